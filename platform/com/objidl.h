@@ -116,6 +116,7 @@ struct ISequentialStream : IUnknown {
 };
 
 struct IStream : ISequentialStream {
+    using base_interface = ISequentialStream;
     static constexpr const IID& iid = IID_IStream;
 
     virtual HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin,
@@ -187,6 +188,7 @@ struct IPersist : IUnknown {
 };
 
 struct IPersistStream : IPersist {
+    using base_interface = IPersist;
     static constexpr const IID& iid = IID_IPersistStream;
 
     virtual HRESULT IsDirty() = 0;
@@ -199,6 +201,7 @@ struct IPersistStream : IPersist {
 };
 
 struct IPersistStreamInit : IPersist {
+    using base_interface = IPersist;
     static constexpr const IID& iid = IID_IPersistStreamInit;
 
     virtual HRESULT IsDirty() = 0;
@@ -212,6 +215,7 @@ struct IPersistStreamInit : IPersist {
 };
 
 struct IPersistStorage : IPersist {
+    using base_interface = IPersist;
     static constexpr const IID& iid = IID_IPersistStorage;
 
     virtual HRESULT IsDirty() = 0;
@@ -226,6 +230,7 @@ struct IPersistStorage : IPersist {
 };
 
 struct IPersistFile : IPersist {
+    using base_interface = IPersist;
     static constexpr const IID& iid = IID_IPersistFile;
 
     virtual HRESULT IsDirty() = 0;
