@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -504,25 +505,33 @@ struct EncodeOptions {
     std::string_view defaultChar;
 };
 
-// One code point at `text` (a surrogate pair counts as one): whether the table
-// maps it to bytes that decode back to the same code point.
-bool roundTrips(const CodePage& cp, const char16_t* text, size_t units, std::string& bytes) {
-    iconv_t enc = iconvCache().get(cp.iconvName, Direction::Encode);
+// The bytes of one code point (a surrogate pair counts as one), if the
+// stateless table `cd` has them.
+std::optional<std::string> encodeOne(iconv_t cd, const char16_t* text, size_t units) {
     char buffer[16];
     char* input = reinterpret_cast<char*>(const_cast<char16_t*>(text));
     size_t inLeft = units * sizeof(char16_t);
     char* output = buffer;
     size_t outLeft = sizeof buffer;
-    if (iconv(enc, &input, &inLeft, &output, &outLeft) == static_cast<size_t>(-1) ||
-        iconv(enc, nullptr, nullptr, &output, &outLeft) == static_cast<size_t>(-1))
-        return false;
-    bytes.assign(buffer, static_cast<size_t>(output - buffer));
+    const bool ok = iconv(cd, &input, &inLeft, &output, &outLeft) != static_cast<size_t>(-1);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (!ok) return std::nullopt;
+    return std::string(buffer, static_cast<size_t>(output - buffer));
+}
+
+// Whether the table maps the code point at `text` to bytes that decode back
+// to the same code point; `bytes` receives them.
+bool roundTrips(const CodePage& cp, const char16_t* text, size_t units, std::string& bytes) {
+    std::optional<std::string> encoded =
+        encodeOne(iconvCache().get(cp.iconvName, Direction::Encode), text, units);
+    if (!encoded) return false;
+    bytes = std::move(*encoded);
     iconv_t dec = iconvCache().get(cp.iconvName, Direction::Decode);
     char16_t back[4];
-    input = bytes.data();
-    inLeft = bytes.size();
-    output = reinterpret_cast<char*>(back);
-    outLeft = sizeof back;
+    char* input = bytes.data();
+    size_t inLeft = bytes.size();
+    char* output = reinterpret_cast<char*>(back);
+    size_t outLeft = sizeof back;
     if (iconv(dec, &input, &inLeft, &output, &outLeft) == static_cast<size_t>(-1)) return false;
     const size_t backUnits = (sizeof back - outLeft) / sizeof(char16_t);
     return backUnits == units && std::equal(back, back + units, text);
@@ -587,10 +596,19 @@ Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
             count = length / sizeof(char16_t);
             if (result != static_cast<size_t>(-1)) break;
             if (error == E2BIG) {
-                if (!out.renew()) return Status::InsufficientBuffer;
-                continue;
+                if (out.renew()) continue;
+                // Tables ask for room for their longest sequence before they look
+                // at the character: see whether it converts at all.
+                const size_t units = isPairAt(text, count) ? 2 : 1;
+                if (std::optional<std::string> bytes = encodeOne(cd, text, units)) {
+                    if (!out.put(*bytes)) return Status::InsufficientBuffer;
+                    text += units;
+                    count -= units;
+                    continue;
+                }
+            } else if (error != EILSEQ && error != EINVAL) {
+                return Status::Invalid;
             }
-            if (error != EILSEQ && error != EINVAL) return Status::Invalid;
         }
         size_t consumed = 0;
         if (Status s = putFallback(cp, text, count, options, out, usedDefault, consumed);
