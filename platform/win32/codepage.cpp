@@ -273,7 +273,7 @@ class Sink {
     size_t left_;
     bool counting_;
     size_t counted_ = 0;
-    alignas(char16_t) char scratch_[512];
+    alignas(char16_t) char scratch_[4096];
 };
 
 enum class Status { Ok, InsufficientBuffer, Invalid, Unavailable };
@@ -505,10 +505,13 @@ struct EncodeOptions {
     std::string_view defaultChar;
 };
 
-// The bytes of one code point (a surrogate pair counts as one), if the
-// stateless table `cd` has them.
-std::optional<std::string> encodeOne(iconv_t cd, const char16_t* text, size_t units) {
-    char buffer[16];
+constexpr size_t kCodePointUnits = 2;
+constexpr size_t kExactChunkUnits = 256;
+
+// Converts whole code points with a stateless table; nullopt when one of them
+// has no mapping. At most kExactChunkUnits units.
+std::optional<std::string> encodeChunk(iconv_t cd, const char16_t* text, size_t units) {
+    char buffer[kExactChunkUnits * 4];
     char* input = reinterpret_cast<char*>(const_cast<char16_t*>(text));
     size_t inLeft = units * sizeof(char16_t);
     char* output = buffer;
@@ -519,15 +522,15 @@ std::optional<std::string> encodeOne(iconv_t cd, const char16_t* text, size_t un
     return std::string(buffer, static_cast<size_t>(output - buffer));
 }
 
-// Whether the table maps the code point at `text` to bytes that decode back
-// to the same code point; `bytes` receives them.
+// Whether the table maps the code points at `text` to bytes that decode back
+// to the same text; `bytes` receives them. At most kExactChunkUnits units.
 bool roundTrips(const CodePage& cp, const char16_t* text, size_t units, std::string& bytes) {
     std::optional<std::string> encoded =
-        encodeOne(iconvCache().get(cp.iconvName, Direction::Encode), text, units);
+        encodeChunk(iconvCache().get(cp.iconvName, Direction::Encode), text, units);
     if (!encoded) return false;
     bytes = std::move(*encoded);
     iconv_t dec = iconvCache().get(cp.iconvName, Direction::Decode);
-    char16_t back[4];
+    char16_t back[kExactChunkUnits + kCodePointUnits];
     char* input = bytes.data();
     size_t inLeft = bytes.size();
     char* output = reinterpret_cast<char*>(back);
@@ -535,6 +538,13 @@ bool roundTrips(const CodePage& cp, const char16_t* text, size_t units, std::str
     if (iconv(dec, &input, &inLeft, &output, &outLeft) == static_cast<size_t>(-1)) return false;
     const size_t backUnits = (sizeof back - outLeft) / sizeof(char16_t);
     return backUnits == units && std::equal(back, back + units, text);
+}
+
+// Units up to `limit` that end on a code point boundary (a pair is never split).
+size_t wholeCodePoints(const char16_t* text, size_t count, size_t limit) {
+    if (count <= limit) return count;
+    const bool splitsPair = text[limit - 1] >= 0xD800 && text[limit - 1] <= 0xDBFF;
+    return splitsPair ? (limit > 1 ? limit - 1 : 2) : limit;
 }
 
 bool isPairAt(const char16_t* text, size_t count) {
@@ -579,9 +589,14 @@ Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
             continue;
         }
         if (exactOnly) {
-            // One code point at a time, so that best-fit mappings are caught.
-            const size_t units = isPairAt(text, count) ? 2 : 1;
-            if (roundTrips(cp, text, units, exact)) {
+            // Best-fit mappings show when the bytes decode to other text: a
+            // chunk at a time, then the failing chunk a code point at a time.
+            size_t units = wholeCodePoints(text, count, kExactChunkUnits);
+            if (!roundTrips(cp, text, units, exact)) {
+                units = wholeCodePoints(text, count, 1);
+                if (!roundTrips(cp, text, units, exact)) units = 0;
+            }
+            if (units > 0) {
                 if (!out.put(exact)) return Status::InsufficientBuffer;
                 text += units;
                 count -= units;
@@ -599,8 +614,8 @@ Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
                 if (out.renew()) continue;
                 // Tables ask for room for their longest sequence before they look
                 // at the character: see whether it converts at all.
-                const size_t units = isPairAt(text, count) ? 2 : 1;
-                if (std::optional<std::string> bytes = encodeOne(cd, text, units)) {
+                const size_t units = wholeCodePoints(text, count, 1);
+                if (std::optional<std::string> bytes = encodeChunk(cd, text, units)) {
                     if (!out.put(*bytes)) return Status::InsufficientBuffer;
                     text += units;
                     count -= units;

@@ -230,6 +230,12 @@ TEST(CodePage932, UsesMicrosoftMappings) {
         EXPECT_EQ(encode(932, text, WC_NO_BEST_FIT_CHARS, nullptr, &used), c.exact ? c.bytes : "?");
         EXPECT_EQ(used, c.exact ? FALSE : TRUE);
     }
+    // Inside longer text, and across the chunks exact conversion works in.
+    EXPECT_EQ(encode(932, u"日\u301C本", WC_NO_BEST_FIT_CHARS), "\x93\xFA?\x96\x7B");
+    std::string expected;
+    for (int i = 0; i < 255; ++i) expected += "\x82\xA0";
+    expected += "??\x82\xA2";
+    EXPECT_EQ(encode(932, std::u16string(255, u'あ') + u"😀い", WC_NO_BEST_FIT_CHARS), expected);
     // Microsoft's EUC-JP decodes like 932; the JIS table does not.
     EXPECT_EQ(decode(51932, "\xA1\xC1"), u"\uFF5E");
     EXPECT_EQ(decode(20932, "\xA1\xC1"), u"\u301C");
