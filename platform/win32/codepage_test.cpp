@@ -292,6 +292,8 @@ TEST(CodePageConversion, DefaultCharacterAndUsedFlag) {
         {1252, u"\u0081\u00FF", nullptr, "\x81\xFF", FALSE},
         {20932, u"€", "*", "*", TRUE},
         {50220, u"\uE000あ", nullptr, "?\x1B$B\x24\x22\x1B(B", TRUE},
+        {50220, u"\uE000", "\x81\x48", "\x1B$B\x21\x29\x1B(B", TRUE},  // a full-width '?'
+        {50220, u"\uE000", "*", "*", TRUE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePage);
