@@ -163,7 +163,7 @@ HANDLE openSharedMemory(DWORD access, const std::u16string& name) {
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    bool writable = access & (FILE_MAP_WRITE | FILE_MAP_ALL_ACCESS);
+    bool writable = access & FILE_MAP_WRITE;
     std::string sharedName = sharedMemoryName(name);
     try {
         NamespaceLock lock;
@@ -292,7 +292,7 @@ LPVOID MapViewOfFile(HANDLE handle, DWORD desiredAccess, DWORD fileOffsetHigh, D
     }
     std::size_t length = numberOfBytesToMap ? numberOfBytesToMap : mapping->size - offset;
     bool copy = desiredAccess == FILE_MAP_COPY;
-    bool write = (desiredAccess & (FILE_MAP_WRITE | FILE_MAP_ALL_ACCESS)) != 0;
+    bool write = (desiredAccess & FILE_MAP_WRITE) != 0;
     if (write && !copy && !mapping->writable) {
         SetLastError(ERROR_ACCESS_DENIED);
         return nullptr;
