@@ -49,7 +49,8 @@ std::string childAncestry(const std::string& parentAncestry, KeyId id) {
 std::int64_t fileTimeNow() {
     constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
     auto since = std::chrono::system_clock::now().time_since_epoch();
-    return kUnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+    return kUnixEpochTicks +
+           std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
 }
 
 Hive::Hive(std::string path) : path_(std::move(path)), db_(path_, true) {
