@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/win32/errors.h"
+#include "platform/win32/registry_dump.h"
 #include "platform/win32/unique_handle.h"
 
 extern char** environ;
@@ -518,6 +520,51 @@ TEST_F(Registry, AnsiFormsConvertWithTheAnsiCodePage) {
     key.reset();
     EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, (std::string("SOFTWARE\\") + nihon).c_str()),
               ERROR_SUCCESS);
+}
+
+TEST_F(Registry, DumpListsKeysAndValuesInEnumerationOrder) {
+    RegKey root = create(HKEY_CURRENT_USER, u"Software\\Dump");
+    setSz(root.get(), u"", u"line1\nC:\\dir");
+    setDword(root.get(), u"Count", 42);
+    const std::u16string multi(u"a\0b\0", 5);
+    RegSetValueExW(root.get(), u"List", 0, REG_MULTI_SZ,
+                   reinterpret_cast<const BYTE*>(multi.data()), 10);
+    const BYTE blob[] = {0x00, 0xFF};
+    RegSetValueExW(root.get(), u"Blob", 0, REG_BINARY, blob, sizeof blob);
+    const std::uint64_t big = 1ull << 32;
+    RegSetValueExW(root.get(), u"Big", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&big), 8);
+    RegSetValueExW(root.get(), u"Odd", 0, 0x1234, blob, 1);
+    std::vector<BYTE> large(1000, 0xAB);  // longer than the dump's first buffer
+    RegSetValueExW(root.get(), u"Large", 0, REG_NONE, large.data(), 1000);
+    RegKey beta = create(root.get(), u"Beta");
+    RegKey alpha = create(root.get(), u"alpha\\deep");
+    RegKey alphaKey = create(root.get(), u"ALPHA");
+    RegSetValueExW(alphaKey.get(), u"x", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(u"%HOME%"),
+                   sizeof(u"%HOME%"));
+
+    std::ostringstream text;
+    ASSERT_EQ(zt::registry::dumpKey(root.get(), "HKEY_CURRENT_USER\\Software\\Dump", text),
+              ERROR_SUCCESS);
+    std::string largeHex;
+    for (int i = 0; i < 1000; ++i) largeHex += i == 0 ? "ab" : " ab";
+    EXPECT_EQ(text.str(),
+              "HKEY_CURRENT_USER\\Software\\Dump\n"
+              "@ = REG_SZ:line1\\nC:\\\\dir\n"
+              "Count = REG_DWORD:0x0000002a (42)\n"
+              "List = REG_MULTI_SZ:a\\0b\n"
+              "Blob = REG_BINARY:00 ff\n"
+              "Big = REG_QWORD:0x0000000100000000 (4294967296)\n"
+              "Odd = 0x1234:00\n"
+              "Large = REG_NONE:" +
+                  largeHex +
+                  "\n"
+                  "\n"
+                  "HKEY_CURRENT_USER\\Software\\Dump\\alpha\n"
+                  "x = REG_EXPAND_SZ:%HOME%\n"
+                  "\n"
+                  "HKEY_CURRENT_USER\\Software\\Dump\\alpha\\deep\n"
+                  "\n"
+                  "HKEY_CURRENT_USER\\Software\\Dump\\Beta\n");
 }
 
 // Notifications: which change wakes which registration.
