@@ -33,6 +33,8 @@ CREATE TABLE IF NOT EXISTS vals(
     type INTEGER NOT NULL,
     data BLOB NOT NULL,
     UNIQUE(key, folded));
+-- Rows of a key in rowid order: the order values were first written.
+CREATE INDEX IF NOT EXISTS vals_by_key ON vals(key);
 CREATE TABLE IF NOT EXISTS changes(
     seq INTEGER PRIMARY KEY,
     key INTEGER NOT NULL,

@@ -10,10 +10,12 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/win32/errors.h"
+#include "platform/win32/registry_dump.h"
 #include "platform/win32/unique_handle.h"
 
 extern char** environ;
@@ -422,6 +424,147 @@ TEST_F(Registry, CorruptHiveIsReportedAndLeftAlone) {
               ERROR_REGISTRY_CORRUPT);
     std::ifstream in(home_ + "/HKCU.db", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+// The A forms convert names and string data with the ANSI code page
+// (Shift-JIS here) and store strings as UTF-16, as the W forms see them.
+TEST_F(Registry, AnsiFormsConvertWithTheAnsiCodePage) {
+    setenv("ZTPRO_ANSI_CODEPAGE", "932", 1);
+    const char nihon[] = "\x93\xfa\x96\x7b";            // 日本
+    const char nihongo[] = "\x93\xfa\x96\x7b\x8c\xea";  // 日本語
+    RegKey key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (std::string("Software\\") + nihon).c_str(), 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
+              ERROR_SUCCESS);
+    RegKey software = create(HKEY_CURRENT_USER, u"Software");
+    EXPECT_EQ(subkeys(software.get()), std::vector<std::u16string>{u"\u65e5\u672c"});
+
+    ASSERT_EQ(RegSetValueExA(key.get(), nihongo, 0, REG_SZ, reinterpret_cast<const BYTE*>(nihon),
+                             sizeof nihon),
+              ERROR_SUCCESS);
+    const char multi[] = "a\0\x93\xfa\0";  // two strings and the closing NUL
+    ASSERT_EQ(RegSetValueExA(key.get(), "Multi", 0, REG_MULTI_SZ,
+                             reinterpret_cast<const BYTE*>(multi), sizeof multi),
+              ERROR_SUCCESS);
+    DWORD number = 0x01020304;
+    ASSERT_EQ(RegSetValueExA(key.get(), "Number", 0, REG_DWORD, reinterpret_cast<BYTE*>(&number),
+                             sizeof number),
+              ERROR_SUCCESS);
+
+    // Stored as UTF-16 with the NUL, as the wide form reads it.
+    std::u16string stored(8, u'\0');
+    DWORD size = 16;
+    ASSERT_EQ(RegQueryValueExW(key.get(), u"\u65e5\u672c\u8a9e", nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(stored.data()), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(stored.substr(0, size / 2), std::u16string(u"\u65e5\u672c\0", 3));
+    size = 12;
+    ASSERT_EQ(RegQueryValueExW(key.get(), u"Multi", nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(stored.data()), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(stored.substr(0, size / 2), std::u16string(u"a\0\u65e5\0\0", 5));
+
+    // Read back in ANSI: sizes are ANSI sizes, a short buffer asks for more.
+    struct Case {
+        const char* name;
+        std::string expected;
+    };
+    for (const Case& c : {Case{nihongo, std::string(nihon, sizeof nihon)},
+                          Case{"multi", std::string(multi, sizeof multi)},
+                          Case{"NUMBER", std::string("\x04\x03\x02\x01", 4)}}) {
+        SCOPED_TRACE(c.name);
+        size = 0;
+        ASSERT_EQ(RegQueryValueExA(key.get(), c.name, nullptr, nullptr, nullptr, &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(size, c.expected.size());
+        std::string buffer(size, '\0');
+        size -= 1;
+        EXPECT_EQ(RegQueryValueExA(key.get(), c.name, nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(buffer.data()), &size),
+                  ERROR_MORE_DATA);
+        ASSERT_EQ(RegQueryValueExA(key.get(), c.name, nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(buffer.data()), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(buffer, c.expected);
+    }
+
+    char name[16];
+    DWORD nameLength = sizeof name, type = 0;
+    BYTE data[16];
+    size = sizeof data;
+    ASSERT_EQ(RegEnumValueA(key.get(), 0, name, &nameLength, nullptr, &type, data, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::string(name, nameLength), nihongo);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), std::string(nihon, sizeof nihon));
+    nameLength = 6;  // the name needs 7 bytes with its NUL
+    EXPECT_EQ(RegEnumValueA(key.get(), 0, name, &nameLength, nullptr, nullptr, nullptr, nullptr),
+              ERROR_MORE_DATA);
+
+    DWORD maxName = 0, maxData = 0, maxSubKey = 0;
+    ASSERT_EQ(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, &maxName, &maxData, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(maxName, 6u);   // 日本語 in Shift-JIS, three UTF-16 units
+    EXPECT_EQ(maxData, 10u);  // the multi string as stored, in UTF-16
+    ASSERT_EQ(RegQueryInfoKeyA(software.get(), nullptr, nullptr, nullptr, nullptr, &maxSubKey,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(maxSubKey, 4u);
+    char subName[8];
+    DWORD subLength = sizeof subName;
+    ASSERT_EQ(
+        RegEnumKeyExA(software.get(), 0, subName, &subLength, nullptr, nullptr, nullptr, nullptr),
+        ERROR_SUCCESS);
+    EXPECT_EQ(std::string(subName, subLength), nihon);
+    ASSERT_EQ(RegDeleteValueA(key.get(), nihongo), ERROR_SUCCESS);
+    key.reset();
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, (std::string("SOFTWARE\\") + nihon).c_str()),
+              ERROR_SUCCESS);
+}
+
+TEST_F(Registry, DumpListsKeysAndValuesInEnumerationOrder) {
+    RegKey root = create(HKEY_CURRENT_USER, u"Software\\Dump");
+    setSz(root.get(), u"", u"line1\nC:\\dir");
+    setDword(root.get(), u"Count", 42);
+    const std::u16string multi(u"a\0b\0", 5);
+    RegSetValueExW(root.get(), u"List", 0, REG_MULTI_SZ,
+                   reinterpret_cast<const BYTE*>(multi.data()), 10);
+    const BYTE blob[] = {0x00, 0xFF};
+    RegSetValueExW(root.get(), u"Blob", 0, REG_BINARY, blob, sizeof blob);
+    const std::uint64_t big = 1ull << 32;
+    RegSetValueExW(root.get(), u"Big", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&big), 8);
+    RegSetValueExW(root.get(), u"Odd", 0, 0x1234, blob, 1);
+    std::vector<BYTE> large(1000, 0xAB);  // longer than the dump's first buffer
+    RegSetValueExW(root.get(), u"Large", 0, REG_NONE, large.data(), 1000);
+    RegKey beta = create(root.get(), u"Beta");
+    RegKey alpha = create(root.get(), u"alpha\\deep");
+    RegKey alphaKey = create(root.get(), u"ALPHA");
+    RegSetValueExW(alphaKey.get(), u"x", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(u"%HOME%"),
+                   sizeof(u"%HOME%"));
+
+    std::ostringstream text;
+    ASSERT_EQ(zt::registry::dumpKey(root.get(), "HKEY_CURRENT_USER\\Software\\Dump", text),
+              ERROR_SUCCESS);
+    std::string largeHex;
+    for (int i = 0; i < 1000; ++i) largeHex += i == 0 ? "ab" : " ab";
+    EXPECT_EQ(text.str(),
+              "HKEY_CURRENT_USER\\Software\\Dump\n"
+              "@ = REG_SZ:line1\\nC:\\\\dir\n"
+              "Count = REG_DWORD:0x0000002a (42)\n"
+              "List = REG_MULTI_SZ:a\\0b\n"
+              "Blob = REG_BINARY:00 ff\n"
+              "Big = REG_QWORD:0x0000000100000000 (4294967296)\n"
+              "Odd = 0x1234:00\n"
+              "Large = REG_NONE:" +
+                  largeHex +
+                  "\n"
+                  "\n"
+                  "HKEY_CURRENT_USER\\Software\\Dump\\alpha\n"
+                  "x = REG_EXPAND_SZ:%HOME%\n"
+                  "\n"
+                  "HKEY_CURRENT_USER\\Software\\Dump\\alpha\\deep\n"
+                  "\n"
+                  "HKEY_CURRENT_USER\\Software\\Dump\\Beta\n");
 }
 
 // Notifications: which change wakes which registration.
