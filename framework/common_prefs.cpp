@@ -56,7 +56,8 @@ int UserLocalePrimaryLanguage() {
 
 }  // namespace
 
-ZTCommonPrefsFile::ZTCommonPrefsFile() : RegistryInterfaceOnKey(OpenCommonKey({}, KEY_ALL_ACCESS)) {}
+ZTCommonPrefsFile::ZTCommonPrefsFile()
+    : RegistryInterfaceOnKey(OpenCommonKey({}, KEY_ALL_ACCESS)) {}
 
 ZTPrefsFile_FontPrefs::ZTPrefsFile_FontPrefs()
     : RegistryInterfaceOnKey(OpenCommonKey({"Fonts"}, kPreferenceKeyAccess)) {}

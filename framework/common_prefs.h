@@ -15,17 +15,17 @@ constexpr int kUILanguageSpanish = 2;
 // The constructors open or create their key and throw RegistryEntryNotFound
 // when that fails; the key is closed when the object goes.
 class ZTCommonPrefsFile : public RegistryInterfaceOnKey {
-public:
+  public:
     ZTCommonPrefsFile();
 };
 
 class ZTPrefsFile_FontPrefs : public RegistryInterfaceOnKey {
-public:
+  public:
     ZTPrefsFile_FontPrefs();
 };
 
 class ZTPrefsFile_TranslationEnginePrefs : public RegistryInterfaceOnKey {
-public:
+  public:
     ZTPrefsFile_TranslationEnginePrefs();
 };
 
@@ -40,7 +40,7 @@ std::string UILanguageName(int language);
 // Written at start-up on the main thread, read from any thread; whoever
 // chooses a text by language reads it at the moment the text is needed.
 class UILanguageState {
-public:
+  public:
     static int GetLanguage();
     static void SetLanguage(int language);
 };

@@ -9,7 +9,7 @@ constexpr DWORD kValueNameBufferLength = 260;
 
 // Gives the key back on every path on which GetKey returned one.
 class KeyLease {
-public:
+  public:
     explicit KeyLease(RegistryInterface& owner) : owner_(owner), key_(owner.GetKey()) {}
     KeyLease(const KeyLease&) = delete;
     KeyLease& operator=(const KeyLease&) = delete;
@@ -18,7 +18,7 @@ public:
     }
     HKEY get() const { return key_; }
 
-private:
+  private:
     RegistryInterface& owner_;
     HKEY key_;
 };
@@ -44,10 +44,10 @@ bool RegistryInterface::ReadString(const char* valueName, std::string& value) {
         return false;
     }
     std::string buffer(size, '\0');
-    if (size > 0 && (RegQueryValueExA(key.get(), valueName, nullptr, &type,
-                                      reinterpret_cast<BYTE*>(buffer.data()),
-                                      &size) != ERROR_SUCCESS ||
-                     type != REG_SZ)) {
+    if (size > 0 &&
+        (RegQueryValueExA(key.get(), valueName, nullptr, &type,
+                          reinterpret_cast<BYTE*>(buffer.data()), &size) != ERROR_SUCCESS ||
+         type != REG_SZ)) {
         return false;
     }
     buffer.resize(std::min<std::size_t>(size, buffer.size()));
@@ -126,8 +126,7 @@ void RegistryInterface::WriteDWORD(const char* valueName, DWORD value) {
 void RegistryInterface::WriteBinary(const char* valueName, DWORD byteCount, const void* bytes) {
     KeyLease key(*this);
     if (key.get() == nullptr) return;
-    RegSetValueExA(key.get(), valueName, 0, REG_BINARY, static_cast<const BYTE*>(bytes),
-                   byteCount);
+    RegSetValueExA(key.get(), valueName, 0, REG_BINARY, static_cast<const BYTE*>(bytes), byteCount);
 }
 
 void RegistryInterface::DeleteValue(const char* valueName) {
@@ -178,10 +177,9 @@ HKEY PrefFile::GetKey() {
 void PrefFile::ReleaseKey(HKEY key) { RegCloseKey(key); }
 
 HKEY CreatePreferenceKeyPath(const std::vector<std::string>& names, REGSAM access) {
-    RegKey key;
-    if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software", 0, access, key.put()) != ERROR_SUCCESS) {
-        return nullptr;
-    }
+    // "Software" is created as well: a new store of this system starts empty.
+    RegKey key(CreateSubKey(HKEY_CURRENT_USER, "Software", access));
+    if (!key) return nullptr;
     for (const std::string& name : names) {
         RegKey next(CreateSubKey(key.get(), name, access));
         if (!next) return nullptr;

@@ -12,7 +12,7 @@
 class RegistryEntryNotFound {};
 
 class RegistryInterface {
-public:
+  public:
     virtual ~RegistryInterface() = default;
     // The key to work on, or null when it cannot be had.
     virtual HKEY GetKey() = 0;
@@ -36,7 +36,7 @@ public:
     // In enumeration order, up to the first name that cannot be had.
     std::vector<std::string> GetValueNames();
 
-protected:
+  protected:
     RegistryInterface() = default;
     RegistryInterface(const RegistryInterface&) = default;
     RegistryInterface& operator=(const RegistryInterface&) = default;
@@ -44,7 +44,7 @@ protected:
 
 // Works on a key opened elsewhere, which it owns and closes.
 class RegistryInterfaceOnKey : public RegistryInterface {
-public:
+  public:
     explicit RegistryInterfaceOnKey(HKEY key) : key_(key) {}
     RegistryInterfaceOnKey(const RegistryInterfaceOnKey&) = delete;
     RegistryInterfaceOnKey& operator=(const RegistryInterfaceOnKey&) = delete;
@@ -55,14 +55,14 @@ public:
     // Forgets the key without closing it; the caller has taken it over.
     void DetachKey() { key_ = nullptr; }
 
-private:
+  private:
     HKEY key_;
 };
 
 // Holds no key between calls: every operation walks the path anew, creating
 // missing keys on the way, so separate objects may be used on separate threads.
 class PrefFile : public RegistryInterface {
-public:
+  public:
     PrefFile() = default;
     // Makes sure the whole path exists.
     void Init(const std::string& makerWord, const std::string& programName,
@@ -72,7 +72,7 @@ public:
     HKEY GetKey() override;
     void ReleaseKey(HKEY key) override;
 
-private:
+  private:
     std::string makerWord_;
     std::string productKey_;
     std::string programName_;
@@ -82,6 +82,6 @@ private:
 // Access of every step of a preference path: read, create sub-keys, set values.
 constexpr REGSAM kPreferenceKeyAccess = KEY_READ | KEY_CREATE_SUB_KEY | KEY_SET_VALUE;
 
-// Opens HKEY_CURRENT_USER\Software, then creates or opens each name below the
+// Creates or opens HKEY_CURRENT_USER\Software, then each name below the
 // previous key; null when a step fails.
 HKEY CreatePreferenceKeyPath(const std::vector<std::string>& names, REGSAM access);

@@ -12,7 +12,7 @@ namespace {
 
 // Each test gets its own registry folder.
 class RegistryPrefs : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/zt-prefs-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -38,7 +38,7 @@ protected:
 
 // Works on the test key and counts how often it is taken and given back.
 class CountingRegistry : public RegistryInterface {
-public:
+  public:
     explicit CountingRegistry(HKEY key) : key_(key) {}
     HKEY GetKey() override {
         ++gets;
@@ -51,7 +51,7 @@ public:
     int gets = 0;
     int releases = 0;
 
-private:
+  private:
     HKEY key_;
 };
 
@@ -103,8 +103,7 @@ TEST_F(RegistryPrefs, StringsStoreTheirTerminator) {
     CountingRegistry registry(key_.get());
     registry.WriteString("empty", "");
     DWORD type = 0, size = 0;
-    ASSERT_EQ(RegQueryValueExA(key_.get(), "empty", nullptr, &type, nullptr, &size),
-              ERROR_SUCCESS);
+    ASSERT_EQ(RegQueryValueExA(key_.get(), "empty", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
     EXPECT_EQ(type, REG_SZ);
     EXPECT_EQ(size, 1u);
     std::string text = "x";
