@@ -115,10 +115,16 @@ TEST_F(Watcher, SeesAnotherProcessWrite) {
     EXPECT_TRUE(notifier_.WaitFor(1, kSafety));
 }
 
-TEST_F(Watcher, SeesChangesBelowTheKeyWhenAsked) {
-    RegistryKeyWatcher watcher = Watch(true);
-    SetDword((std::string(kWatched) + "\\Sub").c_str(), "v", 1);
-    EXPECT_TRUE(notifier_.WaitFor(1, kSafety));
+TEST_F(Watcher, SeesChangesBelowTheKeyOnlyWhenAsked) {
+    const std::string below = std::string(kWatched) + "\\Sub";
+    {
+        RegistryKeyWatcher watcher = Watch(true);
+        SetDword(below.c_str(), "v", 1);
+        EXPECT_TRUE(notifier_.WaitFor(1, kSafety));
+    }
+    RegistryKeyWatcher watcher = Watch(false);
+    SetDword(below.c_str(), "v", 2);
+    EXPECT_FALSE(notifier_.WaitFor(2, kBrief));
     SetDword(kWatched, "Size", 11);
     EXPECT_TRUE(notifier_.WaitFor(2, kSafety));
 }
