@@ -1,6 +1,6 @@
 #include "platform/win32/registry.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -102,6 +102,7 @@ class Registry {
         if (watcherStopped_) return ERROR_CANCELLED;
         if (!watcher_) {
             watcher_ = std::make_unique<ChangeWatcher>();
+            watcherProcess_ = getpid();
             std::atexit([] { Registry::instance().stopWatcher(); });
         }
         watcher_->add(std::move(registration));
@@ -110,7 +111,11 @@ class Registry {
 
     void stopWatcher() {
         std::lock_guard lock(watcherMutex_);
-        watcher_.reset();
+        // A child forked after the watcher started has no watcher thread to join.
+        if (watcherProcess_ != getpid())
+            (void)watcher_.release();
+        else
+            watcher_.reset();
         watcherStopped_ = true;
     }
 
@@ -140,6 +145,7 @@ class Registry {
 
     std::mutex watcherMutex_;
     std::unique_ptr<ChangeWatcher> watcher_;
+    pid_t watcherProcess_ = 0;
     bool watcherStopped_ = false;
 };
 

@@ -1,6 +1,11 @@
 #include "platform/win32/registry_hive.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <chrono>
+#include <thread>
 
 #include "platform/win32/errors.h"
 #include "platform/win32/registry.h"
@@ -55,7 +60,27 @@ std::int64_t fileTimeNow() {
            std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
 }
 
-Hive::Hive(std::string path) : path_(std::move(path)), db_(path_, true) {
+OpenLock::OpenLock(const std::string& path) {
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) throw RegistryError(ERROR_CANTOPEN, "cannot create " + path);
+    // As long as SQLite's own busy time-out, then report the hive busy.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            release();
+            throw RegistryError(ERROR_BUSY, "registry hive " + path + " stays locked");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void OpenLock::release() {
+    if (fd_ >= 0) close(fd_);  // closing drops the flock
+    fd_ = -1;
+}
+
+Hive::Hive(std::string path)
+    : path_(std::move(path)), openLock_(path_ + ".lock"), db_(path_, true) {
     Transaction transaction(db_, Transaction::Kind::Write);
     std::int64_t version = 0;
     {
@@ -75,6 +100,7 @@ Hive::Hive(std::string path) : path_(std::move(path)), db_(path_, true) {
         db_.execute("PRAGMA user_version=1");
     }
     transaction.commit();
+    openLock_.release();
 }
 
 bool Hive::exists(KeyId key) {
@@ -137,6 +163,8 @@ std::optional<KeyId> Hive::findKey(KeyId from, const std::vector<std::u16string>
 
 std::pair<KeyId, bool> Hive::createKey(KeyId from, const std::vector<std::u16string>& path,
                                        const std::u16string& keyClass) {
+    // Most calls open keys that exist: find them without taking the write lock.
+    if (auto existing = findKey(from, path)) return {*existing, false};
     std::lock_guard lock(mutex_);
     Transaction transaction(db_, Transaction::Kind::Write);
     requireKey(from);

@@ -51,6 +51,21 @@ struct Change {
     std::int64_t kind = 0;
 };
 
+// Holds an exclusive flock on a file beside the hive while it is opened:
+// SQLite may fail at once, without waiting, when several processes create
+// the same database and switch it to WAL together.
+class OpenLock {
+  public:
+    explicit OpenLock(const std::string& path);
+    OpenLock(const OpenLock&) = delete;
+    OpenLock& operator=(const OpenLock&) = delete;
+    ~OpenLock() { release(); }
+    void release();
+
+  private:
+    int fd_ = -1;
+};
+
 class Hive {
   public:
     // Opens or creates the hive database at path.
@@ -92,6 +107,7 @@ class Hive {
 
     std::string path_;
     std::mutex mutex_;
+    OpenLock openLock_;
     Database db_;
 };
 

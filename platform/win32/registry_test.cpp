@@ -572,32 +572,33 @@ struct NotifyCase {
     const char* what;
     bool subtree;
     DWORD filter;
-    std::function<void(HKEY watched)> change;
+    std::function<void(RegKey& watched)> change;
     bool fires;
 };
 
 TEST_F(Registry, NotificationsMatchFilterAndSubtree) {
     const NotifyCase cases[] = {
         {"value set, last-set", false, REG_NOTIFY_CHANGE_LAST_SET,
-         [](HKEY k) { setDword(k, u"v", 5); }, true},
+         [](RegKey& k) { setDword(k.get(), u"v", 5); }, true},
         {"value deleted, last-set", false, REG_NOTIFY_CHANGE_LAST_SET,
-         [](HKEY k) { RegDeleteValueW(k, u"old"); }, true},
+         [](RegKey& k) { RegDeleteValueW(k.get(), u"old"); }, true},
         {"value set, name only", false, REG_NOTIFY_CHANGE_NAME,
-         [](HKEY k) { setDword(k, u"v", 5); }, false},
-        {"subkey created, name", false, REG_NOTIFY_CHANGE_NAME, [](HKEY k) { create(k, u"New"); },
-         true},
+         [](RegKey& k) { setDword(k.get(), u"v", 5); }, false},
+        {"subkey created, name", false, REG_NOTIFY_CHANGE_NAME,
+         [](RegKey& k) { create(k.get(), u"New"); }, true},
         {"grandchild deleted, name, not subtree", false, REG_NOTIFY_CHANGE_NAME,
-         [](HKEY k) { RegDeleteKeyW(k, u"Child\\Grand"); }, false},
+         [](RegKey& k) { RegDeleteKeyW(k.get(), u"Child\\Grand"); }, false},
         {"grandchild deleted, name, subtree", true, REG_NOTIFY_CHANGE_NAME,
-         [](HKEY k) { RegDeleteKeyW(k, u"Child\\Grand"); }, true},
+         [](RegKey& k) { RegDeleteKeyW(k.get(), u"Child\\Grand"); }, true},
         {"value in child, not subtree", false, REG_NOTIFY_CHANGE_LAST_SET,
-         [](HKEY k) { setDword(create(k, u"Child").get(), u"v", 1); }, false},
+         [](RegKey& k) { setDword(create(k.get(), u"Child").get(), u"v", 1); }, false},
         {"value in grandchild, subtree", true, REG_NOTIFY_CHANGE_LAST_SET,
-         [](HKEY k) { setDword(create(k, u"Child\\Grand").get(), u"v", 1); }, true},
+         [](RegKey& k) { setDword(create(k.get(), u"Child\\Grand").get(), u"v", 1); }, true},
         {"value in sibling key", true, REG_NOTIFY_CHANGE_LAST_SET,
-         [](HKEY) { setDword(create(HKEY_CURRENT_USER, u"Software\\Sibling").get(), u"v", 1); },
+         [](RegKey&) { setDword(create(HKEY_CURRENT_USER, u"Software\\Sibling").get(), u"v", 1); },
          false},
-        {"watched key closed", false, REG_NOTIFY_CHANGE_LAST_SET, [](HKEY) {}, true},
+        {"watched key closed", false, REG_NOTIFY_CHANGE_LAST_SET, [](RegKey& k) { k.reset(); },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -608,8 +609,7 @@ TEST_F(Registry, NotificationsMatchFilterAndSubtree) {
         UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
         ASSERT_EQ(RegNotifyChangeKeyValue(watched.get(), c.subtree, c.filter, event.get(), TRUE),
                   ERROR_SUCCESS);
-        c.change(watched.get());
-        if (std::string(c.what) == "watched key closed") watched.reset();
+        c.change(watched);
         EXPECT_EQ(WaitForSingleObject(event.get(), c.fires ? kSafety : kBrief),
                   c.fires ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
     }
@@ -627,6 +627,20 @@ TEST_F(Registry, NotificationFiresOnceAndIsArmedAgain) {
     }
     setDword(key.get(), u"v", 9);  // nothing armed now
     EXPECT_EQ(WaitForSingleObject(event.get(), kBrief), WAIT_TIMEOUT);
+}
+
+// Watchers re-arm on a time-out; a change made while armed must still fire.
+TEST_F(Registry, ArmingAgainKeepsAPendingChange) {
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Rearm");
+    UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    ASSERT_EQ(
+        RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
+        ERROR_SUCCESS);
+    setDword(key.get(), u"v", 1);
+    ASSERT_EQ(
+        RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
+        ERROR_SUCCESS);
+    EXPECT_EQ(WaitForSingleObject(event.get(), kSafety), WAIT_OBJECT_0);
 }
 
 // Child processes: the test binary runs itself with a filter that selects

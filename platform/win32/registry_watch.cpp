@@ -97,9 +97,11 @@ void ChangeWatcher::add(Registration registration) {
             return r.handle == registration.handle && r.event == registration.event &&
                    registration.handle != 0;
         });
-        if (same != registrations_.end())
+        if (same != registrations_.end()) {
+            // Still armed since the first call: a change in between must not be lost.
+            registration.since = std::min(registration.since, same->since);
             *same = std::move(registration);
-        else
+        } else
             registrations_.push_back(std::move(registration));
     }
     wake();
