@@ -1,6 +1,7 @@
 #include "engine-server/default_preferences.h"
 
 #include "engine-server/dictionary_kinds.h"
+#include "framework/preference_names.h"
 
 namespace {
 
@@ -54,12 +55,6 @@ constexpr Option kDefaultOptions[] = {
     {u"UseCurrentNewsDictionary", u"0"},
 };
 
-std::u16string DictionaryEntryName(std::size_t index) {
-    std::u16string name = u"Dictionary_";
-    for (char c : std::to_string(index)) name += static_cast<char16_t>(c);
-    return name;
-}
-
 }  // namespace
 
 std::vector<PreferencePair> DefaultPreferenceValues(
@@ -67,10 +62,10 @@ std::vector<PreferencePair> DefaultPreferenceValues(
     std::vector<PreferencePair> values;
     std::size_t index = 0;
     for (const std::u16string& dictionary : defaultDictionaryList)
-        values.emplace_back(DictionaryEntryName(index++), dictionary);
-    values.emplace_back(DictionaryEntryName(index++),
+        values.emplace_back(IndexedPreferenceName(kDictionaryListPrefix, index++), dictionary);
+    values.emplace_back(IndexedPreferenceName(kDictionaryListPrefix, index++),
                         MakeBuiltinDictionaryURL(BuiltinSystemDictionaryFileName));
-    values.emplace_back(DictionaryEntryName(index), u"");
+    values.emplace_back(IndexedPreferenceName(kDictionaryListPrefix, index), u"");
     for (const Option& option : kDefaultOptions) values.emplace_back(option.name, option.value);
     return values;
 }

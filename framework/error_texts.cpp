@@ -1,11 +1,10 @@
 #include "framework/error_texts.h"
 
-#include <iconv.h>
-
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
+#include "platform/win32/codepage.h"
 #include "platform/win32/errors.h"
 
 namespace {
@@ -287,20 +286,6 @@ const char* In(const Row& row, TextLanguage language) {
     return row.spanish;
 }
 
-std::string Utf8ToCodePage(std::string_view utf8, unsigned codePage) {
-    iconv_t cd = iconv_open(codePage == 932 ? "CP932" : "CP1252", "UTF-8");
-    if (cd == reinterpret_cast<iconv_t>(-1)) return std::string(utf8);
-    std::string out(utf8.size() * 2 + 4, '\0');
-    char* in = const_cast<char*>(utf8.data());
-    std::size_t inLeft = utf8.size();
-    char* dst = out.data();
-    std::size_t outLeft = out.size();
-    iconv(cd, &in, &inLeft, &dst, &outLeft);
-    iconv_close(cd);
-    out.resize(out.size() - outLeft);
-    return out;
-}
-
 }  // namespace
 
 TextLanguage TextLanguageOf(int uiLanguage) {
@@ -347,7 +332,7 @@ const char* EntryFieldLabel(LONG field, TextLanguage language) {
 
 std::string TableTextToNarrow(std::string_view utf8, TextLanguage language) {
     if (language == TextLanguage::English) return std::string(utf8);  // ASCII
-    return Utf8ToCodePage(utf8, language == TextLanguage::Japanese ? 932u : 1252u);
+    return WideToMultiByte(language == TextLanguage::Japanese ? 932u : 1252u, Utf8ToUtf16(utf8));
 }
 
 std::string FormatErrorText(std::string_view format, std::initializer_list<std::string_view> args,
