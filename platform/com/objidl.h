@@ -2,6 +2,11 @@
 // enumerator and the IPersist family, with their COM IIDs and method order.
 #pragma once
 
+// glibc's <fcntl.h> defines LOCK_WRITE as a macro (for the old mandatory
+// locks); take it in first and drop the macro so LOCKTYPE keeps its name.
+#include <fcntl.h>
+#undef LOCK_WRITE
+
 #include "platform/com/unknown.h"
 #include "platform/win32/types.h"
 
