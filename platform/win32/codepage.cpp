@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -34,111 +35,83 @@ enum class Scheme {
 
 struct CodePage {
     UINT number;
-    Scheme scheme;
-    const char* iconvName;
-    UINT maxCharSize;
-    std::array<BYTE, 4> leadRanges;  // up to two inclusive ranges; unused pairs are 0,0
-    WCHAR unicodeDefault;            // what malformed input decodes to
-    bool unicode;                    // a UTF form: no default character on output
-    bool c1Controls;  // bytes 0x80-0x9F the table leaves undefined stand for U+0080-U+009F
-    bool ansi;        // may be the ANSI code page
     const char* name;
+    Scheme scheme = Scheme::Iconv;
+    const char* iconvName = nullptr;
+    UINT maxCharSize = 1;
+    std::array<BYTE, 4> leadRanges{};  // up to two inclusive ranges; unused pairs are 0,0
+    WCHAR unicodeDefault = u'?';       // what malformed input decodes to
+    bool unicode = false;              // a UTF form: no default character on output
+    bool c1Controls = false;  // bytes 0x80-0x9F the table leaves undefined are U+0080-U+009F
+    bool ansi = false;        // may be the ANSI code page
 };
 
+constexpr std::array<BYTE, 4> kSjisLeadBytes = {0x81, 0x9F, 0xE0, 0xFC};
+constexpr std::array<BYTE, 4> kEucLeadBytes = {0x8E, 0x8F, 0xA1, 0xFE};
+
 constexpr CodePage kCodePages[] = {
-    {437, Scheme::Iconv, "IBM437", 1, {}, u'?', false, false, true, "437   (OEM - United States)"},
-    {932,
-     Scheme::Iconv,
-     "CP932",
-     2,
-     {0x81, 0x9F, 0xE0, 0xFC},
-     0x30FB,
-     false,
-     false,
-     true,
-     "932   (ANSI/OEM - Japanese Shift-JIS)"},
-    {1200,
-     Scheme::Utf16Little,
-     nullptr,
-     2,
-     {},
-     kReplacementCharacter,
-     true,
-     false,
-     false,
-     "1200  (Unicode)"},
-    {1201,
-     Scheme::Utf16Big,
-     nullptr,
-     2,
-     {},
-     kReplacementCharacter,
-     true,
-     false,
-     false,
-     "1201  (Unicode - Big-Endian)"},
-    {1252, Scheme::Iconv, "CP1252", 1, {}, u'?', false, true, true, "1252  (ANSI - Latin I)"},
-    {20932,
-     Scheme::Iconv,
-     "EUC-JP",
-     3,
-     {0x8E, 0x8F, 0xA1, 0xFE},
-     0x30FB,
-     false,
-     false,
-     true,
-     "20932 (JIS X 0208-1990 & 0212-1990)"},
-    {50220,
-     Scheme::Iso2022Jp,
-     nullptr,
-     5,
-     {},
-     0x30FB,
-     false,
-     false,
-     false,
-     "50220 (ISO-2022 Japanese with no halfwidth Katakana)"},
-    {50221,
-     Scheme::Iso2022Jp,
-     nullptr,
-     5,
-     {},
-     0x30FB,
-     false,
-     false,
-     false,
-     "50221 (ISO-2022 Japanese with halfwidth Katakana)"},
-    {50222,
-     Scheme::Iso2022Jp,
-     nullptr,
-     5,
-     {},
-     0x30FB,
-     false,
-     false,
-     false,
-     "50222 (ISO-2022 Japanese JIS X 0201-1989)"},
+    {.number = 437, .name = "437   (OEM - United States)", .iconvName = "IBM437"},
+    {.number = 932,
+     .name = "932   (ANSI/OEM - Japanese Shift-JIS)",
+     .iconvName = "CP932",
+     .maxCharSize = 2,
+     .leadRanges = kSjisLeadBytes,
+     .unicodeDefault = 0x30FB,
+     .ansi = true},
+    {.number = 1200,
+     .name = "1200  (Unicode)",
+     .scheme = Scheme::Utf16Little,
+     .maxCharSize = 2,
+     .unicodeDefault = kReplacementCharacter,
+     .unicode = true},
+    {.number = 1201,
+     .name = "1201  (Unicode - Big-Endian)",
+     .scheme = Scheme::Utf16Big,
+     .maxCharSize = 2,
+     .unicodeDefault = kReplacementCharacter,
+     .unicode = true},
+    {.number = 1252,
+     .name = "1252  (ANSI - Latin I)",
+     .iconvName = "CP1252",
+     .c1Controls = true,
+     .ansi = true},
+    {.number = 20932,
+     .name = "20932 (JIS X 0208-1990 & 0212-1990)",
+     .iconvName = "EUC-JP",
+     .maxCharSize = 3,
+     .leadRanges = kEucLeadBytes,
+     .unicodeDefault = 0x30FB,
+     .ansi = true},
+    {.number = 50220,
+     .name = "50220 (ISO-2022 Japanese with no halfwidth Katakana)",
+     .scheme = Scheme::Iso2022Jp,
+     .maxCharSize = 5,
+     .unicodeDefault = 0x30FB},
+    {.number = 50221,
+     .name = "50221 (ISO-2022 Japanese with halfwidth Katakana)",
+     .scheme = Scheme::Iso2022Jp,
+     .maxCharSize = 5,
+     .unicodeDefault = 0x30FB},
+    {.number = 50222,
+     .name = "50222 (ISO-2022 Japanese JIS X 0201-1989)",
+     .scheme = Scheme::Iso2022Jp,
+     .maxCharSize = 5,
+     .unicodeDefault = 0x30FB},
     // Microsoft's EUC-JP decodes like 932 (A1C1 is U+FF5E, not U+301C).
-    {51932,
-     Scheme::Iconv,
-     "EUC-JP-MS",
-     3,
-     {0x8E, 0x8F, 0xA1, 0xFE},
-     0x30FB,
-     false,
-     false,
-     true,
-     "51932 (EUC - Japanese)"},
-    {65001,
-     Scheme::Iconv,
-     "UTF-8",
-     4,
-     {},
-     kReplacementCharacter,
-     true,
-     false,
-     true,
-     "65001 (UTF-8)"},
+    {.number = 51932,
+     .name = "51932 (EUC - Japanese)",
+     .iconvName = "EUC-JP-MS",
+     .maxCharSize = 3,
+     .leadRanges = kEucLeadBytes,
+     .unicodeDefault = 0x30FB,
+     .ansi = true},
+    {.number = 65001,
+     .name = "65001 (UTF-8)",
+     .iconvName = "UTF-8",
+     .maxCharSize = 4,
+     .unicodeDefault = kReplacementCharacter,
+     .unicode = true,
+     .ansi = true},
 };
 
 const CodePage* findCodePage(UINT number) {
@@ -272,7 +245,7 @@ class Sink {
     size_t left_;
     bool counting_;
     size_t counted_ = 0;
-    alignas(char16_t) char scratch_[512];
+    alignas(char16_t) char scratch_[4096];
 };
 
 enum class Status { Ok, InsufficientBuffer, Invalid, Unavailable };
@@ -504,28 +477,46 @@ struct EncodeOptions {
     std::string_view defaultChar;
 };
 
-// One code point at `text` (a surrogate pair counts as one): whether the table
-// maps it to bytes that decode back to the same code point.
-bool roundTrips(const CodePage& cp, const char16_t* text, size_t units, std::string& bytes) {
-    iconv_t enc = iconvCache().get(cp.iconvName, Direction::Encode);
-    char buffer[16];
+constexpr size_t kCodePointUnits = 2;
+constexpr size_t kExactChunkUnits = 256;
+
+// Converts whole code points with a stateless table; nullopt when one of them
+// has no mapping. At most kExactChunkUnits units.
+std::optional<std::string> encodeChunk(iconv_t cd, const char16_t* text, size_t units) {
+    char buffer[kExactChunkUnits * 4];
     char* input = reinterpret_cast<char*>(const_cast<char16_t*>(text));
     size_t inLeft = units * sizeof(char16_t);
     char* output = buffer;
     size_t outLeft = sizeof buffer;
-    if (iconv(enc, &input, &inLeft, &output, &outLeft) == static_cast<size_t>(-1) ||
-        iconv(enc, nullptr, nullptr, &output, &outLeft) == static_cast<size_t>(-1))
-        return false;
-    bytes.assign(buffer, static_cast<size_t>(output - buffer));
+    const bool ok = iconv(cd, &input, &inLeft, &output, &outLeft) != static_cast<size_t>(-1);
+    iconv(cd, nullptr, nullptr, nullptr, nullptr);
+    if (!ok) return std::nullopt;
+    return std::string(buffer, static_cast<size_t>(output - buffer));
+}
+
+// Whether the table maps the code points at `text` to bytes that decode back
+// to the same text; `bytes` receives them. At most kExactChunkUnits units.
+bool roundTrips(const CodePage& cp, const char16_t* text, size_t units, std::string& bytes) {
+    std::optional<std::string> encoded =
+        encodeChunk(iconvCache().get(cp.iconvName, Direction::Encode), text, units);
+    if (!encoded) return false;
+    bytes = std::move(*encoded);
     iconv_t dec = iconvCache().get(cp.iconvName, Direction::Decode);
-    char16_t back[4];
-    input = bytes.data();
-    inLeft = bytes.size();
-    output = reinterpret_cast<char*>(back);
-    outLeft = sizeof back;
+    char16_t back[kExactChunkUnits + kCodePointUnits];
+    char* input = bytes.data();
+    size_t inLeft = bytes.size();
+    char* output = reinterpret_cast<char*>(back);
+    size_t outLeft = sizeof back;
     if (iconv(dec, &input, &inLeft, &output, &outLeft) == static_cast<size_t>(-1)) return false;
     const size_t backUnits = (sizeof back - outLeft) / sizeof(char16_t);
     return backUnits == units && std::equal(back, back + units, text);
+}
+
+// Units up to `limit` that end on a code point boundary (a pair is never split).
+size_t wholeCodePoints(const char16_t* text, size_t count, size_t limit) {
+    if (count <= limit) return count;
+    const bool splitsPair = text[limit - 1] >= 0xD800 && text[limit - 1] <= 0xDBFF;
+    return splitsPair ? (limit > 1 ? limit - 1 : 2) : limit;
 }
 
 bool isPairAt(const char16_t* text, size_t count) {
@@ -570,9 +561,14 @@ Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
             continue;
         }
         if (exactOnly) {
-            // One code point at a time, so that best-fit mappings are caught.
-            const size_t units = isPairAt(text, count) ? 2 : 1;
-            if (roundTrips(cp, text, units, exact)) {
+            // Best-fit mappings show when the bytes decode to other text: a
+            // chunk at a time, then the failing chunk a code point at a time.
+            size_t units = wholeCodePoints(text, count, kExactChunkUnits);
+            if (!roundTrips(cp, text, units, exact)) {
+                units = wholeCodePoints(text, count, 1);
+                if (!roundTrips(cp, text, units, exact)) units = 0;
+            }
+            if (units > 0) {
                 if (!out.put(exact)) return Status::InsufficientBuffer;
                 text += units;
                 count -= units;
@@ -587,10 +583,19 @@ Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
             count = length / sizeof(char16_t);
             if (result != static_cast<size_t>(-1)) break;
             if (error == E2BIG) {
-                if (!out.renew()) return Status::InsufficientBuffer;
-                continue;
+                if (out.renew()) continue;
+                // Tables ask for room for their longest sequence before they look
+                // at the character: see whether it converts at all.
+                const size_t units = wholeCodePoints(text, count, 1);
+                if (std::optional<std::string> bytes = encodeChunk(cd, text, units)) {
+                    if (!out.put(*bytes)) return Status::InsufficientBuffer;
+                    text += units;
+                    count -= units;
+                    continue;
+                }
+            } else if (error != EILSEQ && error != EINVAL) {
+                return Status::Invalid;
             }
-            if (error != EILSEQ && error != EINVAL) return Status::Invalid;
         }
         size_t consumed = 0;
         if (Status s = putFallback(cp, text, count, options, out, usedDefault, consumed);
@@ -696,6 +701,16 @@ Status encodeIso2022(UINT codePage, const char16_t* text, size_t count,
         return s;
     sjis.resize(sjisOut.size());
 
+    // User-defined and IBM-extension rows have no JIS form: they become the
+    // default character, or '?' when that has none either.
+    const auto* fallback = reinterpret_cast<const BYTE*>(options.defaultChar.data());
+    std::array<BYTE, 2> fallbackJis;
+    const bool fallbackIsKanji =
+        options.defaultChar.size() == 2 && sjisToJis(fallback[0], fallback[1], fallbackJis);
+    const char fallbackAscii = options.defaultChar.size() == 1 && fallback[0] < 0x80
+                                   ? options.defaultChar[0]
+                                   : kDefaultChar;
+
     JisWriter writer(codePage, out);
     const auto* p = reinterpret_cast<const BYTE*>(sjis.data());
     for (size_t i = 0; i < sjis.size();) {
@@ -712,9 +727,8 @@ Status encodeIso2022(UINT codePage, const char16_t* text, size_t count,
             if (i + 1 < sjis.size() && sjisToJis(b, p[i + 1], jis)) {
                 ok = writer.kanji(jis);
             } else {
-                // User-defined and IBM-extension rows have no JIS form.
                 usedDefault = true;
-                ok = writer.ascii(kDefaultChar);
+                ok = fallbackIsKanji ? writer.kanji(fallbackJis) : writer.ascii(fallbackAscii);
             }
             i += 2;
         }
@@ -749,11 +763,13 @@ const CodePage* resolve(UINT codePage) {
     }
 }
 
-// The first character of a caller's default-character string.
+// The first character of a caller's default-character string. The ISO-2022-JP
+// pages take it in Shift-JIS, the form they convert through.
 std::string_view defaultCharOf(const CodePage& cp, LPCSTR given) {
     static constexpr char fallback[] = {kDefaultChar, '\0'};
     if (given == nullptr || given[0] == '\0') return {fallback, 1};
-    const bool lead = inRanges(cp, static_cast<BYTE>(given[0])) && given[1] != '\0';
+    const CodePage& form = cp.scheme == Scheme::Iso2022Jp ? *findCodePage(932) : cp;
+    const bool lead = inRanges(form, static_cast<BYTE>(given[0])) && given[1] != '\0';
     return {given, lead ? size_t{2} : size_t{1}};
 }
 
@@ -898,6 +914,7 @@ BOOL GetCPInfoExA(UINT CodePage, DWORD dwFlags, LPCPINFOEXA lpCPInfoEx) {
 }
 
 BOOL GetCPInfoExW(UINT CodePage, DWORD dwFlags, LPCPINFOEXW lpCPInfoEx) {
+    if (lpCPInfoEx == nullptr) return fail(ERROR_INVALID_PARAMETER);
     CPINFOEXA narrow;
     if (!GetCPInfoExA(CodePage, dwFlags, &narrow)) return FALSE;
     lpCPInfoEx->MaxCharSize = narrow.MaxCharSize;

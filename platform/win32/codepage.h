@@ -63,7 +63,11 @@ struct CPINFOEXW {
 using LPCPINFOEXW = CPINFOEXW*;
 
 // Supported code pages: 437, 932, 1200, 1201, 1252, 20932, 50220, 50221, 50222,
-// 51932, 65001, and CP_ACP, CP_OEMCP, CP_THREAD_ACP.
+// 51932, 65001, and CP_ACP, CP_OEMCP, CP_THREAD_ACP. Every call starts in the
+// initial shift state and ends in it (ISO-2022-JP output returns to ASCII).
+// WC_COMPOSITECHECK and its companions are accepted but compose nothing;
+// MB_COMPOSITE and MB_USEGLYPHCHARS are refused (ERROR_INVALID_FLAGS). The
+// ISO-2022-JP pages take lpDefaultChar in Shift-JIS.
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,
                         LPWSTR lpWideCharStr, int cchWideChar);
 int WideCharToMultiByte(UINT CodePage, DWORD dwFlags, LPCWSTR lpWideCharStr, int cchWideChar,
