@@ -22,9 +22,6 @@ constexpr std::size_t kSectorSize = 512;  // what we write
 constexpr std::size_t kEntrySize = 128;
 constexpr std::size_t kMiniSectorSize = 64;
 constexpr std::size_t kHeaderDifatEntries = 109;
-// Deeper nesting than this only comes from a damaged or hostile file, and
-// would make the tree's recursive destruction risky.
-constexpr int kMaxDepth = 256;
 
 constexpr std::uint8_t kTypeUnused = 0;
 constexpr std::uint8_t kTypeStorage = 1;
@@ -342,7 +339,7 @@ class Reader {
             pending.push_back({get32(entry + 68), p.parent, p.depth});
             pending.push_back({get32(entry + 72), p.parent, p.depth});
             if (type == kTypeStorage) {
-                if (p.depth >= kMaxDepth) corrupt("storages nested too deeply");
+                if (p.depth >= kMaxNesting) corrupt("storages nested too deeply");
                 pending.push_back({get32(entry + 76), element.get(), p.depth + 1});
             }
         }
@@ -557,7 +554,8 @@ std::vector<std::uint8_t> write_compound_file(const Element& root) {
         const Slot& s = slots[i];
         const Element& e = *s.element;
         std::uint8_t* p = dir + i * kEntrySize;
-        std::u16string_view name = s.type == kTypeRoot ? u"Root Entry" : e.name;
+        std::u16string_view name =
+            s.type == kTypeRoot ? std::u16string_view(u"Root Entry") : std::u16string_view(e.name);
         for (std::size_t c = 0; c < name.size(); ++c) put16(p + 2 * c, name[c]);
         put16(p + 64, static_cast<std::uint16_t>((name.size() + 1) * 2));
         p[66] = s.type;

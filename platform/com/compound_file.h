@@ -20,6 +20,9 @@ namespace compound_file {
 constexpr std::size_t kMaxNameLength = 31;
 // Streams shorter than this live in the mini stream.
 constexpr std::uint32_t kMiniStreamCutoff = 4096;
+// Storages nest at most this deep; deeper trees only come from damaged or
+// hostile files, and would make recursive work on the tree risky.
+constexpr int kMaxNesting = 256;
 // Stream sizes are 32-bit in version 3 files.
 constexpr std::uint64_t kMaxStreamSize = 0xFFFFFFFFu;
 

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <new>
 #include <optional>
+#include <string_view>
 
 #include "platform/com/compound_document.h"
 #include "platform/com/taskmem.h"
@@ -53,38 +54,6 @@ HRESULT guarded(F&& f) {
     } catch (const std::length_error&) {
         return STG_E_INSUFFICIENTMEMORY;
     }
-}
-
-// UTF-16 path to the UTF-8 the file system takes; nullopt for unpaired
-// surrogates.
-std::optional<std::string> path_to_utf8(const WCHAR* path) {
-    std::string out;
-    for (const WCHAR* p = path; *p; ++p) {
-        char32_t c = *p;
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (p[1] < 0xDC00 || p[1] > 0xDFFF) return std::nullopt;
-            c = 0x10000 + ((c - 0xD800) << 10) + (p[1] - 0xDC00);
-            ++p;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return std::nullopt;
-        }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
 }
 
 FILETIME to_filetime(std::uint64_t ticks) {
@@ -497,8 +466,9 @@ class StorageObject final : public IStorage, private ElementHandle {
   public:
     // `root_name` is set for the root: Stat reports the file's name.
     StorageObject(std::shared_ptr<CompoundDocument> document, ElementPtr element, DWORD mode,
-                  std::optional<std::u16string> root_name = std::nullopt)
+                  int depth, std::optional<std::u16string> root_name = std::nullopt)
         : ElementHandle(std::move(document), std::move(element), mode),
+          depth_(depth),
           root_name_(std::move(root_name)) {}
 
     ~StorageObject() {
@@ -729,6 +699,10 @@ class StorageObject final : public IStorage, private ElementHandle {
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (HRESULT hr = writable(); FAILED(hr)) return hr;
         if (!is_valid_name(name)) return STG_E_INVALIDNAME;
+        // Deeper trees could not be read back.
+        if (kind == Element::Kind::Storage && depth_ + 1 >= kMaxNesting) {
+            return STG_E_INSUFFICIENTMEMORY;
+        }
         return guarded([&] {
             auto& children = element_->children;
             auto it = children.find(name);
@@ -771,22 +745,23 @@ class StorageObject final : public IStorage, private ElementHandle {
         if constexpr (std::is_same_v<Interface, IStream>) {
             return new StreamObject(document_, element, mode);
         } else {
-            return new StorageObject(document_, element, mode);
+            return new StorageObject(document_, element, mode, depth_ + 1);
         }
     }
 
     ReferenceCount refs_;
+    int depth_;  // 0 for the root
     std::optional<std::u16string> root_name_;
 };
 
 HRESULT open_root(const WCHAR* pwcsName, DWORD grfMode, IStorage** ppstgOpen, bool create) {
-    std::optional<std::string> path = path_to_utf8(pwcsName);
+    std::optional<std::string> path = to_utf8(pwcsName);
     if (!path || path->empty()) return STG_E_INVALIDNAME;
     return guarded([&] {
         auto document = create ? CompoundDocument::create(*path, grfMode)
                                : CompoundDocument::open(*path, grfMode);
         ElementPtr root = document->root();
-        *ppstgOpen = new StorageObject(std::move(document), std::move(root), grfMode,
+        *ppstgOpen = new StorageObject(std::move(document), std::move(root), grfMode, 0,
                                        std::u16string(pwcsName));
         return S_OK;
     });
@@ -822,7 +797,7 @@ HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage* pstgPriority, DWORD grfM
 
 HRESULT StgIsStorageFile(const WCHAR* pwcsName) {
     if (!pwcsName) return STG_E_INVALIDNAME;
-    std::optional<std::string> path = path_to_utf8(pwcsName);
+    std::optional<std::string> path = to_utf8(pwcsName);
     if (!path || path->empty()) return STG_E_INVALIDNAME;
     int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
