@@ -2,6 +2,8 @@
 
 #include "engine-server/dictionary_kinds.h"
 #include "framework/preference_names.h"
+#include "framework/translation_preferences_ref.h"
+#include "platform/com/dispatch.h"
 
 namespace {
 
@@ -68,4 +70,12 @@ std::vector<PreferencePair> DefaultPreferenceValues(
     values.emplace_back(IndexedPreferenceName(kDictionaryListPrefix, index), u"");
     for (const Option& option : kDefaultOptions) values.emplace_back(option.name, option.value);
     return values;
+}
+
+void BuildDefaultPreferences(IDispatch* preferences,
+                             const std::vector<std::u16string>& defaultDictionaryList) {
+    TranslationPreferencesRef ref(preferences);
+    if (!ref.Preferences()) throw E_NOINTERFACE;
+    for (const auto& [name, value] : DefaultPreferenceValues(defaultDictionaryList))
+        ref.SetPreference(name, value);
 }

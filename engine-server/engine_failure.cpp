@@ -3,9 +3,12 @@
 #include <new>
 
 #include "engine-server/engine_exceptions.h"
+#include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 
 namespace {
+
+EngineFailure HResultFailure(HRESULT hr);
 
 EngineFailure Failure(LONG code, HRESULT result = E_FAIL) {
     EngineFailure failure;
@@ -21,6 +24,19 @@ EngineFailure WithText(LONG code, std::string text) {
     return failure;
 }
 
+EngineFailure HResultFailure(HRESULT hr) {
+    if (hr == ReportedFailure) {
+        EngineFailure failure = Failure(0);
+        failure.report = false;
+        return failure;
+    }
+    // A success code thrown by mistake must not turn the failure into success.
+    EngineFailure failure = Failure(13, FAILED(hr) ? hr : E_FAIL);
+    failure.argument = EngineFailure::Argument::HResult;
+    failure.argumentHResult = hr;
+    return failure;
+}
+
 }  // namespace
 
 EngineFailure ClassifyEngineFailure(std::exception_ptr exception) {
@@ -31,16 +47,9 @@ EngineFailure ClassifyEngineFailure(std::exception_ptr exception) {
         failure.severity = kWarningSeverity;
         return failure;
     } catch (HRESULT hr) {
-        if (hr == ReportedFailure) {
-            EngineFailure failure = Failure(0);
-            failure.report = false;
-            return failure;
-        }
-        // A success code thrown by mistake must not turn the failure into success.
-        EngineFailure failure = Failure(13, FAILED(hr) ? hr : E_FAIL);
-        failure.argument = EngineFailure::Argument::HResult;
-        failure.argumentHResult = hr;
-        return failure;
+        return HResultFailure(hr);
+    } catch (const HResultError& e) {
+        return HResultFailure(e.hr());
     } catch (const CorruptDictionary& e) {
         return WithText(6, e.FileName());
     } catch (const OldUnsupportedFormatDictionary& e) {

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "engine-server/engine_exceptions.h"
+#include "platform/com/hresult_error.h"
 
 namespace {
 
@@ -64,6 +65,10 @@ TEST(EngineFailure, HResultsAreReportedOnceAndReturned) {
     EXPECT_EQ(invalid.argument, EngineFailure::Argument::HResult);
     EXPECT_EQ(invalid.argumentHResult, E_INVALIDARG);
     EXPECT_EQ(invalid.result, E_INVALIDARG);
+
+    EngineFailure wrapped = Classify(HResultError(STG_E_ACCESSDENIED));
+    EXPECT_EQ(wrapped.code, 13);
+    EXPECT_EQ(wrapped.result, STG_E_ACCESSDENIED);
 
     EngineFailure reported = Classify(ReportedFailure);
     EXPECT_FALSE(reported.report);
