@@ -44,8 +44,7 @@ struct OpenKey {
 };
 
 std::string hiveFolder() {
-    if (const char* home = std::getenv("ZTPRO_HOME"); home != nullptr && *home != '\0')
-        return home;
+    if (const char* home = std::getenv("ZTPRO_HOME"); home != nullptr && *home != '\0') return home;
     if (const char* config = std::getenv("XDG_CONFIG_HOME"); config != nullptr && *config != '\0')
         return std::string(config) + "/ztpro";
     if (const char* home = std::getenv("HOME"); home != nullptr && *home != '\0')
@@ -55,7 +54,7 @@ std::string hiveFolder() {
 
 // Open hives, open key handles and the change watcher of this process.
 class Registry {
-public:
+  public:
     static Registry& instance() {
         // Never destroyed: keys may still be closed by other objects' destructors at exit.
         static Registry* registry = new Registry;
@@ -67,8 +66,8 @@ public:
         if (key == HKEY_LOCAL_MACHINE) return predefined(hive("HKLM.db"), Hive::root());
         if (key == HKEY_CLASSES_ROOT) {
             auto machine = hive("HKLM.db");
-            return predefined(machine,
-                              machine->createKey(Hive::root(), {u"Software", u"Classes"}, {}).first);
+            return predefined(
+                machine, machine->createKey(Hive::root(), {u"Software", u"Classes"}, {}).first);
         }
         std::lock_guard lock(mutex_);
         auto found = handles_.find(reinterpret_cast<std::uint64_t>(key));
@@ -115,7 +114,7 @@ public:
         watcherStopped_ = true;
     }
 
-private:
+  private:
     static OpenKey predefined(std::shared_ptr<Hive> hive, KeyId key) {
         return OpenKey{std::move(hive), key, KEY_ALL_ACCESS, 0, true};
     }
@@ -128,8 +127,7 @@ private:
         if (!slot) {
             std::error_code error;
             std::filesystem::create_directories(folder, error);
-            if (error)
-                throw RegistryError(ERROR_PATH_NOT_FOUND, "cannot create " + folder);
+            if (error) throw RegistryError(ERROR_PATH_NOT_FOUND, "cannot create " + folder);
             slot = std::make_shared<Hive>(path);
         }
         return slot;
@@ -249,8 +247,7 @@ LONG RegQueryValueExW(HKEY key, LPCWSTR valueName, LPDWORD reserved, LPDWORD typ
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS)
-            return error;
+        if (LONG error = requireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
         auto value = open.hive->queryValue(open.key, wide(valueName));
         if (!value) return ERROR_FILE_NOT_FOUND;
         return deliverData(value->type, value->data, type, data, dataSize);
@@ -264,8 +261,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
     if (name.size() > kMaxValueNameLength) return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_SET_VALUE); error != ERROR_SUCCESS)
-            return error;
+        if (LONG error = requireAccess(open, KEY_SET_VALUE); error != ERROR_SUCCESS) return error;
         open.hive->setValue(open.key, name, type,
                             data != nullptr ? Bytes(data, data + dataSize) : Bytes{});
         return ERROR_SUCCESS;
@@ -275,8 +271,7 @@ LONG RegSetValueExW(HKEY key, LPCWSTR valueName, DWORD, DWORD type, const BYTE* 
 LONG RegDeleteValueW(HKEY key, LPCWSTR valueName) {
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_SET_VALUE); error != ERROR_SUCCESS)
-            return error;
+        if (LONG error = requireAccess(open, KEY_SET_VALUE); error != ERROR_SUCCESS) return error;
         return open.hive->deleteValue(open.key, wide(valueName)) ? ERROR_SUCCESS
                                                                  : ERROR_FILE_NOT_FOUND;
     });
@@ -323,8 +318,7 @@ LONG RegEnumValueW(HKEY key, DWORD index, LPWSTR valueName, LPDWORD valueNameLen
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS)
-            return error;
+        if (LONG error = requireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
         auto value = open.hive->valueAt(open.key, index);
         if (!value) return ERROR_NO_MORE_ITEMS;
         if (LONG error = deliverName(value->name, valueName, valueNameLength);
@@ -342,8 +336,7 @@ LONG RegQueryInfoKeyW(HKEY key, LPWSTR keyClass, LPDWORD classLength, LPDWORD re
         return ERROR_INVALID_PARAMETER;
     return guarded([&] {
         OpenKey open = Registry::instance().resolve(key);
-        if (LONG error = requireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS)
-            return error;
+        if (LONG error = requireAccess(open, KEY_QUERY_VALUE); error != ERROR_SUCCESS) return error;
         KeyInfo info = open.hive->info(open.key);
         if (keyClass != nullptr) {
             if (LONG error = deliverName(info.keyClass, keyClass, classLength);

@@ -113,7 +113,7 @@ LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HA
 
 // Owns one HKEY and closes it; predefined keys pass through untouched.
 class RegKey {
-public:
+  public:
     RegKey() noexcept = default;
     explicit RegKey(HKEY key) noexcept : key_(key) {}
     RegKey(RegKey&& other) noexcept : key_(other.release()) {}
@@ -142,6 +142,6 @@ public:
         return &key_;
     }
 
-private:
+  private:
     HKEY key_ = nullptr;
 };

@@ -33,6 +33,8 @@ CREATE TABLE IF NOT EXISTS vals(
     type INTEGER NOT NULL,
     data BLOB NOT NULL,
     UNIQUE(key, folded));
+-- Rows of a key in rowid order: the order values were first written.
+CREATE INDEX IF NOT EXISTS vals_by_key ON vals(key);
 CREATE TABLE IF NOT EXISTS changes(
     seq INTEGER PRIMARY KEY,
     key INTEGER NOT NULL,
@@ -49,7 +51,8 @@ std::string childAncestry(const std::string& parentAncestry, KeyId id) {
 std::int64_t fileTimeNow() {
     constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
     auto since = std::chrono::system_clock::now().time_since_epoch();
-    return kUnixEpochTicks + std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+    return kUnixEpochTicks +
+           std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
 }
 
 Hive::Hive(std::string path) : path_(std::move(path)), db_(path_, true) {

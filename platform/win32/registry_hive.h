@@ -52,7 +52,7 @@ struct Change {
 };
 
 class Hive {
-public:
+  public:
     // Opens or creates the hive database at path.
     explicit Hive(std::string path);
 
@@ -83,7 +83,7 @@ public:
     // Ancestry of a live key, for matching subtree watches.
     std::string ancestry(KeyId key);
 
-private:
+  private:
     bool exists(KeyId key);
     void requireKey(KeyId key);
     std::optional<KeyId> child(KeyId parent, const std::u16string& name);

@@ -83,8 +83,8 @@ Statement& Statement::bind(int index, const std::u16string& text) {
 }
 
 Statement& Statement::bind(int index, const std::string& text) {
-    int result = sqlite3_bind_text64(statement_, index, text.data(), text.size(),
-                                     SQLITE_TRANSIENT, SQLITE_UTF8);
+    int result = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
     if (result != SQLITE_OK) throwSqlite(db_, result);
     return *this;
 }
@@ -119,8 +119,7 @@ std::u16string Statement::wide(int column) const {
 std::string Statement::text(int column) const {
     const unsigned char* data = sqlite3_column_text(statement_, column);
     int size = sqlite3_column_bytes(statement_, column);
-    return data != nullptr ? std::string(reinterpret_cast<const char*>(data), size)
-                           : std::string();
+    return data != nullptr ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
 }
 
 Database::Database(const std::string& path, bool create) {

@@ -17,11 +17,11 @@ namespace zt::registry {
 
 // A registry operation that failed with a Win32 error code.
 class RegistryError : public std::runtime_error {
-public:
+  public:
     RegistryError(LONG code, const std::string& what) : std::runtime_error(what), code_(code) {}
     LONG code() const noexcept { return code_; }
 
-private:
+  private:
     LONG code_;
 };
 
@@ -29,7 +29,7 @@ private:
 LONG errorFromSqlite(int result);
 
 class Statement {
-public:
+  public:
     Statement(sqlite3* db, const char* sql);
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
@@ -49,7 +49,7 @@ public:
     std::u16string wide(int column) const;  // UTF-16LE blob column
     std::string text(int column) const;
 
-private:
+  private:
     sqlite3* db_;
     sqlite3_stmt* statement_ = nullptr;
 };
@@ -57,19 +57,19 @@ private:
 // A cached statement in use; resets it when done so that no read snapshot
 // stays open between operations.
 class Query {
-public:
+  public:
     explicit Query(Statement& statement) noexcept : statement_(&statement) {}
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
     ~Query() { statement_->reset(); }
     Statement* operator->() const noexcept { return statement_; }
 
-private:
+  private:
     Statement* statement_;
 };
 
 class Database {
-public:
+  public:
     // Opens (creating when asked) the database at path, with WAL and a busy timeout.
     Database(const std::string& path, bool create);
     Database(const Database&) = delete;
@@ -81,14 +81,14 @@ public:
     Query prepare(const char* sql);
     sqlite3* handle() const noexcept { return db_; }
 
-private:
+  private:
     sqlite3* db_ = nullptr;
     std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;
 };
 
 // Rolls back unless committed.
 class Transaction {
-public:
+  public:
     enum class Kind { Read, Write };
     Transaction(Database& db, Kind kind);
     Transaction(const Transaction&) = delete;
@@ -96,7 +96,7 @@ public:
     ~Transaction();
     void commit();
 
-private:
+  private:
     Database& db_;
     bool open_ = true;
 };

@@ -55,8 +55,8 @@ struct ChangeWatcher::HiveFollower {
             db.prepare("SELECT seq, key, ancestry, kind FROM changes WHERE seq>?1 ORDER BY seq");
         query->bind(1, since);
         while (query->step())
-            changes.push_back({query->integer(0), query->integer(1), query->text(2),
-                               query->integer(3)});
+            changes.push_back(
+                {query->integer(0), query->integer(1), query->text(2), query->integer(3)});
         if (!changes.empty()) {
             seen = std::max(seen, changes.back().sequence);
             if (changes.front().sequence != since + 1) return std::nullopt;
@@ -118,7 +118,8 @@ void ChangeWatcher::watchFolder(const std::string& hivePath) {
     if (inotify_ < 0) return;
     std::string folder = std::filesystem::path(hivePath).parent_path().string();
     if (folderWatches_.count(folder)) return;
-    int watch = inotify_add_watch(inotify_, folder.c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
+    int watch =
+        inotify_add_watch(inotify_, folder.c_str(), IN_MODIFY | IN_CLOSE_WRITE | IN_MOVED_TO);
     if (watch >= 0) folderWatches_[folder] = watch;
 }
 

@@ -29,7 +29,7 @@ struct Registration {
 };
 
 class ChangeWatcher {
-public:
+  public:
     ChangeWatcher();
     ChangeWatcher(const ChangeWatcher&) = delete;
     ChangeWatcher& operator=(const ChangeWatcher&) = delete;
@@ -41,7 +41,7 @@ public:
     // The handle is being closed: its pending events are signalled and dropped.
     void closeHandle(std::uint64_t handle);
 
-private:
+  private:
     struct HiveFollower;
 
     void run(std::stop_token stop);
