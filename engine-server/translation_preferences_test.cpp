@@ -13,6 +13,7 @@
 #include "engine-server/memory_stream_test_support.h"
 #include "platform/com/safearray.h"
 #include "platform/com/storage.h"
+#include "platform/win32/codepage.h"
 
 extern char** environ;
 
@@ -235,7 +236,7 @@ TEST_F(TranslationPreferencesTest, StyleFileOpensInOtherCompoundFileReaders) {
     Put(u"B", u"");
     std::filesystem::path dir = TempDir();
     std::filesystem::path file = dir / "Style.zppej";
-    std::u16string widePath(file.string().begin(), file.string().end());
+    std::u16string widePath = Utf8ToUtf16(file.string());
     {
         ComPtr<IStorage> storage;
         ASSERT_EQ(
