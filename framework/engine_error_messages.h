@@ -11,3 +11,7 @@
 std::string TranslationErrorMessage(int uiLanguage, LONG severityCode, LONG errorCode, VARIANT arg1,
                                     VARIANT arg2, VARIANT arg3, VARIANT arg4,
                                     const WCHAR* messageSummary);
+
+// The same in the current user-interface language.
+std::string TranslationErrorMessage(LONG severityCode, LONG errorCode, VARIANT arg1, VARIANT arg2,
+                                    VARIANT arg3, VARIANT arg4, const WCHAR* messageSummary);
