@@ -34,10 +34,10 @@ constexpr EngineErrorText kErrorTexts[] = {
      "Traducción cancelada (por usuario)."},
     {9, ErrorArgKind::Arg, "Unable to get a read lock on dictionary '%s'. Perhaps it is being updated?",
      "辞書 '%s' を読み込みロックすることはできません。使用中であるかをご確認ください。",
-     "Unable to get a read lock on dictionary '%s'. Perhaps it is being updated?"},  // Spanish text not given: English
+     "Unable to get a read lock on dictionary '%s'. Perhaps it is being updated?"},  // no Spanish text yet: the English one
     {10, ErrorArgKind::Arg, "Unable to get a write lock on dictionary '%s'. Perhaps it is being updated?",
      "辞書 '%s' を書き出しロックすることはできません。使用中であるかをご確認ください。",
-     "Unable to get a write lock on dictionary '%s'. Perhaps it is being updated?"},  // Spanish text not given: English
+     "Unable to get a write lock on dictionary '%s'. Perhaps it is being updated?"},  // no Spanish text yet: the English one
     {11, ErrorArgKind::None, "No System Dictionary specified.",
      "システム辞書が指定されていません。",
      "No se ha especificado Diccionario del sistema."},
@@ -49,10 +49,10 @@ constexpr EngineErrorText kErrorTexts[] = {
      "Mensaje desconocido de error (HRESULT = %s)."},
     {15, ErrorArgKind::None, "Out of memory (or some similar non-specific error).",
      "メモリ不足です。",
-     "Out of memory (or some similar non-specific error)."},  // Spanish text not given: English
+     "Out of memory (or some similar non-specific error)."},  // no Spanish text yet: the English one
     {16, ErrorArgKind::None, "The defined Learning directory doesn't exist, or isn't accessible. Learning will be disabled.",
      "指定された学習情報フォルダは、存在しないか、あるいはアクセスできません。学習情報は使われません。",
-     "The defined Learning directory doesn't exist, or isn't accessible. Learning will be disabled."},  // Spanish text not given: English
+     "The defined Learning directory doesn't exist, or isn't accessible. Learning will be disabled."},  // no Spanish text yet: the English one
     {17, ErrorArgKind::None, "The defined Learning directory doesn't exist, or isn't accessible.",
      "指定された学習情報フォルダは、存在しないか、あるいはアクセスできません。",
      "El directorio de Aprendizaje definido no existe o no es accessible."},
@@ -91,7 +91,7 @@ constexpr EngineErrorText kErrorTexts[] = {
      "Se ignora atributo no reconocido en archivo de esquema de marcas: '%s'"},
     {31, ErrorArgKind::Arg, "Ignoring EMPTY attribute because '%s' is also marked as atomic (TREATASEMPTY).",
      "'%s' は、基本 (TREATASEMPTY) としてマークされていますので、EMPTY 属性を無視します。",
-     "Ignoring EMPTY attribute because '%s' is also marked as atomic (TREATASEMPTY)."},  // Spanish text not given: English
+     "Ignoring EMPTY attribute because '%s' is also marked as atomic (TREATASEMPTY)."},  // no Spanish text yet: the English one
     {32, ErrorArgKind::None, "Preference has been modified to use a newer dictionary.",
      "新しい辞書を使うように翻訳設定が変更されています。",
      "Se ha modificado la preferencia para utilizar un diccionario más nuevo"},
@@ -109,13 +109,13 @@ constexpr EngineErrorText kErrorTexts[] = {
      "Este tipo de adjetivo requiere una preposición"},
     {102, ErrorArgKind::FieldUnshown, "Particle or preposition does not match that of base form",
      "副詞的小詞または前置詞が、原形と一致しません。",
-     "Particle or preposition does not match that of base form"},  // Spanish text not given: English
+     "Particle or preposition does not match that of base form"},  // no Spanish text yet: the English one
     {103, ErrorArgKind::FieldUnshown, "Particle and/or preposition required for this type of verb.",
      "このタイプの動詞には、副詞的小詞／前置詞が必要です。",
-     "Particle and/or preposition required for this type of verb."},  // Spanish text not given: English
+     "Particle and/or preposition required for this type of verb."},  // no Spanish text yet: the English one
     {104, ErrorArgKind::FieldUnshown, "More semantic atoms than translation engine can use.",
      "意味素性が多過ぎます。８個以下にしてください。",
-     "More semantic atoms than translation engine can use."},  // Spanish text not given: English
+     "More semantic atoms than translation engine can use."},  // no Spanish text yet: the English one
     {105, ErrorArgKind::Field, "Invalid characters in field. %s",
      "フィールド中に不正な文字列が見つかりました。 %s",
      "Caracteres inválidos en el área. %s"},
@@ -127,10 +127,10 @@ constexpr EngineErrorText kErrorTexts[] = {
      "Demasiadas palabras en flexión de origen."},
     {108, ErrorArgKind::FieldUnshown, "At least one source inflection field must be non-empty.",
      "原語、または少なくとも原語の活用形（単数形、不定詞形など）を１つ入力する必要があります。",
-     "At least one source inflection field must be non-empty."},  // Spanish text not given: English
+     "At least one source inflection field must be non-empty."},  // no Spanish text yet: the English one
     {109, ErrorArgKind::FieldUnshown, "Translation field cannot be empty.",
      "訳語フィールドには、必ず入力が必要です。",
-     "Translation field cannot be empty."},  // Spanish text not given: English
+     "Translation field cannot be empty."},  // no Spanish text yet: the English one
     {110, ErrorArgKind::Field, "String too long. %s",
      "文字列が長過ぎます。 %s",
      "Cadena muy larga. %s"},
@@ -142,7 +142,7 @@ constexpr EngineErrorText kErrorTexts[] = {
      "Valor para el área fuera de rango. %s"},
     {113, ErrorArgKind::FieldUnshown, "This part of speech requires a postposition.",
      "この品詞には助詞を指定する必要があります。",
-     "This part of speech requires a postposition."},  // Spanish text not given: English
+     "This part of speech requires a postposition."},  // no Spanish text yet: the English one
     {114, ErrorArgKind::FieldUnshown, "Postposition invalid.",
      "助詞が不正です。",
      "Posposición inválida."},
@@ -160,16 +160,16 @@ constexpr EngineErrorText kErrorTexts[] = {
      "Subtipo de adjetivo inválido para no adjetivo."},
     {119, ErrorArgKind::Field, "Inflection not valid for this part of speech. %s",
      "この品詞に対して、活用形を指定することはできません。 %s",
-     "Inflection not valid for this part of speech. %s"},  // Spanish text not given: English
+     "Inflection not valid for this part of speech. %s"},  // no Spanish text yet: the English one
     {120, ErrorArgKind::Field, "Semantics not expected in this slot for this part of speech. %s",
      "この品詞のこのスロットには意味素性を記入することはできません。 %s",
-     "Semantics not expected in this slot for this part of speech. %s"},  // Spanish text not given: English
+     "Semantics not expected in this slot for this part of speech. %s"},  // no Spanish text yet: the English one
     {121, ErrorArgKind::Field, "One or more semantic strings in this slot is invalid. %s",
      "このスロットの中に不正な意味素性があります。 %s",
      "Una o más cadenas semánticas en esta lista es inválida. %s"},
     {122, ErrorArgKind::Field, "There should not be an inflected translation for this part of speech. %s",
      "活用した形の訳語は、この品詞に関しては受け付けられません。 %s",
-     "There should not be an inflected translation for this part of speech. %s"},  // Spanish text not given: English
+     "There should not be an inflected translation for this part of speech. %s"},  // no Spanish text yet: the English one
     {123, ErrorArgKind::FieldUnshown, "The inflected translation is invalid.",
      "活用した形の訳語が不正です。",
      "La traducción flexional es inválida."},
@@ -193,7 +193,7 @@ constexpr EngineErrorText kErrorTexts[] = {
      "El final de %s debe ser '%s'"},
     {151, ErrorArgKind::FieldUnshown, "This part of speech requires a postposition that was not specified. A valid postposition has been set.",
      "この品詞には助詞を指定する必要があります。１つの助詞が自動的に指定されました。",
-     "This part of speech requires a postposition that was not specified. A valid postposition has been set."},  // Spanish text not given: English
+     "This part of speech requires a postposition that was not specified. A valid postposition has been set."},  // no Spanish text yet: the English one
     {152, ErrorArgKind::None, "Entry already exists within the dictionary.",
      "辞書の中にすでに同じエントリが登録されています。",
      "Entrada ya existe en el diccionario."},
@@ -202,7 +202,7 @@ constexpr EngineErrorText kErrorTexts[] = {
      "Error desconocido mientras se intentaba guardar entrada."},
     {154, ErrorArgKind::None, "This part of speech is not allowed in user dictionaries.",
      "この品詞はユーザ辞書では使うことができません。",
-     "This part of speech is not allowed in user dictionaries."},  // Spanish text not given: English
+     "This part of speech is not allowed in user dictionaries."},  // no Spanish text yet: the English one
     {9999, ErrorArgKind::None, "Unknown translation engine error.",
      "不明な翻訳エンジンエラーが発生しました。",
      "Error de máquina de traducción desconocido."},
