@@ -68,6 +68,19 @@ void take_lock(int fd, int operation) {
     }
 }
 
+std::string parent_folder(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A missing file, told apart from a missing folder as the system does.
+[[noreturn]] void not_found(const std::string& path) {
+    struct stat st {};
+    bool folder = ::stat(parent_folder(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    throw StorageError(folder ? STG_E_FILENOTFOUND : STG_E_PATHNOTFOUND, "not found: " + path);
+}
+
 bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -78,6 +91,7 @@ FileLock open_locked(const std::string& path, DWORD mode) {
     bool writable = (mode & 3) != STGM_READ;
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) not_found(path);
         if (fd < 0) fail("open " + path, STG_E_ACCESSDENIED);
         FileLock lock(fd);
         struct stat opened {};
@@ -106,12 +120,6 @@ std::vector<std::uint8_t> read_all(int fd) {
     }
     bytes.resize(done);
     return bytes;
-}
-
-std::string parent_folder(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Removes the temporary file unless the save went through.
@@ -145,6 +153,7 @@ FileLock save_file(const std::string& path, const std::vector<std::uint8_t>& byt
         std::snprintf(name, sizeof name, "/.~stg%08x%08x.tmp", random(), random());
         temporary_path = folder + name;
         fd = ::open(temporary_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == ENOENT) not_found(path);
         if (fd < 0 && (errno != EEXIST || attempt > 100)) {
             fail("create " + temporary_path, STG_E_WRITEFAULT);
         }
@@ -204,38 +213,6 @@ FileLock& FileLock::operator=(FileLock&& other) noexcept {
 
 FileLock::~FileLock() {
     if (fd_ >= 0) ::close(fd_);
-}
-
-std::optional<std::string> to_utf8(std::u16string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF) {
-            if (i + 1 >= text.size() || text[i + 1] < 0xDC00 || text[i + 1] > 0xDFFF) {
-                return std::nullopt;
-            }
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xDC00 && c <= 0xDFFF) {
-            return std::nullopt;
-        }
-        if (c < 0x80) {
-            out.push_back(static_cast<char>(c));
-        } else if (c < 0x800) {
-            out.push_back(static_cast<char>(0xC0 | (c >> 6)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else if (c < 0x10000) {
-            out.push_back(static_cast<char>(0xE0 | (c >> 12)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        } else {
-            out.push_back(static_cast<char>(0xF0 | (c >> 18)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-            out.push_back(static_cast<char>(0x80 | (c & 0x3F)));
-        }
-    }
-    return out;
 }
 
 std::uint64_t filetime_now() {

@@ -8,9 +8,9 @@
 #include <map>
 #include <sstream>
 
-#include "platform/com/compound_document.h"
 #include "platform/com/storage_test_support.h"
 #include "platform/com/taskmem.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(Storage, OlefileListsAndReadsWhatWeWrite) {
         ASSERT_EQ(StgCreateDocfile(path("out.ole").c_str(), kCreate, 0, root.out()), S_OK);
         auto put = [&](IStorage* where, const std::string& prefix, const std::u16string& name,
                        std::size_t size) {
-            std::string full = prefix + *compound_file::to_utf8(name);
+            std::string full = prefix + Utf16ToUtf8(name);
             write_stream(where, name, content(full, size));
             expected.push_back("stream " + full + " " + std::to_string(size) + " ok");
         };
@@ -227,6 +227,11 @@ TEST_F(Storage, OpeningAndCreatingReportTheDocumentedErrors) {
               STG_E_FILENOTFOUND);
     EXPECT_EQ(StgOpenStorage(path("text.txt").c_str(), nullptr, kRead, nullptr, 0, root.out()),
               STG_E_FILEALREADYEXISTS);
+    EXPECT_EQ(
+        StgOpenStorage(path("nofolder/x.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()),
+        STG_E_PATHNOTFOUND);
+    EXPECT_EQ(StgCreateDocfile(path("nofolder/x.stg").c_str(), kCreate, 0, root.out()),
+              STG_E_PATHNOTFOUND);
     EXPECT_EQ(StgCreateDocfile(path("x.stg").c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
                                root.out()),
               STG_E_FILEALREADYEXISTS);
