@@ -68,6 +68,19 @@ void take_lock(int fd, int operation) {
     }
 }
 
+std::string parent_folder(const std::string& path) {
+    std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// A missing file, told apart from a missing folder as the system does.
+[[noreturn]] void not_found(const std::string& path) {
+    struct stat st {};
+    bool folder = ::stat(parent_folder(path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+    throw StorageError(folder ? STG_E_FILENOTFOUND : STG_E_PATHNOTFOUND, "not found: " + path);
+}
+
 bool same_file(const struct stat& a, const struct stat& b) {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
 }
@@ -78,6 +91,7 @@ FileLock open_locked(const std::string& path, DWORD mode) {
     bool writable = (mode & 3) != STGM_READ;
     for (int attempt = 0; attempt < 100; ++attempt) {
         int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+        if (fd < 0 && errno == ENOENT) not_found(path);
         if (fd < 0) fail("open " + path, STG_E_ACCESSDENIED);
         FileLock lock(fd);
         struct stat opened {};
@@ -106,12 +120,6 @@ std::vector<std::uint8_t> read_all(int fd) {
     }
     bytes.resize(done);
     return bytes;
-}
-
-std::string parent_folder(const std::string& path) {
-    std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
 }
 
 // Removes the temporary file unless the save went through.
@@ -145,6 +153,7 @@ FileLock save_file(const std::string& path, const std::vector<std::uint8_t>& byt
         std::snprintf(name, sizeof name, "/.~stg%08x%08x.tmp", random(), random());
         temporary_path = folder + name;
         fd = ::open(temporary_path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == ENOENT) not_found(path);
         if (fd < 0 && (errno != EEXIST || attempt > 100)) {
             fail("create " + temporary_path, STG_E_WRITEFAULT);
         }

@@ -23,7 +23,6 @@ constexpr std::size_t kEntrySize = 128;
 constexpr std::size_t kMiniSectorSize = 64;
 constexpr std::size_t kHeaderDifatEntries = 109;
 
-constexpr std::uint8_t kTypeUnused = 0;
 constexpr std::uint8_t kTypeStorage = 1;
 constexpr std::uint8_t kTypeStream = 2;
 constexpr std::uint8_t kTypeRoot = 5;

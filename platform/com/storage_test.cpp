@@ -227,6 +227,11 @@ TEST_F(Storage, OpeningAndCreatingReportTheDocumentedErrors) {
               STG_E_FILENOTFOUND);
     EXPECT_EQ(StgOpenStorage(path("text.txt").c_str(), nullptr, kRead, nullptr, 0, root.out()),
               STG_E_FILEALREADYEXISTS);
+    EXPECT_EQ(
+        StgOpenStorage(path("nofolder/x.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()),
+        STG_E_PATHNOTFOUND);
+    EXPECT_EQ(StgCreateDocfile(path("nofolder/x.stg").c_str(), kCreate, 0, root.out()),
+              STG_E_PATHNOTFOUND);
     EXPECT_EQ(StgCreateDocfile(path("x.stg").c_str(), STGM_READWRITE | STGM_SHARE_EXCLUSIVE, 0,
                                root.out()),
               STG_E_FILEALREADYEXISTS);
