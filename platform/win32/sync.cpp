@@ -1,5 +1,6 @@
 #include "platform/win32/sync.h"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -9,6 +10,7 @@
 #include <thread>
 #include <unordered_set>
 
+#include "platform/win32/codepage.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/kernel_object.h"
 #include "platform/win32/last_error.h"
@@ -188,11 +190,8 @@ class ThreadObject final : public WaitableObject {
     DWORD exitCode_ = 0;
 };
 
-// The name's key; ANSI object names are plain ASCII in practice.
-std::u16string nameKey(LPCSTR name) {
-    return name ? std::u16string(name, name + std::char_traits<char>::length(name))
-                : std::u16string();
-}
+// Object names live in one UTF-16 namespace, as on Windows.
+std::u16string nameKey(LPCSTR name) { return name ? AnsiToWide(name) : std::u16string(); }
 std::u16string nameKey(LPCWSTR name) { return name ? std::u16string(name) : std::u16string(); }
 
 // Opens the object of that name if it exists (ERROR_ALREADY_EXISTS), else
@@ -385,6 +384,15 @@ void Sleep(DWORD milliseconds) {
         std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
     }
 }
+
+ULONGLONG GetTickCount64() {
+    timespec now{};
+    clock_gettime(CLOCK_BOOTTIME, &now);
+    return static_cast<ULONGLONG>(now.tv_sec) * 1000 +
+           static_cast<ULONGLONG>(now.tv_nsec) / 1000000;
+}
+
+DWORD GetTickCount() { return static_cast<DWORD>(GetTickCount64()); }
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds) {
     return win32::waitForObjects(&handle, 1, false, milliseconds);

@@ -49,6 +49,10 @@ DWORD GetCurrentProcessId();
 // Pseudo handle for DuplicateHandle; never needs closing.
 HANDLE GetCurrentProcess();
 void Sleep(DWORD milliseconds);
+// Milliseconds since the system started, time asleep included;
+// GetTickCount wraps after 49.7 days.
+DWORD GetTickCount();
+ULONGLONG GetTickCount64();
 
 DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds);
 DWORD WaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll, DWORD milliseconds);

@@ -260,6 +260,13 @@ TEST(Sync, CriticalSectionIsRecursive) {
     DeleteCriticalSection(&section);
 }
 
+TEST(Sync, TickCountAdvancesAcrossASleep) {
+    ULONGLONG before = GetTickCount64();
+    Sleep(20);
+    EXPECT_GE(GetTickCount64() - before, 20u);
+    EXPECT_EQ(static_cast<DWORD>(GetTickCount() - static_cast<DWORD>(before)) < 60000u, true);
+}
+
 TEST(Sync, InterlockedOperations) {
     volatile LONG counter = 0;
     std::vector<std::thread> threads;
