@@ -4,9 +4,7 @@
 
 #include <memory>
 #include <mutex>
-#include <optional>
 #include <string>
-#include <string_view>
 
 #include "platform/com/compound_file.h"
 #include "platform/win32/types.h"
@@ -32,10 +30,6 @@ class FileLock {
   private:
     int fd_ = -1;
 };
-
-// UTF-16 to UTF-8 (file names go to the system in UTF-8); nullopt for
-// unpaired surrogates.
-std::optional<std::string> to_utf8(std::u16string_view text);
 
 // Current time as FILETIME ticks (100 ns since 1601).
 std::uint64_t filetime_now();

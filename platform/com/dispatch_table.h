@@ -6,13 +6,12 @@
 //   public:
 //       static const DispatchTable<Counter>& dispatch_table() {
 //           static const DispatchTable<Counter> table{
-//               {u"Value", 1, DISPATCH_PROPERTYGET, {},
-//                [](Counter& self, DispatchCall& call) { call.result = Variant(self.value_); return
-//                S_OK; }},
+//               {u"Value", DISPID_VALUE, DISPATCH_PROPERTYGET, {}, &Counter::value},
 //               {u"Add", 2, DISPATCH_METHOD, {{VT_I4}, {VT_I4, true}}, &Counter::add},
 //           };
 //           return table;
 //       }
+//       // Handlers: static HRESULT add(Counter& self, DispatchCall& call), or lambdas.
 //   };
 //
 // Arguments reach the handler in declaration order, converted to the declared
@@ -29,6 +28,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/com/comobject.h"
@@ -139,6 +139,16 @@ class DispatchTable {
 template <class Derived, class... Interfaces>
 class DispatchObject : public ComObject<Interfaces...> {
   public:
+    // IDispatch is answered even when a dual interface does not name it as its base.
+    HRESULT QueryInterface(REFIID riid, void** ppvObject) override {
+        if (ppvObject && IsEqualIID(riid, IID_IDispatch)) {
+            *ppvObject = dispatch_interface<Interfaces...>();
+            this->AddRef();
+            return S_OK;
+        }
+        return ComObject<Interfaces...>::QueryInterface(riid, ppvObject);
+    }
+
     HRESULT GetTypeInfoCount(UINT* pctinfo) override {
         if (!pctinfo) return E_INVALIDARG;
         *pctinfo = 0;
@@ -157,5 +167,14 @@ class DispatchObject : public ComObject<Interfaces...> {
         return Derived::dispatch_table().invoke(static_cast<Derived&>(*this), dispIdMember, riid,
                                                 wFlags, pDispParams, pVarResult, pExcepInfo,
                                                 puArgErr);
+    }
+
+  private:
+    template <class First, class... Rest>
+    IDispatch* dispatch_interface() {
+        if constexpr (std::is_base_of_v<IDispatch, First>)
+            return static_cast<First*>(this);
+        else
+            return dispatch_interface<Rest...>();
     }
 };

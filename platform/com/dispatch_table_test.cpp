@@ -13,9 +13,22 @@ constexpr DISPID kItem = 3;
 constexpr DISPID kFail = 4;
 constexpr DISPID kEcho = 5;
 
+// {3C9D2E41-7A55-4F0B-9B1E-2D8C6A4F1E30}
+constexpr IID IID_ISample{
+    0x3C9D2E41, 0x7A55, 0x4F0B, {0x9B, 0x1E, 0x2D, 0x8C, 0x6A, 0x4F, 0x1E, 0x30}};
+
+// A dual interface that does not name its base.
+struct ISample : IDispatch {
+    static constexpr const IID& iid = IID_ISample;
+};
+
 // Name is the default member; Add(a, [b = 10]); Item(index) fails outside 0..2.
-class Sample : public DispatchObject<Sample, IDispatch> {
+class Sample : public DispatchObject<Sample, ISupportErrorInfo, ISample> {
   public:
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid) override {
+        return IsEqualIID(riid, IID_ISample) ? S_OK : S_FALSE;
+    }
+
     static const DispatchTable<Sample>& dispatch_table() {
         static const DispatchTable<Sample> table{
             {u"Name",
@@ -109,8 +122,19 @@ struct Call {
 
 class DispatchTableTest : public ::testing::Test {
   protected:
-    ComPtr<IDispatch> object = make_com<Sample>();
+    ComPtr<IDispatch> object = make_com<Sample>().As<IDispatch>();
 };
+
+TEST_F(DispatchTableTest, AnswersItsInterfacesAndIDispatch) {
+    ASSERT_TRUE(object);
+    ComPtr<ISample> sample = object.As<ISample>();
+    ASSERT_TRUE(sample);
+    EXPECT_EQ(static_cast<IDispatch*>(sample.get()), object.get());
+    ComPtr<ISupportErrorInfo> support = object.As<ISupportErrorInfo>();
+    ASSERT_TRUE(support);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_ISample), S_OK);
+    EXPECT_EQ(support.As<IDispatch>(), object);
+}
 
 TEST_F(DispatchTableTest, NamesResolveWithoutRegardToCase) {
     const char16_t* names[] = {u"aDD", u"name", u"ITEM"};

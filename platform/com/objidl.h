@@ -188,7 +188,6 @@ struct IPersist : IUnknown {
 };
 
 struct IPersistStream : IPersist {
-    using base_interface = IPersist;
     static constexpr const IID& iid = IID_IPersistStream;
 
     virtual HRESULT IsDirty() = 0;
@@ -201,7 +200,6 @@ struct IPersistStream : IPersist {
 };
 
 struct IPersistStreamInit : IPersist {
-    using base_interface = IPersist;
     static constexpr const IID& iid = IID_IPersistStreamInit;
 
     virtual HRESULT IsDirty() = 0;
@@ -215,7 +213,6 @@ struct IPersistStreamInit : IPersist {
 };
 
 struct IPersistStorage : IPersist {
-    using base_interface = IPersist;
     static constexpr const IID& iid = IID_IPersistStorage;
 
     virtual HRESULT IsDirty() = 0;
@@ -230,7 +227,6 @@ struct IPersistStorage : IPersist {
 };
 
 struct IPersistFile : IPersist {
-    using base_interface = IPersist;
     static constexpr const IID& iid = IID_IPersistFile;
 
     virtual HRESULT IsDirty() = 0;

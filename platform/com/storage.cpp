@@ -12,6 +12,7 @@
 
 #include "platform/com/compound_document.h"
 #include "platform/com/taskmem.h"
+#include "platform/win32/codepage.h"
 
 using namespace compound_file;
 
@@ -53,6 +54,18 @@ HRESULT guarded(F&& f) {
         return STG_E_INSUFFICIENTMEMORY;
     } catch (const std::length_error&) {
         return STG_E_INSUFFICIENTMEMORY;
+    }
+}
+
+// File names go to the system in UTF-8; unpaired surrogates have no UTF-8
+// form and make the name invalid.
+std::optional<std::string> utf8_path(const WCHAR* path) {
+    try {
+        std::string out = Utf16ToUtf8(path, InvalidText::Strict);
+        if (out.empty()) return std::nullopt;
+        return out;
+    } catch (const TextConversionError&) {
+        return std::nullopt;
     }
 }
 
@@ -755,8 +768,8 @@ class StorageObject final : public IStorage, private ElementHandle {
 };
 
 HRESULT open_root(const WCHAR* pwcsName, DWORD grfMode, IStorage** ppstgOpen, bool create) {
-    std::optional<std::string> path = to_utf8(pwcsName);
-    if (!path || path->empty()) return STG_E_INVALIDNAME;
+    std::optional<std::string> path = utf8_path(pwcsName);
+    if (!path) return STG_E_INVALIDNAME;
     return guarded([&] {
         auto document = create ? CompoundDocument::create(*path, grfMode)
                                : CompoundDocument::open(*path, grfMode);
@@ -797,8 +810,8 @@ HRESULT StgOpenStorage(const WCHAR* pwcsName, IStorage* pstgPriority, DWORD grfM
 
 HRESULT StgIsStorageFile(const WCHAR* pwcsName) {
     if (!pwcsName) return STG_E_INVALIDNAME;
-    std::optional<std::string> path = to_utf8(pwcsName);
-    if (!path || path->empty()) return STG_E_INVALIDNAME;
+    std::optional<std::string> path = utf8_path(pwcsName);
+    if (!path) return STG_E_INVALIDNAME;
     int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
     FileLock file(fd);

@@ -8,9 +8,9 @@
 #include <map>
 #include <sstream>
 
-#include "platform/com/compound_document.h"
 #include "platform/com/storage_test_support.h"
 #include "platform/com/taskmem.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(Storage, OlefileListsAndReadsWhatWeWrite) {
         ASSERT_EQ(StgCreateDocfile(path("out.ole").c_str(), kCreate, 0, root.out()), S_OK);
         auto put = [&](IStorage* where, const std::string& prefix, const std::u16string& name,
                        std::size_t size) {
-            std::string full = prefix + *compound_file::to_utf8(name);
+            std::string full = prefix + Utf16ToUtf8(name);
             write_stream(where, name, content(full, size));
             expected.push_back("stream " + full + " " + std::to_string(size) + " ok");
         };

@@ -4,7 +4,10 @@
 #include <stdlib.h>
 
 #include <functional>
+#include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/errors.h"
@@ -15,14 +18,30 @@ using win32::testing::writeText;
 
 namespace {
 
-// Each test gets its own home and no XDG settings but those it makes.
+constexpr const char* kVariables[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME",
+                                      "XDG_DOCUMENTS_DIR", "TMPDIR"};
+
+// Each test gets its own home and no XDG settings but those it makes; the
+// environment is put back for the tests that follow in this process.
 class Folders : public testing::Test {
   protected:
     void SetUp() override {
-        setenv("HOME", home.path().c_str(), 1);
-        for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_DOCUMENTS_DIR", "TMPDIR"})
+        for (const char* name : kVariables) {
+            const char* value = std::getenv(name);
+            saved.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
             unsetenv(name);
+        }
+        setenv("HOME", home.path().c_str(), 1);
         setenv("ZTPRO_ANSI_CODEPAGE", "932", 1);
+    }
+    void TearDown() override {
+        for (const auto& [name, value] : saved) {
+            if (value) {
+                setenv(name.c_str(), value->c_str(), 1);
+            } else {
+                unsetenv(name.c_str());
+            }
+        }
     }
 
     std::string folderA(int csidl, HRESULT expected) {
@@ -32,6 +51,7 @@ class Folders : public testing::Test {
     }
 
     TempDir home;
+    std::vector<std::pair<std::string, std::optional<std::string>>> saved;
 };
 
 struct DocumentsCase {

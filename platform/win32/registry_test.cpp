@@ -629,6 +629,20 @@ TEST_F(Registry, NotificationFiresOnceAndIsArmedAgain) {
     EXPECT_EQ(WaitForSingleObject(event.get(), kBrief), WAIT_TIMEOUT);
 }
 
+// Watchers re-arm on a time-out; a change made while armed must still fire.
+TEST_F(Registry, ArmingAgainKeepsAPendingChange) {
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Rearm");
+    UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    ASSERT_EQ(
+        RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
+        ERROR_SUCCESS);
+    setDword(key.get(), u"v", 1);
+    ASSERT_EQ(
+        RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
+        ERROR_SUCCESS);
+    EXPECT_EQ(WaitForSingleObject(event.get(), kSafety), WAIT_OBJECT_0);
+}
+
 // Child processes: the test binary runs itself with a filter that selects
 // RegistryChild.Run and says what to do in ZT_REGISTRY_CHILD.
 pid_t spawnChild(const std::string& job) {

@@ -97,9 +97,11 @@ void ChangeWatcher::add(Registration registration) {
             return r.handle == registration.handle && r.event == registration.event &&
                    registration.handle != 0;
         });
-        if (same != registrations_.end())
+        if (same != registrations_.end()) {
+            // Still armed since the first call: a change in between must not be lost.
+            registration.since = std::min(registration.since, same->since);
             *same = std::move(registration);
-        else
+        } else
             registrations_.push_back(std::move(registration));
     }
     wake();
@@ -158,7 +160,10 @@ void ChangeWatcher::scan() {
         hives.assign(oldest.begin(), oldest.end());
         std::erase_if(followers_, [&](auto& entry) { return !oldest.count(entry.first); });
     }
-    for (const auto& [path, since] : hives) {
+    for (const auto& hive : hives) {
+        // Plain names: lambdas below cannot capture structured bindings before C++20 in clang 14.
+        const std::string& path = hive.first;
+        const std::int64_t since = hive.second;
         std::optional<std::vector<Change>> changes;
         bool everything = false;
         try {

@@ -36,7 +36,7 @@ class ChangeWatcher {
     ~ChangeWatcher();
 
     // Arms a one-shot notification. Arming the same event on the same handle
-    // again replaces the earlier registration.
+    // again updates the pending registration instead of adding one.
     void add(Registration registration);
     // The handle is being closed: its pending events are signalled and dropped.
     void closeHandle(std::uint64_t handle);
