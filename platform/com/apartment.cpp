@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/com/hresult_error.h"
+#include "platform/win32/kernel_object.h"
 #include "platform/win32/message_queue.h"
 
 namespace com {

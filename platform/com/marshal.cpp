@@ -97,8 +97,10 @@ HRESULT convertOwned(VARIANT* v, bool exporting) {
     if (!v || !holdsInterface(*v)) return S_OK;
     ComPtr<IUnknown> original;
     original.attach(v->punkVal);
-    HRESULT hr = exporting ? ExportInterface(original.get(), interfaceOf(*v), reinterpret_cast<void**>(&v->punkVal))
-                           : ImportInterface(original.get(), interfaceOf(*v), reinterpret_cast<void**>(&v->punkVal));
+    HRESULT hr = exporting ? ExportInterface(original.get(), interfaceOf(*v),
+                                             reinterpret_cast<void**>(&v->punkVal))
+                           : ImportInterface(original.get(), interfaceOf(*v),
+                                             reinterpret_cast<void**>(&v->punkVal));
     if (FAILED(hr)) v->vt = VT_EMPTY;
     return hr;
 }
@@ -116,8 +118,9 @@ class DispatchProxy : public InterfaceProxy<IDispatch> {
     }
     HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* names, UINT count, LCID lcid,
                           DISPID* ids) override {
-        return Forward(
-            [&](IDispatch* target) { return target->GetIDsOfNames(riid, names, count, lcid, ids); });
+        return Forward([&](IDispatch* target) {
+            return target->GetIDsOfNames(riid, names, count, lcid, ids);
+        });
     }
     HRESULT Invoke(DISPID member, REFIID riid, LCID lcid, WORD flags, DISPPARAMS* params,
                    VARIANT* result, EXCEPINFO* exception, UINT* argError) override {
@@ -137,8 +140,9 @@ class DispatchProxy : public InterfaceProxy<IDispatch> {
                     if (HRESULT hr = convertBorrowed(arg, false, imported); FAILED(hr)) return hr;
                 if (params->rgvarg) forwarded.rgvarg = args.data();
             }
-            HRESULT invoked = target->Invoke(member, riid, lcid, flags, params ? &forwarded : nullptr,
-                                             result, exception, argError);
+            HRESULT invoked =
+                target->Invoke(member, riid, lcid, flags, params ? &forwarded : nullptr, result,
+                               exception, argError);
             if (SUCCEEDED(invoked)) convertOwned(result, true);
             return invoked;
         });
@@ -169,16 +173,9 @@ class ClassFactoryProxy : public InterfaceProxy<IClassFactory> {
 
 ProxyFactories::ProxyFactories() {
     auto add = [this](REFIID iid, ProxyFactory factory) { factories_[iid] = std::move(factory); };
-    auto make = [](auto* proxy) {
-        ComPtr<IUnknown> result;
-        proxy->QueryInterface(IID_IUnknown, result.put_void());
-        proxy->Release();
-        return result;
-    };
-    add(IID_IUnknown, [make](ProxyTarget target) { return make(new UnknownProxy(std::move(target))); });
-    add(IID_IDispatch, [make](ProxyTarget target) { return make(new DispatchProxy(std::move(target))); });
-    add(IID_IClassFactory,
-        [make](ProxyTarget target) { return make(new ClassFactoryProxy(std::move(target))); });
+    add(IID_IUnknown, MakeProxyFactory<UnknownProxy>());
+    add(IID_IDispatch, MakeProxyFactory<DispatchProxy>());
+    add(IID_IClassFactory, MakeProxyFactory<ClassFactoryProxy>());
 }
 
 // Marshal data in a stream: a tag and the number of an entry of the table.

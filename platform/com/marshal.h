@@ -27,6 +27,7 @@
 
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "platform/com/apartment.h"
@@ -123,16 +124,21 @@ struct IApartmentProxy : IUnknown {
     ~IApartmentProxy() = default;
 };
 
+template <class Interface>
+using ProxyBase = std::conditional_t<std::is_same_v<Interface, IUnknown>,
+                                     ComObject<IApartmentProxy, IAgileObject>,
+                                     ComObject<Interface, IApartmentProxy, IAgileObject>>;
+
 // The base of a hand-written proxy for one interface. Proxies are
 // free-threaded; QueryInterface for other interfaces asks the target and
 // gives further proxies; a proxy answers IUnknown with itself.
 template <class Interface>
-class InterfaceProxy : public ComObject<Interface, IApartmentProxy, IAgileObject> {
+class InterfaceProxy : public ProxyBase<Interface> {
   public:
     explicit InterfaceProxy(ProxyTarget target) : target_(std::move(target)) {}
 
     HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        HRESULT hr = ComObject<Interface, IApartmentProxy, IAgileObject>::QueryInterface(riid, ppv);
+        HRESULT hr = ProxyBase<Interface>::QueryInterface(riid, ppv);
         if (hr != E_NOINTERFACE) return hr;
         return target_.query(riid, ppv);
     }
@@ -142,8 +148,7 @@ class InterfaceProxy : public ComObject<Interface, IApartmentProxy, IAgileObject
     // Runs f(target) on the owner thread; f returns an HRESULT.
     template <class F>
     HRESULT Forward(F&& f) const {
-        return target_.call(
-            [&](IUnknown* object) { return f(static_cast<Interface*>(object)); });
+        return target_.call([&](IUnknown* object) { return f(static_cast<Interface*>(object)); });
     }
 
     ProxyTarget target_;
@@ -152,13 +157,18 @@ class InterfaceProxy : public ComObject<Interface, IApartmentProxy, IAgileObject
 using ProxyFactory = std::function<ComPtr<IUnknown>(ProxyTarget)>;
 void RegisterProxyFactory(REFIID iid, ProxyFactory factory);
 
+template <class Proxy>
+ProxyFactory MakeProxyFactory() {
+    return [](ProxyTarget target) {
+        ComPtr<IUnknown> proxy;
+        make_com<Proxy>(std::move(target))->QueryInterface(IID_IUnknown, proxy.put_void());
+        return proxy;
+    };
+}
+
 template <class Interface, class Proxy>
 void RegisterInterfaceProxy() {
-    RegisterProxyFactory(iid_of<Interface>(), [](ProxyTarget target) {
-        ComPtr<IUnknown> proxy;
-        proxy.attach(static_cast<Interface*>(new Proxy(std::move(target))));
-        return proxy;
-    });
+    RegisterProxyFactory(iid_of<Interface>(), MakeProxyFactory<Proxy>());
 }
 
 }  // namespace com

@@ -252,7 +252,8 @@ using win32::currentQueue;
 BOOL PostThreadMessageW(DWORD threadId, UINT message, WPARAM wParam, LPARAM lParam) {
     auto queue = win32::queueOf(threadId);
     LONG error = ERROR_INVALID_THREAD_ID;
-    if (queue) error = queue->post(MSG{nullptr, message, wParam, lParam, GetTickCount(), {0, 0}}, {});
+    if (queue)
+        error = queue->post(MSG{nullptr, message, wParam, lParam, GetTickCount(), {0, 0}}, {});
     if (error != 0) {
         SetLastError(error);
         return FALSE;
@@ -287,7 +288,7 @@ BOOL PeekMessageW(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT rem
         return FALSE;
     }
     return currentQueue().take(msg, filterMin, filterMax, (removeFlags & PM_REMOVE) != 0) ? TRUE
-                                                                                        : FALSE;
+                                                                                          : FALSE;
 }
 
 BOOL PeekMessageA(LPMSG msg, HWND hwnd, UINT filterMin, UINT filterMax, UINT removeFlags) {
@@ -314,8 +315,7 @@ DWORD MsgWaitForMultipleObjectsEx(DWORD count, const HANDLE* handles, DWORD mill
         return WAIT_TIMEOUT;
     }
     if (flags & MWMO_INPUTAVAILABLE) queue.signalWaitingInput();
-    return win32::waitWithQueueEvent(count, handles, waitAll, milliseconds,
-                                     queue.newInputEvent());
+    return win32::waitWithQueueEvent(count, handles, waitAll, milliseconds, queue.newInputEvent());
 }
 
 DWORD MsgWaitForMultipleObjects(DWORD count, const HANDLE* handles, BOOL waitAll,
