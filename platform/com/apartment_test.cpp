@@ -5,6 +5,7 @@
 #include <atomic>
 #include <thread>
 
+#include "platform/com/activation.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/marshal.h"
 #include "platform/com/test_objects.h"
@@ -149,7 +150,13 @@ TEST(Apartment, ThreadsWithoutCoInitializeJoinTheMultithreadedApartmentWhileItEx
     std::thread([] { EXPECT_NE(com::currentApartment(), nullptr); }).join();
     SetEvent(leave);
     member.join();
-    std::thread([] { EXPECT_EQ(com::currentApartment(), nullptr); }).join();
+    std::thread([] {
+        EXPECT_EQ(com::currentApartment(), nullptr);
+        ComPtr<IUnknown> object;
+        EXPECT_EQ(
+            CoCreateInstance(IID_ICounter, nullptr, CLSCTX_ALL, IID_IUnknown, object.put_void()),
+            CO_E_NOTINITIALIZED);
+    }).join();
     CloseHandle(entered);
     CloseHandle(leave);
 }
