@@ -1,7 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
+#include "engine-server/ej_engine_interfaces.h"
+#include "engine-server/engine_registration.h"
+#include "engine-server/engine_server.h"
 #include "engine-server/engine_test_support.h"
 #include "engine-server/server_command_line.h"
+#include "platform/com/activation.h"
+#include "platform/com/apartment.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/registry.h"
 
@@ -120,10 +128,48 @@ TEST_F(EngineServerProgram, UnregistrationWinsAndLeavesOtherEnginesAlone) {
               "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\\TranslationEngines\\Other Engine\n");
 }
 
-TEST_F(EngineServerProgram, FilesNamedLikeSwitchesRegisterNothing) {
-    for (const char* file : {"/tmp/RegServer", "./-RegServer", "/RegServer/x", "-RegServer2"})
-        RunProgram({kProgram, file});
+TEST_F(EngineServerProgram, FilesNamedLikeSwitchesRegisterNothingAndAnIdleServerEnds) {
+    const std::vector<std::string> arguments{"/tmp/RegServer", "./-RegServer", "/RegServer/x",
+                                             "-RegServer2"};
+    EXPECT_EQ(RunEngineServerProgram(arguments, std::chrono::milliseconds(20)), 0);
     EXPECT_EQ(Dump("HKCR"), "HKEY_CLASSES_ROOT\n");
+}
+
+TEST_F(EngineServerProgram, ServesUntilTheLastObjectAndLockAreReleased) {
+    ASSERT_EQ(RegisterEngineServer(u"/opt/ztpro/bin/ZPEJTranslationEngine"), S_OK);
+    std::promise<int> exitCode;
+    std::thread server([&] {
+        exitCode.set_value(RunEngineServerProgram({"-Embedding"}, std::chrono::seconds(30)));
+    });
+    std::future<int> ended = exitCode.get_future();
+
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    CLSID clsid = CLSID_NULL;
+    ASSERT_EQ(CLSIDFromProgID(u"ZPEJTranslationEngine.TranslationEngine.1", &clsid), S_OK);
+    // The server registers its class object soon after it starts.
+    ComPtr<IClassFactory> factory;
+    for (int attempt = 0; attempt < 1000 && !factory; ++attempt) {
+        if (FAILED(CoGetClassObject(clsid, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
+                                    factory.put_void())))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(factory);
+    ComPtr<ITranslationEngine3> engine;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITranslationEngine3, engine.put_void()), S_OK);
+    ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+    engine.reset();
+    EXPECT_EQ(ended.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+
+    ASSERT_EQ(factory->LockServer(FALSE), S_OK);
+    ASSERT_EQ(ended.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(ended.get(), 0);
+    server.join();
+    // Once ending, the server takes no new clients.
+    ComPtr<IUnknown> late;
+    EXPECT_NE(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, late.put_void()),
+              S_OK);
+    factory.reset();
+    CoUninitialize();
 }
 
 TEST(ServerCommandLine, SwitchesAreWholeArgumentsWithAKnownName) {

@@ -10,7 +10,7 @@
 #include "engine-server/ej_engine_interfaces.h"
 #include "engine-server/engine_data_files.h"
 #include "engine-server/engine_data_folders.h"
-#include "engine-server/server_module.h"
+#include "engine-server/engine_module.h"
 #include "platform/com/comobject.h"
 #include "platform/com/dual_interface.h"
 #include "platform/com/errorinfo.h"
@@ -151,7 +151,7 @@ class TranslationEngine final
     ComPtr<IDispatch> ErrorCallback() const;
     HRESULT ConditionFileOperation(LONG kind, bool create, BSTR dictName, int* errCode);
 
-    ModuleLockHolder moduleLock_;
+    ModuleLockHolder moduleLock_{EngineModuleLock()};
     mutable std::mutex lock_;  // guards the two references below
     ComPtr<IDispatch> preferences_;
     ComPtr<IDispatch> errorInterface_;

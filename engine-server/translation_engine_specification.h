@@ -6,7 +6,7 @@
 #include <string>
 
 #include "engine-server/ej_engine_interfaces.h"
-#include "engine-server/server_module.h"
+#include "engine-server/engine_module.h"
 #include "platform/com/comobject.h"
 #include "platform/com/dual_interface.h"
 
@@ -39,7 +39,7 @@ class TranslationEngineSpecification final
     HRESULT GetRemoteTranslationEngine(IDispatch** engine) override;
 
   private:
-    ModuleLockHolder moduleLock_;
+    ModuleLockHolder moduleLock_{EngineModuleLock()};
     ComPtr<IDispatch> engine_;
 };
 

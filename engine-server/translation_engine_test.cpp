@@ -5,9 +5,11 @@
 #include <regex>
 
 #include "engine-server/engine_registration.h"
+#include "engine-server/engine_server.h"
 #include "engine-server/engine_test_support.h"
-#include "engine-server/translation_engine_factory.h"
 #include "engine-server/translation_engine_specification.h"
+#include "platform/com/activation.h"
+#include "platform/com/apartment.h"
 #include "platform/com/bstr.h"
 #include "platform/com/safearray.h"
 #include "platform/win32/codepage.h"
@@ -21,20 +23,6 @@ using engine_testing::WriteFile;
 namespace {
 
 std::string Narrow(std::u16string_view text) { return Utf16ToUtf8(text); }
-
-// The CLSID the registry gives for a ProgID.
-CLSID ClassOfProgID(const char16_t* progID) {
-    std::u16string subKey = std::u16string(progID) + u"\\CLSID";
-    RegKey key;
-    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
-        return CLSID_NULL;
-    char16_t text[64] = {};
-    DWORD size = sizeof text - sizeof(char16_t);
-    RegQueryValueExW(key.get(), u"", nullptr, nullptr, reinterpret_cast<BYTE*>(text), &size);
-    CLSID clsid = CLSID_NULL;
-    CLSIDFromString(text, &clsid);
-    return clsid;
-}
 
 // The texts of a VT_ARRAY | VT_VARIANT of strings.
 std::vector<std::u16string> Texts(const VARIANT& value) {
@@ -60,18 +48,32 @@ class TranslationEngineTest : public ::testing::Test {
         WriteFile(environment.InstallFolder() / "TechDicts.ztinf",
                   "Legal.TD\tLegal terms\r\nMedical.TD\t\x88\xe3\x8a\x77\r\n");
         ASSERT_EQ(RegisterEngineServer(u"/opt/ztpro/bin/ZPEJTranslationEngine"), S_OK);
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        // What the server program does when it starts.
+        ASSERT_EQ(
+            CoRegisterClassObject(CLSID_TranslationEngine, MakeTranslationEngineClassObject().get(),
+                                  CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie),
+            S_OK);
         engine = CreateByProgID(u"ZPEJTranslationEngine.TranslationEngine");
         ASSERT_TRUE(engine);
         info = engine.As<IZTDictionaryInformation>();
         ASSERT_TRUE(info);
     }
+    void TearDown() override {
+        info.reset();
+        engine.reset();
+        CoRevokeClassObject(cookie);
+        CoUninitialize();
+    }
 
-    // As a client does: the ProgID's class from the registry, then its class object.
+    // As a client does.
     static ComPtr<ITranslationEngine3> CreateByProgID(const char16_t* progID) {
-        EXPECT_EQ(ClassOfProgID(progID), CLSID_TranslationEngine);
-        auto factory = make_com<TranslationEngineFactory>();
+        CLSID clsid = CLSID_NULL;
+        EXPECT_EQ(CLSIDFromProgID(progID, &clsid), S_OK);
+        EXPECT_EQ(clsid, CLSID_TranslationEngine);
         ComPtr<ITranslationEngine3> created;
-        EXPECT_EQ(factory->CreateInstance(nullptr, IID_ITranslationEngine3, created.put_void()),
+        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
+                                   created.put_void()),
                   S_OK);
         return created;
     }
@@ -109,6 +111,7 @@ class TranslationEngineTest : public ::testing::Test {
     }
 
     EngineEnvironment environment;
+    DWORD cookie = 0;
     ComPtr<ITranslationEngine3> engine;
     ComPtr<IZTDictionaryInformation> info;
 };
@@ -270,16 +273,16 @@ TEST_F(TranslationEngineTest, PreferencesAreMadeOnceAndReplaceable) {
 }
 
 TEST_F(TranslationEngineTest, ObjectsKeepTheServerRunning) {
-    const LONG withEngine = ServerModule::LockCount();
+    const LONG withEngine = EngineModuleLock().GetLockCount();
     EXPECT_GE(withEngine, 1);
     ComPtr<IDispatch> spec, prefs;
     engine->get_TranslationEngineSpecification(spec.put());
     engine->get_Preferences(prefs.put());
-    EXPECT_EQ(ServerModule::LockCount(), withEngine + 2);
+    EXPECT_EQ(EngineModuleLock().GetLockCount(), withEngine + 2);
 
     int shutdowns = 0;
-    ServerModule::SetShutdownAction([&] { ++shutdowns; });
-    auto factory = make_com<TranslationEngineFactory>();
+    EngineModuleLock().SetLastUnlockCallback([&] { ++shutdowns; });
+    ComPtr<IClassFactory> factory = MakeTranslationEngineClassObject();
     factory->LockServer(TRUE);
     spec.reset();
     prefs.reset();
@@ -288,14 +291,14 @@ TEST_F(TranslationEngineTest, ObjectsKeepTheServerRunning) {
     EXPECT_EQ(shutdowns, 0);
     factory->LockServer(FALSE);
     EXPECT_EQ(shutdowns, 1);
-    ServerModule::SetShutdownAction(nullptr);
+    EngineModuleLock().SetLastUnlockCallback({});
 
     ComPtr<IUnknown> aggregated;
     EXPECT_EQ(factory->CreateInstance(factory.get(), IID_IUnknown, aggregated.put_void()),
               CLASS_E_NOAGGREGATION);
     EXPECT_EQ(factory->CreateInstance(nullptr, IID_IClassFactory, aggregated.put_void()),
               E_NOINTERFACE);
-    EXPECT_EQ(ServerModule::LockCount(), 0);
+    EXPECT_EQ(EngineModuleLock().GetLockCount(), 0);
 }
 
 TEST_F(TranslationEngineTest, ListsCreatesAndDeletesEveryKind) {

@@ -5,7 +5,7 @@
 
 #include <mutex>
 
-#include "engine-server/server_module.h"
+#include "engine-server/engine_module.h"
 #include "engine-server/translation_style_format.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comobject.h"
@@ -86,7 +86,7 @@ class TranslationPreferences final
   private:
     HRESULT TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid);
 
-    ModuleLockHolder moduleLock_;
+    ModuleLockHolder moduleLock_{EngineModuleLock()};
     PreferenceMap preferences_;
     bool dirty_ = false;
     UINT changeCount_ = 0;  // wraps

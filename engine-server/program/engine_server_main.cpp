@@ -2,35 +2,15 @@
 // server. "-RegServer" and "-UnregServer" write and remove its registry
 // entries; otherwise it serves TranslationEngine objects until the last one
 // is released.
-#include <cstdio>
+#include <chrono>
 #include <string>
 #include <vector>
 
-#include "engine-server/engine_registration.h"
-#include "engine-server/server_command_line.h"
-#include "platform/win32/errors.h"
-#include "platform/win32/paths.h"
-
-namespace {
-
-int Finish(const char* what, HRESULT hr) {
-    if (FAILED(hr)) {
-        std::fprintf(stderr, "ZPEJTranslationEngine: %s failed (0x%08X)\n", what,
-                     static_cast<unsigned>(hr));
-        return 1;
-    }
-    return 0;
-}
-
-}  // namespace
+#include "engine-server/engine_server.h"
 
 int main(int argc, char** argv) {
-    ServerCommandLine commandLine(std::vector<std::string>(argv + 1, argv + argc));
-    if (commandLine.UnregisterServer()) return Finish("unregistration", UnregisterEngineServer());
-    if (commandLine.RegisterServer())
-        return Finish("registration", RegisterEngineServer(win32::WideFromSystemPath(
-                                          win32::ProgramFile().string(), InvalidText::Replace)));
-    std::fprintf(stderr,
-                 "ZPEJTranslationEngine: cannot serve: no class objects can be registered\n");
-    return 1;
+    // COM starts a server for a client that is waiting: one that nobody uses soon ends.
+    constexpr std::chrono::seconds kFirstClientWait{60};
+    return RunEngineServerProgram(std::vector<std::string>(argv + 1, argv + argc),
+                                  kFirstClientWait);
 }
