@@ -26,9 +26,19 @@ constexpr std::array<DataFileKind, 7> kDataFileKinds = {{
     {kLearningDataKind, u"EJTranslation\\LEARNING", u""},
 }};
 
+bool ConvertsExactly(std::u16string_view name) {
+    try {
+        Utf16ToUtf8(name, InvalidText::Strict);
+        return true;
+    } catch (const TextConversionError&) {
+        return false;
+    }
+}
+
+// A name the file system can hold as it is, naming no folder of the path.
 bool IsUsableFileName(std::u16string_view name) {
     return !name.empty() && name != u"." && name != u".." &&
-           name.find(u'\0') == std::u16string_view::npos;
+           name.find(u'\0') == std::u16string_view::npos && ConvertsExactly(name);
 }
 
 std::u16string JoinPath(std::u16string_view folder, std::u16string_view name) {

@@ -372,7 +372,9 @@ TEST_F(TranslationEngineTest, NamesAreReducedToBaseNamesInsideTheKindFolder) {
             EXPECT_EQ(FilePath(kind, refused), u"");
         }
     }
-    EXPECT_EQ(Create(2, u".hidden"), ERROR_INVALID_NAME);  // no name left before the extension
+    EXPECT_EQ(Create(2, u".hidden"), ERROR_INVALID_NAME);
+    const char16_t loneSurrogate[] = {u'a', 0xD800, 0};
+    EXPECT_EQ(Create(8, loneSurrogate), ERROR_INVALID_NAME);  // no name left before the extension
     // Learning data keep the extension: they are folders, not files.
     EXPECT_EQ(Create(128, u"/x/Style.data"), 0);
     EXPECT_TRUE(std::filesystem::is_directory(KindFolder("LEARNING") / "Style.data"));
