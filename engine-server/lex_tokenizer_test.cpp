@@ -25,7 +25,7 @@ class ListProducer : public Producer {
 std::string Utf8(std::u16string_view s) {
     std::string out;
     for (char16_t c : s) {
-        if (c < 0x80) {
+        if (c != 0 && c < 0x80) {
             out += static_cast<char>(c);
         } else {
             char buf[16];
