@@ -6,49 +6,11 @@
 #include <vector>
 
 #include "engine-server/compound_token_database.h"
+#include "engine-server/pipeline_test_support.h"
 #include "engine-server/string_producer.h"
 #include "engine-server/token_text_store.h"
 
 namespace {
-
-// Hands out prepared tokens, then "EOF".
-class ListProducer : public Producer {
-  public:
-    explicit ListProducer(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
-    Token GetNextToken() override { return next_ < tokens_.size() ? tokens_[next_++] : kEOF; }
-
-  private:
-    std::vector<Token> tokens_;
-    std::size_t next_ = 0;
-};
-
-std::string Utf8(std::u16string_view s) {
-    std::string out;
-    for (char16_t c : s) {
-        if (c != 0 && c < 0x80) {
-            out += static_cast<char>(c);
-        } else {
-            char buf[16];
-            std::snprintf(buf, sizeof buf, "<U+%04X>", static_cast<unsigned>(c));
-            out += buf;
-        }
-    }
-    return out;
-}
-
-// "Kind‹text›" for every token up to the end of input.
-std::string Describe(Producer& producer, const TokenTextStore& store) {
-    std::string out;
-    for (int guard = 0; guard < 100000; ++guard) {
-        const Token t = producer.GetNextToken();
-        if (KindOf(t) == kEOF) break;
-        if (!out.empty()) out += ' ';
-        out += StandardTokenKindName(KindOf(t));
-        std::u16string_view text;
-        if (store.FindView(t, &text)) out += "\u2039" + Utf8(text) + "\u203A";
-    }
-    return out;
-}
 
 // Tokenizes the text delivered one character per source token, as the source adapter does,
 // and delivered as one source token; both must cut the same tokens.
@@ -63,7 +25,7 @@ std::string Tokenize(const std::u16string& text) {
     store.Store(whole, text);
     ListProducer one({whole});
     LexTokenizer byText(&one, &counter, &store);
-    EXPECT_EQ(Describe(byText, store), result) << Utf8(text);
+    EXPECT_EQ(Describe(byText, store), result) << Printable(text);
     return result;
 }
 
@@ -131,7 +93,7 @@ TEST(LexTokenizer, CutsTheTokensOfTheRules) {
         {u"a++ b+c", "Word‹a› Word‹++› Space‹ › Word‹b› Plus‹+› Word‹c›"},
         {u"", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(Tokenize(c.in), c.out) << Utf8(c.in);
+    for (const Case& c : cases) EXPECT_EQ(Tokenize(c.in), c.out) << Printable(c.in);
 }
 
 TEST(LexTokenizer, SourceTokensWithoutTextKeepTheirPlace) {

@@ -9,6 +9,7 @@
 #include "engine-server/analysis_score_components.h"
 #include "engine-server/compound_token_database.h"
 #include "engine-server/digit_converter.h"
+#include "engine-server/pipeline_test_support.h"
 #include "engine-server/pos_setting_kinds.h"
 #include "engine-server/string_producer.h"
 #include "engine-server/token_classes.h"
@@ -242,17 +243,6 @@ TEST(StringProducer, OneWordPerCharacterThenEndOfInput) {
     EXPECT_EQ(KindOf(two.GetNextToken()), kEOF);
     EXPECT_EQ(KindOf(two.GetNextToken()), kEOF);
 }
-
-// A source that hands out prepared tokens, then "EOF".
-class ListProducer : public Producer {
-  public:
-    explicit ListProducer(std::vector<Token> tokens) : tokens_(std::move(tokens)) {}
-    Token GetNextToken() override { return next_ < tokens_.size() ? tokens_[next_++] : kEOF; }
-
-  private:
-    std::vector<Token> tokens_;
-    std::size_t next_ = 0;
-};
 
 TEST(DigitConverter, ConvertsNumberLikeTokensInPlace) {
     struct Case {
