@@ -88,6 +88,12 @@ TEST(TokenTextStore, StoresReplacesAndFinds) {
     store.EraseBySerial(1);
     EXPECT_FALSE(store.Find(a, &text));
     store.EraseBySerial(1);
+    store.EraseBySerial(0x123456);
+
+    const Token last = MakeToken(kWord, TokenIdCounter::kLastSerial);
+    store.Store(last, u"z");
+    ASSERT_TRUE(store.Find(last, &text));
+    EXPECT_EQ(std::u16string(text), u"z");
 }
 
 TEST(TokenTextStore, TextsStayValidWhileManyMoreAreStored) {

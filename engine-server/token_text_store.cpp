@@ -30,19 +30,22 @@ void WideStringArena::FreeAll() {
 void TokenTextStore::Store(Token token, const char16_t* text, std::size_t length) {
     std::lock_guard guard(lock_);
     const std::uint32_t serial = SerialOf(token);
-    texts_.erase(serial);
+    const std::size_t page = serial >> kPageBits;
+    if (page >= pages_.size()) pages_.resize(page + 1);
+    if (!pages_[page]) pages_[page] = std::make_unique<Page>();
     char16_t* copy = arena_.Allocate(length + 1);
     std::copy_n(text, length, copy);
     copy[length] = 0;
-    texts_.emplace(serial, Entry{copy, length});
+    (*pages_[page])[serial & ((1u << kPageBits) - 1)] = Entry{copy, length};
 }
 
 bool TokenTextStore::FindEntry(Token token, Entry* entry) const {
     std::lock_guard guard(lock_);
-    auto it = texts_.find(SerialOf(token));
-    if (it == texts_.end()) return false;
-    *entry = it->second;
-    return true;
+    const std::uint32_t serial = SerialOf(token);
+    const std::size_t page = serial >> kPageBits;
+    if (page >= pages_.size() || !pages_[page]) return false;
+    *entry = (*pages_[page])[serial & ((1u << kPageBits) - 1)];
+    return entry->text != nullptr;
 }
 
 bool TokenTextStore::Find(Token token, const char16_t** text) const {
@@ -76,5 +79,7 @@ bool TokenTextStore::TextEquals(Token token, std::u16string_view text, bool* equ
 
 void TokenTextStore::EraseBySerial(std::uint32_t serial) {
     std::lock_guard guard(lock_);
-    texts_.erase(serial);
+    const std::size_t page = serial >> kPageBits;
+    if (page < pages_.size() && pages_[page])
+        (*pages_[page])[serial & ((1u << kPageBits) - 1)] = Entry{};
 }

@@ -1,9 +1,9 @@
 // Chain-wide store of token texts, keyed by serial number.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <list>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string_view>
@@ -46,12 +46,16 @@ class TokenTextStore {
 
   private:
     struct Entry {
-        const char16_t* text;
-        std::size_t length;
+        const char16_t* text = nullptr;  // null: no text stored
+        std::size_t length = 0;
     };
+    // Serials are dense from 1, so entries live in pages indexed by serial, made on first use.
+    static constexpr std::size_t kPageBits = 12;
+    using Page = std::array<Entry, std::size_t{1} << kPageBits>;
+
     bool FindEntry(Token token, Entry* entry) const;
 
     mutable std::mutex lock_;
-    std::map<std::uint32_t, Entry> texts_;
+    std::vector<std::unique_ptr<Page>> pages_;
     WideStringArena arena_;
 };
