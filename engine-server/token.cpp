@@ -1,6 +1,9 @@
 #include "engine-server/token.h"
 
 #include <array>
+#include <string>
+
+#include "framework/token_kind_registry.h"
 
 namespace {
 
@@ -75,6 +78,23 @@ constexpr std::array<std::string_view, 69> kStandardNames = {
     "POSAdverbPhrase",
     "EndPOSAdverbPhrase",
 };
+
+// Registers the standard and part-of-speech marker kinds with their fixed numbers while the
+// registry lives (every module's user object keeps it).
+class StandardKindRegistration {
+  public:
+    StandardKindRegistration() {
+        for (std::size_t kind = kEndOfSentence; kind < kStandardNames.size(); ++kind)
+            if (!kStandardNames[kind].empty())
+                TokenKindRegistry::RegisterKind(std::string(kStandardNames[kind]),
+                                                static_cast<std::int32_t>(kind));
+    }
+
+  private:
+    TokenKindRegistry::User user_;
+};
+
+const StandardKindRegistration registration;
 
 }  // namespace
 

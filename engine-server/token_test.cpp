@@ -14,6 +14,7 @@
 #include "engine-server/string_producer.h"
 #include "engine-server/token_classes.h"
 #include "engine-server/token_text_store.h"
+#include "framework/token_kind_registry.h"
 
 namespace {
 
@@ -56,6 +57,11 @@ TEST(TokenKindNames, StandardNamesByNumber) {
     EXPECT_EQ(StandardTokenKindName(kMinus), "Minus");
     EXPECT_EQ(StandardTokenKindName(kEndPOSAdverbPhrase), "EndPOSAdverbPhrase");
     EXPECT_EQ(StandardTokenKindName(kStartTag), "");
+    // The process-wide registry knows them by the same numbers.
+    EXPECT_EQ(TokenKindRegistry::FindKind("EOF"), 1);
+    EXPECT_EQ(TokenKindRegistry::FindKind("IgnoredEndOfSentence"), 31);
+    EXPECT_EQ(TokenKindRegistry::FindKind("Minus"), 33);
+    EXPECT_EQ(TokenKindRegistry::FindKind("EndPOSAdverbPhrase"), 68);
 }
 
 TEST(TokenTextStore, StoresReplacesAndFinds) {

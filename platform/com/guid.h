@@ -3,8 +3,12 @@
 
 #include <cstring>
 #include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
 
-#include "platform/win32/types.h"
+#include "platform/com/oletypes.h"
+#include "platform/win32/errors.h"
 
 struct GUID {
     DWORD Data1;
@@ -34,6 +38,29 @@ inline constexpr const CLSID& CLSID_NULL = GUID_NULL;
 inline bool IsEqualGUID(REFGUID a, REFGUID b) { return a == b; }
 inline bool IsEqualIID(REFIID a, REFIID b) { return a == b; }
 inline bool IsEqualCLSID(REFCLSID a, REFCLSID b) { return a == b; }
+
+// Text form "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" (38 characters, upper-case hex).
+constexpr int GUID_STRING_LENGTH = 38;
+
+// Writes the text form and its NUL; returns the characters written including
+// the NUL, or 0 when cchMax is too small.
+int StringFromGUID2(REFGUID rguid, LPOLESTR lpsz, int cchMax);
+// The text form in memory from CoTaskMemAlloc.
+HRESULT StringFromCLSID(REFCLSID rclsid, LPOLESTR* lplpsz);
+HRESULT StringFromIID(REFIID rclsid, LPOLESTR* lplpsz);
+// Braced text form only (no ProgIDs); a null string gives GUID_NULL.
+// Malformed text: CO_E_CLASSSTRING.
+HRESULT CLSIDFromString(LPCOLESTR lpsz, CLSID* pclsid);
+// As CLSIDFromString; malformed text: E_INVALIDARG.
+HRESULT IIDFromString(LPCOLESTR lpsz, IID* lpiid);
+// A new random (version 4) GUID.
+HRESULT CoCreateGuid(GUID* pguid);
+
+std::u16string guid_to_u16string(REFGUID guid);
+std::string guid_to_string(REFGUID guid);
+// Parses the braced text form (hex digits in either case); nothing when malformed.
+std::optional<GUID> guid_from_string(std::u16string_view text);
+std::optional<GUID> guid_from_string(std::string_view text);
 
 template <>
 struct std::hash<GUID> {

@@ -1,0 +1,21 @@
+// Feeds arbitrary bytes to the compound file reader; what it reads must also
+// write and read back.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+#include "platform/com/compound_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace compound_file;
+    ElementPtr root;
+    try {
+        root = read_compound_file({data, size});
+    } catch (const StorageError&) {
+        return 0;
+    }
+    std::vector<std::uint8_t> written = write_compound_file(*root);
+    ElementPtr again = read_compound_file(written);
+    if (write_compound_file(*again) != written) std::abort();
+    return 0;
+}

@@ -1,0 +1,16 @@
+// Reads arbitrary bytes as a translation style stream.
+#include <cstddef>
+#include <cstdint>
+
+#include "engine-server/memory_stream_test_support.h"
+#include "engine-server/translation_style_format.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    TestMemoryStream stream(std::vector<BYTE>(data, data + size));
+    PreferenceMap preferences;
+    if (ReadTranslationStyle(&stream, preferences) == S_OK) {
+        TestMemoryStream copy;
+        WriteTranslationStyle(&copy, preferences);
+    }
+    return 0;
+}

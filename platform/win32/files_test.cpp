@@ -1,0 +1,236 @@
+#include "platform/win32/files.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "platform/win32/codepage.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/last_error.h"
+#include "platform/win32/temp_dir_for_tests.h"
+#include "platform/win32/unique_handle.h"
+
+using win32::UniqueHandle;
+using win32::testing::readText;
+using win32::testing::TempDir;
+using win32::testing::writeText;
+
+namespace {
+
+class Files : public testing::Test {
+  protected:
+    void SetUp() override { setenv("ZTPRO_ANSI_CODEPAGE", "932", 1); }
+    std::string path(const std::string& name) const { return (dir / name).string(); }
+
+    TempDir dir;
+};
+
+struct DispositionCase {
+    const char* name;
+    bool exists;
+    DWORD disposition;
+    bool succeeds;
+    LONG lastError;
+    const char* contentAfter;  // null: no file
+};
+
+class Disposition : public Files, public testing::WithParamInterface<DispositionCase> {};
+
+TEST_P(Disposition, CreatesOpensOrTruncatesAsAsked) {
+    const DispositionCase& c = GetParam();
+    if (c.exists) writeText(dir / "f", "old");
+    UniqueHandle file(CreateFileA(path("f").c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ,
+                                  nullptr, c.disposition, FILE_ATTRIBUTE_NORMAL, nullptr));
+    EXPECT_EQ(file.get() != INVALID_HANDLE_VALUE, c.succeeds);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(c.lastError));
+    if (c.contentAfter) {
+        EXPECT_EQ(readText(dir / "f"), c.contentAfter);
+    } else {
+        EXPECT_FALSE(std::filesystem::exists(dir / "f"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Disposition,
+    testing::Values(
+        DispositionCase{"NewOnNothing", false, CREATE_NEW, true, ERROR_SUCCESS, ""},
+        DispositionCase{"NewOnFile", true, CREATE_NEW, false, ERROR_FILE_EXISTS, "old"},
+        DispositionCase{"AlwaysOnNothing", false, CREATE_ALWAYS, true, ERROR_SUCCESS, ""},
+        DispositionCase{"AlwaysOnFile", true, CREATE_ALWAYS, true, ERROR_ALREADY_EXISTS, ""},
+        DispositionCase{"ExistingOnNothing", false, OPEN_EXISTING, false, ERROR_FILE_NOT_FOUND,
+                        nullptr},
+        DispositionCase{"ExistingOnFile", true, OPEN_EXISTING, true, ERROR_SUCCESS, "old"},
+        DispositionCase{"OpenAlwaysOnNothing", false, OPEN_ALWAYS, true, ERROR_SUCCESS, ""},
+        DispositionCase{"OpenAlwaysOnFile", true, OPEN_ALWAYS, true, ERROR_ALREADY_EXISTS, "old"},
+        DispositionCase{"TruncateOnNothing", false, TRUNCATE_EXISTING, false, ERROR_FILE_NOT_FOUND,
+                        nullptr},
+        DispositionCase{"TruncateOnFile", true, TRUNCATE_EXISTING, true, ERROR_SUCCESS, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(Files, ReadWriteSeekAndSize) {
+    UniqueHandle file(CreateFileW(Utf8ToUtf16(path("data")).c_str(), GENERIC_READ | GENERIC_WRITE,
+                                  0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(file);
+    DWORD done = 0;
+    ASSERT_TRUE(WriteFile(file.get(), "0123456789", 10, &done, nullptr));
+    EXPECT_EQ(done, 10u);
+    EXPECT_EQ(SetFilePointer(file.get(), -4, nullptr, FILE_END), 6u);
+    char buffer[16] = {};
+    ASSERT_TRUE(ReadFile(file.get(), buffer, sizeof buffer, &done, nullptr));
+    EXPECT_EQ(std::string(buffer, done), "6789");
+    // At the end a read succeeds with nothing.
+    ASSERT_TRUE(ReadFile(file.get(), buffer, sizeof buffer, &done, nullptr));
+    EXPECT_EQ(done, 0u);
+
+    LARGE_INTEGER to{}, now{};
+    to.QuadPart = 3;
+    ASSERT_TRUE(SetFilePointerEx(file.get(), to, &now, FILE_BEGIN));
+    EXPECT_EQ(now.QuadPart, 3);
+    ASSERT_TRUE(SetEndOfFile(file.get()));
+    DWORD high = 99;
+    EXPECT_EQ(GetFileSize(file.get(), &high), 3u);
+    EXPECT_EQ(high, 0u);
+    LONG far = 1;  // 4 GiB + 2: a sparse file
+    EXPECT_EQ(SetFilePointer(file.get(), 2, &far, FILE_BEGIN), 2u);
+    EXPECT_EQ(far, 1);
+    ASSERT_TRUE(WriteFile(file.get(), "x", 1, &done, nullptr));
+    LARGE_INTEGER size{};
+    ASSERT_TRUE(GetFileSizeEx(file.get(), &size));
+    EXPECT_EQ(size.QuadPart, 0x100000003LL);
+    EXPECT_TRUE(FlushFileBuffers(file.get()));
+
+    EXPECT_EQ(SetFilePointer(file.get(), -1, nullptr, FILE_BEGIN), INVALID_SET_FILE_POINTER);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NEGATIVE_SEEK));
+}
+
+TEST_F(Files, AccessIsCheckedAndClosedHandlesRefused) {
+    writeText(dir / "r", "abc");
+    HANDLE file = CreateFileA(path("r").c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                              nullptr, OPEN_EXISTING, 0, nullptr);
+    ASSERT_NE(file, INVALID_HANDLE_VALUE);
+    DWORD done = 0;
+    EXPECT_FALSE(WriteFile(file, "x", 1, &done, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(CloseHandle(file));
+    char buffer[4];
+    EXPECT_FALSE(ReadFile(file, buffer, 4, &done, nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE));
+
+    EXPECT_EQ(CreateFileA(dir.path().c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+              INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_EQ(
+        CreateFileA(path("no/such").c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+        INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+}
+
+TEST_F(Files, AnsiNamesAndBackslashesReachUtf8Files) {
+    // "表\ソ.txt" in code page 932: both characters end in the byte 0x5C.
+    std::string ansiFolder = path("\x95\x5C");
+    ASSERT_TRUE(CreateDirectoryA(ansiFolder.c_str(), nullptr));
+    std::string ansiFile = ansiFolder + "\\\x83\x5C.txt";
+    UniqueHandle file(
+        CreateFileA(ansiFile.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, 0, nullptr));
+    ASSERT_TRUE(file);
+    file.reset();
+    EXPECT_TRUE(std::filesystem::exists(dir / "\u8868/\u30BD.txt"));
+    EXPECT_EQ(GetFileAttributesA(ansiFile.c_str()), FILE_ATTRIBUTE_NORMAL);
+    EXPECT_EQ(GetFileAttributesA(ansiFolder.c_str()), FILE_ATTRIBUTE_DIRECTORY);
+
+    WIN32_FIND_DATAA found;
+    HANDLE find = FindFirstFileA((ansiFolder + "\\*.TXT").c_str(), &found);
+    ASSERT_NE(find, INVALID_HANDLE_VALUE);
+    EXPECT_STREQ(found.cFileName, "\x83\x5C.txt");
+    EXPECT_TRUE(FindClose(find));
+    EXPECT_EQ(GetFileAttributesA("bad\x81"), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_NAME));
+}
+
+TEST_F(Files, DeleteMoveCopyAndFolders) {
+    writeText(dir / "a", "A");
+    writeText(dir / "b", "B");
+    EXPECT_FALSE(MoveFileExA(path("a").c_str(), path("b").c_str(), 0));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_TRUE(MoveFileExA(path("a").c_str(), path("b").c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH));
+    EXPECT_EQ(readText(dir / "b"), "A");
+    EXPECT_FALSE(std::filesystem::exists(dir / "a"));
+
+    EXPECT_TRUE(CopyFileA(path("b").c_str(), path("c").c_str(), TRUE));
+    EXPECT_FALSE(CopyFileA(path("b").c_str(), path("c").c_str(), TRUE));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_EXISTS));
+    writeText(dir / "b", "B2");
+    EXPECT_TRUE(CopyFileW(Utf8ToUtf16(path("b")).c_str(), Utf8ToUtf16(path("c")).c_str(), FALSE));
+    EXPECT_EQ(readText(dir / "c"), "B2");
+
+    EXPECT_TRUE(CreateDirectoryA(path("d").c_str(), nullptr));
+    EXPECT_FALSE(CreateDirectoryA(path("d").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ALREADY_EXISTS));
+    EXPECT_FALSE(CreateDirectoryA(path("x/y").c_str(), nullptr));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_TRUE(MoveFileExA(path("c").c_str(), path("d\\c").c_str(), 0));
+    EXPECT_FALSE(RemoveDirectoryA(path("d").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_DIR_NOT_EMPTY));
+    EXPECT_FALSE(DeleteFileA(path("d").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_ACCESS_DENIED));
+    EXPECT_TRUE(DeleteFileA(path("d/c").c_str()));
+    EXPECT_FALSE(DeleteFileA(path("d/c").c_str()));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    EXPECT_TRUE(RemoveDirectoryW(Utf8ToUtf16(path("d")).c_str()));
+    EXPECT_EQ(GetFileAttributesW(Utf8ToUtf16(path("d")).c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+struct FindCase {
+    const char* pattern;
+    std::vector<std::string> names;  // in the order found
+};
+
+class FindPattern : public Files, public testing::WithParamInterface<FindCase> {};
+
+TEST_P(FindPattern, MatchesWindowsWildcards) {
+    for (const char* name : {"a.dic", "b.DIC", "ab.txt", "abc", "readme", "x.dic.bak"})
+        writeText(dir / name, "");
+    std::filesystem::create_directory(dir / "sub.dic");
+
+    std::vector<std::string> names;
+    WIN32_FIND_DATAW found;
+    HANDLE find = FindFirstFileW(Utf8ToUtf16(path("") + GetParam().pattern).c_str(), &found);
+    if (find != INVALID_HANDLE_VALUE) {
+        do {
+            names.push_back(Utf16ToUtf8(found.cFileName));
+            if (names.back() == "sub.dic") {
+                EXPECT_EQ(found.dwFileAttributes, FILE_ATTRIBUTE_DIRECTORY);
+            }
+        } while (FindNextFileW(find, &found));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES));
+        EXPECT_TRUE(FindClose(find));
+    } else {
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+    }
+    EXPECT_EQ(names, GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, FindPattern,
+                         testing::Values(FindCase{"*.dic", {"a.dic", "b.DIC", "sub.dic"}},
+                                         FindCase{"?.dic", {"a.dic", "b.DIC"}},
+                                         FindCase{"a*", {"a.dic", "ab.txt", "abc"}},
+                                         FindCase{"ab?", {"abc"}},
+                                         FindCase{"*.*",
+                                                  {".", "..", "a.dic", "ab.txt", "abc", "b.DIC",
+                                                   "readme", "sub.dic", "x.dic.bak"}},
+                                         FindCase{"*d*e*", {"readme"}},
+                                         FindCase{"README", {"readme"}}, FindCase{"*.xyz", {}}));
+
+TEST_F(Files, FindInAMissingFolderFails) {
+    WIN32_FIND_DATAA found;
+    EXPECT_EQ(FindFirstFileA(path("none/*").c_str(), &found), INVALID_HANDLE_VALUE);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_PATH_NOT_FOUND));
+    EXPECT_FALSE(FindClose(nullptr));
+}
+
+}  // namespace

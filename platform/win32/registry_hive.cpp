@@ -1,0 +1,388 @@
+#include "platform/win32/registry_hive.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "platform/win32/errors.h"
+#include "platform/win32/registry.h"
+#include "platform/win32/registry_names.h"
+
+namespace zt::registry {
+
+namespace {
+
+constexpr std::int64_t kSchemaVersion = 1;
+// Change rows older than this many changes are dropped; a watcher that falls
+// further behind treats the gap as "anything may have changed".
+constexpr std::int64_t kChangesKept = 4096;
+
+const char* const kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS keys(
+    id INTEGER PRIMARY KEY AUTOINCREMENT,
+    parent INTEGER NOT NULL,
+    name BLOB NOT NULL,
+    folded BLOB NOT NULL,
+    class BLOB NOT NULL,
+    last_write INTEGER NOT NULL,
+    ancestry TEXT NOT NULL,
+    UNIQUE(parent, folded));
+CREATE TABLE IF NOT EXISTS vals(
+    id INTEGER PRIMARY KEY,
+    key INTEGER NOT NULL,
+    name BLOB NOT NULL,
+    folded BLOB NOT NULL,
+    type INTEGER NOT NULL,
+    data BLOB NOT NULL,
+    UNIQUE(key, folded));
+-- Rows of a key in rowid order: the order values were first written.
+CREATE INDEX IF NOT EXISTS vals_by_key ON vals(key);
+CREATE TABLE IF NOT EXISTS changes(
+    seq INTEGER PRIMARY KEY,
+    key INTEGER NOT NULL,
+    ancestry TEXT NOT NULL,
+    kind INTEGER NOT NULL);
+)sql";
+
+std::string childAncestry(const std::string& parentAncestry, KeyId id) {
+    return parentAncestry + std::to_string(id) + "/";
+}
+
+}  // namespace
+
+std::int64_t fileTimeNow() {
+    constexpr std::int64_t kUnixEpochTicks = 116444736000000000;
+    auto since = std::chrono::system_clock::now().time_since_epoch();
+    return kUnixEpochTicks +
+           std::chrono::duration_cast<std::chrono::nanoseconds>(since).count() / 100;
+}
+
+OpenLock::OpenLock(const std::string& path) {
+    fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (fd_ < 0) throw RegistryError(ERROR_CANTOPEN, "cannot create " + path);
+    // As long as SQLite's own busy time-out, then report the hive busy.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            release();
+            throw RegistryError(ERROR_BUSY, "registry hive " + path + " stays locked");
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+}
+
+void OpenLock::release() {
+    if (fd_ >= 0) close(fd_);  // closing drops the flock
+    fd_ = -1;
+}
+
+Hive::Hive(std::string path)
+    : path_(std::move(path)), openLock_(path_ + ".lock"), db_(path_, true) {
+    Transaction transaction(db_, Transaction::Kind::Write);
+    std::int64_t version = 0;
+    {
+        Query query = db_.prepare("PRAGMA user_version");
+        if (query->step()) version = query->integer(0);
+    }
+    if (version > kSchemaVersion)
+        throw RegistryError(ERROR_BADDB, "registry database " + path_ + " has a newer format");
+    if (version < kSchemaVersion) {
+        db_.execute(kSchema);
+        Query insert = db_.prepare(
+            "INSERT OR IGNORE INTO keys(id, parent, name, folded, class, last_write, ancestry) "
+            "VALUES(?1, 0, ?2, ?2, ?2, ?3, ?4)");
+        insert->bind(1, root()).bind(2, Bytes{}).bind(3, fileTimeNow());
+        insert->bind(4, childAncestry("/", root()));
+        insert->step();
+        db_.execute("PRAGMA user_version=1");
+    }
+    transaction.commit();
+    openLock_.release();
+}
+
+bool Hive::exists(KeyId key) {
+    Query query = db_.prepare("SELECT 1 FROM keys WHERE id=?1");
+    query->bind(1, key);
+    return query->step();
+}
+
+void Hive::requireKey(KeyId key) {
+    if (!exists(key)) throw RegistryError(ERROR_KEY_DELETED, "registry key was deleted");
+}
+
+std::optional<KeyId> Hive::child(KeyId parent, const std::u16string& name) {
+    Query query = db_.prepare("SELECT id FROM keys WHERE parent=?1 AND folded=?2");
+    query->bind(1, parent).bind(2, foldName(name));
+    if (!query->step()) return std::nullopt;
+    return query->integer(0);
+}
+
+void Hive::touch(KeyId key, std::int64_t now) {
+    Query query = db_.prepare("UPDATE keys SET last_write=?2 WHERE id=?1");
+    query->bind(1, key).bind(2, now);
+    query->step();
+}
+
+void Hive::recordChange(KeyId key, const std::string& ancestry, std::int64_t kind) {
+    std::int64_t sequence;
+    {
+        Query insert = db_.prepare("INSERT INTO changes(key, ancestry, kind) VALUES(?1, ?2, ?3)");
+        insert->bind(1, key).bind(2, ancestry).bind(3, kind);
+        insert->step();
+        sequence = sqlite3_last_insert_rowid(db_.handle());
+    }
+    if (sequence % 256 == 0) {
+        Query trim = db_.prepare("DELETE FROM changes WHERE seq<=?1");
+        trim->bind(1, sequence - kChangesKept);
+        trim->step();
+    }
+}
+
+std::string Hive::ancestry(KeyId key) {
+    Query query = db_.prepare("SELECT ancestry FROM keys WHERE id=?1");
+    query->bind(1, key);
+    if (!query->step()) throw RegistryError(ERROR_KEY_DELETED, "registry key was deleted");
+    return query->text(0);
+}
+
+std::optional<KeyId> Hive::findKey(KeyId from, const std::vector<std::u16string>& path) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_, Transaction::Kind::Read);
+    requireKey(from);
+    KeyId key = from;
+    for (const auto& name : path) {
+        auto next = child(key, name);
+        if (!next) return std::nullopt;
+        key = *next;
+    }
+    return key;
+}
+
+std::pair<KeyId, bool> Hive::createKey(KeyId from, const std::vector<std::u16string>& path,
+                                       const std::u16string& keyClass) {
+    // Most calls open keys that exist: find them without taking the write lock.
+    if (auto existing = findKey(from, path)) return {*existing, false};
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_, Transaction::Kind::Write);
+    requireKey(from);
+    KeyId key = from;
+    bool created = false;
+    std::int64_t now = fileTimeNow();
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (auto next = child(key, path[i])) {
+            key = *next;
+            continue;
+        }
+        std::string parentAncestry = ancestry(key);
+        KeyId id;
+        {
+            Query insert = db_.prepare(
+                "INSERT INTO keys(parent, name, folded, class, last_write, ancestry) "
+                "VALUES(?1, ?2, ?3, ?4, ?5, '')");
+            insert->bind(1, key).bind(2, path[i]).bind(3, foldName(path[i]));
+            insert->bind(4, i + 1 == path.size() ? keyClass : std::u16string());
+            insert->bind(5, now);
+            insert->step();
+            id = sqlite3_last_insert_rowid(db_.handle());
+        }
+        {
+            Query update = db_.prepare("UPDATE keys SET ancestry=?2 WHERE id=?1");
+            update->bind(1, id).bind(2, childAncestry(parentAncestry, id));
+            update->step();
+        }
+        touch(key, now);
+        recordChange(key, parentAncestry, REG_NOTIFY_CHANGE_NAME);
+        key = id;
+        created = true;
+    }
+    transaction.commit();
+    return {key, created};
+}
+
+LONG Hive::deleteKey(KeyId from, const std::vector<std::u16string>& path) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_, Transaction::Kind::Write);
+    requireKey(from);
+    KeyId key = from;
+    for (const auto& name : path) {
+        auto next = child(key, name);
+        if (!next) return ERROR_FILE_NOT_FOUND;
+        key = *next;
+    }
+    if (key == root()) return ERROR_ACCESS_DENIED;
+    {
+        Query children = db_.prepare("SELECT 1 FROM keys WHERE parent=?1 LIMIT 1");
+        children->bind(1, key);
+        if (children->step()) return ERROR_ACCESS_DENIED;
+    }
+    KeyId parent;
+    std::string keyAncestry;
+    {
+        Query query = db_.prepare("SELECT parent, ancestry FROM keys WHERE id=?1");
+        query->bind(1, key);
+        query->step();
+        parent = query->integer(0);
+        keyAncestry = query->text(1);
+    }
+    {
+        Query values = db_.prepare("DELETE FROM vals WHERE key=?1");
+        values->bind(1, key);
+        values->step();
+    }
+    {
+        Query remove = db_.prepare("DELETE FROM keys WHERE id=?1");
+        remove->bind(1, key);
+        remove->step();
+    }
+    touch(parent, fileTimeNow());
+    recordChange(parent, ancestry(parent), REG_NOTIFY_CHANGE_NAME);
+    recordChange(key, keyAncestry, kChangeKeyDeleted);
+    transaction.commit();
+    return ERROR_SUCCESS;
+}
+
+std::optional<Value> Hive::queryValue(KeyId key, const std::u16string& name) {
+    std::lock_guard lock(mutex_);
+    {
+        Query query = db_.prepare("SELECT name, type, data FROM vals WHERE key=?1 AND folded=?2");
+        query->bind(1, key).bind(2, foldName(name));
+        if (query->step()) {
+            auto data = query->blob(2);
+            return Value{query->wide(0), static_cast<DWORD>(query->integer(1)),
+                         Bytes(data.begin(), data.end())};
+        }
+    }
+    requireKey(key);
+    return std::nullopt;
+}
+
+void Hive::setValue(KeyId key, const std::u16string& name, DWORD type, const Bytes& data) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_, Transaction::Kind::Write);
+    std::string keyAncestry = ancestry(key);
+    {
+        // An existing value keeps its name's case and its place in the enumeration.
+        Query upsert = db_.prepare(
+            "INSERT INTO vals(key, name, folded, type, data) VALUES(?1, ?2, ?3, ?4, ?5) "
+            "ON CONFLICT(key, folded) DO UPDATE SET type=excluded.type, data=excluded.data");
+        upsert->bind(1, key).bind(2, name).bind(3, foldName(name));
+        upsert->bind(4, static_cast<std::int64_t>(type)).bind(5, data);
+        upsert->step();
+    }
+    touch(key, fileTimeNow());
+    recordChange(key, keyAncestry, REG_NOTIFY_CHANGE_LAST_SET);
+    transaction.commit();
+}
+
+bool Hive::deleteValue(KeyId key, const std::u16string& name) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_, Transaction::Kind::Write);
+    std::string keyAncestry = ancestry(key);
+    {
+        Query remove = db_.prepare("DELETE FROM vals WHERE key=?1 AND folded=?2");
+        remove->bind(1, key).bind(2, foldName(name));
+        remove->step();
+    }
+    if (sqlite3_changes(db_.handle()) == 0) return false;
+    touch(key, fileTimeNow());
+    recordChange(key, keyAncestry, REG_NOTIFY_CHANGE_LAST_SET);
+    transaction.commit();
+    return true;
+}
+
+std::optional<Subkey> Hive::subkeyAt(KeyId key, DWORD index) {
+    std::lock_guard lock(mutex_);
+    {
+        Query query = db_.prepare(
+            "SELECT name, class, last_write FROM keys WHERE parent=?1 ORDER BY folded "
+            "LIMIT 1 OFFSET ?2");
+        query->bind(1, key).bind(2, static_cast<std::int64_t>(index));
+        if (query->step()) return Subkey{query->wide(0), query->wide(1), query->integer(2)};
+    }
+    requireKey(key);
+    return std::nullopt;
+}
+
+std::optional<Value> Hive::valueAt(KeyId key, DWORD index) {
+    std::lock_guard lock(mutex_);
+    {
+        Query query = db_.prepare(
+            "SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
+        query->bind(1, key).bind(2, static_cast<std::int64_t>(index));
+        if (query->step()) {
+            auto data = query->blob(2);
+            return Value{query->wide(0), static_cast<DWORD>(query->integer(1)),
+                         Bytes(data.begin(), data.end())};
+        }
+    }
+    requireKey(key);
+    return std::nullopt;
+}
+
+std::vector<std::u16string> Hive::subkeyNames(KeyId key) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_, Transaction::Kind::Read);
+    requireKey(key);
+    std::vector<std::u16string> names;
+    Query query = db_.prepare("SELECT name FROM keys WHERE parent=?1 ORDER BY folded");
+    query->bind(1, key);
+    while (query->step()) names.push_back(query->wide(0));
+    return names;
+}
+
+std::vector<std::u16string> Hive::valueNames(KeyId key) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_, Transaction::Kind::Read);
+    requireKey(key);
+    std::vector<std::u16string> names;
+    Query query = db_.prepare("SELECT name FROM vals WHERE key=?1 ORDER BY id");
+    query->bind(1, key);
+    while (query->step()) names.push_back(query->wide(0));
+    return names;
+}
+
+KeyInfo Hive::info(KeyId key) {
+    std::lock_guard lock(mutex_);
+    Transaction transaction(db_, Transaction::Kind::Read);
+    KeyInfo info;
+    {
+        Query query = db_.prepare("SELECT class, last_write FROM keys WHERE id=?1");
+        query->bind(1, key);
+        if (!query->step()) throw RegistryError(ERROR_KEY_DELETED, "registry key was deleted");
+        info.keyClass = query->wide(0);
+        info.lastWrite = query->integer(1);
+    }
+    {
+        Query query = db_.prepare(
+            "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(class)), 0) "
+            "FROM keys WHERE parent=?1");
+        query->bind(1, key);
+        query->step();
+        info.subKeys = static_cast<DWORD>(query->integer(0));
+        info.maxSubKeyLength = static_cast<DWORD>(query->integer(1) / 2);
+        info.maxClassLength = static_cast<DWORD>(query->integer(2) / 2);
+    }
+    {
+        Query query = db_.prepare(
+            "SELECT count(*), coalesce(max(length(name)), 0), coalesce(max(length(data)), 0) "
+            "FROM vals WHERE key=?1");
+        query->bind(1, key);
+        query->step();
+        info.values = static_cast<DWORD>(query->integer(0));
+        info.maxValueNameLength = static_cast<DWORD>(query->integer(1) / 2);
+        info.maxValueLength = static_cast<DWORD>(query->integer(2));
+    }
+    return info;
+}
+
+std::int64_t Hive::lastChange() {
+    std::lock_guard lock(mutex_);
+    Query query = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
+    query->step();
+    return query->integer(0);
+}
+
+}  // namespace zt::registry

@@ -1,0 +1,117 @@
+// One hive: a tree of keys with typed values, stored in an SQLite database.
+// Every write records a change row in the same transaction, which is how
+// other processes learn what changed.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/registry_sqlite.h"
+#include "platform/win32/types.h"
+
+namespace zt::registry {
+
+using KeyId = std::int64_t;
+using Bytes = std::vector<BYTE>;
+
+// Bits of a change row: the REG_NOTIFY_CHANGE_* it matches, and one for the
+// key itself being deleted, which wakes every watch on that key.
+constexpr std::int64_t kChangeKeyDeleted = 0x80000000;
+
+struct Value {
+    std::u16string name;
+    DWORD type = 0;
+    Bytes data;
+};
+
+struct Subkey {
+    std::u16string name;
+    std::u16string keyClass;
+    std::int64_t lastWrite = 0;  // FILETIME ticks
+};
+
+struct KeyInfo {
+    std::u16string keyClass;
+    DWORD subKeys = 0;
+    DWORD maxSubKeyLength = 0;  // UTF-16 units, without NUL
+    DWORD maxClassLength = 0;
+    DWORD values = 0;
+    DWORD maxValueNameLength = 0;
+    DWORD maxValueLength = 0;  // bytes
+    std::int64_t lastWrite = 0;
+};
+
+struct Change {
+    std::int64_t sequence = 0;
+    KeyId key = 0;
+    std::string ancestry;  // "/root/.../key/"
+    std::int64_t kind = 0;
+};
+
+// Holds an exclusive flock on a file beside the hive while it is opened:
+// SQLite may fail at once, without waiting, when several processes create
+// the same database and switch it to WAL together.
+class OpenLock {
+  public:
+    explicit OpenLock(const std::string& path);
+    OpenLock(const OpenLock&) = delete;
+    OpenLock& operator=(const OpenLock&) = delete;
+    ~OpenLock() { release(); }
+    void release();
+
+  private:
+    int fd_ = -1;
+};
+
+class Hive {
+  public:
+    // Opens or creates the hive database at path.
+    explicit Hive(std::string path);
+
+    const std::string& path() const noexcept { return path_; }
+    static constexpr KeyId root() noexcept { return 1; }
+
+    // Throw RegistryError(ERROR_KEY_DELETED) when from no longer exists.
+    std::optional<KeyId> findKey(KeyId from, const std::vector<std::u16string>& path);
+    // The key and whether it was created.
+    std::pair<KeyId, bool> createKey(KeyId from, const std::vector<std::u16string>& path,
+                                     const std::u16string& keyClass);
+    // ERROR_SUCCESS, ERROR_FILE_NOT_FOUND or ERROR_ACCESS_DENIED (has subkeys, or the root).
+    LONG deleteKey(KeyId from, const std::vector<std::u16string>& path);
+
+    std::optional<Value> queryValue(KeyId key, const std::u16string& name);
+    void setValue(KeyId key, const std::u16string& name, DWORD type, const Bytes& data);
+    bool deleteValue(KeyId key, const std::u16string& name);
+
+    // Enumeration: subkeys in case-insensitive name order, values in the order first written.
+    std::optional<Subkey> subkeyAt(KeyId key, DWORD index);
+    std::optional<Value> valueAt(KeyId key, DWORD index);
+    std::vector<std::u16string> subkeyNames(KeyId key);
+    std::vector<std::u16string> valueNames(KeyId key);
+    KeyInfo info(KeyId key);
+
+    // Newest change sequence number, the starting point of a watch.
+    std::int64_t lastChange();
+    // Ancestry of a live key, for matching subtree watches.
+    std::string ancestry(KeyId key);
+
+  private:
+    bool exists(KeyId key);
+    void requireKey(KeyId key);
+    std::optional<KeyId> child(KeyId parent, const std::u16string& name);
+    void touch(KeyId key, std::int64_t now);
+    void recordChange(KeyId key, const std::string& ancestry, std::int64_t kind);
+
+    std::string path_;
+    std::mutex mutex_;
+    OpenLock openLock_;
+    Database db_;
+};
+
+// Current time as FILETIME ticks (100 ns since 1601).
+std::int64_t fileTimeNow();
+
+}  // namespace zt::registry

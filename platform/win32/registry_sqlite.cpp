@@ -1,0 +1,176 @@
+#include "platform/win32/registry_sqlite.h"
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "platform/win32/errors.h"
+
+namespace zt::registry {
+
+namespace {
+// Long enough to ride out another process's write transaction, short enough
+// that a stuck peer is reported rather than hanging the caller.
+constexpr int kBusyTimeoutMs = 10000;
+}  // namespace
+
+LONG errorFromSqlite(int result) {
+    switch (result & 0xFF) {
+        case SQLITE_NOMEM:
+            return ERROR_OUTOFMEMORY;
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return ERROR_BUSY;
+        case SQLITE_CORRUPT:
+        case SQLITE_NOTADB:
+        case SQLITE_FORMAT:
+            return ERROR_REGISTRY_CORRUPT;
+        case SQLITE_CANTOPEN:
+            return ERROR_CANTOPEN;
+        case SQLITE_FULL:
+            return ERROR_DISK_FULL;
+        case SQLITE_PERM:
+        case SQLITE_READONLY:
+        case SQLITE_AUTH:
+            return ERROR_ACCESS_DENIED;
+        case SQLITE_TOOBIG:
+            return ERROR_INVALID_PARAMETER;
+        default:
+            return ERROR_REGISTRY_IO_FAILED;
+    }
+}
+
+void throwSqlite(sqlite3* db, int result) {
+    std::string message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(result);
+    throw RegistryError(errorFromSqlite(result), "registry database: " + message);
+}
+
+Statement::Statement(sqlite3* db, const char* sql) : db_(db) {
+    int result = sqlite3_prepare_v3(db, sql, -1, SQLITE_PREPARE_PERSISTENT, &statement_, nullptr);
+    if (result != SQLITE_OK) throwSqlite(db, result);
+}
+
+Statement::~Statement() { sqlite3_finalize(statement_); }
+
+Statement& Statement::reset() {
+    sqlite3_reset(statement_);
+    sqlite3_clear_bindings(statement_);
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::int64_t value) {
+    int result = sqlite3_bind_int64(statement_, index, value);
+    if (result != SQLITE_OK) throwSqlite(db_, result);
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::span<const BYTE> blob) {
+    // A null pointer would bind NULL; an empty value is an empty blob.
+    int result = blob.empty() ? sqlite3_bind_zeroblob(statement_, index, 0)
+                              : sqlite3_bind_blob64(statement_, index, blob.data(), blob.size(),
+                                                    SQLITE_TRANSIENT);
+    if (result != SQLITE_OK) throwSqlite(db_, result);
+    return *this;
+}
+
+Statement& Statement::bind(int index, const std::u16string& text) {
+    std::vector<BYTE> bytes(text.size() * 2);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        bytes[2 * i] = static_cast<BYTE>(text[i] & 0xFF);
+        bytes[2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
+    }
+    return bind(index, std::span<const BYTE>(bytes));
+}
+
+Statement& Statement::bind(int index, const std::string& text) {
+    int result = sqlite3_bind_text64(statement_, index, text.data(), text.size(), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+    if (result != SQLITE_OK) throwSqlite(db_, result);
+    return *this;
+}
+
+bool Statement::step() {
+    int result = sqlite3_step(statement_);
+    if (result == SQLITE_ROW) return true;
+    if (result == SQLITE_DONE) return false;
+    sqlite3_reset(statement_);
+    throwSqlite(db_, result);
+}
+
+std::int64_t Statement::integer(int column) const {
+    return sqlite3_column_int64(statement_, column);
+}
+
+std::span<const BYTE> Statement::blob(int column) const {
+    const void* data = sqlite3_column_blob(statement_, column);
+    int size = sqlite3_column_bytes(statement_, column);
+    if (data == nullptr || size <= 0) return {};
+    return {static_cast<const BYTE*>(data), static_cast<std::size_t>(size)};
+}
+
+std::u16string Statement::wide(int column) const {
+    std::span<const BYTE> bytes = blob(column);
+    std::u16string text(bytes.size() / 2, u'\0');
+    for (std::size_t i = 0; i < text.size(); ++i)
+        text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
+    return text;
+}
+
+std::string Statement::text(int column) const {
+    const unsigned char* data = sqlite3_column_text(statement_, column);
+    int size = sqlite3_column_bytes(statement_, column);
+    return data != nullptr ? std::string(reinterpret_cast<const char*>(data), size) : std::string();
+}
+
+Database::Database(const std::string& path, bool create) {
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
+    if (create) flags |= SQLITE_OPEN_CREATE;
+    int result = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    if (result != SQLITE_OK) {
+        std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw RegistryError(errorFromSqlite(result), "registry database " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+    try {
+        execute("PRAGMA journal_mode=WAL");
+        execute("PRAGMA synchronous=NORMAL");
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+Database::~Database() {
+    statements_.clear();
+    sqlite3_close(db_);
+}
+
+void Database::execute(const char* sql) {
+    int result = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (result != SQLITE_OK) throwSqlite(db_, result);
+}
+
+Query Database::prepare(const char* sql) {
+    auto& slot = statements_[sql];
+    if (!slot) slot = std::make_unique<Statement>(db_, sql);
+    return Query(*slot);
+}
+
+Transaction::Transaction(Database& db, Kind kind) : db_(db) {
+    // Writers take the write lock up front: upgrading a read lock later could
+    // fail with SQLITE_BUSY without waiting.
+    db_.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");
+}
+
+Transaction::~Transaction() {
+    if (open_) sqlite3_exec(db_.handle(), "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
+void Transaction::commit() {
+    db_.execute("COMMIT");
+    open_ = false;
+}
+
+}  // namespace zt::registry

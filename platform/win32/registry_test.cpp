@@ -1,0 +1,728 @@
+#include "platform/win32/registry.h"
+
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/win32/errors.h"
+#include "platform/win32/registry_dump.h"
+#include "platform/win32/unique_handle.h"
+
+extern char** environ;
+
+using win32::UniqueHandle;
+
+namespace {
+
+constexpr DWORD kSafety = 10000;  // only a fault reaches it
+constexpr DWORD kBrief = 300;     // a wait that must expire
+
+// Each test gets its own hive folder.
+class Registry : public testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zt-registry-XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        setenv("ZTPRO_HOME", home_.c_str(), 1);
+    }
+    void TearDown() override { std::filesystem::remove_all(home_); }
+
+    static RegKey create(HKEY parent, const std::u16string& path, REGSAM access = KEY_ALL_ACCESS) {
+        RegKey key;
+        EXPECT_EQ(RegCreateKeyExW(parent, path.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, access,
+                                  nullptr, key.put(), nullptr),
+                  ERROR_SUCCESS);
+        return key;
+    }
+    static LONG setSz(HKEY key, const std::u16string& name, const std::u16string& text) {
+        return RegSetValueExW(key, name.c_str(), 0, REG_SZ,
+                              reinterpret_cast<const BYTE*>(text.c_str()),
+                              static_cast<DWORD>((text.size() + 1) * sizeof(WCHAR)));
+    }
+    static LONG setDword(HKEY key, const std::u16string& name, DWORD value) {
+        return RegSetValueExW(key, name.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value),
+                              sizeof value);
+    }
+    static std::vector<std::u16string> subkeys(HKEY key) {
+        std::vector<std::u16string> names;
+        WCHAR name[256];
+        for (DWORD i = 0;; ++i) {
+            DWORD length = 256;
+            if (RegEnumKeyExW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
+                return names;
+            names.emplace_back(name, length);
+        }
+    }
+    static std::vector<std::u16string> valueNames(HKEY key) {
+        std::vector<std::u16string> names;
+        WCHAR name[256];
+        for (DWORD i = 0;; ++i) {
+            DWORD length = 256;
+            if (RegEnumValueW(key, i, name, &length, nullptr, nullptr, nullptr, nullptr) !=
+                ERROR_SUCCESS)
+                return names;
+            names.emplace_back(name, length);
+        }
+    }
+
+    std::string home_;
+};
+
+std::vector<BYTE> bytesOf(const std::u16string& text, bool withNul = true) {
+    const BYTE* begin = reinterpret_cast<const BYTE*>(text.c_str());
+    return {begin, begin + (text.size() + (withNul ? 1 : 0)) * sizeof(WCHAR)};
+}
+
+struct ValueCase {
+    const char* what;
+    DWORD type;
+    std::vector<BYTE> data;
+};
+
+// Data and type come back exactly as written, whatever the type says.
+TEST_F(Registry, ValuesKeepTypeDataAndSize) {
+    const ValueCase cases[] = {
+        {"string with NUL", REG_SZ, bytesOf(u"Zentrovia \u65e5\u672c")},
+        {"string without NUL", REG_SZ, bytesOf(u"abc", false)},
+        {"empty string", REG_SZ, bytesOf(u"")},
+        {"expand string", REG_EXPAND_SZ, bytesOf(u"%HOME%\\x")},
+        {"multi string", REG_MULTI_SZ, bytesOf(std::u16string(u"a\0bc\0", 5))},
+        {"dword", REG_DWORD, {0x2A, 0, 0, 0}},
+        {"short dword kept as written", REG_DWORD, {1, 2}},
+        {"qword", REG_QWORD, {1, 2, 3, 4, 5, 6, 7, 8}},
+        {"binary with zeros", REG_BINARY, {0, 0xFF, 0, 0x80}},
+        {"empty binary", REG_BINARY, {}},
+        {"unknown type", 0x1234, {9}},
+    };
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Values");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(RegSetValueExW(key.get(), u"v", 0, c.type, c.data.data(),
+                                 static_cast<DWORD>(c.data.size())),
+                  ERROR_SUCCESS);
+        DWORD type = 0, size = 0;
+        ASSERT_EQ(RegQueryValueExW(key.get(), u"V", nullptr, &type, nullptr, &size), ERROR_SUCCESS);
+        EXPECT_EQ(type, c.type);
+        EXPECT_EQ(size, c.data.size());
+        std::vector<BYTE> buffer(c.data.size() + 4, 0xCC);
+        size = static_cast<DWORD>(buffer.size());
+        ASSERT_EQ(RegQueryValueExW(key.get(), u"v", nullptr, &type, buffer.data(), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(std::vector<BYTE>(buffer.begin(), buffer.begin() + size), c.data);
+        if (!c.data.empty()) {
+            size = static_cast<DWORD>(c.data.size() - 1);
+            EXPECT_EQ(RegQueryValueExW(key.get(), u"v", nullptr, nullptr, buffer.data(), &size),
+                      ERROR_MORE_DATA);
+            EXPECT_EQ(size, c.data.size());
+        }
+    }
+}
+
+// Each case runs on a fresh key "Software\Case" with value "Name" = 1 and
+// subkeys "Sub\Deep"; it returns the code to compare.
+struct ErrorCase {
+    const char* what;
+    std::function<LONG(HKEY)> run;
+    LONG expected;
+};
+
+TEST_F(Registry, ErrorCodesAsWindowsGivesThem) {
+    DWORD size = 4, data = 0;
+    const ErrorCase cases[] = {
+        {"open missing key",
+         [](HKEY k) {
+             RegKey out;
+             return RegOpenKeyExW(k, u"Missing", 0, KEY_READ, out.put());
+         },
+         ERROR_FILE_NOT_FOUND},
+        {"open through missing middle",
+         [](HKEY k) {
+             RegKey out;
+             return RegOpenKeyExW(k, u"Missing\\Deep", 0, KEY_READ, out.put());
+         },
+         ERROR_FILE_NOT_FOUND},
+        {"leading backslash",
+         [](HKEY k) {
+             RegKey out;
+             return RegOpenKeyExW(k, u"\\Sub", 0, KEY_READ, out.put());
+         },
+         ERROR_BAD_PATHNAME},
+        {"query missing value",
+         [](HKEY k) { return RegQueryValueExW(k, u"Other", nullptr, nullptr, nullptr, nullptr); },
+         ERROR_FILE_NOT_FOUND},
+        {"data without size",
+         [&](HKEY k) {
+             return RegQueryValueExW(k, u"Name", nullptr, nullptr, reinterpret_cast<BYTE*>(&data),
+                                     nullptr);
+         },
+         ERROR_INVALID_PARAMETER},
+        {"reserved not null",
+         [&](HKEY k) { return RegQueryValueExW(k, u"Name", &size, nullptr, nullptr, nullptr); },
+         ERROR_INVALID_PARAMETER},
+        {"delete missing value", [](HKEY k) { return RegDeleteValueW(k, u"Other"); },
+         ERROR_FILE_NOT_FOUND},
+        {"delete key with subkeys", [](HKEY k) { return RegDeleteKeyW(k, u"Sub"); },
+         ERROR_ACCESS_DENIED},
+        {"delete missing key", [](HKEY k) { return RegDeleteKeyW(k, u"Missing"); },
+         ERROR_FILE_NOT_FOUND},
+        {"delete hive root", [](HKEY) { return RegDeleteKeyW(HKEY_CURRENT_USER, u""); },
+         ERROR_ACCESS_DENIED},
+        {"set value through read-only handle",
+         [](HKEY k) {
+             RegKey readOnly;
+             RegOpenKeyExW(k, nullptr, 0, KEY_READ, readOnly.put());
+             return setDword(readOnly.get(), u"x", 1);
+         },
+         ERROR_ACCESS_DENIED},
+        {"create below read-only handle",
+         [](HKEY k) {
+             RegKey readOnly, out;
+             RegOpenKeyExW(k, nullptr, 0, KEY_READ, readOnly.put());
+             return RegCreateKeyExW(readOnly.get(), u"New", 0, nullptr, 0, KEY_READ, nullptr,
+                                    out.put(), nullptr);
+         },
+         ERROR_ACCESS_DENIED},
+        {"open existing below read-only handle by create",
+         [](HKEY k) {
+             RegKey readOnly, out;
+             RegOpenKeyExW(k, nullptr, 0, KEY_READ, readOnly.put());
+             return RegCreateKeyExW(readOnly.get(), u"Sub", 0, nullptr, 0, KEY_READ, nullptr,
+                                    out.put(), nullptr);
+         },
+         ERROR_SUCCESS},
+        {"enumerate past the end",
+         [](HKEY k) {
+             WCHAR name[64];
+             DWORD length = 64;
+             return RegEnumKeyExW(k, 1, name, &length, nullptr, nullptr, nullptr, nullptr);
+         },
+         ERROR_NO_MORE_ITEMS},
+        {"enumerate into short name buffer",
+         [](HKEY k) {
+             WCHAR name[4];
+             DWORD length = 4;  // "Name" needs 5 with its NUL
+             return RegEnumValueW(k, 0, name, &length, nullptr, nullptr, nullptr, nullptr);
+         },
+         ERROR_MORE_DATA},
+        {"close twice",
+         [](HKEY k) {
+             HKEY raw = nullptr;
+             RegOpenKeyExW(k, u"Sub", 0, KEY_READ, &raw);
+             RegCloseKey(raw);
+             return RegCloseKey(raw);
+         },
+         ERROR_INVALID_HANDLE},
+        {"use after close",
+         [](HKEY k) {
+             HKEY raw = nullptr;
+             RegOpenKeyExW(k, u"Sub", 0, KEY_READ, &raw);
+             RegCloseKey(raw);
+             return RegQueryValueExW(raw, u"Name", nullptr, nullptr, nullptr, nullptr);
+         },
+         ERROR_INVALID_HANDLE},
+        {"null handle",
+         [](HKEY) {
+             return RegQueryValueExW(nullptr, u"Name", nullptr, nullptr, nullptr, nullptr);
+         },
+         ERROR_INVALID_HANDLE},
+        {"name component too long",
+         [](HKEY k) {
+             RegKey out;
+             return RegCreateKeyExW(k, std::u16string(256, u'x').c_str(), 0, nullptr, 0, KEY_READ,
+                                    nullptr, out.put(), nullptr);
+         },
+         ERROR_INVALID_PARAMETER},
+        {"volatile keys",
+         [](HKEY k) {
+             RegKey out;
+             return RegCreateKeyExW(k, u"V", 0, nullptr, REG_OPTION_VOLATILE, KEY_READ, nullptr,
+                                    out.put(), nullptr);
+         },
+         ERROR_NOT_SUPPORTED},
+        {"synchronous notification",
+         [](HKEY k) {
+             return RegNotifyChangeKeyValue(k, FALSE, REG_NOTIFY_CHANGE_NAME, nullptr, FALSE);
+         },
+         ERROR_NOT_SUPPORTED},
+        {"notification without filter",
+         [](HKEY k) {
+             UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+             return RegNotifyChangeKeyValue(k, FALSE, 0, event.get(), TRUE);
+         },
+         ERROR_INVALID_PARAMETER},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Case\\Sub\\Deep");
+        RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Case\\Sub");
+        RegKey key = create(HKEY_CURRENT_USER, u"Software\\Case");
+        RegKey deep = create(key.get(), u"Sub\\Deep");
+        ASSERT_EQ(setDword(key.get(), u"Name", 1), ERROR_SUCCESS);
+        EXPECT_EQ(c.run(key.get()), c.expected);
+    }
+}
+
+TEST_F(Registry, CreateReportsDispositionAndMakesTheWholePath) {
+    RegKey first, again, middle;
+    DWORD disposition = 0;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Zentrovia\\ZTPro\\Prog", 0, nullptr,
+                              REG_OPTION_NON_VOLATILE, 0x2001F, nullptr, first.put(), &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_CREATED_NEW_KEY);
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"software\\ZENTROVIA\\ztpro\\prog\\", 0, nullptr,
+                              0, KEY_READ, nullptr, again.put(), &disposition),
+              ERROR_SUCCESS);
+    EXPECT_EQ(disposition, REG_OPENED_EXISTING_KEY);
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Zentrovia", 0, KEY_READ, middle.put()),
+              ERROR_SUCCESS);
+    EXPECT_EQ(subkeys(middle.get()), std::vector<std::u16string>{u"ZTPro"});
+    EXPECT_TRUE(std::filesystem::exists(home_ + "/HKCU.db"));
+}
+
+// Names compare without case (ASCII, Latin, Greek, Cyrillic) but keep the
+// case they were first written with.
+TEST_F(Registry, NamesIgnoreCaseAndKeepTheirFirstSpelling) {
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Names");
+    const std::pair<std::u16string, std::u16string> spellings[] = {
+        {u"MixedCase", u"mIXEDcASE"},       {u"\u00e9t\u00e9 \u00ff", u"\u00c9T\u00c9 \u0178"},
+        {u"\u0101\u017e", u"\u0100\u017d"}, {u"\u03b1\u03c3", u"\u0391\u03a3"},
+        {u"\u0436\u0451", u"\u0416\u0401"},
+    };
+    for (const auto& [first, other] : spellings) {
+        ASSERT_EQ(setDword(key.get(), first, 1), ERROR_SUCCESS);
+        ASSERT_EQ(setDword(key.get(), other, 2), ERROR_SUCCESS);
+        DWORD value = 0, size = sizeof value;
+        EXPECT_EQ(RegQueryValueExW(key.get(), other.c_str(), nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(&value), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(value, 2u);
+        RegKey sub = create(key.get(), first), same = create(key.get(), other);
+    }
+    std::vector<std::u16string> firsts;
+    for (const auto& spelling : spellings) firsts.push_back(spelling.first);
+    EXPECT_EQ(valueNames(key.get()), firsts);
+    EXPECT_EQ(subkeys(key.get()).size(), std::size(spellings));
+    EXPECT_EQ(subkeys(key.get()).front(), u"MixedCase");
+    // Characters outside the folded ranges stay distinct: sharp s is not "SS".
+    ASSERT_EQ(setDword(key.get(), u"\u00df", 1), ERROR_SUCCESS);
+    EXPECT_EQ(RegQueryValueExW(key.get(), u"SS", nullptr, nullptr, nullptr, nullptr),
+              ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Registry, EnumerationOrderMatchesWindows) {
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Order");
+    // Subkeys sort by their uppercased names: '_' (0x5F) comes after the letters.
+    for (auto name : {u"b", u"_under", u"C", u"a2", u"A1", u"\u00e9"}) create(key.get(), name);
+    EXPECT_EQ(subkeys(key.get()),
+              (std::vector<std::u16string>{u"A1", u"a2", u"b", u"C", u"_under", u"\u00e9"}));
+    // Values come in the order first written; rewriting keeps the place, re-creating does not.
+    for (auto name : {u"zeta", u"Alpha", u"", u"mid"}) setDword(key.get(), name, 1);
+    setDword(key.get(), u"ALPHA", 2);
+    RegDeleteValueW(key.get(), u"zeta");
+    setDword(key.get(), u"Zeta", 3);
+    EXPECT_EQ(valueNames(key.get()), (std::vector<std::u16string>{u"Alpha", u"", u"mid", u"Zeta"}));
+    // Both NULL and "" name the default value.
+    EXPECT_EQ(RegQueryValueExW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+}
+
+TEST_F(Registry, EnumValueAndQueryInfoReportSizes) {
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Info");
+    create(key.get(), u"Short");
+    create(key.get(), u"LongerName");
+    setSz(key.get(), u"Text", u"hello");       // 12 bytes with NUL
+    setDword(key.get(), u"AVeryLongName", 7);  // 13 characters
+    DWORD subKeys = 0, maxSubKey = 0, values = 0, maxName = 0, maxData = 0, classLength = 0;
+    FILETIME written{};
+    ASSERT_EQ(RegQueryInfoKeyW(key.get(), nullptr, &classLength, nullptr, &subKeys, &maxSubKey,
+                               nullptr, &values, &maxName, &maxData, nullptr, &written),
+              ERROR_SUCCESS);
+    EXPECT_EQ(subKeys, 2u);
+    EXPECT_EQ(maxSubKey, 10u);
+    EXPECT_EQ(values, 2u);
+    EXPECT_EQ(maxName, 13u);
+    EXPECT_EQ(maxData, 12u);
+    EXPECT_EQ(classLength, 0u);
+    EXPECT_NE(written.dwHighDateTime, 0u);
+
+    WCHAR name[32];
+    DWORD nameLength = 32, type = 0, size = 0;
+    BYTE small[4];
+    size = sizeof small;
+    EXPECT_EQ(RegEnumValueW(key.get(), 0, name, &nameLength, nullptr, &type, small, &size),
+              ERROR_MORE_DATA);
+    EXPECT_EQ(size, 12u);
+    EXPECT_EQ(type, REG_SZ);
+    EXPECT_EQ(std::u16string(name, nameLength), u"Text");
+}
+
+TEST_F(Registry, ClassesRootIsMachineSoftwareClasses) {
+    RegKey progId = create(HKEY_CLASSES_ROOT, u"ZT.Document");
+    ASSERT_EQ(setSz(progId.get(), u"", u"Document"), ERROR_SUCCESS);
+    RegKey viaMachine;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Classes\\zt.document", 0, KEY_READ,
+                            viaMachine.put()),
+              ERROR_SUCCESS);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(viaMachine.get(), u"", nullptr, nullptr, nullptr, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(size, sizeof(u"Document"));
+    RegKey user;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Classes\\ZT.Document", 0, KEY_READ,
+                            user.put()),
+              ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(Registry, HandleOfDeletedKeyReportsKeyDeleted) {
+    RegKey parent = create(HKEY_CURRENT_USER, u"Software\\Gone");
+    RegKey doomed = create(parent.get(), u"Doomed");
+    ASSERT_EQ(setDword(doomed.get(), u"v", 1), ERROR_SUCCESS);
+    ASSERT_EQ(RegDeleteKeyW(parent.get(), u"doomed"), ERROR_SUCCESS);
+    // A new key of the same name is another key.
+    RegKey reborn = create(parent.get(), u"Doomed");
+
+    WCHAR name[16];
+    DWORD length = 16;
+    UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    RegKey child;
+    EXPECT_EQ(setDword(doomed.get(), u"v", 2), ERROR_KEY_DELETED);
+    EXPECT_EQ(RegQueryValueExW(doomed.get(), u"v", nullptr, nullptr, nullptr, nullptr),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(RegEnumValueW(doomed.get(), 0, name, &length, nullptr, nullptr, nullptr, nullptr),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(RegQueryInfoKeyW(doomed.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_KEY_DELETED);
+    EXPECT_EQ(
+        RegCreateKeyExW(doomed.get(), u"x", 0, nullptr, 0, KEY_READ, nullptr, child.put(), nullptr),
+        ERROR_KEY_DELETED);
+    EXPECT_EQ(
+        RegNotifyChangeKeyValue(doomed.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
+        ERROR_KEY_DELETED);
+    EXPECT_EQ(RegQueryValueExW(reborn.get(), u"v", nullptr, nullptr, nullptr, nullptr),
+              ERROR_FILE_NOT_FOUND);
+    EXPECT_EQ(RegCloseKey(doomed.release()), ERROR_SUCCESS);
+}
+
+TEST_F(Registry, CorruptHiveIsReportedAndLeftAlone) {
+    const std::string garbage(4096, 'x');
+    std::ofstream(home_ + "/HKCU.db", std::ios::binary) << garbage;
+    RegKey key;
+    EXPECT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software", 0, KEY_READ, key.put()),
+              ERROR_REGISTRY_CORRUPT);
+    std::ifstream in(home_ + "/HKCU.db", std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+}
+
+// The A forms convert names and string data with the ANSI code page
+// (Shift-JIS here) and store strings as UTF-16, as the W forms see them.
+TEST_F(Registry, AnsiFormsConvertWithTheAnsiCodePage) {
+    setenv("ZTPRO_ANSI_CODEPAGE", "932", 1);
+    const char nihon[] = "\x93\xfa\x96\x7b";            // 日本
+    const char nihongo[] = "\x93\xfa\x96\x7b\x8c\xea";  // 日本語
+    RegKey key;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, (std::string("Software\\") + nihon).c_str(), 0,
+                              nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(), nullptr),
+              ERROR_SUCCESS);
+    RegKey software = create(HKEY_CURRENT_USER, u"Software");
+    EXPECT_EQ(subkeys(software.get()), std::vector<std::u16string>{u"\u65e5\u672c"});
+
+    ASSERT_EQ(RegSetValueExA(key.get(), nihongo, 0, REG_SZ, reinterpret_cast<const BYTE*>(nihon),
+                             sizeof nihon),
+              ERROR_SUCCESS);
+    const char multi[] = "a\0\x93\xfa\0";  // two strings and the closing NUL
+    ASSERT_EQ(RegSetValueExA(key.get(), "Multi", 0, REG_MULTI_SZ,
+                             reinterpret_cast<const BYTE*>(multi), sizeof multi),
+              ERROR_SUCCESS);
+    DWORD number = 0x01020304;
+    ASSERT_EQ(RegSetValueExA(key.get(), "Number", 0, REG_DWORD, reinterpret_cast<BYTE*>(&number),
+                             sizeof number),
+              ERROR_SUCCESS);
+
+    // Stored as UTF-16 with the NUL, as the wide form reads it.
+    std::u16string stored(8, u'\0');
+    DWORD size = 16;
+    ASSERT_EQ(RegQueryValueExW(key.get(), u"\u65e5\u672c\u8a9e", nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(stored.data()), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(stored.substr(0, size / 2), std::u16string(u"\u65e5\u672c\0", 3));
+    size = 12;
+    ASSERT_EQ(RegQueryValueExW(key.get(), u"Multi", nullptr, nullptr,
+                               reinterpret_cast<BYTE*>(stored.data()), &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(stored.substr(0, size / 2), std::u16string(u"a\0\u65e5\0\0", 5));
+
+    // Read back in ANSI: sizes are ANSI sizes, a short buffer asks for more.
+    struct Case {
+        const char* name;
+        std::string expected;
+    };
+    for (const Case& c : {Case{nihongo, std::string(nihon, sizeof nihon)},
+                          Case{"multi", std::string(multi, sizeof multi)},
+                          Case{"NUMBER", std::string("\x04\x03\x02\x01", 4)}}) {
+        SCOPED_TRACE(c.name);
+        size = 0;
+        ASSERT_EQ(RegQueryValueExA(key.get(), c.name, nullptr, nullptr, nullptr, &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(size, c.expected.size());
+        std::string buffer(size, '\0');
+        size -= 1;
+        EXPECT_EQ(RegQueryValueExA(key.get(), c.name, nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(buffer.data()), &size),
+                  ERROR_MORE_DATA);
+        ASSERT_EQ(RegQueryValueExA(key.get(), c.name, nullptr, nullptr,
+                                   reinterpret_cast<BYTE*>(buffer.data()), &size),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(buffer, c.expected);
+    }
+
+    char name[16];
+    DWORD nameLength = sizeof name, type = 0;
+    BYTE data[16];
+    size = sizeof data;
+    ASSERT_EQ(RegEnumValueA(key.get(), 0, name, &nameLength, nullptr, &type, data, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::string(name, nameLength), nihongo);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(data), size), std::string(nihon, sizeof nihon));
+    nameLength = 6;  // the name needs 7 bytes with its NUL
+    EXPECT_EQ(RegEnumValueA(key.get(), 0, name, &nameLength, nullptr, nullptr, nullptr, nullptr),
+              ERROR_MORE_DATA);
+
+    DWORD maxName = 0, maxData = 0, maxSubKey = 0;
+    ASSERT_EQ(RegQueryInfoKeyA(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, &maxName, &maxData, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(maxName, 6u);   // 日本語 in Shift-JIS, three UTF-16 units
+    EXPECT_EQ(maxData, 10u);  // the multi string as stored, in UTF-16
+    ASSERT_EQ(RegQueryInfoKeyA(software.get(), nullptr, nullptr, nullptr, nullptr, &maxSubKey,
+                               nullptr, nullptr, nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(maxSubKey, 4u);
+    char subName[8];
+    DWORD subLength = sizeof subName;
+    ASSERT_EQ(
+        RegEnumKeyExA(software.get(), 0, subName, &subLength, nullptr, nullptr, nullptr, nullptr),
+        ERROR_SUCCESS);
+    EXPECT_EQ(std::string(subName, subLength), nihon);
+    ASSERT_EQ(RegDeleteValueA(key.get(), nihongo), ERROR_SUCCESS);
+    key.reset();
+    EXPECT_EQ(RegDeleteKeyA(HKEY_CURRENT_USER, (std::string("SOFTWARE\\") + nihon).c_str()),
+              ERROR_SUCCESS);
+}
+
+TEST_F(Registry, DumpListsKeysAndValuesInEnumerationOrder) {
+    RegKey root = create(HKEY_CURRENT_USER, u"Software\\Dump");
+    setSz(root.get(), u"", u"line1\nC:\\dir");
+    setDword(root.get(), u"Count", 42);
+    const std::u16string multi(u"a\0b\0", 5);
+    RegSetValueExW(root.get(), u"List", 0, REG_MULTI_SZ,
+                   reinterpret_cast<const BYTE*>(multi.data()), 10);
+    const BYTE blob[] = {0x00, 0xFF};
+    RegSetValueExW(root.get(), u"Blob", 0, REG_BINARY, blob, sizeof blob);
+    const std::uint64_t big = 1ull << 32;
+    RegSetValueExW(root.get(), u"Big", 0, REG_QWORD, reinterpret_cast<const BYTE*>(&big), 8);
+    RegSetValueExW(root.get(), u"Odd", 0, 0x1234, blob, 1);
+    std::vector<BYTE> large(1000, 0xAB);  // longer than the dump's first buffer
+    RegSetValueExW(root.get(), u"Large", 0, REG_NONE, large.data(), 1000);
+    RegKey beta = create(root.get(), u"Beta");
+    RegKey alpha = create(root.get(), u"alpha\\deep");
+    RegKey alphaKey = create(root.get(), u"ALPHA");
+    RegSetValueExW(alphaKey.get(), u"x", 0, REG_EXPAND_SZ, reinterpret_cast<const BYTE*>(u"%HOME%"),
+                   sizeof(u"%HOME%"));
+
+    std::ostringstream text;
+    ASSERT_EQ(zt::registry::dumpKey(root.get(), "HKEY_CURRENT_USER\\Software\\Dump", text),
+              ERROR_SUCCESS);
+    std::string largeHex;
+    for (int i = 0; i < 1000; ++i) largeHex += i == 0 ? "ab" : " ab";
+    EXPECT_EQ(text.str(),
+              "HKEY_CURRENT_USER\\Software\\Dump\n"
+              "@ = REG_SZ:line1\\nC:\\\\dir\n"
+              "Count = REG_DWORD:0x0000002a (42)\n"
+              "List = REG_MULTI_SZ:a\\0b\n"
+              "Blob = REG_BINARY:00 ff\n"
+              "Big = REG_QWORD:0x0000000100000000 (4294967296)\n"
+              "Odd = 0x1234:00\n"
+              "Large = REG_NONE:" +
+                  largeHex +
+                  "\n"
+                  "\n"
+                  "HKEY_CURRENT_USER\\Software\\Dump\\alpha\n"
+                  "x = REG_EXPAND_SZ:%HOME%\n"
+                  "\n"
+                  "HKEY_CURRENT_USER\\Software\\Dump\\alpha\\deep\n"
+                  "\n"
+                  "HKEY_CURRENT_USER\\Software\\Dump\\Beta\n");
+}
+
+// Notifications: which change wakes which registration.
+struct NotifyCase {
+    const char* what;
+    bool subtree;
+    DWORD filter;
+    std::function<void(RegKey& watched)> change;
+    bool fires;
+};
+
+TEST_F(Registry, NotificationsMatchFilterAndSubtree) {
+    const NotifyCase cases[] = {
+        {"value set, last-set", false, REG_NOTIFY_CHANGE_LAST_SET,
+         [](RegKey& k) { setDword(k.get(), u"v", 5); }, true},
+        {"value deleted, last-set", false, REG_NOTIFY_CHANGE_LAST_SET,
+         [](RegKey& k) { RegDeleteValueW(k.get(), u"old"); }, true},
+        {"value set, name only", false, REG_NOTIFY_CHANGE_NAME,
+         [](RegKey& k) { setDword(k.get(), u"v", 5); }, false},
+        {"subkey created, name", false, REG_NOTIFY_CHANGE_NAME,
+         [](RegKey& k) { create(k.get(), u"New"); }, true},
+        {"grandchild deleted, name, not subtree", false, REG_NOTIFY_CHANGE_NAME,
+         [](RegKey& k) { RegDeleteKeyW(k.get(), u"Child\\Grand"); }, false},
+        {"grandchild deleted, name, subtree", true, REG_NOTIFY_CHANGE_NAME,
+         [](RegKey& k) { RegDeleteKeyW(k.get(), u"Child\\Grand"); }, true},
+        {"value in child, not subtree", false, REG_NOTIFY_CHANGE_LAST_SET,
+         [](RegKey& k) { setDword(create(k.get(), u"Child").get(), u"v", 1); }, false},
+        {"value in grandchild, subtree", true, REG_NOTIFY_CHANGE_LAST_SET,
+         [](RegKey& k) { setDword(create(k.get(), u"Child\\Grand").get(), u"v", 1); }, true},
+        {"value in sibling key", true, REG_NOTIFY_CHANGE_LAST_SET,
+         [](RegKey&) { setDword(create(HKEY_CURRENT_USER, u"Software\\Sibling").get(), u"v", 1); },
+         false},
+        {"watched key closed", false, REG_NOTIFY_CHANGE_LAST_SET, [](RegKey& k) { k.reset(); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Watched\\Child\\Grand");
+        RegKey setup = create(HKEY_CURRENT_USER, u"Software\\Watched\\Child\\Grand");
+        RegKey watched = create(HKEY_CURRENT_USER, u"Software\\Watched");
+        setDword(watched.get(), u"old", 1);
+        UniqueHandle event(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+        ASSERT_EQ(RegNotifyChangeKeyValue(watched.get(), c.subtree, c.filter, event.get(), TRUE),
+                  ERROR_SUCCESS);
+        c.change(watched);
+        EXPECT_EQ(WaitForSingleObject(event.get(), c.fires ? kSafety : kBrief),
+                  c.fires ? WAIT_OBJECT_0 : WAIT_TIMEOUT);
+    }
+}
+
+TEST_F(Registry, NotificationFiresOnceAndIsArmedAgain) {
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Again");
+    UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    for (int round = 0; round < 3; ++round) {
+        ASSERT_EQ(RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(),
+                                          TRUE),
+                  ERROR_SUCCESS);
+        setDword(key.get(), u"v", round);
+        ASSERT_EQ(WaitForSingleObject(event.get(), kSafety), WAIT_OBJECT_0);
+    }
+    setDword(key.get(), u"v", 9);  // nothing armed now
+    EXPECT_EQ(WaitForSingleObject(event.get(), kBrief), WAIT_TIMEOUT);
+}
+
+// Watchers re-arm on a time-out; a change made while armed must still fire.
+TEST_F(Registry, ArmingAgainKeepsAPendingChange) {
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Rearm");
+    UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    ASSERT_EQ(
+        RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
+        ERROR_SUCCESS);
+    setDword(key.get(), u"v", 1);
+    ASSERT_EQ(
+        RegNotifyChangeKeyValue(key.get(), FALSE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
+        ERROR_SUCCESS);
+    EXPECT_EQ(WaitForSingleObject(event.get(), kSafety), WAIT_OBJECT_0);
+}
+
+// Child processes: the test binary runs itself with a filter that selects
+// RegistryChild.Run and says what to do in ZT_REGISTRY_CHILD.
+pid_t spawnChild(const std::string& job) {
+    std::vector<std::string> args = {"/proc/self/exe", "--gtest_filter=RegistryChild.Run"};
+    std::vector<std::string> env;
+    for (char** e = environ; *e != nullptr; ++e)
+        if (std::strncmp(*e, "ZT_REGISTRY_CHILD=", 18) != 0) env.emplace_back(*e);
+    env.push_back("ZT_REGISTRY_CHILD=" + job);
+    std::vector<char*> argv, envp;
+    for (auto& a : args) argv.push_back(a.data());
+    for (auto& e : env) envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()), 0);
+    return pid;
+}
+
+int waitChild(pid_t pid) {
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid) return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
+}
+
+TEST(RegistryChild, Run) {
+    const char* job = std::getenv("ZT_REGISTRY_CHILD");
+    if (job == nullptr) GTEST_SKIP() << "runs only as a child of the registry tests";
+    std::string spec = job;  // "<prefix>:<count>"
+    std::string prefix = spec.substr(0, spec.find(':'));
+    int count = std::stoi(spec.substr(spec.find(':') + 1));
+    RegKey key;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, key.put(), nullptr),
+              ERROR_SUCCESS);
+    for (int i = 0; i < count; ++i) {
+        std::string name = prefix + std::to_string(i);
+        std::u16string wideName(name.begin(), name.end());
+        DWORD value = static_cast<DWORD>(i);
+        ASSERT_EQ(RegSetValueExW(key.get(), wideName.c_str(), 0, REG_DWORD,
+                                 reinterpret_cast<BYTE*>(&value), sizeof value),
+                  ERROR_SUCCESS);
+    }
+}
+
+TEST_F(Registry, TwoProcessesWritingLoseNothing) {
+    constexpr int kCount = 1000;
+    pid_t first = spawnChild("a:" + std::to_string(kCount));
+    pid_t second = spawnChild("b:" + std::to_string(kCount));
+    ASSERT_EQ(waitChild(first), 0);
+    ASSERT_EQ(waitChild(second), 0);
+    RegKey key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, KEY_READ, key.put()),
+              ERROR_SUCCESS);
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKeyW(key.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               &values, nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, 2u * kCount);
+    for (std::string prefix : {"a", "b"}) {
+        for (int i = 0; i < kCount; i += 111) {
+            std::string name = prefix + std::to_string(i);
+            std::u16string wideName(name.begin(), name.end());
+            DWORD value = 0, size = sizeof value;
+            ASSERT_EQ(RegQueryValueExW(key.get(), wideName.c_str(), nullptr, nullptr,
+                                       reinterpret_cast<BYTE*>(&value), &size),
+                      ERROR_SUCCESS);
+            EXPECT_EQ(value, static_cast<DWORD>(i));
+        }
+    }
+}
+
+TEST_F(Registry, NotificationFiresForAnotherProcessWrite) {
+    RegKey key = create(HKEY_CURRENT_USER, u"Software");
+    UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    ASSERT_EQ(
+        RegNotifyChangeKeyValue(key.get(), TRUE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
+        ERROR_SUCCESS);
+    EXPECT_EQ(WaitForSingleObject(event.get(), kBrief), WAIT_TIMEOUT);
+    ASSERT_EQ(waitChild(spawnChild("n:1")), 0);
+    EXPECT_EQ(WaitForSingleObject(event.get(), kSafety), WAIT_OBJECT_0);
+}
+
+}  // namespace
