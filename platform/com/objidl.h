@@ -116,6 +116,7 @@ struct ISequentialStream : IUnknown {
 };
 
 struct IStream : ISequentialStream {
+    using base_interface = ISequentialStream;
     static constexpr const IID& iid = IID_IStream;
 
     virtual HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin,
