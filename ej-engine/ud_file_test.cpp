@@ -21,7 +21,8 @@ Entry Noun(const std::u16string& word, const std::u16string& translation = u"\u8
     Entry e;
     e.SourcePOS = Entry::Noun;
     e.SourceInflection[0] = word;
-    e.SourceInflection[1] = word + u"s";
+    e.SourceInflection[1] = word;
+    e.SourceInflection[1].push_back(u's');
     e.TranslationBaseForm = translation;
     return e;
 }
