@@ -1,13 +1,15 @@
-# zt_library(<target> [SHARED] DEPS <libs...>)
+# zt_library(<target> [SHARED] DEPS <libs...> [TEST_DEPS <libs...>]
+#            [EXTRA_SOURCES <files...>])
 # Builds the library of the current folder from its *.cpp files (tests and
-# fuzz targets excluded) and, when tests are on, one test binary from its
-# *_test.cpp files.
+# fuzz targets excluded) plus EXTRA_SOURCES (generated files, for example)
+# and, when tests are on, one test binary from its *_test.cpp files.
 set_property(GLOBAL PROPERTY ZT_ALL_LIBRARIES "")
 
 function(zt_library target)
-  cmake_parse_arguments(ARG "SHARED" "" "DEPS;TEST_DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "_(test|fuzz)\\.cpp$")
+  list(APPEND sources ${ARG_EXTRA_SOURCES})
   if(NOT sources)
     # Headers only, so far.
     add_library(${target} INTERFACE)

@@ -7,10 +7,11 @@ PACKAGES=(
   build-essential g++ cmake ninja-build ccache pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   libsqlite3-dev sqlite3
-  flex
+  flex libfl-dev
   libxml2-dev libxml2-utils
   python3 python3-olefile libgsf-bin
   clang
+  mecab mecab-ipadic-utf8
 )
 
 missing=()

@@ -153,6 +153,7 @@ constexpr HRESULT MK_E_NEEDGENERIC = hresult(0x800401E2);
 constexpr HRESULT MK_E_UNAVAILABLE = hresult(0x800401E3);
 constexpr HRESULT MK_E_SYNTAX = hresult(0x800401E4);
 constexpr HRESULT MK_E_NOOBJECT = hresult(0x800401E5);
+constexpr HRESULT MK_E_NOTBOUND = hresult(0x800401E9);
 constexpr HRESULT MK_E_NOINVERSE = hresult(0x800401EC);
 constexpr HRESULT MK_E_NOPREFIX = hresult(0x800401EE);
 constexpr HRESULT CO_E_NOTINITIALIZED = hresult(0x800401F0);

@@ -98,11 +98,13 @@ TEST(MessageQueue, BadArgumentsAndThreadsWithoutQueue) {
     EXPECT_FALSE(PostThreadMessageW(ended, WM_USER, 0, 0));
     EXPECT_EQ(GetLastError(), ERROR_INVALID_THREAD_ID);
     // A queue that nobody reads fills up.
-    win32::ensureMessageQueue();
-    for (std::size_t i = 0; i < MESSAGE_QUEUE_LIMIT; ++i)
-        ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_USER, 0, 0));
-    EXPECT_FALSE(PostThreadMessageW(GetCurrentThreadId(), WM_USER, 0, 0));
-    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+    std::thread([] {
+        win32::ensureMessageQueue();
+        for (std::size_t i = 0; i < MESSAGE_QUEUE_LIMIT; ++i)
+            ASSERT_TRUE(PostThreadMessageW(GetCurrentThreadId(), WM_USER, 0, 0));
+        EXPECT_FALSE(PostThreadMessageW(GetCurrentThreadId(), WM_USER, 0, 0));
+        EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_QUOTA);
+    }).join();
 }
 
 TEST(MessageQueue, MsgWaitWakesForInputAndHandles) {
@@ -129,6 +131,8 @@ TEST(MessageQueue, MsgWaitWakesForInputAndHandles) {
     EXPECT_EQ(MsgWaitForMultipleObjectsEx(1, &event, 0, QS_ALLINPUT, 0), WAIT_OBJECT_0);
     EXPECT_EQ(MsgWaitForMultipleObjectsEx(0, nullptr, 0, QS_ALLINPUT, MWMO_INPUTAVAILABLE),
               WAIT_OBJECT_0);
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
     CloseHandle(event);
 }
 

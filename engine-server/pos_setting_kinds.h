@@ -1,0 +1,10 @@
+// Marker kinds that bracket words whose part of speech a client fixed.
+#pragma once
+
+#include <cstdint>
+
+bool IsPOSSettingStartKind(unsigned kind);
+bool IsPOSSettingEndKind(unsigned kind);
+bool IsPOSSettingKind(unsigned kind);
+// The part-of-speech code of a marker pair; 0x82 for any other kind.
+std::uint16_t POSSettingKindToPOSCode(unsigned kind);

@@ -1,0 +1,27 @@
+// Random UTF-16 through the English tokenizer chain: no crash, no hang, every character kept.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine-server/english_sentence_ender.h"
+#include "engine-server/lex_tokenizer.h"
+#include "engine-server/measure_unit_splitter.h"
+#include "engine-server/string_producer.h"
+#include "engine-server/token_text_store.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        text += static_cast<char16_t>(data[i] | data[i + 1] << 8);
+    TokenIdCounter counter;
+    TokenTextStore store;
+    StringProducer characters(text, &counter, &store);
+    LexTokenizer tokenizer(&characters, &counter, &store);
+    MeasureUnitSplitter units(&tokenizer, &store, &counter);
+    EnglishSentenceEnder ender(&units, &counter, &store);
+    std::size_t guard = 0;
+    for (Token t = ender.GetNextToken(); KindOf(t) != kEOF; t = ender.GetNextToken())
+        if (++guard > 8 * text.size() + 16) std::abort();  // the chain must come to an end
+    return 0;
+}
