@@ -1,7 +1,10 @@
 #include "engine-server/translation_engine.h"
 
+#include <unistd.h>
+
 #include <array>
 
+#include "ej-engine/ud_file.h"
 #include "engine-server/analysis_lock.h"
 #include "engine-server/default_preferences.h"
 #include "engine-server/dictionary_kinds.h"
@@ -405,14 +408,26 @@ HRESULT TranslationEngine::InterfaceSupportsErrorInfo(REFIID riid) {
 HRESULT TranslationEngine::CreateUserDictionaryFile(BSTR dictName, int* errCode) {
     if (!dictName) return E_FAIL;
     if (!errCode) return E_POINTER;
+    if (!DataFileBaseName(bstr_view(dictName))) {
+        *errCode = ERROR_INVALID_NAME;
+        return S_OK;
+    }
+    std::string path;
     try {
         RequireShiftJISCodePage(ErrorCallback().get());
+        std::u16string widePath =
+            files_.DataFilePath(Kind(kUserDictionaryKind), bstr_view(dictName));
+        if (widePath.empty()) throw ERROR_PATH_NOT_FOUND;
+        path = win32::SystemPath(widePath);
         // An existing dictionary is never replaced from here.
-        DWORD error = files_.CreateEmptyFile(Kind(kUserDictionaryKind), bstr_view(dictName));
-        const bool told = error == 0 || error == static_cast<DWORD>(ERROR_FILE_EXISTS) ||
-                          error == static_cast<DWORD>(ERROR_INVALID_NAME);
-        *errCode = told ? static_cast<int>(error) : kCreateUserDictionaryFailed;
+        UDFile_EX_50 dictionary(path, true);
+        dictionary.Close();
+        *errCode = 0;
+    } catch (const MultiStreamFile::FileAlreadyExistsException&) {
+        *errCode = ERROR_FILE_EXISTS;
     } catch (...) {
+        // Whatever was made of the new file is no dictionary.
+        if (!path.empty()) ::unlink(path.c_str());
         *errCode = kCreateUserDictionaryFailed;
     }
     return S_OK;

@@ -4,6 +4,7 @@
 
 #include <regex>
 
+#include "ej-engine/ud_file.h"
 #include "engine-server/engine_registration.h"
 #include "engine-server/engine_server.h"
 #include "engine-server/engine_test_support.h"
@@ -350,6 +351,13 @@ TEST_F(TranslationEngineTest, ExistingFilesAreNeverReplaced) {
     }
     EXPECT_EQ(Delete(8, u"Missing"), ERROR_FILE_NOT_FOUND);
     EXPECT_EQ(Delete(2, u"Missing"), ERROR_FILE_NOT_FOUND);
+}
+
+TEST_F(TranslationEngineTest, NewUserDictionariesAreEmptyDictionaries) {
+    ASSERT_EQ(Create(2, u"Fresh"), 0);
+    UDFile_EX_50 dictionary(Narrow(FilePath(2, u"Fresh")), false);
+    EXPECT_EQ(dictionary.GetEntryCount(), 0u);
+    EXPECT_TRUE(dictionary.IsModifiable());
 }
 
 TEST_F(TranslationEngineTest, NamesAreReducedToBaseNamesInsideTheKindFolder) {
