@@ -391,6 +391,17 @@ TEST_F(TranslationEngineTest, NamesAreReducedToBaseNamesInsideTheKindFolder) {
               3);  // home, install, data: nothing made beside them
 }
 
+TEST_F(TranslationEngineTest, WithoutADataFolderNothingIsMadeElsewhere) {
+    // The data folder's place is taken by a file.
+    WriteFile(environment.Root() / "blocked", "");
+    ::setenv("XDG_DATA_HOME", (environment.Root() / "blocked").c_str(), 1);
+    for (LONG kind : {4, 8, 16, 32, 128}) EXPECT_EQ(Create(kind, u"Words"), ERROR_PATH_NOT_FOUND);
+    EXPECT_EQ(Create(2, u"Words"), 0x20000001);
+    EXPECT_EQ(FilePath(8, u"Words"), u"");
+    EXPECT_TRUE(Available(8).empty());
+    EXPECT_FALSE(std::filesystem::exists("/Words.SEFEJ"));
+}
+
 TEST_F(TranslationEngineTest, LearningDataKeepAFolderThatHoldsASubfolder) {
     ASSERT_EQ(Create(128, u"Kept"), 0);
     const std::filesystem::path folder = KindFolder("LEARNING") / "Kept";
