@@ -7,15 +7,6 @@ namespace {
 
 constexpr std::u16string_view kJapanese = u"Japanese";
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
-
-bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    return true;
-}
-
 }  // namespace
 
 std::u16string DictionaryBaseName(std::u16string_view name) { return win32::SplitPath(name).fname; }
@@ -37,7 +28,7 @@ std::u16string PrettyTechnicalDictionaryName(std::u16string_view file,
     std::u16string base = DictionaryBaseName(file);
     if (uiLanguage != kJapanese) return base;
     for (std::size_t i = 0; i < lists.technicalDictionaryFiles.size(); ++i)
-        if (EqualIgnoringCase(DictionaryBaseName(lists.technicalDictionaryFiles[i]), base))
+        if (EqualIgnoringAsciiCase(DictionaryBaseName(lists.technicalDictionaryFiles[i]), base))
             return lists.technicalDictionaryNames[i];
     return base;
 }

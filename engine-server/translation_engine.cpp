@@ -32,15 +32,6 @@ constexpr std::array<std::u16string_view, 6> kSupportedFeatures = {
 
 constexpr int kNewFileNameLimit = 32;
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
-
-bool EqualIgnoringCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    return true;
-}
-
 // A VT_ARRAY | VT_VARIANT of VT_BSTR values; out is written only on success.
 HRESULT MakeTextArray(const std::vector<std::u16string>& texts, VARIANT* out) {
     SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(texts.size()));
@@ -217,7 +208,7 @@ HRESULT TranslationEngine::FeatureSupported(BSTR featureName, LONG* supported) {
     std::lock_guard lock(AnalysisLock());
     *supported = 0;
     for (std::u16string_view feature : kSupportedFeatures)
-        if (EqualIgnoringCase(bstr_view(featureName), feature)) *supported = 1;
+        if (EqualIgnoringAsciiCase(bstr_view(featureName), feature)) *supported = 1;
     return S_OK;
 }
 
@@ -501,9 +492,9 @@ std::u16string TranslationEngine::MakeMangledDictionaryName(std::u16string_view 
         mangled = win32::SplitPath(name).fname;
     } else {
         mangled = name;
-        if (EqualIgnoringCase(suffix, kTechnicalDictionarySuffix)) {
+        if (EqualIgnoringAsciiCase(suffix, kTechnicalDictionarySuffix)) {
             for (std::size_t i = 0; i < technicalDictionaryNames_.size(); ++i) {
-                if (EqualIgnoringCase(name, technicalDictionaryNames_[i])) {
+                if (EqualIgnoringAsciiCase(name, technicalDictionaryNames_[i])) {
                     mangled = win32::SplitPath(technicalDictionaryFiles_[i]).fname;
                     break;
                 }
@@ -511,7 +502,7 @@ std::u16string TranslationEngine::MakeMangledDictionaryName(std::u16string_view 
         }
     }
     mangled += suffix;
-    if (EqualIgnoringCase(suffix, kSystemDictionarySuffix))
+    if (EqualIgnoringAsciiCase(suffix, kSystemDictionarySuffix))
         return std::u16string(kBuiltinURLPrefix) + mangled;
     return MakeFileURL(mangled);
 }
