@@ -9,8 +9,8 @@
 #include "engine-server/ej_engine_interfaces.h"
 #include "engine-server/engine_module.h"
 #include "engine-server/engine_registration.h"
-#include "engine-server/server_command_line.h"
 #include "engine-server/translation_engine.h"
+#include "framework/app_template_command_line.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/win32/message_queue.h"
@@ -82,9 +82,10 @@ int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
 
 int RunEngineServerProgram(const std::vector<std::string>& arguments,
                            std::chrono::milliseconds firstClientWait) {
-    ServerCommandLine commandLine(arguments);
-    if (commandLine.UnregisterServer()) return Finish("unregistration", UnregisterEngineServer());
-    if (commandLine.RegisterServer())
+    AppTemplateCommandLine commandLine(arguments);
+    if (commandLine.HasSwitch("UnregServer"))
+        return Finish("unregistration", UnregisterEngineServer());
+    if (commandLine.HasSwitch("RegServer"))
         return Finish("registration", RegisterEngineServer(win32::WideFromSystemPath(
                                           win32::ProgramFile().string(), InvalidText::Replace)));
     return ServeTranslationEngine(firstClientWait);

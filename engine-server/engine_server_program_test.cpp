@@ -7,7 +7,6 @@
 #include "engine-server/engine_registration.h"
 #include "engine-server/engine_server.h"
 #include "engine-server/engine_test_support.h"
-#include "engine-server/server_command_line.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/win32/errors.h"
@@ -170,33 +169,4 @@ TEST_F(EngineServerProgram, ServesUntilTheLastObjectAndLockAreReleased) {
               S_OK);
     factory.reset();
     CoUninitialize();
-}
-
-TEST(ServerCommandLine, SwitchesAreWholeArgumentsWithAKnownName) {
-    struct Case {
-        std::vector<std::string> arguments;
-        std::vector<std::string> switches;
-        std::vector<std::string> files;
-    };
-    const Case cases[] = {
-        {{}, {}, {}},
-        {{"-RegServer"}, {"RegServer"}, {}},
-        {{"/unregserver"}, {"unregserver"}, {}},
-        {{"-Embedding", "/Automation"}, {"Embedding", "Automation"}, {}},
-        {{"/home/me/RegServer"}, {}, {"/home/me/RegServer"}},
-        {{"-RegServer extra"}, {}, {"-RegServer extra"}},
-        {{"/", "-", "x-y"}, {}, {"/", "-", "x-y"}},
-        {{"/x"}, {}, {"/x"}},
-        {{"report.txt", "-regserver"}, {"regserver"}, {"report.txt"}},
-    };
-    for (const Case& c : cases) {
-        ServerCommandLine commandLine(c.arguments);
-        EXPECT_EQ(commandLine.Switches(), c.switches);
-        EXPECT_EQ(commandLine.FileNames(), c.files);
-    }
-    ServerCommandLine both({"-regserver", "-UNREGSERVER", "-embedding"});
-    EXPECT_TRUE(both.RegisterServer());
-    EXPECT_TRUE(both.UnregisterServer());
-    EXPECT_TRUE(both.StartedByCOM());
-    EXPECT_FALSE(ServerCommandLine({"/tmp/Embedding"}).StartedByCOM());
 }

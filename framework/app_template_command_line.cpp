@@ -1,4 +1,4 @@
-#include "engine-server/server_command_line.h"
+#include "framework/app_template_command_line.h"
 
 #include <array>
 
@@ -19,7 +19,7 @@ bool EqualIgnoringCase(std::string_view a, std::string_view b) {
 
 }  // namespace
 
-ServerCommandLine::ServerCommandLine(const std::vector<std::string>& arguments) {
+AppTemplateCommandLine::AppTemplateCommandLine(const std::vector<std::string>& arguments) {
     for (const std::string& argument : arguments) {
         bool isSwitch = false;
         if (argument.size() > 1 && (argument[0] == '-' || argument[0] == '/')) {
@@ -34,7 +34,7 @@ ServerCommandLine::ServerCommandLine(const std::vector<std::string>& arguments) 
     }
 }
 
-bool ServerCommandLine::HasSwitch(std::string_view name) const {
+bool AppTemplateCommandLine::HasSwitch(std::string_view name) const {
     for (const std::string& found : switches_)
         if (EqualIgnoringCase(found, name)) return true;
     return false;
