@@ -1,0 +1,3 @@
+#include "tools/dictionary_compiler/source_names.h"
+
+SourceNames DefaultSourceNames() { return {}; }
