@@ -89,10 +89,10 @@ def english_headword(gloss):
 
 
 def shift_jis_ok(text):
+    # Only characters that come back unchanged: the compiler converts strictly.
     try:
-        text.encode("cp932")
-        return True
-    except UnicodeEncodeError:
+        return text.encode("cp932").decode("cp932") == text
+    except UnicodeError:
         return False
 
 
