@@ -17,6 +17,7 @@ struct LearningKey {
     // The three texts joined by "/", compared unit by unit.
     std::u16string Joined() const;
     bool operator<(const LearningKey& other) const { return Joined() < other.Joined(); }
+    bool operator==(const LearningKey&) const = default;
 };
 
 using LearningWeights = std::map<LearningKey, float>;
