@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
+
 #include "engine-server/chain_test_objects.h"
 #include "engine-server/engine_exceptions.h"
 #include "engine-server/gloss_test_core.h"
@@ -185,6 +188,103 @@ TEST(TranslationChain, EachReadOfAPartOfSpeechSourceIsOneSentence) {
     ASSERT_EQ(core.log.settings.size(), 2u);
     EXPECT_EQ(core.log.settings[0], (std::vector<POSSettingRecord>{{1, 4, 7}}));
     EXPECT_TRUE(core.log.settings[1].empty());
+}
+
+}  // namespace
+
+namespace {
+
+PrePostEditEntry Rule(std::u16string pattern, std::int32_t action,
+                      std::u16string replacement = {}) {
+    PrePostEditEntry e;
+    e.pattern = std::move(pattern);
+    e.patternWholeWord = true;
+    e.action = action;
+    e.replacement = std::move(replacement);
+    return e;
+}
+
+// A rule table applied through the chain: edited sentences still consume the client's characters.
+TEST(TranslationChain, PreEditRulesRewriteSentencesAndKeepTheClientsLength) {
+    const std::u16string text = u"The kitty sleeps.\r\nThe very dog runs.\r\nThe cat runs.";
+    Request r({text});
+    ZTEJBTranslator chain(r.preferences, r.source.get(),
+                          static_cast<ITranslationSink*>(r.fancy.get()), nullptr, r.options);
+    PreEditProducer& preEdit = chain.PreEdit();
+    preEdit.Rules().InsertEntry(Rule(u"kitty", PrePostEditEntry::kReplace, u"cat"));
+    preEdit.Rules().InsertEntry(Rule(u"very", PrePostEditEntry::kDelete));
+    preEdit.Rules().InsertEntry(Rule(u"dog", PrePostEditEntry::kMark));
+    preEdit.Enable(true);
+    chain.RunChain();
+
+    const auto& s = r.fancy->sentences;
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].output, u"\u305d\u306e\u732b\u5bdd\u308b\u3002");
+    EXPECT_EQ(s[0].consumed, 17);
+    // An edited sentence is one word pair over the whole sentence.
+    ASSERT_EQ(s[0].source.size(), 1u);
+    EXPECT_EQ(s[0].source[0].start, 0);
+    EXPECT_EQ(s[0].source[0].length, 17);
+    EXPECT_EQ(s[0].source[0].partOfSpeech, 0);
+    EXPECT_EQ(s[0].target[0].partOfSpeech, 65001);
+    EXPECT_EQ(s[0].target[0].length, 6);
+    EXPECT_EQ(s[0].dictionaryIds, (std::vector<std::int32_t>{99999}));
+
+    EXPECT_EQ(s[1].consumed, 20);  // CR LF, "The very dog runs." as the client sent it
+    EXPECT_NE(s[1].output.find(u"\u30FB\u3010\u72ac\u30FB\u3011"), std::u16string::npos);
+    EXPECT_EQ(s[1].output.find(u"very"), std::u16string::npos);
+
+    EXPECT_EQ(s[2].source.size(), 3u);  // untouched: aligned word by word
+    EXPECT_EQ(s[0].consumed + s[1].consumed + s[2].consumed,
+              static_cast<std::int32_t>(text.size()));
+}
+
+TEST(PrePostTranslateEditor, AppliesRulesInOrderOnTheEditedText) {
+    const struct {
+        PrePostEditEntry rule;
+        std::u16string in;
+        std::u16string out;  // empty: no rule applied
+    } cases[] = {
+        {Rule(u"cat", PrePostEditEntry::kReplace, u"cats"), u"cat, Cat, cats.",
+         u"cats, cats, cats."},
+        {Rule(u"b c", PrePostEditEntry::kDelete), u"a b c", u"a "},
+        {Rule(u"dog", PrePostEditEntry::kMark), u"a dog", u"a \u30FB\u3010dog\u30FB\u3011"},
+        {Rule(u"dog", PrePostEditEntry::kMark), u"a \u30FB\u3010dog\u30FB\u3011",
+         u"a \u30FB\u3010dog\u30FB\u3011"},
+        {Rule(u"dog", PrePostEditEntry::kReplaceAndMark, u"cat"), u"dog",
+         u"\u30FB\u3010cat\u30FB\u3011"},
+        {Rule(u"dog", PrePostEditEntry::kReplace, u"cat"), u"hotdogs", u""},
+    };
+    for (const auto& c : cases) {
+        PrePostTranslateEditor editor;
+        editor.InsertEntry(c.rule);
+        std::u16string edited;
+        const bool applied = editor.Apply(c.in, &edited);
+        EXPECT_EQ(applied, !c.out.empty()) << Printable(c.in);
+        if (applied) EXPECT_EQ(edited, c.out) << Printable(c.in);
+    }
+}
+
+TEST(PrePostTranslateEditor, ReadsARuleFileAndSkipsBrokenLines) {
+    const std::string path = ::testing::TempDir() + "rules_" +
+                             ::testing::UnitTest::GetInstance()->current_test_info()->name() +
+                             ".PREEJ";
+    const std::u16string lines =
+        u"\uFEFF# "
+        u"comment\n1\t1\tkitty\t0\t1\t\t0\t0\t0\tcat\n2\tx\tbroken\n3\t1\tvery\\_"
+        u"\t0\t0\t\t0\t0\t1\n";
+    {
+        std::ofstream file(path, std::ios::binary);
+        for (char16_t c : lines)
+            file.put(static_cast<char>(c & 0xFF)).put(static_cast<char>(c >> 8));
+    }
+    PrePostTranslateEditor editor;
+    EXPECT_EQ(editor.PPED_LoadEntries(path), 2);
+    std::u16string edited;
+    EXPECT_TRUE(editor.Apply(u"a very kitty", &edited));
+    EXPECT_EQ(edited, u"a cat");
+    EXPECT_EQ(editor.PPED_LoadEntries(path + ".missing"), -1);
+    std::remove(path.c_str());
 }
 
 }  // namespace
