@@ -261,7 +261,9 @@ TEST(PrePostTranslateEditor, AppliesRulesInOrderOnTheEditedText) {
         std::u16string edited;
         const bool applied = editor.Apply(c.in, &edited);
         EXPECT_EQ(applied, !c.out.empty()) << Printable(c.in);
-        if (applied) EXPECT_EQ(edited, c.out) << Printable(c.in);
+        if (applied) {
+            EXPECT_EQ(edited, c.out) << Printable(c.in);
+        }
     }
 }
 
