@@ -145,7 +145,6 @@ TEST_F(TranslationPreferencesTest, MergeTakesTheSourcesValues) {
     EXPECT_EQ(Get(*prefs, u"Keep", value), S_OK);
 
     UINT before = Changes(*prefs);
-    TestMemoryStream notPreferences;
     EXPECT_EQ(prefs->MergeInPreferences(nullptr), E_INVALIDARG);
     EXPECT_EQ(Changes(*prefs), before);
     // Merging into itself changes nothing.
@@ -199,23 +198,23 @@ TEST_F(TranslationPreferencesTest, DictionaryKindsAndSuffixes) {
 TEST_F(TranslationPreferencesTest, StreamLoadReplacesOnlyOnSuccess) {
     Put(u"A", u"1");
     Put(u"B", u"");
-    TestMemoryStream stream;
-    ASSERT_EQ(prefs->Save(&stream, FALSE), S_OK);
-    EXPECT_EQ(stream.bytes.size(), 30u);
+    ComPtr<IStream> stream = MemoryStreamWith();
+    ASSERT_EQ(prefs->Save(stream.get(), FALSE), S_OK);
+    std::vector<BYTE> saved = StreamBytes(stream.get());
+    EXPECT_EQ(saved.size(), 30u);
     EXPECT_EQ(prefs->IsDirty(), S_OK);
 
     auto other = make_com<TranslationPreferences>();
     other->put_Preference(BStr(u"Old").get(), BStr(u"x").get());
     UINT before = Changes(*other);
-    stream.position = 0;
-    ASSERT_EQ(other->Load(&stream), S_OK);
+    ASSERT_EQ(other->Load(MemoryStreamWith(saved).get()), S_OK);
     EXPECT_EQ(Tags(*other), (std::vector<std::u16string>{u"A", u"B"}));
     EXPECT_EQ(Changes(*other), before + 1);
     EXPECT_EQ(other->IsDirty(), S_OK);
 
-    TestMemoryStream truncated(std::vector<BYTE>(stream.bytes.begin(), stream.bytes.end() - 1));
+    saved.pop_back();
     before = Changes(*other);
-    EXPECT_EQ(other->Load(&truncated), STG_E_READFAULT);
+    EXPECT_EQ(other->Load(MemoryStreamWith(saved).get()), STG_E_READFAULT);
     EXPECT_EQ(other->Load(static_cast<IStream*>(nullptr)), STG_E_INVALIDPOINTER);
     EXPECT_EQ(Tags(*other), (std::vector<std::u16string>{u"A", u"B"}));
     EXPECT_EQ(Changes(*other), before);
@@ -225,9 +224,7 @@ TEST_F(TranslationPreferencesTest, StreamLoadReplacesOnlyOnSuccess) {
     EXPECT_EQ(size.QuadPart, 10240u);
     EXPECT_EQ(prefs->GetSizeMax(nullptr), STG_E_INVALIDPOINTER);
 
-    stream.bytes.clear();
-    stream.position = 0;
-    ASSERT_EQ(prefs->Save(&stream, TRUE), S_OK);
+    ASSERT_EQ(prefs->Save(MemoryStreamWith().get(), TRUE), S_OK);
     EXPECT_EQ(prefs->IsDirty(), S_FALSE);
 }
 
