@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "framework/hresult_throw.h"
 #include "framework/registry_prefs.h"
 #include "platform/com/comptr.h"
 #include "platform/com/memstream.h"
@@ -10,10 +11,6 @@
 namespace {
 
 constexpr REGSAM kFullAccess = KEY_ALL_ACCESS;
-
-void ThrowIfFailed(HRESULT hr) {
-    if (FAILED(hr)) throw hr;
-}
 
 // Frees a global memory block on scope exit.
 class GlobalBlock {
