@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "ej-engine/dictionary_exceptions.h"
+#include "ej-engine/multi_stream_file.h"
 #include "framework/file_helpers.h"
 #include "platform/win32/errors.h"
 
@@ -12,33 +14,6 @@ inline constexpr HRESULT ReportedFailure = hresult(0x80040265);
 
 // The running translation was cancelled.
 class UserCanceledException {};
-
-class DictionaryFileError {
-  public:
-    explicit DictionaryFileError(std::string fileName) : fileName_(std::move(fileName)) {}
-    const std::string& FileName() const { return fileName_; }
-
-  private:
-    std::string fileName_;
-};
-
-// Not a dictionary of a format we know.
-class CorruptDictionary : public DictionaryFileError {
-    using DictionaryFileError::DictionaryFileError;
-};
-
-// A dictionary of a format too old to be read.
-class OldUnsupportedFormatDictionary : public DictionaryFileError {
-    using DictionaryFileError::DictionaryFileError;
-};
-
-struct MultiStreamFile {
-    // The dictionary file does not exist.
-    class FileNotFoundException : public FileException {
-      public:
-        explicit FileNotFoundException(const char* name) : FileException(name, 2) {}
-    };
-};
 
 // Problems of a style's dictionary set and learning settings.
 class NoSystemDictionarySpecified {};

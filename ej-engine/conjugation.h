@@ -1,0 +1,38 @@
+// The conjugation tables with which the Japanese form of a user's
+// translation is built.
+#pragma once
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+constexpr int kConjugationNotFound = 202;
+
+struct ConjugationForm {
+    int formNumber;                       // into ConjugationFormNames
+    std::string marker;                   // romaji: the part of the marked word the form replaces
+    std::string ending;                   // kana that replaces it (code page 932)
+    std::optional<std::string> baseText;  // read by the builder only
+    std::optional<std::string> pastText;
+};
+
+struct ConjugationGroup {
+    std::string key;  // romaji ending of the base form (a kanji for irregular verbs)
+    int flag;
+    std::vector<ConjugationForm> forms;
+};
+
+using ConjugationTable = std::vector<ConjugationGroup>;
+
+// Seven tables indexed by word class; texts in code page 932.
+const std::array<ConjugationTable, 7>& ConjugationTables();
+
+const ConjugationForm* FindConjugationForm(const ConjugationTable& table, int targetSymbolIndex,
+                                           std::string_view word);
+// The word with the form's marker replaced by its kana ending, in kana.
+std::optional<std::string> ApplyConjugationForm(std::string_view word, const ConjugationForm& form);
+// 0 with the conjugated text, or kConjugationNotFound with an empty output.
+int ConjugateJapanese(std::string_view word, int tableIndex, int targetSymbolIndex,
+                      std::string& out);
