@@ -75,4 +75,9 @@ TEST_F(StandardLists, TheEngineProgramFolderIsTheInstallDataFolder) {
     ::unsetenv(kEngineDataFolderVariable);
     const std::u16string beside = EngineDataFolders().EngineProgramFolder();
     EXPECT_TRUE(beside.ends_with(u"/share/ztpro/ej")) << Utf16ToUtf8(beside);
+    // In the build tree too, the built-in system dictionary is found there.
+    const std::u16string dictionary =
+        ResolveDictionaryPath(u"builtin://Zentrovia E to J Dictionary.sdej", EngineDataFolders());
+    EXPECT_TRUE(std::filesystem::is_regular_file(SystemPathOf(dictionary)))
+        << Utf16ToUtf8(dictionary);
 }
