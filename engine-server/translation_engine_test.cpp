@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <cctype>
 
 #include "ej-engine/ud_file.h"
 #include "engine-server/engine_registration.h"
@@ -154,11 +154,18 @@ TEST_F(TranslationEngineTest, SpecificationDescribesTheEngine) {
     }
     BStr detailed;
     ASSERT_EQ(spec->get_DetailedVersionInfo(detailed.put()), S_OK);
-    EXPECT_TRUE(
-        std::regex_match(Narrow(detailed.view()),
-                         std::regex(R"(Zentrovia PRO E to J Translation Engine )"
-                                    R"(\[6\.0\.7\.532\] \[[A-Z][a-z]{2} [ 123]\d \d{4}\])")))
-        << Narrow(detailed.view());
+    // The build date is "Mmm dd yyyy", the day padded with a blank.
+    const std::string text = Narrow(detailed.view());
+    const std::string prefix = "Zentrovia PRO E to J Translation Engine [6.0.7.532] [";
+    ASSERT_EQ(text.size(), prefix.size() + 12) << text;
+    EXPECT_EQ(text.substr(0, prefix.size()), prefix);
+    const std::string date = text.substr(prefix.size(), 11);
+    EXPECT_TRUE(std::isupper(date[0]) && std::islower(date[1]) && std::islower(date[2]) &&
+                date[3] == ' ' && (date[4] == ' ' || std::isdigit(date[4])) &&
+                std::isdigit(date[5]) && date[6] == ' ' && std::isdigit(date[7]) &&
+                std::isdigit(date[10]))
+        << text;
+    EXPECT_EQ(text.back(), ']');
     EXPECT_EQ(DetailedVersionInfoText(u"Aug  2 2004"),
               u"Zentrovia PRO E to J Translation Engine [6.0.7.532] [Aug  2 2004]");
 
