@@ -2,6 +2,8 @@
 // user-dictionary entries.
 #include <algorithm>
 
+#include "ej-engine/semantic_categories.h"
+#include "ej-engine/sjis_text.h"
 #include "ej-engine/ud_entry.h"
 #include "platform/win32/codepage.h"
 
@@ -75,15 +77,12 @@ bool IsWellFormedShiftJIS(std::string_view text) {
 
 bool IsAsciiSpace(std::uint32_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Runs of bytes without ASCII white space.
-std::vector<std::string_view> WordsOf(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsAsciiSpace(static_cast<std::uint8_t>(text[i]))) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !IsAsciiSpace(static_cast<std::uint8_t>(text[i]))) ++i;
-        if (i > start) words.push_back(text.substr(start, i - start));
+// The words of a text, as the dictionaries split them.
+std::vector<std::string> WordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    const char* cursor = text.c_str();
+    for (std::string word = ReadNextToken(cursor); !word.empty(); word = ReadNextToken(cursor)) {
+        words.push_back(std::move(word));
     }
     return words;
 }
@@ -283,7 +282,8 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
         });
         if (doubleByte || !IsWellFormedShiftJIS(narrow)) fail(8, 4, headword);
         const auto words = WordsOf(narrow);
-        if (std::any_of(words.begin(), words.end(), [](auto w) { return w.size() > 80; })) {
+        if (std::any_of(words.begin(), words.end(),
+                        [](const std::string& w) { return w.size() > 80; })) {
             fail(8, 5, headword);
         }
         if (words.size() > 255) fail(8, 6, headword);
@@ -296,6 +296,17 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
     }
     for (unsigned i = GetSemanticSlotCount(); i < 3; ++i) {
         if (!SemanticSlot[i].empty()) fail(9, 19, static_cast<int>(i));
+    }
+    for (unsigned i = 0; i < GetSemanticSlotCount() && i < 3; ++i) {
+        const std::string text = ToShiftJIS(SemanticSlot[i]);
+        CaseSlot parsed;
+        bool truncated = false;
+        try {
+            ParseSemanticSlotText(parsed, text.c_str(), false, &truncated);
+            if (truncated) fail(9, 21, static_cast<int>(i), "8");
+        } catch (const UserSemantics::InvalidSemanticLabel& bad) {
+            fail(9, 20, static_cast<int>(i), bad.label());
+        }
     }
     const bool patternAllowed =
         SourcePOS == Adjective || SourcePOS == Verb || SourcePOS == PrepositionalPhrase;
