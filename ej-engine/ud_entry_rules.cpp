@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr unsigned kShiftJis = 932;
-
 struct Usage {
     unsigned forms;
     unsigned slots;
@@ -42,22 +40,6 @@ Usage UsageOf(const UDEntryInOSS_EX& e) {
             return {1, 0, 0, 0};
         default:
             return {0, 0, 0, 0};
-    }
-}
-
-std::string ToShiftJIS(std::u16string_view text) {
-    try {
-        return WideToMultiByte(kShiftJis, text, InvalidText::Strict);
-    } catch (const TextConversionError&) {
-        return WideToAnsi(text);
-    }
-}
-
-std::u16string FromShiftJIS(std::string_view text) {
-    try {
-        return MultiByteToWide(kShiftJis, text, InvalidText::Strict);
-    } catch (const TextConversionError&) {
-        return AnsiToWide(text);
     }
 }
 
@@ -104,7 +86,7 @@ std::u16string CollapseSpaces(std::u16string_view text) {
 
 // Trims ASCII white space and ideographic spaces through the code-page-932 form.
 std::u16string TrimTranslation(const std::u16string& text) {
-    const std::string narrow = ToShiftJIS(text);
+    const std::string narrow = ToShiftJISOrAnsi(text);
     std::size_t start = 0;
     std::size_t end = narrow.size();
     for (;;) {
@@ -133,7 +115,7 @@ std::u16string TrimTranslation(const std::u16string& text) {
         }
         break;
     }
-    return FromShiftJIS(std::string_view(narrow).substr(start, end - start));
+    return FromShiftJISOrAnsi(std::string_view(narrow).substr(start, end - start));
 }
 
 char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
@@ -254,7 +236,7 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
         const bool empty = Postposition[i].empty();
         if (i >= required && !empty) fail(12, 14, static_cast<int>(i));
         if (i < required && empty) fail(12, 12, static_cast<int>(i));
-        if (i < required && !empty && !IsWellFormedShiftJIS(ToShiftJIS(Postposition[i]))) {
+        if (i < required && !empty && !IsWellFormedShiftJIS(ToShiftJISOrAnsi(Postposition[i]))) {
             fail(12, 4, static_cast<int>(i));
         }
     }
@@ -275,7 +257,7 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
     if (headword < 0) {
         fail(8, 7, 0);
     } else {
-        const std::string narrow = ToShiftJIS(SourceInflection[headword]);
+        const std::string narrow = ToShiftJISOrAnsi(SourceInflection[headword]);
         if (narrow.size() > 1023) fail(8, 9, 0);
         const bool doubleByte = std::any_of(narrow.begin(), narrow.end(), [](char c) {
             return IsLeadByte(static_cast<std::uint8_t>(c));
@@ -290,7 +272,7 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
     }
     if (TranslationBaseForm.empty()) fail(10, 8, 0);
     if (TranslationBaseForm.size() > 1023) fail(10, 9, 0);
-    if (!IsWellFormedShiftJIS(ToShiftJIS(TranslationBaseForm))) fail(10, 4, 0);
+    if (!IsWellFormedShiftJIS(ToShiftJISOrAnsi(TranslationBaseForm))) fail(10, 4, 0);
     for (unsigned i = forms; i < 5; ++i) {
         if (!SourceInflection[i].empty()) fail(8, 18, static_cast<int>(i));
     }
@@ -298,7 +280,7 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
         if (!SemanticSlot[i].empty()) fail(9, 19, static_cast<int>(i));
     }
     for (unsigned i = 0; i < GetSemanticSlotCount() && i < 3; ++i) {
-        const std::string text = ToShiftJIS(SemanticSlot[i]);
+        const std::string text = ToShiftJISOrAnsi(SemanticSlot[i]);
         CaseSlot parsed;
         bool truncated = false;
         try {
@@ -311,7 +293,7 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
     const bool patternAllowed =
         SourcePOS == Adjective || SourcePOS == Verb || SourcePOS == PrepositionalPhrase;
     if (!TranslationInflectionPattern.empty() && !patternAllowed) fail(11, 22, 0);
-    if (!IsWellFormedShiftJIS(ToShiftJIS(TranslationInflectionPattern))) fail(11, 4, 0);
+    if (!IsWellFormedShiftJIS(ToShiftJISOrAnsi(TranslationInflectionPattern))) fail(11, 4, 0);
     if (TranslationInflectionPattern.size() >= 1040) fail(11, 9, 0);
     if (!CheckParticleWords(callback)) ok = false;
 
@@ -323,7 +305,7 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
 bool UDEntryInOSS_EX::CheckParticleWords(ErrorCallback* callback) const {
     if (SourcePOS == Adjective) {
         if (AdjSubtype != 2) return true;
-        if (WordsOf(ToShiftJIS(SourceInflection[0])).size() < 2) {
+        if (WordsOf(ToShiftJISOrAnsi(SourceInflection[0])).size() < 2) {
             Report(callback, 8, 1, 0);
             return false;
         }
@@ -340,7 +322,7 @@ bool UDEntryInOSS_EX::CheckParticleWords(ErrorCallback* callback) const {
     std::vector<std::string> remembered;
     for (unsigned i = 0; i < GetSourceFormCount(); ++i) {
         if (SourceInflection[i].empty()) continue;
-        const std::string narrow = ToShiftJIS(SourceInflection[i]);
+        const std::string narrow = ToShiftJISOrAnsi(SourceInflection[i]);
         const auto words = WordsOf(narrow);
         if (first) {
             if (words.size() < n + 1) {
@@ -403,4 +385,22 @@ int CompareUDEntries(const UDEntryInOSS_EX& a, const UDEntryInOSS_EX& b) {
     }
     if (const int r = CompareUnits(a.Postposition[0], b.Postposition[0]); r != 0) return r;
     return CompareUnits(a.Postposition[1], b.Postposition[1]);
+}
+
+constexpr unsigned kShiftJis = 932;
+
+std::string ToShiftJISOrAnsi(std::u16string_view text) {
+    try {
+        return WideToMultiByte(kShiftJis, text, InvalidText::Strict);
+    } catch (const TextConversionError&) {
+        return WideToAnsi(text);
+    }
+}
+
+std::u16string FromShiftJISOrAnsi(std::string_view text) {
+    try {
+        return MultiByteToWide(kShiftJis, text, InvalidText::Strict);
+    } catch (const TextConversionError&) {
+        return AnsiToWide(text);
+    }
 }
