@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <filesystem>
+#include <thread>
 
 #include "ej-engine/dictionary_test_support.h"
 #include "ej-engine/semantic_categories.h"
@@ -146,6 +147,29 @@ TEST_F(UDDictionaryTest, LookupIteratorsCopyIndependently) {
     const std::vector<std::string> all = Texts(first);
     EXPECT_EQ(all.size(), 3u);
     EXPECT_EQ(Texts(copy), all);
+}
+
+TEST_F(UDDictionaryTest, LookupsAndLearningFromSeveralThreads) {
+    const Dictionary_EX d = Open({Adverb(u"fast"), Adverb(u"faster"), Noun(u"dog", u"dogs")});
+    DictionaryRep_EX_50UserDict::SetStatisticsEnabled(d, true);
+    DictionaryLearningInterface_* learning = d.GetLearningInterface(true);
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&, t] {
+            for (int i = 0; i < 100; ++i) {
+                const char* word = (i + t) % 3 == 0 ? "fast" : (i + t) % 3 == 1 ? "dogs" : "fas";
+                for (const Entry_EX& e : Entries(d.LookupString(word))) {
+                    if (t == 0) {
+                        learning->Learn(e.rep()->GetFinePOSes().Current(),
+                                        e.rep()->GetParaphrases(0).Current(), AsBits(0.5f));
+                    }
+                }
+            }
+        });
+    }
+    for (auto& thread : threads) thread.join();
+    EXPECT_EQ(Texts(d.LookupString("fast")), std::vector<std::string>{"fast"});
+    EXPECT_EQ(file_->GetEntryCount(), 3u);
 }
 
 TEST_F(UDDictionaryTest, InCompositeDictionary) {
