@@ -513,10 +513,22 @@ namespace {
 
 using Self = TranslationEngine;
 
+// The [out, retval] the method wrote, as the call's result. The value is read
+// after the method has run, so the method's call may be the first argument.
 HRESULT ResultDispatch(HRESULT hr, ComPtr<IDispatch>& object, DispatchCall& call) {
     if (SUCCEEDED(hr)) call.result = Variant(object.get());
     return hr;
 }
+HRESULT ResultText(HRESULT hr, const BStr& text, DispatchCall& call) {
+    if (SUCCEEDED(hr)) call.result = Variant(text);
+    return hr;
+}
+HRESULT ResultNumber(HRESULT hr, const int& value, DispatchCall& call) {
+    if (SUCCEEDED(hr)) call.result = Variant(std::int32_t{value});
+    return hr;
+}
+
+using P = DispatchParam;
 
 }  // namespace
 
@@ -525,7 +537,7 @@ const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFII
         {u"TranslationEngineSpecification",
          101,
          DISPATCH_PROPERTYGET,
-         {},
+         {P::retval(VT_DISPATCH)},
          [](Self& self, DispatchCall& call) {
              ComPtr<IDispatch> spec;
              return ResultDispatch(self.get_TranslationEngineSpecification(spec.put()), spec, call);
@@ -533,7 +545,7 @@ const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFII
         {u"ShallowClone",
          111,
          DISPATCH_METHOD,
-         {},
+         {P::retval(VT_DISPATCH)},
          [](Self& self, DispatchCall& call) {
              ComPtr<IDispatch> copy;
              return ResultDispatch(self.ShallowClone(copy.put()), copy, call);
@@ -541,7 +553,7 @@ const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFII
         {u"Preferences",
          120,
          DISPATCH_PROPERTYGET,
-         {},
+         {P::retval(VT_DISPATCH)},
          [](Self& self, DispatchCall& call) {
              ComPtr<IDispatch> prefs;
              return ResultDispatch(self.get_Preferences(prefs.put()), prefs, call);
@@ -556,7 +568,7 @@ const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFII
         {u"ErrorInterface",
          121,
          DISPATCH_PROPERTYGET,
-         {},
+         {P::retval(VT_DISPATCH)},
          [](Self& self, DispatchCall& call) {
              ComPtr<IDispatch> callback;
              return ResultDispatch(self.get_ErrorInterface(callback.put()), callback, call);
@@ -571,7 +583,7 @@ const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFII
         {u"GetDefaultPreferences",
          131,
          DISPATCH_METHOD,
-         {},
+         {P::retval(VT_DISPATCH)},
          [](Self& self, DispatchCall& call) {
              ComPtr<IDispatch> prefs;
              return ResultDispatch(self.GetDefaultPreferences(prefs.put()), prefs, call);
@@ -579,27 +591,24 @@ const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFII
         {u"Translate",
          141,
          DISPATCH_METHOD,
-         {{VT_BSTR}},
+         {{VT_BSTR}, P::retval(VT_BSTR)},
          [](Self& self, DispatchCall& call) {
              BStr text;
-             HRESULT hr = self.Translate(call.args[0].bstrVal, text.put());
-             if (SUCCEEDED(hr)) call.result = Variant(text);
-             return hr;
+             return ResultText(self.Translate(call.args[0].bstrVal, text.put()), text, call);
          }},
         {u"TranslateOneSentence",
          142,
          DISPATCH_METHOD,
-         {{VT_BSTR}},
+         {{VT_BSTR}, P::retval(VT_BSTR)},
          [](Self& self, DispatchCall& call) {
              BStr text;
-             HRESULT hr = self.TranslateOneSentence(call.args[0].bstrVal, text.put());
-             if (SUCCEEDED(hr)) call.result = Variant(text);
-             return hr;
+             return ResultText(self.TranslateOneSentence(call.args[0].bstrVal, text.put()), text,
+                               call);
          }},
         {u"StartTranslation",
          151,
          DISPATCH_METHOD,
-         {{VT_DISPATCH}, {VT_DISPATCH}, {VT_DISPATCH}, {VT_DISPATCH}},
+         {{VT_DISPATCH}, {VT_DISPATCH}, {VT_DISPATCH}, {VT_DISPATCH}, P::retval(VT_DISPATCH)},
          [](Self& self, DispatchCall& call) {
              ComPtr<IDispatch> job;
              return ResultDispatch(
@@ -612,7 +621,7 @@ const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFII
         {u"FeatureSupported",
          1,
          DISPATCH_METHOD,
-         {{VT_BSTR}},
+         {{VT_BSTR}, P::retval(VT_I4)},
          [](Self& self, DispatchCall& call) {
              LONG supported = 0;
              HRESULT hr = self.FeatureSupported(call.args[0].bstrVal, &supported);
@@ -620,8 +629,216 @@ const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFII
              return hr;
          }},
     };
+    static const DispatchTable<Self> archives{
+        {u"GetErrorMessage",
+         1,
+         DISPATCH_METHOD,
+         {{VT_INT}, P::retval(VT_BSTR)},
+         [](Self& self, DispatchCall& call) {
+             BStr text;
+             return ResultText(self.GetErrorMessage(call.args[0].intVal, text.put()), text, call);
+         }},
+        {u"GetDictionariesList",
+         2,
+         DISPATCH_METHOD,
+         {P::out(VT_VARIANT), P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.GetDictionariesList(&call.args[0], &errCode), errCode, call);
+         }},
+        {u"CreateDictionary",
+         3,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.CreateDictionary(call.args[0].bstrVal, &errCode), errCode,
+                                 call);
+         }},
+        {u"RemoveDictionary",
+         4,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.RemoveDictionary(call.args[0].bstrVal, &errCode), errCode,
+                                 call);
+         }},
+        {u"Import",
+         5,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_BSTR}, {VT_BSTR}, {VT_DISPATCH}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.Import(call.args[0].bstrVal, call.args[1].bstrVal,
+                                             call.args[2].bstrVal, call.args[3].pdispVal, &errCode),
+                                 errCode, call);
+         }},
+        {u"Export",
+         6,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_BSTR}, {VT_INT}, P::out(VT_INT), P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.Export(call.args[0].bstrVal, call.args[1].bstrVal,
+                                             call.args[2].intVal, &call.args[3].intVal, &errCode),
+                                 errCode, call);
+         }},
+        {u"AddEntry",
+         7,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_BSTR}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.AddEntry(call.args[0].bstrVal, call.args[1].bstrVal,
+                                               call.args[2].bstrVal, &errCode),
+                                 errCode, call);
+         }},
+        {u"DelEntry",
+         8,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_BSTR}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.DelEntry(call.args[0].bstrVal, call.args[1].bstrVal,
+                                               call.args[2].bstrVal, &errCode),
+                                 errCode, call);
+         }},
+        {u"FindSimilarSentences",
+         9,
+         DISPATCH_METHOD,
+         {{VT_BSTR},
+          {VT_INT},
+          {VT_INT},
+          P::out(VT_VARIANT),
+          P::out(VT_VARIANT),
+          P::out(VT_VARIANT),
+          P::out(VT_VARIANT),
+          P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.FindSimilarSentences(call.args[0].bstrVal, call.args[1].intVal,
+                                           call.args[2].intVal, &call.args[3], &call.args[4],
+                                           &call.args[5], &call.args[6], &errCode),
+                 errCode, call);
+         }},
+        {u"MakeTargetBySim",
+         10,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_BSTR}, {VT_BSTR}, P::out(VT_BSTR), P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.MakeTargetBySim(call.args[0].bstrVal, call.args[1].bstrVal,
+                                      call.args[2].bstrVal, &call.args[3].bstrVal, &errCode),
+                 errCode, call);
+         }},
+        {u"GetFullPath",
+         11,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, P::out(VT_BSTR), P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.GetFullPath(call.args[0].bstrVal, &call.args[1].bstrVal, &errCode), errCode,
+                 call);
+         }},
+    };
+    static const DispatchTable<Self> dictionaries{
+        {u"GetErrorMessage",
+         1,
+         DISPATCH_METHOD,
+         {{VT_INT}, {VT_BSTR}, P::retval(VT_BSTR)},
+         [](Self& self, DispatchCall& call) {
+             BStr text;
+             return ResultText(
+                 self.GetErrorMessage(call.args[0].intVal, call.args[1].bstrVal, text.put()), text,
+                 call);
+         }},
+        {u"GetAvailableDictionaries",
+         2,
+         DISPATCH_METHOD,
+         {{VT_I4}, P::out(VT_VARIANT), P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.GetAvailableDictionaries(call.args[0].lVal, &call.args[1], &errCode), errCode,
+                 call);
+         }},
+        {u"CreateDictionary",
+         3,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.CreateDictionary(call.args[0].lVal, call.args[1].bstrVal, &errCode), errCode,
+                 call);
+         }},
+        {u"DeleteDictionary",
+         4,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.DeleteDictionary(call.args[0].lVal, call.args[1].bstrVal, &errCode), errCode,
+                 call);
+         }},
+        {u"RenameDictionary",
+         5,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.RenameDictionary(call.args[0].lVal, call.args[1].bstrVal,
+                                                       call.args[2].bstrVal, &errCode),
+                                 errCode, call);
+         }},
+        {u"GetDictionaryFilePath",
+         6,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, P::retval(VT_BSTR)},
+         [](Self& self, DispatchCall& call) {
+             BStr path;
+             return ResultText(
+                 self.GetDictionaryFilePath(call.args[0].lVal, call.args[1].bstrVal, path.put()),
+                 path, call);
+         }},
+        {u"GetDictionaryMangledName",
+         7,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, P::retval(VT_BSTR)},
+         [](Self& self, DispatchCall& call) {
+             BStr name;
+             return ResultText(
+                 self.GetDictionaryMangledName(call.args[0].lVal, call.args[1].bstrVal, name.put()),
+                 name, call);
+         }},
+        {u"LimitNewFileName",
+         8,
+         DISPATCH_METHOD,
+         {{VT_I4}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int limit = 0;
+             return ResultNumber(self.LimitNewFileName(call.args[0].lVal, &limit), limit, call);
+         }},
+        {u"IsValidNewFileName",
+         9,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.IsValidNewFileName(call.args[0].lVal, call.args[1].bstrVal, &errCode),
+                 errCode, call);
+         }},
+    };
     static const DispatchTable<Self> none{};
     if (IsEqualIID(iid, IID_ITranslationEngine3)) return engine;
     if (IsEqualIID(iid, IID_IFeaturesSupported)) return features;
+    if (IsEqualIID(iid, IID_ITMAEditing)) return archives;
+    if (IsEqualIID(iid, IID_IZTDictionaryInformation)) return dictionaries;
     return none;
 }

@@ -43,6 +43,40 @@ std::vector<std::u16string> Texts(const VARIANT& value) {
     return texts;
 }
 
+// A late-bound call as a script makes it: by name, arguments in call order.
+struct NamedCall {
+    HRESULT hr = E_UNEXPECTED;
+    Variant result;
+    UINT argError = 999;
+    SCODE raised = S_OK;
+};
+
+NamedCall CallByName(IDispatch* object, const char16_t* name, std::vector<Variant> args) {
+    NamedCall call;
+    LPOLESTR names[] = {const_cast<LPOLESTR>(name)};
+    DISPID id = DISPID_UNKNOWN;
+    EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id), S_OK) << Narrow(name);
+    std::reverse(args.begin(), args.end());
+    DISPPARAMS params{args.data(), nullptr, static_cast<UINT>(args.size()), 0};
+    EXCEPINFO exception{};
+    call.hr = object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &call.result, &exception,
+                             &call.argError);
+    call.raised = exception.scode;
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    return call;
+}
+
+// By-reference arguments.
+template <class T>
+Variant Ref(VARTYPE type, T& target) {
+    Variant reference;
+    reference.vt = VT_BYREF | type;
+    reference.byref = &target;
+    return reference;
+}
+
 class TranslationEngineTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -545,4 +579,132 @@ TEST_F(TranslationEngineTest, ExampleArchivesThroughTheirOwnInterface) {
     EXPECT_EQ(archives->AddEntry(name.get(), name.get(), name.get(), &error), E_NOTIMPL);
     EXPECT_EQ(archives->Import(name.get(), name.get(), name.get(), nullptr, &error), E_NOTIMPL);
     EXPECT_EQ(error, 5);
+}
+
+TEST_F(TranslationEngineTest, DictionaryInterfacesAnswerByName) {
+    ComPtr<IDispatch> archives(engine.As<ITMAEditing>().get());
+    const std::pair<IDispatch*, std::vector<const char16_t*>> interfaces[] = {
+        {info.get(),
+         {u"GetErrorMessage", u"GetAvailableDictionaries", u"CreateDictionary", u"DeleteDictionary",
+          u"RenameDictionary", u"GetDictionaryFilePath", u"GetDictionaryMangledName",
+          u"LimitNewFileName", u"IsValidNewFileName"}},
+        {archives.get(),
+         {u"GetErrorMessage", u"GetDictionariesList", u"CreateDictionary", u"RemoveDictionary",
+          u"Import", u"Export", u"AddEntry", u"DelEntry", u"FindSimilarSentences",
+          u"MakeTargetBySim", u"GetFullPath"}},
+    };
+    for (const auto& [object, members] : interfaces) {
+        for (std::size_t i = 0; i < members.size(); ++i) {
+            LPOLESTR name = const_cast<LPOLESTR>(members[i]);
+            DISPID id = 0;
+            EXPECT_EQ(object->GetIDsOfNames(IID_NULL, &name, 1, 0, &id), S_OK);
+            EXPECT_EQ(id, static_cast<DISPID>(i + 1)) << Narrow(members[i]);
+        }
+    }
+}
+
+TEST_F(TranslationEngineTest, DictionaryToolsCallByNameWithOutParameters) {
+    // errCode through a reference, as a script passes its variable, or as the result.
+    int errCode = -1;
+    NamedCall first = CallByName(info.get(), u"CreateDictionary",
+                                 {Variant(8), Variant(u"Rules"), Ref(VT_INT, errCode)});
+    ASSERT_EQ(first.hr, S_OK);
+    EXPECT_EQ(errCode, 0);
+    EXPECT_EQ(first.result.vt, VT_EMPTY);
+    NamedCall second = CallByName(info.get(), u"CreateDictionary",
+                                  {Variant(8), Variant(u"Rules"), Ref(VT_INT, errCode)});
+    ASSERT_EQ(second.hr, S_OK);
+    EXPECT_EQ(errCode, ERROR_FILE_EXISTS);
+    Variant variable(u"old");
+    ASSERT_EQ(CallByName(info.get(), u"CreateDictionary",
+                         {Variant(8), Variant(u"Rules"), Ref(VT_VARIANT, variable)})
+                  .hr,
+              S_OK);
+    EXPECT_EQ(variable.vt, VT_INT);
+    EXPECT_EQ(variable.intVal, ERROR_FILE_EXISTS);
+    NamedCall third = CallByName(info.get(), u"CreateDictionary", {Variant(8), Variant(u"Rules")});
+    ASSERT_EQ(third.hr, S_OK);
+    EXPECT_EQ(third.result.vt, VT_INT);
+    EXPECT_EQ(third.result.intVal, ERROR_FILE_EXISTS);
+
+    // The list comes through its [out] VARIANT.
+    Variant list;
+    NamedCall listed =
+        CallByName(info.get(), u"GetAvailableDictionaries", {Variant(8), Ref(VT_VARIANT, list)});
+    ASSERT_EQ(listed.hr, S_OK);
+    EXPECT_EQ(listed.result.vt, VT_INT);
+    EXPECT_EQ(listed.result.intVal, 0);
+    EXPECT_EQ(Texts(list), std::vector<std::u16string>{u"file:///Rules.SEFEJ"});
+    BSTR notAList = nullptr;
+    NamedCall mismatch =
+        CallByName(info.get(), u"GetAvailableDictionaries", {Variant(8), Ref(VT_BSTR, notAList)});
+    EXPECT_EQ(mismatch.hr, DISP_E_TYPEMISMATCH);
+    EXPECT_EQ(mismatch.argError, 0u);
+    EXPECT_EQ(notAList, nullptr);
+
+    NamedCall path =
+        CallByName(info.get(), u"GetDictionaryFilePath", {Variant(8), Variant(u"Rules")});
+    ASSERT_EQ(path.hr, S_OK);
+    EXPECT_EQ(bstr_view(path.result.bstrVal), FilePath(8, u"Rules"));
+    NamedCall limit = CallByName(info.get(), u"LimitNewFileName", {Variant(64)});
+    EXPECT_EQ(limit.result.intVal, -1);
+
+    // A failing method raises its code and leaves the reference alone.
+    errCode = -7;
+    NamedCall rename =
+        CallByName(info.get(), u"RenameDictionary",
+                   {Variant(8), Variant(u"New"), Variant(u"Rules"), Ref(VT_INT, errCode)});
+    EXPECT_EQ(rename.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(rename.raised, E_FAIL);
+    EXPECT_EQ(errCode, -7);
+    EXPECT_EQ(CallByName(info.get(), u"CreateDictionary", {Variant(64), Variant(u"Rules")}).raised,
+              E_FAIL);
+
+    for (int expected : {0, ERROR_FILE_NOT_FOUND}) {
+        ASSERT_EQ(CallByName(info.get(), u"DeleteDictionary",
+                             {Variant(8), Variant(u"Rules"), Ref(VT_INT, errCode)})
+                      .hr,
+                  S_OK);
+        EXPECT_EQ(errCode, expected);
+    }
+}
+
+TEST_F(TranslationEngineTest, ExampleArchivesCallByNameWithOutParameters) {
+    ComPtr<IDispatch> archives(engine.As<ITMAEditing>().get());
+    LONG errCode = -1;
+    for (LONG expected : {0, ERROR_FILE_EXISTS}) {
+        ASSERT_EQ(CallByName(archives.get(), u"CreateDictionary",
+                             {Variant(u"Phrases"), Ref(VT_I4, errCode)})
+                      .hr,
+                  S_OK);
+        EXPECT_EQ(errCode, expected);
+    }
+    BSTR path = nullptr;
+    NamedCall located =
+        CallByName(archives.get(), u"GetFullPath", {Variant(u"Phrases"), Ref(VT_BSTR, path)});
+    ASSERT_EQ(located.hr, S_OK);
+    EXPECT_EQ(located.result.intVal, 0);
+    EXPECT_EQ(bstr_view(path), WidePathOf(KindFolder("TMA") / "Phrases.ZPMEJ"));
+    SysFreeString(path);
+    Variant names;
+    ASSERT_EQ(CallByName(archives.get(), u"GetDictionariesList", {Ref(VT_VARIANT, names)}).hr,
+              S_OK);
+    EXPECT_EQ(Texts(names), std::vector<std::u16string>{u"file:///Phrases.ZPMEJ"});
+
+    // Unsupported members touch none of their out parameters.
+    Variant outs[4] = {Variant(u"kept"), Variant(u"kept"), Variant(u"kept"), Variant(u"kept")};
+    NamedCall similar =
+        CallByName(archives.get(), u"FindSimilarSentences",
+                   {Variant(u"text"), Variant(50), Variant(5), Ref(VT_VARIANT, outs[0]),
+                    Ref(VT_VARIANT, outs[1]), Ref(VT_VARIANT, outs[2]), Ref(VT_VARIANT, outs[3])});
+    EXPECT_EQ(similar.hr, DISP_E_EXCEPTION);
+    EXPECT_EQ(similar.raised, E_NOTIMPL);
+    for (const Variant& out : outs) EXPECT_EQ(bstr_view(out.bstrVal), u"kept");
+    int dumpItems = 3;
+    NamedCall exported = CallByName(archives.get(), u"Export",
+                                    {Variant(u"Phrases"), Variant(u"out.tmx"), Variant(0),
+                                     Ref(VT_INT, dumpItems), Ref(VT_I4, errCode)});
+    EXPECT_EQ(exported.raised, E_NOTIMPL);
+    EXPECT_EQ(dumpItems, 3);
+    EXPECT_EQ(errCode, ERROR_FILE_EXISTS);
 }

@@ -64,7 +64,9 @@ HRESULT settle(Variant& from, VARTYPE type, Variant& to) {
         to = std::move(from);
         return S_OK;
     }
-    return VariantChangeType(&to, &from, 0, type);
+    HRESULT hr = VariantChangeType(&to, &from, 0, type);
+    if (SUCCEEDED(hr)) from.clear();
+    return hr;
 }
 
 // Cannot fail: the value already has the referenced storage.

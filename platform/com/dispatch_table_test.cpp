@@ -91,7 +91,7 @@ class Sample : public DispatchObject<Sample, ISupportErrorInfo, ISample> {
             {u"Divide",
              kDivide,
              DISPATCH_METHOD,
-             {{VT_I4}, {VT_I4}, DispatchParam::out(VT_I4), DispatchParam::retval(VT_I4)},
+             {{VT_I4}, {VT_I4}, DispatchParam::out(VT_I4), DispatchParam::retval(VT_INT)},
              [](Sample&, DispatchCall& call) {
                  const LONG a = call.args[0].lVal, b = call.args[1].lVal;
                  call.args[2].lVal = 99;  // must not reach the caller when the call fails
@@ -366,7 +366,7 @@ struct Slots {
             case Ref::integer:
                 return integer;
             case Ref::variant:
-                return variant.vt == VT_I4 ? variant.lVal : -1;
+                return variant.vt == VT_I4 || variant.vt == VT_INT ? variant.lVal : -1;
             default:
                 return -1;
         }
@@ -416,16 +416,20 @@ TEST_F(DispatchTableTest, OutParametersAreWrittenThroughReferences) {
         const bool ok = c.hr == S_OK;
         EXPECT_EQ(remainder.written(c.remainder), ok ? 2 : -1);
         if (c.quotient == Ref::absent) {
-            EXPECT_EQ(call.result.vt, ok ? VT_I4 : VT_EMPTY);
+            // The handler's VT_I4 comes back as the declared type.
+            EXPECT_EQ(call.result.vt, ok ? VT_INT : VT_EMPTY);
             if (ok) {
                 EXPECT_EQ(call.result.lVal, 3);
             }
         } else {
             EXPECT_EQ(quotient.written(c.quotient), ok ? 3 : -1);
+            if (ok && c.quotient == Ref::variant) {
+                EXPECT_EQ(quotient.variant.vt, VT_INT);
+            }
             EXPECT_EQ(call.result.vt, VT_EMPTY);
         }
-        if (c.remainder == Ref::variant && !ok) {
-            EXPECT_EQ(bstr_view(remainder.variant.bstrVal), u"old");
+        if (c.remainder == Ref::variant) {
+            EXPECT_EQ(remainder.variant.vt, ok ? VT_I4 : VT_BSTR);
         }
         if (c.hr == DISP_E_EXCEPTION) {
             EXPECT_EQ(call.exception.scode, DISP_E_DIVBYZERO);
