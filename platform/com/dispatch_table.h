@@ -29,10 +29,12 @@
 // written back, converted to the declared type. A referenced VARIANT is
 // cleared first; an old string or interface behind a typed reference is freed
 // for [in, out] only, since an [out] reference holds nothing of the callee's.
+// Arrays and VT_DECIMAL are not passed by reference.
 //
 // The handler's result goes to pVarResult. A member that declares its
-// [out, retval] parameter (DispatchParam::retval, last) also lets the caller
-// pass it as a last by-reference argument, which then receives the result.
+// [out, retval] parameter (DispatchParam::retval, last) gets the result
+// converted to that type, and the caller may pass it as a last by-reference
+// argument instead, which then receives it.
 #pragma once
 
 #include <cstddef>
