@@ -78,6 +78,9 @@ enum : int {
     kParseCancelled = 81,
     kParseUsable83 = 83
 };
+inline bool IsUsableParse(int code) {
+    return code == kParseUsable || code == kParseUsable62 || code == kParseUsable83;
+}
 // The word-note pass refuses the sentence.
 inline constexpr int kWordNotesRefuse = 57;
 // The readings the analysis keeps when alternatives are wanted.

@@ -226,7 +226,7 @@ bool EtoJTranslator::EmitTranslation(std::vector<Token>* result,
                                      const std::vector<Token>& sentence) {
     try {
         const int code = ParseSentence(session);
-        if (code == kParseUsable || code == kParseUsable62 || code == kParseUsable83) {
+        if (IsUsableParse(code)) {
             Generate(result, alignment, session, sentence);
             return true;
         }

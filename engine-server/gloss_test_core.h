@@ -31,9 +31,10 @@ inline Dictionary_EX MakeTestDictionary(std::uint16_t number,
         const Entry_EX entry = dictionary.rep()->AddEntry(ToSjis(w.headword));
         const FinePOS_EX finePOS = entry.AddFinePOS();
         entry.rep()->SetPOSCode(finePOS.key(), w.partOfSpeech);
-        for (const std::u16string& translation : w.translations) {
+        // A new paraphrase goes first: added last to first, they come back in the given order.
+        for (auto t = w.translations.rbegin(); t != w.translations.rend(); ++t) {
             const Paraphrase_EX paraphrase = finePOS.AddParaphrase();
-            entry.rep()->SetParaphraseText(paraphrase.key(), ToSjis(translation));
+            entry.rep()->SetParaphraseText(paraphrase.key(), ToSjis(*t));
         }
     }
     return dictionary;
