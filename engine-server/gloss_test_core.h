@@ -57,6 +57,7 @@ struct GlossCoreLog {
     std::vector<int> modes;                               // per session
     std::vector<std::vector<POSSettingRecord>> settings;  // per session, as requested
     std::vector<std::pair<int, int>> askedSpans;          // of the alternatives generators
+    std::vector<std::u16string> loadedTexts;              // per sentence loaded
 };
 
 class GlossSession : public EJAnalysisSession {
@@ -95,6 +96,7 @@ class GlossSession : public EJAnalysisSession {
             }
         }
         source_ = source;
+        log_->loadedTexts.push_back(source);
     }
     int State() const override { return words_.empty() ? 2 : 0; }
     int LexicalTokenCount() const override { return static_cast<int>(words_.size()); }
