@@ -6,12 +6,27 @@
 #include <new>
 #include <vector>
 
+#include "engine-server/dictionary_display_names.h"
 #include "engine-server/dictionary_kinds.h"
 #include "platform/com/safearray.h"
 
 namespace {
 
 std::atomic<int> nextObjectId{1};
+
+// A display name through an out parameter; no failure leaves as an exception.
+template <class MakeName>
+HRESULT ReturnName(BSTR* out, MakeName makeName) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    try {
+        std::u16string name = makeName();
+        *out = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+        return *out ? S_OK : E_OUTOFMEMORY;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
 
 std::u16string Text(BSTR text) { return std::u16string(bstr_view(text)); }
 
@@ -403,4 +418,39 @@ HRESULT TranslationPreferences::GetInternalObjectID(int* pid, int* thisPtr) {
     *pid = static_cast<int>(getpid());
     *thisPtr = objectId_;
     return S_OK;
+}
+
+HRESULT TranslationPreferences::GetPrettySystemDictName(BSTR bstrFile, BSTR bstrUILang,
+                                                        BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] {
+        return PrettySystemDictionaryName(bstr_view(bstrFile), bstr_view(bstrUILang));
+    });
+}
+
+HRESULT TranslationPreferences::GetPrettyUserDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyUserTMAName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyTechDictName(BSTR bstrFile, BSTR bstrUILang,
+                                                      BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] {
+        return PrettyTechnicalDictionaryName(bstr_view(bstrFile), bstr_view(bstrUILang),
+                                             GetStandardDictionaryLists());
+    });
+}
+
+HRESULT TranslationPreferences::GetPrettySEFDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyPreDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyPostDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
 }

@@ -5,6 +5,8 @@
 
 #include <mutex>
 
+#include "engine-server/ej_engine_interfaces.h"
+#include "engine-server/engine_module.h"
 #include "engine-server/translation_style_format.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/dispatch_table.h"
@@ -31,7 +33,8 @@ inline constexpr ULONG kTranslationStyleSizeMax = 10240;
 
 class TranslationPreferences final
     : public DispatchObject<TranslationPreferences, ITranslationPreferences2, ISupportErrorInfo,
-                            IPersistStorage, IPersistStream, IInternalObjectIdentification> {
+                            IPersistStorage, IPersistStream, IInternalObjectIdentification,
+                            IDictionaryNameInfo> {
   public:
     TranslationPreferences();
 
@@ -77,9 +80,19 @@ class TranslationPreferences final
     // IInternalObjectIdentification
     HRESULT GetInternalObjectID(int* pid, int* thisPtr) override;
 
+    // IDictionaryNameInfo
+    HRESULT GetPrettySystemDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyUserDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyUserTMAName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyTechDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettySEFDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyPreDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyPostDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+
   private:
     HRESULT TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid);
 
+    ModuleLockHolder moduleLock_{EngineModuleLock()};
     PreferenceMap preferences_;
     bool dirty_ = false;
     UINT changeCount_ = 0;  // wraps
