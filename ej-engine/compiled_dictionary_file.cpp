@@ -27,9 +27,17 @@ std::string LowerAscii(std::string_view text) {
 
 CompiledDictionaryFile::CompiledDictionaryFile(const std::filesystem::path& path,
                                                CompiledDictVersion version)
-    : view_(path),
+    : CompiledDictionaryFile(win32::MappedFile(path), path.string(), version) {}
+
+CompiledDictionaryFile::CompiledDictionaryFile(int fd, const std::string& name,
+                                               CompiledDictVersion version)
+    : CompiledDictionaryFile(win32::MappedFile(fd, name), name, version) {}
+
+CompiledDictionaryFile::CompiledDictionaryFile(win32::MappedFile view, std::string fileName,
+                                               CompiledDictVersion version)
+    : view_(std::move(view)),
       base_(reinterpret_cast<const unsigned char*>(view_.data())),
-      fileName_(path.string()),
+      fileName_(std::move(fileName)),
       version_(version) {
     const std::size_t headerSize = HeaderSizeOf(version);
     if (view_.size() < headerSize) ThrowCorrupt();
