@@ -182,6 +182,14 @@ class EntryRep_EX_Temporary final : public EntryRep_EX {
   public:
     EntryRep_EX_Temporary(std::shared_ptr<TemporaryDictionaryLink> link, std::string headword)
         : link_(std::move(link)), headword_(std::move(headword)) {}
+    ~EntryRep_EX_Temporary() override {
+        // The two chains of an entry may point at each other; a removed record
+        // is never pointed at by a live one.
+        for (auto& [key, record] : finePOSes_) {
+            record->next.reset();
+            record->nextInGroup.reset();
+        }
+    }
 
     Dictionary_EX GetDictionary() override;
     int GetTextLength() override { return static_cast<int>(headword_.size()); }

@@ -7,7 +7,7 @@
 namespace {
 
 const std::filesystem::path kDefaultDictionary =
-    std::filesystem::path(ZT_BINARY_DIR) / "data" / "Zentrovia E to J Dictionary.sdej";
+    std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/ej/Zentrovia E to J Dictionary.sdej";
 
 struct CommonWord {
     const char* word;
