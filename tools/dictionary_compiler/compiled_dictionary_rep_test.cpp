@@ -8,6 +8,7 @@
 #include <bit>
 #include <fstream>
 #include <map>
+#include <thread>
 
 #include "ej-engine/compiled_learning_interface.h"
 #include "ej-engine/dictionary_exceptions.h"
@@ -432,6 +433,35 @@ TEST(CompiledDictionaryModel, DefaultDictionaryThroughTheModel) {
     for (const std::string& text : Texts(dictionary.rep()->LookupPrefix("look ")))
         EXPECT_EQ(text.substr(0, 5), "look ");
     EXPECT_TRUE(dictionary.GetGrammaticalFormWordsInterface()->Contains("Went"));
+}
+
+TEST(CompiledDictionaryModel, ThreadsLookUpInOneDictionaryAtOnce) {
+    const Dictionary_EX dictionary = Open(kDefaultDictionary, CompiledDictVersion::V50);
+    // Words that extend each other use the shared last-word cache.
+    const std::vector<std::string> words = {"look",      "look for", "look after", "school",
+                                            "schoolboy", "water",    "waterfall",  "go"};
+    std::vector<std::size_t> expected;
+    for (const std::string& word : words)
+        expected.push_back(All(dictionary.LookupString(word)).size());
+    std::vector<int> mismatches(4);
+    std::vector<std::thread> threads;
+    for (std::size_t t = 0; t < mismatches.size(); ++t) {
+        threads.emplace_back([&, t] {
+            for (int round = 0; round < 200; ++round) {
+                for (std::size_t i = 0; i < words.size(); ++i) {
+                    const std::size_t w = (i + t) % words.size();
+                    const std::vector<Entry_EX> found = All(dictionary.LookupString(words[w]));
+                    bool right = found.size() == expected[w];
+                    for (const Entry_EX& entry : found)
+                        right = right && entry.GetText().size() == words[w].size();
+                    mismatches[t] += !right;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(mismatches, std::vector<int>(4, 0));
+    EXPECT_GT(expected[0], 0u);
 }
 
 }  // namespace
