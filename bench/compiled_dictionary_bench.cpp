@@ -16,8 +16,8 @@
 namespace {
 
 std::filesystem::path DefaultDictionary() {
-    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "data" /
-           "Zentrovia E to J Dictionary.sdej";
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+           "share/ztpro/ej/Zentrovia E to J Dictionary.sdej";
 }
 
 void LookupWords(benchmark::State& state, bool scattered) {

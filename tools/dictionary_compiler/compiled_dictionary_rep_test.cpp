@@ -16,6 +16,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "tools/dictionary_compiler/compiled_dictionary_writer.h"
+#include "tools/dictionary_compiler/default_dictionary_path.h"
 #include "tools/dictionary_compiler/dictionary_source_parser.h"
 #include "tools/dictionary_compiler/japanese_code.h"
 
@@ -23,8 +24,7 @@ namespace {
 
 using win32::testing::TempDir;
 
-const std::filesystem::path kDefaultDictionary =
-    std::filesystem::path(ZT_BINARY_DIR) / "data" / "Zentrovia E to J Dictionary.sdej";
+const std::filesystem::path kDefaultDictionary = DefaultDictionaryPathInBuild();
 const std::string kFixture =
     std::string(ZT_SOURCE_DIR) + "/tools/dictionary_compiler/testdata/small_dictionary.txt";
 
