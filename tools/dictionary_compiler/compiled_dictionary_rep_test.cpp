@@ -13,6 +13,7 @@
 #include "ej-engine/compiled_learning_interface.h"
 #include "ej-engine/dictionary_exceptions.h"
 #include "ej-engine/pos_tables.h"
+#include "engine-server/engine_file_helpers.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "tools/dictionary_compiler/compiled_dictionary_writer.h"
@@ -465,3 +466,24 @@ TEST(CompiledDictionaryModel, ThreadsLookUpInOneDictionaryAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+Dictionary_EX OpenEitherVersion(const std::filesystem::path& path) {
+    win32::UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) throw std::runtime_error("cannot open " + path.string());
+    return OpenCompiledDictionary(std::move(fd), path.string());
+}
+
+}  // namespace
+
+TEST_P(CompiledFixture, EitherVersionOpensWithoutBeingNamed) {
+    const Dictionary_EX opened = OpenEitherVersion(path_);
+    EXPECT_EQ(Texts(opened.Lookup("GO", nullptr)), (std::vector<std::string>{"go", "Go"}));
+}
+
+TEST(CompiledDictionaryModel, AFileOfNeitherVersionEndsWithTheOlderReadersError) {
+    TempDir dir;
+    std::ofstream(dir / "foreign.sdej") << "not a dictionary";
+    EXPECT_THROW(OpenEitherVersion(dir / "foreign.sdej"), CorruptDictionary);
+}
