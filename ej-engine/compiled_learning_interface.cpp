@@ -1,7 +1,5 @@
 #include "ej-engine/compiled_learning_interface.h"
 
-#include <bit>
-
 #include "ej-engine/pos_tables.h"
 #include "platform/win32/codepage.h"
 
@@ -90,31 +88,18 @@ void Dictionary_EX_70Compiled_LearningInterface_Helper::ResetAll() {
     if (file_) file_->ResetAll();
 }
 
-bool Dictionary_EX_70Compiled_LearningInterface_Helper::GetLearningWeight(
-    const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float& weight) {
+bool Dictionary_EX_70Compiled_LearningInterface_Helper::GetWeight(const FinePOS_EX& finePOS,
+                                                                  const Paraphrase_EX& paraphrase,
+                                                                  float& weight) {
     std::lock_guard lock(lock_);
     return file_ && file_->GetWeight(MakeLearningKey(finePOS, paraphrase), weight);
 }
 
-void Dictionary_EX_70Compiled_LearningInterface_Helper::SetLearningWeight(
-    const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float weight) {
-    std::lock_guard lock(lock_);
-    if (file_) file_->SetWeight(MakeLearningKey(finePOS, paraphrase), weight);
-}
-
-bool Dictionary_EX_70Compiled_LearningInterface_Helper::GetWeight(const FinePOS_EX& finePOS,
-                                                                  const Paraphrase_EX& paraphrase,
-                                                                  std::uint32_t& weight) {
-    float value = 0;
-    if (!GetLearningWeight(finePOS, paraphrase, value)) return false;
-    weight = std::bit_cast<std::uint32_t>(value);
-    return true;
-}
-
 void Dictionary_EX_70Compiled_LearningInterface_Helper::Learn(const FinePOS_EX& finePOS,
                                                               const Paraphrase_EX& paraphrase,
-                                                              std::uint32_t weight) {
-    SetLearningWeight(finePOS, paraphrase, std::bit_cast<float>(weight));
+                                                              float weight) {
+    std::lock_guard lock(lock_);
+    if (file_) file_->SetWeight(MakeLearningKey(finePOS, paraphrase), weight);
 }
 
 void Dictionary_EX_70Compiled_LearningInterface_Helper::ResetWeight(

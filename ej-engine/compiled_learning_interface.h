@@ -14,8 +14,6 @@
 // content, so that it survives a rebuilt dictionary.
 LearningKey MakeLearningKey(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase);
 
-// Weights are floats; the model's 32-bit weight slots carry their bits. A
-// weight of exactly -1.0 marks a translation the user disabled.
 class Dictionary_EX_70Compiled_LearningInterface_Helper : public DictionaryLearningInterface_ {
   public:
     ~Dictionary_EX_70Compiled_LearningInterface_Helper() override;
@@ -23,20 +21,14 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper : public DictionaryLearn
     // Without an attached file there are no weights and changes are ignored.
     void ResetAll() override;
     bool GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-                   std::uint32_t& weight) override;
+                   float& weight) override;
     void ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) override;
-    void Learn(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-               std::uint32_t weight) override;
+    void Learn(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float weight) override;
     // True when a learning file is attached.
     bool IsActive() override;
     // Writes the attached file now. Throws FileException on failure, and
     // CorruptFile when the file could not be read (it is kept as it is).
     void Save() override;
-
-    bool GetLearningWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-                           float& weight);
-    void SetLearningWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-                           float weight);
 
     // Releases the attached file, then attaches the path (none: only
     // releases). Keys of a file written by an earlier version are matched

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <fstream>
 #include <map>
 #include <thread>
@@ -308,30 +307,29 @@ TEST_P(CompiledFixture, LearnedWeightsAreSavedAndReadBack) {
     const FinePOS_EX good = FirstFinePOS("good");
     const Paraphrase_EX disabled = good.GetParaphrases().Current();
     float weight = 0;
-    EXPECT_FALSE(interface->GetLearningWeight(go, goTranslations[0], weight));
-    interface->SetLearningWeight(go, goTranslations[0], 0.5f);
-    interface->SetLearningWeight(go, goTranslations[1], 0.0025f);
-    interface->Learn(good, disabled, std::bit_cast<std::uint32_t>(-1.0f));
-    interface->SetLearningWeight(good, disabled, -1.0f);
+    EXPECT_FALSE(interface->GetWeight(go, goTranslations[0], weight));
+    interface->Learn(go, goTranslations[0], 0.5f);
+    interface->Learn(go, goTranslations[1], 0.0025f);
+    interface->Learn(good, disabled, 0.75f);
+    interface->Learn(good, disabled, -1.0f);
     dictionary_ = Dictionary_EX();  // the last share writes the file
 
     dictionary_ = Open(path_, GetParam());
     interface = learning(dictionary_);
     interface->Attach(weights, dictionary_);
     const std::vector<Paraphrase_EX> reopened = All(FirstFinePOS("go").GetParaphrases());
-    ASSERT_TRUE(interface->GetLearningWeight(FirstFinePOS("go"), reopened[0], weight));
+    ASSERT_TRUE(interface->GetWeight(FirstFinePOS("go"), reopened[0], weight));
     EXPECT_EQ(weight, 0.5f);
-    ASSERT_TRUE(interface->GetLearningWeight(FirstFinePOS("go"), reopened[1], weight));
+    ASSERT_TRUE(interface->GetWeight(FirstFinePOS("go"), reopened[1], weight));
     EXPECT_EQ(weight, 0.0025f);
-    std::uint32_t bits = 0;
     ASSERT_TRUE(interface->GetWeight(FirstFinePOS("good"),
-                                     FirstFinePOS("good").GetParaphrases().Current(), bits));
-    EXPECT_EQ(std::bit_cast<float>(bits), -1.0f);
+                                     FirstFinePOS("good").GetParaphrases().Current(), weight));
+    EXPECT_EQ(weight, -1.0f);
 
     interface->ResetWeight(FirstFinePOS("go"), reopened[0]);
-    EXPECT_FALSE(interface->GetLearningWeight(FirstFinePOS("go"), reopened[0], weight));
+    EXPECT_FALSE(interface->GetWeight(FirstFinePOS("go"), reopened[0], weight));
     interface->ResetAll();
-    EXPECT_FALSE(interface->GetLearningWeight(FirstFinePOS("go"), reopened[1], weight));
+    EXPECT_FALSE(interface->GetWeight(FirstFinePOS("go"), reopened[1], weight));
     interface->Attach({});
     EXPECT_FALSE(interface->IsActive());
 }
@@ -370,7 +368,7 @@ TEST_P(CompiledFixture, OlderLearningFilesTakeTheFeaturesOfTheirTranslation) {
     interface->Attach(weights, dictionary_);
     const FinePOS_EX go = FirstFinePOS("go");
     float weight = 0;
-    ASSERT_TRUE(interface->GetLearningWeight(go, go.GetParaphrases().Current(), weight));
+    ASSERT_TRUE(interface->GetWeight(go, go.GetParaphrases().Current(), weight));
     EXPECT_EQ(weight, 0.25f);
 }
 
