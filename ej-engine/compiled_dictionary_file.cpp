@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "ej-engine/dictionary_collation.h"
 #include "ej-engine/dictionary_exceptions.h"
+#include "ej-engine/sjis_text.h"
 
 using namespace compiled_format;
 
@@ -15,21 +15,29 @@ std::uint32_t LoadU32(const unsigned char* p) {
            static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-std::string LowerAscii(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lowered;
+// Headword order over whole texts, and over their first n bytes at most.
+int Compare(std::string_view a, std::string_view b) {
+    return CompareSJISNoCase(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
+}
+int CompareFirst(std::string_view a, std::string_view b, std::size_t n) {
+    return Compare(a.substr(0, n), b.substr(0, n));
 }
 
 }  // namespace
 
 CompiledDictionaryFile::CompiledDictionaryFile(const std::filesystem::path& path,
                                                CompiledDictVersion version)
-    : view_(path),
+    : CompiledDictionaryFile(win32::MappedFile(path), path.string(), version) {}
+
+CompiledDictionaryFile::CompiledDictionaryFile(int fd, const std::string& name,
+                                               CompiledDictVersion version)
+    : CompiledDictionaryFile(win32::MappedFile(fd, name), name, version) {}
+
+CompiledDictionaryFile::CompiledDictionaryFile(win32::MappedFile view, std::string fileName,
+                                               CompiledDictVersion version)
+    : view_(std::move(view)),
       base_(reinterpret_cast<const unsigned char*>(view_.data())),
-      fileName_(path.string()),
+      fileName_(std::move(fileName)),
       version_(version) {
     const std::size_t headerSize = HeaderSizeOf(version);
     if (view_.size() < headerSize) ThrowCorrupt();
@@ -110,18 +118,17 @@ std::uint32_t CompiledDictionaryFile::SortedEntry(std::uint32_t index) const {
 
 bool CompiledDictionaryFile::HeadwordBeginsWith(std::uint32_t index,
                                                 std::string_view prefix) const {
-    return DictionaryCollation::CompareFirst(SortedHeadword(index), prefix, prefix.size()) == 0;
+    return CompareFirst(SortedHeadword(index), prefix, prefix.size()) == 0;
 }
 
 std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view word) {
     const std::size_t n = word.size();
     std::lock_guard lock(lookupLock_);
     std::uint32_t position;
-    if (lastWord_.size() > 3 && DictionaryCollation::Compare(lastWord_, word) <= 0 &&
-        DictionaryCollation::CompareFirst(word, lastWord_, lastWord_.size()) == 0) {
+    if (lastWord_.size() > 3 && Compare(lastWord_, word) <= 0 &&
+        CompareFirst(word, lastWord_, lastWord_.size()) == 0) {
         position = lastPosition_;
-        while (position < sortedCount_ &&
-               DictionaryCollation::CompareFirst(word, SortedHeadword(position), n) > 0) {
+        while (position < sortedCount_ && CompareFirst(word, SortedHeadword(position), n) > 0) {
             ++position;
         }
         if (position == sortedCount_) return std::nullopt;
@@ -129,7 +136,7 @@ std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view w
         std::uint32_t low = 0, high = sortedCount_;
         while (low < high) {
             const std::uint32_t middle = low + (high - low) / 2;
-            if (DictionaryCollation::CompareFirst(SortedHeadword(middle), word, n) < 0) {
+            if (CompareFirst(SortedHeadword(middle), word, n) < 0) {
                 low = middle + 1;
             } else {
                 high = middle;
@@ -148,8 +155,8 @@ std::vector<std::uint32_t> CompiledDictionaryFile::Lookup(std::string_view word,
     if (word.size() > kMaxWordLength) return entries;
     const std::optional<std::uint32_t> position = Position(word);
     if (!position || *position >= sortedCount_) return entries;
-    for (std::uint32_t i = *position;
-         i < sortedCount_ && DictionaryCollation::Compare(SortedHeadword(i), word) == 0; ++i) {
+    for (std::uint32_t i = *position; i < sortedCount_ && Compare(SortedHeadword(i), word) == 0;
+         ++i) {
         entries.push_back(SortedEntry(i));
     }
     if (anyLonger) *anyLonger = !entries.empty() || HeadwordBeginsWith(*position, word);
@@ -312,18 +319,17 @@ IdiomList CompiledDictionaryFile::Idioms(std::size_t list) const {
 }
 
 bool CompiledDictionaryFile::IsGrammaticalFormWord(std::string_view word) const {
-    const std::string lowered = LowerAscii(word);
+    const std::string lowered = ej::LowerAscii(word);
     std::uint32_t low = 0, high = grammaticalFormWordCount_;
     while (low < high) {
         const std::uint32_t middle = low + (high - low) / 2;
         const std::string_view text = Text(Word(grammaticalFormWords_ + std::uint64_t{4} * middle));
-        if (DictionaryCollation::Compare(text, lowered) < 0) {
+        if (Compare(text, lowered) < 0) {
             low = middle + 1;
         } else {
             high = middle;
         }
     }
     return low < grammaticalFormWordCount_ &&
-           DictionaryCollation::Compare(Text(Word(grammaticalFormWords_ + std::uint64_t{4} * low)),
-                                        lowered) == 0;
+           Compare(Text(Word(grammaticalFormWords_ + std::uint64_t{4} * low)), lowered) == 0;
 }

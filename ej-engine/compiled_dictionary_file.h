@@ -84,6 +84,8 @@ class CompiledDictionaryFile {
     // version or its index lies outside it, FileSystemError when it cannot
     // be opened.
     CompiledDictionaryFile(const std::filesystem::path& path, CompiledDictVersion version);
+    // Over an open descriptor, which stays the caller's; the name is for errors.
+    CompiledDictionaryFile(int fd, const std::string& name, CompiledDictVersion version);
     CompiledDictionaryFile(const CompiledDictionaryFile&) = delete;
     CompiledDictionaryFile& operator=(const CompiledDictionaryFile&) = delete;
 
@@ -147,6 +149,8 @@ class CompiledDictionaryFile {
     [[noreturn]] void ThrowCorrupt() const;
 
   private:
+    CompiledDictionaryFile(win32::MappedFile view, std::string fileName,
+                           CompiledDictVersion version);
     void CheckRange(std::uint64_t offset, std::uint64_t length) const;
     DomainSet ReadDomainSet(std::uint64_t offset) const;
 

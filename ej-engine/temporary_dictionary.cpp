@@ -118,7 +118,7 @@ using ParaphrasesIteratorRep =
 class TempDict_EX_DictionaryLearningInterface final : public DictionaryLearningInterface_ {
   public:
     void ResetAll() override { weights_.clear(); }
-    bool GetWeight(const FinePOS_EX& f, const Paraphrase_EX& p, std::uint32_t& weight) override {
+    bool GetWeight(const FinePOS_EX& f, const Paraphrase_EX& p, float& weight) override {
         auto it = weights_.find(Key{f, p});
         if (it == weights_.end()) return false;
         weight = it->second;
@@ -127,7 +127,7 @@ class TempDict_EX_DictionaryLearningInterface final : public DictionaryLearningI
     void ResetWeight(const FinePOS_EX& f, const Paraphrase_EX& p) override {
         weights_.erase(Key{f, p});
     }
-    void Learn(const FinePOS_EX& f, const Paraphrase_EX& p, std::uint32_t weight) override {
+    void Learn(const FinePOS_EX& f, const Paraphrase_EX& p, float weight) override {
         weights_[Key{f, p}] = weight;
     }
     bool IsActive() override { return true; }
@@ -175,7 +175,7 @@ class TempDict_EX_DictionaryLearningInterface final : public DictionaryLearningI
             }
         }
     }
-    std::map<Key, std::uint32_t, KeyLess> weights_;
+    std::map<Key, float, KeyLess> weights_;
 };
 
 class EntryRep_EX_Temporary final : public EntryRep_EX {

@@ -37,6 +37,7 @@ class MatchingInflectionIteratorRep_Entry_EX_50UserDict final
                                                       UDFileMatchCursor cursor,
                                                       const std::string& word)
         : dictionary_(dictionary), cursor_(std::move(cursor)), word_(UpperCaseUDText(word)) {
+        const auto hold = dictionary_->File()->HoldEdits();
         group_ = cursor_.AtEnd() ? nullptr : ValidGroupAt(cursor_);
         Seek();
     }
@@ -66,6 +67,7 @@ class MatchingInflectionIteratorRep_Entry_EX_50UserDict final
   private:
     // From the current form on, the next form whose key is the word.
     void Seek() {
+        const auto hold = dictionary_->File()->HoldEdits();
         for (;;) {
             if (group_ != nullptr) {
                 const int count = static_cast<int>(group_->GetSourceFormCount());
@@ -105,6 +107,7 @@ class LookupPrefixInflectionIteratorRep_Entry_EX_50UserDict final
                                                           UDFileCursor cursor,
                                                           const std::string& prefix)
         : dictionary_(dictionary), cursor_(std::move(cursor)), prefix_(UpperCaseUDText(prefix)) {
+        const auto hold = dictionary_->File()->HoldEdits();
         SkipInvalidGroups();
         Seek();
     }
@@ -137,6 +140,7 @@ class LookupPrefixInflectionIteratorRep_Entry_EX_50UserDict final
         while (!cursor_.AtEnd() && (group_ = ValidGroupAt(cursor_)) == nullptr) cursor_.Next();
     }
     void Seek() {
+        const auto hold = dictionary_->File()->HoldEdits();
         while (!cursor_.AtEnd()) {
             for (; formIndex_ < 5; ++formIndex_) {
                 if (group_->SourceInflection[formIndex_].empty()) continue;
@@ -170,6 +174,7 @@ class EntryIteratorRep_Entry_EX_50UserDict final : public BidirectionalIteratorR
     EntryIteratorRep_Entry_EX_50UserDict(DictionaryRep_EX_50UserDict* dictionary,
                                          UDFileCursor cursor)
         : dictionary_(dictionary), cursor_(std::move(cursor)) {
+        const auto hold = dictionary_->File()->HoldEdits();
         if (!cursor_.AtEnd()) formIndex_ = static_cast<int>(cursor_.Current()->LeaderIndex());
     }
     EntryIteratorRep_Entry_EX_50UserDict(const EntryIteratorRep_Entry_EX_50UserDict&) = default;
@@ -181,6 +186,7 @@ class EntryIteratorRep_Entry_EX_50UserDict final : public BidirectionalIteratorR
         out = dictionary_->MakeEntry(cursor_.Current(), formIndex_);
     }
     void Next() override {
+        const auto hold = dictionary_->File()->HoldEdits();
         const UDEntryGroup group = cursor_.Current();
         while (++formIndex_ <= 4) {
             if (!group->SourceInflection[formIndex_].empty()) return;
@@ -190,6 +196,7 @@ class EntryIteratorRep_Entry_EX_50UserDict final : public BidirectionalIteratorR
         formIndex_ = cursor_.AtEnd() ? 0 : static_cast<int>(cursor_.Current()->LeaderIndex());
     }
     void Prev() override {
+        const auto hold = dictionary_->File()->HoldEdits();
         if (cursor_.AtEnd() || formIndex_ == static_cast<int>(cursor_.Current()->LeaderIndex())) {
             cursor_.Prev();
             formIndex_ = 5;
@@ -205,6 +212,7 @@ class EntryIteratorRep_Entry_EX_50UserDict final : public BidirectionalIteratorR
         return same != nullptr && cursor_.SameAs(same->cursor_) && same->formIndex_ == formIndex_;
     }
     bool AtBegin() const override {
+        const auto hold = dictionary_->File()->HoldEdits();
         if (!cursor_.AtBegin()) return false;
         return cursor_.AtEnd() || formIndex_ == static_cast<int>(cursor_.Current()->LeaderIndex());
     }
@@ -433,6 +441,7 @@ int Dict_UD50_InOrderDictionaryIteratorInterface::PositionOf(
 BidirectionalIterator<Entry_EX> Dict_UD50_InOrderDictionaryIteratorInterface::Find(
     const Entry_EX& entry) {
     const std::string headword = entry.GetText();
+    const auto hold = file_->HoldEdits();
     UDFileCursor cursor = file_->GetIteratorAt(FromShiftJISOrAnsi(headword));
     // Groups whose leaders share the headword without case lie together.
     while (!cursor.AtEnd()) {

@@ -165,17 +165,16 @@ class EntryRep_EX_50UserDict final : public ReadOnlyEntryRep_EX {
 };
 
 // The learned weights of the user dictionary's entries, kept in the groups
-// of the file. Weights cross the interface as the bits of a float.
+// of the file.
 class UDStatisticsInterface final : public DictionaryLearningInterface_ {
   public:
     explicit UDStatisticsInterface(std::shared_ptr<UDFileObject> file);
 
     void ResetAll() override;
     bool GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-                   std::uint32_t& weight) override;
+                   float& weight) override;
     void ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) override;
-    void Learn(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-               std::uint32_t weight) override;
+    void Learn(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase, float weight) override;
     bool IsActive() override { return true; }
     void Save() override {}
 

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <thread>
@@ -46,9 +45,6 @@ Group Adverb(const std::u16string& word) {
     g.TranslationBaseForm = u"\u901F\u304F";
     return g;
 }
-
-float AsFloat(std::uint32_t bits) { return std::bit_cast<float>(bits); }
-std::uint32_t AsBits(float weight) { return std::bit_cast<std::uint32_t>(weight); }
 
 std::vector<std::pair<std::string, int>> HeadwordsAndForms(ForwardIterator<Entry_EX> it) {
     std::vector<std::pair<std::string, int>> found;
@@ -161,7 +157,7 @@ TEST_F(UDDictionaryTest, LookupsAndLearningFromSeveralThreads) {
                 for (const Entry_EX& e : Entries(d.LookupString(word))) {
                     if (t == 0) {
                         learning->Learn(e.rep()->GetFinePOSes().Current(),
-                                        e.rep()->GetParaphrases(0).Current(), AsBits(0.5f));
+                                        e.rep()->GetParaphrases(0).Current(), 0.5f);
                     }
                 }
             }
@@ -309,14 +305,13 @@ TEST_F(UDDictionaryTest, LearnedWeights) {
     const auto weight = [&](const char* word) {
         const Entry_EX e = Entries(d.LookupString(word)).at(0);
         const FinePOS_EX f = e.rep()->GetFinePOSes().Current();
-        std::uint32_t bits = 0;
-        EXPECT_TRUE(learning->GetWeight(f, e.rep()->GetParaphrases(0).Current(), bits));
-        return AsFloat(bits);
+        float w = 2.0f;
+        EXPECT_TRUE(learning->GetWeight(f, e.rep()->GetParaphrases(0).Current(), w));
+        return w;
     };
     const auto learn = [&](const char* word, float w) {
         const Entry_EX e = Entries(d.LookupString(word)).at(0);
-        learning->Learn(e.rep()->GetFinePOSes().Current(), e.rep()->GetParaphrases(0).Current(),
-                        AsBits(w));
+        learning->Learn(e.rep()->GetFinePOSes().Current(), e.rep()->GetParaphrases(0).Current(), w);
     };
     EXPECT_NEAR(weight("often"), 1 - std::pow(0.9975, 3), 1e-6);
     EXPECT_EQ(weight("always"), weight("never"));
@@ -364,7 +359,7 @@ TEST_F(UDDictionaryTest, LearningOnAReadOnlyFileIsRefused) {
     const Entry_EX e = Entries(d.LookupString("often")).at(0);
     try {
         d.GetLearningInterface(true)->Learn(e.rep()->GetFinePOSes().Current(),
-                                            e.rep()->GetParaphrases(0).Current(), AsBits(1.0f));
+                                            e.rep()->GetParaphrases(0).Current(), 1.0f);
         FAIL() << "no exception";
     } catch (std::int32_t code) {
         EXPECT_EQ(code, static_cast<std::int32_t>(E_ACCESSDENIED));

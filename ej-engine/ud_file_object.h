@@ -96,6 +96,9 @@ class UDFileObject : public std::enable_shared_from_this<UDFileObject> {
     // Grows with every change of the entries, so that readers can tell that
     // what they remembered may be stale.
     std::uint64_t Version();
+    // Keeps other threads' edits out while the caller checks a cursor and
+    // then steps or reads it: an edit in between can move the cursor.
+    std::unique_lock<std::recursive_mutex> HoldEdits() { return std::unique_lock(lock_); }
 
   private:
     friend class UDFileCursor;

@@ -1,6 +1,5 @@
 // Learned weights of user-dictionary entries, kept in the entry groups.
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <optional>
 
@@ -46,12 +45,11 @@ float UDStatisticsInterface::WeightOf(std::int32_t count, std::uint32_t flags) {
 }
 
 bool UDStatisticsInterface::GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-                                      std::uint32_t& weight) {
+                                      float& weight) {
     std::lock_guard guard(lock_);
     const auto [group, form] = GroupAndFormOf(finePOS, paraphrase);
-    const float read =
+    weight =
         std::clamp(WeightOf(group->LearningCount[form], group->LearningFlags[form]), -1.0f, 1.0f);
-    weight = std::bit_cast<std::uint32_t>(read);
     return true;
 }
 
@@ -66,8 +64,8 @@ void UDStatisticsInterface::Store(const FinePOS_EX& finePOS, const Paraphrase_EX
 }
 
 void UDStatisticsInterface::Learn(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-                                  std::uint32_t weight) {
-    Store(finePOS, paraphrase, std::clamp(std::bit_cast<float>(weight), -1.0f, 1.0f));
+                                  float weight) {
+    Store(finePOS, paraphrase, std::clamp(weight, -1.0f, 1.0f));
 }
 
 void UDStatisticsInterface::ResetWeight(const FinePOS_EX& finePOS,

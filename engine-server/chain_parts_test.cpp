@@ -83,26 +83,15 @@ TEST(ReadWordArrays, RefusesArraysOfDifferentSizes) {
                  HResultError);
 }
 
-class IdOnly : public ChainDictionary {
-  public:
-    explicit IdOnly(std::uint16_t id) : id_(id) {}
-    std::uint16_t GetId() const override { return id_; }
-    bool Lookup(std::u16string_view, DictionaryGloss*) const override { return false; }
-
-  private:
-    std::uint16_t id_;
-};
+Dictionary_EX Numbered(std::uint16_t number) { return MakeTestDictionary(number, {}); }
 
 TEST(DictionaryPriorityTable, UserDictionariesComeFirst) {
-    const DictionaryPriorityTable mixed({std::make_shared<IdOnly>(10001),
-                                         std::make_shared<IdOnly>(1),
-                                         std::make_shared<IdOnly>(100)});
+    const DictionaryPriorityTable mixed({Numbered(10001), Numbered(1), Numbered(100)});
     EXPECT_DOUBLE_EQ(mixed.Weight(10001), 0.0);
     EXPECT_DOUBLE_EQ(mixed.Weight(1), 1.0);
     EXPECT_DOUBLE_EQ(mixed.Weight(100), 2.0);
     EXPECT_DOUBLE_EQ(mixed.Weight(30001), 3.0);  // temporary dictionaries after all
-    const DictionaryPriorityTable users(
-        {std::make_shared<IdOnly>(10005), std::make_shared<IdOnly>(10002)});
+    const DictionaryPriorityTable users({Numbered(10005), Numbered(10002)});
     EXPECT_DOUBLE_EQ(users.Weight(10005), 0.0);
     EXPECT_NEAR(users.Weight(10002), 0.01, 1e-12);
 }

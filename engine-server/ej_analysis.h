@@ -35,6 +35,8 @@ struct EJAnalysisSettings {
     bool translationOfYou = false;
     std::int16_t speed = 10;
     bool firstAttempt = true;
+    // 1 for the single translation; the alternatives translator asks for kAlternativesMode.
+    std::int16_t mode = 1;
     bool dialogue = false;
     bool parenthesisAtEnd = false;
     bool shortenRepeatedLetters = false;
@@ -76,8 +78,26 @@ enum : int {
     kParseCancelled = 81,
     kParseUsable83 = 83
 };
+inline bool IsUsableParse(int code) {
+    return code == kParseUsable || code == kParseUsable62 || code == kParseUsable83;
+}
 // The word-note pass refuses the sentence.
 inline constexpr int kWordNotesRefuse = 57;
+// The readings the analysis keeps when alternatives are wanted.
+inline constexpr std::int16_t kAlternativesMode = 20;
+// A span that stands for the whole sentence.
+inline constexpr std::uint16_t kWholeSentenceEnd = 0xFFFF;
+
+// The alternative readings of a parsed session.
+class AlternativesGenerator {
+  public:
+    virtual ~AlternativesGenerator() = default;
+    // About a span of the sentence in character positions ((0, kWholeSentenceEnd): all of it):
+    // true when it has a single reading; otherwise count gets the number of alternatives.
+    virtual bool AskSpan(std::uint16_t start, std::uint16_t end, std::uint16_t* count) = 0;
+    // The next GenerateJapanese of the session produces alternative n.
+    virtual void SelectAlternative(std::uint16_t n) = 0;
+};
 
 class EJAnalysisSession {
   public:
@@ -111,14 +131,17 @@ class EJAnalysisSession {
     // The Japanese sentence (code page 932) and its word alignment.
     virtual void GenerateJapanese(std::string* japanese,
                                   std::vector<GenerationRecord>* records) = 0;
+    // After a usable parse; the generator must not outlive the session.
+    virtual std::unique_ptr<AlternativesGenerator> NewAlternativesGenerator() = 0;
 };
 
 class EJAnalysisCore {
   public:
     virtual ~EJAnalysisCore() = default;
-    // A session over the request's dictionaries (the core makes its composite of them).
+    // A session that looks words up in the dictionary (the composite the translator made of
+    // the request's dictionaries) and learns through it.
     virtual std::unique_ptr<EJAnalysisSession> NewSession(const EJAnalysisSettings& settings,
-                                                          const DictionaryList& dictionaries) = 0;
+                                                          const Dictionary_EX& dictionary) = 0;
 };
 
 // The settings a chain hands the analysis for its options.

@@ -18,9 +18,9 @@ int ClassifyDictionaryById(std::uint16_t id) {
 DictionaryPriorityTable::DictionaryPriorityTable(const DictionaryList& dictionaries) {
     int userCount = 0;
     int technicalCount = 0;
-    for (const auto& dictionary : dictionaries) {
-        if (!dictionary) continue;
-        const std::uint16_t id = dictionary->GetId();
+    for (const Dictionary_EX& dictionary : dictionaries) {
+        if (dictionary.IsNull()) continue;
+        const std::uint16_t id = dictionary.GetNumber();
         double weight = 2.0;
         switch (ClassifyDictionaryById(id)) {
             case 1:
@@ -55,7 +55,8 @@ double DictionaryPriorityTable::Weight(std::uint16_t id) const {
 }
 
 std::int32_t MapAlignmentDictionaryId(const DictionaryList& dictionaries, std::uint16_t id) {
-    const bool listed = std::any_of(dictionaries.begin(), dictionaries.end(),
-                                    [&](const auto& d) { return d && d->GetId() == id; });
+    const bool listed =
+        std::any_of(dictionaries.begin(), dictionaries.end(),
+                    [&](const Dictionary_EX& d) { return !d.IsNull() && d.GetNumber() == id; });
     return listed ? id : 99999;
 }

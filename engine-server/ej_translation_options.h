@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "engine-server/chain_dictionary.h"
+#include "engine-server/chain_dictionaries.h"
 
 class EJAnalysisCore;
 

@@ -1,9 +1,13 @@
 #include "engine-server/engine_file_helpers.h"
 
+#include <fcntl.h>
+
 #include <cerrno>
 #include <filesystem>
 #include <system_error>
 
+#include "ej-engine/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary_exceptions.h"
 #include "platform/win32/paths.h"
 
 namespace {
@@ -55,4 +59,15 @@ void ResolveShortcuts(const std::string& path, std::string* target) {
         ResolveShortcut(resolved, &resolved);
     }
     *target = resolved;
+}
+
+Dictionary_EX OpenCompiledDictionary(win32::UniqueFd fd, const std::string& name) {
+    // The 5.0 reader closes what it was given when it refuses the file.
+    win32::UniqueFd duplicate(::fcntl(fd.get(), F_DUPFD_CLOEXEC, 0));
+    if (!duplicate) throw std::system_error(errno, std::generic_category(), name);
+    try {
+        return CreateCompiled50(std::move(fd), name);
+    } catch (const CorruptDictionary&) {
+        return CreateCompiled40(std::move(duplicate), name);
+    }
 }

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "ej-engine/dictionary_model.h"
 #include "platform/win32/errors.h"
+#include "platform/win32/unique_fd.h"
 
 // A link that could not be followed.
 class SymlinkException {
@@ -25,3 +27,7 @@ std::string GetModuleDirectory();
 void ResolveShortcut(const std::string& path, std::string* target);
 // The absolute path, with links followed until it names no link.
 void ResolveShortcuts(const std::string& path, std::string* target);
+
+// A compiled system dictionary over an open file: the 5.0 format, or else the
+// 4.0 format. The dictionary owns the descriptor; the name is for errors only.
+Dictionary_EX OpenCompiledDictionary(win32::UniqueFd fd, const std::string& name);

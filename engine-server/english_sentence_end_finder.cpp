@@ -97,12 +97,26 @@ char16_t NormalisedMark(char16_t c) {
 
 void EnglishSentenceEndFinder::SetDictionaries(const DictionaryList& dictionaries) {
     dictionaries_ = dictionaries;
+    TakeWordLists();
+}
+
+// Taken afresh now and then, so that changes to the user's dictionaries are seen.
+void EnglishSentenceEndFinder::TakeWordLists() {
+    lists_ = {};
+    composite_ = MakeCompositeDictionary(dictionaries_);
+    lists_.idioms = composite_.GetAlmightyIdiomInterface();
+    lists_.cannotBeginSentence = composite_.GetCannotBeginSentInterface();
+    lists_.cannotEndSentence = composite_.GetCannotEndSentInterface();
+    lists_.cannotBeginAndEndSentence = composite_.GetCannotBeginAndEndSentInterface();
+    lists_.canUseUpPeriod = composite_.GetCanUseUpPeriodInterface();
+    lists_.singleWordsWithPeriods = composite_.GetSingleWordsWithPeriodsInterface();
+    lists_.lowerCaseWords = composite_.GetLowerCaseWordsInterface();
     sentenceCount_ = 0;
 }
 
 void EnglishSentenceEndFinder::ProduceSentence() {
     EnglishSentenceEnder::ProduceSentence();
-    if (++sentenceCount_ > kSentencesBetweenListRefresh) SetDictionaries(dictionaries_);
+    if (++sentenceCount_ > kSentencesBetweenListRefresh) TakeWordLists();
 }
 
 void EnglishSentenceEndFinder::EmitSentence(std::size_t end) {
@@ -380,14 +394,15 @@ bool EnglishSentenceEndFinder::IsIdiomAt(std::size_t i) {
         if (!Fill(j) || KindOf(window_[j]) == kEOF || IsBlankAt(j)) return u" ";
         return std::u16string(TextOf(j));
     };
-    for (const PunctuationIdiom& idiom :
-         lists_.idioms->GetIdiomsForPunctuation(static_cast<char>(text[0]))) {
+    const IdiomRecords* idioms = lists_.idioms->GetIdiomsForPunctuation(text.c_str());
+    if (!idioms) return false;
+    for (const IdiomRecord& idiom : *idioms) {
         const std::u16string spelled = FromSjis(idiom.text);
-        if (idiom.markPosition >= spelled.size()) continue;
+        if (idiom.punctuationPosition >= spelled.size()) continue;
         const std::u16string_view after =
-            std::u16string_view(spelled).substr(idiom.markPosition + 1);
+            std::u16string_view(spelled).substr(idiom.punctuationPosition + 1);
         const std::u16string_view before =
-            std::u16string_view(spelled).substr(0, idiom.markPosition);
+            std::u16string_view(spelled).substr(0, idiom.punctuationPosition);
         // Forwards from the mark.
         std::u16string forward(std::u16string_view(text).substr(1));
         for (std::size_t j = i + 1; forward.size() < after.size(); ++j) forward += piece(j);
@@ -542,10 +557,10 @@ bool EnglishSentenceEndFinder::IsLowerCaseWordAt(std::size_t x) {
     return InList(lists_.lowerCaseWords, TextOf(x), false);
 }
 
-bool EnglishSentenceEndFinder::InList(const SentenceWordList* list, std::u16string_view word,
+bool EnglishSentenceEndFinder::InList(WordListInterface_* list, std::u16string_view word,
                                       bool absent) const {
     if (!list) return absent;
-    return list->Contains(ToSjis(word));
+    return list->Contains(ToSjis(word).c_str());
 }
 
 bool EnglishSentenceEndFinder::IsBlankAt(std::size_t x) {

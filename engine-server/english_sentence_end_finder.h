@@ -11,34 +11,15 @@
 
 #include "engine-server/english_sentence_ender.h"
 
-// A fixed expression around a punctuation mark ("e.g.", "Yahoo!"), single-byte text.
-struct PunctuationIdiom {
-    std::string text;
-    std::size_t markPosition = 0;
-};
-
-// Word lists offered by the dictionaries; each absent list gives the finder's default answer.
-class SentenceWordList {
-  public:
-    virtual ~SentenceWordList() = default;
-    virtual bool Contains(std::string_view narrowWord) const = 0;
-};
-
-class PunctuationIdiomList {
-  public:
-    virtual ~PunctuationIdiomList() = default;
-    // Idioms whose mark is the given character ('.', '?', '!', '-', '"', '\'', ')', ']').
-    virtual std::vector<PunctuationIdiom> GetIdiomsForPunctuation(char mark) const = 0;
-};
-
+// The word lists the dictionaries offer; an absent list gives the finder's default answer.
 struct SentenceWordLists {
-    const PunctuationIdiomList* idioms = nullptr;
-    const SentenceWordList* cannotBeginSentence = nullptr;
-    const SentenceWordList* cannotEndSentence = nullptr;
-    const SentenceWordList* cannotBeginAndEndSentence = nullptr;
-    const SentenceWordList* canUseUpPeriod = nullptr;
-    const SentenceWordList* singleWordsWithPeriods = nullptr;
-    const SentenceWordList* lowerCaseWords = nullptr;
+    AlmightyIdiomInterface_* idioms = nullptr;
+    CannotBeginSentInterface_* cannotBeginSentence = nullptr;
+    CannotEndSentInterface_* cannotEndSentence = nullptr;
+    CannotBeginAndEndSentInterface_* cannotBeginAndEndSentence = nullptr;
+    CanUseUpPeriodInterface_* canUseUpPeriod = nullptr;
+    SingleWordsWithPeriodsInterface_* singleWordsWithPeriods = nullptr;
+    LowerCaseWordsInterface_* lowerCaseWords = nullptr;
 };
 
 class EnglishSentenceEndFinder : public EnglishSentenceEnder {
@@ -47,7 +28,6 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
 
     void SetDictionaries(const DictionaryList& dictionaries) override;
     void SetNewlineEndsSentence(bool ends) override { newlineEndsSentence_ = ends; }
-    void SetWordLists(const SentenceWordLists& lists) { lists_ = lists; }
 
   protected:
     void ProduceSentence() override;
@@ -96,9 +76,11 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     bool IsBlankAt(std::size_t x);
     bool HasText(std::size_t x);
 
-    bool InList(const SentenceWordList* list, std::u16string_view word, bool absent) const;
+    void TakeWordLists();
+    bool InList(WordListInterface_* list, std::u16string_view word, bool absent) const;
 
     DictionaryList dictionaries_;
+    Dictionary_EX composite_;  // owns the lists
     SentenceWordLists lists_;
     unsigned sentenceCount_ = 0;
     bool newlineEndsSentence_ = true;

@@ -76,32 +76,26 @@ TEST(EnglishSentenceEndFinder, MarkupChainsLetNoNewlineEndASentence) {
               "some words here\n\nmore words there");
 }
 
-// A word list offered by the dictionaries changes the decision.
-class ListOf : public SentenceWordList {
-  public:
-    explicit ListOf(std::vector<std::string> words) : words_(std::move(words)) {}
-    bool Contains(std::string_view w) const override {
-        return std::find(words_.begin(), words_.end(), w) != words_.end();
-    }
-
-  private:
-    std::vector<std::string> words_;
-};
-
+// A word list the dictionaries offer changes the decision: an entry marked as unable to end a
+// sentence keeps the period after it inside the sentence.
 TEST(EnglishSentenceEndFinder, DictionaryWordListsRefineTheRules) {
-    TokenIdCounter counter;
-    TokenTextStore store;
-    StringProducer chars(u"Ask Dr. Brown now.", &counter, &store);
-    LexTokenizer tokenizer(&chars, &counter, &store);
-    EnglishSentenceEndFinder finder(&tokenizer, &counter, &store);
-    const ListOf cannotEnd({"Dr", "Dr."});
-    SentenceWordLists lists;
-    lists.cannotEndSentence = &cannotEnd;
-    finder.SetWordLists(lists);
-    int ends = 0;
-    for (Token t = finder.GetNextToken(); KindOf(t) != kEOF; t = finder.GetNextToken())
-        ends += KindOf(t) == kEndOfSentence;
-    EXPECT_EQ(ends, 1);
+    for (bool marked : {false, true}) {
+        Dictionary_EX dictionary;
+        dictionary.CreateTemporary();
+        dictionary.rep()->SetNumber(10001);
+        const Entry_EX entry = dictionary.rep()->AddEntry("Dr");
+        entry.rep()->SetFinePOSAttrBit3(entry.AddFinePOS().key(), marked);
+        TokenIdCounter counter;
+        TokenTextStore store;
+        StringProducer chars(u"Ask Dr. Brown now.", &counter, &store);
+        LexTokenizer tokenizer(&chars, &counter, &store);
+        EnglishSentenceEndFinder finder(&tokenizer, &counter, &store);
+        finder.SetDictionaries({dictionary});
+        int ends = 0;
+        for (Token t = finder.GetNextToken(); KindOf(t) != kEOF; t = finder.GetNextToken())
+            ends += KindOf(t) == kEndOfSentence;
+        EXPECT_EQ(ends, marked ? 1 : 2);
+    }
 }
 
 TEST(EndsWithSentencePunctuation, LooksPastSentenceEnds) {

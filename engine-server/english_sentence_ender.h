@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "engine-server/chain_dictionary.h"
+#include "engine-server/chain_dictionaries.h"
 #include "engine-server/english_quote_closer.h"
 #include "engine-server/pipeline.h"
 #include "engine-server/user_sentence_end_finder.h"

@@ -164,8 +164,9 @@ bool EtoJTranslator::TranslateWithRetry(std::vector<Token>* result,
     }
 }
 
-std::unique_ptr<EJAnalysisSession> EtoJTranslator::NewSession() {
-    auto session = core_->NewSession(settings_, dictionaries_);
+std::unique_ptr<EJAnalysisSession> EtoJTranslator::NewSession(const Dictionary_EX& dictionary,
+                                                              const EJAnalysisSettings& settings) {
+    auto session = core_->NewSession(settings, dictionary);
     session->SetFlags(honourPriority1_, honourPriority2_, technical_);
     session->SetLearningContext(learning_);
     return session;
@@ -175,7 +176,8 @@ bool EtoJTranslator::TranslateSentence(std::vector<Token>* result,
                                        std::vector<AlignmentRecord>* alignment,
                                        const std::vector<Token>& sentence) {
     if (!core_) return false;
-    const auto session = NewSession();
+    const Dictionary_EX dictionary = MakeCompositeDictionary(dictionaries_);
+    const auto session = NewSession(dictionary, settings_);
     if (!Analyze(*session, sentence)) return false;
     if (tokenDetection_) return true;
     const bool emitted = EmitTranslation(result, alignment, *session, sentence);
@@ -224,7 +226,7 @@ bool EtoJTranslator::EmitTranslation(std::vector<Token>* result,
                                      const std::vector<Token>& sentence) {
     try {
         const int code = ParseSentence(session);
-        if (code == kParseUsable || code == kParseUsable62 || code == kParseUsable83) {
+        if (IsUsableParse(code)) {
             Generate(result, alignment, session, sentence);
             return true;
         }
@@ -245,6 +247,14 @@ void EtoJTranslator::Generate(std::vector<Token>* result, std::vector<AlignmentR
     std::string japanese;
     std::vector<GenerationRecord> records;
     session.GenerateJapanese(&japanese, &records);
+    EmitGenerated(result, alignment, japanese, std::move(records), sentence);
+}
+
+void EtoJTranslator::EmitGenerated(std::vector<Token>* result,
+                                   std::vector<AlignmentRecord>* alignment,
+                                   const std::string& japanese,
+                                   std::vector<GenerationRecord> records,
+                                   const std::vector<Token>& sentence) {
     const std::u16string source = SentenceTokensText(sentence);
     const auto sourceChars = ByteToCharOffsets(source);
     const auto targetChars = ByteToCharOffsetsOfSjis(japanese);

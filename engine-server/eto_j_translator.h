@@ -93,6 +93,10 @@ class EtoJTranslator : public Filter {
                             const std::vector<Token>& sentence);
     bool TranslateSentence(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                            const std::vector<Token>& sentence);
+    // Turns the core's byte offsets into characters and emits the tokens.
+    void EmitGenerated(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
+                       const std::string& japanese, std::vector<GenerationRecord> records,
+                       const std::vector<Token>& sentence);
     void EmitTokens(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                     const std::u16string& japanese, std::vector<GenerationRecord> records,
                     const std::vector<Token>& sentence);
@@ -103,7 +107,9 @@ class EtoJTranslator : public Filter {
     std::vector<Token> SourceTokensInSpan(const std::vector<Token>& sentence, std::uint32_t start,
                                           std::uint32_t length) const;
     std::size_t TextLength(Token token) const;
-    std::unique_ptr<EJAnalysisSession> NewSession();
+    // A session with the translator's flags and the previous sentence's learning context.
+    std::unique_ptr<EJAnalysisSession> NewSession(const Dictionary_EX& dictionary,
+                                                  const EJAnalysisSettings& settings);
 
     std::deque<Token> queue_;
     bool honourPriority1_ = false;

@@ -69,6 +69,17 @@ TEST(TranslationChain, GlossesEachSentenceWithItsWordAlignment) {
     EXPECT_EQ(r.fancy->sentences[1].consumed, 14);  // " The dog runs."
 }
 
+// The composite asks the request's dictionaries in their order.
+TEST(TranslationChain, TheFirstListedDictionaryGlossesAWord) {
+    Request r({u"The cat sleeps."});
+    r.options.dictionaries = {MakeTestDictionary(10001, {{u"cat", 3, {u"\u5b50\u732b"}}}),
+                              TestWordTable()};
+    r.Run();
+    ASSERT_EQ(r.fancy->sentences.size(), 1u);
+    EXPECT_EQ(r.fancy->sentences[0].output, u"\u305d\u306e\u5b50\u732b\u5bdd\u308b\u3002");
+    EXPECT_EQ(r.fancy->sentences[0].dictionaryIds, (std::vector<std::int32_t>{1, 10001, 1}));
+}
+
 // Offsets reported to the client count the characters it sent, whatever its line ends.
 TEST(TranslationChain, OffsetsCountTheClientsCharactersForEveryLineEnd) {
     for (std::u16string_view lineEnd : {u"\n", u"\r\n", u"\r"}) {

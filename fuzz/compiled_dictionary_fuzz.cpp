@@ -1,6 +1,7 @@
 // Opens any input as a compiled dictionary of both versions and reads every
 // record it reaches: a damaged file must give CorruptDictionary, never a
 // crash, a hang or a read outside the file.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <string>
 
 #include "ej-engine/compiled_dictionary_file.h"
+#include "ej-engine/compiled_dictionary_rep.h"
+#include "ej-engine/compiled_learning_interface.h"
 #include "ej-engine/dictionary_exceptions.h"
 
 namespace {
@@ -52,6 +55,34 @@ void Walk(CompiledDictionaryFile& file) {
     for (std::size_t k = 0; k < 8; ++k) file.Idioms(k);
 }
 
+// The same through the dictionary model: entries, their iterators and keys.
+void WalkModel(const Dictionary_EX& dictionary) {
+    int budget = 500;
+    for (auto entries = dictionary.rep()->BeginEntries(); !entries.AtEnd() && budget-- > 0;
+         entries.Next()) {
+        const Entry_EX entry = entries.Current();
+        dictionary.LookupString(entry.GetText());
+        for (auto finePOSes = entry.GetFinePOSes(); !finePOSes.AtEnd() && budget-- > 0;
+             finePOSes.Next()) {
+            const FinePOS_EX finePOS = finePOSes.Current();
+            finePOS.rep().GetFeatureStringsPointer(finePOS.key());
+            finePOS.rep().GetPrincipalFinePOS(finePOS.key());
+            for (auto frames = finePOS.GetCFs(); !frames.AtEnd(); frames.Next()) frames.Current();
+            for (auto paraphrases = finePOS.GetParaphrases(); !paraphrases.AtEnd() && budget-- > 0;
+                 paraphrases.Next()) {
+                const Paraphrase_EX paraphrase = paraphrases.Current();
+                CaseSlots slots;
+                paraphrase.rep().GetCaseSlots(slots, paraphrase.key());
+                MakeLearningKey(finePOS, paraphrase);
+            }
+        }
+    }
+    for (auto prefix = dictionary.rep()->LookupPrefix("a"); !prefix.AtEnd() && budget-- > 0;
+         prefix.Next()) {
+        prefix.Current();
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -70,6 +101,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             Walk(file);
         } catch (const CorruptDictionary&) {
         }
+    }
+    try {
+        WalkModel(
+            CreateCompiled50(win32::UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)), path));
+    } catch (const CorruptDictionary&) {
     }
     return 0;
 }

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "ej-engine/dictionary_collation.h"
+#include "ej-engine/sjis_text.h"
 
 using namespace compiled_format;
 
@@ -300,8 +300,8 @@ std::vector<std::uint8_t> WriteCompiledDictionary(const DictionarySource& source
     std::vector<std::size_t> order(source.entries.size());
     std::iota(order.begin(), order.end(), 0);
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return DictionaryCollation::Compare(source.entries[a].headword,
-                                            source.entries[b].headword) < 0;
+        return CompareHeadwords(source.entries[a].headword.c_str(),
+                                source.entries[b].headword.c_str()) < 0;
     });
     const std::uint32_t sortedHeadwords = image.Size();
     for (std::size_t e : order) image.AppendU32(headwordOffsets[e]);
@@ -310,14 +310,10 @@ std::vector<std::uint8_t> WriteCompiledDictionary(const DictionarySource& source
 
     std::vector<std::string> formWords;
     for (const std::string& word : source.grammaticalFormWords) {
-        std::string lowered = word;
-        for (char& c : lowered) {
-            if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        }
-        formWords.push_back(std::move(lowered));
+        formWords.push_back(ej::LowerAscii(word));
     }
     std::sort(formWords.begin(), formWords.end(), [](const std::string& a, const std::string& b) {
-        return DictionaryCollation::Compare(a, b) < 0;
+        return CompareHeadwords(a.c_str(), b.c_str()) < 0;
     });
     formWords.erase(std::unique(formWords.begin(), formWords.end()), formWords.end());
     std::vector<std::uint32_t> formWordTexts;

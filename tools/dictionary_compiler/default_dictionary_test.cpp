@@ -2,12 +2,12 @@
 
 #include "ej-engine/compiled_dictionary_file.h"
 #include "ej-engine/pos_tables.h"
+#include "tools/dictionary_compiler/default_dictionary_path.h"
 #include "tools/dictionary_compiler/japanese_code.h"
 
 namespace {
 
-const std::filesystem::path kDefaultDictionary =
-    std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/ej/Zentrovia E to J Dictionary.sdej";
+const std::filesystem::path kDefaultDictionary = DefaultDictionaryPathInBuild();
 
 struct CommonWord {
     const char* word;
