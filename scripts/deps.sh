@@ -12,6 +12,7 @@ PACKAGES=(
   python3 python3-olefile libgsf-bin
   clang
   mecab mecab-ipadic-utf8
+  opensp
 )
 
 missing=()
