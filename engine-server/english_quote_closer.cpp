@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine-server/markup_tags.h"
 #include "engine-server/token_classes.h"
 #include "engine-server/token_text_store.h"
 
@@ -65,6 +66,16 @@ Token EnglishQuoteCloser::Take() {
 }
 
 void EnglishQuoteCloser::Append(Token token, bool atBlank, bool afterPeriod) {
+    std::u16string_view text, name;
+    int kind;
+    if (markupTags_ && markupTags_->IsMarkupToken(token) && store_ &&
+        store_->FindView(token, &text) && markupTags_->ParseTag(text, &name, &kind)) {
+        if (held_.empty())
+            output_.push_back(token);
+        else
+            held_.push_back(token);
+        return;
+    }
     output_.insert(output_.end(), held_.begin(), held_.end());
     held_.assign(1, token);
     atBlank_ = atBlank;

@@ -9,6 +9,8 @@
 
 #include "engine-server/pipeline.h"
 
+class MarkupTags;
+
 class EnglishQuoteCloser : public Filter {
   public:
     explicit EnglishQuoteCloser(TokenTextStore* store = nullptr, TokenIdCounter* counter = nullptr,
@@ -16,6 +18,8 @@ class EnglishQuoteCloser : public Filter {
         : Filter(source, counter, store) {}
 
     Token GetNextToken() override;
+    // Markup tokens travel behind the token before them and change no state.
+    void SetMarkupTags(const MarkupTags* tags) { markupTags_ = tags; }
 
     // Recomputes the open-quote state from the tokens kept for the next sentence.
     virtual void NoteWindow(const std::vector<Token>& tokens);
@@ -47,6 +51,7 @@ class EnglishQuoteCloser : public Filter {
     bool IsDoubleType(Token quote) const;
 
     std::deque<Token> output_;
+    const MarkupTags* markupTags_ = nullptr;
     std::vector<Token> held_;  // the held token (markup held after it would follow)
     std::deque<Token> lookahead_;
     bool sourceEnded_ = false;

@@ -3,19 +3,13 @@
 #include <algorithm>
 #include <array>
 
+#include "engine-server/markup_tags.h"
 #include "engine-server/token_classes.h"
 #include "engine-server/token_text_store.h"
 
 namespace {
 
 constexpr std::size_t kMaxSentenceSearch = 5000;
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
-}
 
 bool HasDigit(std::u16string_view text) {
     return std::any_of(text.begin(), text.end(), [](char16_t c) { return c >= u'0' && c <= u'9'; });
@@ -26,6 +20,10 @@ bool HasDigit(std::u16string_view text) {
 int EnglishSentenceEnder::NewlineLikeTokenDetector::Classify(Token token,
                                                              const TokenTextStore* store) const {
     if (KindOf(token) == kNewline) return 0;
+    std::u16string_view text;
+    if (tags_ && KindOf(token) == kStartTag && store && store->FindView(token, &text) &&
+        tags_->TagNameIs(text, u"PRE"))
+        return 0;
     return IsBlankToken(token, store) ? 2 : 1;
 }
 
@@ -73,8 +71,33 @@ Token EnglishSentenceEnder::GetNextToken() {
     return t;
 }
 
+void EnglishSentenceEnder::SetMarkupTags(const MarkupTags* tags) {
+    markupTags_ = tags;
+    detector_.SetMarkupTags(tags);
+    quoteCloser_.SetMarkupTags(tags);
+}
+
 Token EnglishSentenceEnder::Pull() {
-    return inner_ ? inner_->GetNextToken() : source_->GetNextToken();
+    const Token t = inner_ ? inner_->GetNextToken() : source_->GetNextToken();
+    const unsigned kind = KindOf(t);
+    std::u16string_view text;
+    if (dynamic_cast<const SGMLMarkupTags*>(markupTags_) &&
+        (kind == kStartTag || kind == kEndTag) && store_ && store_->FindView(t, &text)) {
+        const TagInfo* info = markupTags_->FindTag(text);
+        const auto& tags = markupTags_->Tags();
+        // Lines of preformatted text, scripts and style sheets are their own sentences.
+        for (const char16_t* name : {u"PRE", u"SCRIPT", u"STYLE"}) {
+            const auto it = tags.find(name);
+            if (!info || it == tags.end() || &it->second != info) continue;
+            if (kind == kStartTag) {
+                SetNewlineEndsSentence(true);
+                afterLineBreak_ = true;
+            } else {
+                SetNewlineEndsSentence(false);
+            }
+        }
+    }
+    return t;
 }
 
 Token EnglishSentenceEnder::NewEndOfSentenceToken() { return counter_->NewToken(kEndOfSentence); }

@@ -17,6 +17,8 @@
 #include "engine-server/pipeline.h"
 #include "engine-server/user_sentence_end_finder.h"
 
+class MarkupTags;
+
 class EnglishSentenceEnder : public Filter {
   public:
     EnglishSentenceEnder(Producer* source = nullptr, TokenIdCounter* counter = nullptr,
@@ -27,6 +29,10 @@ class EnglishSentenceEnder : public Filter {
       public:
         virtual ~NewlineLikeTokenDetector() = default;
         virtual int Classify(Token token, const TokenTextStore* store) const;
+        void SetMarkupTags(const MarkupTags* tags) { tags_ = tags; }
+
+      private:
+        const MarkupTags* tags_ = nullptr;
     };
 
     void SetSource(Producer* source) override;
@@ -42,6 +48,8 @@ class EnglishSentenceEnder : public Filter {
     // Whether the window starts right after a line break.
     void SetAfterLineBreak(bool after) { afterLineBreak_ = after; }
     virtual void SetInnerStage(Filter* stage);
+    // The markup chains' tag table: PRE, SCRIPT and STYLE elements let newlines end sentences.
+    void SetMarkupTags(const MarkupTags* tags);
     // Serial numbers of periods that belong to heading numbers; owned by the chain.
     void SetNumberingPeriods(std::set<std::uint32_t>* periods) { numberingPeriods_ = periods; }
     UserSentenceEndFinder& UserConditions() { return userConditions_; }
@@ -78,6 +86,7 @@ class EnglishSentenceEnder : public Filter {
 
   private:
     Token Pull();
+    const MarkupTags* markupTags_ = nullptr;
 
     EnglishQuoteCloser quoteCloser_;
     Filter* inner_;

@@ -23,6 +23,7 @@ class ZTEJBTranslator : public BasicTranslator {
 
     PreEditProducer& PreEdit() { return preEdit_; }
     EJProducerFromITranslationSource& SourceAdapter() { return sourceAdapter_; }
+    TerminalConsumerFromITranslationSink& SinkAdapter() { return sinkAdapter_; }
 
   protected:
     void BuildChain() override;

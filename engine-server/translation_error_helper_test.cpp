@@ -6,36 +6,11 @@
 #include <vector>
 
 #include "engine-server/engine_exceptions.h"
+#include "engine-server/error_log_test_support.h"
 #include "platform/com/comobject.h"
 #include "platform/com/errorinfo.h"
 
 namespace {
-
-struct Report {
-    LONG severity, code;
-    Variant arg1, arg2;
-    std::u16string message;
-    bool hasMessage;
-};
-
-class RecordingErrorLog final : public ComObject<ITranslationError> {
-  public:
-    std::vector<Report> reports;
-    HRESULT answer = S_OK;
-
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
-    HRESULT LogError(LONG severity, LONG code, VARIANT arg1, VARIANT arg2, VARIANT, VARIANT,
-                     BSTR message) override {
-        reports.push_back({severity, code, Variant(arg1), Variant(arg2),
-                           std::u16string(bstr_view(message)), message != nullptr});
-        return answer;
-    }
-};
 
 // A client object with IDispatch only.
 class DispatchOnly final : public ComObject<IDispatch> {

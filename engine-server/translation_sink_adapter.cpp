@@ -99,6 +99,14 @@ bool TerminalConsumerFromITranslationSink::ProcessNext() {
 }
 
 std::u16string TerminalConsumerFromITranslationSink::TextOf(Token token) const {
+    std::vector<Token> parts;
+    if (characterReferences_ && characterReferences_->GetParts(token, &parts)) {
+        std::u16string written;
+        std::u16string_view part;
+        for (Token t : parts)
+            if (store_ && store_->FindView(t, &part)) written += part;
+        return written;
+    }
     std::u16string_view text;
     if (store_ && store_->FindView(token, &text)) return std::u16string(text);
     return {};

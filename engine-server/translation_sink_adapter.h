@@ -44,6 +44,11 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
     void SetNoTranslateDatabase(const CompoundTokenDatabase* compounds) {
         noTranslate_ = compounds;
     }
+    // Tokens with parts in this database (substituted character references) are written as the
+    // texts of their parts.
+    void SetCharacterReferenceDatabase(const CompoundTokenDatabase* compounds) {
+        characterReferences_ = compounds;
+    }
     void SetDictionaries(const DictionaryList& dictionaries) { dictionaries_ = dictionaries; }
 
   private:
@@ -72,6 +77,7 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
     const SentenceTokensDatabase* sentences_ = nullptr;
     const ExampleMatchMap* exampleMatches_ = nullptr;
     const CompoundTokenDatabase* noTranslate_ = nullptr;
+    const CompoundTokenDatabase* characterReferences_ = nullptr;
     DictionaryList dictionaries_;
     PrePostTranslateEditor postEdit_;
     std::uint32_t intervalMs_ = 0;

@@ -84,6 +84,17 @@ class Utf16FlexScanner : public FlexBase {
         return base_ + units_.size() == consumed_ + static_cast<std::size_t>(this->YYLeng()) &&
                SourceAtEnd();
     }
+    // For the actions: where the current match starts (in code units from the start of input)
+    // and its code units.
+    std::size_t MatchStart() const { return consumed_; }
+    std::u16string_view CurrentMatch() const {
+        return std::u16string_view(units_).substr(consumed_ - base_,
+                                                  static_cast<std::size_t>(this->YYLeng()));
+    }
+    // The code units read from the source but not yet handed out as tokens.
+    std::u16string_view Unscanned() const {
+        return std::u16string_view(units_).substr(consumed_ - base_);
+    }
     bool MatchHasTab() const {
         const char* text = this->YYText();
         return std::char_traits<char>::find(text, static_cast<std::size_t>(this->YYLeng()), '\t') !=

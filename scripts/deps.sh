@@ -13,6 +13,7 @@ PACKAGES=(
   clang
   edict wordnet-base
   mecab mecab-ipadic-utf8
+  opensp
 )
 
 missing=()

@@ -1,0 +1,191 @@
+// The HTML translation chain end to end over real pages, with test cores that copy or reverse
+// the words of each sentence.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "engine-server/chain_test_objects.h"
+#include "engine-server/ej_analysis.h"
+#include "engine-server/sgml_translation_chains.h"
+#include "engine-server/sjis_offsets.h"
+#include "engine-server/token_classes.h"
+#include "engine-server/token_text_store.h"
+#include "platform/com/storage_test_support.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+// Copies (or reverses the words of) each sentence; a sentence it cannot write in code page 932
+// stays untranslated.
+class WordOrderSession : public EJAnalysisSession {
+  public:
+    explicit WordOrderSession(bool reverse) : reverse_(reverse) {}
+    void SetFlags(bool, bool, bool) override {}
+    void SetLearningContext(const LearningContext&) override {}
+    LearningContext GetLearningContext() const override { return {}; }
+    void LoadSentence(const TokenTextStore& store, const std::vector<Token>& sentence, bool,
+                      const std::set<std::uint32_t>*) override {
+        for (Token t : sentence) {
+            std::u16string_view text;
+            if (!IsTextTokenKind(KindOf(t)) || !store.FindView(t, &text)) continue;
+            words_.push_back({source_.size(), std::u16string(text), IsWhiteSpaceText(text)});
+            source_ += text;
+        }
+        const std::u16string back = MultiByteToWide(932, WideToMultiByte(932, source_));
+        representable_ = back == source_;
+    }
+    int State() const override {
+        const bool noWord =
+            std::all_of(words_.begin(), words_.end(), [](const Word& w) { return w.space; });
+        return noWord || !representable_ ? 2 : 0;
+    }
+    int LexicalTokenCount() const override { return static_cast<int>(words_.size()); }
+    int CollectWordNotes(const std::function<void(std::string_view, std::uint32_t)>&) override {
+        return 0;
+    }
+    int ApplyPOSSetting(const POSSettingRecord&, POSSettingRecord*) override { return 0; }
+    std::vector<POSSettingRecord> GetPOSSettings() const override { return {}; }
+    bool HasWords() const override { return !words_.empty(); }
+    int Parse() override { return kParseUsable; }
+    void ResetTransferState() override {}
+    void GenerateJapanese(std::string* japanese, std::vector<GenerationRecord>* records) override {
+        japanese->clear();
+        records->clear();
+        auto record = [&](const Word& w) {
+            GenerationRecord r;
+            r.targetStart = static_cast<std::uint16_t>(japanese->size());
+            r.targetLength = static_cast<std::uint16_t>(ToSjis(w.text).size());
+            r.sourceStart = static_cast<std::uint16_t>(ToSjis(source_.substr(0, w.at)).size());
+            r.sourceLength = r.targetLength;
+            records->push_back(r);
+            *japanese += ToSjis(w.text);
+        };
+        if (!reverse_) {
+            // Every token aligned to itself, but the leading white space the chain writes itself.
+            std::size_t first = 0;
+            while (first < words_.size() && words_[first].space) ++first;
+            for (std::size_t i = first; i < words_.size(); ++i) record(words_[i]);
+            return;
+        }
+        bool any = false;
+        for (auto it = words_.rbegin(); it != words_.rend(); ++it) {
+            if (it->space) continue;
+            if (any) *japanese += ' ';
+            any = true;
+            record(*it);
+        }
+    }
+
+  private:
+    struct Word {
+        std::size_t at;
+        std::u16string text;
+        bool space;
+    };
+    bool reverse_;
+    bool representable_ = true;
+    std::u16string source_;
+    std::vector<Word> words_;
+};
+
+class WordOrderCore : public EJAnalysisCore {
+  public:
+    explicit WordOrderCore(bool reverse) : reverse_(reverse) {}
+    std::unique_ptr<EJAnalysisSession> NewSession(const EJAnalysisSettings&,
+                                                  const DictionaryList&) override {
+        return std::make_unique<WordOrderSession>(reverse_);
+    }
+
+  private:
+    bool reverse_;
+};
+
+std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+const std::filesystem::path kPages =
+    std::filesystem::path(ZT_SOURCE_DIR) / "engine-server/testdata/markup";
+
+// The page translated by the HTML chain.
+std::u16string TranslatePage(const std::u16string& page, bool reverse, std::u16string base = {}) {
+    WordOrderCore core(reverse);
+    EJTranslationOptions options;
+    options.core = &core;
+    ChainPreferences preferences;
+    preferences.htmlInput = true;
+    MarkupRequest request;
+    request.baseURL = std::move(base);
+    auto source =
+        make_com<PieceSource>(std::vector<std::u16string>{page.substr(0, 700), page.substr(700)});
+    auto sink = make_com<TextSink>();
+    SGMLZTEJBTranslator chain(preferences, nullptr, request, source.get(), sink.get(), nullptr,
+                              options, nullptr);
+    chain.RunChain();
+    std::u16string out;
+    for (const std::u16string& s : sink->sentences) out += s;
+    return out;
+}
+
+class IdentityPages : public ::testing::TestWithParam<const char*> {};
+class ReversedPages : public ::testing::TestWithParam<const char*> {};
+
+}  // namespace
+
+TEST_P(IdentityPages, ComeOutAsTheyWentIn) {
+    const std::u16string page = Utf8ToUtf16(ReadFile(kPages / GetParam()));
+    ASSERT_FALSE(page.empty());
+    // Quotes in text come back as references.
+    auto plainQuotes = [](const std::u16string& text) {
+        std::string out = Utf16ToUtf8(text);
+        std::string plain;
+        for (std::size_t at = 0; at < out.size();) {
+            if (out.compare(at, 6, "&quot;") == 0) {
+                plain += '"';
+                at += 6;
+            } else {
+                plain += out[at++];
+            }
+        }
+        return plain;
+    };
+    EXPECT_EQ(plainQuotes(TranslatePage(page, false)), plainQuotes(page));
+
+    // With a base address only the BASE element is new.
+    std::u16string based = TranslatePage(page, false, u"https://example.org/doc/");
+    const std::u16string base = u"\n<BASE href=\"https://example.org/doc/\">\n";
+    const std::size_t at = based.find(base);
+    ASSERT_NE(at, std::u16string::npos);
+    based.erase(at, base.size());
+    EXPECT_EQ(plainQuotes(based), plainQuotes(page));
+}
+
+TEST_P(ReversedPages, KeepTheTagsOfEveryBlock) {
+    const std::u16string page = Utf8ToUtf16(ReadFile(kPages / GetParam()));
+    const std::u16string out = TranslatePage(page, true);
+    EXPECT_NE(out, page);
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("markup-chain-" + std::to_string(::getpid()) + "-" + GetParam());
+    std::filesystem::create_directories(dir);
+    std::ofstream(dir / "out.html", std::ios::binary) << Utf16ToUtf8(out);
+    const storage_test::ProcessResult result =
+        storage_test::run({"/usr/bin/python3", (kPages / "block_tags.py").string(),
+                           (kPages / GetParam()).string(), (dir / "out.html").string()});
+    std::filesystem::remove_all(dir);
+    EXPECT_EQ(result.exit_code, 0) << result.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(DebianDocumentation, IdentityPages,
+                         ::testing::Values("shared-mime-info-x497.html"));
+INSTANTIATE_TEST_SUITE_P(DebianDocumentation, ReversedPages,
+                         ::testing::Values("edict-compdic.html", "mecab-index.html",
+                                           "mecab-namespaces.html", "libffi-index.html",
+                                           "libffi-missing-features.html",
+                                           "shared-mime-info-x497.html"));

@@ -1,0 +1,32 @@
+// Random UTF-16 through the SGML tokenizer with the HTML scheme: no crash, no hang, and the
+// texts of the tokens give back the input.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "engine-server/markup_scheme_reader.h"
+#include "engine-server/sgml_tokenizer.h"
+#include "engine-server/string_producer.h"
+#include "engine-server/token_text_store.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::u16string text;
+    for (std::size_t i = 0; i + 1 < size; i += 2)
+        text += static_cast<char16_t>(data[i] | data[i + 1] << 8);
+    TokenIdCounter counter;
+    TokenTextStore store;
+    SGMLMarkupTags tags;
+    MarkupSchemeReader().LoadScheme(tags, kHTMLMarkupSchemeLocation, &store, nullptr);
+    StringProducer characters(text, &counter, &store);
+    SGMLTokenizer tokenizer(&characters, &tags, &counter, &store);
+    std::u16string joined;
+    std::size_t guard = 0;
+    for (Token t = tokenizer.GetNextToken(); KindOf(t) != kEOF; t = tokenizer.GetNextToken()) {
+        if (++guard > 4 * text.size() + 16) std::abort();  // the stage must come to an end
+        std::u16string_view piece;
+        if (store.FindView(t, &piece)) joined += piece;
+    }
+    if (joined != text) std::abort();
+    return 0;
+}
