@@ -27,6 +27,8 @@ class WordOrderSession : public EJAnalysisSession {
     void SetFlags(bool, bool, bool) override {}
     void SetLearningContext(const LearningContext&) override {}
     LearningContext GetLearningContext() const override { return {}; }
+    // Word order has no alternatives to offer.
+    std::unique_ptr<AlternativesGenerator> NewAlternativesGenerator() override { return nullptr; }
     void LoadSentence(const TokenTextStore& store, const std::vector<Token>& sentence, bool,
                       const std::set<std::uint32_t>*) override {
         for (Token t : sentence) {
@@ -96,7 +98,7 @@ class WordOrderCore : public EJAnalysisCore {
   public:
     explicit WordOrderCore(bool reverse) : reverse_(reverse) {}
     std::unique_ptr<EJAnalysisSession> NewSession(const EJAnalysisSettings&,
-                                                  const DictionaryList&) override {
+                                                  const Dictionary_EX&) override {
         return std::make_unique<WordOrderSession>(reverse_);
     }
 
