@@ -1,6 +1,7 @@
 #include "engine-server/html_char_refs.h"
 
 #include "engine-server/compound_token_database.h"
+#include "engine-server/sgml_chain_state.h"
 #include "engine-server/token_classes.h"
 #include "engine-server/token_text_store.h"
 
@@ -133,17 +134,22 @@ Token HTMLCharSetFilter::GetNextToken() {
     if (!store_->FindView(t, &text)) return t;
     if (tags_->IsMarkupToken(t) && tags_->ParseTag(text, &name, &kind)) return t;
     std::u16string copy(text);
-    if (EncodeReferences(copy)) store_->Store(t, copy);
+    const bool source = sourceRecord_ && sourceRecord_->IsRecorded(t);
+    if (EncodeCharacterReferences(*tags_, copy, source)) store_->Store(t, copy);
     return t;
 }
 
 bool HTMLCharSetFilter::EncodeReferences(std::u16string& text) const {
+    return EncodeCharacterReferences(*tags_, text, false);
+}
+
+bool EncodeCharacterReferences(const MarkupTags& tags, std::u16string& text, bool keepAscii) {
     std::u16string result;
     result.reserve(text.size() + 16);
     bool replaced = false;
-    const auto& table = tags_->CharRefs();
+    const auto& table = tags.CharRefs();
     for (char16_t c : text) {
-        const auto it = table.find(c);
+        const auto it = keepAscii && c < 0x80 ? table.end() : table.find(c);
         if (it == table.end()) {
             result += c;
             continue;

@@ -11,6 +11,11 @@
 #include "engine-server/pipeline.h"
 
 class CompoundTokenDatabase;
+class SGMLChainState;
+
+// Writes every character that has a named reference in the scheme as that reference; with
+// keepAscii, ASCII characters stay as written. True when anything was replaced.
+bool EncodeCharacterReferences(const MarkupTags& tags, std::u16string& text, bool keepAscii);
 
 class HTMLRefSubstituter : public Filter {
   public:
@@ -41,7 +46,11 @@ class HTMLCharSetFilter : public Filter {
     // Writes every character that has a named reference as that reference; true when anything
     // was replaced.
     bool EncodeReferences(std::u16string& text) const;
+    // Source text that passes untranslated keeps its ASCII characters as written (a quote needs
+    // no reference in any code page).
+    void SetSourceRecord(const SGMLChainState* record) { sourceRecord_ = record; }
 
   private:
     SGMLMarkupTags* tags_;
+    const SGMLChainState* sourceRecord_ = nullptr;
 };

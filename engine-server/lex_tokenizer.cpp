@@ -121,26 +121,69 @@ Token LexTokenizer::NewWord(std::u16string_view text) {
 }
 
 void LexTokenizer::AttachCompounds(Token scanned, std::u16string_view text, std::uint32_t end) {
-    if (!compounds_ || compoundList_.empty()) return;
+    if ((!compounds_ || compoundList_.empty()) && (!innerMarkup_ || passThrough_.empty())) return;
     const std::uint32_t start = end - static_cast<std::uint32_t>(text.size());
-    std::uint32_t current = start;
-    std::vector<Token> parts;
+    std::vector<Token> parts;    // for the compound database
+    std::vector<Token> written;  // the same with the markup that stood inside the token
+    std::uint32_t partsAt = start, writtenAt = start;  // text not yet in a piece
+    // Text pieces up to the given place; one piece serves both lists when it covers the same.
+    auto addText = [&](std::uint32_t upTo, bool forParts) {
+        std::optional<Token> piece;
+        if (forParts && partsAt < upTo) {
+            piece = NewWord(text.substr(partsAt - start, upTo - partsAt));
+            parts.push_back(*piece);
+        }
+        if (writtenAt < upTo)
+            written.push_back(piece && writtenAt == partsAt
+                                  ? *piece
+                                  : NewWord(text.substr(writtenAt - start, upTo - writtenAt)));
+        if (forParts) partsAt = std::max(partsAt, upTo);
+        writtenAt = std::max(writtenAt, upTo);
+    };
     bool taken = false;
-    while (!compoundList_.empty() && compoundList_.front().first < end) {
-        const auto [position, compound] = compoundList_.front();
+    bool markupInside = false;
+    std::size_t nextMarkup = 0;  // pass-through entries still queued lie after the token's start
+    std::vector<Token> compoundParts;
+    // Markup that travels as the part of a substituted character is not written twice.
+    auto writtenElsewhere = [&](Token token) {
+        std::u16string_view markupText;
+        return !store_->FindView(token, &markupText) ||
+               (compounds_ && compounds_->GetParts(token, &compoundParts));
+    };
+    for (;;) {
+        while (innerMarkup_ && nextMarkup < passThrough_.size() &&
+               passThrough_[nextMarkup].first < end &&
+               writtenElsewhere(passThrough_[nextMarkup].second))
+            ++nextMarkup;
+        const bool markup = innerMarkup_ && nextMarkup < passThrough_.size() &&
+                            passThrough_[nextMarkup].first < end;
+        const bool compound =
+            compounds_ && !compoundList_.empty() && compoundList_.front().first < end;
+        if (!markup && !compound) break;
+        // Markup arrived before a compound at the same place.
+        if (markup &&
+            (!compound || passThrough_[nextMarkup].first <= compoundList_.front().first)) {
+            const auto [position, token] = passThrough_[nextMarkup++];
+            addText(position, false);
+            written.push_back(token);
+            markupInside = true;
+            continue;
+        }
+        const auto [position, token] = compoundList_.front();
         compoundList_.pop_front();
         taken = true;
-        if (current < position)
-            parts.push_back(NewWord(text.substr(current - start, position - current)));
-        std::vector<Token> compoundParts;
-        compounds_->GetParts(compound, &compoundParts);
+        addText(position, true);
+        compounds_->GetParts(token, &compoundParts);
         parts.insert(parts.end(), compoundParts.begin(), compoundParts.end());
+        written.insert(written.end(), compoundParts.begin(), compoundParts.end());
         std::size_t length = 0;
         const char16_t* compoundText = nullptr;
-        store_->FindWithLength(compound, &compoundText, &length);
-        current = std::max(current, position) + static_cast<std::uint32_t>(length);
+        store_->FindWithLength(token, &compoundText, &length);
+        partsAt = std::max(partsAt, position) + static_cast<std::uint32_t>(length);
+        writtenAt = std::max(writtenAt, position) + static_cast<std::uint32_t>(length);
     }
-    if (!taken) return;
-    if (current < end) parts.push_back(NewWord(text.substr(current - start)));
-    compounds_->SetParts(scanned, parts);
+    if (!taken && !markupInside) return;
+    addText(end, true);
+    if (taken) compounds_->SetParts(scanned, parts);
+    if (markupInside) innerMarkup_->SetParts(scanned, written);
 }

@@ -22,6 +22,9 @@ class LexTokenizer : public Filter, private ZTEJFlexLexer {
     // Throws FlexScannerError for a failure of the scanner (a match longer than its buffer).
     Token GetNextToken() override;
     void SetCompoundTokenDatabase(CompoundTokenDatabase* compounds) { compounds_ = compounds; }
+    // Where a scanned token that has markup standing inside it (passed on after the token)
+    // records its written form: its parts with that markup put back where it stood.
+    void SetInnerMarkupDatabase(CompoundTokenDatabase* innerMarkup) { innerMarkup_ = innerMarkup; }
 
   protected:
     void ScanToken(Token* token, std::u16string_view* text);
@@ -41,6 +44,7 @@ class LexTokenizer : public Filter, private ZTEJFlexLexer {
     Token NewWord(std::u16string_view text);
 
     CompoundTokenDatabase* compounds_;
+    CompoundTokenDatabase* innerMarkup_ = nullptr;
     std::deque<Token> output_;
     std::deque<std::pair<std::uint32_t, Token>> passThrough_;
     std::deque<std::pair<std::uint32_t, Token>> compoundList_;

@@ -156,6 +156,46 @@ TEST(LexTokenizer, ACompoundSourceTokenMakesTheScannedTokenCompound) {
     EXPECT_FALSE(compounds.GetParts(after, &parts) && parts.size() != 1);
 }
 
+TEST(LexTokenizer, MarkupInsideAScannedTokenIsKeptInItsWrittenForm) {
+    TokenIdCounter counter;
+    TokenTextStore store;
+    CompoundTokenDatabase compounds, inner;
+    auto make = [&](unsigned kind, std::u16string_view text) {
+        const Token t = counter.NewToken(kind);
+        store.Store(t, text);
+        return t;
+    };
+    // "j<!--a-->wb&eacute;cs": a comment and a substituted reference inside one word.
+    const Token j = make(kWord, u"j"), comment = make(kStartTag, u"<!--a-->"),
+                wb = make(kWord, u"wb"), eacute = make(kWord, u"\u00E9"),
+                ref = make(kCharRef, u"&eacute;"), cs = make(kWord, u"cs ");
+    compounds.SetParts(eacute, {ref});
+    ListProducer source({j, comment, wb, eacute, cs});
+    LexTokenizer tokenizer(&source, &counter, &store, &compounds);
+    tokenizer.SetInnerMarkupDatabase(&inner);
+    const Token word = tokenizer.GetNextToken();
+    // The markup still follows the word.
+    EXPECT_EQ(tokenizer.GetNextToken(), comment);
+    auto written = [&](const CompoundTokenDatabase& database) {
+        std::vector<Token> parts;
+        std::u16string out;
+        if (!database.GetParts(word, &parts)) return std::u16string(u"(none)");
+        for (Token p : parts) {
+            std::u16string_view text;
+            if (store.FindView(p, &text)) out += text;
+            out += u'|';
+        }
+        return out;
+    };
+    EXPECT_EQ(written(compounds), u"jwb|&eacute;|cs|");
+    EXPECT_EQ(written(inner), u"j|<!--a-->|wb|&eacute;|cs|");
+
+    // Without markup inside, a word gets no written form.
+    const Token next = tokenizer.GetNextToken();
+    std::vector<Token> parts;
+    EXPECT_FALSE(inner.GetParts(next, &parts));
+}
+
 TEST(LexTokenizer, LongTextsAndTheBufferLimit) {
     // Many tokens through one source text longer than a read.
     std::u16string text;

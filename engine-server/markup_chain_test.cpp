@@ -125,8 +125,9 @@ std::u16string TranslatePage(const std::u16string& page, bool reverse, std::u16s
     preferences.htmlInput = true;
     MarkupRequest request;
     request.baseURL = std::move(base);
+    const std::size_t cut = std::min<std::size_t>(700, page.size() / 2);
     auto source =
-        make_com<PieceSource>(std::vector<std::u16string>{page.substr(0, 700), page.substr(700)});
+        make_com<PieceSource>(std::vector<std::u16string>{page.substr(0, cut), page.substr(cut)});
     auto sink = make_com<TextSink>();
     SGMLZTEJBTranslator chain(preferences, nullptr, request, source.get(), sink.get(), nullptr,
                               options, nullptr);
@@ -144,21 +145,7 @@ class ReversedPages : public ::testing::TestWithParam<const char*> {};
 TEST_P(IdentityPages, ComeOutAsTheyWentIn) {
     const std::u16string page = Utf8ToUtf16(ReadFile(kPages / GetParam()));
     ASSERT_FALSE(page.empty());
-    // Quotes in text come back as references.
-    auto plainQuotes = [](const std::u16string& text) {
-        std::string out = Utf16ToUtf8(text);
-        std::string plain;
-        for (std::size_t at = 0; at < out.size();) {
-            if (out.compare(at, 6, "&quot;") == 0) {
-                plain += '"';
-                at += 6;
-            } else {
-                plain += out[at++];
-            }
-        }
-        return plain;
-    };
-    EXPECT_EQ(plainQuotes(TranslatePage(page, false)), plainQuotes(page));
+    EXPECT_EQ(Utf16ToUtf8(TranslatePage(page, false)), Utf16ToUtf8(page));
 
     // With a base address only the BASE element is new.
     std::u16string based = TranslatePage(page, false, u"https://example.org/doc/");
@@ -166,7 +153,34 @@ TEST_P(IdentityPages, ComeOutAsTheyWentIn) {
     const std::size_t at = based.find(base);
     ASSERT_NE(at, std::u16string::npos);
     based.erase(at, base.size());
-    EXPECT_EQ(plainQuotes(based), plainQuotes(page));
+    EXPECT_EQ(Utf16ToUtf8(based), Utf16ToUtf8(page));
+}
+
+// What made real pages differ, each in a sentence the identity core translates.
+TEST(IdentityMarkup, KeepsEveryCharacterOfTheSource) {
+    const char* const kCases[] = {
+        "<p>Up: <a href=\"u.html\">libffi</a> &nbsp; [<a href=\"#i\">Index</a>]</p>\n",
+        "<p>Write to j<!-- a -->wb@cs<!-- b -->se.mon<!-- c -->ash.edu.au today.</p>\n",
+        "<p>Made by <a href=\"x\"><img src=\"d.png\"></a> the team 1.7.6.1</p>\n",
+        "<p>Water is H<sub>2</sub>O and salt is NaCl.</p>\n",
+        "<dl><dt>Term one<dd>Its meaning.<dt>Term two<dd>Another meaning.</dl>\n",
+        "<ul><li>First item<li>Second <b>bold</li></ul>\n",
+        "<p>Stray end</b> tags stay where they were.</p></div>\n",
+        "<p>Quotes \"stay\" as written, &quot;references&quot; too, &#38; &amp; &amp.</p>\n",
+        "<p>Text after the last sentence</p>\nends the page\n\n",
+    };
+    for (const char* text : kCases) {
+        const std::u16string page = Utf8ToUtf16(text);
+        EXPECT_EQ(Utf16ToUtf8(TranslatePage(page, false)), text);
+    }
+}
+
+TEST(ReversedMarkup, AWordLeftAsItWasKeepsTheMarkupInsideIt) {
+    const std::string out = Utf16ToUtf8(TranslatePage(
+        u"<p>Water is H<sub>2</sub>O and <a href=\"x\"><img src=\"y\"></a> salt.</p>", true));
+    EXPECT_NE(out.find("H<sub>2</sub>O"), std::string::npos) << out;
+    EXPECT_EQ(out.find("<sub>"), out.rfind("<sub>")) << out;
+    EXPECT_EQ(out.find("<img"), out.rfind("<img")) << out;
 }
 
 TEST_P(ReversedPages, KeepTheTagsOfEveryBlock) {
@@ -184,10 +198,8 @@ TEST_P(ReversedPages, KeepTheTagsOfEveryBlock) {
     EXPECT_EQ(result.exit_code, 0) << result.output;
 }
 
-INSTANTIATE_TEST_SUITE_P(DebianDocumentation, IdentityPages,
-                         ::testing::Values("shared-mime-info-x497.html"));
-INSTANTIATE_TEST_SUITE_P(DebianDocumentation, ReversedPages,
-                         ::testing::Values("edict-compdic.html", "mecab-index.html",
-                                           "mecab-namespaces.html", "libffi-index.html",
-                                           "libffi-missing-features.html",
-                                           "shared-mime-info-x497.html"));
+const auto kDebianPages = ::testing::Values(
+    "edict-compdic.html", "mecab-index.html", "mecab-namespaces.html", "libffi-index.html",
+    "libffi-missing-features.html", "shared-mime-info-x497.html");
+INSTANTIATE_TEST_SUITE_P(DebianDocumentation, IdentityPages, kDebianPages);
+INSTANTIATE_TEST_SUITE_P(DebianDocumentation, ReversedPages, kDebianPages);

@@ -1,7 +1,10 @@
 #include "engine-server/sgml_chain_state.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 
+#include "engine-server/html_char_refs.h"
 #include "engine-server/token_classes.h"
 #include "engine-server/token_text_store.h"
 
@@ -40,9 +43,10 @@ int SGMLChainState::Append(Token token, int parent) {
 }
 
 void SGMLChainState::Record(Token token) {
-    if (waiting_ && !IsSpace(token) && ParseKind(token) < 0) {
+    if (waiting_ && ParseKind(token) < 0) {
+        // White space that stood after the markup takes it first, the next word in any case.
         attachments_[SerialOf(token)] = *waiting_;
-        waiting_.reset();
+        if (!IsSpace(token)) waiting_.reset();
     }
     const int kind = ParseKind(token);
     std::u16string_view text;
@@ -69,6 +73,14 @@ void SGMLChainState::Close(Token end) {
         if (!tags_->TokenText(record_[n].token, &startText)) continue;
         if (tags_->IsEndTagOf(startText, endText)) {
             endTags_[SerialOf(record_[n].token)] = end;
+            // Elements left open inside it (an omitted end tag) end with it.
+            for (int inner = current_; inner != n; inner = record_[inner].parent) {
+                const Token start = record_[inner].token;
+                std::u16string_view text;
+                if (ParseKind(start) == kStartTagKind && tags_->TokenText(start, &text) &&
+                    !tags_->IsEmpty(text) && !endTags_.count(SerialOf(start)))
+                    impliedEnds_[SerialOf(start)] = end;
+            }
             const int e = Append(end, current_);
             AttachAfterClose(e, n);
             // Everything inside the element closes with it.
@@ -77,7 +89,14 @@ void SGMLChainState::Close(Token end) {
         }
         if (tags_->IsRequiredContainer(startText, endText)) break;
     }
+    // It closes nothing, but it is written where it stood.
+    Wait(end);
     Append(end, current_);
+}
+
+void SGMLChainState::Wait(Token markup) {
+    if (waiting_) attachments_[SerialOf(markup)] = *waiting_;
+    waiting_ = markup;
 }
 
 // Markup with no text after it inside the element goes before the next word, in source order.
@@ -115,9 +134,14 @@ void SGMLChainState::Attach(int markupNode) {
     waiting_ = markup;
 }
 
+bool SGMLChainState::IsRecorded(Token token) const {
+    const auto it = nodeOf_.find(SerialOf(token));
+    return it != nodeOf_.end() && record_[it->second].token == token;
+}
+
 bool SGMLChainState::AncestorsOf(Token token, std::vector<Token>* ancestors) const {
     const auto it = nodeOf_.find(SerialOf(token));
-    if (it == nodeOf_.end() || record_[it->second].token != token) return false;
+    if (!IsRecorded(token)) return false;
     ancestors->clear();
     for (int n = record_[it->second].parent; n != -1; n = record_[n].parent)
         ancestors->push_back(record_[n].token);
@@ -128,6 +152,13 @@ bool SGMLChainState::AncestorsOf(Token token, std::vector<Token>* ancestors) con
 bool SGMLChainState::MatchingEndTag(Token start, Token* end) const {
     const auto it = endTags_.find(SerialOf(start));
     if (it == endTags_.end()) return false;
+    *end = it->second;
+    return true;
+}
+
+bool SGMLChainState::ImpliedEnd(Token start, Token* end) const {
+    const auto it = impliedEnds_.find(SerialOf(start));
+    if (it == impliedEnds_.end()) return false;
     *end = it->second;
     return true;
 }
@@ -160,6 +191,7 @@ void SGMLChainState::LoadContext(const std::vector<std::u16string>& texts) {
     record_.clear();
     nodeOf_.clear();
     endTags_.clear();
+    impliedEnds_.clear();
     attachments_.clear();
     waiting_.reset();
     current_ = -1;
@@ -266,13 +298,78 @@ bool HTMLAnnotator::IsMarkupText(Token token) const {
 }
 
 void HTMLAnnotator::Write(Token token, std::optional<Token> anchor) {
+    // Markup that stood before the source word, once: white space before the word may have
+    // taken it already.
     if (anchor)
-        for (Token markup : state_->AttachedBefore(*anchor)) Write(markup, std::nullopt);
+        for (Token markup : state_->AttachedBefore(*anchor))
+            if (!written_.count(SerialOf(markup))) WriteMarkup(markup);
+    if (IsMarkupText(token))
+        WriteMarkup(token);
+    else
+        output_.push_back(token);
+}
+
+void HTMLAnnotator::WriteMarkup(Token markup) {
+    if (insideWords_.count(SerialOf(markup))) return;
     std::u16string_view text;
-    if (tags_->IsMarkupToken(token) && tags_->TokenText(token, &text) && tags_->IsEmpty(text) &&
-        !emptyWritten_.insert(SerialOf(token)).second)
-        return;  // an empty tag is written once
-    output_.push_back(token);
+    // An empty tag is written once.
+    if (tags_->TokenText(markup, &text) && tags_->IsEmpty(text) && written_.count(SerialOf(markup)))
+        return;
+    written_.insert(SerialOf(markup));
+    output_.push_back(markup);
+}
+
+Token HTMLAnnotator::SourceForm(Token token, Token source) {
+    if (!references_) return token;
+    std::u16string_view text, sourceText;
+    if (!store_->FindView(token, &text) || !store_->FindView(source, &sourceText)) return token;
+    std::vector<Token> parts;
+    const bool inner = innerMarkup_ && innerMarkup_->GetParts(source, &parts);
+    const bool compound = inner || references_->GetParts(source, &parts);
+    if (token != source) {
+        std::u16string translated(sourceText);
+        EncodeCharacterReferences(*tags_, translated, false);
+        if (translated != text) return token;  // the translation changed it
+        if (!compound) {
+            std::u16string form(sourceText);
+            EncodeCharacterReferences(*tags_, form, true);
+            store_->Store(token, form);
+            return token;
+        }
+    } else if (!compound) {
+        return token;
+    }
+    std::vector<Token> form;
+    for (Token part : parts) {
+        if (IsMarkupText(part)) {
+            // Markup written already (before another word of a reordered translation) is not
+            // repeated.
+            if (written_.count(SerialOf(part))) continue;
+            written_.insert(SerialOf(part));
+            insideWords_.insert(SerialOf(part));
+        } else if (store_->FindView(part, &text)) {
+            std::u16string piece(text);
+            if (EncodeCharacterReferences(*tags_, piece, true)) store_->Store(part, piece);
+        }
+        form.push_back(part);
+    }
+    if (token == source && !inner) return token;  // its own parts are its written form
+    const Token written = token == source ? counter_->NewToken(KindOf(token)) : token;
+    if (written != token) store_->Store(written, sourceText);
+    references_->SetParts(written, form);
+    return written;
+}
+
+// Whether the element open_[inner], whose end tag the source omitted, ended with an enclosing
+// element that closes in the same step: the source wrote no end tag for it there either.
+bool HTMLAnnotator::ClosedWithAncestor(std::size_t inner, std::size_t common) const {
+    Token implied;
+    if (!state_->ImpliedEnd(open_[inner], &implied)) return false;
+    for (std::size_t i = common; i < inner; ++i) {
+        Token end;
+        if (state_->MatchingEndTag(open_[i], &end) && end == implied) return true;
+    }
+    return false;
 }
 
 void HTMLAnnotator::Establish(const std::vector<Token>& needed) {
@@ -283,9 +380,11 @@ void HTMLAnnotator::Establish(const std::vector<Token>& needed) {
         const Token start = open_[i];
         Token end;
         if (state_->MatchingEndTag(start, &end)) {
+            written_.insert(SerialOf(end));
             output_.push_back(end);
             continue;
         }
+        if (ClosedWithAncestor(i, common)) continue;
         const std::u16string endText = tags_->EndTagFor(start);
         if (endText.empty()) continue;
         end = counter_->NewToken(kEndTag);
@@ -295,7 +394,7 @@ void HTMLAnnotator::Establish(const std::vector<Token>& needed) {
     // White space between words stands between the elements that close and those that open.
     for (Token space : heldSpaces_) output_.push_back(space);
     heldSpaces_.clear();
-    for (std::size_t i = common; i < needed.size(); ++i) Write(needed[i], std::nullopt);
+    for (std::size_t i = common; i < needed.size(); ++i) WriteMarkup(needed[i]);
     open_ = needed;
 }
 
@@ -320,25 +419,42 @@ void HTMLAnnotator::ProcessSentence() {
     // Without an alignment the tokens wait for the next sentence (the end of input has none).
     if (!alignment && KindOf(x) == kEndOfSentence) return;
 
-    std::map<std::uint32_t, Token> anchorOf;  // output token -> first source token of its entry
+    struct Source {
+        Token anchor;                 // the first source token of its entry
+        std::optional<Token> single;  // the one source token of a one-to-one entry
+    };
+    std::map<std::uint32_t, Source> sourceOf;  // output token -> its source
     if (alignment)
-        for (const AlignmentRecord& entry : *alignment)
-            if (!entry.sourceTokens.empty())
-                for (Token t : entry.targetTokens)
-                    anchorOf[SerialOf(t)] = entry.sourceTokens.front();
+        for (const AlignmentRecord& entry : *alignment) {
+            if (entry.sourceTokens.empty()) continue;
+            std::optional<Token> single;
+            if (entry.sourceTokens.size() == 1 && entry.targetTokens.size() == 1)
+                single = entry.sourceTokens.front();
+            for (Token t : entry.targetTokens)
+                sourceOf[SerialOf(t)] = {entry.sourceTokens.front(), single};
+        }
 
-    std::vector<Token> needed;
-    for (const Token t : input_) {
+    // Words the translation left as they were take their source form first, so that the markup
+    // inside them is not written before another word.
+    std::vector<std::pair<Token, std::optional<Token>>> placed;  // token, its source anchor
+    for (Token t : input_) {
         // Markup is rebuilt from the source, not taken from where the translator put it.
         if (t != x && IsMarkupText(t)) continue;
         std::optional<Token> anchor;
-        const auto entry = anchorOf.find(SerialOf(t));
-        if (t == x)
+        const auto entry = sourceOf.find(SerialOf(t));
+        if (t == x) {
             anchor = x;
-        else if (entry != anchorOf.end())
-            anchor = entry->second;
-        else if (state_->AncestorsOf(t, &needed))
+        } else if (entry != sourceOf.end()) {
+            anchor = entry->second.anchor;
+            if (entry->second.single) t = SourceForm(t, *entry->second.single);
+        } else if (state_->IsRecorded(t)) {
             anchor = t;  // a source token passed untranslated keeps its own place
+            t = SourceForm(t, t);
+        }
+        placed.emplace_back(t, anchor);
+    }
+    std::vector<Token> needed;
+    for (const auto& [t, anchor] : placed) {
         if (anchor && state_->AncestorsOf(*anchor, &needed)) {
             Establish(needed);
         } else if (IsSpace(t)) {
@@ -351,6 +467,10 @@ void HTMLAnnotator::ProcessSentence() {
         }
         Write(t, anchor);
     }
+    // Text after the last sentence end is a sentence of its own: the sink writes nothing that
+    // the end of input closes.
+    if (KindOf(x) == kEOF && output_.size() > 1)
+        output_.insert(output_.end() - 1, counter_->NewToken(kEndOfSentence));
     input_.clear();
     ready_.insert(ready_.end(), output_.begin(), output_.end());
     output_.clear();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine-server/compound_token_database.h"
 #include "engine-server/eto_j_translator.h"
 #include "engine-server/markup_tags.h"
 #include "engine-server/pipeline.h"
@@ -21,9 +22,12 @@ class SGMLChainState {
         : tags_(tags), store_(store), counter_(counter) {}
 
     void Record(Token token);
+    bool IsRecorded(Token token) const;
     // The enclosing elements of a recorded token, outermost first.
     bool AncestorsOf(Token token, std::vector<Token>* ancestors) const;
     bool MatchingEndTag(Token start, Token* end) const;
+    // The end tag of an enclosing element that ended an element whose own end tag was omitted.
+    bool ImpliedEnd(Token start, Token* end) const;
     // The open elements, outermost first; an empty "Word" at the end when no token waits.
     std::vector<Token> CurrentContext();
     std::vector<std::u16string> ContextTexts();
@@ -45,7 +49,7 @@ class SGMLChainState {
     void Close(Token end);
     void AttachAfterClose(int endNode, int startNode);
     void Attach(int markupNode);
-    void RecomputeCurrent();
+    void Wait(Token markup);
     bool IsSpace(Token token) const;
     bool IsText(Token token) const;
     int ParseKind(Token token) const;  // -1: no markup that parses
@@ -57,6 +61,7 @@ class SGMLChainState {
     std::map<std::uint32_t, int> nodeOf_;  // serial -> node
     int current_ = -1;
     std::map<std::uint32_t, Token> endTags_;
+    std::map<std::uint32_t, Token> impliedEnds_;
     std::map<std::uint32_t, Token> attachments_;
     std::optional<Token> waiting_;
 };
@@ -88,25 +93,38 @@ class HTMLAnnotator : public Filter {
     // The markup open in the output at the start of a request.
     virtual void SetOpenMarkup(std::vector<Token> open);
     virtual void RestartSentence() {}
+    // With the chain's databases, text that translation leaves as it was is written as it stood
+    // in the source: its character references and the markup inside a word as written.
+    void SetCompoundDatabases(CompoundTokenDatabase* references,
+                              const CompoundTokenDatabase* innerMarkup) {
+        references_ = references;
+        innerMarkup_ = innerMarkup;
+    }
 
   protected:
     void TrimOpenMarkup(std::vector<Token>& open) const;
     std::vector<Token> open_;
+    std::set<std::uint32_t> written_;      // source markup written so far
+    std::set<std::uint32_t> insideWords_;  // markup written inside a word
 
   private:
     void ProcessSentence();
     void Establish(const std::vector<Token>& needed);
     void Write(Token token, std::optional<Token> anchor);
+    void WriteMarkup(Token markup);
+    Token SourceForm(Token token, Token source);
+    bool ClosedWithAncestor(std::size_t inner, std::size_t common) const;
     bool IsMarkupText(Token token) const;
     bool IsSpace(Token token) const;
 
     SGMLChainState* state_;
     SGMLMarkupTags* tags_;
     const AlignmentMap* alignments_;
+    CompoundTokenDatabase* references_ = nullptr;
+    const CompoundTokenDatabase* innerMarkup_ = nullptr;
     std::vector<Token> input_;
     std::vector<Token> output_;
     std::vector<Token> heldSpaces_;
-    std::set<std::uint32_t> emptyWritten_;
     std::deque<Token> ready_;
 };
 

@@ -43,6 +43,9 @@ void SGMLZTEJBTranslator::Reset() {
 void SGMLZTEJBTranslator::BuildChain() {
     ZTEJBTranslator::BuildChain();
     GetTokenizer()->SetCompoundTokenDatabase(&characterReferences_);
+    GetTokenizer()->SetInnerMarkupDatabase(&innerMarkup_);
+    charSetFilter_.SetSourceRecord(&state_);
+    GetAnnotator().SetCompoundDatabases(&characterReferences_, &innerMarkup_);
     GetAnnotator().SetOpenMarkup(state_.CurrentContext());
 }
 

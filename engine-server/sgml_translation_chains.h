@@ -49,6 +49,7 @@ class SGMLZTEJBTranslator : public ZTEJBTranslator {
     SGMLChainState state_;
     CompoundTokenDatabase noTranslate_;
     CompoundTokenDatabase characterReferences_;
+    CompoundTokenDatabase innerMarkup_;  // words with the markup that stood inside them
     SGMLTokenizer sgmlTokenizer_;
     HTMLRefSubstituter refSubstituter_;
     HTMLNoTranslateFilter noTranslateBrackets_;
