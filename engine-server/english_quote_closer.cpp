@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "engine-server/compound_token_database.h"
 #include "engine-server/markup_tags.h"
 #include "engine-server/token_classes.h"
 #include "engine-server/token_text_store.h"
@@ -116,11 +117,23 @@ bool EnglishQuoteCloser::IsDoubleType(Token quote) const {
            (text.size() >= 2 && isTick(text[0]) && isTick(text[1]));
 }
 
-Token EnglishQuoteCloser::MakeQuotedWord(Token /*quote*/, std::optional<Token> following) {
+Token EnglishQuoteCloser::MakeQuotedWord(Token quote, std::optional<Token> following) {
     std::u16string text = u"'";
     if (following && !IsBlank(*following)) text += TextOf(*following);
     const Token word = counter_->NewToken(kWord);
     store_->Store(word, text);
+    if (compounds_) {
+        // The apostrophe may have been a typographic one or a reference.
+        std::vector<Token> parts, partsOf;
+        for (std::optional<Token> t : {std::optional<Token>(quote), following}) {
+            if (!t) continue;
+            if (compounds_->GetParts(*t, &partsOf))
+                parts.insert(parts.end(), partsOf.begin(), partsOf.end());
+            else
+                parts.push_back(*t);
+        }
+        compounds_->SetParts(word, parts);
+    }
     return word;
 }
 

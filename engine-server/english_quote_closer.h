@@ -9,6 +9,7 @@
 
 #include "engine-server/pipeline.h"
 
+class CompoundTokenDatabase;
 class MarkupTags;
 
 class EnglishQuoteCloser : public Filter {
@@ -20,6 +21,8 @@ class EnglishQuoteCloser : public Filter {
     Token GetNextToken() override;
     // Markup tokens travel behind the token before them and change no state.
     void SetMarkupTags(const MarkupTags* tags) { markupTags_ = tags; }
+    // Where a word made from source tokens records them, so that it is written as they were.
+    void SetCompoundTokenDatabase(CompoundTokenDatabase* compounds) { compounds_ = compounds; }
 
     // Recomputes the open-quote state from the tokens kept for the next sentence.
     virtual void NoteWindow(const std::vector<Token>& tokens);
@@ -52,6 +55,7 @@ class EnglishQuoteCloser : public Filter {
 
     std::deque<Token> output_;
     const MarkupTags* markupTags_ = nullptr;
+    CompoundTokenDatabase* compounds_ = nullptr;
     std::vector<Token> held_;  // the held token (markup held after it would follow)
     std::deque<Token> lookahead_;
     bool sourceEnded_ = false;

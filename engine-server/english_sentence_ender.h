@@ -50,6 +50,9 @@ class EnglishSentenceEnder : public Filter {
     virtual void SetInnerStage(Filter* stage);
     // The markup chains' tag table: PRE, SCRIPT and STYLE elements let newlines end sentences.
     void SetMarkupTags(const MarkupTags* tags);
+    void SetCompoundTokenDatabase(CompoundTokenDatabase* compounds) {
+        quoteCloser_.SetCompoundTokenDatabase(compounds);
+    }
     // Serial numbers of periods that belong to heading numbers; owned by the chain.
     void SetNumberingPeriods(std::set<std::uint32_t>* periods) { numberingPeriods_ = periods; }
     UserSentenceEndFinder& UserConditions() { return userConditions_; }

@@ -168,11 +168,19 @@ TEST(IdentityMarkup, KeepsEveryCharacterOfTheSource) {
         "<p>Stray end</b> tags stay where they were.</p></div>\n",
         "<p>Quotes \"stay\" as written, &quot;references&quot; too, &#38; &amp; &amp.</p>\n",
         "<p>Text after the last sentence</p>\nends the page\n\n",
+        "<p>The containing <strong>doc</strong>ument, I&rsquo;ll run `pwd` now.</p>\n",
+        "<p><a class=\"anchor\" id=\"a5\"></a><!-- doxytag: member=\"x\" -->\nint cost;</p>\n",
+        "<pre>\n  for (i = 0; i < 3; ++i) {\n    f(i);\n  }\n</pre>\n<p>After it.</p>\n",
+        "<p>Mail <code>&#60;<a href=\"mailto:b@p.org\">b@p.org</a>&#62;</code> now.</p>\n",
     };
     for (const char* text : kCases) {
         const std::u16string page = Utf8ToUtf16(text);
         EXPECT_EQ(Utf16ToUtf8(TranslatePage(page, false)), text);
     }
+    // Characters outside ASCII that the scheme names are written as references: the translated
+    // page may be written in a code page that lacks them.
+    EXPECT_EQ(Utf16ToUtf8(TranslatePage(u"<p>The user\u2019s caf\u00E9 \u00A9 2024.</p>", false)),
+              "<p>The user&rsquo;s caf&eacute; &copy; 2024.</p>");
 }
 
 TEST(ReversedMarkup, AWordLeftAsItWasKeepsTheMarkupInsideIt) {

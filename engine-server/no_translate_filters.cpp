@@ -1,5 +1,7 @@
 #include "engine-server/no_translate_filters.h"
 
+#include <set>
+
 #include "engine-server/compound_token_database.h"
 
 Token HTMLNoTranslateFilter::GetNextToken() {
@@ -80,10 +82,25 @@ Token NoTranslateExpander::GetNextToken() {
             break;
         }
         std::vector<Token> parts;
-        if (regions_->GetParts(t, &parts))
-            pending_.insert(pending_.end(), parts.begin(), parts.end());
+        if (regions_->GetParts(t, &parts)) Expand(parts);
     }
     const Token t = pending_.front();
     pending_.pop_front();
     return t;
+}
+
+void NoTranslateExpander::Expand(const std::vector<Token>& parts) {
+    std::set<std::uint32_t> inside;  // markup written inside a word; it follows the word
+    std::vector<Token> form;
+    for (Token t : parts) {
+        if (inside.count(SerialOf(t))) continue;
+        if (!references_ || !innerMarkup_ || !innerMarkup_->GetParts(t, &form)) {
+            pending_.push_back(t);
+            continue;
+        }
+        for (Token p : form) inside.insert(SerialOf(p));
+        const Token written = counter_->NewToken(KindOf(t));
+        references_->SetParts(written, form);
+        pending_.push_back(written);
+    }
 }

@@ -51,8 +51,19 @@ class NoTranslateExpander : public Filter {
         : Filter(source, counter, nullptr), regions_(regions) {}
 
     Token GetNextToken() override;
+    // With the chain's databases a word of the region that had markup inside it is written as
+    // it stood (the sink writes a token's reference parts).
+    void SetCompoundDatabases(CompoundTokenDatabase* references,
+                              const CompoundTokenDatabase* innerMarkup) {
+        references_ = references;
+        innerMarkup_ = innerMarkup;
+    }
 
   private:
+    void Expand(const std::vector<Token>& parts);
+
     const CompoundTokenDatabase* regions_;
+    CompoundTokenDatabase* references_ = nullptr;
+    const CompoundTokenDatabase* innerMarkup_ = nullptr;
     std::deque<Token> pending_;
 };

@@ -134,6 +134,11 @@ void SGMLChainState::Attach(int markupNode) {
     waiting_ = markup;
 }
 
+std::size_t SGMLChainState::RecordOrder(Token token) const {
+    const auto it = nodeOf_.find(SerialOf(token));
+    return it == nodeOf_.end() ? record_.size() : static_cast<std::size_t>(it->second);
+}
+
 bool SGMLChainState::IsRecorded(Token token) const {
     const auto it = nodeOf_.find(SerialOf(token));
     return it != nodeOf_.end() && record_[it->second].token == token;
@@ -372,7 +377,7 @@ bool HTMLAnnotator::ClosedWithAncestor(std::size_t inner, std::size_t common) co
     return false;
 }
 
-void HTMLAnnotator::Establish(const std::vector<Token>& needed) {
+void HTMLAnnotator::Establish(const std::vector<Token>& needed, std::optional<Token> anchor) {
     std::size_t common = 0;
     while (common < open_.size() && common < needed.size() && open_[common] == needed[common])
         ++common;
@@ -380,6 +385,8 @@ void HTMLAnnotator::Establish(const std::vector<Token>& needed) {
         const Token start = open_[i];
         Token end;
         if (state_->MatchingEndTag(start, &end)) {
+            // A word written in its source form may hold the end tag already.
+            if (insideWords_.count(SerialOf(end))) continue;
             written_.insert(SerialOf(end));
             output_.push_back(end);
             continue;
@@ -394,7 +401,15 @@ void HTMLAnnotator::Establish(const std::vector<Token>& needed) {
     // White space between words stands between the elements that close and those that open.
     for (Token space : heldSpaces_) output_.push_back(space);
     heldSpaces_.clear();
-    for (std::size_t i = common; i < needed.size(); ++i) WriteMarkup(needed[i]);
+    // The elements that open and the markup that stood before the source word, in source order.
+    std::vector<Token> markup(needed.begin() + static_cast<std::ptrdiff_t>(common), needed.end());
+    if (anchor)
+        for (Token attached : state_->AttachedBefore(*anchor))
+            if (!written_.count(SerialOf(attached))) markup.push_back(attached);
+    std::stable_sort(markup.begin(), markup.end(), [&](Token a, Token b) {
+        return state_->RecordOrder(a) < state_->RecordOrder(b);
+    });
+    for (Token t : markup) WriteMarkup(t);
     open_ = needed;
 }
 
@@ -456,15 +471,17 @@ void HTMLAnnotator::ProcessSentence() {
     std::vector<Token> needed;
     for (const auto& [t, anchor] : placed) {
         if (anchor && state_->AncestorsOf(*anchor, &needed)) {
-            Establish(needed);
-        } else if (IsSpace(t)) {
+            Establish(needed, anchor);
+            Write(t, std::nullopt);
+            continue;
+        }
+        if (IsSpace(t)) {
             // New white space between translated words goes where the markup changes.
             heldSpaces_.push_back(t);
             continue;
-        } else {
-            for (Token space : heldSpaces_) output_.push_back(space);
-            heldSpaces_.clear();
         }
+        for (Token space : heldSpaces_) output_.push_back(space);
+        heldSpaces_.clear();
         Write(t, anchor);
     }
     // Text after the last sentence end is a sentence of its own: the sink writes nothing that

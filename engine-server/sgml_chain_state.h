@@ -23,6 +23,8 @@ class SGMLChainState {
 
     void Record(Token token);
     bool IsRecorded(Token token) const;
+    // Where the token stands in the record; after every recorded token when it is not there.
+    std::size_t RecordOrder(Token token) const;
     // The enclosing elements of a recorded token, outermost first.
     bool AncestorsOf(Token token, std::vector<Token>* ancestors) const;
     bool MatchingEndTag(Token start, Token* end) const;
@@ -109,7 +111,7 @@ class HTMLAnnotator : public Filter {
 
   private:
     void ProcessSentence();
-    void Establish(const std::vector<Token>& needed);
+    void Establish(const std::vector<Token>& needed, std::optional<Token> anchor);
     void Write(Token token, std::optional<Token> anchor);
     void WriteMarkup(Token markup);
     Token SourceForm(Token token, Token source);

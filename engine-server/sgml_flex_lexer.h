@@ -30,6 +30,7 @@ class SGMLFlexLexer : public Utf16FlexScanner<sgmlFlexLexer> {
   private:
     // Actions of the rules that look at the markup scheme.
     int StartTagAction();
+    bool NamesATag() const;
     void StartTagInsideAtomic();
     bool EndTagInsideAtomic();  // true: the atomic element ends here
 

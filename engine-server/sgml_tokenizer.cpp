@@ -157,6 +157,10 @@ std::vector<SGMLTokenizer::Item> SGMLTokenizer::Repair(Item first) {
             return giveBack(std::move(read));
         text += read[0].text;
         if (read[0].text == u">") {
+            // A "<" that no tag name follows stays text.
+            std::u16string_view name;
+            int tagKind;
+            if (!tags_->ParseTag(text, &name, &tagKind)) return giveBack(std::move(read));
             Item tag{WithKind(read[0].token, kind), std::move(text), true};
             return {std::move(tag)};
         }

@@ -52,6 +52,10 @@ TEST_F(SGMLTokens, CutsMarkupAndCharacters) {
         {"<a -- b>", "StartTag\u2039<a -- b>\u203A"},
         {"</x -- y>", "EndTag\u2039</x -- y>\u203A"},
         {"< ", "Word\u2039<\u203A Word\u2039 \u203A"},
+        // A "<" that no tag name follows is text, even with a ">" further on.
+        {"i < 3>",
+         "Word\u2039i\u203A Word\u2039 \u203A Word\u2039<\u203A Word\u2039 \u203A "
+         "Word\u20393\u203A Word\u2039>\u203A"},
         {"<a title='x>y'>", "StartTag\u2039<a title='x>y'>\u203A"},
         {"<>", "StartTag\u2039<>\u203A"},
     };

@@ -31,6 +31,7 @@ SGMLZTEJBTranslator::SGMLZTEJBTranslator(const ChainPreferences& preferences,
     SinkAdapter().SetNoTranslateDatabase(&noTranslate_);
     EnglishSentenceEnder* ender = GetSentenceEndStage();
     ender->SetMarkupTags(&tags_);
+    ender->SetCompoundTokenDatabase(&characterReferences_);
     ender->SetNewlineEndsSentence(false);
     state_.LoadContext(request.context);
 }
@@ -46,6 +47,7 @@ void SGMLZTEJBTranslator::BuildChain() {
     GetTokenizer()->SetInnerMarkupDatabase(&innerMarkup_);
     charSetFilter_.SetSourceRecord(&state_);
     GetAnnotator().SetCompoundDatabases(&characterReferences_, &innerMarkup_);
+    expander_.SetCompoundDatabases(&characterReferences_, &innerMarkup_);
     GetAnnotator().SetOpenMarkup(state_.CurrentContext());
 }
 
