@@ -9,57 +9,43 @@ SGMLZTEJBTranslator::SGMLZTEJBTranslator(const ChainPreferences& preferences,
                                          IUnknown* source, IUnknown* sink, IUnknown* progress,
                                          const EJTranslationOptions& options, IUnknown* errors)
     : ZTEJBTranslator(preferences, source, sink, progress, options),
-      schemeLocation_(preferences.IsHTMLInput() ? kHTMLMarkupSchemeLocation
-                                                : request.sgmlSchemeLocation),
-      errors_(errors),
-      state_(&tags_, &store_, &counter_),
-      sgmlTokenizer_(nullptr, &tags_, &counter_, &store_),
-      refSubstituter_(&sgmlTokenizer_, &tags_, &counter_, &store_, &characterReferences_, true),
-      noTranslateBrackets_(nullptr, &tags_, &counter_, &store_),
-      noTranslateGatherer_(&noTranslateBrackets_, &counter_, &noTranslate_),
-      htmlSentenceEnder_(&noTranslateGatherer_, &tags_, &counter_),
+      markup_(preferences.IsHTMLInput() ? std::string(kHTMLMarkupSchemeLocation)
+                                        : request.sgmlSchemeLocation,
+              errors, &counter_, &store_, true),
+      state_(&markup_.Tags(), &store_, &counter_),
       recorder_(nullptr, &state_, &counter_, &store_),
-      charSetFilter_(nullptr, &tags_, &counter_, &store_),
+      charSetFilter_(nullptr, &markup_.Tags(), &counter_, &store_),
       annotator_(&charSetFilter_, &state_, &alignments_, &counter_, &store_),
-      tagTranslator_(nullptr, &tags_, &counter_, &store_, preferencesObject, errors),
-      startOfBody_(&tagTranslator_, &tags_, &counter_, &store_),
-      expander_(&startOfBody_, &counter_, &noTranslate_),
+      tagTranslator_(nullptr, &markup_.Tags(), &counter_, &store_, preferencesObject, errors),
+      startOfBody_(&tagTranslator_, &markup_.Tags(), &counter_, &store_),
+      expander_(&startOfBody_, &counter_, &markup_.NoTranslate()),
       markupSentenceEnds_(!SourceAdapter().AnswersPOSSettings()) {
-    sgmlTokenizer_.SetErrorHelper(&errors_);
     startOfBody_.SetBaseURL(request.baseURL);
-    SinkAdapter().SetCharacterReferenceDatabase(&characterReferences_);
-    SinkAdapter().SetNoTranslateDatabase(&noTranslate_);
+    SinkAdapter().SetCharacterReferenceDatabase(markup_.References());
+    SinkAdapter().SetNoTranslateDatabase(&markup_.NoTranslate());
     EnglishSentenceEnder* ender = GetSentenceEndStage();
-    ender->SetMarkupTags(&tags_);
-    ender->SetCompoundTokenDatabase(&characterReferences_);
+    ender->SetMarkupTags(&markup_.Tags());
+    ender->SetCompoundTokenDatabase(markup_.References());
     ender->SetNewlineEndsSentence(false);
     state_.LoadContext(request.context);
 }
 
-void SGMLZTEJBTranslator::Reset() {
-    if (!schemeLocation_.empty())
-        MarkupSchemeReader().LoadScheme(tags_, schemeLocation_, &store_, &errors_);
-}
+void SGMLZTEJBTranslator::Reset() { markup_.LoadScheme(); }
 
 void SGMLZTEJBTranslator::BuildChain() {
     ZTEJBTranslator::BuildChain();
-    GetTokenizer()->SetCompoundTokenDatabase(&characterReferences_);
+    GetTokenizer()->SetCompoundTokenDatabase(markup_.References());
     GetTokenizer()->SetInnerMarkupDatabase(&innerMarkup_);
     charSetFilter_.SetSourceRecord(&state_);
-    GetAnnotator().SetCompoundDatabases(&characterReferences_, &innerMarkup_);
-    expander_.SetCompoundDatabases(&characterReferences_, &innerMarkup_);
+    GetAnnotator().SetCompoundDatabases(markup_.References(), &innerMarkup_);
+    expander_.SetCompoundDatabases(markup_.References(), &innerMarkup_);
     GetAnnotator().SetOpenMarkup(state_.CurrentContext());
 }
 
-Producer* SGMLZTEJBTranslator::WrapSource(Producer* source) {
-    sgmlTokenizer_.SetSource(source);
-    return &refSubstituter_;
-}
+Producer* SGMLZTEJBTranslator::WrapSource(Producer* source) { return markup_.Wrap(source); }
 
 Producer* SGMLZTEJBTranslator::AfterTokenizer(Producer* splitter) {
-    noTranslateBrackets_.SetSource(splitter);
-    return markupSentenceEnds_ ? static_cast<Producer*>(&htmlSentenceEnder_)
-                               : static_cast<Producer*>(&noTranslateGatherer_);
+    return markup_.AfterTokenizer(splitter, markupSentenceEnds_);
 }
 
 Producer* SGMLZTEJBTranslator::AfterSentenceRetriever(Producer* retriever) {

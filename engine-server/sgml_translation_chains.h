@@ -6,16 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "engine-server/compound_token_database.h"
-#include "engine-server/html_char_refs.h"
-#include "engine-server/html_sentence_ender.h"
 #include "engine-server/html_start_of_body_filter.h"
 #include "engine-server/html_tag_translator.h"
-#include "engine-server/no_translate_filters.h"
+#include "engine-server/markup_input_stages.h"
 #include "engine-server/sgml_chain_state.h"
-#include "engine-server/sgml_tokenizer.h"
 #include "engine-server/translation_chains.h"
-#include "engine-server/translation_error_helper.h"
 
 // What a markup request brings besides the plain-text chain's options.
 struct MarkupRequest {
@@ -32,7 +27,7 @@ class SGMLZTEJBTranslator : public ZTEJBTranslator {
 
     void Reset() override;
     SGMLChainState& State() { return state_; }
-    SGMLMarkupTags& Tags() { return tags_; }
+    SGMLMarkupTags& Tags() { return markup_.Tags(); }
 
   protected:
     void BuildChain() override;
@@ -43,18 +38,9 @@ class SGMLZTEJBTranslator : public ZTEJBTranslator {
     virtual HTMLAnnotator& GetAnnotator() { return annotator_; }
 
   private:
-    std::string schemeLocation_;
-    ITranslationErrorHelper errors_;
-    SGMLMarkupTags tags_;
+    MarkupInputStages markup_;
     SGMLChainState state_;
-    CompoundTokenDatabase noTranslate_;
-    CompoundTokenDatabase characterReferences_;
     CompoundTokenDatabase innerMarkup_;  // words with the markup that stood inside them
-    SGMLTokenizer sgmlTokenizer_;
-    HTMLRefSubstituter refSubstituter_;
-    HTMLNoTranslateFilter noTranslateBrackets_;
-    NoTranslateFilter noTranslateGatherer_;
-    HTMLSentenceEnder htmlSentenceEnder_;
     HTMLStateRecorder recorder_;
     HTMLCharSetFilter charSetFilter_;
     HTMLAnnotator annotator_;
