@@ -1,6 +1,9 @@
 #include "engine-server/detector_chains.h"
 
+#include "engine-server/compound_token_database.h"
 #include "engine-server/english_sentence_ender.h"
+#include "engine-server/lex_tokenizer.h"
+#include "engine-server/markup_scheme_reader.h"
 #include "engine-server/token_classes.h"
 #include "engine-server/token_text_store.h"
 
@@ -22,10 +25,36 @@ bool EOSDetector::SentenceGrabbingConsumer::ProcessNext() {
     for (;;) {
         const Token t = source_->GetNextToken();
         const unsigned kind = KindOf(t);
-        if (kind == kEOF || kind == kEndOfSentence || kind == kUserCancel) return false;
-        std::u16string_view piece;
-        if (store_ && store_->FindView(t, &piece)) text += piece;
+        if (kind == kEOF || kind == kUserCancel) return false;
+        // A sentence end before anything was read (markup that breaks at the very start) ends
+        // no sentence: an empty text means the end of the source.
+        if (kind == kEndOfSentence) {
+            if (text.empty()) continue;
+            return false;
+        }
+        AppendWritten(t);
     }
+}
+
+void EOSDetector::SentenceGrabbingConsumer::AppendWritten(Token token) {
+    std::vector<Token> parts;
+    if (references && references->GetParts(token, &parts)) {
+        for (Token part : parts) {
+            std::u16string_view piece;
+            if (store_ && store_->FindView(part, &piece)) text += piece;
+        }
+        return;
+    }
+    if (noTranslate && noTranslate->GetParts(token, &parts)) {
+        // A region's words may hold substituted references themselves.
+        const CompoundTokenDatabase* regions = noTranslate;
+        noTranslate = nullptr;
+        for (Token part : parts) AppendWritten(part);
+        noTranslate = regions;
+        return;
+    }
+    std::u16string_view piece;
+    if (store_ && store_->FindView(token, &piece)) text += piece;
 }
 
 std::u16string EOSDetector::GetSentenceText() {
@@ -34,29 +63,112 @@ std::u16string EOSDetector::GetSentenceText() {
     return grabber_.text;
 }
 
-std::u16string FindNextSentenceText(Producer* source, std::uint64_t start,
-                                    const EJTranslationOptions& options) {
+namespace {
+
+// Reads start characters of the source; false at the end of input. The line-start state
+// follows the characters read.
+bool SkipCharacters(Producer* source, std::uint64_t start, bool* atLineStart) {
     // The skipped characters need stores of their own; the detector brings its own.
     TokenIdCounter counter;
     TokenTextStore store;
     source->SetTokenIdCounter(&counter);
     source->SetTokenTextStore(&store);
-    bool atLineStart = true;
     for (std::uint64_t read = 0; read < start;) {
         const Token t = source->GetNextToken();
-        if (KindOf(t) == kEOF) return {};
+        if (KindOf(t) == kEOF) return false;
         std::u16string_view text;
         if (!store.FindView(t, &text)) continue;
         for (char16_t c : text) {
             if (c == u'\n')
-                atLineStart = true;
+                *atLineStart = true;
             else if (!IsWhiteSpaceChar(c))
-                atLineStart = false;
+                *atLineStart = false;
         }
         read += text.size();
     }
+    return true;
+}
+
+}  // namespace
+
+std::u16string FindNextSentenceText(Producer* source, std::uint64_t start,
+                                    const EJTranslationOptions& options) {
+    bool atLineStart = true;
+    if (!SkipCharacters(source, start, &atLineStart)) return {};
     EOSDetector detector(source, options, atLineStart);
     return detector.GetSentenceText();
+}
+
+EOSDetectorSGML::EOSDetectorSGML(Producer* source, const EJTranslationOptions& options,
+                                 std::string schemeLocation, bool atLineStart, IUnknown* errors)
+    : EOSDetector(source, options, atLineStart),
+      markup_(std::move(schemeLocation), errors, &counter_, &store_, true) {
+    EnglishSentenceEnder* ender = GetSentenceEndStage();
+    ender->SetNewlineEndsSentence(false);
+    // A contraction made from a written reference is as long as the reference.
+    ender->SetCompoundTokenDatabase(markup_.References());
+    SetCompoundDatabases(markup_.References(), &markup_.NoTranslate());
+}
+
+void EOSDetectorSGML::BuildChain() {
+    EOSDetector::BuildChain();
+    GetTokenizer()->SetCompoundTokenDatabase(markup_.References());
+}
+
+std::u16string FindNextSentenceTextSGML(Producer* source, const std::string& schemeLocation,
+                                        std::uint64_t start, const EJTranslationOptions& options,
+                                        IUnknown* errors) {
+    bool atLineStart = false;
+    if (!SkipCharacters(source, start, &atLineStart)) return {};
+    // The markup chains never start at a line start.
+    EOSDetectorSGML detector(source, options, schemeLocation, false, errors);
+    return detector.GetSentenceText();
+}
+
+std::u16string FindNextSentenceTextHTML(Producer* source, std::uint64_t start,
+                                        const EJTranslationOptions& options, IUnknown* errors) {
+    return FindNextSentenceTextSGML(source, kHTMLMarkupSchemeLocation, start, options, errors);
+}
+
+SGMLStateChain::SGMLStateChain(Producer* source, const EJTranslationOptions& options,
+                               std::string schemeLocation, IUnknown* errors)
+    : BasicTranslator(source, &end_, options),
+      markup_(std::move(schemeLocation), errors, &counter_, &store_, false),
+      state_(&markup_.Tags(), &store_, &counter_),
+      recorder_(nullptr, &state_, &counter_, &store_) {
+    source->SetTokenIdCounter(&counter_);
+    GetTranslator()->SetTokenDetection(true);
+    GetSentenceEndStage()->SetNewlineEndsSentence(false);
+}
+
+void SGMLStateChain::LoadContext(const std::vector<std::u16string>& texts) {
+    markup_.LoadScheme();
+    state_.LoadContext(texts);
+}
+
+Producer* SGMLStateChain::AfterSentenceRetriever(Producer* retriever) {
+    recorder_.SetSource(retriever);
+    passThrough_.SetSource(&recorder_);
+    return nullptr;  // the translator is never pulled
+}
+
+Producer* SGMLStateChain::AfterTranslator(Producer*) { return &passThrough_; }
+
+bool SGMLStateChain::NullConsumer::ProcessNext() { return KindOf(source_->GetNextToken()) != kEOF; }
+
+std::vector<std::u16string> BuildSGMLContext(Producer* source, const std::string& schemeLocation,
+                                             const EJTranslationOptions& options, IUnknown* errors,
+                                             const std::vector<std::u16string>& initial) {
+    SGMLStateChain chain(source, options, schemeLocation, errors);
+    chain.LoadContext(initial);
+    chain.RunChain();
+    return chain.ContextTexts();
+}
+
+std::vector<std::u16string> BuildHTMLContext(Producer* source, const EJTranslationOptions& options,
+                                             IUnknown* errors,
+                                             const std::vector<std::u16string>& initial) {
+    return BuildSGMLContext(source, kHTMLMarkupSchemeLocation, options, errors, initial);
 }
 
 UndefinedWordDetector::UndefinedWordDetector(Producer* source, const EJTranslationOptions& options)

@@ -20,6 +20,8 @@ MarkupInputStages::MarkupInputStages(std::string schemeLocation, IUnknown* error
 }
 
 void MarkupInputStages::LoadScheme() {
+    if (loaded_) return;
+    loaded_ = true;
     if (!schemeLocation_.empty())
         MarkupSchemeReader().LoadScheme(tags_, schemeLocation_, store_, &errors_);
 }

@@ -22,7 +22,7 @@ class MarkupInputStages {
     MarkupInputStages(const MarkupInputStages&) = delete;
     MarkupInputStages& operator=(const MarkupInputStages&) = delete;
 
-    // Before every run: the scheme is loaded again (from the reader's cache).
+    // The chain's scheme, once (the markup context is read with it before the first run).
     void LoadScheme();
     // The source goes through the SGML tokenizer and the reference substituter.
     Producer* Wrap(Producer* source);
@@ -39,6 +39,7 @@ class MarkupInputStages {
     std::string schemeLocation_;
     TokenTextStore* store_;
     bool withReferences_;
+    bool loaded_ = false;
     ITranslationErrorHelper errors_;
     SGMLMarkupTags tags_;
     CompoundTokenDatabase references_;

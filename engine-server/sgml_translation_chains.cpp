@@ -27,6 +27,8 @@ SGMLZTEJBTranslator::SGMLZTEJBTranslator(const ChainPreferences& preferences,
     ender->SetMarkupTags(&markup_.Tags());
     ender->SetCompoundTokenDatabase(markup_.References());
     ender->SetNewlineEndsSentence(false);
+    // The context's tags are read with the scheme's knowledge (empty elements, containers).
+    markup_.LoadScheme();
     state_.LoadContext(request.context);
 }
 
