@@ -4,6 +4,7 @@
 
 #include "engine-server/chain_test_objects.h"
 #include "engine-server/gloss_test_core.h"
+#include "engine-server/sgml_translation_chains.h"
 
 namespace {
 
@@ -21,6 +22,15 @@ struct AltRequest {
     std::vector<std::u16string> Run(std::ptrdiff_t selStart = -1, std::ptrdiff_t selEnd = -1) {
         ZTEJAltTranslationChain chain(ChainPreferences{}, source.get(), sink.get(), nullptr,
                                       options, selStart, selEnd);
+        chain.Run();
+        return sink->sentences;
+    }
+    // The same through the HTML chain; every alternative written as one text.
+    std::vector<std::u16string> RunHTML(std::ptrdiff_t selStart = -1, std::ptrdiff_t selEnd = -1) {
+        ChainPreferences preferences;
+        preferences.htmlInput = true;
+        SGMLZTEJAltTranslator chain(preferences, nullptr, MarkupRequest{}, source.get(), sink.get(),
+                                    nullptr, nullptr, options, selStart, selEnd);
         chain.Run();
         return sink->sentences;
     }
@@ -62,6 +72,16 @@ TEST(AltTranslationChain, ASentenceWithoutAlternativesIsWrittenOnce) {
         AltRequest r(c.text);
         EXPECT_EQ(r.Run(0, 3), std::vector<std::u16string>{c.written});
     }
+}
+
+TEST(AltTranslationChain, EachAlternativeOfMarkupStartsFromTheSameOpenMarkup) {
+    AltRequest r(u"The <i>cat</i> <img src=\"x\">sleep.");
+    // The image is written in each alternative.
+    EXPECT_EQ(r.RunHTML(),
+              (std::vector<std::u16string>{
+                  u"\u305d\u306e<i>\u732b</i><img src=\"x\">\u5bdd\u308b\u3002",
+                  u"\u305d\u306e<i>\u30cd\u30b3</i><img src=\"x\">\u5bdd\u308b\u3002"}));
+    EXPECT_EQ(r.core.log.modes, (std::vector<int>{kAlternativesMode}));
 }
 
 }  // namespace

@@ -277,6 +277,8 @@ void HTMLAnnotator::SetOpenMarkup(std::vector<Token> open) {
 
 void HTMLAltTransAnnotator::SetOpenMarkup(std::vector<Token> open) {
     start_ = open;
+    startWritten_ = written_;
+    startInsideWords_ = insideWords_;
     TrimOpenMarkup(open);
     open_ = std::move(open);
 }
@@ -285,6 +287,8 @@ void HTMLAltTransAnnotator::RestartSentence() {
     std::vector<Token> open = start_;
     TrimOpenMarkup(open);
     open_ = std::move(open);
+    written_ = startWritten_;
+    insideWords_ = startInsideWords_;
 }
 
 Token HTMLAnnotator::GetNextToken() {

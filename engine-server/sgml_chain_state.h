@@ -130,7 +130,8 @@ class HTMLAnnotator : public Filter {
     std::deque<Token> ready_;
 };
 
-// Each alternative translation of a sentence starts from the same open markup.
+// Each alternative translation of a sentence starts from the same open markup, and writes the
+// markup the first one wrote once again.
 class HTMLAltTransAnnotator : public HTMLAnnotator {
   public:
     using HTMLAnnotator::HTMLAnnotator;
@@ -139,4 +140,6 @@ class HTMLAltTransAnnotator : public HTMLAnnotator {
 
   private:
     std::vector<Token> start_;
+    std::set<std::uint32_t> startWritten_;
+    std::set<std::uint32_t> startInsideWords_;
 };

@@ -62,3 +62,16 @@ Producer* SGMLZTEJBTranslator::AfterTranslator(Producer* converter) {
     tagTranslator_.SetSource(&annotator);
     return &expander_;
 }
+
+SGMLZTEJAltTranslator::SGMLZTEJAltTranslator(const ChainPreferences& preferences,
+                                             IUnknown* preferencesObject,
+                                             const MarkupRequest& request, IUnknown* source,
+                                             IUnknown* sink, IUnknown* progress, IUnknown* errors,
+                                             const EJTranslationOptions& options,
+                                             std::ptrdiff_t selStart, std::ptrdiff_t selEnd)
+    : SGMLZTEJBTranslator(preferences, preferencesObject, request, source, sink, progress, options,
+                          errors),
+      altAnnotator_(nullptr, &State(), &alignments_, &counter_, &store_) {
+    SetTranslator(&altTranslator_);
+    if (selStart != -1 && selEnd != -1) SourceAdapter().SetSelections({{selStart, selEnd}});
+}

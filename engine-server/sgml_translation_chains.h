@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine-server/eto_j_alt_translator.h"
 #include "engine-server/html_start_of_body_filter.h"
 #include "engine-server/html_tag_translator.h"
 #include "engine-server/markup_input_stages.h"
@@ -48,4 +49,22 @@ class SGMLZTEJBTranslator : public ZTEJBTranslator {
     HTMLStartOfBodyFilter startOfBody_;
     NoTranslateExpander expander_;
     bool markupSentenceEnds_;
+};
+
+// The alternative translations of a selected stretch of one sentence of HTML or SGML, each with
+// its markup rebuilt from the same open markup. Run it with Run.
+class SGMLZTEJAltTranslator : public SGMLZTEJBTranslator {
+  public:
+    // selStart and selEnd count the client's characters; either -1: no selection.
+    SGMLZTEJAltTranslator(const ChainPreferences& preferences, IUnknown* preferencesObject,
+                          const MarkupRequest& request, IUnknown* source, IUnknown* sink,
+                          IUnknown* progress, IUnknown* errors, const EJTranslationOptions& options,
+                          std::ptrdiff_t selStart, std::ptrdiff_t selEnd);
+
+  protected:
+    HTMLAnnotator& GetAnnotator() override { return altAnnotator_; }
+
+  private:
+    EtoJAltTranslator altTranslator_;
+    HTMLAltTransAnnotator altAnnotator_;
 };
