@@ -10,6 +10,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "ej-engine/tma_search.h"
+
 namespace {
 
 constexpr std::uint8_t kMagic[4] = {0x30, 0x2E, 0x34, 0x20};
@@ -1381,4 +1383,59 @@ void TBE_File::RequireWritableOrClose() {
     const std::string path = path_;
     Close();
     throw FileAccessDenied(path.c_str());
+}
+
+// ---------------------------------------------------------------------------
+// Similar sentences in one archive
+
+bool TBE_File::FindSimilar(std::string sentence, TBERecordArray& results,
+                           std::set<std::uint32_t>& visited, int minimumSimilarity, bool forward,
+                           TMASearch& search) {
+    NormalizeKey(sentence, true);
+    if (sentence.empty()) return false;
+    return Locked(false, [&] {
+        const SearchResult found = Search(forward ? kForwardTrie : kBackwardTrie, sentence);
+        if (found.candidate == 0) return false;
+        const std::uint32_t candidateBlock = ReadNode(found.candidate).record;
+        // Scores a record not scored yet; the similar one is put into results.
+        const auto examine = [&](std::uint32_t block) {
+            TBERecord record;
+            ReadRecordAt(block, record);
+            if (!visited.insert(record.forwardNode).second) return false;
+            if (!IsSimilarSentence(sentence, record.source, minimumSimilarity, search)) {
+                return false;
+            }
+            const bool known = std::any_of(results.begin(), results.end(), [&](const auto& r) {
+                return r.forwardNode == record.forwardNode;
+            });
+            if (!known) {
+                results.insert(search.LastWasBest() ? results.begin() : results.end(), record);
+            }
+            return true;
+        };
+        // The d-th neighbours on both sides, nearest first, previous before next.
+        const auto aroundUntil = [&](std::uint32_t block, int distance, bool stopAtHit) {
+            std::optional<std::uint32_t> before = block;
+            std::optional<std::uint32_t> after = block;
+            bool hit = false;
+            for (int d = 1; d <= distance; ++d) {
+                if (before) before = StepRecord(*before, 0);
+                if (before && examine(*before)) {
+                    hit = true;
+                    if (stopAtHit) return true;
+                }
+                if (after) after = StepRecord(*after, 1);
+                if (after && examine(*after)) {
+                    hit = true;
+                    if (stopAtHit) return true;
+                }
+            }
+            return hit;
+        };
+        const bool hit = examine(candidateBlock) || aroundUntil(candidateBlock, 9, true);
+        if (!hit) return false;
+        const TBERecord last = results.back();
+        aroundUntil(ReadNode(last.forwardNode).record, 10, false);
+        return true;
+    });
 }

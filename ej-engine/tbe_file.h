@@ -125,6 +125,12 @@ class TBE_File : public virtual SimpleFileLock_ {
                      std::set<std::uint32_t>& visited, int minimumSimilarity, bool forward,
                      TMASearch& search);
 
+    // Rewrites the candidate in `record` for a sentence that matches it by
+    // pattern: the target text of the kind with the sought numbers and names,
+    // the other targets empty, no nodes.
+    static bool FindByPattern(const std::string& sentence, TBERecord& record, int kind,
+                              TMASearch& search);
+
     // Called before every write reaches the file (tests stop the writer there).
     void SetWriteObserver(std::function<void()> observer) { writeObserver_ = std::move(observer); }
 
