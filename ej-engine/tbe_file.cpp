@@ -87,6 +87,19 @@ std::optional<std::uint32_t> FirstDifferingBit(const std::string& a, const std::
     return std::nullopt;
 }
 
+// A unique file beside `path`; its name is returned, the file is empty.
+std::string CreateTemporaryBeside(const std::string& path) {
+    std::string pattern = path + ".XXXXXX";
+    const int fd = ::mkstemp(pattern.data());
+    if (fd < 0) ThrowFileErrorFromErrno(path.c_str());
+    ::close(fd);
+    return pattern;
+}
+
+std::string SiblingWithSuffix(const std::string& path, const char* suffix) {
+    return (path.size() >= 4 ? path.substr(0, path.size() - 4) : path) + suffix;
+}
+
 std::string UpperKey(std::string text) {
     NormalizeKey(text, true);
     return text;
@@ -119,17 +132,39 @@ TBE_BusyIndicator& TBE_BusyIndicator::Default() {
 template <class Operation>
 auto TBE_File::Locked(bool exclusive, Operation&& operation) {
     std::lock_guard guard(operationMutex_);
-    if (!IsOpen()) throw TBEFileNotOpenErrorException(path_);
-    if (exclusive) {
-        if (!writable_) {
+    for (;;) {
+        if (!IsOpen()) throw TBEFileNotOpenErrorException(path_);
+        if (exclusive && !writable_) {
             const std::string path = path_;
             Close();
             throw FileAccessDenied(path.c_str());
         }
+        ReopenIfReplaced();
+        SimpleFileLockScope lock(*this, exclusive);
+        // A rebuild elsewhere may have replaced the file before we got our slot.
+        if (IsReplaced()) continue;
+        LoadHeader();
+        return operation();
     }
-    SimpleFileLockScope lock(*this, exclusive);
-    LoadHeader();
-    return operation();
+}
+
+// Whether the path now names another file than the one we have open: another
+// process rebuilt or converted the archive.
+bool TBE_File::IsReplaced() {
+    struct stat open {};
+    struct stat named {};
+    if (::fstat(fd_, &open) != 0) ThrowFileErrorFromErrno(path_.c_str());
+    if (::stat(path_.c_str(), &named) != 0) return false;
+    return open.st_ino != named.st_ino || open.st_dev != named.st_dev;
+}
+
+void TBE_File::ReopenIfReplaced() {
+    if (!IsReplaced()) return;
+    const int fd = ::open(path_.c_str(), (writable_ ? O_RDWR : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0) ThrowFileErrorFromErrno(path_.c_str());
+    ::close(DetachHandle());
+    fd_ = fd;
+    SetHandle(fd);
 }
 
 template <class Change>
@@ -157,6 +192,20 @@ TBE_File::~TBE_File() {
 }
 
 bool TBE_File::Open(const std::string& path, bool writable, int argument) {
+    try {
+        if (OpenFile(path, writable) == Soundness::Sound) return false;
+        needsRecovery_ = true;
+        return helper_->OnNeedsRecovery(*this, path, argument);
+    } catch (const TBEFileAlreadyExistErrorException&) {
+        throw;
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
+// Opens the file, makes an empty writable one a new archive and checks it.
+TBE_File::Soundness TBE_File::OpenFile(const std::string& path, bool writable) {
     Close();
     const int fd = ::open(path.c_str(), (writable ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) throw FileException(path.c_str(), writable ? errno : 0);
@@ -173,12 +222,7 @@ bool TBE_File::Open(const std::string& path, bool writable, int argument) {
                 if (length_ == 0) InitialiseNewArchive();
             });
         }
-        const Soundness soundness = Locked(false, [&] { return CheckConsistency(); });
-        if (soundness == Soundness::Sound) return false;
-        needsRecovery_ = true;
-        return helper_->OnNeedsRecovery(*this, path, argument);
-    } catch (const TBEFileAlreadyExistErrorException&) {
-        throw;
+        return Locked(false, [&] { return CheckConsistency(); });
     } catch (...) {
         Close();
         throw;
@@ -210,7 +254,6 @@ void TBE_File::AbortWrite() {
         SetHeader16(kWriteFlagAt, 1);
     } catch (...) {
     }
-    if (rebuilding_) return;
     try {
         Close();
     } catch (...) {
@@ -222,12 +265,6 @@ void TBE_File::ThrowBadFile() { throw TBEBadFileErrorException(path_); }
 void TBE_File::MarkDamagedAndClose() {
     const std::string path = path_;
     AbortWrite();
-    if (!rebuilding_) {
-        try {
-            Close();
-        } catch (...) {
-        }
-    }
     throw TBEBadFileErrorException(path);
 }
 
@@ -306,21 +343,6 @@ void TBE_File::SetHeader16(std::uint32_t at, std::uint16_t value) {
     Store16(bytes, value);
     WriteAt(at, bytes, sizeof bytes);
     std::memcpy(header_.data() + at, bytes, sizeof bytes);
-}
-
-void TBE_File::WriteFreshHeader(std::uint16_t writeFlag, std::uint32_t nodeEnd,
-                                std::uint32_t fileEnd, std::uint32_t recordCount) {
-    std::array<std::uint8_t, kHeaderSize> header{};
-    std::memcpy(header.data(), kMagic, sizeof kMagic);
-    Store16(header.data() + kVersionAt, kVersion);
-    Store16(header.data() + kCharacterSetAt, kShiftJIS);
-    Store16(header.data() + kWriteFlagAt, writeFlag);
-    Store32(header.data() + kNodeStartAt, kHeaderSize);
-    Store32(header.data() + kNodeEndAt, nodeEnd);
-    Store32(header.data() + kFileEndAt, fileEnd);
-    Store32(header.data() + kRecordCountAt, recordCount);
-    WriteAt(0, header.data(), header.size());
-    header_ = header;
 }
 
 // The whole image of a new archive goes out in one write, so no stopped
@@ -445,11 +467,7 @@ void TBE_File::WriteNode(std::uint32_t at, const Node& node) {
 }
 
 std::uint32_t TBE_File::TakeNode() {
-    if (Header32(kFreeNodeAt) == 0) {
-        // The rebuild sized the node area before it started.
-        if (rebuilding_) ThrowBadFile();
-        GrowNodeArea();
-    }
+    if (Header32(kFreeNodeAt) == 0) GrowNodeArea();
     const std::uint32_t at = Header32(kFreeNodeAt);
     const Node free = ReadNode(at);
     if (free.record != 0) ThrowBadFile();
@@ -540,27 +558,37 @@ TBE_File::Block TBE_File::ReadBlock(std::uint32_t at) {
 
 void TBE_File::ReadRecordAt(std::uint32_t at, TBERecord& record) {
     const Block block = ReadBlock(at);
-    if (block.inUse != 1) ThrowBadFile();
     std::vector<std::uint8_t> bytes(block.size);
     ReadAt(at, bytes.data(), bytes.size());
+    auto parsed = ParseRecordBlock(bytes);
+    if (!parsed) ThrowBadFile();
+    record = std::move(*parsed);
+}
+
+// The record of a whole block, when its in-use word, text offsets, texts and
+// terminators agree.
+std::optional<TBERecord> TBE_File::ParseRecordBlock(const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < kMinBlockSize || Load16(bytes.data() + 2) != 1) return std::nullopt;
     std::string texts[4];
     std::uint32_t expected = kFirstTextAt;
     for (int k = 0; k < 4; ++k) {
-        if (Load16(bytes.data() + kTextOffsetsAt + 2 * k) != expected) ThrowBadFile();
+        if (Load16(bytes.data() + kTextOffsetsAt + 2 * k) != expected) return std::nullopt;
         const auto begin = bytes.begin() + expected;
         const auto nul = std::find(begin, bytes.end(), std::uint8_t{0});
-        if (nul == bytes.end()) ThrowBadFile();
+        if (nul == bytes.end()) return std::nullopt;
         texts[k].assign(begin, nul);
         expected += static_cast<std::uint32_t>(texts[k].size() + 1);
+        if (expected > bytes.size() && k < 3) return std::nullopt;
     }
     if (texts[0].empty() || (texts[1].empty() && texts[2].empty() && texts[3].empty())) {
-        ThrowBadFile();
+        return std::nullopt;
     }
-    record.owner = nullptr;
+    TBERecord record;
     record.forwardNode = Load32(bytes.data() + kForwardTrie.blockAt);
     record.backwardNode = Load32(bytes.data() + kBackwardTrie.blockAt);
     record.source = std::move(texts[0]);
     for (int k = 0; k < 3; ++k) record.targets[k] = std::move(texts[k + 1]);
+    return record;
 }
 
 namespace {
@@ -1112,205 +1140,128 @@ bool TBE_File::Recover(int mode) {
     return BackUpAndConvert();
 }
 
-// Indexes every readable record block again. Blocks are walked to the end of
-// the file (not only up to the old count), so a record written into a
-// reused block by a stopped writer cannot hide one stored after it.
+// Indexes every readable record block again into a new archive beside this
+// one, which replaces it only when complete. Blocks are walked to the end of
+// the file (not only up to the old count), so a record that a stopped writer
+// put into a reused block cannot hide one stored after it.
 bool TBE_File::Rebuild() {
-    return Locked(true, [&] {
-        struct RebuildScope {
-            TBE_File& file;
-            int token;
-            explicit RebuildScope(TBE_File& f) : file(f), token(f.busyIndicator_->Begin()) {
-                file.rebuilding_ = true;
-            }
-            ~RebuildScope() {
-                file.rebuilding_ = false;
-                file.busyIndicator_->End(token);
-            }
-        };
-        try {
-            RebuildScope scope(*this);
-            RebuildLocked();
-        } catch (const FileException&) {
-            AbortWrite();
-            return false;
-        } catch (const TBEFileErrorException&) {
-            AbortWrite();
+    RequireWritableOrClose();
+    const std::string path = path_;
+    try {
+        const bool replaced = Locked(true, [&] {
+            const int token = busyIndicator_->Begin();
+            struct EndBusy {
+                TBE_BusyIndicator* indicator;
+                int token;
+                ~EndBusy() { indicator->End(token); }
+            } endBusy{busyIndicator_, token};
+            return ReplaceWithNewArchive([&](TBE_File& rebuilt) { return CopyRecordsTo(rebuilt); });
+        });
+        if (!replaced) {
+            Close();
             return false;
         }
-        needsRecovery_ = false;
-        return true;
-    });
+    } catch (const LockAttemptFailed&) {
+        throw;
+    } catch (const FileException&) {
+        Close();
+        return false;
+    } catch (const TBEFileErrorException&) {
+        Close();
+        return false;
+    }
+    Close();
+    return OpenFile(path, true) == Soundness::Sound;
 }
 
-void TBE_File::RebuildLocked() {
-    if (length_ > kMaxFileLength) ThrowBadFile();
-    const auto length = static_cast<std::uint32_t>(length_);
+// Builds a new archive in a unique file beside this one with `fill` and, when
+// it says so, renames it over this one. Runs under the exclusive lock, so no
+// other open reads the old file meanwhile.
+template <class Fill>
+bool TBE_File::ReplaceWithNewArchive(Fill&& fill) {
+    const std::string temporary = CreateTemporaryBeside(path_);
+    try {
+        struct stat status {};
+        if (::fstat(fd_, &status) == 0) ::chmod(temporary.c_str(), status.st_mode & 07777);
+        bool keep = false;
+        {
+            TBE_File fresh(busyIndicator_, helper_);
+            fresh.OpenFile(temporary, true);
+            keep = fill(fresh);
+            fresh.Flush();
+        }
+        if (keep && ::rename(temporary.c_str(), path_.c_str()) != 0) {
+            ThrowFileErrorFromErrno(path_.c_str());
+        }
+        if (!keep) ::unlink(temporary.c_str());
+        return keep;
+    } catch (...) {
+        ::unlink(temporary.c_str());
+        throw;
+    }
+}
+
+// The records of the blocks from the end of the node area to the end of the
+// file; the first of two records with one key wins. False when damage stops
+// the walk and the helper does not confirm.
+bool TBE_File::CopyRecordsTo(TBE_File& rebuilt) {
     const std::uint32_t expected = Header32(kRecordCountAt);
-    // Where the walk of the blocks stops being possible.
-    const auto nextBlock = [&](std::uint32_t at, Block* block) {
-        if (std::uint64_t{at} + 8 > length) return false;
-        std::uint8_t bytes[8];
-        ReadAt(at, bytes, sizeof bytes);
-        *block = {Load16(bytes), Load16(bytes + 2), Load32(bytes + 4)};
-        return block->size >= kMinBlockSize && at + std::uint64_t{block->size} <= length;
-    };
-    std::uint32_t first = std::clamp(Header32(kNodeEndAt), kHeaderSize, length);
-    Block block;
-    while (nextBlock(first, &block) && block.inUse == 0) first += block.size;
-
-    Modify([&] {
-        WriteFreshHeader(1, first, length, 0);
-        std::uint32_t records = 0;
-        for (std::uint32_t at = first; nextBlock(at, &block); at += block.size) {
-            if (block.inUse != 0) ++records;
-        }
-        while (std::uint64_t{NodeCapacity()} < std::uint64_t{records} * 2) GrowNodeArea();
-        const std::uint32_t capacity = NodeCapacity();
-        FormatFreeNodes(kHeaderSize, kHeaderSize + capacity * kNodeSize, 0);
-        SetHeader32(kFreeNodeAt, capacity > 0 ? kHeaderSize : 0);
-
-        std::uint32_t indexed = 0;
-        const std::uint32_t end = Header32(kFileEndAt);
-        std::uint32_t at = Header32(kNodeEndAt);
-        bool damaged = false;
-        for (; at < end; at += block.size) {
-            busyIndicator_->Tick();
-            if (!nextBlock(at, &block) || block.inUse > 1) {
-                damaged = true;
-                break;
+    const std::uint64_t length = length_;
+    std::uint64_t at = std::clamp<std::uint64_t>(Header32(kNodeEndAt), kHeaderSize, length);
+    std::uint32_t recovered = 0;
+    while (at < length) {
+        busyIndicator_->Tick();
+        std::optional<TBERecord> record;
+        std::uint16_t size = 0;
+        if (at + 8 <= length) {
+            std::uint8_t head[4];
+            ReadAt(at, head, sizeof head);
+            size = Load16(head);
+            const std::uint16_t inUse = Load16(head + 2);
+            if (size >= kMinBlockSize && at + size <= length && inUse <= 1) {
+                if (inUse == 0) {
+                    at += size;
+                    continue;
+                }
+                std::vector<std::uint8_t> bytes(size);
+                ReadAt(at, bytes.data(), bytes.size());
+                record = ParseRecordBlock(bytes);
             }
-            if (block.inUse == 0) {
-                FreeBlock(at);
-                continue;
-            }
-            TBERecord record;
-            try {
-                ReadRecordAt(at, record);
-            } catch (const TBEBadFileErrorException&) {
-                damaged = true;
-                break;
-            }
-            if (IndexDuringRebuild(at, UpperKey(record.source))) ++indexed;
         }
-        SetHeader32(kRecordCountAt, indexed);
-        if (!damaged) return;
-        const std::string recovered = std::to_string(indexed);
-        const std::string wanted = std::to_string(expected);
-        if (helper_->Confirm(TBEFile_Helper::kDamagedArchiveMessage, recovered.c_str(),
-                             wanted.c_str(), nullptr, nullptr) != 1) {
-            ThrowBadFile();
+        if (!record) {
+            const std::string got = std::to_string(recovered);
+            const std::string wanted = std::to_string(expected);
+            return helper_->Confirm(TBEFile_Helper::kDamagedArchiveMessage, got.c_str(),
+                                    wanted.c_str(), nullptr, nullptr) == 1;
         }
-        FreeDamagedTail(at);
-    });
-}
-
-// Puts a record found by the rebuild into both tries; false when its key is
-// indexed already (the block is freed) or cannot be.
-bool TBE_File::IndexDuringRebuild(std::uint32_t block, const std::string& key) {
-    if (key.empty()) {
-        FreeBlock(block);
-        return false;
-    }
-    if (Header32(kForwardTrie.rootAt) == 0) {
-        const std::uint32_t forward = TakeNode();
-        const std::uint32_t backward = TakeNode();
-        SetNodeRecord(forward, block);
-        SetNodeRecord(backward, block);
-        SetBlockNode(block, kForwardTrie, forward);
-        SetBlockNode(block, kBackwardTrie, backward);
-        InsertFirst(kForwardTrie, forward, key);
-        InsertFirst(kBackwardTrie, backward, key);
-        return true;
-    }
-    const SearchResult forwardCandidate = Search(kForwardTrie, key);
-    const SearchResult backwardCandidate = Search(kBackwardTrie, key);
-    if (forwardCandidate.candidate == 0 || backwardCandidate.candidate == 0) ThrowBadFile();
-    const auto forwardBit = FirstDifferingBit(key, KeyOfNode(forwardCandidate.candidate), true);
-    const auto backwardBit = FirstDifferingBit(key, KeyOfNode(backwardCandidate.candidate), false);
-    if (!forwardBit || !backwardBit || *forwardBit >= kNoBit || *backwardBit >= kNoBit) {
-        FreeBlock(block);
-        return false;
-    }
-    const std::uint32_t forward = TakeNode();
-    const std::uint32_t backward = TakeNode();
-    SetNodeRecord(forward, block);
-    SetNodeRecord(backward, block);
-    SetBlockNode(block, kForwardTrie, forward);
-    SetBlockNode(block, kBackwardTrie, backward);
-    Insert(kForwardTrie, forward, key, *forwardBit);
-    Insert(kBackwardTrie, backward, key, *backwardBit);
-    return true;
-}
-
-// The damaged rest of the file becomes free blocks of at most 65535 bytes.
-void TBE_File::FreeDamagedTail(std::uint32_t at) {
-    std::uint32_t end = Header32(kFileEndAt);
-    if (end - at < kMinBlockSize) {
-        end = at + kMinBlockSize;
-        SetHeader32(kFileEndAt, end);
-    }
-    while (at < end) {
-        std::uint32_t size = std::min(end - at, kMaxBlockSize);
-        if (end - at - size != 0 && end - at - size < kMinBlockSize) size -= kMinBlockSize;
-        std::vector<std::uint8_t> bytes(kMinBlockSize, 0);
-        Store16(bytes.data(), size);
-        WriteAt(at, bytes.data(), bytes.size());
-        FreeBlock(at);
+        std::string key = record->source;
+        TBERecord known;
+        if (!rebuilt.FindExact(key, known, true) && rebuilt.AddRecord(key, *record)) ++recovered;
         at += size;
     }
+    return true;
 }
 
 // ---------------------------------------------------------------------------
 // Conversion of the previous format
 
-namespace {
-
-// A unique file beside `path`; its name is returned, the file is empty.
-std::string CreateTemporaryBeside(const std::string& path) {
-    std::string pattern = path + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) ThrowFileErrorFromErrno(path.c_str());
-    ::close(fd);
-    return pattern;
-}
-
-std::string SiblingWithSuffix(const std::string& path, const char* suffix) {
-    return (path.size() >= 4 ? path.substr(0, path.size() - 4) : path) + suffix;
-}
-
-}  // namespace
-
 bool TBE_File::ConvertOldArchive() {
     RequireWritableOrClose();
-    std::string converted;
-    bool damaged = false;
-    Locked(true, [&] {
-        converted = CreateTemporaryBeside(path_);
-        try {
-            damaged = !CopyOldRecordsTo(converted);
-        } catch (...) {
-            ::unlink(converted.c_str());
-            throw;
-        }
-    });
-    // Only the complete new file replaces the old one.
-    if (::rename(converted.c_str(), path_.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(converted.c_str());
-        throw FileException(path_.c_str(), error);
-    }
     const std::string path = path_;
+    bool complete = false;
+    const bool replaced = Locked(true, [&] {
+        return ReplaceWithNewArchive([&](TBE_File& converted) {
+            complete = CopyOldRecordsTo(converted);
+            return true;
+        });
+    });
     Close();
-    if (Open(path, true)) return false;
-    return !damaged;
+    return replaced && OpenFile(path, true) == Soundness::Sound && complete;
 }
 
 // Reads the records of a version 1-3 archive into a new archive at `target`;
 // false when the walk stopped at a damaged block.
-bool TBE_File::CopyOldRecordsTo(const std::string& target) {
-    TBE_File converted(busyIndicator_, helper_);
-    converted.Open(target, true);
+bool TBE_File::CopyOldRecordsTo(TBE_File& converted) {
     const std::uint64_t length = length_;
     std::set<std::uint32_t> deleted;
     for (std::uint32_t at = Header32(kOldDeletedHeadAt); at != 0;) {
@@ -1348,7 +1299,6 @@ bool TBE_File::CopyOldRecordsTo(const std::string& target) {
         }
         at += size;
     }
-    converted.Flush();
     return true;
 }
 

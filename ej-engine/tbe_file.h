@@ -179,10 +179,11 @@ class TBE_File : public virtual SimpleFileLock_ {
     std::uint16_t Header16(std::uint32_t at) const;
     void SetHeader32(std::uint32_t at, std::uint32_t value);
     void SetHeader16(std::uint32_t at, std::uint16_t value);
-    void WriteFreshHeader(std::uint16_t writeFlag, std::uint32_t nodeEnd, std::uint32_t fileEnd,
-                          std::uint32_t recordCount);
     void InitialiseNewArchive();
     enum class Soundness { Sound, NeedsRecovery };
+    Soundness OpenFile(const std::string& path, bool writable);
+    bool IsReplaced();
+    void ReopenIfReplaced();
     Soundness CheckConsistency();
     std::uint64_t CountForwardNodes();
 
@@ -203,6 +204,7 @@ class TBE_File : public virtual SimpleFileLock_ {
     std::uint32_t RecordAreaEnd() const;
     Block ReadBlock(std::uint32_t at);
     void ReadRecordAt(std::uint32_t at, TBERecord& record);
+    static std::optional<TBERecord> ParseRecordBlock(const std::vector<std::uint8_t>& bytes);
     void WriteRecordBlock(std::uint32_t at, std::uint32_t size, const TBERecord& record,
                           std::uint32_t forwardNode, std::uint32_t backwardNode);
     std::uint32_t StoreRecord(const TBERecord& record, std::uint32_t forwardNode,
@@ -228,10 +230,10 @@ class TBE_File : public virtual SimpleFileLock_ {
     std::uint32_t AddLocked(const std::string& key, TBERecord& record);
     bool ReplaceLocked(TBERecord& record);
     void DeleteLocked(std::uint32_t forwardNode);
-    void RebuildLocked();
-    bool IndexDuringRebuild(std::uint32_t block, const std::string& key);
-    void FreeDamagedTail(std::uint32_t at);
-    bool CopyOldRecordsTo(const std::string& target);
+    template <class Fill>
+    bool ReplaceWithNewArchive(Fill&& fill);
+    bool CopyRecordsTo(TBE_File& rebuilt);
+    bool CopyOldRecordsTo(TBE_File& converted);
 
     TBE_BusyIndicator* busyIndicator_;
     TBEFile_Helper* helper_;
@@ -241,7 +243,6 @@ class TBE_File : public virtual SimpleFileLock_ {
     std::array<std::uint8_t, kHeaderSize> header_{};
     std::uint64_t length_ = 0;
     int writeDepth_ = 0;
-    bool rebuilding_ = false;
     bool needsRecovery_ = false;
     std::recursive_mutex operationMutex_;
     std::function<void()> writeObserver_;

@@ -605,6 +605,25 @@ TEST_F(TBEFileTest, HeaderChecksAtOpen) {
     EXPECT_EQ(Walk(file).size(), 2u);
 }
 
+// A rebuild replaces the file; other opens follow it at their next use.
+TEST_F(TBEFileTest, OtherOpensFollowARebuiltArchive) {
+    NewArchive();
+    AddExamples(Path(), 3);
+    TBE_File other;
+    other.Open(Path(), true);
+    {
+        TBE_File rebuilding;
+        rebuilding.Open(Path(), true);
+        ASSERT_TRUE(rebuilding.Rebuild());
+    }
+    TBERecord record = Rec("added after the rebuild");
+    std::string key = record.source;
+    ASSERT_TRUE(other.AddRecord(key, record));
+    TBE_File reader;
+    EXPECT_FALSE(reader.Open(Path(), false));
+    EXPECT_EQ(Contents(reader).size(), 4u);
+}
+
 TEST_F(TBEFileTest, ReadOnlyArchivesRefuseChanges) {
     writeText(Path(), "");
     TBE_File file;
@@ -619,7 +638,7 @@ TEST_F(TBEFileTest, ReadOnlyArchivesRefuseChanges) {
     EXPECT_THROW(file.GetRecordCount(), TBE_File::TBEFileNotOpenErrorException);
 }
 
-TEST_F(TBEFileTest, RebuildFreesADamagedTailWhenConfirmed) {
+TEST_F(TBEFileTest, RebuildDropsADamagedTailWhenConfirmed) {
     NewArchive();
     {
         TBE_File file;
@@ -641,6 +660,7 @@ TEST_F(TBEFileTest, RebuildFreesADamagedTailWhenConfirmed) {
         EXPECT_FALSE(file.Recover(1));  // the default helper says no
         EXPECT_FALSE(file.IsOpen());
     }
+    EXPECT_EQ(readText(Path("copy.tma")), bytes);  // a failed rebuild changes nothing
     RecoveringHelper helper;
     TBE_File file(nullptr, &helper);
     ASSERT_FALSE(file.Open(Path(), true));
@@ -648,8 +668,12 @@ TEST_F(TBEFileTest, RebuildFreesADamagedTailWhenConfirmed) {
     EXPECT_EQ(Walk(file).size(), 3u);
     TBERecord record = Rec("record 4");
     std::string key = record.source;
-    EXPECT_TRUE(file.AddRecord(key, record));  // into the freed tail
-    EXPECT_EQ(readText(Path()).size(), bytes.size());
+    EXPECT_TRUE(file.AddRecord(key, record));
+    // The rebuilt archive replaced the old one; nothing else is left beside it.
+    for (const auto& entry : std::filesystem::directory_iterator(dir_.path())) {
+        const auto name = entry.path().filename().string();
+        EXPECT_TRUE(name == "examples.tma" || name == "copy.tma") << name;
+    }
 }
 
 // The previous format: u16 size and in-use word, two ignored words, the

@@ -1,14 +1,28 @@
 // Opens any input as a translation-memory archive, rebuilds it when it asks
 // for it, walks and searches every record and changes it: failures must be
 // the archive's own exceptions or file errors, never a crash or hang.
+#include <stdlib.h>
+#include <unistd.h>
+
 #include <cstdint>
+#include <filesystem>
+#include <fstream>
 #include <set>
 
 #include "ej-engine/tbe_file.h"
 #include "ej-engine/tma_search.h"
-#include "fuzz/fuzz_file_support.h"
 
 namespace {
+
+// The rebuild writes its new archive beside the old one, so the input lives
+// in a real folder of this process.
+const std::string& ArchivePath() {
+    static const std::string path = [] {
+        std::string pattern = (std::filesystem::temp_directory_path() / "tma-fuzz-XXXXXX").string();
+        return std::string(::mkdtemp(pattern.data())) + "/input.tma";
+    }();
+    return path;
+}
 
 struct ConfirmingHelper : TBEFile_Helper {
     int Confirm(int, const char*, const char*, const void*, const void*) override { return 1; }
@@ -20,12 +34,12 @@ struct ConfirmingHelper : TBEFile_Helper {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    FuzzInputFile input(data, size);
-    if (!input.ok()) return 0;
+    std::ofstream(ArchivePath(), std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
     try {
         ConfirmingHelper helper;
         TBE_File file(nullptr, &helper);
-        if (file.Open(input.name(), true)) return 0;
+        if (file.Open(ArchivePath(), true)) return 0;
         TBERecord record;
         std::string probe = "\x01";
         file.FindExact(probe, record, true);
