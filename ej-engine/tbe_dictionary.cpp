@@ -4,6 +4,7 @@ TBEDictionary::TBEDictionary(TBE_BusyIndicator* busyIndicator, TBEFile_Helper* h
     : busyIndicator_(busyIndicator), helper_(helper) {}
 
 bool TBEDictionary::Open(const std::string& path, bool writable, int argument) {
+    file_.reset();
     auto file = std::make_unique<TBE_File>(busyIndicator_, helper_);
     const bool result = file->Open(path, writable, argument);
     file_ = std::move(file);

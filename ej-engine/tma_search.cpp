@@ -10,6 +10,8 @@
 
 namespace {
 
+constexpr std::size_t kMaxWordTableCells = std::size_t{1} << 24;
+
 // Punctuation of the relaxed search; with the space, the word delimiters.
 constexpr std::string_view kPunctuation = ".,?\"'?<>{}()*&#`|[]\\/$@~-_=+^%";
 
@@ -155,6 +157,9 @@ bool IsSimilarSentence(const std::string& sentence, const std::string& candidate
         n * 100 / m < static_cast<std::size_t>(minimumSimilarity)) {
         return false;
     }
+    // The word table is m x n bytes; texts of thousands of words are no
+    // sentences, and their 8-bit counts would wrap anyway.
+    if (m * n > kMaxWordTableCells) return false;
     const auto word = [](const std::string& of, const Word& w) {
         return std::string_view(of).substr(w.start, w.end - w.start);
     };
