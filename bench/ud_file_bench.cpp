@@ -6,7 +6,9 @@
 #include <memory>
 #include <string>
 
+#include "ej-engine/ud_dictionary.h"
 #include "ej-engine/ud_file.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -36,15 +38,18 @@ struct BigDictionary {
     BigDictionary() {
         std::string pattern = (std::filesystem::temp_directory_path() / "zt-ud-XXXXXX").string();
         folder = ::mkdtemp(pattern.data());
-        file = std::make_unique<UDFile_EX_50>((folder / "big.ZPUEJ").string(), true);
+        auto created = std::make_unique<UDFile_EX_50>((folder / "big.ZPUEJ").string(), true);
+        file = created.get();
         for (unsigned i = 0; i < kEntries; ++i) file->AddEntry(NounFor(WordFor(i)));
+        object = std::make_shared<UDFileObject>(std::move(created));
     }
     ~BigDictionary() {
-        file.reset();
+        object.reset();
         std::filesystem::remove_all(folder);
     }
     std::filesystem::path folder;
-    std::unique_ptr<UDFile_EX_50> file;
+    std::shared_ptr<UDFileObject> object;
+    UDFile_EX_50* file;  // owned by the object
 };
 
 BigDictionary& Dictionary() {
@@ -62,8 +67,21 @@ void BM_UserDictionaryLookup(benchmark::State& state) {
 }
 BENCHMARK(BM_UserDictionaryLookup);
 
+// The same through the dictionary model, every entry of the word delivered.
+void BM_UserDictionaryRepLookup(benchmark::State& state) {
+    const Dictionary_EX dictionary = CreateUserDictionary(Dictionary().object, true);
+    unsigned n = 0;
+    for (auto _ : state) {
+        const std::string word = Utf16ToUtf8(WordFor(n++ * 7919 % kEntries));
+        for (auto it = dictionary.LookupString(word); !it.AtEnd(); it.Next()) {
+            benchmark::DoNotOptimize(it.Current());
+        }
+    }
+}
+BENCHMARK(BM_UserDictionaryRepLookup);
+
 void BM_UserDictionaryAdd(benchmark::State& state) {
-    UDFile_EX_50& file = *Dictionary().file;
+    UDFileObject& file = *Dictionary().object;
     static unsigned n = kEntries;  // runs of the benchmark go on with new words
     for (auto _ : state) file.AddEntry(NounFor(WordFor(n++)));
 }

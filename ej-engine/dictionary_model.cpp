@@ -1,5 +1,6 @@
 #include "ej-engine/dictionary_model.h"
 
+#include <algorithm>
 #include <cstring>
 
 Dictionary_EX Dictionary_EX::FromRep(DictionaryRep_EX* rep) {
@@ -62,9 +63,10 @@ Dictionary_EX Entry_EX::GetDictionary() const { return rep()->GetDictionary(); }
 
 std::string Entry_EX::GetText() const {
     if (const char* text = rep()->GetTextPointer()) return text;
-    char buffer[256] = {};
-    rep()->CopyText(buffer, sizeof buffer - 1);
-    return buffer;
+    // Sized from the text: user headwords run to 1,023 bytes.
+    std::string text(static_cast<std::size_t>(std::max(rep()->GetTextLength(), 0)), '\0');
+    rep()->CopyText(text.data(), text.size());
+    return text.substr(0, text.find('\0'));
 }
 
 ForwardIterator<FinePOS_EX> Entry_EX::GetFinePOSes() const { return rep()->GetFinePOSes(); }

@@ -420,14 +420,15 @@ class MaybeAnyLongerCallback {
     virtual void MaybeAnyLonger() = 0;
 };
 
+// A weight of exactly -1.0 marks a translation the user disabled.
 class DictionaryLearningInterface_ : public DictionaryInterface_ {
   public:
     virtual void ResetAll() = 0;
     virtual bool GetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-                           std::uint32_t& weight) = 0;
+                           float& weight) = 0;
     virtual void ResetWeight(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase) = 0;
     virtual void Learn(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
-                       std::uint32_t weight) = 0;
+                       float weight) = 0;
     virtual bool IsActive() = 0;
     virtual void Save() = 0;
 };

@@ -174,17 +174,18 @@ TEST(TemporaryDictionary, LearningInterfaceByExactName) {
     FinePOS_EX f = entry.AddFinePOS();
     Paraphrase_EX p = f.AddParaphrase();
     Paraphrase_EX q = f.AddParaphrase();
-    std::uint32_t weight = 0;
+    float weight = 0;
     EXPECT_FALSE(learning->GetWeight(f, p, weight));
-    learning->Learn(f, p, 10);
-    learning->Learn(f, p, 20);
-    learning->Learn(f, q, 30);
+    learning->Learn(f, p, 0.25f);
+    learning->Learn(f, p, -1.0f);
+    learning->Learn(f, q, 1.5f);  // kept as given, not clamped
     ASSERT_TRUE(learning->GetWeight(f, p, weight));
-    EXPECT_EQ(weight, 20u);
+    EXPECT_EQ(weight, -1.0f);
     // Removing a paraphrase forgets its weight; the others keep theirs.
     entry.rep()->RemoveParaphrase(f.key(), p);
     EXPECT_FALSE(learning->GetWeight(f, p, weight));
-    EXPECT_TRUE(learning->GetWeight(f, q, weight));
+    ASSERT_TRUE(learning->GetWeight(f, q, weight));
+    EXPECT_EQ(weight, 1.5f);
     entry.rep()->RemoveFinePOS(f);
     EXPECT_FALSE(learning->GetWeight(f, q, weight));
 }

@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "platform/win32/codepage.h"
+
 namespace ej {
 
 std::string LowerAscii(std::string_view text) {
@@ -203,4 +205,10 @@ std::string ReadNextToken(const char*& cursor) {
     const char* begin = cursor;
     while (*cursor != 0 && !IsAsciiSpace(static_cast<unsigned char>(*cursor))) ++cursor;
     return std::string(begin, cursor);
+}
+
+std::string LowerNarrowText(std::string_view text) {
+    std::u16string wide = AnsiToWide(text);
+    for (auto& c : wide) c = FoldWide(c);
+    return WideToAnsi(wide);
 }

@@ -66,3 +66,7 @@ std::string NthWordFromEnd(std::string_view text, int k);
 // Skips ASCII white space, returns the following run of other bytes and moves
 // the cursor after it; an empty string at the end of the text.
 std::string ReadNextToken(const char*& cursor);
+
+// The narrow (ANSI code page) text with its letters lowered through wide
+// characters, so that trail bytes of two-byte characters stay untouched.
+std::string LowerNarrowText(std::string_view text);

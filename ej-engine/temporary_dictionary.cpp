@@ -118,7 +118,7 @@ using ParaphrasesIteratorRep =
 class TempDict_EX_DictionaryLearningInterface final : public DictionaryLearningInterface_ {
   public:
     void ResetAll() override { weights_.clear(); }
-    bool GetWeight(const FinePOS_EX& f, const Paraphrase_EX& p, std::uint32_t& weight) override {
+    bool GetWeight(const FinePOS_EX& f, const Paraphrase_EX& p, float& weight) override {
         auto it = weights_.find(Key{f, p});
         if (it == weights_.end()) return false;
         weight = it->second;
@@ -127,7 +127,7 @@ class TempDict_EX_DictionaryLearningInterface final : public DictionaryLearningI
     void ResetWeight(const FinePOS_EX& f, const Paraphrase_EX& p) override {
         weights_.erase(Key{f, p});
     }
-    void Learn(const FinePOS_EX& f, const Paraphrase_EX& p, std::uint32_t weight) override {
+    void Learn(const FinePOS_EX& f, const Paraphrase_EX& p, float weight) override {
         weights_[Key{f, p}] = weight;
     }
     bool IsActive() override { return true; }
@@ -175,13 +175,21 @@ class TempDict_EX_DictionaryLearningInterface final : public DictionaryLearningI
             }
         }
     }
-    std::map<Key, std::uint32_t, KeyLess> weights_;
+    std::map<Key, float, KeyLess> weights_;
 };
 
 class EntryRep_EX_Temporary final : public EntryRep_EX {
   public:
     EntryRep_EX_Temporary(std::shared_ptr<TemporaryDictionaryLink> link, std::string headword)
         : link_(std::move(link)), headword_(std::move(headword)) {}
+    ~EntryRep_EX_Temporary() override {
+        // The two chains of an entry may point at each other; a removed record
+        // is never pointed at by a live one.
+        for (auto& [key, record] : finePOSes_) {
+            record->next.reset();
+            record->nextInGroup.reset();
+        }
+    }
 
     Dictionary_EX GetDictionary() override;
     int GetTextLength() override { return static_cast<int>(headword_.size()); }

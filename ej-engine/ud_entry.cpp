@@ -3,6 +3,7 @@
 #include <map>
 
 #include "ej-engine/dictionary_exceptions.h"
+#include "ej-engine/dictionary_text_helpers.h"
 #include "ej-engine/multi_stream_file.h"
 
 namespace {
@@ -51,13 +52,6 @@ const std::map<std::string, std::string>& HeaderKeys() {
         {"LanguagePair", "English to Japanese"},
     };
     return keys;
-}
-
-std::string TrimAscii(std::string_view text) {
-    const auto space = [](char c) { return c == ' ' || (c >= '\t' && c <= '\r'); };
-    while (!text.empty() && space(text.front())) text.remove_prefix(1);
-    while (!text.empty() && space(text.back())) text.remove_suffix(1);
-    return std::string(text);
 }
 
 }  // namespace
@@ -176,14 +170,7 @@ void UDEntryInOSS_EX::WriteTo(MultiStreamFile& file) const {
     file.Write(record.data(), record.size());
 }
 
-std::string UDFileHeader::Text() {
-    std::string text;
-    for (const auto& [key, value] : HeaderKeys()) {
-        if (!text.empty()) text += '\n';
-        text += key + "=" + value;
-    }
-    return text;
-}
+std::string UDFileHeader::Text() { return FormatPropertyList(HeaderKeys(), '\n'); }
 
 void UDFileHeader::Write(MultiStreamFile& file) {
     const std::string text = Text();
@@ -196,22 +183,7 @@ void UDFileHeader::Check(MultiStreamFile& file) {
     while (end < bytes.size() && bytes[end] != 0) ++end;
     if (end == bytes.size()) throw UDEntryBadFormatException();
     const std::string_view text(reinterpret_cast<const char*>(bytes.data()), end);
-    std::map<std::string, std::string> pairs;
-    std::size_t start = 0;
-    while (start <= text.size()) {
-        std::size_t stop = text.find('\n', start);
-        if (stop == std::string_view::npos) stop = text.size();
-        const std::string_view piece = text.substr(start, stop - start);
-        if (!piece.empty()) {
-            const std::size_t equals = piece.find('=');
-            const std::string key = TrimAscii(piece.substr(0, equals));
-            const std::string value = equals == std::string_view::npos
-                                          ? std::string()
-                                          : TrimAscii(piece.substr(equals + 1));
-            pairs.emplace(key, value);
-        }
-        start = stop + 1;
-    }
+    const auto pairs = ParsePropertyList(text, '\n');
     const auto value = [&](const char* key) {
         const auto found = pairs.find(key);
         return found == pairs.end() ? std::string() : found->second;

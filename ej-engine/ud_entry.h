@@ -85,6 +85,11 @@ int CompareUDEntries(const UDEntryInOSS_EX& a, const UDEntryInOSS_EX& b);
 std::string UTF16ToUTF8(std::u16string_view text);
 std::u16string UTF8ToUTF16(std::string_view bytes);
 
+// Texts of entries in code page 932, or in the ANSI code page where 932 has
+// no form for them.
+std::string ToShiftJISOrAnsi(std::u16string_view text);
+std::u16string FromShiftJISOrAnsi(std::string_view text);
+
 // The header stream of a user dictionary.
 struct UDFileHeader {
     static void Write(MultiStreamFile& file);

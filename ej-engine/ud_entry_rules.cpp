@@ -2,12 +2,12 @@
 // user-dictionary entries.
 #include <algorithm>
 
+#include "ej-engine/semantic_categories.h"
+#include "ej-engine/sjis_text.h"
 #include "ej-engine/ud_entry.h"
 #include "platform/win32/codepage.h"
 
 namespace {
-
-constexpr unsigned kShiftJis = 932;
 
 struct Usage {
     unsigned forms;
@@ -43,22 +43,6 @@ Usage UsageOf(const UDEntryInOSS_EX& e) {
     }
 }
 
-std::string ToShiftJIS(std::u16string_view text) {
-    try {
-        return WideToMultiByte(kShiftJis, text, InvalidText::Strict);
-    } catch (const TextConversionError&) {
-        return WideToAnsi(text);
-    }
-}
-
-std::u16string FromShiftJIS(std::string_view text) {
-    try {
-        return MultiByteToWide(kShiftJis, text, InvalidText::Strict);
-    } catch (const TextConversionError&) {
-        return AnsiToWide(text);
-    }
-}
-
 bool IsLeadByte(std::uint8_t byte) { return (byte >= 0x81 && byte <= 0x9F) || byte >= 0xE0; }
 
 // Whether every byte begins or continues a well-formed code-page-932 character.
@@ -75,15 +59,12 @@ bool IsWellFormedShiftJIS(std::string_view text) {
 
 bool IsAsciiSpace(std::uint32_t c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// Runs of bytes without ASCII white space.
-std::vector<std::string_view> WordsOf(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsAsciiSpace(static_cast<std::uint8_t>(text[i]))) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !IsAsciiSpace(static_cast<std::uint8_t>(text[i]))) ++i;
-        if (i > start) words.push_back(text.substr(start, i - start));
+// The words of a text, as the dictionaries split them.
+std::vector<std::string> WordsOf(const std::string& text) {
+    std::vector<std::string> words;
+    const char* cursor = text.c_str();
+    for (std::string word = ReadNextToken(cursor); !word.empty(); word = ReadNextToken(cursor)) {
+        words.push_back(std::move(word));
     }
     return words;
 }
@@ -105,7 +86,7 @@ std::u16string CollapseSpaces(std::u16string_view text) {
 
 // Trims ASCII white space and ideographic spaces through the code-page-932 form.
 std::u16string TrimTranslation(const std::u16string& text) {
-    const std::string narrow = ToShiftJIS(text);
+    const std::string narrow = ToShiftJISOrAnsi(text);
     std::size_t start = 0;
     std::size_t end = narrow.size();
     for (;;) {
@@ -134,7 +115,7 @@ std::u16string TrimTranslation(const std::u16string& text) {
         }
         break;
     }
-    return FromShiftJIS(std::string_view(narrow).substr(start, end - start));
+    return FromShiftJISOrAnsi(std::string_view(narrow).substr(start, end - start));
 }
 
 char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; }
@@ -255,7 +236,7 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
         const bool empty = Postposition[i].empty();
         if (i >= required && !empty) fail(12, 14, static_cast<int>(i));
         if (i < required && empty) fail(12, 12, static_cast<int>(i));
-        if (i < required && !empty && !IsWellFormedShiftJIS(ToShiftJIS(Postposition[i]))) {
+        if (i < required && !empty && !IsWellFormedShiftJIS(ToShiftJISOrAnsi(Postposition[i]))) {
             fail(12, 4, static_cast<int>(i));
         }
     }
@@ -276,31 +257,43 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
     if (headword < 0) {
         fail(8, 7, 0);
     } else {
-        const std::string narrow = ToShiftJIS(SourceInflection[headword]);
+        const std::string narrow = ToShiftJISOrAnsi(SourceInflection[headword]);
         if (narrow.size() > 1023) fail(8, 9, 0);
         const bool doubleByte = std::any_of(narrow.begin(), narrow.end(), [](char c) {
             return IsLeadByte(static_cast<std::uint8_t>(c));
         });
         if (doubleByte || !IsWellFormedShiftJIS(narrow)) fail(8, 4, headword);
         const auto words = WordsOf(narrow);
-        if (std::any_of(words.begin(), words.end(), [](auto w) { return w.size() > 80; })) {
+        if (std::any_of(words.begin(), words.end(),
+                        [](const std::string& w) { return w.size() > 80; })) {
             fail(8, 5, headword);
         }
         if (words.size() > 255) fail(8, 6, headword);
     }
     if (TranslationBaseForm.empty()) fail(10, 8, 0);
     if (TranslationBaseForm.size() > 1023) fail(10, 9, 0);
-    if (!IsWellFormedShiftJIS(ToShiftJIS(TranslationBaseForm))) fail(10, 4, 0);
+    if (!IsWellFormedShiftJIS(ToShiftJISOrAnsi(TranslationBaseForm))) fail(10, 4, 0);
     for (unsigned i = forms; i < 5; ++i) {
         if (!SourceInflection[i].empty()) fail(8, 18, static_cast<int>(i));
     }
     for (unsigned i = GetSemanticSlotCount(); i < 3; ++i) {
         if (!SemanticSlot[i].empty()) fail(9, 19, static_cast<int>(i));
     }
+    for (unsigned i = 0; i < GetSemanticSlotCount() && i < 3; ++i) {
+        const std::string text = ToShiftJISOrAnsi(SemanticSlot[i]);
+        CaseSlot parsed;
+        bool truncated = false;
+        try {
+            ParseSemanticSlotText(parsed, text.c_str(), false, &truncated);
+            if (truncated) fail(9, 21, static_cast<int>(i), "8");
+        } catch (const UserSemantics::InvalidSemanticLabel& bad) {
+            fail(9, 20, static_cast<int>(i), bad.label());
+        }
+    }
     const bool patternAllowed =
         SourcePOS == Adjective || SourcePOS == Verb || SourcePOS == PrepositionalPhrase;
     if (!TranslationInflectionPattern.empty() && !patternAllowed) fail(11, 22, 0);
-    if (!IsWellFormedShiftJIS(ToShiftJIS(TranslationInflectionPattern))) fail(11, 4, 0);
+    if (!IsWellFormedShiftJIS(ToShiftJISOrAnsi(TranslationInflectionPattern))) fail(11, 4, 0);
     if (TranslationInflectionPattern.size() >= 1040) fail(11, 9, 0);
     if (!CheckParticleWords(callback)) ok = false;
 
@@ -312,7 +305,7 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
 bool UDEntryInOSS_EX::CheckParticleWords(ErrorCallback* callback) const {
     if (SourcePOS == Adjective) {
         if (AdjSubtype != 2) return true;
-        if (WordsOf(ToShiftJIS(SourceInflection[0])).size() < 2) {
+        if (WordsOf(ToShiftJISOrAnsi(SourceInflection[0])).size() < 2) {
             Report(callback, 8, 1, 0);
             return false;
         }
@@ -329,7 +322,7 @@ bool UDEntryInOSS_EX::CheckParticleWords(ErrorCallback* callback) const {
     std::vector<std::string> remembered;
     for (unsigned i = 0; i < GetSourceFormCount(); ++i) {
         if (SourceInflection[i].empty()) continue;
-        const std::string narrow = ToShiftJIS(SourceInflection[i]);
+        const std::string narrow = ToShiftJISOrAnsi(SourceInflection[i]);
         const auto words = WordsOf(narrow);
         if (first) {
             if (words.size() < n + 1) {
@@ -392,4 +385,22 @@ int CompareUDEntries(const UDEntryInOSS_EX& a, const UDEntryInOSS_EX& b) {
     }
     if (const int r = CompareUnits(a.Postposition[0], b.Postposition[0]); r != 0) return r;
     return CompareUnits(a.Postposition[1], b.Postposition[1]);
+}
+
+constexpr unsigned kShiftJis = 932;
+
+std::string ToShiftJISOrAnsi(std::u16string_view text) {
+    try {
+        return WideToMultiByte(kShiftJis, text, InvalidText::Strict);
+    } catch (const TextConversionError&) {
+        return WideToAnsi(text);
+    }
+}
+
+std::u16string FromShiftJISOrAnsi(std::string_view text) {
+    try {
+        return MultiByteToWide(kShiftJis, text, InvalidText::Strict);
+    } catch (const TextConversionError&) {
+        return AnsiToWide(text);
+    }
 }

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "ej-engine/dictionary_exceptions.h"
+#include "ej-engine/semantic_categories.h"
 
 namespace {
 
@@ -118,6 +119,14 @@ TEST(UDEntryRules, ValidationReports) {
     patternOnNoun.SourceInflection[0] = u"cat";
     patternOnNoun.TranslationBaseForm = u"\u732B";
     patternOnNoun.TranslationInflectionPattern = u"p";
+    Entry labelledNoun = patternOnNoun;
+    labelledNoun.TranslationInflectionPattern.clear();
+    labelledNoun.SemanticSlot[0] = u"vehicle  human";
+    Entry unknownLabel = labelledNoun;
+    unknownLabel.SemanticSlot[0] = u"human martian";
+    Entry nineLabels = labelledNoun;
+    nineLabels.SemanticSlot[0].clear();
+    for (int n = 0; n < 9; ++n) nineLabels.SemanticSlot[0] += SemanticLabelName(n) + u" ";
     Entry prepositionNoType;
     prepositionNoType.SourcePOS = Entry::Preposition;
     prepositionNoType.SourceInflection[0] = u"by";
@@ -134,6 +143,9 @@ TEST(UDEntryRules, ValidationReports) {
         {"81-byte word", longWord, {{8, 5, 0, ""}}},
         {"no translation", noTranslation, {{10, 8, 0, ""}}},
         {"semantic slot unused", slotUnused, {{9, 19, 0, ""}}},
+        {"semantic labels", labelledNoun, {}},
+        {"unknown semantic label", unknownLabel, {{9, 20, 0, "martian"}}},
+        {"nine semantic labels", nineLabels, {{9, 21, 0, "8"}}},
         {"pattern on a noun", patternOnNoun, {{11, 22, 0, ""}}},
         {"preposition", prepositionNoType, {{3, 11, 0, ""}, {4, 17, 0, ""}}},
         {"particle verb", Verb(3, {u"give up", u"gave up", u"given up", u"gives up"}), {}},

@@ -4,7 +4,6 @@
 
 #include "ej-engine/pos_tables.h"
 #include "ej-engine/sjis_text.h"
-#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -83,12 +82,8 @@ class LowerCaseWordsInterface_Lookup final : public LowerCaseWordsInterface_ {
     explicit LowerCaseWordsInterface_Lookup(DictionaryRep_EX* dictionary)
         : dictionary_(dictionary) {}
     bool Contains(const char* word) override {
-        std::u16string wide = AnsiToWide(word);
-        for (auto& c : wide) {
-            if (c >= u'A' && c <= u'Z') c = char16_t(c + 32);
-        }
         const Dictionary_EX dictionary = Dictionary_EX::FromRep(dictionary_);
-        for (auto it = dictionary.LookupString(WideToAnsi(wide)); !it.AtEnd(); it.Next()) {
+        for (auto it = dictionary.LookupString(LowerNarrowText(word)); !it.AtEnd(); it.Next()) {
             if (StartsLowerAscii(it.Current().GetText())) return true;
         }
         return false;

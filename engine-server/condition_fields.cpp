@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <stdexcept>
 
@@ -73,4 +75,34 @@ std::u16string PPED_UnescapeField(std::u16string_view field) {
         }
     }
     return result;
+}
+
+bool ReadConditionFileLines(const std::string& path, std::vector<std::u16string>* lines) {
+    lines->clear();
+    std::ifstream file(path, std::ios::binary);
+    if (!file) return false;
+    const std::string bytes((std::istreambuf_iterator<char>(file)),
+                            std::istreambuf_iterator<char>());
+    std::size_t offset = 0;
+    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
+        static_cast<unsigned char>(bytes[1]) == 0xFE)
+        offset = 2;
+    std::u16string text;
+    text.reserve((bytes.size() - offset) / 2);
+    for (std::size_t i = offset; i + 1 < bytes.size(); i += 2)
+        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
+                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
+    // Every line is handled, also a last one without a line feed.
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t next = text.find(u'\n', start);
+        next = next == std::u16string::npos ? text.size() : next + 1;
+        std::u16string_view line(text.data() + start, next - start);
+        start = next;
+        if (!line.empty() && line.front() == u'#') continue;
+        while (!line.empty() && (line.back() == u'\r' || line.back() == u'\n'))
+            line.remove_suffix(1);
+        lines->emplace_back(line);
+    }
+    return true;
 }

@@ -16,3 +16,9 @@ int PPED_ReadStringField(std::u16string_view line, std::size_t start, std::u16st
 
 // Resolves \\ \_ \n \r \t; a backslash before any other character is dropped.
 std::u16string PPED_UnescapeField(std::u16string_view field);
+
+#include <vector>
+
+// The lines of a UTF-16LE condition or rule file (an FF FE mark skipped), without their line
+// ends, "#" comment lines left out; false when the file cannot be opened.
+bool ReadConditionFileLines(const std::string& path, std::vector<std::u16string>* lines);

@@ -22,12 +22,15 @@ std::u16string_view DictionaryNameExtension(std::u16string_view name) {
     return name.substr(dot);
 }
 
-bool HasDictionarySuffix(std::u16string_view name, std::u16string_view suffix) {
-    std::u16string_view extension = DictionaryNameExtension(name);
-    if (extension.size() != suffix.size()) return false;
-    for (std::size_t i = 0; i < suffix.size(); ++i)
-        if (AsciiUpper(extension[i]) != AsciiUpper(suffix[i])) return false;
+bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i)
+        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
     return true;
+}
+
+bool HasDictionarySuffix(std::u16string_view name, std::u16string_view suffix) {
+    return EqualIgnoringAsciiCase(DictionaryNameExtension(name), suffix);
 }
 
 std::span<const std::u16string_view> AnnouncedDictionarySuffixes() { return kAnnouncedSuffixes; }

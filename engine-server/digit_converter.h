@@ -12,6 +12,7 @@ class DigitConverter : public Filter {
         : Filter(source, counter, store), mode_(mode) {}
 
     Token GetNextToken() override;
+    void SetMode(Mode mode) { mode_ = mode; }
 
   private:
     Mode mode_;

@@ -12,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine-server/chain_dictionaries.h"
 #include "engine-server/english_quote_closer.h"
 #include "engine-server/pipeline.h"
 #include "engine-server/user_sentence_end_finder.h"
@@ -35,7 +36,11 @@ class EnglishSentenceEnder : public Filter {
 
     // An empty path clears the conditions; otherwise they are read from the file.
     virtual void SetUserConditionsFile(const std::string& path);
+    // The request's dictionaries, for stages that read their word lists.
+    virtual void SetDictionaries(const DictionaryList& /*dictionaries*/) {}
     virtual void SetNewlineEndsSentence(bool /*ends*/) {}
+    // Whether the window starts right after a line break.
+    void SetAfterLineBreak(bool after) { afterLineBreak_ = after; }
     virtual void SetInnerStage(Filter* stage);
     // Serial numbers of periods that belong to heading numbers; owned by the chain.
     void SetNumberingPeriods(std::set<std::uint32_t>* periods) { numberingPeriods_ = periods; }

@@ -1,70 +1,83 @@
-// An in-memory IStream for tests, which can be told to fail or to stop short.
+// Streams on global memory for tests and fuzz targets, and a stream that
+// fails or stops short on demand.
 #pragma once
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
+#include <stdexcept>
 #include <vector>
 
-#include "platform/com/objidl.h"
+#include "platform/com/comobject.h"
+#include "platform/com/memstream.h"
 
-class TestMemoryStream final : public IStream {
-  public:
-    std::vector<BYTE> bytes;
-    std::size_t position = 0;
-    HRESULT failWith = S_OK;          // returned by every Read/Write when set
-    std::size_t capacity = SIZE_MAX;  // writes stop short beyond this size
+// A stream on a new block holding the bytes, positioned at the start.
+inline ComPtr<IStream> MemoryStreamWith(const std::vector<BYTE>& bytes = {}) {
+    ComPtr<IStream> stream;
+    if (FAILED(CreateStreamOnHGlobal(nullptr, TRUE, stream.put())))
+        throw std::runtime_error("CreateStreamOnHGlobal failed");
+    if (!bytes.empty() &&
+        FAILED(stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), nullptr)))
+        throw std::runtime_error("stream write failed");
+    LARGE_INTEGER start{};
+    stream->Seek(start, STREAM_SEEK_SET, nullptr);
+    return stream;
+}
 
-    TestMemoryStream() = default;
-    explicit TestMemoryStream(std::vector<BYTE> content) : bytes(std::move(content)) {}
-
-    HRESULT QueryInterface(REFIID riid, void** out) override {
-        if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
-            *out = this;
-            return S_OK;
-        }
-        *out = nullptr;
-        return E_NOINTERFACE;
+// The stream's contents, up to its size (not the whole block beneath it).
+inline std::vector<BYTE> StreamBytes(IStream* stream) {
+    STATSTG stat{};
+    HGLOBAL block = nullptr;
+    if (FAILED(stream->Stat(&stat, STATFLAG_NONAME)) ||
+        FAILED(GetHGlobalFromStream(stream, &block)))
+        throw std::runtime_error("not a stream on global memory");
+    std::vector<BYTE> bytes(static_cast<std::size_t>(stat.cbSize.QuadPart));
+    if (!bytes.empty()) {
+        std::memcpy(bytes.data(), GlobalLock(block), bytes.size());
+        GlobalUnlock(block);
     }
-    ULONG AddRef() override { return 1; }
-    ULONG Release() override { return 1; }
+    return bytes;
+}
+
+// Passes every call to a stream on memory, except that Read and Write fail
+// with failWith when it is set, and writes stop short beyond capacity bytes.
+class FaultyStream final : public ComObject<IStream> {
+  public:
+    HRESULT failWith = S_OK;
+    ULONGLONG capacity = UINT64_MAX;
+
+    explicit FaultyStream(const std::vector<BYTE>& bytes = {}) : inner_(MemoryStreamWith(bytes)) {}
 
     HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
         if (FAILED(failWith)) return failWith;
-        std::size_t n =
-            position < bytes.size() ? std::min<std::size_t>(cb, bytes.size() - position) : 0;
-        if (n) std::memcpy(pv, bytes.data() + position, n);
-        position += n;
-        if (pcbRead) *pcbRead = static_cast<ULONG>(n);
-        return n == cb ? S_OK : S_FALSE;
+        return inner_->Read(pv, cb, pcbRead);
     }
     HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) override {
         if (FAILED(failWith)) return failWith;
-        std::size_t n = position < capacity ? std::min<std::size_t>(cb, capacity - position) : 0;
-        if (bytes.size() < position + n) bytes.resize(position + n);
-        if (n) std::memcpy(bytes.data() + position, pv, n);
-        position += n;
-        if (pcbWritten) *pcbWritten = static_cast<ULONG>(n);
-        return S_OK;
+        ULARGE_INTEGER position{};
+        inner_->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &position);
+        ULONGLONG room = position.QuadPart < capacity ? capacity - position.QuadPart : 0;
+        return inner_->Write(pv, static_cast<ULONG>(std::min<ULONGLONG>(cb, room)), pcbWritten);
     }
     HRESULT Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* newPosition) override {
-        LONGLONG base = origin == STREAM_SEEK_SET   ? 0
-                        : origin == STREAM_SEEK_CUR ? static_cast<LONGLONG>(position)
-                                                    : static_cast<LONGLONG>(bytes.size());
-        position = static_cast<std::size_t>(base + move.QuadPart);
-        if (newPosition) newPosition->QuadPart = position;
-        return S_OK;
+        return inner_->Seek(move, origin, newPosition);
     }
-    HRESULT SetSize(ULARGE_INTEGER size) override {
-        bytes.resize(static_cast<std::size_t>(size.QuadPart));
-        return S_OK;
+    HRESULT SetSize(ULARGE_INTEGER size) override { return inner_->SetSize(size); }
+    HRESULT CopyTo(IStream* target, ULARGE_INTEGER cb, ULARGE_INTEGER* read,
+                   ULARGE_INTEGER* written) override {
+        return inner_->CopyTo(target, cb, read, written);
     }
-    HRESULT CopyTo(IStream*, ULARGE_INTEGER, ULARGE_INTEGER*, ULARGE_INTEGER*) override {
-        return E_NOTIMPL;
+    HRESULT Commit(DWORD flags) override { return inner_->Commit(flags); }
+    HRESULT Revert() override { return inner_->Revert(); }
+    HRESULT LockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER cb, DWORD type) override {
+        return inner_->LockRegion(offset, cb, type);
     }
-    HRESULT Commit(DWORD) override { return S_OK; }
-    HRESULT Revert() override { return S_OK; }
-    HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
-    HRESULT UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return E_NOTIMPL; }
-    HRESULT Stat(STATSTG*, DWORD) override { return E_NOTIMPL; }
-    HRESULT Clone(IStream**) override { return E_NOTIMPL; }
+    HRESULT UnlockRegion(ULARGE_INTEGER offset, ULARGE_INTEGER cb, DWORD type) override {
+        return inner_->UnlockRegion(offset, cb, type);
+    }
+    HRESULT Stat(STATSTG* stat, DWORD flags) override { return inner_->Stat(stat, flags); }
+    HRESULT Clone(IStream** out) override { return inner_->Clone(out); }
+
+  private:
+    ComPtr<IStream> inner_;
 };

@@ -21,3 +21,22 @@ bool IsPOSSettingEndKind(unsigned kind) { return IsPOSSettingKind(kind) && kind 
 std::uint16_t POSSettingKindToPOSCode(unsigned kind) {
     return IsPOSSettingKind(kind) ? kCodes[(kind - kPOSNoun) / 2] : 0x82;
 }
+
+std::pair<unsigned, unsigned> FindPOSSettingKinds(std::u16string_view name) {
+    struct Entry {
+        std::u16string_view name;
+        unsigned start;
+    };
+    static constexpr Entry kNames[] = {
+        {u"Noun", 43},          {u"Verb", 45},
+        {u"Adjective", 47},     {u"Adverb", 49},
+        {u"Auxiliary", 51},     {u"Conjunction", 53},
+        {u"Group", 55},         {u"Noun Phrase", 57},
+        {u"Verb Phrase", 59},   {u"Adjective Phrase", 65},
+        {u"Adverb Phrase", 67}, {u"Prepositional Phrase", 61},
+        {u"Untranslated", 63},
+    };
+    for (const Entry& e : kNames)
+        if (e.name == name) return {e.start, e.start + 1};
+    return {55, 56};
+}

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "engine-server/memory_stream_test_support.h"
 #include "engine-server/translation_preferences.h"
 #include "framework/translation_preferences_ref.h"
 
@@ -46,6 +47,20 @@ TEST_F(RegistryValueLists, StylesRoundTripThroughBinaryValues) {
     auto style = make_com<TranslationPreferences>();
     TranslationPreferencesRef(Unknown(style)).SetPreference(u"Politeness", u"Desu");
     SavePersistStreamToRegistry(Unknown(style), HKEY_CURRENT_USER, subkey, "Mine");
+    // The value holds what the object wrote, nothing of the block beyond it.
+    ComPtr<IStream> expected = MemoryStreamWith();
+    ASSERT_EQ(style->Save(expected.get(), FALSE), S_OK);
+    HKEY written = nullptr;
+    ASSERT_EQ(RegOpenKeyExA(HKEY_CURRENT_USER, subkey.c_str(), 0, KEY_READ, &written),
+              ERROR_SUCCESS);
+    std::vector<BYTE> value(4096);
+    DWORD type = 0, size = static_cast<DWORD>(value.size());
+    ASSERT_EQ(RegQueryValueExA(written, "Mine", nullptr, &type, value.data(), &size),
+              ERROR_SUCCESS);
+    RegCloseKey(written);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_BINARY));
+    value.resize(size);
+    EXPECT_EQ(value, StreamBytes(expected.get()));
 
     auto loaded = make_com<TranslationPreferences>();
     TranslationPreferencesRef ref(Unknown(loaded));

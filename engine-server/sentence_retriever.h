@@ -14,6 +14,7 @@ class SentenceRetriever : public Filter {
         : Filter(source, counter, nullptr), sentences_(sentences) {}
 
     Token GetNextToken() override;
+    void SetSentenceTokensDatabase(SentenceTokensDatabase* sentences) { sentences_ = sentences; }
 
   private:
     SentenceTokensDatabase* sentences_;

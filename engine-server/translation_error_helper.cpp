@@ -2,7 +2,20 @@
 
 #include "engine-server/engine_failure.h"
 #include "framework/error_arguments.h"
+#include "platform/com/errorinfo.h"
 #include "platform/win32/codepage.h"
+
+namespace {
+
+// Leaves a report as the thread's error information for a caller that asks.
+void SetThreadErrorDescription(BSTR description) {
+    ComPtr<ICreateErrorInfo> info;
+    if (FAILED(CreateErrorInfo(info.put()))) return;
+    info->SetDescription(description);
+    SetErrorInfo(0, info.As<IErrorInfo>().get());
+}
+
+}  // namespace
 
 std::string FormatEngineErrorMessage(LONG /*severity*/, LONG code, const VARIANT& arg1,
                                      const VARIANT& arg2, const VARIANT& arg3, const VARIANT& arg4,
@@ -34,6 +47,7 @@ void ITranslationErrorHelper::LogError(LONG severity, LONG code, const VARIANT* 
     }
     HRESULT hr = error_->LogError(severity, code, args[0], args[1], args[2], args[3], text.get());
     if (FAILED(hr)) throw hr;
+    if (ShouldSetErrorInfo()) SetThreadErrorDescription(text.get());
 }
 
 HRESULT ReportEngineFailure(ITranslationErrorHelper& helper, std::exception_ptr failure) {

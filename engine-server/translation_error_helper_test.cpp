@@ -7,6 +7,7 @@
 
 #include "engine-server/engine_exceptions.h"
 #include "platform/com/comobject.h"
+#include "platform/com/errorinfo.h"
 
 namespace {
 
@@ -55,6 +56,22 @@ HRESULT Fail(ITranslationErrorHelper& helper, E exception) {
         return ReportEngineFailure(helper);
     }
 }
+
+// The thread's error description, taking the error information away; "<none>" without one.
+std::u16string TakeErrorDescription() {
+    ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, info.put()) != S_OK) return u"<none>";
+    BStr description;
+    info->GetDescription(description.put());
+    return description.str();
+}
+
+// A helper that keeps the thread's error information as it is.
+class QuietHelper final : public ITranslationErrorHelper {
+  public:
+    using ITranslationErrorHelper::ITranslationErrorHelper;
+    bool ShouldSetErrorInfo() const override { return false; }
+};
 
 std::u16string Wide(const char* ascii) { return std::u16string(ascii, ascii + std::strlen(ascii)); }
 
@@ -126,4 +143,26 @@ TEST(EngineErrorReporting, ClientsWithoutTheCallbackHearNothingAndFailingCallbac
     EXPECT_THROW(failing.LogError(3, 2), HRESULT);
     EXPECT_EQ(Fail(failing, std::bad_alloc{}), E_OUTOFMEMORY);
     EXPECT_EQ(log->reports.size(), 2u);
+}
+
+TEST(EngineErrorReporting, ReportsBecomeTheThreadsErrorInformation) {
+    auto log = make_com<RecordingErrorLog>();
+    ITranslationErrorHelper helper(static_cast<ITranslationError*>(log.get()));
+    TakeErrorDescription();
+    EXPECT_EQ(Fail(helper, UserCanceledException{}), E_ABORT);
+    EXPECT_EQ(TakeErrorDescription(), u"Translation canceled (by user).");
+    helper.LogError(3, 2, nullptr, nullptr, nullptr, nullptr, u"given");
+    EXPECT_EQ(TakeErrorDescription(), u"given");
+
+    // Nothing is left when nothing was reported, or the client refused the report.
+    EXPECT_EQ(Fail(helper, ReportedFailure), E_FAIL);
+    ITranslationErrorHelper none(nullptr);
+    EXPECT_EQ(Fail(none, E_INVALIDARG), E_INVALIDARG);
+    QuietHelper quiet(static_cast<ITranslationError*>(log.get()));
+    quiet.LogError(3, 35);
+    EXPECT_EQ(TakeErrorDescription(), u"<none>");
+    log->answer = RPC_E_DISCONNECTED;
+    EXPECT_EQ(Fail(helper, E_INVALIDARG), E_INVALIDARG);
+    EXPECT_EQ(TakeErrorDescription(), u"<none>");
+    EXPECT_EQ(log->reports.size(), 4u);
 }

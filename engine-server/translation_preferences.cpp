@@ -6,12 +6,27 @@
 #include <new>
 #include <vector>
 
+#include "engine-server/dictionary_display_names.h"
 #include "engine-server/dictionary_kinds.h"
 #include "platform/com/safearray.h"
 
 namespace {
 
 std::atomic<int> nextObjectId{1};
+
+// A display name through an out parameter; no failure leaves as an exception.
+template <class MakeName>
+HRESULT ReturnName(BSTR* out, MakeName makeName) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    try {
+        std::u16string name = makeName();
+        *out = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+        return *out ? S_OK : E_OUTOFMEMORY;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
 
 std::u16string Text(BSTR text) { return std::u16string(bstr_view(text)); }
 
@@ -61,29 +76,141 @@ HRESULT ReadBstrArray(const VARIANT& value, std::vector<std::u16string>& texts) 
     return S_OK;
 }
 
+// The answer of a dictionary-name test as the call's result.
+template <HRESULT (TranslationPreferences::*Test)(BSTR, LONG*)>
+HRESULT NameTest(TranslationPreferences& self, DispatchCall& call) {
+    LONG valid = 0;
+    HRESULT hr = (self.*Test)(call.args[0].bstrVal, &valid);
+    if (SUCCEEDED(hr)) call.result = Variant(static_cast<std::int32_t>(valid));
+    return hr;
+}
+
 }  // namespace
 
+const DispatchTable<TranslationPreferences>& TranslationPreferences::dispatch_table() {
+    namespace Id = TranslationPreferencesDispId;
+    using Self = TranslationPreferences;
+    static const DispatchTable<Self> table{
+        {u"Preference",
+         Id::Preference,
+         DISPATCH_PROPERTYGET,
+         {{VT_BSTR}},
+         [](Self& self, DispatchCall& call) {
+             HRESULT hr = self.get_Preference(call.args[0].bstrVal, &call.result.bstrVal);
+             if (SUCCEEDED(hr)) call.result.vt = VT_BSTR;
+             return hr;
+         }},
+        {u"Preference",
+         Id::Preference,
+         DISPATCH_PROPERTYPUT,
+         {{VT_BSTR}, {VT_BSTR}},
+         [](Self& self, DispatchCall& call) {
+             return self.put_Preference(call.args[0].bstrVal, call.args[1].bstrVal);
+         }},
+        {u"ClearPreference",
+         Id::ClearPreference,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         [](Self& self, DispatchCall& call) { return self.ClearPreference(call.args[0].bstrVal); }},
+        {u"ClearAllPreferences",
+         Id::ClearAllPreferences,
+         DISPATCH_METHOD,
+         {},
+         [](Self& self, DispatchCall&) { return self.ClearAllPreferences(); }},
+        {u"PreferenceTags",
+         Id::PreferenceTags,
+         DISPATCH_PROPERTYGET,
+         {},
+         [](Self& self, DispatchCall& call) { return self.get_PreferenceTags(&call.result); }},
+        {u"ChangeCount",
+         Id::ChangeCount,
+         DISPATCH_PROPERTYGET,
+         {},
+         [](Self& self, DispatchCall& call) {
+             UINT count = 0;
+             HRESULT hr = self.get_ChangeCount(&count);
+             if (SUCCEEDED(hr)) call.result = Variant(static_cast<std::uint32_t>(count));
+             return hr;
+         }},
+        {u"IncrementChangeCount",
+         Id::IncrementChangeCount,
+         DISPATCH_METHOD,
+         {},
+         [](Self& self, DispatchCall&) { return self.IncrementChangeCount(); }},
+        {u"Clone",
+         Id::Clone,
+         DISPATCH_METHOD,
+         {},
+         [](Self& self, DispatchCall& call) {
+             ComPtr<IDispatch> copy;
+             HRESULT hr = self.Clone(copy.put());
+             if (SUCCEEDED(hr)) call.result = Variant(copy.get());
+             return hr;
+         }},
+        {u"MergeInPreferences",
+         Id::MergeInPreferences,
+         DISPATCH_METHOD,
+         {{VT_DISPATCH}},
+         [](Self& self, DispatchCall& call) {
+             return self.MergeInPreferences(call.args[0].pdispVal);
+         }},
+        {u"Validate",
+         Id::Validate,
+         DISPATCH_METHOD,
+         {{VT_DISPATCH}},
+         [](Self& self, DispatchCall& call) { return self.Validate(call.args[0].pdispVal); }},
+        {u"ValidateDictionary",
+         Id::ValidateDictionary,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_DISPATCH}},
+         [](Self& self, DispatchCall& call) {
+             return self.ValidateDictionary(call.args[0].bstrVal, call.args[1].pdispVal);
+         }},
+        {u"DictionarySuffixes",
+         Id::DictionarySuffixes,
+         DISPATCH_PROPERTYGET,
+         {},
+         [](Self& self, DispatchCall& call) { return self.get_DictionarySuffixes(&call.result); }},
+        {u"IsSystemDictionaryName",
+         Id::IsSystemDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsSystemDictionaryName>},
+        {u"IsTechnicalDictionaryName",
+         Id::IsTechnicalDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsTechnicalDictionaryName>},
+        {u"IsUserDictionaryName",
+         Id::IsUserDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsUserDictionaryName>},
+        {u"IsTMADictionaryName",
+         Id::IsTMADictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsTMADictionaryName>},
+        {u"IsSEFDictionaryName",
+         Id::IsSEFDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsSEFDictionaryName>},
+        {u"IsPreEditDictionaryName",
+         Id::IsPreEditDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsPreEditDictionaryName>},
+        {u"IsPostEditDictionaryName",
+         Id::IsPostEditDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsPostEditDictionaryName>},
+    };
+    return table;
+}
+
 TranslationPreferences::TranslationPreferences() : objectId_(nextObjectId++) {}
-
-HRESULT TranslationPreferences::GetTypeInfoCount(UINT* pctinfo) {
-    if (!pctinfo) return E_POINTER;
-    *pctinfo = 0;
-    return S_OK;
-}
-
-HRESULT TranslationPreferences::GetTypeInfo(UINT, LCID, ITypeInfo** ppTInfo) {
-    if (ppTInfo) *ppTInfo = nullptr;
-    return E_NOTIMPL;
-}
-
-HRESULT TranslationPreferences::GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) {
-    return E_NOTIMPL;
-}
-
-HRESULT TranslationPreferences::Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*,
-                                       EXCEPINFO*, UINT*) {
-    return E_NOTIMPL;
-}
 
 HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
     if (!prefValue) return E_POINTER;
@@ -291,4 +418,39 @@ HRESULT TranslationPreferences::GetInternalObjectID(int* pid, int* thisPtr) {
     *pid = static_cast<int>(getpid());
     *thisPtr = objectId_;
     return S_OK;
+}
+
+HRESULT TranslationPreferences::GetPrettySystemDictName(BSTR bstrFile, BSTR bstrUILang,
+                                                        BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] {
+        return PrettySystemDictionaryName(bstr_view(bstrFile), bstr_view(bstrUILang));
+    });
+}
+
+HRESULT TranslationPreferences::GetPrettyUserDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyUserTMAName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyTechDictName(BSTR bstrFile, BSTR bstrUILang,
+                                                      BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] {
+        return PrettyTechnicalDictionaryName(bstr_view(bstrFile), bstr_view(bstrUILang),
+                                             GetStandardDictionaryLists());
+    });
+}
+
+HRESULT TranslationPreferences::GetPrettySEFDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyPreDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyPostDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
 }

@@ -5,9 +5,12 @@
 
 #include <mutex>
 
+#include "engine-server/ej_engine_interfaces.h"
+#include "engine-server/engine_module.h"
 #include "engine-server/translation_style_format.h"
 #include "framework/translation_engine_interfaces.h"
-#include "platform/com/comobject.h"
+#include "platform/com/dispatch_table.h"
+#include "platform/com/errorinfo.h"
 
 // {91680971-0E12-4347-A301-A067E21EB5F4}
 inline constexpr CLSID CLSID_TranslationPreferences{
@@ -29,19 +32,14 @@ inline constexpr const OLECHAR kTranslationStyleStreamName[] = u"CONTENTS";
 inline constexpr ULONG kTranslationStyleSizeMax = 10240;
 
 class TranslationPreferences final
-    : public ComObject<ITranslationPreferences2, IPersistStorage, IPersistStream,
-                       IInternalObjectIdentification> {
+    : public DispatchObject<TranslationPreferences, ITranslationPreferences2, ISupportErrorInfo,
+                            IPersistStorage, IPersistStream, IInternalObjectIdentification,
+                            IDictionaryNameInfo> {
   public:
     TranslationPreferences();
 
-    // IDispatch
-    HRESULT GetTypeInfoCount(UINT* pctinfo) override;
-    HRESULT GetTypeInfo(UINT iTInfo, LCID lcid, ITypeInfo** ppTInfo) override;
-    HRESULT GetIDsOfNames(REFIID riid, LPOLESTR* rgszNames, UINT cNames, LCID lcid,
-                          DISPID* rgDispId) override;
-    HRESULT Invoke(DISPID dispIdMember, REFIID riid, LCID lcid, WORD wFlags,
-                   DISPPARAMS* pDispParams, VARIANT* pVarResult, EXCEPINFO* pExcepInfo,
-                   UINT* puArgErr) override;
+    // IDispatch answers by name and DISPID (TranslationPreferencesDispId).
+    static const DispatchTable<TranslationPreferences>& dispatch_table();
 
     // ITranslationPreferences2
     HRESULT get_Preference(BSTR prefName, BSTR* prefValue) override;
@@ -64,8 +62,8 @@ class TranslationPreferences final
     HRESULT IsPreEditDictionaryName(BSTR dictNameOrSuffix, LONG* valid) override;
     HRESULT IsPostEditDictionaryName(BSTR dictNameOrSuffix, LONG* valid) override;
 
-    // Whether an interface sets the thread's error information.
-    HRESULT InterfaceSupportsErrorInfo(REFIID riid);
+    // ISupportErrorInfo
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
     // IPersistStorage and IPersistStream
     HRESULT GetClassID(CLSID* pClassID) override;
@@ -82,9 +80,19 @@ class TranslationPreferences final
     // IInternalObjectIdentification
     HRESULT GetInternalObjectID(int* pid, int* thisPtr) override;
 
+    // IDictionaryNameInfo
+    HRESULT GetPrettySystemDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyUserDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyUserTMAName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyTechDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettySEFDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyPreDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyPostDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+
   private:
     HRESULT TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid);
 
+    ModuleLockHolder moduleLock_{EngineModuleLock()};
     PreferenceMap preferences_;
     bool dirty_ = false;
     UINT changeCount_ = 0;  // wraps

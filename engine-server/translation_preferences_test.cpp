@@ -6,6 +6,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -54,6 +55,48 @@ class TranslationPreferencesTest : public ::testing::Test {
         return names;
     }
 };
+
+// An automation object that is no preference object.
+class PlainDispatch final : public DispatchObject<PlainDispatch, IDispatch> {
+  public:
+    static const DispatchTable<PlainDispatch>& dispatch_table() {
+        static const DispatchTable<PlainDispatch> table{};
+        return table;
+    }
+};
+
+// One late-bound call; arguments in call order.
+struct DispatchCallResult {
+    HRESULT hr;
+    Variant result;
+    SCODE scode = S_OK;  // EXCEPINFO's code for DISP_E_EXCEPTION
+};
+
+DispatchCallResult CallByDispId(IDispatch* object, DISPID id, WORD kind,
+                                std::vector<Variant> args = {}) {
+    std::reverse(args.begin(), args.end());
+    DISPID put = DISPID_PROPERTYPUT;
+    DISPPARAMS params{args.data(), kind == DISPATCH_PROPERTYPUT ? &put : nullptr,
+                      static_cast<UINT>(args.size()), kind == DISPATCH_PROPERTYPUT ? 1u : 0u};
+    DispatchCallResult call;
+    EXCEPINFO exception{};
+    call.hr = object->Invoke(id, IID_NULL, LOCALE_USER_DEFAULT, kind, &params, &call.result,
+                             &exception, nullptr);
+    call.scode = exception.scode;
+    SysFreeString(exception.bstrSource);
+    SysFreeString(exception.bstrDescription);
+    SysFreeString(exception.bstrHelpFile);
+    return call;
+}
+
+DispatchCallResult CallByName(IDispatch* object, std::u16string name, WORD kind,
+                              std::vector<Variant> args = {}) {
+    LPOLESTR names[] = {name.data()};
+    DISPID id = DISPID_UNKNOWN;
+    HRESULT hr = object->GetIDsOfNames(IID_NULL, names, 1, LOCALE_USER_DEFAULT, &id);
+    if (FAILED(hr)) return {hr, Variant()};
+    return CallByDispId(object, id, kind, std::move(args));
+}
 
 std::filesystem::path TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "ztprefsXXXXXX").string();
@@ -145,8 +188,9 @@ TEST_F(TranslationPreferencesTest, MergeTakesTheSourcesValues) {
     EXPECT_EQ(Get(*prefs, u"Keep", value), S_OK);
 
     UINT before = Changes(*prefs);
-    TestMemoryStream notPreferences;
     EXPECT_EQ(prefs->MergeInPreferences(nullptr), E_INVALIDARG);
+    auto plain = make_com<PlainDispatch>();
+    EXPECT_EQ(prefs->MergeInPreferences(plain.get()), E_INVALIDARG);
     EXPECT_EQ(Changes(*prefs), before);
     // Merging into itself changes nothing.
     EXPECT_EQ(prefs->MergeInPreferences(static_cast<ITranslationPreferences2*>(prefs.get())), S_OK);
@@ -160,8 +204,13 @@ TEST_F(TranslationPreferencesTest, InterfacesAndIdentity) {
     EXPECT_TRUE(unknown.As<IPersistStream>());
     EXPECT_TRUE(unknown.As<IDispatch>());
     EXPECT_TRUE(unknown.As<IInternalObjectIdentification>());
-    EXPECT_EQ(prefs->InterfaceSupportsErrorInfo(IID_ITranslationPreferences2), S_OK);
-    EXPECT_EQ(prefs->InterfaceSupportsErrorInfo(IID_IPersistStream), S_FALSE);
+    EXPECT_EQ(unknown.As<IDispatch>().get(),
+              static_cast<IDispatch*>(static_cast<ITranslationPreferences2*>(prefs.get())));
+    ComPtr<ISupportErrorInfo> support = unknown.As<ISupportErrorInfo>();
+    ASSERT_TRUE(support);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_ITranslationPreferences2), S_OK);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IDispatch), S_FALSE);
+    EXPECT_EQ(support->InterfaceSupportsErrorInfo(IID_IPersistStream), S_FALSE);
 
     CLSID clsid{};
     EXPECT_EQ(prefs->GetClassID(&clsid), S_OK);
@@ -171,6 +220,86 @@ TEST_F(TranslationPreferencesTest, InterfacesAndIdentity) {
     EXPECT_EQ(pid, getpid());
     make_com<TranslationPreferences>()->GetInternalObjectID(&pid, &otherId);
     EXPECT_NE(id, otherId);
+}
+
+TEST_F(TranslationPreferencesTest, LateBoundCallsByNameAndDispId) {
+    namespace Id = TranslationPreferencesDispId;
+    ComPtr<IDispatch> object =
+        ComPtr<IUnknown>(static_cast<ITranslationPreferences2*>(prefs.get())).As<IDispatch>();
+    ASSERT_TRUE(object);
+    ASSERT_EQ(CallByName(object.get(), u"preference", DISPATCH_PROPERTYPUT,
+                         {Variant(u"UseLearning"), Variant(u"1")})
+                  .hr,
+              S_OK);
+    DispatchCallResult value =
+        CallByDispId(object.get(), Id::Preference, DISPATCH_PROPERTYGET, {Variant(u"UseLearning")});
+    ASSERT_EQ(value.hr, S_OK);
+    EXPECT_EQ(bstr_view(value.result.bstrVal), u"1");
+    // Numbers are taken as text, as every preference value is.
+    ASSERT_EQ(CallByDispId(object.get(), Id::Preference, DISPATCH_PROPERTYPUT,
+                           {Variant(u"Count"), Variant(7)})
+                  .hr,
+              S_OK);
+    std::u16string text;
+    Get(*prefs, u"Count", text);
+    EXPECT_EQ(text, u"7");
+
+    DispatchCallResult count = CallByName(object.get(), u"ChangeCount", DISPATCH_PROPERTYGET);
+    ASSERT_EQ(count.hr, S_OK);
+    Variant countValue;
+    ASSERT_EQ(VariantChangeType(&countValue, &count.result, 0, VT_I4), S_OK);
+    EXPECT_EQ(countValue.lVal, 2);
+    DispatchCallResult isUser = CallByName(object.get(), u"IsUserDictionaryName", DISPATCH_METHOD,
+                                           {Variant(u"Mine.ZPUEJ")});
+    EXPECT_EQ(isUser.result.lVal, 1);
+
+    DispatchCallResult copy = CallByDispId(object.get(), Id::Clone, DISPATCH_METHOD);
+    ASSERT_EQ(copy.hr, S_OK);
+    ASSERT_EQ(copy.result.vt, VT_DISPATCH);
+    auto copied = ComPtr<IDispatch>(copy.result.pdispVal).As<ITranslationPreferences2>();
+    ASSERT_TRUE(copied);
+    EXPECT_EQ(Tags(*copied), (std::vector<std::u16string>{u"Count", u"UseLearning"}));
+
+    // Failures of the methods arrive as exceptions with the method's code.
+    auto plain = make_com<PlainDispatch>();
+    struct Failure {
+        const char16_t* name;
+        WORD kind;
+        std::vector<Variant> args;
+        HRESULT hr;
+        SCODE scode;
+    };
+    const Failure failures[] = {
+        {u"Preference",
+         DISPATCH_PROPERTYGET,
+         {Variant(u"Missing")},
+         DISP_E_EXCEPTION,
+         E_INVALIDARG},
+        {u"ClearPreference",
+         DISPATCH_METHOD,
+         {Variant(u"Missing")},
+         DISP_E_EXCEPTION,
+         E_INVALIDARG},
+        {u"MergeInPreferences",
+         DISPATCH_METHOD,
+         {Variant(static_cast<IDispatch*>(plain.get()))},
+         DISP_E_EXCEPTION,
+         E_INVALIDARG},
+        {u"Preference", DISPATCH_PROPERTYGET, {}, DISP_E_BADPARAMCOUNT, S_OK},
+        {u"ChangeCount", DISPATCH_PROPERTYPUT, {Variant(1)}, DISP_E_MEMBERNOTFOUND, S_OK},
+        {u"NoSuchMember", DISPATCH_METHOD, {}, DISP_E_UNKNOWNNAME, S_OK},
+    };
+    const UINT before = Changes(*prefs);
+    for (const Failure& failure : failures) {
+        SCOPED_TRACE(std::string(failure.name,
+                                 failure.name + std::char_traits<char16_t>::length(failure.name)));
+        DispatchCallResult call =
+            CallByName(object.get(), failure.name, failure.kind, failure.args);
+        EXPECT_EQ(call.hr, failure.hr);
+        EXPECT_EQ(call.scode, failure.scode);
+        EXPECT_EQ(call.result.vt, VT_EMPTY);
+    }
+    EXPECT_EQ(Changes(*prefs), before);
 }
 
 TEST_F(TranslationPreferencesTest, DictionaryKindsAndSuffixes) {
@@ -199,23 +328,23 @@ TEST_F(TranslationPreferencesTest, DictionaryKindsAndSuffixes) {
 TEST_F(TranslationPreferencesTest, StreamLoadReplacesOnlyOnSuccess) {
     Put(u"A", u"1");
     Put(u"B", u"");
-    TestMemoryStream stream;
-    ASSERT_EQ(prefs->Save(&stream, FALSE), S_OK);
-    EXPECT_EQ(stream.bytes.size(), 30u);
+    ComPtr<IStream> stream = MemoryStreamWith();
+    ASSERT_EQ(prefs->Save(stream.get(), FALSE), S_OK);
+    std::vector<BYTE> saved = StreamBytes(stream.get());
+    EXPECT_EQ(saved.size(), 30u);
     EXPECT_EQ(prefs->IsDirty(), S_OK);
 
     auto other = make_com<TranslationPreferences>();
     other->put_Preference(BStr(u"Old").get(), BStr(u"x").get());
     UINT before = Changes(*other);
-    stream.position = 0;
-    ASSERT_EQ(other->Load(&stream), S_OK);
+    ASSERT_EQ(other->Load(MemoryStreamWith(saved).get()), S_OK);
     EXPECT_EQ(Tags(*other), (std::vector<std::u16string>{u"A", u"B"}));
     EXPECT_EQ(Changes(*other), before + 1);
     EXPECT_EQ(other->IsDirty(), S_OK);
 
-    TestMemoryStream truncated(std::vector<BYTE>(stream.bytes.begin(), stream.bytes.end() - 1));
+    saved.pop_back();
     before = Changes(*other);
-    EXPECT_EQ(other->Load(&truncated), STG_E_READFAULT);
+    EXPECT_EQ(other->Load(MemoryStreamWith(saved).get()), STG_E_READFAULT);
     EXPECT_EQ(other->Load(static_cast<IStream*>(nullptr)), STG_E_INVALIDPOINTER);
     EXPECT_EQ(Tags(*other), (std::vector<std::u16string>{u"A", u"B"}));
     EXPECT_EQ(Changes(*other), before);
@@ -225,9 +354,7 @@ TEST_F(TranslationPreferencesTest, StreamLoadReplacesOnlyOnSuccess) {
     EXPECT_EQ(size.QuadPart, 10240u);
     EXPECT_EQ(prefs->GetSizeMax(nullptr), STG_E_INVALIDPOINTER);
 
-    stream.bytes.clear();
-    stream.position = 0;
-    ASSERT_EQ(prefs->Save(&stream, TRUE), S_OK);
+    ASSERT_EQ(prefs->Save(MemoryStreamWith().get(), TRUE), S_OK);
     EXPECT_EQ(prefs->IsDirty(), S_FALSE);
 }
 

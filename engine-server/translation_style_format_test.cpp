@@ -7,14 +7,13 @@
 namespace {
 
 std::vector<BYTE> Saved(const PreferenceMap& preferences) {
-    TestMemoryStream stream;
-    EXPECT_EQ(WriteTranslationStyle(&stream, preferences), S_OK);
-    return stream.bytes;
+    ComPtr<IStream> stream = MemoryStreamWith();
+    EXPECT_EQ(WriteTranslationStyle(stream.get(), preferences), S_OK);
+    return StreamBytes(stream.get());
 }
 
-HRESULT Load(std::vector<BYTE> bytes, PreferenceMap& preferences) {
-    TestMemoryStream stream(std::move(bytes));
-    return ReadTranslationStyle(&stream, preferences);
+HRESULT Load(const std::vector<BYTE>& bytes, PreferenceMap& preferences) {
+    return ReadTranslationStyle(MemoryStreamWith(bytes).get(), preferences);
 }
 
 const PreferenceMap kOther{{u"Old", u"value"}};
@@ -49,8 +48,7 @@ TEST(TranslationStyleFormat, RoundTripKeepsEveryPair) {
 
 TEST(TranslationStyleFormat, StringsOverTheLimitAreRefused) {
     PreferenceMap tooLong{{u"Long", std::u16string(kMaxPreferenceStringLength + 1, u'x')}};
-    TestMemoryStream stream;
-    EXPECT_EQ(WriteTranslationStyle(&stream, tooLong), STG_E_WRITEFAULT);
+    EXPECT_EQ(WriteTranslationStyle(MemoryStreamWith().get(), tooLong), STG_E_WRITEFAULT);
 
     // A stream that announces 102401 units is refused before anything is kept.
     std::vector<BYTE> bytes = {2, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 'A', 0, 0x01, 0x90, 0x01, 0x00};
@@ -104,13 +102,13 @@ TEST(TranslationStyleFormat, StreamFailuresPassThrough) {
     EXPECT_EQ(ReadTranslationStyle(nullptr, loaded), STG_E_INVALIDPOINTER);
     EXPECT_EQ(WriteTranslationStyle(nullptr, loaded), STG_E_INVALIDPOINTER);
 
-    TestMemoryStream failing(Saved({{u"A", u"1"}}));
-    failing.failWith = STG_E_ACCESSDENIED;
-    EXPECT_EQ(ReadTranslationStyle(&failing, loaded), STG_E_ACCESSDENIED);
-    EXPECT_EQ(WriteTranslationStyle(&failing, loaded), STG_E_ACCESSDENIED);
+    auto failing = make_com<FaultyStream>(Saved({{u"A", u"1"}}));
+    failing->failWith = STG_E_ACCESSDENIED;
+    EXPECT_EQ(ReadTranslationStyle(failing.get(), loaded), STG_E_ACCESSDENIED);
+    EXPECT_EQ(WriteTranslationStyle(failing.get(), loaded), STG_E_ACCESSDENIED);
     EXPECT_EQ(loaded, kOther);
 
-    TestMemoryStream full;
-    full.capacity = 10;
-    EXPECT_EQ(WriteTranslationStyle(&full, kOther), STG_E_WRITEFAULT);
+    auto full = make_com<FaultyStream>();
+    full->capacity = 10;
+    EXPECT_EQ(WriteTranslationStyle(full.get(), kOther), STG_E_WRITEFAULT);
 }

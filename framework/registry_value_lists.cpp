@@ -1,14 +1,31 @@
 #include "framework/registry_value_lists.h"
 
 #include <algorithm>
+#include <cstring>
 
-#include "framework/memory_stream.h"
+#include "framework/hresult_throw.h"
 #include "framework/registry_prefs.h"
 #include "platform/com/comptr.h"
+#include "platform/com/memstream.h"
 
 namespace {
 
 constexpr REGSAM kFullAccess = KEY_ALL_ACCESS;
+
+// Frees a global memory block on scope exit.
+class GlobalBlock {
+  public:
+    explicit GlobalBlock(HGLOBAL handle) : handle_(handle) {}
+    ~GlobalBlock() {
+        if (handle_) GlobalFree(handle_);
+    }
+    GlobalBlock(const GlobalBlock&) = delete;
+    GlobalBlock& operator=(const GlobalBlock&) = delete;
+    HGLOBAL get() const { return handle_; }
+
+  private:
+    HGLOBAL handle_;
+};
 
 HKEY OpenOrCreate(HKEY root, const std::string& subkey) {
     HKEY key = nullptr;
@@ -44,11 +61,16 @@ void LoadPersistStreamFromRegistry(IUnknown* object, HKEY root, const std::strin
         if (!key) return;
         RegistryInterfaceOnKey values(key);
         std::vector<BYTE> bytes;
-        if (!values.ReadBinary(valueName.c_str(), bytes)) return;
+        if (!values.ReadBinary(valueName.c_str(), bytes) || bytes.empty()) return;
+        GlobalBlock block(GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, bytes.size()));
+        if (!block.get()) return;
+        std::memcpy(GlobalLock(block.get()), bytes.data(), bytes.size());
+        GlobalUnlock(block.get());
+        // The block outlives the stream, which must not free it.
+        ComPtr<IStream> stream;
+        if (FAILED(CreateStreamOnHGlobal(block.get(), FALSE, stream.put()))) return;
         ComPtr<IPersistStream> persist = ComPtr<IUnknown>(object).As<IPersistStream>();
-        if (!persist) return;
-        ComPtr<MemoryStream> stream = make_com<MemoryStream>(std::move(bytes));
-        persist->Load(stream.get());
+        if (persist) persist->Load(stream.get());
     } catch (...) {
         // A style that cannot be read keeps what it held.
     }
@@ -58,14 +80,29 @@ void SavePersistStreamToRegistry(IUnknown* object, HKEY root, const std::string&
                                  const std::string& valueName) {
     ComPtr<IPersistStream> persist = ComPtr<IUnknown>(object).As<IPersistStream>();
     if (!persist) throw E_NOINTERFACE;
-    ComPtr<MemoryStream> stream = make_com<MemoryStream>();
-    HRESULT hr = persist->Save(stream.get(), FALSE);
-    if (FAILED(hr)) throw hr;
+    ComPtr<IStream> stream;
+    ThrowIfFailed(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()));
+    ThrowIfFailed(persist->Save(stream.get(), FALSE));
+    // The block grows ahead of the stream; trim it so that no bytes beyond
+    // what the object wrote reach the value.
+    ULARGE_INTEGER end{};
+    ThrowIfFailed(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_END, &end));
+    ThrowIfFailed(stream->SetSize(end));
+    HGLOBAL block = nullptr;
+    ThrowIfFailed(GetHGlobalFromStream(stream.get(), &block));
+
     HKEY key = OpenOrCreate(root, subkey);
     if (!key) throw E_ACCESSDENIED;
     RegistryInterfaceOnKey values(key);
-    const std::vector<BYTE>& bytes = stream->Bytes();
-    values.WriteBinary(valueName.c_str(), static_cast<DWORD>(bytes.size()), bytes.data());
+    const SIZE_T size = GlobalSize(block);
+    if (size == 0) {
+        values.WriteBinary(valueName.c_str(), 0, nullptr);
+        return;
+    }
+    const void* bytes = GlobalLock(block);
+    if (!bytes) throw E_OUTOFMEMORY;
+    values.WriteBinary(valueName.c_str(), static_cast<DWORD>(size), bytes);
+    GlobalUnlock(block);
 }
 
 void DeleteRegistryValueIfPresent(HKEY root, const std::string& subkey,

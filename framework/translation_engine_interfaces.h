@@ -29,6 +29,29 @@ struct ITranslationError : IDispatch {
     ~ITranslationError() = default;
 };
 
+// DISPIDs of ITranslationPreferences2, in slot order; a property's get and put
+// share one.
+namespace TranslationPreferencesDispId {
+inline constexpr DISPID Preference = 1;
+inline constexpr DISPID ClearPreference = 2;
+inline constexpr DISPID ClearAllPreferences = 3;
+inline constexpr DISPID PreferenceTags = 4;
+inline constexpr DISPID ChangeCount = 5;
+inline constexpr DISPID IncrementChangeCount = 6;
+inline constexpr DISPID Clone = 7;
+inline constexpr DISPID MergeInPreferences = 8;
+inline constexpr DISPID Validate = 9;
+inline constexpr DISPID ValidateDictionary = 10;
+inline constexpr DISPID DictionarySuffixes = 11;
+inline constexpr DISPID IsSystemDictionaryName = 12;
+inline constexpr DISPID IsTechnicalDictionaryName = 13;
+inline constexpr DISPID IsUserDictionaryName = 14;
+inline constexpr DISPID IsTMADictionaryName = 15;
+inline constexpr DISPID IsSEFDictionaryName = 16;
+inline constexpr DISPID IsPreEditDictionaryName = 17;
+inline constexpr DISPID IsPostEditDictionaryName = 18;
+}  // namespace TranslationPreferencesDispId
+
 // A translation style: named string preferences.
 struct ITranslationPreferences2 : IDispatch {
     using base_interface = IDispatch;

@@ -6,11 +6,9 @@
 #include "engine-server/translation_style_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    TestMemoryStream stream(std::vector<BYTE>(data, data + size));
+    ComPtr<IStream> stream = MemoryStreamWith(std::vector<BYTE>(data, data + size));
     PreferenceMap preferences;
-    if (ReadTranslationStyle(&stream, preferences) == S_OK) {
-        TestMemoryStream copy;
-        WriteTranslationStyle(&copy, preferences);
-    }
+    if (ReadTranslationStyle(stream.get(), preferences) == S_OK)
+        WriteTranslationStyle(MemoryStreamWith().get(), preferences);
     return 0;
 }

@@ -11,6 +11,7 @@ PACKAGES=(
   libxml2-dev libxml2-utils
   python3 python3-olefile libgsf-bin
   clang
+  edict wordnet-base
   mecab mecab-ipadic-utf8
 )
 

@@ -20,6 +20,21 @@
 // last parameter is the value, passed as the named argument DISPID_PROPERTYPUT.
 // A failing handler makes Invoke return DISP_E_EXCEPTION with the code, and
 // the thread's error info if set, in EXCEPINFO.
+//
+// [out] and [in, out] parameters (DispatchParam::out, DispatchParam::in_out)
+// take a by-reference argument: VT_BYREF with the declared type (VT_I4 and
+// VT_INT, VT_UI4 and VT_UINT count as one), or VT_BYREF | VT_VARIANT. The
+// handler finds the incoming value ([in, out]) or the zero value of the type
+// ([out]) in args and replaces it; only when it succeeds is every such value
+// written back, converted to the declared type. A referenced VARIANT is
+// cleared first; an old string or interface behind a typed reference is freed
+// for [in, out] only, since an [out] reference holds nothing of the callee's.
+// Arrays and VT_DECIMAL are not passed by reference.
+//
+// The handler's result goes to pVarResult. A member that declares its
+// [out, retval] parameter (DispatchParam::retval, last) gets the result
+// converted to that type, and the caller may pass it as a last by-reference
+// argument instead, which then receives it.
 #pragma once
 
 #include <cstddef>
@@ -35,21 +50,40 @@
 #include "platform/com/dispatch.h"
 #include "platform/com/hresult_error.h"
 
+enum class DispatchDirection : unsigned char { in, out, in_out, retval };
+
 struct DispatchParam {
     VARTYPE type = VT_VARIANT;
     bool optional = false;
+    DispatchDirection direction = DispatchDirection::in;
+
+    static constexpr DispatchParam out(VARTYPE type, bool optional = false) {
+        return {type, optional, DispatchDirection::out};
+    }
+    static constexpr DispatchParam in_out(VARTYPE type, bool optional = false) {
+        return {type, optional, DispatchDirection::in_out};
+    }
+    static constexpr DispatchParam retval(VARTYPE type) {
+        return {type, false, DispatchDirection::retval};
+    }
 };
 
 // One call as the handler sees it.
-struct DispatchCall {
+class DispatchCall {
+  public:
     WORD kind = 0;              // the DISPATCH_* flag the member was invoked with
-    std::vector<Variant> args;  // declaration order
+    std::vector<Variant> args;  // declaration order, without the [out, retval]
     Variant result;
 
     bool has(std::size_t index) const {
         return index < args.size() &&
                !(args[index].vt == VT_ERROR && args[index].scode == DISP_E_PARAMNOTFOUND);
     }
+
+  private:
+    friend class DispatchBinder;
+    std::vector<VARIANT*> references_;  // per argument: the caller's by-reference argument
+    VARIANT* result_reference_ = nullptr;
 };
 
 template <class Object>
@@ -76,8 +110,10 @@ class DispatchBinder {
 
     HRESULT get_ids_of_names(REFIID riid, LPOLESTR* names, UINT count, DISPID* ids) const;
     // Picks the member for (id, flags) and converts the arguments into call.
-    HRESULT bind(DISPID id, REFIID riid, WORD flags, const DISPPARAMS* params, DispatchCall& call,
+    HRESULT bind(DISPID id, REFIID riid, WORD flags, DISPPARAMS* params, DispatchCall& call,
                  UINT* arg_error, std::size_t* entry) const;
+    // After a successful handler: writes the [out] values through the caller's references.
+    HRESULT deliver(std::size_t entry, DispatchCall& call) const;
     // Turns the handler's outcome into Invoke's result.
     static HRESULT finish(HRESULT hr, DispatchCall& call, VARIANT* result, EXCEPINFO* exception);
 
@@ -109,6 +145,7 @@ class DispatchTable {
             hr = binder_.bind(id, riid, flags, params, call, arg_error, &entry);
             if (FAILED(hr)) return hr;
             hr = handlers_[entry](self, call);
+            if (SUCCEEDED(hr)) hr = binder_.deliver(entry, call);
         } catch (const std::bad_alloc&) {
             hr = E_OUTOFMEMORY;
         } catch (const HResultError& error) {

@@ -12,6 +12,8 @@ constexpr DISPID kAdd = 2;
 constexpr DISPID kItem = 3;
 constexpr DISPID kFail = 4;
 constexpr DISPID kEcho = 5;
+constexpr DISPID kDivide = 6;
+constexpr DISPID kAppend = 7;
 
 // {3C9D2E41-7A55-4F0B-9B1E-2D8C6A4F1E30}
 constexpr IID IID_ISample{
@@ -22,7 +24,8 @@ struct ISample : IDispatch {
     static constexpr const IID& iid = IID_ISample;
 };
 
-// Name is the default member; Add(a, [b = 10]); Item(index) fails outside 0..2.
+// Name is the default member; Add(a, [b = 10]); Item(index) fails outside 0..2;
+// quotient = Divide(a, b, [out] remainder); Append([in, out] text, suffix, [out] length).
 class Sample : public DispatchObject<Sample, ISupportErrorInfo, ISample> {
   public:
     HRESULT InterfaceSupportsErrorInfo(REFIID riid) override {
@@ -83,6 +86,29 @@ class Sample : public DispatchObject<Sample, ISupportErrorInfo, ISample> {
              {{VT_VARIANT}},
              [](Sample&, DispatchCall& call) {
                  call.result = call.args[0];
+                 return S_OK;
+             }},
+            {u"Divide",
+             kDivide,
+             DISPATCH_METHOD,
+             {{VT_I4}, {VT_I4}, DispatchParam::out(VT_I4), DispatchParam::retval(VT_INT)},
+             [](Sample&, DispatchCall& call) {
+                 const LONG a = call.args[0].lVal, b = call.args[1].lVal;
+                 call.args[2].lVal = 99;  // must not reach the caller when the call fails
+                 if (b == 0) return DISP_E_DIVBYZERO;
+                 call.args[2].lVal = a % b;
+                 call.result = Variant(a / b);
+                 return S_OK;
+             }},
+            {u"Append",
+             kAppend,
+             DISPATCH_METHOD,
+             {DispatchParam::in_out(VT_BSTR), {VT_BSTR}, DispatchParam::out(VT_VARIANT, true)},
+             [](Sample&, DispatchCall& call) {
+                 std::u16string text(bstr_view(call.args[0].bstrVal));
+                 text += bstr_view(call.args[1].bstrVal);
+                 call.args[0] = Variant(text);
+                 if (call.has(2)) call.args[2] = Variant(static_cast<std::int32_t>(text.size()));
                  return S_OK;
              }},
         };
@@ -286,6 +312,178 @@ TEST_F(DispatchTableTest, FailingHandlersRaiseExceptions) {
     EXPECT_EQ(GetErrorInfo(0, left.put()), S_OK);
 }
 
+// Where a by-reference argument points.
+enum class Ref { i4, integer, variant, i2, bstr, by_value, null, missing, absent };
+
+struct Slots {
+    LONG i4 = -1;
+    INT integer = -1;
+    SHORT i2 = -1;
+    BSTR text = nullptr;
+    Variant variant{u"old"};
+
+    Variant reference(Ref ref) {
+        Variant v;
+        switch (ref) {
+            case Ref::i4:
+                v.vt = VT_BYREF | VT_I4;
+                v.plVal = &i4;
+                break;
+            case Ref::integer:
+                v.vt = VT_BYREF | VT_INT;
+                v.pintVal = &integer;
+                break;
+            case Ref::variant:
+                v.vt = VT_BYREF | VT_VARIANT;
+                v.pvarVal = &variant;
+                break;
+            case Ref::i2:
+                v.vt = VT_BYREF | VT_I2;
+                v.piVal = &i2;
+                break;
+            case Ref::bstr:
+                v.vt = VT_BYREF | VT_BSTR;
+                v.pbstrVal = &text;
+                break;
+            case Ref::by_value:
+                return Variant(std::int32_t{0});
+            case Ref::null:
+                v.vt = VT_BYREF | VT_I4;
+                v.plVal = nullptr;
+                break;
+            case Ref::missing:
+                return Variant::error(DISP_E_PARAMNOTFOUND);
+            case Ref::absent:
+                break;
+        }
+        return v;
+    }
+    // The value written through the reference; -1 when nothing was.
+    LONG written(Ref ref) const {
+        switch (ref) {
+            case Ref::i4:
+                return i4;
+            case Ref::integer:
+                return integer;
+            case Ref::variant:
+                return variant.vt == VT_I4 || variant.vt == VT_INT ? variant.lVal : -1;
+            default:
+                return -1;
+        }
+    }
+};
+
+TEST_F(DispatchTableTest, OutParametersAreWrittenThroughReferences) {
+    struct Case {
+        Ref remainder;
+        Ref quotient;  // absent: the quotient comes back in pVarResult
+        LONG divisor;
+        HRESULT hr;
+        UINT arg_error;  // 999: not set
+    };
+    const Case cases[] = {
+        {Ref::i4, Ref::absent, 5, S_OK, 999},
+        {Ref::integer, Ref::absent, 5, S_OK, 999},
+        {Ref::variant, Ref::absent, 5, S_OK, 999},
+        {Ref::i4, Ref::i4, 5, S_OK, 999},
+        {Ref::variant, Ref::variant, 5, S_OK, 999},
+        {Ref::integer, Ref::variant, 5, S_OK, 999},
+        // A failing call writes nothing.
+        {Ref::i4, Ref::absent, 0, DISP_E_EXCEPTION, 999},
+        {Ref::variant, Ref::variant, 0, DISP_E_EXCEPTION, 999},
+        {Ref::by_value, Ref::absent, 5, DISP_E_TYPEMISMATCH, 0},
+        {Ref::bstr, Ref::absent, 5, DISP_E_TYPEMISMATCH, 0},
+        {Ref::i2, Ref::absent, 5, DISP_E_TYPEMISMATCH, 0},
+        {Ref::null, Ref::absent, 5, E_INVALIDARG, 0},
+        {Ref::missing, Ref::absent, 5, DISP_E_PARAMNOTOPTIONAL, 0},
+        {Ref::bstr, Ref::i4, 5, DISP_E_TYPEMISMATCH, 1},
+        {Ref::i4, Ref::bstr, 5, DISP_E_TYPEMISMATCH, 0},
+        {Ref::i4, Ref::by_value, 5, DISP_E_TYPEMISMATCH, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << static_cast<int>(c.remainder) << " "
+                                        << static_cast<int>(c.quotient) << " " << c.divisor);
+        Slots remainder, quotient;
+        std::vector<Variant> args{Variant(17), Variant(c.divisor),
+                                  remainder.reference(c.remainder)};
+        if (c.quotient != Ref::absent) args.push_back(quotient.reference(c.quotient));
+        Call call({});
+        call.reversed.assign(args.rbegin(), args.rend());
+        call.params = {call.reversed.data(), nullptr, static_cast<UINT>(args.size()), 0};
+
+        EXPECT_EQ(call.invoke(object.get(), kDivide, DISPATCH_METHOD), c.hr);
+        EXPECT_EQ(call.arg_error, c.arg_error);
+        const bool ok = c.hr == S_OK;
+        EXPECT_EQ(remainder.written(c.remainder), ok ? 2 : -1);
+        if (c.quotient == Ref::absent) {
+            // The handler's VT_I4 comes back as the declared type.
+            EXPECT_EQ(call.result.vt, ok ? VT_INT : VT_EMPTY);
+            if (ok) {
+                EXPECT_EQ(call.result.lVal, 3);
+            }
+        } else {
+            EXPECT_EQ(quotient.written(c.quotient), ok ? 3 : -1);
+            if (ok && c.quotient == Ref::variant) {
+                EXPECT_EQ(quotient.variant.vt, VT_INT);
+            }
+            EXPECT_EQ(call.result.vt, VT_EMPTY);
+        }
+        if (c.remainder == Ref::variant) {
+            EXPECT_EQ(remainder.variant.vt, ok ? VT_I4 : VT_BSTR);
+        }
+        if (c.hr == DISP_E_EXCEPTION) {
+            EXPECT_EQ(call.exception.scode, DISP_E_DIVBYZERO);
+        }
+    }
+
+    Slots slots;
+    Call extra(
+        {Variant(1), Variant(1), slots.reference(Ref::i4), slots.reference(Ref::i4), Variant(1)});
+    EXPECT_EQ(extra.invoke(object.get(), kDivide, DISPATCH_METHOD), DISP_E_BADPARAMCOUNT);
+}
+
+TEST_F(DispatchTableTest, InOutParametersTakeAndReplaceTheirValue) {
+    // A typed reference: the old string is freed and replaced.
+    Slots typed;
+    typed.text = SysAllocString(u"ab");
+    Call call({typed.reference(Ref::bstr), Variant(u"cd")});
+    ASSERT_EQ(call.invoke(object.get(), kAppend, DISPATCH_METHOD), S_OK);
+    EXPECT_EQ(bstr_view(typed.text), u"abcd");
+    SysFreeString(typed.text);
+
+    // A referenced VARIANT is converted on the way in and gets the declared type back.
+    struct Case {
+        Variant before;
+        HRESULT hr;
+        const char16_t* after;
+    };
+    const Case cases[] = {
+        {Variant(u"ab"), S_OK, u"abcd"},
+        {Variant(12), S_OK, u"12cd"},
+        {Variant::null(), DISP_E_TYPEMISMATCH, nullptr},
+    };
+    for (const Case& c : cases) {
+        Slots text, length;
+        text.variant = c.before;
+        Call append({text.reference(Ref::variant), Variant(u"cd"), length.reference(Ref::variant)});
+        EXPECT_EQ(append.invoke(object.get(), kAppend, DISPATCH_METHOD), c.hr);
+        if (!c.after) {
+            EXPECT_EQ(append.arg_error, 2u);
+            EXPECT_EQ(text.variant.vt, VT_NULL);
+            continue;
+        }
+        ASSERT_EQ(text.variant.vt, VT_BSTR);
+        EXPECT_EQ(bstr_view(text.variant.bstrVal), c.after);
+        EXPECT_EQ(length.written(Ref::variant), 4);
+    }
+
+    // The optional [out] may be left out.
+    Slots text;
+    Call short_call({text.reference(Ref::variant), Variant(u"!")});
+    ASSERT_EQ(short_call.invoke(object.get(), kAppend, DISPATCH_METHOD), S_OK);
+    EXPECT_EQ(bstr_view(text.variant.bstrVal), u"old!");
+}
+
 TEST(DispatchTable, RejectsContradictoryTables) {
     using Member = DispatchMember<Sample>;
     auto ok = [](Sample&, DispatchCall&) { return S_OK; };
@@ -296,6 +494,17 @@ TEST(DispatchTable, RejectsContradictoryTables) {
                                         Member{u"A", 1, DISPATCH_METHOD, {}, ok}}),
                  std::logic_error);
     EXPECT_THROW((DispatchTable<Sample>{Member{u"P", 1, DISPATCH_PROPERTYPUT, {}, ok}}),
+                 std::logic_error);
+    const std::vector<DispatchParam> unusable[] = {
+        {DispatchParam::retval(VT_I4), {VT_I4}},
+        {DispatchParam::out(VT_DECIMAL)},
+        {DispatchParam::out(VT_ARRAY | VT_VARIANT)},
+    };
+    for (const auto& params : unusable)
+        EXPECT_THROW((DispatchTable<Sample>{Member{u"M", 1, DISPATCH_METHOD, params, ok}}),
+                     std::logic_error);
+    EXPECT_THROW((DispatchTable<Sample>{
+                     Member{u"P", 1, DISPATCH_PROPERTYPUT, {DispatchParam::in_out(VT_I4)}, ok}}),
                  std::logic_error);
 }
 

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/com/comobject.h"
 #include "platform/com/compound_document.h"
 #include "platform/com/taskmem.h"
 #include "platform/win32/codepage.h"
@@ -134,15 +135,6 @@ class Held {
     T* p_ = nullptr;
 };
 
-class ReferenceCount {
-  public:
-    ULONG add() { return ++count_; }
-    ULONG release() { return --count_; }
-
-  private:
-    std::atomic<ULONG> count_{1};
-};
-
 HRESULT write_all(IStream* stream, const std::vector<std::uint8_t>& data) {
     std::size_t done = 0;
     while (done < data.size()) {
@@ -205,27 +197,10 @@ HRESULT copy_contents(const Element& source, IStorage* dest, const CopyExclusion
     return S_OK;
 }
 
-class StatEnumerator final : public IEnumSTATSTG {
+class StatEnumerator final : public ComObject<IEnumSTATSTG> {
   public:
     StatEnumerator(std::shared_ptr<const std::vector<ElementStat>> entries, std::size_t next)
         : entries_(std::move(entries)), next_(next) {}
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IEnumSTATSTG) {
-            *ppv = static_cast<IEnumSTATSTG*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return refs_.add(); }
-    ULONG Release() override {
-        ULONG left = refs_.release();
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT Next(ULONG celt, STATSTG* rgelt, ULONG* pceltFetched) override {
         if (!rgelt || (celt != 1 && !pceltFetched)) return STG_E_INVALIDPOINTER;
@@ -264,7 +239,6 @@ class StatEnumerator final : public IEnumSTATSTG {
     }
 
   private:
-    ReferenceCount refs_;
     std::shared_ptr<const std::vector<ElementStat>> entries_;
     std::size_t next_;
 };
@@ -288,28 +262,11 @@ class ElementHandle {
     DWORD mode_;
 };
 
-class StreamObject final : public IStream, private ElementHandle {
+class StreamObject final : public ComObject<IStream>, private ElementHandle {
   public:
     StreamObject(std::shared_ptr<CompoundDocument> document, ElementPtr element, DWORD mode,
                  std::uint64_t position = 0)
         : ElementHandle(std::move(document), std::move(element), mode), position_(position) {}
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_ISequentialStream || riid == IID_IStream) {
-            *ppv = static_cast<IStream*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return refs_.add(); }
-    ULONG Release() override {
-        ULONG left = refs_.release();
-        if (left == 0) delete this;
-        return left;
-    }
 
     HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
         if (pcbRead) *pcbRead = 0;
@@ -471,11 +428,10 @@ class StreamObject final : public IStream, private ElementHandle {
         return n;
     }
 
-    ReferenceCount refs_;
     std::uint64_t position_;
 };
 
-class StorageObject final : public IStorage, private ElementHandle {
+class StorageObject final : public ComObject<IStorage>, private ElementHandle {
   public:
     // `root_name` is set for the root: Stat reports the file's name.
     StorageObject(std::shared_ptr<CompoundDocument> document, ElementPtr element, DWORD mode,
@@ -489,23 +445,6 @@ class StorageObject final : public IStorage, private ElementHandle {
             std::lock_guard lock(document_->mutex());
             document_->close();
         }
-    }
-
-    HRESULT QueryInterface(REFIID riid, void** ppv) override {
-        if (!ppv) return E_POINTER;
-        if (riid == IID_IUnknown || riid == IID_IStorage) {
-            *ppv = static_cast<IStorage*>(this);
-            AddRef();
-            return S_OK;
-        }
-        *ppv = nullptr;
-        return E_NOINTERFACE;
-    }
-    ULONG AddRef() override { return refs_.add(); }
-    ULONG Release() override {
-        ULONG left = refs_.release();
-        if (left == 0) delete this;
-        return left;
     }
 
     HRESULT CreateStream(const OLECHAR* pwcsName, DWORD grfMode, DWORD, DWORD,
@@ -762,7 +701,6 @@ class StorageObject final : public IStorage, private ElementHandle {
         }
     }
 
-    ReferenceCount refs_;
     int depth_;  // 0 for the root
     std::optional<std::u16string> root_name_;
 };

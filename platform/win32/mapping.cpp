@@ -347,13 +347,18 @@ namespace win32 {
 
 MappedFile::MappedFile(const std::filesystem::path& path) {
     UniqueFd fd(open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) throw FileSystemError(errno, "Cannot open", path);
+    *this = MappedFile(fd.get(), path);
+}
+
+MappedFile::MappedFile(int fd, const std::filesystem::path& name) {
     struct stat status;
-    if (!fd || fstat(fd.get(), &status) != 0) throw FileSystemError(errno, "Cannot open", path);
-    if (S_ISDIR(status.st_mode)) throw FileSystemError(EISDIR, "Cannot map", path);
+    if (fstat(fd, &status) != 0) throw FileSystemError(errno, "Cannot open", name);
+    if (S_ISDIR(status.st_mode)) throw FileSystemError(EISDIR, "Cannot map", name);
     size_ = static_cast<std::size_t>(status.st_size);
     if (size_ == 0) return;
-    void* view = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd.get(), 0);
-    if (view == MAP_FAILED) throw FileSystemError(errno, "Cannot map", path);
+    void* view = mmap(nullptr, size_, PROT_READ, MAP_PRIVATE, fd, 0);
+    if (view == MAP_FAILED) throw FileSystemError(errno, "Cannot map", name);
     data_ = static_cast<const std::byte*>(view);
 }
 

@@ -44,6 +44,9 @@ class MappedFile {
   public:
     // Throws FileSystemError.
     explicit MappedFile(const std::filesystem::path& path);
+    // Maps the whole file open on the descriptor, which stays the caller's;
+    // the name is only for errors.
+    MappedFile(int fd, const std::filesystem::path& name);
     MappedFile(MappedFile&& other) noexcept;
     MappedFile& operator=(MappedFile&& other) noexcept;
     ~MappedFile();

@@ -106,6 +106,10 @@ LONG RegQueryInfoKeyA(HKEY key, LPSTR keyClass, LPDWORD classLength, LPDWORD res
                       LPDWORD values, LPDWORD maxValueNameLength, LPDWORD maxValueLength,
                       LPDWORD securityDescriptorSize, PFILETIME lastWriteTime);
 
+// Deletes the subkey with every key and value below it; with a null subKey,
+// empties the key itself (its subkeys and values) and keeps it.
+LONG RegDeleteTreeW(HKEY key, LPCWSTR subKey);
+
 // Only the asynchronous form is supported: the event is signalled once, at
 // the first matching change made by any process, or when the key is closed.
 LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HANDLE event,

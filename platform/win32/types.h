@@ -87,6 +87,11 @@ struct FILETIME {
     DWORD dwHighDateTime;
 };
 
+struct POINT {
+    LONG x;
+    LONG y;
+};
+
 struct SYSTEMTIME {
     WORD wYear, wMonth, wDayOfWeek, wDay, wHour, wMinute, wSecond, wMilliseconds;
 };

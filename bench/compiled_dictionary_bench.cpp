@@ -1,0 +1,65 @@
+// Exact lookups in the default system dictionary (goal: a million a second
+// per core), with the words in index order and in a scattered order.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "ej-engine/compiled_dictionary_file.h"
+#include "ej-engine/compiled_dictionary_rep.h"
+
+namespace {
+
+std::filesystem::path DefaultDictionary() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+           "share/ztpro/ej/Zentrovia E to J Dictionary.sdej";
+}
+
+void LookupWords(benchmark::State& state, bool scattered) {
+    CompiledDictionaryFile file(DefaultDictionary(), CompiledDictVersion::V50);
+    std::vector<std::string> words;
+    for (std::uint32_t i = 0; i < file.SortedCount(); i += 7) {
+        words.emplace_back(file.SortedHeadword(i));
+    }
+    if (scattered) std::shuffle(words.begin(), words.end(), std::mt19937(12345));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(file.Lookup(words[next]));
+        if (++next == words.size()) next = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+// The same scattered lookups through the dictionary model, entries included.
+void BM_CompiledDictionaryModelLookup(benchmark::State& state) {
+    const std::filesystem::path path = DefaultDictionary();
+    const Dictionary_EX dictionary =
+        CreateCompiled50(win32::UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)), path.string());
+    std::vector<std::string> words;
+    std::size_t walked = 0;
+    for (auto it = dictionary.rep()->BeginEntries(); !it.AtEnd(); it.Next()) {
+        if (walked++ % 7 == 0) words.push_back(it.Current().GetText());
+    }
+    std::shuffle(words.begin(), words.end(), std::mt19937(12345));
+    std::size_t next = 0;
+    for (auto _ : state) {
+        for (auto found = dictionary.LookupString(words[next]); !found.AtEnd(); found.Next())
+            benchmark::DoNotOptimize(found.Current());
+        if (++next == words.size()) next = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+void BM_CompiledDictionaryLookupInOrder(benchmark::State& state) { LookupWords(state, false); }
+void BM_CompiledDictionaryLookupScattered(benchmark::State& state) { LookupWords(state, true); }
+
+}  // namespace
+
+BENCHMARK(BM_CompiledDictionaryLookupInOrder);
+BENCHMARK(BM_CompiledDictionaryLookupScattered);
+BENCHMARK(BM_CompiledDictionaryModelLookup);

@@ -1,0 +1,67 @@
+// Chains that answer questions about a text without translating it: where the next sentence
+// ends, and where the first word lies that no dictionary knows.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "engine-server/basic_translator.h"
+#include "engine-server/eto_j_translator.h"
+
+class EOSDetector : public BasicTranslator {
+  public:
+    EOSDetector(Producer* source, const EJTranslationOptions& options, bool atLineStart);
+
+    // The source characters of one sentence, from where the source stood to the sentence's end.
+    std::u16string GetSentenceText();
+
+  protected:
+    Producer* AfterSentenceRetriever(Producer* retriever) override;
+    Producer* AfterTranslator(Producer* converter) override;
+
+  private:
+    class PassThroughTranslator : public Filter {
+      public:
+        Token GetNextToken() override { return source_->GetNextToken(); }
+    };
+    class SentenceGrabbingConsumer : public TerminalConsumer {
+      public:
+        bool ProcessNext() override;
+        std::u16string text;
+    };
+
+    PassThroughTranslator passThrough_;
+    SentenceGrabbingConsumer grabber_;
+};
+
+// The text of the sentence that starts start characters into the source; empty at the end.
+std::u16string FindNextSentenceText(Producer* source, std::uint64_t start,
+                                    const EJTranslationOptions& options);
+
+class UndefinedWordDetector : public BasicTranslator {
+  public:
+    UndefinedWordDetector(Producer* source, const EJTranslationOptions& options);
+    // Offset (characters from the start of the text) and length of the first unknown word.
+    bool Result(std::uint64_t* offset, std::uint64_t* length) const;
+
+  private:
+    class SentenceGrabbingConsumer : public TerminalConsumer {
+      public:
+        SentenceGrabbingConsumer(const SentenceTokensDatabase* sentences, const WordNoteMap* notes)
+            : sentences_(sentences), notes_(notes) {}
+        bool ProcessNext() override;
+        std::uint64_t offset = 0;
+        std::uint64_t resultOffset = 0;
+        std::uint64_t resultLength = 0;
+
+      private:
+        const SentenceTokensDatabase* sentences_;
+        const WordNoteMap* notes_;
+    };
+
+    WordNoteMap notes_;
+    SentenceGrabbingConsumer grabber_;
+};
+
+bool FindUndefinedWord(Producer* source, const EJTranslationOptions& options, std::uint64_t* offset,
+                       std::uint64_t* length);

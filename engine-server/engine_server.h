@@ -1,0 +1,24 @@
+// Serving TranslationEngine objects: the class object, and the server's run
+// from class registration to the release of its last object.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "platform/com/classfactory.h"
+#include "platform/com/comptr.h"
+
+ComPtr<IClassFactory> MakeTranslationEngineClassObject();
+
+// Runs the server on the calling thread, which is not in a COM apartment yet:
+// registers the class object, then runs the thread's message loop until the
+// last object and lock are released, or until no client came within
+// `firstClientWait`. The program's exit code: 0, or 1 when the class object
+// could not be registered (nobody could reach the server, so it ends).
+int ServeTranslationEngine(std::chrono::milliseconds firstClientWait);
+
+// The whole program: "-UnregServer" or "-RegServer" (the program file becomes
+// the class's server), else serving. The arguments follow the program name.
+int RunEngineServerProgram(const std::vector<std::string>& arguments,
+                           std::chrono::milliseconds firstClientWait);

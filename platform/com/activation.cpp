@@ -1,0 +1,325 @@
+#include "platform/com/activation.h"
+
+#include <dlfcn.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/com/apartment.h"
+#include "platform/com/marshal.h"
+#include "platform/com/taskmem.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/registry.h"
+
+namespace {
+
+// A string value under HKEY_CLASSES_ROOT; nothing when the key or a string
+// value is missing.
+std::optional<std::u16string> readClassesString(const std::u16string& subKey,
+                                                LPCWSTR valueName = nullptr) {
+    RegKey key;
+    if (RegOpenKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, KEY_READ, key.put()) != ERROR_SUCCESS)
+        return std::nullopt;
+    DWORD type = 0, size = 0;
+    if (RegQueryValueExW(key.get(), valueName, nullptr, &type, nullptr, &size) != ERROR_SUCCESS ||
+        (type != REG_SZ && type != REG_EXPAND_SZ))
+        return std::nullopt;
+    std::u16string text(size / sizeof(WCHAR) + 1, u'\0');
+    if (RegQueryValueExW(key.get(), valueName, nullptr, &type,
+                         reinterpret_cast<LPBYTE>(text.data()), &size) != ERROR_SUCCESS)
+        return std::nullopt;
+    text.resize(std::min<std::size_t>(text.find(u'\0'), size / sizeof(WCHAR)));
+    return text;
+}
+
+bool classKeyExists(const std::u16string& subKey) {
+    RegKey key;
+    return RegOpenKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, KEY_READ, key.put()) ==
+           ERROR_SUCCESS;
+}
+
+std::u16string classKey(REFCLSID clsid) { return u"CLSID\\" + guid_to_u16string(clsid); }
+
+// Class objects registered by this process.
+class ClassTable {
+  public:
+    struct Registration {
+        DWORD cookie;
+        CLSID clsid;
+        DWORD context;
+        DWORD flags;
+        ComPtr<IUnknown> exported;  // usable from any thread (see ExportInterface)
+        com::ApartmentPtr home;
+        bool waitingForResume;
+        bool used = false;
+    };
+
+    DWORD add(std::shared_ptr<Registration> registration) {
+        std::lock_guard lock(mutex_);
+        registration->cookie = nextCookie_++;
+        registrations_.push_back(std::move(registration));
+        return registrations_.back()->cookie;
+    }
+
+    std::shared_ptr<Registration> find(DWORD cookie) {
+        std::lock_guard lock(mutex_);
+        for (auto& registration : registrations_)
+            if (registration->cookie == cookie) return registration;
+        return nullptr;
+    }
+
+    void remove(DWORD cookie) {
+        std::shared_ptr<Registration> removed;
+        std::lock_guard lock(mutex_);
+        for (auto it = registrations_.begin(); it != registrations_.end(); ++it) {
+            if ((*it)->cookie == cookie) {
+                removed = std::move(*it);
+                registrations_.erase(it);
+                return;
+            }
+        }
+    }
+
+    // The class object that serves the context, if one is available now.
+    ComPtr<IUnknown> classObject(REFCLSID clsid, DWORD context) {
+        std::lock_guard lock(mutex_);
+        if (suspended_) return nullptr;
+        for (auto& registration : registrations_) {
+            if (registration->clsid != clsid || registration->waitingForResume ||
+                registration->used || !serves(*registration, context))
+                continue;
+            if ((registration->flags & (REGCLS_MULTIPLEUSE | REGCLS_MULTI_SEPARATE)) == 0)
+                registration->used = true;  // single use
+            return registration->exported;
+        }
+        return nullptr;
+    }
+
+    void suspend() {
+        std::lock_guard lock(mutex_);
+        suspended_ = true;
+    }
+
+    void resume() {
+        std::lock_guard lock(mutex_);
+        suspended_ = false;
+        for (auto& registration : registrations_) registration->waitingForResume = false;
+    }
+
+  private:
+    static bool serves(const Registration& registration, DWORD context) {
+        if (context & registration.context & (CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER))
+            return true;
+        // A multiple-use local server also serves its own process in-process.
+        return (context & CLSCTX_INPROC_SERVER) && (registration.context & CLSCTX_LOCAL_SERVER) &&
+               (registration.flags & REGCLS_MULTIPLEUSE);
+    }
+
+    std::mutex mutex_;
+    std::vector<std::shared_ptr<Registration>> registrations_;
+    DWORD nextCookie_ = 1;
+    bool suspended_ = false;
+};
+
+ClassTable& classTable() {
+    static ClassTable* table = new ClassTable;
+    return *table;
+}
+
+// In-process server libraries loaded so far.
+class LibraryTable {
+  public:
+    HRESULT getClassObject(const std::string& path, REFCLSID clsid, REFIID riid, LPVOID* ppv) {
+        std::lock_guard lock(mutex_);
+        auto found = libraries_.find(path);
+        if (found == libraries_.end()) {
+            Library library;
+            HRESULT hr = load(path, &library);
+            if (FAILED(hr)) return hr;
+            found = libraries_.emplace(path, library).first;
+        }
+        return found->second.getClassObject(clsid, riid, ppv);
+    }
+
+    void freeUnused() {
+        std::lock_guard lock(mutex_);
+        for (auto it = libraries_.begin(); it != libraries_.end();) {
+            if (it->second.canUnloadNow && it->second.canUnloadNow() == S_OK) {
+                dlclose(it->second.handle);
+                it = libraries_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
+  private:
+    struct Library {
+        void* handle = nullptr;
+        LPFNGETCLASSOBJECT getClassObject = nullptr;
+        LPFNCANUNLOADNOW canUnloadNow = nullptr;
+    };
+
+    static HRESULT load(const std::string& path, Library* library) {
+        // Only absolute names: a bare name would be looked for along the
+        // library search path.
+        if (path.empty() || path.front() != '/') return CO_E_DLLNOTFOUND;
+        void* handle = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+        if (!handle) return CO_E_DLLNOTFOUND;
+        auto get = reinterpret_cast<LPFNGETCLASSOBJECT>(dlsym(handle, "DllGetClassObject"));
+        if (!get) {
+            dlclose(handle);
+            return CO_E_ERRORINDLL;
+        }
+        library->handle = handle;
+        library->getClassObject = get;
+        library->canUnloadNow =
+            reinterpret_cast<LPFNCANUNLOADNOW>(dlsym(handle, "DllCanUnloadNow"));
+        return S_OK;
+    }
+
+    // Recursive: a server may activate other classes while it makes its
+    // class object.
+    std::recursive_mutex mutex_;
+    std::map<std::string, Library> libraries_;
+};
+
+LibraryTable& libraryTable() {
+    static LibraryTable* table = new LibraryTable;
+    return *table;
+}
+
+std::atomic<ULONG> serverProcessReferences{0};
+
+bool validProgId(std::u16string_view progId) {
+    return !progId.empty() && progId.find(u'\\') == std::u16string_view::npos;
+}
+
+}  // namespace
+
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, COSERVERINFO*, REFIID riid,
+                         LPVOID* ppv) {
+    if (!ppv) return E_INVALIDARG;
+    *ppv = nullptr;
+    if (!com::currentApartment()) return CO_E_NOTINITIALIZED;
+
+    if (clsContext & (CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER)) {
+        if (ComPtr<IUnknown> registered = classTable().classObject(rclsid, clsContext))
+            return com::ImportInterface(registered.get(), riid, ppv);
+    }
+    const std::u16string key = classKey(rclsid);
+    if (clsContext & CLSCTX_INPROC_SERVER) {
+        if (auto path = readClassesString(key + u"\\InprocServer32"))
+            return libraryTable().getClassObject(Utf16ToUtf8(*path), rclsid, riid, ppv);
+    }
+    if ((clsContext & CLSCTX_LOCAL_SERVER) && classKeyExists(key + u"\\LocalServer32"))
+        return CO_E_SERVER_EXEC_FAILURE;  // not running here; no cross-process start
+    return REGDB_E_CLASSNOTREG;
+}
+
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REFIID riid,
+                         LPVOID* ppv) {
+    if (!ppv) return E_POINTER;
+    *ppv = nullptr;
+    ComPtr<IClassFactory> factory;
+    HRESULT hr =
+        CoGetClassObject(rclsid, clsContext, nullptr, IID_IClassFactory, factory.put_void());
+    if (FAILED(hr)) return hr;
+    return factory->CreateInstance(outer, riid, ppv);
+}
+
+HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
+    if (!progId || !clsid) return E_INVALIDARG;
+    *clsid = CLSID_NULL;
+    std::u16string name = progId;
+    // A version-independent ProgID may name its class only through CurVer;
+    // a few hops at most, in case of a loop.
+    for (int hop = 0; hop < 4 && validProgId(name); ++hop) {
+        if (auto text = readClassesString(name + u"\\CLSID")) {
+            auto parsed = guid_from_string(*text);
+            if (!parsed) return CO_E_CLASSSTRING;
+            *clsid = *parsed;
+            return S_OK;
+        }
+        auto current = readClassesString(name + u"\\CurVer");
+        if (!current || *current == name) break;
+        name = *current;
+    }
+    return CO_E_CLASSSTRING;
+}
+
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId) {
+    if (!progId) return E_INVALIDARG;
+    *progId = nullptr;
+    auto text = readClassesString(classKey(clsid) + u"\\ProgID");
+    if (!text || text->empty()) return REGDB_E_CLASSNOTREG;
+    auto* copy = static_cast<LPOLESTR>(CoTaskMemAlloc((text->size() + 1) * sizeof(OLECHAR)));
+    if (!copy) return E_OUTOFMEMORY;
+    std::copy(text->begin(), text->end(), copy);
+    copy[text->size()] = u'\0';
+    *progId = copy;
+    return S_OK;
+}
+
+HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* object, DWORD clsContext, DWORD flags,
+                              LPDWORD cookie) {
+    if (!object || !cookie) return E_INVALIDARG;
+    *cookie = 0;
+    com::ApartmentPtr home = com::currentApartment();
+    if (!home) return CO_E_NOTINITIALIZED;
+    auto registration = std::make_shared<ClassTable::Registration>();
+    registration->clsid = rclsid;
+    registration->context = clsContext;
+    registration->flags = flags;
+    registration->home = home;
+    registration->waitingForResume = (flags & REGCLS_SUSPENDED) != 0;
+    HRESULT hr = com::ExportInterface(object, IID_IUnknown, registration->exported.put_void());
+    if (FAILED(hr)) return hr;
+    DWORD added = classTable().add(registration);
+    // The registration ends with its apartment.
+    if (!home->onShutdown(registration.get(), [added] { classTable().remove(added); })) {
+        classTable().remove(added);
+        return CO_E_NOTINITIALIZED;
+    }
+    *cookie = added;
+    return S_OK;
+}
+
+HRESULT CoRevokeClassObject(DWORD cookie) {
+    auto registration = classTable().find(cookie);
+    if (!registration) return CO_E_OBJNOTREG;
+    if (registration->home != com::currentApartment()) return RPC_E_WRONG_THREAD;
+    registration->home->cancelOnShutdown(registration.get());
+    classTable().remove(cookie);
+    return S_OK;
+}
+
+HRESULT CoSuspendClassObjects() {
+    classTable().suspend();
+    return S_OK;
+}
+
+HRESULT CoResumeClassObjects() {
+    classTable().resume();
+    return S_OK;
+}
+
+ULONG CoAddRefServerProcess() { return ++serverProcessReferences; }
+
+ULONG CoReleaseServerProcess() {
+    ULONG current = serverProcessReferences.load();
+    do {
+        if (current == 0) return 0;
+    } while (!serverProcessReferences.compare_exchange_weak(current, current - 1));
+    if (current == 1) CoSuspendClassObjects();
+    return current - 1;
+}
+
+void CoFreeUnusedLibraries() { libraryTable().freeUnused(); }
+
+void CoFreeUnusedLibrariesEx(DWORD, DWORD) { CoFreeUnusedLibraries(); }

@@ -1,0 +1,71 @@
+// Activation: class objects by CLSID from the classes a program registered
+// at run time (CoRegisterClassObject) or from the class registration in
+// HKEY_CLASSES_ROOT (an in-process server is a shared library named by
+// CLSID\{...}\InprocServer32 that exports DllGetClassObject); ProgIDs.
+//
+// Starting a LocalServer32 program from another process is not done: a
+// class registered only as a local server and not running in this process
+// gives CO_E_SERVER_EXEC_FAILURE.
+#pragma once
+
+#include "platform/com/classfactory.h"
+#include "platform/com/oletypes.h"
+#include "platform/com/unknown.h"
+
+constexpr DWORD CLSCTX_INPROC_SERVER = 0x1;
+constexpr DWORD CLSCTX_INPROC_HANDLER = 0x2;
+constexpr DWORD CLSCTX_LOCAL_SERVER = 0x4;
+constexpr DWORD CLSCTX_INPROC_SERVER16 = 0x8;
+constexpr DWORD CLSCTX_REMOTE_SERVER = 0x10;
+constexpr DWORD CLSCTX_INPROC = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER;
+constexpr DWORD CLSCTX_SERVER = CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
+constexpr DWORD CLSCTX_ALL = CLSCTX_INPROC | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
+
+constexpr DWORD REGCLS_SINGLEUSE = 0;
+constexpr DWORD REGCLS_MULTIPLEUSE = 1;
+constexpr DWORD REGCLS_MULTI_SEPARATE = 2;
+constexpr DWORD REGCLS_SUSPENDED = 4;
+constexpr DWORD REGCLS_SURROGATE = 8;
+
+struct COSERVERINFO;
+using LPCLSID = CLSID*;
+
+// Looks first at the class objects registered in this process (for
+// CLSCTX_LOCAL_SERVER; a REGCLS_MULTIPLEUSE local-server registration also
+// serves CLSCTX_INPROC_SERVER), then at InprocServer32. The calling thread
+// must be in an apartment (CO_E_NOTINITIALIZED).
+HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, COSERVERINFO* serverInfo, REFIID riid,
+                         LPVOID* ppv);
+HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REFIID riid,
+                         LPVOID* ppv);
+
+// HKEY_CLASSES_ROOT\<ProgID>\CLSID, or through <ProgID>\CurVer when the
+// ProgID has no CLSID of its own. CO_E_CLASSSTRING when not registered.
+HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid);
+// HKEY_CLASSES_ROOT\CLSID\{...}\ProgID, in memory from CoTaskMemAlloc.
+// REGDB_E_CLASSNOTREG when the class has none.
+HRESULT ProgIDFromCLSID(REFCLSID clsid, LPOLESTR* progId);
+
+// Class objects of this process. The registration belongs to the calling
+// thread's apartment and ends with it.
+HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* object, DWORD clsContext, DWORD flags,
+                              LPDWORD cookie);
+HRESULT CoRevokeClassObject(DWORD cookie);
+// Hides every registered class object from activation (as at process end)
+// until CoResumeClassObjects; registrations made with REGCLS_SUSPENDED wait
+// for CoResumeClassObjects too.
+HRESULT CoSuspendClassObjects();
+HRESULT CoResumeClassObjects();
+// The server process's own reference count; CoReleaseServerProcess that
+// reaches zero suspends the class objects.
+ULONG CoAddRefServerProcess();
+ULONG CoReleaseServerProcess();
+
+// Unloads the in-process server libraries whose DllCanUnloadNow answers
+// S_OK. The Ex form's delay is not waited for.
+void CoFreeUnusedLibraries();
+void CoFreeUnusedLibrariesEx(DWORD unloadDelay, DWORD reserved);
+
+// The exports of an in-process server library.
+using LPFNGETCLASSOBJECT = HRESULT (*)(REFCLSID, REFIID, LPVOID*);
+using LPFNCANUNLOADNOW = HRESULT (*)();

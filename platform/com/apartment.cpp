@@ -1,0 +1,327 @@
+#include "platform/com/apartment.h"
+
+#include <new>
+#include <utility>
+#include <vector>
+
+#include "platform/com/hresult_error.h"
+#include "platform/win32/kernel_object.h"
+#include "platform/win32/message_queue.h"
+
+namespace com {
+
+namespace {
+
+HRESULT invokeGuarded(const std::function<HRESULT()>& call) {
+    try {
+        return call();
+    } catch (const HResultError& error) {
+        return error.hr();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_UNEXPECTED;
+    }
+}
+
+}  // namespace
+
+// One call posted to another apartment: pending until the owner thread
+// starts it, then running, then done. A pending call can be given up (by a
+// caller's time-out or by the end of the apartment); a running one cannot,
+// because it works on the caller's arguments.
+class CallState {
+  public:
+    explicit CallState(const std::function<HRESULT()>* call)
+        : call_(call), done_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+        if (!done_) throw std::bad_alloc();
+    }
+    ~CallState() { CloseHandle(done_); }
+    CallState(const CallState&) = delete;
+    CallState& operator=(const CallState&) = delete;
+
+    void run() {
+        {
+            std::lock_guard lock(mutex_);
+            if (state_ != State::Pending) return;
+            state_ = State::Running;
+        }
+        HRESULT hr = invokeGuarded(*call_);
+        std::lock_guard lock(mutex_);
+        finishLocked(hr);
+    }
+
+    // True when the call had not started and now never will.
+    bool giveUp(HRESULT hr) {
+        std::lock_guard lock(mutex_);
+        if (state_ != State::Pending) return false;
+        finishLocked(hr);
+        return true;
+    }
+
+    HANDLE doneEvent() const { return done_; }
+    HRESULT result() const {
+        std::lock_guard lock(mutex_);
+        return result_;
+    }
+
+  private:
+    enum class State { Pending, Running, Done };
+
+    void finishLocked(HRESULT hr) {
+        state_ = State::Done;
+        result_ = hr;
+        SetEvent(done_);
+    }
+
+    const std::function<HRESULT()>* call_;
+    HANDLE done_;
+    mutable std::mutex mutex_;
+    State state_ = State::Pending;
+    HRESULT result_ = E_UNEXPECTED;
+};
+
+namespace {
+
+class CallTask : public win32::ThreadTask {
+  public:
+    explicit CallTask(std::shared_ptr<CallState> state) : state_(std::move(state)) {}
+    // A task destroyed unrun means the owner thread ended.
+    ~CallTask() override { state_->giveUp(RPC_E_DISCONNECTED); }
+    void run() override { state_->run(); }
+
+  private:
+    std::shared_ptr<CallState> state_;
+};
+
+class PostedWork : public win32::ThreadTask {
+  public:
+    PostedWork(ApartmentPtr home, std::function<void()> work)
+        : home_(std::move(home)), work_(std::move(work)) {}
+    void run() override {
+        if (home_->alive()) work_();
+    }
+
+  private:
+    ApartmentPtr home_;
+    std::function<void()> work_;
+};
+
+// The process's multithreaded apartment, while threads are in it.
+struct MultiThreadedApartment {
+    std::mutex mutex;
+    ApartmentPtr apartment;
+    int threads = 0;
+};
+MultiThreadedApartment& mta() {
+    static MultiThreadedApartment* instance = new MultiThreadedApartment;
+    return *instance;
+}
+
+ApartmentPtr enterMta() {
+    auto& m = mta();
+    std::lock_guard lock(m.mutex);
+    if (!m.apartment) m.apartment = std::make_shared<Apartment>(Apartment::Kind::MultiThreaded, 0);
+    ++m.threads;
+    return m.apartment;
+}
+
+void leaveMta() {
+    ApartmentPtr ending;
+    {
+        auto& m = mta();
+        std::lock_guard lock(m.mutex);
+        if (--m.threads == 0) ending = std::exchange(m.apartment, nullptr);
+    }
+    if (ending) ending->shutdown();
+}
+
+ApartmentPtr currentMta() {
+    auto& m = mta();
+    std::lock_guard lock(m.mutex);
+    return m.apartment;
+}
+
+struct ThreadComState {
+    int initCount = 0;
+    ApartmentPtr apartment;
+
+    ~ThreadComState() {
+        if (initCount > 0) leave();
+    }
+
+    void leave() {
+        initCount = 0;
+        ApartmentPtr ending = std::exchange(apartment, nullptr);
+        if (ending->singleThreaded())
+            ending->shutdown();
+        else
+            leaveMta();
+    }
+};
+
+ThreadComState& threadState();
+
+// Waits; a single-threaded apartment meanwhile runs the calls made to it.
+DWORD pumpingWait(DWORD count, const HANDLE* handles, bool waitAll, DWORD milliseconds) {
+    if (!inSingleThreadedApartment())
+        return win32::waitForObjects(handles, count, waitAll, milliseconds);
+    const ULONGLONG deadline = milliseconds == INFINITE ? 0 : GetTickCount64() + milliseconds;
+    for (;;) {
+        DWORD remaining = INFINITE;
+        if (milliseconds != INFINITE) {
+            ULONGLONG now = GetTickCount64();
+            remaining = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
+        }
+        DWORD result = win32::waitForObjectsOrThreadTask(count, handles, waitAll, remaining);
+        if (result != WAIT_OBJECT_0 + count) return result;
+        win32::runThreadTasks();
+    }
+}
+
+ThreadComState& threadState() {
+    // The queue first, so that it outlives the apartment at thread exit.
+    win32::ensureMessageQueue();
+    thread_local ThreadComState state;
+    return state;
+}
+
+}  // namespace
+
+bool Apartment::alive() const {
+    std::lock_guard lock(mutex_);
+    return alive_;
+}
+
+bool Apartment::isCurrentThreadInside() const {
+    if (!singleThreaded()) return true;
+    return threadId_ == GetCurrentThreadId();
+}
+
+bool Apartment::onShutdown(const void* key, std::function<void()> work) {
+    std::lock_guard lock(mutex_);
+    if (!alive_) return false;
+    shutdownWork_[key] = std::move(work);
+    return true;
+}
+
+void Apartment::cancelOnShutdown(const void* key) {
+    std::lock_guard lock(mutex_);
+    shutdownWork_.erase(key);
+}
+
+bool Apartment::trackCall(const std::shared_ptr<CallState>& call) {
+    std::lock_guard lock(mutex_);
+    if (!alive_) return false;
+    pendingCalls_.insert(call);
+    return true;
+}
+
+void Apartment::untrackCall(const std::shared_ptr<CallState>& call) {
+    std::lock_guard lock(mutex_);
+    pendingCalls_.erase(call);
+}
+
+void Apartment::shutdown() {
+    std::set<std::shared_ptr<CallState>> calls;
+    std::map<const void*, std::function<void()>> work;
+    {
+        std::lock_guard lock(mutex_);
+        alive_ = false;
+        calls.swap(pendingCalls_);
+        work.swap(shutdownWork_);
+    }
+    for (auto& call : calls) call->giveUp(RPC_E_DISCONNECTED);
+    for (auto& [key, item] : work) item();
+}
+
+ApartmentPtr currentApartment() {
+    ThreadComState& state = threadState();
+    if (state.initCount > 0) return state.apartment;
+    return currentMta();
+}
+
+bool inSingleThreadedApartment() {
+    ThreadComState& state = threadState();
+    return state.initCount > 0 && state.apartment->singleThreaded();
+}
+
+HRESULT ApartmentCall(const ApartmentPtr& home, const std::function<HRESULT()>& call,
+                      DWORD milliseconds) {
+    if (!home || !home->alive()) return RPC_E_DISCONNECTED;
+    if (home->isCurrentThreadInside()) return invokeGuarded(call);
+
+    std::shared_ptr<CallState> state;
+    try {
+        state = std::make_shared<CallState>(&call);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    if (!home->trackCall(state)) return RPC_E_DISCONNECTED;
+    if (!win32::postThreadTask(home->threadId(), std::make_unique<CallTask>(state))) {
+        home->untrackCall(state);
+        return RPC_E_DISCONNECTED;
+    }
+
+    HANDLE done = state->doneEvent();
+    if (pumpingWait(1, &done, false, milliseconds) != WAIT_OBJECT_0 &&
+        !state->giveUp(RPC_E_TIMEOUT))
+        pumpingWait(1, &done, false, INFINITE);  // it started: wait for its end
+    home->untrackCall(state);
+    return state->result();
+}
+
+void ApartmentPost(const ApartmentPtr& home, std::function<void()> work) {
+    if (!home || !home->alive()) return;
+    if (home->isCurrentThreadInside()) {
+        work();
+        return;
+    }
+    win32::postThreadTask(home->threadId(), std::make_unique<PostedWork>(home, std::move(work)));
+}
+
+}  // namespace com
+
+HRESULT CoInitializeEx(LPVOID reserved, DWORD coInit) {
+    if (reserved) return E_INVALIDARG;
+    auto& state = com::threadState();
+    const bool singleThreaded = (coInit & COINIT_APARTMENTTHREADED) != 0;
+    if (state.initCount > 0) {
+        if (state.apartment->singleThreaded() != singleThreaded) return RPC_E_CHANGED_MODE;
+        ++state.initCount;
+        return S_FALSE;
+    }
+    try {
+        state.apartment = singleThreaded
+                              ? std::make_shared<com::Apartment>(
+                                    com::Apartment::Kind::SingleThreaded, GetCurrentThreadId())
+                              : com::enterMta();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+    state.initCount = 1;
+    return S_OK;
+}
+
+HRESULT CoInitialize(LPVOID reserved) { return CoInitializeEx(reserved, COINIT_APARTMENTTHREADED); }
+
+void CoUninitialize() {
+    auto& state = com::threadState();
+    if (state.initCount == 0) return;
+    if (--state.initCount == 0) {
+        state.initCount = 1;  // leave() expects a live apartment
+        state.leave();
+    }
+}
+
+HRESULT CoWaitForMultipleHandles(DWORD flags, DWORD milliseconds, ULONG count,
+                                 const HANDLE* handles, LPDWORD index) {
+    if (!index) return E_INVALIDARG;
+    if (count == 0 || !handles) return RPC_E_NO_SYNC;
+    if (count >= MAXIMUM_WAIT_OBJECTS) return E_INVALIDARG;
+    DWORD result = com::pumpingWait(count, handles, (flags & COWAIT_WAITALL) != 0, milliseconds);
+    if (result == WAIT_TIMEOUT) return RPC_S_CALLPENDING;
+    if (result == WAIT_FAILED) return E_INVALIDARG;
+    *index = result;
+    return S_OK;
+}

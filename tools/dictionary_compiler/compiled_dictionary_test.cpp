@@ -1,0 +1,314 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "ej-engine/compiled_dictionary_file.h"
+#include "ej-engine/dictionary_exceptions.h"
+#include "platform/win32/temp_dir_for_tests.h"
+#include "tools/dictionary_compiler/compiled_dictionary_writer.h"
+#include "tools/dictionary_compiler/dictionary_source_parser.h"
+
+extern char** environ;
+
+namespace {
+
+using win32::testing::TempDir;
+
+const std::string kTestData = std::string(ZT_SOURCE_DIR) + "/tools/dictionary_compiler/testdata/";
+
+// Class names with made-up numbers: the fixture checks the layout, not the lists.
+SourceNames FixtureNames() {
+    SourceNames names;
+    names.japaneseClass = [](std::string_view name) -> std::optional<std::uint16_t> {
+        static const std::map<std::string_view, std::uint16_t> classes = {
+            {"VCik", 33}, {"VCm", 35}, {"VV", 42}, {"VCw", 40}, {"ADJ", 101}, {"NAna", 146}};
+        auto found = classes.find(name);
+        return found == classes.end() ? std::nullopt : std::optional(found->second);
+    };
+    return names;
+}
+
+DictionarySource Fixture() {
+    std::ifstream in(kTestData + "small_dictionary.txt");
+    return ParseDictionarySource(in, "small_dictionary.txt", FixtureNames());
+}
+
+std::filesystem::path WriteFile(const TempDir& dir, const std::string& name,
+                                const std::vector<std::uint8_t>& bytes) {
+    std::ofstream(dir / name, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return dir / name;
+}
+
+std::string Hex(std::string_view bytes) {
+    static const char* digits = "0123456789abcdef";
+    std::string out;
+    for (unsigned char c : bytes) {
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    }
+    return out;
+}
+
+std::string DomainList(const DomainSet& set) {
+    std::string out;
+    for (std::size_t i = 0; i < set.size(); ++i) {
+        if (!set.test(i)) continue;
+        if (!out.empty()) out += ',';
+        out += std::to_string(i + 1);
+    }
+    return out;
+}
+
+std::string JoinHex(const AttributeStrings& strings) {
+    return Hex(strings[0]) + "|" + Hex(strings[1]) + "|" + Hex(strings[2]);
+}
+
+// The same dump as the independent reader in testdata, through our reader.
+std::string Dump(CompiledDictionaryFile& file) {
+    std::ostringstream out;
+    out << "H " << file.Number() << ' ' << file.EntryCount() << ' ' << file.SortedCount() << ' '
+        << DomainList(file.Domains()) << ' ' << file.Trailer() << '\n';
+    for (std::uint32_t at = file.EntryListStart(); file.EntryAt(at) != 0; at += 4) {
+        const std::uint32_t entryOffset = file.EntryAt(at);
+        const CompiledEntryRecord entry = file.Entry(entryOffset);
+        out << "E " << entryOffset << ' ' << Hex(file.Headword(entryOffset)) << ' '
+            << entry.finePOSCount << '\n';
+        for (std::uint32_t i = 0; i < entry.finePOSCount; ++i) {
+            const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
+            const CompiledFinePOSRecord resolved = file.Resolved(finePOS.offset);
+            out << "F " << finePOS.offset << ' ' << finePOS.Owner() << ' '
+                << int(finePOS.PriorityClass()) << ' ' << finePOS.W0Flag(28) << finePOS.W0Flag(29)
+                << finePOS.W0Flag(30) << finePOS.W0Flag(31) << finePOS.W2Flag25()
+                << finePOS.W2Flag26() << finePOS.Flag30() << ' ' << finePOS.Score() << ' '
+                << finePOS.Category() << ' ' << (finePOS.IsReference() ? finePOS.Referenced() : 0)
+                << ' ' << JoinHex(file.Attributes(finePOS, true)) << ' '
+                << JoinHex(file.Attributes(finePOS, false)) << ' ';
+            std::string weights;
+            for (const DomainWeight& weight : file.DomainWeights(finePOS.offset)) {
+                if (!weights.empty()) weights += ',';
+                weights += std::to_string(weight.domain) + ":" + std::to_string(weight.weight);
+            }
+            out << weights << ' ';
+            std::string chain;
+            for (std::uint32_t frame = resolved.offset; frame != 0;
+                 frame = file.FinePOS(frame).NextCaseFrame()) {
+                if (!chain.empty()) chain += ';';
+                chain += std::to_string(frame);
+            }
+            out << chain << '\n';
+            for (std::uint32_t p = 0; p < resolved.ParaphraseCount(); ++p) {
+                const CompiledParaphraseRecord paraphrase =
+                    file.Paraphrase(file.ParaphraseAt(resolved, p));
+                std::string slots;
+                if (paraphrase.SemanticSlotsField()) {
+                    for (const CompiledSemanticSlot& slot : file.SemanticSlots(paraphrase)) {
+                        if (!slots.empty()) slots += ';';
+                        std::string codes;
+                        for (std::uint16_t code : slot.codes) {
+                            if (code == 0) break;
+                            if (!codes.empty()) codes += ',';
+                            codes += std::to_string(code);
+                        }
+                        slots += std::to_string(slot.kind) + "/" + codes + "/" +
+                                 Hex(slot.firstName) + "/" + Hex(slot.secondName);
+                    }
+                }
+                out << "P " << paraphrase.offset << ' ' << paraphrase.KeyNumber() << ' '
+                    << paraphrase.FinePOS() << ' ' << Hex(file.ParaphraseText(paraphrase)) << ' '
+                    << paraphrase.Value16() << ' ' << paraphrase.Value9() << ' '
+                    << int(paraphrase.Value2()) << ' ' << paraphrase.Flag27() << ' '
+                    << Hex(file.Note(paraphrase)) << ' '
+                    << DomainList(file.ParaphraseDomains(paraphrase)) << ' ' << slots << '\n';
+            }
+        }
+    }
+    for (std::uint32_t i = 0; i < file.SortedCount(); ++i) {
+        out << "S " << i << ' ' << Hex(file.SortedHeadword(i)) << ' ' << file.SortedEntry(i)
+            << '\n';
+    }
+    for (std::size_t k = 0; k < compiled_format::kIdiomListCount; ++k) {
+        for (const auto& [text, value] : file.Idioms(k)) {
+            out << "I " << k << ' ' << Hex(text) << ' ' << value << '\n';
+        }
+    }
+    return out.str();
+}
+
+std::string RunIndependentReader(const char* version, const std::filesystem::path& file,
+                                 const std::filesystem::path& output) {
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0600);
+    const std::string script = kTestData + "read_compiled_dictionary.py";
+    const std::string path = file.string();
+    char* argv[] = {const_cast<char*>("/usr/bin/python3"), const_cast<char*>(script.c_str()),
+                    const_cast<char*>(version), const_cast<char*>(path.c_str()), nullptr};
+    pid_t pid;
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    EXPECT_EQ(spawned, 0);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    return win32::testing::readText(output);
+}
+
+std::string Grammatical(CompiledDictionaryFile& file) {
+    std::string out;
+    for (const char* word : {"went", "WENT", "Been", "children", "child", "", "go"}) {
+        out += file.IsGrammaticalFormWord(word) ? '1' : '0';
+    }
+    return out;
+}
+
+TEST(CompiledDictionary, IndependentReaderAgreesOnEveryRecord) {
+    TempDir dir;
+    const DictionarySource source = Fixture();
+    for (auto [version, name] :
+         {std::pair{CompiledDictVersion::V40, "4.0"}, std::pair{CompiledDictVersion::V50, "5.0"}}) {
+        SCOPED_TRACE(name);
+        const auto path =
+            WriteFile(dir, std::string("fixture") + name, WriteCompiledDictionary(source, version));
+        CompiledDictionaryFile file(path, version);
+        const std::string ours = Dump(file);
+        std::istringstream theirs(RunIndependentReader(name, path, dir / "dump.txt"));
+        std::string records, formWords, line;
+        while (std::getline(theirs, line))
+            (line.starts_with("G ") ? formWords : records) += line + '\n';
+        EXPECT_EQ(ours, records);
+        EXPECT_EQ(formWords, "G 6265656e\nG 6368696c6472656e\nG 77656e74\n");
+        EXPECT_EQ(Grammatical(file), "1111000");
+    }
+}
+
+TEST(CompiledDictionary, LookupFollowsTheCollation) {
+    TempDir dir;
+    const auto path =
+        WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), CompiledDictVersion::V50));
+    CompiledDictionaryFile file(path, CompiledDictVersion::V50);
+    struct Case {
+        const char* word;
+        std::size_t entries;
+        bool anyLonger;
+    };
+    // In order: the cache must not change any answer.
+    for (const Case& c : std::initializer_list<Case>{{"go", 2, true},
+                                                     {"GO", 2, true},
+                                                     {"go o", 0, true},
+                                                     {"go on", 1, true},
+                                                     {"goo", 0, true},
+                                                     {"good", 1, true},
+                                                     {"goods", 0, false},
+                                                     {"g", 0, true},
+                                                     {"zzz", 0, false},
+                                                     {"school", 1, true},
+                                                     {"schoolx", 0, false},
+                                                     {"school", 1, true},
+                                                     {"", 0, true}}) {
+        SCOPED_TRACE(c.word);
+        bool anyLonger = false;
+        EXPECT_EQ(file.Lookup(c.word, &anyLonger).size(), c.entries);
+        EXPECT_EQ(anyLonger, c.anyLonger);
+    }
+    EXPECT_TRUE(file.Lookup(std::string(1024, 'g')).empty());
+}
+
+TEST(CompiledDictionary, ReferenceAndChainsReadTheReferencedRecord) {
+    TempDir dir;
+    for (auto version : {CompiledDictVersion::V40, CompiledDictVersion::V50}) {
+        const auto path = WriteFile(dir, "d", WriteCompiledDictionary(Fixture(), version));
+        CompiledDictionaryFile file(path, version);
+        const std::vector<std::uint32_t> went = file.Lookup("went");
+        ASSERT_EQ(went.size(), 1u);
+        const CompiledEntryRecord entry = file.Entry(went[0]);
+        const CompiledFinePOSRecord own = file.FinePOS(file.FinePOSAt(entry, 0));
+        EXPECT_EQ(own.Score(), 65535);
+        ASSERT_TRUE(own.IsReference());
+        const CompiledFinePOSRecord target = file.Resolved(own.offset);
+        EXPECT_EQ(file.Headword(target.Owner()), "go");
+        EXPECT_EQ(target.ParaphraseCount(), 2u);
+        EXPECT_EQ(file.DomainWeights(own.offset), (std::vector<DomainWeight>{{20, 5}, {32, 7}}));
+        int chain = 0;
+        for (std::uint32_t frame = target.offset; frame;
+             frame = file.FinePOS(frame).NextCaseFrame()) {
+            ++chain;
+        }
+        EXPECT_EQ(chain, 3);
+        const CompiledParaphraseRecord first = file.Paraphrase(file.ParaphraseAt(target, 0));
+        EXPECT_EQ(file.ParaphraseText(first), "\x8d\x73k");  // 行 then the stem end
+        EXPECT_EQ(file.Note(first), "\x88\xda\x93\xae");
+        EXPECT_EQ(first.KeyNumber(), 1001u);
+    }
+}
+
+TEST(CompiledDictionary, DamagedFilesAreRefused) {
+    TempDir dir;
+    const std::vector<std::uint8_t> good =
+        WriteCompiledDictionary(Fixture(), CompiledDictVersion::V50);
+    auto expectCorrupt = [&](std::vector<std::uint8_t> bytes, CompiledDictVersion version) {
+        const auto path = WriteFile(dir, "bad", bytes);
+        EXPECT_THROW(CompiledDictionaryFile(path, version), CorruptDictionary);
+    };
+    expectCorrupt({}, CompiledDictVersion::V50);
+    expectCorrupt({good.begin(), good.begin() + 100}, CompiledDictVersion::V50);
+    expectCorrupt(good, CompiledDictVersion::V40);  // 5.0 magic read as 4.0
+    std::vector<std::uint8_t> swapped = good;
+    swapped[18] = '4';  // 4.0 magic with the 5.0 stamp
+    expectCorrupt(swapped, CompiledDictVersion::V40);
+    std::vector<std::uint8_t> outside = good;
+    outside[compiled_format::kSortedCountAt + 3] = 0x40;  // index larger than the file
+    expectCorrupt(outside, CompiledDictVersion::V50);
+
+    // A record offset past the end is found when it is read.
+    std::vector<std::uint8_t> truncated = good;
+    truncated.resize(good.size() - 40);
+    const auto path = WriteFile(dir, "cut", good);
+    CompiledDictionaryFile file(path, CompiledDictVersion::V50);
+    EXPECT_THROW(file.Word(good.size() - 2), CorruptDictionary);
+    EXPECT_THROW(file.Entry(static_cast<std::uint32_t>(good.size() - 4)), CorruptDictionary);
+    EXPECT_THROW(file.Text(good.size()), CorruptDictionary);
+}
+
+TEST(CompiledDictionary, WriterRefusesWhatTheVersionCannotHold) {
+    DictionarySource source;
+    source.entries.push_back({"word", {SourceFinePOS{}}});
+    source.entries[0].finePOSes[0].flag30 = true;
+    EXPECT_NO_THROW(WriteCompiledDictionary(source, CompiledDictVersion::V50));
+    EXPECT_THROW(WriteCompiledDictionary(source, CompiledDictVersion::V40), DictionarySourceError);
+
+    source.entries[0].finePOSes[0] = SourceFinePOS{};
+    source.entries[0].finePOSes[0].paraphrases.resize(64);
+    EXPECT_THROW(WriteCompiledDictionary(source, CompiledDictVersion::V50), DictionarySourceError);
+
+    source.entries[0].finePOSes.assign(255, SourceFinePOS{});
+    EXPECT_THROW(WriteCompiledDictionary(source, CompiledDictVersion::V40), DictionarySourceError);
+    const auto bytes = WriteCompiledDictionary(source, CompiledDictVersion::V50);
+    TempDir dir;
+    const auto path = WriteFile(dir, "many", bytes);
+    CompiledDictionaryFile file(path, CompiledDictVersion::V50);
+    EXPECT_EQ(file.Entry(file.Lookup("word").at(0)).finePOSCount, 255u);
+
+    source.entries[0].finePOSes.assign(1, SourceFinePOS{});
+    source.domains.set(70);
+    EXPECT_THROW(WriteCompiledDictionary(source, CompiledDictVersion::V40), DictionarySourceError);
+}
+
+TEST(CompiledDictionary, SourceErrorsNameTheLine) {
+    std::istringstream in("entry\tword\npos\tN\n");
+    try {
+        ParseDictionarySource(in, "src", SourceNames{});
+        FAIL();
+    } catch (const DictionarySourceError& error) {
+        EXPECT_STREQ(error.what(), "src:2: unknown part of speech \"N\"");
+    }
+}
+
+}  // namespace

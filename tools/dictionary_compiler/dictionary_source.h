@@ -1,0 +1,63 @@
+// A dictionary as the compiler takes it: entries with their fine parts of
+// speech and translations, the word lists, and the header values. Texts are
+// already in the file's encodings (Shift-JIS headwords, internal-code
+// translations).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ej-engine/compiled_dictionary_file.h"
+#include "ej-engine/compiled_dictionary_format.h"
+
+struct SourceParaphrase {
+    std::string text;
+    std::optional<std::uint32_t> keyNumber;  // made from the content when absent
+    std::uint16_t value16 = 0;
+    std::uint16_t japaneseClass = 0;  // 9 bits
+    std::uint8_t value2 = 0;          // 2 bits
+    bool flag27 = false;
+    std::optional<CompiledSemanticSlots> semanticSlots;
+    std::optional<std::string> note;
+    std::optional<DomainSet> domains;
+};
+
+struct SourceFinePOS {
+    std::uint16_t category = 0;  // 15 bits
+    std::uint8_t priorityClass = 0;
+    // w0 bits 28, 29, 30, 31 and w2 bits 25, 26 and (5.0) 27.
+    bool w0Bit28 = false, w0Bit29 = false, w0Bit30 = false, w0Bit31 = false;
+    bool w2Bit25 = false, w2Bit26 = false, flag30 = false;
+    std::uint16_t score = 0;
+    AttributeStrings attributes;
+    std::optional<std::vector<DomainWeight>> domainWeights;
+    std::string label;      // names this fine part of speech for references
+    std::string reference;  // label of the fine part of speech it stands for
+    std::vector<SourceParaphrase> paraphrases;
+    std::vector<SourceFinePOS> caseFrames;  // the rest of its case-frame chain
+};
+
+struct SourceEntry {
+    std::string headword;
+    std::vector<SourceFinePOS> finePOSes;
+};
+
+struct DictionarySource {
+    std::uint16_t number = 1;
+    DomainSet domains;
+    std::uint32_t trailer = 0;
+    std::vector<SourceEntry> entries;
+    std::vector<std::string> grammaticalFormWords;
+    bool hasIdiomTable = false;
+    std::array<IdiomList, compiled_format::kIdiomListCount> idiomLists;
+};
+
+// A source that cannot be written in the requested version.
+class DictionarySourceError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
