@@ -13,9 +13,7 @@ DigitConverter::Mode DigitMode(const EJAnalysisSettings& settings) {
     return static_cast<DigitConverter::Mode>(settings.digitMode);
 }
 
-bool IsFuzzyStrength(int value) {
-    return value == 50 || value == 60 || value == 70 || value == 85;
-}
+bool IsFuzzyStrength(int value) { return value == 50 || value == 60 || value == 70 || value == 85; }
 
 // The example search is process-wide: each chain puts its own archives and settings in place
 // before it pulls.

@@ -5,7 +5,6 @@
 
 #include "ej-engine/tbe_dictionary.h"
 #include "ej-engine/tma_search.h"
-
 #include "engine-server/compound_token_database.h"
 #include "engine-server/pos_setting_kinds.h"
 #include "engine-server/sjis_offsets.h"
@@ -489,8 +488,8 @@ bool EtoJTranslator::TryExampleMatch(std::vector<Token>* result,
     }
     if (!match) return false;
 
-    if (exampleMatches_) (*exampleMatches_)[SerialOf(sentence.back())] = {match->kind,
-                                                                          match->similarity};
+    if (exampleMatches_)
+        (*exampleMatches_)[SerialOf(sentence.back())] = {match->kind, match->similarity};
     // The example stands for the whole sentence after its leading blanks.
     const std::u16string japanese = FromSjis(match->target);
     std::size_t sentenceLength = 0;

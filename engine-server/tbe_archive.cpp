@@ -84,9 +84,9 @@ TBEArchiveList OpenListedArchives(const std::vector<std::string>& dictionaryPath
 void RegisterArchivesForLookup(const TBEArchiveList& archives) {
     TMASearch& search = TMASearch::Instance();
     const std::vector<TBEDictionary*>& registered = search.Archives();
-    const bool same = std::equal(
-        registered.begin(), registered.end(), archives.begin(), archives.end(),
-        [](const TBEDictionary* a, const TBEArchiveHandle& b) { return a == b.rep(); });
+    const bool same =
+        std::equal(registered.begin(), registered.end(), archives.begin(), archives.end(),
+                   [](const TBEDictionary* a, const TBEArchiveHandle& b) { return a == b.rep(); });
     if (same) return;
     while (!search.Archives().empty()) search.RemoveArchive(search.Archives().back());
     for (const TBEArchiveHandle& archive : archives)

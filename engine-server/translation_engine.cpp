@@ -257,7 +257,8 @@ HRESULT TranslationEngine::CreateDictionary(BSTR dictName, int* errCode) {
     try {
         const DataFileKind& kind = Kind(kTMADictionaryKind);
         DWORD error = files_.CreateEmptyFile(kind, bstr_view(dictName));
-        if (error == 0) error = InitialiseNewArchive(files_.DataFilePath(kind, bstr_view(dictName)));
+        if (error == 0)
+            error = InitialiseNewArchive(files_.DataFilePath(kind, bstr_view(dictName)));
         *errCode = static_cast<int>(error);
     } catch (...) {
         *errCode = ERROR_NOT_ENOUGH_MEMORY;

@@ -288,9 +288,8 @@ void TerminalConsumerFromITranslationSink::WriteFancySentence(const std::vector<
                 w.sourcePartOfSpeech =
                     match.kind != 3 ? kExampleMatch : SimilarityBand(match.similarity);
             }
-            const bool listedArchive =
-                std::find(archiveNumbers_.begin(), archiveNumbers_.end(), r.dictionaryId) !=
-                archiveNumbers_.end();
+            const bool listedArchive = std::find(archiveNumbers_.begin(), archiveNumbers_.end(),
+                                                 r.dictionaryId) != archiveNumbers_.end();
             if (!listedArchive)
                 w.dictionaryId = MapAlignmentDictionaryId(dictionaries_, r.dictionaryId);
             words.push_back(w);
