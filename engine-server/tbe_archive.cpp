@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
 
 #include "ej-engine/tma_search.h"
 #include "engine-server/dictionary_kinds.h"
+#include "engine-server/engine_lock.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/paths.h"
 
@@ -24,7 +26,9 @@ MyTBEDictionary::MyTBEDictionary(std::uint16_t number)
 }
 
 MyTBEDictionary::~MyTBEDictionary() {
-    // The lookup must never keep a pointer to an archive that is gone.
+    // The lookup must never keep a pointer to an archive that is gone; chains read it under the
+    // engine lock.
+    std::lock_guard guard(EngineLock());
     try {
         Close();
     } catch (...) {
