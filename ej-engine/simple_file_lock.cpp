@@ -1,5 +1,7 @@
 #include "ej-engine/simple_file_lock.h"
 
+#include <fcntl.h>
+
 #include <cstdint>
 
 #include "ej-engine/byte_range_lock.h"
@@ -9,6 +11,14 @@ namespace {
 constexpr std::uint64_t kFirstSlot = 0xFFFFFFF6u;
 
 std::uint64_t SlotOffset(int slot) { return kFirstSlot + static_cast<std::uint64_t>(slot); }
+
+// A descriptor opened for reading only cannot hold a write lock; its reader
+// takes its slot shared, which still keeps every writer out.
+ByteRangeLockKind SlotKindFor(int fd) {
+    const int flags = ::fcntl(fd, F_GETFL);
+    return flags >= 0 && (flags & O_ACCMODE) == O_RDONLY ? ByteRangeLockKind::Shared
+                                                         : ByteRangeLockKind::Exclusive;
+}
 
 }  // namespace
 
@@ -49,8 +59,9 @@ void SimpleFileLock_::ReleaseExclusive() {
 }
 
 void SimpleFileLock_::LockFreeSlot() {
+    const ByteRangeLockKind kind = SlotKindFor(fd_);
     for (int slot = 0; slot < kSlotCount; ++slot) {
-        if (!TryLockByteRange(fd_, SlotOffset(slot), 1, ByteRangeLockKind::Exclusive)) continue;
+        if (!TryLockByteRange(fd_, SlotOffset(slot), 1, kind)) continue;
         slot_ = slot;
         try {
             OnSharedLocked();

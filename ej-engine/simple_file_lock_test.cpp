@@ -15,7 +15,8 @@ namespace {
 // One open of the file with its own lock, as each process (or each open in
 // one process) has.
 struct Open {
-    explicit Open(const std::string& path) : fd(::open(path.c_str(), O_RDWR | O_CLOEXEC)) {
+    explicit Open(const std::string& path, int mode = O_RDWR)
+        : fd(::open(path.c_str(), mode | O_CLOEXEC)) {
         lock.SetHandle(fd.get());
     }
     win32::UniqueFd fd;
@@ -25,7 +26,9 @@ struct Open {
 class SimpleFileLockTest : public ::testing::Test {
   protected:
     SimpleFileLockTest() { win32::testing::writeText(path_, "data"); }
-    std::unique_ptr<Open> NewOpen() { return std::make_unique<Open>(path_.string()); }
+    std::unique_ptr<Open> NewOpen(int mode = O_RDWR) {
+        return std::make_unique<Open>(path_.string(), mode);
+    }
     win32::testing::TempDir dir_;
     std::filesystem::path path_ = dir_ / "archive.tma";
 };
@@ -72,6 +75,21 @@ TEST_F(SimpleFileLockTest, NestedSharedHoldsTakeOneSlot) {
     EXPECT_NO_THROW(writer->lock.AcquireExclusive());
     writer->lock.ReleaseExclusive();
     writer->lock.Release();
+}
+
+TEST_F(SimpleFileLockTest, ReadOnlyOpensReadButNeverWrite) {
+    auto first = NewOpen(O_RDONLY);
+    auto second = NewOpen(O_RDONLY);
+    first->lock.Acquire();
+    second->lock.Acquire();
+    EXPECT_THROW(first->lock.AcquireExclusive(), LockAttemptFailed);
+    auto writer = NewOpen();
+    writer->lock.Acquire();
+    EXPECT_THROW(writer->lock.AcquireExclusive(), LockAttemptFailed);
+    first->lock.Release();
+    second->lock.Release();
+    EXPECT_NO_THROW(writer->lock.AcquireExclusive());
+    EXPECT_THROW(first->lock.Acquire(), LockAttemptFailed);
 }
 
 }  // namespace

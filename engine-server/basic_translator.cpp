@@ -1,5 +1,6 @@
 #include "engine-server/basic_translator.h"
 
+#include "ej-engine/tma_search.h"
 #include "engine-server/digit_converter.h"
 #include "engine-server/english_sentence_end_finder.h"
 #include "engine-server/lex_tokenizer.h"
@@ -10,6 +11,19 @@ namespace {
 
 DigitConverter::Mode DigitMode(const EJAnalysisSettings& settings) {
     return static_cast<DigitConverter::Mode>(settings.digitMode);
+}
+
+bool IsFuzzyStrength(int value) { return value == 50 || value == 60 || value == 70 || value == 85; }
+
+// The example search is process-wide: each chain puts its own archives and settings in place
+// before it pulls.
+void ConfigureExampleSearch(const EJTranslationOptions& options) {
+    RegisterArchivesForLookup(options.archives);
+    TMASearch& search = TMASearch::Instance();
+    search.useSimilarSearch = options.useFuzzy;
+    search.tryOtherKinds = options.anyFormality;
+    if (IsFuzzyStrength(options.fuzzyStrength)) search.minimumSimilarity = options.fuzzyStrength;
+    search.SetMatchKind(TMASearch::kNone);
 }
 
 }  // namespace
@@ -51,6 +65,7 @@ void BasicTranslator::Configure() {
         translator->SetFlags(options_.honorPriority1, options_.honorPriority2,
                              options_.textDomain == 1);
     if (DigitConverter* converter = digitConverter_.get()) converter->SetMode(DigitMode(settings_));
+    ConfigureExampleSearch(options_);
 }
 
 void BasicTranslator::SetTranslator(EtoJTranslator* translator) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine-server/chain_dictionaries.h"
+#include "engine-server/tbe_archive.h"
 
 class EJAnalysisCore;
 
@@ -36,6 +37,8 @@ struct EJTranslationOptions {
     int fuzzyStrength = 60;
     std::array<bool, 20> technicalFields{};
     std::string userSentenceEndFile;  // empty: no user conditions
+    // The style's example archives in its list order; the chain searches them before analysis.
+    TBEArchiveList archives;
     // The analysis and generation core the chains translate with; none: sentences pass through.
     EJAnalysisCore* core = nullptr;
 };

@@ -1,7 +1,10 @@
 #include "engine-server/eto_j_translator.h"
 
 #include <algorithm>
+#include <optional>
 
+#include "ej-engine/tbe_dictionary.h"
+#include "ej-engine/tma_search.h"
 #include "engine-server/compound_token_database.h"
 #include "engine-server/pos_setting_kinds.h"
 #include "engine-server/sjis_offsets.h"
@@ -26,6 +29,48 @@ bool KeptInSentence(unsigned kind) {
 
 bool EndsSentence(unsigned kind) {
     return kind == kEOF || kind == kEndOfSentence || kind == kSkippedSent;
+}
+
+constexpr int kExactSimilarity = 100;
+
+// The politeness kind first; the other two only when any formality may stand in.
+std::vector<int> ExampleKindsToTry(int first, const TMASearch& search) {
+    std::vector<int> kinds{first};
+    if (!search.useSimilarSearch || !search.tryOtherKinds) return kinds;
+    switch (first) {
+        case 21:
+            kinds.insert(kinds.end(), {22, 23});
+            break;
+        case 22:
+            kinds.insert(kinds.end(), {23, 21});
+            break;
+        case 23:
+            kinds.insert(kinds.end(), {22, 21});
+            break;
+        default:
+            break;
+    }
+    return kinds;
+}
+
+// The record's target for the kind or, when any formality may stand in, its first target.
+const std::string& ChooseExampleTarget(const TBERecord& record, int kind, bool tryOtherKinds) {
+    const std::string& target = record.TargetOfKind(kind);
+    if (!target.empty() || !tryOtherKinds) return target;
+    for (const std::string& other : record.targets)
+        if (!other.empty()) return other;
+    return target;
+}
+
+bool HasDoubleByteCharacter(std::string_view sjis) {
+    return std::any_of(sjis.begin(), sjis.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+    });
+}
+
+std::uint16_t Clamp16(std::size_t value) {
+    return static_cast<std::uint16_t>(std::min<std::size_t>(value, 0xFFFF));
 }
 
 }  // namespace
@@ -135,7 +180,8 @@ void EtoJTranslator::FillQueue() {
 bool EtoJTranslator::TranslateWithRetry(std::vector<Token>* result,
                                         std::vector<AlignmentRecord>* alignment,
                                         const std::vector<Token>& sentence) {
-    // Example matches come from the translation memory's own stage; none is consulted here.
+    // Failures of the archives are not the core's: they reach the caller.
+    if (TryExampleMatch(result, alignment, sentence)) return true;
     const bool firstAttempt = settings_.firstAttempt;
     const bool best = settings_.speed == 0;
     if (best) settings_.firstAttempt = false;
@@ -368,4 +414,93 @@ void EtoJTranslator::QueueLeadingWhitespace(const std::vector<Token>& sentence) 
         else
             break;
     }
+}
+
+std::u16string EtoJTranslator::BuildSentenceText(const std::vector<Token>& sentence,
+                                                 std::size_t* leading) const {
+    std::u16string text;
+    *leading = 0;
+    bool blankRun = false;
+    for (Token t : sentence) {
+        std::u16string_view piece;
+        if (!IsTextTokenKind(KindOf(t)) || !store_->FindView(t, &piece)) continue;
+        if (IsBlankToken(t, store_)) {
+            if (text.empty())
+                *leading += piece.size();
+            else
+                blankRun = true;
+            continue;
+        }
+        if (blankRun) text += u' ';
+        blankRun = false;
+        text += piece;
+    }
+    return text;
+}
+
+bool EtoJTranslator::TryExampleMatch(std::vector<Token>* result,
+                                     std::vector<AlignmentRecord>* alignment,
+                                     const std::vector<Token>& sentence) {
+    TMASearch& search = TMASearch::Instance();
+    if (search.Archives().empty() || !posSettings_.empty() || sentence.empty() ||
+        KindOf(sentence.back()) != kEndOfSentence)
+        return false;
+    std::size_t leading = 0;
+    const std::string text = ToSjis(BuildSentenceText(sentence, &leading));
+
+    struct Match {
+        std::string target;
+        std::uint16_t archive = 0;
+        int kind = TMASearch::kNone;
+        int similarity = 0;
+    };
+    std::optional<Match> match;
+    struct ResetMatchKind {
+        TMASearch& search;
+        ~ResetMatchKind() { search.SetMatchKind(TMASearch::kNone); }
+    } resetMatchKind{search};
+
+    search.ClearResults();
+    const std::vector<int> kinds = ExampleKindsToTry(settings_.styleCode, search);
+    for (int kind : kinds) {
+        std::string key = text;
+        TBERecord record;
+        if (!search.FindExact(key, record, kind, search.useSimilarSearch)) continue;
+        const std::string& target = ChooseExampleTarget(record, kind, search.tryOtherKinds);
+        if (target.empty() || !record.owner) continue;
+        match = Match{target, record.owner->Number(),
+                      kind != kinds.front() ? TMASearch::kRelaxedOrSimilar : search.GetMatchKind(),
+                      kExactSimilarity};
+        break;
+    }
+    if (!match && search.useSimilarSearch && !HasDoubleByteCharacter(text)) {
+        TBERecordArray results;
+        if (search.FindSimilarSentences(text, results, kinds.front(), search.minimumSimilarity)) {
+            for (const TBERecord& record : results) {
+                const std::string& target =
+                    ChooseExampleTarget(record, kinds.front(), search.tryOtherKinds);
+                if (target.empty() || !record.owner) continue;
+                match = Match{target, record.owner->Number(), search.GetMatchKind(),
+                              search.BestScore()};
+                break;
+            }
+        }
+    }
+    if (!match) return false;
+
+    if (exampleMatches_)
+        (*exampleMatches_)[SerialOf(sentence.back())] = {match->kind, match->similarity};
+    // The example stands for the whole sentence after its leading blanks.
+    const std::u16string japanese = FromSjis(match->target);
+    std::size_t sentenceLength = 0;
+    for (Token t : sentence)
+        if (IsTextTokenKind(KindOf(t))) sentenceLength += TextLength(t);
+    GenerationRecord record;
+    record.targetLength = Clamp16(japanese.size());
+    record.sourceStart = Clamp16(leading);
+    record.sourceLength = Clamp16(sentenceLength - std::min(leading, sentenceLength));
+    record.dictionaryId = match->archive;
+    record.sourcePartOfSpeech = static_cast<std::uint32_t>(match->similarity);
+    EmitTokens(result, alignment, japanese, {record}, sentence);
+    return true;
 }

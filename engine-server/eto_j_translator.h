@@ -91,6 +91,14 @@ class EtoJTranslator : public Filter {
     void ReadSentence(std::vector<Token>* sentence, bool* translate, bool* isLong);
     bool TranslateWithRetry(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                             const std::vector<Token>& sentence);
+    // The stored translation of the sentence from the registered example archives, when one
+    // matches exactly or closely enough.
+    bool TryExampleMatch(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
+                         const std::vector<Token>& sentence);
+    // The sentence's text without its leading blanks (whose length is returned in *leading),
+    // each inner run of blanks made one space.
+    std::u16string BuildSentenceText(const std::vector<Token>& sentence,
+                                     std::size_t* leading) const;
     bool TranslateSentence(std::vector<Token>* result, std::vector<AlignmentRecord>* alignment,
                            const std::vector<Token>& sentence);
     // Turns the core's byte offsets into characters and emits the tokens.

@@ -26,6 +26,7 @@ ZTEJBTranslator::ZTEJBTranslator(const ChainPreferences& preferences, IUnknown* 
     sinkAdapter_.SetSentenceTokensDatabase(&sentences_);
     sinkAdapter_.SetExampleMatchMap(&exampleMatches_);
     sinkAdapter_.SetDictionaries(options_.dictionaries);
+    sinkAdapter_.SetArchives(options_.archives);
     if (sourceAdapter_.AnswersPOSSettings()) {
         SetSentenceEndStage(&sentenceEnder_);
         sourceAdapter_.SetSentencePerRead(true);

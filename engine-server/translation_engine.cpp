@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "ej-engine/tbe_file.h"
 #include "ej-engine/ud_file.h"
 #include "engine-server/analysis_lock.h"
 #include "engine-server/default_preferences.h"
@@ -16,7 +17,9 @@
 #include "platform/com/bstr.h"
 #include "platform/com/safearray.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/files.h"
 #include "platform/win32/paths.h"
+#include "platform/win32/system_error.h"
 #include "platform/win32/system_messages.h"
 
 namespace {
@@ -52,6 +55,26 @@ HRESULT MakeTextArray(const std::vector<std::u16string>& texts, VARIANT* out) {
     out->vt = VT_ARRAY | VT_VARIANT;
     out->parray = array;
     return S_OK;
+}
+
+// A new archive gets its empty index at once, so that every reader can open it. The file is
+// removed when that fails.
+DWORD InitialiseNewArchive(const std::u16string& widePath) {
+    DWORD error = 0;
+    try {
+        TBE_File archive;
+        archive.Open(win32::SystemPath(widePath), true);
+        archive.Close();
+        return 0;
+    } catch (const LockAttemptFailed&) {
+        return 0;  // another open is making it an archive
+    } catch (const FileException& e) {
+        error = e.ErrorNumber() != 0 ? Win32ErrorFromErrno(e.ErrorNumber()) : ERROR_WRITE_FAULT;
+    } catch (...) {
+        error = ERROR_WRITE_FAULT;
+    }
+    DeleteFileW(widePath.c_str());
+    return error;
 }
 
 // Analysis and dictionaries need Shift-JIS; without it the call is reported and fails.
@@ -232,8 +255,11 @@ HRESULT TranslationEngine::CreateDictionary(BSTR dictName, int* errCode) {
     if (!dictName) return E_FAIL;
     if (!errCode) return E_POINTER;
     try {
-        *errCode =
-            static_cast<int>(files_.CreateEmptyFile(Kind(kTMADictionaryKind), bstr_view(dictName)));
+        const DataFileKind& kind = Kind(kTMADictionaryKind);
+        DWORD error = files_.CreateEmptyFile(kind, bstr_view(dictName));
+        if (error == 0)
+            error = InitialiseNewArchive(files_.DataFilePath(kind, bstr_view(dictName)));
+        *errCode = static_cast<int>(error);
     } catch (...) {
         *errCode = ERROR_NOT_ENOUGH_MEMORY;
     }

@@ -4,6 +4,7 @@
 
 #include <cctype>
 
+#include "ej-engine/tbe_file.h"
 #include "ej-engine/ud_file.h"
 #include "engine-server/engine_registration.h"
 #include "engine-server/engine_server.h"
@@ -559,8 +560,17 @@ TEST_F(TranslationEngineTest, ExampleArchivesThroughTheirOwnInterface) {
     BStr name(u"C:\\Archives\\Phrases.tmx"), path;
     ASSERT_EQ(archives->CreateDictionary(name.get(), &error), S_OK);
     EXPECT_EQ(error, 0);
+    // A new archive is a real one at once: even a reader opens it.
+    const std::filesystem::path created = KindFolder("TMA") / "Phrases.ZPMEJ";
+    {
+        TBE_File file;
+        EXPECT_FALSE(file.Open(created.string(), false));
+        EXPECT_EQ(file.GetRecordCount(), 0u);
+    }
+    const std::string empty = ReadFile(created);
     ASSERT_EQ(archives->CreateDictionary(name.get(), &error), S_OK);
     EXPECT_EQ(error, ERROR_FILE_EXISTS);
+    EXPECT_EQ(ReadFile(created), empty);
     ASSERT_EQ(archives->GetFullPath(name.get(), path.put(), &error), S_OK);
     EXPECT_EQ(path.view(), WidePathOf(KindFolder("TMA") / "Phrases.ZPMEJ"));
     Variant names;

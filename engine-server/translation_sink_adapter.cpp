@@ -77,6 +77,12 @@ TerminalConsumerFromITranslationSink::TerminalConsumerFromITranslationSink(
     if (!preferences.postEditFile.empty()) postEdit_.PPED_LoadEntries(preferences.postEditFile);
 }
 
+void TerminalConsumerFromITranslationSink::SetArchives(const TBEArchiveList& archives) {
+    archiveNumbers_.clear();
+    for (const TBEArchiveHandle& archive : archives)
+        if (archive.rep()) archiveNumbers_.push_back(archive.rep()->Number());
+}
+
 bool TerminalConsumerFromITranslationSink::ProcessNext() {
     std::vector<Token> tokens;
     tokens.reserve(100);
@@ -282,7 +288,10 @@ void TerminalConsumerFromITranslationSink::WriteFancySentence(const std::vector<
                 w.sourcePartOfSpeech =
                     match.kind != 3 ? kExampleMatch : SimilarityBand(match.similarity);
             }
-            w.dictionaryId = MapAlignmentDictionaryId(dictionaries_, r.dictionaryId);
+            const bool listedArchive = std::find(archiveNumbers_.begin(), archiveNumbers_.end(),
+                                                 r.dictionaryId) != archiveNumbers_.end();
+            if (!listedArchive)
+                w.dictionaryId = MapAlignmentDictionaryId(dictionaries_, r.dictionaryId);
             words.push_back(w);
         }
     }

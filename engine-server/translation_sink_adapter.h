@@ -50,6 +50,8 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
         characterReferences_ = compounds;
     }
     void SetDictionaries(const DictionaryList& dictionaries) { dictionaries_ = dictionaries; }
+    // The style's archives keep their numbers in the alignment the client gets.
+    void SetArchives(const TBEArchiveList& archives);
 
   private:
     struct Span {
@@ -79,6 +81,7 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
     const CompoundTokenDatabase* noTranslate_ = nullptr;
     const CompoundTokenDatabase* characterReferences_ = nullptr;
     DictionaryList dictionaries_;
+    std::vector<std::uint16_t> archiveNumbers_;
     PrePostTranslateEditor postEdit_;
     std::uint32_t intervalMs_ = 0;
     std::uint32_t lastTick_ = 0;

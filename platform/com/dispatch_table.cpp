@@ -237,8 +237,8 @@ HRESULT DispatchBinder::deliver(std::size_t entry, DispatchCall& call) const {
     std::vector<Write> writes;
     for (std::size_t k = 0; k < call.references_.size(); ++k) {
         if (!call.references_[k]) continue;
-        Write& write = writes.emplace_back(call.references_[k], Variant(),
-                                           declared[k].direction == DispatchDirection::in_out);
+        Write& write = writes.emplace_back(Write{
+            call.references_[k], Variant(), declared[k].direction == DispatchDirection::in_out});
         HRESULT hr = settle(call.args[k], declared[k].type, write.value);
         if (FAILED(hr)) return hr;
     }

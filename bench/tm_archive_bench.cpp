@@ -1,0 +1,94 @@
+// Similar-sentence and exact search on a translation-memory archive of
+// 10,000 example sentences.
+#include <benchmark/benchmark.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <random>
+#include <string>
+
+#include "ej-engine/tbe_dictionary.h"
+
+namespace {
+
+constexpr unsigned kSentences = 10000;
+
+const char* const kWords[] = {"the",    "cat",   "dog",     "sat",   "ran",   "on",    "under",
+                              "a",      "mat",   "table",   "house", "green", "small", "quickly",
+                              "today",  "every", "morning", "river", "old",   "man",   "saw",
+                              "bright", "star",  "near",    "city",  "road",  "long",  "train"};
+
+// Six to eleven words, the same for the same number.
+std::string SentenceFor(unsigned n) {
+    std::mt19937 random(n);
+    const unsigned count = 6 + random() % 6;
+    std::string sentence;
+    for (unsigned i = 0; i < count; ++i) {
+        if (i > 0) sentence += ' ';
+        sentence += kWords[random() % std::size(kWords)];
+    }
+    return sentence + " " + std::to_string(n) + ".";
+}
+
+// One archive of kSentences examples, made once for every benchmark here.
+struct BigArchive {
+    BigArchive() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "zt-tma-XXXXXX").string();
+        folder = ::mkdtemp(pattern.data());
+        const std::string path = (folder / "big.tma").string();
+        std::ofstream{path};
+        archive.Open(path, true);
+        for (unsigned i = 0; i < kSentences; ++i) {
+            TBERecord record;
+            record.source = SentenceFor(i);
+            record.targets[0] = "\x96\xF3";
+            std::string key = record.source;
+            archive.File().AddRecord(key, record);
+        }
+        search.AddArchive(&archive);
+    }
+    ~BigArchive() {
+        archive.Close();
+        std::filesystem::remove_all(folder);
+    }
+    std::filesystem::path folder;
+    TBEDictionary archive;
+    TMASearch search;
+};
+
+BigArchive& Archive() {
+    static BigArchive archive;
+    return archive;
+}
+
+// A stored sentence with its last word changed: found as similar.
+void BM_SimilarSentenceSearch(benchmark::State& state) {
+    TMASearch& search = Archive().search;
+    unsigned n = 0;
+    std::size_t found = 0;
+    for (auto _ : state) {
+        std::string sentence = SentenceFor(n++ * 7919 % kSentences);
+        sentence.replace(sentence.rfind(' ') + 1, std::string::npos, "tomorrow.");
+        TBERecordArray results;
+        found += search.FindSimilarSentences(sentence, results, 23, 60) ? 1 : 0;
+        benchmark::DoNotOptimize(results);
+    }
+    state.counters["found"] =
+        benchmark::Counter(static_cast<double>(found), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_SimilarSentenceSearch);
+
+void BM_ExactSearch(benchmark::State& state) {
+    TMASearch& search = Archive().search;
+    unsigned n = 0;
+    for (auto _ : state) {
+        std::string sentence = SentenceFor(n++ * 7919 % kSentences);
+        TBERecord record;
+        benchmark::DoNotOptimize(search.FindExact(sentence, record, 23, false));
+    }
+}
+BENCHMARK(BM_ExactSearch);
+
+}  // namespace
