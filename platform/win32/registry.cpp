@@ -378,7 +378,6 @@ LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HA
     return guarded([&] {
         OpenKey open = registry.resolve(key);
         if (LONG error = requireAccess(open, KEY_NOTIFY); error != ERROR_SUCCESS) return error;
-        open.hive->ancestry(open.key);  // fails for a deleted key
         Registration registration;
         registration.handle = open.handle;
         registration.hivePath = open.hive->path();
@@ -386,7 +385,7 @@ LONG RegNotifyChangeKeyValue(HKEY key, BOOL watchSubtree, DWORD notifyFilter, HA
         registration.subtree = watchSubtree != FALSE;
         registration.filter = notifyFilter & kFilters;
         registration.event = event;
-        registration.since = open.hive->lastChange();
+        registration.since = open.hive->watchStart(open.key);
         return registry.arm(std::move(registration));
     });
 }

@@ -378,8 +378,9 @@ KeyInfo Hive::info(KeyId key) {
     return info;
 }
 
-std::int64_t Hive::lastChange() {
+std::int64_t Hive::watchStart(KeyId key) {
     std::lock_guard lock(mutex_);
+    requireKey(key);
     Query query = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
     query->step();
     return query->integer(0);

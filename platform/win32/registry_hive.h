@@ -93,12 +93,13 @@ class Hive {
     std::vector<std::u16string> valueNames(KeyId key);
     KeyInfo info(KeyId key);
 
-    // Newest change sequence number, the starting point of a watch.
-    std::int64_t lastChange();
-    // Ancestry of a live key, for matching subtree watches.
-    std::string ancestry(KeyId key);
+    // Newest change sequence number, the starting point of a watch of key;
+    // throws RegistryError(ERROR_KEY_DELETED) when key no longer exists.
+    std::int64_t watchStart(KeyId key);
 
   private:
+    // Every private member expects mutex_ held: the connection serves one caller at a time.
+    std::string ancestry(KeyId key);
     bool exists(KeyId key);
     void requireKey(KeyId key);
     std::optional<KeyId> child(KeyId parent, const std::u16string& name);
