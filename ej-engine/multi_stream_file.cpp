@@ -148,20 +148,12 @@ void MultiStreamFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t cou
 void MultiStreamFile::WriteAt(std::uint64_t offset, const void* bytes, std::size_t count) {
     DropMemoryCache();
     if (writeObserver_) writeObserver_();
-    const auto* in = static_cast<const std::uint8_t*>(bytes);
-    std::uint64_t at = offset;
-    std::size_t left = count;
-    while (left > 0) {
-        const ssize_t put = ::pwrite(fd_, in, left, static_cast<off_t>(at));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            fileLength_ = std::max<std::uint64_t>(fileLength_, at);
-            if (put == 0 || errno == ENOSPC || errno == EDQUOT) throw NotEnoughSpaceException();
-            ThrowFileErrorFromErrno(fileName_.c_str());
-        }
-        in += put;
-        at += static_cast<std::uint64_t>(put);
-        left -= static_cast<std::size_t>(put);
+    std::size_t written = 0;
+    if (const int error = WriteAllAt(fd_, offset, bytes, count, &written)) {
+        fileLength_ = std::max<std::uint64_t>(fileLength_, offset + written);
+        if (error == ENOSPC || error == EDQUOT) throw NotEnoughSpaceException();
+        errno = error;
+        ThrowFileErrorFromErrno(fileName_.c_str());
     }
     fileLength_ = std::max(fileLength_, offset + count);
 }

@@ -298,22 +298,12 @@ void TBE_File::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
 void TBE_File::WriteAt(std::uint64_t offset, const void* bytes, std::size_t count) {
     if (offset + count > kMaxFileLength) throw FileNoSpaceError(path_.c_str());
     if (writeObserver_) writeObserver_();
-    const auto* in = static_cast<const std::uint8_t*>(bytes);
-    std::uint64_t at = offset;
-    std::size_t left = count;
-    while (left > 0) {
-        const ssize_t put = ::pwrite(fd_, in, left, static_cast<off_t>(at));
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            length_ = std::max(length_, at);
-            if (put == 0 || errno == ENOSPC || errno == EDQUOT) {
-                throw FileNoSpaceError(path_.c_str());
-            }
-            ThrowFileErrorFromErrno(path_.c_str());
-        }
-        in += put;
-        at += static_cast<std::uint64_t>(put);
-        left -= static_cast<std::size_t>(put);
+    std::size_t written = 0;
+    if (const int error = WriteAllAt(fd_, offset, bytes, count, &written)) {
+        length_ = std::max(length_, offset + written);
+        if (error == ENOSPC || error == EDQUOT) throw FileNoSpaceError(path_.c_str());
+        errno = error;
+        ThrowFileErrorFromErrno(path_.c_str());
     }
     length_ = std::max(length_, offset + count);
 }

@@ -126,3 +126,21 @@ UniqueFile CreateNewFileExclusive(const char* name, const char* mode) {
 int RemoveFile(const char* name) { return ::unlink(name) == 0 ? 0 : -1; }
 
 void FilePathBuffer::SetPath(const char* name) { path_.assign(name, ::strnlen(name, kMaxLength)); }
+
+int WriteAllAt(int fd, std::uint64_t offset, const void* bytes, std::size_t count,
+               std::size_t* written) {
+    const auto* in = static_cast<const std::uint8_t*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t put =
+            ::pwrite(fd, in + done, count - done, static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) {
+            *written = done;
+            return put == 0 ? ENOSPC : errno;
+        }
+        done += static_cast<std::size_t>(put);
+    }
+    *written = done;
+    return 0;
+}

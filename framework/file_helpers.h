@@ -2,6 +2,8 @@
 // remove helpers that throw them.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -58,6 +60,12 @@ using UniqueFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Throws the exception that matches the current errno; never returns.
 [[noreturn]] void ThrowFileErrorFromErrno(const char* name);
+
+// Writes all count bytes at offset, going on after interrupted and partial
+// writes. Returns 0, or the errno of the write that failed (ENOSPC for one
+// that wrote nothing); *written says how many bytes got out before it.
+int WriteAllAt(int fd, std::uint64_t offset, const void* bytes, std::size_t count,
+               std::size_t* written);
 
 // Flushes the buffer, then commits the file to disk: 0 on success, the flush's
 // result when it fails, -1 when the commit fails.
