@@ -30,22 +30,13 @@ std::string UpperForm(const UDEntryInOSS_EX& group, int formIndex) {
 
 // ---------------------------------------------------------------------------
 
-class MatchingInflectionIteratorRep_Entry_EX_50UserDict final
-    : public ForwardIteratorRep_<Entry_EX> {
+// What the lookups' iterators share: a cursor over groups and a form of the
+// current group; each says in Seek() which form comes next.
+template <class Derived, class Cursor>
+class GroupFormIteratorRep : public ForwardIteratorRep_<Entry_EX> {
   public:
-    MatchingInflectionIteratorRep_Entry_EX_50UserDict(DictionaryRep_EX_50UserDict* dictionary,
-                                                      UDFileMatchCursor cursor,
-                                                      const std::string& word)
-        : dictionary_(dictionary), cursor_(std::move(cursor)), word_(UpperCaseUDText(word)) {
-        const auto hold = dictionary_->File()->HoldEdits();
-        group_ = cursor_.AtEnd() ? nullptr : ValidGroupAt(cursor_);
-        Seek();
-    }
-    MatchingInflectionIteratorRep_Entry_EX_50UserDict(
-        const MatchingInflectionIteratorRep_Entry_EX_50UserDict&) = default;
-
     std::unique_ptr<ForwardIteratorRep_<Entry_EX>> Clone() const override {
-        return std::make_unique<MatchingInflectionIteratorRep_Entry_EX_50UserDict>(*this);
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     void Current(Entry_EX& out) const override {
         if (done_) Throw(DISP_E_BADINDEX);
@@ -54,17 +45,40 @@ class MatchingInflectionIteratorRep_Entry_EX_50UserDict final
     void Next() override {
         if (done_) return;
         ++formIndex_;
-        Seek();
+        static_cast<Derived*>(this)->Seek();
     }
     bool SameAs(const ForwardIteratorRep_<Entry_EX>& other) const override {
-        const auto* same =
-            dynamic_cast<const MatchingInflectionIteratorRep_Entry_EX_50UserDict*>(&other);
+        const auto* same = dynamic_cast<const Derived*>(&other);
         return same != nullptr && same->done_ == done_ &&
                (done_ || (cursor_.SameAs(same->cursor_) && same->formIndex_ == formIndex_));
     }
     bool AtEnd() const override { return done_; }
 
-  private:
+  protected:
+    GroupFormIteratorRep(DictionaryRep_EX_50UserDict* dictionary, Cursor cursor)
+        : dictionary_(dictionary), cursor_(std::move(cursor)) {}
+    GroupFormIteratorRep(const GroupFormIteratorRep&) = default;
+
+    DictionaryRep_EX_50UserDict* dictionary_;
+    Cursor cursor_;
+    UDEntryGroup group_;
+    int formIndex_ = 0;
+    bool done_ = false;
+};
+
+class MatchingInflectionIteratorRep_Entry_EX_50UserDict final
+    : public GroupFormIteratorRep<MatchingInflectionIteratorRep_Entry_EX_50UserDict,
+                                  UDFileMatchCursor> {
+  public:
+    MatchingInflectionIteratorRep_Entry_EX_50UserDict(DictionaryRep_EX_50UserDict* dictionary,
+                                                      UDFileMatchCursor cursor,
+                                                      const std::string& word)
+        : GroupFormIteratorRep(dictionary, std::move(cursor)), word_(UpperCaseUDText(word)) {
+        const auto hold = dictionary_->File()->HoldEdits();
+        group_ = cursor_.AtEnd() ? nullptr : ValidGroupAt(cursor_);
+        Seek();
+    }
+
     // From the current form on, the next form whose key is the word.
     void Seek() {
         const auto hold = dictionary_->File()->HoldEdits();
@@ -92,53 +106,23 @@ class MatchingInflectionIteratorRep_Entry_EX_50UserDict final
         }
     }
 
-    DictionaryRep_EX_50UserDict* dictionary_;
-    UDFileMatchCursor cursor_;
+  private:
     std::string word_;
-    int formIndex_ = 0;
-    UDEntryGroup group_;
-    bool done_ = false;
 };
 
 class LookupPrefixInflectionIteratorRep_Entry_EX_50UserDict final
-    : public ForwardIteratorRep_<Entry_EX> {
+    : public GroupFormIteratorRep<LookupPrefixInflectionIteratorRep_Entry_EX_50UserDict,
+                                  UDFileCursor> {
   public:
     LookupPrefixInflectionIteratorRep_Entry_EX_50UserDict(DictionaryRep_EX_50UserDict* dictionary,
                                                           UDFileCursor cursor,
                                                           const std::string& prefix)
-        : dictionary_(dictionary), cursor_(std::move(cursor)), prefix_(UpperCaseUDText(prefix)) {
+        : GroupFormIteratorRep(dictionary, std::move(cursor)), prefix_(UpperCaseUDText(prefix)) {
         const auto hold = dictionary_->File()->HoldEdits();
         SkipInvalidGroups();
         Seek();
     }
-    LookupPrefixInflectionIteratorRep_Entry_EX_50UserDict(
-        const LookupPrefixInflectionIteratorRep_Entry_EX_50UserDict&) = default;
 
-    std::unique_ptr<ForwardIteratorRep_<Entry_EX>> Clone() const override {
-        return std::make_unique<LookupPrefixInflectionIteratorRep_Entry_EX_50UserDict>(*this);
-    }
-    void Current(Entry_EX& out) const override {
-        if (done_) Throw(DISP_E_BADINDEX);
-        out = dictionary_->MakeEntry(group_, formIndex_);
-    }
-    void Next() override {
-        if (done_) return;
-        ++formIndex_;
-        Seek();
-    }
-    bool SameAs(const ForwardIteratorRep_<Entry_EX>& other) const override {
-        const auto* same =
-            dynamic_cast<const LookupPrefixInflectionIteratorRep_Entry_EX_50UserDict*>(&other);
-        return same != nullptr && same->done_ == done_ &&
-               (done_ || (cursor_.SameAs(same->cursor_) && same->formIndex_ == formIndex_));
-    }
-    bool AtEnd() const override { return done_; }
-
-  private:
-    void SkipInvalidGroups() {
-        group_ = nullptr;
-        while (!cursor_.AtEnd() && (group_ = ValidGroupAt(cursor_)) == nullptr) cursor_.Next();
-    }
     void Seek() {
         const auto hold = dictionary_->File()->HoldEdits();
         while (!cursor_.AtEnd()) {
@@ -159,12 +143,13 @@ class LookupPrefixInflectionIteratorRep_Entry_EX_50UserDict final
         done_ = true;
     }
 
-    DictionaryRep_EX_50UserDict* dictionary_;
-    UDFileCursor cursor_;
+  private:
+    void SkipInvalidGroups() {
+        group_ = nullptr;
+        while (!cursor_.AtEnd() && (group_ = ValidGroupAt(cursor_)) == nullptr) cursor_.Next();
+    }
+
     std::string prefix_;
-    UDEntryGroup group_;
-    int formIndex_ = 0;
-    bool done_ = false;
     bool matched_ = false;
 };
 
