@@ -1,27 +1,9 @@
 #include "ej-engine/compiled_learning_interface.h"
 
 #include "ej-engine/pos_tables.h"
-#include "platform/win32/codepage.h"
+#include "ej-engine/ud_entry.h"
 
 namespace {
-
-constexpr UINT kShiftJis = 932;
-
-std::u16string Widen(std::string_view text) {
-    try {
-        return MultiByteToWide(kShiftJis, text, InvalidText::Strict);
-    } catch (const TextConversionError&) {
-        return AnsiToWide(text);
-    }
-}
-
-std::string Narrow(std::u16string_view text) {
-    try {
-        return WideToMultiByte(kShiftJis, text, InvalidText::Strict);
-    } catch (const TextConversionError&) {
-        return WideToAnsi(text);
-    }
-}
 
 bool BeginsLowerAscii(const std::string& text) {
     return !text.empty() && text[0] >= 'a' && text[0] <= 'z';
@@ -30,7 +12,7 @@ bool BeginsLowerAscii(const std::string& text) {
 // For a key of an earlier version: the features of the entry's pair whose
 // translation key is the stored one.
 void ConvertOlderKey(const Dictionary_EX& dictionary, LearningKey& key) {
-    const std::string headword = Narrow(key.SourceText);
+    const std::string headword = ToShiftJISOrAnsi(key.SourceText);
     for (auto entries = dictionary.LookupString(headword); !entries.AtEnd(); entries.Next()) {
         const Entry_EX entry = entries.Current();
         if (entry.GetText() != headword) continue;
@@ -73,7 +55,8 @@ LearningKey MakeLearningKey(const FinePOS_EX& finePOS, const Paraphrase_EX& para
         static_cast<std::int32_t>(paraphrase.rep().GetParaphraseValue(paraphrase.key()));
     const std::string translationKey = std::to_string(keyNumber);
 
-    return LearningKey{Widen(sourceText), RaiseSourceFeatures(Widen(features)),
+    return LearningKey{FromShiftJISOrAnsi(sourceText),
+                       RaiseSourceFeatures(FromShiftJISOrAnsi(features)),
                        std::u16string(translationKey.begin(), translationKey.end())};
 }
 
