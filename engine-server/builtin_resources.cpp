@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "Tarnic/Utils/ascii_case.h"
+
 // Generated at build time from data/.
 extern const unsigned char kHTMLMarkupScheme[];
 extern const std::size_t kHTMLMarkupScheme_size;
@@ -19,17 +21,11 @@ const Resource kResources[] = {
     {"MarkupScheme", "HTMLMARKUP", kHTMLMarkupScheme, &kHTMLMarkupScheme_size},
 };
 
-bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-    auto upper = [](char c) { return c >= 'a' && c <= 'z' ? char(c - 0x20) : c; };
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [&](char x, char y) { return upper(x) == upper(y); });
-}
-
 }  // namespace
 
 bool FindBuiltinResource(std::string_view type, std::string_view name, std::string_view* bytes) {
     for (const Resource& r : kResources)
-        if (EqualsIgnoringAsciiCase(r.type, type) && EqualsIgnoringAsciiCase(r.name, name)) {
+        if (EqualIgnoringAsciiCase(r.type, type) && EqualIgnoringAsciiCase(r.name, name)) {
             *bytes = std::string_view(reinterpret_cast<const char*>(r.bytes), *r.size);
             return true;
         }

@@ -1,5 +1,6 @@
 #include "engine-server/dictionary_display_names.h"
 
+#include "Tarnic/Utils/ascii_case.h"
 #include "engine-server/dictionary_kinds.h"
 #include "platform/win32/paths.h"
 

@@ -2,9 +2,9 @@
 
 #include <array>
 
-namespace {
+#include "Tarnic/Utils/ascii_case.h"
 
-char16_t AsciiUpper(char16_t c) { return c >= u'a' && c <= u'z' ? c - (u'a' - u'A') : c; }
+namespace {
 
 constexpr std::array<std::u16string_view, 10> kAnnouncedSuffixes = {
     kSystemDictionarySuffix,  kTechnicalDictionarySuffix, kUserDictionarySuffix,
@@ -20,13 +20,6 @@ std::u16string_view DictionaryNameExtension(std::u16string_view name) {
     std::size_t separator = name.find_last_of(u"/\\");
     if (separator != std::u16string_view::npos && separator > dot) return {};
     return name.substr(dot);
-}
-
-bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (AsciiUpper(a[i]) != AsciiUpper(b[i])) return false;
-    return true;
 }
 
 bool HasDictionarySuffix(std::u16string_view name, std::u16string_view suffix) {

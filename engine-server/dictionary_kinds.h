@@ -34,8 +34,6 @@ inline constexpr std::u16string_view BuiltinSystemDictionaryFileName =
 // The text from the last dot to the end, when that dot follows the last
 // slash or backslash; empty otherwise.
 std::u16string_view DictionaryNameExtension(std::u16string_view name);
-// Equal but for the letter case of ASCII letters, as the engine compares names.
-bool EqualIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);
 
 // Whether the extension of a name (a path, a file name, a "builtin://" name or
 // a bare suffix) is the given suffix, letter case ignored.

@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "Tarnic/Utils/ascii_case.h"
 #include "engine-server/compound_token_database.h"
 #include "engine-server/markup_tags.h"
 #include "engine-server/token_classes.h"
@@ -20,18 +21,11 @@ bool IsLetter(char16_t c) {
            (c >= 0xC0 && c <= 0x24F && c != 0xD7 && c != 0xF7);
 }
 
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? char16_t(c + 0x20) : c; };
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [&](char16_t x, char16_t y) { return lower(x) == lower(y); });
-}
-
 bool IsContractionTail(std::u16string_view text) {
     static constexpr std::array<std::u16string_view, 7> kTails = {u"ve", u"t",  u"s", u"re",
                                                                   u"m",  u"ll", u"d"};
     return std::any_of(kTails.begin(), kTails.end(), [&](std::u16string_view tail) {
-        return EqualsIgnoringAsciiCase(text, tail);
+        return EqualIgnoringAsciiCase(text, tail);
     });
 }
 

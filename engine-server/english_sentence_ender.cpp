@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "Tarnic/Utils/ascii_case.h"
 #include "engine-server/markup_tags.h"
 #include "engine-server/token_classes.h"
 #include "engine-server/token_text_store.h"
@@ -192,7 +193,7 @@ bool EnglishSentenceEnder::RecordNumberingPeriod(std::size_t i) {
         const std::u16string_view text = TextOf(j);
         return IsKind(j, kWord) &&
                std::any_of(kChapterWords.begin(), kChapterWords.end(),
-                           [&](std::u16string_view w) { return EqualsIgnoringAsciiCase(text, w); });
+                           [&](std::u16string_view w) { return EqualIgnoringAsciiCase(text, w); });
     };
     auto isShortItem = [&](std::size_t j) {
         const std::u16string_view text = TextOf(j);

@@ -1,5 +1,6 @@
 #include "engine-server/html_start_of_body_filter.h"
 
+#include "Tarnic/Utils/ascii_case.h"
 #include "engine-server/html_tag_translator.h"
 #include "engine-server/token_text_store.h"
 
@@ -64,7 +65,7 @@ bool HTMLStartOfBodyFilter::IsStartTagNamed(Token t, std::u16string_view name) c
     int kind;
     return KindOf(t) == kStartTag && tags_->TokenText(t, &text) &&
            tags_->ParseTag(text, &parsed, &kind) && kind == kStartTagKind &&
-           EqualsIgnoringAsciiCase(parsed, name);
+           EqualIgnoringAsciiCase(parsed, name);
 }
 
 bool HTMLStartOfBodyFilter::CannotStandInHead(Token t) const {
@@ -73,8 +74,8 @@ bool HTMLStartOfBodyFilter::CannotStandInHead(Token t) const {
     if (!tags_->IsMarkupToken(t) || !tags_->TokenText(t, &text) ||
         !tags_->ParseTag(text, &name, &kind))
         return false;
-    if (kind == kStartTagKind && EqualsIgnoringAsciiCase(name, u"HTML")) return false;
-    if (kind != kCharacterReferenceTag && EqualsIgnoringAsciiCase(name, u"HEAD")) return false;
+    if (kind == kStartTagKind && EqualIgnoringAsciiCase(name, u"HTML")) return false;
+    if (kind != kCharacterReferenceTag && EqualIgnoringAsciiCase(name, u"HEAD")) return false;
     return !tags_->CanContain(u"<HEAD>", text);
 }
 
@@ -83,8 +84,8 @@ bool HTMLStartOfBodyFilter::BodyStartsAt(Token t) const {
     int kind;
     if (tags_->IsMarkupToken(t) && tags_->TokenText(t, &text) &&
         tags_->ParseTag(text, &name, &kind)) {
-        if (kind == kEndTagKind && EqualsIgnoringAsciiCase(name, u"HEAD")) return true;
-        if (kind == kStartTagKind && EqualsIgnoringAsciiCase(name, u"BODY")) return true;
+        if (kind == kEndTagKind && EqualIgnoringAsciiCase(name, u"HEAD")) return true;
+        if (kind == kStartTagKind && EqualIgnoringAsciiCase(name, u"BODY")) return true;
     }
     return CannotStandInHead(t);
 }

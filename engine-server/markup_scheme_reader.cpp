@@ -6,6 +6,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "Tarnic/Utils/ascii_case.h"
 #include "engine-server/builtin_resources.h"
 #include "engine-server/translation_error_helper.h"
 #include "framework/file_helpers.h"
@@ -30,7 +31,7 @@ std::string UpperAsciiNarrow(std::string_view text) {
 
 bool StartsWithIgnoringCase(std::u16string_view text, std::u16string_view prefix) {
     return text.size() >= prefix.size() &&
-           EqualsIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+           EqualIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
 }
 
 // Scheme texts are in code page 1252.
@@ -256,15 +257,15 @@ void MarkupSchemeReader::ParseTag(MarkupTags& target, const std::u16string& elem
 void MarkupSchemeReader::ParseTagAttributes(const std::u16string& elementText, std::u16string* name,
                                             TagInfo* info) {
     for (const std::u16string& word : SplitMarkupAttributes(elementText)) {
-        if (EqualsIgnoringAsciiCase(word, u"EMPTY"))
+        if (EqualIgnoringAsciiCase(word, u"EMPTY"))
             info->empty = true;
-        else if (EqualsIgnoringAsciiCase(word, u"TREATASEMPTY"))
+        else if (EqualIgnoringAsciiCase(word, u"TREATASEMPTY"))
             info->treatAsEmpty = true;
-        else if (EqualsIgnoringAsciiCase(word, u"BREAKING"))
+        else if (EqualIgnoringAsciiCase(word, u"BREAKING"))
             info->breaking = true;
-        else if (EqualsIgnoringAsciiCase(word, u"DONTCOPY"))
+        else if (EqualIgnoringAsciiCase(word, u"DONTCOPY"))
             info->dontCopy = true;
-        else if (EqualsIgnoringAsciiCase(word, u"DONTTRANSLATE"))
+        else if (EqualIgnoringAsciiCase(word, u"DONTTRANSLATE"))
             info->dontTranslate = true;
         else if (StartsWithIgnoringCase(word, u"NAME="))
             *name = GetMarkupAttributeValue(word);

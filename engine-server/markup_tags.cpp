@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Tarnic/Utils/ascii_case.h"
 #include "engine-server/token_text_store.h"
 
 namespace {
@@ -27,12 +28,6 @@ std::u16string ToUpperAscii(std::u16string_view text) {
     std::u16string upper(text);
     for (char16_t& c : upper) c = UpperAscii(c);
     return upper;
-}
-
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return UpperAscii(x) == UpperAscii(y); });
 }
 
 bool MarkupTags::TokenText(Token token, std::u16string_view* text) const {
@@ -125,14 +120,13 @@ bool MarkupTags::IsEndTagOf(std::u16string_view startTag, std::u16string_view en
     std::u16string_view a, b;
     int ka, kb;
     return ParseTag(startTag, &a, &ka) && ka == kStartTagKind && ParseTag(endTag, &b, &kb) &&
-           kb == kEndTagKind && EqualsIgnoringAsciiCase(a, b);
+           kb == kEndTagKind && EqualIgnoringAsciiCase(a, b);
 }
 
 bool MarkupTags::IsSameTag(std::u16string_view x, std::u16string_view y) const {
     std::u16string_view a, b;
     int ka, kb;
-    return ParseTag(x, &a, &ka) && ParseTag(y, &b, &kb) && ka == kb &&
-           EqualsIgnoringAsciiCase(a, b);
+    return ParseTag(x, &a, &ka) && ParseTag(y, &b, &kb) && ka == kb && EqualIgnoringAsciiCase(a, b);
 }
 
 bool MarkupTags::IsRequiredContainer(std::u16string_view container,
@@ -151,7 +145,7 @@ bool MarkupTags::IsRequiredContainer(std::u16string_view container,
 bool MarkupTags::TagNameIs(std::u16string_view text, std::u16string_view name) const {
     std::u16string_view parsed;
     int kind;
-    return ParseTag(text, &parsed, &kind) && EqualsIgnoringAsciiCase(parsed, name);
+    return ParseTag(text, &parsed, &kind) && EqualIgnoringAsciiCase(parsed, name);
 }
 
 bool SGMLMarkupTags::ParseTag(const char16_t* text, std::size_t length, std::u16string_view* name,

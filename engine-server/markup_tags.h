@@ -119,4 +119,3 @@ class SGMLMarkupTags : public MarkupTags {
 
 // ASCII letters in upper case; other characters unchanged.
 std::u16string ToUpperAscii(std::u16string_view text);
-bool EqualsIgnoringAsciiCase(std::u16string_view a, std::u16string_view b);

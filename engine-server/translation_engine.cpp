@@ -4,6 +4,7 @@
 
 #include <array>
 
+#include "Tarnic/Utils/ascii_case.h"
 #include "ej-engine/tbe_file.h"
 #include "ej-engine/ud_file.h"
 #include "engine-server/analysis_lock.h"

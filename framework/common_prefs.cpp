@@ -3,6 +3,8 @@
 #include <atomic>
 #include <cstdlib>
 
+#include "Tarnic/Utils/ascii_case.h"
+
 namespace {
 
 constexpr char kCurrentUILanguage[] = "CurrentUILanguage";
@@ -24,15 +26,7 @@ HKEY OpenCommonKey(std::vector<std::string> below, REGSAM access) {
     return key;
 }
 
-bool EqualNoCaseASCII(const std::string& a, const char* b) {
-    const std::string other(b);
-    if (a.size() != other.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : c; };
-        if (lower(a[i]) != lower(other[i])) return false;
-    }
-    return true;
-}
+bool EqualNoCaseASCII(const std::string& a, const char* b) { return EqualIgnoringAsciiCase(a, b); }
 
 // The primary language of the user's locale as the environment names it
 // ("ja_JP.UTF-8" is Japanese); 0 when it names none we know.
