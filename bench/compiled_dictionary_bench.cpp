@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "ej-engine/compiled_dictionary_file.h"
-#include "ej-engine/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/compiled_dictionary_file.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
 
 namespace {
 

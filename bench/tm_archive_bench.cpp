@@ -9,7 +9,7 @@
 #include <random>
 #include <string>
 
-#include "ej-engine/tbe_dictionary.h"
+#include "ej-engine/dictionary/tbe_dictionary.h"
 
 namespace {
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "engine-server/lex_tokenizer.h"
-#include "engine-server/string_producer.h"
-#include "engine-server/token_text_store.h"
+#include "engine-server/pipeline/lex_tokenizer.h"
+#include "engine-server/pipeline/string_producer.h"
+#include "engine-server/pipeline/token_text_store.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "ej-engine/ud_dictionary.h"
-#include "ej-engine/ud_file.h"
+#include "ej-engine/dictionary/ud_dictionary.h"
+#include "ej-engine/dictionary/ud_file.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
-#include "ej-engine/compiled_dictionary_file.h"
-#include "ej-engine/compiled_dictionary_rep.h"
-#include "ej-engine/compiled_learning_interface.h"
-#include "ej-engine/dictionary_exceptions.h"
+#include "ej-engine/dictionary/compiled_dictionary_file.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/compiled_learning_interface.h"
+#include "ej-engine/dictionary/dictionary_exceptions.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "ej-engine/multi_stream_file.h"
+#include "ej-engine/dictionary/multi_stream_file.h"
 #include "fuzz/fuzz_file_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

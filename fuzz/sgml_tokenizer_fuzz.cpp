@@ -5,10 +5,10 @@
 #include <cstdlib>
 #include <string>
 
-#include "engine-server/markup_scheme_reader.h"
-#include "engine-server/sgml_tokenizer.h"
-#include "engine-server/string_producer.h"
-#include "engine-server/token_text_store.h"
+#include "engine-server/markup/markup_scheme_reader.h"
+#include "engine-server/markup/sgml_tokenizer.h"
+#include "engine-server/pipeline/string_producer.h"
+#include "engine-server/pipeline/token_text_store.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::u16string text;

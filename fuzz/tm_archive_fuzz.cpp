@@ -9,8 +9,8 @@
 #include <fstream>
 #include <set>
 
-#include "ej-engine/tbe_file.h"
-#include "ej-engine/tma_search.h"
+#include "ej-engine/dictionary/tbe_file.h"
+#include "ej-engine/dictionary/tma_search.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "engine-server/memory_stream_test_support.h"
-#include "engine-server/translation_style_format.h"
+#include "engine-server/frame/memory_stream_test_support.h"
+#include "engine-server/frame/translation_style_format.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     ComPtr<IStream> stream = MemoryStreamWith(std::vector<BYTE>(data, data + size));

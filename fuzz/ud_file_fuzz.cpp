@@ -2,8 +2,8 @@
 // be the dictionary's own exceptions, never a crash or hang.
 #include <cstdint>
 
-#include "ej-engine/dictionary_exceptions.h"
-#include "ej-engine/ud_file.h"
+#include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "ej-engine/dictionary/ud_file.h"
 #include "fuzz/fuzz_file_support.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -8,12 +8,12 @@
 #include <iterator>
 #include <string>
 
-#include "engine-server/english_sentence_ender.h"
-#include "engine-server/lex_tokenizer.h"
-#include "engine-server/measure_unit_splitter.h"
-#include "engine-server/string_producer.h"
-#include "engine-server/token_text_store.h"
-#include "engine-server/utf16_flex_scanner.h"
+#include "engine-server/pipeline/english_sentence_ender.h"
+#include "engine-server/pipeline/lex_tokenizer.h"
+#include "engine-server/pipeline/measure_unit_splitter.h"
+#include "engine-server/pipeline/string_producer.h"
+#include "engine-server/pipeline/token_text_store.h"
+#include "engine-server/pipeline/utf16_flex_scanner.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // The compiled dictionaries through the dictionary model: the small fixture in
 // both versions, and the default dictionary of the build.
-#include "ej-engine/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -9,10 +9,10 @@
 #include <map>
 #include <thread>
 
-#include "ej-engine/compiled_learning_interface.h"
-#include "ej-engine/dictionary_exceptions.h"
-#include "ej-engine/pos_tables.h"
-#include "engine-server/engine_file_helpers.h"
+#include "ej-engine/dictionary/compiled_learning_interface.h"
+#include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "ej-engine/dictionary/pos_tables.h"
+#include "engine-server/frame/engine_file_helpers.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "tools/dictionary_compiler/compiled_dictionary_writer.h"

@@ -7,8 +7,8 @@
 #include <map>
 #include <sstream>
 
-#include "ej-engine/compiled_dictionary_file.h"
-#include "ej-engine/dictionary_exceptions.h"
+#include "ej-engine/dictionary/compiled_dictionary_file.h"
+#include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "tools/dictionary_compiler/compiled_dictionary_writer.h"
 #include "tools/dictionary_compiler/dictionary_source_parser.h"

@@ -5,7 +5,7 @@
 #include <numeric>
 #include <unordered_map>
 
-#include "ej-engine/sjis_text.h"
+#include "ej-engine/dictionary/sjis_text.h"
 
 using namespace compiled_format;
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "ej-engine/compiled_dictionary_file.h"
-#include "ej-engine/pos_tables.h"
+#include "ej-engine/dictionary/compiled_dictionary_file.h"
+#include "ej-engine/dictionary/pos_tables.h"
 #include "tools/dictionary_compiler/default_dictionary_path.h"
 #include "tools/dictionary_compiler/japanese_code.h"
 

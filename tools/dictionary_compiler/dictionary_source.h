@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "ej-engine/compiled_dictionary_file.h"
-#include "ej-engine/compiled_dictionary_format.h"
+#include "ej-engine/dictionary/compiled_dictionary_file.h"
+#include "ej-engine/dictionary/compiled_dictionary_format.h"
 
 struct SourceParaphrase {
     std::string text;

@@ -1,0 +1,178 @@
+// A compiled dictionary file mapped read-only: header checks, the sorted
+// headword index with its lookups, and every record read in place. Every
+// offset taken from the file is checked against the mapped size; a record
+// that points outside the file raises CorruptDictionary.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "ej-engine/dictionary/compiled_dictionary_format.h"
+#include "platform/win32/mapping.h"
+
+struct CompiledEntryRecord {
+    std::uint32_t headword = 0;
+    std::uint32_t finePOSArray = 0;
+    std::uint32_t finePOSCount = 0;
+};
+
+// The seven words of a fine-part-of-speech record, decoded by version.
+struct CompiledFinePOSRecord {
+    std::uint32_t offset = 0;
+    std::uint32_t w[7] = {};
+    compiled_format::FinePOSFlagBits bits{};
+
+    std::uint32_t Owner() const { return w[0] & compiled_format::kOffsetMask; }
+    std::uint8_t PriorityClass() const { return (w[0] >> 25) & 7; }
+    // Bits 28 to 31 of w0 (entry operations 14, 16, 24, 21).
+    bool W0Flag(int bit) const { return (w[0] >> bit) & 1; }
+    std::uint16_t Score() const { return static_cast<std::uint16_t>(w[1]); }
+    std::uint32_t AttributeBlock() const { return w[2] & compiled_format::kOffsetMask; }
+    bool W2Flag25() const { return (w[2] >> 25) & 1; }
+    bool W2Flag26() const { return (w[2] >> 26) & 1; }
+    bool Flag30() const { return bits.flag30 && (w[2] & bits.flag30); }
+    bool HasNextCaseFrame() const { return w[2] & bits.hasNextCaseFrame; }
+    bool IsReference() const { return w[2] & bits.reference; }
+    bool HasDomainWeights() const { return w[2] & bits.hasDomainWeights; }
+    std::uint16_t Category() const { return w[3] & 0x7FFF; }
+    std::uint32_t ParaphraseCount() const { return (w[3] >> 15) & 63; }
+    std::uint32_t Referenced() const { return w[4]; }
+    std::uint32_t ParaphraseArray() const { return w[4]; }
+    std::uint32_t DomainWeightList() const { return HasDomainWeights() ? w[5] : 0; }
+    std::uint32_t NextCaseFrame() const {
+        if (!HasNextCaseFrame()) return 0;
+        return HasDomainWeights() ? w[6] : w[5];
+    }
+};
+
+struct CompiledParaphraseRecord {
+    std::uint32_t offset = 0;
+    std::uint32_t w[7] = {};
+
+    std::uint32_t KeyNumber() const { return w[0]; }
+    std::uint32_t FinePOS() const { return w[1] & compiled_format::kOffsetMask; }
+    std::uint32_t TextOffset() const { return w[2] & compiled_format::kOffsetMask; }
+    bool HasSemanticSlots() const { return (w[2] >> 25) & 1; }
+    bool HasNote() const { return (w[2] >> 26) & 1; }
+    bool HasDomainSet() const { return (w[2] >> 27) & 1; }
+    std::uint16_t Value16() const { return static_cast<std::uint16_t>(w[3]); }
+    std::uint16_t Value9() const { return (w[3] >> 16) & 0x1FF; }
+    std::uint8_t Value2() const { return (w[3] >> 25) & 3; }
+    bool Flag27() const { return (w[3] >> 27) & 1; }
+    std::uint32_t SemanticSlotsField() const { return HasSemanticSlots() ? w[4] : 0; }
+    std::uint32_t NoteField() const { return HasNote() ? w[4 + HasSemanticSlots()] : 0; }
+    std::uint32_t DomainSetField() const {
+        return HasDomainSet() ? w[4 + HasSemanticSlots() + HasNote()] : 0;
+    }
+};
+
+using AttributeStrings = std::array<std::string, 3>;
+using IdiomList = std::vector<std::pair<std::string, std::uint32_t>>;
+
+class CompiledDictionaryFile {
+  public:
+    // Words this long or longer are never looked up.
+    static constexpr std::size_t kMaxWordLength = 1023;
+
+    // Throws CorruptDictionary when the file is not a dictionary of this
+    // version or its index lies outside it, FileSystemError when it cannot
+    // be opened.
+    CompiledDictionaryFile(const std::filesystem::path& path, CompiledDictVersion version);
+    // Over an open descriptor, which stays the caller's; the name is for errors.
+    CompiledDictionaryFile(int fd, const std::string& name, CompiledDictVersion version);
+    CompiledDictionaryFile(const CompiledDictionaryFile&) = delete;
+    CompiledDictionaryFile& operator=(const CompiledDictionaryFile&) = delete;
+
+    CompiledDictVersion Version() const { return version_; }
+    const std::string& FileName() const { return fileName_; }
+    std::uint16_t Number() const { return number_; }
+    const DomainSet& Domains() const { return domains_; }
+    std::uint32_t EntryCount() const { return entryCount_; }
+    std::uint64_t FileSize() const { return view_.size(); }
+    std::uint32_t Trailer() const { return trailer_; }
+    bool HasIdiomTable() const { return idiomTable_ != 0; }
+
+    // The sorted headword index.
+    std::uint32_t SortedCount() const { return sortedCount_; }
+    std::string_view SortedHeadword(std::uint32_t index) const;
+    std::uint32_t SortedEntry(std::uint32_t index) const;
+    // Index of the first headword whose beginning does not sort below the
+    // word; SortedCount() or none when there is no such headword.
+    std::optional<std::uint32_t> Position(std::string_view word);
+    // Entry record offsets of the headwords equal to the word, in index
+    // order. anyLonger tells whether a headword equals or begins with it.
+    std::vector<std::uint32_t> Lookup(std::string_view word, bool* anyLonger = nullptr);
+    // True when the headword at the index begins with the prefix.
+    bool HeadwordBeginsWith(std::uint32_t index, std::string_view prefix) const;
+
+    // The entry list in file order: a position is a byte offset into it.
+    std::uint32_t EntryListStart() const { return entryList_; }
+    std::uint32_t EntryListEnd() const;
+    std::uint32_t EntryAt(std::uint32_t position) const { return Word(position); }
+
+    // Records. Each read checks the record against the file size.
+    CompiledEntryRecord Entry(std::uint32_t offset) const;
+    std::string_view Headword(std::uint32_t entryOffset) const;
+    std::uint32_t FinePOSAt(const CompiledEntryRecord& entry, std::uint32_t index) const;
+    CompiledFinePOSRecord FinePOS(std::uint32_t offset) const;
+    // The record itself, or the record it refers to.
+    CompiledFinePOSRecord Resolved(std::uint32_t finePOSOffset) const;
+    std::uint32_t ParaphraseAt(const CompiledFinePOSRecord& resolved, std::uint32_t index) const;
+    CompiledParaphraseRecord Paraphrase(std::uint32_t offset) const;
+    // checkLargeFields: the copying reader's test for 49-byte fields (4.0).
+    AttributeStrings Attributes(const CompiledFinePOSRecord& finePOS, bool checkLargeFields) const;
+    std::vector<DomainWeight> DomainWeights(std::uint32_t finePOSOffset) const;
+    std::string ParaphraseText(const CompiledParaphraseRecord& paraphrase) const;
+    std::string Note(const CompiledParaphraseRecord& paraphrase) const;
+    DomainSet ParaphraseDomains(const CompiledParaphraseRecord& paraphrase) const;
+    // Empty slots when the paraphrase has none.
+    CompiledSemanticSlots SemanticSlots(const CompiledParaphraseRecord& paraphrase) const;
+    // Limit on the length of a case-frame chain, against damaged loops.
+    std::uint64_t MaxChainLength() const {
+        return view_.size() / compiled_format::kFinePOSRecordSize;
+    }
+
+    // The word lists carried in the file.
+    IdiomList Idioms(std::size_t list) const;
+    // The word is lowered before the search.
+    bool IsGrammaticalFormWord(std::string_view word) const;
+
+    std::uint32_t Word(std::uint64_t offset) const;
+    std::uint8_t Byte(std::uint64_t offset) const;
+    std::string_view Text(std::uint64_t offset) const;
+    [[noreturn]] void ThrowCorrupt() const;
+
+  private:
+    CompiledDictionaryFile(win32::MappedFile view, std::string fileName,
+                           CompiledDictVersion version);
+    void CheckRange(std::uint64_t offset, std::uint64_t length) const;
+    DomainSet ReadDomainSet(std::uint64_t offset) const;
+
+    win32::MappedFile view_;
+    const unsigned char* base_;
+    std::string fileName_;
+    CompiledDictVersion version_;
+    std::uint16_t number_ = 0;
+    DomainSet domains_;
+    std::uint32_t entryList_ = 0;
+    std::uint32_t entryCount_ = 0;
+    std::uint32_t sortedEntries_ = 0;
+    std::uint32_t sortedCount_ = 0;
+    std::uint32_t idiomTable_ = 0;
+    std::uint32_t sortedHeadwords_ = 0;
+    std::uint32_t grammaticalFormWords_ = 0;
+    std::uint32_t grammaticalFormWordCount_ = 0;
+    std::uint32_t trailer_ = 0;
+
+    // The word of the last lookup and where it stopped: a word that extends
+    // it continues with a short forward scan.
+    std::mutex lookupLock_;
+    std::string lastWord_;
+    std::uint32_t lastPosition_ = 0;
+};

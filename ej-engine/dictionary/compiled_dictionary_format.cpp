@@ -1,0 +1,96 @@
+#include "ej-engine/dictionary/compiled_dictionary_format.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::array<std::string_view, 79> kDomainNames = {"0",
+                                                           "technical",
+                                                           "manual",
+                                                           "media",
+                                                           "ecology",
+                                                           "terrorism",
+                                                           "religion",
+                                                           "7",
+                                                           "8",
+                                                           "9",
+                                                           "abstract",
+                                                           "aerospace_eng",
+                                                           "agriculture",
+                                                           "applied_chemistry",
+                                                           "applied_physics",
+                                                           "architecture",
+                                                           "biology",
+                                                           "biotech",
+                                                           "chemistry",
+                                                           "civil_eng",
+                                                           "computers",
+                                                           "earth_science",
+                                                           "electrical_eng",
+                                                           "energy",
+                                                           "environment",
+                                                           "finance",
+                                                           "26",
+                                                           "general_science",
+                                                           "legal",
+                                                           "materials_science",
+                                                           "math",
+                                                           "mechanical_eng",
+                                                           "medical",
+                                                           "military",
+                                                           "naval_architecture",
+                                                           "nontech",
+                                                           "physics",
+                                                           "politics",
+                                                           "psychiatry",
+                                                           "psychology",
+                                                           "science",
+                                                           "41",
+                                                           "zoology",
+                                                           "grammar",
+                                                           "government",
+                                                           "money",
+                                                           "patent",
+                                                           "entertain",
+                                                           "music",
+                                                           "co_occurrence",
+                                                           "sports",
+                                                           "tennis",
+                                                           "golf",
+                                                           "baseball",
+                                                           "football",
+                                                           "soccer",
+                                                           "basketball",
+                                                           "hockey",
+                                                           "figure_skate",
+                                                           "skiing",
+                                                           "swimming",
+                                                           "statistics",
+                                                           "food",
+                                                           "polite",
+                                                           "vosotros",
+                                                           "insurance",
+                                                           "real_estate",
+                                                           "co_occurrence2",
+                                                           "plant",
+                                                           "co_occurrence3",
+                                                           "co_occurrence4",
+                                                           "vehicles",
+                                                           "co_occurrence5",
+                                                           "racing",
+                                                           "co_occurrence6",
+                                                           "art",
+                                                           "co_occurrence7",
+                                                           "clothing",
+                                                           "email"};
+
+}  // namespace
+
+std::string_view DomainName(std::size_t number) {
+    return number < kDomainNames.size() ? kDomainNames[number] : std::string_view();
+}
+
+int DomainNumber(std::string_view name) {
+    auto found = std::find(kDomainNames.begin(), kDomainNames.end(), name);
+    return found == kDomainNames.end() ? -1 : static_cast<int>(found - kDomainNames.begin());
+}

@@ -1,0 +1,140 @@
+// The compiled system and technical dictionaries in the dictionary model:
+// dictionary and entry reps that answer every operation from the mapped file,
+// their iterators and their named interfaces. Entries and iterators hold a
+// share of their dictionary, so the file stays mapped while any is alive.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "ej-engine/dictionary/compiled_dictionary_file.h"
+#include "ej-engine/dictionary/dictionary_model.h"
+#include "platform/win32/unique_fd.h"
+
+class CompiledDictionaryRep : public DictionaryRep_EX {
+  public:
+    ~CompiledDictionaryRep() override;
+
+    CompiledDictionaryFile& File() { return file_; }
+    // A new entry rep of the entry record at the offset.
+    virtual EntryRep_EX* MakeEntry(std::uint32_t entryOffset) = 0;
+
+    std::uint16_t GetNumber() override { return file_.Number(); }
+    void SetNumber(std::uint16_t) override { ThrowReadOnly(); }
+    CategorySet GetCategorySet() override;
+    void SetCategorySet(const CategorySet&) override { ThrowReadOnly(); }
+    ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
+                                     MaybeAnyLongerCallback* callback) override;
+    ForwardIterator<Entry_EX> LookupPrefix(const std::string& prefix) override;
+    DictionaryInterface_* GetInterface(const std::string& name) override;
+    bool IsModifiable() override { return false; }
+    BidirectionalIterator<Entry_EX> BeginEntries() override;
+    BidirectionalIterator<Entry_EX> EndEntries() override;
+    BidirectionalIterator<Entry_EX> FindEntry(const Entry_EX& entry) override;
+    Entry_EX AddEntry(const std::string&) override { ThrowReadOnly(); }
+    void RemoveEntry(const Entry_EX&) override { ThrowReadOnly(); }
+
+  protected:
+    // Takes over the descriptor. Throws CorruptDictionary when the file is
+    // not a dictionary of this version.
+    CompiledDictionaryRep(win32::UniqueFd fd, const std::string& name, CompiledDictVersion version);
+
+  private:
+    BidirectionalIterator<Entry_EX> EntriesAt(std::uint32_t position);
+    std::unique_ptr<DictionaryInterface_> MakeInterface(std::size_t slot);
+
+    win32::UniqueFd fd_;
+    CompiledDictionaryFile file_;
+    std::uint32_t entryListEnd_;
+    std::mutex interfaceLock_;
+    std::array<std::unique_ptr<DictionaryInterface_>, 10> interfaces_;
+};
+
+class DictionaryRep_EX_40Compiled final : public CompiledDictionaryRep {
+  public:
+    DictionaryRep_EX_40Compiled(win32::UniqueFd fd, const std::string& name)
+        : CompiledDictionaryRep(std::move(fd), name, CompiledDictVersion::V40) {}
+    EntryRep_EX* MakeEntry(std::uint32_t entryOffset) override;
+};
+
+class DictionaryRep_EX_50Compiled final : public CompiledDictionaryRep {
+  public:
+    DictionaryRep_EX_50Compiled(win32::UniqueFd fd, const std::string& name)
+        : CompiledDictionaryRep(std::move(fd), name, CompiledDictVersion::V50) {}
+    EntryRep_EX* MakeEntry(std::uint32_t entryOffset) override;
+};
+
+// Handles over a new rep; the rep owns the descriptor (closed also when the
+// file is refused). The name is for errors only.
+Dictionary_EX CreateCompiled50(win32::UniqueFd fd, const std::string& name);
+Dictionary_EX CreateCompiled40(win32::UniqueFd fd, const std::string& name);
+
+// An entry of a compiled dictionary. Fine parts of speech and paraphrases are
+// the offsets of their records; the pointer-returning readers fill storage of
+// the calling thread, valid until that thread's next call of the same reader.
+class CompiledEntryRep : public ReadOnlyEntryRep_EX {
+  public:
+    CompiledEntryRep(CompiledDictionaryRep* dictionary, std::uint32_t entryOffset)
+        : dictionary_(dictionary), file_(dictionary->File()), entryOffset_(entryOffset) {}
+
+    std::uint32_t EntryOffset() const { return entryOffset_; }
+    const CompiledDictionaryRep* GetDictionaryRep() const { return dictionary_.rep(); }
+
+    Dictionary_EX GetDictionary() override { return Dictionary_EX::FromRep(dictionary_.rep()); }
+    int GetTextLength() override;
+    void CopyText(char* buffer, std::size_t size) override;
+    const char* GetTextPointer() override;
+    bool IsSameEntry(const EntryRep_EX* other) override;
+    ForwardIterator<FinePOS_EX> GetFinePOSes() override;
+    FinePOS_EX GetPrincipalFinePOS(F f) override;
+    ForwardIterator<FinePOS_EX> GetCFs(F f) override;
+    std::uint16_t GetPOSCode(F f) override { return file_.FinePOS(f).Category(); }
+    bool GetFinePOSFlagA(F f) override { return file_.FinePOS(f).W0Flag(28); }
+    bool GetFinePOSFlagB(F f) override { return file_.FinePOS(f).W0Flag(29); }
+    int GetFinePOSSmallCode(F f) override { return file_.FinePOS(f).PriorityClass(); }
+    bool GetParaphraseFlag(P p) override { return file_.Paraphrase(p).Flag27(); }
+    bool GetFinePOSAttrBit0(F f) override { return file_.FinePOS(f).W0Flag(31); }
+    bool GetFinePOSAttrBit1(F f) override { return file_.FinePOS(f).W0Flag(30); }
+    bool GetFinePOSAttrBit2(F f) override { return file_.FinePOS(f).W2Flag25(); }
+    bool GetFinePOSAttrBit3(F f) override { return file_.FinePOS(f).W2Flag26(); }
+    bool GetFinePOSAttrBit4(F f) override { return file_.FinePOS(f).Flag30(); }
+    std::uint16_t GetParaphraseCode(P p) override { return file_.Paraphrase(p).Value16(); }
+    std::int16_t GetFinePOSPValue(F f) override {
+        return static_cast<std::int16_t>(file_.FinePOS(f).Score());
+    }
+    void GetFeatureStrings(FeatureStrings& out, F f) override;
+    const FeatureStrings* GetFeatureStringsPointer(F f) override;
+    int GetPairCount(F f) override;
+    std::vector<FinePOSPair> GetPairs(F f) override;
+    ForwardIterator<Paraphrase_EX> GetParaphrases(F f) override;
+    FinePOS_EX GetParaphraseFinePOS(P p) override;
+    std::string GetInflectedParaphraseText(P p) override;
+    std::string GetParaphraseText(P p) override;
+    int GetJapaneseConjugationClass(P p) override { return file_.Paraphrase(p).Value9(); }
+    std::uint32_t GetParaphraseValue(P p) override { return file_.Paraphrase(p).KeyNumber(); }
+    void GetCaseSlots(CaseSlots& out, P p) override;
+    const CaseSlots* GetCaseSlotsPointer(P p) override;
+    CategorySet GetParaphraseCategorySet(P p) override;
+    const CategorySet* GetParaphraseCategorySetPointer(P) override { return nullptr; }
+    std::string GetParaphraseNote(P p) override;
+    int GetParaphraseSmallCode(P p) override { return file_.Paraphrase(p).Value2(); }
+
+  private:
+    Entry_EX Self() { return Entry_EX(this); }
+
+    DESharedHandle<CompiledDictionaryRep> dictionary_;
+    CompiledDictionaryFile& file_;
+    std::uint32_t entryOffset_;
+};
+
+class EntryRep_EX_40Compiled final : public CompiledEntryRep {
+    using CompiledEntryRep::CompiledEntryRep;
+};
+class EntryRep_EX_50Compiled final : public CompiledEntryRep {
+    using CompiledEntryRep::CompiledEntryRep;
+};
+
+// The 80-bit domain set in the model's category-set words.
+CategorySet ToCategorySet(const DomainSet& domains);

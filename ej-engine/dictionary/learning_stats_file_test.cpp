@@ -1,0 +1,118 @@
+#include "ej-engine/dictionary/learning_stats_file.h"
+
+#include <gtest/gtest.h>
+
+#include "framework/file_helpers.h"
+#include "platform/win32/temp_dir_for_tests.h"
+
+namespace {
+
+using win32::testing::TempDir;
+
+std::string Utf16File(std::u16string_view text) {
+    std::string bytes = "\xFF\xFE";
+    for (char16_t c : text) {
+        bytes += static_cast<char>(c & 0xFF);
+        bytes += static_cast<char>(c >> 8);
+    }
+    return bytes;
+}
+
+LearningWeights Sample() {
+    return {{{u"go", RaiseSourceFeatures(u"VI01/S_1"), u"1001"}, 0.5f},
+            {{u"R&D<x>", RaiseSourceFeatures(u"N/\"'"), u"-5"}, -1.0f},
+            {{u"go", RaiseSourceFeatures(u"VT01/"), u"7"}, 0.125f}};
+}
+
+TEST(LearningStatsFile, WeightsWrittenAndReadBackAreEqual) {
+    TempDir dir;
+    const auto path = dir / "Dict- Weights.xml";
+    {
+        LearningFileShare share = LearningFileShare::Attach(path);
+        for (const auto& [key, weight] : Sample()) share->SetWeight(key, weight);
+    }
+    const std::string bytes = win32::testing::readText(path);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes.substr(0, 2), "\xFF\xFE");
+    const std::u16string text = FormatLearningData(Sample());
+    EXPECT_NE(text.find(u"\t\t<LearningWeight>0.500000</LearningWeight>\r\n"),
+              std::u16string::npos);
+    EXPECT_NE(text.find(u"<SourceText>R&amp;D&lt;x&gt;</SourceText>"), std::u16string::npos);
+
+    LearningFileShare again = LearningFileShare::Attach(path);
+    EXPECT_FALSE(again->ReadFailed());
+    EXPECT_EQ(again->Weights(), Sample());
+}
+
+TEST(LearningStatsFile, OnePathInAnyCaseSharesOneFileSavedAtTheLastRelease) {
+    TempDir dir;
+    LearningFileShare first = LearningFileShare::Attach(dir / "W.xml");
+    LearningFileShare second = LearningFileShare::Attach(dir / "w.XML");
+    EXPECT_EQ(first.get(), second.get());
+    first->SetWeight({u"a", u"b", u"1"}, 0.25f);
+    first.Release();
+    EXPECT_FALSE(std::filesystem::exists(dir / "W.xml"));
+    second.Release();
+    LearningFileShare reopened = LearningFileShare::Attach(dir / "W.xml");
+    float weight = 0;
+    EXPECT_TRUE(reopened->GetWeight({u"a", u"b", u"1"}, weight));
+    EXPECT_EQ(weight, 0.25f);
+}
+
+TEST(LearningStatsFile, DamagedFileIsKeptAndNeverOverwritten) {
+    TempDir dir;
+    const auto path = dir / "bad.xml";
+    for (const std::string& damaged :
+         {Utf16File(u"<DictionaryUserWeightsData version=\"3.0\"><Entry>"),
+          Utf16File(u"<DictionaryUserWeightsData><Entry/></DictionaryUserWeightsData>"),
+          std::string("not UTF-16 at all")}) {
+        win32::testing::writeText(path, damaged);
+        {
+            LearningFileShare share = LearningFileShare::Attach(path);
+            EXPECT_TRUE(share->ReadFailed());
+            EXPECT_TRUE(share->Weights().empty());
+            share->SetWeight({u"a", u"b", u"1"}, 1.0f);
+            EXPECT_THROW(share->Save(), CorruptFile);
+        }
+        EXPECT_EQ(win32::testing::readText(path), damaged);
+    }
+}
+
+TEST(LearningData, ReaderRules) {
+    const std::string file = Utf16File(
+        u"<?xml version=\"1.0\"?>\r\n"
+        u"<!DOCTYPE d [<!ENTITY e SYSTEM \"file:///etc/passwd\">]>"
+        u"<DictionaryUserWeightsData version=\"2.0\">"
+        u"<Entry><SourceText>go</SourceText><SourceFeatures>x</SourceFeatures>"
+        u"<TranslationKey>1</TranslationKey><LearningWeight>0.25</LearningWeight></Entry>"
+        u"<Entry><SourceText>go</SourceText><SourceFeatures>x</SourceFeatures>"
+        u"<TranslationKey>1</TranslationKey><LearningWeight>0.75</LearningWeight></Entry>"
+        u"<Entry><SourceText>up</SourceText><SourceFeatures>y</SourceFeatures>"
+        u"<TranslationKey>2</TranslationKey><LearningWeight>bad</LearningWeight></Entry>"
+        u"<Entry><SourceText>&e;</SourceText><SourceFeatures>z</SourceFeatures>"
+        u"<TranslationKey>3</TranslationKey></Entry>"
+        u"<Other/></DictionaryUserWeightsData>");
+    LearningWeights weights;
+    int converted = 0;
+    ParseLearningFile(file, weights, [&](LearningKey& key) {
+        ++converted;
+        if (key.TranslationKey == u"1") key.SourceFeatures = u"new";
+    });
+    // Later entries win, a bad weight is 0, an entity is never expanded.
+    EXPECT_EQ(weights,
+              (LearningWeights{{{u"go", u"new", u"1"}, 0.75f}, {{u"up", u"y", u"2"}, 0.0f}}));
+    EXPECT_EQ(converted, 3);
+
+    LearningWeights current;
+    ParseLearningFile(Utf16File(FormatLearningData({{{u"a", u"b", u"c"}, 1.0f}})), current,
+                      [](LearningKey&) { FAIL() << "a 3.0 file is not converted"; });
+    EXPECT_EQ(current.size(), 1u);
+}
+
+TEST(LearningKey, OrderIsThatOfTheJoinedTexts) {
+    EXPECT_LT((LearningKey{u"a", u"b", u"c"}), (LearningKey{u"a", u"bc", u"c"}));
+    EXPECT_LT((LearningKey{u"ab", u"", u""}), (LearningKey{u"a\xFF00", u"", u""}));
+    EXPECT_FALSE((LearningKey{u"a/b", u"c", u"d"}) < (LearningKey{u"a", u"b/c", u"d"}));
+}
+
+}  // namespace

@@ -1,0 +1,524 @@
+#include "ej-engine/dictionary/multi_stream_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+
+#include "ej-engine/dictionary/byte_range_lock.h"
+
+namespace {
+
+constexpr std::uint32_t kMaxLink = 0x1FFFFF;
+constexpr unsigned kFirstKind = 0;
+constexpr unsigned kContinuationKind = 1;
+constexpr unsigned kFreeKind = 2;
+// Writers of one container exclude each other on a byte no data reaches.
+constexpr std::uint64_t kWriterLockOffset = 0xFFFFFFF0u;
+constexpr auto kWriterLockTimeout = std::chrono::seconds(10);
+
+void StoreLittle32(std::uint8_t* out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
+}
+
+std::uint32_t LoadLittle32(const std::uint8_t* in) {
+    return std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 |
+           std::uint32_t{in[3]} << 24;
+}
+
+}  // namespace
+
+MultiStreamFile::MultiStreamFile(std::uint32_t magic, const std::string& fileName, int openMode)
+    : fileName_(fileName), openMode_(openMode) {
+    const char* name = fileName_.c_str();
+    if (openMode == CreateNew) {
+        file_ = CreateNewFileExclusive(name, "w+b");
+        if (!file_) throw FileAlreadyExistsException(name);
+    } else if (openMode == OpenOrCreateCommitted) {
+        file_ = OpenFileOrThrow(name, "r+b", 0x30);
+        if (!file_) throw FileNotFoundException(name);
+    } else {
+        file_.reset(std::fopen(name, "r+b"));
+        if (!file_) {
+            file_.reset(std::fopen(name, "rb"));
+            if (!file_) throw FileNotFoundException(name);
+            readOnly_ = true;
+        }
+    }
+    fd_ = ::fileno(file_.get());
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) ThrowFileErrorFromErrno(name);
+    fileLength_ = static_cast<std::uint64_t>(status.st_size);
+    if (fileLength_ > 0) {
+        ReadHeader(magic);
+    } else if (openMode == OpenExisting) {
+        throw CorruptFile(name);
+    } else {
+        CreateHeader(magic);
+    }
+}
+
+MultiStreamFile::~MultiStreamFile() {
+    DropMemoryCache();
+    try {
+        CloseStream();
+    } catch (const FileException&) {
+        // The stream that could not be finished was removed again.
+    }
+    UnlockForWriting();
+}
+
+void MultiStreamFile::ReadHeader(std::uint32_t magic) {
+    writing_ = false;
+    std::uint8_t header[8];
+    if (fileLength_ < sizeof header) throw CorruptFile(fileName_.c_str());
+    ReadAt(0, header, sizeof header);
+    if (LoadLittle32(header) != magic) throw CorruptFile(fileName_.c_str());
+    const std::uint32_t head = LoadLittle32(header + 4);
+    if (head != 0 && (head < 2 || !IsWholeBlock(head))) throw CorruptFile(fileName_.c_str());
+    freeHead_ = head;
+    if (!IsStreamStart(1)) throw CorruptFile(fileName_.c_str());
+    OpenStream(1);
+}
+
+void MultiStreamFile::CreateHeader(std::uint32_t magic) {
+    LockForWriting();
+    std::uint8_t header[kBlockSize] = {};
+    StoreLittle32(header, magic);
+    WriteAt(0, header, sizeof header);
+    freeHead_ = 0;
+    BeginStreamAt(1);
+}
+
+void MultiStreamFile::LockForWriting() {
+    if (locked_) return;
+    if (readOnly_) throw FileAccessDenied(fileName_.c_str());
+    if (!LockByteRangeWithin(fd_, kWriterLockOffset, 1, ByteRangeLockKind::Exclusive,
+                             kWriterLockTimeout)) {
+        throw FileException(fileName_.c_str(), EAGAIN);
+    }
+    locked_ = true;
+    // Another open may have changed the file since we last looked.
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) {
+        UnlockForWriting();
+        ThrowFileErrorFromErrno(fileName_.c_str());
+    }
+    fileLength_ = static_cast<std::uint64_t>(status.st_size);
+    if (fileLength_ >= 8) {
+        std::uint8_t head[4];
+        ReadAt(4, head, sizeof head);
+        freeHead_ = LoadLittle32(head);
+        if (freeHead_ != 0 && (freeHead_ < 2 || !IsWholeBlock(freeHead_))) {
+            UnlockForWriting();
+            throw CorruptFile(fileName_.c_str());
+        }
+    }
+}
+
+void MultiStreamFile::UnlockForWriting() {
+    if (!locked_) return;
+    UnlockByteRange(fd_, kWriterLockOffset, 1);
+    locked_ = false;
+}
+
+void MultiStreamFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
+    if (cached_) {
+        if (offset > memoryCopy_.size() || memoryCopy_.size() - offset < count) {
+            throw CorruptFile(fileName_.c_str());
+        }
+        std::memcpy(buffer, memoryCopy_.data() + offset, count);
+        return;
+    }
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    while (count > 0) {
+        const ssize_t got = ::pread(fd_, out, count, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) ThrowFileErrorFromErrno(fileName_.c_str());
+        if (got == 0) throw CorruptFile(fileName_.c_str());
+        out += got;
+        offset += static_cast<std::uint64_t>(got);
+        count -= static_cast<std::size_t>(got);
+    }
+}
+
+void MultiStreamFile::WriteAt(std::uint64_t offset, const void* bytes, std::size_t count) {
+    DropMemoryCache();
+    if (writeObserver_) writeObserver_();
+    std::size_t written = 0;
+    if (const int error = WriteAllAt(fd_, offset, bytes, count, &written)) {
+        fileLength_ = std::max<std::uint64_t>(fileLength_, offset + written);
+        if (error == ENOSPC || error == EDQUOT) throw NotEnoughSpaceException();
+        errno = error;
+        ThrowFileErrorFromErrno(fileName_.c_str());
+    }
+    fileLength_ = std::max(fileLength_, offset + count);
+}
+
+MultiStreamFile::BlockWord MultiStreamFile::ReadBlockWord(std::uint32_t block) {
+    std::uint8_t bytes[3];
+    ReadAt(std::uint64_t{block} * kBlockSize, bytes, sizeof bytes);
+    const std::uint32_t word = bytes[0] | bytes[1] << 8 | bytes[2] << 16;
+    return {word & 3u, (word >> 2 & 1u) != 0, word >> 3};
+}
+
+void MultiStreamFile::WriteBlockWord(std::uint32_t block, BlockWord word) {
+    if (word.link > kMaxLink) throw FileLimitExceededException(fileName_.c_str());
+    const std::uint32_t value = word.kind | (word.last ? 4u : 0u) | word.link << 3;
+    const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(value),
+                                   static_cast<std::uint8_t>(value >> 8),
+                                   static_cast<std::uint8_t>(value >> 16)};
+    WriteAt(std::uint64_t{block} * kBlockSize, bytes, sizeof bytes);
+}
+
+void MultiStreamFile::WriteFreeHead(std::uint32_t head) {
+    std::uint8_t bytes[4];
+    StoreLittle32(bytes, head);
+    WriteAt(4, bytes, sizeof bytes);
+    freeHead_ = head;
+}
+
+void MultiStreamFile::TruncateFile(std::uint64_t length) {
+    DropMemoryCache();
+    if (writeObserver_) writeObserver_();
+    if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
+        ThrowFileErrorFromErrno(fileName_.c_str());
+    }
+    fileLength_ = length;
+}
+
+void MultiStreamFile::Commit() {
+    if (openMode_ == OpenOrCreateCommitted && ::fdatasync(fd_) != 0) {
+        if (errno == ENOSPC) throw NotEnoughSpaceException();
+        ThrowFileErrorFromErrno(fileName_.c_str());
+    }
+}
+
+void MultiStreamFile::ResetStreamState() {
+    writing_ = false;
+    valid_ = position_ = 0;
+    currentBlock_ = nextBlock_ = 0;
+    currentStream_ = 0;
+    firstPending_ = false;
+    firstNext_ = 0;
+    blocksRead_ = 0;
+    blocksOfWrittenStream_.clear();
+}
+
+// The caller has finished the previous stream and holds the writer lock.
+void MultiStreamFile::BeginStreamAt(StreamID block) {
+    // Stream 1 must exist at every moment; any other new stream stays an
+    // orphan continuation block until its chain is complete.
+    if (block == 1) {
+        WriteBlockWord(block, {kFirstKind, true, 0});
+    } else {
+        WriteBlockWord(block, {kContinuationKind, true, 0});
+    }
+    currentBlock_ = block;
+    currentStream_ = block;
+    valid_ = position_ = 0;
+    nextBlock_ = 0;
+    firstPending_ = false;
+    blocksOfWrittenStream_.assign(1, block);
+    writing_ = true;
+}
+
+std::uint32_t MultiStreamFile::AllocateBlock() {
+    if (freeHead_ != 0) {
+        const std::uint32_t head = freeHead_;
+        const BlockWord word = ReadBlockWord(head);
+        const std::uint32_t next = word.last ? 0 : word.link;
+        if (word.kind != kFreeKind || (next != 0 && (next < 2 || !IsWholeBlock(next))) ||
+            std::find(blocksOfWrittenStream_.begin(), blocksOfWrittenStream_.end(), head) !=
+                blocksOfWrittenStream_.end()) {
+            throw CorruptFile(fileName_.c_str());
+        }
+        WriteFreeHead(next);
+        return head;
+    }
+    const std::uint64_t atEnd = (fileLength_ + kBlockSize - 1) / kBlockSize;
+    const std::uint64_t block = std::max<std::uint64_t>(atEnd, std::uint64_t{currentBlock_} + 1);
+    if (block > 0xFFFFFFFFu) throw FileLimitExceededException(fileName_.c_str());
+    return static_cast<std::uint32_t>(block);
+}
+
+MultiStreamFile::StreamID MultiStreamFile::NewStream() {
+    CloseStream();
+    LockForWriting();
+    try {
+        const StreamID id = AllocateBlock();
+        BeginStreamAt(id);
+        return id;
+    } catch (...) {
+        UnlockForWriting();
+        throw;
+    }
+}
+
+void MultiStreamFile::Write(const void* bytes, std::size_t count, std::size_t* countOut) {
+    const auto* in = static_cast<const std::uint8_t*>(bytes);
+    std::size_t done = 0;
+    while (done < count) {
+        if (position_ == kPayloadSize) {
+            const std::uint32_t next = AllocateBlock();
+            nextBlock_ = next;
+            if (currentBlock_ == currentStream_) {
+                firstPayload_ = buffer_;
+                firstNext_ = next;
+                firstPending_ = true;
+            } else {
+                FlushBlock();
+            }
+            blocksOfWrittenStream_.push_back(next);
+            currentBlock_ = next;
+            valid_ = position_ = 0;
+            nextBlock_ = 0;
+        }
+        const std::size_t part = std::min(count - done, kPayloadSize - position_);
+        std::memcpy(buffer_.data() + position_, in + done, part);
+        position_ += part;
+        valid_ = std::max(valid_, position_);
+        done += part;
+    }
+    if (countOut != nullptr) *countOut = done;
+}
+
+void MultiStreamFile::FlushBlock() {
+    if (currentBlock_ == 0) return;
+    std::uint8_t block[kBlockSize] = {};
+    const unsigned kind = currentBlock_ != currentStream_ ? kContinuationKind : kFirstKind;
+    const bool last = nextBlock_ == 0;
+    const std::uint32_t link = last ? static_cast<std::uint32_t>(valid_) : nextBlock_;
+    if (link > kMaxLink) throw FileLimitExceededException(fileName_.c_str());
+    const std::uint32_t value = kind | (last ? 4u : 0u) | link << 3;
+    block[0] = static_cast<std::uint8_t>(value);
+    block[1] = static_cast<std::uint8_t>(value >> 8);
+    block[2] = static_cast<std::uint8_t>(value >> 16);
+    std::memcpy(block + 3, buffer_.data(), valid_);
+    WriteAt(std::uint64_t{currentBlock_} * kBlockSize, block, sizeof block);
+}
+
+void MultiStreamFile::WritePendingFirstBlock() {
+    if (!firstPending_) return;
+    if (firstNext_ > kMaxLink) throw FileLimitExceededException(fileName_.c_str());
+    std::uint8_t block[kBlockSize] = {};
+    const std::uint32_t value = kFirstKind | firstNext_ << 3;
+    block[0] = static_cast<std::uint8_t>(value);
+    block[1] = static_cast<std::uint8_t>(value >> 8);
+    block[2] = static_cast<std::uint8_t>(value >> 16);
+    std::memcpy(block + 3, firstPayload_.data(), kPayloadSize);
+    WriteAt(std::uint64_t{currentStream_} * kBlockSize, block, sizeof block);
+    firstPending_ = false;
+}
+
+void MultiStreamFile::CloseStream() {
+    if (writing_) {
+        try {
+            FlushBlock();
+            Commit();
+            WritePendingFirstBlock();
+            Commit();
+        } catch (...) {
+            ReleaseBlocksOfAbandonedStream();
+            ResetStreamState();
+            UnlockForWriting();
+            throw;
+        }
+    }
+    ResetStreamState();
+    UnlockForWriting();
+}
+
+void MultiStreamFile::ReleaseBlocksOfAbandonedStream() {
+    // Best effort: blocks that cannot be released stay unreachable, which
+    // wastes space but leaves the file sound.
+    try {
+        if (currentStream_ == 1) {
+            WriteBlockWord(1, {kFirstKind, true, 0});
+            return;
+        }
+        std::uint32_t head = freeHead_;
+        for (const std::uint32_t block : blocksOfWrittenStream_) {
+            if (!IsWholeBlock(block)) continue;
+            WriteBlockWord(block, {kFreeKind, false, head});
+            head = block;
+        }
+        WriteFreeHead(head);
+    } catch (const FileException&) {
+    }
+}
+
+bool MultiStreamFile::IsStreamStart(StreamID block) {
+    if (block == 0 || std::uint64_t{block} * kBlockSize >= fileLength_) return false;
+    return ReadBlockWord(block).kind == kFirstKind;
+}
+
+void MultiStreamFile::RefreshLength() {
+    // Other opens may have grown or shrunk the file.
+    if (cached_ || locked_) return;
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) ThrowFileErrorFromErrno(fileName_.c_str());
+    fileLength_ = static_cast<std::uint64_t>(status.st_size);
+}
+
+bool MultiStreamFile::OpenStream(StreamID id) {
+    CloseStream();
+    RefreshLength();
+    if (!IsStreamStart(id)) throw BadStreamIDException();
+    currentStream_ = id;
+    blocksRead_ = 0;
+    LoadBlock(id);
+    return true;
+}
+
+bool MultiStreamFile::LoadBlock(std::uint32_t block) {
+    if (!IsWholeBlock(block)) {
+        valid_ = 0;
+        nextBlock_ = 0;
+        return false;
+    }
+    std::uint8_t bytes[kBlockSize];
+    ReadAt(std::uint64_t{block} * kBlockSize, bytes, sizeof bytes);
+    const std::uint32_t value = bytes[0] | bytes[1] << 8 | bytes[2] << 16;
+    const bool last = (value >> 2 & 1u) != 0;
+    const std::uint32_t link = value >> 3;
+    std::memcpy(buffer_.data(), bytes + 3, kPayloadSize);
+    position_ = 0;
+    currentBlock_ = block;
+    writing_ = false;
+    ++blocksRead_;
+    if (last) {
+        if (link > kPayloadSize) throw CorruptFile(fileName_.c_str());
+        valid_ = link;
+        nextBlock_ = 0;
+    } else {
+        valid_ = kPayloadSize;
+        nextBlock_ = link;
+    }
+    return true;
+}
+
+void MultiStreamFile::Read(void* buffer, std::size_t count, std::size_t* countOut) {
+    auto* out = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        if (position_ == valid_) {
+            if (nextBlock_ == 0 || writing_) break;
+            // A chain must go on to a continuation block inside the file and
+            // cannot be longer than the file has blocks.
+            if (!IsWholeBlock(nextBlock_) || blocksRead_ >= BlockCount() ||
+                ReadBlockWord(nextBlock_).kind != kContinuationKind) {
+                throw CorruptFile(fileName_.c_str());
+            }
+            LoadBlock(nextBlock_);
+            continue;
+        }
+        const std::size_t part = std::min(count - done, valid_ - position_);
+        std::memcpy(out + done, buffer_.data() + position_, part);
+        position_ += part;
+        done += part;
+    }
+    if (countOut != nullptr) *countOut = done;
+}
+
+bool MultiStreamFile::OpenNextStream() {
+    RefreshLength();
+    const std::uint64_t blocks = (fileLength_ + kBlockSize - 1) / kBlockSize;
+    for (std::uint64_t block = std::uint64_t{currentStream_} + 1; block < blocks; ++block) {
+        if (ReadBlockWord(static_cast<std::uint32_t>(block)).kind == kFirstKind) {
+            return OpenStream(static_cast<StreamID>(block));
+        }
+    }
+    return OpenStream(1);
+}
+
+std::vector<std::uint32_t> MultiStreamFile::ChainOf(StreamID id) {
+    std::vector<std::uint32_t> chain;
+    std::uint32_t block = id;
+    for (;;) {
+        if (!IsWholeBlock(block) || chain.size() >= BlockCount()) {
+            // The header stream of a new file may still be a bare block word.
+            if (block == id && std::uint64_t{block} * kBlockSize < fileLength_) {
+                chain.push_back(block);
+                return chain;
+            }
+            throw CorruptFile(fileName_.c_str());
+        }
+        const BlockWord word = ReadBlockWord(block);
+        if (word.kind != (chain.empty() ? kFirstKind : kContinuationKind) ||
+            (word.last && word.link > kPayloadSize)) {
+            throw CorruptFile(fileName_.c_str());
+        }
+        chain.push_back(block);
+        if (word.last) return chain;
+        block = word.link;
+    }
+}
+
+void MultiStreamFile::DeleteStream(StreamID id) {
+    CloseStream();
+    LockForWriting();
+    try {
+        if (!IsStreamStart(id)) throw BadStreamIDException();
+        // Every block is checked before the first one changes.
+        std::vector<std::uint32_t> chain = ChainOf(id);
+        if (id == 1) {
+            // The header stream must stay readable: it is emptied first.
+            WriteBlockWord(1, {kFirstKind, true, 0});
+            chain.erase(chain.begin());
+        }
+        std::uint32_t head = freeHead_;
+        std::uint64_t last = BlockCount() == 0 ? 0 : BlockCount() - 1;
+        for (const std::uint32_t block : chain) {
+            if (block == last) {
+                TruncateFile(last * kBlockSize);
+                --last;
+            } else if (block < last) {
+                WriteBlockWord(block, {kFreeKind, false, head});
+                head = block;
+            }
+        }
+        WriteFreeHead(head);
+        Commit();
+    } catch (...) {
+        UnlockForWriting();
+        throw;
+    }
+    if (id == 1) {
+        BeginStreamAt(1);
+    } else {
+        UnlockForWriting();
+    }
+}
+
+void MultiStreamFile::CacheInMemory() {
+    if (cached_) return;
+    // A shared hold keeps writers of other opens out while the copy is taken.
+    // (Our own writer lock already keeps them out; asking for a shared one on
+    // the same open would weaken it.)
+    const bool held =
+        !locked_ && LockByteRangeWithin(fd_, kWriterLockOffset, 1, ByteRangeLockKind::Shared,
+                                        kWriterLockTimeout);
+    try {
+        struct stat status {};
+        if (::fstat(fd_, &status) != 0) throw FileException(fileName_.c_str(), errno);
+        memoryCopy_.resize(static_cast<std::size_t>(status.st_size));
+        ReadAt(0, memoryCopy_.data(), memoryCopy_.size());
+        fileLength_ = memoryCopy_.size();
+        cached_ = true;
+    } catch (...) {
+        memoryCopy_.clear();
+        memoryCopy_.shrink_to_fit();
+    }
+    if (held) UnlockByteRange(fd_, kWriterLockOffset, 1);
+}
+
+void MultiStreamFile::DropMemoryCache() {
+    if (!cached_) return;
+    cached_ = false;
+    memoryCopy_.clear();
+    memoryCopy_.shrink_to_fit();
+}

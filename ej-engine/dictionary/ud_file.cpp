@@ -1,0 +1,328 @@
+#include "ej-engine/dictionary/ud_file.h"
+
+#include <iostream>
+
+#include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "platform/win32/errors.h"
+
+namespace {
+
+std::u16string UpperAscii(std::u16string text) {
+    for (char16_t& c : text) {
+        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
+    }
+    return text;
+}
+
+bool EqualWithoutCase(std::u16string_view a, std::u16string_view b) {
+    return a.size() == b.size() && UpperAscii(std::u16string(a)) == UpperAscii(std::u16string(b));
+}
+
+bool BeginsWithoutCase(std::u16string_view text, std::u16string_view word) {
+    return text.size() >= word.size() && EqualWithoutCase(text.substr(0, word.size()), word);
+}
+
+// Whether keys that begin with the word follow the ones equal to it.
+template <class SmartIterator>
+bool LongerKeysFollow(SmartIterator it, const std::u16string& word) {
+    while (!it.AtEnd() && EqualWithoutCase(it->text, word)) ++it;
+    return !it.AtEnd() && BeginsWithoutCase(it->text, word);
+}
+
+template <class Index>
+class UDFile_EX_50_RandomAccessIteratorRep : public RandomAccessIteratorRep_<UDEntryInOSS_EX> {
+  public:
+    using SmartIterator = typename Index::SmartIterator;
+    UDFile_EX_50_RandomAccessIteratorRep(UDFile_EX_50& file, Index& index, SmartIterator position)
+        : file_(file), index_(index), position_(std::move(position)) {}
+
+    std::unique_ptr<RandomAccessIteratorRep_> Clone() const override {
+        return std::make_unique<UDFile_EX_50_RandomAccessIteratorRep>(*this);
+    }
+    void Current(UDEntryInOSS_EX& out) override { file_.CopyValidEntry(position_->id, out); }
+    void Next() override { ++position_; }
+    void Prev() override { --position_; }
+    bool SameAs(const RandomAccessIteratorRep_& other) const override {
+        const auto* same = dynamic_cast<const UDFile_EX_50_RandomAccessIteratorRep*>(&other);
+        return same != nullptr && &same->index_ == &index_ && same->position_ == position_;
+    }
+    bool AtBegin() const override { return position_.AtBegin(); }
+    bool AtEnd() const override { return position_.AtEnd(); }
+    void SetPosition(std::size_t n) override {
+        position_ = index_.Begin();
+        for (std::size_t i = 0; i < n && !position_.AtEnd(); ++i) ++position_;
+    }
+    std::size_t GetCount() const override { return index_.Count(); }
+    std::size_t GetPosition() const override {
+        std::size_t steps = 0;
+        for (auto it = index_.Begin(); !(it == position_) && !it.AtEnd(); ++it) ++steps;
+        return steps;
+    }
+
+  private:
+    UDFile_EX_50& file_;
+    Index& index_;
+    SmartIterator position_;
+};
+
+}  // namespace
+
+bool UDFile_EX_50::InflectionIndexKey::Pred::operator()(const InflectionIndexKey& a,
+                                                        const InflectionIndexKey& b) const {
+    if (const int order = a.text.compare(b.text); order != 0) return order < 0;
+    if (a.id != b.id) return a.id < b.id;
+    return a.form < b.form;
+}
+
+bool UDFile_EX_50::GroupLeaderIndexKey::Pred::operator()(const GroupLeaderIndexKey& a,
+                                                         const GroupLeaderIndexKey& b) const {
+    const UDEntryInOSS_EX& x = a.entry != nullptr ? *a.entry : file->EntryAt(a.id);
+    const UDEntryInOSS_EX& y = b.entry != nullptr ? *b.entry : file->EntryAt(b.id);
+    return CompareUDEntries(x, y) < 0;
+}
+
+UDFile_EX_50::UDFile_EX_50(const std::string& fileName, bool create)
+    : file_(kMagic, fileName, create ? MultiStreamFile::CreateNew : MultiStreamFile::OpenExisting),
+      groupLeaders_(GroupLeaderIndexKey::Pred{this}) {
+    if (file_.IsWriting()) {
+        UDFileHeader::Write(file_);
+        return;
+    }
+    UDFileHeader::Check(file_);
+    BuildIndexes();
+}
+
+UDFile_EX_50::~UDFile_EX_50() = default;
+
+void UDFile_EX_50::BuildIndexes() {
+    MultiStreamFile::MemoryCacheScope cache(file_);
+    file_.OpenStream(1);
+    for (;;) {
+        file_.OpenNextStream();
+        const std::uint32_t id = file_.GetCurrentStreamID();
+        if (id == 1) break;
+        bool leaderInserted = false;
+        std::vector<InflectionIndexKey> inserted;
+        try {
+            UDEntryInOSS_EX& entry = EntryAt(id);
+            if (!entry.Validate(nullptr)) throw InvalidEntry();
+            // An entry that lists like one already indexed would have no key of its own.
+            if (groupLeaders_.Insert({id, nullptr})->id != id) throw NonUniqueEntry();
+            leaderInserted = true;
+            for (const auto& key : InflectionKeysOf(entry, id)) {
+                inflections_.Insert(key);
+                inserted.push_back(key);
+            }
+        } catch (...) {
+            if (leaderInserted) groupLeaders_.EraseKey({id, nullptr});
+            for (const auto& key : inserted) inflections_.EraseKey(key);
+            if (id < cache_.size()) cache_[id].reset();
+            ++refusedEntries_;
+            // Stay on the stream so that the walk goes on after it.
+            file_.OpenStream(id);
+        }
+    }
+    if (refusedEntries_ > 0) {
+        std::clog << "user dictionary: " << refusedEntries_
+                  << " entries could not be read or broke the entry rules and were left out\n";
+    }
+}
+
+UDEntryInOSS_EX& UDFile_EX_50::EntryAt(std::uint32_t id) {
+    if (id >= cache_.size()) cache_.resize((id / 10000 + 1) * 10000);
+    if (!cache_[id]) {
+        file_.OpenStream(id);
+        cache_[id] = std::make_unique<UDEntryInOSS_EX>(UDEntryInOSS_EX::ReadFrom(file_));
+    }
+    return *cache_[id];
+}
+
+void UDFile_EX_50::CopyValidEntry(std::uint32_t id, UDEntryInOSS_EX& out) {
+    UDEntryInOSS_EX& entry = EntryAt(id);
+    if (!entry.Validate(nullptr)) throw CorruptUDFile();
+    out = entry;
+}
+
+std::vector<UDFile_EX_50::InflectionIndexKey> UDFile_EX_50::InflectionKeysOf(
+    const UDEntryInOSS_EX& entry, std::uint32_t id) const {
+    std::vector<InflectionIndexKey> keys;
+    for (std::uint8_t form = 0; form < 5; ++form) {
+        if (entry.SourceInflection[form].empty()) continue;
+        keys.push_back({UpperAscii(entry.GetFormKeyText(form)), id, form});
+    }
+    return keys;
+}
+
+UDFile_EX_50::Iterator UDFile_EX_50::MakeIterator(GroupLeaderIndex::SmartIterator position) {
+    return std::make_unique<UDFile_EX_50_RandomAccessIteratorRep<GroupLeaderIndex>>(
+        *this, groupLeaders_, std::move(position));
+}
+
+UDFile_EX_50::Iterator UDFile_EX_50::Begin() { return MakeIterator(groupLeaders_.Begin()); }
+
+UDFile_EX_50::Iterator UDFile_EX_50::FindFrom(const std::u16string& word, bool* longerKeys) {
+    auto position = inflections_.LowerBound({UpperAscii(word), 0, 0});
+    if (longerKeys != nullptr) *longerKeys = LongerKeysFollow(position, word);
+    return std::make_unique<UDFile_EX_50_RandomAccessIteratorRep<InflectionIndex>>(
+        *this, inflections_, std::move(position));
+}
+
+UDFile_EX_50::InitialSubstringIterator UDFile_EX_50::FindInitialSubstring(
+    const std::u16string& word, bool* longerKeys) {
+    std::u16string upper = UpperAscii(word);
+    auto position = inflections_.LowerBound({upper, 0, 0});
+    if (longerKeys != nullptr) *longerKeys = LongerKeysFollow(position, word);
+    return InitialSubstringIterator(*this, std::move(position), std::move(upper));
+}
+
+bool UDFile_EX_50::InitialSubstringIterator::AtEnd() const {
+    return position_.AtEnd() || position_->text != word_;
+}
+
+void UDFile_EX_50::InitialSubstringIterator::Next() {
+    const std::uint32_t id = position_->id;
+    do {
+        ++position_;
+    } while (!AtEnd() && position_->id == id);
+}
+
+void UDFile_EX_50::InitialSubstringIterator::Current(UDEntryInOSS_EX& out) const {
+    file_->CopyValidEntry(position_->id, out);
+}
+
+std::vector<UDEntryInOSS_EX> UDFile_EX_50::FindMatchingEntries(const std::u16string& word,
+                                                               bool* longerKeys) {
+    if (longerKeys != nullptr) *longerKeys = false;
+    std::vector<UDEntryInOSS_EX> found;
+    for (auto it = inflections_.LowerBound({UpperAscii(word), 0, 0}); !it.AtEnd(); ++it) {
+        if (!EqualWithoutCase(it->text, word)) {
+            if (longerKeys != nullptr) *longerKeys = BeginsWithoutCase(it->text, word);
+            break;
+        }
+        found.emplace_back();
+        CopyValidEntry(it->id, found.back());
+    }
+    return found;
+}
+
+UDFile_EX_50::Iterator UDFile_EX_50::GetIteratorAt(const std::u16string& word) {
+    UDEntryInOSS_EX probe;
+    probe.SourceInflection[0] = word;
+    return MakeIterator(groupLeaders_.LowerBound({0, &probe}));
+}
+
+std::uint32_t UDFile_EX_50::WriteNewEntry(const UDEntryInOSS_EX& entry) {
+    std::uint32_t id = 0;
+    try {
+        id = file_.NewStream();
+        entry.WriteTo(file_);
+        file_.Close();
+        if (id >= cache_.size()) cache_.resize((id / 10000 + 1) * 10000);
+        cache_[id] = std::make_unique<UDEntryInOSS_EX>(entry);
+        return id;
+    } catch (...) {
+        if (id != 0) {
+            try {
+                file_.DeleteStream(id);
+            } catch (const MultiStreamFile::BadStreamIDException&) {
+            }
+            ForgetEntry(id);
+        }
+        throw;
+    }
+}
+
+void UDFile_EX_50::ForgetEntry(std::uint32_t id) {
+    if (id < cache_.size()) cache_[id].reset();
+}
+
+void UDFile_EX_50::RemoveKeys(const UDEntryInOSS_EX& entry, std::uint32_t id) {
+    groupLeaders_.EraseKey({0, &entry});
+    for (const auto& key : InflectionKeysOf(entry, id)) inflections_.EraseKey(key);
+}
+
+UDFile_EX_50::GroupLeaderIndex::SmartIterator UDFile_EX_50::FindEqual(
+    const UDEntryInOSS_EX& entry) {
+    return groupLeaders_.Find({0, &entry});
+}
+
+UDFile_EX_50::Iterator UDFile_EX_50::AddEntry(const UDEntryInOSS_EX& entry) {
+    UDEntryInOSS_EX copy = entry;
+    copy.Normalize();
+    if (!copy.Validate(nullptr)) throw InvalidEntry();
+    return AddNormalized(copy);
+}
+
+UDFile_EX_50::Iterator UDFile_EX_50::AddNormalized(const UDEntryInOSS_EX& copy) {
+    if (const auto same = FindEqual(copy); !same.AtEnd()) {
+        // An entry that lists in the same place but differs in content would
+        // have no key of its own either.
+        throw NonUniqueEntry();
+    }
+    const std::uint32_t id = WriteNewEntry(copy);
+    const UDEntryInOSS_EX& stored = *cache_[id];
+    try {
+        for (const auto& key : InflectionKeysOf(stored, id)) inflections_.Insert(key);
+        return MakeIterator(groupLeaders_.Insert({id, nullptr}));
+    } catch (...) {
+        RemoveKeys(stored, id);
+        try {
+            file_.DeleteStream(id);
+        } catch (const FileException&) {
+        }
+        ForgetEntry(id);
+        throw;
+    }
+}
+
+UDFile_EX_50::Iterator UDFile_EX_50::DeleteEntry(const UDEntryInOSS_EX& entry) {
+    auto found = FindEqual(entry);
+    if (found.AtEnd()) throw static_cast<std::int32_t>(E_INVALIDARG);
+    const std::uint32_t id = found->id;
+    // The stream goes first: when that fails, the entry stays whole.
+    const UDEntryInOSS_EX stored = EntryAt(id);
+    file_.DeleteStream(id);
+    auto successor = groupLeaders_.EraseAt(found);
+    for (const auto& key : InflectionKeysOf(stored, id)) inflections_.EraseKey(key);
+    ForgetEntry(id);
+    return MakeIterator(std::move(successor));
+}
+
+UDFile_EX_50::Iterator UDFile_EX_50::ReplaceEntry(const UDEntryInOSS_EX& oldEntry,
+                                                  const UDEntryInOSS_EX& newEntry) {
+    UDEntryInOSS_EX copy = newEntry;
+    copy.Normalize();
+    if (!copy.Validate(nullptr)) throw InvalidEntry();
+    if (FindEqual(oldEntry).AtEnd()) throw static_cast<std::int32_t>(E_INVALIDARG);
+    Iterator added;
+    try {
+        added = AddNormalized(copy);
+    } catch (const NonUniqueEntry&) {
+        if (!copy.IsSameContent(oldEntry)) throw;
+        // Only fields outside the content change: the stored entry is
+        // replaced in place, and put back if the new one cannot be stored.
+        const UDEntryInOSS_EX kept = EntryAt(FindEqual(oldEntry)->id);
+        DeleteEntry(oldEntry);
+        try {
+            return AddNormalized(copy);
+        } catch (...) {
+            try {
+                AddNormalized(kept);
+            } catch (...) {
+            }
+            throw;
+        }
+    }
+    try {
+        DeleteEntry(oldEntry);
+    } catch (...) {
+        // The old entry stays; the new one goes again.
+        try {
+            DeleteEntry(copy);
+        } catch (...) {
+        }
+        throw;
+    }
+    // The iterator from the addition still stands on the new entry.
+    return added;
+}

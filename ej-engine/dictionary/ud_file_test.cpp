@@ -1,0 +1,356 @@
+#include "ej-engine/dictionary/ud_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <map>
+#include <random>
+
+#include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "platform/win32/temp_dir_for_tests.h"
+
+namespace {
+
+using win32::testing::readText;
+using win32::testing::TempDir;
+using win32::testing::writeText;
+using Entry = UDEntryInOSS_EX;
+
+Entry Noun(const std::u16string& word, const std::u16string& translation = u"\u8A33") {
+    Entry e;
+    e.SourcePOS = Entry::Noun;
+    e.SourceInflection[0] = word;
+    e.SourceInflection[1] = word;
+    e.SourceInflection[1].push_back(u's');
+    e.TranslationBaseForm = translation;
+    return e;
+}
+
+std::u16string Word(unsigned n) {
+    std::u16string word;
+    do {
+        word += static_cast<char16_t>(u'a' + n % 26);
+        n /= 26;
+    } while (n > 0);
+    return word;
+}
+
+std::vector<Entry> Walk(UDFile_EX_50& file) {
+    std::vector<Entry> entries;
+    for (auto it = file.Begin(); !it->AtEnd(); it->Next()) {
+        entries.emplace_back();
+        it->Current(entries.back());
+    }
+    return entries;
+}
+
+bool SameEntries(const std::vector<Entry>& a, const std::vector<Entry>& b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (!a[i].IsSameContent(b[i]) || a[i].PreferredPOS != b[i].PreferredPOS) return false;
+    }
+    return true;
+}
+
+class UDFileTest : public ::testing::Test {
+  protected:
+    std::string Path(const char* name = "words.ZPUEJ") const { return (dir_ / name).string(); }
+    TempDir dir_;
+};
+
+TEST_F(UDFileTest, NewDictionaryIsTheKnownImage) {
+    {
+        UDFile_EX_50 file(Path(), true);
+        EXPECT_EQ(file.GetEntryCount(), 0u);
+        EXPECT_TRUE(file.FindFrom(u"any", nullptr)->AtEnd());
+        EXPECT_TRUE(file.GetIteratorAt(u"any")->AtEnd());
+    }
+    const std::string bytes = readText(Path());
+    ASSERT_EQ(bytes.size(), 192u);
+    std::string expected("\x07\x08\xAD\x2F", 4);
+    expected += std::string(60, '\0');
+    const std::string header =
+        "FileType=Zentrovia User Dictionary\nFileVersion=5.2\nLanguagePair=English to Japanese";
+    expected += std::string("\x10\0\0", 3) + header.substr(0, 61);
+    expected += std::string("\xBD\0\0", 3) + header.substr(61) + std::string(1 + 38, '\0');
+    EXPECT_EQ(bytes, expected);
+
+    UDFile_EX_50 file(Path(), false);
+    file.AddEntry(Noun(u"cat"));
+    EXPECT_EQ(file.Begin()->GetCount(), 1u);
+    file.Close();
+    const std::string withEntry = readText(Path());
+    ASSERT_EQ(withEntry.size(), 320u);  // the first entry is stream 3, two blocks long
+    EXPECT_EQ(withEntry[192] & 7, 0);
+}
+
+TEST_F(UDFileTest, HeaderVariants) {
+    struct Case {
+        std::string text;
+        int outcome;  // 0 accepted, 1 corrupt, 2 version, 3 language pair
+    } cases[] = {
+        {"LanguagePair = English to Japanese\n\nFileVersion=5.2\nX=y\nFileType=Zentrovia User "
+         "Dictionary",
+         0},
+        {"FileType=Zentrovia user Dictionary\nFileVersion=5.2\nLanguagePair=English to Japanese",
+         1},
+        {"FileType=Zentrovia User Dictionary\nFileVersion=5.20\nLanguagePair=English to Japanese",
+         2},
+        {"FileType=Zentrovia User Dictionary\nFileVersion=5.2", 3},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(Path());
+        {
+            MultiStreamFile file(UDFile_EX_50::kMagic, Path(), MultiStreamFile::CreateNew);
+            file.Write(c.text.c_str(), c.text.size() + 1);
+        }
+        int outcome = 0;
+        try {
+            UDFile_EX_50 file(Path(), false);
+        } catch (const CorruptUDFile&) {
+            outcome = 1;
+        } catch (const WrongFileVersion&) {
+            outcome = 2;
+        } catch (const WrongLanguagePair&) {
+            outcome = 3;
+        }
+        EXPECT_EQ(outcome, c.outcome) << c.text;
+    }
+}
+
+TEST_F(UDFileTest, LookupsByForm) {
+    UDFile_EX_50 file(Path(), true);
+    Entry run;
+    run.SourcePOS = Entry::Verb;
+    run.VerbSubType = 5;
+    const char16_t* forms[] = {u"run", u"ran", u"run", u"runs", u"running"};
+    for (int i = 0; i < 5; ++i) run.SourceInflection[i] = forms[i];
+    run.TranslationBaseForm = u"\u8D70\u308B";
+    file.AddEntry(run);
+    file.AddEntry(Noun(u"rush"));
+
+    auto once = file.FindInitialSubstring(u"run", nullptr);
+    ASSERT_FALSE(once.AtEnd());
+    once.Next();
+    EXPECT_TRUE(once.AtEnd());
+    bool longer = false;
+    EXPECT_EQ(file.FindMatchingEntries(u"RUN", &longer).size(), 2u);
+    EXPECT_TRUE(longer);  // RUNNING follows the RUN keys
+    auto upper = file.FindFrom(u"RUN", &longer);
+    EXPECT_TRUE(file.FindFrom(u"run", nullptr)->SameAs(*upper));
+    file.FindFrom(u"runs", &longer);
+    EXPECT_FALSE(longer);  // RUSH comes next
+    EXPECT_THROW(file.AddEntry(run), NonUniqueEntry);
+    EXPECT_EQ(file.GetEntryCount(), 2u);
+    Entry invalid = Noun(u"x");
+    invalid.TranslationBaseForm.clear();
+    EXPECT_THROW(file.AddEntry(invalid), InvalidEntry);
+}
+
+TEST_F(UDFileTest, ReplaceAndDelete) {
+    UDFile_EX_50 file(Path(), true);
+    file.AddEntry(Noun(u"apple"));
+    file.AddEntry(Noun(u"banana"));
+    file.AddEntry(Noun(u"cherry"));
+
+    Entry preferred = Noun(u"banana");
+    preferred.PreferredPOS = 1;
+    file.ReplaceEntry(Noun(u"banana"), preferred);
+    EXPECT_EQ(file.GetEntryCount(), 3u);
+    EXPECT_EQ(Walk(file)[1].PreferredPOS, 1);
+    EXPECT_THROW(file.ReplaceEntry(Noun(u"banana"), Noun(u"cherry")), NonUniqueEntry);
+
+    auto standing = file.GetIteratorAt(u"banana");
+    file.DeleteEntry(Noun(u"banana"));
+    Entry current;
+    standing->Current(current);
+    EXPECT_EQ(current.SourceInflection[0], u"cherry");
+    EXPECT_THROW(file.DeleteEntry(Noun(u"banana")), std::int32_t);
+    file.ReplaceEntry(Noun(u"cherry"), Noun(u"date"));
+    const auto entries = Walk(file);
+    ASSERT_EQ(entries.size(), 2u);
+    EXPECT_EQ(entries[1].SourceInflection[0], u"date");
+}
+
+TEST_F(UDFileTest, ManyEntriesSurviveReopeningAndFreedBlocksAreReused) {
+    std::vector<Entry> written;
+    {
+        UDFile_EX_50 file(Path(), true);
+        for (unsigned i = 0; i < 10000; ++i) file.AddEntry(Noun(Word(i), Word(i * 7)));
+        written = Walk(file);
+    }
+    std::uint32_t length = 0;
+    {
+        UDFile_EX_50 file(Path(), false);
+        EXPECT_EQ(file.GetRefusedEntryCount(), 0u);
+        ASSERT_TRUE(SameEntries(Walk(file), written));
+        for (unsigned i = 0; i < 10000; i += 2) file.DeleteEntry(Noun(Word(i), Word(i * 7)));
+        length = file.GetFileLength();
+        for (unsigned i = 0; i < 5000; ++i) file.AddEntry(Noun(Word(20000 + i), Word(i)));
+        EXPECT_EQ(file.GetFileLength(), length);
+        written = Walk(file);
+    }
+    UDFile_EX_50 file(Path(), false);
+    EXPECT_TRUE(SameEntries(Walk(file), written));
+}
+
+struct ListingOrder {
+    bool operator()(const Entry& a, const Entry& b) const { return CompareUDEntries(a, b) < 0; }
+};
+
+TEST_F(UDFileTest, RandomEditsAgreeWithAModel) {
+    UDFile_EX_50 file(Path(), true);
+    std::map<Entry, int, ListingOrder> model;
+    std::mt19937 random(11);
+    const auto entryFor = [](unsigned n) {
+        return Noun(n % 3 == 0 ? Word(n) : u"W" + Word(n), Word(n % 5));
+    };
+    for (int step = 0; step < 400; ++step) {
+        const Entry entry = entryFor(random() % 60);
+        const bool present = model.contains(entry);
+        switch (random() % 3) {
+            case 0:
+                if (present) {
+                    EXPECT_THROW(file.AddEntry(entry), NonUniqueEntry);
+                } else {
+                    file.AddEntry(entry);
+                    model[entry] = 0;
+                }
+                break;
+            case 1:
+                if (present) {
+                    file.DeleteEntry(entry);
+                    model.erase(entry);
+                } else {
+                    EXPECT_THROW(file.DeleteEntry(entry), std::int32_t);
+                }
+                break;
+            default: {
+                const Entry replacement = entryFor(random() % 60);
+                if (!present) break;
+                if (model.contains(replacement) && !replacement.IsSameContent(entry)) {
+                    EXPECT_THROW(file.ReplaceEntry(entry, replacement), NonUniqueEntry);
+                } else {
+                    file.ReplaceEntry(entry, replacement);
+                    model.erase(entry);
+                    model[replacement] = 0;
+                }
+            }
+        }
+        std::vector<Entry> expected;
+        for (const auto& [e, unused] : model) expected.push_back(e);
+        ASSERT_TRUE(SameEntries(Walk(file), expected)) << "step " << step;
+    }
+    std::vector<Entry> expected;
+    for (const auto& [e, unused] : model) expected.push_back(e);
+    file.Close();
+    UDFile_EX_50 reopened(Path(), false);
+    EXPECT_TRUE(SameEntries(Walk(reopened), expected));
+}
+
+// Stops the writer before each of its writes: the file on disk opens and
+// holds the entries from before or after the edit.
+TEST_F(UDFileTest, StoppedEditsLeaveADictionaryThatOpens) {
+    {
+        UDFile_EX_50 file(Path(), true);
+        for (unsigned i = 0; i < 20; ++i)
+            file.AddEntry(Noun(Word(i) + u" long enough to need "
+                                         u"several blocks of the file"));
+    }
+    for (int operation = 0; operation < 3; ++operation) {
+        std::vector<Entry> before;
+        std::vector<Entry> after;
+        std::vector<std::string> snapshots;
+        {
+            UDFile_EX_50 file(Path(), false);
+            before = Walk(file);
+            file.Container().SetWriteObserver([&] { snapshots.push_back(readText(Path())); });
+            const Entry first = before.front();
+            if (operation == 0) file.AddEntry(Noun(u"added entry with a long headword text"));
+            if (operation == 1) file.DeleteEntry(first);
+            if (operation == 2) file.ReplaceEntry(first, Noun(u"replacement of the first"));
+            file.Container().SetWriteObserver(nullptr);
+            after = Walk(file);
+        }
+        ASSERT_FALSE(snapshots.empty());
+        for (std::size_t i = 0; i < snapshots.size(); ++i) {
+            writeText(Path("copy"), snapshots[i]);
+            UDFile_EX_50 copy(Path("copy"), false);
+            const auto seen = Walk(copy);
+            const bool both = operation == 2 && seen.size() == before.size() + 1;
+            EXPECT_TRUE(SameEntries(seen, before) || SameEntries(seen, after) || both)
+                << operation << " step " << i;
+            EXPECT_EQ(copy.GetRefusedEntryCount(), 0u) << operation << " step " << i;
+        }
+    }
+}
+
+TEST_F(UDFileTest, TwoProcessesAddAtOnce) {
+    { UDFile_EX_50 file(Path(), true); }
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = ::fork();
+        ASSERT_GE(children[child], 0);
+        if (children[child] == 0) {
+            int status = 0;
+            try {
+                UDFile_EX_50 file(Path(), false);
+                for (unsigned i = 0; i < 300; ++i) {
+                    file.AddEntry(Noun(Word(child * 1000 + i) + u" of a long headword"));
+                }
+            } catch (...) {
+                status = 1;
+            }
+            ::_exit(status);
+        }
+    }
+    for (const pid_t child : children) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    UDFile_EX_50 file(Path(), false);
+    EXPECT_EQ(file.GetEntryCount(), 600u);
+    EXPECT_EQ(file.GetRefusedEntryCount(), 0u);
+}
+
+TEST_F(UDFileTest, DamagedCopiesOpenWithAnErrorOrReadCorrectly) {
+    {
+        UDFile_EX_50 file(Path(), true);
+        file.AddEntry(Noun(u"cat"));
+        file.AddEntry(Noun(u"a rather longer headword that spans blocks"));
+        Entry verb;
+        verb.SourcePOS = Entry::Verb;
+        verb.VerbSubType = 5;
+        verb.SourceInflection[0] = u"sleep";
+        verb.TranslationBaseForm = u"\u5BDD\u308B";
+        file.AddEntry(verb);
+        file.DeleteEntry(Noun(u"cat"));
+    }
+    const std::string good = readText(Path());
+    const auto tryOpen = [&](const std::string& bytes) {
+        writeText(Path("damaged"), bytes);
+        try {
+            UDFile_EX_50 file(Path("damaged"), false);
+            for (auto it = file.Begin(); !it->AtEnd(); it->Next()) {
+                Entry e;
+                it->Current(e);
+            }
+            file.FindMatchingEntries(u"sleep", nullptr);
+            file.AddEntry(Noun(u"new"));
+        } catch (const FileException&) {
+        } catch (const CorruptUDFile&) {
+        } catch (const WrongFileVersion&) {
+        } catch (const WrongLanguagePair&) {
+        }
+    };
+    for (std::size_t length = 0; length < good.size(); length += 7) tryOpen(good.substr(0, length));
+    for (std::size_t bit = 0; bit < good.size() * 8; bit += 3) {
+        std::string bytes = good;
+        bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << bit % 8));
+        tryOpen(bytes);
+    }
+}
+
+}  // namespace

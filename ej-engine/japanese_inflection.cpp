@@ -1,3 +1,0 @@
-#include "ej-engine/japanese_inflection.h"
-
-std::string InflectJapaneseParaphrase(const std::string& text, int, int) { return text; }

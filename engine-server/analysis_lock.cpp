@@ -1,6 +1,0 @@
-#include "engine-server/analysis_lock.h"
-
-std::recursive_mutex& AnalysisLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}

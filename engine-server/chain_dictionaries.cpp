@@ -1,9 +1,0 @@
-#include "engine-server/chain_dictionaries.h"
-
-#include "ej-engine/rewriting_dictionary.h"
-
-Dictionary_EX MakeCompositeDictionary(const DictionaryList& dictionaries) {
-    Dictionary_EX composite;
-    composite.InitComposite(MakeRewritingDictionaries(dictionaries));
-    return composite;
-}

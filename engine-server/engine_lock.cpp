@@ -1,6 +1,0 @@
-#include "engine-server/engine_lock.h"
-
-std::recursive_mutex& EngineLock() {
-    static std::recursive_mutex lock;
-    return lock;
-}

@@ -1,6 +1,0 @@
-#include "engine-server/engine_module.h"
-
-ModuleLock& EngineModuleLock() {
-    static ModuleLock lock;
-    return lock;
-}

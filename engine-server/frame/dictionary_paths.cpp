@@ -1,0 +1,76 @@
+#include "engine-server/frame/dictionary_paths.h"
+
+#include <array>
+
+#include "engine-server/frame/dictionary_kinds.h"
+
+namespace {
+
+struct KindFolder {
+    std::u16string_view suffix;
+    std::u16string_view dataFolder;  // empty: the technical dictionary folder
+};
+
+// Tested in this order.
+constexpr std::array<KindFolder, 6> kKindFolders = {{
+    {kTMADictionarySuffix, u"EJTranslation\\TMA"},
+    {kTechnicalDictionarySuffix, u""},
+    {kUserDictionarySuffix, u"EJTranslation\\USER"},
+    {kSEFDictionarySuffix, u"EJTranslation\\SEF"},
+    {kPreEditDictionarySuffix, u"EJTranslation\\PRE"},
+    {kPostEditDictionarySuffix, u"EJTranslation\\POST"},
+}};
+
+bool IsSeparator(char16_t c) { return c == u'/' || c == u'\\'; }
+
+bool IsPlainFileName(std::u16string_view name) {
+    if (name.empty() || name == u"." || name == u"..") return false;
+    for (char16_t c : name)
+        if (IsSeparator(c) || c == 0) return false;
+    return true;
+}
+
+std::u16string_view WithoutTrailingSeparators(std::u16string_view folder) {
+    while (folder.size() > 1 && IsSeparator(folder.back())) folder.remove_suffix(1);
+    return folder;
+}
+
+std::u16string Join(std::u16string_view folder, std::u16string_view fileName) {
+    folder = WithoutTrailingSeparators(folder);
+    if (folder.empty() || !IsPlainFileName(fileName)) return {};
+    std::u16string path(folder);
+    if (!IsSeparator(path.back())) path += u'/';
+    path += fileName;
+    return path;
+}
+
+// The file name a name stands for inside `folder`, or an empty text when the
+// name reaches outside it.
+std::u16string_view FileNameWithin(std::u16string_view name, std::u16string_view folder) {
+    if (name.starts_with(kFileURLPrefix)) return name.substr(kFileURLPrefix.size());
+    std::size_t separator = name.find_last_of(u"/\\");
+    if (separator == std::u16string_view::npos) return name;
+    std::u16string_view directory = WithoutTrailingSeparators(name.substr(0, separator + 1));
+    folder = WithoutTrailingSeparators(folder);
+    if (folder.empty() || directory != folder) return {};
+    return name.substr(separator + 1);
+}
+
+}  // namespace
+
+std::u16string ResolveDictionaryPath(std::u16string_view name, const DictionaryFolders& folders) {
+    if (name.empty()) return {};
+    if (name.starts_with(kBuiltinURLPrefix)) {
+        std::u16string folder = folders.EngineProgramFolder();
+        if (HasDictionarySuffix(name, kSystemDictionarySuffix))
+            return Join(folder, BuiltinSystemDictionaryFileName);
+        return Join(folder, name.substr(kBuiltinURLPrefix.size()));
+    }
+    for (const KindFolder& kind : kKindFolders) {
+        if (!HasDictionarySuffix(name, kind.suffix)) continue;
+        std::u16string folder = kind.dataFolder.empty() ? folders.TechnicalDictionaryFolder()
+                                                        : folders.DataFolder(kind.dataFolder);
+        return Join(folder, FileNameWithin(name, folder));
+    }
+    return {};
+}

@@ -1,0 +1,456 @@
+#include "engine-server/frame/translation_preferences.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <new>
+#include <vector>
+
+#include "engine-server/frame/dictionary_display_names.h"
+#include "engine-server/frame/dictionary_kinds.h"
+#include "platform/com/safearray.h"
+
+namespace {
+
+std::atomic<int> nextObjectId{1};
+
+// A display name through an out parameter; no failure leaves as an exception.
+template <class MakeName>
+HRESULT ReturnName(BSTR* out, MakeName makeName) {
+    if (!out) return E_POINTER;
+    *out = nullptr;
+    try {
+        std::u16string name = makeName();
+        *out = SysAllocStringLen(name.data(), static_cast<UINT>(name.size()));
+        return *out ? S_OK : E_OUTOFMEMORY;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+std::u16string Text(BSTR text) { return std::u16string(bstr_view(text)); }
+
+// A VT_ARRAY | VT_BSTR variant holding copies of the texts.
+template <class Range>
+HRESULT MakeBstrArray(const Range& texts, VARIANT* out) {
+    if (!out) return E_POINTER;
+    VariantInit(out);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, static_cast<ULONG>(std::size(texts)));
+    if (!array) return E_OUTOFMEMORY;
+    BSTR* data = nullptr;
+    HRESULT hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&data));
+    if (FAILED(hr)) {
+        SafeArrayDestroy(array);
+        return hr;
+    }
+    std::size_t i = 0;
+    for (const auto& text : texts) {
+        std::u16string_view view(text);
+        data[i] = SysAllocStringLen(view.data(), static_cast<UINT>(view.size()));
+        if (!data[i]) hr = E_OUTOFMEMORY;
+        ++i;
+    }
+    SafeArrayUnaccessData(array);
+    if (FAILED(hr)) {
+        SafeArrayDestroy(array);
+        return hr;
+    }
+    out->vt = VT_ARRAY | VT_BSTR;
+    out->parray = array;
+    return S_OK;
+}
+
+// The names of a VT_ARRAY | VT_BSTR variant.
+HRESULT ReadBstrArray(const VARIANT& value, std::vector<std::u16string>& texts) {
+    if (value.vt != (VT_ARRAY | VT_BSTR) || !value.parray || SafeArrayGetDim(value.parray) != 1)
+        return E_INVALIDARG;
+    LONG lower = 0, upper = -1;
+    HRESULT hr = SafeArrayGetLBound(value.parray, 1, &lower);
+    if (SUCCEEDED(hr)) hr = SafeArrayGetUBound(value.parray, 1, &upper);
+    if (FAILED(hr)) return hr;
+    BSTR* data = nullptr;
+    hr = SafeArrayAccessData(value.parray, reinterpret_cast<void**>(&data));
+    if (FAILED(hr)) return hr;
+    for (LONG i = 0; i <= upper - lower; ++i) texts.emplace_back(bstr_view(data[i]));
+    SafeArrayUnaccessData(value.parray);
+    return S_OK;
+}
+
+// The answer of a dictionary-name test as the call's result.
+template <HRESULT (TranslationPreferences::*Test)(BSTR, LONG*)>
+HRESULT NameTest(TranslationPreferences& self, DispatchCall& call) {
+    LONG valid = 0;
+    HRESULT hr = (self.*Test)(call.args[0].bstrVal, &valid);
+    if (SUCCEEDED(hr)) call.result = Variant(static_cast<std::int32_t>(valid));
+    return hr;
+}
+
+}  // namespace
+
+const DispatchTable<TranslationPreferences>& TranslationPreferences::dispatch_table() {
+    namespace Id = TranslationPreferencesDispId;
+    using Self = TranslationPreferences;
+    static const DispatchTable<Self> table{
+        {u"Preference",
+         Id::Preference,
+         DISPATCH_PROPERTYGET,
+         {{VT_BSTR}},
+         [](Self& self, DispatchCall& call) {
+             HRESULT hr = self.get_Preference(call.args[0].bstrVal, &call.result.bstrVal);
+             if (SUCCEEDED(hr)) call.result.vt = VT_BSTR;
+             return hr;
+         }},
+        {u"Preference",
+         Id::Preference,
+         DISPATCH_PROPERTYPUT,
+         {{VT_BSTR}, {VT_BSTR}},
+         [](Self& self, DispatchCall& call) {
+             return self.put_Preference(call.args[0].bstrVal, call.args[1].bstrVal);
+         }},
+        {u"ClearPreference",
+         Id::ClearPreference,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         [](Self& self, DispatchCall& call) { return self.ClearPreference(call.args[0].bstrVal); }},
+        {u"ClearAllPreferences",
+         Id::ClearAllPreferences,
+         DISPATCH_METHOD,
+         {},
+         [](Self& self, DispatchCall&) { return self.ClearAllPreferences(); }},
+        {u"PreferenceTags",
+         Id::PreferenceTags,
+         DISPATCH_PROPERTYGET,
+         {},
+         [](Self& self, DispatchCall& call) { return self.get_PreferenceTags(&call.result); }},
+        {u"ChangeCount",
+         Id::ChangeCount,
+         DISPATCH_PROPERTYGET,
+         {},
+         [](Self& self, DispatchCall& call) {
+             UINT count = 0;
+             HRESULT hr = self.get_ChangeCount(&count);
+             if (SUCCEEDED(hr)) call.result = Variant(static_cast<std::uint32_t>(count));
+             return hr;
+         }},
+        {u"IncrementChangeCount",
+         Id::IncrementChangeCount,
+         DISPATCH_METHOD,
+         {},
+         [](Self& self, DispatchCall&) { return self.IncrementChangeCount(); }},
+        {u"Clone",
+         Id::Clone,
+         DISPATCH_METHOD,
+         {},
+         [](Self& self, DispatchCall& call) {
+             ComPtr<IDispatch> copy;
+             HRESULT hr = self.Clone(copy.put());
+             if (SUCCEEDED(hr)) call.result = Variant(copy.get());
+             return hr;
+         }},
+        {u"MergeInPreferences",
+         Id::MergeInPreferences,
+         DISPATCH_METHOD,
+         {{VT_DISPATCH}},
+         [](Self& self, DispatchCall& call) {
+             return self.MergeInPreferences(call.args[0].pdispVal);
+         }},
+        {u"Validate",
+         Id::Validate,
+         DISPATCH_METHOD,
+         {{VT_DISPATCH}},
+         [](Self& self, DispatchCall& call) { return self.Validate(call.args[0].pdispVal); }},
+        {u"ValidateDictionary",
+         Id::ValidateDictionary,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_DISPATCH}},
+         [](Self& self, DispatchCall& call) {
+             return self.ValidateDictionary(call.args[0].bstrVal, call.args[1].pdispVal);
+         }},
+        {u"DictionarySuffixes",
+         Id::DictionarySuffixes,
+         DISPATCH_PROPERTYGET,
+         {},
+         [](Self& self, DispatchCall& call) { return self.get_DictionarySuffixes(&call.result); }},
+        {u"IsSystemDictionaryName",
+         Id::IsSystemDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsSystemDictionaryName>},
+        {u"IsTechnicalDictionaryName",
+         Id::IsTechnicalDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsTechnicalDictionaryName>},
+        {u"IsUserDictionaryName",
+         Id::IsUserDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsUserDictionaryName>},
+        {u"IsTMADictionaryName",
+         Id::IsTMADictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsTMADictionaryName>},
+        {u"IsSEFDictionaryName",
+         Id::IsSEFDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsSEFDictionaryName>},
+        {u"IsPreEditDictionaryName",
+         Id::IsPreEditDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsPreEditDictionaryName>},
+        {u"IsPostEditDictionaryName",
+         Id::IsPostEditDictionaryName,
+         DISPATCH_METHOD,
+         {{VT_BSTR}},
+         NameTest<&Self::IsPostEditDictionaryName>},
+    };
+    return table;
+}
+
+TranslationPreferences::TranslationPreferences() : objectId_(nextObjectId++) {}
+
+HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
+    if (!prefValue) return E_POINTER;
+    *prefValue = nullptr;
+    auto it = preferences_.find(Text(prefName));
+    if (it == preferences_.end()) return E_INVALIDARG;
+    *prefValue = SysAllocStringLen(it->second.data(), static_cast<UINT>(it->second.size()));
+    return *prefValue ? S_OK : E_OUTOFMEMORY;
+}
+
+HRESULT TranslationPreferences::put_Preference(BSTR prefName, BSTR newValue) {
+    try {
+        std::u16string value = Text(newValue);
+        auto [it, inserted] = preferences_.try_emplace(Text(prefName), value);
+        if (!inserted) {
+            if (it->second == value) return S_OK;
+            it->second = std::move(value);
+        }
+        return IncrementChangeCount();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT TranslationPreferences::ClearPreference(BSTR prefName) {
+    auto it = preferences_.find(Text(prefName));
+    if (it == preferences_.end()) return E_INVALIDARG;
+    preferences_.erase(it);
+    return IncrementChangeCount();
+}
+
+HRESULT TranslationPreferences::ClearAllPreferences() {
+    if (preferences_.empty()) return S_OK;
+    preferences_.clear();
+    return IncrementChangeCount();
+}
+
+HRESULT TranslationPreferences::get_PreferenceTags(VARIANT* prefsTagNames) {
+    try {
+        std::vector<std::u16string_view> names;
+        names.reserve(preferences_.size());
+        for (const auto& pair : preferences_) names.push_back(pair.first);
+        return MakeBstrArray(names, prefsTagNames);
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT TranslationPreferences::get_ChangeCount(UINT* ChangeCount) {
+    if (!ChangeCount) return E_POINTER;
+    *ChangeCount = changeCount_;
+    return S_OK;
+}
+
+HRESULT TranslationPreferences::IncrementChangeCount() {
+    dirty_ = true;
+    ++changeCount_;
+    return S_OK;
+}
+
+HRESULT TranslationPreferences::Clone(IDispatch** copiedPreferenceObject) {
+    if (!copiedPreferenceObject) return E_INVALIDARG;
+    *copiedPreferenceObject = nullptr;
+    try {
+        ComPtr<TranslationPreferences> copy = make_com<TranslationPreferences>();
+        for (const auto& [name, value] : preferences_) {
+            BStr nameText(name), valueText(value);
+            HRESULT hr = copy->put_Preference(nameText.get(), valueText.get());
+            if (FAILED(hr)) return hr;
+        }
+        *copiedPreferenceObject = static_cast<ITranslationPreferences2*>(copy.detach());
+        return S_OK;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+HRESULT TranslationPreferences::MergeInPreferences(IDispatch* copyFromPreferenceObject) {
+    ComPtr<ITranslationPreferences2> source =
+        ComPtr<IDispatch>(copyFromPreferenceObject).As<ITranslationPreferences2>();
+    if (!source) return E_INVALIDARG;
+    try {
+        Variant tags;
+        HRESULT hr = source->get_PreferenceTags(&tags);
+        if (FAILED(hr)) return hr;
+        std::vector<std::u16string> names;
+        hr = ReadBstrArray(tags, names);
+        if (FAILED(hr)) return hr;
+        for (const std::u16string& name : names) {
+            BStr nameText(name), value;
+            hr = source->get_Preference(nameText.get(), value.put());
+            if (SUCCEEDED(hr)) hr = put_Preference(nameText.get(), value.get());
+            if (FAILED(hr)) return hr;
+        }
+        return S_OK;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+HRESULT TranslationPreferences::Validate(IDispatch*) { return E_NOTIMPL; }
+
+HRESULT TranslationPreferences::ValidateDictionary(BSTR, IDispatch*) { return E_NOTIMPL; }
+
+HRESULT TranslationPreferences::get_DictionarySuffixes(VARIANT* DictionarySuffixes) {
+    return MakeBstrArray(AnnouncedDictionarySuffixes(), DictionarySuffixes);
+}
+
+HRESULT TranslationPreferences::TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid) {
+    if (!valid) return E_POINTER;
+    *valid = HasDictionarySuffix(bstr_view(name), suffix) ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT TranslationPreferences::IsSystemDictionaryName(BSTR name, LONG* valid) {
+    return TestSuffix(name, kSystemDictionarySuffix, valid);
+}
+HRESULT TranslationPreferences::IsTechnicalDictionaryName(BSTR name, LONG* valid) {
+    return TestSuffix(name, kTechnicalDictionarySuffix, valid);
+}
+HRESULT TranslationPreferences::IsUserDictionaryName(BSTR name, LONG* valid) {
+    return TestSuffix(name, kUserDictionarySuffix, valid);
+}
+HRESULT TranslationPreferences::IsTMADictionaryName(BSTR name, LONG* valid) {
+    return TestSuffix(name, kTMADictionarySuffix, valid);
+}
+HRESULT TranslationPreferences::IsSEFDictionaryName(BSTR name, LONG* valid) {
+    return TestSuffix(name, kSEFDictionarySuffix, valid);
+}
+HRESULT TranslationPreferences::IsPreEditDictionaryName(BSTR name, LONG* valid) {
+    return TestSuffix(name, kPreEditDictionarySuffix, valid);
+}
+HRESULT TranslationPreferences::IsPostEditDictionaryName(BSTR name, LONG* valid) {
+    return TestSuffix(name, kPostEditDictionarySuffix, valid);
+}
+
+HRESULT TranslationPreferences::InterfaceSupportsErrorInfo(REFIID riid) {
+    return IsEqualIID(riid, IID_ITranslationPreferences2) ? S_OK : S_FALSE;
+}
+
+HRESULT TranslationPreferences::GetClassID(CLSID* pClassID) {
+    if (!pClassID) return E_POINTER;
+    *pClassID = CLSID_TranslationPreferences;
+    return S_OK;
+}
+
+HRESULT TranslationPreferences::IsDirty() { return dirty_ ? S_OK : S_FALSE; }
+
+HRESULT TranslationPreferences::InitNew(IStorage* pStg) {
+    if (!pStg) return STG_E_INVALIDPOINTER;
+    ComPtr<IStream> stream;
+    HRESULT hr =
+        pStg->CreateStream(kTranslationStyleStreamName,
+                           STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0, stream.put());
+    if (FAILED(hr)) return hr;
+    dirty_ = false;
+    return S_OK;
+}
+
+HRESULT TranslationPreferences::Load(IStorage* pStg) {
+    if (!pStg) return STG_E_INVALIDPOINTER;
+    ComPtr<IStream> stream;
+    HRESULT hr = pStg->OpenStream(kTranslationStyleStreamName, nullptr,
+                                  STGM_SHARE_EXCLUSIVE | STGM_READ, 0, stream.put());
+    if (FAILED(hr)) return hr;
+    return Load(stream.get());
+}
+
+HRESULT TranslationPreferences::Save(IStorage* pStgSave, BOOL /*fSameAsLoad*/) {
+    if (!pStgSave) return STG_E_INVALIDPOINTER;
+    ComPtr<IStream> stream;
+    HRESULT hr = pStgSave->CreateStream(kTranslationStyleStreamName,
+                                        STGM_CREATE | STGM_SHARE_EXCLUSIVE | STGM_READWRITE, 0, 0,
+                                        stream.put());
+    if (FAILED(hr)) return hr;
+    return Save(stream.get(), TRUE);
+}
+
+HRESULT TranslationPreferences::SaveCompleted(IStorage*) { return S_OK; }
+
+HRESULT TranslationPreferences::HandsOffStorage() { return S_OK; }
+
+HRESULT TranslationPreferences::Load(IStream* pstm) {
+    // The style is replaced only when the whole stream could be read.
+    HRESULT hr = ReadTranslationStyle(pstm, preferences_);
+    if (FAILED(hr)) return hr;
+    return IncrementChangeCount();
+}
+
+HRESULT TranslationPreferences::Save(IStream* pstm, BOOL fClearDirty) {
+    HRESULT hr = WriteTranslationStyle(pstm, preferences_);
+    if (FAILED(hr)) return hr;
+    if (fClearDirty) dirty_ = false;
+    return S_OK;
+}
+
+HRESULT TranslationPreferences::GetSizeMax(ULARGE_INTEGER* pcbSize) {
+    if (!pcbSize) return STG_E_INVALIDPOINTER;
+    pcbSize->QuadPart = kTranslationStyleSizeMax;
+    return S_OK;
+}
+
+HRESULT TranslationPreferences::GetInternalObjectID(int* pid, int* thisPtr) {
+    if (!pid || !thisPtr) return E_POINTER;
+    *pid = static_cast<int>(getpid());
+    *thisPtr = objectId_;
+    return S_OK;
+}
+
+HRESULT TranslationPreferences::GetPrettySystemDictName(BSTR bstrFile, BSTR bstrUILang,
+                                                        BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] {
+        return PrettySystemDictionaryName(bstr_view(bstrFile), bstr_view(bstrUILang));
+    });
+}
+
+HRESULT TranslationPreferences::GetPrettyUserDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyUserTMAName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyTechDictName(BSTR bstrFile, BSTR bstrUILang,
+                                                      BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] {
+        return PrettyTechnicalDictionaryName(bstr_view(bstrFile), bstr_view(bstrUILang),
+                                             GetStandardDictionaryLists());
+    });
+}
+
+HRESULT TranslationPreferences::GetPrettySEFDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyPreDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+HRESULT TranslationPreferences::GetPrettyPostDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
+    return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}

@@ -1,0 +1,99 @@
+// TranslationPreferences: the engine's translation style as a COM object, a
+// set of named string preferences with a change count, kept in streams and
+// ".zppej" compound files.
+#pragma once
+
+#include <mutex>
+
+#include "engine-server/frame/engine_module.h"
+#include "engine-server/frame/translation_style_format.h"
+#include "framework/translation_engine_interfaces.h"
+#include "platform/com/dispatch_table.h"
+#include "platform/com/errorinfo.h"
+
+// {91680971-0E12-4347-A301-A067E21EB5F4}
+inline constexpr CLSID CLSID_TranslationPreferences{
+    0x91680971, 0x0E12, 0x4347, {0xA3, 0x01, 0xA0, 0x67, 0xE2, 0x1E, 0xB5, 0xF4}};
+
+inline constexpr IID IID_IInternalObjectIdentification = EngineFamilyIID(0x57);
+
+// Tells whether an object lives in this process: its process id and an
+// identifier of the object unique within that process.
+struct IInternalObjectIdentification : IUnknown {
+    static constexpr const IID& iid = IID_IInternalObjectIdentification;
+    virtual HRESULT GetInternalObjectID(int* pid, int* thisPtr) = 0;
+
+  protected:
+    ~IInternalObjectIdentification() = default;
+};
+
+inline constexpr const OLECHAR kTranslationStyleStreamName[] = u"CONTENTS";
+inline constexpr ULONG kTranslationStyleSizeMax = 10240;
+
+class TranslationPreferences final
+    : public DispatchObject<TranslationPreferences, ITranslationPreferences2, ISupportErrorInfo,
+                            IPersistStorage, IPersistStream, IInternalObjectIdentification,
+                            IDictionaryNameInfo> {
+  public:
+    TranslationPreferences();
+
+    // IDispatch answers by name and DISPID (TranslationPreferencesDispId).
+    static const DispatchTable<TranslationPreferences>& dispatch_table();
+
+    // ITranslationPreferences2
+    HRESULT get_Preference(BSTR prefName, BSTR* prefValue) override;
+    HRESULT put_Preference(BSTR prefName, BSTR newValue) override;
+    HRESULT ClearPreference(BSTR prefName) override;
+    HRESULT ClearAllPreferences() override;
+    HRESULT get_PreferenceTags(VARIANT* prefsTagNames) override;
+    HRESULT get_ChangeCount(UINT* ChangeCount) override;
+    HRESULT IncrementChangeCount() override;
+    HRESULT Clone(IDispatch** copiedPreferenceObject) override;
+    HRESULT MergeInPreferences(IDispatch* copyFromPreferenceObject) override;
+    HRESULT Validate(IDispatch* ErrorInterface) override;
+    HRESULT ValidateDictionary(BSTR dictionaryName, IDispatch* ErrorInterface) override;
+    HRESULT get_DictionarySuffixes(VARIANT* DictionarySuffixes) override;
+    HRESULT IsSystemDictionaryName(BSTR dictNameOrSuffix, LONG* valid) override;
+    HRESULT IsTechnicalDictionaryName(BSTR dictNameOrSuffix, LONG* valid) override;
+    HRESULT IsUserDictionaryName(BSTR dictNameOrSuffix, LONG* valid) override;
+    HRESULT IsTMADictionaryName(BSTR dictNameOrSuffix, LONG* valid) override;
+    HRESULT IsSEFDictionaryName(BSTR dictNameOrSuffix, LONG* valid) override;
+    HRESULT IsPreEditDictionaryName(BSTR dictNameOrSuffix, LONG* valid) override;
+    HRESULT IsPostEditDictionaryName(BSTR dictNameOrSuffix, LONG* valid) override;
+
+    // ISupportErrorInfo
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
+
+    // IPersistStorage and IPersistStream
+    HRESULT GetClassID(CLSID* pClassID) override;
+    HRESULT IsDirty() override;
+    HRESULT InitNew(IStorage* pStg) override;
+    HRESULT Load(IStorage* pStg) override;
+    HRESULT Save(IStorage* pStgSave, BOOL fSameAsLoad) override;
+    HRESULT SaveCompleted(IStorage* pStgNew) override;
+    HRESULT HandsOffStorage() override;
+    HRESULT Load(IStream* pstm) override;
+    HRESULT Save(IStream* pstm, BOOL fClearDirty) override;
+    HRESULT GetSizeMax(ULARGE_INTEGER* pcbSize) override;
+
+    // IInternalObjectIdentification
+    HRESULT GetInternalObjectID(int* pid, int* thisPtr) override;
+
+    // IDictionaryNameInfo
+    HRESULT GetPrettySystemDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyUserDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyUserTMAName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyTechDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettySEFDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyPreDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+    HRESULT GetPrettyPostDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
+
+  private:
+    HRESULT TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid);
+
+    ModuleLockHolder moduleLock_{EngineModuleLock()};
+    PreferenceMap preferences_;
+    bool dirty_ = false;
+    UINT changeCount_ = 0;  // wraps
+    int objectId_;
+};

@@ -1,0 +1,92 @@
+// The sentence-end stage of the English chains: decides which token of the window ends the
+// current sentence by the rules of English punctuation (abbreviations, titles, initials, times,
+// closing quotes, dashes and bullets, blank, short and label lines, numbered items), helped by
+// word lists that the dictionaries may offer. The user's conditions apply afterwards.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine-server/pipeline/english_sentence_ender.h"
+
+// The word lists the dictionaries offer; an absent list gives the finder's default answer.
+struct SentenceWordLists {
+    AlmightyIdiomInterface_* idioms = nullptr;
+    CannotBeginSentInterface_* cannotBeginSentence = nullptr;
+    CannotEndSentInterface_* cannotEndSentence = nullptr;
+    CannotBeginAndEndSentInterface_* cannotBeginAndEndSentence = nullptr;
+    CanUseUpPeriodInterface_* canUseUpPeriod = nullptr;
+    SingleWordsWithPeriodsInterface_* singleWordsWithPeriods = nullptr;
+    LowerCaseWordsInterface_* lowerCaseWords = nullptr;
+};
+
+class EnglishSentenceEndFinder : public EnglishSentenceEnder {
+  public:
+    using EnglishSentenceEnder::EnglishSentenceEnder;
+
+    void SetDictionaries(const DictionaryList& dictionaries) override;
+    void SetNewlineEndsSentence(bool ends) override { newlineEndsSentence_ = ends; }
+
+  protected:
+    void ProduceSentence() override;
+    void EmitSentence(std::size_t end) override;
+    bool IsSentenceEnd(std::size_t i, std::size_t* end) override;
+    void AfterSentenceEnd(std::size_t* end) override;
+
+  private:
+    bool DecideNewline(std::size_t i, std::size_t* end);
+    bool PeriodEndsSentence(std::size_t i);
+    bool PlausibleStartAfter(std::size_t i);
+    bool IsShortLine(std::size_t i);
+    bool IsLabelLine(std::size_t i);
+    bool NumberedItemFollows(std::size_t x);
+    bool ClosedAbbreviation(std::size_t i);
+    bool IsIdiomAt(std::size_t i);
+
+    bool WordEquals(std::size_t x, std::u16string_view s, std::size_t n = 0);
+    bool WordEqualsIgnoringCase(std::size_t x, std::u16string_view s);
+    bool WordSliceEquals(std::size_t x, std::u16string_view s, std::size_t from, std::size_t to);
+    bool StartsLower(std::size_t x);
+    bool StartsUpper(std::size_t x);
+    bool StartsWithDigit(std::size_t x);
+    bool IsCapitalizedWord(std::size_t x);
+    bool IsSingleCapital(std::size_t x);
+    bool IsUpperOrDigitWord(std::size_t x);
+    bool HasInnerPeriod(std::size_t x);
+    bool IsPunctuationLike(std::size_t x);
+    bool IsDollarWord(std::size_t x);
+    bool IsOpener(std::size_t x);
+    bool TwoSpacesAfter(std::size_t x);
+    bool IsCommonWord(std::size_t x);
+    bool IsDayOrMonthWord(std::size_t x);
+    bool IsListedAbbreviation(std::size_t x);
+    bool IsTitle(std::size_t x);
+    bool IsInitialismBefore(std::size_t x);
+    bool MayBeginSentence(std::size_t x);
+    bool CannotEndHere(std::size_t x);
+    bool CanUseUpPeriodAt(std::size_t x);
+    bool IsLowerCaseWordAt(std::size_t x);
+    std::u16string JoinText(std::size_t a, std::size_t b);
+    std::size_t AlnumCount(std::size_t n);
+    std::size_t WordCount(std::size_t x);
+    bool StartsAtLineStart();
+    bool AllBlankBetween(std::size_t a, std::size_t b);
+    bool IsBlankAt(std::size_t x);
+    bool HasText(std::size_t x);
+
+    void TakeWordLists();
+    bool InList(WordListInterface_* list, std::u16string_view word, bool absent) const;
+
+    DictionaryList dictionaries_;
+    Dictionary_EX composite_;  // owns the lists
+    SentenceWordLists lists_;
+    unsigned sentenceCount_ = 0;
+    bool newlineEndsSentence_ = true;
+};
+
+// Whether the tokens end with sentence punctuation (past end-of-input, sentence ends and skipped
+// sentences): a newline, question or exclamation mark or period, or a closing quote or bracket
+// right after one of the three marks.
+bool EndsWithSentencePunctuation(const std::vector<Token>& tokens);

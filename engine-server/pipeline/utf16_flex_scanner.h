@@ -1,0 +1,119 @@
+// Runs a byte-oriented flex scanner over UTF-16 text: every code unit goes through a class
+// table to one byte, and the code units are kept beside the scanner for the token texts.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+#include "engine-server/pipeline/token.h"
+
+// An error of the scanner engine, such as a match longer than its buffer.
+class FlexScannerError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+class CharClassTable {
+  public:
+    struct Range {
+        char16_t first, last;
+        unsigned char byteClass;
+    };
+    // ASCII stands for itself; other code units get otherClass unless a range names them
+    // (later ranges win). U+0000 gets otherClass so that no class byte is a NUL.
+    CharClassTable(unsigned char otherClass, std::initializer_list<Range> ranges);
+    unsigned char operator[](char16_t c) const { return classes_[c]; }
+
+  private:
+    std::array<unsigned char, 0x10000> classes_;
+};
+
+template <class FlexBase>
+class Utf16FlexScanner : public FlexBase {
+  public:
+    // Runs the scanner once: the kind of the token and its code units (valid until the next
+    // call); kEOF with no text at the end of input, and again on every later call.
+    unsigned Scan(std::u16string_view* text) {
+        if (ended_) {
+            *text = {};
+            return kEOF;
+        }
+        Trim();
+        const int kind = this->yylex();
+        if (kind == kEOF) {
+            ended_ = true;
+            *text = {};
+            return kEOF;
+        }
+        *text = std::u16string_view(units_).substr(matchStart_ - base_, matchLength_);
+        return static_cast<unsigned>(kind);
+    }
+
+  protected:
+    explicit Utf16FlexScanner(const CharClassTable& classes)
+        : FlexBase(static_cast<std::istream*>(nullptr), nullptr), classes_(classes) {}
+
+    // Delivers up to room code units; 0 at the end of input.
+    virtual int ReadCodeUnits(char16_t* buffer, int room) = 0;
+    // Whether nothing is left to read, also beyond what the scanner has seen so far.
+    virtual bool SourceAtEnd() = 0;
+
+    int LexerInput(char* buffer, int room) override {
+        scratch_.resize(static_cast<std::size_t>(room));
+        const int n = ReadCodeUnits(scratch_.data(), room);
+        for (int i = 0; i < n; ++i) buffer[i] = static_cast<char>(classes_[scratch_[i]]);
+        units_.append(scratch_.data(), static_cast<std::size_t>(n));
+        return n;
+    }
+    void LexerError(const char* message) override { throw FlexScannerError(message); }
+
+    // For the actions: accept the current match (after any yyless) as a token of the kind.
+    int Accept(int kind) {
+        matchStart_ = consumed_;
+        matchLength_ = static_cast<std::size_t>(this->YYLeng());
+        consumed_ += matchLength_;
+        return kind;
+    }
+    // For the actions: the current match reaches the end of all input.
+    bool AtEndOfInput() {
+        return base_ + units_.size() == consumed_ + static_cast<std::size_t>(this->YYLeng()) &&
+               SourceAtEnd();
+    }
+    // For the actions: where the current match starts (in code units from the start of input)
+    // and its code units.
+    std::size_t MatchStart() const { return consumed_; }
+    std::u16string_view CurrentMatch() const {
+        return std::u16string_view(units_).substr(consumed_ - base_,
+                                                  static_cast<std::size_t>(this->YYLeng()));
+    }
+    // The code units read from the source but not yet handed out as tokens.
+    std::u16string_view Unscanned() const {
+        return std::u16string_view(units_).substr(consumed_ - base_);
+    }
+    bool MatchHasTab() const {
+        const char* text = this->YYText();
+        return std::char_traits<char>::find(text, static_cast<std::size_t>(this->YYLeng()), '\t') !=
+               nullptr;
+    }
+
+  private:
+    // Forgets code units of tokens already handed out.
+    void Trim() {
+        const std::size_t used = consumed_ - base_;
+        if (used > 4096 && used * 2 > units_.size()) {
+            units_.erase(0, used);
+            base_ = consumed_;
+        }
+    }
+
+    const CharClassTable& classes_;
+    std::u16string units_;    // code units from absolute position base_ on
+    std::u16string scratch_;  // one read
+    std::size_t base_ = 0, consumed_ = 0, matchStart_ = 0, matchLength_ = 0;
+    bool ended_ = false;
+};

@@ -1,0 +1,93 @@
+#include "engine-server/server/engine_server.h"
+
+#include <condition_variable>
+#include <cstdio>
+#include <mutex>
+#include <stop_token>
+#include <thread>
+
+#include "engine-server/frame/engine_identity.h"
+#include "engine-server/frame/engine_module.h"
+#include "engine-server/server/engine_registration.h"
+#include "engine-server/server/translation_engine.h"
+#include "framework/app_template_command_line.h"
+#include "framework/translation_engine_interfaces.h"
+#include "platform/com/activation.h"
+#include "platform/com/apartment.h"
+#include "platform/win32/message_queue.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/sync.h"
+
+namespace {
+
+int Finish(const char* what, HRESULT hr) {
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "ZPEJTranslationEngine: %s failed (0x%08X)\n", what,
+                     static_cast<unsigned>(hr));
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
+ComPtr<IClassFactory> MakeTranslationEngineClassObject() {
+    return make_com<ClassFactory<TranslationEngine>>(&EngineModuleLock());
+}
+
+int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
+    HRESULT hr = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    if (FAILED(hr)) {
+        std::fprintf(stderr, "ZPEJTranslationEngine: COM cannot start (0x%08X)\n",
+                     static_cast<unsigned>(hr));
+        return 1;
+    }
+    const DWORD mainThread = GetCurrentThreadId();
+    MSG message;
+    PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before anyone posts
+
+    // The last release ends the server: no new client may reach it meanwhile.
+    EngineModuleLock().SetLastUnlockCallback([mainThread] {
+        if (SUCCEEDED(CoSuspendClassObjects())) PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
+    });
+
+    DWORD cookie = 0;
+    ComPtr<IClassFactory> classObject = MakeTranslationEngineClassObject();
+    hr = CoRegisterClassObject(CLSID_TranslationEngine, classObject.get(), CLSCTX_LOCAL_SERVER,
+                               REGCLS_MULTIPLEUSE, &cookie);
+    classObject.reset();
+    int exitCode = 0;
+    if (FAILED(hr)) {
+        std::fprintf(stderr,
+                     "ZPEJTranslationEngine: the class object cannot be registered (0x%08X)\n",
+                     static_cast<unsigned>(hr));
+        exitCode = 1;
+    } else {
+        // A server nobody uses does not wait for ever.
+        std::mutex mutex;
+        std::condition_variable_any wakeUp;
+        std::jthread firstClientTimer([&, mainThread](std::stop_token stop) {
+            std::unique_lock lock(mutex);
+            wakeUp.wait_for(lock, stop, firstClientWait, [] { return false; });
+            if (!stop.stop_requested() && EngineModuleLock().GetLockCount() == 0)
+                PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
+        });
+        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        firstClientTimer.request_stop();
+        CoRevokeClassObject(cookie);
+    }
+    EngineModuleLock().SetLastUnlockCallback({});
+    CoUninitialize();
+    return exitCode;
+}
+
+int RunEngineServerProgram(const std::vector<std::string>& arguments,
+                           std::chrono::milliseconds firstClientWait) {
+    AppTemplateCommandLine commandLine(arguments);
+    if (commandLine.HasSwitch("UnregServer"))
+        return Finish("unregistration", UnregisterEngineServer());
+    if (commandLine.HasSwitch("RegServer"))
+        return Finish("registration", RegisterEngineServer(win32::WideFromSystemPath(
+                                          win32::ProgramFile().string(), InvalidText::Replace)));
+    return ServeTranslationEngine(firstClientWait);
+}

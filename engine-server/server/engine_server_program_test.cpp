@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <future>
+#include <thread>
+
+#include "engine-server/frame/engine_test_support.h"
+#include "engine-server/server/engine_registration.h"
+#include "engine-server/server/engine_server.h"
+#include "framework/translation_engine_interfaces.h"
+#include "platform/com/activation.h"
+#include "platform/com/apartment.h"
+#include "platform/win32/errors.h"
+#include "platform/win32/registry.h"
+
+using engine_testing::EngineEnvironment;
+using engine_testing::RunProgram;
+
+namespace {
+
+std::string Dump(const char* hive, const char* subKey = nullptr) {
+    std::vector<std::string> argv{ZT_REGDUMP_PROGRAM, hive};
+    if (subKey) argv.push_back(subKey);
+    return RunProgram(argv).output;
+}
+
+const std::string kProgram = ZT_ENGINE_PROGRAM;
+
+const std::string kClassesAfterRegistration =
+    "HKEY_CLASSES_ROOT\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\AppID\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\AppID\\ZPEJTranslationEngine.exe\n"
+    "AppID = REG_SZ:{83B91994-736D-4f53-B460-D5D809E2FAE3}\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\AppID\\{83B91994-736D-4f53-B460-D5D809E2FAE3}\n"
+    "@ = REG_SZ:ZPEJTranslationEngine\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\CLSID\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\CLSID\\{91680970-0E12-4347-A301-A067E21EB5F4}\n"
+    "@ = REG_SZ:Zentrovia PRO E to J TranslationEngine Class\n"
+    "AppID = REG_SZ:{83B91994-736D-4f53-B460-D5D809E2FAE3}\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\CLSID\\{91680970-0E12-4347-A301-A067E21EB5F4}\\LocalServer32\n"
+    "@ = REG_SZ:" +
+    kProgram +
+    "\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\CLSID\\{91680970-0E12-4347-A301-A067E21EB5F4}\\ProgID\n"
+    "@ = REG_SZ:ZPEJTranslationEngine.TranslationEngine.1\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\CLSID\\{91680970-0E12-4347-A301-A067E21EB5F4}\\VersionIndependentProgID\n"
+    "@ = REG_SZ:ZPEJTranslationEngine.TranslationEngine\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\ZPEJTranslationEngine.TranslationEngine\n"
+    "@ = REG_SZ:Zentrovia PRO E to J TranslationEngine Class\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\ZPEJTranslationEngine.TranslationEngine\\CLSID\n"
+    "@ = REG_SZ:{91680970-0E12-4347-A301-A067E21EB5F4}\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\ZPEJTranslationEngine.TranslationEngine.1\n"
+    "@ = REG_SZ:Zentrovia PRO E to J TranslationEngine Class\n"
+    "\n"
+    "HKEY_CLASSES_ROOT\\ZPEJTranslationEngine.TranslationEngine.1\\CLSID\n"
+    "@ = REG_SZ:{91680970-0E12-4347-A301-A067E21EB5F4}\n";
+
+const std::string kProductAfterRegistration =
+    "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\n"
+    "\n"
+    "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\\Component\n"
+    "\n"
+    "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\\Component\\"
+    "ZPEJTranslationEngine.TranslationEngine\n"
+    "\n"
+    "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\\TranslationEngines\n"
+    "\n"
+    "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\\TranslationEngines\\"
+    "Zentrovia PRO E to J Translation Engine 6.0\n"
+    "SourceLanguage = REG_SZ:English\n"
+    "TranslationLanguage = REG_SZ:Japanese\n"
+    "TranslationEngine = REG_SZ:ZPEJTranslationEngine.TranslationEngine.1\n"
+    "PreferencesEditor = REG_SZ:ZPEJOptionsEditor.OptionsEditor.1\n"
+    "DictionaryBrowser = REG_SZ:ZPDictionaryBrowser.Application\n"
+    "UDEditor = REG_SZ:ZPDictionaryBrowser.Application\n"
+    "TMAEditor = REG_SZ:ZPEJTMAEditor.Application\n"
+    "FuzzyEditor = REG_SZ:ZPEJFuzzyEditor.Application\n";
+
+class EngineServerProgram : public ::testing::Test {
+  protected:
+    EngineEnvironment environment;
+};
+
+}  // namespace
+
+TEST_F(EngineServerProgram, RegistersExactlyItsEntriesAndUnregistersThem) {
+    ASSERT_EQ(RunProgram({kProgram, "-RegServer"}).exitCode, 0);
+    EXPECT_EQ(Dump("HKCR"), kClassesAfterRegistration);
+    EXPECT_EQ(Dump("HKLM", "Software\\Zentrovia\\ZTPro"), kProductAfterRegistration);
+
+    // Registering again replaces the entries: the same state, nothing doubled.
+    ASSERT_EQ(RunProgram({kProgram, "/regserver"}).exitCode, 0);
+    EXPECT_EQ(Dump("HKCR"), kClassesAfterRegistration);
+
+    ASSERT_EQ(RunProgram({kProgram, "-UnregServer"}).exitCode, 0);
+    EXPECT_EQ(Dump("HKCR"),
+              "HKEY_CLASSES_ROOT\n\nHKEY_CLASSES_ROOT\\AppID\n\nHKEY_CLASSES_ROOT\\CLSID\n");
+    EXPECT_EQ(Dump("HKLM", "Software\\Zentrovia\\ZTPro"),
+              "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\n\n"
+              "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\\Component\n\n"
+              "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\\TranslationEngines\n");
+}
+
+TEST_F(EngineServerProgram, UnregistrationWinsAndLeavesOtherEnginesAlone) {
+    ASSERT_EQ(RunProgram({kProgram, "-RegServer"}).exitCode, 0);
+    // Another engine's entry beside ours.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_LOCAL_MACHINE,
+                              "Software\\Zentrovia\\ZTPro\\TranslationEngines\\Other Engine", 0,
+                              nullptr, 0, KEY_WRITE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    RegCloseKey(key);
+
+    ASSERT_EQ(RunProgram({kProgram, "-RegServer", "-UnregServer"}).exitCode, 0);
+    EXPECT_EQ(Dump("HKLM", "Software\\Zentrovia\\ZTPro\\TranslationEngines"),
+              "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\\TranslationEngines\n\n"
+              "HKEY_LOCAL_MACHINE\\Software\\Zentrovia\\ZTPro\\TranslationEngines\\Other Engine\n");
+}
+
+TEST_F(EngineServerProgram, FilesNamedLikeSwitchesRegisterNothingAndAnIdleServerEnds) {
+    const std::vector<std::string> arguments{"/tmp/RegServer", "./-RegServer", "/RegServer/x",
+                                             "-RegServer2"};
+    EXPECT_EQ(RunEngineServerProgram(arguments, std::chrono::milliseconds(20)), 0);
+    EXPECT_EQ(Dump("HKCR"), "HKEY_CLASSES_ROOT\n");
+}
+
+TEST_F(EngineServerProgram, ServesUntilTheLastObjectAndLockAreReleased) {
+    ASSERT_EQ(RegisterEngineServer(u"/opt/ztpro/bin/ZPEJTranslationEngine"), S_OK);
+    std::promise<int> exitCode;
+    std::thread server([&] {
+        exitCode.set_value(RunEngineServerProgram({"-Embedding"}, std::chrono::seconds(30)));
+    });
+    std::future<int> ended = exitCode.get_future();
+
+    ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+    CLSID clsid = CLSID_NULL;
+    ASSERT_EQ(CLSIDFromProgID(u"ZPEJTranslationEngine.TranslationEngine.1", &clsid), S_OK);
+    // The server registers its class object soon after it starts.
+    ComPtr<IClassFactory> factory;
+    for (int attempt = 0; attempt < 1000 && !factory; ++attempt) {
+        if (FAILED(CoGetClassObject(clsid, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
+                                    factory.put_void())))
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    ASSERT_TRUE(factory);
+    ComPtr<ITranslationEngine3> engine;
+    ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITranslationEngine3, engine.put_void()), S_OK);
+    ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+    engine.reset();
+    EXPECT_EQ(ended.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+
+    ASSERT_EQ(factory->LockServer(FALSE), S_OK);
+    ASSERT_EQ(ended.wait_for(std::chrono::seconds(30)), std::future_status::ready);
+    EXPECT_EQ(ended.get(), 0);
+    server.join();
+    // Once ending, the server takes no new clients.
+    ComPtr<IUnknown> late;
+    EXPECT_NE(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown, late.put_void()),
+              S_OK);
+    factory.reset();
+    CoUninitialize();
+}

@@ -1,0 +1,871 @@
+#include "engine-server/server/translation_engine.h"
+
+#include <unistd.h>
+
+#include <array>
+
+#include "Tarnic/Utils/ascii_case.h"
+#include "ej-engine/dictionary/tbe_file.h"
+#include "ej-engine/dictionary/ud_file.h"
+#include "engine-server/frame/analysis_lock.h"
+#include "engine-server/frame/default_preferences.h"
+#include "engine-server/frame/dictionary_kinds.h"
+#include "engine-server/frame/engine_exceptions.h"
+#include "engine-server/frame/standard_dictionary_lists.h"
+#include "engine-server/frame/translation_error_helper.h"
+#include "engine-server/frame/translation_preferences.h"
+#include "engine-server/server/translation_engine_specification.h"
+#include "platform/com/bstr.h"
+#include "platform/com/safearray.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/files.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/system_error.h"
+#include "platform/win32/system_messages.h"
+
+namespace {
+
+constexpr std::array<std::u16string_view, 6> kSupportedFeatures = {
+    u"TMAs",
+    u"UDs",
+    u"AddWordToUDCommand",
+    u"AddSentencesToTMA",
+    u"DisableSpecificWordFromAlternateWord",
+    u"InflectOtherWordFromAlternateWord",
+};
+
+constexpr int kNewFileNameLimit = 32;
+
+// A VT_ARRAY | VT_VARIANT of VT_BSTR values; out is written only on success.
+HRESULT MakeTextArray(const std::vector<std::u16string>& texts, VARIANT* out) {
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, static_cast<ULONG>(texts.size()));
+    if (!array) return E_OUTOFMEMORY;
+    VARIANT* items = nullptr;
+    HRESULT hr = SafeArrayAccessData(array, reinterpret_cast<void**>(&items));
+    for (std::size_t i = 0; SUCCEEDED(hr) && i < texts.size(); ++i) {
+        items[i].bstrVal = SysAllocStringLen(texts[i].data(), static_cast<UINT>(texts[i].size()));
+        if (!items[i].bstrVal) hr = E_OUTOFMEMORY;
+        items[i].vt = VT_BSTR;
+    }
+    if (items) SafeArrayUnaccessData(array);
+    if (FAILED(hr)) {
+        SafeArrayDestroy(array);
+        return hr;
+    }
+    VariantInit(out);
+    out->vt = VT_ARRAY | VT_VARIANT;
+    out->parray = array;
+    return S_OK;
+}
+
+// A new archive gets its empty index at once, so that every reader can open it. The file is
+// removed when that fails.
+DWORD InitialiseNewArchive(const std::u16string& widePath) {
+    DWORD error = 0;
+    try {
+        TBE_File archive;
+        archive.Open(win32::SystemPath(widePath), true);
+        archive.Close();
+        return 0;
+    } catch (const LockAttemptFailed&) {
+        return 0;  // another open is making it an archive
+    } catch (const FileException& e) {
+        error = e.ErrorNumber() != 0 ? Win32ErrorFromErrno(e.ErrorNumber()) : ERROR_WRITE_FAULT;
+    } catch (...) {
+        error = ERROR_WRITE_FAULT;
+    }
+    DeleteFileW(widePath.c_str());
+    return error;
+}
+
+// Analysis and dictionaries need Shift-JIS; without it the call is reported and fails.
+void RequireShiftJISCodePage(IUnknown* errorCallback) {
+    CPINFO info;
+    if (GetCPInfo(932, &info)) return;
+    ITranslationErrorHelper helper(errorCallback);
+    Variant codePage(std::int32_t{932});
+    helper.LogError(4, 33, &codePage);
+    throw ReportedFailure;
+}
+
+const DataFileKind& Kind(LONG code) { return *FindDataFileKind(code); }
+
+}  // namespace
+
+TranslationEngine::TranslationEngine() {
+    const StandardDictionaryLists& lists = GetStandardDictionaryLists();
+    builtInDictionaries_ = lists.builtInDictionaries;
+    defaultDictionaries_ = lists.defaultDictionaries;
+    technicalDictionaryFiles_ = lists.technicalDictionaryFiles;
+    technicalDictionaryNames_ = lists.technicalDictionaryNames;
+}
+
+// ---- ITranslationEngine3
+
+HRESULT TranslationEngine::get_TranslationEngineSpecification(IDispatch** spec) {
+    if (!spec) return E_POINTER;
+    try {
+        ComPtr<IDispatch> engine(static_cast<ITranslationEngine3*>(this));
+        auto object = make_com<TranslationEngineSpecification>(engine.get());
+        *spec = static_cast<ITranslationEngineSpecification*>(object.detach());
+        return S_OK;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT TranslationEngine::ShallowClone(IDispatch**) { return E_NOTIMPL; }
+
+HRESULT TranslationEngine::EnsurePreferences(ComPtr<IDispatch>& prefs) {
+    {
+        std::lock_guard lock(lock_);
+        prefs = preferences_;
+    }
+    if (prefs) return S_OK;
+    HRESULT hr = GetDefaultPreferences(prefs.put());
+    if (FAILED(hr)) return hr;
+    std::lock_guard lock(lock_);
+    // Of two first callers, the one that comes second keeps the first one's object.
+    if (preferences_)
+        prefs = preferences_;
+    else
+        preferences_ = prefs;
+    return S_OK;
+}
+
+HRESULT TranslationEngine::get_Preferences(IDispatch** prefs) {
+    if (!prefs) return E_POINTER;
+    ComPtr<IDispatch> current;
+    HRESULT hr = EnsurePreferences(current);
+    if (FAILED(hr)) return hr;
+    *prefs = current.detach();
+    return S_OK;
+}
+
+HRESULT TranslationEngine::put_Preferences(IDispatch* prefs) {
+    ComPtr<IDispatch> replaced(prefs);
+    std::lock_guard lock(lock_);
+    preferences_.swap(replaced);
+    return S_OK;
+}
+
+HRESULT TranslationEngine::get_ErrorInterface(IDispatch** ErrorInterface) {
+    if (!ErrorInterface) return E_POINTER;
+    *ErrorInterface = ErrorCallback().detach();
+    return S_OK;
+}
+
+HRESULT TranslationEngine::put_ErrorInterface(IDispatch* ErrorInterface) {
+    ComPtr<IDispatch> replaced(ErrorInterface);
+    std::lock_guard lock(lock_);
+    errorInterface_.swap(replaced);
+    return S_OK;
+}
+
+ComPtr<IDispatch> TranslationEngine::ErrorCallback() const {
+    std::lock_guard lock(lock_);
+    return errorInterface_;
+}
+
+HRESULT TranslationEngine::GetDefaultPreferences(IDispatch** prefs) {
+    if (!prefs) return E_INVALIDARG;
+    try {
+        auto object = make_com<TranslationPreferences>();
+        ComPtr<IDispatch> dispatch(static_cast<ITranslationPreferences2*>(object.get()));
+        BuildDefaultPreferences(dispatch.get(), defaultDictionaries_);
+        *prefs = dispatch.detach();
+        return S_OK;
+    } catch (...) {
+        ITranslationErrorHelper helper(ErrorCallback().get());
+        return ReportEngineFailure(helper);
+    }
+}
+
+HRESULT TranslationEngine::Translate(BSTR, BSTR*) { return E_NOTIMPL; }
+
+HRESULT TranslationEngine::TranslateOneSentence(BSTR sourceText, BSTR* translatedText) {
+    return Translate(sourceText, translatedText);
+}
+
+HRESULT TranslationEngine::StartTranslation(IDispatch*, IDispatch*, IDispatch*, IDispatch*,
+                                            IDispatch** backgroundTranslation) {
+    if (backgroundTranslation) *backgroundTranslation = nullptr;
+    return E_NOTIMPL;
+}
+
+// ---- Analysis services that later parts of the engine provide
+
+HRESULT TranslationEngine::GenerateAlternateWords(BSTR, UINT, UINT, UINT, BSTR, UINT, UINT,
+                                                  IDispatch**) {
+    return E_NOTIMPL;
+}
+HRESULT TranslationEngine::GenerateAlternates(IDispatch*, IDispatch*, IDispatch*, UINT, UINT, UINT,
+                                              IDispatch*) {
+    return E_NOTIMPL;
+}
+HRESULT TranslationEngine::GetNextUndefinedWord(IUnknown*, UINT*, UINT*, IUnknown*) {
+    return E_NOTIMPL;
+}
+HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR, VARIANT*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::GetSettablePOSNames(VARIANT*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::AdjustPOSes(BSTR, VARIANT*, VARIANT*, VARIANT*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::GetHighLevelPOSName(UINT, BSTR*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::FindNextEnd(IDispatch*, UINT, IDispatch*, UINT*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::FindNextEndsTimed(IDispatch*, UINT, IDispatch*, UINT, VARIANT*) {
+    return E_NOTIMPL;
+}
+HRESULT TranslationEngine::HasContext(LONG*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::BuildContext(IDispatch*, IDispatch*, IDispatch**) { return E_NOTIMPL; }
+HRESULT TranslationEngine::AnalyzeFile(BSTR, IDispatch*, IDispatch**) { return E_NOTIMPL; }
+HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch*, IDispatch**) {
+    return E_NOTIMPL;
+}
+HRESULT TranslationEngine::GetEngineTokens(IDispatch*, BSTR, VARIANT*, VARIANT*) {
+    return E_NOTIMPL;
+}
+HRESULT TranslationEngine::GetSimpleTokens(BSTR, VARIANT*, VARIANT*) { return E_NOTIMPL; }
+
+// ---- IFeaturesSupported
+
+HRESULT TranslationEngine::FeatureSupported(BSTR featureName, LONG* supported) {
+    if (!supported) return E_POINTER;
+    std::lock_guard lock(AnalysisLock());
+    *supported = 0;
+    for (std::u16string_view feature : kSupportedFeatures)
+        if (EqualIgnoringAsciiCase(bstr_view(featureName), feature)) *supported = 1;
+    return S_OK;
+}
+
+// ---- ITMAEditing
+
+HRESULT TranslationEngine::GetErrorMessage(int, BSTR* errMsg) { return ReturnText(u"", errMsg); }
+
+HRESULT TranslationEngine::GetDictionariesList(VARIANT* varDicts, int* errCode) {
+    if (!varDicts || !errCode) return E_POINTER;
+    try {
+        RequireShiftJISCodePage(ErrorCallback().get());
+        HRESULT hr = MakeTextArray(files_.ListDataFiles(Kind(kTMADictionaryKind)), varDicts);
+        *errCode = SUCCEEDED(hr) ? 0 : 1;
+    } catch (...) {
+        *errCode = 1;
+    }
+    return S_OK;
+}
+
+HRESULT TranslationEngine::CreateDictionary(BSTR dictName, int* errCode) {
+    if (!dictName) return E_FAIL;
+    if (!errCode) return E_POINTER;
+    try {
+        const DataFileKind& kind = Kind(kTMADictionaryKind);
+        DWORD error = files_.CreateEmptyFile(kind, bstr_view(dictName));
+        if (error == 0)
+            error = InitialiseNewArchive(files_.DataFilePath(kind, bstr_view(dictName)));
+        *errCode = static_cast<int>(error);
+    } catch (...) {
+        *errCode = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT TranslationEngine::RemoveDictionary(BSTR dictName, int* errCode) {
+    if (!dictName) return E_FAIL;
+    if (!errCode) return E_POINTER;
+    try {
+        *errCode = static_cast<int>(
+            files_.DeleteExistingFile(Kind(kTMADictionaryKind), bstr_view(dictName)));
+    } catch (...) {
+        *errCode = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT TranslationEngine::Import(BSTR, BSTR, BSTR, IDispatch*, int*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::Export(BSTR, BSTR, int, int*, int*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::AddEntry(BSTR, BSTR, BSTR, int*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::DelEntry(BSTR, BSTR, BSTR, int*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::FindSimilarSentences(BSTR, int, int, VARIANT*, VARIANT*, VARIANT*,
+                                                VARIANT*, int*) {
+    return E_NOTIMPL;
+}
+HRESULT TranslationEngine::MakeTargetBySim(BSTR, BSTR, BSTR, BSTR*, int*) { return E_NOTIMPL; }
+
+HRESULT TranslationEngine::GetFullPath(BSTR fname, BSTR* fullpath, int* errCode) {
+    if (!fname) return E_FAIL;
+    if (!fullpath || !errCode) return E_POINTER;
+    try {
+        std::u16string path = files_.DataFilePath(Kind(kTMADictionaryKind), bstr_view(fname));
+        *errCode = path.empty() ? ERROR_INVALID_NAME : 0;
+        return ReturnText(path, fullpath);
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+// ---- IZTDictionaryInformation
+
+HRESULT TranslationEngine::GetErrorMessage(int errCode, BSTR UILanguage, BSTR* errMsg) {
+    if (!errMsg) return E_POINTER;
+    if (errCode & kListDictionariesFailed) {
+        const bool english = bstr_view(UILanguage) == u"English";
+        switch (errCode & ~kListDictionariesFailed) {
+            case 0:
+                return ReturnText(english ? u"GetAvailableDictionaries() Error"
+                                          : u"GetAvailableDictionaries() に失敗",
+                                  errMsg);
+            case 1:
+                return ReturnText(english ? u"CreateNewUserDictionary() Error"
+                                          : u"CreateNewUserDictionary() に失敗",
+                                  errMsg);
+            default:
+                return ReturnText(u"", errMsg);
+        }
+    }
+    return ReturnText(SystemErrorMessage(static_cast<DWORD>(errCode)), errMsg);
+}
+
+HRESULT TranslationEngine::GetAvailableDictionaries(LONG typeDict, VARIANT* varMangledNameDicts,
+                                                    int* errCode) {
+    if (!varMangledNameDicts || !errCode) return E_POINTER;
+    try {
+        RequireShiftJISCodePage(ErrorCallback().get());
+        std::vector<std::u16string> names;
+        if (const DataFileKind* kind = FindDataFileKind(typeDict))
+            names = files_.ListDataFiles(*kind);
+        HRESULT hr = MakeTextArray(names, varMangledNameDicts);
+        *errCode = SUCCEEDED(hr) ? 0 : kListDictionariesFailed;
+    } catch (...) {
+        *errCode = kListDictionariesFailed;
+    }
+    return S_OK;
+}
+
+HRESULT TranslationEngine::CreateDictionary(LONG typeDict, BSTR dictName, int* errCode) {
+    switch (typeDict) {
+        case kUserDictionaryKind:
+            return CreateUserDictionaryFile(dictName, errCode);
+        case kTMADictionaryKind:
+            return CreateDictionary(dictName, errCode);
+        case kSEFDictionaryKind:
+            return CreateSEFFile(dictName, errCode);
+        case kPreEditDictionaryKind:
+            return CreatePreEditFile(dictName, errCode);
+        case kPostEditDictionaryKind:
+            return CreatePostEditFile(dictName, errCode);
+        case kLearningDataKind:
+            return CreateLearningData(dictName, errCode);
+        default:
+            return E_FAIL;
+    }
+}
+
+HRESULT TranslationEngine::DeleteDictionary(LONG typeDict, BSTR dictName, int* errCode) {
+    switch (typeDict) {
+        case kUserDictionaryKind:
+            return DeleteUserDictionaryFile(dictName, errCode);
+        case kTMADictionaryKind:
+            return RemoveDictionary(dictName, errCode);
+        case kSEFDictionaryKind:
+            return DeleteSEFFile(dictName, errCode);
+        case kPreEditDictionaryKind:
+            return DeletePreEditFile(dictName, errCode);
+        case kPostEditDictionaryKind:
+            return DeletePostEditFile(dictName, errCode);
+        case kLearningDataKind:
+            return DeleteLearningData(dictName, errCode);
+        default:
+            return E_FAIL;
+    }
+}
+
+HRESULT TranslationEngine::RenameDictionary(LONG, BSTR, BSTR, int*) { return E_FAIL; }
+
+HRESULT TranslationEngine::GetDictionaryFilePath(LONG typeDict, BSTR dictName, BSTR* bstrFullPath) {
+    if (!bstrFullPath) return E_POINTER;
+    try {
+        const DataFileKind* kind = FindDataFileKind(typeDict);
+        if (!kind || typeDict == kTechnicalDictionaryKind) return ReturnText(u"", bstrFullPath);
+        return ReturnText(files_.DataFilePath(*kind, bstr_view(dictName)), bstrFullPath);
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT TranslationEngine::GetDictionaryMangledName(LONG typeDict, BSTR dictName,
+                                                    BSTR* bstrMangledName) {
+    if (!bstrMangledName) return E_POINTER;
+    try {
+        return ReturnText(
+            MakeMangledDictionaryName(bstr_view(dictName), GetDictionarySuffix(typeDict)),
+            bstrMangledName);
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
+}
+
+HRESULT TranslationEngine::LimitNewFileName(LONG typeDict, int* nLimit) {
+    if (!nLimit) return E_POINTER;
+    const bool served = FindDataFileKind(typeDict) && typeDict != kTechnicalDictionaryKind;
+    *nLimit = served ? kNewFileNameLimit : -1;
+    return S_OK;
+}
+
+HRESULT TranslationEngine::IsValidNewFileName(LONG, BSTR, int* errCode) {
+    if (!errCode) return E_POINTER;
+    *errCode = 0;
+    return S_OK;
+}
+
+// ---- ISupportErrorInfo
+
+HRESULT TranslationEngine::InterfaceSupportsErrorInfo(REFIID riid) {
+    return IsEqualIID(riid, IID_ITranslationEngine3) ? S_OK : S_FALSE;
+}
+
+// ---- Data files
+
+HRESULT TranslationEngine::CreateUserDictionaryFile(BSTR dictName, int* errCode) {
+    if (!dictName) return E_FAIL;
+    if (!errCode) return E_POINTER;
+    if (!DataFileBaseName(bstr_view(dictName))) {
+        *errCode = ERROR_INVALID_NAME;
+        return S_OK;
+    }
+    std::string path;
+    try {
+        RequireShiftJISCodePage(ErrorCallback().get());
+        std::u16string widePath =
+            files_.DataFilePath(Kind(kUserDictionaryKind), bstr_view(dictName));
+        if (widePath.empty()) throw ERROR_PATH_NOT_FOUND;
+        path = win32::SystemPath(widePath);
+        // An existing dictionary is never replaced from here.
+        UDFile_EX_50 dictionary(path, true);
+        dictionary.Close();
+        *errCode = 0;
+    } catch (const MultiStreamFile::FileAlreadyExistsException&) {
+        *errCode = ERROR_FILE_EXISTS;
+    } catch (...) {
+        // Whatever was made of the new file is no dictionary.
+        if (!path.empty()) ::unlink(path.c_str());
+        *errCode = kCreateUserDictionaryFailed;
+    }
+    return S_OK;
+}
+
+HRESULT TranslationEngine::ConditionFileOperation(LONG kind, bool create, BSTR dictName,
+                                                  int* errCode) {
+    if (!dictName) return E_FAIL;
+    if (!errCode) return E_POINTER;
+    try {
+        std::u16string_view name = bstr_view(dictName);
+        DWORD error = create ? files_.CreateEmptyFile(Kind(kind), name)
+                             : files_.DeleteExistingFile(Kind(kind), name);
+        *errCode = static_cast<int>(error);
+    } catch (...) {
+        *errCode = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT TranslationEngine::DeleteUserDictionaryFile(BSTR dictName, int* errCode) {
+    return ConditionFileOperation(kUserDictionaryKind, false, dictName, errCode);
+}
+HRESULT TranslationEngine::CreateSEFFile(BSTR dictName, int* errCode) {
+    return ConditionFileOperation(kSEFDictionaryKind, true, dictName, errCode);
+}
+HRESULT TranslationEngine::DeleteSEFFile(BSTR dictName, int* errCode) {
+    return ConditionFileOperation(kSEFDictionaryKind, false, dictName, errCode);
+}
+HRESULT TranslationEngine::CreatePreEditFile(BSTR dictName, int* errCode) {
+    return ConditionFileOperation(kPreEditDictionaryKind, true, dictName, errCode);
+}
+HRESULT TranslationEngine::DeletePreEditFile(BSTR dictName, int* errCode) {
+    return ConditionFileOperation(kPreEditDictionaryKind, false, dictName, errCode);
+}
+HRESULT TranslationEngine::CreatePostEditFile(BSTR dictName, int* errCode) {
+    return ConditionFileOperation(kPostEditDictionaryKind, true, dictName, errCode);
+}
+HRESULT TranslationEngine::DeletePostEditFile(BSTR dictName, int* errCode) {
+    return ConditionFileOperation(kPostEditDictionaryKind, false, dictName, errCode);
+}
+
+HRESULT TranslationEngine::CreateLearningData(BSTR dictName, int* errCode) {
+    if (!dictName) return E_FAIL;
+    if (!errCode) return E_POINTER;
+    try {
+        *errCode = static_cast<int>(files_.CreateLearningData(bstr_view(dictName)));
+    } catch (...) {
+        *errCode = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return S_OK;
+}
+
+HRESULT TranslationEngine::DeleteLearningData(BSTR dictName, int* errCode) {
+    if (!dictName) return E_FAIL;
+    if (!errCode) return E_POINTER;
+    try {
+        *errCode = static_cast<int>(files_.DeleteLearningData(bstr_view(dictName)));
+    } catch (...) {
+        *errCode = ERROR_NOT_ENOUGH_MEMORY;
+    }
+    return S_OK;
+}
+
+std::u16string TranslationEngine::MakeMangledDictionaryName(std::u16string_view name,
+                                                            std::u16string_view suffix) const {
+    std::u16string_view path =
+        name.starts_with(kFileURLPrefix) ? name.substr(kFileURLPrefix.size()) : name;
+    std::u16string mangled;
+    if (path.find_first_of(u"/\\") != std::u16string_view::npos) {
+        mangled = win32::SplitPath(name).fname;
+    } else {
+        mangled = name;
+        if (EqualIgnoringAsciiCase(suffix, kTechnicalDictionarySuffix)) {
+            for (std::size_t i = 0; i < technicalDictionaryNames_.size(); ++i) {
+                if (EqualIgnoringAsciiCase(name, technicalDictionaryNames_[i])) {
+                    mangled = win32::SplitPath(technicalDictionaryFiles_[i]).fname;
+                    break;
+                }
+            }
+        }
+    }
+    mangled += suffix;
+    if (EqualIgnoringAsciiCase(suffix, kSystemDictionarySuffix))
+        return std::u16string(kBuiltinURLPrefix) + mangled;
+    return MakeFileURL(mangled);
+}
+
+// ---- Automation
+
+namespace {
+
+using Self = TranslationEngine;
+
+// The [out, retval] the method wrote, as the call's result. The value is read
+// after the method has run, so the method's call may be the first argument.
+HRESULT ResultDispatch(HRESULT hr, ComPtr<IDispatch>& object, DispatchCall& call) {
+    if (SUCCEEDED(hr)) call.result = Variant(object.get());
+    return hr;
+}
+HRESULT ResultText(HRESULT hr, const BStr& text, DispatchCall& call) {
+    if (SUCCEEDED(hr)) call.result = Variant(text);
+    return hr;
+}
+HRESULT ResultNumber(HRESULT hr, const int& value, DispatchCall& call) {
+    if (SUCCEEDED(hr)) call.result = Variant(std::int32_t{value});
+    return hr;
+}
+
+using P = DispatchParam;
+
+}  // namespace
+
+const DispatchTable<TranslationEngine>& TranslationEngine::DispatchTableOf(REFIID iid) {
+    static const DispatchTable<Self> engine{
+        {u"TranslationEngineSpecification",
+         101,
+         DISPATCH_PROPERTYGET,
+         {P::retval(VT_DISPATCH)},
+         [](Self& self, DispatchCall& call) {
+             ComPtr<IDispatch> spec;
+             return ResultDispatch(self.get_TranslationEngineSpecification(spec.put()), spec, call);
+         }},
+        {u"ShallowClone",
+         111,
+         DISPATCH_METHOD,
+         {P::retval(VT_DISPATCH)},
+         [](Self& self, DispatchCall& call) {
+             ComPtr<IDispatch> copy;
+             return ResultDispatch(self.ShallowClone(copy.put()), copy, call);
+         }},
+        {u"Preferences",
+         120,
+         DISPATCH_PROPERTYGET,
+         {P::retval(VT_DISPATCH)},
+         [](Self& self, DispatchCall& call) {
+             ComPtr<IDispatch> prefs;
+             return ResultDispatch(self.get_Preferences(prefs.put()), prefs, call);
+         }},
+        {u"Preferences",
+         120,
+         DISPATCH_PROPERTYPUT,
+         {{VT_DISPATCH}},
+         [](Self& self, DispatchCall& call) {
+             return self.put_Preferences(call.args[0].pdispVal);
+         }},
+        {u"ErrorInterface",
+         121,
+         DISPATCH_PROPERTYGET,
+         {P::retval(VT_DISPATCH)},
+         [](Self& self, DispatchCall& call) {
+             ComPtr<IDispatch> callback;
+             return ResultDispatch(self.get_ErrorInterface(callback.put()), callback, call);
+         }},
+        {u"ErrorInterface",
+         121,
+         DISPATCH_PROPERTYPUT,
+         {{VT_DISPATCH}},
+         [](Self& self, DispatchCall& call) {
+             return self.put_ErrorInterface(call.args[0].pdispVal);
+         }},
+        {u"GetDefaultPreferences",
+         131,
+         DISPATCH_METHOD,
+         {P::retval(VT_DISPATCH)},
+         [](Self& self, DispatchCall& call) {
+             ComPtr<IDispatch> prefs;
+             return ResultDispatch(self.GetDefaultPreferences(prefs.put()), prefs, call);
+         }},
+        {u"Translate",
+         141,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, P::retval(VT_BSTR)},
+         [](Self& self, DispatchCall& call) {
+             BStr text;
+             return ResultText(self.Translate(call.args[0].bstrVal, text.put()), text, call);
+         }},
+        {u"TranslateOneSentence",
+         142,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, P::retval(VT_BSTR)},
+         [](Self& self, DispatchCall& call) {
+             BStr text;
+             return ResultText(self.TranslateOneSentence(call.args[0].bstrVal, text.put()), text,
+                               call);
+         }},
+        {u"StartTranslation",
+         151,
+         DISPATCH_METHOD,
+         {{VT_DISPATCH}, {VT_DISPATCH}, {VT_DISPATCH}, {VT_DISPATCH}, P::retval(VT_DISPATCH)},
+         [](Self& self, DispatchCall& call) {
+             ComPtr<IDispatch> job;
+             return ResultDispatch(
+                 self.StartTranslation(call.args[0].pdispVal, call.args[1].pdispVal,
+                                       call.args[2].pdispVal, call.args[3].pdispVal, job.put()),
+                 job, call);
+         }},
+    };
+    static const DispatchTable<Self> features{
+        {u"FeatureSupported",
+         1,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, P::retval(VT_I4)},
+         [](Self& self, DispatchCall& call) {
+             LONG supported = 0;
+             HRESULT hr = self.FeatureSupported(call.args[0].bstrVal, &supported);
+             if (SUCCEEDED(hr)) call.result = Variant(std::int32_t{supported});
+             return hr;
+         }},
+    };
+    static const DispatchTable<Self> archives{
+        {u"GetErrorMessage",
+         1,
+         DISPATCH_METHOD,
+         {{VT_INT}, P::retval(VT_BSTR)},
+         [](Self& self, DispatchCall& call) {
+             BStr text;
+             return ResultText(self.GetErrorMessage(call.args[0].intVal, text.put()), text, call);
+         }},
+        {u"GetDictionariesList",
+         2,
+         DISPATCH_METHOD,
+         {P::out(VT_VARIANT), P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.GetDictionariesList(&call.args[0], &errCode), errCode, call);
+         }},
+        {u"CreateDictionary",
+         3,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.CreateDictionary(call.args[0].bstrVal, &errCode), errCode,
+                                 call);
+         }},
+        {u"RemoveDictionary",
+         4,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.RemoveDictionary(call.args[0].bstrVal, &errCode), errCode,
+                                 call);
+         }},
+        {u"Import",
+         5,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_BSTR}, {VT_BSTR}, {VT_DISPATCH}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.Import(call.args[0].bstrVal, call.args[1].bstrVal,
+                                             call.args[2].bstrVal, call.args[3].pdispVal, &errCode),
+                                 errCode, call);
+         }},
+        {u"Export",
+         6,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_BSTR}, {VT_INT}, P::out(VT_INT), P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.Export(call.args[0].bstrVal, call.args[1].bstrVal,
+                                             call.args[2].intVal, &call.args[3].intVal, &errCode),
+                                 errCode, call);
+         }},
+        {u"AddEntry",
+         7,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_BSTR}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.AddEntry(call.args[0].bstrVal, call.args[1].bstrVal,
+                                               call.args[2].bstrVal, &errCode),
+                                 errCode, call);
+         }},
+        {u"DelEntry",
+         8,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_BSTR}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.DelEntry(call.args[0].bstrVal, call.args[1].bstrVal,
+                                               call.args[2].bstrVal, &errCode),
+                                 errCode, call);
+         }},
+        {u"FindSimilarSentences",
+         9,
+         DISPATCH_METHOD,
+         {{VT_BSTR},
+          {VT_INT},
+          {VT_INT},
+          P::out(VT_VARIANT),
+          P::out(VT_VARIANT),
+          P::out(VT_VARIANT),
+          P::out(VT_VARIANT),
+          P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.FindSimilarSentences(call.args[0].bstrVal, call.args[1].intVal,
+                                           call.args[2].intVal, &call.args[3], &call.args[4],
+                                           &call.args[5], &call.args[6], &errCode),
+                 errCode, call);
+         }},
+        {u"MakeTargetBySim",
+         10,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, {VT_BSTR}, {VT_BSTR}, P::out(VT_BSTR), P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.MakeTargetBySim(call.args[0].bstrVal, call.args[1].bstrVal,
+                                      call.args[2].bstrVal, &call.args[3].bstrVal, &errCode),
+                 errCode, call);
+         }},
+        {u"GetFullPath",
+         11,
+         DISPATCH_METHOD,
+         {{VT_BSTR}, P::out(VT_BSTR), P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.GetFullPath(call.args[0].bstrVal, &call.args[1].bstrVal, &errCode), errCode,
+                 call);
+         }},
+    };
+    static const DispatchTable<Self> dictionaries{
+        {u"GetErrorMessage",
+         1,
+         DISPATCH_METHOD,
+         {{VT_INT}, {VT_BSTR}, P::retval(VT_BSTR)},
+         [](Self& self, DispatchCall& call) {
+             BStr text;
+             return ResultText(
+                 self.GetErrorMessage(call.args[0].intVal, call.args[1].bstrVal, text.put()), text,
+                 call);
+         }},
+        {u"GetAvailableDictionaries",
+         2,
+         DISPATCH_METHOD,
+         {{VT_I4}, P::out(VT_VARIANT), P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.GetAvailableDictionaries(call.args[0].lVal, &call.args[1], &errCode), errCode,
+                 call);
+         }},
+        {u"CreateDictionary",
+         3,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.CreateDictionary(call.args[0].lVal, call.args[1].bstrVal, &errCode), errCode,
+                 call);
+         }},
+        {u"DeleteDictionary",
+         4,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.DeleteDictionary(call.args[0].lVal, call.args[1].bstrVal, &errCode), errCode,
+                 call);
+         }},
+        {u"RenameDictionary",
+         5,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(self.RenameDictionary(call.args[0].lVal, call.args[1].bstrVal,
+                                                       call.args[2].bstrVal, &errCode),
+                                 errCode, call);
+         }},
+        {u"GetDictionaryFilePath",
+         6,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, P::retval(VT_BSTR)},
+         [](Self& self, DispatchCall& call) {
+             BStr path;
+             return ResultText(
+                 self.GetDictionaryFilePath(call.args[0].lVal, call.args[1].bstrVal, path.put()),
+                 path, call);
+         }},
+        {u"GetDictionaryMangledName",
+         7,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, P::retval(VT_BSTR)},
+         [](Self& self, DispatchCall& call) {
+             BStr name;
+             return ResultText(
+                 self.GetDictionaryMangledName(call.args[0].lVal, call.args[1].bstrVal, name.put()),
+                 name, call);
+         }},
+        {u"LimitNewFileName",
+         8,
+         DISPATCH_METHOD,
+         {{VT_I4}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int limit = 0;
+             return ResultNumber(self.LimitNewFileName(call.args[0].lVal, &limit), limit, call);
+         }},
+        {u"IsValidNewFileName",
+         9,
+         DISPATCH_METHOD,
+         {{VT_I4}, {VT_BSTR}, P::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int errCode = 0;
+             return ResultNumber(
+                 self.IsValidNewFileName(call.args[0].lVal, call.args[1].bstrVal, &errCode),
+                 errCode, call);
+         }},
+    };
+    static const DispatchTable<Self> none{};
+    if (IsEqualIID(iid, IID_ITranslationEngine3)) return engine;
+    if (IsEqualIID(iid, IID_IFeaturesSupported)) return features;
+    if (IsEqualIID(iid, IID_ITMAEditing)) return archives;
+    if (IsEqualIID(iid, IID_IZTDictionaryInformation)) return dictionaries;
+    return none;
+}
