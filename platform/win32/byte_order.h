@@ -1,0 +1,85 @@
+// Unsigned integers in a byte buffer in a fixed byte order, whatever the
+// machine's: the file formats store little-endian values (the tagged record
+// file big-endian). The pointers need no alignment.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+
+namespace byte_order {
+
+template <typename T, typename Byte>
+constexpr T LoadLittle(const Byte* bytes) {
+    static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1);
+    T value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        value |= static_cast<T>(static_cast<std::uint8_t>(bytes[i])) << (8 * i);
+    return value;
+}
+
+template <typename T, typename Byte>
+constexpr T LoadBig(const Byte* bytes) {
+    static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1);
+    T value = 0;
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        value = static_cast<T>(value << 8) | static_cast<T>(static_cast<std::uint8_t>(bytes[i]));
+    return value;
+}
+
+template <typename T, typename Byte>
+constexpr void StoreLittle(Byte* bytes, T value) {
+    static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = static_cast<Byte>(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+template <typename T, typename Byte>
+constexpr void StoreBig(Byte* bytes, T value) {
+    static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1);
+    for (std::size_t i = 0; i < sizeof(T); ++i)
+        bytes[i] = static_cast<Byte>(static_cast<std::uint8_t>(value >> (8 * (sizeof(T) - 1 - i))));
+}
+
+template <typename Byte>
+constexpr std::uint16_t LoadLittle16(const Byte* bytes) {
+    return LoadLittle<std::uint16_t>(bytes);
+}
+template <typename Byte>
+constexpr std::uint32_t LoadLittle32(const Byte* bytes) {
+    return LoadLittle<std::uint32_t>(bytes);
+}
+template <typename Byte>
+constexpr std::uint64_t LoadLittle64(const Byte* bytes) {
+    return LoadLittle<std::uint64_t>(bytes);
+}
+template <typename Byte>
+constexpr std::uint16_t LoadBig16(const Byte* bytes) {
+    return LoadBig<std::uint16_t>(bytes);
+}
+template <typename Byte>
+constexpr std::uint32_t LoadBig32(const Byte* bytes) {
+    return LoadBig<std::uint32_t>(bytes);
+}
+template <typename Byte>
+constexpr void StoreLittle16(Byte* bytes, std::uint16_t value) {
+    StoreLittle(bytes, value);
+}
+template <typename Byte>
+constexpr void StoreLittle32(Byte* bytes, std::uint32_t value) {
+    StoreLittle(bytes, value);
+}
+template <typename Byte>
+constexpr void StoreLittle64(Byte* bytes, std::uint64_t value) {
+    StoreLittle(bytes, value);
+}
+template <typename Byte>
+constexpr void StoreBig16(Byte* bytes, std::uint16_t value) {
+    StoreBig(bytes, value);
+}
+template <typename Byte>
+constexpr void StoreBig32(Byte* bytes, std::uint32_t value) {
+    StoreBig(bytes, value);
+}
+
+}  // namespace byte_order

@@ -1,0 +1,30 @@
+#include "platform/win32/byte_order.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+
+namespace {
+
+using namespace byte_order;
+
+// Signed char buffers must not sign-extend bytes of 0x80 and above.
+static_assert(LoadLittle32("\x81\xFF\x03\x90") == 0x9003FF81u);
+static_assert(LoadBig16("\x81\x40") == 0x8140u);
+
+TEST(ByteOrder, ValuesSurviveBothOrdersAtEveryAlignment) {
+    for (std::size_t offset = 0; offset < 8; ++offset) {
+        std::array<std::uint8_t, 16> bytes{};
+        StoreLittle64(bytes.data() + offset, 0x8877665544332211u);
+        EXPECT_EQ(bytes[offset], 0x11);
+        EXPECT_EQ(LoadLittle64(bytes.data() + offset), 0x8877665544332211u);
+        EXPECT_EQ(LoadLittle16(bytes.data() + offset), 0x2211u);
+        StoreBig32(bytes.data() + offset, 0xA1B2C3D4u);
+        EXPECT_EQ(bytes[offset], 0xA1);
+        EXPECT_EQ(LoadBig32(bytes.data() + offset), 0xA1B2C3D4u);
+        EXPECT_EQ(LoadLittle32(bytes.data() + offset), 0xD4C3B2A1u);
+    }
+}
+
+}  // namespace
