@@ -1,0 +1,114 @@
+#!/usr/bin/env python3
+"""Checks that includes and links point down the layers only.
+
+Every folder with code has a row in LAYERS: the folders its files may include
+from. A folder without a row fails the check, so a new library is placed in the
+layers when it is made. Only the desktop libraries and the programs may use Qt.
+Exits 1 with one line per offence.
+"""
+import pathlib
+import re
+import subprocess
+import sys
+
+ROOT = pathlib.Path(__file__).resolve().parent.parent
+
+BASE = ["platform/win32/", "platform/com/"]
+UTILS = BASE + ["Tarnic/Utils/"]
+FRAMEWORK = UTILS + ["framework/"]
+EJ_DICTIONARY = FRAMEWORK + ["ej-engine/dictionary/"]
+ENGINE_FRAME = EJ_DICTIONARY + ["engine-server/frame/"]
+ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
+ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
+ENGINE_SERVER = ENGINE_MARKUP + ["engine-server/server/"]
+EVERYTHING = [""]
+
+# folder -> (folders it may include from, may use Qt). The longest matching
+# folder decides.
+LAYERS = {
+    "platform/win32/": (["platform/win32/"], False),
+    "platform/com/": (BASE, False),
+    "Tarnic/Utils/": (UTILS, False),
+    "framework/": (FRAMEWORK, False),
+    "ej-engine/dictionary/": (EJ_DICTIONARY, False),
+    "engine-server/frame/": (ENGINE_FRAME, False),
+    "engine-server/pipeline/": (ENGINE_PIPELINE, False),
+    "engine-server/markup/": (ENGINE_MARKUP, False),
+    "engine-server/server/": (ENGINE_SERVER, False),
+    # Drivers, benchmarks and fuzz targets sit on top of everything.
+    "tools/": (EVERYTHING, False),
+    "bench/": (EVERYTHING, False),
+    "fuzz/": (EVERYTHING, False),
+}
+
+SOURCE_SUFFIXES = {".h", ".hpp", ".cpp", ".cc", ".l", ".y"}
+PROJECT_INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
+SYSTEM_INCLUDE = re.compile(r"^\s*#\s*include\s*<(Qt[A-Za-z]*/|Q[A-Z][A-Za-z]*>)", re.M)
+QT_LINK = re.compile(r"\bQt[56]?::|find_package\s*\(\s*Qt")
+
+
+def layer_of(path):
+    best = None
+    for folder in LAYERS:
+        if path.startswith(folder) and (best is None or len(folder) > len(best)):
+            best = folder
+    return best
+
+
+def top_folders():
+    return {p.name for p in ROOT.iterdir() if p.is_dir() and not p.name.startswith(".")}
+
+
+def line_of(text, offset):
+    return text.count("\n", 0, offset) + 1
+
+
+def check(files):
+    tops = top_folders()
+    offences = []
+    for path in files:
+        suffix = pathlib.PurePosixPath(path).suffix
+        name = pathlib.PurePosixPath(path).name
+        if suffix not in SOURCE_SUFFIXES and name != "CMakeLists.txt":
+            continue
+        if path.split("/", 1)[0] not in tops or "/" not in path:
+            continue
+        folder = layer_of(path)
+        if folder is None and name != "CMakeLists.txt":
+            offences.append(f"{path}: its folder has no place in the layers (scripts/check_layers.py)")
+            continue
+        # A folder that only gathers the libraries below it has no layer of its own.
+        allowed, qt = LAYERS[folder] if folder else ([], False)
+        text = (ROOT / path).read_text(encoding="utf-8", errors="replace")
+        if name == "CMakeLists.txt":
+            if not qt:
+                for m in QT_LINK.finditer(text):
+                    offences.append(f"{path}:{line_of(text, m.start())}: Qt in a library without a desktop")
+            continue
+        for m in PROJECT_INCLUDE.finditer(text):
+            target = m.group(1)
+            if target.split("/", 1)[0] not in tops or "/" not in target:
+                continue  # generated headers and the like
+            if not any(target.startswith(a) for a in allowed):
+                offences.append(f"{path}:{line_of(text, m.start())}: includes {target}, above its layer")
+        if not qt:
+            for m in SYSTEM_INCLUDE.finditer(text):
+                offences.append(f"{path}:{line_of(text, m.start())}: Qt in a library without a desktop")
+    return offences
+
+
+def main():
+    files = subprocess.run(["git", "ls-files", "--cached", "--others", "--exclude-standard"],
+                           cwd=ROOT, check=True, capture_output=True, text=True).stdout.split()
+    offences = check(files)
+    for offence in offences:
+        print(offence)
+    if offences:
+        print(f"{len(offences)} offence(s) against the layers")
+        return 1
+    print("layers: every include points down")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
