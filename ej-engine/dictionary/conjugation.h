@@ -26,6 +26,19 @@ struct ConjugationGroup {
 
 using ConjugationTable = std::vector<ConjugationGroup>;
 
+// One form of the built-in tables as their source lists it: texts in UTF-8, a
+// missing base or past text null. ConjugationTables gathers the rows into groups.
+struct ConjugationRow {
+    int table;
+    const char* key;
+    int flag;
+    int formNumber;
+    const char* marker;
+    const char* ending;
+    const char* baseText;
+    const char* pastText;
+};
+
 // Seven tables indexed by word class; texts in code page 932.
 const std::array<ConjugationTable, 7>& ConjugationTables();
 
