@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "framework/hresult_throw.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comptr.h"
 #include "platform/win32/codepage.h"
@@ -27,10 +28,6 @@ ComPtr<IUDValidationErrorDetails> ValidationDetailsOf(const VARIANT& arg) {
         return dispatch.As<IUDValidationErrorDetails>();
     }
     return nullptr;
-}
-
-void ThrowIfFailed(HRESULT hr) {
-    if (FAILED(hr)) throw hr;
 }
 
 LONG ReadFieldCode(IUDValidationErrorDetails& details) {

@@ -5,6 +5,7 @@
 #include "framework/engine_error_messages.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comobject.h"
+#include "platform/com/hresult_error.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -113,7 +114,7 @@ TEST(ErrorArguments, ValidationDetailsFromDispatchAndUnknown) {
     EXPECT_EQ(DescribeErrorFieldArg(nullDispatch, TextLanguage::English), "");
 
     details->failReads = E_ACCESSDENIED;
-    EXPECT_THROW(DescribeErrorFieldArg(DispatchOf(details), TextLanguage::English), HRESULT);
+    EXPECT_THROW(DescribeErrorFieldArg(DispatchOf(details), TextLanguage::English), HResultError);
 }
 
 TEST(EngineErrorMessages, ReportsInTheThreeLanguages) {
@@ -158,8 +159,8 @@ TEST(EngineErrorMessages, ValidationErrorsAndSummaries) {
     EXPECT_EQ(details->askedLanguage, u"Japanese");
 
     details->failReads = E_FAIL;
-    EXPECT_THROW(Message(0, 101, DispatchOf(details)), HRESULT);
-    EXPECT_THROW(Message(0, 199, DispatchOf(details)), HRESULT);
+    EXPECT_THROW(Message(0, 101, DispatchOf(details)), HResultError);
+    EXPECT_THROW(Message(0, 199, DispatchOf(details)), HResultError);
 
     Variant a(u"a"), b(std::int32_t{16}), c(u"c"), d;
     EXPECT_EQ(TranslationErrorMessage(0, 1, 500, a, b, c, d, u"summary"),

@@ -20,7 +20,7 @@ std::string UnknownCodeMessage(TextLanguage language, LONG code, const ErrorRepo
 
 std::string FormatErrorReport(TextLanguage language, LONG code, const ErrorReportArguments& args,
                               const std::string* summary) {
-    if (code == kSelfDescribingValidationError) {
+    if (code == ErrorCodeNumber(EngineErrorCode::SelfDescribingValidationError)) {
         if (std::optional<std::string> own = args.OwnMessage())
             return CutToBuffer(std::move(*own), kLongMessageBufferSize);
         return UnknownCodeMessage(language, code, args, summary);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 
 namespace {
@@ -20,7 +21,7 @@ class GivenArguments : public ErrorReportArguments {
     std::string ArgTextOrHResult() const override { return hresultName; }
     std::string FieldDescription(TextLanguage) const override {
         ++descriptionsMade;
-        if (failReads) throw E_FAIL;
+        if (failReads) throw HResultError(E_FAIL);
         return field;
     }
     std::string FieldLabel(TextLanguage) const override { return label; }
@@ -119,8 +120,8 @@ TEST(ErrorReportFormat, FieldDescriptionsAreMadeEvenWhenUnshownAndTheirFailuresP
     English(125, args);  // no argument at all
     EXPECT_EQ(args.descriptionsMade, 1);
     args.failReads = true;
-    EXPECT_THROW(English(104, args), HRESULT);
-    EXPECT_THROW(English(110, args), HRESULT);
+    EXPECT_THROW(English(104, args), HResultError);
+    EXPECT_THROW(English(110, args), HResultError);
 }
 
 TEST(ErrorReportFormat, LongArgumentsAreCut) {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/engine_error_codes.h"
 #include "platform/win32/types.h"
 
 // How a message text receives its argument.
@@ -21,7 +22,7 @@ enum class ErrorArgKind {
 };
 
 struct EngineErrorText {
-    LONG code;
+    EngineErrorCode code;
     ErrorArgKind kind;
     const char* english;
     const char* japanese;
@@ -35,9 +36,6 @@ TextLanguage TextLanguageOf(int uiLanguage);
 // The row of an error code, or null for codes without one (including 199).
 const EngineErrorText* FindEngineErrorText(LONG code);
 const char* EngineErrorTextIn(const EngineErrorText& row, TextLanguage language);
-
-// A validation error that carries its own message.
-constexpr LONG kSelfDescribingValidationError = 199;
 
 // printf-style form for codes without a row: code, four arguments, summary.
 const char* UnknownErrorFormat(TextLanguage language);

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <filesystem>
 #include <set>
+#include <system_error>
 
 namespace {
 
@@ -19,6 +20,13 @@ std::string KeptFileName(const char* name) {
     std::string kept(name);
     if (kept.size() > kMaxFileName) kept = kept.substr(0, kMaxFileName - 3) + "...";
     return kept;
+}
+
+std::string FailureText(const char* failure, const std::string& name, int errorNumber) {
+    std::string text = failure;
+    if (!name.empty()) text += " '" + name + "'";
+    if (errorNumber > 0) text += ": " + std::generic_category().message(errorNumber);
+    return text;
 }
 
 bool IsShortcut(const std::filesystem::path& path) {
@@ -47,7 +55,12 @@ std::string UnquotedName(const char* name) {
 }  // namespace
 
 FileException::FileException(const char* name, int errorNumber)
-    : errorNumber_(errorNumber), fileName_(KeptFileName(name)) {}
+    : FileException(name, errorNumber, "file error") {}
+
+FileException::FileException(const char* name, int errorNumber, const char* failure)
+    : std::runtime_error(FailureText(failure, KeptFileName(name), errorNumber)),
+      errorNumber_(errorNumber),
+      fileName_(KeptFileName(name)) {}
 
 void ThrowFileErrorFromErrno(const char* name) {
     const int error = errno;

@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 // Thrown and caught by value; a handler for a base catches the derived ones.
-class FileException {
+// what() names the failure, the file and the errno's meaning.
+class FileException : public std::runtime_error {
   public:
     // name may be null (the low-level writers know no name). A name longer than
     // 260 characters is kept as its first 257 followed by "...".
@@ -17,6 +19,10 @@ class FileException {
 
     int ErrorNumber() const { return errorNumber_; }
     const std::string& FileName() const { return fileName_; }
+
+  protected:
+    // failure: what went wrong, for the classes that know more than the errno.
+    FileException(const char* name, int errorNumber, const char* failure);
 
   private:
     int errorNumber_;
@@ -40,17 +46,23 @@ class FileNoSpaceError : public FileException {
 
 class CorruptFile : public FileException {
   public:
-    explicit CorruptFile(const char* name) : FileException(name, 0) {}
+    explicit CorruptFile(const char* name) : FileException(name, 0, "corrupt file") {}
 };
 
 class FileWriteError : public FileException {
   public:
-    FileWriteError(const char* name, int errorNumber) : FileException(name, errorNumber) {}
+    FileWriteError(const char* name, int errorNumber)
+        : FileException(name, errorNumber, "cannot write") {}
+
+  protected:
+    FileWriteError(const char* name, int errorNumber, const char* failure)
+        : FileException(name, errorNumber, failure) {}
 };
 
 class FileFlushError : public FileWriteError {
   public:
-    FileFlushError(const char* name, int errorNumber) : FileWriteError(name, errorNumber) {}
+    FileFlushError(const char* name, int errorNumber)
+        : FileWriteError(name, errorNumber, "cannot flush") {}
 };
 
 struct FileCloser {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <system_error>
 
 namespace {
 
@@ -54,6 +55,10 @@ void ExpectErrnoThrows(int error) {
     } catch (const FileException& e) {
         EXPECT_EQ(e.ErrorNumber(), error);
         EXPECT_EQ(e.FileName(), "x.txt");
+        // A handler that knows only std::exception still learns the file and the cause.
+        const std::string what = e.what();
+        EXPECT_NE(what.find("'x.txt'"), std::string::npos) << what;
+        EXPECT_NE(what.find(std::generic_category().message(error)), std::string::npos) << what;
     }
 }
 

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <thread>
 
+#include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/unique_handle.h"
 
@@ -54,16 +55,16 @@ void RegistryKeyWatcher::Start(Notifier* notifier, HKEY key, const char* subKey,
     record->notifyFilter = notifyFilter;
     record->changeEvent.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
     record->stopEvent.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
-    if (!record->changeEvent || !record->stopEvent) throw E_FAIL;
+    if (!record->changeEvent || !record->stopEvent) throw HResultError(E_FAIL);
     if (RegOpenKeyExA(key, subKey, 0, KEY_READ, record->watchedKey.put()) != ERROR_SUCCESS) {
-        throw E_FAIL;
+        throw HResultError(E_FAIL);
     }
     std::future<void> armed = record->armed.get_future();
     try {
         WatchRecord& running = *record;
         record->thread = std::thread([&running] { WatchThread(running); });
     } catch (const std::system_error&) {
-        throw E_FAIL;
+        throw HResultError(E_FAIL);
     }
     watch_ = std::move(record);
     // Changes made once the watcher exists are reported.

@@ -18,7 +18,7 @@ class RegistryKeyWatcher {
 
     // Watches nothing.
     RegistryKeyWatcher();
-    // Throws E_FAIL (an HRESULT) when the key cannot be opened or the thread
+    // Throws HResultError(E_FAIL) when the key cannot be opened or the thread
     // cannot be started. The notifier must outlive the watch.
     RegistryKeyWatcher(Notifier* notifier, HKEY rootKey, const char* subKey, bool watchSubKeys,
                        DWORD notifyFilter);

@@ -12,6 +12,7 @@
 #include <mutex>
 #include <string>
 
+#include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 
 extern char** environ;
@@ -163,8 +164,8 @@ TEST_F(Watcher, MissingKeyThrowsEFail) {
         RegistryKeyWatcher watcher(&notifier_, HKEY_CURRENT_USER, "Software\\Missing", true,
                                    kFilter);
         FAIL() << "watching a missing key";
-    } catch (HRESULT error) {
-        EXPECT_EQ(error, E_FAIL);
+    } catch (const HResultError& error) {
+        EXPECT_EQ(error.hr(), E_FAIL);
     }
 }
 

@@ -2,6 +2,7 @@
 // lives below HKEY_CURRENT_USER\Software\<maker>\ZTPro\<program>\<section>.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,7 +10,10 @@
 
 // Thrown by the shared preference files when a key on their path can neither
 // be opened nor created.
-class RegistryEntryNotFound {};
+class RegistryEntryNotFound : public std::runtime_error {
+  public:
+    RegistryEntryNotFound() : std::runtime_error("preference key cannot be opened or created") {}
+};
 
 class RegistryInterface {
   public:

@@ -79,7 +79,7 @@ void LoadPersistStreamFromRegistry(IUnknown* object, HKEY root, const std::strin
 void SavePersistStreamToRegistry(IUnknown* object, HKEY root, const std::string& subkey,
                                  const std::string& valueName) {
     ComPtr<IPersistStream> persist = ComPtr<IUnknown>(object).As<IPersistStream>();
-    if (!persist) throw E_NOINTERFACE;
+    if (!persist) throw HResultError(E_NOINTERFACE);
     ComPtr<IStream> stream;
     ThrowIfFailed(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()));
     ThrowIfFailed(persist->Save(stream.get(), FALSE));
@@ -92,7 +92,7 @@ void SavePersistStreamToRegistry(IUnknown* object, HKEY root, const std::string&
     ThrowIfFailed(GetHGlobalFromStream(stream.get(), &block));
 
     HKEY key = OpenOrCreate(root, subkey);
-    if (!key) throw E_ACCESSDENIED;
+    if (!key) throw HResultError(E_ACCESSDENIED);
     RegistryInterfaceOnKey values(key);
     const SIZE_T size = GlobalSize(block);
     if (size == 0) {
@@ -100,7 +100,7 @@ void SavePersistStreamToRegistry(IUnknown* object, HKEY root, const std::string&
         return;
     }
     const void* bytes = GlobalLock(block);
-    if (!bytes) throw E_OUTOFMEMORY;
+    if (!bytes) throw HResultError(E_OUTOFMEMORY);
     values.WriteBinary(valueName.c_str(), static_cast<DWORD>(size), bytes);
     GlobalUnlock(block);
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/dispatch_table.h"
+#include "platform/com/hresult_error.h"
 #include "platform/com/memstream.h"
 
 namespace {
@@ -54,8 +55,8 @@ TEST(RunningObjects, MonikerIsTheClassComposedWithTheFile) {
     EXPECT_EQ(moniker->IsEqual(CreateClassFileMoniker(kHelperClass, u"/data/A.ztej").get()),
               S_FALSE);
 
-    EXPECT_THROW(CreateClassFileMoniker(kHelperClass, nullptr), HRESULT);
-    EXPECT_THROW(FindRunningObjectForFile(kHelperClass, nullptr), HRESULT);
+    EXPECT_THROW(CreateClassFileMoniker(kHelperClass, nullptr), HResultError);
+    EXPECT_THROW(FindRunningObjectForFile(kHelperClass, nullptr), HResultError);
 }
 
 TEST(RunningObjects, FindsTheObjectThatHasTheFileOpen) {

@@ -1,5 +1,6 @@
 #include "framework/translation_preferences_ref.h"
 
+#include "framework/hresult_throw.h"
 #include "framework/preference_names.h"
 #include "platform/win32/codepage.h"
 
@@ -18,20 +19,20 @@ TranslationPreferencesRef::TranslationPreferencesRef(IUnknown* object)
     : object_(object), preferences_(object_.As<ITranslationPreferences2>()) {}
 
 std::u16string TranslationPreferencesRef::GetPreferenceOrEmpty(std::u16string_view name) const {
-    if (!preferences_) throw E_NOINTERFACE;
+    if (!preferences_) throw HResultError(E_NOINTERFACE);
     BStr nameText(name), value;
     HRESULT hr = preferences_->get_Preference(nameText.get(), value.put());
     if (hr == E_INVALIDARG) return {};
-    if (FAILED(hr)) throw hr;
+    ThrowIfFailed(hr);
     return value.str();
 }
 
 void TranslationPreferencesRef::SetPreference(std::u16string_view name,
                                               std::u16string_view value) const {
-    if (!preferences_) throw E_NOINTERFACE;
+    if (!preferences_) throw HResultError(E_NOINTERFACE);
     BStr nameText(name), valueText(value);
     HRESULT hr = preferences_->put_Preference(nameText.get(), valueText.get());
-    if (FAILED(hr)) throw hr;
+    ThrowIfFailed(hr);
 }
 
 std::vector<std::u16string> TranslationPreferencesRef::GetIndexedPreferenceList(
@@ -44,7 +45,7 @@ std::vector<std::u16string> TranslationPreferencesRef::GetIndexedPreferenceList(
             if (value.empty()) break;
             list.push_back(std::move(value));
         }
-    } catch (HRESULT) {
+    } catch (const HResultError&) {
         // An unreadable entry ends the list.
     }
     return list;
@@ -86,7 +87,7 @@ bool TranslationPreferencesRef::Ask(KindQuestion question, std::u16string_view n
     BStr nameText(name);
     LONG valid = 0;
     HRESULT hr = (preferences_.get()->*question)(nameText.get(), &valid);
-    if (FAILED(hr)) throw hr;
+    ThrowIfFailed(hr);
     return valid != 0;
 }
 

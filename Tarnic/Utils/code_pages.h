@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -17,9 +18,11 @@ constexpr UINT kCodePageShiftJis = 932;
 constexpr UINT kCodePageEucJp = 51932;
 constexpr UINT kCodePageIso2022Jp = 50220;
 
-class CodePageNotInstalledException {
+class CodePageNotInstalledException : public std::runtime_error {
   public:
-    explicit CodePageNotInstalledException(UINT codePage) : codePage_(codePage) {}
+    explicit CodePageNotInstalledException(UINT codePage)
+        : std::runtime_error("code page " + std::to_string(codePage) + " is not installed"),
+          codePage_(codePage) {}
     UINT CodePage() const { return codePage_; }
 
   private:

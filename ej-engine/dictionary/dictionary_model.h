@@ -389,9 +389,11 @@ bool IsSameEntryOf(const Entry_EX& a, const Entry_EX& b);
 // Exceptions of the model
 
 template <class D>
-class NotSupportedOnDictionary {
+class NotSupportedOnDictionary : public std::runtime_error {
   public:
-    explicit NotSupportedOnDictionary(D dictionary) : dictionary_(std::move(dictionary)) {}
+    explicit NotSupportedOnDictionary(D dictionary)
+        : std::runtime_error("operation not supported on this dictionary"),
+          dictionary_(std::move(dictionary)) {}
     const D& GetDictionary() const { return dictionary_; }
 
   private:
@@ -404,7 +406,10 @@ class NotSupportedOnReadOnlyDictionary : public NotSupportedOnDictionary<D> {
     using NotSupportedOnDictionary<D>::NotSupportedOnDictionary;
 };
 
-class CannotSetThatOnCF {};
+class CannotSetThatOnCF : public std::runtime_error {
+  public:
+    CannotSetThatOnCF() : std::runtime_error("cannot set that on a case frame") {}
+};
 
 // ---------------------------------------------------------------------------
 // Named optional interfaces

@@ -4,12 +4,14 @@
 #pragma once
 
 #include <mutex>
+#include <stdexcept>
 
 class SimpleFileLock_;
 
-class LockAttemptFailed {
+class LockAttemptFailed : public std::runtime_error {
   public:
-    explicit LockAttemptFailed(SimpleFileLock_* lock) : lock_(lock) {}
+    explicit LockAttemptFailed(SimpleFileLock_* lock)
+        : std::runtime_error("file lock is held elsewhere"), lock_(lock) {}
     SimpleFileLock_* Lock() const { return lock_; }
 
   private:

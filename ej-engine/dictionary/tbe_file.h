@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,10 @@ class TBE_BusyIndicator {
 
 class TBE_File : public virtual SimpleFileLock_ {
   public:
-    class TBEFileErrorException {
+    class TBEFileErrorException : public std::runtime_error {
       public:
-        explicit TBEFileErrorException(std::string path) : path_(std::move(path)) {}
+        explicit TBEFileErrorException(std::string path)
+            : std::runtime_error("example archive error '" + path + "'"), path_(std::move(path)) {}
         const std::string& Path() const { return path_; }
 
       private:

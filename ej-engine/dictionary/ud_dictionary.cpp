@@ -7,11 +7,10 @@
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/dictionary/word_lists.h"
+#include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 
 namespace {
-
-[[noreturn]] void Throw(HRESULT code) { throw static_cast<std::int32_t>(code); }
 
 // The group at a position, or null for one that breaks the entry rules: such
 // groups are never delivered by lookups.
@@ -39,7 +38,7 @@ class GroupFormIteratorRep : public ForwardIteratorRep_<Entry_EX> {
         return std::make_unique<Derived>(static_cast<const Derived&>(*this));
     }
     void Current(Entry_EX& out) const override {
-        if (done_) Throw(DISP_E_BADINDEX);
+        if (done_) throw HResultError(DISP_E_BADINDEX);
         out = dictionary_->MakeEntry(group_, formIndex_);
     }
     void Next() override {
@@ -295,7 +294,7 @@ void DictionaryRep_EX_50UserDict::SetStatisticsEnabled(const Dictionary_EX& dict
 }
 
 const std::shared_ptr<UDFileObject>& DictionaryRep_EX_50UserDict::File() const {
-    if (file_ == nullptr) Throw(E_NOINTERFACE);
+    if (file_ == nullptr) throw HResultError(E_NOINTERFACE);
     return file_;
 }
 
@@ -410,7 +409,7 @@ int Dict_UD50_InOrderDictionaryIteratorInterface::GetCount() {
 }
 
 BidirectionalIterator<Entry_EX> Dict_UD50_InOrderDictionaryIteratorInterface::At(int position) {
-    if (position < 0) Throw(DISP_E_BADINDEX);
+    if (position < 0) throw HResultError(DISP_E_BADINDEX);
     UDFileCursor at = file_->GetIterator();
     at.SetPosition(static_cast<std::size_t>(position));
     return Over(std::move(at));

@@ -8,6 +8,7 @@
 
 #include "ej-engine/dictionary/dictionary_test_support.h"
 #include "ej-engine/dictionary/semantic_categories.h"
+#include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
@@ -95,7 +96,7 @@ TEST_F(UDDictionaryTest, DictionaryOperations) {
 
     // Made without a file object, the dictionary refuses what needs one.
     const Dictionary_EX none = CreateUserDictionary(nullptr, true);
-    EXPECT_THROW(none.LookupString("x"), std::int32_t);
+    EXPECT_THROW(none.LookupString("x"), HResultError);
 }
 
 TEST_F(UDDictionaryTest, LookupMatchesFormsByTheirKeys) {
@@ -204,8 +205,8 @@ TEST_F(UDDictionaryTest, EntryIteratorWalksEveryFormBothWays) {
         backward.push_back(back.Current().GetText());
     }
     EXPECT_EQ(backward, (std::vector<std::string>{"eels", "eel", "driving", "drove"}));
-    EXPECT_THROW(d.rep()->BeginEntries().Prev(), std::int32_t);
-    EXPECT_THROW(d.rep()->EndEntries().Next(), std::int32_t);
+    EXPECT_THROW(d.rep()->BeginEntries().Prev(), HResultError);
+    EXPECT_THROW(d.rep()->EndEntries().Next(), HResultError);
 
     const Dictionary_EX empty =
         CreateUserDictionary(UDFileObject::Open((dir_ / "empty.ZPUEJ").string(), true), true);
@@ -361,8 +362,8 @@ TEST_F(UDDictionaryTest, LearningOnAReadOnlyFileIsRefused) {
         d.GetLearningInterface(true)->Learn(e.rep()->GetFinePOSes().Current(),
                                             e.rep()->GetParaphrases(0).Current(), 1.0f);
         FAIL() << "no exception";
-    } catch (std::int32_t code) {
-        EXPECT_EQ(code, static_cast<std::int32_t>(E_ACCESSDENIED));
+    } catch (const HResultError& error) {
+        EXPECT_EQ(error.hr(), E_ACCESSDENIED);
     }
     auto* info =
         Interface<MiscelaneousDictionaryInfoInterface_>(d, "MiscelaneousDictionaryInfoInterface");
@@ -387,7 +388,7 @@ TEST_F(UDDictionaryTest, InOrderInterface) {
     EXPECT_EQ(inOrder->PositionOf(inOrder->At(7)), 7);
     EXPECT_TRUE(inOrder->At(13).AtEnd());
     EXPECT_TRUE(inOrder->At(13).SameAs(inOrder->End()));
-    EXPECT_THROW(inOrder->At(14), std::int32_t);
+    EXPECT_THROW(inOrder->At(14), HResultError);
     EXPECT_TRUE(inOrder->Begin().AtBegin());
     EXPECT_THROW(inOrder->PositionOf(d.rep()->BeginEntries()), std::bad_cast);
 

@@ -3,6 +3,7 @@
 #include <iostream>
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 
 namespace {
@@ -277,7 +278,7 @@ UDFile_EX_50::Iterator UDFile_EX_50::AddNormalized(const UDEntryInOSS_EX& copy) 
 
 UDFile_EX_50::Iterator UDFile_EX_50::DeleteEntry(const UDEntryInOSS_EX& entry) {
     auto found = FindEqual(entry);
-    if (found.AtEnd()) throw static_cast<std::int32_t>(E_INVALIDARG);
+    if (found.AtEnd()) throw HResultError(E_INVALIDARG);
     const std::uint32_t id = found->id;
     // The stream goes first: when that fails, the entry stays whole.
     const UDEntryInOSS_EX stored = EntryAt(id);
@@ -293,7 +294,7 @@ UDFile_EX_50::Iterator UDFile_EX_50::ReplaceEntry(const UDEntryInOSS_EX& oldEntr
     UDEntryInOSS_EX copy = newEntry;
     copy.Normalize();
     if (!copy.Validate(nullptr)) throw InvalidEntry();
-    if (FindEqual(oldEntry).AtEnd()) throw static_cast<std::int32_t>(E_INVALIDARG);
+    if (FindEqual(oldEntry).AtEnd()) throw HResultError(E_INVALIDARG);
     Iterator added;
     try {
         added = AddNormalized(copy);

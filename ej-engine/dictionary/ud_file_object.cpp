@@ -1,12 +1,7 @@
 #include "ej-engine/dictionary/ud_file_object.h"
 
+#include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
-
-namespace {
-
-[[noreturn]] void Throw(HRESULT code) { throw static_cast<std::int32_t>(code); }
-
-}  // namespace
 
 bool UDEntryGroupsDiffer(const UDEntryInOSS_EX& a, const UDEntryInOSS_EX& b) {
     if (!a.IsSameContent(b) || a.PreferredPOS != b.PreferredPOS) return true;
@@ -36,7 +31,7 @@ UDFileCursor::~UDFileCursor() {
 
 UDEntryGroup UDFileCursor::Current() const {
     std::lock_guard guard(file_->lock_);
-    if (position_->AtEnd()) Throw(DISP_E_BADINDEX);
+    if (position_->AtEnd()) throw HResultError(DISP_E_BADINDEX);
     auto group = std::make_shared<UDEntryInOSS_EX>();
     position_->Current(*group);
     return group;
@@ -54,13 +49,13 @@ bool UDFileCursor::AtBegin() const {
 
 void UDFileCursor::Next() {
     std::lock_guard guard(file_->lock_);
-    if (position_->AtEnd()) Throw(DISP_E_BADINDEX);
+    if (position_->AtEnd()) throw HResultError(DISP_E_BADINDEX);
     position_->Next();
 }
 
 void UDFileCursor::Prev() {
     std::lock_guard guard(file_->lock_);
-    if (position_->AtBegin()) Throw(DISP_E_BADINDEX);
+    if (position_->AtBegin()) throw HResultError(DISP_E_BADINDEX);
     position_->Prev();
 }
 
@@ -81,7 +76,7 @@ std::size_t UDFileCursor::GetPosition() const {
 
 void UDFileCursor::SetPosition(std::size_t n) {
     std::lock_guard guard(file_->lock_);
-    if (n > position_->GetCount()) Throw(DISP_E_BADINDEX);
+    if (n > position_->GetCount()) throw HResultError(DISP_E_BADINDEX);
     position_->SetPosition(n);
 }
 
@@ -104,7 +99,7 @@ UDFileMatchCursor::~UDFileMatchCursor() {
 
 UDEntryGroup UDFileMatchCursor::Current() const {
     std::lock_guard guard(file_->lock_);
-    if (position_->AtEnd()) Throw(DISP_E_BADINDEX);
+    if (position_->AtEnd()) throw HResultError(DISP_E_BADINDEX);
     auto group = std::make_shared<UDEntryInOSS_EX>();
     position_->Current(*group);
     return group;
@@ -117,7 +112,7 @@ bool UDFileMatchCursor::AtEnd() const {
 
 void UDFileMatchCursor::Next() {
     std::lock_guard guard(file_->lock_);
-    if (position_->AtEnd()) Throw(DISP_E_BADINDEX);
+    if (position_->AtEnd()) throw HResultError(DISP_E_BADINDEX);
     position_->Next();
 }
 
@@ -155,7 +150,7 @@ UDFileMatchCursor UDFileObject::FindInitialSubstring(const std::u16string& word,
 }
 
 void UDFileObject::RefuseReadOnly() {
-    if (!file_->IsModifiable()) Throw(E_ACCESSDENIED);
+    if (!file_->IsModifiable()) throw HResultError(E_ACCESSDENIED);
     ++version_;
 }
 

@@ -2,7 +2,7 @@
 // its iterators, entries and interfaces each hold a counted reference, and
 // every call into the file is serialised by one lock.
 //
-// Failures of the file's own calls are thrown as 32-bit HRESULT values
+// Failures of the file's own calls are thrown as HResultError
 // (DISP_E_BADINDEX at the ends of an index, E_ACCESSDENIED for a change to a
 // read-only file); the file layer's own exceptions pass through.
 #pragma once

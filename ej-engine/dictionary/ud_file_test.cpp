@@ -8,6 +8,7 @@
 #include <random>
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "platform/com/hresult_error.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
 namespace {
@@ -166,7 +167,7 @@ TEST_F(UDFileTest, ReplaceAndDelete) {
     Entry current;
     standing->Current(current);
     EXPECT_EQ(current.SourceInflection[0], u"cherry");
-    EXPECT_THROW(file.DeleteEntry(Noun(u"banana")), std::int32_t);
+    EXPECT_THROW(file.DeleteEntry(Noun(u"banana")), HResultError);
     file.ReplaceEntry(Noun(u"cherry"), Noun(u"date"));
     const auto entries = Walk(file);
     ASSERT_EQ(entries.size(), 2u);
@@ -223,7 +224,7 @@ TEST_F(UDFileTest, RandomEditsAgreeWithAModel) {
                     file.DeleteEntry(entry);
                     model.erase(entry);
                 } else {
-                    EXPECT_THROW(file.DeleteEntry(entry), std::int32_t);
+                    EXPECT_THROW(file.DeleteEntry(entry), HResultError);
                 }
                 break;
             default: {

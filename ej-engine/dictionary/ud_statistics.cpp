@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "ej-engine/dictionary/ud_dictionary.h"
+#include "platform/com/hresult_error.h"
 #include "platform/win32/errors.h"
 
 namespace {
@@ -15,7 +16,7 @@ constexpr float kWeightScale = 2048.0f;
 // of another dictionary.
 const EntryRep_EX_50UserDict& UserEntryOf(const Entry_EX& entry) {
     const auto* user = dynamic_cast<const EntryRep_EX_50UserDict*>(entry.rep());
-    if (user == nullptr) throw static_cast<std::int32_t>(E_INVALIDARG);
+    if (user == nullptr) throw HResultError(E_INVALIDARG);
     return *user;
 }
 

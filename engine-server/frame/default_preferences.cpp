@@ -4,6 +4,7 @@
 #include "framework/preference_names.h"
 #include "framework/translation_preferences_ref.h"
 #include "platform/com/dispatch.h"
+#include "platform/com/hresult_error.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ std::vector<PreferencePair> DefaultPreferenceValues(
 void BuildDefaultPreferences(IDispatch* preferences,
                              const std::vector<std::u16string>& defaultDictionaryList) {
     TranslationPreferencesRef ref(preferences);
-    if (!ref.Preferences()) throw E_NOINTERFACE;
+    if (!ref.Preferences()) throw HResultError(E_NOINTERFACE);
     for (const auto& [name, value] : DefaultPreferenceValues(defaultDictionaryList))
         ref.SetPreference(name, value);
 }

@@ -1,40 +1,71 @@
 #include "engine-server/frame/engine_failure.h"
 
 #include <new>
+#include <system_error>
 
 #include "engine-server/frame/engine_exceptions.h"
 #include "platform/com/hresult_error.h"
+#include "platform/win32/codepage.h"
 #include "platform/win32/errors.h"
+#include "platform/win32/paths.h"
+#include "platform/win32/registry_sqlite.h"
+#include "platform/win32/system_error.h"
 
 namespace {
 
-EngineFailure HResultFailure(HRESULT hr);
-
-EngineFailure Failure(LONG code, HRESULT result = E_FAIL) {
+EngineFailure Failure(EngineErrorCode code, HRESULT result = E_FAIL) {
     EngineFailure failure;
     failure.code = code;
     failure.result = result;
     return failure;
 }
 
-EngineFailure WithText(LONG code, std::string text) {
+EngineFailure WithText(EngineErrorCode code, std::string text) {
     EngineFailure failure = Failure(code);
     failure.argument = EngineFailure::Argument::Text;
     failure.argumentText = std::move(text);
     return failure;
 }
 
+EngineFailure WithNumber(EngineErrorCode code, LONG number) {
+    EngineFailure failure = Failure(code);
+    failure.argument = EngineFailure::Argument::Number;
+    failure.argumentValue = number;
+    return failure;
+}
+
 EngineFailure HResultFailure(HRESULT hr) {
     if (hr == ReportedFailure) {
-        EngineFailure failure = Failure(0);
+        EngineFailure failure = Failure(EngineErrorCode::UnknownEngineError);
         failure.report = false;
         return failure;
     }
     // A success code thrown by mistake must not turn the failure into success.
-    EngineFailure failure = Failure(13, FAILED(hr) ? hr : E_FAIL);
+    EngineFailure failure = Failure(EngineErrorCode::UnknownHResult, FAILED(hr) ? hr : E_FAIL);
     failure.argument = EngineFailure::Argument::HResult;
-    failure.argumentHResult = hr;
+    failure.argumentValue = hr;
     return failure;
+}
+
+// As the FileException family: a missing file is not found, any other failure
+// leaves it unopened.
+EngineFailure FileSystemFailure(const win32::FileSystemError& error) {
+    const EngineErrorCode code = error.code() == std::errc::no_such_file_or_directory
+                                     ? EngineErrorCode::DictionaryNotFound
+                                     : EngineErrorCode::CannotOpenDictionary;
+    return WithText(code, win32::AnsiFromSystemPath(error.path().string(), InvalidText::Replace));
+}
+
+// A failure whose only description is its own text (UTF-8, as the platform writes it).
+EngineFailure InternalFailure(const std::exception& error) {
+    return WithText(EngineErrorCode::InternalEngineError,
+                    Utf8ToAnsi(error.what(), InvalidText::Replace));
+}
+
+EngineFailure TextConversionFailure(const TextConversionError& error) {
+    if (!IsValidCodePage(error.codePage()))
+        return WithNumber(EngineErrorCode::MissingCodePage, static_cast<LONG>(error.codePage()));
+    return InternalFailure(error);
 }
 
 }  // namespace
@@ -43,34 +74,38 @@ EngineFailure ClassifyEngineFailure(std::exception_ptr exception) {
     try {
         std::rethrow_exception(exception);
     } catch (const UserCanceledException&) {
-        EngineFailure failure = Failure(7, E_ABORT);
+        EngineFailure failure = Failure(EngineErrorCode::UserCanceled, E_ABORT);
         failure.severity = kWarningSeverity;
         return failure;
-    } catch (HRESULT hr) {
-        return HResultFailure(hr);
     } catch (const HResultError& e) {
         return HResultFailure(e.hr());
     } catch (const CorruptDictionary& e) {
-        return WithText(6, e.FileName());
+        return WithText(EngineErrorCode::CorruptDictionary, e.FileName());
     } catch (const OldUnsupportedFormatDictionary& e) {
-        return WithText(4, e.FileName());
+        return WithText(EngineErrorCode::DictionaryFormatTooOld, e.FileName());
     } catch (const MultiStreamFile::FileNotFoundException& e) {
-        return WithText(1, e.FileName());
+        return WithText(EngineErrorCode::DictionaryNotFound, e.FileName());
     } catch (const FileException& e) {
-        return WithText(2, e.FileName());
+        return WithText(EngineErrorCode::CannotOpenDictionary, e.FileName());
+    } catch (const win32::FileSystemError& e) {
+        return FileSystemFailure(e);
     } catch (const NoSystemDictionarySpecified&) {
-        return Failure(11);
+        return Failure(EngineErrorCode::NoSystemDictionary);
     } catch (const TooManySystemDictionariesSpecified&) {
-        return Failure(12);
+        return Failure(EngineErrorCode::TooManySystemDictionaries);
     } catch (const MoreThanOneTDWithSameIDSpecified&) {
-        return Failure(18);
+        return Failure(EngineErrorCode::DuplicateTechnicalDictionary);
     } catch (const UseLearningButNoLearningDirectorySpecified&) {
-        return Failure(17);
+        return Failure(EngineErrorCode::LearningDirectoryUnavailable);
     } catch (const LearningDirectoryNotFullPath& e) {
-        return WithText(26, e.Directory());
+        return WithText(EngineErrorCode::LearningDirectoryNotFullPath, e.Directory());
+    } catch (const TextConversionError& e) {
+        return TextConversionFailure(e);
+    } catch (const zt::registry::RegistryError& e) {
+        return InternalFailure(e);
     } catch (const std::bad_alloc&) {
-        return Failure(15, E_OUTOFMEMORY);
+        return Failure(EngineErrorCode::OutOfMemory, E_OUTOFMEMORY);
     } catch (...) {
-        return Failure(9999);
+        return Failure(EngineErrorCode::UnknownEngineError);
     }
 }

@@ -2,11 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <functional>
 #include <new>
 #include <stdexcept>
 
+#include "ej-engine/dictionary/simple_file_lock.h"
 #include "engine-server/frame/engine_exceptions.h"
 #include "platform/com/hresult_error.h"
+#include "platform/win32/codepage.h"
+#include "platform/win32/registry_sqlite.h"
+#include "platform/win32/system_error.h"
 
 namespace {
 
@@ -19,35 +25,31 @@ EngineFailure Classify(E exception) {
     }
 }
 
-}  // namespace
+// The failure of whatever the call throws.
+EngineFailure ClassifyThrown(const std::function<void()>& call) {
+    try {
+        call();
+    } catch (...) {
+        return ClassifyEngineFailure();
+    }
+    ADD_FAILURE() << "nothing was thrown";
+    return {};
+}
 
-TEST(EngineFailure, ExceptionsMapToReportsAndResults) {
-    using A = EngineFailure::Argument;
-    struct Case {
-        const char* what;
-        EngineFailure failure;
-        LONG severity, code;
-        A argument;
-        const char* text;
-        HRESULT result;
-    };
-    const Case cases[] = {
-        {"cancel", Classify(UserCanceledException{}), 2, 7, A::None, "", E_ABORT},
-        {"corrupt", Classify(CorruptDictionary("a.sdej")), 3, 6, A::Text, "a.sdej", E_FAIL},
-        {"old", Classify(OldUnsupportedFormatDictionary("b.TD")), 3, 4, A::Text, "b.TD", E_FAIL},
-        {"not found", Classify(MultiStreamFile::FileNotFoundException("u.ZPUEJ")), 3, 1, A::Text,
-         "u.ZPUEJ", E_FAIL},
-        {"file", Classify(FileAccessDenied("f.ZPUEJ")), 3, 2, A::Text, "f.ZPUEJ", E_FAIL},
-        {"no sd", Classify(NoSystemDictionarySpecified{}), 3, 11, A::None, "", E_FAIL},
-        {"two sd", Classify(TooManySystemDictionariesSpecified{}), 3, 12, A::None, "", E_FAIL},
-        {"td id", Classify(MoreThanOneTDWithSameIDSpecified{}), 3, 18, A::None, "", E_FAIL},
-        {"learning", Classify(UseLearningButNoLearningDirectorySpecified{}), 3, 17, A::None, "",
-         E_FAIL},
-        {"relative", Classify(LearningDirectoryNotFullPath("rel")), 3, 26, A::Text, "rel", E_FAIL},
-        {"memory", Classify(std::bad_alloc{}), 3, 15, A::None, "", E_OUTOFMEMORY},
-        {"other", Classify(std::runtime_error("x")), 3, 9999, A::None, "", E_FAIL},
-        {"int", Classify(42L), 3, 9999, A::None, "", E_FAIL},
-    };
+using Code = EngineErrorCode;
+using A = EngineFailure::Argument;
+
+struct Case {
+    const char* what;
+    EngineFailure failure;
+    LONG severity;
+    Code code;
+    A argument;
+    const char* text;
+    HRESULT result;
+};
+
+void ExpectCases(std::initializer_list<Case> cases) {
     for (const Case& c : cases) {
         EXPECT_TRUE(c.failure.report) << c.what;
         EXPECT_EQ(c.failure.severity, c.severity) << c.what;
@@ -58,19 +60,83 @@ TEST(EngineFailure, ExceptionsMapToReportsAndResults) {
     }
 }
 
+}  // namespace
+
+TEST(EngineFailure, ExceptionsMapToReportsAndResults) {
+    ExpectCases({
+        {"cancel", Classify(UserCanceledException{}), 2, Code::UserCanceled, A::None, "", E_ABORT},
+        {"corrupt", Classify(CorruptDictionary("a.sdej")), 3, Code::CorruptDictionary, A::Text,
+         "a.sdej", E_FAIL},
+        {"old", Classify(OldUnsupportedFormatDictionary("b.TD")), 3, Code::DictionaryFormatTooOld,
+         A::Text, "b.TD", E_FAIL},
+        {"not found", Classify(MultiStreamFile::FileNotFoundException("u.ZPUEJ")), 3,
+         Code::DictionaryNotFound, A::Text, "u.ZPUEJ", E_FAIL},
+        {"file", Classify(FileAccessDenied("f.ZPUEJ")), 3, Code::CannotOpenDictionary, A::Text,
+         "f.ZPUEJ", E_FAIL},
+        {"no sd", Classify(NoSystemDictionarySpecified{}), 3, Code::NoSystemDictionary, A::None, "",
+         E_FAIL},
+        {"two sd", Classify(TooManySystemDictionariesSpecified{}), 3,
+         Code::TooManySystemDictionaries, A::None, "", E_FAIL},
+        {"td id", Classify(MoreThanOneTDWithSameIDSpecified{}), 3,
+         Code::DuplicateTechnicalDictionary, A::None, "", E_FAIL},
+        {"learning", Classify(UseLearningButNoLearningDirectorySpecified{}), 3,
+         Code::LearningDirectoryUnavailable, A::None, "", E_FAIL},
+        {"relative", Classify(LearningDirectoryNotFullPath("rel")), 3,
+         Code::LearningDirectoryNotFullPath, A::Text, "rel", E_FAIL},
+        {"memory", Classify(std::bad_alloc{}), 3, Code::OutOfMemory, A::None, "", E_OUTOFMEMORY},
+        {"other", Classify(std::runtime_error("x")), 3, Code::UnknownEngineError, A::None, "",
+         E_FAIL},
+        {"lock", Classify(LockAttemptFailed(nullptr)), 3, Code::UnknownEngineError, A::None, "",
+         E_FAIL},
+        // An integer is no HRESULT: codes travel as HResultError.
+        {"int", Classify(E_INVALIDARG), 3, Code::UnknownEngineError, A::None, "", E_FAIL},
+    });
+}
+
+TEST(EngineFailure, PlatformFailuresMapToTheirCodes) {
+    using win32::FileSystemError;
+    ExpectCases({
+        // File-system failures as the file exceptions: missing files are not found, others
+        // cannot be opened; the path is the argument.
+        {"missing", Classify(FileSystemError(ENOENT, "Cannot open", "/d/Words.ZPUEJ")), 3,
+         Code::DictionaryNotFound, A::Text, "/d/Words.ZPUEJ", E_FAIL},
+        {"denied", Classify(FileSystemError(EACCES, "Cannot open", "/d/a.sdej")), 3,
+         Code::CannotOpenDictionary, A::Text, "/d/a.sdej", E_FAIL},
+        {"full", Classify(FileSystemError(ENOSPC, "Cannot write", "/d/b")), 3,
+         Code::CannotOpenDictionary, A::Text, "/d/b", E_FAIL},
+        {"files", Classify(FileSystemError(EMFILE, "Cannot open", "/d/c")), 3,
+         Code::CannotOpenDictionary, A::Text, "/d/c", E_FAIL},
+        // Text that does not convert is an internal error that says what went wrong.
+        {"text", ClassifyThrown([] { WideToMultiByte(1252, u"\u3042", InvalidText::Strict); }), 3,
+         Code::InternalEngineError, A::Text,
+         "text has characters that code page 1252 cannot represent", E_FAIL},
+        {"registry",
+         Classify(zt::registry::RegistryError(ERROR_BADDB, "registry database has a newer format")),
+         3, Code::InternalEngineError, A::Text, "registry database has a newer format", E_FAIL},
+    });
+
+    // A code page the system does not have is named by its number, as the engine's own check
+    // reports it.
+    EngineFailure missing = ClassifyThrown([] { MultiByteToWide(12345, "abc"); });
+    EXPECT_EQ(missing.code, Code::MissingCodePage);
+    EXPECT_EQ(missing.argument, A::Number);
+    EXPECT_EQ(missing.argumentValue, 12345);
+    EXPECT_EQ(missing.result, E_FAIL);
+}
+
 TEST(EngineFailure, HResultsAreReportedOnceAndReturned) {
-    EngineFailure invalid = Classify(E_INVALIDARG);
+    EngineFailure invalid = Classify(HResultError(E_INVALIDARG));
     EXPECT_TRUE(invalid.report);
-    EXPECT_EQ(invalid.code, 13);
-    EXPECT_EQ(invalid.argument, EngineFailure::Argument::HResult);
-    EXPECT_EQ(invalid.argumentHResult, E_INVALIDARG);
+    EXPECT_EQ(invalid.code, Code::UnknownHResult);
+    EXPECT_EQ(invalid.argument, A::HResult);
+    EXPECT_EQ(invalid.argumentValue, E_INVALIDARG);
     EXPECT_EQ(invalid.result, E_INVALIDARG);
 
-    EngineFailure wrapped = Classify(HResultError(STG_E_ACCESSDENIED));
-    EXPECT_EQ(wrapped.code, 13);
-    EXPECT_EQ(wrapped.result, STG_E_ACCESSDENIED);
+    EngineFailure storage = Classify(HResultError(STG_E_ACCESSDENIED));
+    EXPECT_EQ(storage.code, Code::UnknownHResult);
+    EXPECT_EQ(storage.result, STG_E_ACCESSDENIED);
 
-    EngineFailure reported = Classify(ReportedFailure);
+    EngineFailure reported = Classify(HResultError(ReportedFailure));
     EXPECT_FALSE(reported.report);
     EXPECT_EQ(reported.result, E_FAIL);
 }

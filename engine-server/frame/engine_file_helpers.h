@@ -2,6 +2,7 @@
 // they point to.
 #pragma once
 
+#include <stdexcept>
 #include <string>
 
 #include "ej-engine/dictionary/dictionary_model.h"
@@ -9,9 +10,12 @@
 #include "platform/win32/unique_fd.h"
 
 // A link that could not be followed.
-class SymlinkException {
+class SymlinkException : public std::runtime_error {
   public:
-    SymlinkException(HRESULT hr, std::string path) : hr_(hr), path_(std::move(path)) {}
+    SymlinkException(HRESULT hr, std::string path)
+        : std::runtime_error("cannot follow the link '" + path + "'"),
+          hr_(hr),
+          path_(std::move(path)) {}
     HRESULT Result() const { return hr_; }
     const std::string& Path() const { return path_; }
 

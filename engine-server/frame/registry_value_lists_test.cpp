@@ -8,6 +8,7 @@
 #include "engine-server/frame/memory_stream_test_support.h"
 #include "engine-server/frame/translation_preferences.h"
 #include "framework/translation_preferences_ref.h"
+#include "platform/com/hresult_error.h"
 
 namespace {
 
@@ -84,5 +85,6 @@ TEST_F(RegistryValueLists, StylesRoundTripThroughBinaryValues) {
     DeleteRegistryValueIfPresent(HKEY_CURRENT_USER, "Software\\Nowhere", "Mine");
     EXPECT_EQ(ListRegistryValueNames(HKEY_CURRENT_USER, subkey),
               (std::vector<std::string>{"", "Damaged"}));
-    EXPECT_THROW(SavePersistStreamToRegistry(nullptr, HKEY_CURRENT_USER, subkey, "x"), HRESULT);
+    EXPECT_THROW(SavePersistStreamToRegistry(nullptr, HKEY_CURRENT_USER, subkey, "x"),
+                 HResultError);
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -14,9 +15,11 @@
 namespace TBE_Archive {
 
 // An archive whose format check failed; carries the archive's file name.
-class TBEFileRebuildErrorException {
+class TBEFileRebuildErrorException : public std::runtime_error {
   public:
-    explicit TBEFileRebuildErrorException(FileException file) : file_(std::move(file)) {}
+    explicit TBEFileRebuildErrorException(FileException file)
+        : std::runtime_error("example archive needs a rebuild '" + file.FileName() + "'"),
+          file_(std::move(file)) {}
     const FileException& File() const { return file_; }
 
   private:

@@ -2,6 +2,7 @@
 
 #include "engine-server/frame/engine_failure.h"
 #include "framework/error_arguments.h"
+#include "framework/hresult_throw.h"
 #include "platform/com/errorinfo.h"
 #include "platform/win32/codepage.h"
 
@@ -46,7 +47,7 @@ void ITranslationErrorHelper::LogError(LONG severity, LONG code, const VARIANT* 
             FormatEngineErrorMessage(severity, code, args[0], args[1], args[2], args[3], u"")));
     }
     HRESULT hr = error_->LogError(severity, code, args[0], args[1], args[2], args[3], text.get());
-    if (FAILED(hr)) throw hr;
+    ThrowIfFailed(hr);
     if (ShouldSetErrorInfo()) SetThreadErrorDescription(text.get());
 }
 
@@ -55,11 +56,20 @@ HRESULT ReportEngineFailure(ITranslationErrorHelper& helper, std::exception_ptr 
     if (mapped.report) {
         try {
             Variant arg1;
-            if (mapped.argument == EngineFailure::Argument::HResult)
-                arg1 = Variant::error(mapped.argumentHResult);
-            else if (mapped.argument == EngineFailure::Argument::Text)
-                arg1 = Variant(AnsiToWide(mapped.argumentText));
-            helper.LogError(mapped.severity, mapped.code, &arg1);
+            switch (mapped.argument) {
+                case EngineFailure::Argument::None:
+                    break;
+                case EngineFailure::Argument::HResult:
+                    arg1 = Variant::error(mapped.argumentValue);
+                    break;
+                case EngineFailure::Argument::Number:
+                    arg1 = Variant(std::int32_t{mapped.argumentValue});
+                    break;
+                case EngineFailure::Argument::Text:
+                    arg1 = Variant(AnsiToWide(mapped.argumentText));
+                    break;
+            }
+            helper.LogError(mapped.severity, ErrorCodeNumber(mapped.code), &arg1);
         } catch (...) {
             // The client hears nothing more; the method's result still stands.
         }

@@ -9,6 +9,8 @@
 #include "engine-server/frame/error_log_test_support.h"
 #include "platform/com/comobject.h"
 #include "platform/com/errorinfo.h"
+#include "platform/com/hresult_error.h"
+#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -58,11 +60,12 @@ TEST(EngineErrorReporting, FailuresReachTheClientOnceWithTheirMessage) {
     ASSERT_TRUE(helper.HasErrorInterface());
 
     EXPECT_EQ(Fail(helper, UserCanceledException{}), E_ABORT);
-    EXPECT_EQ(Fail(helper, E_INVALIDARG), E_INVALIDARG);
+    EXPECT_EQ(Fail(helper, HResultError(E_INVALIDARG)), E_INVALIDARG);
     EXPECT_EQ(Fail(helper, MultiStreamFile::FileNotFoundException("Words.ZPUEJ")), E_FAIL);
-    EXPECT_EQ(Fail(helper, ReportedFailure), E_FAIL);  // not reported again
+    EXPECT_EQ(Fail(helper, HResultError(ReportedFailure)), E_FAIL);  // not reported again
     EXPECT_EQ(Fail(helper, LearningDirectoryNotFullPath("learn")), E_FAIL);
-    ASSERT_EQ(log->reports.size(), 4u);
+    EXPECT_EQ(Fail(helper, TextConversionError("unsupported code page 12345", 12345)), E_FAIL);
+    ASSERT_EQ(log->reports.size(), 5u);
 
     const Report& cancel = log->reports[0];
     EXPECT_EQ(cancel.severity, 2);
@@ -86,6 +89,13 @@ TEST(EngineErrorReporting, FailuresReachTheClientOnceWithTheirMessage) {
 
     EXPECT_EQ(log->reports[3].code, 26);
     EXPECT_EQ(log->reports[3].message, u"The Learning Directory 'learn' must be a full path name.");
+
+    // A missing code page goes by its number, as a VT_I4.
+    const Report& codePage = log->reports[4];
+    EXPECT_EQ(codePage.code, 33);
+    EXPECT_EQ(codePage.arg1.vt, VT_I4);
+    EXPECT_EQ(codePage.arg1.lVal, 12345);
+    EXPECT_EQ(codePage.message, u"Missing required code page: '0x3039'");
 }
 
 TEST(EngineErrorReporting, EngineMessagesAreEnglish) {
@@ -108,14 +118,14 @@ TEST(EngineErrorReporting, ClientsWithoutTheCallbackHearNothingAndFailingCallbac
     auto other = make_com<DispatchOnly>();
     ITranslationErrorHelper none(static_cast<IDispatch*>(other.get()));
     EXPECT_FALSE(none.HasErrorInterface());
-    EXPECT_EQ(Fail(none, E_OUTOFMEMORY), E_OUTOFMEMORY);
+    EXPECT_EQ(Fail(none, HResultError(E_OUTOFMEMORY)), E_OUTOFMEMORY);
     ITranslationErrorHelper null(nullptr);
     EXPECT_EQ(Fail(null, CorruptDictionary("x")), E_FAIL);
 
     auto log = make_com<RecordingErrorLog>();
     log->answer = RPC_E_DISCONNECTED;
     ITranslationErrorHelper failing(static_cast<ITranslationError*>(log.get()));
-    EXPECT_THROW(failing.LogError(3, 2), HRESULT);
+    EXPECT_THROW(failing.LogError(3, 2), HResultError);
     EXPECT_EQ(Fail(failing, std::bad_alloc{}), E_OUTOFMEMORY);
     EXPECT_EQ(log->reports.size(), 2u);
 }
@@ -130,14 +140,14 @@ TEST(EngineErrorReporting, ReportsBecomeTheThreadsErrorInformation) {
     EXPECT_EQ(TakeErrorDescription(), u"given");
 
     // Nothing is left when nothing was reported, or the client refused the report.
-    EXPECT_EQ(Fail(helper, ReportedFailure), E_FAIL);
+    EXPECT_EQ(Fail(helper, HResultError(ReportedFailure)), E_FAIL);
     ITranslationErrorHelper none(nullptr);
-    EXPECT_EQ(Fail(none, E_INVALIDARG), E_INVALIDARG);
+    EXPECT_EQ(Fail(none, HResultError(E_INVALIDARG)), E_INVALIDARG);
     QuietHelper quiet(static_cast<ITranslationError*>(log.get()));
     quiet.LogError(3, 35);
     EXPECT_EQ(TakeErrorDescription(), u"<none>");
     log->answer = RPC_E_DISCONNECTED;
-    EXPECT_EQ(Fail(helper, E_INVALIDARG), E_INVALIDARG);
+    EXPECT_EQ(Fail(helper, HResultError(E_INVALIDARG)), E_INVALIDARG);
     EXPECT_EQ(TakeErrorDescription(), u"<none>");
     EXPECT_EQ(log->reports.size(), 4u);
 }

@@ -4,6 +4,7 @@
 
 #include "engine-server/frame/default_preferences.h"
 #include "engine-server/frame/translation_preferences.h"
+#include "platform/com/hresult_error.h"
 
 namespace {
 
@@ -54,7 +55,7 @@ TEST(PreferencesRef, HolderWithoutPreferences) {
     TranslationPreferencesRef none(nullptr);
     EXPECT_FALSE(none.IsSystemDictionaryName(u"x.SDEJ"));
     EXPECT_TRUE(none.GetDictionaryList().empty());
-    EXPECT_THROW(none.SetDictionaryList({u"A"}), HRESULT);
+    EXPECT_THROW(none.SetDictionaryList({u"A"}), HResultError);
     EXPECT_FALSE(IsSystemDictionaryNameInPreferences(nullptr, "x.SDEJ"));
 }
 
@@ -72,5 +73,5 @@ TEST(DefaultPreferencesObject, AllDefaultsAreSetAndEndTheList) {
     // The system dictionary of the defaults is the built-in one, and it names a known kind.
     EXPECT_TRUE(ref.IsSystemDictionaryName(ref.GetDictionaryList().back()));
 
-    EXPECT_THROW(BuildDefaultPreferences(nullptr, {}), HRESULT);
+    EXPECT_THROW(BuildDefaultPreferences(nullptr, {}), HResultError);
 }

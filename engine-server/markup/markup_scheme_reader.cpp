@@ -135,10 +135,10 @@ std::u16string GetMarkupAttributeValue(std::u16string_view word) {
     return std::u16string(value);
 }
 
-void MarkupSchemeReader::Warn(long severity, long code, std::u16string_view argument) {
+void MarkupSchemeReader::Warn(long severity, EngineErrorCode code, std::u16string_view argument) {
     if (!errors_) return;
     Variant arg(argument);
-    errors_->LogError(severity, code, &arg);
+    errors_->LogError(severity, ErrorCodeNumber(code), &arg);
 }
 
 void MarkupSchemeReader::LoadScheme(MarkupTags& target, const std::string& location,
@@ -158,7 +158,7 @@ void MarkupSchemeReader::LoadScheme(MarkupTags& target, const std::string& locat
                 ParseScheme(target, in, location, true);
             }
         } catch (const FileException&) {
-            Warn(3, 27, Utf8ToUtf16(path));
+            Warn(3, EngineErrorCode::MarkupSchemeNotFound, Utf8ToUtf16(path));
         }
     }
     if (filled) target.SetTokenTextStore(store);
@@ -169,7 +169,7 @@ bool MarkupSchemeReader::LoadBuiltinScheme(MarkupTags& target, const std::string
     if (MarkupSchemeCache::Instance().Lookup(location, false, target)) return true;
     std::string_view bytes;
     if (!FindBuiltinResource("MarkupScheme", name, &bytes) || bytes.empty()) {
-        Warn(3, 27, Utf8ToUtf16(name));
+        Warn(3, EngineErrorCode::MarkupSchemeNotFound, Utf8ToUtf16(name));
         return false;
     }
     std::istringstream in{std::string(bytes)};
@@ -201,13 +201,13 @@ void MarkupSchemeReader::ParseScheme(MarkupTags& target, std::istream& in,
                     ParseCharRef(target, token.text);
                     continue;
                 default:
-                    Warn(2, 28, token.text);
+                    Warn(2, EngineErrorCode::MarkupSchemeInputIgnored, token.text);
                     continue;
             }
             break;
         }
     } catch (...) {
-        Warn(2, 29, Utf8ToUtf16(location));
+        Warn(2, EngineErrorCode::MarkupSchemeUnreadable, Utf8ToUtf16(location));
     }
     // What was read, also partly, is what later chains get.
     MarkupSchemeCache::Instance().Store(location, isFile, target);
@@ -270,10 +270,10 @@ void MarkupSchemeReader::ParseTagAttributes(const std::u16string& elementText, s
         else if (StartsWithIgnoringCase(word, u"NAME="))
             *name = GetMarkupAttributeValue(word);
         else
-            Warn(2, 30, word);
+            Warn(2, EngineErrorCode::MarkupSchemeAttributeIgnored, word);
     }
     if (info->empty && info->treatAsEmpty) {
-        Warn(2, 31, ToUpperAscii(*name));
+        Warn(2, EngineErrorCode::AtomicEmptyAttributeIgnored, ToUpperAscii(*name));
         info->empty = false;
     }
 }

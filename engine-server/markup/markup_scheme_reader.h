@@ -13,6 +13,7 @@
 
 #include "engine-server/markup/markup_tags_flex_lexer.h"
 #include "engine-server/pipeline/markup_tags.h"
+#include "framework/engine_error_codes.h"
 
 class ITranslationErrorHelper;
 class TokenTextStore;
@@ -78,7 +79,7 @@ class MarkupSchemeReader {
     static char16_t ParseHexValue(std::u16string_view text);
     SchemeToken NextToken();
     void PushBack(SchemeToken token);
-    void Warn(long severity, long code, std::u16string_view argument);
+    void Warn(long severity, EngineErrorCode code, std::u16string_view argument);
 
     MarkupTagsTokenizer tokenizer_;
     std::vector<SchemeToken> pushedBack_;

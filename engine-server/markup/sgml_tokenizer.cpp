@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "engine-server/frame/engine_exceptions.h"
 #include "engine-server/frame/translation_error_helper.h"
 #include "engine-server/pipeline/token_text_store.h"
+#include "framework/engine_error_codes.h"
 #include "platform/com/variant.h"
 #include "platform/win32/codepage.h"
 
@@ -76,6 +78,8 @@ std::vector<SGMLTokenizer::Item> SGMLTokenizer::ReadOne() {
             if (info && info->treatAsEmpty) return ReadJoined(std::move(first), false);
         }
         return {std::move(first)};
+    } catch (const UserCanceledException&) {
+        throw;  // a cancellation read from the source is no failure of the scanner
     } catch (const std::exception& failure) {
         return FailureItems(failure.what(), std::move(partial));
     }
@@ -98,6 +102,8 @@ std::vector<SGMLTokenizer::Item> SGMLTokenizer::ReadJoined(Item first, bool comm
             joined.text += next.text;
             if (comment && kind == kCommentEnd) return {std::move(joined)};
         }
+    } catch (const UserCanceledException&) {
+        throw;
     } catch (const std::exception& failure) {
         return FailureItems(failure.what(), std::move(joined.text));
     }
@@ -110,7 +116,7 @@ std::vector<SGMLTokenizer::Item> SGMLTokenizer::FailureItems(const char* message
     failed_ = true;
     if (errors_) {
         Variant argument(Utf8ToUtf16(message));
-        errors_->LogError(2, 23, &argument);
+        errors_->LogError(2, ErrorCodeNumber(EngineErrorCode::InternalEngineError), &argument);
     }
     std::u16string rest = std::move(partial);
     rest += Unscanned();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine-server/frame/engine_exceptions.h"
 #include "engine-server/frame/error_log_test_support.h"
 #include "engine-server/frame/translation_error_helper.h"
 #include "engine-server/markup/markup_test_support.h"
@@ -22,6 +23,17 @@ class SGMLTokens : public ::testing::Test {
     TokenIdCounter counter_;
     TokenTextStore store_;
     SGMLMarkupTags tags_;
+};
+
+// Hands out its chunks, then is cancelled, as a client's source is by Terminate.
+class CancelledProducer : public ChunkProducer {
+  public:
+    using ChunkProducer::ChunkProducer;
+    Token GetNextToken() override {
+        if (left_-- == 0) throw UserCanceledException();
+        return ChunkProducer::GetNextToken();
+    }
+    int left_ = 1;
 };
 
 }  // namespace
@@ -113,4 +125,22 @@ TEST_F(SGMLTokens, AScannerFailureIsReportedAndKeepsTheRestOfThePageUntranslated
     EXPECT_EQ(kinds[kinds.size() - 2], kBad);
     EXPECT_EQ(kinds.back(), kStartTranslating);
     EXPECT_EQ(KindOf(tokenizer.GetNextToken()), kEOF);
+}
+
+TEST_F(SGMLTokens, ACancellationPassesThroughAndIsNoScannerFailure) {
+    // Cancelled in plain text, and inside a comment that is being joined.
+    for (const char16_t* chunk : {u"ab", u"<!-- open"}) {
+        auto log = make_com<RecordingErrorLog>();
+        ITranslationErrorHelper helper(static_cast<ITranslationError*>(log.get()));
+        CancelledProducer source(&counter_, &store_, {chunk});
+        SGMLTokenizer tokenizer(&source, &tags_, &counter_, &store_);
+        tokenizer.SetErrorHelper(&helper);
+        EXPECT_THROW(
+            for (int guard = 0; guard < 100; ++guard) {
+                if (KindOf(tokenizer.GetNextToken()) == kEOF) break;
+            },
+            UserCanceledException)
+            << Printable(chunk);
+        EXPECT_TRUE(log->reports.empty()) << Printable(chunk);
+    }
 }

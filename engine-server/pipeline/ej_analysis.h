@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,11 +19,20 @@
 class TokenTextStore;
 
 // The core gave up on a sentence at its limits; the chain may retry at another speed.
-class HitLimitException {};
+class HitLimitException : public std::runtime_error {
+  public:
+    HitLimitException() : std::runtime_error("analysis hit its limits") {}
+};
 // The core's allocation failed; the sentence is not translated.
-class CoreAllocationFailure {};
+class CoreAllocationFailure : public std::runtime_error {
+  public:
+    CoreAllocationFailure() : std::runtime_error("analysis core allocation failed") {}
+};
 // Leaves the whole request silently.
-class SilentExitException {};
+class SilentExitException : public std::runtime_error {
+  public:
+    SilentExitException() : std::runtime_error("request left silently") {}
+};
 
 struct EJAnalysisSettings {
     DictionaryPriorityTable priorities;

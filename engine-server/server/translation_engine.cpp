@@ -15,7 +15,9 @@
 #include "engine-server/frame/translation_error_helper.h"
 #include "engine-server/frame/translation_preferences.h"
 #include "engine-server/server/translation_engine_specification.h"
+#include "framework/engine_error_codes.h"
 #include "platform/com/bstr.h"
+#include "platform/com/hresult_error.h"
 #include "platform/com/safearray.h"
 #include "platform/win32/codepage.h"
 #include "platform/win32/files.h"
@@ -84,8 +86,8 @@ void RequireShiftJISCodePage(IUnknown* errorCallback) {
     if (GetCPInfo(932, &info)) return;
     ITranslationErrorHelper helper(errorCallback);
     Variant codePage(std::int32_t{932});
-    helper.LogError(4, 33, &codePage);
-    throw ReportedFailure;
+    helper.LogError(4, ErrorCodeNumber(EngineErrorCode::MissingCodePage), &codePage);
+    throw HResultError(ReportedFailure);
 }
 
 const DataFileKind& Kind(LONG code) { return *FindDataFileKind(code); }
@@ -435,7 +437,12 @@ HRESULT TranslationEngine::CreateUserDictionaryFile(BSTR dictName, int* errCode)
         RequireShiftJISCodePage(ErrorCallback().get());
         std::u16string widePath =
             files_.DataFilePath(Kind(kUserDictionaryKind), bstr_view(dictName));
-        if (widePath.empty()) throw ERROR_PATH_NOT_FOUND;
+        // Without a folder for user dictionaries nothing is made; this fails as every other
+        // failure of the creation does.
+        if (widePath.empty()) {
+            *errCode = kCreateUserDictionaryFailed;
+            return S_OK;
+        }
         path = win32::SystemPath(widePath);
         // An existing dictionary is never replaced from here.
         UDFile_EX_50 dictionary(path, true);

@@ -150,8 +150,6 @@ class DispatchTable {
             hr = E_OUTOFMEMORY;
         } catch (const HResultError& error) {
             hr = error.hr();
-        } catch (HRESULT thrown) {
-            hr = thrown;
         } catch (...) {
             hr = E_FAIL;
         }
