@@ -159,7 +159,7 @@ const std::vector<GroupRow>& GroupRows() {
 }
 
 std::string ToShiftJIS(const char* utf8) {
-    return WideToMultiByte(932, Utf8ToUtf16(utf8), InvalidText::Strict);
+    return WideToMultiByte(kShiftJISCodePage, Utf8ToUtf16(utf8), InvalidText::Strict);
 }
 std::optional<std::string> OptionalShiftJIS(const char* utf8) {
     if (!utf8) return std::nullopt;

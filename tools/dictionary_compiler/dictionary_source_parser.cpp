@@ -32,7 +32,8 @@ T Number(std::string_view text, const char* what) {
 
 std::string ShiftJisText(std::string_view utf8) {
     try {
-        return WideToMultiByte(932, Utf8ToUtf16(utf8, InvalidText::Strict), InvalidText::Strict);
+        return WideToMultiByte(kShiftJISCodePage, Utf8ToUtf16(utf8, InvalidText::Strict),
+                               InvalidText::Strict);
     } catch (const TextConversionError&) {
         throw DictionarySourceError("\"" + std::string(utf8) + "\" cannot be written in Shift-JIS");
     }
