@@ -1,7 +1,7 @@
 #include "ej-engine/dictionary/conjugation.h"
 
+#include "ej-engine/dictionary/japanese_code.h"
 #include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/romaji.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "platform/win32/codepage.h"
 
