@@ -4,6 +4,8 @@
 #include <cstring>
 #include <iterator>
 
+#include "platform/win32/codepage.h"
+
 namespace {
 
 constexpr std::uint8_t kEsc = 0x1B;
@@ -105,14 +107,9 @@ constexpr BytePatternNode kNodes[] = {
 }  // namespace
 
 void JISToShiftJISPair(std::uint8_t& first, std::uint8_t& second) {
-    const int row = first;
-    const int cell = second;
-    first = static_cast<std::uint8_t>((row + 1) / 2 + (row < 0x5F ? 0x70 : 0xB0));
-    if (row % 2 == 1) {
-        second = static_cast<std::uint8_t>(cell + (cell < 0x60 ? 0x1F : 0x20));
-    } else {
-        second = static_cast<std::uint8_t>(cell + 0x7E);
-    }
+    const auto pair = JisToShiftJis(first, second);
+    first = pair[0];
+    second = pair[1];
 }
 
 std::size_t SevenBitPrefixLength(const std::uint8_t* bytes, std::size_t length) {

@@ -60,7 +60,7 @@ BYTE CharsetForLanguageName(const std::string& languageName) {
 UINT CodePageForCharset(BYTE charset) {
     switch (charset) {
         case 128:
-            return 932;
+            return kShiftJISCodePage;
         case 129:
             return 949;
         case 130:
@@ -185,7 +185,7 @@ UINT DetectTextCodePage(const std::uint8_t* bytes, std::size_t length,
     UINT guess = languageName.empty() || languageName == "English"
                      ? GetACP()
                      : CodePageForLanguageName(languageName);
-    if (guess == kCodePageShiftJis || languageName.empty()) {
+    if (guess == kShiftJISCodePage || languageName.empty()) {
         switch (SniffJapaneseEncoding(bytes, length)) {
             case JapaneseEncodingVerdict::EucJp:
                 guess = kCodePageEucJp;
@@ -245,5 +245,5 @@ std::u16string DecodeJapaneseBytesToWide(const std::uint8_t* bytes, std::size_t 
     mapper.SetText(bytes, length, codePage);
     std::string shiftJis(mapper.AvailableLength(), '\0');
     shiftJis.resize(mapper.ReadOutput(shiftJis.data(), shiftJis.size()));
-    return ConvertWithCodePage(shiftJis, kCodePageShiftJis);
+    return ConvertWithCodePage(shiftJis, kShiftJISCodePage);
 }

@@ -14,7 +14,6 @@
 constexpr UINT kCodePageUtf16LE = 1200;
 constexpr UINT kCodePageUtf16BE = 1201;
 constexpr UINT kCodePageUtf8 = 65001;
-constexpr UINT kCodePageShiftJis = 932;
 constexpr UINT kCodePageEucJp = 51932;
 constexpr UINT kCodePageIso2022Jp = 50220;
 

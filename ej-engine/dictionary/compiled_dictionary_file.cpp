@@ -5,15 +5,11 @@
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "ej-engine/dictionary/sjis_text.h"
+#include "platform/win32/byte_order.h"
 
 using namespace compiled_format;
 
 namespace {
-
-std::uint32_t LoadU32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
 
 // Headword order over whole texts, and over their first n bytes at most.
 int Compare(std::string_view a, std::string_view b) {
@@ -48,7 +44,7 @@ CompiledDictionaryFile::CompiledDictionaryFile(win32::MappedFile view, std::stri
     // Masked offsets reach 32 MiB only; a bigger file cannot be ours.
     if (view_.size() > kMaxFileSize) ThrowCorrupt();
 
-    number_ = static_cast<std::uint16_t>(base_[kNumberAt] | base_[kNumberAt + 1] << 8);
+    number_ = byte_order::LoadLittle16(base_ + kNumberAt);
     entryList_ = Word(kEntryListAt) & kOffsetMask;
     entryCount_ = Word(kEntryCountAt);
     sortedEntries_ = Word(kSortedEntriesAt) & kOffsetMask;
@@ -65,13 +61,13 @@ CompiledDictionaryFile::CompiledDictionaryFile(win32::MappedFile view, std::stri
         ThrowCorrupt();
     }
     // The arrays that lookups search without further checks.
-    CheckRange(entryList_, 4);
-    CheckRange(sortedHeadwords_, std::uint64_t{4} * sortedCount_);
-    CheckRange(sortedEntries_, std::uint64_t{4} * sortedCount_);
+    CheckRange(entryList_, kWordSize);
+    CheckRange(sortedHeadwords_, std::uint64_t{kWordSize} * sortedCount_);
+    CheckRange(sortedEntries_, std::uint64_t{kWordSize} * sortedCount_);
     if (grammaticalFormWordCount_ != 0) {
-        CheckRange(grammaticalFormWords_, std::uint64_t{4} * grammaticalFormWordCount_);
+        CheckRange(grammaticalFormWords_, std::uint64_t{kWordSize} * grammaticalFormWordCount_);
     }
-    if (idiomTable_ != 0) CheckRange(idiomTable_, 8 * kIdiomListCount);
+    if (idiomTable_ != 0) CheckRange(idiomTable_, kIdiomPairSize * kIdiomListCount);
 }
 
 void CompiledDictionaryFile::ThrowCorrupt() const { throw CorruptDictionary(fileName_); }
@@ -81,8 +77,8 @@ void CompiledDictionaryFile::CheckRange(std::uint64_t offset, std::uint64_t leng
 }
 
 std::uint32_t CompiledDictionaryFile::Word(std::uint64_t offset) const {
-    CheckRange(offset, 4);
-    return LoadU32(base_ + offset);
+    CheckRange(offset, kWordSize);
+    return byte_order::LoadLittle32(base_ + offset);
 }
 
 std::uint8_t CompiledDictionaryFile::Byte(std::uint64_t offset) const {
@@ -99,21 +95,16 @@ std::string_view CompiledDictionaryFile::Text(std::uint64_t offset) const {
 }
 
 DomainSet CompiledDictionaryFile::ReadDomainSet(std::uint64_t offset) const {
-    DomainSet set;
-    const std::size_t bits = version_ == CompiledDictVersion::V40 ? kDomainBits40 : 80;
     CheckRange(offset, DomainSetSizeOf(version_));
-    for (std::size_t i = 0; i < bits; ++i) {
-        if ((LoadU32(base_ + offset + 4 * (i / 32)) >> (i % 32)) & 1) set.set(i);
-    }
-    return set;
+    return DecodeDomainSet(base_ + offset, version_);
 }
 
 std::string_view CompiledDictionaryFile::SortedHeadword(std::uint32_t index) const {
-    return Text(Word(sortedHeadwords_ + std::uint64_t{4} * index));
+    return Text(Word(sortedHeadwords_ + std::uint64_t{kWordSize} * index));
 }
 
 std::uint32_t CompiledDictionaryFile::SortedEntry(std::uint32_t index) const {
-    return Word(sortedEntries_ + std::uint64_t{4} * index);
+    return Word(sortedEntries_ + std::uint64_t{kWordSize} * index);
 }
 
 bool CompiledDictionaryFile::HeadwordBeginsWith(std::uint32_t index,
@@ -165,24 +156,15 @@ std::vector<std::uint32_t> CompiledDictionaryFile::Lookup(std::string_view word,
 
 std::uint32_t CompiledDictionaryFile::EntryListEnd() const {
     std::uint32_t position = entryList_;
-    while (Word(position) != 0) position += 4;
+    while (Word(position) != 0) position += kWordSize;
     return position;
 }
 
 CompiledEntryRecord CompiledDictionaryFile::Entry(std::uint32_t offset) const {
     CheckRange(offset, kEntryRecordSize);
-    const std::uint32_t w0 = LoadU32(base_ + offset);
-    const std::uint32_t w1 = LoadU32(base_ + offset + 4);
-    CompiledEntryRecord entry;
-    entry.headword = w0 & kOffsetMask;
-    entry.finePOSArray = w1 & kOffsetMask;
-    entry.finePOSCount = w1 >> 25;
-    if (version_ == CompiledDictVersion::V40) {
-        if ((w0 >> 25) & 1) entry.finePOSCount += 127;
-    } else {
-        entry.finePOSCount += ((w0 >> 25) & 7) * 128;
-    }
-    return entry;
+    const EntryWords words{Word(offset), Word(offset + kWordSize)};
+    return {kOffsetField.Get(words.w0), kOffsetField.Get(words.w1),
+            FinePOSCountOf(words, version_)};
 }
 
 std::string_view CompiledDictionaryFile::Headword(std::uint32_t entryOffset) const {
@@ -192,14 +174,20 @@ std::string_view CompiledDictionaryFile::Headword(std::uint32_t entryOffset) con
 std::uint32_t CompiledDictionaryFile::FinePOSAt(const CompiledEntryRecord& entry,
                                                 std::uint32_t index) const {
     if (index >= entry.finePOSCount) ThrowCorrupt();
-    return Word(entry.finePOSArray + std::uint64_t{4} * index);
+    return Word(entry.finePOSArray + std::uint64_t{kWordSize} * index);
+}
+
+void CompiledDictionaryFile::ReadRecordWords(std::uint32_t offset,
+                                             std::uint32_t (&words)[kRecordWordCount]) const {
+    CheckRange(offset, sizeof words);
+    for (std::size_t i = 0; i < kRecordWordCount; ++i)
+        words[i] = byte_order::LoadLittle32(base_ + offset + kWordSize * i);
 }
 
 CompiledFinePOSRecord CompiledDictionaryFile::FinePOS(std::uint32_t offset) const {
-    CheckRange(offset, kFinePOSRecordSize);
     CompiledFinePOSRecord record;
     record.offset = offset;
-    for (int i = 0; i < 7; ++i) record.w[i] = LoadU32(base_ + offset + 4 * i);
+    ReadRecordWords(offset, record.w);
     record.bits = FlagBitsOf(version_);
     return record;
 }
@@ -212,14 +200,13 @@ CompiledFinePOSRecord CompiledDictionaryFile::Resolved(std::uint32_t finePOSOffs
 std::uint32_t CompiledDictionaryFile::ParaphraseAt(const CompiledFinePOSRecord& resolved,
                                                    std::uint32_t index) const {
     if (index >= resolved.ParaphraseCount()) ThrowCorrupt();
-    return Word(resolved.ParaphraseArray() + std::uint64_t{4} * index);
+    return Word(resolved.ParaphraseArray() + std::uint64_t{kWordSize} * index);
 }
 
 CompiledParaphraseRecord CompiledDictionaryFile::Paraphrase(std::uint32_t offset) const {
-    CheckRange(offset, kParaphraseRecordSize);
     CompiledParaphraseRecord record;
     record.offset = offset;
-    for (int i = 0; i < 7; ++i) record.w[i] = LoadU32(base_ + offset + 4 * i);
+    ReadRecordWords(offset, record.w);
     return record;
 }
 
@@ -228,13 +215,13 @@ AttributeStrings CompiledDictionaryFile::Attributes(const CompiledFinePOSRecord&
     const std::uint64_t block = finePOS.AttributeBlock();
     AttributeStrings strings;
     auto readFields = [&](std::size_t field) {
-        for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < kAttributeCount; ++i) {
             strings[i] = std::string(Text(block + i * field).substr(0, kMaxAttributeLength));
         }
     };
     if (version_ == CompiledDictVersion::V50 && Byte(block) == kPackedAttributesMark) {
         std::uint64_t at = block + 1;
-        for (std::size_t i = 0; i < 3; ++i) {
+        for (std::size_t i = 0; i < kAttributeCount; ++i) {
             const std::string_view text = Text(at);
             strings[i] = std::string(text.substr(0, kMaxAttributeLength));
             at += text.size() + 1;
@@ -243,7 +230,7 @@ AttributeStrings CompiledDictionaryFile::Attributes(const CompiledFinePOSRecord&
     }
     readFields(kAttributeFieldSmall);
     if (version_ == CompiledDictVersion::V40 && checkLargeFields &&
-        strings[2].compare(0, 4, "____") != 0) {
+        !MarksSmallFields(strings.back())) {
         readFields(kAttributeFieldLarge);
     }
     return strings;
@@ -256,11 +243,8 @@ std::vector<DomainWeight> CompiledDictionaryFile::DomainWeights(std::uint32_t fi
     const std::uint64_t list = record.DomainWeightList();
     const std::uint8_t count = Byte(list);
     CheckRange(list + 1, std::uint64_t{kDomainWeightSize} * count);
-    for (std::uint8_t i = 0; i < count; ++i) {
-        const unsigned char* element = base_ + list + 1 + kDomainWeightSize * i;
-        weights.push_back(
-            {LoadU32(element), static_cast<std::uint16_t>(element[4] | element[5] << 8)});
-    }
+    for (std::uint8_t i = 0; i < count; ++i)
+        weights.push_back(DecodeDomainWeight(base_ + list + 1 + kDomainWeightSize * i));
     return weights;
 }
 
@@ -282,38 +266,23 @@ DomainSet CompiledDictionaryFile::ParaphraseDomains(
 
 CompiledSemanticSlots CompiledDictionaryFile::SemanticSlots(
     const CompiledParaphraseRecord& paraphrase) const {
-    CompiledSemanticSlots slots;
     const std::uint32_t field = paraphrase.SemanticSlotsField();
-    if (!field) return slots;
-    CheckRange(field, 3 * kSemanticSlotSize);
-    for (std::size_t i = 0; i < 3; ++i) {
-        const unsigned char* record = base_ + field + i * kSemanticSlotSize;
-        CompiledSemanticSlot& slot = slots[i];
-        slot.kind = record[0] & 7;
-        for (std::size_t c = 0; c < 10; ++c) {
-            slot.codes[c] = static_cast<std::uint16_t>(record[2 + 2 * c] | record[3 + 2 * c] << 8);
-            if (slot.codes[c] == 0) break;
-        }
-        auto name = [](const unsigned char* field) {
-            const auto* text = reinterpret_cast<const char*>(field);
-            return std::string(text, strnlen(text, kSemanticSlotNameSize));
-        };
-        slot.firstName = name(record + 22);
-        if (!slot.firstName.empty()) slot.secondName = name(record + 34);
-    }
-    return slots;
+    if (!field) return {};
+    CheckRange(field, kSemanticSlotCount * kSemanticSlotSize);
+    return DecodeSemanticSlots(base_ + field);
 }
 
 IdiomList CompiledDictionaryFile::Idioms(std::size_t list) const {
     IdiomList items;
     if (idiomTable_ == 0 || list >= kIdiomListCount) return items;
-    const std::uint32_t offset = Word(idiomTable_ + 8 * list);
-    const std::uint32_t count = Word(idiomTable_ + 8 * list + 4);
-    CheckRange(offset, std::uint64_t{8} * count);
+    const std::uint64_t pair = idiomTable_ + kIdiomPairSize * list;
+    const std::uint32_t offset = Word(pair);
+    const std::uint32_t count = Word(pair + kWordSize);
+    CheckRange(offset, std::uint64_t{kIdiomPairSize} * count);
     items.reserve(count);
     for (std::uint32_t i = 0; i < count; ++i) {
-        const std::uint64_t item = offset + std::uint64_t{8} * i;
-        items.emplace_back(std::string(Text(Word(item))), Word(item + 4));
+        const std::uint64_t item = offset + std::uint64_t{kIdiomPairSize} * i;
+        items.emplace_back(std::string(Text(Word(item))), Word(item + kWordSize));
     }
     return items;
 }
@@ -323,7 +292,8 @@ bool CompiledDictionaryFile::IsGrammaticalFormWord(std::string_view word) const 
     std::uint32_t low = 0, high = grammaticalFormWordCount_;
     while (low < high) {
         const std::uint32_t middle = low + (high - low) / 2;
-        const std::string_view text = Text(Word(grammaticalFormWords_ + std::uint64_t{4} * middle));
+        const std::string_view text =
+            Text(Word(grammaticalFormWords_ + std::uint64_t{kWordSize} * middle));
         if (Compare(text, lowered) < 0) {
             low = middle + 1;
         } else {
@@ -331,5 +301,6 @@ bool CompiledDictionaryFile::IsGrammaticalFormWord(std::string_view word) const 
         }
     }
     return low < grammaticalFormWordCount_ &&
-           Compare(Text(Word(grammaticalFormWords_ + std::uint64_t{4} * low)), lowered) == 0;
+           Compare(Text(Word(grammaticalFormWords_ + std::uint64_t{kWordSize} * low)), lowered) ==
+               0;
 }

@@ -22,57 +22,104 @@ struct CompiledEntryRecord {
     std::uint32_t finePOSCount = 0;
 };
 
-// The seven words of a fine-part-of-speech record, decoded by version.
-struct CompiledFinePOSRecord {
+// The seven words of a fine-part-of-speech or paraphrase record as read.
+struct CompiledRecordWords {
     std::uint32_t offset = 0;
-    std::uint32_t w[7] = {};
+    std::uint32_t w[compiled_format::kRecordWordCount] = {};
+
+  protected:
+    std::uint32_t Get(std::size_t word, compiled_format::BitField field) const {
+        return field.Get(w[word]);
+    }
+    std::uint32_t Offset(std::size_t word) const {
+        return Get(word, compiled_format::kOffsetField);
+    }
+};
+
+// A fine-part-of-speech record, decoded by version.
+struct CompiledFinePOSRecord : CompiledRecordWords {
     compiled_format::FinePOSFlagBits bits{};
 
-    std::uint32_t Owner() const { return w[0] & compiled_format::kOffsetMask; }
-    std::uint8_t PriorityClass() const { return (w[0] >> 25) & 7; }
-    // Bits 28 to 31 of w0 (entry operations 14, 16, 24, 21).
-    bool W0Flag(int bit) const { return (w[0] >> bit) & 1; }
-    std::uint16_t Score() const { return static_cast<std::uint16_t>(w[1]); }
-    std::uint32_t AttributeBlock() const { return w[2] & compiled_format::kOffsetMask; }
-    bool W2Flag25() const { return (w[2] >> 25) & 1; }
-    bool W2Flag26() const { return (w[2] >> 26) & 1; }
-    bool Flag30() const { return bits.flag30 && (w[2] & bits.flag30); }
-    bool HasNextCaseFrame() const { return w[2] & bits.hasNextCaseFrame; }
-    bool IsReference() const { return w[2] & bits.reference; }
-    bool HasDomainWeights() const { return w[2] & bits.hasDomainWeights; }
-    std::uint16_t Category() const { return w[3] & 0x7FFF; }
-    std::uint32_t ParaphraseCount() const { return (w[3] >> 15) & 63; }
-    std::uint32_t Referenced() const { return w[4]; }
-    std::uint32_t ParaphraseArray() const { return w[4]; }
-    std::uint32_t DomainWeightList() const { return HasDomainWeights() ? w[5] : 0; }
+    std::uint32_t Owner() const { return Offset(compiled_format::kOwnerWord); }
+    std::uint8_t PriorityClass() const {
+        return static_cast<std::uint8_t>(
+            Get(compiled_format::kOwnerWord, compiled_format::kPriorityClass));
+    }
+    bool Flag14() const { return Get(compiled_format::kOwnerWord, compiled_format::kFlag14); }
+    bool Flag16() const { return Get(compiled_format::kOwnerWord, compiled_format::kFlag16); }
+    bool Flag24() const { return Get(compiled_format::kOwnerWord, compiled_format::kFlag24); }
+    bool Flag21() const { return Get(compiled_format::kOwnerWord, compiled_format::kFlag21); }
+    std::uint16_t Score() const {
+        return static_cast<std::uint16_t>(
+            Get(compiled_format::kScoreWord, compiled_format::kScore));
+    }
+    std::uint32_t AttributeBlock() const { return Offset(compiled_format::kAttributesWord); }
+    bool Flag26() const { return Get(compiled_format::kAttributesWord, compiled_format::kFlag26); }
+    bool Flag28() const { return Get(compiled_format::kAttributesWord, compiled_format::kFlag28); }
+    bool Flag30() const { return Get(compiled_format::kAttributesWord, bits.flag30); }
+    bool HasNextCaseFrame() const {
+        return Get(compiled_format::kAttributesWord, bits.hasNextCaseFrame);
+    }
+    bool IsReference() const { return Get(compiled_format::kAttributesWord, bits.reference); }
+    bool HasDomainWeights() const {
+        return Get(compiled_format::kAttributesWord, bits.hasDomainWeights);
+    }
+    std::uint16_t Category() const {
+        return static_cast<std::uint16_t>(
+            Get(compiled_format::kCategoryWord, compiled_format::kCategory));
+    }
+    std::uint32_t ParaphraseCount() const {
+        return Get(compiled_format::kCategoryWord, compiled_format::kParaphraseCount);
+    }
+    std::uint32_t Referenced() const { return w[compiled_format::kTargetWord]; }
+    std::uint32_t ParaphraseArray() const { return w[compiled_format::kTargetWord]; }
+    std::uint32_t DomainWeightList() const {
+        return HasDomainWeights() ? w[compiled_format::kFirstLinkWord] : 0;
+    }
     std::uint32_t NextCaseFrame() const {
         if (!HasNextCaseFrame()) return 0;
-        return HasDomainWeights() ? w[6] : w[5];
+        return w[compiled_format::kFirstLinkWord + HasDomainWeights()];
     }
 };
 
-struct CompiledParaphraseRecord {
-    std::uint32_t offset = 0;
-    std::uint32_t w[7] = {};
-
-    std::uint32_t KeyNumber() const { return w[0]; }
-    std::uint32_t FinePOS() const { return w[1] & compiled_format::kOffsetMask; }
-    std::uint32_t TextOffset() const { return w[2] & compiled_format::kOffsetMask; }
-    bool HasSemanticSlots() const { return (w[2] >> 25) & 1; }
-    bool HasNote() const { return (w[2] >> 26) & 1; }
-    bool HasDomainSet() const { return (w[2] >> 27) & 1; }
-    std::uint16_t Value16() const { return static_cast<std::uint16_t>(w[3]); }
-    std::uint16_t Value9() const { return (w[3] >> 16) & 0x1FF; }
-    std::uint8_t Value2() const { return (w[3] >> 25) & 3; }
-    bool Flag27() const { return (w[3] >> 27) & 1; }
-    std::uint32_t SemanticSlotsField() const { return HasSemanticSlots() ? w[4] : 0; }
-    std::uint32_t NoteField() const { return HasNote() ? w[4 + HasSemanticSlots()] : 0; }
+struct CompiledParaphraseRecord : CompiledRecordWords {
+    std::uint32_t KeyNumber() const { return w[compiled_format::kKeyNumberWord]; }
+    std::uint32_t FinePOS() const { return Offset(compiled_format::kFinePOSWord); }
+    std::uint32_t TextOffset() const { return Offset(compiled_format::kTextWord); }
+    bool HasSemanticSlots() const {
+        return Get(compiled_format::kTextWord, compiled_format::kHasSemanticSlots);
+    }
+    bool HasNote() const { return Get(compiled_format::kTextWord, compiled_format::kHasNote); }
+    bool HasDomainSet() const {
+        return Get(compiled_format::kTextWord, compiled_format::kHasDomainSet);
+    }
+    std::uint16_t Value16() const {
+        return static_cast<std::uint16_t>(
+            Get(compiled_format::kValuesWord, compiled_format::kValue16));
+    }
+    std::uint16_t Value9() const {
+        return static_cast<std::uint16_t>(
+            Get(compiled_format::kValuesWord, compiled_format::kJapaneseClass));
+    }
+    std::uint8_t Value2() const {
+        return static_cast<std::uint8_t>(
+            Get(compiled_format::kValuesWord, compiled_format::kValue2));
+    }
+    bool Flag20() const { return Get(compiled_format::kValuesWord, compiled_format::kFlag20); }
+    std::uint32_t SemanticSlotsField() const { return HasSemanticSlots() ? OptionalWord(0) : 0; }
+    std::uint32_t NoteField() const { return HasNote() ? OptionalWord(HasSemanticSlots()) : 0; }
     std::uint32_t DomainSetField() const {
-        return HasDomainSet() ? w[4 + HasSemanticSlots() + HasNote()] : 0;
+        return HasDomainSet() ? OptionalWord(HasSemanticSlots() + HasNote()) : 0;
+    }
+
+  private:
+    // The optional fields present are packed from w4 on.
+    std::uint32_t OptionalWord(std::size_t index) const {
+        return w[compiled_format::kFirstOptionalWord + index];
     }
 };
 
-using AttributeStrings = std::array<std::string, 3>;
+using AttributeStrings = std::array<std::string, compiled_format::kAttributeCount>;
 using IdiomList = std::vector<std::pair<std::string, std::uint32_t>>;
 
 class CompiledDictionaryFile {
@@ -152,6 +199,9 @@ class CompiledDictionaryFile {
     CompiledDictionaryFile(win32::MappedFile view, std::string fileName,
                            CompiledDictVersion version);
     void CheckRange(std::uint64_t offset, std::uint64_t length) const;
+    // The seven words of a fine-part-of-speech or paraphrase record.
+    void ReadRecordWords(std::uint32_t offset,
+                         std::uint32_t (&words)[compiled_format::kRecordWordCount]) const;
     DomainSet ReadDomainSet(std::uint64_t offset) const;
 
     win32::MappedFile view_;

@@ -1,6 +1,9 @@
 #include "ej-engine/dictionary/compiled_dictionary_format.h"
 
 #include <algorithm>
+#include <cstring>
+
+#include "platform/win32/byte_order.h"
 
 namespace {
 
@@ -94,3 +97,85 @@ int DomainNumber(std::string_view name) {
     auto found = std::find(kDomainNames.begin(), kDomainNames.end(), name);
     return found == kDomainNames.end() ? -1 : static_cast<int>(found - kDomainNames.begin());
 }
+
+namespace compiled_format {
+
+namespace {
+constexpr std::size_t kBitsPerWord = 32;
+}  // namespace
+
+DomainSet DecodeDomainSet(const unsigned char* bytes, CompiledDictVersion version) {
+    DomainSet set;
+    for (std::size_t i = 0; i < DomainBitsOf(version); ++i) {
+        const std::uint32_t word = byte_order::LoadLittle32(bytes + kWordSize * (i / kBitsPerWord));
+        if ((word >> (i % kBitsPerWord)) & 1) set.set(i);
+    }
+    return set;
+}
+
+std::string EncodeDomainSet(const DomainSet& set, CompiledDictVersion version) {
+    std::string bytes(DomainSetSizeOf(version), '\0');
+    for (std::size_t at = 0; at < bytes.size(); at += kWordSize) {
+        std::uint32_t word = 0;
+        for (std::size_t bit = 0; bit < kBitsPerWord; ++bit) {
+            const std::size_t i = at / kWordSize * kBitsPerWord + bit;
+            if (i < DomainBitsOf(version) && set.test(i)) word |= std::uint32_t{1} << bit;
+        }
+        byte_order::StoreLittle32(bytes.data() + at, word);
+    }
+    return bytes;
+}
+
+DomainWeight DecodeDomainWeight(const unsigned char* bytes) {
+    return {byte_order::LoadLittle32(bytes),
+            byte_order::LoadLittle16(bytes + kDomainWeightValueAt)};
+}
+
+std::string EncodeDomainWeight(const DomainWeight& weight) {
+    std::string bytes(kDomainWeightSize, '\0');
+    byte_order::StoreLittle32(bytes.data(), weight.domain);
+    byte_order::StoreLittle16(bytes.data() + kDomainWeightValueAt, weight.weight);
+    return bytes;
+}
+
+CompiledSemanticSlots DecodeSemanticSlots(const unsigned char* bytes) {
+    auto name = [](const unsigned char* field) {
+        const auto* text = reinterpret_cast<const char*>(field);
+        return std::string(text, strnlen(text, kSemanticSlotNameSize));
+    };
+    CompiledSemanticSlots slots;
+    for (std::size_t i = 0; i < kSemanticSlotCount; ++i) {
+        const unsigned char* record = bytes + i * kSemanticSlotSize;
+        CompiledSemanticSlot& slot = slots[i];
+        slot.kind = static_cast<std::uint8_t>(kSlotKind.Get(record[0]));
+        for (std::size_t c = 0; c < kSlotCodeCount; ++c) {
+            slot.codes[c] =
+                byte_order::LoadLittle16(record + kSlotCodesAt + sizeof(std::uint16_t) * c);
+            if (slot.codes[c] == 0) break;
+        }
+        slot.firstName = name(record + kSlotFirstNameAt);
+        if (!slot.firstName.empty()) slot.secondName = name(record + kSlotSecondNameAt);
+    }
+    return slots;
+}
+
+std::string EncodeSemanticSlots(const CompiledSemanticSlots& slots) {
+    std::string bytes(kSemanticSlotCount * kSemanticSlotSize, '\0');
+    for (std::size_t i = 0; i < kSemanticSlotCount; ++i) {
+        const CompiledSemanticSlot& slot = slots[i];
+        char* record = bytes.data() + i * kSemanticSlotSize;
+        record[0] = static_cast<char>(kSlotKind.Put(slot.kind));
+        for (std::size_t c = 0; c < kSlotCodeCount; ++c)
+            byte_order::StoreLittle16(record + kSlotCodesAt + sizeof(std::uint16_t) * c,
+                                      slot.codes[c]);
+        const std::string_view first =
+            std::string_view(slot.firstName).substr(0, kSemanticSlotNameSize);
+        const std::string_view second =
+            std::string_view(slot.secondName).substr(0, kSemanticSlotNameSize);
+        std::memcpy(record + kSlotFirstNameAt, first.data(), first.size());
+        std::memcpy(record + kSlotSecondNameAt, second.data(), second.size());
+    }
+    return bytes;
+}
+
+}  // namespace compiled_format

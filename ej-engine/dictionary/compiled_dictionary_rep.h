@@ -91,14 +91,14 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX {
     FinePOS_EX GetPrincipalFinePOS(F f) override;
     ForwardIterator<FinePOS_EX> GetCFs(F f) override;
     std::uint16_t GetPOSCode(F f) override { return file_.FinePOS(f).Category(); }
-    bool GetFinePOSFlagA(F f) override { return file_.FinePOS(f).W0Flag(28); }
-    bool GetFinePOSFlagB(F f) override { return file_.FinePOS(f).W0Flag(29); }
+    bool GetFinePOSFlagA(F f) override { return file_.FinePOS(f).Flag14(); }
+    bool GetFinePOSFlagB(F f) override { return file_.FinePOS(f).Flag16(); }
     int GetFinePOSSmallCode(F f) override { return file_.FinePOS(f).PriorityClass(); }
-    bool GetParaphraseFlag(P p) override { return file_.Paraphrase(p).Flag27(); }
-    bool GetFinePOSAttrBit0(F f) override { return file_.FinePOS(f).W0Flag(31); }
-    bool GetFinePOSAttrBit1(F f) override { return file_.FinePOS(f).W0Flag(30); }
-    bool GetFinePOSAttrBit2(F f) override { return file_.FinePOS(f).W2Flag25(); }
-    bool GetFinePOSAttrBit3(F f) override { return file_.FinePOS(f).W2Flag26(); }
+    bool GetParaphraseFlag(P p) override { return file_.Paraphrase(p).Flag20(); }
+    bool GetFinePOSAttrBit0(F f) override { return file_.FinePOS(f).Flag21(); }
+    bool GetFinePOSAttrBit1(F f) override { return file_.FinePOS(f).Flag24(); }
+    bool GetFinePOSAttrBit2(F f) override { return file_.FinePOS(f).Flag26(); }
+    bool GetFinePOSAttrBit3(F f) override { return file_.FinePOS(f).Flag28(); }
     bool GetFinePOSAttrBit4(F f) override { return file_.FinePOS(f).Flag30(); }
     std::uint16_t GetParaphraseCode(P p) override { return file_.Paraphrase(p).Value16(); }
     std::int16_t GetFinePOSPValue(F f) override {

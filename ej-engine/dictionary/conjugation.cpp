@@ -2,8 +2,8 @@
 
 #include <span>
 
+#include "ej-engine/dictionary/japanese_code.h"
 #include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/romaji.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "platform/win32/codepage.h"
 
@@ -15,7 +15,7 @@ extern const int BuiltInConjugationRowsCount;
 namespace {
 
 std::string ToShiftJIS(const char* utf8) {
-    return WideToMultiByte(932, Utf8ToUtf16(utf8), InvalidText::Strict);
+    return WideToMultiByte(kShiftJISCodePage, Utf8ToUtf16(utf8), InvalidText::Strict);
 }
 std::optional<std::string> OptionalShiftJIS(const char* utf8) {
     if (!utf8) return std::nullopt;

@@ -12,7 +12,6 @@
 #include <sstream>
 
 #include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/dictionary/romaji.h"
 #include "platform/win32/codepage.h"
 
 extern char** environ;
@@ -21,26 +20,6 @@ namespace {
 
 std::string Sjis(const std::string& utf8) { return WideToMultiByte(932, Utf8ToUtf16(utf8)); }
 std::string Utf8(const std::string& sjis) { return Utf16ToUtf8(MultiByteToWide(932, sjis)); }
-
-TEST(Romaji, KanaRoundTripAndMarks) {
-    std::u16string hiragana;
-    for (char16_t c = 0x3041; c <= 0x3093; ++c) hiragana.push_back(c);
-    const std::string kana = WideToMultiByte(932, hiragana);
-    EXPECT_EQ(RomajiToKana(KanaToRomaji(kana)), kana);
-    std::u16string katakana;
-    for (char16_t c : hiragana) katakana.push_back(char16_t(c + 0x60));
-    EXPECT_EQ(RomajiToKana(KanaToRomaji(WideToMultiByte(932, katakana))), kana);
-
-    const std::pair<const char*, const char*> cases[] = {
-        {"koto-wo", "ことを"},  {"kotowo", "ことを"}, {"nituite", "について"},
-        {"gakkou", "がっこう"}, {"kanji", "かんじ"},  {"shinbun", "しんぶん"},
-        {"kyouto", "きょうと"}, {"Qta", "った"},      {"来}ru", "来る"},
-        {"tabe}-", "たべ"}};
-    for (auto [romaji, expected] : cases)
-        EXPECT_EQ(Utf8(RomajiToKana(Sjis(romaji))), expected) << romaji;
-    EXPECT_EQ(KanaToRomaji(Sjis("ことを")), "kotowo");
-    EXPECT_EQ(KanaToRomaji(Sjis("本を")), Sjis("本") + "wo");
-}
 
 TEST(ConjugationTables, ShapeOfTheSevenTables) {
     const auto& tables = ConjugationTables();

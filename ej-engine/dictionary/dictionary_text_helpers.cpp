@@ -117,7 +117,7 @@ bool IsCommonWord(std::string_view text) {
 bool IsCommonWordWide(std::u16string_view text) {
     std::string narrow;
     try {
-        narrow = WideToMultiByte(932, text, InvalidText::Strict);
+        narrow = WideToMultiByte(kShiftJISCodePage, text, InvalidText::Strict);
     } catch (const TextConversionError&) {
         narrow = WideToAnsi(text);
     }

@@ -3,7 +3,7 @@
 #include <map>
 #include <tuple>
 
-#include "ej-engine/dictionary/romaji.h"
+#include "ej-engine/dictionary/japanese_code.h"
 
 namespace {
 

@@ -387,11 +387,9 @@ int CompareUDEntries(const UDEntryInOSS_EX& a, const UDEntryInOSS_EX& b) {
     return CompareUnits(a.Postposition[1], b.Postposition[1]);
 }
 
-constexpr unsigned kShiftJis = 932;
-
 std::string ToShiftJISOrAnsi(std::u16string_view text) {
     try {
-        return WideToMultiByte(kShiftJis, text, InvalidText::Strict);
+        return WideToMultiByte(kShiftJISCodePage, text, InvalidText::Strict);
     } catch (const TextConversionError&) {
         return WideToAnsi(text);
     }
@@ -399,7 +397,7 @@ std::string ToShiftJISOrAnsi(std::u16string_view text) {
 
 std::u16string FromShiftJISOrAnsi(std::string_view text) {
     try {
-        return MultiByteToWide(kShiftJis, text, InvalidText::Strict);
+        return MultiByteToWide(kShiftJISCodePage, text, InvalidText::Strict);
     } catch (const TextConversionError&) {
         return AnsiToWide(text);
     }

@@ -9,9 +9,7 @@
 namespace {
 
 // The list files are Shift-JIS whatever the ANSI code page.
-constexpr UINT kListCodePage = 932;
-
-std::u16string ListText(std::string_view line) { return MultiByteToWide(kListCodePage, line); }
+std::u16string ListText(std::string_view line) { return MultiByteToWide(kShiftJISCodePage, line); }
 
 std::vector<std::string> ReadListFile(const std::u16string& folder, std::u16string_view name) {
     std::vector<std::string> lines;

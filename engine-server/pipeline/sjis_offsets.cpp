@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr UINT kShiftJis = 932;
-
 bool IsSjisLeadByte(unsigned char b) {
     return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
@@ -17,9 +15,9 @@ bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 
 }  // namespace
 
-std::string ToSjis(std::u16string_view text) { return WideToMultiByte(kShiftJis, text); }
+std::string ToSjis(std::u16string_view text) { return WideToMultiByte(kShiftJISCodePage, text); }
 
-std::u16string FromSjis(std::string_view text) { return MultiByteToWide(kShiftJis, text); }
+std::u16string FromSjis(std::string_view text) { return MultiByteToWide(kShiftJISCodePage, text); }
 
 std::vector<std::uint32_t> ByteToCharOffsets(std::u16string_view text) {
     std::vector<std::uint32_t> map;

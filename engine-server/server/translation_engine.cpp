@@ -83,9 +83,9 @@ DWORD InitialiseNewArchive(const std::u16string& widePath) {
 // Analysis and dictionaries need Shift-JIS; without it the call is reported and fails.
 void RequireShiftJISCodePage(IUnknown* errorCallback) {
     CPINFO info;
-    if (GetCPInfo(932, &info)) return;
+    if (GetCPInfo(kShiftJISCodePage, &info)) return;
     ITranslationErrorHelper helper(errorCallback);
-    Variant codePage(std::int32_t{932});
+    Variant codePage(std::int32_t{kShiftJISCodePage});
     helper.LogError(4, ErrorCodeNumber(EngineErrorCode::MissingCodePage), &codePage);
     throw HResultError(ReportedFailure);
 }

@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr UINT kDefaultAnsiCodePage = 932;
+constexpr UINT kDefaultAnsiCodePage = kShiftJISCodePage;
 constexpr const char* kAnsiCodePageVariable = "ZTPRO_ANSI_CODEPAGE";
 constexpr const char* kUnitEncoding =
     std::endian::native == std::endian::little ? "UTF-16LE" : "UTF-16BE";
@@ -51,7 +51,7 @@ constexpr std::array<BYTE, 4> kEucLeadBytes = {0x8E, 0x8F, 0xA1, 0xFE};
 
 constexpr CodePage kCodePages[] = {
     {.number = 437, .name = "437   (OEM - United States)", .iconvName = "IBM437"},
-    {.number = 932,
+    {.number = kShiftJISCodePage,
      .name = "932   (ANSI/OEM - Japanese Shift-JIS)",
      .iconvName = "CP932",
      .maxCharSize = 2,
@@ -298,7 +298,7 @@ bool isEucByte(BYTE b) { return b >= 0xA1 && b <= 0xFE; }
 size_t badSequenceLength(const CodePage& cp, const char* text, size_t length) {
     const auto* p = reinterpret_cast<const BYTE*>(text);
     if (length < 2 || !inRanges(cp, p[0])) return 1;
-    if (cp.number == 932) return isSjisTrail(p[1]) ? 2 : 1;
+    if (cp.number == kShiftJISCodePage) return isSjisTrail(p[1]) ? 2 : 1;
     if (!isEucByte(p[1])) return 1;
     if (p[0] == 0x8F) return length >= 3 && isEucByte(p[2]) ? 3 : 1;
     return 2;
@@ -357,13 +357,6 @@ Status decodeUtf16(bool bigEndian, const char* text, size_t length, bool strict,
         if (!out.put(kReplacementCharacter)) return Status::InsufficientBuffer;
     }
     return Status::Ok;
-}
-
-// JIS X 0208 row/cell bytes (0x21-0x7E each) and their Shift-JIS form.
-std::array<BYTE, 2> jisToSjis(BYTE j1, BYTE j2) {
-    const BYTE s1 = static_cast<BYTE>(((j1 + 1) >> 1) + (j1 <= 0x5E ? 0x70 : 0xB0));
-    const BYTE s2 = static_cast<BYTE>((j1 & 1) ? j2 + (j2 <= 0x5F ? 0x1F : 0x20) : j2 + 0x7E);
-    return {s1, s2};
 }
 
 // False when the pair has no 7-bit JIS form (user-defined and IBM rows).
@@ -440,7 +433,7 @@ Status iso2022ToSjis(const char* text, size_t length, bool strict, std::string& 
                 if (strict) return Status::Invalid;
                 bad(1, i);
             } else {
-                const auto pair = jisToSjis(b, p[i + 1]);
+                const auto pair = JisToShiftJis(b, p[i + 1]);
                 sjis.append(reinterpret_cast<const char*>(pair.data()), 2);
                 i += 2;
             }
@@ -463,7 +456,8 @@ Status decode(const CodePage& cp, const char* text, size_t length, bool strict, 
             std::string sjis;
             sjis.reserve(length);
             if (Status s = iso2022ToSjis(text, length, strict, sjis); s != Status::Ok) return s;
-            return decodeIconv(*findCodePage(932), sjis.data(), sjis.size(), strict, out);
+            return decodeIconv(*findCodePage(kShiftJISCodePage), sjis.data(), sjis.size(), strict,
+                               out);
         }
     }
     return Status::Unavailable;
@@ -696,7 +690,8 @@ Status encodeIso2022(UINT codePage, const char16_t* text, size_t count,
     // Each unit becomes at most two Shift-JIS bytes (a default character included).
     std::string sjis(count * 2, '\0');
     Sink sjisOut(sjis.data(), sjis.size());
-    if (Status s = encodeIconv(*findCodePage(932), text, count, options, sjisOut, usedDefault);
+    if (Status s = encodeIconv(*findCodePage(kShiftJISCodePage), text, count, options, sjisOut,
+                               usedDefault);
         s != Status::Ok)
         return s;
     sjis.resize(sjisOut.size());
@@ -768,7 +763,7 @@ const CodePage* resolve(UINT codePage) {
 std::string_view defaultCharOf(const CodePage& cp, LPCSTR given) {
     static constexpr char fallback[] = {kDefaultChar, '\0'};
     if (given == nullptr || given[0] == '\0') return {fallback, 1};
-    const CodePage& form = cp.scheme == Scheme::Iso2022Jp ? *findCodePage(932) : cp;
+    const CodePage& form = cp.scheme == Scheme::Iso2022Jp ? *findCodePage(kShiftJISCodePage) : cp;
     const bool lead = inRanges(form, static_cast<BYTE>(given[0])) && given[1] != '\0';
     return {given, lead ? size_t{2} : size_t{1}};
 }
@@ -829,10 +824,10 @@ UINT GetACP() {
 
 UINT GetOEMCP() {
     switch (GetACP()) {
-        case 932:
+        case kShiftJISCodePage:
         case 20932:
         case 51932:
-            return 932;
+            return kShiftJISCodePage;
         case CP_UTF8:
             return CP_UTF8;
         default:

@@ -6,6 +6,7 @@
 // names another supported single- or multi-byte code page.
 #pragma once
 
+#include <array>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -19,6 +20,10 @@ constexpr UINT CP_THREAD_ACP = 3;
 constexpr UINT CP_SYMBOL = 42;
 constexpr UINT CP_UTF7 = 65000;
 constexpr UINT CP_UTF8 = 65001;
+
+// Shift-JIS: the engines' Japanese text, and the lists and dictionaries they
+// read, are in this code page whatever the ANSI code page is.
+constexpr UINT kShiftJISCodePage = 932;
 
 constexpr DWORD MB_PRECOMPOSED = 0x00000001;
 constexpr DWORD MB_COMPOSITE = 0x00000002;
@@ -89,6 +94,15 @@ LPSTR CharPrevA(LPCSTR lpszStart, LPCSTR lpszCurrent);
 LPSTR CharNextExA(WORD CodePage, LPCSTR lpCurrentChar, DWORD dwFlags);
 
 // ---- String helpers for our own code ----
+
+// The Shift-JIS byte pair of a JIS X 0208 code: row and cell bytes, 0x21 to
+// 0x7E each (as ISO-2022-JP and, less 0x80, EUC-JP carry them).
+constexpr std::array<BYTE, 2> JisToShiftJis(BYTE row, BYTE cell) {
+    const BYTE first = static_cast<BYTE>(((row + 1) >> 1) + (row <= 0x5E ? 0x70 : 0xB0));
+    const BYTE second =
+        static_cast<BYTE>((row & 1) ? cell + (cell <= 0x5F ? 0x1F : 0x20) : cell + 0x7E);
+    return {first, second};
+}
 
 // Raised by the strict helpers when text is malformed in its encoding or has a
 // character the target code page cannot represent exactly.

@@ -84,11 +84,11 @@ std::string Dump(CompiledDictionaryFile& file) {
             const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
             const CompiledFinePOSRecord resolved = file.Resolved(finePOS.offset);
             out << "F " << finePOS.offset << ' ' << finePOS.Owner() << ' '
-                << int(finePOS.PriorityClass()) << ' ' << finePOS.W0Flag(28) << finePOS.W0Flag(29)
-                << finePOS.W0Flag(30) << finePOS.W0Flag(31) << finePOS.W2Flag25()
-                << finePOS.W2Flag26() << finePOS.Flag30() << ' ' << finePOS.Score() << ' '
-                << finePOS.Category() << ' ' << (finePOS.IsReference() ? finePOS.Referenced() : 0)
-                << ' ' << JoinHex(file.Attributes(finePOS, true)) << ' '
+                << int(finePOS.PriorityClass()) << ' ' << finePOS.Flag14() << finePOS.Flag16()
+                << finePOS.Flag24() << finePOS.Flag21() << finePOS.Flag26() << finePOS.Flag28()
+                << finePOS.Flag30() << ' ' << finePOS.Score() << ' ' << finePOS.Category() << ' '
+                << (finePOS.IsReference() ? finePOS.Referenced() : 0) << ' '
+                << JoinHex(file.Attributes(finePOS, true)) << ' '
                 << JoinHex(file.Attributes(finePOS, false)) << ' ';
             std::string weights;
             for (const DomainWeight& weight : file.DomainWeights(finePOS.offset)) {
@@ -123,7 +123,7 @@ std::string Dump(CompiledDictionaryFile& file) {
                 out << "P " << paraphrase.offset << ' ' << paraphrase.KeyNumber() << ' '
                     << paraphrase.FinePOS() << ' ' << Hex(file.ParaphraseText(paraphrase)) << ' '
                     << paraphrase.Value16() << ' ' << paraphrase.Value9() << ' '
-                    << int(paraphrase.Value2()) << ' ' << paraphrase.Flag27() << ' '
+                    << int(paraphrase.Value2()) << ' ' << paraphrase.Flag20() << ' '
                     << Hex(file.Note(paraphrase)) << ' '
                     << DomainList(file.ParaphraseDomains(paraphrase)) << ' ' << slots << '\n';
             }

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "ej-engine/dictionary/sjis_text.h"
+#include "platform/win32/byte_order.h"
 
 using namespace compiled_format;
 
@@ -19,21 +20,24 @@ class FileImage {
         bytes_.resize(bytes_.size() + length);
         return at;
     }
-    void Align() { bytes_.resize((bytes_.size() + 3) & ~std::size_t{3}); }
+    void Align() { bytes_.resize((bytes_.size() + kWordSize - 1) / kWordSize * kWordSize); }
     void PutU16(std::uint32_t at, std::uint16_t value) {
-        bytes_[at] = value & 0xFF;
-        bytes_[at + 1] = value >> 8;
+        byte_order::StoreLittle16(bytes_.data() + at, value);
     }
     void PutU32(std::uint32_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes_[at + i] = (value >> (8 * i)) & 0xFF;
+        byte_order::StoreLittle32(bytes_.data() + at, value);
     }
     void PutBytes(std::uint32_t at, std::string_view text) {
         std::copy(text.begin(), text.end(), bytes_.begin() + at);
     }
     std::uint32_t AppendU32(std::uint32_t value) {
-        const std::uint32_t at = Reserve(4);
+        const std::uint32_t at = Reserve(kWordSize);
         PutU32(at, value);
         return at;
+    }
+    // Writes the words of a record reserved before.
+    void PutWords(std::uint32_t at, const std::uint32_t (&words)[kRecordWordCount]) {
+        for (std::size_t i = 0; i < kRecordWordCount; ++i) PutU32(at + kWordSize * i, words[i]);
     }
     // Texts are shared: the same text is stored once.
     std::uint32_t Text(const std::string& text) {
@@ -64,15 +68,10 @@ class FileImage {
 [[noreturn]] void Fail(const std::string& what) { throw DictionarySourceError(what); }
 
 std::string DomainSetBytes(const DomainSet& set, CompiledDictVersion version) {
-    const std::size_t bits = version == CompiledDictVersion::V40 ? kDomainBits40 : 80;
-    for (std::size_t i = bits; i < set.size(); ++i) {
+    for (std::size_t i = DomainBitsOf(version); i < set.size(); ++i) {
         if (set.test(i)) Fail("domain " + std::to_string(i + 1) + " does not fit a 4.0 domain set");
     }
-    std::string bytes(DomainSetSizeOf(version), '\0');
-    for (std::size_t i = 0; i < bits; ++i) {
-        if (set.test(i)) bytes[i / 8] = static_cast<char>(bytes[i / 8] | (1 << (i % 8)));
-    }
-    return bytes;
+    return EncodeDomainSet(set, version);
 }
 
 std::string AttributeBlock(const AttributeStrings& strings, CompiledDictVersion version) {
@@ -84,36 +83,52 @@ std::string AttributeBlock(const AttributeStrings& strings, CompiledDictVersion 
         for (const std::string& text : strings) block += text + '\0';
         return block;
     }
-    // Version 4.0 marks 25-byte fields by a third field that begins "____".
-    const bool marked = strings[2].compare(0, 4, "____") == 0;
-    const std::size_t field = marked ? kAttributeFieldSmall : kAttributeFieldLarge;
+    const std::size_t field =
+        MarksSmallFields(strings.back()) ? kAttributeFieldSmall : kAttributeFieldLarge;
     for (const std::string& text : strings) {
         if (text.size() >= field)
             Fail("attribute string \"" + text + "\" does not fit a 4.0 field");
     }
-    std::string block(3 * field, '\0');
-    for (std::size_t i = 0; i < 3; ++i) block.replace(i * field, strings[i].size(), strings[i]);
+    std::string block(kAttributeCount * field, '\0');
+    for (std::size_t i = 0; i < kAttributeCount; ++i)
+        block.replace(i * field, strings[i].size(), strings[i]);
     return block;
 }
 
 std::string SemanticSlotBytes(const CompiledSemanticSlots& slots) {
-    std::string bytes(3 * kSemanticSlotSize, '\0');
-    for (std::size_t i = 0; i < 3; ++i) {
-        const CompiledSemanticSlot& slot = slots[i];
-        const std::size_t at = i * kSemanticSlotSize;
-        bytes[at] = static_cast<char>(slot.kind & 7);
-        for (std::size_t c = 0; c < slot.codes.size(); ++c) {
-            bytes[at + 2 + 2 * c] = static_cast<char>(slot.codes[c] & 0xFF);
-            bytes[at + 3 + 2 * c] = static_cast<char>(slot.codes[c] >> 8);
-        }
+    for (const CompiledSemanticSlot& slot : slots) {
         if (slot.firstName.size() > kSemanticSlotNameSize ||
             slot.secondName.size() > kSemanticSlotNameSize) {
             Fail("semantic slot name longer than 12 bytes");
         }
-        bytes.replace(at + 22, slot.firstName.size(), slot.firstName);
-        bytes.replace(at + 34, slot.secondName.size(), slot.secondName);
     }
-    return bytes;
+    return EncodeSemanticSlots(slots);
+}
+
+std::string DomainWeightList(const std::vector<DomainWeight>& weights) {
+    if (weights.size() > kMaxDomainWeights) Fail("more than 255 domain weights");
+    std::string list(1, static_cast<char>(weights.size()));
+    for (const DomainWeight& weight : weights) list += EncodeDomainWeight(weight);
+    return list;
+}
+
+void CheckFinePOS(const SourceFinePOS& finePOS, const FinePOSFlagBits& bits) {
+    if (finePOS.priorityClass > kPriorityClass.Max()) Fail("priority class above 7");
+    if (finePOS.category > kCategory.Max()) Fail("category code above 15 bits");
+    if (finePOS.paraphrases.size() > kMaxParaphraseCount) {
+        Fail("more than 63 translations in one fine part of speech");
+    }
+    if (!finePOS.reference.empty() && !finePOS.paraphrases.empty()) {
+        Fail("a fine part of speech that refers to another has no translations of its own");
+    }
+    if (finePOS.flag30 && bits.flag30.Max() == 0) {
+        Fail("version 4.0 has no flag for entry operation 30");
+    }
+}
+
+void CheckParaphrase(const SourceParaphrase& paraphrase) {
+    if (paraphrase.japaneseClass > kJapaneseClass.Max()) Fail("Japanese class above 9 bits");
+    if (paraphrase.value2 > kValue2.Max()) Fail("2-bit translation value above 3");
 }
 
 struct PlacedFinePOS {
@@ -123,6 +138,256 @@ struct PlacedFinePOS {
     std::uint32_t offset;
     std::uint32_t next = 0;  // next record of the case-frame chain
     std::uint32_t firstParaphrase = 0;
+
+    std::uint32_t ParaphraseOffset(std::size_t index) const {
+        return firstParaphrase + static_cast<std::uint32_t>(index * kParaphraseRecordSize);
+    }
+};
+
+// Lays a source out in one file image, a section at a time. Fixed-size
+// records come first, so that references and chains can point forward.
+class CompiledDictionaryWriter {
+  public:
+    CompiledDictionaryWriter(const DictionarySource& source, CompiledDictVersion version)
+        : source_(source), version_(version), bits_(FlagBitsOf(version)) {}
+
+    std::vector<std::uint8_t> Write() {
+        // Room for either version's header, word-aligned.
+        image_.Reserve(kHeaderSize50);
+        image_.Align();
+        PlaceRecords();
+        WriteEntries();
+        for (const PlacedFinePOS& placed : finePOSes_) {
+            WriteFinePOS(placed);
+            WriteParaphrases(placed);
+        }
+        WriteEntryList();
+        WriteSortedIndex();
+        WriteGrammaticalFormWords();
+        WriteIdiomTable();
+        if (image_.Size() > kOffsetMask) Fail("the dictionary does not fit in 32 MiB");
+        WriteHeader();
+        return image_.Take();
+    }
+
+  private:
+    // Reserves the entry records, the fine-part-of-speech records with their
+    // case-frame chains, and the paraphrase records; resolves the labels.
+    void PlaceRecords() {
+        for (std::size_t e = 0; e < source_.entries.size(); ++e)
+            entryOffsets_.push_back(image_.Reserve(kEntryRecordSize));
+        listed_.resize(source_.entries.size());
+        for (std::size_t e = 0; e < source_.entries.size(); ++e) {
+            const SourceEntry& entry = source_.entries[e];
+            if (entry.finePOSes.size() > MaxFinePOSCountOf(version_)) {
+                Fail("entry \"" + entry.headword + "\" has too many fine parts of speech");
+            }
+            for (const SourceFinePOS& finePOS : entry.finePOSes) {
+                listed_[e].push_back(finePOSes_.size());
+                std::size_t previous = Place(finePOS, e);
+                for (const SourceFinePOS& frame : finePOS.caseFrames) {
+                    const std::size_t placed = Place(frame, e);
+                    finePOSes_[previous].next = finePOSes_[placed].offset;
+                    previous = placed;
+                }
+            }
+        }
+        for (const PlacedFinePOS& placed : finePOSes_) {
+            if (placed.source->label.empty()) continue;
+            if (!labels_.emplace(placed.source->label, placed.offset).second) {
+                Fail("label \"" + placed.source->label + "\" is used twice");
+            }
+        }
+        for (PlacedFinePOS& placed : finePOSes_) {
+            placed.firstParaphrase = image_.Size();
+            image_.Reserve(kParaphraseRecordSize * placed.source->paraphrases.size());
+        }
+    }
+
+    std::size_t Place(const SourceFinePOS& finePOS, std::size_t entryIndex) {
+        finePOSes_.push_back(
+            {&finePOS, entryIndex, entryOffsets_[entryIndex], image_.Reserve(kFinePOSRecordSize)});
+        return finePOSes_.size() - 1;
+    }
+
+    // Each entry's headword and the array of its fine parts of speech.
+    void WriteEntries() {
+        for (std::size_t e = 0; e < source_.entries.size(); ++e) {
+            const std::uint32_t headword = image_.Text(source_.entries[e].headword);
+            headwordOffsets_.push_back(headword);
+            image_.Align();
+            const std::uint32_t array = image_.Size();
+            for (std::size_t index : listed_[e]) image_.AppendU32(finePOSes_[index].offset);
+            const EntryWords words = EncodeEntry(
+                headword, array, static_cast<std::uint32_t>(listed_[e].size()), version_);
+            image_.PutU32(entryOffsets_[e], words.w0);
+            image_.PutU32(entryOffsets_[e] + kWordSize, words.w1);
+        }
+    }
+
+    void WriteFinePOS(const PlacedFinePOS& placed) {
+        const SourceFinePOS& finePOS = *placed.source;
+        CheckFinePOS(finePOS, bits_);
+        std::uint32_t w[kRecordWordCount] = {};
+        w[kOwnerWord] = kOffsetField.Put(placed.entry) | kPriorityClass.Put(finePOS.priorityClass) |
+                        kFlag14.Put(finePOS.flag14) | kFlag16.Put(finePOS.flag16) |
+                        kFlag24.Put(finePOS.flag24) | kFlag21.Put(finePOS.flag21);
+        w[kScoreWord] = kScore.Put(finePOS.score);
+        w[kAttributesWord] =
+            kOffsetField.Put(image_.Shared(AttributeBlock(finePOS.attributes, version_))) |
+            kFlag26.Put(finePOS.flag26) | kFlag28.Put(finePOS.flag28) |
+            bits_.flag30.Put(finePOS.flag30);
+        w[kCategoryWord] =
+            kCategory.Put(finePOS.category) |
+            kParaphraseCount.Put(static_cast<std::uint32_t>(finePOS.paraphrases.size()));
+        if (!finePOS.reference.empty()) {
+            auto target = labels_.find(finePOS.reference);
+            if (target == labels_.end()) Fail("unknown label \"" + finePOS.reference + "\"");
+            w[kAttributesWord] |= bits_.reference.Put(true);
+            w[kTargetWord] = target->second;
+        } else {
+            image_.Align();
+            w[kTargetWord] = image_.Size();
+            for (std::size_t p = 0; p < finePOS.paraphrases.size(); ++p)
+                image_.AppendU32(placed.ParaphraseOffset(p));
+        }
+        std::size_t link = kFirstLinkWord;
+        if (finePOS.domainWeights) {
+            w[kAttributesWord] |= bits_.hasDomainWeights.Put(true);
+            w[link++] = image_.Shared(DomainWeightList(*finePOS.domainWeights));
+        }
+        if (placed.next) {
+            w[kAttributesWord] |= bits_.hasNextCaseFrame.Put(true);
+            w[link] = placed.next;
+        }
+        image_.PutWords(placed.offset, w);
+    }
+
+    void WriteParaphrases(const PlacedFinePOS& placed) {
+        const SourceFinePOS& finePOS = *placed.source;
+        const std::string& headword = source_.entries[placed.entryIndex].headword;
+        for (std::size_t p = 0; p < finePOS.paraphrases.size(); ++p) {
+            const SourceParaphrase& paraphrase = finePOS.paraphrases[p];
+            CheckParaphrase(paraphrase);
+            std::uint32_t w[kRecordWordCount] = {};
+            w[kKeyNumberWord] =
+                paraphrase.keyNumber
+                    ? *paraphrase.keyNumber
+                    : MakeTranslationKeyNumber(headword, finePOS.category, paraphrase.text);
+            w[kFinePOSWord] = kOffsetField.Put(placed.offset);
+            w[kTextWord] = kOffsetField.Put(image_.Text(paraphrase.text));
+            w[kValuesWord] = kValue16.Put(paraphrase.value16) |
+                             kJapaneseClass.Put(paraphrase.japaneseClass) |
+                             kValue2.Put(paraphrase.value2) | kFlag20.Put(paraphrase.flag20);
+            std::size_t field = kFirstOptionalWord;
+            if (paraphrase.semanticSlots) {
+                w[kTextWord] |= kHasSemanticSlots.Put(true);
+                w[field++] = image_.Shared(SemanticSlotBytes(*paraphrase.semanticSlots));
+            }
+            if (paraphrase.note) {
+                w[kTextWord] |= kHasNote.Put(true);
+                w[field++] = image_.Text(*paraphrase.note);
+            }
+            if (paraphrase.domains) {
+                w[kTextWord] |= kHasDomainSet.Put(true);
+                w[field++] = image_.Shared(DomainSetBytes(*paraphrase.domains, version_));
+            }
+            image_.PutWords(placed.ParaphraseOffset(p), w);
+        }
+    }
+
+    // The entry records in source order, ended by a 0.
+    void WriteEntryList() {
+        image_.Align();
+        entryList_ = image_.Size();
+        for (std::uint32_t offset : entryOffsets_) image_.AppendU32(offset);
+        image_.AppendU32(0);
+    }
+
+    // The two parallel arrays of headwords and entries in collation order.
+    void WriteSortedIndex() {
+        std::vector<std::size_t> order(source_.entries.size());
+        std::iota(order.begin(), order.end(), 0);
+        std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+            return CompareHeadwords(source_.entries[a].headword.c_str(),
+                                    source_.entries[b].headword.c_str()) < 0;
+        });
+        sortedHeadwords_ = image_.Size();
+        for (std::size_t e : order) image_.AppendU32(headwordOffsets_[e]);
+        sortedEntries_ = image_.Size();
+        for (std::size_t e : order) image_.AppendU32(entryOffsets_[e]);
+    }
+
+    // Lowered, in collation order, each once.
+    void WriteGrammaticalFormWords() {
+        std::vector<std::string> words;
+        for (const std::string& word : source_.grammaticalFormWords)
+            words.push_back(ej::LowerAscii(word));
+        std::sort(words.begin(), words.end(), [](const std::string& a, const std::string& b) {
+            return CompareHeadwords(a.c_str(), b.c_str()) < 0;
+        });
+        words.erase(std::unique(words.begin(), words.end()), words.end());
+        std::vector<std::uint32_t> texts;
+        for (const std::string& word : words) texts.push_back(image_.Text(word));
+        image_.Align();
+        const std::uint32_t array = image_.Size();
+        for (std::uint32_t text : texts) image_.AppendU32(text);
+        formWordCount_ = static_cast<std::uint32_t>(words.size());
+        formWords_ = formWordCount_ == 0 ? 0 : array;
+    }
+
+    void WriteIdiomTable() {
+        if (!source_.hasIdiomTable) return;
+        std::array<std::pair<std::uint32_t, std::uint32_t>, kIdiomListCount> lists{};
+        for (std::size_t k = 0; k < kIdiomListCount; ++k) {
+            std::vector<std::uint32_t> texts;
+            for (const auto& item : source_.idiomLists[k]) texts.push_back(image_.Text(item.first));
+            image_.Align();
+            lists[k] = {image_.Size(), static_cast<std::uint32_t>(texts.size())};
+            for (std::size_t i = 0; i < texts.size(); ++i) {
+                image_.AppendU32(texts[i]);
+                image_.AppendU32(source_.idiomLists[k][i].second);
+            }
+        }
+        idiomTable_ = image_.Size();
+        for (const auto& [offset, count] : lists) {
+            image_.AppendU32(offset);
+            image_.AppendU32(count);
+        }
+    }
+
+    void WriteHeader() {
+        const auto entryCount = static_cast<std::uint32_t>(source_.entries.size());
+        image_.PutBytes(0, MagicOf(version_));
+        image_.PutU32(kStampAt, StampOf(version_));
+        image_.PutU16(kNumberAt, source_.number);
+        image_.PutU32(kEntryListAt, entryList_);
+        image_.PutU32(kEntryCountAt, entryCount);
+        image_.PutU32(kSortedEntriesAt, sortedEntries_);
+        image_.PutU32(kSortedCountAt, entryCount);
+        image_.PutU32(kIdiomTableAt, idiomTable_);
+        image_.PutU32(kSortedHeadwordsAt, sortedHeadwords_);
+        image_.PutU32(kGrammaticalFormWordsAt, formWords_);
+        image_.PutU32(kGrammaticalFormWordCountAt, formWordCount_);
+        image_.PutBytes(kDomainSetAt, DomainSetBytes(source_.domains, version_));
+        if (version_ == CompiledDictVersion::V50) image_.PutU32(kTrailerAt, source_.trailer);
+    }
+
+    const DictionarySource& source_;
+    const CompiledDictVersion version_;
+    const FinePOSFlagBits bits_;
+    FileImage image_;
+    std::vector<std::uint32_t> entryOffsets_;
+    std::vector<std::uint32_t> headwordOffsets_;
+    std::vector<PlacedFinePOS> finePOSes_;
+    std::vector<std::vector<std::size_t>> listed_;  // per entry, indices into finePOSes_
+    std::map<std::string, std::uint32_t> labels_;
+    std::uint32_t entryList_ = 0;
+    std::uint32_t sortedHeadwords_ = 0;
+    std::uint32_t sortedEntries_ = 0;
+    std::uint32_t formWords_ = 0;
+    std::uint32_t formWordCount_ = 0;
+    std::uint32_t idiomTable_ = 0;
 };
 
 }  // namespace
@@ -141,220 +406,5 @@ std::uint32_t MakeTranslationKeyNumber(const std::string& headword, std::uint16_
 
 std::vector<std::uint8_t> WriteCompiledDictionary(const DictionarySource& source,
                                                   CompiledDictVersion version) {
-    const FinePOSFlagBits bits = FlagBitsOf(version);
-    const std::size_t maxFinePOSes =
-        version == CompiledDictVersion::V40 ? kMaxFinePOSCount40 : kMaxFinePOSCount50;
-    FileImage image;
-    image.Reserve(128);  // header, padded
-
-    // Fixed-size records first, so that references can point forward.
-    std::vector<std::uint32_t> entryOffsets;
-    for (std::size_t i = 0; i < source.entries.size(); ++i) {
-        entryOffsets.push_back(image.Reserve(kEntryRecordSize));
-    }
-    std::vector<PlacedFinePOS> finePOSes;
-    std::vector<std::vector<std::size_t>> listed(source.entries.size());
-    std::map<std::string, std::uint32_t> labels;
-    for (std::size_t e = 0; e < source.entries.size(); ++e) {
-        const SourceEntry& entry = source.entries[e];
-        if (entry.finePOSes.size() > maxFinePOSes) {
-            Fail("entry \"" + entry.headword + "\" has too many fine parts of speech");
-        }
-        for (const SourceFinePOS& finePOS : entry.finePOSes) {
-            listed[e].push_back(finePOSes.size());
-            std::size_t previous = finePOSes.size();
-            finePOSes.push_back({&finePOS, e, entryOffsets[e], image.Reserve(kFinePOSRecordSize)});
-            for (const SourceFinePOS& frame : finePOS.caseFrames) {
-                finePOSes.push_back(
-                    {&frame, e, entryOffsets[e], image.Reserve(kFinePOSRecordSize)});
-                finePOSes[previous].next = finePOSes.back().offset;
-                previous = finePOSes.size() - 1;
-            }
-        }
-    }
-    for (const PlacedFinePOS& placed : finePOSes) {
-        if (placed.source->label.empty()) continue;
-        if (!labels.emplace(placed.source->label, placed.offset).second) {
-            Fail("label \"" + placed.source->label + "\" is used twice");
-        }
-    }
-    for (PlacedFinePOS& placed : finePOSes) {
-        placed.firstParaphrase = image.Size();
-        image.Reserve(kParaphraseRecordSize * placed.source->paraphrases.size());
-    }
-
-    // Entries: headword and the array of their fine parts of speech.
-    std::vector<std::uint32_t> headwordOffsets;
-    for (std::size_t e = 0; e < source.entries.size(); ++e) {
-        const std::uint32_t headword = image.Text(source.entries[e].headword);
-        headwordOffsets.push_back(headword);
-        image.Align();
-        const std::uint32_t array = image.Size();
-        for (std::size_t index : listed[e]) image.AppendU32(finePOSes[index].offset);
-        const std::uint32_t count = static_cast<std::uint32_t>(listed[e].size());
-        std::uint32_t w0 = headword, w1 = array;
-        if (version == CompiledDictVersion::V40) {
-            const std::uint32_t low = count > 127 ? count - 127 : count;
-            if (count > 127) w0 |= 1u << 25;
-            w1 |= low << 25;
-        } else {
-            w0 |= (count / 128) << 25;
-            w1 |= (count % 128) << 25;
-        }
-        image.PutU32(entryOffsets[e], w0);
-        image.PutU32(entryOffsets[e] + 4, w1);
-    }
-
-    for (const PlacedFinePOS& placed : finePOSes) {
-        const SourceFinePOS& finePOS = *placed.source;
-        if (finePOS.priorityClass > 7) Fail("priority class above 7");
-        if (finePOS.category > 0x7FFF) Fail("category code above 15 bits");
-        if (finePOS.paraphrases.size() > kMaxParaphraseCount) {
-            Fail("more than 63 translations in one fine part of speech");
-        }
-        if (!finePOS.reference.empty() && !finePOS.paraphrases.empty()) {
-            Fail("a fine part of speech that refers to another has no translations of its own");
-        }
-        std::uint32_t w[7] = {};
-        w[0] = placed.entry | std::uint32_t{finePOS.priorityClass} << 25 |
-               std::uint32_t{finePOS.w0Bit28} << 28 | std::uint32_t{finePOS.w0Bit29} << 29 |
-               std::uint32_t{finePOS.w0Bit30} << 30 | std::uint32_t{finePOS.w0Bit31} << 31;
-        w[1] = finePOS.score;
-        w[2] = image.Shared(AttributeBlock(finePOS.attributes, version));
-        if (finePOS.w2Bit25) w[2] |= 1u << 25;
-        if (finePOS.w2Bit26) w[2] |= 1u << 26;
-        if (finePOS.flag30) {
-            if (!bits.flag30) Fail("version 4.0 has no flag for entry operation 30");
-            w[2] |= bits.flag30;
-        }
-        w[3] = finePOS.category | static_cast<std::uint32_t>(finePOS.paraphrases.size()) << 15;
-        if (!finePOS.reference.empty()) {
-            auto target = labels.find(finePOS.reference);
-            if (target == labels.end()) Fail("unknown label \"" + finePOS.reference + "\"");
-            w[2] |= bits.reference;
-            w[4] = target->second;
-        } else {
-            image.Align();
-            w[4] = image.Size();
-            for (std::size_t p = 0; p < finePOS.paraphrases.size(); ++p) {
-                image.AppendU32(placed.firstParaphrase +
-                                static_cast<std::uint32_t>(p * kParaphraseRecordSize));
-            }
-        }
-        int nextField = 5;
-        if (finePOS.domainWeights) {
-            if (finePOS.domainWeights->size() > 255) Fail("more than 255 domain weights");
-            std::string list(1, static_cast<char>(finePOS.domainWeights->size()));
-            for (const DomainWeight& weight : *finePOS.domainWeights) {
-                for (int i = 0; i < 4; ++i) list += static_cast<char>(weight.domain >> (8 * i));
-                list += static_cast<char>(weight.weight & 0xFF);
-                list += static_cast<char>(weight.weight >> 8);
-            }
-            w[2] |= bits.hasDomainWeights;
-            w[5] = image.Shared(list);
-            nextField = 6;
-        }
-        if (placed.next) {
-            w[2] |= bits.hasNextCaseFrame;
-            w[nextField] = placed.next;
-        }
-        for (int i = 0; i < 7; ++i) image.PutU32(placed.offset + 4 * i, w[i]);
-
-        const std::string& headword = source.entries[placed.entryIndex].headword;
-        for (std::size_t p = 0; p < finePOS.paraphrases.size(); ++p) {
-            const SourceParaphrase& paraphrase = finePOS.paraphrases[p];
-            const std::uint32_t at =
-                placed.firstParaphrase + static_cast<std::uint32_t>(p * kParaphraseRecordSize);
-            if (paraphrase.japaneseClass > 0x1FF) Fail("Japanese class above 9 bits");
-            if (paraphrase.value2 > 3) Fail("2-bit translation value above 3");
-            std::uint32_t pw[7] = {};
-            pw[0] = paraphrase.keyNumber
-                        ? *paraphrase.keyNumber
-                        : MakeTranslationKeyNumber(headword, finePOS.category, paraphrase.text);
-            pw[1] = placed.offset;
-            pw[2] = image.Text(paraphrase.text);
-            pw[3] = paraphrase.value16 | std::uint32_t{paraphrase.japaneseClass} << 16 |
-                    std::uint32_t{paraphrase.value2} << 25 | std::uint32_t{paraphrase.flag27} << 27;
-            int field = 4;
-            if (paraphrase.semanticSlots) {
-                pw[2] |= 1u << 25;
-                pw[field++] = image.Shared(SemanticSlotBytes(*paraphrase.semanticSlots));
-            }
-            if (paraphrase.note) {
-                pw[2] |= 1u << 26;
-                pw[field++] = image.Text(*paraphrase.note);
-            }
-            if (paraphrase.domains) {
-                pw[2] |= 1u << 27;
-                pw[field++] = image.Shared(DomainSetBytes(*paraphrase.domains, version));
-            }
-            for (int i = 0; i < 7; ++i) image.PutU32(at + 4 * i, pw[i]);
-        }
-    }
-
-    // The entry list in source order, then the sorted index.
-    image.Align();
-    const std::uint32_t entryList = image.Size();
-    for (std::uint32_t offset : entryOffsets) image.AppendU32(offset);
-    image.AppendU32(0);
-    std::vector<std::size_t> order(source.entries.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return CompareHeadwords(source.entries[a].headword.c_str(),
-                                source.entries[b].headword.c_str()) < 0;
-    });
-    const std::uint32_t sortedHeadwords = image.Size();
-    for (std::size_t e : order) image.AppendU32(headwordOffsets[e]);
-    const std::uint32_t sortedEntries = image.Size();
-    for (std::size_t e : order) image.AppendU32(entryOffsets[e]);
-
-    std::vector<std::string> formWords;
-    for (const std::string& word : source.grammaticalFormWords) {
-        formWords.push_back(ej::LowerAscii(word));
-    }
-    std::sort(formWords.begin(), formWords.end(), [](const std::string& a, const std::string& b) {
-        return CompareHeadwords(a.c_str(), b.c_str()) < 0;
-    });
-    formWords.erase(std::unique(formWords.begin(), formWords.end()), formWords.end());
-    std::vector<std::uint32_t> formWordTexts;
-    for (const std::string& word : formWords) formWordTexts.push_back(image.Text(word));
-    image.Align();
-    const std::uint32_t formWordArray = image.Size();
-    for (std::uint32_t text : formWordTexts) image.AppendU32(text);
-
-    std::uint32_t idiomTable = 0;
-    if (source.hasIdiomTable) {
-        std::array<std::pair<std::uint32_t, std::uint32_t>, kIdiomListCount> lists{};
-        for (std::size_t k = 0; k < kIdiomListCount; ++k) {
-            std::vector<std::uint32_t> texts;
-            for (const auto& item : source.idiomLists[k]) texts.push_back(image.Text(item.first));
-            image.Align();
-            lists[k] = {image.Size(), static_cast<std::uint32_t>(texts.size())};
-            for (std::size_t i = 0; i < texts.size(); ++i) {
-                image.AppendU32(texts[i]);
-                image.AppendU32(source.idiomLists[k][i].second);
-            }
-        }
-        idiomTable = image.Size();
-        for (const auto& [offset, count] : lists) {
-            image.AppendU32(offset);
-            image.AppendU32(count);
-        }
-    }
-    if (image.Size() > kOffsetMask) Fail("the dictionary does not fit in 32 MiB");
-
-    image.PutBytes(0, MagicOf(version));
-    image.PutU32(kStampAt, StampOf(version));
-    image.PutU16(kNumberAt, source.number);
-    image.PutU32(kEntryListAt, entryList);
-    image.PutU32(kEntryCountAt, static_cast<std::uint32_t>(source.entries.size()));
-    image.PutU32(kSortedEntriesAt, sortedEntries);
-    image.PutU32(kSortedCountAt, static_cast<std::uint32_t>(source.entries.size()));
-    image.PutU32(kIdiomTableAt, idiomTable);
-    image.PutU32(kSortedHeadwordsAt, sortedHeadwords);
-    image.PutU32(kGrammaticalFormWordsAt, formWords.empty() ? 0 : formWordArray);
-    image.PutU32(kGrammaticalFormWordCountAt, static_cast<std::uint32_t>(formWords.size()));
-    image.PutBytes(kDomainSetAt, DomainSetBytes(source.domains, version));
-    if (version == CompiledDictVersion::V50) image.PutU32(kTrailerAt, source.trailer);
-    return image.Take();
+    return CompiledDictionaryWriter(source, version).Write();
 }

@@ -20,7 +20,7 @@ struct SourceParaphrase {
     std::uint16_t value16 = 0;
     std::uint16_t japaneseClass = 0;  // 9 bits
     std::uint8_t value2 = 0;          // 2 bits
-    bool flag27 = false;
+    bool flag20 = false;
     std::optional<CompiledSemanticSlots> semanticSlots;
     std::optional<std::string> note;
     std::optional<DomainSet> domains;
@@ -29,9 +29,9 @@ struct SourceParaphrase {
 struct SourceFinePOS {
     std::uint16_t category = 0;  // 15 bits
     std::uint8_t priorityClass = 0;
-    // w0 bits 28, 29, 30, 31 and w2 bits 25, 26 and (5.0) 27.
-    bool w0Bit28 = false, w0Bit29 = false, w0Bit30 = false, w0Bit31 = false;
-    bool w2Bit25 = false, w2Bit26 = false, flag30 = false;
+    // Flags named after the entry operations that report them (flag30: 5.0 only).
+    bool flag14 = false, flag16 = false, flag24 = false, flag21 = false;
+    bool flag26 = false, flag28 = false, flag30 = false;
     std::uint16_t score = 0;
     AttributeStrings attributes;
     std::optional<std::vector<DomainWeight>> domainWeights;

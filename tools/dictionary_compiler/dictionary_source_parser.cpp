@@ -32,7 +32,8 @@ T Number(std::string_view text, const char* what) {
 
 std::string ShiftJisText(std::string_view utf8) {
     try {
-        return WideToMultiByte(932, Utf8ToUtf16(utf8, InvalidText::Strict), InvalidText::Strict);
+        return WideToMultiByte(kShiftJISCodePage, Utf8ToUtf16(utf8, InvalidText::Strict),
+                               InvalidText::Strict);
     } catch (const TextConversionError&) {
         throw DictionarySourceError("\"" + std::string(utf8) + "\" cannot be written in Shift-JIS");
     }
@@ -179,22 +180,22 @@ class Parser {
                 for (std::string_view flag : Split(value, ',')) {
                     switch (Number<int>(flag, "flag")) {
                         case 14:
-                            finePOS.w0Bit28 = true;
+                            finePOS.flag14 = true;
                             break;
                         case 16:
-                            finePOS.w0Bit29 = true;
+                            finePOS.flag16 = true;
                             break;
                         case 24:
-                            finePOS.w0Bit30 = true;
+                            finePOS.flag24 = true;
                             break;
                         case 21:
-                            finePOS.w0Bit31 = true;
+                            finePOS.flag21 = true;
                             break;
                         case 26:
-                            finePOS.w2Bit25 = true;
+                            finePOS.flag26 = true;
                             break;
                         case 28:
-                            finePOS.w2Bit26 = true;
+                            finePOS.flag28 = true;
                             break;
                         case 30:
                             finePOS.flag30 = true;
@@ -243,7 +244,7 @@ class Parser {
             } else if (key == "value2") {
                 paraphrase.value2 = Number<std::uint8_t>(value, "value2");
             } else if (key == "flag") {
-                paraphrase.flag27 = Number<int>(value, "flag") != 0;
+                paraphrase.flag20 = Number<int>(value, "flag") != 0;
             } else if (key == "note") {
                 paraphrase.note = ShiftJisText(value);
             } else if (key == "domains") {

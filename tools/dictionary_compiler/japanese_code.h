@@ -1,6 +1,7 @@
 // Japanese translations in the engine's internal word-form code: hiragana as
-// romanised letters, other double-byte characters in Shift-JIS, ASCII text
-// in braces, and conjugating words stored as their stem.
+// romanised letters by the engine's own kana tables (ej-engine/dictionary/
+// japanese_code.h), katakana and other double-byte characters in Shift-JIS,
+// ASCII text in braces, and conjugating words stored as their stem.
 #pragma once
 
 #include <optional>
