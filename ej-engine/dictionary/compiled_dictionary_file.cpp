@@ -5,15 +5,14 @@
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "ej-engine/dictionary/sjis_text.h"
+#include "platform/win32/byte_order.h"
 
 using namespace compiled_format;
 
 namespace {
 
-std::uint32_t LoadU32(const unsigned char* p) {
-    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
-           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
-}
+using byte_order::LoadLittle16;
+using byte_order::LoadLittle32;
 
 // Headword order over whole texts, and over their first n bytes at most.
 int Compare(std::string_view a, std::string_view b) {
@@ -48,7 +47,7 @@ CompiledDictionaryFile::CompiledDictionaryFile(win32::MappedFile view, std::stri
     // Masked offsets reach 32 MiB only; a bigger file cannot be ours.
     if (view_.size() > kMaxFileSize) ThrowCorrupt();
 
-    number_ = static_cast<std::uint16_t>(base_[kNumberAt] | base_[kNumberAt + 1] << 8);
+    number_ = LoadLittle16(base_ + kNumberAt);
     entryList_ = Word(kEntryListAt) & kOffsetMask;
     entryCount_ = Word(kEntryCountAt);
     sortedEntries_ = Word(kSortedEntriesAt) & kOffsetMask;
@@ -82,7 +81,7 @@ void CompiledDictionaryFile::CheckRange(std::uint64_t offset, std::uint64_t leng
 
 std::uint32_t CompiledDictionaryFile::Word(std::uint64_t offset) const {
     CheckRange(offset, 4);
-    return LoadU32(base_ + offset);
+    return LoadLittle32(base_ + offset);
 }
 
 std::uint8_t CompiledDictionaryFile::Byte(std::uint64_t offset) const {
@@ -103,7 +102,7 @@ DomainSet CompiledDictionaryFile::ReadDomainSet(std::uint64_t offset) const {
     const std::size_t bits = version_ == CompiledDictVersion::V40 ? kDomainBits40 : 80;
     CheckRange(offset, DomainSetSizeOf(version_));
     for (std::size_t i = 0; i < bits; ++i) {
-        if ((LoadU32(base_ + offset + 4 * (i / 32)) >> (i % 32)) & 1) set.set(i);
+        if ((LoadLittle32(base_ + offset + 4 * (i / 32)) >> (i % 32)) & 1) set.set(i);
     }
     return set;
 }
@@ -171,8 +170,8 @@ std::uint32_t CompiledDictionaryFile::EntryListEnd() const {
 
 CompiledEntryRecord CompiledDictionaryFile::Entry(std::uint32_t offset) const {
     CheckRange(offset, kEntryRecordSize);
-    const std::uint32_t w0 = LoadU32(base_ + offset);
-    const std::uint32_t w1 = LoadU32(base_ + offset + 4);
+    const std::uint32_t w0 = LoadLittle32(base_ + offset);
+    const std::uint32_t w1 = LoadLittle32(base_ + offset + 4);
     CompiledEntryRecord entry;
     entry.headword = w0 & kOffsetMask;
     entry.finePOSArray = w1 & kOffsetMask;
@@ -199,7 +198,7 @@ CompiledFinePOSRecord CompiledDictionaryFile::FinePOS(std::uint32_t offset) cons
     CheckRange(offset, kFinePOSRecordSize);
     CompiledFinePOSRecord record;
     record.offset = offset;
-    for (int i = 0; i < 7; ++i) record.w[i] = LoadU32(base_ + offset + 4 * i);
+    for (int i = 0; i < 7; ++i) record.w[i] = LoadLittle32(base_ + offset + 4 * i);
     record.bits = FlagBitsOf(version_);
     return record;
 }
@@ -219,7 +218,7 @@ CompiledParaphraseRecord CompiledDictionaryFile::Paraphrase(std::uint32_t offset
     CheckRange(offset, kParaphraseRecordSize);
     CompiledParaphraseRecord record;
     record.offset = offset;
-    for (int i = 0; i < 7; ++i) record.w[i] = LoadU32(base_ + offset + 4 * i);
+    for (int i = 0; i < 7; ++i) record.w[i] = LoadLittle32(base_ + offset + 4 * i);
     return record;
 }
 
@@ -258,8 +257,7 @@ std::vector<DomainWeight> CompiledDictionaryFile::DomainWeights(std::uint32_t fi
     CheckRange(list + 1, std::uint64_t{kDomainWeightSize} * count);
     for (std::uint8_t i = 0; i < count; ++i) {
         const unsigned char* element = base_ + list + 1 + kDomainWeightSize * i;
-        weights.push_back(
-            {LoadU32(element), static_cast<std::uint16_t>(element[4] | element[5] << 8)});
+        weights.push_back({LoadLittle32(element), LoadLittle16(element + 4)});
     }
     return weights;
 }
@@ -291,7 +289,7 @@ CompiledSemanticSlots CompiledDictionaryFile::SemanticSlots(
         CompiledSemanticSlot& slot = slots[i];
         slot.kind = record[0] & 7;
         for (std::size_t c = 0; c < 10; ++c) {
-            slot.codes[c] = static_cast<std::uint16_t>(record[2 + 2 * c] | record[3 + 2 * c] << 8);
+            slot.codes[c] = LoadLittle16(record + 2 + 2 * c);
             if (slot.codes[c] == 0) break;
         }
         auto name = [](const unsigned char* field) {

@@ -6,6 +6,7 @@
 #include <unordered_map>
 
 #include "ej-engine/dictionary/sjis_text.h"
+#include "platform/win32/byte_order.h"
 
 using namespace compiled_format;
 
@@ -21,11 +22,10 @@ class FileImage {
     }
     void Align() { bytes_.resize((bytes_.size() + 3) & ~std::size_t{3}); }
     void PutU16(std::uint32_t at, std::uint16_t value) {
-        bytes_[at] = value & 0xFF;
-        bytes_[at + 1] = value >> 8;
+        byte_order::StoreLittle16(bytes_.data() + at, value);
     }
     void PutU32(std::uint32_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes_[at + i] = (value >> (8 * i)) & 0xFF;
+        byte_order::StoreLittle32(bytes_.data() + at, value);
     }
     void PutBytes(std::uint32_t at, std::string_view text) {
         std::copy(text.begin(), text.end(), bytes_.begin() + at);
@@ -103,8 +103,7 @@ std::string SemanticSlotBytes(const CompiledSemanticSlots& slots) {
         const std::size_t at = i * kSemanticSlotSize;
         bytes[at] = static_cast<char>(slot.kind & 7);
         for (std::size_t c = 0; c < slot.codes.size(); ++c) {
-            bytes[at + 2 + 2 * c] = static_cast<char>(slot.codes[c] & 0xFF);
-            bytes[at + 3 + 2 * c] = static_cast<char>(slot.codes[c] >> 8);
+            byte_order::StoreLittle16(bytes.data() + at + 2 + 2 * c, slot.codes[c]);
         }
         if (slot.firstName.size() > kSemanticSlotNameSize ||
             slot.secondName.size() > kSemanticSlotNameSize) {
@@ -246,9 +245,10 @@ std::vector<std::uint8_t> WriteCompiledDictionary(const DictionarySource& source
             if (finePOS.domainWeights->size() > 255) Fail("more than 255 domain weights");
             std::string list(1, static_cast<char>(finePOS.domainWeights->size()));
             for (const DomainWeight& weight : *finePOS.domainWeights) {
-                for (int i = 0; i < 4; ++i) list += static_cast<char>(weight.domain >> (8 * i));
-                list += static_cast<char>(weight.weight & 0xFF);
-                list += static_cast<char>(weight.weight >> 8);
+                char element[kDomainWeightSize];
+                byte_order::StoreLittle32(element, weight.domain);
+                byte_order::StoreLittle16(element + 4, weight.weight);
+                list.append(element, sizeof element);
             }
             w[2] |= bits.hasDomainWeights;
             w[5] = image.Shared(list);
