@@ -11,7 +11,9 @@
 #include <filesystem>
 
 #include "ej-engine/dictionary/tma_search.h"
+#include "platform/win32/atomic_file.h"
 #include "platform/win32/byte_order.h"
+#include "platform/win32/system_error.h"
 
 namespace {
 
@@ -75,15 +77,6 @@ std::optional<std::uint32_t> FirstDifferingBit(const std::string& a, const std::
         return static_cast<std::uint32_t>(index);
     }
     return std::nullopt;
-}
-
-// A unique file beside `path`; its name is returned, the file is empty.
-std::string CreateTemporaryBeside(const std::string& path) {
-    std::string pattern = path + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) ThrowFileErrorFromErrno(path.c_str());
-    ::close(fd);
-    return pattern;
 }
 
 std::string SiblingWithSuffix(const std::string& path, const char* suffix) {
@@ -1154,30 +1147,25 @@ bool TBE_File::Rebuild() {
     return OpenFile(path, true) == Soundness::Sound;
 }
 
-// Builds a new archive in a unique file beside this one with `fill` and, when
-// it says so, renames it over this one. Runs under the exclusive lock, so no
-// other open reads the old file meanwhile.
+// Builds a new archive in a temporary file beside this one with `fill` and,
+// when it says so, puts it in place of this one. Runs under the exclusive
+// lock, so no other open reads the old file meanwhile.
 template <class Fill>
 bool TBE_File::ReplaceWithNewArchive(Fill&& fill) {
-    const std::string temporary = CreateTemporaryBeside(path_);
     try {
-        struct stat status {};
-        if (::fstat(fd_, &status) == 0) ::chmod(temporary.c_str(), status.st_mode & 07777);
+        win32::AtomicFileWriter replacement(path_);
         bool keep = false;
         {
             TBE_File fresh(busyIndicator_, helper_);
-            fresh.OpenFile(temporary, true);
+            fresh.OpenFile(replacement.TemporaryPath().string(), true);
             keep = fill(fresh);
             fresh.Flush();
         }
-        if (keep && ::rename(temporary.c_str(), path_.c_str()) != 0) {
-            ThrowFileErrorFromErrno(path_.c_str());
-        }
-        if (!keep) ::unlink(temporary.c_str());
+        if (keep) replacement.Commit();
         return keep;
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+    } catch (const win32::FileSystemError& e) {
+        errno = e.code().value();
+        ThrowFileErrorFromErrno(path_.c_str());
     }
 }
 
