@@ -120,7 +120,7 @@ class Reader {
         return out;
     }
     void AppendSector(std::uint32_t index, std::vector<std::uint8_t>& out, std::size_t n) const {
-        std::uint64_t offset = (static_cast<std::uint64_t>(index) + 1) * sectorSize_;
+        std::uint64_t offset = SectorOffset(index, sectorSize_);
         std::size_t present =
             static_cast<std::size_t>(std::min<std::uint64_t>(n, bytes_.size() - offset));
         out.insert(out.end(), bytes_.data() + offset, bytes_.data() + offset + present);
@@ -375,10 +375,9 @@ std::uint32_t Chain(std::vector<std::uint32_t>& table, std::size_t& next, std::s
     return first;
 }
 
-// Sizes of the file's regions, in sectors (mini sectors for the mini
-// stream's content).
+// Sizes of the file's regions, in sectors.
 struct Regions {
-    std::size_t miniSectors = 0;
+    std::size_t miniSectors = 0;    // the mini stream's content, in mini sectors
     std::size_t streamSectors = 0;  // streams in regular sectors
     std::size_t directorySectors = 0;
     std::size_t miniFatSectors = 0;
@@ -404,7 +403,7 @@ class Writer {
         AllocateSectors();
         PlaceStreams();
         WriteDirectory();
-        WriteSectorNumbers(fat_, 0);
+        WriteSectorNumbers(fat_, 0);  // the FAT sectors come first
         if (regions_.miniFatSectors) WriteSectorNumbers(miniFat_, miniFatStart_);
         WriteHeader();
         WriteDifatSectors();
@@ -473,10 +472,12 @@ class Writer {
         miniFatStart_ = Chain(fat_, nextSector_, regions_.miniFatSectors);
         miniStreamStart_ = Chain(fat_, nextSector_, regions_.miniStreamSectors);
         miniFat_.assign(regions_.miniFatSectors * kNumbersPerSector, kFreeSector);
-        out_.assign((1 + regions_.Total()) * kSectorSize, 0);
+        out_.assign(SectorOffset(regions_.Total(), kSectorSize), 0);
     }
 
-    std::uint8_t* SectorAt(std::size_t index) { return out_.data() + (index + 1) * kSectorSize; }
+    std::uint8_t* SectorAt(std::size_t index) {
+        return out_.data() + SectorOffset(index, kSectorSize);
+    }
 
     // Copies each stream into the mini stream (whose sectors are contiguous)
     // or into sectors of its own.

@@ -52,6 +52,12 @@ constexpr std::uint32_t kFatSector = 0xFFFFFFFD;    // FATSECT
 constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;   // ENDOFCHAIN
 constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;   // FREESECT
 
+// Sectors are numbered from the one after the header, which takes a whole
+// sector of its own.
+constexpr std::uint64_t SectorOffset(std::uint64_t index, std::size_t sectorSize) {
+    return (index + 1) * sectorSize;
+}
+
 // A FAT or mini FAT sector is all sector numbers; a DIFAT sector holds one
 // fewer and, last, the link to the next DIFAT sector.
 constexpr std::size_t SectorNumbersPerSector(std::size_t sectorSize) {
