@@ -15,26 +15,26 @@ constexpr DWORD kCreate = STGM_CREATE | STGM_READWRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kElement = STGM_CREATE | STGM_WRITE | STGM_SHARE_EXCLUSIVE;
 constexpr DWORD kRead = STGM_READ | STGM_SHARE_EXCLUSIVE;
 
-std::u16string bench_path() {
+std::u16string BenchPath() {
     std::string p = (std::filesystem::temp_directory_path() /
                      ("zt-compound-bench-" + std::to_string(getpid()) + ".stg"))
                         .string();
     return {p.begin(), p.end()};
 }
 
-std::u16string stream_name(int i) {
+std::u16string StreamName(int i) {
     std::string n = "stream" + std::to_string(i);
     return {n.begin(), n.end()};
 }
 
 // Streams of 1 KB (in the mini stream) and every tenth of 20 KB.
-void create_file(const std::u16string& path, int streams) {
+void CreateSampleFile(const std::u16string& path, int streams) {
     std::vector<std::uint8_t> small(1024, 'a'), large(20 * 1024, 'b');
     IStorage* root = nullptr;
     if (FAILED(StgCreateDocfile(path.c_str(), kCreate, 0, &root))) std::abort();
     for (int i = 0; i < streams; ++i) {
         IStream* stream = nullptr;
-        if (FAILED(root->CreateStream(stream_name(i).c_str(), kElement, 0, 0, &stream)))
+        if (FAILED(root->CreateStream(StreamName(i).c_str(), kElement, 0, 0, &stream)))
             std::abort();
         const auto& data = i % 10 == 0 ? large : small;
         stream->Write(data.data(), static_cast<ULONG>(data.size()), nullptr);
@@ -44,24 +44,24 @@ void create_file(const std::u16string& path, int streams) {
 }
 
 void BM_CompoundFileCreate(benchmark::State& state) {
-    const std::u16string path = bench_path();
-    for (auto _ : state) create_file(path, static_cast<int>(state.range(0)));
+    const std::u16string path = BenchPath();
+    for (auto _ : state) CreateSampleFile(path, static_cast<int>(state.range(0)));
     std::filesystem::remove(std::string(path.begin(), path.end()));
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 BENCHMARK(BM_CompoundFileCreate)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
 void BM_CompoundFileOpenAndRead(benchmark::State& state) {
-    const std::u16string path = bench_path();
+    const std::u16string path = BenchPath();
     const int streams = static_cast<int>(state.range(0));
-    create_file(path, streams);
+    CreateSampleFile(path, streams);
     std::vector<std::uint8_t> buffer(64 * 1024);
     for (auto _ : state) {
         IStorage* root = nullptr;
         if (FAILED(StgOpenStorage(path.c_str(), nullptr, kRead, nullptr, 0, &root))) std::abort();
         for (int i = 0; i < streams; ++i) {
             IStream* stream = nullptr;
-            if (FAILED(root->OpenStream(stream_name(i).c_str(), nullptr, kRead, 0, &stream))) {
+            if (FAILED(root->OpenStream(StreamName(i).c_str(), nullptr, kRead, 0, &stream))) {
                 std::abort();
             }
             ULONG n = 0;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "framework/file_helpers.h"
+#include "platform/win32/byte_order.h"
 
 namespace {
 
@@ -26,7 +27,7 @@ long Tell(std::FILE* file) {
 
 void WriteU32(std::FILE* file, std::uint32_t value) {
     std::uint8_t bytes[4];
-    WriteU32BE(bytes, value);
+    byte_order::StoreBig32(bytes, value);
     errno = 0;
     if (std::fwrite(bytes, 1, 4, file) != 4) ThrowWriteOrSeekError();
 }
@@ -35,7 +36,7 @@ std::uint32_t ReadU32(std::FILE* file) {
     std::uint8_t bytes[4];
     errno = 0;
     if (std::fread(bytes, 1, 4, file) != 4) ThrowFileErrorFromErrno(nullptr);
-    return ReadU32BE(bytes);
+    return byte_order::LoadBig32(bytes);
 }
 
 RecordFileLevel& Current(RecordFileHandle& handle) { return handle.levels[handle.depth]; }
@@ -148,24 +149,6 @@ void SkipCurrentItem(RecordFileHandle& handle) {
 }
 
 }  // namespace
-
-void WriteU16BE(std::uint8_t* buffer, std::uint16_t value) {
-    buffer[0] = static_cast<std::uint8_t>(value >> 8);
-    buffer[1] = static_cast<std::uint8_t>(value);
-}
-
-std::uint16_t ReadU16BE(const std::uint8_t* buffer) {
-    return static_cast<std::uint16_t>(buffer[0] << 8 | buffer[1]);
-}
-
-void WriteU32BE(std::uint8_t* buffer, std::uint32_t value) {
-    WriteU16BE(buffer, static_cast<std::uint16_t>(value >> 16));
-    WriteU16BE(buffer + 2, static_cast<std::uint16_t>(value));
-}
-
-std::uint32_t ReadU32BE(const std::uint8_t* buffer) {
-    return static_cast<std::uint32_t>(ReadU16BE(buffer)) << 16 | ReadU16BE(buffer + 2);
-}
 
 RecordFile RecordFileOpenWriter(std::FILE* file, const char* name) {
     auto handle = std::make_unique<RecordFileHandle>();

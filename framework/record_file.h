@@ -9,11 +9,6 @@
 #include <optional>
 #include <string>
 
-void WriteU16BE(std::uint8_t* buffer, std::uint16_t value);
-std::uint16_t ReadU16BE(const std::uint8_t* buffer);
-void WriteU32BE(std::uint8_t* buffer, std::uint32_t value);
-std::uint32_t ReadU32BE(const std::uint8_t* buffer);
-
 // Tags with this bit set are followed by a length (block) or a size (group).
 constexpr std::uint32_t kRecordLengthPrefixed = 0x80000000u;
 constexpr int kRecordMaxDepth = 64;

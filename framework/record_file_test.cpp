@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "framework/file_helpers.h"
+#include "platform/win32/byte_order.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ Bytes Words(std::initializer_list<std::uint32_t> words) {
     Bytes bytes;
     for (std::uint32_t word : words) {
         std::uint8_t buffer[4];
-        WriteU32BE(buffer, word);
+        byte_order::StoreBig32(buffer, word);
         bytes.insert(bytes.end(), buffer, buffer + 4);
     }
     return bytes;
@@ -45,14 +46,6 @@ class MemoryReader {
 };
 
 constexpr std::uint32_t kGroup = 0x800003ED;
-
-TEST(RecordFileFormat, ByteOrderHelpers) {
-    std::uint8_t buffer[4];
-    WriteU32BE(buffer, 0x01020304);
-    EXPECT_EQ(Bytes(buffer, buffer + 4), (Bytes{1, 2, 3, 4}));
-    EXPECT_EQ(ReadU32BE(buffer), 0x01020304u);
-    EXPECT_EQ(ReadU16BE(buffer + 2), 0x0304u);
-}
 
 TEST(RecordFileWriter, WritesTheDocumentedBytes) {
     UniqueFile file(std::tmpfile());

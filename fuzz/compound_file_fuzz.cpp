@@ -10,12 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using namespace compound_file;
     ElementPtr root;
     try {
-        root = read_compound_file({data, size});
+        root = ReadCompoundFile({data, size});
     } catch (const StorageError&) {
         return 0;
     }
-    std::vector<std::uint8_t> written = write_compound_file(*root);
-    ElementPtr again = read_compound_file(written);
-    if (write_compound_file(*again) != written) std::abort();
+    std::vector<std::uint8_t> written = WriteCompoundFile(*root);
+    ElementPtr again = ReadCompoundFile(written);
+    if (WriteCompoundFile(*again) != written) std::abort();
     return 0;
 }

@@ -38,8 +38,8 @@ int main(int argc, char** argv) {
         const DictionarySource source = ParseDictionarySource(in, sourcePath, DefaultSourceNames());
         const std::vector<std::uint8_t> bytes = WriteCompiledDictionary(source, version);
         win32::AtomicFileWriter writer(outputPath);
-        writer.write(std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));
-        writer.commit();
+        writer.Write(std::span(reinterpret_cast<const std::byte*>(bytes.data()), bytes.size()));
+        writer.Commit();
     } catch (const DictionarySourceError& error) {
         std::fprintf(stderr, "compile_dictionary: %s\n", error.what());
         return 1;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <memory>
 
+#include "platform/win32/byte_order.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -112,8 +113,9 @@ std::string EncodeLearningFile(const LearningWeights& weights) {
     std::string bytes;
     bytes.reserve(2 * text.size() + 2);
     auto put = [&bytes](char16_t unit) {
-        bytes += static_cast<char>(unit & 0xFF);
-        bytes += static_cast<char>(unit >> 8);
+        char pair[2];
+        byte_order::StoreLittle16(pair, unit);
+        bytes.append(pair, sizeof pair);
     };
     put(0xFEFF);
     for (char16_t unit : text) put(unit);

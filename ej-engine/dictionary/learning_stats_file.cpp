@@ -93,8 +93,8 @@ void LearningStatsFile::Save() {
     if (readFailed_) throw CorruptFile(path_.c_str());
     try {
         win32::AtomicFileWriter writer(path_);
-        writer.write(EncodeLearningFile(weights_));
-        writer.commit();
+        writer.Write(EncodeLearningFile(weights_));
+        writer.Commit();
     } catch (const win32::FileSystemError& error) {
         const int number = error.code().value();
         if (number == ENOSPC) throw FileNoSpaceError(path_.c_str());

@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "ej-engine/dictionary/byte_range_lock.h"
+#include "platform/win32/byte_order.h"
 
 namespace {
 
@@ -20,14 +21,10 @@ constexpr unsigned kFreeKind = 2;
 constexpr std::uint64_t kWriterLockOffset = 0xFFFFFFF0u;
 constexpr auto kWriterLockTimeout = std::chrono::seconds(10);
 
-void StoreLittle32(std::uint8_t* out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out[i] = static_cast<std::uint8_t>(value >> (8 * i));
-}
-
-std::uint32_t LoadLittle32(const std::uint8_t* in) {
-    return std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 |
-           std::uint32_t{in[3]} << 24;
-}
+using byte_order::LoadLittle24;
+using byte_order::LoadLittle32;
+using byte_order::StoreLittle24;
+using byte_order::StoreLittle32;
 
 }  // namespace
 
@@ -161,16 +158,15 @@ void MultiStreamFile::WriteAt(std::uint64_t offset, const void* bytes, std::size
 MultiStreamFile::BlockWord MultiStreamFile::ReadBlockWord(std::uint32_t block) {
     std::uint8_t bytes[3];
     ReadAt(std::uint64_t{block} * kBlockSize, bytes, sizeof bytes);
-    const std::uint32_t word = bytes[0] | bytes[1] << 8 | bytes[2] << 16;
+    const std::uint32_t word = LoadLittle24(bytes);
     return {word & 3u, (word >> 2 & 1u) != 0, word >> 3};
 }
 
 void MultiStreamFile::WriteBlockWord(std::uint32_t block, BlockWord word) {
     if (word.link > kMaxLink) throw FileLimitExceededException(fileName_.c_str());
     const std::uint32_t value = word.kind | (word.last ? 4u : 0u) | word.link << 3;
-    const std::uint8_t bytes[3] = {static_cast<std::uint8_t>(value),
-                                   static_cast<std::uint8_t>(value >> 8),
-                                   static_cast<std::uint8_t>(value >> 16)};
+    std::uint8_t bytes[3];
+    StoreLittle24(bytes, value);
     WriteAt(std::uint64_t{block} * kBlockSize, bytes, sizeof bytes);
 }
 
@@ -294,9 +290,7 @@ void MultiStreamFile::FlushBlock() {
     const std::uint32_t link = last ? static_cast<std::uint32_t>(valid_) : nextBlock_;
     if (link > kMaxLink) throw FileLimitExceededException(fileName_.c_str());
     const std::uint32_t value = kind | (last ? 4u : 0u) | link << 3;
-    block[0] = static_cast<std::uint8_t>(value);
-    block[1] = static_cast<std::uint8_t>(value >> 8);
-    block[2] = static_cast<std::uint8_t>(value >> 16);
+    StoreLittle24(block, value);
     std::memcpy(block + 3, buffer_.data(), valid_);
     WriteAt(std::uint64_t{currentBlock_} * kBlockSize, block, sizeof block);
 }
@@ -306,9 +300,7 @@ void MultiStreamFile::WritePendingFirstBlock() {
     if (firstNext_ > kMaxLink) throw FileLimitExceededException(fileName_.c_str());
     std::uint8_t block[kBlockSize] = {};
     const std::uint32_t value = kFirstKind | firstNext_ << 3;
-    block[0] = static_cast<std::uint8_t>(value);
-    block[1] = static_cast<std::uint8_t>(value >> 8);
-    block[2] = static_cast<std::uint8_t>(value >> 16);
+    StoreLittle24(block, value);
     std::memcpy(block + 3, firstPayload_.data(), kPayloadSize);
     WriteAt(std::uint64_t{currentStream_} * kBlockSize, block, sizeof block);
     firstPending_ = false;
@@ -382,7 +374,7 @@ bool MultiStreamFile::LoadBlock(std::uint32_t block) {
     }
     std::uint8_t bytes[kBlockSize];
     ReadAt(std::uint64_t{block} * kBlockSize, bytes, sizeof bytes);
-    const std::uint32_t value = bytes[0] | bytes[1] << 8 | bytes[2] << 16;
+    const std::uint32_t value = LoadLittle24(bytes);
     const bool last = (value >> 2 & 1u) != 0;
     const std::uint32_t link = value >> 3;
     std::memcpy(buffer_.data(), bytes + 3, kPayloadSize);

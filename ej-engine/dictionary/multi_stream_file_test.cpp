@@ -8,6 +8,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/win32/byte_order.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
 namespace {
@@ -49,8 +50,7 @@ std::map<MultiStreamFile::StreamID, std::string> AllStreams(MultiStreamFile& fil
 }
 
 unsigned Word(const std::string& bytes, std::size_t block) {
-    const auto* b = reinterpret_cast<const unsigned char*>(bytes.data() + block * 64);
-    return b[0] | b[1] << 8 | b[2] << 16;
+    return byte_order::LoadLittle24(bytes.data() + block * 64);
 }
 
 class MultiStreamFileTest : public ::testing::Test {
@@ -158,9 +158,7 @@ TEST_F(MultiStreamFileTest, ChainsThatLoopOrLeaveTheFileAreCorrupt) {
     };
     for (const auto& c : cases) {
         std::string bytes = good;
-        bytes[c.block * 64] = static_cast<char>(c.word);
-        bytes[c.block * 64 + 1] = static_cast<char>(c.word >> 8);
-        bytes[c.block * 64 + 2] = static_cast<char>(c.word >> 16);
+        byte_order::StoreLittle24(bytes.data() + c.block * 64, c.word);
         writeText(Path("bad"), bytes);
         MultiStreamFile file(kMagic, Path("bad"), MultiStreamFile::OpenExisting);
         EXPECT_THROW(ReadStream(file, 2), CorruptFile) << c.name;

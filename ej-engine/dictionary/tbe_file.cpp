@@ -11,8 +11,16 @@
 #include <filesystem>
 
 #include "ej-engine/dictionary/tma_search.h"
+#include "platform/win32/atomic_file.h"
+#include "platform/win32/byte_order.h"
+#include "platform/win32/system_error.h"
 
 namespace {
+
+using byte_order::LoadBig16;
+using byte_order::LoadBig32;
+using byte_order::StoreBig16;
+using byte_order::StoreBig32;
 
 constexpr std::uint8_t kMagic[4] = {0x30, 0x2E, 0x34, 0x20};
 constexpr std::uint16_t kVersion = 4;
@@ -44,22 +52,6 @@ constexpr std::uint32_t kOldDeletedHeadAt = 32;
 constexpr std::uint32_t kTextOffsetsAt = 16;
 constexpr std::uint32_t kFirstTextAt = 24;
 
-std::uint16_t Load16(const std::uint8_t* in) {
-    return static_cast<std::uint16_t>(in[0] << 8 | in[1]);
-}
-std::uint32_t Load32(const std::uint8_t* in) {
-    return std::uint32_t{in[0]} << 24 | std::uint32_t{in[1]} << 16 | std::uint32_t{in[2]} << 8 |
-           in[3];
-}
-void Store16(std::uint8_t* out, std::uint32_t value) {
-    out[0] = static_cast<std::uint8_t>(value >> 8);
-    out[1] = static_cast<std::uint8_t>(value);
-}
-void Store32(std::uint8_t* out, std::uint32_t value) {
-    Store16(out, value >> 16);
-    Store16(out + 2, value);
-}
-
 int KeyBit(const std::string& key, std::uint32_t bit, bool forward) {
     const std::size_t byte = bit / 8;
     if (byte >= key.size()) return 0;
@@ -85,15 +77,6 @@ std::optional<std::uint32_t> FirstDifferingBit(const std::string& a, const std::
         return static_cast<std::uint32_t>(index);
     }
     return std::nullopt;
-}
-
-// A unique file beside `path`; its name is returned, the file is empty.
-std::string CreateTemporaryBeside(const std::string& path) {
-    std::string pattern = path + ".XXXXXX";
-    const int fd = ::mkstemp(pattern.data());
-    if (fd < 0) ThrowFileErrorFromErrno(path.c_str());
-    ::close(fd);
-    return pattern;
 }
 
 std::string SiblingWithSuffix(const std::string& path, const char* suffix) {
@@ -318,19 +301,19 @@ void TBE_File::LoadHeader() {
     if (FileLength() >= kHeaderSize) ReadAt(0, header_.data(), header_.size());
 }
 
-std::uint32_t TBE_File::Header32(std::uint32_t at) const { return Load32(header_.data() + at); }
-std::uint16_t TBE_File::Header16(std::uint32_t at) const { return Load16(header_.data() + at); }
+std::uint32_t TBE_File::Header32(std::uint32_t at) const { return LoadBig32(header_.data() + at); }
+std::uint16_t TBE_File::Header16(std::uint32_t at) const { return LoadBig16(header_.data() + at); }
 
 void TBE_File::SetHeader32(std::uint32_t at, std::uint32_t value) {
     std::uint8_t bytes[4];
-    Store32(bytes, value);
+    StoreBig32(bytes, value);
     WriteAt(at, bytes, sizeof bytes);
     std::memcpy(header_.data() + at, bytes, sizeof bytes);
 }
 
 void TBE_File::SetHeader16(std::uint32_t at, std::uint16_t value) {
     std::uint8_t bytes[2];
-    Store16(bytes, value);
+    StoreBig16(bytes, value);
     WriteAt(at, bytes, sizeof bytes);
     std::memcpy(header_.data() + at, bytes, sizeof bytes);
 }
@@ -342,16 +325,16 @@ void TBE_File::InitialiseNewArchive() {
     for (std::uint32_t node = 0; node < kNodesPerGrowth; ++node) {
         const std::uint32_t at = kHeaderSize + node * kNodeSize;
         const std::uint32_t next = node + 1 < kNodesPerGrowth ? at + kNodeSize : 0;
-        Store32(image.data() + at + 4, next);
+        StoreBig32(image.data() + at + 4, next);
     }
     std::array<std::uint8_t, kHeaderSize> header{};
     std::memcpy(header.data(), kMagic, sizeof kMagic);
-    Store16(header.data() + kVersionAt, kVersion);
-    Store16(header.data() + kCharacterSetAt, kShiftJIS);
-    Store32(header.data() + kNodeStartAt, kHeaderSize);
-    Store32(header.data() + kNodeEndAt, kNewArchiveSize);
-    Store32(header.data() + kFreeNodeAt, kHeaderSize);
-    Store32(header.data() + kFileEndAt, kNewArchiveSize);
+    StoreBig16(header.data() + kVersionAt, kVersion);
+    StoreBig16(header.data() + kCharacterSetAt, kShiftJIS);
+    StoreBig32(header.data() + kNodeStartAt, kHeaderSize);
+    StoreBig32(header.data() + kNodeEndAt, kNewArchiveSize);
+    StoreBig32(header.data() + kFreeNodeAt, kHeaderSize);
+    StoreBig32(header.data() + kFileEndAt, kNewArchiveSize);
     std::memcpy(image.data(), header.data(), header.size());
     WriteAt(0, image.data(), image.size());
     header_ = header;
@@ -395,7 +378,7 @@ std::uint64_t TBE_File::CountForwardNodes() {
     std::vector<std::uint8_t> area(std::size_t{capacity} * kNodeSize);
     ReadAt(start, area.data(), area.size());
     const auto field = [&](std::uint32_t node, int index) {
-        return Load32(area.data() + (node - start) + 4 * index);
+        return LoadBig32(area.data() + (node - start) + 4 * index);
     };
     std::uint64_t count = 0;
     std::vector<std::uint32_t> pending{root};
@@ -434,10 +417,10 @@ TBE_File::Node TBE_File::ReadNode(std::uint32_t at) {
     std::uint8_t bytes[kNodeSize];
     ReadAt(at, bytes, sizeof bytes);
     Node node;
-    node.record = Load32(bytes);
-    node.parent = Load32(bytes + 4);
-    node.link = {Load32(bytes + 8), Load32(bytes + 12)};
-    node.bit = Load32(bytes + 16);
+    node.record = LoadBig32(bytes);
+    node.parent = LoadBig32(bytes + 4);
+    node.link = {LoadBig32(bytes + 8), LoadBig32(bytes + 12)};
+    node.bit = LoadBig32(bytes + 16);
     const auto linkOk = [this](std::uint32_t link) { return link == 0 || IsNode(link); };
     if (!linkOk(node.parent) || !linkOk(node.link[0]) || !linkOk(node.link[1]) ||
         node.bit > kNoBit) {
@@ -448,11 +431,11 @@ TBE_File::Node TBE_File::ReadNode(std::uint32_t at) {
 
 void TBE_File::WriteNode(std::uint32_t at, const Node& node) {
     std::uint8_t bytes[kNodeSize];
-    Store32(bytes, node.record);
-    Store32(bytes + 4, node.parent);
-    Store32(bytes + 8, node.link[0]);
-    Store32(bytes + 12, node.link[1]);
-    Store32(bytes + 16, node.bit);
+    StoreBig32(bytes, node.record);
+    StoreBig32(bytes + 4, node.parent);
+    StoreBig32(bytes + 8, node.link[0]);
+    StoreBig32(bytes + 12, node.link[1]);
+    StoreBig32(bytes + 16, node.bit);
     WriteAt(at, bytes, sizeof bytes);
 }
 
@@ -485,7 +468,7 @@ void TBE_File::FormatFreeNodes(std::uint32_t from, std::uint32_t to, std::uint32
     if (to <= from) return;
     std::vector<std::uint8_t> bytes(to - from, 0);
     for (std::uint32_t at = from; at < to; at += kNodeSize) {
-        Store32(bytes.data() + (at - from) + 4, at + kNodeSize < to ? at + kNodeSize : next);
+        StoreBig32(bytes.data() + (at - from) + 4, at + kNodeSize < to ? at + kNodeSize : next);
     }
     WriteAt(from, bytes.data(), bytes.size());
 }
@@ -506,7 +489,7 @@ void TBE_File::GrowNodeArea() {
         const auto gap =
             static_cast<std::uint32_t>(std::max<std::uint64_t>(target - fileEnd, kMinBlockSize));
         std::vector<std::uint8_t> filler(gap, 0);
-        Store16(filler.data(), gap);
+        StoreBig16(filler.data(), gap);
         WriteAt(fileEnd, filler.data(), filler.size());
         SetHeader32(kFileEndAt, fileEnd + gap);
         fileEnd += gap;
@@ -540,7 +523,7 @@ TBE_File::Block TBE_File::ReadBlock(std::uint32_t at) {
     if (at < Header32(kNodeEndAt) || std::uint64_t{at} + 8 > end) ThrowBadFile();
     std::uint8_t bytes[8];
     ReadAt(at, bytes, sizeof bytes);
-    Block block{Load16(bytes), Load16(bytes + 2), Load32(bytes + 4)};
+    Block block{LoadBig16(bytes), LoadBig16(bytes + 2), LoadBig32(bytes + 4)};
     if (block.size < kMinBlockSize) ThrowBadFile();
     if (at + std::uint64_t{block.size} > end) MarkDamagedAndClose();
     return block;
@@ -558,11 +541,11 @@ void TBE_File::ReadRecordAt(std::uint32_t at, TBERecord& record) {
 // The record of a whole block, when its in-use word, text offsets, texts and
 // terminators agree.
 std::optional<TBERecord> TBE_File::ParseRecordBlock(const std::vector<std::uint8_t>& bytes) {
-    if (bytes.size() < kMinBlockSize || Load16(bytes.data() + 2) != 1) return std::nullopt;
+    if (bytes.size() < kMinBlockSize || LoadBig16(bytes.data() + 2) != 1) return std::nullopt;
     std::string texts[4];
     std::uint32_t expected = kFirstTextAt;
     for (int k = 0; k < 4; ++k) {
-        if (Load16(bytes.data() + kTextOffsetsAt + 2 * k) != expected) return std::nullopt;
+        if (LoadBig16(bytes.data() + kTextOffsetsAt + 2 * k) != expected) return std::nullopt;
         const auto begin = bytes.begin() + expected;
         const auto nul = std::find(begin, bytes.end(), std::uint8_t{0});
         if (nul == bytes.end()) return std::nullopt;
@@ -574,8 +557,8 @@ std::optional<TBERecord> TBE_File::ParseRecordBlock(const std::vector<std::uint8
         return std::nullopt;
     }
     TBERecord record;
-    record.forwardNode = Load32(bytes.data() + kForwardTrie.blockAt);
-    record.backwardNode = Load32(bytes.data() + kBackwardTrie.blockAt);
+    record.forwardNode = LoadBig32(bytes.data() + kForwardTrie.blockAt);
+    record.backwardNode = LoadBig32(bytes.data() + kBackwardTrie.blockAt);
     record.source = std::move(texts[0]);
     for (int k = 0; k < 3; ++k) record.targets[k] = std::move(texts[k + 1]);
     return record;
@@ -594,15 +577,15 @@ std::uint32_t NeededBlockSize(const TBERecord& record) {
 void TBE_File::WriteRecordBlock(std::uint32_t at, std::uint32_t size, const TBERecord& record,
                                 std::uint32_t forwardNode, std::uint32_t backwardNode) {
     std::vector<std::uint8_t> bytes(size, 0);
-    Store16(bytes.data(), size);
-    Store16(bytes.data() + 2, 1);
-    Store32(bytes.data() + kForwardTrie.blockAt, forwardNode);
-    Store32(bytes.data() + kBackwardTrie.blockAt, backwardNode);
+    StoreBig16(bytes.data(), size);
+    StoreBig16(bytes.data() + 2, 1);
+    StoreBig32(bytes.data() + kForwardTrie.blockAt, forwardNode);
+    StoreBig32(bytes.data() + kBackwardTrie.blockAt, backwardNode);
     std::uint32_t offset = kFirstTextAt;
     const std::string* texts[4] = {&record.source, &record.targets[0], &record.targets[1],
                                    &record.targets[2]};
     for (int k = 0; k < 4; ++k) {
-        Store16(bytes.data() + kTextOffsetsAt + 2 * k, offset);
+        StoreBig16(bytes.data() + kTextOffsetsAt + 2 * k, offset);
         std::memcpy(bytes.data() + offset, texts[k]->data(), texts[k]->size());
         offset += static_cast<std::uint32_t>(texts[k]->size() + 1);
     }
@@ -642,13 +625,13 @@ void TBE_File::SetFreeLink(std::uint32_t block, std::uint32_t next) {
         return;
     }
     std::uint8_t bytes[4];
-    Store32(bytes, next);
+    StoreBig32(bytes, next);
     WriteAt(block + 4, bytes, sizeof bytes);
 }
 
 void TBE_File::SetBlockNode(std::uint32_t block, const Trie& trie, std::uint32_t node) {
     std::uint8_t bytes[4];
-    Store32(bytes, node);
+    StoreBig32(bytes, node);
     WriteAt(block + trie.blockAt, bytes, sizeof bytes);
 }
 
@@ -665,7 +648,7 @@ void TBE_File::FreeBlock(std::uint32_t at) {
         next = block.link;
     }
     std::uint8_t bytes[10] = {};
-    Store32(bytes + 2, next);
+    StoreBig32(bytes + 2, next);
     WriteAt(at + 2, bytes, sizeof bytes);
     SetFreeLink(previous, at);
 }
@@ -1164,30 +1147,25 @@ bool TBE_File::Rebuild() {
     return OpenFile(path, true) == Soundness::Sound;
 }
 
-// Builds a new archive in a unique file beside this one with `fill` and, when
-// it says so, renames it over this one. Runs under the exclusive lock, so no
-// other open reads the old file meanwhile.
+// Builds a new archive in a temporary file beside this one with `fill` and,
+// when it says so, puts it in place of this one. Runs under the exclusive
+// lock, so no other open reads the old file meanwhile.
 template <class Fill>
 bool TBE_File::ReplaceWithNewArchive(Fill&& fill) {
-    const std::string temporary = CreateTemporaryBeside(path_);
     try {
-        struct stat status {};
-        if (::fstat(fd_, &status) == 0) ::chmod(temporary.c_str(), status.st_mode & 07777);
+        win32::AtomicFileWriter replacement(path_);
         bool keep = false;
         {
             TBE_File fresh(busyIndicator_, helper_);
-            fresh.OpenFile(temporary, true);
+            fresh.OpenFile(replacement.TemporaryPath().string(), true);
             keep = fill(fresh);
             fresh.Flush();
         }
-        if (keep && ::rename(temporary.c_str(), path_.c_str()) != 0) {
-            ThrowFileErrorFromErrno(path_.c_str());
-        }
-        if (!keep) ::unlink(temporary.c_str());
+        if (keep) replacement.Commit();
         return keep;
-    } catch (...) {
-        ::unlink(temporary.c_str());
-        throw;
+    } catch (const win32::FileSystemError& e) {
+        errno = e.code().value();
+        ThrowFileErrorFromErrno(path_.c_str());
     }
 }
 
@@ -1206,8 +1184,8 @@ bool TBE_File::CopyRecordsTo(TBE_File& rebuilt) {
         if (at + 8 <= length) {
             std::uint8_t head[4];
             ReadAt(at, head, sizeof head);
-            size = Load16(head);
-            const std::uint16_t inUse = Load16(head + 2);
+            size = LoadBig16(head);
+            const std::uint16_t inUse = LoadBig16(head + 2);
             if (size >= kMinBlockSize && at + size <= length && inUse <= 1) {
                 if (inUse == 0) {
                     at += size;
@@ -1258,7 +1236,7 @@ bool TBE_File::CopyOldRecordsTo(TBE_File& converted) {
         if (std::uint64_t{at} + 8 > length || !deleted.insert(at).second) break;
         std::uint8_t link[4];
         ReadAt(at + 4, link, sizeof link);
-        at = Load32(link);
+        at = LoadBig32(link);
     }
     constexpr std::uint32_t kOldFirstTextAt = 20;
     std::uint64_t at = Header32(kOldFirstBlockAt);
@@ -1266,17 +1244,17 @@ bool TBE_File::CopyOldRecordsTo(TBE_File& converted) {
         if (at + kOldFirstTextAt > length) return false;
         std::uint8_t head[kOldFirstTextAt];
         ReadAt(at, head, sizeof head);
-        const std::uint16_t size = Load16(head);
+        const std::uint16_t size = LoadBig16(head);
         if (size < kOldFirstTextAt || at + size > length) return false;
-        if (Load16(head + 2) != 0 && !deleted.count(static_cast<std::uint32_t>(at))) {
+        if (LoadBig16(head + 2) != 0 && !deleted.count(static_cast<std::uint32_t>(at))) {
             std::vector<std::uint8_t> bytes(size);
             ReadAt(at, bytes.data(), bytes.size());
             TBERecord record;
             std::string* texts[4] = {&record.source, &record.targets[0], &record.targets[1],
                                      &record.targets[2]};
-            const std::uint16_t base = Load16(head + 12);
+            const std::uint16_t base = LoadBig16(head + 12);
             for (int k = 0; k < 4; ++k) {
-                const std::uint16_t position = Load16(head + 12 + 2 * k);
+                const std::uint16_t position = LoadBig16(head + 12 + 2 * k);
                 const std::uint32_t offset = kOldFirstTextAt + (position - base);
                 if (position < base || offset >= size) return false;
                 const auto begin = bytes.begin() + offset;

@@ -5,16 +5,15 @@
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "ej-engine/dictionary/dictionary_text_helpers.h"
 #include "ej-engine/dictionary/multi_stream_file.h"
+#include "platform/win32/byte_order.h"
 
 namespace {
 
-void PutLittle32(std::vector<std::uint8_t>& out, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
-}
+using byte_order::LoadLittle32;
 
-std::uint32_t GetLittle32(const std::uint8_t* in) {
-    return std::uint32_t{in[0]} | std::uint32_t{in[1]} << 8 | std::uint32_t{in[2]} << 16 |
-           std::uint32_t{in[3]} << 24;
+void AppendLittle32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    out.resize(out.size() + 4);
+    byte_order::StoreLittle32(out.data() + out.size() - 4, value);
 }
 
 std::vector<std::uint8_t> ReadRestOfStream(MultiStreamFile& file) {
@@ -112,9 +111,9 @@ std::vector<std::uint8_t> UDEntryInOSS_EX::RecordBytes() const {
     std::vector<std::uint8_t> out;
     out.reserve(kFixedRecordSize + 64);
     for (const std::int32_t count : LearningCount)
-        PutLittle32(out, static_cast<std::uint32_t>(count));
-    for (const std::uint32_t flags : LearningFlags) PutLittle32(out, flags);
-    PutLittle32(out, static_cast<std::uint32_t>(PreferredPOS));
+        AppendLittle32(out, static_cast<std::uint32_t>(count));
+    for (const std::uint32_t flags : LearningFlags) AppendLittle32(out, flags);
+    AppendLittle32(out, static_cast<std::uint32_t>(PreferredPOS));
     out.push_back(static_cast<std::uint8_t>(SourcePOS));
     const std::int32_t subtype = SourcePOS == Adjective     ? AdjSubtype
                                  : SourcePOS == Verb        ? VerbSubType
@@ -145,12 +144,12 @@ UDEntryInOSS_EX UDEntryInOSS_EX::ReadRecord(const std::vector<std::uint8_t>& rec
         if (subtype > 2) throw CorruptUDFile();
         entry.AdjSubtype = subtype;
     }
-    const std::uint32_t preferred = GetLittle32(record.data() + 40);
+    const std::uint32_t preferred = LoadLittle32(record.data() + 40);
     if (preferred > 2) throw CorruptUDFile();
     entry.PreferredPOS = static_cast<std::int32_t>(preferred);
     for (int i = 0; i < 5; ++i) {
-        entry.LearningCount[i] = static_cast<std::int32_t>(GetLittle32(record.data() + 4 * i));
-        entry.LearningFlags[i] = GetLittle32(record.data() + 20 + 4 * i);
+        entry.LearningCount[i] = static_cast<std::int32_t>(LoadLittle32(record.data() + 4 * i));
+        entry.LearningFlags[i] = LoadLittle32(record.data() + 20 + 4 * i);
     }
     std::size_t offset = kFixedRecordSize;
     for (auto& form : entry.SourceInflection) form = ReadUTF8String(record, offset);

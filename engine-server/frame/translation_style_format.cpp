@@ -3,6 +3,8 @@
 #include <new>
 #include <vector>
 
+#include "platform/win32/byte_order.h"
+
 namespace {
 
 class StyleWriter {
@@ -10,8 +12,8 @@ class StyleWriter {
     explicit StyleWriter(IStream* stream) : stream_(stream) {}
 
     HRESULT Write(ULONG value) {
-        BYTE bytes[4] = {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8),
-                         static_cast<BYTE>(value >> 16), static_cast<BYTE>(value >> 24)};
+        BYTE bytes[4];
+        byte_order::StoreLittle32(bytes, value);
         return WriteExact(bytes, sizeof bytes);
     }
 
@@ -19,12 +21,9 @@ class StyleWriter {
         if (text.size() > kMaxPreferenceStringLength) return STG_E_WRITEFAULT;
         HRESULT hr = Write(static_cast<ULONG>(text.size()));
         if (FAILED(hr) || text.empty()) return hr;
-        std::vector<BYTE> bytes;
-        bytes.reserve(text.size() * 2);
-        for (char16_t unit : text) {
-            bytes.push_back(static_cast<BYTE>(unit));
-            bytes.push_back(static_cast<BYTE>(unit >> 8));
-        }
+        std::vector<BYTE> bytes(text.size() * 2);
+        for (std::size_t i = 0; i < text.size(); ++i)
+            byte_order::StoreLittle16(bytes.data() + 2 * i, text[i]);
         return WriteExact(bytes.data(), static_cast<ULONG>(bytes.size()));
     }
 
@@ -49,8 +48,7 @@ class StyleReader {
         BYTE bytes[4];
         HRESULT hr = ReadExact(bytes, sizeof bytes, bytesRead);
         if (FAILED(hr)) return hr;
-        value = static_cast<ULONG>(bytes[0]) | static_cast<ULONG>(bytes[1]) << 8 |
-                static_cast<ULONG>(bytes[2]) << 16 | static_cast<ULONG>(bytes[3]) << 24;
+        value = byte_order::LoadLittle32(bytes);
         return S_OK;
     }
 
@@ -65,8 +63,7 @@ class StyleReader {
             if (FAILED(hr)) return hr;
         }
         text.resize(length);
-        for (ULONG i = 0; i < length; ++i)
-            text[i] = static_cast<char16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+        for (ULONG i = 0; i < length; ++i) text[i] = byte_order::LoadLittle16(bytes.data() + 2 * i);
         return S_OK;
     }
 

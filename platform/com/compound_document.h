@@ -8,71 +8,57 @@
 
 #include "platform/com/compound_file.h"
 #include "platform/win32/types.h"
+#include "platform/win32/unique_fd.h"
 
 namespace compound_file {
 
-// An open descriptor with an advisory whole-file lock (flock), released on
-// destruction. Writers and exclusive readers lock exclusively, readers that
-// deny writing lock shared; readers that deny nothing take no lock and see
-// the file as it was when they opened it, since saves replace the file.
-class FileLock {
-  public:
-    FileLock() = default;
-    explicit FileLock(int fd) : fd_(fd) {}
-    FileLock(FileLock&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-    FileLock& operator=(FileLock&& other) noexcept;
-    FileLock(const FileLock&) = delete;
-    FileLock& operator=(const FileLock&) = delete;
-    ~FileLock();
-
-    int fd() const { return fd_; }
-
-  private:
-    int fd_ = -1;
-};
-
 // Current time as FILETIME ticks (100 ns since 1601).
-std::uint64_t filetime_now();
+std::uint64_t FileTimeNow();
 
+// The document keeps its file open with an advisory whole-file lock (flock)
+// that lasts as long as the descriptor. Writers and exclusive readers lock
+// exclusively, readers that deny writing lock shared; readers that deny
+// nothing take no lock and see the file as it was when they opened it, since
+// saves replace the file.
 class CompoundDocument {
   public:
     // Create (STGM_CREATE replaces an existing file, otherwise an existing
     // file is STG_E_FILEALREADYEXISTS) or open a file. `path` is UTF-8.
     // Throw StorageError.
-    static std::shared_ptr<CompoundDocument> create(const std::string& path, DWORD mode);
-    static std::shared_ptr<CompoundDocument> open(const std::string& path, DWORD mode);
+    static std::shared_ptr<CompoundDocument> Create(const std::string& path, DWORD mode);
+    static std::shared_ptr<CompoundDocument> Open(const std::string& path, DWORD mode);
 
     // Guards the tree and the state below; every handle takes it.
-    std::mutex& mutex() { return mutex_; }
+    std::mutex& Mutex() { return mutex_; }
 
-    const ElementPtr& root() const { return root_; }
-    DWORD mode() const { return mode_; }
-    bool writable() const;
-    bool transacted() const;
-    bool closed() const { return closed_; }
-    void mark_dirty() { dirty_ = true; }
+    const ElementPtr& Root() const { return root_; }
+    DWORD Mode() const { return mode_; }
+    bool Writable() const;
+    bool Transacted() const;
+    bool Closed() const { return closed_; }
+    void MarkDirty() { dirty_ = true; }
 
     // Writes the tree to the file (temporary file beside it, fsync, rename
     // over). Throws StorageError; the old file is then left as it was.
-    void commit();
+    void Commit();
     // Back to the last committed tree; handles opened on elements below the
     // root become detached.
-    void revert();
+    void Revert();
     // The root's final Release: a direct-mode document writes its changes.
     // Failures cannot be reported here; the old file stays intact.
-    void close() noexcept;
+    void Close() noexcept;
 
   private:
-    CompoundDocument(std::string path, DWORD mode, FileLock lock, ElementPtr root);
+    CompoundDocument(std::string path, DWORD mode, win32::UniqueFd file, ElementPtr root);
 
     std::mutex mutex_;
     std::string path_;
     DWORD mode_;
-    FileLock lock_;
+    win32::UniqueFd file_;  // holds the lock
     ElementPtr root_;
     ElementPtr committed_;  // transacted documents only
     bool dirty_ = false;
-    bool never_saved_ = false;  // created over an existing file not yet replaced
+    bool neverSaved_ = false;  // created over an existing file not yet replaced
     bool closed_ = false;
 };
 

@@ -3,77 +3,47 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
-#include <deque>
+
+#include "platform/win32/byte_order.h"
 
 namespace compound_file {
 
 namespace {
 
-constexpr std::uint32_t kMaxRegularSector = 0xFFFFFFFA;
-constexpr std::uint32_t kDifatSector = 0xFFFFFFFC;
-constexpr std::uint32_t kFatSector = 0xFFFFFFFD;
-constexpr std::uint32_t kEndOfChain = 0xFFFFFFFE;
-constexpr std::uint32_t kFreeSector = 0xFFFFFFFF;
-constexpr std::uint32_t kNoStream = 0xFFFFFFFF;
+using namespace format;
+using byte_order::LoadLittle16;
+using byte_order::LoadLittle32;
+using byte_order::LoadLittle64;
+using byte_order::StoreLittle16;
+using byte_order::StoreLittle32;
+using byte_order::StoreLittle64;
 
-constexpr std::uint8_t kSignature[8] = {0xD0, 0xCF, 0x11, 0xE0, 0xA1, 0xB1, 0x1A, 0xE1};
-constexpr std::size_t kHeaderSize = 512;
-constexpr std::size_t kSectorSize = 512;  // what we write
-constexpr std::size_t kEntrySize = 128;
-constexpr std::size_t kMiniSectorSize = 64;
-constexpr std::size_t kHeaderDifatEntries = 109;
-
-constexpr std::uint8_t kTypeStorage = 1;
-constexpr std::uint8_t kTypeStream = 2;
-constexpr std::uint8_t kTypeRoot = 5;
-
-std::uint16_t get16(const std::uint8_t* p) {
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+// A GUID is stored as its fields, each little-endian.
+GUID LoadGuid(const std::uint8_t* bytes) {
+    GUID guid;
+    guid.Data1 = LoadLittle32(bytes);
+    guid.Data2 = LoadLittle16(bytes + 4);
+    guid.Data3 = LoadLittle16(bytes + 6);
+    std::memcpy(guid.Data4, bytes + 8, sizeof guid.Data4);
+    return guid;
 }
-std::uint32_t get32(const std::uint8_t* p) {
-    return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
-           (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
-}
-std::uint64_t get64(const std::uint8_t* p) {
-    return get32(p) | (static_cast<std::uint64_t>(get32(p + 4)) << 32);
-}
-void put16(std::uint8_t* p, std::uint16_t v) {
-    p[0] = static_cast<std::uint8_t>(v);
-    p[1] = static_cast<std::uint8_t>(v >> 8);
-}
-void put32(std::uint8_t* p, std::uint32_t v) {
-    for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
-}
-void put64(std::uint8_t* p, std::uint64_t v) {
-    put32(p, static_cast<std::uint32_t>(v));
-    put32(p + 4, static_cast<std::uint32_t>(v >> 32));
+void StoreGuid(std::uint8_t* bytes, const GUID& guid) {
+    StoreLittle32(bytes, guid.Data1);
+    StoreLittle16(bytes + 4, guid.Data2);
+    StoreLittle16(bytes + 6, guid.Data3);
+    std::memcpy(bytes + 8, guid.Data4, sizeof guid.Data4);
 }
 
-GUID get_guid(const std::uint8_t* p) {
-    GUID g;
-    g.Data1 = get32(p);
-    g.Data2 = get16(p + 4);
-    g.Data3 = get16(p + 6);
-    std::memcpy(g.Data4, p + 8, 8);
-    return g;
-}
-void put_guid(std::uint8_t* p, const GUID& g) {
-    put32(p, g.Data1);
-    put16(p + 4, g.Data2);
-    put16(p + 6, g.Data3);
-    std::memcpy(p + 8, g.Data4, 8);
-}
-
-[[noreturn]] void corrupt(const std::string& what) {
+[[noreturn]] void Corrupt(const std::string& what) {
     throw StorageError(STG_E_DOCFILECORRUPT, "corrupt compound file: " + what);
 }
-[[noreturn]] void bad_header(const std::string& what) {
+[[noreturn]] void BadHeader(const std::string& what) {
     throw StorageError(STG_E_INVALIDHEADER, "invalid compound file header: " + what);
 }
 
 // Simple uppercase mapping for the scripts names are written in; other
 // units compare as they are.
-char16_t to_upper(char16_t c) {
+char16_t ToUpper(char16_t c) {
     if (c < 0x80) return (c >= u'a' && c <= u'z') ? static_cast<char16_t>(c - 0x20) : c;
     if (c >= 0xE0 && c <= 0xFE && c != 0xF7) return static_cast<char16_t>(c - 0x20);
     if (c == 0xFF) return 0x178;
@@ -81,8 +51,8 @@ char16_t to_upper(char16_t c) {
         if (c == 0x131) return u'I';
         if (c == 0x17F) return u'S';
         if (c == 0x138 || c == 0x149 || c == 0x178) return c;
-        bool odd_is_upper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
-        bool lower = odd_is_upper ? (c % 2 == 0) : (c % 2 == 1);
+        bool oddIsUpper = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+        bool lower = oddIsUpper ? (c % 2 == 0) : (c % 2 == 1);
         return lower ? static_cast<char16_t>(c - 1) : c;
     }
     if (c >= 0x3B1 && c <= 0x3CB) return c == 0x3C2 ? 0x3A3 : static_cast<char16_t>(c - 0x20);
@@ -96,7 +66,7 @@ char16_t to_upper(char16_t c) {
     return c;
 }
 
-std::size_t ceil_div(std::uint64_t a, std::uint64_t b) {
+std::size_t DivideRoundingUp(std::uint64_t a, std::uint64_t b) {
     return static_cast<std::size_t>((a + b - 1) / b);
 }
 
@@ -107,255 +77,263 @@ class Reader {
   public:
     explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
 
-    ElementPtr read() {
-        read_header();
-        read_fat();
-        read_directory();
-        read_mini_fat();
-        return read_tree();
+    ElementPtr Read() {
+        ReadHeader();
+        ReadFat();
+        ReadDirectory();
+        ReadMiniFat();
+        return ReadTree();
     }
 
   private:
-    void read_header() {
-        if (!has_signature(bytes_)) {
+    std::uint16_t Header16(std::size_t at) const { return LoadLittle16(bytes_.data() + at); }
+    std::uint32_t Header32(std::size_t at) const { return LoadLittle32(bytes_.data() + at); }
+
+    void ReadHeader() {
+        if (!HasSignature(bytes_)) {
             throw StorageError(STG_E_FILEALREADYEXISTS, "not a compound file");
         }
-        if (bytes_.size() < kHeaderSize) bad_header("truncated");
-        const std::uint8_t* h = bytes_.data();
-        if (get16(h + 28) != 0xFFFE) bad_header("byte order");
-        std::uint16_t major = get16(h + 26);
-        std::uint16_t shift = get16(h + 30);
-        if (!((major == 3 && shift == 9) || (major == 4 && shift == 12))) {
-            bad_header("version or sector size");
+        if (bytes_.size() < kHeaderSize) BadHeader("truncated");
+        if (Header16(kByteOrderAt) != kByteOrderMark) BadHeader("byte order");
+        std::uint16_t major = Header16(kMajorVersionAt);
+        std::uint16_t shift = Header16(kSectorShiftAt);
+        if (!((major == kMajorVersion3 && shift == kSectorShift3) ||
+              (major == kMajorVersion4 && shift == kSectorShift4))) {
+            BadHeader("version or sector size");
         }
         version_ = major;
-        sector_size_ = std::size_t{1} << shift;
-        if (get16(h + 32) != 6) bad_header("mini sector size");
-        if (get32(h + 56) != kMiniStreamCutoff) bad_header("mini stream cutoff");
-        if (bytes_.size() < sector_size_) bad_header("truncated");
-        std::uint64_t sectors = ceil_div(bytes_.size() - sector_size_, sector_size_);
-        sector_count_ =
+        sectorSize_ = std::size_t{1} << shift;
+        if (Header16(kMiniSectorShiftAt) != kMiniSectorShift) BadHeader("mini sector size");
+        if (Header32(kMiniStreamCutoffAt) != kMiniStreamCutoff) BadHeader("mini stream cutoff");
+        if (bytes_.size() < sectorSize_) BadHeader("truncated");
+        std::uint64_t sectors = DivideRoundingUp(bytes_.size() - sectorSize_, sectorSize_);
+        sectorCount_ =
             static_cast<std::uint32_t>(std::min<std::uint64_t>(sectors, kMaxRegularSector + 1ull));
-        used_.assign(sector_count_, false);
+        used_.assign(sectorCount_, false);
     }
 
     // The bytes of a sector; the file's last sector may be cut short, its
     // missing tail reads as zeros.
-    std::vector<std::uint8_t> sector(std::uint32_t index) const {
-        std::vector<std::uint8_t> out(sector_size_, 0);
-        std::uint64_t offset = (static_cast<std::uint64_t>(index) + 1) * sector_size_;
-        std::size_t n =
-            static_cast<std::size_t>(std::min<std::uint64_t>(sector_size_, bytes_.size() - offset));
-        std::memcpy(out.data(), bytes_.data() + offset, n);
+    std::vector<std::uint8_t> Sector(std::uint32_t index) const {
+        std::vector<std::uint8_t> out;
+        AppendSector(index, out, sectorSize_);
         return out;
     }
-    void append_sector(std::uint32_t index, std::vector<std::uint8_t>& out, std::size_t n) const {
-        std::uint64_t offset = (static_cast<std::uint64_t>(index) + 1) * sector_size_;
+    void AppendSector(std::uint32_t index, std::vector<std::uint8_t>& out, std::size_t n) const {
+        std::uint64_t offset = SectorOffset(index, sectorSize_);
         std::size_t present =
             static_cast<std::size_t>(std::min<std::uint64_t>(n, bytes_.size() - offset));
         out.insert(out.end(), bytes_.data() + offset, bytes_.data() + offset + present);
         out.resize(out.size() + (n - present), 0);
     }
 
-    void claim(std::uint32_t index, const char* what) {
-        if (index >= sector_count_) corrupt(std::string(what) + ": sector out of range");
-        if (used_[index]) corrupt(std::string(what) + ": sector used twice");
+    void Claim(std::uint32_t index, const char* what) {
+        if (index >= sectorCount_) Corrupt(std::string(what) + ": sector out of range");
+        if (used_[index]) Corrupt(std::string(what) + ": sector used twice");
         used_[index] = true;
     }
 
     // Follows a chain through `table`. With `needed`, stops after that many
     // entries and insists on having them.
-    static std::vector<std::uint32_t> follow(std::uint32_t start,
+    static std::vector<std::uint32_t> Follow(std::uint32_t start,
                                              const std::vector<std::uint32_t>& table,
                                              std::uint32_t bound, std::vector<bool>& used,
                                              std::size_t needed, const char* what) {
         std::vector<std::uint32_t> chain;
-        std::uint32_t s = start;
-        while (chain.size() < needed && s != kEndOfChain) {
-            if (s >= bound || s >= table.size()) corrupt(std::string(what) + ": bad chain");
-            if (used[s]) corrupt(std::string(what) + ": chain loops or crosses another");
-            used[s] = true;
-            chain.push_back(s);
-            s = table[s];
+        std::uint32_t sector = start;
+        while (chain.size() < needed && sector != kEndOfChain) {
+            if (sector >= bound || sector >= table.size()) {
+                Corrupt(std::string(what) + ": bad chain");
+            }
+            if (used[sector]) Corrupt(std::string(what) + ": chain loops or crosses another");
+            used[sector] = true;
+            chain.push_back(sector);
+            sector = table[sector];
         }
         if (needed != SIZE_MAX && chain.size() < needed) {
-            corrupt(std::string(what) + ": chain too short");
+            Corrupt(std::string(what) + ": chain too short");
         }
         return chain;
     }
 
-    void read_fat() {
-        const std::uint8_t* h = bytes_.data();
-        std::uint32_t fat_count = get32(h + 44);
-        if (fat_count > sector_count_) corrupt("FAT sector count");
-        std::vector<std::uint32_t> fat_sectors;
-        fat_sectors.reserve(fat_count);
-        for (std::size_t i = 0; i < kHeaderDifatEntries && fat_sectors.size() < fat_count; ++i) {
-            fat_sectors.push_back(get32(h + 76 + 4 * i));
+    void ReadFat() {
+        std::uint32_t fatCount = Header32(kFatSectorCountAt);
+        if (fatCount > sectorCount_) Corrupt("FAT sector count");
+        std::vector<std::uint32_t> fatSectors;
+        fatSectors.reserve(fatCount);
+        for (std::size_t i = 0; i < kHeaderDifatEntries && fatSectors.size() < fatCount; ++i) {
+            fatSectors.push_back(Header32(kHeaderDifatAt + kSectorNumberSize * i));
         }
-        std::uint32_t next = get32(h + 68);
-        std::size_t per_sector = sector_size_ / 4 - 1;
-        while (fat_sectors.size() < fat_count) {
-            claim(next, "DIFAT");
-            std::vector<std::uint8_t> s = sector(next);
-            for (std::size_t i = 0; i < per_sector && fat_sectors.size() < fat_count; ++i) {
-                fat_sectors.push_back(get32(s.data() + 4 * i));
+        std::uint32_t next = Header32(kFirstDifatSectorAt);
+        const std::size_t numbersPerDifat = SectorNumbersPerSector(sectorSize_) - 1;
+        while (fatSectors.size() < fatCount) {
+            Claim(next, "DIFAT");
+            std::vector<std::uint8_t> sector = Sector(next);
+            for (std::size_t i = 0; i < numbersPerDifat && fatSectors.size() < fatCount; ++i) {
+                fatSectors.push_back(LoadLittle32(sector.data() + kSectorNumberSize * i));
             }
-            next = get32(s.data() + 4 * per_sector);
+            next = LoadLittle32(sector.data() + kSectorNumberSize * numbersPerDifat);
         }
-        fat_.reserve(fat_sectors.size() * (sector_size_ / 4));
-        for (std::uint32_t fs : fat_sectors) {
-            claim(fs, "FAT");
-            std::vector<std::uint8_t> s = sector(fs);
-            for (std::size_t i = 0; i < sector_size_ / 4; ++i)
-                fat_.push_back(get32(s.data() + 4 * i));
+        fat_.reserve(fatSectors.size() * SectorNumbersPerSector(sectorSize_));
+        for (std::uint32_t fatSector : fatSectors) {
+            Claim(fatSector, "FAT");
+            std::vector<std::uint8_t> sector = Sector(fatSector);
+            AppendSectorNumbers(sector, fat_);
         }
     }
 
-    std::vector<std::uint8_t> read_chain_bytes(const std::vector<std::uint32_t>& chain,
-                                               std::uint64_t size) const {
+    static void AppendSectorNumbers(const std::vector<std::uint8_t>& bytes,
+                                    std::vector<std::uint32_t>& table) {
+        for (std::size_t at = 0; at + kSectorNumberSize <= bytes.size(); at += kSectorNumberSize)
+            table.push_back(LoadLittle32(&bytes[at]));
+    }
+
+    std::vector<std::uint8_t> ReadChainBytes(const std::vector<std::uint32_t>& chain,
+                                             std::uint64_t size) const {
         std::vector<std::uint8_t> out;
         out.reserve(static_cast<std::size_t>(size));
         std::uint64_t left = size;
-        for (std::uint32_t s : chain) {
-            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, sector_size_));
-            append_sector(s, out, n);
+        for (std::uint32_t sector : chain) {
+            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, sectorSize_));
+            AppendSector(sector, out, n);
             left -= n;
         }
         return out;
     }
 
-    void read_directory() {
-        std::vector<std::uint32_t> chain =
-            follow(get32(bytes_.data() + 48), fat_, sector_count_, used_, SIZE_MAX, "directory");
-        if (chain.empty()) corrupt("no directory");
-        directory_ = read_chain_bytes(chain, chain.size() * sector_size_);
-        entry_count_ = directory_.size() / kEntrySize;
-        if (directory_[66] != kTypeRoot) corrupt("no root entry");
+    void ReadDirectory() {
+        std::vector<std::uint32_t> chain = Follow(Header32(kFirstDirectorySectorAt), fat_,
+                                                  sectorCount_, used_, SIZE_MAX, "directory");
+        if (chain.empty()) Corrupt("no directory");
+        directory_ = ReadChainBytes(chain, chain.size() * sectorSize_);
+        entryCount_ = directory_.size() / kEntrySize;
+        if (directory_[kEntryTypeAt] != kTypeRoot) Corrupt("no root entry");
     }
 
-    void read_mini_fat() {
-        std::uint32_t first = get32(bytes_.data() + 60);
+    void ReadMiniFat() {
+        std::uint32_t first = Header32(kFirstMiniFatSectorAt);
         if (first <= kMaxRegularSector) {
             std::vector<std::uint32_t> chain =
-                follow(first, fat_, sector_count_, used_, SIZE_MAX, "mini FAT");
-            std::vector<std::uint8_t> raw = read_chain_bytes(chain, chain.size() * sector_size_);
-            mini_fat_.reserve(raw.size() / 4);
-            for (std::size_t i = 0; i + 4 <= raw.size(); i += 4)
-                mini_fat_.push_back(get32(&raw[i]));
+                Follow(first, fat_, sectorCount_, used_, SIZE_MAX, "mini FAT");
+            AppendSectorNumbers(ReadChainBytes(chain, chain.size() * sectorSize_), miniFat_);
         }
         const std::uint8_t* root = directory_.data();
-        std::uint64_t size = stream_size(root);
-        if (size > bytes_.size()) corrupt("mini stream size");
-        std::vector<std::uint32_t> chain = follow(get32(root + 116), fat_, sector_count_, used_,
-                                                  ceil_div(size, sector_size_), "mini stream");
-        mini_stream_ = read_chain_bytes(chain, size);
-        mini_used_.assign(ceil_div(mini_stream_.size(), kMiniSectorSize), false);
+        std::uint64_t size = StreamSize(root);
+        if (size > bytes_.size()) Corrupt("mini stream size");
+        std::vector<std::uint32_t> chain =
+            Follow(LoadLittle32(root + kEntryStartSectorAt), fat_, sectorCount_, used_,
+                   DivideRoundingUp(size, sectorSize_), "mini stream");
+        miniStream_ = ReadChainBytes(chain, size);
+        miniUsed_.assign(DivideRoundingUp(miniStream_.size(), kMiniSectorSize), false);
     }
 
-    std::uint64_t stream_size(const std::uint8_t* entry) const {
+    std::uint64_t StreamSize(const std::uint8_t* entry) const {
         // Version 3 writers may leave garbage in the high half.
-        return version_ == 3 ? get32(entry + 120) : get64(entry + 120);
+        return version_ == kMajorVersion3 ? LoadLittle32(entry + kEntryStreamSizeAt)
+                                          : LoadLittle64(entry + kEntryStreamSizeAt);
     }
 
-    std::vector<std::uint8_t> read_stream(const std::uint8_t* entry) {
-        std::uint64_t size = stream_size(entry);
-        std::uint32_t start = get32(entry + 116);
-        if (size > bytes_.size()) corrupt("stream size");
-        if (size < kMiniStreamCutoff) {
+    std::vector<std::uint8_t> ReadStream(const std::uint8_t* entry) {
+        std::uint64_t size = StreamSize(entry);
+        std::uint32_t start = LoadLittle32(entry + kEntryStartSectorAt);
+        if (size > bytes_.size()) Corrupt("stream size");
+        if (size >= kMiniStreamCutoff) {
             std::vector<std::uint32_t> chain =
-                follow(start, mini_fat_, static_cast<std::uint32_t>(mini_used_.size()), mini_used_,
-                       ceil_div(size, kMiniSectorSize), "mini stream chain");
-            std::vector<std::uint8_t> out;
-            out.reserve(static_cast<std::size_t>(size));
-            std::uint64_t left = size;
-            for (std::uint32_t s : chain) {
-                std::size_t offset = s * kMiniSectorSize;
-                std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(
-                    left, std::min(kMiniSectorSize, mini_stream_.size() - offset)));
-                out.insert(out.end(), mini_stream_.begin() + offset,
-                           mini_stream_.begin() + offset + n);
-                left -= n;
-            }
-            if (left != 0) corrupt("mini stream too short");
-            return out;
+                Follow(start, fat_, sectorCount_, used_, DivideRoundingUp(size, sectorSize_),
+                       "stream chain");
+            return ReadChainBytes(chain, size);
         }
         std::vector<std::uint32_t> chain =
-            follow(start, fat_, sector_count_, used_, ceil_div(size, sector_size_), "stream chain");
-        return read_chain_bytes(chain, size);
+            Follow(start, miniFat_, static_cast<std::uint32_t>(miniUsed_.size()), miniUsed_,
+                   DivideRoundingUp(size, kMiniSectorSize), "mini stream chain");
+        std::vector<std::uint8_t> out;
+        out.reserve(static_cast<std::size_t>(size));
+        std::uint64_t left = size;
+        for (std::uint32_t miniSector : chain) {
+            std::size_t offset = miniSector * kMiniSectorSize;
+            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(
+                left, std::min(kMiniSectorSize, miniStream_.size() - offset)));
+            out.insert(out.end(), miniStream_.begin() + offset, miniStream_.begin() + offset + n);
+            left -= n;
+        }
+        if (left != 0) Corrupt("mini stream too short");
+        return out;
     }
 
-    std::u16string entry_name(const std::uint8_t* entry) const {
-        std::uint16_t length = get16(entry + 64);
-        if (length < 2 || length > 64 || length % 2 != 0) corrupt("name length");
+    static std::u16string EntryName(const std::uint8_t* entry) {
+        std::uint16_t length = LoadLittle16(entry + kEntryNameLengthAt);
+        if (length < 2 || length > kEntryNameCapacity || length % 2 != 0) Corrupt("name length");
         std::u16string name;
         for (std::size_t i = 0; i + 1 < length / 2u; ++i) {
-            char16_t c = get16(entry + 2 * i);
+            char16_t c = LoadLittle16(entry + kEntryNameAt + 2 * i);
             if (c == 0) break;
             name.push_back(c);
         }
-        if (name.empty()) corrupt("empty name");
+        if (name.empty()) Corrupt("empty name");
         return name;
     }
 
-    static void read_common(const std::uint8_t* entry, Element& element) {
-        element.clsid = get_guid(entry + 80);
-        element.state_bits = get32(entry + 96);
-        element.created = get64(entry + 100);
-        element.modified = get64(entry + 108);
+    static void ReadCommon(const std::uint8_t* entry, Element& element) {
+        element.clsid = LoadGuid(entry + kEntryClsidAt);
+        element.stateBits = LoadLittle32(entry + kEntryStateBitsAt);
+        element.created = LoadLittle64(entry + kEntryCreatedAt);
+        element.modified = LoadLittle64(entry + kEntryModifiedAt);
     }
 
-    ElementPtr read_tree() {
-        ElementPtr root = make_storage(u"Root Entry");
-        read_common(directory_.data(), *root);
+    ElementPtr ReadTree() {
+        ElementPtr root = MakeStorage(std::u16string(kRootEntryName));
+        ReadCommon(directory_.data(), *root);
 
         struct Pending {
             std::uint32_t id;
             Element* parent;
             int depth;
         };
-        std::vector<bool> seen(entry_count_, false);
+        std::vector<bool> seen(entryCount_, false);
         seen[0] = true;
-        std::vector<Pending> pending{{get32(directory_.data() + 76), root.get(), 1}};
+        std::vector<Pending> pending{
+            {LoadLittle32(directory_.data() + kEntryChildAt), root.get(), 1}};
         while (!pending.empty()) {
-            Pending p = pending.back();
+            Pending next = pending.back();
             pending.pop_back();
-            if (p.id == kNoStream) continue;
-            if (p.id >= entry_count_) corrupt("directory index out of range");
-            if (seen[p.id]) corrupt("directory tree loops");
-            seen[p.id] = true;
-            const std::uint8_t* entry = directory_.data() + p.id * kEntrySize;
-            std::uint8_t type = entry[66];
-            if (type != kTypeStorage && type != kTypeStream) corrupt("bad entry type");
+            if (next.id == kNoStream) continue;
+            if (next.id >= entryCount_) Corrupt("directory index out of range");
+            if (seen[next.id]) Corrupt("directory tree loops");
+            seen[next.id] = true;
+            const std::uint8_t* entry = directory_.data() + next.id * kEntrySize;
+            std::uint8_t type = entry[kEntryTypeAt];
+            if (type != kTypeStorage && type != kTypeStream) Corrupt("bad entry type");
 
-            ElementPtr element = type == kTypeStorage ? make_storage(entry_name(entry))
-                                                      : make_stream(entry_name(entry));
-            read_common(entry, *element);
-            if (type == kTypeStream) element->data = read_stream(entry);
-            if (!p.parent->children.emplace(element->name, element).second) {
-                corrupt("duplicate name");
+            ElementPtr element =
+                type == kTypeStorage ? MakeStorage(EntryName(entry)) : MakeStream(EntryName(entry));
+            ReadCommon(entry, *element);
+            if (type == kTypeStream) element->data = ReadStream(entry);
+            if (!next.parent->children.emplace(element->name, element).second) {
+                Corrupt("duplicate name");
             }
-            pending.push_back({get32(entry + 68), p.parent, p.depth});
-            pending.push_back({get32(entry + 72), p.parent, p.depth});
+            pending.push_back({LoadLittle32(entry + kEntryLeftSiblingAt), next.parent, next.depth});
+            pending.push_back(
+                {LoadLittle32(entry + kEntryRightSiblingAt), next.parent, next.depth});
             if (type == kTypeStorage) {
-                if (p.depth >= kMaxNesting) corrupt("storages nested too deeply");
-                pending.push_back({get32(entry + 76), element.get(), p.depth + 1});
+                if (next.depth >= kMaxNesting) Corrupt("storages nested too deeply");
+                pending.push_back(
+                    {LoadLittle32(entry + kEntryChildAt), element.get(), next.depth + 1});
             }
         }
         return root;
     }
 
     std::span<const std::uint8_t> bytes_;
-    int version_ = 3;
-    std::size_t sector_size_ = kSectorSize;
-    std::uint32_t sector_count_ = 0;
+    int version_ = kMajorVersion3;
+    std::size_t sectorSize_ = kSectorSize;
+    std::uint32_t sectorCount_ = 0;
     std::vector<bool> used_;
     std::vector<std::uint32_t> fat_;
     std::vector<std::uint8_t> directory_;
-    std::size_t entry_count_ = 0;
-    std::vector<std::uint32_t> mini_fat_;
-    std::vector<std::uint8_t> mini_stream_;
-    std::vector<bool> mini_used_;
+    std::size_t entryCount_ = 0;
+    std::vector<std::uint32_t> miniFat_;
+    std::vector<std::uint8_t> miniStream_;
+    std::vector<bool> miniUsed_;
 };
 
 // One directory entry as the writer lays it out.
@@ -374,240 +352,322 @@ struct Slot {
 // in name order. Levels above the last full one are black and the rest red,
 // so every path holds the same number of black nodes and no red node has a
 // red child.
-std::uint32_t build_tree(std::vector<Slot>& slots, std::uint32_t first, std::uint32_t count,
-                         int depth, int black_levels) {
+std::uint32_t BuildTree(std::vector<Slot>& slots, std::uint32_t first, std::uint32_t count,
+                        int depth, int blackLevels) {
     if (count == 0) return kNoStream;
     std::uint32_t middle = first + count / 2;
-    Slot& s = slots[middle];
-    s.black = depth < black_levels;
-    s.left = build_tree(slots, first, count / 2, depth + 1, black_levels);
+    slots[middle].black = depth < blackLevels;
+    slots[middle].left = BuildTree(slots, first, count / 2, depth + 1, blackLevels);
     slots[middle].right =
-        build_tree(slots, middle + 1, count - count / 2 - 1, depth + 1, black_levels);
+        BuildTree(slots, middle + 1, count - count / 2 - 1, depth + 1, blackLevels);
     return middle;
 }
 
+// Links the next `count` entries of `table`, from `next` on, into a chain.
+// Returns its first entry, kEndOfChain for an empty chain.
+std::uint32_t Chain(std::vector<std::uint32_t>& table, std::size_t& next, std::size_t count) {
+    if (count == 0) return kEndOfChain;
+    auto first = static_cast<std::uint32_t>(next);
+    for (std::size_t i = 0; i < count; ++i) {
+        table[next + i] = i + 1 < count ? static_cast<std::uint32_t>(next + i + 1) : kEndOfChain;
+    }
+    next += count;
+    return first;
+}
+
+// Sizes of the file's regions, in sectors.
+struct Regions {
+    std::size_t miniSectors = 0;    // the mini stream's content, in mini sectors
+    std::size_t streamSectors = 0;  // streams in regular sectors
+    std::size_t directorySectors = 0;
+    std::size_t miniFatSectors = 0;
+    std::size_t miniStreamSectors = 0;
+    std::size_t fatSectors = 0;
+    std::size_t difatSectors = 0;
+
+    std::size_t Total() const {
+        return fatSectors + difatSectors + directorySectors + miniFatSectors + miniStreamSectors +
+               streamSectors;
+    }
+};
+
+// Lays out a tree as a version 3 file: the FAT sectors first, then the
+// DIFAT sectors, the directory, the mini FAT, the mini stream and the other
+// streams, each region contiguous.
+class Writer {
+  public:
+    explicit Writer(const Element& root) { LayOutDirectory(root); }
+
+    std::vector<std::uint8_t> Write() {
+        SizeRegions();
+        AllocateSectors();
+        PlaceStreams();
+        WriteDirectory();
+        WriteSectorNumbers(fat_, 0);  // the FAT sectors come first
+        if (regions_.miniFatSectors) WriteSectorNumbers(miniFat_, miniFatStart_);
+        WriteHeader();
+        WriteDifatSectors();
+        return std::move(out_);
+    }
+
+  private:
+    static constexpr std::size_t kNumbersPerSector = SectorNumbersPerSector(kSectorSize);
+    static constexpr std::size_t kEntriesPerSector = kSectorSize / kEntrySize;
+
+    // The root, then each storage's children together, in name order, so
+    // that each storage's sibling tree covers a contiguous range.
+    void LayOutDirectory(const Element& root) {
+        slots_.push_back({&root, kTypeRoot});
+        for (std::size_t i = 0; i < slots_.size(); ++i) {
+            const Element& element = *slots_[i].element;
+            if (!element.IsStorage() || element.children.empty()) continue;
+            auto first = static_cast<std::uint32_t>(slots_.size());
+            for (const auto& [name, child] : element.children) {
+                slots_.push_back({child.get(), child->IsStorage() ? kTypeStorage : kTypeStream});
+            }
+            auto count = static_cast<std::uint32_t>(element.children.size());
+            int blackLevels = std::bit_width(count + 1u) - 1;
+            slots_[i].child = BuildTree(slots_, first, count, 0, blackLevels);
+        }
+    }
+
+    void SizeRegions() {
+        for (Slot& slot : slots_) {
+            if (slot.type != kTypeStream) continue;
+            slot.size = slot.element->data.size();
+            if (slot.size < kMiniStreamCutoff) {
+                regions_.miniSectors += DivideRoundingUp(slot.size, kMiniSectorSize);
+            } else {
+                regions_.streamSectors += DivideRoundingUp(slot.size, kSectorSize);
+            }
+        }
+        regions_.directorySectors = DivideRoundingUp(slots_.size(), kEntriesPerSector);
+        regions_.miniFatSectors = DivideRoundingUp(regions_.miniSectors, kNumbersPerSector);
+        regions_.miniStreamSectors =
+            DivideRoundingUp(regions_.miniSectors * kMiniSectorSize, kSectorSize);
+        // The FAT covers itself and the DIFAT sectors that list it.
+        for (;;) {
+            std::size_t fat = DivideRoundingUp(regions_.Total(), kNumbersPerSector);
+            std::size_t difat =
+                fat > kHeaderDifatEntries
+                    ? DivideRoundingUp(fat - kHeaderDifatEntries, kNumbersPerSector - 1)
+                    : 0;
+            if (fat == regions_.fatSectors && difat == regions_.difatSectors) break;
+            regions_.fatSectors = fat;
+            regions_.difatSectors = difat;
+        }
+        if (regions_.Total() > kMaxRegularSector) {
+            throw StorageError(STG_E_MEDIUMFULL, "compound file too large");
+        }
+    }
+
+    // Chains every region but the streams in regular sectors, which
+    // PlaceStreams chains one by one after them.
+    void AllocateSectors() {
+        fat_.assign(regions_.fatSectors * kNumbersPerSector, kFreeSector);
+        for (std::size_t i = 0; i < regions_.fatSectors; ++i) fat_[nextSector_++] = kFatSector;
+        firstDifat_ = nextSector_;
+        for (std::size_t i = 0; i < regions_.difatSectors; ++i) fat_[nextSector_++] = kDifatSector;
+        directoryStart_ = Chain(fat_, nextSector_, regions_.directorySectors);
+        miniFatStart_ = Chain(fat_, nextSector_, regions_.miniFatSectors);
+        miniStreamStart_ = Chain(fat_, nextSector_, regions_.miniStreamSectors);
+        miniFat_.assign(regions_.miniFatSectors * kNumbersPerSector, kFreeSector);
+        out_.assign(SectorOffset(regions_.Total(), kSectorSize), 0);
+    }
+
+    std::uint8_t* SectorAt(std::size_t index) {
+        return out_.data() + SectorOffset(index, kSectorSize);
+    }
+
+    // Copies each stream into the mini stream (whose sectors are contiguous)
+    // or into sectors of its own.
+    void PlaceStreams() {
+        std::size_t nextMini = 0;
+        for (Slot& slot : slots_) {
+            if (slot.type != kTypeStream || slot.size == 0) continue;
+            const std::vector<std::uint8_t>& data = slot.element->data;
+            std::uint8_t* at;
+            if (slot.size < kMiniStreamCutoff) {
+                slot.start =
+                    Chain(miniFat_, nextMini, DivideRoundingUp(slot.size, kMiniSectorSize));
+                at = SectorAt(miniStreamStart_) + slot.start * kMiniSectorSize;
+            } else {
+                slot.start = Chain(fat_, nextSector_, DivideRoundingUp(slot.size, kSectorSize));
+                at = SectorAt(slot.start);
+            }
+            std::memcpy(at, data.data(), data.size());
+        }
+        slots_[0].start = miniStreamStart_;
+        slots_[0].size = regions_.miniSectors * kMiniSectorSize;
+    }
+
+    // Unused entries have no name and no links.
+    void WriteDirectory() {
+        std::uint8_t* directory = SectorAt(directoryStart_);
+        for (std::size_t i = 0; i < regions_.directorySectors * kEntriesPerSector; ++i) {
+            std::uint8_t* entry = directory + i * kEntrySize;
+            if (i < slots_.size()) {
+                WriteEntry(slots_[i], entry);
+            } else {
+                StoreLittle32(entry + kEntryLeftSiblingAt, kNoStream);
+                StoreLittle32(entry + kEntryRightSiblingAt, kNoStream);
+                StoreLittle32(entry + kEntryChildAt, kNoStream);
+            }
+        }
+    }
+
+    static void WriteEntry(const Slot& slot, std::uint8_t* entry) {
+        const Element& element = *slot.element;
+        std::u16string_view name =
+            slot.type == kTypeRoot ? kRootEntryName : std::u16string_view(element.name);
+        for (std::size_t c = 0; c < name.size(); ++c) {
+            StoreLittle16(entry + kEntryNameAt + 2 * c, name[c]);
+        }
+        StoreLittle16(entry + kEntryNameLengthAt,
+                      static_cast<std::uint16_t>((name.size() + 1) * sizeof(char16_t)));
+        entry[kEntryTypeAt] = slot.type;
+        entry[kEntryColorAt] = slot.black ? kColorBlack : kColorRed;
+        StoreLittle32(entry + kEntryLeftSiblingAt, slot.left);
+        StoreLittle32(entry + kEntryRightSiblingAt, slot.right);
+        StoreLittle32(entry + kEntryChildAt, slot.child);
+        // Streams keep no class and no times.
+        if (slot.type != kTypeStream) {
+            StoreGuid(entry + kEntryClsidAt, element.clsid);
+            if (slot.type == kTypeStorage) StoreLittle64(entry + kEntryCreatedAt, element.created);
+            StoreLittle64(entry + kEntryModifiedAt, element.modified);
+        }
+        StoreLittle32(entry + kEntryStateBitsAt, element.stateBits);
+        StoreLittle32(entry + kEntryStartSectorAt, slot.start);
+        StoreLittle64(entry + kEntryStreamSizeAt, slot.size);
+    }
+
+    // A table of sector numbers into the contiguous sectors from `first` on.
+    void WriteSectorNumbers(const std::vector<std::uint32_t>& table, std::size_t first) {
+        std::uint8_t* at = SectorAt(first);
+        for (std::uint32_t number : table) {
+            StoreLittle32(at, number);
+            at += kSectorNumberSize;
+        }
+    }
+
+    // The number of the index-th FAT sector, in the header's list or in a
+    // DIFAT sector; FAT sectors are the file's first ones.
+    std::uint32_t FatSectorNumber(std::size_t index) const {
+        return index < regions_.fatSectors ? static_cast<std::uint32_t>(index) : kFreeSector;
+    }
+
+    void WriteHeader() {
+        std::uint8_t* header = out_.data();
+        std::copy(kSignature.begin(), kSignature.end(), header + kSignatureAt);
+        StoreLittle16(header + kMinorVersionAt, kMinorVersion);
+        StoreLittle16(header + kMajorVersionAt, kMajorVersion3);
+        StoreLittle16(header + kByteOrderAt, kByteOrderMark);
+        StoreLittle16(header + kSectorShiftAt, kSectorShift3);
+        StoreLittle16(header + kMiniSectorShiftAt, kMiniSectorShift);
+        StoreLittle32(header + kFatSectorCountAt, static_cast<std::uint32_t>(regions_.fatSectors));
+        StoreLittle32(header + kFirstDirectorySectorAt, directoryStart_);
+        StoreLittle32(header + kMiniStreamCutoffAt, kMiniStreamCutoff);
+        StoreLittle32(header + kFirstMiniFatSectorAt, miniFatStart_);
+        StoreLittle32(header + kMiniFatSectorCountAt,
+                      static_cast<std::uint32_t>(regions_.miniFatSectors));
+        StoreLittle32(header + kFirstDifatSectorAt, regions_.difatSectors
+                                                        ? static_cast<std::uint32_t>(firstDifat_)
+                                                        : kEndOfChain);
+        StoreLittle32(header + kDifatSectorCountAt,
+                      static_cast<std::uint32_t>(regions_.difatSectors));
+        for (std::size_t i = 0; i < kHeaderDifatEntries; ++i) {
+            StoreLittle32(header + kHeaderDifatAt + kSectorNumberSize * i, FatSectorNumber(i));
+        }
+    }
+
+    // The FAT sectors the header has no room for, and a link each to the
+    // next DIFAT sector.
+    void WriteDifatSectors() {
+        constexpr std::size_t kNumbersPerDifat = kNumbersPerSector - 1;
+        std::size_t fatIndex = kHeaderDifatEntries;
+        for (std::size_t d = 0; d < regions_.difatSectors; ++d) {
+            std::uint8_t* sector = SectorAt(firstDifat_ + d);
+            for (std::size_t i = 0; i < kNumbersPerDifat; ++i, ++fatIndex) {
+                StoreLittle32(sector + kSectorNumberSize * i, FatSectorNumber(fatIndex));
+            }
+            StoreLittle32(sector + kSectorNumberSize * kNumbersPerDifat,
+                          d + 1 < regions_.difatSectors
+                              ? static_cast<std::uint32_t>(firstDifat_ + d + 1)
+                              : kEndOfChain);
+        }
+    }
+
+    std::vector<Slot> slots_;
+    Regions regions_;
+    std::vector<std::uint32_t> fat_;
+    std::vector<std::uint32_t> miniFat_;
+    std::size_t nextSector_ = 0;
+    std::size_t firstDifat_ = 0;
+    std::uint32_t directoryStart_ = kEndOfChain;
+    std::uint32_t miniFatStart_ = kEndOfChain;
+    std::uint32_t miniStreamStart_ = kEndOfChain;
+    std::vector<std::uint8_t> out_;
+};
+
 }  // namespace
 
-int compare_names(std::u16string_view a, std::u16string_view b) {
+int CompareNames(std::u16string_view a, std::u16string_view b) {
     if (a.size() != b.size()) return a.size() < b.size() ? -1 : 1;
     for (std::size_t i = 0; i < a.size(); ++i) {
-        char16_t x = to_upper(a[i]);
-        char16_t y = to_upper(b[i]);
+        char16_t x = ToUpper(a[i]);
+        char16_t y = ToUpper(b[i]);
         if (x != y) return x < y ? -1 : 1;
     }
     return 0;
 }
 
-bool is_valid_name(std::u16string_view name) {
+bool IsValidName(std::u16string_view name) {
     if (name.empty() || name.size() > kMaxNameLength) return false;
     return name.find_first_of(u"/\\:!") == std::u16string_view::npos &&
            name.find(u'\0') == std::u16string_view::npos;
 }
 
-ElementPtr make_storage(std::u16string name) {
-    auto e = std::make_shared<Element>();
-    e->kind = Element::Kind::Storage;
-    e->name = std::move(name);
-    return e;
+ElementPtr MakeStorage(std::u16string name) {
+    auto element = std::make_shared<Element>();
+    element->kind = Element::Kind::Storage;
+    element->name = std::move(name);
+    return element;
 }
 
-ElementPtr make_stream(std::u16string name) {
-    auto e = std::make_shared<Element>();
-    e->kind = Element::Kind::Stream;
-    e->name = std::move(name);
-    return e;
+ElementPtr MakeStream(std::u16string name) {
+    auto element = std::make_shared<Element>();
+    element->kind = Element::Kind::Stream;
+    element->name = std::move(name);
+    return element;
 }
 
-ElementPtr clone_tree(const Element& element) {
+ElementPtr CloneTree(const Element& element) {
     auto copy = std::make_shared<Element>();
     copy->kind = element.kind;
     copy->name = element.name;
     copy->clsid = element.clsid;
-    copy->state_bits = element.state_bits;
+    copy->stateBits = element.stateBits;
     copy->created = element.created;
     copy->modified = element.modified;
     copy->data = element.data;
     for (const auto& [name, child] : element.children) {
-        copy->children.emplace(name, clone_tree(*child));
+        copy->children.emplace(name, CloneTree(*child));
     }
     return copy;
 }
 
-void detach_tree(Element& element) {
+void DetachTree(Element& element) {
     element.detached = true;
-    for (auto& [name, child] : element.children) detach_tree(*child);
+    for (auto& [name, child] : element.children) DetachTree(*child);
 }
 
-bool has_signature(std::span<const std::uint8_t> bytes) {
-    return bytes.size() >= sizeof kSignature &&
-           std::memcmp(bytes.data(), kSignature, sizeof kSignature) == 0;
+bool HasSignature(std::span<const std::uint8_t> bytes) {
+    return bytes.size() >= kSignatureAt + kSignature.size() &&
+           std::equal(kSignature.begin(), kSignature.end(), bytes.begin() + kSignatureAt);
 }
 
-ElementPtr read_compound_file(std::span<const std::uint8_t> bytes) { return Reader(bytes).read(); }
+ElementPtr ReadCompoundFile(std::span<const std::uint8_t> bytes) { return Reader(bytes).Read(); }
 
-std::vector<std::uint8_t> write_compound_file(const Element& root) {
-    // Directory: the root, then each storage's children together, in name
-    // order, so that each storage's sibling tree covers a contiguous range.
-    std::vector<Slot> slots{{&root, kTypeRoot}};
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const Element& e = *slots[i].element;
-        if (!e.is_storage() || e.children.empty()) continue;
-        auto first = static_cast<std::uint32_t>(slots.size());
-        for (const auto& [name, child] : e.children) {
-            slots.push_back({child.get(), child->is_storage() ? kTypeStorage : kTypeStream});
-        }
-        auto count = static_cast<std::uint32_t>(e.children.size());
-        int black_levels = std::bit_width(count + 1u) - 1;
-        slots[i].child = build_tree(slots, first, count, 0, black_levels);
-    }
-
-    // Sizes of each region, in sectors.
-    std::size_t mini_sectors = 0;
-    std::size_t big_sectors = 0;
-    for (Slot& s : slots) {
-        if (s.type != kTypeStream) continue;
-        s.size = s.element->data.size();
-        if (s.size < kMiniStreamCutoff) {
-            mini_sectors += ceil_div(s.size, kMiniSectorSize);
-        } else {
-            big_sectors += ceil_div(s.size, kSectorSize);
-        }
-    }
-    const std::size_t entries_per_sector = kSectorSize / kEntrySize;
-    const std::size_t ids_per_sector = kSectorSize / 4;
-    std::size_t dir_sectors = ceil_div(slots.size(), entries_per_sector);
-    std::size_t mini_fat_sectors = ceil_div(mini_sectors, ids_per_sector);
-    std::size_t mini_stream_sectors = ceil_div(mini_sectors * kMiniSectorSize, kSectorSize);
-    std::size_t data_sectors = dir_sectors + mini_fat_sectors + mini_stream_sectors + big_sectors;
-    std::size_t fat_sectors = 0;
-    std::size_t difat_sectors = 0;
-    for (;;) {
-        std::size_t total = data_sectors + fat_sectors + difat_sectors;
-        std::size_t need_fat = ceil_div(total, ids_per_sector);
-        std::size_t need_difat = need_fat > kHeaderDifatEntries
-                                     ? ceil_div(need_fat - kHeaderDifatEntries, ids_per_sector - 1)
-                                     : 0;
-        if (need_fat == fat_sectors && need_difat == difat_sectors) break;
-        fat_sectors = need_fat;
-        difat_sectors = need_difat;
-    }
-    std::size_t total = data_sectors + fat_sectors + difat_sectors;
-    if (total > kMaxRegularSector) throw StorageError(STG_E_MEDIUMFULL, "compound file too large");
-
-    std::vector<std::uint32_t> fat(fat_sectors * ids_per_sector, kFreeSector);
-    std::size_t next_sector = 0;
-    auto allocate = [&](std::size_t count) -> std::uint32_t {
-        if (count == 0) return kEndOfChain;
-        auto first = static_cast<std::uint32_t>(next_sector);
-        for (std::size_t i = 0; i < count; ++i) {
-            fat[next_sector + i] =
-                i + 1 < count ? static_cast<std::uint32_t>(next_sector + i + 1) : kEndOfChain;
-        }
-        next_sector += count;
-        return first;
-    };
-    for (std::size_t i = 0; i < fat_sectors; ++i) fat[next_sector++] = kFatSector;
-    const std::size_t first_difat = next_sector;
-    for (std::size_t i = 0; i < difat_sectors; ++i) fat[next_sector++] = kDifatSector;
-    const std::uint32_t dir_start = allocate(dir_sectors);
-    const std::uint32_t mini_fat_start = allocate(mini_fat_sectors);
-    const std::uint32_t mini_stream_start = allocate(mini_stream_sectors);
-
-    std::vector<std::uint8_t> out((1 + total) * kSectorSize, 0);
-    auto sector_at = [&](std::size_t index) { return out.data() + (index + 1) * kSectorSize; };
-
-    // Stream contents and the mini FAT.
-    std::vector<std::uint32_t> mini_fat(mini_fat_sectors * ids_per_sector, kFreeSector);
-    std::size_t next_mini = 0;
-    std::uint8_t* mini_stream =
-        mini_stream_sectors ? sector_at(mini_stream_start) : nullptr;  // contiguous sectors
-    for (Slot& s : slots) {
-        if (s.type != kTypeStream || s.size == 0) continue;
-        const std::vector<std::uint8_t>& data = s.element->data;
-        if (s.size < kMiniStreamCutoff) {
-            std::size_t count = ceil_div(s.size, kMiniSectorSize);
-            s.start = static_cast<std::uint32_t>(next_mini);
-            for (std::size_t i = 0; i < count; ++i) {
-                mini_fat[next_mini + i] =
-                    i + 1 < count ? static_cast<std::uint32_t>(next_mini + i + 1) : kEndOfChain;
-            }
-            std::memcpy(mini_stream + next_mini * kMiniSectorSize, data.data(), data.size());
-            next_mini += count;
-        } else {
-            s.start = allocate(ceil_div(s.size, kSectorSize));
-            std::memcpy(sector_at(s.start), data.data(), data.size());
-        }
-    }
-    slots[0].start = mini_stream_start;
-    slots[0].size = mini_sectors * kMiniSectorSize;
-
-    // Directory entries; unused ones have no name and no links.
-    std::uint8_t* dir = sector_at(dir_start);
-    for (std::size_t i = slots.size(); i < dir_sectors * entries_per_sector; ++i) {
-        std::uint8_t* p = dir + i * kEntrySize;
-        put32(p + 68, kNoStream);
-        put32(p + 72, kNoStream);
-        put32(p + 76, kNoStream);
-    }
-    for (std::size_t i = 0; i < slots.size(); ++i) {
-        const Slot& s = slots[i];
-        const Element& e = *s.element;
-        std::uint8_t* p = dir + i * kEntrySize;
-        std::u16string_view name =
-            s.type == kTypeRoot ? std::u16string_view(u"Root Entry") : std::u16string_view(e.name);
-        for (std::size_t c = 0; c < name.size(); ++c) put16(p + 2 * c, name[c]);
-        put16(p + 64, static_cast<std::uint16_t>((name.size() + 1) * 2));
-        p[66] = s.type;
-        p[67] = s.black ? 1 : 0;
-        put32(p + 68, s.left);
-        put32(p + 72, s.right);
-        put32(p + 76, s.child);
-        if (s.type != kTypeStream) {
-            put_guid(p + 80, e.clsid);
-            if (s.type == kTypeStorage) put64(p + 100, e.created);
-            put64(p + 108, e.modified);
-        }
-        put32(p + 96, e.state_bits);
-        put32(p + 116, s.start);
-        put64(p + 120, s.size);
-    }
-
-    for (std::size_t i = 0; i < mini_fat.size(); ++i) {
-        put32(sector_at(mini_fat_start) + 4 * i, mini_fat[i]);
-    }
-    for (std::size_t i = 0; i < fat.size(); ++i) put32(sector_at(0) + 4 * i, fat[i]);
-
-    // Header and the DIFAT: the first 109 FAT sectors in the header, the rest
-    // in DIFAT sectors of 127 entries and a link each.
-    std::uint8_t* h = out.data();
-    std::memcpy(h, kSignature, sizeof kSignature);
-    put16(h + 24, 0x003E);
-    put16(h + 26, 3);
-    put16(h + 28, 0xFFFE);
-    put16(h + 30, 9);
-    put16(h + 32, 6);
-    put32(h + 44, static_cast<std::uint32_t>(fat_sectors));
-    put32(h + 48, dir_start);
-    put32(h + 56, kMiniStreamCutoff);
-    put32(h + 60, mini_fat_start);
-    put32(h + 64, static_cast<std::uint32_t>(mini_fat_sectors));
-    put32(h + 68, difat_sectors ? static_cast<std::uint32_t>(first_difat) : kEndOfChain);
-    put32(h + 72, static_cast<std::uint32_t>(difat_sectors));
-    for (std::size_t i = 0; i < kHeaderDifatEntries; ++i) {
-        put32(h + 76 + 4 * i, i < fat_sectors ? static_cast<std::uint32_t>(i) : kFreeSector);
-    }
-    std::size_t fat_index = kHeaderDifatEntries;
-    for (std::size_t d = 0; d < difat_sectors; ++d) {
-        std::uint8_t* p = sector_at(first_difat + d);
-        for (std::size_t i = 0; i < ids_per_sector - 1; ++i, ++fat_index) {
-            put32(p + 4 * i,
-                  fat_index < fat_sectors ? static_cast<std::uint32_t>(fat_index) : kFreeSector);
-        }
-        put32(p + 4 * (ids_per_sector - 1), d + 1 < difat_sectors
-                                                ? static_cast<std::uint32_t>(first_difat + d + 1)
-                                                : kEndOfChain);
-    }
-    return out;
-}
+std::vector<std::uint8_t> WriteCompoundFile(const Element& root) { return Writer(root).Write(); }
 
 }  // namespace compound_file

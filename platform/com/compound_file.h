@@ -11,15 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/com/compound_file_format.h"
 #include "platform/com/guid.h"
 #include "platform/win32/errors.h"
 
 namespace compound_file {
 
-// Element names hold at most 31 UTF-16 units (32 with the terminating NUL).
-constexpr std::size_t kMaxNameLength = 31;
-// Streams shorter than this live in the mini stream.
-constexpr std::uint32_t kMiniStreamCutoff = 4096;
+// Element names leave room for the terminating NUL in the directory entry.
+constexpr std::size_t kMaxNameLength = format::kEntryNameCapacity / sizeof(char16_t) - 1;
 // Storages nest at most this deep; deeper trees only come from damaged or
 // hostile files, and would make recursive work on the tree risky.
 constexpr int kMaxNesting = 256;
@@ -28,17 +27,17 @@ constexpr std::uint64_t kMaxStreamSize = 0xFFFFFFFFu;
 
 // The format's order of sibling names: shorter names first, then the
 // uppercased UTF-16 units compared in turn. Equal means the same name.
-int compare_names(std::u16string_view a, std::u16string_view b);
+int CompareNames(std::u16string_view a, std::u16string_view b);
 
 struct NameLess {
     bool operator()(const std::u16string& a, const std::u16string& b) const {
-        return compare_names(a, b) < 0;
+        return CompareNames(a, b) < 0;
     }
 };
 
 // False for names the format cannot hold (empty, too long, or with one of
 // the reserved characters / \ : !).
-bool is_valid_name(std::u16string_view name);
+bool IsValidName(std::u16string_view name);
 
 struct Element;
 using ElementPtr = std::shared_ptr<Element>;
@@ -50,7 +49,7 @@ struct Element {
     Kind kind = Kind::Storage;
     std::u16string name;
     CLSID clsid = GUID_NULL;
-    std::uint32_t state_bits = 0;
+    std::uint32_t stateBits = 0;
     std::uint64_t created = 0;   // FILETIME ticks; storages only
     std::uint64_t modified = 0;  // FILETIME ticks; storages only
     std::vector<std::uint8_t> data;
@@ -59,15 +58,15 @@ struct Element {
     // handles still open on it can tell.
     bool detached = false;
 
-    bool is_storage() const { return kind == Kind::Storage; }
+    bool IsStorage() const { return kind == Kind::Storage; }
 };
 
-ElementPtr make_storage(std::u16string name);
-ElementPtr make_stream(std::u16string name);
+ElementPtr MakeStorage(std::u16string name);
+ElementPtr MakeStream(std::u16string name);
 // A deep copy (not detached).
-ElementPtr clone_tree(const Element& element);
+ElementPtr CloneTree(const Element& element);
 // Marks the element and everything below it detached.
-void detach_tree(Element& element);
+void DetachTree(Element& element);
 
 // A failure of compound file work: a file that is not a compound file, a
 // damaged one, or a failed file operation. `code` is the STG_E_* value to
@@ -75,22 +74,22 @@ void detach_tree(Element& element);
 class StorageError : public std::runtime_error {
   public:
     StorageError(HRESULT code, const std::string& what) : std::runtime_error(what), code_(code) {}
-    HRESULT code() const { return code_; }
+    HRESULT Code() const { return code_; }
 
   private:
     HRESULT code_;
 };
 
 // True when the bytes start with the compound file signature.
-bool has_signature(std::span<const std::uint8_t> bytes);
+bool HasSignature(std::span<const std::uint8_t> bytes);
 
 // Reads a whole compound file. Throws StorageError: STG_E_FILEALREADYEXISTS
 // when the bytes are not a compound file, STG_E_INVALIDHEADER for a bad
 // header, STG_E_DOCFILECORRUPT for inconsistent structures.
-ElementPtr read_compound_file(std::span<const std::uint8_t> bytes);
+ElementPtr ReadCompoundFile(std::span<const std::uint8_t> bytes);
 
 // Lays out the tree as a version 3 compound file. The root's name is not
 // stored (the root entry is always "Root Entry").
-std::vector<std::uint8_t> write_compound_file(const Element& root);
+std::vector<std::uint8_t> WriteCompoundFile(const Element& root);
 
 }  // namespace compound_file

@@ -50,7 +50,7 @@ HRESULT guarded(F&& f) {
     try {
         return f();
     } catch (const StorageError& e) {
-        return e.code();
+        return e.Code();
     } catch (const std::bad_alloc&) {
         return STG_E_INSUFFICIENTMEMORY;
     } catch (const std::length_error&) {
@@ -97,12 +97,12 @@ struct ElementStat {
 
     explicit ElementStat(const Element& e)
         : name(e.name),
-          type(e.is_storage() ? STGTY_STORAGE : STGTY_STREAM),
-          size(e.is_storage() ? 0 : e.data.size()),
+          type(e.IsStorage() ? STGTY_STORAGE : STGTY_STREAM),
+          size(e.IsStorage() ? 0 : e.data.size()),
           created(e.created),
           modified(e.modified),
           clsid(e.clsid),
-          state_bits(e.state_bits) {}
+          state_bits(e.stateBits) {}
 
     void fill(STATSTG* out, DWORD mode, DWORD flag) const {
         *out = STATSTG{};
@@ -155,9 +155,9 @@ struct CopyExclusions {
     std::vector<std::u16string> names;
 
     bool excludes(const Element& e) const {
-        if (e.is_storage() ? storages : streams) return true;
+        if (e.IsStorage() ? storages : streams) return true;
         return std::any_of(names.begin(), names.end(),
-                           [&](const std::u16string& n) { return compare_names(n, e.name) == 0; });
+                           [&](const std::u16string& n) { return CompareNames(n, e.name) == 0; });
     }
 };
 
@@ -167,7 +167,7 @@ HRESULT copy_contents(const Element& source, IStorage* dest, const CopyExclusion
 // element already there gives way.
 HRESULT copy_element(const Element& e, IStorage* dest, const std::u16string& name, bool replace) {
     const DWORD create = (replace ? STGM_CREATE : STGM_FAILIFTHERE) | STGM_SHARE_EXCLUSIVE;
-    if (!e.is_storage()) {
+    if (!e.IsStorage()) {
         Held<IStream> stream;
         HRESULT hr = dest->CreateStream(name.c_str(), create | STGM_WRITE, 0, 0, stream.out());
         return FAILED(hr) ? hr : write_all(stream.get(), e.data);
@@ -252,10 +252,10 @@ class ElementHandle {
     // STG_E_REVERTED once the element was destroyed or reverted, or the
     // root closed.
     HRESULT usable() const {
-        return document_->closed() || element_->detached ? STG_E_REVERTED : S_OK;
+        return document_->Closed() || element_->detached ? STG_E_REVERTED : S_OK;
     }
     HRESULT writable() const { return writes(mode_) ? S_OK : STG_E_ACCESSDENIED; }
-    void changed() { document_->mark_dirty(); }
+    void changed() { document_->MarkDirty(); }
 
     std::shared_ptr<CompoundDocument> document_;
     ElementPtr element_;
@@ -271,7 +271,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
     HRESULT Read(void* pv, ULONG cb, ULONG* pcbRead) override {
         if (pcbRead) *pcbRead = 0;
         if (!pv && cb) return STG_E_INVALIDPOINTER;
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (!reads(mode_)) return STG_E_ACCESSDENIED;
         ULONG n = read_locked(pv, cb);
@@ -282,7 +282,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
     HRESULT Write(const void* pv, ULONG cb, ULONG* pcbWritten) override {
         if (pcbWritten) *pcbWritten = 0;
         if (!pv && cb) return STG_E_INVALIDPOINTER;
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (HRESULT hr = writable(); FAILED(hr)) return hr;
         if (cb == 0) return S_OK;
@@ -299,7 +299,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
     }
 
     HRESULT Seek(LARGE_INTEGER dlibMove, DWORD dwOrigin, ULARGE_INTEGER* plibNewPosition) override {
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         std::uint64_t base;
         switch (dwOrigin) {
@@ -331,7 +331,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
     }
 
     HRESULT SetSize(ULARGE_INTEGER libNewSize) override {
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (HRESULT hr = writable(); FAILED(hr)) return hr;
         if (libNewSize.QuadPart > kMaxStreamSize) return STG_E_MEDIUMFULL;
@@ -357,7 +357,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
             {
                 // Not held while writing: the destination may be a stream of
                 // this same document.
-                std::lock_guard lock(document_->mutex());
+                std::lock_guard lock(document_->Mutex());
                 if (hr = usable(); FAILED(hr)) break;
                 if (!reads(mode_)) {
                     hr = STG_E_ACCESSDENIED;
@@ -383,11 +383,11 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
 
     // Streams have no transaction of their own.
     HRESULT Commit(DWORD) override {
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         return usable();
     }
     HRESULT Revert() override {
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         return usable();
     }
     HRESULT LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override {
@@ -399,7 +399,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
 
     HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override {
         if (!pstatstg) return STG_E_INVALIDPOINTER;
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         return guarded([&] {
             ElementStat(*element_).fill(pstatstg, mode_, grfStatFlag);
@@ -410,7 +410,7 @@ class StreamObject final : public ComObject<IStream>, private ElementHandle {
     HRESULT Clone(IStream** ppstm) override {
         if (!ppstm) return STG_E_INVALIDPOINTER;
         *ppstm = nullptr;
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         return guarded([&] {
             *ppstm = new StreamObject(document_, element_, mode_, position_);
@@ -442,8 +442,8 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
 
     ~StorageObject() {
         if (root_name_) {
-            std::lock_guard lock(document_->mutex());
-            document_->close();
+            std::lock_guard lock(document_->Mutex());
+            document_->Close();
         }
     }
 
@@ -479,9 +479,9 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
             for (SNB name = snbExclude; name && *name; ++name) exclusions.names.emplace_back(*name);
             ElementPtr snapshot;
             {
-                std::lock_guard lock(document_->mutex());
+                std::lock_guard lock(document_->Mutex());
                 if (HRESULT hr = usable(); FAILED(hr)) return hr;
-                snapshot = clone_tree(*element_);
+                snapshot = CloneTree(*element_);
             }
             return copy_contents(*snapshot, pstgDest, exclusions);
         });
@@ -494,41 +494,41 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
         return guarded([&] {
             ElementPtr snapshot;
             {
-                std::lock_guard lock(document_->mutex());
+                std::lock_guard lock(document_->Mutex());
                 if (HRESULT hr = usable(); FAILED(hr)) return hr;
                 if (grfFlags == STGMOVE_MOVE) {
                     if (HRESULT hr = writable(); FAILED(hr)) return hr;
                 }
                 auto it = element_->children.find(pwcsName);
                 if (it == element_->children.end()) return STG_E_FILENOTFOUND;
-                snapshot = clone_tree(*it->second);
+                snapshot = CloneTree(*it->second);
             }
             HRESULT hr = copy_element(*snapshot, pstgDest, pwcsNewName, false);
             if (FAILED(hr) || grfFlags == STGMOVE_COPY) return hr;
-            std::lock_guard lock(document_->mutex());
+            std::lock_guard lock(document_->Mutex());
             remove_child(pwcsName);
             return S_OK;
         });
     }
 
     HRESULT Commit(DWORD) override {
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         // Storages below the root are direct: their changes are already in
         // the root's tree.
         if (!root_name_ || !writes(mode_)) return S_OK;
         return guarded([&] {
-            document_->commit();
+            document_->Commit();
             return S_OK;
         });
     }
 
     HRESULT Revert() override {
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (root_name_)
             return guarded([&] {
-                document_->revert();
+                document_->Revert();
                 return S_OK;
             });
         return S_OK;
@@ -537,7 +537,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
     HRESULT EnumElements(DWORD, void*, DWORD, IEnumSTATSTG** ppenum) override {
         if (!ppenum) return STG_E_INVALIDPOINTER;
         *ppenum = nullptr;
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         return guarded([&] {
             auto entries = std::make_shared<std::vector<ElementStat>>();
@@ -550,7 +550,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
 
     HRESULT DestroyElement(const OLECHAR* pwcsName) override {
         if (!pwcsName) return STG_E_INVALIDPOINTER;
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (HRESULT hr = writable(); FAILED(hr)) return hr;
         return remove_child(pwcsName) ? S_OK : STG_E_FILENOTFOUND;
@@ -558,10 +558,10 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
 
     HRESULT RenameElement(const OLECHAR* pwcsOldName, const OLECHAR* pwcsNewName) override {
         if (!pwcsOldName || !pwcsNewName) return STG_E_INVALIDPOINTER;
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (HRESULT hr = writable(); FAILED(hr)) return hr;
-        if (!is_valid_name(pwcsNewName)) return STG_E_INVALIDNAME;
+        if (!IsValidName(pwcsNewName)) return STG_E_INVALIDNAME;
         return guarded([&] {
             auto& children = element_->children;
             auto it = children.find(pwcsOldName);
@@ -579,7 +579,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
 
     HRESULT SetElementTimes(const OLECHAR* pwcsName, const FILETIME* pctime, const FILETIME*,
                             const FILETIME* pmtime) override {
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (HRESULT hr = writable(); FAILED(hr)) return hr;
         Element* target = element_.get();
@@ -589,7 +589,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
             target = it->second.get();
         }
         // The format keeps times for storages only; access times not at all.
-        if (!target->is_storage()) return S_OK;
+        if (!target->IsStorage()) return S_OK;
         if (pctime) target->created = from_filetime(*pctime);
         if (pmtime) target->modified = from_filetime(*pmtime);
         changed();
@@ -597,7 +597,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
     }
 
     HRESULT SetClass(REFCLSID clsid) override {
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (HRESULT hr = writable(); FAILED(hr)) return hr;
         element_->clsid = clsid;
@@ -606,17 +606,17 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
     }
 
     HRESULT SetStateBits(DWORD grfStateBits, DWORD grfMask) override {
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (HRESULT hr = writable(); FAILED(hr)) return hr;
-        element_->state_bits = (element_->state_bits & ~grfMask) | (grfStateBits & grfMask);
+        element_->stateBits = (element_->stateBits & ~grfMask) | (grfStateBits & grfMask);
         changed();
         return S_OK;
     }
 
     HRESULT Stat(STATSTG* pstatstg, DWORD grfStatFlag) override {
         if (!pstatstg) return STG_E_INVALIDPOINTER;
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         return guarded([&] {
             ElementStat stat(*element_);
@@ -628,14 +628,14 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
 
   private:
     void touch() {
-        element_->modified = filetime_now();
+        element_->modified = FileTimeNow();
         changed();
     }
 
     bool remove_child(const OLECHAR* name) {
         auto it = element_->children.find(name);
         if (it == element_->children.end()) return false;
-        detach_tree(*it->second);
+        DetachTree(*it->second);
         element_->children.erase(it);
         touch();
         return true;
@@ -647,10 +647,10 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
         *out = nullptr;
         if (!name) return STG_E_INVALIDPOINTER;
         if (HRESULT hr = check_element_mode(mode); FAILED(hr)) return hr;
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (HRESULT hr = writable(); FAILED(hr)) return hr;
-        if (!is_valid_name(name)) return STG_E_INVALIDNAME;
+        if (!IsValidName(name)) return STG_E_INVALIDNAME;
         // Deeper trees could not be read back.
         if (kind == Element::Kind::Storage && depth_ + 1 >= kMaxNesting) {
             return STG_E_INSUFFICIENTMEMORY;
@@ -660,13 +660,13 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
             auto it = children.find(name);
             if (it != children.end()) {
                 if (!(mode & STGM_CREATE)) return STG_E_FILEALREADYEXISTS;
-                detach_tree(*it->second);
+                DetachTree(*it->second);
                 children.erase(it);
             }
             ElementPtr element =
-                kind == Element::Kind::Stream ? make_stream(name) : make_storage(name);
+                kind == Element::Kind::Stream ? MakeStream(name) : MakeStorage(name);
             if (kind == Element::Kind::Storage)
-                element->created = element->modified = filetime_now();
+                element->created = element->modified = FileTimeNow();
             children.emplace(element->name, element);
             touch();
             *out = make_handle<Interface>(element, mode);
@@ -681,7 +681,7 @@ class StorageObject final : public ComObject<IStorage>, private ElementHandle {
         if (!name) return STG_E_INVALIDPOINTER;
         if (HRESULT hr = check_element_mode(mode); FAILED(hr)) return hr;
         if (mode & STGM_CREATE) return STG_E_INVALIDFLAG;
-        std::lock_guard lock(document_->mutex());
+        std::lock_guard lock(document_->Mutex());
         if (HRESULT hr = usable(); FAILED(hr)) return hr;
         if (writes(mode) && !writes(mode_)) return STG_E_ACCESSDENIED;
         auto it = element_->children.find(name);
@@ -709,9 +709,9 @@ HRESULT open_root(const WCHAR* pwcsName, DWORD grfMode, IStorage** ppstgOpen, bo
     std::optional<std::string> path = utf8_path(pwcsName);
     if (!path) return STG_E_INVALIDNAME;
     return guarded([&] {
-        auto document = create ? CompoundDocument::create(*path, grfMode)
-                               : CompoundDocument::open(*path, grfMode);
-        ElementPtr root = document->root();
+        auto document = create ? CompoundDocument::Create(*path, grfMode)
+                               : CompoundDocument::Open(*path, grfMode);
+        ElementPtr root = document->Root();
         *ppstgOpen = new StorageObject(std::move(document), std::move(root), grfMode, 0,
                                        std::u16string(pwcsName));
         return S_OK;
@@ -752,8 +752,8 @@ HRESULT StgIsStorageFile(const WCHAR* pwcsName) {
     if (!path) return STG_E_INVALIDNAME;
     int fd = ::open(path->c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return errno == ENOENT ? STG_E_FILENOTFOUND : STG_E_ACCESSDENIED;
-    FileLock file(fd);
-    std::uint8_t header[512];
+    win32::UniqueFd file(fd);
+    std::uint8_t header[format::kHeaderSize];
     std::size_t done = 0;
     while (done < sizeof header) {
         ssize_t n = ::read(fd, header + done, sizeof header - done);
@@ -762,5 +762,5 @@ HRESULT StgIsStorageFile(const WCHAR* pwcsName) {
         if (n == 0) break;
         done += static_cast<std::size_t>(n);
     }
-    return done == sizeof header && has_signature(header) ? S_OK : S_FALSE;
+    return done == sizeof header && HasSignature(header) ? S_OK : S_FALSE;
 }

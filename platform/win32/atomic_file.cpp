@@ -15,12 +15,15 @@ namespace win32 {
 
 namespace {
 
-// Unique within the folder: our process id, a counter and a random part.
-std::string temporaryName(const std::filesystem::path& target) {
+// Unique within the folder: our process id, a counter and a random part. The
+// target's name is cut so that a long one still leaves room for the rest.
+std::string TemporaryName(const std::filesystem::path& target) {
+    constexpr std::size_t kMaxTargetPart = 200;
     static std::atomic<unsigned> counter{0};
     static thread_local std::mt19937 random{std::random_device{}()};
-    return "." + target.filename().string() + "." + std::to_string(getpid()) + "." +
-           std::to_string(counter++) + "." + std::to_string(random() % 1000000) + ".tmp";
+    return "." + target.filename().string().substr(0, kMaxTargetPart) + "." +
+           std::to_string(getpid()) + "." + std::to_string(counter++) + "." +
+           std::to_string(random() % 1000000) + ".tmp";
 }
 
 }  // namespace
@@ -32,57 +35,67 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::
     bool existing = ::stat(target_.c_str(), &status) == 0;
     mode_t mode = existing ? (status.st_mode & 07777) : 0666;
     for (int attempt = 0; attempt < 100 && !fd_; ++attempt) {
-        temporary_ = target_.parent_path() / temporaryName(target_);
+        temporary_ = target_.parent_path() / TemporaryName(target_);
         fd_.reset(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (!fd_ && errno != EEXIST) break;
     }
     if (!fd_) throw FileSystemError(errno, "Cannot create a temporary file for", target_);
-    if (existing && ::fchmod(fd_.get(), mode) != 0) fail(errno, "Cannot set the permissions of");
+    if (existing && ::fchmod(fd_.get(), mode) != 0) Fail(errno, "Cannot set the permissions of");
 }
 
-AtomicFileWriter::~AtomicFileWriter() { discard(); }
+AtomicFileWriter::~AtomicFileWriter() {
+    if (!committed_) Discard();
+}
 
-void AtomicFileWriter::discard() {
+void AtomicFileWriter::Discard() {
     if (!fd_) return;
     fd_.reset();
     ::unlink(temporary_.c_str());
 }
 
-void AtomicFileWriter::fail(int error, const char* operation) {
-    discard();
+void AtomicFileWriter::Fail(int error, const char* operation) {
+    Discard();
     throw FileSystemError(error, operation, target_);
 }
 
-void AtomicFileWriter::write(std::span<const std::byte> data) {
-    if (!fd_) throw FileSystemError(EBADF, "Cannot write", target_);
+void AtomicFileWriter::Write(std::span<const std::byte> data) {
+    if (!fd_ || committed_) throw FileSystemError(EBADF, "Cannot write", target_);
     while (!data.empty()) {
         ssize_t n = ::write(fd_.get(), data.data(), data.size());
         if (n < 0 && errno == EINTR) continue;
-        if (n < 0) fail(errno, "Cannot write");
+        if (n < 0) Fail(errno, "Cannot write");
         data = data.subspan(static_cast<std::size_t>(n));
     }
 }
 
-void AtomicFileWriter::write(std::string_view text) { write(std::as_bytes(std::span(text))); }
+void AtomicFileWriter::Write(std::string_view text) { Write(std::as_bytes(std::span(text))); }
 
-void AtomicFileWriter::commit() {
-    if (!fd_) throw FileSystemError(EBADF, "Cannot save", target_);
-    if (::fsync(fd_.get()) != 0) fail(errno, "Cannot flush");
-    if (::close(fd_.release()) != 0) {
-        int error = errno;
-        ::unlink(temporary_.c_str());
-        throw FileSystemError(error, "Cannot close", target_);
-    }
-    if (::rename(temporary_.c_str(), target_.c_str()) != 0) {
-        int error = errno;
-        ::unlink(temporary_.c_str());
-        throw FileSystemError(error, "Cannot replace", target_);
-    }
+void AtomicFileWriter::Commit(Placement placement) {
+    if (!fd_ || committed_) throw FileSystemError(EBADF, "Cannot save", target_);
+    if (::fsync(fd_.get()) != 0) Fail(errno, "Cannot flush");
+    PutInPlace(placement);
+    committed_ = true;
     // The new file is in place; only the durability of the rename is left.
     std::filesystem::path folder = target_.parent_path().empty() ? "." : target_.parent_path();
     UniqueFd directory(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!directory || ::fsync(directory.get()) != 0)
         throw FileSystemError(errno, "Cannot flush the folder of", target_);
+}
+
+void AtomicFileWriter::PutInPlace(Placement placement) {
+    if (placement == Placement::Replace) {
+        if (::rename(temporary_.c_str(), target_.c_str()) != 0) Fail(errno, "Cannot replace");
+        return;
+    }
+    // A second link takes the name only while it is free; then the temporary
+    // name goes.
+    if (::link(temporary_.c_str(), target_.c_str()) != 0) Fail(errno, "Cannot create");
+    ::unlink(temporary_.c_str());
+}
+
+UniqueFd AtomicFileWriter::TakeDescriptor() {
+    if (!committed_) throw FileSystemError(EBADF, "Not saved yet", target_);
+    return std::move(fd_);
 }
 
 }  // namespace win32

@@ -1,7 +1,7 @@
 // Saves a file by replacing it: the new content goes to a temporary file
 // beside the target, which is flushed to disk and renamed over the target,
 // and the folder is flushed so the rename itself survives a crash. Until
-// commit() succeeds the old file is untouched; a writer destroyed without a
+// Commit() succeeds the old file is untouched; a writer destroyed without a
 // commit removes its temporary file.
 #pragma once
 
@@ -16,26 +16,44 @@ namespace win32 {
 
 class AtomicFileWriter {
   public:
+    // How Commit() puts the new file in place.
+    enum class Placement {
+        Replace,      // over the target, whether it exists or not
+        NewNameOnly,  // only while no file has the target's name (EEXIST otherwise)
+    };
+
     // Throws FileSystemError when the temporary file cannot be made.
     explicit AtomicFileWriter(std::filesystem::path target);
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
     ~AtomicFileWriter();
 
-    // Throw FileSystemError; the writer is then spent and commit() throws.
-    void write(std::span<const std::byte> data);
-    void write(std::string_view text);
-    void commit();
+    // Throw FileSystemError; the writer is then spent and Commit() throws.
+    void Write(std::span<const std::byte> data);
+    void Write(std::string_view text);
+    // Throws FileSystemError. A failure before the new file has the target's
+    // name leaves the old file as it was and removes the temporary one.
+    void Commit(Placement placement = Placement::Replace);
 
-    const std::filesystem::path& target() const { return target_; }
+    const std::filesystem::path& Target() const { return target_; }
+    // For content written by other means than Write(): another open of the
+    // temporary file, or its descriptor (open for writing; a lock taken on it
+    // holds for the new file). Only before Commit().
+    const std::filesystem::path& TemporaryPath() const { return temporary_; }
+    int Descriptor() const { return fd_.get(); }
+    // After Commit(), hands over the new file's descriptor to a caller that
+    // keeps the file open; otherwise the writer closes it.
+    UniqueFd TakeDescriptor();
 
   private:
-    void fail(int error, const char* operation);
-    void discard();
+    [[noreturn]] void Fail(int error, const char* operation);
+    void Discard();
+    void PutInPlace(Placement placement);
 
     std::filesystem::path target_;
     std::filesystem::path temporary_;
     UniqueFd fd_;
+    bool committed_ = false;
 };
 
 }  // namespace win32

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
 #include <string>
 
 #include "platform/win32/system_error.h"
@@ -27,10 +28,10 @@ TEST(AtomicFile, CommitReplacesTheFileAndKeepsItsPermissions) {
     std::filesystem::permissions(dir / "style.ini", std::filesystem::perms(0640));
     {
         AtomicFileWriter writer(dir / "style.ini");
-        writer.write("new ");
-        writer.write(std::as_bytes(std::span("content", 7)));
+        writer.Write("new ");
+        writer.Write(std::as_bytes(std::span("content", 7)));
         EXPECT_EQ(readText(dir / "style.ini"), "old");
-        writer.commit();
+        writer.Commit();
     }
     EXPECT_EQ(readText(dir / "style.ini"), "new content");
     EXPECT_EQ(std::filesystem::status(dir / "style.ini").permissions(),
@@ -41,8 +42,8 @@ TEST(AtomicFile, CommitReplacesTheFileAndKeepsItsPermissions) {
 TEST(AtomicFile, NewFileIsCreated) {
     TempDir dir;
     AtomicFileWriter writer(dir / "new.dic");
-    writer.write("x");
-    writer.commit();
+    writer.Write("x");
+    writer.Commit();
     EXPECT_EQ(readText(dir / "new.dic"), "x");
 }
 
@@ -51,7 +52,7 @@ TEST(AtomicFile, AbandonedWriteLeavesTheOldFile) {
     writeText(dir / "user.dic", "old");
     try {
         AtomicFileWriter writer(dir / "user.dic");
-        writer.write("half of the new");
+        writer.Write("half of the new");
         throw std::runtime_error("the save fails before it commits");
     } catch (const std::runtime_error&) {
     }
@@ -64,11 +65,49 @@ TEST(AtomicFile, FailedCommitThrowsAndCleansUp) {
     // A non-empty folder where the file should go: the rename must fail.
     std::filesystem::create_directories(dir / "target/inside");
     AtomicFileWriter writer(dir / "target");
-    writer.write("data");
-    EXPECT_THROW(writer.commit(), FileSystemError);
+    writer.Write("data");
+    EXPECT_THROW(writer.Commit(), FileSystemError);
     EXPECT_TRUE(std::filesystem::is_directory(dir / "target/inside"));
     EXPECT_EQ(entriesIn(dir.path()), 1u);
-    EXPECT_THROW(writer.commit(), FileSystemError);
+    EXPECT_THROW(writer.Commit(), FileSystemError);
+}
+
+TEST(AtomicFile, NewNameOnlyTakesOnlyAFreeName) {
+    TempDir dir;
+    writeText(dir / "taken", "old");
+    AtomicFileWriter refused(dir / "taken");
+    refused.Write("new");
+    try {
+        refused.Commit(AtomicFileWriter::Placement::NewNameOnly);
+        ADD_FAILURE() << "an existing file was replaced";
+    } catch (const FileSystemError& e) {
+        EXPECT_EQ(e.code().value(), EEXIST);
+    }
+    AtomicFileWriter created(dir / "free");
+    created.Write("new");
+    created.Commit(AtomicFileWriter::Placement::NewNameOnly);
+    EXPECT_EQ(readText(dir / "taken"), "old");
+    EXPECT_EQ(readText(dir / "free"), "new");
+    EXPECT_EQ(entriesIn(dir.path()), 2u);
+}
+
+// Content may come through another open of the temporary file; the writer's
+// descriptor then stays with the caller as the saved file's.
+TEST(AtomicFile, FilledByPathAndKeptOpen) {
+    TempDir dir;
+    writeText(dir / "archive", "old");
+    AtomicFileWriter writer(dir / "archive");
+    std::ofstream(writer.TemporaryPath()) << "written elsewhere";
+    EXPECT_THROW(writer.TakeDescriptor(), FileSystemError);
+    writer.Commit();
+    win32::UniqueFd kept = writer.TakeDescriptor();
+    struct stat opened {};
+    struct stat named {};
+    ASSERT_EQ(::fstat(kept.get(), &opened), 0);
+    ASSERT_EQ(::stat((dir / "archive").c_str(), &named), 0);
+    EXPECT_EQ(opened.st_ino, named.st_ino);
+    EXPECT_EQ(readText(dir / "archive"), "written elsewhere");
+    EXPECT_EQ(entriesIn(dir.path()), 1u);
 }
 
 TEST(AtomicFile, UnwritableFolderFailsAtOnce) {

@@ -1,6 +1,6 @@
 // Unsigned integers in a byte buffer in a fixed byte order, whatever the
 // machine's: the file formats store little-endian values (the tagged record
-// file big-endian). The pointers need no alignment.
+// file and the example archive big-endian). The pointers need no alignment.
 #pragma once
 
 #include <cstddef>
@@ -9,11 +9,13 @@
 
 namespace byte_order {
 
-template <typename T, typename Byte>
+// `Size` bytes hold the value; fewer than T has for values such as 24-bit
+// ones.
+template <typename T, std::size_t Size = sizeof(T), typename Byte>
 constexpr T LoadLittle(const Byte* bytes) {
-    static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1);
+    static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1 && Size <= sizeof(T));
     T value = 0;
-    for (std::size_t i = 0; i < sizeof(T); ++i)
+    for (std::size_t i = 0; i < Size; ++i)
         value |= static_cast<T>(static_cast<std::uint8_t>(bytes[i])) << (8 * i);
     return value;
 }
@@ -27,10 +29,11 @@ constexpr T LoadBig(const Byte* bytes) {
     return value;
 }
 
-template <typename T, typename Byte>
+// Stores the low `Size` bytes of the value.
+template <typename T, std::size_t Size = sizeof(T), typename Byte>
 constexpr void StoreLittle(Byte* bytes, T value) {
-    static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1);
-    for (std::size_t i = 0; i < sizeof(T); ++i)
+    static_assert(std::is_unsigned_v<T> && sizeof(Byte) == 1 && Size <= sizeof(T));
+    for (std::size_t i = 0; i < Size; ++i)
         bytes[i] = static_cast<Byte>(static_cast<std::uint8_t>(value >> (8 * i)));
 }
 
@@ -44,6 +47,10 @@ constexpr void StoreBig(Byte* bytes, T value) {
 template <typename Byte>
 constexpr std::uint16_t LoadLittle16(const Byte* bytes) {
     return LoadLittle<std::uint16_t>(bytes);
+}
+template <typename Byte>
+constexpr std::uint32_t LoadLittle24(const Byte* bytes) {
+    return LoadLittle<std::uint32_t, 3>(bytes);
 }
 template <typename Byte>
 constexpr std::uint32_t LoadLittle32(const Byte* bytes) {
@@ -64,6 +71,10 @@ constexpr std::uint32_t LoadBig32(const Byte* bytes) {
 template <typename Byte>
 constexpr void StoreLittle16(Byte* bytes, std::uint16_t value) {
     StoreLittle(bytes, value);
+}
+template <typename Byte>
+constexpr void StoreLittle24(Byte* bytes, std::uint32_t value) {
+    StoreLittle<std::uint32_t, 3>(bytes, value);
 }
 template <typename Byte>
 constexpr void StoreLittle32(Byte* bytes, std::uint32_t value) {

@@ -24,6 +24,10 @@ TEST(ByteOrder, ValuesSurviveBothOrdersAtEveryAlignment) {
         EXPECT_EQ(bytes[offset], 0xA1);
         EXPECT_EQ(LoadBig32(bytes.data() + offset), 0xA1B2C3D4u);
         EXPECT_EQ(LoadLittle32(bytes.data() + offset), 0xD4C3B2A1u);
+        // Three bytes only: the byte after them is left alone.
+        StoreLittle24(bytes.data() + offset, 0xFFABCDEFu);
+        EXPECT_EQ(LoadLittle32(bytes.data() + offset), 0xD4ABCDEFu);
+        EXPECT_EQ(LoadLittle24(bytes.data() + offset), 0xABCDEFu);
     }
 }
 
