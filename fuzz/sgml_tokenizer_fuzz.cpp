@@ -9,11 +9,10 @@
 #include "engine-server/markup/sgml_tokenizer.h"
 #include "engine-server/pipeline/string_producer.h"
 #include "engine-server/pipeline/token_text_store.h"
+#include "platform/win32/byte_order.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::u16string text;
-    for (std::size_t i = 0; i + 1 < size; i += 2)
-        text += static_cast<char16_t>(data[i] | data[i + 1] << 8);
+    std::u16string text = byte_order::LoadUtf16Little(data, size / 2);
     TokenIdCounter counter;
     TokenTextStore store;
     SGMLMarkupTags tags;

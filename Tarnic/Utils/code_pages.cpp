@@ -3,6 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
+#include "platform/win32/byte_order.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -205,11 +206,7 @@ std::u16string DecodeTextToWide(const std::uint8_t* bytes, std::size_t length, U
     if (IsUTF16CodePage(codePage)) {
         std::size_t start = 0;
         if (HasPrefix(bytes, length, 0xFF, 0xFE)) start = 2;
-        std::u16string wide((length - start) / 2, u'\0');
-        for (std::size_t i = 0; i < wide.size(); ++i) {
-            wide[i] = static_cast<char16_t>(bytes[start + 2 * i] | bytes[start + 2 * i + 1] << 8);
-        }
-        return wide;
+        return byte_order::LoadUtf16Little(bytes + start, (length - start) / 2);
     }
     std::size_t start = 0;
     if (HasPrefix(bytes, length, 0xFF, 0xFE)) {
@@ -217,11 +214,7 @@ std::u16string DecodeTextToWide(const std::uint8_t* bytes, std::size_t length, U
     } else if (HasPrefix(bytes, length, 0xEF, 0xBB)) {
         start = length > 2 && bytes[2] == 0xBF ? 3 : 2;
     } else if (HasPrefix(bytes, length, 0xFE, 0xFF)) {
-        std::u16string wide((length - 2) / 2, u'\0');
-        for (std::size_t i = 0; i < wide.size(); ++i) {
-            wide[i] = static_cast<char16_t>(bytes[2 + 2 * i] << 8 | bytes[3 + 2 * i]);
-        }
-        return wide;
+        return byte_order::LoadUtf16Big(bytes + 2, (length - 2) / 2);
     }
     return DecodeBytesToWide(
         std::string(reinterpret_cast<const char*>(bytes) + start, length - start), codePage);

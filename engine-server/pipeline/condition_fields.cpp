@@ -7,6 +7,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "platform/win32/byte_order.h"
+
 namespace {
 
 std::u16string_view FieldAt(std::u16string_view line, std::size_t start, std::size_t* end) {
@@ -87,11 +89,8 @@ bool ReadConditionFileLines(const std::string& path, std::vector<std::u16string>
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE)
         offset = 2;
-    std::u16string text;
-    text.reserve((bytes.size() - offset) / 2);
-    for (std::size_t i = offset; i + 1 < bytes.size(); i += 2)
-        text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                      static_cast<unsigned char>(bytes[i + 1]) << 8);
+    const std::u16string text =
+        byte_order::LoadUtf16Little(bytes.data() + offset, (bytes.size() - offset) / 2);
     // Every line is handled, also a last one without a line feed.
     std::size_t start = 0;
     while (start < text.size()) {

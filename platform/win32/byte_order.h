@@ -5,6 +5,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 #include <type_traits>
 
 namespace byte_order {
@@ -91,6 +93,26 @@ constexpr void StoreBig16(Byte* bytes, std::uint16_t value) {
 template <typename Byte>
 constexpr void StoreBig32(Byte* bytes, std::uint32_t value) {
     StoreBig(bytes, value);
+}
+
+// UTF-16 text of the given number of code units, as files and blobs store it.
+template <typename Byte>
+std::u16string LoadUtf16Little(const Byte* bytes, std::size_t units) {
+    std::u16string text(units, u'\0');
+    for (std::size_t i = 0; i < units; ++i) text[i] = LoadLittle<std::uint16_t>(bytes + 2 * i);
+    return text;
+}
+template <typename Byte>
+std::u16string LoadUtf16Big(const Byte* bytes, std::size_t units) {
+    std::u16string text(units, u'\0');
+    for (std::size_t i = 0; i < units; ++i) text[i] = LoadBig<std::uint16_t>(bytes + 2 * i);
+    return text;
+}
+// Writes 2 * text.size() bytes.
+template <typename Byte>
+void StoreUtf16Little(Byte* bytes, std::u16string_view text) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        StoreLittle<std::uint16_t>(bytes + 2 * i, text[i]);
 }
 
 }  // namespace byte_order

@@ -9,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -967,7 +968,10 @@ const CodePage& requireCodePage(UINT codePage) {
     return *cp;
 }
 
-struct ConversionFailed {
+// Turned into a TextConversionError that names the code page by the caller.
+struct ConversionFailed : std::exception {
+    explicit ConversionFailed(Status status) : status(status) {}
+    const char* what() const noexcept override { return "text conversion failed"; }
     Status status;
 };
 
@@ -984,13 +988,13 @@ String convertInto(size_t guess, Convert convert) {
             result.resize(out.size() / sizeof(Unit));
             return result;
         }
-        if (status != Status::InsufficientBuffer) throw ConversionFailed{status};
+        if (status != Status::InsufficientBuffer) throw ConversionFailed(status);
     }
     Sink counter(nullptr, 0);
-    if (Status status = convert(counter); status != Status::Ok) throw ConversionFailed{status};
+    if (Status status = convert(counter); status != Status::Ok) throw ConversionFailed(status);
     result.assign(counter.size() / sizeof(Unit), Unit{});
     Sink out(reinterpret_cast<char*>(result.data()), result.size() * sizeof(Unit));
-    if (Status status = convert(out); status != Status::Ok) throw ConversionFailed{status};
+    if (Status status = convert(out); status != Status::Ok) throw ConversionFailed(status);
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 #include <string>
+#include <system_error>
 
 #include "platform/win32/codepage.h"
 #include "platform/win32/errors.h"
@@ -59,14 +60,15 @@ class NamespaceLock {
     NamespaceLock()
         : fd_(shm_open(("/ztpro." + std::to_string(getuid()) + ".map-lock").c_str(),
                        O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {
-        if (!fd_) throw Failure{errno};
+        if (!fd_) throw Failure(errno);
         while (flock(fd_.get(), LOCK_EX) != 0) {
-            if (errno != EINTR) throw Failure{errno};
+            if (errno != EINTR) throw Failure(errno);
         }
     }
 
-    struct Failure {
-        int error;
+    struct Failure : std::system_error {
+        explicit Failure(int error)
+            : std::system_error(error, std::generic_category(), "mapping name lock") {}
     };
 
   private:
@@ -153,7 +155,7 @@ HANDLE createSharedMemory(ULONGLONG size, bool writable, const std::u16string& n
         if (handle) SetLastError(ERROR_SUCCESS);
         return handle;
     } catch (const NamespaceLock::Failure& e) {
-        win32::SetLastErrorFromErrno(e.error);
+        win32::SetLastErrorFromErrno(e.code().value());
         return nullptr;
     }
 }
@@ -174,7 +176,7 @@ HANDLE openSharedMemory(DWORD access, const std::u16string& name) {
         }
         return insertShared(std::move(fd), writable, sharedName);
     } catch (const NamespaceLock::Failure& e) {
-        win32::SetLastErrorFromErrno(e.error);
+        win32::SetLastErrorFromErrno(e.code().value());
         return nullptr;
     }
 }

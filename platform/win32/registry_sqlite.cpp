@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/win32/byte_order.h"
 #include "platform/win32/errors.h"
 
 namespace zt::registry {
@@ -75,10 +76,7 @@ Statement& Statement::bind(int index, std::span<const BYTE> blob) {
 
 Statement& Statement::bind(int index, const std::u16string& text) {
     std::vector<BYTE> bytes(text.size() * 2);
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        bytes[2 * i] = static_cast<BYTE>(text[i] & 0xFF);
-        bytes[2 * i + 1] = static_cast<BYTE>(text[i] >> 8);
-    }
+    byte_order::StoreUtf16Little(bytes.data(), text);
     return bind(index, std::span<const BYTE>(bytes));
 }
 
@@ -110,10 +108,7 @@ std::span<const BYTE> Statement::blob(int column) const {
 
 std::u16string Statement::wide(int column) const {
     std::span<const BYTE> bytes = blob(column);
-    std::u16string text(bytes.size() / 2, u'\0');
-    for (std::size_t i = 0; i < text.size(); ++i)
-        text[i] = static_cast<char16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));
-    return text;
+    return byte_order::LoadUtf16Little(bytes.data(), bytes.size() / 2);
 }
 
 std::string Statement::text(int column) const {

@@ -30,15 +30,6 @@ T Number(std::string_view text, const char* what) {
     return value;
 }
 
-std::string ShiftJisText(std::string_view utf8) {
-    try {
-        return WideToMultiByte(kShiftJISCodePage, Utf8ToUtf16(utf8, InvalidText::Strict),
-                               InvalidText::Strict);
-    } catch (const TextConversionError&) {
-        throw DictionarySourceError("\"" + std::string(utf8) + "\" cannot be written in Shift-JIS");
-    }
-}
-
 DomainSet Domains(std::string_view list) {
     DomainSet set;
     for (std::string_view name : Split(list, ' ')) {

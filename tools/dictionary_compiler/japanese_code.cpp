@@ -8,14 +8,6 @@
 
 namespace {
 
-std::string ToShiftJis(std::u16string_view text) {
-    try {
-        return WideToMultiByte(kShiftJISCodePage, text, InvalidText::Strict);
-    } catch (const TextConversionError&) {
-        throw DictionarySourceError("\"" + Utf16ToUtf8(text) + "\" cannot be written in Shift-JIS");
-    }
-}
-
 // Runs of text that the code holds differently.
 enum class Run { Ascii, Hiragana, Other };
 
@@ -30,7 +22,7 @@ std::string WideToCode(std::u16string_view text) {
         const Run run = RunOf(text[i]);
         std::size_t end = i + 1;
         while (end < text.size() && RunOf(text[end]) == run) ++end;
-        const std::string sjis = ToShiftJis(text.substr(i, end - i));
+        const std::string sjis = ShiftJisText(text.substr(i, end - i));
         switch (run) {
             case Run::Ascii:
                 // ASCII would read as romanised kana: keep it as foreign text.
@@ -76,6 +68,24 @@ constexpr std::array<StemRule, 17> kStemRules = {{
 }};
 
 }  // namespace
+
+std::string ShiftJisText(std::u16string_view text) {
+    try {
+        return WideToMultiByte(kShiftJISCodePage, text, InvalidText::Strict);
+    } catch (const TextConversionError&) {
+        throw DictionarySourceError("\"" + Utf16ToUtf8(text) + "\" cannot be written in Shift-JIS");
+    }
+}
+
+std::string ShiftJisText(std::string_view utf8) {
+    std::u16string text;
+    try {
+        text = Utf8ToUtf16(utf8, InvalidText::Strict);
+    } catch (const TextConversionError&) {
+        throw DictionarySourceError("\"" + std::string(utf8) + "\" is not UTF-8");
+    }
+    return ShiftJisText(text);
+}
 
 std::string JapaneseToCode(std::string_view utf8) {
     return WideToCode(Utf8ToUtf16(utf8, InvalidText::Strict));

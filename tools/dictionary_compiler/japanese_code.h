@@ -8,6 +8,11 @@
 #include <string>
 #include <string_view>
 
+// The text in Shift-JIS. Throws DictionarySourceError for a character that
+// Shift-JIS cannot hold, or for UTF-8 that is not well formed.
+std::string ShiftJisText(std::u16string_view text);
+std::string ShiftJisText(std::string_view utf8);
+
 // The UTF-8 text in internal code. Throws DictionarySourceError for a
 // character that Shift-JIS cannot hold.
 std::string JapaneseToCode(std::string_view utf8);
