@@ -1,15 +1,20 @@
 #include "ej-engine/dictionary/multi_stream_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
+#include <future>
 #include <map>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "ej-engine/dictionary/byte_range_lock.h"
 #include "platform/win32/byte_order.h"
 #include "platform/win32/temp_dir_for_tests.h"
+#include "platform/win32/unique_fd.h"
 
 namespace {
 
@@ -198,19 +203,44 @@ TEST_F(MultiStreamFileTest, StoppedWriterLeavesAFileThatOpens) {
     }
 }
 
+// The byte that writers of a container lock, just below 4 GiB where no data
+// reaches; every process must lock the same one.
+constexpr std::uint64_t kWriterLockByte = 0xFFFFFFF0u;
+
+// A writer holds the writer lock from NewStream to CloseStream, so another
+// open's writer takes its turn after the close. The second writer opened
+// before the first took its blocks, so it must read the container again under
+// the lock. Its attempt may come before or after the first one's close
+// (nothing marks a writer that waits); either way it writes nothing before
+// that close and then sees the first one's blocks.
 TEST_F(MultiStreamFileTest, WritersOfTwoOpensTakeTurns) {
     { MultiStreamFile file(kMagic, Path(), MultiStreamFile::CreateNew); }
     MultiStreamFile first(kMagic, Path(), MultiStreamFile::OpenExisting);
     MultiStreamFile second(kMagic, Path(), MultiStreamFile::OpenExisting);
     const auto id = first.NewStream();
     first.Write(std::string(100, 'f').data(), 100);
+    const win32::UniqueFd otherOpen(::open(Path().c_str(), O_RDWR | O_CLOEXEC));
+    EXPECT_FALSE(
+        TryLockByteRange(otherOpen.get(), kWriterLockByte, 1, ByteRangeLockKind::Exclusive));
+
+    std::atomic<bool> firstClosing = false;
+    std::atomic<bool> secondWroteEarly = false;
+    second.SetWriteObserver([&] {
+        if (!firstClosing) secondWroteEarly = true;
+    });
+    std::promise<void> secondAdding;
     std::thread other([&] {
-        // Waits for the first writer, then sees the blocks it took.
+        secondAdding.set_value();
         AddStream(second, std::string(100, 's'));
     });
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    secondAdding.get_future().wait();
+    firstClosing = true;
     first.CloseStream();
     other.join();
+    EXPECT_FALSE(secondWroteEarly);
+    EXPECT_TRUE(
+        TryLockByteRange(otherOpen.get(), kWriterLockByte, 1, ByteRangeLockKind::Exclusive));
+
     const auto streams = AllStreams(first);
     ASSERT_EQ(streams.size(), 2u);
     EXPECT_EQ(streams.at(id), std::string(100, 'f'));

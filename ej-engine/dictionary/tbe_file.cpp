@@ -698,7 +698,9 @@ TBE_File::SearchResult TBE_File::Search(const Trie& trie, const std::string& key
         const int side =
             node.bit == kNoBit ? (node.link[0] != 0 ? 0 : 1) : KeyBit(key, node.bit, trie.forward);
         const std::uint32_t next = node.link[side];
-        if (next == 0) return {};
+        // A node testing a bit has both links and one testing none links to
+        // itself: a walk that runs out of links is in a damaged trie.
+        if (next == 0) ThrowBadFile();
         const Node reached = ReadNode(next);
         if (reached.bit <= node.bit) return {next, at, side};
         at = next;

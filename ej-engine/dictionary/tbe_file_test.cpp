@@ -725,6 +725,42 @@ TEST_F(TBEFileTest, OlderArchivesAreConverted) {
     }
 }
 
+// The four texts of a record as one byte string, so that records compare byte
+// by byte.
+std::string TextBytes(const TBERecord& record) {
+    std::string bytes = record.source;
+    for (const auto& target : record.targets) (bytes += '\0') += target;
+    return bytes;
+}
+
+std::vector<std::string> TextsInKeyOrder(TBE_File& file) {
+    std::vector<std::string> texts;
+    for (const auto& record : Walk(file)) texts.push_back(TextBytes(record));
+    return texts;
+}
+
+// What a damaged copy that opens may read. The header and the nodes are
+// checked against the file, and a copy that fails the consistency check is
+// rebuilt from its record blocks, so damage there reads back as written. A
+// record block has no checksum: a flipped bit inside a text that leaves the
+// text offsets and terminators whole, and whose key still leads the tries to
+// the record's own nodes, reads back as that text with the bit flipped. So
+// `seen` must equal `written` but for at most one byte xor'd by `flippedBit`
+// (0 when the damage lies outside the record area).
+bool ReadsAsWritten(const std::vector<std::string>& seen, const std::vector<std::string>& written,
+                    unsigned char flippedBit) {
+    if (seen.size() != written.size()) return false;
+    int flips = 0;
+    for (std::size_t i = 0; i < seen.size(); ++i) {
+        if (seen[i].size() != written[i].size()) return false;
+        for (std::size_t k = 0; k < seen[i].size(); ++k) {
+            const auto difference = static_cast<unsigned char>(seen[i][k] ^ written[i][k]);
+            if (difference != 0 && (difference != flippedBit || ++flips > 1)) return false;
+        }
+    }
+    return true;
+}
+
 TEST_F(TBEFileTest, DamagedCopiesOpenWithAnErrorOrReadCorrectly) {
     NewArchive();
     {
@@ -740,18 +776,29 @@ TEST_F(TBEFileTest, DamagedCopiesOpenWithAnErrorOrReadCorrectly) {
         file.FindExact(key, record, true);
         file.DeleteRecord(record);
     }
+    std::vector<std::string> written;
+    {
+        TBE_File file;
+        file.Open(Path(), false);
+        written = TextsInKeyOrder(file);
+    }
+    ASSERT_EQ(written.size(), 3u);
     const std::string good = readText(Path());
-    const auto tryOpen = [&](const std::string& bytes, bool writable) {
+    const auto tryOpen = [&](const std::string& bytes, bool writable, unsigned char mask,
+                             const std::string& context) {
         writeText(Path("damaged.tma"), bytes);
         try {
             RecoveringHelper helper;
             TBE_File file(nullptr, &helper);
             file.Open(Path("damaged.tma"), writable);
             const auto records = Walk(file);
+            std::vector<std::string> seen;
             for (auto record : records) {
+                seen.push_back(TextBytes(record));
                 std::string key = record.source;
                 file.FindExact(key, record, false);
             }
+            EXPECT_TRUE(ReadsAsWritten(seen, written, mask)) << context;
             if (writable) {
                 TBERecord record = Rec("New one.");
                 std::string key = record.source;
@@ -760,24 +807,34 @@ TEST_F(TBEFileTest, DamagedCopiesOpenWithAnErrorOrReadCorrectly) {
                     TBERecord first = records.front();
                     file.DeleteRecord(first);
                 }
+                std::vector<std::string> expected(seen.begin() + (seen.empty() ? 0 : 1),
+                                                  seen.end());
+                expected.push_back(TextBytes(Rec("New one.")));
+                std::sort(expected.begin(), expected.end());
+                auto after = TextsInKeyOrder(file);
+                std::sort(after.begin(), after.end());
+                EXPECT_EQ(after, expected) << context << " after changes";
             }
         } catch (const FileException&) {
         } catch (const TBE_File::TBEFileErrorException&) {
         }
     };
-    for (std::size_t length = 0; length < good.size(); length += 997) {
-        tryOpen(good.substr(0, length), true);
+    // An empty file would be a new archive: the cuts start at one byte.
+    for (std::size_t length = 1; length < good.size(); length += 997) {
+        tryOpen(good.substr(0, length), true, 0, "cut at " + std::to_string(length));
     }
     for (std::size_t length = 40000; length < good.size(); length += 7) {
-        tryOpen(good.substr(0, length), false);
+        tryOpen(good.substr(0, length), false, 0, "cut at " + std::to_string(length));
     }
     // The header, the nodes in use and the blocks.
     std::vector<std::size_t> ranges[] = {{0, 48}, {48, 48 + 8 * 20}, {40048, good.size()}};
     for (const auto& range : ranges) {
         for (std::size_t bit = range[0] * 8; bit < range[1] * 8; bit += 3) {
             std::string bytes = good;
-            bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << bit % 8));
-            tryOpen(bytes, bit % 2 == 0);
+            const auto mask = static_cast<unsigned char>(1 << bit % 8);
+            bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ mask);
+            tryOpen(bytes, bit % 2 == 0, range[0] == 40048 ? mask : 0,
+                    "bit " + std::to_string(bit % 8) + " of byte " + std::to_string(bit / 8));
         }
     }
 }

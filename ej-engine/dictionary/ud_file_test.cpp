@@ -4,6 +4,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <random>
 
@@ -316,6 +318,25 @@ TEST_F(UDFileTest, TwoProcessesAddAtOnce) {
     EXPECT_EQ(file.GetRefusedEntryCount(), 0u);
 }
 
+// The stored form of each entry, so that entries compare field by field.
+std::vector<std::vector<std::uint8_t>> Records(const std::vector<Entry>& entries) {
+    std::vector<std::vector<std::uint8_t>> records;
+    for (const auto& entry : entries) records.push_back(entry.RecordBytes());
+    return records;
+}
+
+// How many of `entries` are not among `others`, counting repeats.
+std::size_t CountNotAmong(const std::vector<Entry>& entries, const std::vector<Entry>& others) {
+    auto records = Records(entries);
+    auto otherRecords = Records(others);
+    std::sort(records.begin(), records.end());
+    std::sort(otherRecords.begin(), otherRecords.end());
+    std::vector<std::vector<std::uint8_t>> missing;
+    std::set_difference(records.begin(), records.end(), otherRecords.begin(), otherRecords.end(),
+                        std::back_inserter(missing));
+    return missing.size();
+}
+
 TEST_F(UDFileTest, DamagedCopiesOpenWithAnErrorOrReadCorrectly) {
     {
         UDFile_EX_50 file(Path(), true);
@@ -327,30 +348,56 @@ TEST_F(UDFileTest, DamagedCopiesOpenWithAnErrorOrReadCorrectly) {
         verb.SourceInflection[0] = u"sleep";
         verb.TranslationBaseForm = u"\u5BDD\u308B";
         file.AddEntry(verb);
+        file.AddEntry(Noun(u"dog", u"\u72AC"));
         file.DeleteEntry(Noun(u"cat"));
     }
+    std::vector<Entry> written;
+    {
+        UDFile_EX_50 file(Path(), false);
+        written = Walk(file);
+    }
+    ASSERT_EQ(written.size(), 3u);
     const std::string good = readText(Path());
-    const auto tryOpen = [&](const std::string& bytes) {
+    // What a copy that opens may list: the written entries but for `mayLose`
+    // of them, and at most `mayGain` entries never written.
+    const auto tryOpen = [&](const std::string& bytes, std::size_t mayLose, std::size_t mayGain,
+                             const std::string& context) {
         writeText(Path("damaged"), bytes);
         try {
             UDFile_EX_50 file(Path("damaged"), false);
-            for (auto it = file.Begin(); !it->AtEnd(); it->Next()) {
-                Entry e;
-                it->Current(e);
-            }
+            const auto seen = Walk(file);
+            EXPECT_LE(CountNotAmong(written, seen), mayLose) << context;
+            EXPECT_LE(CountNotAmong(seen, written), mayGain) << context;
             file.FindMatchingEntries(u"sleep", nullptr);
             file.AddEntry(Noun(u"new"));
+            // The addition changes nothing else.
+            auto after = Walk(file);
+            EXPECT_EQ(std::erase_if(after, [](const Entry& e) { return e.LeaderForm() == u"new"; }),
+                      1u)
+                << context;
+            EXPECT_EQ(Records(after), Records(seen)) << context;
         } catch (const FileException&) {
         } catch (const CorruptUDFile&) {
         } catch (const WrongFileVersion&) {
         } catch (const WrongLanguagePair&) {
         }
     };
-    for (std::size_t length = 0; length < good.size(); length += 7) tryOpen(good.substr(0, length));
+    // A cut loses the entries with blocks past it, and nothing else.
+    for (std::size_t length = 0; length < good.size(); length += 7) {
+        tryOpen(good.substr(0, length), written.size(), 0, "cut at " + std::to_string(length));
+    }
+    // The container's header block and the header stream (the first 192
+    // bytes) are read whole and checked: damage there gives an error or
+    // nothing. Entries carry no checksum: damage in an entry's blocks can
+    // change that entry or drop it (an entry whose first block no longer reads
+    // as one is unseen, as after a stopped write), and can make a stream start
+    // at the damaged block.
     for (std::size_t bit = 0; bit < good.size() * 8; bit += 3) {
         std::string bytes = good;
         bytes[bit / 8] = static_cast<char>(bytes[bit / 8] ^ (1 << bit % 8));
-        tryOpen(bytes);
+        const std::size_t entryDamage = bit / 8 >= 192 ? 1 : 0;
+        tryOpen(bytes, entryDamage, entryDamage,
+                "bit " + std::to_string(bit % 8) + " of byte " + std::to_string(bit / 8));
     }
 }
 

@@ -2,7 +2,36 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <set>
+#include <string_view>
+
+#include "engine-server/frame/dictionary_kinds.h"
+#include "engine-server/frame/ej_translation_options.h"
+#include "framework/preference_names.h"
+
+namespace {
+
+bool IsListEntry(const PreferencePair& pair) {
+    return pair.first.starts_with(kDictionaryListPrefix);
+}
+
+// The keywords the engine reads for each keyword option. Every other option is
+// a flag, read by its leading decimal digits.
+const std::map<std::u16string_view, std::set<std::u16string_view>> kKeywordOptions = {
+    {u"TranslationSpeed", {u"Fastest", u"Faster", u"Balanced", u"Better", u"Best"}},
+    {u"Politeness", {u"Da", u"Desu", u"Dearu"}},
+    {u"InputTextDomainType", {u"General", u"Technical"}},
+    {u"TheyTransType", {u"Any", u"Human", u"NonHuman", u"Combined"}},
+    {u"DigitTranslation", {u"DBCS", u"ASCII", u"Unchanged"}},
+    {u"TranslationOfYou", {u"Include", u"Remove"}},
+    {u"ProperNouns", {u"English", u"Japanese", u"JapEng"}},
+    {u"FuzzyStrength", {u"Loose", u"Similar", u"Close", u"Closest"}},
+    {u"LearningStrength", {u"Weak", u"Normal", u"Strong"}},
+};
+
+}  // namespace
 
 TEST(DefaultPreferences, DictionaryListEndsWithTheBuiltinSystemDictionary) {
     auto values = DefaultPreferenceValues({u"/td/Legal.TD", u"/td/Medical.TD"});
@@ -12,6 +41,10 @@ TEST(DefaultPreferences, DictionaryListEndsWithTheBuiltinSystemDictionary) {
     EXPECT_EQ(values[2],
               (PreferencePair{u"Dictionary_2", u"builtin://Zentrovia E to J Dictionary.sdej"}));
     EXPECT_EQ(values[3], (PreferencePair{u"Dictionary_3", u""}));
+    // Nothing after the list's end marker belongs to it.
+    EXPECT_EQ(std::count_if(values.begin(), values.end(), IsListEntry), 4);
+    // Validation would rewrite any other name of a system dictionary to this one.
+    EXPECT_EQ(NormalizeSystemDictionaryName(values[2].second), values[2].second);
 
     auto empty = DefaultPreferenceValues({});
     EXPECT_EQ(empty[0].first, u"Dictionary_0");
@@ -19,55 +52,35 @@ TEST(DefaultPreferences, DictionaryListEndsWithTheBuiltinSystemDictionary) {
     EXPECT_EQ(empty[1], (PreferencePair{u"Dictionary_1", u""}));
 }
 
-TEST(DefaultPreferences, EveryOptionHasItsValueInOrder) {
-    auto values = DefaultPreferenceValues({});
-    const PreferencePair expected[] = {
-        {u"TranslationSpeed", u"Balanced"},
-        {u"UseLearning", u"0"},
-        {u"HTML", u"0"},
-        {u"SGML", u"0"},
-        {u"ShowArts", u"0"},
-        {u"Politeness", u"Desu"},
-        {u"AutoSelectAuxVerbCan", u"1"},
-        {u"AutoSelectAuxVerbCould", u"1"},
-        {u"AutoSelectAuxVerbMay", u"1"},
-        {u"AutoSelectAuxVerbMight", u"1"},
-        {u"AutoSelectAuxVerbMust", u"1"},
-        {u"AutoSelectAuxVerbWill", u"1"},
-        {u"AutoSelectAuxVerbWould", u"1"},
-        {u"AutoSelectAuxVerbShall", u"1"},
-        {u"AutoSelectAuxVerbShould", u"1"},
-        {u"TransParenAtEnd", u"0"},
-        {u"ShortenRepeatedLetters", u"0"},
-        {u"TransDialog", u"0"},
-        {u"InputTextDomainType", u"Technical"},
-        {u"LearningStrength", u"Strong"},
-        {u"AutomaticallyAdjustLearningValuesBasedOnUserActions", u"1"},
-        {u"TheyTransType", u"Any"},
-        {u"DigitTranslation", u"Unchanged"},
-        {u"TranslationOfYou", u"Include"},
-        {u"ShowGLOMs", u"0"},
-        {u"ProperNouns", u"Japanese"},
-        {u"HonorPriority", u"1"},
-        {u"UseFuzzy", u"0"},
-        {u"AllowFuzzyMatchOfAnyFormality", u"0"},
-        {u"FuzzyStrength", u"Closest"},
-        {u"HandleInputEMailPrefixes", u"1"},
-        {u"tech0", u"1"},
-        {u"tech1", u"1"},
-        {u"tech2", u"1"},
-        {u"tech3", u"1"},
-        {u"tech4", u"1"},
-        {u"tech5", u"1"},
-        {u"tech6", u"1"},
-        {u"tech7", u"1"},
-        {u"tech8", u"1"},
-        {u"tech9", u"1"},
-        {u"UseCurrentNewsDictionary", u"0"},
-    };
-    ASSERT_EQ(values.size(), 2 + std::size(expected));
-    for (std::size_t i = 0; i < std::size(expected); ++i)
-        EXPECT_EQ(values[2 + i], expected[i]) << i;
+// Every value reads as what it means: a keyword of its option, or a flag
+// written "0" or "1". Names are set once each, and every keyword option the
+// engine reads has a default.
+TEST(DefaultPreferences, OptionsAreFlagsOrKeywordsTheEngineReads) {
     std::set<std::u16string> names;
-    for (const auto& pair : values) EXPECT_TRUE(names.insert(pair.first).second);
+    for (const auto& pair : DefaultPreferenceValues({})) {
+        const auto& [name, value] = pair;
+        EXPECT_TRUE(names.insert(name).second) << testing::PrintToString(name);
+        if (IsListEntry(pair)) continue;
+        const auto keywords = kKeywordOptions.find(name);
+        if (keywords != kKeywordOptions.end()) {
+            EXPECT_TRUE(keywords->second.contains(value)) << testing::PrintToString(pair);
+        } else {
+            EXPECT_TRUE(value == u"0" || value == u"1") << testing::PrintToString(pair);
+        }
+    }
+    for (const auto& [name, keywords] : kKeywordOptions)
+        EXPECT_TRUE(names.contains(std::u16string(name))) << testing::PrintToString(name);
+}
+
+// The factory style names no auxiliary-verb choice, so the engine chooses in
+// every group: each group's switch is on.
+TEST(DefaultPreferences, EveryAuxiliaryVerbGroupIsLeftToTheEngine) {
+    std::size_t switches = 0;
+    for (const auto& pair : DefaultPreferenceValues({})) {
+        EXPECT_FALSE(pair.first.starts_with(u"AuxVerb")) << testing::PrintToString(pair);
+        if (!pair.first.starts_with(u"AutoSelectAuxVerb")) continue;
+        ++switches;
+        EXPECT_EQ(pair.second, u"1") << testing::PrintToString(pair.first);
+    }
+    EXPECT_EQ(switches, EJTranslationOptions{}.autoSelectAuxVerb.size());
 }

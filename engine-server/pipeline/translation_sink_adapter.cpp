@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "ej-engine/dictionary/tma_search.h"
 #include "engine-server/frame/engine_exceptions.h"
 #include "engine-server/frame/engine_lock.h"
 #include "engine-server/pipeline/basic_translator.h"
@@ -218,21 +219,66 @@ void TerminalConsumerFromITranslationSink::NoteProgress() {
     if (FAILED(hr)) progress_.reset();
 }
 
+// One entry of the word alignment the client gets.
+struct TerminalConsumerFromITranslationSink::Word {
+    Span source;
+    Span target;
+    std::int32_t dictionaryId;
+    std::int32_t dictionaryWordLength;
+    std::int32_t sourcePartOfSpeech;
+    std::int32_t targetPartOfSpeech;
+};
+
 void TerminalConsumerFromITranslationSink::WriteFancySentence(const std::vector<Token>& tokens) {
     const Token end = tokens.back();
-    // Output side: every token's place in the output text.
-    std::map<std::uint32_t, Span> targetSpans;
     const std::vector<Token> out = ExpandNoTranslate(tokens);
-    std::u16string output;
-    for (Token t : out) {
-        const std::u16string text = TextOf(t);
-        targetSpans[SerialOf(t)] = {static_cast<std::uint32_t>(output.size()),
-                                    static_cast<std::uint32_t>(text.size())};
-        output += text;
+    LaidOutText output = LayOutOutput(out);
+    const LaidOutText source = LayOutSource(end);
+    std::vector<Word> words = AlignedWords(end, source, output);
+    const bool postEdited = ApplyPostEdit(out, &output.text);
+    std::u16string unedited;
+    const bool preEdited = preEdit_ && preEdit_->Get(end, &unedited);
+
+    const std::u16string_view lineEnd = sourceAdapter_ ? sourceAdapter_->ClientLineEnd() : u"\n";
+    const LineEndShift shift(output.text, lineEnd.size());
+    std::uint32_t consumed = 0;
+    if (preEdited || postEdited) {
+        // The edited texts no longer match the alignment: the sentence is one entry.
+        consumed = ConsumeSource(preEdited ? unedited.size() : source.text.size(), {});
+        const Word whole = WholeSentenceWord(words, consumed,
+                                             shift(static_cast<std::uint32_t>(output.text.size())),
+                                             preEdited, postEdited);
+        words.assign(1, whole);
+    } else {
+        std::vector<Span*> spans;
+        for (Word& w : words) {
+            spans.push_back(&w.source);
+            const std::uint32_t start = shift(w.target.start);
+            w.target = {start, shift(w.target.start + w.target.length) - start};
+        }
+        consumed = ConsumeSource(source.text.size(), spans);
     }
-    // Source side, compound tokens written as their parts.
-    std::map<std::uint32_t, Span> sourceSpans;
-    std::u16string source;
+    WriteWords(words, consumed, ExpandLineFeeds(output.text, nullptr, lineEnd));
+}
+
+// The output text of the tokens, "NoTranslate" tokens already expanded.
+TerminalConsumerFromITranslationSink::LaidOutText
+TerminalConsumerFromITranslationSink::LayOutOutput(const std::vector<Token>& output) const {
+    LaidOutText laidOut;
+    for (Token t : output) {
+        const std::u16string text = TextOf(t);
+        laidOut.spans[SerialOf(t)] = {static_cast<std::uint32_t>(laidOut.text.size()),
+                                      static_cast<std::uint32_t>(text.size())};
+        laidOut.text += text;
+    }
+    return laidOut;
+}
+
+// The source text of the sentence that ends with `end`, "NoTranslate" tokens written as their
+// parts but placed as one.
+TerminalConsumerFromITranslationSink::LaidOutText
+TerminalConsumerFromITranslationSink::LayOutSource(Token end) const {
+    LaidOutText laidOut;
     std::vector<Token> parts;
     std::vector<Token> inner;
     if (sentences_) sentences_->GetParts(end, &parts);
@@ -242,23 +288,22 @@ void TerminalConsumerFromITranslationSink::WriteFancySentence(const std::vector<
             for (Token p : inner) text += TextOf(p);
         else
             text = TextOf(t);
-        sourceSpans[SerialOf(t)] = {static_cast<std::uint32_t>(source.size()),
-                                    static_cast<std::uint32_t>(text.size())};
-        source += text;
+        laidOut.spans[SerialOf(t)] = {static_cast<std::uint32_t>(laidOut.text.size()),
+                                      static_cast<std::uint32_t>(text.size())};
+        laidOut.text += text;
     }
-    const bool postEdited = ApplyPostEdit(out, &output);
-    std::u16string unedited;
-    const bool preEdited = preEdit_ && preEdit_->Get(end, &unedited);
+    return laidOut;
+}
 
-    struct Word {
-        Span source;
-        Span target;
-        std::int32_t dictionaryId;
-        std::int32_t dictionaryWordLength;
-        std::int32_t sourcePartOfSpeech;
-        std::int32_t targetPartOfSpeech;
-    };
+// The sentence's alignment records as words in converted offsets, with the dictionary numbers
+// the client knows.
+std::vector<TerminalConsumerFromITranslationSink::Word>
+TerminalConsumerFromITranslationSink::AlignedWords(Token end, const LaidOutText& source,
+                                                   const LaidOutText& output) const {
     std::vector<Word> words;
+    if (!alignments_) return words;
+    const auto alignment = alignments_->find(SerialOf(end));
+    if (alignment == alignments_->end()) return words;
     auto unite = [](const std::map<std::uint32_t, Span>& spans, const std::vector<Token>& of) {
         std::uint32_t from = std::numeric_limits<std::uint32_t>::max(), to = 0;
         for (Token t : of) {
@@ -269,59 +314,56 @@ void TerminalConsumerFromITranslationSink::WriteFancySentence(const std::vector<
         }
         return from > to ? Span{} : Span{from, to - from};
     };
-    const auto alignment =
-        alignments_ ? alignments_->find(SerialOf(end)) : AlignmentMap::const_iterator();
-    if (alignments_ && alignment != alignments_->end()) {
-        for (const AlignmentRecord& r : alignment->second) {
-            Word w{unite(sourceSpans, r.sourceTokens),
-                   unite(targetSpans, r.targetTokens),
-                   r.dictionaryId,
-                   static_cast<std::int32_t>(r.dictionaryWordLength & 0xFFFF),
-                   static_cast<std::int32_t>(r.sourcePartOfSpeech),
-                   r.targetPartOfSpeech};
-            if (IsArchiveId(r.dictionaryId)) {
-                ExampleMatch match;
-                if (exampleMatches_) {
-                    const auto m = exampleMatches_->find(SerialOf(end));
-                    if (m != exampleMatches_->end()) match = m->second;
-                }
-                w.sourcePartOfSpeech =
-                    match.kind != 3 ? kExampleMatch : SimilarityBand(match.similarity);
-            }
-            const bool listedArchive = std::find(archiveNumbers_.begin(), archiveNumbers_.end(),
-                                                 r.dictionaryId) != archiveNumbers_.end();
-            if (!listedArchive)
-                w.dictionaryId = MapAlignmentDictionaryId(dictionaries_, r.dictionaryId);
-            words.push_back(w);
-        }
+    for (const AlignmentRecord& r : alignment->second) {
+        Word w{unite(source.spans, r.sourceTokens),
+               unite(output.spans, r.targetTokens),
+               r.dictionaryId,
+               static_cast<std::int32_t>(r.dictionaryWordLength & 0xFFFF),
+               static_cast<std::int32_t>(r.sourcePartOfSpeech),
+               r.targetPartOfSpeech};
+        if (IsArchiveId(r.dictionaryId)) w.sourcePartOfSpeech = ExampleMatchPartOfSpeech(end);
+        const bool listedArchive = std::find(archiveNumbers_.begin(), archiveNumbers_.end(),
+                                             r.dictionaryId) != archiveNumbers_.end();
+        if (!listedArchive)
+            w.dictionaryId = MapAlignmentDictionaryId(dictionaries_, r.dictionaryId);
+        words.push_back(w);
     }
+    return words;
+}
 
-    const std::u16string_view lineEnd = sourceAdapter_ ? sourceAdapter_->ClientLineEnd() : u"\n";
-    const LineEndShift shift(output, lineEnd.size());
-    std::uint32_t consumed = 0;
-    if (!preEdited && !postEdited) {
-        std::vector<Span*> spans;
-        for (Word& w : words) {
-            spans.push_back(&w.source);
-            const std::uint32_t start = shift(w.target.start);
-            w.target = {start, shift(w.target.start + w.target.length) - start};
-        }
-        consumed = ConsumeSource(source.size(), spans);
-    } else {
-        Word whole{{0, 0},
-                   {0, shift(static_cast<std::uint32_t>(output.size()))},
-                   kUnlistedDictionary,
-                   0,
-                   0,
-                   kCollapsedSentence + (preEdited ? 1 : 0) + (postEdited ? 2 : 0)};
-        if (words.size() == 1 && words[0].sourcePartOfSpeech >= kExampleMatch) {
-            whole.sourcePartOfSpeech = words[0].sourcePartOfSpeech;
-            whole.dictionaryId = words[0].dictionaryId;
-        }
-        words.assign(1, whole);
-        consumed = ConsumeSource(preEdited ? unedited.size() : source.size(), {});
-        words[0].source.length = consumed;
+// What an example archive's word reports as its part of speech: the similarity band of a
+// relaxed or similar match, else that the example matched.
+std::int32_t TerminalConsumerFromITranslationSink::ExampleMatchPartOfSpeech(Token end) const {
+    ExampleMatch match;
+    if (exampleMatches_) {
+        const auto m = exampleMatches_->find(SerialOf(end));
+        if (m != exampleMatches_->end()) match = m->second;
     }
+    return match.kind == TMASearch::kRelaxedOrSimilar ? SimilarityBand(match.similarity)
+                                                      : kExampleMatch;
+}
+
+// The one entry of an edited sentence; an example that gave the whole sentence keeps its
+// archive and match.
+TerminalConsumerFromITranslationSink::Word TerminalConsumerFromITranslationSink::WholeSentenceWord(
+    const std::vector<Word>& aligned, std::uint32_t sourceLength, std::uint32_t targetLength,
+    bool preEdited, bool postEdited) {
+    Word whole{{0, sourceLength},
+               {0, targetLength},
+               kUnlistedDictionary,
+               0,
+               0,
+               kCollapsedSentence + (preEdited ? 1 : 0) + (postEdited ? 2 : 0)};
+    if (aligned.size() == 1 && aligned[0].sourcePartOfSpeech >= kExampleMatch) {
+        whole.sourcePartOfSpeech = aligned[0].sourcePartOfSpeech;
+        whole.dictionaryId = aligned[0].dictionaryId;
+    }
+    return whole;
+}
+
+void TerminalConsumerFromITranslationSink::WriteWords(const std::vector<Word>& words,
+                                                      std::uint32_t consumed,
+                                                      const std::u16string& text) {
     std::vector<std::int32_t> ids, lengths, sourceStarts, sourceLengths, sourcePOS, sourceEntries,
         targetStarts, targetLengths, targetPOS, targetEntries;
     for (std::size_t i = 0; i < words.size(); ++i) {
@@ -337,10 +379,10 @@ void TerminalConsumerFromITranslationSink::WriteFancySentence(const std::vector<
         targetPOS.push_back(w.targetPartOfSpeech);
         targetEntries.push_back(static_cast<std::int32_t>(i));
     }
-    BStr text(ExpandLineFeeds(output, nullptr, lineEnd));
+    BStr data(text);
     check_hr(fancySink_->WriteSentence(
         MakeIntArray(ids), MakeIntArray(lengths), MakeIntArray(sourceStarts),
         MakeIntArray(sourceLengths), MakeIntArray(sourcePOS), MakeIntArray(sourceEntries),
         MakeIntArray(targetStarts), MakeIntArray(targetLengths), MakeIntArray(targetPOS),
-        MakeIntArray(targetEntries), static_cast<LONG>(consumed), text.get()));
+        MakeIntArray(targetEntries), static_cast<LONG>(consumed), data.get()));
 }

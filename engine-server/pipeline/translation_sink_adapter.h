@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -59,8 +60,24 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
         std::uint32_t length = 0;
     };
 
+    // A text with the place of each of its tokens, by serial.
+    struct LaidOutText {
+        std::u16string text;
+        std::map<std::uint32_t, Span> spans;
+    };
+    struct Word;
+
     void WriteSentenceTokens(const std::vector<Token>& tokens);
     void WriteFancySentence(const std::vector<Token>& tokens);
+    LaidOutText LayOutOutput(const std::vector<Token>& output) const;
+    LaidOutText LayOutSource(Token end) const;
+    std::vector<Word> AlignedWords(Token end, const LaidOutText& source,
+                                   const LaidOutText& output) const;
+    std::int32_t ExampleMatchPartOfSpeech(Token end) const;
+    static Word WholeSentenceWord(const std::vector<Word>& aligned, std::uint32_t sourceLength,
+                                  std::uint32_t targetLength, bool preEdited, bool postEdited);
+    void WriteWords(const std::vector<Word>& words, std::uint32_t consumed,
+                    const std::u16string& text);
     std::vector<Token> ExpandNoTranslate(const std::vector<Token>& tokens) const;
     std::u16string TextOf(Token token) const;
     bool ApplyPostEdit(const std::vector<Token>& output, std::u16string* text) const;

@@ -10,6 +10,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/win32/errors.h"
+#include "platform/win32/message_queue.h"
 #include "platform/win32/registry.h"
 
 using engine_testing::EngineEnvironment;
@@ -91,6 +92,33 @@ class EngineServerProgram : public ::testing::Test {
     EngineEnvironment environment;
 };
 
+// Work posted to the server's thread. Its message loop runs it; a task still
+// queued when the loop has ended is dropped with the thread, and says so.
+class LoopProbe final : public win32::ThreadTask {
+  public:
+    explicit LoopProbe(std::promise<bool> ran) : ran_(std::move(ran)) {}
+    ~LoopProbe() override {
+        if (!answered_) ran_.set_value(false);
+    }
+    void run() override {
+        answered_ = true;
+        ran_.set_value(true);
+    }
+
+  private:
+    std::promise<bool> ran_;
+    bool answered_ = false;
+};
+
+// Whether the server's message loop runs a task posted now. It enters the
+// loop only once its class object is registered, and leaves it to end.
+bool ServerLoopAnswers(DWORD serverThread) {
+    std::promise<bool> ran;
+    std::future<bool> answer = ran.get_future();
+    win32::postThreadTask(serverThread, std::make_unique<LoopProbe>(std::move(ran)));
+    return answer.wait_for(std::chrono::seconds(30)) == std::future_status::ready && answer.get();
+}
+
 }  // namespace
 
 TEST_F(EngineServerProgram, RegistersExactlyItsEntriesAndUnregistersThem) {
@@ -136,28 +164,30 @@ TEST_F(EngineServerProgram, FilesNamedLikeSwitchesRegisterNothingAndAnIdleServer
 
 TEST_F(EngineServerProgram, ServesUntilTheLastObjectAndLockAreReleased) {
     ASSERT_EQ(RegisterEngineServer(u"/opt/ztpro/bin/ZPEJTranslationEngine"), S_OK);
+    std::promise<DWORD> serverThread;
     std::promise<int> exitCode;
     std::thread server([&] {
+        win32::ensureMessageQueue();
+        serverThread.set_value(GetCurrentThreadId());
         exitCode.set_value(RunEngineServerProgram({"-Embedding"}, std::chrono::seconds(30)));
     });
+    const DWORD serverThreadId = serverThread.get_future().get();
     std::future<int> ended = exitCode.get_future();
+    ASSERT_TRUE(ServerLoopAnswers(serverThreadId));
 
     ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
     CLSID clsid = CLSID_NULL;
     ASSERT_EQ(CLSIDFromProgID(u"ZPEJTranslationEngine.TranslationEngine.1", &clsid), S_OK);
-    // The server registers its class object soon after it starts.
     ComPtr<IClassFactory> factory;
-    for (int attempt = 0; attempt < 1000 && !factory; ++attempt) {
-        if (FAILED(CoGetClassObject(clsid, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
-                                    factory.put_void())))
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    ASSERT_TRUE(factory);
+    ASSERT_EQ(CoGetClassObject(clsid, CLSCTX_LOCAL_SERVER, nullptr, IID_IClassFactory,
+                               factory.put_void()),
+              S_OK);
     ComPtr<ITranslationEngine3> engine;
     ASSERT_EQ(factory->CreateInstance(nullptr, IID_ITranslationEngine3, engine.put_void()), S_OK);
     ASSERT_EQ(factory->LockServer(TRUE), S_OK);
+    // Releasing the last object while the lock is held leaves the server serving.
     engine.reset();
-    EXPECT_EQ(ended.wait_for(std::chrono::milliseconds(50)), std::future_status::timeout);
+    EXPECT_TRUE(ServerLoopAnswers(serverThreadId));
 
     ASSERT_EQ(factory->LockServer(FALSE), S_OK);
     ASSERT_EQ(ended.wait_for(std::chrono::seconds(30)), std::future_status::ready);
