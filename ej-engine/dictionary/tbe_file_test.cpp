@@ -13,6 +13,7 @@
 #include <random>
 #include <thread>
 
+#include "platform/win32/byte_order.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
 namespace {
@@ -31,13 +32,10 @@ TBERecord Rec(const std::string& source, const std::string& target = kYaku) {
 }
 
 std::uint32_t Big32(const std::string& bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 0; i < 4; ++i) value = value << 8 | static_cast<unsigned char>(bytes[at + i]);
-    return value;
+    return byte_order::LoadBig32(bytes.data() + at);
 }
 std::uint16_t Big16(const std::string& bytes, std::size_t at) {
-    return static_cast<std::uint16_t>(static_cast<unsigned char>(bytes[at]) << 8 |
-                                      static_cast<unsigned char>(bytes[at + 1]));
+    return byte_order::LoadBig16(bytes.data() + at);
 }
 
 std::string Upper(std::string text) {
@@ -687,8 +685,7 @@ std::string OldBlock(const std::vector<std::string>& texts, bool inUse = true) {
     }
     std::string block(20, '\0');
     const auto put16 = [&](std::size_t at, std::size_t value) {
-        block[at] = static_cast<char>(value >> 8);
-        block[at + 1] = static_cast<char>(value);
+        byte_order::StoreBig16(block.data() + at, static_cast<std::uint16_t>(value));
     };
     put16(0, 20 + body.size());
     put16(2, inUse ? 1 : 0);
