@@ -1,17 +1,18 @@
-#!/usr/bin/env python3
-"""Checks that includes and links point down the layers only.
-
-Every folder with code has a row in LAYERS: the folders its files may include
-from. A folder without a row fails the check, so a new library is placed in the
-layers when it is made. Only the desktop libraries and the programs may use Qt.
-Exits 1 with one line per offence.
-"""
+#!/usr/bin/env bash
+# Checks that includes and links point down the layers only.
+#
+# Every folder with code has a row in LAYERS: the folders its files may include
+# from. A folder without a row fails the check, so a new library is placed in the
+# layers when it is made. Only the desktop libraries and the programs may use Qt.
+# Exits 1 with one line per offence.
+set -euo pipefail
+exec python3 - "$(cd "$(dirname "$0")/.." && pwd)" <<'PYTHON'
 import pathlib
 import re
 import subprocess
 import sys
 
-ROOT = pathlib.Path(__file__).resolve().parent.parent
+ROOT = pathlib.Path(sys.argv[1])
 
 BASE = ["platform/win32/", "platform/com/"]
 UTILS = BASE + ["Tarnic/Utils/"]
@@ -75,7 +76,7 @@ def check(files):
             continue
         folder = layer_of(path)
         if folder is None and name != "CMakeLists.txt":
-            offences.append(f"{path}: its folder has no place in the layers (scripts/check_layers.py)")
+            offences.append(f"{path}: its folder has no place in the layers (scripts/check_layers.sh)")
             continue
         # A folder that only gathers the libraries below it has no layer of its own.
         allowed, qt = LAYERS[folder] if folder else ([], False)
@@ -112,3 +113,4 @@ def main():
 
 if __name__ == "__main__":
     sys.exit(main())
+PYTHON
