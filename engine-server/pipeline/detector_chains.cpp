@@ -2,7 +2,6 @@
 
 #include "engine-server/pipeline/compound_token_database.h"
 #include "engine-server/pipeline/english_sentence_ender.h"
-#include "engine-server/pipeline/lex_tokenizer.h"
 #include "engine-server/pipeline/token_classes.h"
 #include "engine-server/pipeline/token_text_store.h"
 
