@@ -18,7 +18,9 @@ BASE = ["platform/win32/", "platform/com/"]
 UTILS = BASE + ["Tarnic/Utils/"]
 FRAMEWORK = UTILS + ["framework/"]
 EJ_DICTIONARY = FRAMEWORK + ["ej-engine/dictionary/"]
-ENGINE_FRAME = EJ_DICTIONARY + ["engine-server/frame/"]
+EJ_REWRITING = EJ_DICTIONARY + ["ej-engine/rewriting/"]
+EJ_LEXICAL = EJ_REWRITING + ["ej-engine/lexical/"]
+ENGINE_FRAME = EJ_LEXICAL + ["engine-server/frame/"]
 ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
 ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
 ENGINE_SERVER = ENGINE_MARKUP + ["engine-server/server/"]
@@ -32,6 +34,8 @@ LAYERS = {
     "Tarnic/Utils/": (UTILS, False),
     "framework/": (FRAMEWORK, False),
     "ej-engine/dictionary/": (EJ_DICTIONARY, False),
+    "ej-engine/rewriting/": (EJ_REWRITING, False),
+    "ej-engine/lexical/": (EJ_LEXICAL, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),
