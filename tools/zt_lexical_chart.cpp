@@ -1,11 +1,15 @@
 // Prints the lexical chart of each sentence of an English text: the token
 // records, then every reading of every span ("start-last headword CATEGORY").
-// Usage: zt_lexical_chart [--dictionary FILE] [TEXT...]   (standard input without TEXT)
+// With --coverage it reads one text a line and prints only how many words got
+// no dictionary reading.
+// Usage: zt_lexical_chart [--dictionary FILE] [--coverage] [TEXT...]
+//        (standard input without TEXT)
 
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
 #include "platform/win32/codepage.h"
@@ -24,11 +28,14 @@ std::filesystem::path DefaultDictionary() {
 int main(int argc, char** argv) {
     std::filesystem::path dictionary = DefaultDictionary();
     std::string text;
+    bool coverage = false;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--dictionary") == 0 && i + 1 < argc) {
+        if (std::strcmp(argv[i], "--coverage") == 0) {
+            coverage = true;
+        } else if (std::strcmp(argv[i], "--dictionary") == 0 && i + 1 < argc) {
             dictionary = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
-            std::cerr << "usage: zt_lexical_chart [--dictionary FILE] [TEXT...]\n";
+            std::cerr << "usage: zt_lexical_chart [--dictionary FILE] [--coverage] [TEXT...]\n";
             return 2;
         } else {
             text += (text.empty() ? "" : " ") + std::string(argv[i]);
@@ -38,6 +45,20 @@ int main(int argc, char** argv) {
         text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
     try {
         LexicalChartDriver driver(dictionary);
+        if (coverage) {
+            ReadingCoverage total;
+            std::istringstream lines(text);
+            for (std::string line; std::getline(lines, line);) {
+                for (const LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(line))) {
+                    const ReadingCoverage one = MeasureReadingCoverage(*result.session);
+                    total.words += one.words;
+                    total.withoutReading += one.withoutReading;
+                }
+            }
+            std::cout << total.withoutReading << " of " << total.words
+                      << " words without a reading\n";
+            return 0;
+        }
         for (const LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(text))) {
             std::cout << "sentence (lexical step " << result.lexicalResult << ")\n"
                       << PrintLexicalChart(*result.session);
