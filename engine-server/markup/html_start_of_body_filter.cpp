@@ -1,6 +1,7 @@
 #include "engine-server/markup/html_start_of_body_filter.h"
 
 #include "Tarnic/Utils/ascii_case.h"
+#include "ej-engine/lexical/web_address.h"
 #include "engine-server/markup/html_tag_translator.h"
 #include "engine-server/pipeline/token_text_store.h"
 
@@ -176,9 +177,56 @@ Token HTMLStartOfBodyFilter::RewriteFragmentLink(Token t) {
     return t;
 }
 
+Token HTMLStartOfBodyFilter::RewriteFrameAddress(Token t) {
+    if (framePrefix_.empty()) return t;
+    std::u16string_view text;
+    AttributeSpan span;
+    if (!tags_->TokenText(t, &text) || !FindTagAttribute(text, u"SRC", &span) ||
+        span.valueStart == span.valueEnd)
+        return t;
+    std::size_t valueStart = span.valueStart;
+    std::size_t valueEnd = span.valueEnd;
+    if ((text[valueStart] == u'"' || text[valueStart] == u'\'') && valueEnd - valueStart >= 2 &&
+        text[valueEnd - 1] == text[valueStart]) {
+        ++valueStart;
+        --valueEnd;
+    }
+    std::u16string_view value = text.substr(valueStart, valueEnd - valueStart);
+    if (value.empty()) return t;
+
+    std::u16string rewritten(text.substr(0, valueStart));
+    rewritten += u"http://";
+    rewritten += framePrefix_;
+    constexpr std::u16string_view kHttp = u"http://";
+    if (value.size() > kHttp.size() && EqualIgnoringAsciiCase(value.substr(0, 7), kHttp)) {
+        value.remove_prefix(kHttp.size());
+    } else {
+        std::u16string folder;
+        if (value.front() == u'/') {
+            folder = ej::WebAddressHost(document_);
+        } else {
+            std::u16string_view base = base_;
+            if (base.size() >= kHttp.size() && EqualIgnoringAsciiCase(base.substr(0, 7), kHttp))
+                base.remove_prefix(kHttp.size());
+            const std::size_t lastSlash = base.rfind(u'/');
+            if (lastSlash != std::u16string_view::npos) folder = base.substr(0, lastSlash + 1);
+        }
+        rewritten += folder;
+        if ((folder.empty() || folder.back() != u'/') && value.front() != u'/') rewritten += u'/';
+    }
+    // Only the address goes through the address parser; the rest of the tag
+    // follows unchanged, so the tag stays well formed.
+    rewritten += ej::NormalizeWebAddress(value);
+    rewritten += text.substr(valueEnd);
+    store_->Store(t, rewritten);
+    return t;
+}
+
 Token HTMLStartOfBodyFilter::GetNextToken() {
     while (ready_.empty()) {
         Token t = source_->GetNextToken();
+        if (IsStartTagNamed(t, u"FRAME") || IsStartTagNamed(t, u"IFRAME"))
+            t = RewriteFrameAddress(t);
         if (IsStartTagNamed(t, u"BASE")) {
             ReleaseHead();
             t = FixBaseElement(t);

@@ -1,7 +1,8 @@
 // Holds the head of a document back until its body starts and puts a BASE element with the
 // page's base address into it (or fills in or adopts the page's own), so that relative links of
 // a translated page still resolve. It can also insert markup at the end of the head and at the
-// start of the body, and point fragment links at the original document.
+// start of the body, point fragment links at the original document and route the addresses of
+// frames through a prefix.
 #pragma once
 
 #include <deque>
@@ -23,6 +24,10 @@ class HTMLStartOfBodyFilter : public Filter {
     void SetDocumentURL(std::u16string_view address) { document_ = address; }
     void SetHeadText(std::u16string_view text) { head_ = text; }
     void SetBodyText(std::u16string_view text) { body_ = text; }
+    // The prefix comes in two parts, joined.
+    void SetFramePrefix(std::u16string_view first, std::u16string_view second) {
+        framePrefix_ = std::u16string(first) + std::u16string(second);
+    }
 
     Token GetNextToken() override;
 
@@ -35,11 +40,12 @@ class HTMLStartOfBodyFilter : public Filter {
     void WriteBaseElement();
     Token FixBaseElement(Token t);
     Token RewriteFragmentLink(Token t);
+    Token RewriteFrameAddress(Token t);
     Token NewToken(unsigned kind, std::u16string_view text);
     void ReleaseHead();
 
     SGMLMarkupTags* tags_;
-    std::u16string base_, document_, head_, body_;
+    std::u16string base_, document_, head_, body_, framePrefix_;
     bool inPrologue_ = true;
     bool bodyStarted_ = false;
     bool baseWritten_ = false;

@@ -190,3 +190,34 @@ TEST_F(MarkupFilters, TheBaseElementGoesIntoTheHead) {
     filter.SetBaseURL(u"host/x");
     EXPECT_EQ(filter.BaseURL(), u"http://host/x");
 }
+
+TEST_F(MarkupFilters, FrameAddressesGoThroughThePrefix) {
+    struct Case {
+        const char* prefix;
+        const char* page;
+        const char* out;
+    };
+    const Case cases[] = {
+        {"proxy.example/t?u=", "<frame src=\"http://other.org/f.html\" name=a>",
+         "<frame src=\"http://proxy.example/t?u=other.org/f.html\" name=a>"},
+        {"proxy/", "<IFRAME SRC='/top.html'>", "<IFRAME SRC='http://proxy/host.org/top.html'>"},
+        {"proxy/", "<frame src=sub/f.html>", "<frame src=http://proxy/host.org/dir/sub/f.html>"},
+        {"proxy/", "<frame src=\"C%7C/x.html\">",
+         "<frame src=\"http://proxy/host.org/dir//x.html\">"},
+        {"", "<frame src=f.html>", "<frame src=f.html>"},
+        {"proxy/", "<frame src=\"\">", "<frame src=\"\">"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RunText(c.page,
+                          [&](Producer* p) {
+                              auto f = std::make_unique<HTMLStartOfBodyFilter>(p, &tags_, &counter_,
+                                                                               &store_);
+                              f->SetBaseURL(u"http://host.org/dir/page.html");
+                              f->SetDocumentURL(u"http://host.org/dir/page.html");
+                              f->SetFramePrefix(U16(c.prefix), u"");
+                              return f;
+                          }),
+                  U16(c.out).insert(0, u"\n<BASE href=\"http://host.org/dir/page.html\">\n"))
+            << c.page;
+    }
+}

@@ -1,0 +1,534 @@
+#include "ej-engine/lexical/lexical_classifier.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdlib>
+#include <string_view>
+
+#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/dictionary/ud_entry.h"
+
+namespace ej {
+
+namespace {
+
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+bool StartsUpper(const std::string& text) {
+    return !text.empty() && IsAsciiUpper(static_cast<unsigned char>(text[0]));
+}
+bool StartsLower(const std::string& text) {
+    return !text.empty() && IsAsciiLower(static_cast<unsigned char>(text[0]));
+}
+
+bool IsWhiteKind(unsigned kind) {
+    return kind == kNewlineKind || kind == kSpaceKind || kind == kTabKind;
+}
+
+const char* ClassNameOf(unsigned kind) {
+    switch (kind) {
+        case kNewlineKind:
+            return "zxjCR";
+        case kDashKind:
+            return "zxjDASH";
+        case kNonClosingHyphenKind:
+            return "zxqHYPHEN";
+        case kOpenQuoteKind:
+            return "zxjOPENQ";
+        case kCloseQuoteKind:
+            return "zxjCLOSEQ";
+        case kBulletKind:
+            return "zxjBULLET";
+        case kTabKind:
+            return "zxjTAB";
+        case kMinusKind:
+            return "zxjMINUS";
+        case kPlusKind:
+            return "zxjPLUS";
+        default:
+            return nullptr;
+    }
+}
+
+// The ASCII form of punctuation written with a two-byte character.
+const char* AsciiPunctuationOf(unsigned kind) {
+    switch (kind) {
+        case kSemicolonKind:
+            return ";";
+        case kQuestionMarkKind:
+            return "?";
+        case kExclamationMarkKind:
+            return "!";
+        case kOpenParenKind:
+            return "(";
+        case kCloseParenKind:
+            return ")";
+        case kOpenBracketKind:
+            return "[";
+        case kCloseBracketKind:
+            return "]";
+        case kOpenBraceKind:
+            return "{";
+        case kCloseBraceKind:
+            return "}";
+        case kPeriodKind:
+            return ".";
+        case kColonKind:
+            return ":";
+        default:
+            return nullptr;
+    }
+}
+
+struct TimeSuffix {
+    std::string_view suffix;
+    const char* replacement;
+};
+constexpr std::array<TimeSuffix, 8> kTimeSuffixes = {{{"am", "a.m"},
+                                                      {"AM", "a.m"},
+                                                      {"a.m", "a.m"},
+                                                      {"A.M", "a.m"},
+                                                      {"pm", "p.m"},
+                                                      {"PM", "p.m"},
+                                                      {"p.m", "p.m"},
+                                                      {"P.M", "p.m"}}};
+
+// The next record after b that is not white space.
+std::size_t NextSignificantRecord(const WordLookupResults& records, std::size_t b) {
+    for (std::size_t i = b + 1; i < records.size(); ++i) {
+        if (!IsWhiteKind(records[i].Kind())) return i;
+    }
+    return kNone;
+}
+
+}  // namespace
+
+void LexicalClassifier::SetDictionary(const Dictionary_EX& dictionary) {
+    dictionary_ = Dictionary_EX();
+    grammaticalFormWords_ = lowerCaseWords_ = nullptr;
+    dictionary_ = dictionary;
+    if (dictionary_.IsNull()) return;
+    grammaticalFormWords_ = dictionary_.GetGrammaticalFormWordsInterface();
+    lowerCaseWords_ = dictionary_.GetLowerCaseWordsInterface();
+}
+
+std::string LexicalClassifier::SjisText(std::uint32_t token) const {
+    std::u16string_view text;
+    if (!services_->FindText(token, &text)) return {};
+    return ToShiftJISOrAnsi(text);
+}
+
+std::size_t LexicalClassifier::SjisLength(std::uint32_t token) const {
+    return SjisText(token).size();
+}
+
+bool LexicalClassifier::StoreTextIs(std::uint32_t token, std::u16string_view wanted) const {
+    std::u16string_view text;
+    return services_->FindText(token, &text) && text == wanted;
+}
+
+bool LexicalClassifier::IsWhiteSpaceToken(std::size_t p) const {
+    const unsigned kind = TokenKindOf(tokens_[p]);
+    if (IsWhiteKind(kind)) return true;
+    if (kind != kWordKind) return false;
+    std::u16string_view text;
+    return !services_->FindText(tokens_[p], &text) || services_->IsWhiteSpaceText(text);
+}
+
+bool LexicalClassifier::FollowedBySpace(std::size_t p) const {
+    return p + 1 < tokens_.size() && IsWhiteSpaceToken(p + 1);
+}
+
+std::size_t LexicalClassifier::NextSignificantToken(std::size_t p) const {
+    for (std::size_t i = p + 1; i < tokens_.size(); ++i) {
+        const unsigned kind = TokenKindOf(tokens_[i]);
+        if (services_->IsTextTokenKind(kind) && !IsWhiteKind(kind)) return i;
+    }
+    return kNone;
+}
+
+bool LexicalClassifier::IsConnector(std::uint32_t token) const {
+    const unsigned kind = TokenKindOf(token);
+    if (kind == kNonClosingHyphenKind) return true;
+    if (kind != kWordKind) return false;
+    for (std::u16string_view word : {u"for", u"of", u"on", u"the", u"to", u"-"}) {
+        if (StoreTextIs(token, word)) return true;
+    }
+    return false;
+}
+
+bool LexicalClassifier::IsHyphenRecord(const WordLookupResult& record) const {
+    return record.Kind() == kNonClosingHyphenKind ||
+           (record.Kind() == kWordKind && StoreTextIs(record.token, u"-"));
+}
+
+std::size_t LexicalClassifier::TokenPosition(std::uint32_t token) const {
+    auto it = positionBySerial_.find(TokenSerialOf(token));
+    return it == positionBySerial_.end() ? kNone : it->second;
+}
+
+void LexicalClassifier::Classify(WordLookupResults& records, CompoundCandidates& compoundCandidates,
+                                 PhraseLookups& phraseLookups,
+                                 const std::vector<std::uint32_t>& tokens) {
+    if (&tokens != &tokens_) tokens_ = tokens;
+    positionBySerial_.clear();
+    for (std::size_t i = 0; i < tokens_.size(); ++i)
+        positionBySerial_.emplace(TokenSerialOf(tokens_[i]), i);
+
+    WordLookupResults built;
+    BuildRecords(built);
+    AddFinalLineBreak(built);
+    NameClasses(built);
+    DropTrailingTabs(built);
+    SplitTimeSuffixes(built);
+    JoinAbbreviationPeriods(built);
+    MoveFinalPunctuation(built);
+    MarkInnerCapitals(built);
+    MarkAllCapitals(built);
+    CollectCapitalSequences(built, compoundCandidates);
+    MarkHyphenatedCompounds(built);
+    CollectColonLookups(built, phraseLookups);
+    records.insert(records.end(), std::make_move_iterator(built.begin()),
+                   std::make_move_iterator(built.end()));
+}
+
+void LexicalClassifier::BuildRecords(WordLookupResults& records) {
+    std::uint32_t pos = 0;
+    auto advance = [&pos](std::size_t length) { pos += static_cast<std::uint32_t>(length); };
+    for (std::size_t p = 0; p < tokens_.size(); ++p) {
+        const std::uint32_t token = tokens_[p];
+        const unsigned kind = TokenKindOf(token);
+        if (kind == kPeriodKind) {
+            std::size_t q = NextSignificantToken(p);
+            if (q != kNone && TokenKindOf(tokens_[q]) == kPeriodKind) {
+                WordLookupResult dots;
+                dots.token = WithTokenKind(token, kDotDotKind);
+                dots.text = "zxjDOTDOT";
+                dots.start = pos;
+                advance(SjisLength(token));
+                // The last period of the chain stays a period of its own.
+                std::size_t secondLast = p;
+                for (std::size_t next = NextSignificantToken(q);
+                     next != kNone && TokenKindOf(tokens_[next]) == kPeriodKind;
+                     next = NextSignificantToken(q)) {
+                    secondLast = q;
+                    q = next;
+                }
+                for (std::size_t i = p + 1; i <= secondLast; ++i) advance(SjisLength(tokens_[i]));
+                dots.end = pos;
+                records.push_back(std::move(dots));
+                p = secondLast;
+                continue;
+            }
+        }
+        if (services_->IsTextTokenKind(kind) && !IsWhiteKind(kind)) {
+            std::u16string_view text;
+            if (!services_->FindText(token, &text)) continue;
+            WordLookupResult record;
+            record.token = token;
+            record.text = ToShiftJISOrAnsi(text);
+            record.start = pos;
+            advance(record.text.size());
+            record.end = pos;
+            record.spaceAfter = FollowedBySpace(p);
+            records.push_back(std::move(record));
+            continue;
+        }
+        const std::size_t length = SjisLength(token);
+        if (kind == kTabKind && !records.empty() && p > 0 && p + 1 < tokens_.size() &&
+            TokenKindOf(tokens_[p + 1]) != kNewlineKind) {
+            const std::uint32_t before = tokens_[p - 1];
+            const unsigned beforeKind = TokenKindOf(before);
+            if (beforeKind != kNewlineKind && beforeKind != kPeriodKind &&
+                beforeKind != kColonKind &&
+                !(beforeKind == kWordKind && StoreTextIs(before, u","))) {
+                WordLookupResult tab;
+                tab.token = token;
+                tab.text = "zxjTAB";
+                tab.start = pos;
+                tab.end = pos + static_cast<std::uint32_t>(length);
+                records.push_back(std::move(tab));
+            }
+        } else if (kind == kNewlineKind && !records.empty() && p + 2 == tokens_.size()) {
+            const bool quoteAfterEnd = p >= 2 && TokenKindOf(tokens_[p - 1]) == kCloseQuoteKind &&
+                                       (TokenKindOf(tokens_[p - 2]) == kPeriodKind ||
+                                        TokenKindOf(tokens_[p - 2]) == kExclamationMarkKind ||
+                                        TokenKindOf(tokens_[p - 2]) == kQuestionMarkKind);
+            if (!quoteAfterEnd) {
+                WordLookupResult lineBreak;
+                lineBreak.token = token;
+                lineBreak.text = "zxjCR";
+                lineBreak.start = lineBreak.end = pos;
+                records.push_back(std::move(lineBreak));
+            }
+        }
+        advance(length);
+    }
+}
+
+void LexicalClassifier::AddFinalLineBreak(WordLookupResults& records) {
+    if (records.empty() || services_->EndsWithSentencePunctuation(tokens_)) return;
+    WordLookupResult lineBreak;
+    lineBreak.token = services_->NewNewlineToken();
+    lineBreak.text = "zxjCR";
+    lineBreak.start = lineBreak.end = records.back().end;
+    records.push_back(std::move(lineBreak));
+}
+
+void LexicalClassifier::NameClasses(WordLookupResults& records) {
+    for (WordLookupResult& record : records) {
+        if (const char* name = ClassNameOf(record.Kind())) {
+            record.text = name;
+            if (record.Kind() == kNewlineKind) record.end = record.start;
+        }
+        if (record.text.size() > 1) {
+            if (const char* ascii = AsciiPunctuationOf(record.Kind())) record.text = ascii;
+        }
+    }
+}
+
+void LexicalClassifier::DropTrailingTabs(WordLookupResults& records) {
+    if (records.empty()) return;
+    std::size_t at = records.size() - 1;
+    if (records[at].text == "zxjCR") {
+        if (at == 0) return;
+        --at;
+    }
+    while (records[at].text == "zxjTAB") {
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(at));
+        if (at == 0) return;
+        --at;
+    }
+}
+
+void LexicalClassifier::SplitTimeSuffixes(WordLookupResults& records) {
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        WordLookupResult& record = records[i];
+        for (const TimeSuffix& row : kTimeSuffixes) {
+            if (record.text.size() <= row.suffix.size()) continue;
+            const auto at = FindSJISSuffix(record.text, row.suffix);
+            if (!at || *at == 0 || !std::isdigit(static_cast<unsigned char>(record.text[*at - 1])))
+                continue;
+            record.text.resize(*at);
+            record.lexFlags |= kTimeNumber;
+            if (std::strtol(record.text.c_str(), nullptr, 10) <= 24) record.lexFlags |= kHourNumber;
+            WordLookupResult suffix;
+            suffix.token = record.token;
+            suffix.text = row.replacement;
+            suffix.start = suffix.end = record.end;
+            records.insert(records.begin() + static_cast<std::ptrdiff_t>(i) + 1, std::move(suffix));
+            ++i;
+            break;
+        }
+    }
+}
+
+void LexicalClassifier::JoinAbbreviationPeriods(WordLookupResults& records) const {
+    for (std::size_t b = 1; b < records.size(); ++b) {
+        WordLookupResult& period = records[b];
+        WordLookupResult& before = records[b - 1];
+        if (period.Kind() != kPeriodKind || before.spaceAfter) continue;
+        const std::size_t next = NextSignificantRecord(records, b);
+        if (next == kNone) continue;
+        const unsigned nextKind = records[next].Kind();
+        if (services_->IsCompoundToken(records[next].token) ||
+            (nextKind >= kOpenQuoteKind && nextKind <= kCloseBracketKind))
+            continue;
+        const bool isDots = before.Kind() == kDotDotKind;
+        if (before.end != period.start && !isDots) continue;
+        if (IsClassText(before.text) && before.text != "zxjDOTDOT") continue;
+        before.text += '.';
+        before.end = period.end;
+        before.spaceAfter = period.spaceAfter;
+        period.token = WithTokenKind(period.token, kNoTokenKind);
+    }
+    std::erase_if(records, [](const WordLookupResult& r) { return r.Kind() == kNoTokenKind; });
+}
+
+void LexicalClassifier::MoveFinalPunctuation(WordLookupResults& records) const {
+    const std::size_t n = records.size();
+    if (n >= 2 && records[n - 1].Kind() == kCloseQuoteKind) {
+        WordLookupResult& mark = records[n - 2];
+        const char* markText = nullptr;
+        const char* afterText = nullptr;
+        switch (mark.Kind()) {
+            case kQuestionMarkKind:
+                markText = "zxjQMARKor0";
+                afterText = "zxjQMARKorPRD";
+                break;
+            case kExclamationMarkKind:
+                markText = "zxjEXMRKor0";
+                afterText = "zxjEXMRKorPRD";
+                break;
+            case kPeriodKind:
+                markText = "zxjPRDor0";
+                afterText = ".";
+                break;
+        }
+        if (markText) {
+            mark.text = markText;
+            mark.lexFlags = kFinalPunctuationPair;
+            mark.spaceAfter = false;
+            WordLookupResult after;
+            after.text = afterText;
+            after.start = after.end = records[n - 1].end;
+            after.lexFlags = kFinalPunctuationPair;
+            records.push_back(std::move(after));
+        }
+    }
+    for (std::size_t r = 0; r + 1 < records.size(); ++r) {
+        if (records[r].Kind() != kWordKind || !StoreTextIs(records[r].token, u",") ||
+            records[r + 1].Kind() != kCloseQuoteKind)
+            continue;
+        // The contents change places; the positions stay where they are.
+        WordLookupResult& a = records[r];
+        WordLookupResult& b = records[r + 1];
+        std::swap(a.caseFlags, b.caseFlags);
+        std::swap(a.token, b.token);
+        std::swap(a.text, b.text);
+        std::swap(a.entries, b.entries);
+        std::swap(a.hyphenStarts, b.hyphenStarts);
+        std::swap(a.hyphenEnds, b.hyphenEnds);
+        std::swap(a.lexFlags, b.lexFlags);
+    }
+}
+
+void LexicalClassifier::MarkInnerCapitals(WordLookupResults& records) const {
+    constexpr int kLevels = 20;
+    auto isOpener = [](unsigned kind) { return kind == kOpenParenKind || kind == kOpenQuoteKind; };
+    auto isCloser = [](unsigned kind) {
+        return kind == kCloseParenKind || kind == kCloseQuoteKind;
+    };
+    std::array<bool, kLevels> marked{};
+    int level = 10;
+    for (const WordLookupResult& record : records) {
+        if (isOpener(record.Kind())) level = std::min(level + 1, kLevels - 1);
+        if (StartsLower(record.text) && !IsClassText(record.text) &&
+            !(grammaticalFormWords_ && grammaticalFormWords_->Contains(record.text.c_str())))
+            marked[level] = true;
+        if (isCloser(record.Kind())) level = std::max(level - 1, 0);
+    }
+    level = 10;
+    bool atStart = true;
+    for (WordLookupResult& record : records) {
+        if (isOpener(record.Kind())) {
+            level = std::min(level + 1, kLevels - 1);
+            atStart = true;
+            continue;
+        }
+        if (StartsUpper(record.text) && marked[level] && !atStart)
+            record.caseFlags |= kInnerCapital;
+        atStart = record.Kind() == kColonKind;
+        if (isCloser(record.Kind())) level = std::max(level - 1, 0);
+    }
+}
+
+void LexicalClassifier::MarkAllCapitals(WordLookupResults& records) {
+    for (WordLookupResult& record : records) {
+        if (record.text.size() >= 2 &&
+            std::all_of(record.text.begin(), record.text.end(),
+                        [](char c) { return IsAsciiUpper(static_cast<unsigned char>(c)); }))
+            record.caseFlags |= kAllCapitals;
+    }
+}
+
+void LexicalClassifier::CollectCapitalSequences(const WordLookupResults& records,
+                                                CompoundCandidates& candidates) const {
+    std::size_t run = 0;
+    auto close = [&](std::size_t r) {
+        while (run > 0 && IsConnector(records[r].token)) {
+            if (r == 0) {
+                run = 0;
+                break;
+            }
+            --r;
+            --run;
+        }
+        if (run >= 2) {
+            CompoundCandidate candidate;
+            candidate.kind = kCapitalSequence;
+            candidate.first = static_cast<std::uint32_t>(r + 1 - run);
+            candidate.last = static_cast<std::uint32_t>(r);
+            candidates.push_back(std::move(candidate));
+        }
+        run = 0;
+    };
+    for (std::size_t i = 0; i < records.size(); ++i) {
+        const WordLookupResult& record = records[i];
+        if (StartsUpper(record.text)) {
+            if (services_->IsDayOrMonthName(record.text)) {
+                if (i > 0) close(i - 1);
+                run = 0;
+            } else if (record.Has(kInnerCapital)) {
+                ++run;
+            } else if (lowerCaseWords_ && lowerCaseWords_->Contains(record.text.c_str())) {
+                if (i > 0) close(i - 1);
+                run = 0;
+            } else {
+                ++run;
+            }
+        } else if (run > 0) {
+            if (IsConnector(record.token)) {
+                if (IsConnector(records[i - 1].token))
+                    close(i - 1);
+                else
+                    ++run;
+            } else if (record.text == "&") {
+                ++run;
+            } else if (record.Kind() == kPeriodKind && i > 0 && records[i - 1].text.size() == 1 &&
+                       IsAsciiUpper(static_cast<unsigned char>(records[i - 1].text[0]))) {
+                ++run;
+            } else {
+                close(i - 1);
+            }
+        }
+    }
+    if (!records.empty()) close(records.size() - 1);
+}
+
+void LexicalClassifier::MarkHyphenatedCompounds(WordLookupResults& records) const {
+    auto isWordOrNumber = [](const WordLookupResult& r) {
+        return r.Kind() == kWordKind || r.Kind() == kNumberKind;
+    };
+    bool inside = false;
+    for (std::size_t d = 0; d < records.size(); ++d) {
+        if (!inside) {
+            if (d + 2 >= records.size() || !isWordOrNumber(records[d]) ||
+                !isWordOrNumber(records[d + 2]))
+                continue;
+            const WordLookupResult& hyphen = records[d + 1];
+            if (hyphen.Kind() != kWordKind || !StoreTextIs(hyphen.token, u"-") ||
+                services_->IsCompoundToken(hyphen.token))
+                continue;
+            const std::size_t at = TokenPosition(hyphen.token);
+            if (at == kNone || at == 0 || at + 1 >= tokens_.size()) continue;
+            if (IsWhiteSpaceToken(at - 1)) continue;
+            if (TokenKindOf(tokens_[at + 1]) != kNewlineKind && IsWhiteSpaceToken(at + 1)) continue;
+            ++records[d].hyphenStarts;
+            inside = true;
+        } else {
+            if (IsHyphenRecord(records[d]) || records[d].Kind() == kNewlineKind) continue;
+            const bool goesOn =
+                d + 3 < records.size() && IsHyphenRecord(records[d + 1]) &&
+                (records[d + 2].Kind() == kWordKind || records[d + 3].Kind() == kWordKind);
+            if (!goesOn) {
+                ++records[d].hyphenEnds;
+                inside = false;
+            }
+        }
+    }
+}
+
+void LexicalClassifier::CollectColonLookups(const WordLookupResults& records,
+                                            PhraseLookups& lookups) {
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        if (records[i].text == ":" && !records[i - 1].spaceAfter && !records[i].spaceAfter) {
+            PhraseLookup lookup;
+            lookup.text = "zxjCOLON_NOSPACE";
+            lookup.first = lookup.last = static_cast<std::uint32_t>(i);
+            lookups.push_back(std::move(lookup));
+        }
+    }
+}
+
+}  // namespace ej

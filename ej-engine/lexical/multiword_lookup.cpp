@@ -1,0 +1,182 @@
+// Every span of consecutive words looked up as one headword, the classifier's
+// phrase proposals, then the words no reading covers.
+#include <string>
+
+#include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/dictionary_text_helpers.h"
+#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/lexical/lexical_chart_builder.h"
+#include "ej-engine/lexical/reading_properties.h"
+
+namespace ej {
+
+namespace {
+
+// Set when some headword equals the looked-up text or begins with it.
+class ReasonForFurtherLookupsHelper final : public MaybeAnyLongerCallback {
+  public:
+    void MaybeAnyLonger() override { flag_ = true; }
+    bool IsSet() const { return flag_; }
+
+  private:
+    bool flag_ = false;
+};
+
+bool IsClassWord(const std::string& text) { return text.size() >= 3 && IsClassText(text); }
+
+// The joined text of words s..e. A text longer than the dictionaries can match
+// makes the caller stop extending the span.
+struct JoinedText {
+    std::string text;
+    bool commaSpaceInserted = false;
+};
+
+JoinedText JoinWords(const WordLookupResults& words, std::size_t s, std::size_t e,
+                     bool commaSpacing) {
+    JoinedText joined;
+    std::string& out = joined.text;
+    for (std::size_t w = s; w <= e; ++w) {
+        const WordLookupResult& word = words[w];
+        if (e > s && word.text == "zxjPRDor0") {
+            out += '.';
+        } else {
+            if (IsClassWord(word.text) && !out.empty() && out.back() != ' ') out += ' ';
+            out += word.text;
+        }
+        if ((word.spaceAfter || IsClassWord(word.text)) && w != e) out += ' ';
+        if (commaSpacing && !out.empty() && out.back() == ',' && w != e && !word.spaceAfter) {
+            out += ' ';
+            joined.commaSpaceInserted = true;
+        }
+    }
+    return joined;
+}
+
+}  // namespace
+
+std::uint32_t LexicalChartBuilder::LookupMultiwordTokens(const Dictionary_EX& mainDictionary,
+                                                         const Dictionary_EX& tempDictA,
+                                                         const Dictionary_EX& tempDictB) {
+    const WordLookupResults& words = session_.tokenRecords;
+    const std::size_t n = TokenCount();
+    for (std::size_t s = 0; s < n; ++s) {
+        for (std::size_t e = s; e < n; ++e) {
+            const std::size_t extra = e - s;
+            bool tooLong = false;
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                const JoinedText joined = JoinWords(words, s, e, attempt == 0);
+                // Longer texts find nothing, and neither do their extensions.
+                if (joined.text.size() > Dictionary_EX::kMaxLookupLength) {
+                    tooLong = true;
+                    break;
+                }
+                ReasonForFurtherLookupsHelper helper;
+                for (auto it = mainDictionary.Lookup(joined.text.c_str(), &helper); !it.AtEnd();
+                     it.Next()) {
+                    const Entry_EX entry = it.Current();
+                    MarkSpanCase(s, e + 1, entry.GetText(), joined.text);
+                    std::size_t k = extra;
+                    if (extra > 0 && (words[e].text == "." || words[e].text == "zxjPRDor0")) {
+                        if (e + 1 != n) {
+                            for (auto f = entry.GetFinePOSes(); !f.AtEnd(); f.Next()) {
+                                const FinePOS_EX reading = f.Current();
+                                if (ReadingIsUsable(reading))
+                                    AddLexicalItem(reading, s, extra, false);
+                            }
+                        }
+                        k = extra - 1;
+                    }
+                    for (auto f = entry.GetFinePOSes(); !f.AtEnd(); f.Next()) {
+                        const FinePOS_EX reading = f.Current();
+                        if (ReadingIsUsable(reading)) AddLexicalItem(reading, s, k, false);
+                    }
+                }
+                if (!(helper.IsSet() && joined.commaSpaceInserted)) break;
+            }
+            if (tooLong) break;
+        }
+    }
+    LookupPhraseRecords(mainDictionary);
+    RequireCompanionNames();
+    DropRefusedReadings();
+    ChoosePreferredReadings();
+    MarkAllCapitalWords(tempDictA);
+    const std::uint32_t count = PerTokenLexicalPass(tempDictA, tempDictB);
+    ReconcileUserReadings();
+    return count;
+}
+
+void LexicalChartBuilder::LookupPhraseRecords(const Dictionary_EX& mainDictionary) {
+    const std::size_t n = TokenCount();
+    for (const PhraseLookup& phrase : session_.phraseLookups) {
+        if (phrase.first > phrase.last || phrase.last >= n) continue;
+        for (auto it = mainDictionary.LookupString(phrase.text); !it.AtEnd(); it.Next()) {
+            for (auto f = it.Current().GetFinePOSes(); !f.AtEnd(); f.Next()) {
+                const FinePOS_EX reading = f.Current();
+                if (ReadingIsUsable(reading))
+                    AddLexicalItem(reading, phrase.first, phrase.last - phrase.first, false);
+            }
+        }
+    }
+}
+
+void LexicalChartBuilder::MarkSpanCase(std::size_t first, std::size_t pastLast,
+                                       const std::string& headword, const std::string& joinedText) {
+    WordLookupResults& words = session_.tokenRecords;
+    auto mark = [&](std::size_t w, unsigned char c) {
+        if (IsAsciiUpper(c))
+            words[w].caseFlags |= kInitialCapital;
+        else if (IsAsciiLower(c))
+            words[w].caseFlags |= kLowerCase;
+    };
+    if (EqualAsciiNoCase(headword, joinedText)) {
+        std::size_t c = 0;
+        for (std::size_t w = first; w < pastLast && c < headword.size(); ++w) {
+            mark(w, static_cast<unsigned char>(headword[c]));
+            c += (w != first && words[w].text == "zxjPRDor0") ? 1 : words[w].text.size();
+            while (c < headword.size() && headword[c] == ' ') ++c;
+        }
+        return;
+    }
+    std::size_t c = 0;
+    std::size_t p = first;
+    while (p < pastLast) {
+        while (c < headword.size() && headword[c] == ' ') ++c;
+        if (c >= headword.size()) break;
+        mark(p, static_cast<unsigned char>(headword[c]));
+        while (c < headword.size() && headword[c] != ' ') ++c;
+        while (p < pastLast && !words[p].spaceAfter) {
+            words[p].caseFlags |= kLowerCase;
+            ++p;
+        }
+        ++p;
+    }
+}
+
+std::uint32_t LexicalChartBuilder::PerTokenLexicalPass(const Dictionary_EX& tempDictA,
+                                                       const Dictionary_EX& tempDictB) {
+    std::uint32_t count = 0;
+    const std::size_t n = TokenCount();
+    for (std::size_t i = 0; i < n; ++i) {
+        const WordLookupResult& word = session_.tokenRecords[i];
+        if (HasItemsCovering(i)) {
+            if (word.Has(kAllCapsItem)) continue;
+            if (!word.text.empty() && IsAsciiUpper(static_cast<unsigned char>(word.text[0])) &&
+                !word.Has(kInitialCapital) && !IsCommonWord(word.text))
+                AddGuessedItems(word, i, tempDictB);
+            continue;
+        }
+        if (AddInitialSequence(word, i, tempDictB) || AddNumberItems(word, i, tempDictA) ||
+            AddInternetAddress(word, i, tempDictA) || AddPhoneNumber(word, i, tempDictA))
+            continue;
+        session_.NoteUnknownWord(word.text, word.start);
+        if (AddIdentifierItem(word, i, tempDictA)) continue;
+        GuessResult guesses;
+        GuessUnknownWordEntries(guesses, word.text, false, tempDictB);
+        ++count;
+        for (const FinePOS_EX& reading : guesses) AddLexicalItem(reading, i, 0, false);
+    }
+    return count;
+}
+
+}  // namespace ej

@@ -1,0 +1,202 @@
+#include "tools/lexical_chart/lexical_chart_driver.h"
+
+#include <fcntl.h>
+
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/lexical/lexical_classifier.h"
+#include "ej-engine/lexical/reading_properties.h"
+#include "engine-server/pipeline/english_sentence_end_finder.h"
+#include "engine-server/pipeline/english_sentence_ender.h"
+#include "engine-server/pipeline/lex_tokenizer.h"
+#include "engine-server/pipeline/measure_unit_splitter.h"
+#include "engine-server/pipeline/string_producer.h"
+#include "engine-server/pipeline/token_classes.h"
+#include "platform/win32/codepage.h"
+
+bool PipelineTokenServices::FindText(std::uint32_t token, std::u16string_view* text) const {
+    return store_->FindView(token, text);
+}
+bool PipelineTokenServices::IsTextTokenKind(unsigned kind) const { return ::IsTextTokenKind(kind); }
+bool PipelineTokenServices::IsCompoundToken(std::uint32_t token) const {
+    return compounds_ && compounds_->GetParts(token, nullptr);
+}
+std::uint32_t PipelineTokenServices::NewNewlineToken() { return counter_->NewToken(kNewline); }
+bool PipelineTokenServices::EndsWithSentencePunctuation(
+    const std::vector<std::uint32_t>& tokens) const {
+    return ::EndsWithSentencePunctuation(tokens);
+}
+bool PipelineTokenServices::IsDayOrMonthName(std::string_view text) const {
+    return ::IsDayOrMonthName(text.data(), text.size());
+}
+bool PipelineTokenServices::IsWhiteSpaceText(std::u16string_view text) const {
+    return ::IsWhiteSpaceText(text);
+}
+
+LexicalChartDriver::LexicalChartDriver(const std::filesystem::path& compiledDictionary) {
+    win32::UniqueFd fd(::open(compiledDictionary.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) throw std::runtime_error("cannot open " + compiledDictionary.string());
+    const Dictionary_EX compiled = CreateCompiled50(std::move(fd), compiledDictionary.string());
+    dictionary_.InitRewritingComposite({compiled});
+}
+
+std::vector<std::vector<Token>> LexicalChartDriver::Sentences(const std::u16string& text) {
+    StringProducer characters(text, &counter_, &store_);
+    LexTokenizer tokenizer(&characters, &counter_, &store_);
+    MeasureUnitSplitter units(&tokenizer, &store_, &counter_);
+    EnglishSentenceEnder ender(&units, &counter_, &store_);
+    std::vector<std::vector<Token>> sentences(1);
+    for (Token t = ender.GetNextToken(); KindOf(t) != kEOF; t = ender.GetNextToken()) {
+        sentences.back().push_back(t);
+        if (KindOf(t) == kEndOfSentence) sentences.emplace_back();
+    }
+    if (sentences.back().empty()) sentences.pop_back();
+    return sentences;
+}
+
+LexicalChartResult LexicalChartDriver::BuildChart(const std::vector<Token>& sentence) {
+    ej::WordLookupResults records;
+    ej::CompoundCandidates candidates;
+    ej::PhraseLookups phrases;
+    ej::LexicalClassifier classifier(&services_);
+    classifier.SetDictionary(dictionary_);
+    classifier.Classify(records, candidates, phrases, sentence);
+
+    LexicalChartResult result;
+    result.session = std::make_unique<ej::EJAnalysisSession>(ej::EJTranslationSettings{});
+    result.session->SetSentence(records, candidates, phrases, false);
+    result.session->SetTokenSource(&services_, sentence);
+    if (result.session->tokenCount == 0) return result;
+    result.lexicalResult = result.session->RunLexicalStep(
+        [&result](std::string_view word, std::uint32_t) {
+            result.unknownWords.emplace_back(AnsiToUtf8(word));
+        },
+        0, dictionary_);
+    return result;
+}
+
+std::vector<LexicalChartResult> LexicalChartDriver::BuildCharts(const std::u16string& text) {
+    std::vector<LexicalChartResult> results;
+    for (const std::vector<Token>& sentence : Sentences(text))
+        results.push_back(BuildChart(sentence));
+    return results;
+}
+
+namespace {
+
+// A synthetic reading is named after the category row that made it; a
+// dictionary reading after its grammar symbol.
+std::string CategoryName(const FinePOS_EX& reading) {
+    const std::uint16_t code = ej::CategoryCode(reading);
+    if (ej::IsTemporaryDictionaryNumber(ej::DictionaryNumberOf(reading))) {
+        const FeatureStrings features = ej::AttributeStrings(reading);
+        const std::string headword = reading.GetEntry().GetText();
+        for (const CategoryRow& row : CategoryTable()) {
+            if (row.posCode != code || row.pValue / 2 != ej::GetScore(reading)) continue;
+            const std::string first = std::string_view(row.features[0]) == "#"
+                                          ? headword.substr(0, kFeatureStringLength)
+                                          : row.features[0];
+            if (first == features[0] && features[1] == row.features[1] &&
+                features[2] == row.features[2])
+                return row.name;
+        }
+    }
+    const std::string_view name = GrammarSymbolName(code);
+    return name.empty() ? "#" + std::to_string(code) : std::string(name);
+}
+
+// Synthetic translations are ASCII; dictionary ones are in the internal code.
+std::string PrintableTranslation(const FinePOS_EX& reading) {
+    auto it = reading.GetParaphrases();
+    if (it.AtEnd()) return {};
+    const std::string text = ej::TranslationText(it.Current());
+    for (char c : text) {
+        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+            return {};
+    }
+    return text;
+}
+
+std::string Flags(const ej::WordLookupResult& record) {
+    std::string flags;
+    auto add = [&flags](bool on, const char* name) {
+        if (on) flags += std::string(flags.empty() ? "" : ",") + name;
+    };
+    add(record.Has(ej::kInnerCapital), "inner");
+    add(record.Has(ej::kAllCapitals), "allcaps");
+    add(record.lexFlags & ej::kTimeNumber, "time");
+    add(record.lexFlags & ej::kHourNumber, "hour");
+    add(record.hyphenStarts > 0, "hyphen-start");
+    add(record.hyphenEnds > 0, "hyphen-end");
+    return flags;
+}
+
+}  // namespace
+
+std::string PrintLexicalChart(const ej::EJAnalysisSession& session) {
+    std::ostringstream out;
+    for (std::size_t i = 0; i < session.tokenRecords.size(); ++i) {
+        const ej::WordLookupResult& record = session.tokenRecords[i];
+        out << "token " << i << " " << AnsiToUtf8(record.text) << " kind=" << record.Kind();
+        const std::string flags = Flags(record);
+        if (!flags.empty()) out << " " << flags;
+        out << "\n";
+    }
+    for (const ej::CompoundCandidate& candidate : session.compoundCandidates)
+        out << "sequence " << candidate.kind << " " << candidate.first << "-" << candidate.last
+            << "\n";
+    if (session.chart.IsEmpty()) return out.str();
+    const std::size_t n = session.tokenCount;
+    for (std::size_t start = 0; start < n; ++start) {
+        for (std::size_t last = start; last < n; ++last) {
+            const ej::LexicalChartCell& cell = session.chart.Cell(last - start, last);
+            // One line per headword and category: a cell may hold a reading
+            // several times over (every rewritten form that finds it).
+            std::set<std::string> lines;
+            for (const ej::ChartItem& item : cell.items) {
+                const FinePOS_EX& reading = session.lexicalItems[item.left];
+                std::string line = std::to_string(start) + "-" + std::to_string(last) + " " +
+                                   AnsiToUtf8(reading.GetEntry().GetText()) + " " +
+                                   CategoryName(reading);
+                const std::string translation = PrintableTranslation(reading);
+                if (!translation.empty()) line += " \"" + translation + "\"";
+                lines.insert(line);
+            }
+            for (const std::string& line : lines) out << line << "\n";
+        }
+    }
+    return out.str();
+}
+
+ReadingCoverage MeasureReadingCoverage(const ej::EJAnalysisSession& session) {
+    ReadingCoverage coverage;
+    const std::size_t n = session.tokenCount;
+    for (std::size_t i = 0; i < n; ++i) {
+        const ej::WordLookupResult& record = session.tokenRecords[i];
+        const bool isWord = record.Kind() == ej::kWordKind && !record.text.empty() &&
+                            (std::isalpha(static_cast<unsigned char>(record.text[0])) != 0);
+        if (!isWord) continue;
+        ++coverage.words;
+        bool covered = false;
+        for (std::size_t e = 0; e < n && !covered; ++e) {
+            for (std::size_t l = std::max(i, e); l <= std::min(n - 1, i + e) && !covered; ++l) {
+                for (const ej::ChartItem& item : session.chart.Cell(e, l).items) {
+                    // Guesses live in the session's temporary dictionaries.
+                    const std::uint16_t number =
+                        ej::DictionaryNumberOf(session.lexicalItems[item.left]);
+                    if (!ej::IsTemporaryDictionaryNumber(number)) {
+                        covered = true;
+                        break;
+                    }
+                }
+            }
+        }
+        if (!covered) ++coverage.withoutReading;
+    }
+    return coverage;
+}

@@ -1,0 +1,74 @@
+// The lexical step on plain English text, for developers and measurements: the
+// engine's tokenizer and sentence ends, the lexical classifier and the lexical
+// chart over the rewriting dictionaries of a compiled dictionary.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ej-engine/lexical/ej_analysis_session.h"
+#include "engine-server/pipeline/compound_token_database.h"
+#include "engine-server/pipeline/token.h"
+#include "engine-server/pipeline/token_text_store.h"
+
+// The pipeline's answers to the analysis core's questions about tokens.
+class PipelineTokenServices final : public ej::SentenceTokenServices {
+  public:
+    PipelineTokenServices(const TokenTextStore* store, const CompoundTokenDatabase* compounds,
+                          TokenIdCounter* counter)
+        : store_(store), compounds_(compounds), counter_(counter) {}
+
+    bool FindText(std::uint32_t token, std::u16string_view* text) const override;
+    bool IsTextTokenKind(unsigned kind) const override;
+    bool IsCompoundToken(std::uint32_t token) const override;
+    std::uint32_t NewNewlineToken() override;
+    bool EndsWithSentencePunctuation(const std::vector<std::uint32_t>& tokens) const override;
+    bool IsDayOrMonthName(std::string_view text) const override;
+    bool IsWhiteSpaceText(std::u16string_view text) const override;
+
+  private:
+    const TokenTextStore* store_;
+    const CompoundTokenDatabase* compounds_;
+    TokenIdCounter* counter_;
+};
+
+// The lexical chart of one sentence with what it was built from.
+struct LexicalChartResult {
+    std::unique_ptr<ej::EJAnalysisSession> session;
+    int lexicalResult = 0;
+    std::vector<std::string> unknownWords;
+};
+
+class LexicalChartDriver {
+  public:
+    // The dictionary set: the compiled dictionary wrapped in its rewriting dictionaries.
+    explicit LexicalChartDriver(const std::filesystem::path& compiledDictionary);
+
+    // The sentences of a text, each as the pipeline tokens up to its end.
+    std::vector<std::vector<Token>> Sentences(const std::u16string& text);
+    LexicalChartResult BuildChart(const std::vector<Token>& sentence);
+    // Every sentence of the text.
+    std::vector<LexicalChartResult> BuildCharts(const std::u16string& text);
+
+    const Dictionary_EX& Dictionary() const { return dictionary_; }
+
+  private:
+    Dictionary_EX dictionary_;
+    TokenIdCounter counter_;
+    TokenTextStore store_;
+    CompoundTokenDatabase compounds_;
+    PipelineTokenServices services_{&store_, &compounds_, &counter_};
+};
+
+// The records and the readings of every cell, one line each.
+std::string PrintLexicalChart(const ej::EJAnalysisSession& session);
+// Word records (not punctuation or class records) that no chart cell covers
+// with a dictionary reading; guesses and identifiers do not count as readings.
+struct ReadingCoverage {
+    std::size_t words = 0;
+    std::size_t withoutReading = 0;
+};
+ReadingCoverage MeasureReadingCoverage(const ej::EJAnalysisSession& session);

@@ -1,0 +1,103 @@
+#include "tools/lexical_chart/lexical_chart_driver.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/win32/codepage.h"
+#include "tools/dictionary_compiler/default_dictionary_path.h"
+
+namespace {
+
+struct GoldenCase {
+    const char* sentence;
+    std::vector<const char*> lines;  // each must be a line of the printed chart
+};
+
+class LexicalChartGolden : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        driver_ = new LexicalChartDriver(DefaultDictionaryPathInBuild());
+    }
+    static void TearDownTestSuite() {
+        delete driver_;
+        driver_ = nullptr;
+    }
+    static std::string Chart(const char* sentence) {
+        const auto results = driver_->BuildCharts(Utf8ToUtf16(sentence));
+        std::string printed;
+        for (const LexicalChartResult& result : results)
+            printed += PrintLexicalChart(*result.session);
+        return printed;
+    }
+    static void Check(const std::vector<GoldenCase>& cases) {
+        for (const GoldenCase& c : cases) {
+            const std::string chart = "\n" + Chart(c.sentence);
+            for (const char* line : c.lines) {
+                EXPECT_NE(chart.find("\n" + std::string(line) + "\n"), std::string::npos)
+                    << c.sentence << ": missing line \"" << line << "\" in\n"
+                    << chart;
+            }
+        }
+    }
+    static LexicalChartDriver* driver_;
+};
+LexicalChartDriver* LexicalChartGolden::driver_ = nullptr;
+
+TEST_F(LexicalChartGolden, WordsFindTheirDictionaryReadings) {
+    Check({
+        {"The boys went home.", {"token 1 boys kind=23", "2-2 went VI01", "3-3 home N"}},
+        {"She studies unhappiness.", {"2-2 unhappiness N"}},
+        {"They re-open the colour shop.",
+         {"token 1 re kind=23 hyphen-start", "token 3 open kind=23 hyphen-end", "sequence 1 1-3",
+          "5-5 colour N", "6-6 shop N"}},
+        {"It was cooool.", {"token 2 cooool kind=23", "1-1 was VT01"}},
+        {"A state-of-the-art car.",
+         {"token 1 state kind=23 hyphen-start", "token 7 art kind=23 hyphen-end", "sequence 1 1-7",
+          "8-8 car N"}},
+    });
+}
+
+TEST_F(LexicalChartGolden, NamesTitlesAndCapitals) {
+    Check({
+        {"John F. Kennedy spoke.",
+         {"token 1 F. kind=23", "sequence 3 1-2", "1-2 (capseq) N_CAPSEQ",
+          "2-2 Kennedy PN_SING \"zxqUSE_SURFACE_FORM\"", "3-3 spoke VI01"}},
+        {"Mr. Smith came.", {"token 0 Mr. kind=23", "0-0 mr. N", "1-1 smith N"}},
+        {"The NASA team left.",
+         {"token 1 NASA kind=23 inner,allcaps", "1-1 NASA N_ALLCAPWORD \"{NASA}\""}},
+        {"The U.S.A. is big.", {"token 1 U.S.A. kind=23 inner"}},
+        {"He met the ABC DEF GHI people.", {"token 3 ABC kind=23 inner,allcaps"}},
+    });
+}
+
+TEST_F(LexicalChartGolden, NumbersTimesDatesAndIdentifiers) {
+    Check({
+        {"Meet me at 5pm or 10:30 on May 3rd, 1999.",
+         {"3-3 5 N_DECINUM \"5\"", "6-6 10 N_DECINUM \"10\"", "8-8 30 N_DECINUM \"30\"",
+          "10-10 may N", "11-11 3rd N_ORDNUM \"3\"", "13-13 1999 N_YEAR \"1999\"",
+          "13-13 1999 N_DECINUM \"1999\""}},
+        {"R2D2 beeped.", {"0-0 R2D2 N_IDENTIFIER \"zxqUSE_SURFACE_FORM\""}},
+        {"Pages 10-20 are new.", {"token 1 10-20 kind=27"}},
+    });
+}
+
+TEST_F(LexicalChartGolden, AddressesAndPhoneNumbers) {
+    Check({
+        {"Mail info@example.com or see http://www.example.com/.",
+         {"1-1 info@example.com N_INTERNET_ADDRESS \"zxqUSE_SURFACE_FORM\"",
+          "4-4 http://www.example.com/ N_INTERNET_ADDRESS \"zxqUSE_SURFACE_FORM\""}},
+    });
+}
+
+TEST_F(LexicalChartGolden, EveryWordOfCommonSentencesHasAReading) {
+    for (const char* sentence :
+         {"The school has a big library.", "Children ate big fish.", "Water is good."}) {
+        for (const LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(sentence))) {
+            const ReadingCoverage coverage = MeasureReadingCoverage(*result.session);
+            EXPECT_GE(coverage.words, 3u) << sentence;
+            EXPECT_LE(coverage.withoutReading, 1u) << sentence << "\n"
+                                                   << PrintLexicalChart(*result.session);
+        }
+    }
+}
+
+}  // namespace
