@@ -12,8 +12,6 @@
 
 namespace {
 
-std::atomic<int> nextObjectId{1};
-
 // A display name through an out parameter; no failure leaves as an exception.
 template <class MakeName>
 HRESULT ReturnName(BSTR* out, MakeName makeName) {
@@ -210,7 +208,7 @@ const DispatchTable<TranslationPreferences>& TranslationPreferences::dispatch_ta
     return table;
 }
 
-TranslationPreferences::TranslationPreferences() : objectId_(nextObjectId++) {}
+TranslationPreferences::TranslationPreferences() : objectId_(NewInternalObjectID()) {}
 
 HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
     if (!prefValue) return E_POINTER;

@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "engine-server/frame/engine_module.h"
+#include "engine-server/frame/internal_object_identification.h"
 #include "engine-server/frame/translation_style_format.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/dispatch_table.h"
@@ -14,18 +15,6 @@
 // {91680971-0E12-4347-A301-A067E21EB5F4}
 inline constexpr CLSID CLSID_TranslationPreferences{
     0x91680971, 0x0E12, 0x4347, {0xA3, 0x01, 0xA0, 0x67, 0xE2, 0x1E, 0xB5, 0xF4}};
-
-inline constexpr IID IID_IInternalObjectIdentification = EngineFamilyIID(0x57);
-
-// Tells whether an object lives in this process: its process id and an
-// identifier of the object unique within that process.
-struct IInternalObjectIdentification : IUnknown {
-    static constexpr const IID& iid = IID_IInternalObjectIdentification;
-    virtual HRESULT GetInternalObjectID(int* pid, int* thisPtr) = 0;
-
-  protected:
-    ~IInternalObjectIdentification() = default;
-};
 
 inline constexpr const OLECHAR kTranslationStyleStreamName[] = u"CONTENTS";
 inline constexpr ULONG kTranslationStyleSizeMax = 10240;
