@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "engine-server/frame/cached_preferences.h"
 #include "engine-server/frame/engine_module.h"
 #include "engine-server/frame/internal_object_identification.h"
 #include "engine-server/frame/translation_style_format.h"
@@ -77,12 +78,24 @@ class TranslationPreferences final
     HRESULT GetPrettyPreDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
     HRESULT GetPrettyPostDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
 
+    // The style as it stands now.
+    PreferenceMap Snapshot();
+    // The parsed form of the style, built on the first request after each
+    // change (the request's allowNoSD and error interface are those of the
+    // build). The form stays valid for as long as the caller holds it, even
+    // when the style changes meanwhile. The style's problems are thrown.
+    CachedTarnicPrefsRef GetCachedTarnicPrefs(const DictionarySetSources& sources);
+
   private:
     HRESULT TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
+    std::recursive_mutex lock_;  // guards the fields below it
     PreferenceMap preferences_;
     bool dirty_ = false;
     UINT changeCount_ = 0;  // wraps
     int objectId_;
+    CachedTarnicPrefsRef cached_;
+    UINT cachedChangeCount_ = 0;
+    std::mutex cacheLock_;  // held while the parsed form is built
 };
