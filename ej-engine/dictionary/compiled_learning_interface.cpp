@@ -118,3 +118,8 @@ void Dictionary_EX_70Compiled_LearningInterface_Helper::Attach(
         ConvertOlderKey(conversionDictionary, key);
     });
 }
+
+std::filesystem::path Dictionary_EX_70Compiled_LearningInterface_Helper::TakeSetAsideFile() {
+    std::lock_guard lock(lock_);
+    return file_ ? file_->TakeSetAsideFile() : std::filesystem::path();
+}

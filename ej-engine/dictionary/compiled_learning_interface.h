@@ -37,6 +37,10 @@ class Dictionary_EX_70Compiled_LearningInterface_Helper : public DictionaryLearn
     void Attach(const std::filesystem::path& path);
     void Attach(const std::filesystem::path& path, const Dictionary_EX& conversionDictionary);
 
+    // Where the attached file was moved because it could not be read; empty
+    // when it was not, and on every later call.
+    std::filesystem::path TakeSetAsideFile();
+
   private:
     void AttachWith(const std::filesystem::path& path, const LearningKeyConverter& converter);
 

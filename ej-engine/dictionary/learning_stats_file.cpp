@@ -44,20 +44,41 @@ LearningStatsFile::LearningStatsFile(std::filesystem::path path,
     }
     std::ifstream in(path_, std::ios::binary);
     if (!in) {
-        if (std::filesystem::exists(path_)) {
-            readFailed_ = true;
-            LogLearningError(path_, "cannot be read; it is kept and no weights are used");
-        }
+        if (std::filesystem::exists(path_)) readFailed_ = !SetAside("cannot be read");
         return;
     }
     const std::string bytes{std::istreambuf_iterator<char>(in), {}};
     try {
         ParseLearningFile(bytes, weights_, convertOlderKey);
     } catch (const LearningDataError&) {
-        readFailed_ = true;
         weights_.clear();
-        LogLearningError(path_, "is damaged; it is kept and no weights are used");
+        in.close();
+        readFailed_ = !SetAside("is damaged");
     }
+}
+
+bool LearningStatsFile::SetAside(const char* what) {
+    // The first free name of "<file>.unreadable", "<file>.unreadable-2" ...
+    for (int attempt = 1; attempt < 100; ++attempt) {
+        std::filesystem::path aside = path_;
+        aside += attempt == 1 ? ".unreadable" : ".unreadable-" + std::to_string(attempt);
+        std::error_code error;
+        if (std::filesystem::exists(aside, error) || error) continue;
+        std::filesystem::rename(path_, aside, error);
+        if (error) break;
+        setAside_ = aside;
+        LogLearningError(path_, (std::string(what) + "; it was moved to " + aside.string() +
+                                 " and a new one is started")
+                                    .c_str());
+        return true;
+    }
+    LogLearningError(path_, (std::string(what) + "; it is kept and no weights are used").c_str());
+    return false;
+}
+
+std::filesystem::path LearningStatsFile::TakeSetAsideFile() {
+    std::lock_guard lock(fileLock_);
+    return std::exchange(setAside_, {});
 }
 
 bool LearningStatsFile::GetWeight(const LearningKey& key, float& weight) const {

@@ -1,7 +1,8 @@
 // The learning weights of one learning file, shared by every dictionary of
 // the process that attaches the same path. The file is read when first
-// attached and written, by replacing it, when the last share is released;
-// a file that could not be read is kept as it is and never overwritten.
+// attached and written, by replacing it, when the last share is released.
+// A file that cannot be read is moved aside under a name that says so
+// (".unreadable" added), and a fresh one is started in its place.
 #pragma once
 
 #include <filesystem>
@@ -20,8 +21,12 @@ class LearningStatsFile {
     LearningStatsFile& operator=(const LearningStatsFile&) = delete;
 
     const std::filesystem::path& Path() const { return path_; }
-    // True when the file existed but could not be read.
+    // True when the file existed, could not be read, and could not be moved
+    // aside either: it is kept as it is and never overwritten.
     bool ReadFailed() const { return readFailed_; }
+    // Where an unreadable file was moved, once: later calls answer empty, so
+    // that the move is reported once.
+    std::filesystem::path TakeSetAsideFile();
 
     bool GetWeight(const LearningKey& key, float& weight) const;
     void SetWeight(const LearningKey& key, float weight);
@@ -35,7 +40,11 @@ class LearningStatsFile {
     void Save();
 
   private:
+    // Moves the unreadable file aside; false when it stays where it is.
+    bool SetAside(const char* what);
+
     std::filesystem::path path_;
+    std::filesystem::path setAside_;
     win32::UniqueFd lock_;  // held while the file is attached in this process
     mutable std::recursive_mutex fileLock_;
     LearningWeights weights_;

@@ -59,22 +59,30 @@ TEST(LearningStatsFile, OnePathInAnyCaseSharesOneFileSavedAtTheLastRelease) {
     EXPECT_EQ(weight, 0.25f);
 }
 
-TEST(LearningStatsFile, DamagedFileIsKeptAndNeverOverwritten) {
+TEST(LearningStatsFile, DamagedFileIsMovedAsideAndAFreshOneStarted) {
     TempDir dir;
     const auto path = dir / "bad.xml";
-    for (const std::string& damaged :
-         {Utf16File(u"<DictionaryUserWeightsData version=\"3.0\"><Entry>"),
-          Utf16File(u"<DictionaryUserWeightsData><Entry/></DictionaryUserWeightsData>"),
-          std::string("not UTF-16 at all")}) {
-        win32::testing::writeText(path, damaged);
+    const std::string damagedFiles[] = {
+        Utf16File(u"<DictionaryUserWeightsData version=\"3.0\"><Entry>"),
+        Utf16File(u"<DictionaryUserWeightsData><Entry/></DictionaryUserWeightsData>"),
+        std::string("not UTF-16 at all")};
+    const char* asideNames[] = {"bad.xml.unreadable", "bad.xml.unreadable-2",
+                                "bad.xml.unreadable-3"};
+    for (int i = 0; i < 3; ++i) {
+        win32::testing::writeText(path, damagedFiles[i]);
         {
             LearningFileShare share = LearningFileShare::Attach(path);
-            EXPECT_TRUE(share->ReadFailed());
+            EXPECT_FALSE(share->ReadFailed());
             EXPECT_TRUE(share->Weights().empty());
+            EXPECT_EQ(share->TakeSetAsideFile(), dir / asideNames[i]);
+            EXPECT_TRUE(share->TakeSetAsideFile().empty());  // told once
             share->SetWeight({u"a", u"b", u"1"}, 1.0f);
-            EXPECT_THROW(share->Save(), CorruptFile);
         }
-        EXPECT_EQ(win32::testing::readText(path), damaged);
+        // Nothing the user had is lost, and what was learned since is kept.
+        EXPECT_EQ(win32::testing::readText(dir / asideNames[i]), damagedFiles[i]);
+        LearningFileShare fresh = LearningFileShare::Attach(path);
+        float weight = 0;
+        EXPECT_TRUE(fresh->GetWeight({u"a", u"b", u"1"}, weight));
     }
 }
 

@@ -44,16 +44,13 @@ std::u16string Join(std::u16string_view folder, std::u16string_view fileName) {
     return path;
 }
 
-// The file name a name stands for inside `folder`, or an empty text when the
-// name reaches outside it.
-std::u16string_view FileNameWithin(std::u16string_view name, std::u16string_view folder) {
-    if (name.starts_with(kFileURLPrefix)) return name.substr(kFileURLPrefix.size());
+// The file part of a name: whatever folder, drive or prefix comes before its
+// last separator is dropped, so a name never picks a folder of its own.
+std::u16string_view FilePartOf(std::u16string_view name) {
+    if (name.starts_with(kFileURLPrefix)) name.remove_prefix(kFileURLPrefix.size());
+    if (name.starts_with(kBuiltinURLPrefix)) name.remove_prefix(kBuiltinURLPrefix.size());
     std::size_t separator = name.find_last_of(u"/\\");
-    if (separator == std::u16string_view::npos) return name;
-    std::u16string_view directory = WithoutTrailingSeparators(name.substr(0, separator + 1));
-    folder = WithoutTrailingSeparators(folder);
-    if (folder.empty() || directory != folder) return {};
-    return name.substr(separator + 1);
+    return separator == std::u16string_view::npos ? name : name.substr(separator + 1);
 }
 
 }  // namespace
@@ -64,13 +61,13 @@ std::u16string ResolveDictionaryPath(std::u16string_view name, const DictionaryF
         std::u16string folder = folders.EngineProgramFolder();
         if (HasDictionarySuffix(name, kSystemDictionarySuffix))
             return Join(folder, BuiltinSystemDictionaryFileName);
-        return Join(folder, name.substr(kBuiltinURLPrefix.size()));
+        return Join(folder, FilePartOf(name));
     }
     for (const KindFolder& kind : kKindFolders) {
         if (!HasDictionarySuffix(name, kind.suffix)) continue;
         std::u16string folder = kind.dataFolder.empty() ? folders.TechnicalDictionaryFolder()
                                                         : folders.DataFolder(kind.dataFolder);
-        return Join(folder, FileNameWithin(name, folder));
+        return Join(folder, FilePartOf(name));
     }
     return {};
 }

@@ -15,9 +15,10 @@ class DictionaryFolders {
     virtual std::u16string DataFolder(std::u16string_view relativeFolder) const = 0;
 };
 
-// The full path of the file a dictionary name stands for, or an empty text
-// when there is none: for an empty name, a name of no known kind, a folder
-// that cannot be had, and a name that would leave its kind's folder (".."
-// or separators after the "file:///" or "builtin://" prefix, or a full path
-// outside the kind's folder).
+// The full path of the file a dictionary name stands for: the file part of
+// the name (what follows its last separator) in its kind's folder, so a full
+// path written on another machine still finds its file here and no name
+// reaches outside the folder. Empty when there is none: for a name of no
+// known kind (a system dictionary that is not built in included), a folder
+// that cannot be had, and a name whose file part is empty, "." or "..".
 std::u16string ResolveDictionaryPath(std::u16string_view name, const DictionaryFolders& folders);

@@ -50,31 +50,36 @@ TEST(DictionaryPaths, NamesResolveInsideTheirKindsFolder) {
         // The default style names technical dictionaries by their full path.
         {u"/opt/zt/td/Legal.TD", "/opt/zt/td/Legal.TD"},
         {u"/opt/zt/td//Legal.TD", "/opt/zt/td/Legal.TD"},
+        // A full path elsewhere, or a style from another machine, keeps only
+        // its file name: the file is looked for in the kind's folder.
+        {u"/tmp/Words.ZPUEJ", "/home/u/Documents/EJTranslation/USER/Words.ZPUEJ"},
+        {u"C:\\Dictionaries\\Words.ZPUEJ", "/home/u/Documents/EJTranslation/USER/Words.ZPUEJ"},
+        {u"D:\\Tech\\Legal.TD", "/opt/zt/td/Legal.TD"},
+        {u"file:///../Words.ZPUEJ", "/home/u/Documents/EJTranslation/USER/Words.ZPUEJ"},
+        {u"file:///../../etc/x.ZPUEJ", "/home/u/Documents/EJTranslation/USER/x.ZPUEJ"},
+        {u"file:///sub/Words.ZPUEJ", "/home/u/Documents/EJTranslation/USER/Words.ZPUEJ"},
+        {u"file:////etc/Words.ZPUEJ", "/home/u/Documents/EJTranslation/USER/Words.ZPUEJ"},
+        {u"/home/u/Documents/EJTranslation/USER/../Words.ZPUEJ",
+         "/home/u/Documents/EJTranslation/USER/Words.ZPUEJ"},
+        {u"builtin://../News.TD", "/opt/zt/bin/News.TD"},
+        {u"builtin://sub/News.TD", "/opt/zt/bin/News.TD"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Narrow(ResolveDictionaryPath(c.name, folders)), c.path)
             << Narrow(std::u16string(c.name));
 }
 
-TEST(DictionaryPaths, NamesThatLeaveTheirFolderAreRefused) {
+TEST(DictionaryPaths, NamesThatCannotNameAFileInTheirFolderAreRefused) {
     FixedFolders folders;
     const std::u16string_view refused[] = {
         u"",
-        u"file:///../Words.ZPUEJ",
-        u"file:///../../etc/x.ZPUEJ",
-        u"file:///sub/Words.ZPUEJ",
-        u"file:///\\Words.ZPUEJ",
-        u"file:////etc/Words.ZPUEJ",
-        u"/tmp/Words.ZPUEJ",  // a full path elsewhere
-        u"/home/u/Documents/EJTranslation/USER/../Words.ZPUEJ",
-        u"C:\\Dictionaries\\Words.ZPUEJ",
-        u"builtin://../News.TD",
-        u"builtin://sub/News.TD",
         u"file:///..",
+        u"file:///sub/..",
+        u"file:///.",
+        u"file:///.ZPUEJ/",
         u"Other.SDEJ",          // a system dictionary that is not built in
         u"file:///Words.txt",   // no known kind
         u"file:///Post.PSTEJ",  // its folder cannot be had
-        u"file:///.ZPUEJ/",
     };
     for (std::u16string_view name : refused)
         EXPECT_EQ(ResolveDictionaryPath(name, folders), u"") << Narrow(std::u16string(name));

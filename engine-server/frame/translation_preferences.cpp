@@ -12,8 +12,6 @@
 
 namespace {
 
-std::atomic<int> nextObjectId{1};
-
 // A display name through an out parameter; no failure leaves as an exception.
 template <class MakeName>
 HRESULT ReturnName(BSTR* out, MakeName makeName) {
@@ -210,9 +208,10 @@ const DispatchTable<TranslationPreferences>& TranslationPreferences::dispatch_ta
     return table;
 }
 
-TranslationPreferences::TranslationPreferences() : objectId_(nextObjectId++) {}
+TranslationPreferences::TranslationPreferences() : objectId_(NewInternalObjectID()) {}
 
 HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
+    std::lock_guard guard(lock_);
     if (!prefValue) return E_POINTER;
     *prefValue = nullptr;
     auto it = preferences_.find(Text(prefName));
@@ -222,6 +221,7 @@ HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
 }
 
 HRESULT TranslationPreferences::put_Preference(BSTR prefName, BSTR newValue) {
+    std::lock_guard guard(lock_);
     try {
         std::u16string value = Text(newValue);
         auto [it, inserted] = preferences_.try_emplace(Text(prefName), value);
@@ -236,6 +236,7 @@ HRESULT TranslationPreferences::put_Preference(BSTR prefName, BSTR newValue) {
 }
 
 HRESULT TranslationPreferences::ClearPreference(BSTR prefName) {
+    std::lock_guard guard(lock_);
     auto it = preferences_.find(Text(prefName));
     if (it == preferences_.end()) return E_INVALIDARG;
     preferences_.erase(it);
@@ -243,12 +244,14 @@ HRESULT TranslationPreferences::ClearPreference(BSTR prefName) {
 }
 
 HRESULT TranslationPreferences::ClearAllPreferences() {
+    std::lock_guard guard(lock_);
     if (preferences_.empty()) return S_OK;
     preferences_.clear();
     return IncrementChangeCount();
 }
 
 HRESULT TranslationPreferences::get_PreferenceTags(VARIANT* prefsTagNames) {
+    std::lock_guard guard(lock_);
     try {
         std::vector<std::u16string_view> names;
         names.reserve(preferences_.size());
@@ -260,12 +263,14 @@ HRESULT TranslationPreferences::get_PreferenceTags(VARIANT* prefsTagNames) {
 }
 
 HRESULT TranslationPreferences::get_ChangeCount(UINT* ChangeCount) {
+    std::lock_guard guard(lock_);
     if (!ChangeCount) return E_POINTER;
     *ChangeCount = changeCount_;
     return S_OK;
 }
 
 HRESULT TranslationPreferences::IncrementChangeCount() {
+    std::lock_guard guard(lock_);
     dirty_ = true;
     ++changeCount_;
     return S_OK;
@@ -276,7 +281,7 @@ HRESULT TranslationPreferences::Clone(IDispatch** copiedPreferenceObject) {
     *copiedPreferenceObject = nullptr;
     try {
         ComPtr<TranslationPreferences> copy = make_com<TranslationPreferences>();
-        for (const auto& [name, value] : preferences_) {
+        for (const auto& [name, value] : Snapshot()) {
             BStr nameText(name), valueText(value);
             HRESULT hr = copy->put_Preference(nameText.get(), valueText.get());
             if (FAILED(hr)) return hr;
@@ -357,7 +362,10 @@ HRESULT TranslationPreferences::GetClassID(CLSID* pClassID) {
     return S_OK;
 }
 
-HRESULT TranslationPreferences::IsDirty() { return dirty_ ? S_OK : S_FALSE; }
+HRESULT TranslationPreferences::IsDirty() {
+    std::lock_guard guard(lock_);
+    return dirty_ ? S_OK : S_FALSE;
+}
 
 HRESULT TranslationPreferences::InitNew(IStorage* pStg) {
     if (!pStg) return STG_E_INVALIDPOINTER;
@@ -395,12 +403,14 @@ HRESULT TranslationPreferences::HandsOffStorage() { return S_OK; }
 
 HRESULT TranslationPreferences::Load(IStream* pstm) {
     // The style is replaced only when the whole stream could be read.
+    std::lock_guard guard(lock_);
     HRESULT hr = ReadTranslationStyle(pstm, preferences_);
     if (FAILED(hr)) return hr;
     return IncrementChangeCount();
 }
 
 HRESULT TranslationPreferences::Save(IStream* pstm, BOOL fClearDirty) {
+    std::lock_guard guard(lock_);
     HRESULT hr = WriteTranslationStyle(pstm, preferences_);
     if (FAILED(hr)) return hr;
     if (fClearDirty) dirty_ = false;
@@ -453,4 +463,29 @@ HRESULT TranslationPreferences::GetPrettyPreDictName(BSTR bstrFile, BSTR, BSTR* 
 
 HRESULT TranslationPreferences::GetPrettyPostDictName(BSTR bstrFile, BSTR, BSTR* bstrPrettyName) {
     return ReturnName(bstrPrettyName, [&] { return DictionaryBaseName(bstr_view(bstrFile)); });
+}
+
+PreferenceMap TranslationPreferences::Snapshot() {
+    std::lock_guard guard(lock_);
+    return preferences_;
+}
+
+CachedTarnicPrefsRef TranslationPreferences::GetCachedTarnicPrefs(
+    const DictionarySetSources& sources) {
+    // One build at a time; the form is kept while the style's change count
+    // is the one it was built from.
+    std::lock_guard build(cacheLock_);
+    PreferenceMap preferences;
+    UINT changeCount = 0;
+    {
+        std::lock_guard guard(lock_);
+        if (cached_ && cachedChangeCount_ == changeCount_) return cached_;
+        preferences = preferences_;
+        changeCount = changeCount_;
+    }
+    CachedTarnicPrefsRef form = BuildCachedTarnicPrefs(preferences, sources);
+    std::lock_guard guard(lock_);
+    cached_ = form;
+    cachedChangeCount_ = changeCount;
+    return form;
 }

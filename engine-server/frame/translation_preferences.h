@@ -5,7 +5,9 @@
 
 #include <mutex>
 
+#include "engine-server/frame/cached_preferences.h"
 #include "engine-server/frame/engine_module.h"
+#include "engine-server/frame/internal_object_identification.h"
 #include "engine-server/frame/translation_style_format.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/dispatch_table.h"
@@ -14,18 +16,6 @@
 // {91680971-0E12-4347-A301-A067E21EB5F4}
 inline constexpr CLSID CLSID_TranslationPreferences{
     0x91680971, 0x0E12, 0x4347, {0xA3, 0x01, 0xA0, 0x67, 0xE2, 0x1E, 0xB5, 0xF4}};
-
-inline constexpr IID IID_IInternalObjectIdentification = EngineFamilyIID(0x57);
-
-// Tells whether an object lives in this process: its process id and an
-// identifier of the object unique within that process.
-struct IInternalObjectIdentification : IUnknown {
-    static constexpr const IID& iid = IID_IInternalObjectIdentification;
-    virtual HRESULT GetInternalObjectID(int* pid, int* thisPtr) = 0;
-
-  protected:
-    ~IInternalObjectIdentification() = default;
-};
 
 inline constexpr const OLECHAR kTranslationStyleStreamName[] = u"CONTENTS";
 inline constexpr ULONG kTranslationStyleSizeMax = 10240;
@@ -88,12 +78,24 @@ class TranslationPreferences final
     HRESULT GetPrettyPreDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
     HRESULT GetPrettyPostDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
 
+    // The style as it stands now.
+    PreferenceMap Snapshot();
+    // The parsed form of the style, built on the first request after each
+    // change (the request's allowNoSD and error interface are those of the
+    // build). The form stays valid for as long as the caller holds it, even
+    // when the style changes meanwhile. The style's problems are thrown.
+    CachedTarnicPrefsRef GetCachedTarnicPrefs(const DictionarySetSources& sources);
+
   private:
     HRESULT TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
+    std::recursive_mutex lock_;  // guards the fields below it
     PreferenceMap preferences_;
     bool dirty_ = false;
     UINT changeCount_ = 0;  // wraps
     int objectId_;
+    CachedTarnicPrefsRef cached_;
+    UINT cachedChangeCount_ = 0;
+    std::mutex cacheLock_;  // held while the parsed form is built
 };
