@@ -13,6 +13,27 @@ namespace {
 // Long enough to ride out another process's write transaction, short enough
 // that a stuck peer is reported rather than hanging the caller.
 constexpr int kBusyTimeoutMs = 10000;
+
+// SQLite's own default: a checkpoint once the log holds this many pages.
+constexpr int kCheckpointPages = 1000;
+// What a restarted log is cut back to (about kCheckpointPages of 4 KB).
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=4194304";
+
+// SQLite's automatic checkpoint is passive: it copies only what no reader
+// still needs, and the log starts again from its beginning only when a
+// checkpoint was complete with no reader in the log. With writers in
+// several processes some reader is almost always there, so the log grew
+// without end. A restarting checkpoint waits (through the busy handler) for
+// the readers of older snapshots, which are short here, so that the next
+// writer starts the log again and journal_size_limit cuts the file back.
+int CheckpointLongLog(void*, sqlite3* db, const char* name, int pages) {
+    if (pages >= kCheckpointPages) {
+        // A failure (another checkpoint running, a reader that stays) leaves
+        // the work to the next commit; the commit itself succeeded.
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    }
+    return SQLITE_OK;
+}
 }  // namespace
 
 LONG errorFromSqlite(int result) {
@@ -131,6 +152,8 @@ Database::Database(const std::string& path, bool create) {
     try {
         execute("PRAGMA journal_mode=WAL");
         execute("PRAGMA synchronous=NORMAL");
+        execute(kJournalSizeLimit);
+        sqlite3_wal_hook(db_, CheckpointLongLog, nullptr);
     } catch (...) {
         sqlite3_close(db_);
         throw;

@@ -5,6 +5,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,6 +15,7 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/errors.h"
@@ -712,6 +716,48 @@ TEST_F(Registry, TwoProcessesWritingLoseNothing) {
             EXPECT_EQ(value, static_cast<DWORD>(i));
         }
     }
+}
+
+// Writers in several processes and threads, with a watcher reading along:
+// the write-ahead log is checkpointed and cut back while they run, never
+// growing much past SQLite's usual 1000 pages.
+TEST_F(Registry, WriteAheadLogStaysBoundedUnderManyWriters) {
+    constexpr int kProcesses = 8;
+    constexpr int kThreads = 2;
+    constexpr int kCount = 3000;
+    constexpr std::uintmax_t kBound = 8 << 20;
+    RegKey watched = create(HKEY_CURRENT_USER, u"Software");
+    UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    ASSERT_EQ(
+        RegNotifyChangeKeyValue(watched.get(), TRUE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
+        ERROR_SUCCESS);
+    std::atomic<bool> done{false};
+    std::uintmax_t largest = 0;
+    std::thread sampler([&] {
+        while (!done) {
+            std::error_code missing;
+            largest =
+                std::max(largest, std::filesystem::file_size(home_ + "/HKCU.db-wal", missing));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::vector<pid_t> children;
+    for (int i = 0; i < kProcesses; ++i)
+        children.push_back(
+            spawnChild(std::string(1, char('p' + i)) + ":" + std::to_string(kCount)));
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] {
+            RegKey key = create(HKEY_CURRENT_USER, u"Software\\Threads");
+            for (int i = 0; i < kCount; ++i)
+                setDword(key.get(), u"t" + std::u16string(1, u'0' + t), i);
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    for (pid_t child : children) EXPECT_EQ(waitChild(child), 0);
+    done = true;
+    sampler.join();
+    EXPECT_LT(largest, kBound);
 }
 
 TEST_F(Registry, NotificationFiresForAnotherProcessWrite) {
