@@ -118,6 +118,33 @@ void BM_RegEnumValues(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * count);
 }
-BENCHMARK(BM_RegEnumValues)->Arg(10)->Arg(100);
+BENCHMARK(BM_RegEnumValues)->Arg(10)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_RegEnumKeys(benchmark::State& state) {
+    RegKey key;
+    RegCreateKeyExW(benchKey().get(), u"ManyKeys", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    key.put(), nullptr);
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        std::string name = "key" + std::to_string(i);
+        std::u16string wide(name.begin(), name.end());
+        RegKey child;
+        RegCreateKeyExW(key.get(), wide.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        child.put(), nullptr);
+    }
+    WCHAR name[64];
+    for (auto _ : state) {
+        DWORD index = 0;
+        for (;; ++index) {
+            DWORD length = 64;
+            if (RegEnumKeyExW(key.get(), index, name, &length, nullptr, nullptr, nullptr,
+                              nullptr) != ERROR_SUCCESS)
+                break;
+        }
+        benchmark::DoNotOptimize(index);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+BENCHMARK(BM_RegEnumKeys)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

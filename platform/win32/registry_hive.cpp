@@ -47,6 +47,16 @@ CREATE TABLE IF NOT EXISTS changes(
     kind INTEGER NOT NULL);
 )sql";
 
+// Cursors kept at once; more keys enumerated side by side start over.
+constexpr std::size_t kCursorsKept = 64;
+
+Value valueFrom(const Statement& row) {
+    auto data = row.blob(2);
+    return Value{row.wide(0), static_cast<DWORD>(row.integer(1)), Bytes(data.begin(), data.end())};
+}
+
+Subkey subkeyFrom(const Statement& row) { return Subkey{row.wide(0), row.wide(1), row.integer(2)}; }
+
 std::string childAncestry(const std::string& parentAncestry, KeyId id) {
     return parentAncestry + std::to_string(id) + "/";
 }
@@ -80,7 +90,26 @@ void OpenLock::release() {
 }
 
 Hive::Hive(std::string path)
-    : path_(std::move(path)), openLock_(path_ + ".lock"), db_(path_, true) {
+    : path_(std::move(path)),
+      openLock_(path_ + ".lock"),
+      db_(path_, true),
+      values_{"SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
+              "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id LIMIT 1",
+              "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1",
+              [](const Statement& row) -> Position { return row.integer(3); },
+              {}},
+      subkeys_{
+          "SELECT name, class, last_write, folded FROM keys WHERE parent=?1 "
+          "ORDER BY folded LIMIT 1 OFFSET ?2",
+          "SELECT name, class, last_write, folded FROM keys WHERE parent=?1 AND folded>=?2 "
+          "ORDER BY folded LIMIT 1",
+          "SELECT name, class, last_write, folded FROM keys WHERE parent=?1 AND folded>?2 "
+          "ORDER BY folded LIMIT 1",
+          [](const Statement& row) -> Position {
+              auto folded = row.blob(3);
+              return Bytes(folded.begin(), folded.end());
+          },
+          {}} {
     Transaction transaction(db_, Transaction::Kind::Write);
     std::int64_t version = 0;
     {
@@ -293,33 +322,66 @@ bool Hive::deleteValue(KeyId key, const std::u16string& name) {
     return true;
 }
 
-std::optional<Subkey> Hive::subkeyAt(KeyId key, DWORD index) {
+std::int64_t Hive::newestChange() {
+    Query query = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
+    query->step();
+    return query->integer(0);
+}
+
+// Every write records a change row for the key whose lists it changes, so
+// a key's listing still holds when none of the rows since names it. Rows
+// already trimmed away could have.
+bool Hive::unchangedSince(KeyId key, std::int64_t since, std::int64_t newest) {
+    if (since == newest) return true;
+    Query query =
+        db_.prepare("SELECT min(seq), coalesce(max(key=?2), 0) FROM changes WHERE seq>?1");
+    query->bind(1, since).bind(2, key);
+    query->step();
+    return query->integer(0) == since + 1 && query->integer(1) == 0;
+}
+
+template <class Read>
+auto Hive::listingAt(Listing& listing, KeyId key, DWORD index, Read read)
+    -> std::optional<decltype(read(std::declval<const Statement&>()))> {
     std::lock_guard lock(mutex_);
+    Transaction transaction(db_, Transaction::Kind::Read);
+    const std::int64_t newest = newestChange();
+    auto cursor = listing.cursors.find(key);
+    bool continues = cursor != listing.cursors.end() &&
+                     (index == cursor->second.index || index == cursor->second.index + 1) &&
+                     unchangedSince(key, cursor->second.sequence, newest);
     {
-        Query query = db_.prepare(
-            "SELECT name, class, last_write FROM keys WHERE parent=?1 ORDER BY folded "
-            "LIMIT 1 OFFSET ?2");
-        query->bind(1, key).bind(2, static_cast<std::int64_t>(index));
-        if (query->step()) return Subkey{query->wide(0), query->wide(1), query->integer(2)};
+        Query query = db_.prepare(!continues                      ? listing.byIndex
+                                  : index == cursor->second.index ? listing.fromPosition
+                                                                  : listing.afterPosition);
+        query->bind(1, key);
+        if (continues) {
+            std::visit([&](const auto& position) { query->bind(2, position); },
+                       cursor->second.position);
+        } else {
+            query->bind(2, static_cast<std::int64_t>(index));
+        }
+        if (query->step()) {
+            if (cursor == listing.cursors.end() && listing.cursors.size() >= kCursorsKept)
+                listing.cursors.clear();
+            Cursor& stopped = listing.cursors[key];
+            stopped.index = index;
+            stopped.sequence = newest;
+            stopped.position = listing.positionOf(*query);
+            return read(*query);
+        }
     }
+    listing.cursors.erase(key);
     requireKey(key);
     return std::nullopt;
 }
 
+std::optional<Subkey> Hive::subkeyAt(KeyId key, DWORD index) {
+    return listingAt(subkeys_, key, index, subkeyFrom);
+}
+
 std::optional<Value> Hive::valueAt(KeyId key, DWORD index) {
-    std::lock_guard lock(mutex_);
-    {
-        Query query = db_.prepare(
-            "SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
-        query->bind(1, key).bind(2, static_cast<std::int64_t>(index));
-        if (query->step()) {
-            auto data = query->blob(2);
-            return Value{query->wide(0), static_cast<DWORD>(query->integer(1)),
-                         Bytes(data.begin(), data.end())};
-        }
-    }
-    requireKey(key);
-    return std::nullopt;
+    return listingAt(values_, key, index, valueFrom);
 }
 
 std::vector<std::u16string> Hive::subkeyNames(KeyId key) {

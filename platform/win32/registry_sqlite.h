@@ -63,6 +63,7 @@ class Query {
     Query& operator=(const Query&) = delete;
     ~Query() { statement_->reset(); }
     Statement* operator->() const noexcept { return statement_; }
+    Statement& operator*() const noexcept { return *statement_; }
 
   private:
     Statement* statement_;

@@ -718,6 +718,84 @@ TEST_F(Registry, TwoProcessesWritingLoseNothing) {
     }
 }
 
+// Enumeration by index continues from the previous call's row; a change
+// between calls, through any handle or process, gives the listing as it is
+// now, as counting from the start would.
+TEST_F(Registry, EnumerationByIndexSeesChangesBetweenCalls) {
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Shared");
+    RegKey other = create(HKEY_CURRENT_USER, u"Software\\Shared");
+    RegKey elsewhere = create(HKEY_CURRENT_USER, u"Software\\Elsewhere");
+    std::vector<std::u16string> values, subkeyNames;  // what the key holds, in order
+    for (std::u16string name : {u"v0", u"v1", u"v2", u"v3", u"v4"}) {
+        setDword(key.get(), name, 0);
+        values.push_back(name);
+    }
+    for (std::u16string name : {u"k0", u"k1", u"k2", u"k3", u"k4"}) {
+        create(key.get(), name);
+        subkeyNames.push_back(name);
+    }
+    setDword(elsewhere.get(), u"e0", 0);
+    setDword(elsewhere.get(), u"e1", 0);
+    auto removeValue = [&](const std::u16string& name) {
+        ASSERT_EQ(RegDeleteValueW(other.get(), name.c_str()), ERROR_SUCCESS);
+        std::erase(values, name);
+    };
+    auto removeSubkey = [&](const std::u16string& name) {
+        ASSERT_EQ(RegDeleteKeyW(other.get(), name.c_str()), ERROR_SUCCESS);
+        std::erase(subkeyNames, name);
+    };
+    struct Step {
+        DWORD index;
+        std::function<void()> change;
+    } steps[] = {
+        {0, {}},
+        {1, {}},
+        {1, {}},  // asked again, as after ERROR_MORE_DATA
+        {2, [&] { removeValue(u"v1"); }},
+        {3, [&] { removeSubkey(u"k0"); }},
+        {3, [&] { valueNames(elsewhere.get()); }},  // another key's enumeration between
+        {4,
+         [&] {
+             // Another process adds z0 at the end.
+             ASSERT_EQ(waitChild(spawnChild("z:1")), 0);
+             values.push_back(u"z0");
+         }},
+        {1, {}},
+        {2,
+         [&] {
+             setDword(key.get(), u"v2", 7);  // rewritten: keeps its place
+             create(key.get(), u"k1a");
+             subkeyNames.insert(subkeyNames.begin() + 1, u"k1a");
+         }},
+        {3, {}},
+        {4, {}},
+        {5, {}},
+    };
+    for (const Step& step : steps) {
+        if (step.change) step.change();
+        SCOPED_TRACE(step.index);
+        WCHAR name[64];
+        DWORD length = 64;
+        LONG found =
+            RegEnumValueW(key.get(), step.index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (step.index < values.size()) {
+            ASSERT_EQ(found, ERROR_SUCCESS);
+            EXPECT_EQ(std::u16string(name, length), values[step.index]);
+        } else {
+            EXPECT_EQ(found, ERROR_NO_MORE_ITEMS);
+        }
+        length = 64;
+        found =
+            RegEnumKeyExW(key.get(), step.index, name, &length, nullptr, nullptr, nullptr, nullptr);
+        if (step.index < subkeyNames.size()) {
+            ASSERT_EQ(found, ERROR_SUCCESS);
+            EXPECT_EQ(std::u16string(name, length), subkeyNames[step.index]);
+        } else {
+            EXPECT_EQ(found, ERROR_NO_MORE_ITEMS);
+        }
+    }
+}
+
 // Writers in several processes and threads, with a watcher reading along:
 // the write-ahead log is checkpointed and cut back while they run, never
 // growing much past SQLite's usual 1000 pages.
