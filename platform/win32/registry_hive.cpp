@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -72,6 +73,12 @@ std::int64_t fileTimeNow() {
 
 OpenLock::OpenLock(const std::string& path) {
     fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Where we cannot write, a hive can only be read; a reader creates and
+    // switches nothing, so it goes on without the lock when there is none.
+    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) return;
+    }
     if (fd_ < 0) throw RegistryError(ERROR_CANTOPEN, "cannot create " + path);
     // As long as SQLite's own busy time-out, then report the hive busy.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -110,7 +117,9 @@ Hive::Hive(std::string path)
               return Bytes(folded.begin(), folded.end());
           },
           {}} {
-    Transaction transaction(db_, Transaction::Kind::Write);
+    // A hive we may only read is taken as it is.
+    Transaction transaction(db_,
+                            db_.readOnly() ? Transaction::Kind::Read : Transaction::Kind::Write);
     std::int64_t version = 0;
     {
         Query query = db_.prepare("PRAGMA user_version");
@@ -119,6 +128,9 @@ Hive::Hive(std::string path)
     if (version > kSchemaVersion)
         throw RegistryError(ERROR_BADDB, "registry database " + path_ + " has a newer format");
     if (version < kSchemaVersion) {
+        if (db_.readOnly())
+            throw RegistryError(ERROR_ACCESS_DENIED,
+                                "cannot set up read-only registry database " + path_);
         db_.execute(kSchema);
         Query insert = db_.prepare(
             "INSERT OR IGNORE INTO keys(id, parent, name, folded, class, last_write, ancestry) "

@@ -1,5 +1,6 @@
 #include "platform/win32/registry.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -671,9 +672,48 @@ int waitChild(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
+// Reads what "r:3" wrote, from a hive this process cannot write: as root it
+// gives up root first.
+void readUnwritableHive() {
+    if (geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(setgroups(0, nullptr), 0);
+        ASSERT_EQ(setgid(kNobody), 0);
+        ASSERT_EQ(setuid(kNobody), 0);
+    }
+    RegKey key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, KEY_READ, key.put()),
+              ERROR_SUCCESS);
+    DWORD value = 0, size = sizeof value;
+    ASSERT_EQ(RegQueryValueExW(key.get(), u"r2", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                               &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 2u);
+    WCHAR name[16];
+    DWORD length = 16;
+    EXPECT_EQ(RegEnumValueW(key.get(), 1, name, &length, nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(name, length), u"r1");
+    // An existing key opens through the create call; anything that writes is refused.
+    RegKey same;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, nullptr, 0, KEY_READ,
+                              nullptr, same.put(), nullptr),
+              ERROR_SUCCESS);
+    RegKey created;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, created.put(), nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegSetValueExW(key.get(), u"r0", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value),
+                             sizeof value),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteValueW(key.get(), u"r0"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Shared"), ERROR_ACCESS_DENIED);
+}
+
 TEST(RegistryChild, Run) {
     const char* job = std::getenv("ZT_REGISTRY_CHILD");
     if (job == nullptr) GTEST_SKIP() << "runs only as a child of the registry tests";
+    if (std::string(job) == "read-only") return readUnwritableHive();
     std::string spec = job;  // "<prefix>:<count>"
     std::string prefix = spec.substr(0, spec.find(':'));
     int count = std::stoi(spec.substr(spec.find(':') + 1));
@@ -716,6 +756,28 @@ TEST_F(Registry, TwoProcessesWritingLoseNothing) {
             EXPECT_EQ(value, static_cast<DWORD>(i));
         }
     }
+}
+
+// A hive that can be read but not written opens for reading, in a folder
+// that can be written and in one that cannot. Another process wrote it, so
+// that this one holds no connection to it.
+TEST_F(Registry, UnwritableHiveOpensForReading) {
+    ASSERT_EQ(waitChild(spawnChild("r:3")), 0);
+    const std::filesystem::path hive = home_ + "/HKCU.db";
+    for (auto folder : {std::filesystem::perms(0555), std::filesystem::perms(0777)}) {
+        SCOPED_TRACE(static_cast<int>(folder));
+        for (const auto& entry : std::filesystem::directory_iterator(home_))
+            std::filesystem::permissions(entry.path(), std::filesystem::perms(0444));
+        std::filesystem::permissions(home_, folder);
+        EXPECT_EQ(waitChild(spawnChild("read-only")), 0);
+    }
+    std::filesystem::permissions(home_, std::filesystem::perms(0700));
+    for (const auto& entry : std::filesystem::directory_iterator(home_))
+        std::filesystem::permissions(entry.path(), std::filesystem::perms(0600));
+    // Nothing was lost, and the owner writes again.
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Shared");
+    EXPECT_EQ(valueNames(key.get()), (std::vector<std::u16string>{u"r0", u"r1", u"r2"}));
+    EXPECT_EQ(setDword(key.get(), u"r3", 3), ERROR_SUCCESS);
 }
 
 // Enumeration by index continues from the previous call's row; a change
