@@ -833,28 +833,29 @@ TEST_F(Registry, EnumerationByIndexSeesChangesBetweenCalls) {
         {4, {}},
         {5, {}},
     };
+    // The entry at index from one of the two enumerations, against what the key holds.
+    auto expectAt = [](DWORD index, const std::vector<std::u16string>& expected, auto enumerate) {
+        WCHAR name[64];
+        DWORD length = 64;
+        LONG found = enumerate(index, name, &length);
+        if (index < expected.size()) {
+            ASSERT_EQ(found, ERROR_SUCCESS);
+            EXPECT_EQ(std::u16string(name, length), expected[index]);
+        } else {
+            EXPECT_EQ(found, ERROR_NO_MORE_ITEMS);
+        }
+    };
     for (const Step& step : steps) {
         if (step.change) step.change();
         SCOPED_TRACE(step.index);
-        WCHAR name[64];
-        DWORD length = 64;
-        LONG found =
-            RegEnumValueW(key.get(), step.index, name, &length, nullptr, nullptr, nullptr, nullptr);
-        if (step.index < values.size()) {
-            ASSERT_EQ(found, ERROR_SUCCESS);
-            EXPECT_EQ(std::u16string(name, length), values[step.index]);
-        } else {
-            EXPECT_EQ(found, ERROR_NO_MORE_ITEMS);
-        }
-        length = 64;
-        found =
-            RegEnumKeyExW(key.get(), step.index, name, &length, nullptr, nullptr, nullptr, nullptr);
-        if (step.index < subkeyNames.size()) {
-            ASSERT_EQ(found, ERROR_SUCCESS);
-            EXPECT_EQ(std::u16string(name, length), subkeyNames[step.index]);
-        } else {
-            EXPECT_EQ(found, ERROR_NO_MORE_ITEMS);
-        }
+        expectAt(step.index, values, [&](DWORD index, WCHAR* name, DWORD* length) {
+            return RegEnumValueW(key.get(), index, name, length, nullptr, nullptr, nullptr,
+                                 nullptr);
+        });
+        expectAt(step.index, subkeyNames, [&](DWORD index, WCHAR* name, DWORD* length) {
+            return RegEnumKeyExW(key.get(), index, name, length, nullptr, nullptr, nullptr,
+                                 nullptr);
+        });
     }
 }
 
