@@ -36,6 +36,7 @@ int CheckpointLongLog(void*, sqlite3* db, const char* name, int pages) {
     }
     return SQLITE_OK;
 }
+
 // True when a write-ahead log with content lies beside the database.
 bool HasLog(const std::string& path) {
     struct stat status {};
@@ -166,27 +167,29 @@ Database::Database(const std::string& path, bool create) {
     if (create) flags |= SQLITE_OPEN_CREATE;
     // SQLite opens a file it may not write for reading only.
     open(path, path, flags);
-    try {
-        if (!readOnly()) {
+    if (!readOnly()) {
+        try {
             execute("PRAGMA journal_mode=WAL");
             execute("PRAGMA synchronous=NORMAL");
             execute(kJournalSizeLimit);
             sqlite3_wal_hook(db_, CheckpointLongLog, nullptr);
             return;
+        } catch (const RegistryError& error) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            // A writable file in a folder we cannot write has no room for the log.
+            if (error.code() != ERROR_CANTOPEN && error.code() != ERROR_ACCESS_DENIED) throw;
         }
-        // Reading a log-mode database takes a shared-memory index beside it,
-        // which a folder we cannot write cannot hold. The file alone is the
-        // whole hive when no log with commits is left beside it; SQLite then
-        // reads it as immutable.
-        if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) ==
-                SQLITE_OK ||
-            HasLog(path))
-            return;
-    } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
-        throw;
+        open(path, path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE);
     }
+    // Reading a log-mode database takes a shared-memory index beside it,
+    // which a folder we cannot write cannot hold. The file alone is the whole
+    // hive when no log with commits is left beside it; SQLite then reads it
+    // as immutable.
+    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) ==
+            SQLITE_OK ||
+        HasLog(path))
+        return;
     sqlite3_close(db_);
     db_ = nullptr;
     open(path, ImmutableUri(path),

@@ -21,6 +21,7 @@
 
 #include "platform/win32/errors.h"
 #include "platform/win32/registry_dump.h"
+#include "platform/win32/registry_sqlite.h"
 #include "platform/win32/unique_handle.h"
 
 extern char** environ;
@@ -758,22 +759,38 @@ TEST_F(Registry, TwoProcessesWritingLoseNothing) {
     }
 }
 
-// A hive that can be read but not written opens for reading, in a folder
-// that can be written and in one that cannot. Another process wrote it, so
-// that this one holds no connection to it.
+// A hive that can be read but not written opens for reading, with the log
+// every writer leaves beside it and without one. Another process wrote it,
+// so that this one holds no connection to it.
 TEST_F(Registry, UnwritableHiveOpensForReading) {
     ASSERT_EQ(waitChild(spawnChild("r:3")), 0);
     const std::filesystem::path hive = home_ + "/HKCU.db";
-    for (auto folder : {std::filesystem::perms(0555), std::filesystem::perms(0777)}) {
-        SCOPED_TRACE(static_cast<int>(folder));
-        for (const auto& entry : std::filesystem::directory_iterator(home_))
-            std::filesystem::permissions(entry.path(), std::filesystem::perms(0444));
-        std::filesystem::permissions(home_, folder);
+    // The reader runs as nobody when this process is root.
+    auto readWith = [&](int files, int folder, bool readerOwnsFiles) {
+        SCOPED_TRACE(std::to_string(files) + " " + std::to_string(folder));
+        for (const auto& entry : std::filesystem::directory_iterator(home_)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms(files));
+            if (readerOwnsFiles && geteuid() == 0) {
+                ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+            }
+        }
+        std::filesystem::permissions(home_, std::filesystem::perms(folder));
         EXPECT_EQ(waitChild(spawnChild("read-only")), 0);
-    }
-    std::filesystem::permissions(home_, std::filesystem::perms(0700));
-    for (const auto& entry : std::filesystem::directory_iterator(home_))
-        std::filesystem::permissions(entry.path(), std::filesystem::perms(0600));
+        std::filesystem::permissions(home_, std::filesystem::perms(0700));
+        for (const auto& entry : std::filesystem::directory_iterator(home_)) {
+            ASSERT_EQ(chown(entry.path().c_str(), geteuid(), getegid()), 0);
+            std::filesystem::permissions(entry.path(), std::filesystem::perms(0600));
+        }
+    };
+    ASSERT_TRUE(std::filesystem::exists(home_ + "/HKCU.db-wal"));
+    readWith(0444, 0555, false);
+    readWith(0444, 0777, false);
+    // The last connection to close folds the log into the file and removes it.
+    { zt::registry::Database last(hive, false); }
+    ASSERT_FALSE(std::filesystem::exists(home_ + "/HKCU.db-wal"));
+    readWith(0444, 0555, false);
+    // A file the reader could write, in a folder with no room for the log.
+    readWith(0644, 0555, true);
     // Nothing was lost, and the owner writes again.
     RegKey key = create(HKEY_CURRENT_USER, u"Software\\Shared");
     EXPECT_EQ(valueNames(key.get()), (std::vector<std::u16string>{u"r0", u"r1", u"r2"}));
