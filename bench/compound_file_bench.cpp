@@ -76,4 +76,24 @@ void BM_CompoundFileOpenAndRead(benchmark::State& state) {
 }
 BENCHMARK(BM_CompoundFileOpenAndRead)->Arg(100)->Arg(2000)->Unit(benchmark::kMillisecond);
 
+// Opening a file padded (sparsely) to the argument's GiB, 0 for none: the
+// reader reaches only the sectors the format refers to, so the time stays
+// that of the unpadded file.
+void BM_CompoundFileOpenPadded(benchmark::State& state) {
+    const std::u16string path = BenchPath();
+    const std::string file(path.begin(), path.end());
+    CreateSampleFile(path, 100);
+    if (state.range(0) > 0 &&
+        truncate(file.c_str(), static_cast<off_t>(state.range(0)) << 30) != 0) {
+        state.SkipWithError("cannot pad the file");
+    }
+    for (auto _ : state) {
+        IStorage* root = nullptr;
+        if (FAILED(StgOpenStorage(path.c_str(), nullptr, kRead, nullptr, 0, &root))) std::abort();
+        root->Release();
+    }
+    std::filesystem::remove(file);
+}
+BENCHMARK(BM_CompoundFileOpenPadded)->Arg(0)->Arg(8)->Unit(benchmark::kMillisecond);
+
 }  // namespace

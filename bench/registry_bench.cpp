@@ -94,6 +94,21 @@ void BM_RegOpenQueryClose(benchmark::State& state) {
 }
 BENCHMARK(BM_RegOpenQueryClose);
 
+// Lists a key entry by entry, as callers do, until the call fails.
+template <class EnumerateOne>
+void TimeEnumeration(benchmark::State& state, int count, EnumerateOne enumerateOne) {
+    WCHAR name[64];
+    for (auto _ : state) {
+        DWORD index = 0;
+        for (;; ++index) {
+            DWORD length = 64;
+            if (enumerateOne(index, name, &length) != ERROR_SUCCESS) break;
+        }
+        benchmark::DoNotOptimize(index);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 void BM_RegEnumValues(benchmark::State& state) {
     RegKey key;
     RegCreateKeyExW(benchKey().get(), u"Many", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, key.put(),
@@ -105,19 +120,28 @@ void BM_RegEnumValues(benchmark::State& state) {
         DWORD value = static_cast<DWORD>(i);
         RegSetValueExW(key.get(), wide.c_str(), 0, REG_DWORD, reinterpret_cast<BYTE*>(&value), 4);
     }
-    WCHAR name[64];
-    for (auto _ : state) {
-        DWORD index = 0;
-        for (;; ++index) {
-            DWORD length = 64;
-            if (RegEnumValueW(key.get(), index, name, &length, nullptr, nullptr, nullptr,
-                              nullptr) != ERROR_SUCCESS)
-                break;
-        }
-        benchmark::DoNotOptimize(index);
-    }
-    state.SetItemsProcessed(state.iterations() * count);
+    TimeEnumeration(state, count, [&](DWORD index, WCHAR* name, DWORD* length) {
+        return RegEnumValueW(key.get(), index, name, length, nullptr, nullptr, nullptr, nullptr);
+    });
 }
-BENCHMARK(BM_RegEnumValues)->Arg(10)->Arg(100);
+BENCHMARK(BM_RegEnumValues)->Arg(10)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+void BM_RegEnumKeys(benchmark::State& state) {
+    RegKey key;
+    RegCreateKeyExW(benchKey().get(), u"ManyKeys", 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                    key.put(), nullptr);
+    const auto count = static_cast<int>(state.range(0));
+    for (int i = 0; i < count; ++i) {
+        std::string name = "key" + std::to_string(i);
+        std::u16string wide(name.begin(), name.end());
+        RegKey child;
+        RegCreateKeyExW(key.get(), wide.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr,
+                        child.put(), nullptr);
+    }
+    TimeEnumeration(state, count, [&](DWORD index, WCHAR* name, DWORD* length) {
+        return RegEnumKeyExW(key.get(), index, name, length, nullptr, nullptr, nullptr, nullptr);
+    });
+}
+BENCHMARK(BM_RegEnumKeys)->Arg(100)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

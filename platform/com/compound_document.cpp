@@ -109,23 +109,35 @@ UniqueFd OpenLocked(const std::string& path, DWORD mode) {
     throw StorageError(STG_E_SHAREVIOLATION, "file keeps changing: " + path);
 }
 
-std::vector<std::uint8_t> ReadAll(int fd) {
-    struct stat st {};
-    if (fstat(fd, &st) != 0) Fail("stat", STG_E_READFAULT);
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(st.st_size));
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        ssize_t n = ::pread(fd, bytes.data() + done, bytes.size() - done, static_cast<off_t>(done));
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            Fail("read", STG_E_READFAULT);
-        }
-        if (n == 0) break;  // cut short while we read
-        done += static_cast<std::size_t>(n);
+// The open file, read where the reader asks: never more than the format
+// reaches, however long the file.
+class FileSource final : public ByteSource {
+  public:
+    explicit FileSource(int fd) : fd_(fd) {
+        struct stat st {};
+        if (fstat(fd, &st) != 0) Fail("stat", STG_E_READFAULT);
+        size_ = static_cast<std::uint64_t>(st.st_size);
     }
-    bytes.resize(done);
-    return bytes;
-}
+    std::uint64_t Size() const override { return size_; }
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        std::size_t done = 0;
+        while (done < out.size()) {
+            ssize_t n = ::pread(fd_, out.data() + done, out.size() - done,
+                                static_cast<off_t>(offset + done));
+            if (n < 0) {
+                if (errno == EINTR) continue;
+                Fail("read", STG_E_READFAULT);
+            }
+            if (n == 0) break;  // cut short while we read
+            done += static_cast<std::size_t>(n);
+        }
+        return done;
+    }
+
+  private:
+    int fd_;
+    std::uint64_t size_ = 0;
+};
 
 // Saves `bytes` as the file at `path` and returns the new file. It is locked
 // with `lock` before it takes the name, so that no other open gets in
@@ -196,8 +208,7 @@ std::shared_ptr<CompoundDocument> CompoundDocument::Create(const std::string& pa
 
 std::shared_ptr<CompoundDocument> CompoundDocument::Open(const std::string& path, DWORD mode) {
     UniqueFd file = OpenLocked(path, mode);
-    std::vector<std::uint8_t> bytes = ReadAll(file.get());
-    ElementPtr root = ReadCompoundFile(bytes);
+    ElementPtr root = ReadCompoundFile(FileSource(file.get()));
     return std::shared_ptr<CompoundDocument>(
         new CompoundDocument(path, mode, std::move(file), std::move(root)));
 }

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "platform/win32/byte_order.h"
 
@@ -70,12 +72,30 @@ std::size_t DivideRoundingUp(std::uint64_t a, std::uint64_t b) {
     return static_cast<std::size_t>((a + b - 1) / b);
 }
 
-// Parses a file's bytes. Every sector is claimed at most once (by a chain or
-// as a FAT or DIFAT sector), which catches loops and cross-linked chains and
-// bounds what the tree can allocate by the size of the file.
+// The bytes of a file held in memory.
+class MemorySource final : public ByteSource {
+  public:
+    explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    std::uint64_t Size() const override { return bytes_.size(); }
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        if (offset >= bytes_.size()) return 0;
+        std::size_t n = std::min<std::size_t>(out.size(), bytes_.size() - offset);
+        std::memcpy(out.data(), bytes_.data() + offset, n);
+        return n;
+    }
+
+  private:
+    std::span<const std::uint8_t> bytes_;
+};
+
+// Parses a compound file, reading only the header and the sectors its
+// structures reach: a file padded far beyond them costs no more than the
+// unpadded one. Every sector is claimed at most once (by a chain or as a FAT
+// or DIFAT sector), which catches loops and cross-linked chains and bounds
+// what the tree can allocate by what the file holds.
 class Reader {
   public:
-    explicit Reader(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+    explicit Reader(const ByteSource& source) : source_(source), size_(source.Size()) {}
 
     ElementPtr Read() {
         ReadHeader();
@@ -86,14 +106,15 @@ class Reader {
     }
 
   private:
-    std::uint16_t Header16(std::size_t at) const { return LoadLittle16(bytes_.data() + at); }
-    std::uint32_t Header32(std::size_t at) const { return LoadLittle32(bytes_.data() + at); }
+    std::uint16_t Header16(std::size_t at) const { return LoadLittle16(header_.data() + at); }
+    std::uint32_t Header32(std::size_t at) const { return LoadLittle32(header_.data() + at); }
 
     void ReadHeader() {
-        if (!HasSignature(bytes_)) {
+        std::size_t got = source_.ReadAt(0, header_);
+        if (!HasSignature(std::span(header_.data(), got))) {
             throw StorageError(STG_E_FILEALREADYEXISTS, "not a compound file");
         }
-        if (bytes_.size() < kHeaderSize) BadHeader("truncated");
+        if (got < kHeaderSize) BadHeader("truncated");
         if (Header16(kByteOrderAt) != kByteOrderMark) BadHeader("byte order");
         std::uint16_t major = Header16(kMajorVersionAt);
         std::uint16_t shift = Header16(kSectorShiftAt);
@@ -105,81 +126,99 @@ class Reader {
         sectorSize_ = std::size_t{1} << shift;
         if (Header16(kMiniSectorShiftAt) != kMiniSectorShift) BadHeader("mini sector size");
         if (Header32(kMiniStreamCutoffAt) != kMiniStreamCutoff) BadHeader("mini stream cutoff");
-        if (bytes_.size() < sectorSize_) BadHeader("truncated");
-        std::uint64_t sectors = DivideRoundingUp(bytes_.size() - sectorSize_, sectorSize_);
-        sectorCount_ =
-            static_cast<std::uint32_t>(std::min<std::uint64_t>(sectors, kMaxRegularSector + 1ull));
-        used_.assign(sectorCount_, false);
+        if (size_ < sectorSize_) BadHeader("truncated");
+        std::uint64_t sectors = DivideRoundingUp(size_ - sectorSize_, sectorSize_);
+        if (sectors > kMaxRegularSector + 1ull) {
+            throw StorageError(STG_E_DOCFILETOOLARGE,
+                               "compound file larger than its sector numbers can address");
+        }
+        fileSectors_ = static_cast<std::uint32_t>(sectors);
     }
 
-    // The bytes of a sector; the file's last sector may be cut short, its
-    // missing tail reads as zeros.
+    // Appends `n` bytes from the sectors first, first + 1, ...; the file's
+    // last sector may be cut short, its missing tail reads as zeros.
+    void AppendSectors(std::uint32_t first, std::size_t n, std::vector<std::uint8_t>& out) const {
+        std::size_t at = out.size();
+        out.resize(at + n, 0);
+        source_.ReadAt(SectorOffset(first, sectorSize_), std::span(out).subspan(at));
+    }
     std::vector<std::uint8_t> Sector(std::uint32_t index) const {
         std::vector<std::uint8_t> out;
-        AppendSector(index, out, sectorSize_);
+        AppendSectors(index, sectorSize_, out);
         return out;
-    }
-    void AppendSector(std::uint32_t index, std::vector<std::uint8_t>& out, std::size_t n) const {
-        std::uint64_t offset = SectorOffset(index, sectorSize_);
-        std::size_t present =
-            static_cast<std::size_t>(std::min<std::uint64_t>(n, bytes_.size() - offset));
-        out.insert(out.end(), bytes_.data() + offset, bytes_.data() + offset + present);
-        out.resize(out.size() + (n - present), 0);
     }
 
     void Claim(std::uint32_t index, const char* what) {
-        if (index >= sectorCount_) Corrupt(std::string(what) + ": sector out of range");
+        if (index >= used_.size()) Corrupt(std::string(what) + ": sector out of range");
         if (used_[index]) Corrupt(std::string(what) + ": sector used twice");
         used_[index] = true;
     }
 
-    // Follows a chain through `table`. With `needed`, stops after that many
-    // entries and insists on having them.
-    static std::vector<std::uint32_t> Follow(std::uint32_t start,
-                                             const std::vector<std::uint32_t>& table,
-                                             std::uint32_t bound, std::vector<bool>& used,
+    // Follows a chain whose links `next` gives for entries below `tableSize`.
+    // With `needed`, stops after that many entries and insists on having them.
+    template <class Next>
+    static std::vector<std::uint32_t> Follow(std::uint32_t start, Next next,
+                                             std::uint64_t tableSize, std::vector<bool>& used,
                                              std::size_t needed, const char* what) {
         std::vector<std::uint32_t> chain;
         std::uint32_t sector = start;
         while (chain.size() < needed && sector != kEndOfChain) {
-            if (sector >= bound || sector >= table.size()) {
+            if (sector >= used.size() || sector >= tableSize) {
                 Corrupt(std::string(what) + ": bad chain");
             }
             if (used[sector]) Corrupt(std::string(what) + ": chain loops or crosses another");
             used[sector] = true;
             chain.push_back(sector);
-            sector = table[sector];
+            sector = next(sector);
         }
         if (needed != SIZE_MAX && chain.size() < needed) {
             Corrupt(std::string(what) + ": chain too short");
         }
         return chain;
     }
+    std::vector<std::uint32_t> FollowFat(std::uint32_t start, std::size_t needed,
+                                         const char* what) {
+        return Follow(
+            start, [this](std::uint32_t sector) { return FatEntry(sector); },
+            std::uint64_t{fatSectors_.size()} * SectorNumbersPerSector(sectorSize_), used_, needed,
+            what);
+    }
 
+    // The FAT sectors' numbers come from the header and the DIFAT chain;
+    // their contents are read when a chain first needs them.
     void ReadFat() {
         std::uint32_t fatCount = Header32(kFatSectorCountAt);
-        if (fatCount > sectorCount_) Corrupt("FAT sector count");
-        std::vector<std::uint32_t> fatSectors;
-        fatSectors.reserve(fatCount);
-        for (std::size_t i = 0; i < kHeaderDifatEntries && fatSectors.size() < fatCount; ++i) {
-            fatSectors.push_back(Header32(kHeaderDifatAt + kSectorNumberSize * i));
+        if (fatCount > fileSectors_) Corrupt("FAT sector count");
+        for (std::size_t i = 0; i < kHeaderDifatEntries && fatSectors_.size() < fatCount; ++i) {
+            fatSectors_.push_back(Header32(kHeaderDifatAt + kSectorNumberSize * i));
         }
+        std::vector<std::uint32_t> difatSectors;
+        std::unordered_set<std::uint32_t> seen;
         std::uint32_t next = Header32(kFirstDifatSectorAt);
         const std::size_t numbersPerDifat = SectorNumbersPerSector(sectorSize_) - 1;
-        while (fatSectors.size() < fatCount) {
-            Claim(next, "DIFAT");
+        while (fatSectors_.size() < fatCount) {
+            if (next >= fileSectors_) Corrupt("DIFAT: sector out of range");
+            if (!seen.insert(next).second) Corrupt("DIFAT: sector used twice");
+            difatSectors.push_back(next);
             std::vector<std::uint8_t> sector = Sector(next);
-            for (std::size_t i = 0; i < numbersPerDifat && fatSectors.size() < fatCount; ++i) {
-                fatSectors.push_back(LoadLittle32(sector.data() + kSectorNumberSize * i));
+            for (std::size_t i = 0; i < numbersPerDifat && fatSectors_.size() < fatCount; ++i) {
+                fatSectors_.push_back(LoadLittle32(sector.data() + kSectorNumberSize * i));
             }
             next = LoadLittle32(sector.data() + kSectorNumberSize * numbersPerDifat);
         }
-        fat_.reserve(fatSectors.size() * SectorNumbersPerSector(sectorSize_));
-        for (std::uint32_t fatSector : fatSectors) {
-            Claim(fatSector, "FAT");
-            std::vector<std::uint8_t> sector = Sector(fatSector);
-            AppendSectorNumbers(sector, fat_);
-        }
+        // Sectors past what the FAT describes cannot belong to anything.
+        used_.assign(std::min<std::uint64_t>(fileSectors_, std::uint64_t{fatCount} *
+                                                               SectorNumbersPerSector(sectorSize_)),
+                     false);
+        for (std::uint32_t sector : difatSectors) Claim(sector, "DIFAT");
+        for (std::uint32_t sector : fatSectors_) Claim(sector, "FAT");
+    }
+
+    std::uint32_t FatEntry(std::uint32_t index) {
+        const std::size_t perSector = SectorNumbersPerSector(sectorSize_);
+        std::vector<std::uint32_t>& numbers = fat_[index / perSector];
+        if (numbers.empty()) AppendSectorNumbers(Sector(fatSectors_[index / perSector]), numbers);
+        return numbers[index % perSector];
     }
 
     static void AppendSectorNumbers(const std::vector<std::uint8_t>& bytes,
@@ -188,22 +227,27 @@ class Reader {
             table.push_back(LoadLittle32(&bytes[at]));
     }
 
+    // Reads runs of consecutive sectors at once.
     std::vector<std::uint8_t> ReadChainBytes(const std::vector<std::uint32_t>& chain,
                                              std::uint64_t size) const {
         std::vector<std::uint8_t> out;
         out.reserve(static_cast<std::size_t>(size));
         std::uint64_t left = size;
-        for (std::uint32_t sector : chain) {
-            std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(left, sectorSize_));
-            AppendSector(sector, out, n);
+        for (std::size_t i = 0; i < chain.size() && left > 0;) {
+            std::size_t run = 1;
+            while (i + run < chain.size() && chain[i + run] == chain[i] + run) ++run;
+            std::size_t n =
+                static_cast<std::size_t>(std::min<std::uint64_t>(left, run * sectorSize_));
+            AppendSectors(chain[i], n, out);
             left -= n;
+            i += run;
         }
         return out;
     }
 
     void ReadDirectory() {
-        std::vector<std::uint32_t> chain = Follow(Header32(kFirstDirectorySectorAt), fat_,
-                                                  sectorCount_, used_, SIZE_MAX, "directory");
+        std::vector<std::uint32_t> chain =
+            FollowFat(Header32(kFirstDirectorySectorAt), SIZE_MAX, "directory");
         if (chain.empty()) Corrupt("no directory");
         directory_ = ReadChainBytes(chain, chain.size() * sectorSize_);
         entryCount_ = directory_.size() / kEntrySize;
@@ -213,16 +257,15 @@ class Reader {
     void ReadMiniFat() {
         std::uint32_t first = Header32(kFirstMiniFatSectorAt);
         if (first <= kMaxRegularSector) {
-            std::vector<std::uint32_t> chain =
-                Follow(first, fat_, sectorCount_, used_, SIZE_MAX, "mini FAT");
+            std::vector<std::uint32_t> chain = FollowFat(first, SIZE_MAX, "mini FAT");
             AppendSectorNumbers(ReadChainBytes(chain, chain.size() * sectorSize_), miniFat_);
         }
         const std::uint8_t* root = directory_.data();
         std::uint64_t size = StreamSize(root);
-        if (size > bytes_.size()) Corrupt("mini stream size");
+        if (size > size_) Corrupt("mini stream size");
         std::vector<std::uint32_t> chain =
-            Follow(LoadLittle32(root + kEntryStartSectorAt), fat_, sectorCount_, used_,
-                   DivideRoundingUp(size, sectorSize_), "mini stream");
+            FollowFat(LoadLittle32(root + kEntryStartSectorAt), DivideRoundingUp(size, sectorSize_),
+                      "mini stream");
         miniStream_ = ReadChainBytes(chain, size);
         miniUsed_.assign(DivideRoundingUp(miniStream_.size(), kMiniSectorSize), false);
     }
@@ -236,16 +279,14 @@ class Reader {
     std::vector<std::uint8_t> ReadStream(const std::uint8_t* entry) {
         std::uint64_t size = StreamSize(entry);
         std::uint32_t start = LoadLittle32(entry + kEntryStartSectorAt);
-        if (size > bytes_.size()) Corrupt("stream size");
+        if (size > size_) Corrupt("stream size");
         if (size >= kMiniStreamCutoff) {
-            std::vector<std::uint32_t> chain =
-                Follow(start, fat_, sectorCount_, used_, DivideRoundingUp(size, sectorSize_),
-                       "stream chain");
-            return ReadChainBytes(chain, size);
+            return ReadChainBytes(
+                FollowFat(start, DivideRoundingUp(size, sectorSize_), "stream chain"), size);
         }
-        std::vector<std::uint32_t> chain =
-            Follow(start, miniFat_, static_cast<std::uint32_t>(miniUsed_.size()), miniUsed_,
-                   DivideRoundingUp(size, kMiniSectorSize), "mini stream chain");
+        std::vector<std::uint32_t> chain = Follow(
+            start, [this](std::uint32_t sector) { return miniFat_[sector]; }, miniFat_.size(),
+            miniUsed_, DivideRoundingUp(size, kMiniSectorSize), "mini stream chain");
         std::vector<std::uint8_t> out;
         out.reserve(static_cast<std::size_t>(size));
         std::uint64_t left = size;
@@ -323,12 +364,15 @@ class Reader {
         return root;
     }
 
-    std::span<const std::uint8_t> bytes_;
+    const ByteSource& source_;
+    const std::uint64_t size_;
+    std::array<std::uint8_t, kHeaderSize> header_{};
     int version_ = kMajorVersion3;
     std::size_t sectorSize_ = kSectorSize;
-    std::uint32_t sectorCount_ = 0;
+    std::uint32_t fileSectors_ = 0;
     std::vector<bool> used_;
-    std::vector<std::uint32_t> fat_;
+    std::vector<std::uint32_t> fatSectors_;
+    std::unordered_map<std::size_t, std::vector<std::uint32_t>> fat_;  // by FAT sector
     std::vector<std::uint8_t> directory_;
     std::size_t entryCount_ = 0;
     std::vector<std::uint32_t> miniFat_;
@@ -666,7 +710,11 @@ bool HasSignature(std::span<const std::uint8_t> bytes) {
            std::equal(kSignature.begin(), kSignature.end(), bytes.begin() + kSignatureAt);
 }
 
-ElementPtr ReadCompoundFile(std::span<const std::uint8_t> bytes) { return Reader(bytes).Read(); }
+ElementPtr ReadCompoundFile(const ByteSource& source) { return Reader(source).Read(); }
+
+ElementPtr ReadCompoundFile(std::span<const std::uint8_t> bytes) {
+    return ReadCompoundFile(MemorySource(bytes));
+}
 
 std::vector<std::uint8_t> WriteCompoundFile(const Element& root) { return Writer(root).Write(); }
 

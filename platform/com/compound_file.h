@@ -83,9 +83,22 @@ class StorageError : public std::runtime_error {
 // True when the bytes start with the compound file signature.
 bool HasSignature(std::span<const std::uint8_t> bytes);
 
-// Reads a whole compound file. Throws StorageError: STG_E_FILEALREADYEXISTS
+// Where the reader finds a file's bytes.
+class ByteSource {
+  public:
+    virtual ~ByteSource() = default;
+    virtual std::uint64_t Size() const = 0;
+    // Copies bytes from `offset` on into `out` and returns how many; fewer
+    // than asked only at the end of the file. Throws StorageError.
+    virtual std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const = 0;
+};
+
+// Reads a whole compound file, asking the source only for the sectors its
+// structures reach. Throws StorageError: STG_E_FILEALREADYEXISTS
 // when the bytes are not a compound file, STG_E_INVALIDHEADER for a bad
-// header, STG_E_DOCFILECORRUPT for inconsistent structures.
+// header, STG_E_DOCFILECORRUPT for inconsistent structures,
+// STG_E_DOCFILETOOLARGE for a file longer than sector numbers can address.
+ElementPtr ReadCompoundFile(const ByteSource& source);
 ElementPtr ReadCompoundFile(std::span<const std::uint8_t> bytes);
 
 // Lays out the tree as a version 3 compound file. The root's name is not

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 
@@ -118,6 +119,51 @@ TEST(CompoundFile, LargeFileUsesDifatSectors) {
     EXPECT_GT(U32(bytes, kFatSectorCountAt), kHeaderDifatEntries);
     EXPECT_GE(U32(bytes, kDifatSectorCountAt), 1u);
     ExpectSame(*root, *ReadCompoundFile(bytes), "");
+}
+
+// A file padded with zeros far beyond its structures, as a source that
+// counts the bytes the reader asks for.
+class PaddedSource final : public ByteSource {
+  public:
+    PaddedSource(std::vector<std::uint8_t> bytes, std::uint64_t size)
+        : bytes_(std::move(bytes)), size_(size) {}
+    std::uint64_t Size() const override { return size_; }
+    std::size_t ReadAt(std::uint64_t offset, std::span<std::uint8_t> out) const override {
+        std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(out.size(), size_ - offset));
+        std::fill(out.begin(), out.end(), 0);
+        if (offset < bytes_.size()) {
+            std::size_t real = std::min<std::size_t>(n, bytes_.size() - offset);
+            std::memcpy(out.data(), bytes_.data() + offset, real);
+        }
+        asked_ += n;
+        return n;
+    }
+    std::uint64_t Asked() const { return asked_; }
+
+  private:
+    std::vector<std::uint8_t> bytes_;
+    std::uint64_t size_;
+    mutable std::uint64_t asked_ = 0;
+};
+
+TEST(CompoundFile, PaddingIsNeverRead) {
+    ElementPtr tree = SampleTree();
+    const std::vector<std::uint8_t> bytes = WriteCompoundFile(*tree);
+    // The last size is the longest file that sector numbers still address.
+    const std::uint64_t longest = (kMaxRegularSector + 2ull) * kSectorSize;
+    for (std::uint64_t size : {std::uint64_t{bytes.size()}, std::uint64_t{8} << 30, longest}) {
+        SCOPED_TRACE(size);
+        PaddedSource source(bytes, size);
+        ExpectSame(*tree, *ReadCompoundFile(source), "");
+        EXPECT_LE(source.Asked(), bytes.size());
+    }
+    try {
+        ReadCompoundFile(PaddedSource(bytes, longest + 1));
+        ADD_FAILURE() << "a file beyond the format's reach was read";
+    } catch (const StorageError& e) {
+        EXPECT_EQ(e.Code(), STG_E_DOCFILETOOLARGE);
+    }
 }
 
 // Walks each storage's sibling tree in the written directory and checks the

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <map>
 #include <sstream>
 
@@ -504,6 +505,35 @@ TEST_F(Storage, FailedCommitLeavesTheOldFileIntact) {
     ASSERT_EQ(StgOpenStorage(path("keep.stg").c_str(), nullptr, kRead, nullptr, 0, root.out()),
               S_OK);
     EXPECT_EQ(read_stream(root.get(), u"new"), content("new", 200000));
+}
+
+// Sparse padding costs no disk; the open reads only what the format reaches,
+// and a file longer than sector numbers can address is refused.
+TEST_F(Storage, PaddedFilesOpenWithTheirData) {
+    {
+        Ref<IStorage> root;
+        ASSERT_EQ(StgCreateDocfile(path("p.stg").c_str(), kCreate, 0, root.out()), S_OK);
+        write_stream(root.get(), u"small", content("small", 300));
+        write_stream(root.get(), u"large", content("large", 20000));
+    }
+    const std::uint64_t beyondReach = (0xFFFFFFFBull + 1) * 512 + 1;
+    for (std::uint64_t size : {std::uint64_t{8} << 30, beyondReach}) {
+        SCOPED_TRACE(size);
+        if (truncate(folder_.file("p.stg").c_str(), static_cast<off_t>(size)) != 0) {
+            ADD_FAILURE() << "cannot pad to " << size << ": " << std::strerror(errno);
+            continue;
+        }
+        Ref<IStorage> root;
+        HRESULT hr = StgOpenStorage(path("p.stg").c_str(), nullptr, kRead, nullptr, 0, root.out());
+        if (size == beyondReach) {
+            EXPECT_EQ(hr, STG_E_DOCFILETOOLARGE);
+            continue;
+        }
+        ASSERT_EQ(hr, S_OK);
+        EXPECT_EQ(read_stream(root.get(), u"small"), content("small", 300));
+        EXPECT_EQ(read_stream(root.get(), u"large"), content("large", 20000));
+    }
+    EXPECT_EQ(std::filesystem::file_size(folder_.file("p.stg")), beyondReach);
 }
 
 TEST_F(Storage, CorruptFilesGiveErrorsThroughTheApi) {

@@ -4,8 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
+#include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 
@@ -15,15 +16,14 @@ namespace win32 {
 
 namespace {
 
-// Unique within the folder: our process id, a counter and a random part. The
-// target's name is cut so that a long one still leaves room for the rest.
-std::string TemporaryName(const std::filesystem::path& target) {
-    constexpr std::size_t kMaxTargetPart = 200;
-    static std::atomic<unsigned> counter{0};
-    static thread_local std::mt19937 random{std::random_device{}()};
-    return "." + target.filename().string().substr(0, kMaxTargetPart) + "." +
-           std::to_string(getpid()) + "." + std::to_string(counter++) + "." +
-           std::to_string(random() % 1000000) + ".tmp";
+// Short whatever the target's name, so that a target near the file-name
+// limit still has room for its temporary; O_EXCL makes it unique.
+std::string TemporaryName() {
+    static thread_local std::mt19937_64 random{std::random_device{}() ^
+                                               (std::uint64_t(getpid()) << 32)};
+    char name[32];
+    std::snprintf(name, sizeof name, ".zt-%016llx.tmp", static_cast<unsigned long long>(random()));
+    return name;
 }
 
 }  // namespace
@@ -35,7 +35,7 @@ AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::
     bool existing = ::stat(target_.c_str(), &status) == 0;
     mode_t mode = existing ? (status.st_mode & 07777) : 0666;
     for (int attempt = 0; attempt < 100 && !fd_; ++attempt) {
-        temporary_ = target_.parent_path() / TemporaryName(target_);
+        temporary_ = target_.parent_path() / TemporaryName();
         fd_.reset(::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode));
         if (!fd_ && errno != EEXIST) break;
     }

@@ -91,6 +91,26 @@ TEST(AtomicFile, NewNameOnlyTakesOnlyAFreeName) {
     EXPECT_EQ(entriesIn(dir.path()), 2u);
 }
 
+// Names up to the system's limit (255 bytes) save like short ones, the
+// temporary file beside them.
+TEST(AtomicFile, NamesAtTheFileNameLimitSave) {
+    std::string japanese(129, 'd');
+    for (int i = 0; i < 21; ++i) japanese += "\xE8\xBE\x9E\xE6\x9B\xB8";  // 6 bytes each
+    for (const std::string& name :
+         {std::string(225, 'a'), std::string(255, 'b'), std::string(252, 'c') + ".ud", japanese}) {
+        SCOPED_TRACE(name.size());
+        ASSERT_LE(name.size(), 255u);
+        TempDir dir;
+        writeText(dir / name, "old");
+        AtomicFileWriter writer(dir / name);
+        EXPECT_EQ(writer.TemporaryPath().parent_path(), dir.path());
+        writer.Write("new");
+        writer.Commit();
+        EXPECT_EQ(readText(dir / name), "new");
+        EXPECT_EQ(entriesIn(dir.path()), 1u);
+    }
+}
+
 // Content may come through another open of the temporary file; the writer's
 // descriptor then stays with the caller as the saved file's.
 TEST(AtomicFile, FilledByPathAndKeptOpen) {

@@ -235,12 +235,41 @@ bool matches(std::u16string_view pattern, std::u16string_view name) {
     return pattern.ends_with(u".*") && matchesFrom(pattern.substr(0, pattern.size() - 2), name);
 }
 
+// A listed name must open the file it came from. Names that are not UTF-8,
+// that the ANSI code page cannot hold or maps to another character, or that
+// hold a backslash (a separator to the caller) would name another file or
+// none: they are left out of the listing and reported on standard error.
+template <class Char>
+bool NamesTheFile(const std::basic_string<Char>& name, const std::string& systemName) {
+    try {
+        return win32::SystemPath(name) == systemName;
+    } catch (const TextConversionError&) {
+        return false;
+    }
+}
+
+void ReportLeftOut(const std::string& folder, const std::string& name) {
+    std::string shown;
+    for (unsigned char c : name) {
+        if (c >= 0x20 && c < 0x7F) {
+            shown += static_cast<char>(c);
+        } else {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        }
+    }
+    std::fprintf(stderr, "FindFirstFile: left out %s%s: its name has no form that names it here\n",
+                 folder.c_str(), shown.c_str());
+}
+
 class FindObject final : public win32::KernelObject {
   public:
     struct Entry {
         std::string name;  // UTF-8
         struct stat status;
     };
+    std::string folder;  // as the pattern gave it, with its separator
     std::vector<Entry> entries;
     std::size_t next = 0;
 };
@@ -260,6 +289,7 @@ HANDLE findFirst(const std::string& pattern) {
         return INVALID_HANDLE_VALUE;
     }
     auto find = std::make_unique<FindObject>();
+    find->folder = slash == std::string::npos ? std::string() : folder;
     while (const dirent* entry = ::readdir(directory)) {
         std::u16string name = win32::WideFromSystemPath(entry->d_name, InvalidText::Replace);
         if (!matches(namePattern, name)) continue;
@@ -286,6 +316,10 @@ bool fillNext(FindObject& find, FindData& data) {
     while (find.next < find.entries.size()) {
         const auto& entry = find.entries[find.next++];
         auto name = win32::FromSystemPath<Char>(entry.name, InvalidText::Replace);
+        if (!NamesTheFile(name, entry.name)) {
+            ReportLeftOut(find.folder, entry.name);
+            continue;
+        }
         if (name.size() >= MAX_PATH) continue;
         data = FindData{};
         data.dwFileAttributes = fileAttributes(entry.status);

@@ -10,6 +10,7 @@
 #include "platform/win32/codepage.h"
 #include "platform/win32/errors.h"
 #include "platform/win32/last_error.h"
+#include "platform/win32/paths.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "platform/win32/unique_handle.h"
 
@@ -225,6 +226,53 @@ INSTANTIATE_TEST_SUITE_P(Files, FindPattern,
                                                    "readme", "sub.dic", "x.dic.bak"}},
                                          FindCase{"*d*e*", {"readme"}},
                                          FindCase{"README", {"readme"}}, FindCase{"*.xyz", {}}));
+
+// Every listed name opens the file it came from. Names with no such form
+// (not UTF-8; a backslash, which the caller takes for a separator; for the
+// ANSI forms, characters code page 932 lacks or maps to another) are left
+// out and reported on standard error.
+TEST_F(Files, FoundNamesOpenTheirFiles) {
+    const std::string notUtf8 = "bad\xFF\xFE.txt";
+    const std::string waveDash = "\xE3\x80\x9C.txt";  // U+301C: 932 reads its bytes back as U+FF5E
+    for (const std::string& name :
+         {std::string("plain.txt"), std::string("\xE6\x97\xA5.txt"), std::string("\xC3\xA9.txt"),
+          std::string("back\\slash.txt"), notUtf8, waveDash})
+        writeText(dir / name, name);
+
+    auto list = [&](auto found, auto findFirst, auto findNext) {
+        using Char = std::remove_cvref_t<decltype(found.cFileName[0])>;
+        std::set<std::string> names;
+        testing::internal::CaptureStderr();
+        HANDLE find = findFirst(path("*.txt"), &found);
+        EXPECT_NE(find, INVALID_HANDLE_VALUE);
+        do {
+            std::string name = win32::SystemPath(std::basic_string_view<Char>(found.cFileName));
+            EXPECT_EQ(readText(win32::SystemPath(win32::FromSystemPath<Char>(path("")) +
+                                                 found.cFileName)),
+                      name);
+            names.insert(name);
+        } while (findNext(find, &found));
+        FindClose(find);
+        return std::pair(names, testing::internal::GetCapturedStderr());
+    };
+    auto [wide, wideReport] = list(
+        WIN32_FIND_DATAW{},
+        [](const std::string& p, WIN32_FIND_DATAW* f) {
+            return FindFirstFileW(Utf8ToUtf16(p).c_str(), f);
+        },
+        FindNextFileW);
+    EXPECT_EQ(wide,
+              (std::set<std::string>{"plain.txt", "\xE6\x97\xA5.txt", "\xC3\xA9.txt", waveDash}));
+    EXPECT_NE(wideReport.find("bad\\xFF\\xFE.txt"), std::string::npos) << wideReport;
+    EXPECT_NE(wideReport.find("back\\slash.txt"), std::string::npos) << wideReport;
+    auto [ansi, ansiReport] = list(
+        WIN32_FIND_DATAA{},
+        [](const std::string& p, WIN32_FIND_DATAA* f) { return FindFirstFileA(p.c_str(), f); },
+        FindNextFileA);
+    EXPECT_EQ(ansi, (std::set<std::string>{"plain.txt", "\xE6\x97\xA5.txt"}));
+    EXPECT_NE(ansiReport.find("\\xC3\\xA9.txt"), std::string::npos) << ansiReport;
+    EXPECT_NE(ansiReport.find("\\xE3\\x80\\x9C.txt"), std::string::npos) << ansiReport;
+}
 
 TEST_F(Files, FindInAMissingFolderFails) {
     WIN32_FIND_DATAA found;

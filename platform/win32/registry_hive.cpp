@@ -4,6 +4,7 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <thread>
 
@@ -47,6 +48,16 @@ CREATE TABLE IF NOT EXISTS changes(
     kind INTEGER NOT NULL);
 )sql";
 
+// Cursors kept at once; more keys enumerated side by side start over.
+constexpr std::size_t kCursorsKept = 64;
+
+Value valueFrom(const Statement& row) {
+    auto data = row.blob(2);
+    return Value{row.wide(0), static_cast<DWORD>(row.integer(1)), Bytes(data.begin(), data.end())};
+}
+
+Subkey subkeyFrom(const Statement& row) { return Subkey{row.wide(0), row.wide(1), row.integer(2)}; }
+
 std::string childAncestry(const std::string& parentAncestry, KeyId id) {
     return parentAncestry + std::to_string(id) + "/";
 }
@@ -62,6 +73,12 @@ std::int64_t fileTimeNow() {
 
 OpenLock::OpenLock(const std::string& path) {
     fd_ = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    // Where we cannot write, a hive can only be read; a reader creates and
+    // switches nothing, so it goes on without the lock when there is none.
+    if (fd_ < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd_ < 0) return;
+    }
     if (fd_ < 0) throw RegistryError(ERROR_CANTOPEN, "cannot create " + path);
     // As long as SQLite's own busy time-out, then report the hive busy.
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -80,8 +97,29 @@ void OpenLock::release() {
 }
 
 Hive::Hive(std::string path)
-    : path_(std::move(path)), openLock_(path_ + ".lock"), db_(path_, true) {
-    Transaction transaction(db_, Transaction::Kind::Write);
+    : path_(std::move(path)),
+      openLock_(path_ + ".lock"),
+      db_(path_, true),
+      values_{"SELECT name, type, data, id FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2",
+              "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>=?2 ORDER BY id LIMIT 1",
+              "SELECT name, type, data, id FROM vals WHERE key=?1 AND id>?2 ORDER BY id LIMIT 1",
+              [](const Statement& row) -> Position { return row.integer(3); },
+              {}},
+      subkeys_{
+          "SELECT name, class, last_write, folded FROM keys WHERE parent=?1 "
+          "ORDER BY folded LIMIT 1 OFFSET ?2",
+          "SELECT name, class, last_write, folded FROM keys WHERE parent=?1 AND folded>=?2 "
+          "ORDER BY folded LIMIT 1",
+          "SELECT name, class, last_write, folded FROM keys WHERE parent=?1 AND folded>?2 "
+          "ORDER BY folded LIMIT 1",
+          [](const Statement& row) -> Position {
+              auto folded = row.blob(3);
+              return Bytes(folded.begin(), folded.end());
+          },
+          {}} {
+    // A hive we may only read is taken as it is.
+    Transaction transaction(db_,
+                            db_.readOnly() ? Transaction::Kind::Read : Transaction::Kind::Write);
     std::int64_t version = 0;
     {
         Query query = db_.prepare("PRAGMA user_version");
@@ -90,6 +128,9 @@ Hive::Hive(std::string path)
     if (version > kSchemaVersion)
         throw RegistryError(ERROR_BADDB, "registry database " + path_ + " has a newer format");
     if (version < kSchemaVersion) {
+        if (db_.readOnly())
+            throw RegistryError(ERROR_ACCESS_DENIED,
+                                "cannot set up read-only registry database " + path_);
         db_.execute(kSchema);
         Query insert = db_.prepare(
             "INSERT OR IGNORE INTO keys(id, parent, name, folded, class, last_write, ancestry) "
@@ -293,33 +334,66 @@ bool Hive::deleteValue(KeyId key, const std::u16string& name) {
     return true;
 }
 
-std::optional<Subkey> Hive::subkeyAt(KeyId key, DWORD index) {
+std::int64_t Hive::newestChange() {
+    Query query = db_.prepare("SELECT coalesce(max(seq), 0) FROM changes");
+    query->step();
+    return query->integer(0);
+}
+
+// Every write records a change row for the key whose lists it changes, so
+// a key's listing still holds when none of the rows since names it. Rows
+// already trimmed away could have.
+bool Hive::unchangedSince(KeyId key, std::int64_t since, std::int64_t newest) {
+    if (since == newest) return true;
+    Query query =
+        db_.prepare("SELECT min(seq), coalesce(max(key=?2), 0) FROM changes WHERE seq>?1");
+    query->bind(1, since).bind(2, key);
+    query->step();
+    return query->integer(0) == since + 1 && query->integer(1) == 0;
+}
+
+template <class Read>
+auto Hive::listingAt(Listing& listing, KeyId key, DWORD index, Read read)
+    -> std::optional<decltype(read(std::declval<const Statement&>()))> {
     std::lock_guard lock(mutex_);
+    Transaction transaction(db_, Transaction::Kind::Read);
+    const std::int64_t newest = newestChange();
+    auto cursor = listing.cursors.find(key);
+    bool continues = cursor != listing.cursors.end() &&
+                     (index == cursor->second.index || index == cursor->second.index + 1) &&
+                     unchangedSince(key, cursor->second.sequence, newest);
     {
-        Query query = db_.prepare(
-            "SELECT name, class, last_write FROM keys WHERE parent=?1 ORDER BY folded "
-            "LIMIT 1 OFFSET ?2");
-        query->bind(1, key).bind(2, static_cast<std::int64_t>(index));
-        if (query->step()) return Subkey{query->wide(0), query->wide(1), query->integer(2)};
+        Query query = db_.prepare(!continues                      ? listing.byIndex
+                                  : index == cursor->second.index ? listing.fromPosition
+                                                                  : listing.afterPosition);
+        query->bind(1, key);
+        if (continues) {
+            std::visit([&](const auto& position) { query->bind(2, position); },
+                       cursor->second.position);
+        } else {
+            query->bind(2, static_cast<std::int64_t>(index));
+        }
+        if (query->step()) {
+            if (cursor == listing.cursors.end() && listing.cursors.size() >= kCursorsKept)
+                listing.cursors.clear();
+            Cursor& stopped = listing.cursors[key];
+            stopped.index = index;
+            stopped.sequence = newest;
+            stopped.position = listing.positionOf(*query);
+            return read(*query);
+        }
     }
+    listing.cursors.erase(key);
     requireKey(key);
     return std::nullopt;
 }
 
+std::optional<Subkey> Hive::subkeyAt(KeyId key, DWORD index) {
+    return listingAt(subkeys_, key, index, subkeyFrom);
+}
+
 std::optional<Value> Hive::valueAt(KeyId key, DWORD index) {
-    std::lock_guard lock(mutex_);
-    {
-        Query query = db_.prepare(
-            "SELECT name, type, data FROM vals WHERE key=?1 ORDER BY id LIMIT 1 OFFSET ?2");
-        query->bind(1, key).bind(2, static_cast<std::int64_t>(index));
-        if (query->step()) {
-            auto data = query->blob(2);
-            return Value{query->wide(0), static_cast<DWORD>(query->integer(1)),
-                         Bytes(data.begin(), data.end())};
-        }
-    }
-    requireKey(key);
-    return std::nullopt;
+    return listingAt(values_, key, index, valueFrom);
 }
 
 std::vector<std::u16string> Hive::subkeyNames(KeyId key) {

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "platform/win32/registry_sqlite.h"
@@ -98,7 +100,32 @@ class Hive {
     std::int64_t watchStart(KeyId key);
 
   private:
+    // Where an enumeration of a key stopped: the row at `index` (a value's id
+    // or a subkey's folded name) and the newest change then. The next index
+    // continues from that row rather than counting rows from the start
+    // again, which made a whole enumeration quadratic.
+    using Position = std::variant<std::int64_t, Bytes>;
+    struct Cursor {
+        DWORD index = 0;
+        std::int64_t sequence = 0;
+        Position position;
+    };
+    // One kind of enumeration: its row at an index, at or after a position,
+    // and the cursors of the keys being enumerated.
+    struct Listing {
+        const char* byIndex;
+        const char* fromPosition;
+        const char* afterPosition;
+        Position (*positionOf)(const Statement& row);
+        std::unordered_map<KeyId, Cursor> cursors;
+    };
+    template <class Read>
+    auto listingAt(Listing& listing, KeyId key, DWORD index, Read read)
+        -> std::optional<decltype(read(std::declval<const Statement&>()))>;
+    bool unchangedSince(KeyId key, std::int64_t since, std::int64_t newest);
+
     // Every private member expects mutex_ held: the connection serves one caller at a time.
+    std::int64_t newestChange();
     std::string ancestry(KeyId key);
     bool exists(KeyId key);
     void requireKey(KeyId key);
@@ -110,6 +137,8 @@ class Hive {
     std::mutex mutex_;
     OpenLock openLock_;
     Database db_;
+    Listing values_;
+    Listing subkeys_;
 };
 
 // Current time as FILETIME ticks (100 ns since 1601).

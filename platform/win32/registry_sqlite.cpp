@@ -1,5 +1,7 @@
 #include "platform/win32/registry_sqlite.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -13,6 +15,49 @@ namespace {
 // Long enough to ride out another process's write transaction, short enough
 // that a stuck peer is reported rather than hanging the caller.
 constexpr int kBusyTimeoutMs = 10000;
+
+// SQLite's own default: a checkpoint once the log holds this many pages.
+constexpr int kCheckpointPages = 1000;
+// What a restarted log is cut back to (about kCheckpointPages of 4 KB).
+constexpr const char* kJournalSizeLimit = "PRAGMA journal_size_limit=4194304";
+
+// SQLite's automatic checkpoint is passive: it copies only what no reader
+// still needs, and the log starts again from its beginning only when a
+// checkpoint was complete with no reader in the log. With writers in
+// several processes some reader is almost always there, so the log grew
+// without end. A restarting checkpoint waits (through the busy handler) for
+// the readers of older snapshots, which are short here, so that the next
+// writer starts the log again and journal_size_limit cuts the file back.
+int CheckpointLongLog(void*, sqlite3* db, const char* name, int pages) {
+    if (pages >= kCheckpointPages) {
+        // A failure (another checkpoint running, a reader that stays) leaves
+        // the work to the next commit; the commit itself succeeded.
+        sqlite3_wal_checkpoint_v2(db, name, SQLITE_CHECKPOINT_RESTART, nullptr, nullptr);
+    }
+    return SQLITE_OK;
+}
+
+// True when a write-ahead log with content lies beside the database.
+bool HasLog(const std::string& path) {
+    struct stat status {};
+    return ::stat((path + "-wal").c_str(), &status) == 0 && status.st_size > 0;
+}
+
+// The database as an SQLite URI that reads it as a file nobody changes.
+std::string ImmutableUri(const std::string& path) {
+    std::string uri = "file:";
+    for (char c : path) {
+        if (c == '%' || c == '?' || c == '#') {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            uri += '%';
+            uri += kHex[static_cast<unsigned char>(c) >> 4];
+            uri += kHex[c & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
 }  // namespace
 
 LONG errorFromSqlite(int result) {
@@ -120,7 +165,39 @@ std::string Statement::text(int column) const {
 Database::Database(const std::string& path, bool create) {
     int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE;
     if (create) flags |= SQLITE_OPEN_CREATE;
-    int result = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    // SQLite opens a file it may not write for reading only.
+    open(path, path, flags);
+    if (!readOnly()) {
+        try {
+            execute("PRAGMA journal_mode=WAL");
+            execute("PRAGMA synchronous=NORMAL");
+            execute(kJournalSizeLimit);
+            sqlite3_wal_hook(db_, CheckpointLongLog, nullptr);
+            return;
+        } catch (const RegistryError& error) {
+            sqlite3_close(db_);
+            db_ = nullptr;
+            // A writable file in a folder we cannot write has no room for the log.
+            if (error.code() != ERROR_CANTOPEN && error.code() != ERROR_ACCESS_DENIED) throw;
+        }
+        open(path, path, SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE);
+    }
+    // Reading a log-mode database takes a shared-memory index beside it,
+    // which a folder we cannot write cannot hold. The file alone is the whole
+    // hive when no log with commits is left beside it; SQLite then reads it
+    // as immutable.
+    if (sqlite3_exec(db_, "SELECT count(*) FROM sqlite_schema", nullptr, nullptr, nullptr) ==
+            SQLITE_OK ||
+        HasLog(path))
+        return;
+    sqlite3_close(db_);
+    db_ = nullptr;
+    open(path, ImmutableUri(path),
+         SQLITE_OPEN_READONLY | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE | SQLITE_OPEN_URI);
+}
+
+void Database::open(const std::string& path, const std::string& name, int flags) {
+    int result = sqlite3_open_v2(name.c_str(), &db_, flags, nullptr);
     if (result != SQLITE_OK) {
         std::string message = db_ != nullptr ? sqlite3_errmsg(db_) : sqlite3_errstr(result);
         sqlite3_close(db_);
@@ -128,14 +205,9 @@ Database::Database(const std::string& path, bool create) {
         throw RegistryError(errorFromSqlite(result), "registry database " + path + ": " + message);
     }
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-    try {
-        execute("PRAGMA journal_mode=WAL");
-        execute("PRAGMA synchronous=NORMAL");
-    } catch (...) {
-        sqlite3_close(db_);
-        throw;
-    }
 }
+
+bool Database::readOnly() const noexcept { return sqlite3_db_readonly(db_, "main") == 1; }
 
 Database::~Database() {
     statements_.clear();
@@ -154,6 +226,8 @@ Query Database::prepare(const char* sql) {
 }
 
 Transaction::Transaction(Database& db, Kind kind) : db_(db) {
+    if (kind == Kind::Write && db_.readOnly())
+        throw RegistryError(ERROR_ACCESS_DENIED, "registry hive is read-only");
     // Writers take the write lock up front: upgrading a read lock later could
     // fail with SQLITE_BUSY without waiting.
     db_.execute(kind == Kind::Write ? "BEGIN IMMEDIATE" : "BEGIN");

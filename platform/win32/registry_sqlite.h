@@ -63,6 +63,7 @@ class Query {
     Query& operator=(const Query&) = delete;
     ~Query() { statement_->reset(); }
     Statement* operator->() const noexcept { return statement_; }
+    Statement& operator*() const noexcept { return *statement_; }
 
   private:
     Statement* statement_;
@@ -70,7 +71,8 @@ class Query {
 
 class Database {
   public:
-    // Opens (creating when asked) the database at path, with WAL and a busy timeout.
+    // Opens (creating when asked) the database at path, with WAL and a busy
+    // timeout; for reading only when it cannot be written.
     Database(const std::string& path, bool create);
     Database(const Database&) = delete;
     Database& operator=(const Database&) = delete;
@@ -80,8 +82,12 @@ class Database {
     // A cached prepared statement; sql must be a literal (the cache is keyed by address).
     Query prepare(const char* sql);
     sqlite3* handle() const noexcept { return db_; }
+    // Write transactions then fail with ERROR_ACCESS_DENIED.
+    bool readOnly() const noexcept;
 
   private:
+    void open(const std::string& path, const std::string& name, int flags);
+
     sqlite3* db_ = nullptr;
     std::unordered_map<const char*, std::unique_ptr<Statement>> statements_;
 };

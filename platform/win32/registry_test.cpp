@@ -1,10 +1,14 @@
 #include "platform/win32/registry.h"
 
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -12,10 +16,12 @@
 #include <functional>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/win32/errors.h"
 #include "platform/win32/registry_dump.h"
+#include "platform/win32/registry_sqlite.h"
 #include "platform/win32/unique_handle.h"
 
 extern char** environ;
@@ -667,9 +673,48 @@ int waitChild(pid_t pid) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128;
 }
 
+// Reads what "r:3" wrote, from a hive this process cannot write: as root it
+// gives up root first.
+void readUnwritableHive() {
+    if (geteuid() == 0) {
+        constexpr uid_t kNobody = 65534;
+        ASSERT_EQ(setgroups(0, nullptr), 0);
+        ASSERT_EQ(setgid(kNobody), 0);
+        ASSERT_EQ(setuid(kNobody), 0);
+    }
+    RegKey key;
+    ASSERT_EQ(RegOpenKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, KEY_READ, key.put()),
+              ERROR_SUCCESS);
+    DWORD value = 0, size = sizeof value;
+    ASSERT_EQ(RegQueryValueExW(key.get(), u"r2", nullptr, nullptr, reinterpret_cast<BYTE*>(&value),
+                               &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(value, 2u);
+    WCHAR name[16];
+    DWORD length = 16;
+    EXPECT_EQ(RegEnumValueW(key.get(), 1, name, &length, nullptr, nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(std::u16string(name, length), u"r1");
+    // An existing key opens through the create call; anything that writes is refused.
+    RegKey same;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\Shared", 0, nullptr, 0, KEY_READ,
+                              nullptr, same.put(), nullptr),
+              ERROR_SUCCESS);
+    RegKey created;
+    EXPECT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, u"Software\\New", 0, nullptr, 0, KEY_ALL_ACCESS,
+                              nullptr, created.put(), nullptr),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegSetValueExW(key.get(), u"r0", 0, REG_DWORD, reinterpret_cast<BYTE*>(&value),
+                             sizeof value),
+              ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteValueW(key.get(), u"r0"), ERROR_ACCESS_DENIED);
+    EXPECT_EQ(RegDeleteKeyW(HKEY_CURRENT_USER, u"Software\\Shared"), ERROR_ACCESS_DENIED);
+}
+
 TEST(RegistryChild, Run) {
     const char* job = std::getenv("ZT_REGISTRY_CHILD");
     if (job == nullptr) GTEST_SKIP() << "runs only as a child of the registry tests";
+    if (std::string(job) == "read-only") return readUnwritableHive();
     std::string spec = job;  // "<prefix>:<count>"
     std::string prefix = spec.substr(0, spec.find(':'));
     int count = std::stoi(spec.substr(spec.find(':') + 1));
@@ -712,6 +757,165 @@ TEST_F(Registry, TwoProcessesWritingLoseNothing) {
             EXPECT_EQ(value, static_cast<DWORD>(i));
         }
     }
+}
+
+// A hive that can be read but not written opens for reading, with the log
+// every writer leaves beside it and without one. Another process wrote it,
+// so that this one holds no connection to it.
+TEST_F(Registry, UnwritableHiveOpensForReading) {
+    ASSERT_EQ(waitChild(spawnChild("r:3")), 0);
+    const std::filesystem::path hive = home_ + "/HKCU.db";
+    // The reader runs as nobody when this process is root.
+    auto readWith = [&](int files, int folder, bool readerOwnsFiles) {
+        SCOPED_TRACE(std::to_string(files) + " " + std::to_string(folder));
+        for (const auto& entry : std::filesystem::directory_iterator(home_)) {
+            std::filesystem::permissions(entry.path(), std::filesystem::perms(files));
+            if (readerOwnsFiles && geteuid() == 0) {
+                ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+            }
+        }
+        std::filesystem::permissions(home_, std::filesystem::perms(folder));
+        EXPECT_EQ(waitChild(spawnChild("read-only")), 0);
+        std::filesystem::permissions(home_, std::filesystem::perms(0700));
+        for (const auto& entry : std::filesystem::directory_iterator(home_)) {
+            ASSERT_EQ(chown(entry.path().c_str(), geteuid(), getegid()), 0);
+            std::filesystem::permissions(entry.path(), std::filesystem::perms(0600));
+        }
+    };
+    ASSERT_TRUE(std::filesystem::exists(home_ + "/HKCU.db-wal"));
+    readWith(0444, 0555, false);
+    readWith(0444, 0777, false);
+    // The last connection to close folds the log into the file and removes it.
+    { zt::registry::Database last(hive, false); }
+    ASSERT_FALSE(std::filesystem::exists(home_ + "/HKCU.db-wal"));
+    readWith(0444, 0555, false);
+    // A file the reader could write, in a folder with no room for the log.
+    readWith(0644, 0555, true);
+    // Nothing was lost, and the owner writes again.
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Shared");
+    EXPECT_EQ(valueNames(key.get()), (std::vector<std::u16string>{u"r0", u"r1", u"r2"}));
+    EXPECT_EQ(setDword(key.get(), u"r3", 3), ERROR_SUCCESS);
+}
+
+// Enumeration by index continues from the previous call's row; a change
+// between calls, through any handle or process, gives the listing as it is
+// now, as counting from the start would.
+TEST_F(Registry, EnumerationByIndexSeesChangesBetweenCalls) {
+    RegKey key = create(HKEY_CURRENT_USER, u"Software\\Shared");
+    RegKey other = create(HKEY_CURRENT_USER, u"Software\\Shared");
+    RegKey elsewhere = create(HKEY_CURRENT_USER, u"Software\\Elsewhere");
+    std::vector<std::u16string> values, subkeyNames;  // what the key holds, in order
+    for (std::u16string name : {u"v0", u"v1", u"v2", u"v3", u"v4"}) {
+        setDword(key.get(), name, 0);
+        values.push_back(name);
+    }
+    for (std::u16string name : {u"k0", u"k1", u"k2", u"k3", u"k4"}) {
+        create(key.get(), name);
+        subkeyNames.push_back(name);
+    }
+    setDword(elsewhere.get(), u"e0", 0);
+    setDword(elsewhere.get(), u"e1", 0);
+    auto removeValue = [&](const std::u16string& name) {
+        ASSERT_EQ(RegDeleteValueW(other.get(), name.c_str()), ERROR_SUCCESS);
+        std::erase(values, name);
+    };
+    auto removeSubkey = [&](const std::u16string& name) {
+        ASSERT_EQ(RegDeleteKeyW(other.get(), name.c_str()), ERROR_SUCCESS);
+        std::erase(subkeyNames, name);
+    };
+    struct Step {
+        DWORD index;
+        std::function<void()> change;
+    } steps[] = {
+        {0, {}},
+        {1, {}},
+        {1, {}},  // asked again, as after ERROR_MORE_DATA
+        {2, [&] { removeValue(u"v1"); }},
+        {3, [&] { removeSubkey(u"k0"); }},
+        {3, [&] { valueNames(elsewhere.get()); }},  // another key's enumeration between
+        {4,
+         [&] {
+             // Another process adds z0 at the end.
+             ASSERT_EQ(waitChild(spawnChild("z:1")), 0);
+             values.push_back(u"z0");
+         }},
+        {1, {}},
+        {2,
+         [&] {
+             setDword(key.get(), u"v2", 7);  // rewritten: keeps its place
+             create(key.get(), u"k1a");
+             subkeyNames.insert(subkeyNames.begin() + 1, u"k1a");
+         }},
+        {3, {}},
+        {4, {}},
+        {5, {}},
+    };
+    // The entry at index from one of the two enumerations, against what the key holds.
+    auto expectAt = [](DWORD index, const std::vector<std::u16string>& expected, auto enumerate) {
+        WCHAR name[64];
+        DWORD length = 64;
+        LONG found = enumerate(index, name, &length);
+        if (index < expected.size()) {
+            ASSERT_EQ(found, ERROR_SUCCESS);
+            EXPECT_EQ(std::u16string(name, length), expected[index]);
+        } else {
+            EXPECT_EQ(found, ERROR_NO_MORE_ITEMS);
+        }
+    };
+    for (const Step& step : steps) {
+        if (step.change) step.change();
+        SCOPED_TRACE(step.index);
+        expectAt(step.index, values, [&](DWORD index, WCHAR* name, DWORD* length) {
+            return RegEnumValueW(key.get(), index, name, length, nullptr, nullptr, nullptr,
+                                 nullptr);
+        });
+        expectAt(step.index, subkeyNames, [&](DWORD index, WCHAR* name, DWORD* length) {
+            return RegEnumKeyExW(key.get(), index, name, length, nullptr, nullptr, nullptr,
+                                 nullptr);
+        });
+    }
+}
+
+// Writers in several processes and threads, with a watcher reading along:
+// the write-ahead log is checkpointed and cut back while they run, never
+// growing much past SQLite's usual 1000 pages.
+TEST_F(Registry, WriteAheadLogStaysBoundedUnderManyWriters) {
+    constexpr int kProcesses = 8;
+    constexpr int kThreads = 2;
+    constexpr int kCount = 3000;
+    constexpr std::uintmax_t kBound = 8 << 20;
+    RegKey watched = create(HKEY_CURRENT_USER, u"Software");
+    UniqueHandle event(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+    ASSERT_EQ(
+        RegNotifyChangeKeyValue(watched.get(), TRUE, REG_NOTIFY_CHANGE_LAST_SET, event.get(), TRUE),
+        ERROR_SUCCESS);
+    std::atomic<bool> done{false};
+    std::uintmax_t largest = 0;
+    std::thread sampler([&] {
+        while (!done) {
+            std::error_code missing;
+            largest =
+                std::max(largest, std::filesystem::file_size(home_ + "/HKCU.db-wal", missing));
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    std::vector<pid_t> children;
+    for (int i = 0; i < kProcesses; ++i)
+        children.push_back(
+            spawnChild(std::string(1, char('p' + i)) + ":" + std::to_string(kCount)));
+    std::vector<std::thread> writers;
+    for (int t = 0; t < kThreads; ++t) {
+        writers.emplace_back([&, t] {
+            RegKey key = create(HKEY_CURRENT_USER, u"Software\\Threads");
+            for (int i = 0; i < kCount; ++i)
+                setDword(key.get(), u"t" + std::u16string(1, u'0' + t), i);
+        });
+    }
+    for (auto& writer : writers) writer.join();
+    for (pid_t child : children) EXPECT_EQ(waitChild(child), 0);
+    done = true;
+    sampler.join();
+    EXPECT_LT(largest, kBound);
 }
 
 TEST_F(Registry, NotificationFiresForAnotherProcessWrite) {
