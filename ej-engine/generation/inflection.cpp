@@ -141,9 +141,9 @@ int AnalyzeInflectedWord(std::string& base, std::string& trailing, std::string_v
     baseCode += "-" + baseEntry.ending.value_or("");
     base = CodeToSjis(baseCode, false);
     // Kanji and katakana of the stem come back as the word wrote them.
-    if (base.size() >= sjisStemEnd && word.size() >= sjisStemEnd &&
-        SjisCharCount(base, sjisStemEnd) && SjisCharCount(word, sjisStemEnd))
-        base.replace(0, sjisStemEnd, word.substr(0, sjisStemEnd));
+    if (base.size() >= sjisStemEnd && sjis.size() >= sjisStemEnd &&
+        SjisCharCount(base, sjisStemEnd) && SjisCharCount(sjis, sjisStemEnd))
+        base.replace(0, sjisStemEnd, sjis.substr(0, sjisStemEnd));
     return bestForm;
 }
 
