@@ -30,6 +30,7 @@ bool IsVowel(char c) { return std::string_view("aeiou").find(c) != std::string_v
 
 // The Shift-JIS offset of the character that holds code position `at`.
 std::size_t SjisOffsetAt(const std::vector<std::size_t>& offsets, std::size_t at) {
+    if (offsets.empty()) return 0;
     at = std::min(at, offsets.size() - 1);
     while (at > 0 && offsets[at] == 0) --at;
     return offsets[at];

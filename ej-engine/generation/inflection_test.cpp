@@ -136,6 +136,8 @@ TEST(JapaneseInflection, AnalysisOfWordsAsSentencesHoldThem) {
         {"書く", 99, 3, 0, kVerbKind, nullptr, "書く", ""},
         {"書く", 34, 3, 0, kNounKind, nullptr, "書く", ""},
         {"書け", 34, 3, 0, kAdjectivalKind, nullptr, "書け", ""},
+        // An empty word still finds the empty ending of a form.
+        {"", 141, 0, 0, kAdjectivalKind, "Gerund", "ている", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.word);
