@@ -24,9 +24,9 @@ std::optional<std::string> OptionalShiftJIS(const char* utf8) {
 
 }  // namespace
 
-const std::array<ConjugationTable, 7>& ConjugationTables() {
+const std::array<ConjugationGuessingTable, 7>& ConjugationTables() {
     static const auto tables = [] {
-        std::array<ConjugationTable, 7> built;
+        std::array<ConjugationGuessingTable, 7> built;
         const ConjugationRow* previous = nullptr;
         for (const auto& row : std::span(BuiltInConjugationRows, BuiltInConjugationRowsCount)) {
             // Rows of one group follow each other.
@@ -44,8 +44,8 @@ const std::array<ConjugationTable, 7>& ConjugationTables() {
     return tables;
 }
 
-const ConjugationForm* FindConjugationForm(const ConjugationTable& table, int targetSymbolIndex,
-                                           std::string_view word) {
+const ConjugationForm* FindConjugationForm(const ConjugationGuessingTable& table,
+                                           int targetSymbolIndex, std::string_view word) {
     const std::string_view target = JapaneseSymbolName(targetSymbolIndex);
     for (const auto& group : table) {
         for (const auto& form : group.forms) {

@@ -24,7 +24,7 @@ struct ConjugationGroup {
     std::vector<ConjugationForm> forms;
 };
 
-using ConjugationTable = std::vector<ConjugationGroup>;
+using ConjugationGuessingTable = std::vector<ConjugationGroup>;
 
 // One form of the built-in tables as their source lists it: texts in UTF-8, a
 // missing base or past text null. ConjugationTables gathers the rows into groups.
@@ -40,10 +40,10 @@ struct ConjugationRow {
 };
 
 // Seven tables indexed by word class; texts in code page 932.
-const std::array<ConjugationTable, 7>& ConjugationTables();
+const std::array<ConjugationGuessingTable, 7>& ConjugationTables();
 
-const ConjugationForm* FindConjugationForm(const ConjugationTable& table, int targetSymbolIndex,
-                                           std::string_view word);
+const ConjugationForm* FindConjugationForm(const ConjugationGuessingTable& table,
+                                           int targetSymbolIndex, std::string_view word);
 // The word with the form's marker replaced by its kana ending, in kana.
 std::optional<std::string> ApplyConjugationForm(std::string_view word, const ConjugationForm& form);
 // 0 with the conjugated text, or kConjugationNotFound with an empty output.

@@ -1,20 +1,13 @@
 #include "ej-engine/dictionary/conjugation.h"
 
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <sstream>
 
 #include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/dictionary/reference_analyser_test_support.h"
 #include "platform/win32/codepage.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,62 +40,6 @@ TEST(ConjugationTables, RefusalsGiveNotFoundAndEmptyOutput) {
 // ---------------------------------------------------------------------------
 // Every form of every table, conjugated on a real stem and read back by the
 // reference analyser.
-
-std::optional<std::string> FindProgram(const char* name) {
-    const char* path = std::getenv("PATH");
-    std::istringstream folders(path ? path : "");
-    for (std::string folder; std::getline(folders, folder, ':');) {
-        const auto candidate = std::filesystem::path(folder) / name;
-        if (access(candidate.c_str(), X_OK) == 0) return candidate.string();
-    }
-    return std::nullopt;
-}
-
-// Runs the analyser over the lines; one block of output lines per input line.
-std::vector<std::string> Analyse(const std::string& program,
-                                 const std::vector<std::string>& lines) {
-    int input[2], output[2];
-    EXPECT_EQ(pipe2(input, O_CLOEXEC), 0);
-    EXPECT_EQ(pipe2(output, O_CLOEXEC), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, input[0], 0);
-    posix_spawn_file_actions_adddup2(&actions, output[1], 1);
-    char* argv[] = {const_cast<char*>(program.c_str()), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(input[0]);
-    close(output[1]);
-    EXPECT_EQ(spawned, 0);
-    std::string text;
-    for (const auto& line : lines) text += line + "\n";
-    std::size_t written = 0;
-    while (written < text.size()) {
-        const ssize_t n = write(input[1], text.data() + written, text.size() - written);
-        if (n <= 0) break;
-        written += static_cast<std::size_t>(n);
-    }
-    close(input[1]);
-    std::string result;
-    char buffer[4096];
-    for (ssize_t n; (n = read(output[0], buffer, sizeof buffer)) > 0;) result.append(buffer, n);
-    close(output[0]);
-    int status = 0;
-    waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    std::vector<std::string> blocks(1);
-    std::istringstream out(result);
-    for (std::string line; std::getline(out, line);) {
-        if (line == "EOS") {
-            blocks.emplace_back();
-        } else {
-            blocks.back() += line + "\n";
-        }
-    }
-    blocks.pop_back();
-    return blocks;
-}
 
 struct Sample {
     const char* stem;      // the marked word is stem + "}" + marker
@@ -192,7 +129,7 @@ const std::map<std::pair<std::string, std::string>, Sample>& Samples() {
 }
 
 TEST(ConjugationTables, EveryFormIsRealJapanese) {
-    const auto mecab = FindProgram("mecab");
+    const auto mecab = FindReferenceAnalyser();
     if (!mecab) GTEST_SKIP() << "mecab is not installed";
 
     struct Case {
@@ -219,7 +156,7 @@ TEST(ConjugationTables, EveryFormIsRealJapanese) {
     ASSERT_EQ(cases.size(), 120u);
     std::vector<std::string> lines;
     for (const auto& c : cases) lines.push_back(c.conjugated);
-    const auto analyses = Analyse(*mecab, lines);
+    const auto analyses = AnalyseWithReference(*mecab, lines);
     ASSERT_EQ(analyses.size(), cases.size());
     for (std::size_t i = 0; i < cases.size(); ++i) {
         const auto& analysis = analyses[i];

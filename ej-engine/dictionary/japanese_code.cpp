@@ -1,7 +1,9 @@
 #include "ej-engine/dictionary/japanese_code.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <span>
 
 #include "ej-engine/dictionary/sjis_text.h"
 #include "platform/win32/codepage.h"
@@ -128,15 +130,6 @@ constexpr unsigned char kHiraganaLead = 0x82;
 constexpr unsigned char kSymbolLead = 0x81;
 constexpr unsigned char kKatakanaLead = 0x83;
 
-// Bytes of the Shift-JIS character at `at`: a lead byte and a non-zero byte
-// make two.
-std::size_t CharLength(std::string_view text, std::size_t at) {
-    return ej::IsSJISLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
-                   text[at + 1] != '\0'
-               ? 2
-               : 1;
-}
-
 // The table that reads a single character, by its lead byte.
 const KanaTable* TableOf(std::string_view character) {
     if (character.size() != 2) return nullptr;
@@ -160,62 +153,31 @@ constexpr bool IsConsonant(unsigned char byte) {
            std::string_view::npos;
 }
 
-// Code to Shift-JIS, one syllable at a time.
-class KanaWriter {
-  public:
-    void Append(std::string_view code) {
-        for (std::size_t i = 0; i < code.size();) {
-            const auto byte = static_cast<unsigned char>(code[i]);
-            if (byte >= 0x80) {
-                ConvertPending();
-                const std::size_t length = CharLength(code, i);
-                text_ += code.substr(i, length);
-                i += length;
-                continue;
-            }
-            ++i;
-            if (byte == ' ') continue;
-            if (!IsAsciiLetter(byte)) {
-                ConvertPending();
-                text_ += static_cast<char>(byte);
-                continue;
-            }
-            pending_ += static_cast<char>(byte);
-            if (!IsConsonant(byte) || pending_.size() >= kMaxPending) ConvertPending();
-        }
-    }
-
-    std::string Finish(bool keepRemainder) {
-        if (keepRemainder && pending_.size() == 1) text_ += pending_;
-        pending_.clear();
-        return std::move(text_);
-    }
-
-  private:
-    static constexpr std::size_t kMaxPending = 3;
-
-    void ConvertPending() {
-        if (pending_.empty()) return;
-        const std::string* kana = TwoCharacter().Kana(pending_);
-        text_ += kana ? *kana : pending_;
-        pending_.clear();
-    }
-
-    std::string text_;
-    std::string pending_;
-};
-
 }  // namespace
 
-std::string SjisToCode(std::string_view sjis, bool withPairs) {
+std::size_t SjisCharLength(std::string_view text, std::size_t at) {
+    return ej::IsSJISLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
+                   text[at + 1] != '\0'
+               ? 2
+               : 1;
+}
+
+std::string SjisToCode(std::string_view sjis, bool withPairs, std::vector<std::size_t>* offsets) {
     std::string code;
+    const auto append = [&](std::string_view text, std::size_t at) {
+        if (offsets) {
+            offsets->push_back(at);
+            offsets->resize(offsets->size() + text.size() - 1, 0);
+        }
+        code += text;
+    };
     for (std::size_t i = 0; i < sjis.size();) {
-        const std::size_t length = CharLength(sjis, i);
+        const std::size_t length = SjisCharLength(sjis, i);
         // Only kana pairs are in the table: two double-byte characters.
         if (withPairs && length == 2 && i + length < sjis.size() &&
-            CharLength(sjis, i + length) == 2) {
+            SjisCharLength(sjis, i + length) == 2) {
             if (const std::string* syllable = TwoCharacter().Code(sjis.substr(i, 2 * length))) {
-                code += *syllable;
+                append(*syllable, i);
                 i += 2 * length;
                 continue;
             }
@@ -223,10 +185,110 @@ std::string SjisToCode(std::string_view sjis, bool withPairs) {
         const std::string_view character = sjis.substr(i, length);
         const KanaTable* table = TableOf(character);
         const std::string* syllable = table ? table->Code(character) : nullptr;
-        code += syllable ? std::string_view(*syllable) : character;
+        append(syllable ? std::string_view(*syllable) : character, i);
         i += length;
     }
     return code;
+}
+
+namespace {
+
+constexpr std::string_view kDoubleBar = "\x81\x61";  // ∥
+// Marks whose blanks the writer tidies: none after an opening mark, none
+// before a closing one.
+constexpr std::string_view kOpeningMarks[] = {"(", "[", "<", "\x81\x69", "\x81\x6f", "\x81\x75"};
+constexpr std::string_view kClosingMarks[] = {")", "]", ">", "\x81\x6a", "\x81\x70", "\x81\x76"};
+
+bool StartsWithMark(std::string_view text, std::span<const std::string_view> marks) {
+    return std::any_of(marks.begin(), marks.end(),
+                       [&](std::string_view mark) { return text.starts_with(mark); });
+}
+bool EndsWithOpeningMark(std::string_view text) {
+    return std::any_of(std::begin(kOpeningMarks), std::end(kOpeningMarks),
+                       [&](std::string_view mark) { return text.ends_with(mark); });
+}
+std::string_view SkipAsciiBlanks(std::string_view text) {
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    return text;
+}
+// A placeholder name of a punctuation class, never written.
+bool IsPlaceholder(std::string_view text) { return SkipAsciiBlanks(text).starts_with("zxj"); }
+
+}  // namespace
+
+std::size_t KanaWriter::Append(std::string_view code) {
+    for (std::size_t i = 0; i < code.size();) {
+        const auto byte = static_cast<unsigned char>(code[i]);
+        if (byte >= 0x80) {
+            ConvertPending();
+            const std::size_t length = SjisCharLength(code, i);
+            WritePiece(code.substr(i, length));
+            i += length;
+        } else if (byte == ' ') {
+            ++i;
+        } else if (byte == '-') {
+            // A stem that ends in "w" before a hyphen reads "wo" as "o" (kaw-ou).
+            if (!pending_.empty()) hyphenSeen_ = true;
+            ++i;
+        } else if (byte == '{' && code.find('}', i + 1) != std::string_view::npos) {
+            ConvertPending();
+            const std::size_t close = code.find('}', i + 1);
+            WriteBraced(code.substr(i + 1, close - i - 1));
+            i = close + 1;
+        } else if (!IsAsciiLetter(byte)) {
+            ConvertPending();
+            WritePiece(code.substr(i, 1));
+            ++i;
+        } else {
+            pending_ += static_cast<char>(byte);
+            ++i;
+            if (!IsConsonant(byte) || pending_.size() >= kMaxPending) ConvertPending();
+        }
+    }
+    return text_.size();
+}
+
+std::string KanaWriter::Finish(bool keepRemainder) {
+    if (keepRemainder && pending_.size() == 1) text_ += pending_;
+    pending_.clear();
+    hyphenSeen_ = false;
+    return std::move(text_);
+}
+
+void KanaWriter::WriteBraced(std::string_view braced) {
+    if (IsPlaceholder(braced)) return;
+    for (std::size_t i = 0; i < braced.size();) {
+        std::size_t length = SjisCharLength(braced, i);
+        // A space goes out with the character after it, so that the blank
+        // rules of WritePiece see them together.
+        if (braced[i] == ' ' && i + 1 < braced.size()) length += SjisCharLength(braced, i + 1);
+        WritePiece(braced.substr(i, length));
+        i += length;
+    }
+}
+
+void KanaWriter::ConvertPending() {
+    if (pending_.empty()) return;
+    std::string syllable = std::move(pending_);
+    pending_.clear();
+    if (hyphenSeen_ && syllable == "wo") syllable = "o";
+    hyphenSeen_ = false;
+    const std::string* kana = TwoCharacter().Kana(syllable);
+    WritePiece(kana ? *kana : syllable);
+}
+
+void KanaWriter::WritePiece(std::string_view piece) {
+    if (text_.empty() && skipLeadingBlanks_) piece = SkipAsciiBlanks(piece);
+    if (afterOpeningMark_ && !StartsWithMark(SkipAsciiBlanks(piece), kClosingMarks))
+        piece = SkipAsciiBlanks(piece);
+    if (StartsWithMark(piece, kClosingMarks)) {
+        while (!text_.empty() && text_.back() == ' ') text_.pop_back();
+    }
+    if (piece.empty() || IsPlaceholder(piece)) return;
+    if (piece == kDoubleBar && afterDoubleBar_) return;
+    text_ += piece;
+    afterOpeningMark_ = EndsWithOpeningMark(piece);
+    afterDoubleBar_ = piece == kDoubleBar;
 }
 
 std::string CodeToSjis(std::string_view code, bool keepRemainder) {
@@ -238,7 +300,7 @@ std::string CodeToSjis(std::string_view code, bool keepRemainder) {
 std::string RomajiToKana(std::string_view romaji, int) {
     std::string code;
     for (std::size_t i = 0; i < romaji.size();) {
-        const std::size_t length = CharLength(romaji, i);
+        const std::size_t length = SjisCharLength(romaji, i);
         if (length == 2 || (romaji[i] != '}' && romaji[i] != '-')) code += romaji.substr(i, length);
         i += length;
     }

@@ -84,4 +84,51 @@ TEST(JapaneseCode, RomajiAndKanaRoundTripAndMarks) {
     EXPECT_EQ(KanaToRomaji(Sjis("本を")), Sjis("本") + "wo");
 }
 
+// The writer as a sentence meets it: braced foreign text, brackets, blanks.
+TEST(JapaneseCode, KanaWriterTidiesBlanksBracesAndMarks) {
+    struct Case {
+        const char* code;
+        bool skipLeadingBlanks;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"{Windows}desu", false, "Windowsです"},
+        {"{ Windows }", false, " Windows "},
+        {"{ Windows }", true, "Windows "},
+        // No blank after an opening mark, unless a closing one follows.
+        {"({ a})", false, "(a)"},
+        {"「{ a}」", false, "「a」"},
+        {"({ )}", false, "( )"},
+        // Blanks before a closing mark go.
+        {"{a }）", false, "a）"},
+        // Placeholder names write nothing; a double bar is written once.
+        {"{zxjCR}desu", false, "です"},
+        {"{ zxjDOT}", false, ""},
+        {"a∥∥i", false, "あ∥い"},
+        // A hyphen is not written; after one, a pending "wo" reads "o".
+        {"kai-ta", false, "かいた"},
+        {"kaw-ou", false, "かおう"},
+        {"kawou", false, "かをう"},
+        // A brace without its partner is an ordinary character.
+        {"{ka", false, "{か"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        KanaWriter writer;
+        writer.SetSkipLeadingBlanks(c.skipLeadingBlanks);
+        EXPECT_EQ(writer.Append(Sjis(c.code)), Sjis(c.text).size());
+        EXPECT_EQ(Utf8(writer.Finish(false)), c.text);
+    }
+}
+
+TEST(JapaneseCode, TheOffsetMapPointsEachCharacterAtItsShiftJisOffset) {
+    std::vector<std::size_t> offsets;
+    const std::string code = SjisToCode(Sjis("書きょうA"), true, &offsets);
+    EXPECT_EQ(code, Sjis("書") + "kyouA");
+    EXPECT_EQ(offsets, (std::vector<std::size_t>{0, 0, 2, 0, 0, 6, 8}));
+    offsets.assign({9});  // appended to what is there
+    SjisToCode(Sjis("きょ"), false, &offsets);
+    EXPECT_EQ(offsets, (std::vector<std::size_t>{9, 0, 0, 2}));
+}
+
 }  // namespace

@@ -1,0 +1,53 @@
+// Random words through the Japanese inflection: analysis, synthesis, guessing and
+// the code conversions must neither crash nor read outside their input.
+// Input: a class code, a stem length and a form number, then the word.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/generation/conjugation_guess.h"
+#include "ej-engine/generation/inflect_by_class.h"
+#include "ej-engine/generation/inflection.h"
+#include "ej-engine/generation/internal_code.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 3) return 0;
+    const int classCode = data[0];
+    const auto stemLength = static_cast<std::uint16_t>(data[1]);
+    const int form = data[2];
+    const std::string word(reinterpret_cast<const char*>(data) + 3, size - 3);
+
+    CopulaMemory copula;
+    for (const int tableNumber : {kVerbTable, kAdjectivalTable}) {
+        const ConjugationTable& table = *ConjugationTableOf(tableNumber);
+        TargetWordRecord record;
+        record.targetPOS = static_cast<std::uint16_t>(classCode | (form << 10));
+        record.dictionaryWordLength = stemLength;
+        std::string base, trailing;
+        const int found =
+            AnalyzeInflectedWord(base, trailing, word, record,
+                                 tableNumber == kVerbTable ? kVerbKind : kAdjectivalKind, copula);
+        if (found >= table.FormCount()) __builtin_trap();
+        const std::optional<int> row = table.RowOfClass(classCode);
+        if (row) {
+            SynthesizeInflectedWord(word, table, *row, form % table.FormCount(), trailing,
+                                    classCode, copula);
+        }
+    }
+    const StemEndPlacement placement = SynthesisStemEndPosition(word, word.substr(0, form % 4));
+    if (placement.position > word.size()) __builtin_trap();
+    GuessConjugation(form % 7, word);
+    CodeFormOfGuess(form % 7, word, word);
+    InflectForCategory(word, classCode, form);
+    KanaWriter writer;
+    writer.SetSkipLeadingBlanks(form & 1);
+    writer.Append(word);
+    writer.Finish(true);
+    std::vector<std::size_t> offsets;
+    const std::string code = SjisToCode(word, true, &offsets);
+    if (offsets.size() != code.size()) __builtin_trap();
+    TrimFullWidthSpaces(word);
+    SjisFindText(word, word.substr(word.size() / 2));
+    return 0;
+}
