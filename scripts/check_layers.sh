@@ -20,7 +20,8 @@ FRAMEWORK = UTILS + ["framework/"]
 EJ_DICTIONARY = FRAMEWORK + ["ej-engine/dictionary/"]
 EJ_REWRITING = EJ_DICTIONARY + ["ej-engine/rewriting/"]
 EJ_LEXICAL = EJ_REWRITING + ["ej-engine/lexical/"]
-EJ_GENERATION = EJ_LEXICAL + ["ej-engine/generation/"]
+EJ_PARSE = EJ_LEXICAL + ["ej-engine/parse/"]
+EJ_GENERATION = EJ_PARSE + ["ej-engine/generation/"]
 ENGINE_FRAME = EJ_GENERATION + ["engine-server/frame/"]
 ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
 ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
@@ -37,6 +38,7 @@ LAYERS = {
     "ej-engine/dictionary/": (EJ_DICTIONARY, False),
     "ej-engine/rewriting/": (EJ_REWRITING, False),
     "ej-engine/lexical/": (EJ_LEXICAL, False),
+    "ej-engine/parse/": (EJ_PARSE, False),
     "ej-engine/generation/": (EJ_GENERATION, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
