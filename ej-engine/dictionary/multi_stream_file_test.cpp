@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -201,6 +202,26 @@ TEST_F(MultiStreamFileTest, StoppedWriterLeavesAFileThatOpens) {
         }
         before = after;
     }
+}
+
+// Block links have 21 bits: nothing past the first 2^21 blocks (128 MiB) can be
+// reached, so no writer goes there and no reader takes a longer file.
+TEST_F(MultiStreamFileTest, NothingPastWhatLinksReach) {
+    constexpr std::uint64_t kReach = std::uint64_t{1} << 27;
+    {
+        MultiStreamFile file(kMagic, Path(), MultiStreamFile::CreateNew);
+        AddStream(file, "a");
+    }
+    ASSERT_EQ(::truncate(Path().c_str(), kReach), 0);  // sparse: costs no disk
+    {
+        MultiStreamFile file(kMagic, Path(), MultiStreamFile::OpenExisting);
+        EXPECT_THROW(AddStream(file, "b"), MultiStreamFile::FileLimitExceededException);
+        EXPECT_EQ(ReadStream(file, 2), "a");
+    }
+    EXPECT_EQ(std::filesystem::file_size(Path()), kReach);
+    ASSERT_EQ(::truncate(Path().c_str(), kReach + 1), 0);
+    EXPECT_THROW(MultiStreamFile(kMagic, Path(), MultiStreamFile::OpenExisting),
+                 MultiStreamFile::FileLimitExceededException);
 }
 
 // The byte that writers of a container lock, just below 4 GiB where no data
