@@ -1,6 +1,8 @@
 #include "ej-engine/dictionary/ud_file.h"
 
+#include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "platform/com/hresult_error.h"
@@ -103,43 +105,57 @@ UDFile_EX_50::~UDFile_EX_50() = default;
 // another open changed the file. Entries that stayed as they were keep their
 // keys, and the iterators that stand on them.
 void UDFile_EX_50::BuildIndexes() {
-    StoredEntries stored = ReadAllEntries();
+    refusedEntries_ = 0;
+    if (groupLeaders_.Count() == 0) {
+        // Nothing indexed can stand in the way: each entry is indexed as it is
+        // read, while it is fresh in memory.
+        ForEachStoredEntry([this](std::uint32_t id, std::unique_ptr<UDEntryInOSS_EX> entry) {
+            IndexEntry(id, std::move(entry));
+        });
+        return;
+    }
+    std::vector<std::uint32_t> kept;
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<UDEntryInOSS_EX>>> changed;
+    ForEachStoredEntry([&](std::uint32_t id, std::unique_ptr<UDEntryInOSS_EX> entry) {
+        // Only indexed entries have a cached copy.
+        if (entry && id < cache_.size() && cache_[id] &&
+            entry->RecordBytes() == cache_[id]->RecordBytes()) {
+            kept.push_back(id);
+        } else {
+            changed.emplace_back(id, std::move(entry));
+        }
+    });
+    // What left the file or changed goes first, so that what took its place
+    // can be indexed. Identifiers come in ascending order.
     std::vector<std::uint32_t> indexed;
     for (auto it = groupLeaders_.Begin(); !it.AtEnd(); ++it) indexed.push_back(it->id);
-    // What left the file or changed goes first, so that what took its place
-    // can be indexed.
     for (const std::uint32_t id : indexed) {
-        const auto found = stored.find(id);
-        if (found != stored.end() && found->second &&
-            found->second->RecordBytes() == cache_[id]->RecordBytes()) {
-            stored.erase(found);
-            continue;
-        }
+        if (std::binary_search(kept.begin(), kept.end(), id)) continue;
         RemoveKeys(*cache_[id], id);
         ForgetEntry(id);
     }
-    refusedEntries_ = 0;
-    for (auto& [id, entry] : stored) IndexEntry(id, std::move(entry));
+    for (auto& [id, entry] : changed) IndexEntry(id, std::move(entry));
 }
 
-// Every entry stream, in ascending identifier order; null for one that cannot be read.
-UDFile_EX_50::StoredEntries UDFile_EX_50::ReadAllEntries() {
-    StoredEntries entries;
+// Every entry stream in ascending identifier order, with its entry (null when
+// it cannot be read).
+template <class Visit>
+void UDFile_EX_50::ForEachStoredEntry(Visit visit) {
     MultiStreamFile::MemoryCacheScope cache(file_);
     file_.OpenStream(1);
     for (;;) {
         file_.OpenNextStream();
         const std::uint32_t id = file_.GetCurrentStreamID();
         if (id == 1) break;
-        std::unique_ptr<UDEntryInOSS_EX>& entry = entries[id];
+        std::unique_ptr<UDEntryInOSS_EX> entry;
         try {
             entry = std::make_unique<UDEntryInOSS_EX>(UDEntryInOSS_EX::ReadFrom(file_));
         } catch (...) {
             // Stay on the stream so that the walk goes on after it.
             file_.OpenStream(id);
         }
+        visit(id, std::move(entry));
     }
-    return entries;
 }
 
 // An entry that cannot be read, breaks the rules or lists like one already

@@ -9,7 +9,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,12 +114,11 @@ class UDFile_EX_50 {
     MultiStreamFile& Container() { return file_; }
 
   private:
-    using StoredEntries = std::map<std::uint32_t, std::unique_ptr<UDEntryInOSS_EX>>;
-
     template <class Edit>
     auto Edited(Edit edit) -> decltype(edit());
     void BuildIndexes();
-    StoredEntries ReadAllEntries();
+    template <class Visit>
+    void ForEachStoredEntry(Visit visit);
     void IndexEntry(std::uint32_t id, std::unique_ptr<UDEntryInOSS_EX> entry);
     void ReadAgainIfStale(std::initializer_list<const UDEntryInOSS_EX*> entries);
     bool IsStoredAsRead(std::uint32_t id);
