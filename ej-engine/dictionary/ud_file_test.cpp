@@ -291,10 +291,9 @@ TEST_F(UDFileTest, StoppedEditsLeaveADictionaryThatOpens) {
     }
 }
 
-// Runs `work` in a child process (which makes its own open of the file);
-// true when it finished without an exception.
+// Runs `work` in a child process, which makes its own open of the file.
 template <class Work>
-bool InChildProcess(Work work) {
+pid_t StartChildProcess(Work work) {
     const pid_t child = ::fork();
     if (child == 0) {
         int status = 0;
@@ -305,9 +304,19 @@ bool InChildProcess(Work work) {
         }
         ::_exit(status);
     }
+    return child;
+}
+
+// Whether the child finished without an exception.
+bool FinishedWell(pid_t child) {
     int status = 0;
-    ::waitpid(child, &status, 0);
-    return child > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+template <class Work>
+bool InChildProcess(Work work) {
+    return FinishedWell(StartChildProcess(work));
 }
 
 std::vector<std::u16string> Headwords(const std::string& path) {
@@ -450,29 +459,55 @@ TEST_F(UDFileTest, TwoProcessesAddAtOnce) {
     { UDFile_EX_50 file(Path(), true); }
     pid_t children[2];
     for (int child = 0; child < 2; ++child) {
-        children[child] = ::fork();
-        ASSERT_GE(children[child], 0);
-        if (children[child] == 0) {
-            int status = 0;
-            try {
-                UDFile_EX_50 file(Path(), false);
-                for (unsigned i = 0; i < 300; ++i) {
-                    file.AddEntry(Noun(Word(child * 1000 + i) + u" of a long headword"));
-                }
-            } catch (...) {
-                status = 1;
+        children[child] = StartChildProcess([&, child] {
+            UDFile_EX_50 file(Path(), false);
+            for (unsigned i = 0; i < 300; ++i) {
+                file.AddEntry(Noun(Word(child * 1000 + i) + u" of a long headword"));
             }
-            ::_exit(status);
-        }
+        });
     }
-    for (const pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (const pid_t child : children) EXPECT_TRUE(FinishedWell(child));
     UDFile_EX_50 file(Path(), false);
     EXPECT_EQ(file.GetEntryCount(), 600u);
     EXPECT_EQ(file.GetRefusedEntryCount(), 0u);
+}
+
+// Two processes add, delete and replace the same entries at once: every edit
+// acts on the other's, so no edit fails for a stream the other one moved, and
+// the file ends with every entry once (a second one would be refused at open).
+TEST_F(UDFileTest, TwoProcessesEditTheSameEntriesAtOnce) {
+    const auto entryFor = [](unsigned n) { return Noun(Word(n % 40) + u" of a long headword"); };
+    {
+        UDFile_EX_50 file(Path(), true);
+        for (unsigned i = 0; i < 40; i += 2) file.AddEntry(entryFor(i));
+    }
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = StartChildProcess([&, child] {
+            UDFile_EX_50 file(Path(), false);
+            std::mt19937 random(child + 1);
+            for (int step = 0; step < 300; ++step) {
+                const Entry entry = entryFor(random());
+                try {
+                    switch (random() % 3) {
+                        case 0:
+                            file.AddEntry(entry);
+                            break;
+                        case 1:
+                            file.DeleteEntry(entry);
+                            break;
+                        default:
+                            file.ReplaceEntry(entry, entryFor(random()));
+                    }
+                } catch (const NonUniqueEntry&) {
+                } catch (const HResultError&) {
+                }
+            }
+        });
+    }
+    for (const pid_t child : children) EXPECT_TRUE(FinishedWell(child));
+    const auto words = Headwords(Path());
+    EXPECT_TRUE(std::adjacent_find(words.begin(), words.end()) == words.end());
 }
 
 // The stored form of each entry, so that entries compare field by field.
