@@ -4,8 +4,9 @@
 //
 // Writes are ordered so that a process stopped at any point leaves a file
 // that opens: a new stream's first block, which makes it visible, is written
-// after the rest of its chain, and a deleted stream disappears with the first
-// block it releases. Writers of different opens exclude each other with a
+// after the rest of its chain, a rewritten stream changes over with the write
+// of its first block, and a deleted stream disappears with the first block it
+// releases. Writers of different opens exclude each other with a
 // byte-range lock and reread the header's free list under it.
 //
 // Block links have 21 bits, so nothing past the first 2^21 blocks (128 MiB) is
