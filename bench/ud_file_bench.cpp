@@ -97,4 +97,46 @@ void BM_UserDictionaryOpen(benchmark::State& state) {
 }
 BENCHMARK(BM_UserDictionaryOpen)->Unit(benchmark::kMillisecond);
 
+// Two opens of one file taking turns: each addition first reads again what
+// the other open changed, so this is the cost of that reading.
+void BM_UserDictionaryAddAfterAnotherOpen(benchmark::State& state) {
+    const std::filesystem::path path = Dictionary().folder / "shared.ZPUEJ";
+    std::filesystem::remove(path);
+    {
+        UDFile_EX_50 file(path.string(), true);
+        for (unsigned i = 0; i < static_cast<unsigned>(state.range(0)); ++i) {
+            file.AddEntry(NounFor(WordFor(i)));
+        }
+    }
+    UDFile_EX_50 first(path.string(), false);
+    UDFile_EX_50 second(path.string(), false);
+    unsigned n = kEntries;
+    for (auto _ : state) {
+        first.AddEntry(NounFor(WordFor(n++)));
+        second.AddEntry(NounFor(WordFor(n++)));
+    }
+}
+BENCHMARK(BM_UserDictionaryAddAfterAnotherOpen)
+    ->Arg(1000)
+    ->Arg(10000)
+    ->Unit(benchmark::kMillisecond);
+
+// A small dictionary padded with zeros up to the reach of the block links
+// (sparse, 128 MiB): what opening it costs.
+void BM_UserDictionaryOpenPadded(benchmark::State& state) {
+    const std::filesystem::path path = Dictionary().folder / "padded.ZPUEJ";
+    std::filesystem::remove(path);
+    {
+        UDFile_EX_50 file(path.string(), true);
+        file.AddEntry(NounFor(u"cat"));
+    }
+    std::filesystem::resize_file(path, MultiStreamFile::kMaxFileLength);
+    for (auto _ : state) {
+        UDFile_EX_50 file(path.string(), false);
+        benchmark::DoNotOptimize(file.GetEntryCount());
+    }
+    std::filesystem::remove(path);
+}
+BENCHMARK(BM_UserDictionaryOpenPadded)->Unit(benchmark::kMillisecond);
+
 }  // namespace

@@ -1,4 +1,4 @@
-// Walks, reads, deletes and adds streams of any input: every failure must be
+// Walks, reads, deletes, rewrites and adds streams of any input: every failure must be
 // a file exception, never a crash or hang.
 #include <cstdint>
 #include <vector>
@@ -26,6 +26,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             file.OpenStream(id);
         }
         if (!streams.empty()) file.DeleteStream(streams.front());
+        if (streams.size() > 1) {
+            file.RewriteStream(streams.back());
+            file.Write(buffer.data(), 100);
+            file.CloseStream();
+        }
         file.NewStream();
         file.Write(buffer.data(), 200);
         file.CloseStream();

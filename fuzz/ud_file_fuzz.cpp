@@ -1,20 +1,52 @@
-// Opens any input as a user dictionary and reads every entry: failures must
-// be the dictionary's own exceptions, never a crash or hang.
+// Opens any input as a user dictionary, reads every entry and edits it:
+// failures must be the dictionary's own exceptions, never a crash or hang.
 #include <cstdint>
+#include <optional>
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "ej-engine/dictionary/ud_file.h"
 #include "fuzz/fuzz_file_support.h"
+#include "platform/com/hresult_error.h"
+
+namespace {
+
+UDEntryInOSS_EX Noun(const std::u16string& word) {
+    UDEntryInOSS_EX entry;
+    entry.SourcePOS = UDEntryInOSS_EX::Noun;
+    entry.SourceInflection[0] = word;
+    entry.TranslationBaseForm = u"\u8A33";
+    return entry;
+}
+
+// Each edit on its own: one refused edit must not stop the others.
+template <class Edit>
+void TryEdit(Edit edit) {
+    try {
+        edit();
+    } catch (const NonUniqueEntry&) {
+    } catch (const InvalidEntry&) {
+    } catch (const HResultError&) {
+    }
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     FuzzInputFile input(data, size);
     if (!input.ok()) return 0;
     try {
         UDFile_EX_50 file(input.name(), false);
+        std::optional<UDEntryInOSS_EX> first;
         for (auto it = file.Begin(); !it->AtEnd(); it->Next()) {
             UDEntryInOSS_EX entry;
             it->Current(entry);
             file.FindMatchingEntries(entry.LeaderForm(), nullptr);
+            if (!first) first = entry;
+        }
+        TryEdit([&] { file.AddEntry(Noun(u"fuzz")); });
+        if (first) {
+            TryEdit([&] { file.ReplaceEntry(*first, Noun(u"replaced")); });
+            TryEdit([&] { file.DeleteEntry(Noun(u"fuzz")); });
         }
     } catch (const FileException&) {
     } catch (const CorruptUDFile&) {

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr std::uint32_t kMaxLink = 0x1FFFFF;
 constexpr unsigned kFirstKind = 0;
 constexpr unsigned kContinuationKind = 1;
 constexpr unsigned kFreeKind = 2;
@@ -49,6 +48,9 @@ MultiStreamFile::MultiStreamFile(std::uint32_t magic, const std::string& fileNam
     struct stat status {};
     if (::fstat(fd_, &status) != 0) ThrowFileErrorFromErrno(name);
     fileLength_ = static_cast<std::uint64_t>(status.st_size);
+    // Refused before anything is read: whatever lies past the reach of the
+    // links is no part of the format, and reading it could take very long.
+    if (fileLength_ > kMaxFileLength) throw FileLimitExceededException(name);
     if (fileLength_ > 0) {
         ReadHeader(magic);
     } else if (openMode == OpenExisting) {
@@ -83,6 +85,7 @@ void MultiStreamFile::ReadHeader(std::uint32_t magic) {
 
 void MultiStreamFile::CreateHeader(std::uint32_t magic) {
     LockForWriting();
+    viewCurrent_ = true;  // the new file is ours: there is nothing to read
     std::uint8_t header[kBlockSize] = {};
     StoreLittle32(header, magic);
     WriteAt(0, header, sizeof header);
@@ -98,28 +101,88 @@ void MultiStreamFile::LockForWriting() {
         throw FileException(fileName_.c_str(), EAGAIN);
     }
     locked_ = true;
-    // Another open may have changed the file since we last looked.
-    struct stat status {};
-    if (::fstat(fd_, &status) != 0) {
+    changedUnderLock_ = false;
+    viewCurrent_ = false;
+    // Another open may have changed the file since we last looked, and a copy
+    // in memory taken before may be stale.
+    try {
+        DropMemoryCache();
+        stampAtLock_ = ReadStamp();
+    } catch (...) {
         UnlockForWriting();
-        ThrowFileErrorFromErrno(fileName_.c_str());
+        throw;
     }
-    fileLength_ = static_cast<std::uint64_t>(status.st_size);
-    if (fileLength_ >= 8) {
-        std::uint8_t head[4];
-        ReadAt(4, head, sizeof head);
-        freeHead_ = LoadLittle32(head);
-        if (freeHead_ != 0 && (freeHead_ < 2 || !IsWholeBlock(freeHead_))) {
-            UnlockForWriting();
-            throw CorruptFile(fileName_.c_str());
-        }
+    viewCurrent_ = seen_ == stampAtLock_;
+    fileLength_ = std::min(stampAtLock_.length, kMaxFileLength);
+    freeHead_ = stampAtLock_.freeHead;
+    if (freeHead_ != 0 && (freeHead_ < 2 || !IsWholeBlock(freeHead_))) {
+        UnlockForWriting();
+        throw CorruptFile(fileName_.c_str());
     }
 }
 
 void MultiStreamFile::UnlockForWriting() {
-    if (!locked_) return;
+    if (!locked_ || writerScopes_ > 0) return;
+    try {
+        if (changedUnderLock_) MarkChangeForOtherOpens();
+        // Our own changes are what the client made: its view stays current.
+        if (viewCurrent_) seen_ = ReadStamp();
+    } catch (const FileException&) {
+        seen_.reset();
+    }
+    viewCurrent_ = false;
     UnlockByteRange(fd_, kWriterLockOffset, 1);
     locked_ = false;
+}
+
+MultiStreamFile::FileStamp MultiStreamFile::ReadStamp() {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) ThrowFileErrorFromErrno(fileName_.c_str());
+    FileStamp stamp;
+    stamp.seconds = status.st_mtim.tv_sec;
+    stamp.nanoseconds = status.st_mtim.tv_nsec;
+    stamp.length = static_cast<std::uint64_t>(status.st_size);
+    if (stamp.length >= 8) {
+        std::uint8_t head[4];
+        ReadAt(4, head, sizeof head);
+        stamp.freeHead = LoadLittle32(head);
+    }
+    return stamp;
+}
+
+// Two changes within one tick of the file system's clock leave the same
+// modification time, so the time is moved past the one found at the lock when
+// the clock has not moved it. Only the file's owner may set it; changes by
+// others still show in the length or the free-list head, mostly.
+void MultiStreamFile::MarkChangeForOtherOpens() {
+    struct stat status {};
+    if (::fstat(fd_, &status) != 0) return;
+    const std::int64_t seconds = stampAtLock_.seconds;
+    const std::int64_t nanoseconds = stampAtLock_.nanoseconds;
+    if (status.st_mtim.tv_sec > seconds ||
+        (status.st_mtim.tv_sec == seconds && status.st_mtim.tv_nsec > nanoseconds)) {
+        return;
+    }
+    struct timespec times[2] = {};
+    times[0].tv_nsec = UTIME_OMIT;
+    times[1].tv_sec = static_cast<time_t>(seconds + (nanoseconds + 1) / 1000000000);
+    times[1].tv_nsec = static_cast<long>((nanoseconds + 1) % 1000000000);
+    ::futimens(fd_, times);
+}
+
+MultiStreamFile::WriterScope::WriterScope(MultiStreamFile& file) : file_(file) {
+    file_.LockForWriting();
+    ++file_.writerScopes_;
+}
+
+MultiStreamFile::WriterScope::~WriterScope() {
+    --file_.writerScopes_;
+    // A stream still being written keeps the lock until its close.
+    if (!file_.writing_) file_.UnlockForWriting();
+}
+
+void MultiStreamFile::WriterScope::DistrustOwnChanges() {
+    if (file_.changedUnderLock_) file_.viewCurrent_ = false;
 }
 
 void MultiStreamFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
@@ -145,6 +208,7 @@ void MultiStreamFile::ReadAt(std::uint64_t offset, void* buffer, std::size_t cou
 void MultiStreamFile::WriteAt(std::uint64_t offset, const void* bytes, std::size_t count) {
     DropMemoryCache();
     if (writeObserver_) writeObserver_();
+    changedUnderLock_ = true;
     std::size_t written = 0;
     if (const int error = WriteAllAt(fd_, offset, bytes, count, &written)) {
         fileLength_ = std::max<std::uint64_t>(fileLength_, offset + written);
@@ -180,6 +244,7 @@ void MultiStreamFile::WriteFreeHead(std::uint32_t head) {
 void MultiStreamFile::TruncateFile(std::uint64_t length) {
     DropMemoryCache();
     if (writeObserver_) writeObserver_();
+    changedUnderLock_ = true;
     if (::ftruncate(fd_, static_cast<off_t>(length)) != 0) {
         ThrowFileErrorFromErrno(fileName_.c_str());
     }
@@ -202,6 +267,8 @@ void MultiStreamFile::ResetStreamState() {
     firstNext_ = 0;
     blocksRead_ = 0;
     blocksOfWrittenStream_.clear();
+    replacedChain_.clear();
+    firstWritten_ = false;
 }
 
 // The caller has finished the previous stream and holds the writer lock.
@@ -213,6 +280,10 @@ void MultiStreamFile::BeginStreamAt(StreamID block) {
     } else {
         WriteBlockWord(block, {kContinuationKind, true, 0});
     }
+    StartWritingAt(block);
+}
+
+void MultiStreamFile::StartWritingAt(StreamID block) {
     currentBlock_ = block;
     currentStream_ = block;
     valid_ = position_ = 0;
@@ -237,7 +308,7 @@ std::uint32_t MultiStreamFile::AllocateBlock() {
     }
     const std::uint64_t atEnd = (fileLength_ + kBlockSize - 1) / kBlockSize;
     const std::uint64_t block = std::max<std::uint64_t>(atEnd, std::uint64_t{currentBlock_} + 1);
-    if (block > 0xFFFFFFFFu) throw FileLimitExceededException(fileName_.c_str());
+    if (block > kMaxLink) throw FileLimitExceededException(fileName_.c_str());
     return static_cast<std::uint32_t>(block);
 }
 
@@ -293,6 +364,7 @@ void MultiStreamFile::FlushBlock() {
     StoreLittle24(block, value);
     std::memcpy(block + 3, buffer_.data(), valid_);
     WriteAt(std::uint64_t{currentBlock_} * kBlockSize, block, sizeof block);
+    if (kind == kFirstKind) firstWritten_ = true;
 }
 
 void MultiStreamFile::WritePendingFirstBlock() {
@@ -304,6 +376,7 @@ void MultiStreamFile::WritePendingFirstBlock() {
     std::memcpy(block + 3, firstPayload_.data(), kPayloadSize);
     WriteAt(std::uint64_t{currentStream_} * kBlockSize, block, sizeof block);
     firstPending_ = false;
+    firstWritten_ = true;
 }
 
 void MultiStreamFile::CloseStream() {
@@ -314,38 +387,75 @@ void MultiStreamFile::CloseStream() {
             WritePendingFirstBlock();
             Commit();
         } catch (...) {
-            ReleaseBlocksOfAbandonedStream();
-            ResetStreamState();
-            UnlockForWriting();
+            AbandonStream();
             throw;
+        }
+        // A rewritten stream's first block now names the new chain.
+        if (!replacedChain_.empty()) {
+            ReleaseUnreachableBlocks({replacedChain_.begin() + 1, replacedChain_.end()});
         }
     }
     ResetStreamState();
     UnlockForWriting();
 }
 
+void MultiStreamFile::AbandonStream() {
+    if (!writing_) return;
+    ReleaseBlocksOfAbandonedStream();
+    ResetStreamState();
+    UnlockForWriting();
+}
+
 void MultiStreamFile::ReleaseBlocksOfAbandonedStream() {
-    // Best effort: blocks that cannot be released stay unreachable, which
-    // wastes space but leaves the file sound.
-    try {
-        if (currentStream_ == 1) {
+    if (currentStream_ == 1) {
+        try {
             WriteBlockWord(1, {kFirstKind, true, 0});
-            return;
+        } catch (const FileException&) {
         }
-        std::uint32_t head = freeHead_;
-        for (const std::uint32_t block : blocksOfWrittenStream_) {
-            if (!IsWholeBlock(block)) continue;
-            WriteBlockWord(block, {kFreeKind, false, head});
-            head = block;
-        }
-        WriteFreeHead(head);
+        return;
+    }
+    if (replacedChain_.empty()) {
+        ReleaseUnreachableBlocks(blocksOfWrittenStream_);
+        return;
+    }
+    // The first block stays the stream's, with whichever chain it names.
+    const std::vector<std::uint32_t>& unnamed =
+        firstWritten_ ? replacedChain_ : blocksOfWrittenStream_;
+    ReleaseUnreachableBlocks({unnamed.begin() + 1, unnamed.end()});
+}
+
+// Best effort: blocks that cannot be released stay unreachable, which wastes
+// space but leaves the file sound.
+void MultiStreamFile::ReleaseUnreachableBlocks(const std::vector<std::uint32_t>& blocks) {
+    try {
+        ReleaseBlocks(blocks);
     } catch (const FileException&) {
     }
 }
 
+// Blocks are released in the order given: one that is the file's last block at
+// that moment shortens the file, the others go to the free list.
+void MultiStreamFile::ReleaseBlocks(const std::vector<std::uint32_t>& blocks) {
+    std::uint32_t head = freeHead_;
+    std::uint64_t last = BlockCount() == 0 ? 0 : BlockCount() - 1;
+    for (const std::uint32_t block : blocks) {
+        if (block == last) {
+            TruncateFile(last * kBlockSize);
+            --last;
+        } else if (block < last) {
+            WriteBlockWord(block, {kFreeKind, false, head});
+            head = block;
+        }
+    }
+    WriteFreeHead(head);
+}
+
 bool MultiStreamFile::IsStreamStart(StreamID block) {
     if (block == 0 || std::uint64_t{block} * kBlockSize >= fileLength_) return false;
-    return ReadBlockWord(block).kind == kFirstKind;
+    const BlockWord word = ReadBlockWord(block);
+    // A first block that goes on names a continuation block; zeros (a hole or
+    // padding) start no stream.
+    return word.kind == kFirstKind && (word.last || word.link >= 2);
 }
 
 void MultiStreamFile::RefreshLength() {
@@ -353,7 +463,7 @@ void MultiStreamFile::RefreshLength() {
     if (cached_ || locked_) return;
     struct stat status {};
     if (::fstat(fd_, &status) != 0) ThrowFileErrorFromErrno(fileName_.c_str());
-    fileLength_ = static_cast<std::uint64_t>(status.st_size);
+    fileLength_ = std::min(static_cast<std::uint64_t>(status.st_size), kMaxFileLength);
 }
 
 bool MultiStreamFile::OpenStream(StreamID id) {
@@ -420,7 +530,7 @@ bool MultiStreamFile::OpenNextStream() {
     RefreshLength();
     const std::uint64_t blocks = (fileLength_ + kBlockSize - 1) / kBlockSize;
     for (std::uint64_t block = std::uint64_t{currentStream_} + 1; block < blocks; ++block) {
-        if (ReadBlockWord(static_cast<std::uint32_t>(block)).kind == kFirstKind) {
+        if (IsStreamStart(static_cast<StreamID>(block))) {
             return OpenStream(static_cast<StreamID>(block));
         }
     }
@@ -462,18 +572,7 @@ void MultiStreamFile::DeleteStream(StreamID id) {
             WriteBlockWord(1, {kFirstKind, true, 0});
             chain.erase(chain.begin());
         }
-        std::uint32_t head = freeHead_;
-        std::uint64_t last = BlockCount() == 0 ? 0 : BlockCount() - 1;
-        for (const std::uint32_t block : chain) {
-            if (block == last) {
-                TruncateFile(last * kBlockSize);
-                --last;
-            } else if (block < last) {
-                WriteBlockWord(block, {kFreeKind, false, head});
-                head = block;
-            }
-        }
-        WriteFreeHead(head);
+        ReleaseBlocks(chain);
         Commit();
     } catch (...) {
         UnlockForWriting();
@@ -486,6 +585,21 @@ void MultiStreamFile::DeleteStream(StreamID id) {
     }
 }
 
+void MultiStreamFile::RewriteStream(StreamID id) {
+    CloseStream();
+    LockForWriting();
+    try {
+        if (id == 1 || !IsStreamStart(id)) throw BadStreamIDException();
+        // Every block of the old chain is checked before anything changes.
+        replacedChain_ = ChainOf(id);
+    } catch (...) {
+        replacedChain_.clear();
+        UnlockForWriting();
+        throw;
+    }
+    StartWritingAt(id);
+}
+
 void MultiStreamFile::CacheInMemory() {
     if (cached_) return;
     // A shared hold keeps writers of other opens out while the copy is taken.
@@ -495,12 +609,17 @@ void MultiStreamFile::CacheInMemory() {
         !locked_ && LockByteRangeWithin(fd_, kWriterLockOffset, 1, ByteRangeLockKind::Shared,
                                         kWriterLockTimeout);
     try {
-        struct stat status {};
-        if (::fstat(fd_, &status) != 0) throw FileException(fileName_.c_str(), errno);
-        memoryCopy_.resize(static_cast<std::size_t>(status.st_size));
+        const FileStamp stamp = ReadStamp();
+        // Nothing past the reach of the links is read.
+        memoryCopy_.resize(static_cast<std::size_t>(std::min(stamp.length, kMaxFileLength)));
         ReadAt(0, memoryCopy_.data(), memoryCopy_.size());
         fileLength_ = memoryCopy_.size();
         cached_ = true;
+        if (locked_) {
+            viewCurrent_ = true;
+        } else if (held) {
+            seen_ = stamp;
+        }
     } catch (...) {
         memoryCopy_.clear();
         memoryCopy_.shrink_to_fit();

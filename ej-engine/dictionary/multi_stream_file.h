@@ -4,15 +4,20 @@
 //
 // Writes are ordered so that a process stopped at any point leaves a file
 // that opens: a new stream's first block, which makes it visible, is written
-// after the rest of its chain, and a deleted stream disappears with the first
-// block it releases. Writers of different opens exclude each other with a
+// after the rest of its chain, a rewritten stream changes over with the write
+// of its first block, and a deleted stream disappears with the first block it
+// releases. Writers of different opens exclude each other with a
 // byte-range lock and reread the header's free list under it.
+//
+// Block links have 21 bits, so nothing past the first 2^21 blocks (128 MiB) is
+// reachable: no writer goes there, and a longer file is refused at open.
 #pragma once
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -55,12 +60,35 @@ class MultiStreamFile {
         MultiStreamFile& file_;
     };
 
+    // Holds the writer lock over several changes, so that no other open comes
+    // between them, and tells whether another open changed the file since this
+    // one last read it whole (see CacheInMemory). Nests; a file opened
+    // read-only gets FileAccessDenied.
+    class WriterScope {
+      public:
+        explicit WriterScope(MultiStreamFile& file);
+        ~WriterScope();
+        WriterScope(const WriterScope&) = delete;
+        WriterScope& operator=(const WriterScope&) = delete;
+
+        bool ChangedElsewhere() const { return !file_.viewCurrent_; }
+        // The client could not follow its own changes: the next scope reports
+        // the file as changed elsewhere, so that the client reads it again.
+        void DistrustOwnChanges();
+
+      private:
+        MultiStreamFile& file_;
+    };
+
     static constexpr int OpenExisting = 0;
     static constexpr int CreateNew = 1;
     static constexpr int OpenOrCreateCommitted = 2;
 
     static constexpr std::size_t kBlockSize = 64;
     static constexpr std::size_t kPayloadSize = 61;
+    static constexpr std::uint32_t kMaxLink = 0x1FFFFF;
+    // The end of the last block a link can name.
+    static constexpr std::uint64_t kMaxFileLength = (std::uint64_t{kMaxLink} + 1) * kBlockSize;
 
     MultiStreamFile(std::uint32_t magic, const std::string& fileName, int openMode);
     ~MultiStreamFile();
@@ -73,6 +101,13 @@ class MultiStreamFile {
     bool OpenNextStream();
     void Read(void* buffer, std::size_t count, std::size_t* countOut);
     void DeleteStream(StreamID id);
+    // Ends the stream being written without keeping anything of it (a
+    // rewritten stream keeps its old content); nothing when none is.
+    void AbandonStream();
+    // Begins new content for an existing stream (not stream 1), written like
+    // a new stream. The stream keeps its identifier; readers see the old
+    // content until the close writes the new first block in one piece.
+    void RewriteStream(StreamID id);
     void CloseStream();
     void Close() { CloseStream(); }
 
@@ -81,6 +116,9 @@ class MultiStreamFile {
     bool IsModifiable() const { return !readOnly_; }
     std::uint32_t GetFileLength() const { return static_cast<std::uint32_t>(fileLength_); }
 
+    // Reads the file into memory (under a shared writer lock, or our own),
+    // up to what the format reaches. A file read so counts as seen by this
+    // open until another open changes it.
     void CacheInMemory();
     void DropMemoryCache();
 
@@ -92,6 +130,16 @@ class MultiStreamFile {
         unsigned kind;
         bool last;
         std::uint32_t link;
+    };
+    // What tells one state of the file from another: every change moves the
+    // modification time on (see MarkChangeForOtherOpens); length and
+    // free-list head catch changes by writers that cannot set the time.
+    struct FileStamp {
+        std::int64_t seconds = 0;
+        std::int64_t nanoseconds = 0;
+        std::uint64_t length = 0;
+        std::uint32_t freeHead = 0;
+        bool operator==(const FileStamp&) const = default;
     };
 
     void ReadHeader(std::uint32_t magic);
@@ -110,7 +158,13 @@ class MultiStreamFile {
     void TruncateFile(std::uint64_t length);
     void Commit();
 
+    FileStamp ReadStamp();
+    void MarkChangeForOtherOpens();
+
     void BeginStreamAt(StreamID block);
+    void StartWritingAt(StreamID block);
+    void ReleaseBlocks(const std::vector<std::uint32_t>& blocks);
+    void ReleaseUnreachableBlocks(const std::vector<std::uint32_t>& blocks);
     std::uint32_t AllocateBlock();
     void FlushBlock();
     void WritePendingFirstBlock();
@@ -145,6 +199,18 @@ class MultiStreamFile {
     std::array<std::uint8_t, kPayloadSize> firstPayload_{};
     std::vector<std::uint32_t> blocksOfWrittenStream_;
     bool locked_ = false;
+    int writerScopes_ = 0;
+    // Set by every write under the writer lock, cleared when it is taken.
+    bool changedUnderLock_ = false;
+    // The file as this open last read it whole, and whether that is still
+    // what the file holds (known only under the writer lock).
+    std::optional<FileStamp> seen_;
+    FileStamp stampAtLock_;
+    bool viewCurrent_ = false;
+    // The blocks of the stream being rewritten, and whether its new first
+    // block is on disk: until then the old chain is the stream.
+    std::vector<std::uint32_t> replacedChain_;
+    bool firstWritten_ = false;
     std::vector<std::uint8_t> memoryCopy_;
     bool cached_ = false;
     std::function<void()> writeObserver_;

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <filesystem>
@@ -180,7 +181,7 @@ TEST_F(MultiStreamFileTest, StoppedWriterLeavesAFileThatOpens) {
         for (int i = 0; i < 6; ++i) AddStream(file, std::string(40 + 50 * i, 'a' + i));
         before = AllStreams(file);
     }
-    for (int operation = 0; operation < 3; ++operation) {
+    for (int operation = 0; operation < 4; ++operation) {
         std::vector<std::string> snapshots;
         std::map<MultiStreamFile::StreamID, std::string> after;
         {
@@ -189,6 +190,11 @@ TEST_F(MultiStreamFileTest, StoppedWriterLeavesAFileThatOpens) {
             if (operation == 0) AddStream(file, std::string(300, 'n'));
             if (operation == 1) file.DeleteStream(before.begin()->first);
             if (operation == 2) file.DeleteStream(before.rbegin()->first);
+            if (operation == 3) {
+                file.RewriteStream(std::next(before.begin())->first);
+                file.Write(std::string(250, 'r').data(), 250);
+                file.CloseStream();
+            }
             file.SetWriteObserver(nullptr);
             after = AllStreams(file);
         }
@@ -201,6 +207,57 @@ TEST_F(MultiStreamFileTest, StoppedWriterLeavesAFileThatOpens) {
         }
         before = after;
     }
+}
+
+TEST_F(MultiStreamFileTest, RewrittenStreamsKeepTheirIdentifier) {
+    MultiStreamFile file(kMagic, Path(), MultiStreamFile::CreateNew);
+    const auto a = AddStream(file, std::string(130, 'a'));  // blocks 2, 3, 4
+    const auto b = AddStream(file, "b");                    // block 5
+    const auto rewrite = [&](MultiStreamFile::StreamID id, const std::string& text) {
+        file.RewriteStream(id);
+        file.Write(text.data(), text.size());
+        file.CloseStream();
+    };
+    // Shorter: the old chain's other blocks go to the free list and are
+    // reused, the most recently released first.
+    rewrite(a, "short");
+    EXPECT_EQ(ReadStream(file, a), "short");
+    EXPECT_EQ(ReadStream(file, b), "b");
+    EXPECT_EQ(AddStream(file, std::string(70, 'c')), 4u);  // blocks 4, 3
+    // Longer: new blocks for the rest of the chain.
+    rewrite(b, std::string(200, 'B'));
+    EXPECT_EQ(ReadStream(file, b), std::string(200, 'B'));
+    EXPECT_EQ(AllStreams(file).size(), 3u);
+
+    // An abandoned rewrite leaves the old content.
+    file.RewriteStream(b);
+    file.Write(std::string(100, 'x').data(), 100);
+    file.AbandonStream();
+    EXPECT_EQ(ReadStream(file, b), std::string(200, 'B'));
+
+    for (const MultiStreamFile::StreamID bad : {1u, 3u, 1000u}) {
+        EXPECT_THROW(file.RewriteStream(bad), MultiStreamFile::BadStreamIDException) << bad;
+    }
+}
+
+// Block links have 21 bits: nothing past the first 2^21 blocks (128 MiB) can be
+// reached, so no writer goes there and no reader takes a longer file.
+TEST_F(MultiStreamFileTest, NothingPastWhatLinksReach) {
+    constexpr std::uint64_t kReach = std::uint64_t{1} << 27;
+    {
+        MultiStreamFile file(kMagic, Path(), MultiStreamFile::CreateNew);
+        AddStream(file, "a");
+    }
+    ASSERT_EQ(::truncate(Path().c_str(), kReach), 0);  // sparse: costs no disk
+    {
+        MultiStreamFile file(kMagic, Path(), MultiStreamFile::OpenExisting);
+        EXPECT_THROW(AddStream(file, "b"), MultiStreamFile::FileLimitExceededException);
+        EXPECT_EQ(ReadStream(file, 2), "a");
+    }
+    EXPECT_EQ(std::filesystem::file_size(Path()), kReach);
+    ASSERT_EQ(::truncate(Path().c_str(), kReach + 1), 0);
+    EXPECT_THROW(MultiStreamFile(kMagic, Path(), MultiStreamFile::OpenExisting),
+                 MultiStreamFile::FileLimitExceededException);
 }
 
 // The byte that writers of a container lock, just below 4 GiB where no data

@@ -1,6 +1,8 @@
 #include "ej-engine/dictionary/ud_file.h"
 
+#include <algorithm>
 #include <iostream>
+#include <utility>
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
 #include "platform/com/hresult_error.h"
@@ -91,41 +93,91 @@ UDFile_EX_50::UDFile_EX_50(const std::string& fileName, bool create)
     }
     UDFileHeader::Check(file_);
     BuildIndexes();
+    if (refusedEntries_ > 0) {
+        std::clog << "user dictionary: " << refusedEntries_
+                  << " entries could not be read or broke the entry rules and were left out\n";
+    }
 }
 
 UDFile_EX_50::~UDFile_EX_50() = default;
 
+// Brings the indexes in line with the file: at open from nothing, later after
+// another open changed the file. Entries that stayed as they were keep their
+// keys, and the iterators that stand on them.
 void UDFile_EX_50::BuildIndexes() {
+    refusedEntries_ = 0;
+    if (groupLeaders_.Count() == 0) {
+        // Nothing indexed can stand in the way: each entry is indexed as it is
+        // read, while it is fresh in memory.
+        ForEachStoredEntry([this](std::uint32_t id, std::unique_ptr<UDEntryInOSS_EX> entry) {
+            IndexEntry(id, std::move(entry));
+        });
+        return;
+    }
+    std::vector<std::uint32_t> kept;
+    std::vector<std::pair<std::uint32_t, std::unique_ptr<UDEntryInOSS_EX>>> changed;
+    ForEachStoredEntry([&](std::uint32_t id, std::unique_ptr<UDEntryInOSS_EX> entry) {
+        // Only indexed entries have a cached copy.
+        if (entry && id < cache_.size() && cache_[id] &&
+            entry->RecordBytes() == cache_[id]->RecordBytes()) {
+            kept.push_back(id);
+        } else {
+            changed.emplace_back(id, std::move(entry));
+        }
+    });
+    // What left the file or changed goes first, so that what took its place
+    // can be indexed. Identifiers come in ascending order.
+    std::vector<std::uint32_t> indexed;
+    for (auto it = groupLeaders_.Begin(); !it.AtEnd(); ++it) indexed.push_back(it->id);
+    for (const std::uint32_t id : indexed) {
+        if (std::binary_search(kept.begin(), kept.end(), id)) continue;
+        RemoveKeys(*cache_[id], id);
+        ForgetEntry(id);
+    }
+    for (auto& [id, entry] : changed) IndexEntry(id, std::move(entry));
+}
+
+// Every entry stream in ascending identifier order, with its entry (null when
+// it cannot be read).
+template <class Visit>
+void UDFile_EX_50::ForEachStoredEntry(Visit visit) {
     MultiStreamFile::MemoryCacheScope cache(file_);
     file_.OpenStream(1);
     for (;;) {
         file_.OpenNextStream();
         const std::uint32_t id = file_.GetCurrentStreamID();
         if (id == 1) break;
-        bool leaderInserted = false;
-        std::vector<InflectionIndexKey> inserted;
+        std::unique_ptr<UDEntryInOSS_EX> entry;
         try {
-            UDEntryInOSS_EX& entry = EntryAt(id);
-            if (!entry.Validate(nullptr)) throw InvalidEntry();
-            // An entry that lists like one already indexed would have no key of its own.
-            if (groupLeaders_.Insert({id, nullptr})->id != id) throw NonUniqueEntry();
-            leaderInserted = true;
-            for (const auto& key : InflectionKeysOf(entry, id)) {
-                inflections_.Insert(key);
-                inserted.push_back(key);
-            }
+            entry = std::make_unique<UDEntryInOSS_EX>(UDEntryInOSS_EX::ReadFrom(file_));
         } catch (...) {
-            if (leaderInserted) groupLeaders_.EraseKey({id, nullptr});
-            for (const auto& key : inserted) inflections_.EraseKey(key);
-            if (id < cache_.size()) cache_[id].reset();
-            ++refusedEntries_;
             // Stay on the stream so that the walk goes on after it.
             file_.OpenStream(id);
         }
+        visit(id, std::move(entry));
     }
-    if (refusedEntries_ > 0) {
-        std::clog << "user dictionary: " << refusedEntries_
-                  << " entries could not be read or broke the entry rules and were left out\n";
+}
+
+// An entry that cannot be read, breaks the rules or lists like one already
+// indexed would have no key of its own: it is left out and counted.
+void UDFile_EX_50::IndexEntry(std::uint32_t id, std::unique_ptr<UDEntryInOSS_EX> entry) {
+    bool leaderInserted = false;
+    std::vector<InflectionIndexKey> inserted;
+    try {
+        if (!entry || !entry->Validate(nullptr)) throw InvalidEntry();
+        if (id >= cache_.size()) cache_.resize((id / 10000 + 1) * 10000);
+        cache_[id] = std::move(entry);
+        if (groupLeaders_.Insert({id, nullptr})->id != id) throw NonUniqueEntry();
+        leaderInserted = true;
+        for (const auto& key : InflectionKeysOf(*cache_[id], id)) {
+            inflections_.Insert(key);
+            inserted.push_back(key);
+        }
+    } catch (...) {
+        if (leaderInserted) groupLeaders_.EraseKey({id, nullptr});
+        for (const auto& key : inserted) inflections_.EraseKey(key);
+        ForgetEntry(id);
+        ++refusedEntries_;
     }
 }
 
@@ -247,11 +299,53 @@ UDFile_EX_50::GroupLeaderIndex::SmartIterator UDFile_EX_50::FindEqual(
     return groupLeaders_.Find({0, &entry});
 }
 
+// Runs an edit under the writer lock, on indexes that match the file.
+template <class Edit>
+auto UDFile_EX_50::Edited(Edit edit) -> decltype(edit()) {
+    // A read-only file fails at the container's first write, as it always has.
+    if (!file_.IsModifiable()) return edit();
+    MultiStreamFile::WriterScope scope(file_);
+    if (scope.ChangedElsewhere()) BuildIndexes();
+    try {
+        return edit();
+    } catch (...) {
+        scope.DistrustOwnChanges();
+        throw;
+    }
+}
+
+// The file's stamp may miss a change (a writer that could not set the time):
+// when a stream the edit relies on no longer holds what was read, the file is
+// read again.
+void UDFile_EX_50::ReadAgainIfStale(std::initializer_list<const UDEntryInOSS_EX*> entries) {
+    for (const UDEntryInOSS_EX* entry : entries) {
+        const auto found = FindEqual(*entry);
+        if (!found.AtEnd() && !IsStoredAsRead(found->id)) {
+            BuildIndexes();
+            return;
+        }
+    }
+}
+
+bool UDFile_EX_50::IsStoredAsRead(std::uint32_t id) {
+    try {
+        file_.OpenStream(id);
+        return UDEntryInOSS_EX::ReadFrom(file_).RecordBytes() == cache_[id]->RecordBytes();
+    } catch (const FileException&) {
+        return false;
+    } catch (const CorruptUDFile&) {
+        return false;
+    }
+}
+
 UDFile_EX_50::Iterator UDFile_EX_50::AddEntry(const UDEntryInOSS_EX& entry) {
     UDEntryInOSS_EX copy = entry;
     copy.Normalize();
     if (!copy.Validate(nullptr)) throw InvalidEntry();
-    return AddNormalized(copy);
+    return Edited([&] {
+        ReadAgainIfStale({&copy});
+        return AddNormalized(copy);
+    });
 }
 
 UDFile_EX_50::Iterator UDFile_EX_50::AddNormalized(const UDEntryInOSS_EX& copy) {
@@ -277,53 +371,54 @@ UDFile_EX_50::Iterator UDFile_EX_50::AddNormalized(const UDEntryInOSS_EX& copy) 
 }
 
 UDFile_EX_50::Iterator UDFile_EX_50::DeleteEntry(const UDEntryInOSS_EX& entry) {
-    auto found = FindEqual(entry);
-    if (found.AtEnd()) throw HResultError(E_INVALIDARG);
-    const std::uint32_t id = found->id;
-    // The stream goes first: when that fails, the entry stays whole.
-    const UDEntryInOSS_EX stored = EntryAt(id);
-    file_.DeleteStream(id);
-    auto successor = groupLeaders_.EraseAt(found);
-    for (const auto& key : InflectionKeysOf(stored, id)) inflections_.EraseKey(key);
-    ForgetEntry(id);
-    return MakeIterator(std::move(successor));
+    return Edited([&] {
+        ReadAgainIfStale({&entry});
+        auto found = FindEqual(entry);
+        if (found.AtEnd()) throw HResultError(E_INVALIDARG);
+        const std::uint32_t id = found->id;
+        // The stream goes first: when that fails, the entry stays whole.
+        const UDEntryInOSS_EX stored = EntryAt(id);
+        file_.DeleteStream(id);
+        auto successor = groupLeaders_.EraseAt(found);
+        for (const auto& key : InflectionKeysOf(stored, id)) inflections_.EraseKey(key);
+        ForgetEntry(id);
+        return MakeIterator(std::move(successor));
+    });
 }
 
+// The new entry takes the old one's stream in one write (see RewriteStream):
+// a writer stopped at any point leaves the old entry or the new one.
 UDFile_EX_50::Iterator UDFile_EX_50::ReplaceEntry(const UDEntryInOSS_EX& oldEntry,
                                                   const UDEntryInOSS_EX& newEntry) {
     UDEntryInOSS_EX copy = newEntry;
     copy.Normalize();
     if (!copy.Validate(nullptr)) throw InvalidEntry();
-    if (FindEqual(oldEntry).AtEnd()) throw HResultError(E_INVALIDARG);
-    Iterator added;
-    try {
-        added = AddNormalized(copy);
-    } catch (const NonUniqueEntry&) {
-        if (!copy.IsSameContent(oldEntry)) throw;
-        // Only fields outside the content change: the stored entry is
-        // replaced in place, and put back if the new one cannot be stored.
-        const UDEntryInOSS_EX kept = EntryAt(FindEqual(oldEntry)->id);
-        DeleteEntry(oldEntry);
-        try {
-            return AddNormalized(copy);
-        } catch (...) {
-            try {
-                AddNormalized(kept);
-            } catch (...) {
-            }
-            throw;
+    return Edited([&] {
+        ReadAgainIfStale({&oldEntry, &copy});
+        const auto found = FindEqual(oldEntry);
+        if (found.AtEnd()) throw HResultError(E_INVALIDARG);
+        const std::uint32_t id = found->id;
+        // The new entry may list like the old one only when the two differ in
+        // fields outside the content; otherwise it would have no key of its own.
+        if (const auto same = FindEqual(copy);
+            !same.AtEnd() && (same->id != id || !copy.IsSameContent(oldEntry))) {
+            throw NonUniqueEntry();
         }
-    }
+        RewriteEntry(id, copy);
+        RemoveKeys(*cache_[id], id);
+        cache_[id] = std::make_unique<UDEntryInOSS_EX>(copy);
+        for (const auto& key : InflectionKeysOf(copy, id)) inflections_.Insert(key);
+        return MakeIterator(groupLeaders_.Insert({id, nullptr}));
+    });
+}
+
+void UDFile_EX_50::RewriteEntry(std::uint32_t id, const UDEntryInOSS_EX& entry) {
+    file_.RewriteStream(id);
     try {
-        DeleteEntry(oldEntry);
+        entry.WriteTo(file_);
+        file_.Close();
     } catch (...) {
-        // The old entry stays; the new one goes again.
-        try {
-            DeleteEntry(copy);
-        } catch (...) {
-        }
+        file_.AbandonStream();
         throw;
     }
-    // The iterator from the addition still stands on the new entry.
-    return added;
 }

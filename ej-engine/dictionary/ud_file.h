@@ -1,8 +1,14 @@
 // An open 5.0 user dictionary: the container file, every entry read once at
 // open, and two indexes over them (by inflected form and in listing order).
+//
+// Other opens, in this process or others, may change the file meanwhile.
+// Every edit holds the container's writer lock while it checks and writes,
+// and first reads the file again when another open changed it, so that it
+// acts on what the file holds now.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -108,7 +114,15 @@ class UDFile_EX_50 {
     MultiStreamFile& Container() { return file_; }
 
   private:
+    template <class Edit>
+    auto Edited(Edit edit) -> decltype(edit());
     void BuildIndexes();
+    template <class Visit>
+    void ForEachStoredEntry(Visit visit);
+    void IndexEntry(std::uint32_t id, std::unique_ptr<UDEntryInOSS_EX> entry);
+    void ReadAgainIfStale(std::initializer_list<const UDEntryInOSS_EX*> entries);
+    bool IsStoredAsRead(std::uint32_t id);
+    void RewriteEntry(std::uint32_t id, const UDEntryInOSS_EX& entry);
     std::vector<InflectionIndexKey> InflectionKeysOf(const UDEntryInOSS_EX& entry,
                                                      std::uint32_t id) const;
     std::uint32_t WriteNewEntry(const UDEntryInOSS_EX& entry);

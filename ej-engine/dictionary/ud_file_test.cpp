@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
+#include <filesystem>
 #include <iterator>
 #include <map>
 #include <random>
@@ -280,12 +282,176 @@ TEST_F(UDFileTest, StoppedEditsLeaveADictionaryThatOpens) {
         for (std::size_t i = 0; i < snapshots.size(); ++i) {
             writeText(Path("copy"), snapshots[i]);
             UDFile_EX_50 copy(Path("copy"), false);
+            // Entry by entry: a replacement shows the old entry or the new one, never both.
             const auto seen = Walk(copy);
-            const bool both = operation == 2 && seen.size() == before.size() + 1;
-            EXPECT_TRUE(SameEntries(seen, before) || SameEntries(seen, after) || both)
+            EXPECT_TRUE(SameEntries(seen, before) || SameEntries(seen, after))
                 << operation << " step " << i;
             EXPECT_EQ(copy.GetRefusedEntryCount(), 0u) << operation << " step " << i;
         }
+    }
+}
+
+// Runs `work` in a child process, which makes its own open of the file.
+template <class Work>
+pid_t StartChildProcess(Work work) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        int status = 0;
+        try {
+            work();
+        } catch (...) {
+            status = 1;
+        }
+        ::_exit(status);
+    }
+    return child;
+}
+
+// Whether the child finished without an exception.
+bool FinishedWell(pid_t child) {
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+template <class Work>
+bool InChildProcess(Work work) {
+    return FinishedWell(StartChildProcess(work));
+}
+
+std::vector<std::u16string> Headwords(const std::string& path) {
+    UDFile_EX_50 file(path, false);
+    EXPECT_EQ(file.GetRefusedEntryCount(), 0u);
+    std::vector<std::u16string> words;
+    for (const Entry& entry : Walk(file)) words.push_back(entry.LeaderForm());
+    return words;
+}
+
+// Another process edits the file after this open read it: every edit of this
+// open acts on what the file holds now, never on a stream that now holds
+// another entry, and never writes an entry twice.
+TEST_F(UDFileTest, EditsOfAStaleOpenActOnWhatTheFileHoldsNow) {
+    using Words = std::vector<std::u16string>;
+    struct Case {
+        const char* name;
+        void (*elsewhere)(UDFile_EX_50&);
+        void (*here)(UDFile_EX_50&);
+        Words expected;
+    } cases[] = {
+        {"delete of an entry deleted elsewhere, its blocks reused",
+         [](UDFile_EX_50& file) {
+             file.DeleteEntry(Noun(u"apple"));
+             file.DeleteEntry(Noun(u"xray"));
+             file.AddEntry(Noun(u"longer"));
+             file.AddEntry(Noun(u"cherry"));
+         },
+         [](UDFile_EX_50& file) { EXPECT_THROW(file.DeleteEntry(Noun(u"apple")), HResultError); },
+         {u"cherry", u"keep", u"longer"}},
+        {"add of an entry added elsewhere",
+         [](UDFile_EX_50& file) { file.AddEntry(Noun(u"pear")); },
+         [](UDFile_EX_50& file) { EXPECT_THROW(file.AddEntry(Noun(u"pear")), NonUniqueEntry); },
+         {u"apple", u"keep", u"pear", u"xray"}},
+        {"replace of an entry replaced elsewhere",
+         [](UDFile_EX_50& file) { file.ReplaceEntry(Noun(u"apple"), Noun(u"apricot")); },
+         [](UDFile_EX_50& file) {
+             EXPECT_THROW(file.ReplaceEntry(Noun(u"apple"), Noun(u"avocado")), HResultError);
+         },
+         {u"apricot", u"keep", u"xray"}},
+        {"replace by an entry added elsewhere",
+         [](UDFile_EX_50& file) { file.AddEntry(Noun(u"banana")); },
+         [](UDFile_EX_50& file) {
+             EXPECT_THROW(file.ReplaceEntry(Noun(u"keep"), Noun(u"banana")), NonUniqueEntry);
+         },
+         {u"apple", u"banana", u"keep", u"xray"}},
+        {"edits of other entries keep what was done elsewhere",
+         [](UDFile_EX_50& file) {
+             file.DeleteEntry(Noun(u"xray"));
+             file.AddEntry(Noun(u"zebra"));
+         },
+         [](UDFile_EX_50& file) {
+             file.ReplaceEntry(Noun(u"keep"), Noun(u"kept"));
+             file.DeleteEntry(Noun(u"apple"));
+             file.AddEntry(Noun(u"yak"));
+         },
+         {u"kept", u"yak", u"zebra"}},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(Path());
+        {
+            UDFile_EX_50 file(Path(), true);
+            for (const char16_t* word : {u"apple", u"keep", u"xray"}) file.AddEntry(Noun(word));
+        }
+        UDFile_EX_50 stale(Path(), false);
+        ASSERT_TRUE(InChildProcess([&] {
+            UDFile_EX_50 file(Path(), false);
+            c.elsewhere(file);
+        })) << c.name;
+        c.here(stale);
+        EXPECT_EQ(Headwords(Path()), c.expected) << c.name;
+        Words listed;
+        for (const Entry& entry : Walk(stale)) listed.push_back(entry.LeaderForm());
+        EXPECT_EQ(listed, c.expected) << c.name;
+    }
+}
+
+// A writer killed at any moment of a replacement leaves the old entry or the
+// new one, never both and never neither, and every other entry as it was.
+TEST_F(UDFileTest, ReplacementKilledAtAnyMomentLeavesOldOrNew) {
+    const std::u16string tail = u" with a headword long enough to take several blocks";
+    {
+        UDFile_EX_50 file(Path(), true);
+        for (unsigned i = 0; i < 20; ++i) file.AddEntry(Noun(Word(i) + tail));
+        file.AddEntry(Noun(u"old" + tail));
+    }
+    std::mt19937 random(5);
+    for (int round = 0; round < 40; ++round) {
+        int ready[2];
+        ASSERT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(ready[0]);
+            UDFile_EX_50 file(Path(), false);
+            const bool hasOld = !file.FindMatchingEntries(u"old" + tail, nullptr).empty();
+            Entry from = Noun((hasOld ? u"old" : u"new") + tail);
+            Entry to = Noun((hasOld ? u"new" : u"old") + tail);
+            (void)!::write(ready[1], "r", 1);
+            for (;;) {
+                file.ReplaceEntry(from, to);
+                std::swap(from, to);
+            }
+        }
+        ::close(ready[1]);
+        char byte = 0;
+        (void)!::read(ready[0], &byte, 1);
+        ::close(ready[0]);
+        ::usleep(random() % 3000);
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+
+        const auto words = Headwords(Path());
+        const auto count = [&](const std::u16string& word) {
+            return std::count(words.begin(), words.end(), word + tail);
+        };
+        ASSERT_EQ(count(u"old") + count(u"new"), 1) << "round " << round;
+        ASSERT_EQ(words.size(), 21u) << "round " << round;
+    }
+}
+
+// Block links reach the first 2^21 blocks (128 MiB); a longer file, however
+// it was padded (sparse here: the padding costs no disk), is refused before
+// anything of it is read. Zeros up to the reach are no entries.
+TEST_F(UDFileTest, PaddedFilesOpenOrAreRefusedAtOnce) {
+    {
+        UDFile_EX_50 file(Path(), true);
+        file.AddEntry(Noun(u"cat"));
+    }
+    ASSERT_EQ(::truncate(Path().c_str(), off_t{1} << 27), 0);
+    EXPECT_EQ(Headwords(Path()), std::vector<std::u16string>{u"cat"});
+    for (const std::uint64_t length : {(std::uint64_t{1} << 27) + 64, std::uint64_t{4} << 30}) {
+        ASSERT_EQ(::truncate(Path().c_str(), static_cast<off_t>(length)), 0);
+        ASSERT_THROW(UDFile_EX_50(Path(), false), MultiStreamFile::FileLimitExceededException)
+            << length;
     }
 }
 
@@ -293,29 +459,55 @@ TEST_F(UDFileTest, TwoProcessesAddAtOnce) {
     { UDFile_EX_50 file(Path(), true); }
     pid_t children[2];
     for (int child = 0; child < 2; ++child) {
-        children[child] = ::fork();
-        ASSERT_GE(children[child], 0);
-        if (children[child] == 0) {
-            int status = 0;
-            try {
-                UDFile_EX_50 file(Path(), false);
-                for (unsigned i = 0; i < 300; ++i) {
-                    file.AddEntry(Noun(Word(child * 1000 + i) + u" of a long headword"));
-                }
-            } catch (...) {
-                status = 1;
+        children[child] = StartChildProcess([&, child] {
+            UDFile_EX_50 file(Path(), false);
+            for (unsigned i = 0; i < 300; ++i) {
+                file.AddEntry(Noun(Word(child * 1000 + i) + u" of a long headword"));
             }
-            ::_exit(status);
-        }
+        });
     }
-    for (const pid_t child : children) {
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
+    for (const pid_t child : children) EXPECT_TRUE(FinishedWell(child));
     UDFile_EX_50 file(Path(), false);
     EXPECT_EQ(file.GetEntryCount(), 600u);
     EXPECT_EQ(file.GetRefusedEntryCount(), 0u);
+}
+
+// Two processes add, delete and replace the same entries at once: every edit
+// acts on the other's, so no edit fails for a stream the other one moved, and
+// the file ends with every entry once (a second one would be refused at open).
+TEST_F(UDFileTest, TwoProcessesEditTheSameEntriesAtOnce) {
+    const auto entryFor = [](unsigned n) { return Noun(Word(n % 40) + u" of a long headword"); };
+    {
+        UDFile_EX_50 file(Path(), true);
+        for (unsigned i = 0; i < 40; i += 2) file.AddEntry(entryFor(i));
+    }
+    pid_t children[2];
+    for (int child = 0; child < 2; ++child) {
+        children[child] = StartChildProcess([&, child] {
+            UDFile_EX_50 file(Path(), false);
+            std::mt19937 random(child + 1);
+            for (int step = 0; step < 300; ++step) {
+                const Entry entry = entryFor(random());
+                try {
+                    switch (random() % 3) {
+                        case 0:
+                            file.AddEntry(entry);
+                            break;
+                        case 1:
+                            file.DeleteEntry(entry);
+                            break;
+                        default:
+                            file.ReplaceEntry(entry, entryFor(random()));
+                    }
+                } catch (const NonUniqueEntry&) {
+                } catch (const HResultError&) {
+                }
+            }
+        });
+    }
+    for (const pid_t child : children) EXPECT_TRUE(FinishedWell(child));
+    const auto words = Headwords(Path());
+    EXPECT_TRUE(std::adjacent_find(words.begin(), words.end()) == words.end());
 }
 
 // The stored form of each entry, so that entries compare field by field.

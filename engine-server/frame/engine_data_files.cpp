@@ -145,11 +145,13 @@ DWORD EngineDataFiles::DeleteExistingFile(const DataFileKind& kind,
 
 DWORD EngineDataFiles::CreateLearningData(std::u16string_view name) const {
     if (!DataFileFullName(name)) return ERROR_INVALID_NAME;
-    std::optional<std::filesystem::path> folder = SystemPathOrNothing(LearningDataFolder(name));
+    const std::u16string wideFolder = LearningDataFolder(name);
+    std::optional<std::filesystem::path> folder = SystemPathOrNothing(wideFolder);
     if (!folder || folder->empty()) return ERROR_PATH_NOT_FOUND;
-    // A folder that cannot be made is not reported: the learning code finds out.
-    CreateFolderLevels(*folder);
-    return 0;
+    if (CreateFolderLevels(*folder)) return 0;
+    // Learning cannot work without its folder, so the failure is reported. The
+    // kind folder above it exists: asked once more, the system says why.
+    return CreateDirectoryW(wideFolder.c_str(), nullptr) ? 0 : GetLastError();
 }
 
 DWORD EngineDataFiles::DeleteLearningData(std::u16string_view name) const {

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 
 #include "Tarnic/Utils/ascii_case.h"
 #include "ej-engine/dictionary/tbe_file.h"
@@ -433,6 +434,10 @@ HRESULT TranslationEngine::CreateUserDictionaryFile(BSTR dictName, int* errCode)
         return S_OK;
     }
     std::string path;
+    // Whatever was made of a file that failed is no dictionary.
+    const auto removeUnfinished = [&path] {
+        if (!path.empty()) ::unlink(path.c_str());
+    };
     try {
         RequireShiftJISCodePage(ErrorCallback().get());
         std::u16string widePath =
@@ -450,9 +455,14 @@ HRESULT TranslationEngine::CreateUserDictionaryFile(BSTR dictName, int* errCode)
         *errCode = 0;
     } catch (const MultiStreamFile::FileAlreadyExistsException&) {
         *errCode = ERROR_FILE_EXISTS;
+    } catch (const FileException& error) {
+        removeUnfinished();
+        // The interface has no code for a name the file system cannot hold; the
+        // system's own code says more than the generic one.
+        *errCode = error.ErrorNumber() == ENAMETOOLONG ? ERROR_FILENAME_EXCED_RANGE
+                                                       : kCreateUserDictionaryFailed;
     } catch (...) {
-        // Whatever was made of the new file is no dictionary.
-        if (!path.empty()) ::unlink(path.c_str());
+        removeUnfinished();
         *errCode = kCreateUserDictionaryFailed;
     }
     return S_OK;

@@ -445,6 +445,17 @@ TEST_F(TranslationEngineTest, WithoutADataFolderNothingIsMadeElsewhere) {
     EXPECT_FALSE(std::filesystem::exists("/Words.SEFEJ"));
 }
 
+// A name the file system cannot hold gives the system's own code for it, and
+// nothing is made.
+TEST_F(TranslationEngineTest, OverlongNamesAreReportedAsSuch) {
+    const std::u16string overlong(300, u'w');
+    for (LONG kind : {2, 128}) {
+        EXPECT_EQ(Create(kind, overlong.c_str()), ERROR_FILENAME_EXCED_RANGE) << kind;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(KindFolder("USER")));
+    EXPECT_TRUE(std::filesystem::is_empty(KindFolder("LEARNING")));
+}
+
 TEST_F(TranslationEngineTest, LearningDataKeepAFolderThatHoldsASubfolder) {
     ASSERT_EQ(Create(128, u"Kept"), 0);
     const std::filesystem::path folder = KindFolder("LEARNING") / "Kept";
