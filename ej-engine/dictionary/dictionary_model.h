@@ -135,15 +135,30 @@ class ForwardIterator : public CopyOnWriteHandle<ForwardIteratorRep_<T>> {
     using Base = CopyOnWriteHandle<ForwardIteratorRep_<T>>;
     using Base::Base;
 
+    // A handle without a rep is an empty iterator: lookups that find nothing
+    // hand it out without allocating.
     T Current() const {
         T out;
-        this->rep().Current(out);
+        Current(out);
         return out;
     }
-    void Current(T& out) const { this->rep().Current(out); }
-    void Next() { this->WritableRep().Next(); }
-    bool AtEnd() const { return this->rep().AtEnd(); }
-    bool SameAs(const ForwardIterator& other) const { return this->rep().SameAs(other.rep()); }
+    void Current(T& out) const {
+        if (this->IsNull()) throw std::logic_error("Current on an empty iterator");
+        this->rep().Current(out);
+    }
+    void Next() {
+        if (!this->IsNull()) this->WritableRep().Next();
+    }
+    bool AtEnd() const { return this->IsNull() || this->rep().AtEnd(); }
+    // An empty handle is the same as another empty iterator only.
+    bool SameAs(const ForwardIterator& other) const {
+        if (this->IsNull()) return other.IsEmptyIterator();
+        if (other.IsNull()) return IsEmptyIterator();
+        return this->rep().SameAs(other.rep());
+    }
+
+  private:
+    bool IsEmptyIterator() const;
 };
 
 template <class T>
@@ -245,8 +260,14 @@ class VectorByValueForwardIteratorRep_ final : public ForwardIteratorRep_<T> {
 };
 
 template <class T>
+bool ForwardIterator<T>::IsEmptyIterator() const {
+    return this->IsNull() ||
+           dynamic_cast<const EmptyForwardIteratorRep_<T>*>(&this->rep()) != nullptr;
+}
+
+template <class T>
 ForwardIterator<T> MakeEmptyIterator() {
-    return ForwardIterator<T>(std::make_unique<EmptyForwardIteratorRep_<T>>());
+    return ForwardIterator<T>();
 }
 template <class T>
 ForwardIterator<T> MakeSingleIterator(T element) {
