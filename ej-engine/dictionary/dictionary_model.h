@@ -504,6 +504,10 @@ class DictionaryRep_EX : public DESharedRep {
     virtual ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                              MaybeAnyLongerCallback* callback) = 0;
     virtual ForwardIterator<Entry_EX> LookupPrefix(const std::string& prefix) = 0;
+    // The entries of Lookup appended to out, for callers that take them all at
+    // once; a rep may answer without making an iterator.
+    virtual void AppendEntries(const char* word, std::size_t length,
+                               MaybeAnyLongerCallback* callback, std::vector<Entry_EX>& out);
     // The rep keeps the interface and deletes it with itself; null for an
     // unknown name.
     virtual DictionaryInterface_* GetInterface(const std::string& name) = 0;

@@ -44,6 +44,14 @@ bool AffixPatternRewrite(RewrittenWord& out, std::size_t bufferSize, std::string
                          std::string_view replacement, std::string_view pattern,
                          std::size_t minStem) {
     if (pattern.size() > word.size()) return false;
+    // Most patterns end in a plain letter, which turns most words down at once.
+    if (!pattern.empty()) {
+        const char last = pattern.back();
+        if (last != 'C' && last != 'D' && last != 'V' && last != 'W' &&
+            LowerAscii(last) != LowerAscii(word.back())) {
+            return false;
+        }
+    }
     const std::size_t stem = word.size() - pattern.size();
     if (stem < minStem || stem + replacement.size() + 1 > bufferSize) return false;
     char consonant = 0, vowel = 0;
@@ -251,6 +259,7 @@ class AffixRuleParser {
         t.translation = ToShiftJis(value("translation"));
         t.preference = Number(value("preference").empty() ? "0" : value("preference"));
         ReadScore(t, value("score"));
+        t.ResolveCategories();
         return t;
     }
 

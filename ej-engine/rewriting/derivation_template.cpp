@@ -26,12 +26,18 @@ constexpr std::size_t kAttributeLength = kFeatureStringLength;
 
 }  // namespace
 
+void DerivationTemplate::ResolveCategories() {
+    baseCode_ = CategoryCode(baseCategory);
+    derivedCode_ = CategoryCode(derivedCategory);
+    resolved_ = true;
+}
+
 std::optional<std::uint16_t> DerivationTemplate::BaseCategory() const {
-    return CategoryCode(baseCategory);
+    return resolved_ ? baseCode_ : CategoryCode(baseCategory);
 }
 
 std::optional<std::uint16_t> DerivationTemplate::DerivedCategory() const {
-    return CategoryCode(derivedCategory);
+    return resolved_ ? derivedCode_ : CategoryCode(derivedCategory);
 }
 
 bool DerivationTemplate::DerivedCategoryMarked() const {
@@ -201,10 +207,9 @@ void DeriveTranslation(const DerivationTemplate& derivation, const Paraphrase_EX
 }
 
 Entry_EX DeriveAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
-                            const Entry_EX& stem, const Dictionary_EX& scratch) {
-    const std::string stemHeadword = stem.GetText();
-    const std::vector<DerivedReading> fitting =
-        FittingReadings(derivation, word, stem, stemHeadword);
+                            const std::string& stemHeadword,
+                            const std::vector<DerivedReading>& fitting,
+                            const Dictionary_EX& scratch) {
     const std::optional<std::uint16_t> derivedCategory = derivation.DerivedCategory();
     if (fitting.empty() || !derivedCategory) return {};
     Entry_EX derived = scratch.rep()->AddEntry(std::string(word));
@@ -227,8 +232,13 @@ Entry_EX DeriveAffixedEntry(const DerivationTemplate& derivation, std::string_vi
 bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
                         Entry_EX& entry, AcceptContext& context) {
     if (IsZxjDictionaryEntry(entry) || entry.rep()->GetTextLength() < 3) return false;
+    // Most stems fit no template: they are turned down before the cache.
+    const std::string stemHeadword = entry.GetText();
+    const std::vector<DerivedReading> fitting =
+        FittingReadings(derivation, word, entry, stemHeadword);
+    if (fitting.empty()) return false;
     Entry_EX derived = DeriveEntry(context, derivation.name, word, entry, [&] {
-        return DeriveAffixedEntry(derivation, word, entry, context.scratch);
+        return DeriveAffixedEntry(derivation, word, stemHeadword, fitting, context.scratch);
     });
     if (derived.IsNull()) return false;
     entry = derived;

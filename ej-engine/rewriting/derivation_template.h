@@ -12,7 +12,8 @@
 
 #include "ej-engine/rewriting/cursor_rule_set.h"
 
-struct DerivationTemplate {
+class DerivationTemplate {
+  public:
     enum class ScoreMode { Keep, Add, Set };
 
     std::string name;  // with the arguments it was made with, for diagnostics and keys
@@ -29,6 +30,8 @@ struct DerivationTemplate {
     ScoreMode scoreMode = ScoreMode::Keep;
     std::int16_t scoreValue = 0;
 
+    // Looks the category names up once; until then the accessors search.
+    void ResolveCategories();
     std::optional<std::uint16_t> BaseCategory() const;
     std::optional<std::uint16_t> DerivedCategory() const;
     bool DerivedCategoryMarked() const;
@@ -41,6 +44,10 @@ struct DerivationTemplate {
     // A relative adjustment is held at the ends of the 16-bit range.
     std::int16_t AdjustScore(std::int16_t score) const;
     CaseSlots GeneratorSemanticSlots(const CaseSlots& stem) const;
+
+  private:
+    bool resolved_ = false;
+    std::optional<std::uint16_t> baseCode_, derivedCode_;
 };
 
 // The record's kind and names, with the codes of block and then second,

@@ -76,10 +76,8 @@ class ChainSearch {
         if (probeCount_ < kRememberedProbes) ++probeCount_;
         probe.word.Assign(word);
         probe.entries.clear();
-        for (auto it = owner_.rewritten().rep()->Lookup(word.data(), word.size(), callback_);
-             !it.AtEnd(); it.Next()) {
-            probe.entries.push_back(it.Current());
-        }
+        if (owner_.filter_ && !owner_.filter_->MayBeginHeadword(word)) return probe.entries;
+        owner_.rewritten().rep()->AppendEntries(word.data(), word.size(), callback_, probe.entries);
         return probe.entries;
     }
 
@@ -126,6 +124,7 @@ RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten
         }
         chain_.push_back(cursorSet);
     }
+    filter_ = HeadwordPrefixFilter::For(this->rewritten());
 }
 
 ForwardIterator<Entry_EX> RewritingChainDictionaryRep::Lookup(const char* word, std::size_t length,

@@ -8,6 +8,7 @@
 
 #include "ej-engine/dictionary/rewriting_dictionary.h"
 #include "ej-engine/rewriting/cursor_rule_set.h"
+#include "ej-engine/rewriting/headword_prefix_filter.h"
 
 // zxj placeholders (numbers 10000 to 30000) or first-word plurals (100 to
 // 997), then hyphens, prefixes, spelling variants, endings and case matching.
@@ -28,6 +29,7 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
     friend class ChainSearch;
     std::vector<const CursorRuleSetRep*> chain_;  // empty: the generic walk
     DerivedEntries derived_;
+    std::unique_ptr<HeadwordPrefixFilter> filter_;  // null: every word is looked up
 };
 
 Dictionary_EX MakeRewritingChainDictionary(const Dictionary_EX& rewritten,
