@@ -5,6 +5,7 @@
 #include <map>
 
 #include "ej-engine/dictionary/semantic_categories.h"
+#include "ej-engine/dictionary/sjis_text.h"
 #include "platform/win32/codepage.h"
 
 extern const char AffixRulesText[];
@@ -15,30 +16,15 @@ constexpr std::size_t kRuleBufferSize = 160;
 constexpr std::size_t kMaxPrefixResult = 80;
 constexpr std::size_t kMaxAffixText = 10;
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 32) : c; }
-bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+char LowerAscii(char c) {
+    return static_cast<char>(ej::FoldAsciiLower(static_cast<unsigned char>(c)));
+}
+char UpperAscii(char c) {
+    return ej::IsAsciiLower(static_cast<unsigned char>(c)) ? static_cast<char>(c - 32) : c;
+}
+bool IsWhiteSpace(char c) { return ej::IsAsciiSpace(static_cast<unsigned char>(c)); }
 
 }  // namespace
-
-bool IsVowelByte(unsigned char c) {
-    switch (LowerAscii(static_cast<char>(c))) {
-        case 'a':
-        case 'e':
-        case 'i':
-        case 'o':
-        case 'u':
-        case 'y':
-            return true;
-        default:
-            return false;
-    }
-}
-
-bool IsConsonantByte(unsigned char c) {
-    const char lower = LowerAscii(static_cast<char>(c));
-    return lower >= 'a' && lower <= 'z' && !IsVowelByte(c);
-}
 
 bool AffixPatternRewrite(RewrittenWord& out, std::size_t bufferSize, std::string_view word,
                          std::string_view replacement, std::string_view pattern,
@@ -60,18 +46,18 @@ bool AffixPatternRewrite(RewrittenWord& out, std::size_t bufferSize, std::string
         const auto u = static_cast<unsigned char>(c);
         switch (pattern[i]) {
             case 'C':
-                if (consonant ? c != consonant : !IsConsonantByte(u)) return false;
+                if (consonant ? c != consonant : !ej::IsConsonantLetter(u)) return false;
                 consonant = c;
                 break;
             case 'D':
-                if (!IsConsonantByte(u)) return false;
+                if (!ej::IsConsonantLetter(u)) return false;
                 break;
             case 'V':
-                if (vowel ? c != vowel : !IsVowelByte(u)) return false;
+                if (vowel ? c != vowel : !ej::IsVowelLetter(u)) return false;
                 vowel = c;
                 break;
             case 'W':
-                if (!IsVowelByte(u)) return false;
+                if (!ej::IsVowelLetter(u)) return false;
                 break;
             default:
                 if (LowerAscii(pattern[i]) != LowerAscii(c)) return false;

@@ -32,8 +32,6 @@ struct AffixRule {
 bool AffixPatternRewrite(RewrittenWord& out, std::size_t bufferSize, std::string_view word,
                          std::string_view replacement, std::string_view pattern,
                          std::size_t minStem);
-bool IsVowelByte(unsigned char c);
-bool IsConsonantByte(unsigned char c);
 
 class MalformedAffixRules : public std::runtime_error {
   public:

@@ -3,6 +3,8 @@
 #include <array>
 #include <utility>
 
+#include "ej-engine/dictionary/sjis_text.h"
+
 namespace {
 
 constexpr std::string_view kHardHyphen = "zxqHYPHEN";
@@ -16,11 +18,10 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kZxjPlace
     {"zxjPLUS", "+"},
 }};
 
-bool IsSjisLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+bool IsAsciiLetter(char c) {
+    return ej::IsAsciiLower(ej::FoldAsciiLower(static_cast<unsigned char>(c)));
 }
-bool IsAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+bool IsWhiteSpace(char c) { return ej::IsAsciiSpace(static_cast<unsigned char>(c)); }
 
 // Every occurrence of from replaced by to; both forms made here only shorten
 // the word, so the result always fits.
@@ -96,7 +97,7 @@ bool HeadwordMatchesCase(std::string_view word, std::string_view headword) {
         if (w == h) {
             // A two-byte character matches as a whole: its second byte exactly,
             // never as a letter of another case.
-            if (IsSjisLeadByte(w) && ++i < word.size() && word[i] != headword[i]) return false;
+            if (ej::IsSJISLeadByte(w) && ++i < word.size() && word[i] != headword[i]) return false;
             continue;
         }
         if (w >= 'A' && w <= 'Z' && h == w + ('a' - 'A')) continue;

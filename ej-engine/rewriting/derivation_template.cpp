@@ -1,6 +1,8 @@
 #include "ej-engine/rewriting/derivation_template.h"
 
+#include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/rewriting/entry_copy.h"
 
 namespace {
@@ -19,8 +21,6 @@ std::optional<std::uint16_t> CategoryCode(std::string_view name) {
     }
     return std::nullopt;
 }
-
-bool IsAsciiUpper(char c) { return c >= 'A' && c <= 'Z'; }
 
 constexpr std::size_t kAttributeLength = kFeatureStringLength;
 
@@ -159,8 +159,10 @@ std::vector<DerivedReading> FittingReadings(const DerivationTemplate& derivation
     std::vector<DerivedReading> fitting;
     const std::optional<std::uint16_t> base = derivation.BaseCategory();
     if (!base) return fitting;
-    if (!word.empty() && IsAsciiUpper(word.front()) &&
-        (stemHeadword.empty() || !IsAsciiUpper(stemHeadword.front()))) {
+    auto capital = [](std::string_view text) {
+        return !text.empty() && ej::IsAsciiUpper(static_cast<unsigned char>(text.front()));
+    };
+    if (capital(word) && !capital(stemHeadword)) {
         return fitting;
     }
     for (auto it = stem.GetFinePOSes(); !it.AtEnd(); it.Next()) {
@@ -243,4 +245,24 @@ bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view w
     if (derived.IsNull()) return false;
     entry = derived;
     return true;
+}
+
+FinePOS_EX GenerateReading(const DerivationTemplate& derivation, const std::string& word,
+                           std::string_view stem, const Dictionary_EX& scratch) {
+    const std::optional<std::uint16_t> category = derivation.DerivedCategory();
+    if (!category) return {};
+    Entry_EX entry = GetOrAddEntry(scratch, word);
+    FinePOS_EX finePOS = entry.AddFinePOS();
+    EntryRep_EX& target = finePOS.rep();
+    target.SetPOSCode(finePOS.key(), *category);
+    FeatureStrings features;
+    for (int k = 0; k < 3; ++k) features[k] = derivation.OverlayAttribute("", k);
+    target.SetFeatureStrings(finePOS.key(), features);
+    target.SetFinePOSPValue(finePOS.key(), derivation.AdjustScore(0));
+    Paraphrase_EX paraphrase = finePOS.AddParaphrase();
+    target.SetParaphraseText(paraphrase.key(), derivation.BuildTranslation("", word, stem));
+    const std::string note = derivation.ExpandNote("");
+    if (!note.empty()) target.SetParaphraseNote(paraphrase.key(), note);
+    target.SetCaseSlots(paraphrase.key(), derivation.GeneratorSemanticSlots(CaseSlots{}));
+    return finePOS;
 }

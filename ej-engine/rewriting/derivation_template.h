@@ -60,3 +60,10 @@ CaseSlot BuildSemanticSlot(const CaseSlot& record, const std::vector<std::int16_
 // false when none fits.
 bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
                         Entry_EX& entry, AcceptContext& context);
+
+// A reading made from the template alone, for a word no dictionary knows
+// (the entry generator of the temporary dictionary): in the word's entry of
+// the temporary dictionary, made when missing. Null when the template's
+// derived category is unknown.
+FinePOS_EX GenerateReading(const DerivationTemplate& derivation, const std::string& word,
+                           std::string_view stem, const Dictionary_EX& scratch);

@@ -3,6 +3,7 @@
 #include <bit>
 
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/sjis_text.h"
 
 namespace {
 
@@ -10,10 +11,6 @@ constexpr std::uint64_t kOffsetBasis = 14695981039346656037ull;
 constexpr std::uint64_t kPrime = 1099511628211ull;
 constexpr int kProbes = 4;
 constexpr std::size_t kBitsPerPrefix = 8;
-
-bool IsSjisLeadByte(unsigned char c) {
-    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
-}
 
 // Hashes of the successive beginnings of a text, folded as the dictionaries
 // compare them: A-Z as a-z, the second byte of a two-byte character as it is.
@@ -23,8 +20,8 @@ class PrefixHasher {
         if (trail_) {
             trail_ = false;
         } else {
-            trail_ = IsSjisLeadByte(c);
-            if (c >= 'A' && c <= 'Z') c = static_cast<unsigned char>(c + 32);
+            trail_ = ej::IsSJISLeadByte(c);
+            c = ej::FoldAsciiLower(c);
         }
         hash_ = (hash_ ^ c) * kPrime;
         return hash_;

@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/case_hyphen_zxj.h"
 #include "ej-engine/rewriting/source_morphology.h"
@@ -143,12 +144,29 @@ Dictionary_EX MakeRewritingChainDictionary(const Dictionary_EX& rewritten,
     return Dictionary_EX::FromRep(new RewritingChainDictionaryRep(rewritten, std::move(ruleSets)));
 }
 
+bool GuessByGeneratingRules(GuessResult& result, const std::string& word,
+                            const Dictionary_EX& scratch) {
+    bool made = false;
+    for (std::size_t index = 0;;) {
+        const GeneratingRule rule = NextGeneratingRule(index, word);
+        if (!rule.derivation) return made;
+        index = rule.nextIndex;
+        if (!rule.derivation->generating) continue;
+        FinePOS_EX reading = GenerateReading(*rule.derivation, word, rule.word.View(), scratch);
+        if (reading.GetEntry().IsNull()) continue;
+        result.push_back(std::move(reading));
+        made = true;
+    }
+}
+
 // Linking this library puts the chain in place of the dictionary model's
-// pass-through rule sets (the linker is told to keep this file).
+// pass-through rule sets, and the affix rules behind its guesses (the linker
+// is told to keep this file).
 extern "C" {
 extern const int zt_rewriting_rule_sets_anchor;
 const int zt_rewriting_rule_sets_anchor = [] {
     InstallRewritingHooks({&EngineRuleSetsFor, &MakeRewritingChainDictionary});
+    InstallAffixRuleGuesser(&GuessByGeneratingRules);
     return 1;
 }();
 }

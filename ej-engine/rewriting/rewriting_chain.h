@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/rewriting_dictionary.h"
 #include "ej-engine/rewriting/cursor_rule_set.h"
 #include "ej-engine/rewriting/headword_prefix_filter.h"
@@ -31,6 +32,11 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
     DerivedEntries derived_;
     std::unique_ptr<HeadwordPrefixFilter> filter_;  // null: every word is looked up
 };
+
+// Readings for a word no dictionary knows from the entry-generating affix
+// rules (person names in mac, mc and -ski), made in the temporary dictionary.
+bool GuessByGeneratingRules(GuessResult& result, const std::string& word,
+                            const Dictionary_EX& scratch);
 
 Dictionary_EX MakeRewritingChainDictionary(const Dictionary_EX& rewritten,
                                            std::vector<RuleSet<Entry_EX>> ruleSets);

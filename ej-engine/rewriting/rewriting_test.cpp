@@ -92,6 +92,17 @@ std::vector<std::string> Readings(const Dictionary_EX& dictionary, const std::st
 
 using Strings = std::vector<std::string>;
 
+// The words a rule set makes of a word, through the generic interface.
+Strings Results(RuleSet<Entry_EX> ruleSet, const char* word,
+                MaybeAnyLongerCallback* callback = nullptr) {
+    Strings words;
+    for (auto it = ruleSet.Apply({word, TrivialEntryAcceptor<Entry_EX>()}, callback); !it.AtEnd();
+         it.Next()) {
+        words.push_back(it.Current().word);
+    }
+    return words;
+}
+
 TEST(RewritingChain, WordsFindTheReadingsOfTheirForms) {
     Dictionary_EX rewriting;
     rewriting.InitRewriting(SmallDictionary());
@@ -186,13 +197,7 @@ TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
 }
 
 TEST(RewritingChain, TheGenericRuleSetInterfaceGivesTheSameResults) {
-    RuleSet<Entry_EX> hyphen = MakeHyphenRuleSet();
-    Strings words;
-    for (auto it = hyphen.Apply({"e-mail", TrivialEntryAcceptor<Entry_EX>()}, nullptr); !it.AtEnd();
-         it.Next()) {
-        words.push_back(it.Current().word);
-    }
-    EXPECT_EQ(words, (Strings{"e-mail", "email", "e mail"}));
+    EXPECT_EQ(Results(MakeHyphenRuleSet(), "e-mail"), (Strings{"e-mail", "email", "e mail"}));
 
     // The generic walk of the dictionary model over the same rule sets.
     Dictionary_EX generic = MakeRewritingDictionary(SmallDictionary(), EngineRuleSetsFor(1));
@@ -200,6 +205,28 @@ TEST(RewritingChain, TheGenericRuleSetInterfaceGivesTheSameResults) {
         new RewritingDictionary_EX_Rep(SmallDictionary(), EngineRuleSetsFor(1))));
     for (const char* word : {"boys", "colour", "redo", "e-mail", "xylophone"})
         EXPECT_EQ(Readings(walked, word), Readings(generic, word)) << word;
+}
+
+TEST(RewritingChain, UnknownNamesAreGuessedFromTheGeneratingRules) {
+    Dictionary_EX scratch;
+    scratch.CreateTemporary();
+    auto guesses = [&](const std::string& word) {
+        GuessResult result;
+        Strings readings;
+        if (!GuessByAffixRules(result, word, scratch)) return readings;
+        for (const FinePOS_EX& finePOS : result) {
+            EntryRep_EX& rep = finePOS.rep();
+            const Paraphrase_EX paraphrase = finePOS.GetParaphrases().Current();
+            readings.push_back(std::string(GrammarSymbolName(rep.GetPOSCode(finePOS.key()))) + "/" +
+                               rep.GetParaphraseText(paraphrase.key()) + "/" +
+                               std::to_string(rep.GetFinePOSPValue(finePOS.key())));
+        }
+        return readings;
+    };
+    EXPECT_EQ(guesses("MacDonald"), (Strings{"N/{MacDonald}/10856"}));
+    EXPECT_EQ(guesses("McCoy"), (Strings{"N/{McCoy}/10856"}));
+    EXPECT_EQ(guesses("Kowalski"), (Strings{"N/{Kowalski}/-94"}));
+    EXPECT_EQ(guesses("rewrite"), (Strings{}));
 }
 
 // ---------------------------------------------------------------------------
@@ -237,22 +264,14 @@ TEST(AffixRules, GroupsAndPrefixes) {
     EXPECT_EQ(tables.prefix.size(), 210u);
     EXPECT_EQ(tables.suffix.size(), 58u);
 
-    auto results = [](RuleSet<Entry_EX> ruleSet, const char* word) {
-        Strings words;
-        for (auto it = ruleSet.Apply({word, TrivialEntryAcceptor<Entry_EX>()}, nullptr);
-             !it.AtEnd(); it.Next()) {
-            words.push_back(it.Current().word);
-        }
-        return words;
-    };
     // One candidate per group that has an applying rule; "Rewrite" keeps its capital.
-    EXPECT_THAT(results(MakePrefixRuleSet(), "Rewrite"), testing::Contains("Write"));
-    EXPECT_EQ(results(MakePrefixRuleSet(), "re"), (Strings{"re"}));
-    EXPECT_EQ(results(MakeFirstWordRuleSet(), "passers by"), (Strings{"passers by", "passer by"}));
-    EXPECT_EQ(results(MakeFirstWordRuleSet(), "passers"), (Strings{"passers"}));
+    EXPECT_THAT(Results(MakePrefixRuleSet(), "Rewrite"), testing::Contains("Write"));
+    EXPECT_EQ(Results(MakePrefixRuleSet(), "re"), (Strings{"re"}));
+    EXPECT_EQ(Results(MakeFirstWordRuleSet(), "passers by"), (Strings{"passers by", "passer by"}));
+    EXPECT_EQ(Results(MakeFirstWordRuleSet(), "passers"), (Strings{"passers"}));
     // Entry-generating rules (mac, -ski) give no candidate.
-    EXPECT_EQ(results(MakeSuffixRuleSet(), "kowalski"), (Strings{"kowalski"}));
-    Strings boys = results(MakeSuffixRuleSet(), "boys");
+    EXPECT_EQ(Results(MakeSuffixRuleSet(), "kowalski"), (Strings{"kowalski"}));
+    Strings boys = Results(MakeSuffixRuleSet(), "boys");
     EXPECT_EQ(boys.front(), "boys");
     EXPECT_EQ(std::count(boys.begin(), boys.end(), "boy"), 6);  // five noun classes and plurals
 }
@@ -322,14 +341,8 @@ TEST(CaseHyphenZxj, CaseMatching) {
 }
 
 TEST(CaseHyphenZxj, HyphensAndPlaceholders) {
-    auto results = [](const char* word, CountingCallback* callback = nullptr) {
-        Strings words;
-        RuleSet<Entry_EX> hyphen = MakeHyphenRuleSet();
-        for (auto it = hyphen.Apply({word, TrivialEntryAcceptor<Entry_EX>()}, callback);
-             !it.AtEnd(); it.Next()) {
-            words.push_back(it.Current().word);
-        }
-        return words;
+    auto results = [](const char* word, MaybeAnyLongerCallback* callback = nullptr) {
+        return Results(MakeHyphenRuleSet(), word, callback);
     };
     EXPECT_EQ(results("self-contained-unit"),
               (Strings{"self-contained-unit", "selfcontainedunit", "self contained unit"}));

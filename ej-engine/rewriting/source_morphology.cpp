@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/entry_copy.h"
 
@@ -60,10 +61,12 @@ constexpr std::size_t kMaxRunVariants = 64;
 // The score constant: floor(-2.0f * 2048.0).
 const int kVariantScoreChange = static_cast<int>(std::floor(-2.0f * 2048.0));
 
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c; }
-bool IsWhiteSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-bool IsLower(char c) { return c >= 'a' && c <= 'z'; }
-bool IsLetter(char c) { return IsLower(c) || (c >= 'A' && c <= 'Z'); }
+char LowerAscii(char c) {
+    return static_cast<char>(ej::FoldAsciiLower(static_cast<unsigned char>(c)));
+}
+bool IsWhiteSpace(char c) { return ej::IsAsciiSpace(static_cast<unsigned char>(c)); }
+bool IsLower(char c) { return ej::IsAsciiLower(static_cast<unsigned char>(c)); }
+bool IsLetter(char c) { return IsLower(LowerAscii(c)); }
 bool IsSeldomDoubled(char c) {
     return std::string_view("ahijkquvwxy").find(LowerAscii(c)) != std::string_view::npos;
 }
@@ -100,7 +103,8 @@ void LetterRunVariants(std::string_view word, VariantOutput& output) {
     if (runCount < 2) return;
     if (runCount == 2 && LowerAscii(runs[0].letter) == LowerAscii(runs[1].letter)) return;
     bool vowel = false, longRun = false;
-    for (std::size_t r = 0; r < runCount; ++r) vowel = vowel || IsVowelByte(runs[r].letter);
+    for (std::size_t r = 0; r < runCount; ++r)
+        vowel = vowel || ej::IsVowelLetter(static_cast<unsigned char>(runs[r].letter));
     if (!vowel) return;
     // A final run of up to four i letters stays as written.
     std::size_t frozen = runCount;
