@@ -12,11 +12,13 @@ namespace {
 // a member only when the iteration reaches it.
 class CompositeLookupIteratorRep final : public ForwardIteratorRep_<ForwardIterator<Entry_EX>> {
   public:
-    // Starts at the member whose result the caller has already looked up.
-    CompositeLookupIteratorRep(std::vector<Dictionary_EX> members, std::string word,
-                               MaybeAnyLongerCallback* callback, std::size_t position,
-                               ForwardIterator<Entry_EX> result)
-        : members_(std::move(members)),
+    // Starts at the member whose result the caller has already looked up; the
+    // composite's share keeps its members.
+    CompositeLookupIteratorRep(Dictionary_EX composite, const std::vector<Dictionary_EX>& members,
+                               std::string word, MaybeAnyLongerCallback* callback,
+                               std::size_t position, ForwardIterator<Entry_EX> result)
+        : composite_(std::move(composite)),
+          members_(members),
           position_(position),
           word_(std::move(word)),
           callback_(callback),
@@ -52,7 +54,8 @@ class CompositeLookupIteratorRep final : public ForwardIteratorRep_<ForwardItera
             result_ = members_[position_].LookupString(word_, callback_);
     }
 
-    std::vector<Dictionary_EX> members_;
+    Dictionary_EX composite_;
+    const std::vector<Dictionary_EX>& members_;
     std::size_t position_ = 0;
     std::string word_;
     MaybeAnyLongerCallback* callback_;
@@ -121,7 +124,8 @@ class CompositeDictionaryRep_EX : public DictionaryRep_EX {
             if (found.AtEnd()) continue;
             return ForwardIterator<Entry_EX>(
                 std::make_unique<CompositeIteratorRep>(std::make_unique<CompositeLookupIteratorRep>(
-                    members_, std::string(word, length), callback, position, std::move(found))));
+                    Dictionary_EX::FromRep(this), members_, std::string(word, length), callback,
+                    position, std::move(found))));
         }
         return MakeEmptyIterator<Entry_EX>();
     }

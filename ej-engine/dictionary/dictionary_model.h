@@ -97,6 +97,9 @@ class CopyOnWriteHandle {
   public:
     CopyOnWriteHandle() = default;
     explicit CopyOnWriteHandle(std::unique_ptr<Rep> rep) : rep_(std::move(rep)) {}
+    // A rep made with std::make_shared: one allocation for rep and count.
+    struct MadeShared {};
+    CopyOnWriteHandle(std::shared_ptr<Rep> rep, MadeShared) : rep_(std::move(rep)) {}
 
     bool IsNull() const { return rep_ == nullptr; }
     long ShareCount() const { return rep_.use_count(); }
@@ -271,13 +274,14 @@ ForwardIterator<T> MakeEmptyIterator() {
 }
 template <class T>
 ForwardIterator<T> MakeSingleIterator(T element) {
-    return ForwardIterator<T>(
-        std::make_unique<SingleEltForwardIteratorRep_<T>>(std::move(element)));
+    return ForwardIterator<T>(std::make_shared<SingleEltForwardIteratorRep_<T>>(std::move(element)),
+                              typename ForwardIterator<T>::MadeShared());
 }
 template <class T>
 ForwardIterator<T> MakeVectorIterator(std::vector<T> elements) {
     return ForwardIterator<T>(
-        std::make_unique<VectorByValueForwardIteratorRep_<T>>(std::move(elements)));
+        std::make_shared<VectorByValueForwardIteratorRep_<T>>(std::move(elements)),
+        typename ForwardIterator<T>::MadeShared());
 }
 
 // ---------------------------------------------------------------------------

@@ -5,10 +5,10 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "ej-engine/dictionary/dictionary_model.h"
 
@@ -67,7 +67,7 @@ class DerivedEntries {
 
   private:
     std::mutex lock_;
-    std::map<std::string, Entry_EX> entries_;  // a null entry: nothing derives
+    std::unordered_map<std::string, Entry_EX> entries_;  // a null entry: nothing derives
 };
 
 // What an acceptor works with.
