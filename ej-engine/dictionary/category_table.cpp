@@ -327,23 +327,8 @@ static_assert(std::size(kInflectionRules) == 14);
 
 constexpr std::size_t kMaxBaseForm = 80;
 
-bool IsVowelLetter(char c) {
-    switch (ej::FoldAsciiLower(static_cast<unsigned char>(c))) {
-        case 'a':
-        case 'e':
-        case 'i':
-        case 'o':
-        case 'u':
-        case 'y':
-            return true;
-        default:
-            return false;
-    }
-}
-bool IsConsonantLetter(char c) {
-    const unsigned char lower = ej::FoldAsciiLower(static_cast<unsigned char>(c));
-    return lower >= 'a' && lower <= 'z' && !IsVowelLetter(c);
-}
+bool IsVowelLetter(char c) { return ej::IsVowelLetter(static_cast<unsigned char>(c)); }
+bool IsConsonantLetter(char c) { return ej::IsConsonantLetter(static_cast<unsigned char>(c)); }
 
 std::string TrimTrailingSpace(std::string text) {
     while (!text.empty() && ej::IsAsciiSpace(static_cast<unsigned char>(text.back())))
@@ -437,9 +422,20 @@ void AddCategoryCandidate(GuessResult& result, UsedCategoryRows& used,
     result.push_back(finePOS);
 }
 
-// The affix rule tables of the rewriting rules hold no rule yet, so no word is
-// answered by them.
-bool GuessByAffixRules(GuessResult&, const std::string&, const Dictionary_EX&) { return false; }
+namespace {
+AffixRuleGuesser& InstalledAffixRuleGuesser() {
+    static AffixRuleGuesser guesser = nullptr;
+    return guesser;
+}
+}  // namespace
+
+void InstallAffixRuleGuesser(AffixRuleGuesser guesser) { InstalledAffixRuleGuesser() = guesser; }
+
+// Without the rewriting library no word is answered by the affix rules.
+bool GuessByAffixRules(GuessResult& result, const std::string& word, const Dictionary_EX& scratch) {
+    const AffixRuleGuesser guesser = InstalledAffixRuleGuesser();
+    return guesser && guesser(result, word, scratch);
+}
 
 void GuessBySuffix(GuessResult& result, const std::string& word, const Dictionary_EX& scratch) {
     static const std::pair<const char*, std::vector<const char*>> kGroups[] = {

@@ -47,6 +47,11 @@ void AddCategoryCandidate(GuessResult& result, UsedCategoryRows& used,
                           std::string_view categoryName, const std::string& word,
                           const Dictionary_EX& scratch);
 bool GuessByAffixRules(GuessResult& result, const std::string& word, const Dictionary_EX& scratch);
+// The affix rules belong to the rewriting library, which this library cannot
+// name: linking it installs the guesser that GuessByAffixRules calls.
+using AffixRuleGuesser = bool (*)(GuessResult& result, const std::string& word,
+                                  const Dictionary_EX& scratch);
+void InstallAffixRuleGuesser(AffixRuleGuesser guesser);
 void GuessBySuffix(GuessResult& result, const std::string& word, const Dictionary_EX& scratch);
 void GuessUnknownWordEntries(GuessResult& result, const std::string& word, bool affixRulesOnly,
                              const Dictionary_EX& scratch);

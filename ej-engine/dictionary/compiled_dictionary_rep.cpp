@@ -241,15 +241,20 @@ CategorySet CompiledDictionaryRep::GetCategorySet() { return ToCategorySet(file_
 
 ForwardIterator<Entry_EX> CompiledDictionaryRep::Lookup(const char* word, std::size_t length,
                                                         MaybeAnyLongerCallback* callback) {
+    std::vector<Entry_EX> entries;
+    AppendEntries(word, length, callback, entries);
+    if (entries.empty()) return MakeEmptyIterator<Entry_EX>();
+    if (entries.size() == 1) return MakeSingleIterator(std::move(entries.front()));
+    return MakeVectorIterator(std::move(entries));
+}
+
+void CompiledDictionaryRep::AppendEntries(const char* word, std::size_t length,
+                                          MaybeAnyLongerCallback* callback,
+                                          std::vector<Entry_EX>& out) {
     bool anyLonger = false;
     const std::vector<std::uint32_t> found = file_.Lookup({word, length}, &anyLonger);
     if (callback && anyLonger) callback->MaybeAnyLonger();
-    if (found.empty()) return MakeEmptyIterator<Entry_EX>();
-    if (found.size() == 1) return MakeSingleIterator(Entry_EX(MakeEntry(found[0])));
-    std::vector<Entry_EX> entries;
-    entries.reserve(found.size());
-    for (std::uint32_t offset : found) entries.emplace_back(MakeEntry(offset));
-    return MakeVectorIterator(std::move(entries));
+    for (std::uint32_t offset : found) out.emplace_back(MakeEntry(offset));
 }
 
 ForwardIterator<Entry_EX> CompiledDictionaryRep::LookupPrefix(const std::string& prefix) {

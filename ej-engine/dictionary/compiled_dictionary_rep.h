@@ -27,6 +27,8 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
     void SetCategorySet(const CategorySet&) override { ThrowReadOnly(); }
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override;
+    void AppendEntries(const char* word, std::size_t length, MaybeAnyLongerCallback* callback,
+                       std::vector<Entry_EX>& out) override;
     ForwardIterator<Entry_EX> LookupPrefix(const std::string& prefix) override;
     DictionaryInterface_* GetInterface(const std::string& name) override;
     bool IsModifiable() override { return false; }

@@ -12,11 +12,17 @@ namespace {
 // a member only when the iteration reaches it.
 class CompositeLookupIteratorRep final : public ForwardIteratorRep_<ForwardIterator<Entry_EX>> {
   public:
-    CompositeLookupIteratorRep(std::vector<Dictionary_EX> members, std::string word,
-                               MaybeAnyLongerCallback* callback)
-        : members_(std::move(members)), word_(std::move(word)), callback_(callback) {
-        LookUpCurrentMember();
-    }
+    // Starts at the member whose result the caller has already looked up; the
+    // composite's share keeps its members.
+    CompositeLookupIteratorRep(Dictionary_EX composite, const std::vector<Dictionary_EX>& members,
+                               std::string word, MaybeAnyLongerCallback* callback,
+                               std::size_t position, ForwardIterator<Entry_EX> result)
+        : composite_(std::move(composite)),
+          members_(members),
+          position_(position),
+          word_(std::move(word)),
+          callback_(callback),
+          result_(std::move(result)) {}
     std::unique_ptr<ForwardIteratorRep_<ForwardIterator<Entry_EX>>> Clone() const override {
         return std::make_unique<CompositeLookupIteratorRep>(*this);
     }
@@ -48,7 +54,8 @@ class CompositeLookupIteratorRep final : public ForwardIteratorRep_<ForwardItera
             result_ = members_[position_].LookupString(word_, callback_);
     }
 
-    std::vector<Dictionary_EX> members_;
+    Dictionary_EX composite_;
+    const std::vector<Dictionary_EX>& members_;
     std::size_t position_ = 0;
     std::string word_;
     MaybeAnyLongerCallback* callback_;
@@ -108,11 +115,19 @@ class CompositeDictionaryRep_EX : public DictionaryRep_EX {
         return set;
     }
     void SetCategorySet(const CategorySet&) override { ThrowNotSupported(); }
+    // Nothing is allocated until a member finds the word.
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override {
-        return ForwardIterator<Entry_EX>(
-            std::make_unique<CompositeIteratorRep>(std::make_unique<CompositeLookupIteratorRep>(
-                members_, std::string(word, length), callback)));
+        for (std::size_t position = 0; position < members_.size(); ++position) {
+            ForwardIterator<Entry_EX> found =
+                members_[position].rep()->Lookup(word, length, callback);
+            if (found.AtEnd()) continue;
+            return ForwardIterator<Entry_EX>(
+                std::make_unique<CompositeIteratorRep>(std::make_unique<CompositeLookupIteratorRep>(
+                    Dictionary_EX::FromRep(this), members_, std::string(word, length), callback,
+                    position, std::move(found))));
+        }
+        return MakeEmptyIterator<Entry_EX>();
     }
     ForwardIterator<Entry_EX> LookupPrefix(const std::string&) override {
         return MakeEmptyIterator<Entry_EX>();

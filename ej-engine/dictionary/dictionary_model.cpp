@@ -21,6 +21,12 @@ ForwardIterator<Entry_EX> Dictionary_EX::LookupString(const std::string& word,
     return Lookup(word.c_str(), callback);
 }
 
+void DictionaryRep_EX::AppendEntries(const char* word, std::size_t length,
+                                     MaybeAnyLongerCallback* callback, std::vector<Entry_EX>& out) {
+    for (auto it = Lookup(word, length, callback); !it.AtEnd(); it.Next())
+        out.push_back(it.Current());
+}
+
 std::uint16_t Dictionary_EX::GetNumber() const { return rep()->GetNumber(); }
 CategorySet Dictionary_EX::GetCategorySet() const { return rep()->GetCategorySet(); }
 

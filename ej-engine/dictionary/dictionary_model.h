@@ -97,6 +97,9 @@ class CopyOnWriteHandle {
   public:
     CopyOnWriteHandle() = default;
     explicit CopyOnWriteHandle(std::unique_ptr<Rep> rep) : rep_(std::move(rep)) {}
+    // A rep made with std::make_shared: one allocation for rep and count.
+    struct MadeShared {};
+    CopyOnWriteHandle(std::shared_ptr<Rep> rep, MadeShared) : rep_(std::move(rep)) {}
 
     bool IsNull() const { return rep_ == nullptr; }
     long ShareCount() const { return rep_.use_count(); }
@@ -135,15 +138,30 @@ class ForwardIterator : public CopyOnWriteHandle<ForwardIteratorRep_<T>> {
     using Base = CopyOnWriteHandle<ForwardIteratorRep_<T>>;
     using Base::Base;
 
+    // A handle without a rep is an empty iterator: lookups that find nothing
+    // hand it out without allocating.
     T Current() const {
         T out;
-        this->rep().Current(out);
+        Current(out);
         return out;
     }
-    void Current(T& out) const { this->rep().Current(out); }
-    void Next() { this->WritableRep().Next(); }
-    bool AtEnd() const { return this->rep().AtEnd(); }
-    bool SameAs(const ForwardIterator& other) const { return this->rep().SameAs(other.rep()); }
+    void Current(T& out) const {
+        if (this->IsNull()) throw std::logic_error("Current on an empty iterator");
+        this->rep().Current(out);
+    }
+    void Next() {
+        if (!this->IsNull()) this->WritableRep().Next();
+    }
+    bool AtEnd() const { return this->IsNull() || this->rep().AtEnd(); }
+    // An empty handle is the same as another empty iterator only.
+    bool SameAs(const ForwardIterator& other) const {
+        if (this->IsNull()) return other.IsEmptyIterator();
+        if (other.IsNull()) return IsEmptyIterator();
+        return this->rep().SameAs(other.rep());
+    }
+
+  private:
+    bool IsEmptyIterator() const;
 };
 
 template <class T>
@@ -245,18 +263,25 @@ class VectorByValueForwardIteratorRep_ final : public ForwardIteratorRep_<T> {
 };
 
 template <class T>
+bool ForwardIterator<T>::IsEmptyIterator() const {
+    return this->IsNull() ||
+           dynamic_cast<const EmptyForwardIteratorRep_<T>*>(&this->rep()) != nullptr;
+}
+
+template <class T>
 ForwardIterator<T> MakeEmptyIterator() {
-    return ForwardIterator<T>(std::make_unique<EmptyForwardIteratorRep_<T>>());
+    return ForwardIterator<T>();
 }
 template <class T>
 ForwardIterator<T> MakeSingleIterator(T element) {
-    return ForwardIterator<T>(
-        std::make_unique<SingleEltForwardIteratorRep_<T>>(std::move(element)));
+    return ForwardIterator<T>(std::make_shared<SingleEltForwardIteratorRep_<T>>(std::move(element)),
+                              typename ForwardIterator<T>::MadeShared());
 }
 template <class T>
 ForwardIterator<T> MakeVectorIterator(std::vector<T> elements) {
     return ForwardIterator<T>(
-        std::make_unique<VectorByValueForwardIteratorRep_<T>>(std::move(elements)));
+        std::make_shared<VectorByValueForwardIteratorRep_<T>>(std::move(elements)),
+        typename ForwardIterator<T>::MadeShared());
 }
 
 // ---------------------------------------------------------------------------
@@ -483,6 +508,10 @@ class DictionaryRep_EX : public DESharedRep {
     virtual ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                              MaybeAnyLongerCallback* callback) = 0;
     virtual ForwardIterator<Entry_EX> LookupPrefix(const std::string& prefix) = 0;
+    // The entries of Lookup appended to out, for callers that take them all at
+    // once; a rep may answer without making an iterator.
+    virtual void AppendEntries(const char* word, std::size_t length,
+                               MaybeAnyLongerCallback* callback, std::vector<Entry_EX>& out);
     // The rep keeps the interface and deletes it with itself; null for an
     // unknown name.
     virtual DictionaryInterface_* GetInterface(const std::string& name) = 0;

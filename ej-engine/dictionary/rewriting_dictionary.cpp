@@ -14,7 +14,17 @@ ForwardIterator<RuleApplicationResult<Entry_EX>> RewriterRuleSetRep::Apply(
         RuleApplicationResult<Entry_EX>{candidate.word, TrivialEntryAcceptor<Entry_EX>()});
 }
 
+namespace {
+RewritingHooks& InstalledHooks() {
+    static RewritingHooks hooks;
+    return hooks;
+}
+}  // namespace
+
+void InstallRewritingHooks(const RewritingHooks& hooks) { InstalledHooks() = hooks; }
+
 std::vector<RuleSet<Entry_EX>> RewritingRuleSetsFor(std::uint16_t number) {
+    if (InstalledHooks().ruleSetsFor) return InstalledHooks().ruleSetsFor(number);
     std::vector<RewriterRuleSetKind> kinds;
     if (number >= 10000 && number <= 30000) kinds.push_back(RewriterRuleSetKind::ZXJRewriter);
     if (number >= 100 && number <= 997) kinds.push_back(RewriterRuleSetKind::FirstWordAffix);
@@ -168,6 +178,8 @@ DictionaryInterface_* RewritingDictionary_EX_Rep::GetInterface(const std::string
 
 Dictionary_EX MakeRewritingDictionary(const Dictionary_EX& rewritten,
                                       std::vector<RuleSet<Entry_EX>> ruleSets) {
+    if (InstalledHooks().makeDictionary)
+        return InstalledHooks().makeDictionary(rewritten, std::move(ruleSets));
     return Dictionary_EX::FromRep(new RewritingDictionary_EX_Rep(rewritten, std::move(ruleSets)));
 }
 

@@ -40,6 +40,16 @@ class RewriterRuleSetRep final : public RuleSetRep_<Entry_EX> {
 // The rule sets for a rewritten dictionary of that number, in order.
 std::vector<RuleSet<Entry_EX>> RewritingRuleSetsFor(std::uint16_t dictionaryNumber);
 
+// The rewriting library (which this library cannot name) puts the engine's
+// rule sets and its own lookup in place of the pass-through ones; every
+// program that links it gets them.
+struct RewritingHooks {
+    std::vector<RuleSet<Entry_EX>> (*ruleSetsFor)(std::uint16_t dictionaryNumber) = nullptr;
+    Dictionary_EX (*makeDictionary)(const Dictionary_EX& rewritten,
+                                    std::vector<RuleSet<Entry_EX>> ruleSets) = nullptr;
+};
+void InstallRewritingHooks(const RewritingHooks& hooks);
+
 // A delivered entry mapped to the entry of the rewritten dictionary it was
 // made from, keyed by entry identity.
 using SourceEntryMap = std::map<const EntryRep_EX*, std::pair<Entry_EX, Entry_EX>>;
@@ -72,6 +82,10 @@ class RewritingDictionaryRep_ : public DictionaryRep_EX {
     const Dictionary_EX& scratch() const { return scratch_; }
     const std::vector<RuleSet<Entry_EX>>& ruleSets() const { return ruleSets_; }
 
+  protected:
+    // Null while the composite does not ask for source entries.
+    std::shared_ptr<SourceEntryMap> SourceEntries() const { return sources_; }
+
   private:
     Dictionary_EX rewritten_;
     Dictionary_EX scratch_;
@@ -80,7 +94,7 @@ class RewritingDictionaryRep_ : public DictionaryRep_EX {
 };
 
 // Adds the word lists that answer by a rewriting lookup.
-class RewritingDictionary_EX_Rep final : public RewritingDictionaryRep_ {
+class RewritingDictionary_EX_Rep : public RewritingDictionaryRep_ {
   public:
     using RewritingDictionaryRep_::RewritingDictionaryRep_;
     DictionaryInterface_* GetInterface(const std::string& name) override;

@@ -24,6 +24,24 @@ constexpr bool IsAsciiSpace(unsigned char byte) {
     return byte == ' ' || (byte >= '\t' && byte <= '\r');
 }
 std::string LowerAscii(std::string_view text);
+// The vowels of the affix patterns are A E I O U Y; the consonants the other
+// ASCII letters.
+constexpr bool IsVowelLetter(unsigned char byte) {
+    switch (FoldAsciiLower(byte)) {
+        case 'a':
+        case 'e':
+        case 'i':
+        case 'o':
+        case 'u':
+        case 'y':
+            return true;
+        default:
+            return false;
+    }
+}
+constexpr bool IsConsonantLetter(unsigned char byte) {
+    return IsAsciiLower(FoldAsciiLower(byte)) && !IsVowelLetter(byte);
+}
 
 }  // namespace ej
 

@@ -31,6 +31,9 @@ TEST(SJISText, Comparisons) {
     const char16_t abc[] = u"abc", abcde[] = u"ABCde";
     EXPECT_FALSE(EqualWideNoCase(abc, 3, abcde, -1));
     EXPECT_TRUE(EqualWideNoCase(abc, 3, abcde, 3));
+    // Whole characters compare: one that shares a letter's low byte is another.
+    EXPECT_FALSE(EqualWideNoCase(u"\u0141", 1, u"A", 1));
+    EXPECT_FALSE(EqualWideNoCase(u"\u3061", 1, u"A", 1));
 }
 
 TEST(SJISText, SuffixTests) {

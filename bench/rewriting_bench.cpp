@@ -1,0 +1,69 @@
+// Lookups through the path the engine uses: a composite of rewriting
+// dictionaries (the real rule sets) over the default system dictionary, with
+// and without a user dictionary of 100,000 entries. The words are every
+// seventh headword of the system dictionary in a scattered order, and the
+// same words with an "s" that most of them find only through the rules.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+
+#include <algorithm>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "bench/dictionary_fixtures.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/rewriting_dictionary.h"
+
+namespace {
+
+Dictionary_EX SystemDictionary() {
+    const std::filesystem::path path = DefaultDictionaryPath();
+    return CreateCompiled50(win32::UniqueFd(open(path.c_str(), O_RDONLY | O_CLOEXEC)),
+                            path.string());
+}
+
+std::vector<std::string> Words(const Dictionary_EX& dictionary, const char* ending) {
+    std::vector<std::string> words;
+    std::size_t walked = 0;
+    for (auto it = dictionary.rep()->BeginEntries(); !it.AtEnd(); it.Next()) {
+        if (walked++ % 7 == 0) words.push_back(it.Current().GetText() + ending);
+    }
+    std::shuffle(words.begin(), words.end(), std::mt19937(12345));
+    return words;
+}
+
+void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending) {
+    const Dictionary_EX system = SystemDictionary();
+    std::vector<Dictionary_EX> members{system};
+    if (withUserDictionary)
+        members.push_back(CreateUserDictionary(BigUserDictionary::Get().object, false));
+    Dictionary_EX composite;
+    composite.InitComposite(MakeRewritingDictionaries(members));
+    const std::vector<std::string> words = Words(system, ending);
+    std::size_t next = 0, found = 0;
+    for (auto _ : state) {
+        for (auto it = composite.LookupString(words[next]); !it.AtEnd(); it.Next()) {
+            benchmark::DoNotOptimize(it.Current());
+            ++found;
+        }
+        if (++next == words.size()) next = 0;
+    }
+    state.SetItemsProcessed(state.iterations());
+    state.counters["entries_per_lookup"] =
+        static_cast<double>(found) / static_cast<double>(state.iterations());
+}
+
+void BM_RewritingLookup(benchmark::State& state) { LookUp(state, false, ""); }
+void BM_RewritingLookupWithUserDictionary(benchmark::State& state) { LookUp(state, true, ""); }
+void BM_RewritingLookupPlural(benchmark::State& state) { LookUp(state, false, "s"); }
+void BM_RewritingLookupPluralWithUserDictionary(benchmark::State& state) {
+    LookUp(state, true, "s");
+}
+
+}  // namespace
+
+BENCHMARK(BM_RewritingLookup);
+BENCHMARK(BM_RewritingLookupWithUserDictionary);
+BENCHMARK(BM_RewritingLookupPlural);
+BENCHMARK(BM_RewritingLookupPluralWithUserDictionary);

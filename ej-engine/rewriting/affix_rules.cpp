@@ -1,0 +1,442 @@
+#include "ej-engine/rewriting/affix_rules.h"
+
+#include <charconv>
+#include <limits>
+#include <map>
+
+#include "ej-engine/dictionary/semantic_categories.h"
+#include "ej-engine/dictionary/sjis_text.h"
+#include "platform/win32/codepage.h"
+
+extern const char AffixRulesText[];
+
+namespace {
+
+constexpr std::size_t kRuleBufferSize = 160;
+constexpr std::size_t kMaxPrefixResult = 80;
+constexpr std::size_t kMaxAffixText = 10;
+
+char LowerAscii(char c) {
+    return static_cast<char>(ej::FoldAsciiLower(static_cast<unsigned char>(c)));
+}
+char UpperAscii(char c) {
+    return ej::IsAsciiLower(static_cast<unsigned char>(c)) ? static_cast<char>(c - 32) : c;
+}
+bool IsWhiteSpace(char c) { return ej::IsAsciiSpace(static_cast<unsigned char>(c)); }
+
+}  // namespace
+
+bool AffixPatternRewrite(RewrittenWord& out, std::size_t bufferSize, std::string_view word,
+                         std::string_view replacement, std::string_view pattern,
+                         std::size_t minStem) {
+    if (pattern.size() > word.size()) return false;
+    // Most patterns end in a plain letter, which turns most words down at once.
+    if (!pattern.empty()) {
+        const char last = pattern.back();
+        if (last != 'C' && last != 'D' && last != 'V' && last != 'W' &&
+            LowerAscii(last) != LowerAscii(word.back())) {
+            return false;
+        }
+    }
+    const std::size_t stem = word.size() - pattern.size();
+    if (stem < minStem || stem + replacement.size() + 1 > bufferSize) return false;
+    char consonant = 0, vowel = 0;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        const char c = word[stem + i];
+        const auto u = static_cast<unsigned char>(c);
+        switch (pattern[i]) {
+            case 'C':
+                if (consonant ? c != consonant : !ej::IsConsonantLetter(u)) return false;
+                consonant = c;
+                break;
+            case 'D':
+                if (!ej::IsConsonantLetter(u)) return false;
+                break;
+            case 'V':
+                if (vowel ? c != vowel : !ej::IsVowelLetter(u)) return false;
+                vowel = c;
+                break;
+            case 'W':
+                if (!ej::IsVowelLetter(u)) return false;
+                break;
+            default:
+                if (LowerAscii(pattern[i]) != LowerAscii(c)) return false;
+        }
+    }
+    out.Clear();
+    if (!out.Append(word.substr(0, stem))) return false;
+    for (std::size_t i = 0; i < replacement.size(); ++i) {
+        char c = replacement[i];
+        if (c == 'C') {
+            c = consonant;
+        } else if (c == 'V') {
+            c = vowel;
+        } else if ((c == 'D' || c == 'W') && i < pattern.size()) {
+            c = word[stem + i];
+        }
+        if (!out.Append(c)) return false;
+    }
+    return true;
+}
+
+bool AffixRule::Apply(std::string_view word, RewrittenWord& out) const {
+    if (!prefixMode) {
+        return AffixPatternRewrite(out, kRuleBufferSize, word, replacement, pattern, 0) &&
+               out.Length() > 0;
+    }
+    if (word.size() < pattern.size()) return false;
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (LowerAscii(word[i]) != pattern[i]) return false;
+    }
+    const std::string_view rest = word.substr(pattern.size());
+    if (replacement.size() + rest.size() > kMaxPrefixResult ||
+        replacement.size() + rest.size() == 0) {
+        return false;
+    }
+    out.Clear();
+    out.Append(replacement);
+    out.Append(rest);
+    if (!word.empty() && word.front() >= 'A' && word.front() <= 'Z') {
+        RewrittenWord raised;
+        raised.Append(UpperAscii(out.View().front()));
+        raised.Append(out.View().substr(1));
+        out = raised;
+    }
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// The readable tables
+
+namespace {
+
+std::vector<std::string_view> SplitTabs(std::string_view line) {
+    std::vector<std::string_view> fields;
+    for (std::size_t start = 0;;) {
+        const std::size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab - start));
+        if (tab == std::string_view::npos) return fields;
+        start = tab + 1;
+    }
+}
+
+std::string Substitute(std::string_view text, const std::vector<std::string>& arguments) {
+    std::string result;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 1 < text.size() && text[i + 1] >= '1' && text[i + 1] <= '9') {
+            const std::size_t n = static_cast<std::size_t>(text[i + 1] - '1');
+            if (n < arguments.size()) result += arguments[n];
+            ++i;
+        } else {
+            result.push_back(text[i]);
+        }
+    }
+    return result;
+}
+
+class AffixRuleParser {
+  public:
+    AffixRuleTables Parse(std::string_view text) {
+        int lineNumber = 0;
+        for (std::size_t start = 0; start < text.size();) {
+            std::size_t end = text.find('\n', start);
+            if (end == std::string_view::npos) end = text.size();
+            std::string_view line = text.substr(start, end - start);
+            start = end + 1;
+            line_ = ++lineNumber;
+            while (!line.empty() && (line.back() == '\r' || line.back() == ' '))
+                line.remove_suffix(1);
+            if (line.empty() || line.front() == '#') continue;
+            const std::vector<std::string_view> fields = SplitTabs(line);
+            if (fields[0] == "template") {
+                ReadTemplate(fields);
+            } else {
+                ReadRule(fields);
+            }
+        }
+        return std::move(tables_);
+    }
+
+  private:
+    using Fields = std::map<std::string, std::string, std::less<>>;
+
+    [[noreturn]] void Fail(const std::string& what) const {
+        throw MalformedAffixRules(line_, what);
+    }
+
+    void ReadTemplate(const std::vector<std::string_view>& fields) {
+        if (fields.size() < 2 || fields[1].empty()) Fail("a template needs a name");
+        Fields values;
+        for (std::size_t i = 2; i < fields.size(); ++i) {
+            const std::size_t equals = fields[i].find('=');
+            if (equals == std::string_view::npos)
+                Fail("expected name=value: " + std::string(fields[i]));
+            std::string field(fields[i].substr(0, equals));
+            if (!IsKnownField(field)) Fail("unknown template field: " + field);
+            values.emplace(std::move(field), std::string(fields[i].substr(equals + 1)));
+        }
+        if (!templates_.emplace(std::string(fields[1]), std::move(values)).second)
+            Fail("template defined twice: " + std::string(fields[1]));
+    }
+
+    void ReadRule(const std::vector<std::string_view>& fields) {
+        if (fields.size() < 6)
+            Fail("a rule needs table, group, mode, affix, replacement, template");
+        std::vector<AffixRule>* table = fields[0] == "first-word" ? &tables_.firstWord
+                                        : fields[0] == "prefix"   ? &tables_.prefix
+                                        : fields[0] == "suffix"   ? &tables_.suffix
+                                                                  : nullptr;
+        if (!table) Fail("unknown table: " + std::string(fields[0]));
+        AffixRule rule;
+        if (fields[1] != "start" && fields[1] != "alt") Fail("expected start or alt");
+        rule.groupStart = fields[1] == "start";
+        if (!rule.groupStart && table->empty()) Fail("an alternative needs a group above it");
+        if (fields[2] != "prefix" && fields[2] != "ending") Fail("expected prefix or ending");
+        rule.prefixMode = fields[2] == "prefix";
+        rule.pattern = fields[3] == "-" ? "" : std::string(fields[3]);
+        rule.replacement = fields[4] == "-" ? "" : std::string(fields[4]);
+        if (rule.pattern.empty() || rule.pattern.size() > kMaxAffixText ||
+            rule.replacement.size() > kMaxAffixText) {
+            Fail("affix texts are 1 to 10 bytes, replacements at most 10");
+        }
+        if (rule.prefixMode) {
+            for (char& c : rule.pattern) c = LowerAscii(c);
+        }
+        std::vector<std::string> arguments(fields.begin() + 6, fields.end());
+        rule.derivation = &Instance(fields[5], arguments);
+        table->push_back(std::move(rule));
+    }
+
+    const DerivationTemplate& Instance(std::string_view name,
+                                       const std::vector<std::string>& arguments) {
+        std::string key(name);
+        for (const auto& argument : arguments) key += "\t" + argument;
+        auto made = instances_.find(key);
+        if (made != instances_.end()) return *made->second;
+        auto found = templates_.find(name);
+        if (found == templates_.end()) Fail("no template " + std::string(name));
+        DerivationTemplate derivation = Build(found->second, arguments);
+        derivation.name = key;
+        tables_.templates.push_back(std::move(derivation));
+        instances_.emplace(key, &tables_.templates.back());
+        return tables_.templates.back();
+    }
+
+    DerivationTemplate Build(const Fields& fields, const std::vector<std::string>& arguments) {
+        DerivationTemplate t;
+        auto value = [&](std::string_view field) {
+            auto it = fields.find(field);
+            return it == fields.end() ? std::string() : Substitute(it->second, arguments);
+        };
+        t.generating = value("generating") == "yes";
+        t.baseCategory = value("base");
+        t.derivedCategory = value("derived");
+        for (int k = 0; k < 3; ++k) {
+            t.patterns[k] = value("pattern" + std::to_string(k + 1));
+            t.overlays[k] = value("overlay" + std::to_string(k + 1));
+            if (t.patterns[k].size() > kFeatureStringLength ||
+                t.overlays[k].size() > kFeatureStringLength) {
+                Fail("attribute patterns and overlays are at most 100 bytes");
+            }
+        }
+        const char* blocks[] = {"semantic-a", "semantic-b", "semantic-c"};
+        for (int k = 0; k < 3; ++k) t.semantic[k] = SemanticCodes(value(blocks[k]));
+        t.note = ToShiftJis(value("note"));
+        t.translation = ToShiftJis(value("translation"));
+        t.preference = Number(value("preference").empty() ? "0" : value("preference"));
+        ReadScore(t, value("score"));
+        t.ResolveCategories();
+        return t;
+    }
+
+    static bool IsKnownField(const std::string& field) {
+        static const char* const kFields[] = {
+            "generating", "base",        "derived",    "pattern1",   "pattern2",   "pattern3",
+            "overlay1",   "overlay2",    "overlay3",   "semantic-a", "semantic-b", "semantic-c",
+            "note",       "translation", "preference", "score"};
+        for (const char* known : kFields) {
+            if (field == known) return true;
+        }
+        return false;
+    }
+
+    void ReadScore(DerivationTemplate& t, const std::string& text) {
+        if (text.empty() || text == "keep") return;
+        const std::size_t colon = text.find(':');
+        const std::string mode = text.substr(0, colon);
+        if (colon == std::string::npos || (mode != "add" && mode != "set"))
+            Fail("score is keep, add:N or set:N");
+        const std::int32_t n = Number(text.substr(colon + 1));
+        if (n < std::numeric_limits<std::int16_t>::min() ||
+            n > std::numeric_limits<std::int16_t>::max()) {
+            Fail("score out of the 16-bit range");
+        }
+        t.scoreMode =
+            mode == "add" ? DerivationTemplate::ScoreMode::Add : DerivationTemplate::ScoreMode::Set;
+        t.scoreValue = static_cast<std::int16_t>(n);
+    }
+
+    std::int32_t Number(std::string_view text) const {
+        std::int32_t n = 0;
+        const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), n);
+        if (error != std::errc() || end != text.data() + text.size())
+            Fail("not a number: " + std::string(text));
+        return n;
+    }
+
+    std::vector<std::int16_t> SemanticCodes(const std::string& names) const {
+        std::vector<std::int16_t> codes;
+        std::size_t start = 0;
+        while (start < names.size()) {
+            std::size_t comma = names.find(',', start);
+            if (comma == std::string::npos) comma = names.size();
+            const std::string name = names.substr(start, comma - start);
+            start = comma + 1;
+            if (name == "*") {
+                codes.push_back(-1);
+                continue;
+            }
+            const int code = FindSemanticFeature(name);
+            if (code == 0) Fail("unknown semantic feature: " + name);
+            codes.push_back(static_cast<std::int16_t>(code));
+        }
+        return codes;
+    }
+
+    std::string ToShiftJis(const std::string& text) const {
+        try {
+            return WideToMultiByte(932, Utf8ToUtf16(text, InvalidText::Strict),
+                                   InvalidText::Strict);
+        } catch (const std::exception&) {
+            Fail("text not in Shift-JIS: " + text);
+        }
+    }
+
+    int line_ = 0;
+    AffixRuleTables tables_;
+    std::map<std::string, Fields, std::less<>> templates_;
+    std::map<std::string, const DerivationTemplate*> instances_;
+};
+
+}  // namespace
+
+AffixRuleTables ParseAffixRules(std::string_view text) { return AffixRuleParser().Parse(text); }
+
+const AffixRuleTables& BuiltInAffixRules() {
+    static const AffixRuleTables tables = ParseAffixRules(AffixRulesText);
+    return tables;
+}
+
+// ---------------------------------------------------------------------------
+// The rule sets
+
+// Positions: 0 the word itself, i the word rewritten by rule i (from 1).
+void Affix_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
+                                        MaybeAnyLongerCallback*) const {
+    cursor.word.Assign(word);
+    cursor.position = 0;
+}
+
+void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view subject) const {
+    const std::size_t count = rules_.size();
+    std::size_t index = cursor.position;
+    if (cursor.stop) index = count;
+    // Past the other alternatives of the group just used.
+    if (cursor.position > 0) {
+        while (index < count && !rules_[index].groupStart) ++index;
+    }
+    for (; index < count; ++index) {
+        const AffixRule& rule = rules_[index];
+        if (!rule.derivation->generating && rule.Apply(subject, cursor.word)) {
+            cursor.position = static_cast<std::uint32_t>(index + 1);
+            return;
+        }
+    }
+    cursor.position = static_cast<std::uint32_t>(count + 1);
+    cursor.done = true;
+}
+
+void Affix_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_view word) const {
+    NextRule(cursor, word);
+}
+
+bool Affix_EX_RewriterRuleSetRep::Accept(const RuleCursor& cursor, std::string_view word,
+                                         Entry_EX& entry, AcceptContext& context) const {
+    if (cursor.position == 0) return true;
+    return AcceptAffixedEntry(*rules_[cursor.position - 1].derivation, word, entry, context);
+}
+
+void Affix_EX_RewriterRuleSetRep::EntryAccepted(RuleCursor& cursor) const {
+    if (cursor.position == 0) cursor.stop = true;
+}
+
+void FirstWordAffix_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_view word) const {
+    std::size_t start = 0;
+    while (start < word.size() && IsWhiteSpace(word[start])) ++start;
+    std::size_t end = start;
+    while (end < word.size() && !IsWhiteSpace(word[end])) ++end;
+    const std::string_view rest = word.substr(end);
+    bool moreWords = false;
+    for (char c : rest) moreWords = moreWords || !IsWhiteSpace(c);
+    if (!moreWords) {
+        cursor.stop = true;
+        cursor.done = true;
+        return;
+    }
+    NextRule(cursor, word.substr(start, end - start));
+    if (!cursor.done && !cursor.word.Append(rest)) {
+        // Too long with the rest: this rule gives nothing, the next may.
+        Next(cursor, word);
+    }
+}
+
+RuleSet<Entry_EX> MakePrefixRuleSet() {
+    return RuleSet<Entry_EX>(
+        std::make_unique<Affix_EX_RewriterRuleSetRep>(BuiltInAffixRules().prefix));
+}
+RuleSet<Entry_EX> MakeSuffixRuleSet() {
+    return RuleSet<Entry_EX>(
+        std::make_unique<Affix_EX_RewriterRuleSetRep>(BuiltInAffixRules().suffix));
+}
+RuleSet<Entry_EX> MakeFirstWordRuleSet() {
+    return RuleSet<Entry_EX>(
+        std::make_unique<FirstWordAffix_EX_RewriterRuleSetRep>(BuiltInAffixRules().firstWord));
+}
+
+namespace {
+// From the index on, the first rule that applies; the index then moves past
+// the alternatives of its group.
+bool WalkRuleTable(std::span<const AffixRule> rules, std::size_t& index, std::string_view word,
+                   GeneratingRule& found) {
+    for (; index < rules.size(); ++index) {
+        if (!rules[index].Apply(word, found.word)) continue;
+        found.derivation = rules[index].derivation;
+        ++index;
+        while (index < rules.size() && !rules[index].groupStart) ++index;
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+GeneratingRule NextGeneratingRule(std::size_t index, std::string_view word) {
+    const AffixRuleTables& tables = BuiltInAffixRules();
+    GeneratingRule found;
+    const std::size_t prefixCount = tables.prefix.size();
+    if (index < prefixCount) {
+        if (WalkRuleTable(tables.prefix, index, word, found)) {
+            found.nextIndex = index;
+            return found;
+        }
+    }
+    std::size_t suffixIndex = index - std::min(index, prefixCount);
+    if (index < prefixCount) suffixIndex = 0;
+    if (WalkRuleTable(tables.suffix, suffixIndex, word, found)) {
+        found.nextIndex = prefixCount + suffixIndex;
+        return found;
+    }
+    found.word.Clear();
+    found.derivation = nullptr;
+    found.nextIndex = prefixCount + tables.suffix.size();
+    return found;
+}

@@ -1,0 +1,101 @@
+// Affix rules: a prefix stripped or an ending rewritten, each rule with the
+// derivation template that turns an entry of the stem into one of the word;
+// the three rule tables and the rule sets of the rewriting chain over them.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ej-engine/rewriting/cursor_rule_set.h"
+#include "ej-engine/rewriting/derivation_template.h"
+
+struct AffixRule {
+    const DerivationTemplate* derivation = nullptr;
+    bool groupStart = true;  // false: an alternative of the group above
+    bool prefixMode = false;
+    std::string replacement;
+    std::string pattern;  // the prefix (lower case) or the ending pattern
+
+    // The rewritten word, or false when the rule does not apply.
+    bool Apply(std::string_view word, RewrittenWord& out) const;
+};
+
+// The rewritten word of the ending pattern language (C, D, V, W; other
+// characters without ASCII case): false when the pattern does not end the
+// word, the stem is shorter than minStem, or stem + replacement + 1 exceeds
+// bufferSize.
+bool AffixPatternRewrite(RewrittenWord& out, std::size_t bufferSize, std::string_view word,
+                         std::string_view replacement, std::string_view pattern,
+                         std::size_t minStem);
+
+class MalformedAffixRules : public std::runtime_error {
+  public:
+    MalformedAffixRules(int line, const std::string& what)
+        : std::runtime_error("affix rules, line " + std::to_string(line) + ": " + what) {}
+};
+
+struct AffixRuleTables {
+    std::deque<DerivationTemplate> templates;  // the rules point into it
+    std::vector<AffixRule> firstWord;
+    std::vector<AffixRule> prefix;
+    std::vector<AffixRule> suffix;
+};
+
+// Throws MalformedAffixRules.
+AffixRuleTables ParseAffixRules(std::string_view text);
+// The tables built into the engine (data/ej/affix-rules.txt).
+const AffixRuleTables& BuiltInAffixRules();
+
+// Yields the word, then for each group the word rewritten by the first of its
+// rules that applies; rules of entry-generating templates are skipped. Once an
+// entry is accepted through the unchanged word, no rule is tried.
+class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
+  public:
+    explicit Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules) : rules_(rules) {}
+    std::unique_ptr<RuleSetRep_<Entry_EX>> Clone() const override {
+        return std::make_unique<Affix_EX_RewriterRuleSetRep>(*this);
+    }
+    void First(RuleCursor& cursor, std::string_view word,
+               MaybeAnyLongerCallback* callback) const override;
+    void Next(RuleCursor& cursor, std::string_view word) const override;
+    bool Accept(const RuleCursor& cursor, std::string_view word, Entry_EX& entry,
+                AcceptContext& context) const override;
+    void EntryAccepted(RuleCursor& cursor) const override;
+
+  protected:
+    // Moves the cursor to the next rule that applies to subject.
+    void NextRule(RuleCursor& cursor, std::string_view subject) const;
+
+  private:
+    std::span<const AffixRule> rules_;
+};
+
+// The same rules on the first word of a multi-word text, the rest kept.
+class FirstWordAffix_EX_RewriterRuleSetRep final : public Affix_EX_RewriterRuleSetRep {
+  public:
+    using Affix_EX_RewriterRuleSetRep::Affix_EX_RewriterRuleSetRep;
+    std::unique_ptr<RuleSetRep_<Entry_EX>> Clone() const override {
+        return std::make_unique<FirstWordAffix_EX_RewriterRuleSetRep>(*this);
+    }
+    void Next(RuleCursor& cursor, std::string_view word) const override;
+};
+
+RuleSet<Entry_EX> MakePrefixRuleSet();
+RuleSet<Entry_EX> MakeSuffixRuleSet();
+RuleSet<Entry_EX> MakeFirstWordRuleSet();
+
+// The rule walk of the entry generator: from a running index over the prefix
+// table (0 to 209) and then the suffix table, the next rule that applies to
+// the word (entry-generating templates included); an empty word when none is
+// left.
+struct GeneratingRule {
+    RewrittenWord word;
+    const DerivationTemplate* derivation = nullptr;
+    std::size_t nextIndex = 0;
+};
+GeneratingRule NextGeneratingRule(std::size_t index, std::string_view word);

@@ -1,0 +1,173 @@
+#include "ej-engine/rewriting/case_hyphen_zxj.h"
+
+#include <array>
+#include <utility>
+
+#include "ej-engine/dictionary/sjis_text.h"
+
+namespace {
+
+constexpr std::string_view kHardHyphen = "zxqHYPHEN";
+
+constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kZxjPlaceholders{{
+    {"zxjDASH", "--"},
+    {"zxjOPENQ", "\""},
+    {"zxjCLOSEQ", "\""},
+    {"zxjBULLET", "*"},
+    {"zxjMINUS", "-"},
+    {"zxjPLUS", "+"},
+}};
+
+bool IsAsciiLetter(char c) {
+    return ej::IsAsciiLower(ej::FoldAsciiLower(static_cast<unsigned char>(c)));
+}
+bool IsWhiteSpace(char c) { return ej::IsAsciiSpace(static_cast<unsigned char>(c)); }
+
+// Every occurrence of from replaced by to; both forms made here only shorten
+// the word, so the result always fits.
+void ReplaceAll(RewrittenWord& out, std::string_view text, std::string_view from,
+                std::string_view to) {
+    out.Clear();
+    for (std::size_t start = 0;;) {
+        const std::size_t found = text.find(from, start);
+        if (found == std::string_view::npos) {
+            out.Append(text.substr(start));
+            return;
+        }
+        out.Append(text.substr(start, found - start));
+        out.Append(to);
+        start = found + from.size();
+    }
+}
+
+void ReplaceHardHyphensInto(RewrittenWord& out, std::string_view word) {
+    ReplaceAll(out, word, kHardHyphen, "-");
+}
+
+void MapZxjInto(RewrittenWord& out, std::string_view word) {
+    out.Assign(word);
+    if (word.find("zxj") == std::string_view::npos) return;
+    RewrittenWord mapped;
+    for (const auto& [placeholder, replacement] : kZxjPlaceholders) {
+        ReplaceAll(mapped, out.View(), placeholder, replacement);
+        out = mapped;
+    }
+}
+
+std::string_view TrimLeft(std::string_view text) {
+    while (!text.empty() && IsWhiteSpace(text.front())) text.remove_prefix(1);
+    return text;
+}
+std::string_view TrimRight(std::string_view text) {
+    while (!text.empty() && IsWhiteSpace(text.back())) text.remove_suffix(1);
+    return text;
+}
+
+// The joined form (separator empty) or the spaced form (a space) of a word
+// with hyphens; false when a hyphen does not stand between two letters.
+bool JoinAtHyphens(RewrittenWord& out, std::string_view word, std::string_view separator) {
+    out.Clear();
+    std::size_t hyphen = word.find('-');
+    std::size_t segmentStart = 0;
+    while (hyphen != std::string_view::npos) {
+        const std::size_t next = word.find('-', hyphen + 1);
+        RewrittenWord left, right;
+        ReplaceHardHyphensInto(left, TrimRight(word.substr(segmentStart, hyphen - segmentStart)));
+        const std::size_t rightEnd = next == std::string_view::npos ? word.size() : next;
+        ReplaceHardHyphensInto(right, TrimLeft(word.substr(hyphen + 1, rightEnd - hyphen - 1)));
+        if (left.Length() == 0 || right.Length() == 0 || !IsAsciiLetter(left.View().back()) ||
+            !IsAsciiLetter(right.View().front())) {
+            return false;
+        }
+        if (out.Length() == 0) out = left;
+        if (!out.Append(separator) || !out.Append(right.View())) return false;
+        segmentStart = hyphen + 1;
+        hyphen = next;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool HeadwordMatchesCase(std::string_view word, std::string_view headword) {
+    if (word.size() != headword.size()) return false;
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        const auto w = static_cast<unsigned char>(word[i]);
+        const auto h = static_cast<unsigned char>(headword[i]);
+        if (w == h) {
+            // A two-byte character matches as a whole: its second byte exactly,
+            // never as a letter of another case.
+            if (ej::IsSJISLeadByte(w) && ++i < word.size() && word[i] != headword[i]) return false;
+            continue;
+        }
+        if (w >= 'A' && w <= 'Z' && h == w + ('a' - 'A')) continue;
+        return false;
+    }
+    return true;
+}
+
+std::string ReplaceHardHyphens(std::string_view word) {
+    RewrittenWord out;
+    ReplaceHardHyphensInto(out, word.substr(0, kMaxRewrittenWordLength));
+    return std::string(out.View());
+}
+
+std::string MapZxjPlaceholders(std::string_view word) {
+    RewrittenWord out;
+    MapZxjInto(out, word.substr(0, kMaxRewrittenWordLength));
+    return std::string(out.View());
+}
+
+void CaseMatchingAcceptor_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
+                                                       MaybeAnyLongerCallback*) const {
+    cursor.word.Assign(word);
+}
+
+void CaseMatchingAcceptor_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_view) const {
+    cursor.done = true;
+}
+
+bool CaseMatchingAcceptor_EX_RewriterRuleSetRep::Accept(const RuleCursor& cursor, std::string_view,
+                                                        Entry_EX& entry, AcceptContext&) const {
+    if (const char* headword = entry.rep()->GetTextPointer())
+        return HeadwordMatchesCase(cursor.word.View(), headword);
+    return HeadwordMatchesCase(cursor.word.View(), entry.GetText());
+}
+
+// Steps: 0 the word, 1 joined, 2 spaced.
+void HyphenRewriter_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
+                                                 MaybeAnyLongerCallback* callback) const {
+    ReplaceHardHyphensInto(cursor.word, word);
+    cursor.step = 0;
+    const std::size_t hyphen = word.find('-');
+    if (hyphen != std::string_view::npos && hyphen + 1 == word.size() && callback)
+        callback->MaybeAnyLonger();
+}
+
+void HyphenRewriter_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_view word) const {
+    if (cursor.step >= 2 || word.find('-') == std::string_view::npos ||
+        !JoinAtHyphens(cursor.word, word, cursor.step == 0 ? "" : " ")) {
+        cursor.done = true;
+        return;
+    }
+    ++cursor.step;
+}
+
+void ZXJRewriter_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
+                                              MaybeAnyLongerCallback*) const {
+    MapZxjInto(cursor.word, word);
+}
+
+void ZXJRewriter_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_view) const {
+    cursor.done = true;
+}
+
+RuleSet<Entry_EX> MakeCaseMatchingRuleSet() {
+    return RuleSet<Entry_EX>(std::make_unique<CaseMatchingAcceptor_EX_RewriterRuleSetRep>());
+}
+RuleSet<Entry_EX> MakeHyphenRuleSet() {
+    return RuleSet<Entry_EX>(std::make_unique<HyphenRewriter_EX_RewriterRuleSetRep>());
+}
+RuleSet<Entry_EX> MakeZxjRuleSet() {
+    return RuleSet<Entry_EX>(std::make_unique<ZXJRewriter_EX_RewriterRuleSetRep>());
+}

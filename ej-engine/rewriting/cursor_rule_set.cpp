@@ -1,0 +1,61 @@
+#include "ej-engine/rewriting/cursor_rule_set.h"
+
+namespace {
+
+// The results of a cursor rule set for one word, for callers of the generic
+// rule-set interface. The acceptors it hands out refer to it, as they act on
+// its current result.
+class CursorResultIteratorRep final : public ForwardIteratorRep_<RuleApplicationResult<Entry_EX>> {
+  public:
+    using Result = RuleApplicationResult<Entry_EX>;
+
+    CursorResultIteratorRep(const CursorRuleSetRep& ruleSet, std::string word,
+                            MaybeAnyLongerCallback* callback)
+        : ruleSet_(ruleSet), word_(std::move(word)) {
+        ruleSet_.First(cursor_, word_, callback);
+    }
+    std::unique_ptr<ForwardIteratorRep_<Result>> Clone() const override {
+        return std::make_unique<CursorResultIteratorRep>(*this);
+    }
+    void Current(Result& out) const override {
+        if (cursor_.done) throw std::logic_error("Current at the end of an iterator");
+        out.word.assign(cursor_.word.View());
+        out.acceptor = EntryAcceptor<Entry_EX>(
+            std::make_unique<Acceptor>(const_cast<CursorResultIteratorRep&>(*this)));
+    }
+    void Next() override { ruleSet_.Next(cursor_, word_); }
+    bool SameAs(const ForwardIteratorRep_<Result>& other) const override {
+        auto* same = dynamic_cast<const CursorResultIteratorRep*>(&other);
+        return same == this;
+    }
+    bool AtEnd() const override { return cursor_.done; }
+
+  private:
+    class Acceptor final : public EntryAcceptorRep_<Entry_EX> {
+      public:
+        explicit Acceptor(CursorResultIteratorRep& results) : results_(results) {}
+        bool Accept(Entry_EX& candidate, const Dictionary_EX& scratch) override {
+            AcceptContext context{scratch, nullptr, 0};
+            return results_.ruleSet_.Accept(results_.cursor_, results_.word_, candidate, context);
+        }
+        std::unique_ptr<EntryAcceptorRep_<Entry_EX>> Clone() const override {
+            return std::make_unique<Acceptor>(results_);
+        }
+        void NoteAccepted() override { results_.ruleSet_.EntryAccepted(results_.cursor_); }
+
+      private:
+        CursorResultIteratorRep& results_;
+    };
+
+    const CursorRuleSetRep& ruleSet_;
+    std::string word_;
+    RuleCursor cursor_;
+};
+
+}  // namespace
+
+ForwardIterator<RuleApplicationResult<Entry_EX>> CursorRuleSetRep::Apply(
+    const RuleApplicationResult<Entry_EX>& candidate, MaybeAnyLongerCallback* callback) {
+    return ForwardIterator<RuleApplicationResult<Entry_EX>>(
+        std::make_unique<CursorResultIteratorRep>(*this, candidate.word, callback));
+}

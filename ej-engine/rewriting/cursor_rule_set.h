@@ -1,0 +1,123 @@
+// The rule sets of the rewriting chain step through their results with a
+// cursor that the chain's runner keeps, so that a lookup allocates nothing
+// until an entry is found; acceptors are the rule set's own operation on the
+// cursor's current result.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "ej-engine/dictionary/dictionary_model.h"
+
+constexpr std::size_t kMaxRewrittenWordLength = RuleApplicationResult<Entry_EX>::kMaxWordLength;
+
+// A word of at most kMaxRewrittenWordLength bytes in a fixed buffer.
+class RewrittenWord {
+  public:
+    std::string_view View() const { return {text_, length_}; }
+    std::size_t Length() const { return length_; }
+    void Clear() { length_ = 0; }
+    // False, leaving the word as it was, when the result would be too long.
+    bool Assign(std::string_view text) {
+        if (text.size() > kMaxRewrittenWordLength) return false;
+        text.copy(text_, text.size());
+        length_ = static_cast<std::uint16_t>(text.size());
+        return true;
+    }
+    bool Append(std::string_view text) {
+        if (text.size() > kMaxRewrittenWordLength - length_) return false;
+        text.copy(text_ + length_, text.size());
+        length_ = static_cast<std::uint16_t>(length_ + text.size());
+        return true;
+    }
+    bool Append(char c) { return Append(std::string_view(&c, 1)); }
+
+  private:
+    char text_[kMaxRewrittenWordLength];
+    std::uint16_t length_ = 0;
+};
+
+// Where a rule set stands among its results for one word.
+struct RuleCursor {
+    RewrittenWord word;  // the current result
+    std::uint32_t position = 0;
+    std::uint32_t step = 0;
+    bool done = false;
+    bool stop = false;  // an entry was accepted through the unchanged word
+};
+
+// Entries derived by acceptors, kept per rewriting dictionary so that a word
+// looked up again gets the entry made the first time (and the temporary
+// dictionary does not grow with every lookup). Derivations run under its lock,
+// which also keeps the temporary dictionary to one writer.
+class DerivedEntries {
+  public:
+    template <class Derive>
+    Entry_EX FindOrDerive(const std::string& key, Derive derive) {
+        std::lock_guard lock(lock_);
+        auto found = entries_.find(key);
+        if (found != entries_.end()) return found->second;
+        Entry_EX made = derive();
+        entries_.emplace(key, made);
+        return made;
+    }
+
+  private:
+    std::mutex lock_;
+    std::unordered_map<std::string, Entry_EX> entries_;  // a null entry: nothing derives
+};
+
+// What an acceptor works with.
+struct AcceptContext {
+    const Dictionary_EX& scratch;  // the rewriting dictionary's temporary dictionary
+    DerivedEntries* derived;       // null: derive anew every time
+    std::size_t foundIndex;        // place of the entry among those found for its word
+};
+
+// Derives an entry for the word through the context's cache; a null entry
+// rejects.
+template <class Derive>
+Entry_EX DeriveEntry(AcceptContext& context, std::string_view kind, std::string_view word,
+                     const Entry_EX& found, Derive derive) {
+    if (!context.derived) return derive();
+    std::string key;
+    key.reserve(word.size() + kind.size() + 48);
+    key.append(word).append(1, '\1').append(kind).append(1, '\1');
+    key.append(found.GetText()).append(1, '\1');
+    key.append(std::to_string(found.GetDictionary().GetNumber())).append(1, '\1');
+    key.append(std::to_string(context.foundIndex));
+    return context.derived->FindOrDerive(key, derive);
+}
+
+class CursorRuleSetRep : public RuleSetRep_<Entry_EX> {
+  public:
+    // The first result for the word; every rule set has one.
+    virtual void First(RuleCursor& cursor, std::string_view word,
+                       MaybeAnyLongerCallback* callback) const = 0;
+    // The next result, or cursor.done after the last.
+    virtual void Next(RuleCursor& cursor, std::string_view word) const = 0;
+    // The acceptor of the current result: whether an entry found for it may
+    // stand for the word, possibly replaced by an entry derived for the word.
+    virtual bool Accept(const RuleCursor&, std::string_view /*word*/, Entry_EX& /*entry*/,
+                        AcceptContext&) const {
+        return true;
+    }
+    // Once an entry has passed every acceptor of its path.
+    virtual void EntryAccepted(RuleCursor&) const {}
+
+    // The same results as an iterator whose acceptors call Accept.
+    ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(
+        const RuleApplicationResult<Entry_EX>& candidate, MaybeAnyLongerCallback* callback) final;
+};
+
+// Makes a rule-set handle over a new rep of a class without state.
+template <class Rep>
+class StatelessRuleSetRep : public CursorRuleSetRep {
+  public:
+    std::unique_ptr<RuleSetRep_<Entry_EX>> Clone() const override {
+        return std::make_unique<Rep>(static_cast<const Rep&>(*this));
+    }
+};

@@ -1,0 +1,268 @@
+#include "ej-engine/rewriting/derivation_template.h"
+
+#include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/rewriting/entry_copy.h"
+
+namespace {
+
+std::string_view WithoutApostrophe(std::string_view name) {
+    if (!name.empty() && name.back() == '\'') name.remove_suffix(1);
+    return name;
+}
+
+std::optional<std::uint16_t> CategoryCode(std::string_view name) {
+    name = WithoutApostrophe(name);
+    if (name.empty()) return std::nullopt;
+    const int count = GrammarSymbolCount();
+    for (int code = 0; code < count; ++code) {
+        if (GrammarSymbolName(code) == name) return static_cast<std::uint16_t>(code);
+    }
+    return std::nullopt;
+}
+
+constexpr std::size_t kAttributeLength = kFeatureStringLength;
+
+}  // namespace
+
+void DerivationTemplate::ResolveCategories() {
+    baseCode_ = CategoryCode(baseCategory);
+    derivedCode_ = CategoryCode(derivedCategory);
+    resolved_ = true;
+}
+
+std::optional<std::uint16_t> DerivationTemplate::BaseCategory() const {
+    return resolved_ ? baseCode_ : CategoryCode(baseCategory);
+}
+
+std::optional<std::uint16_t> DerivationTemplate::DerivedCategory() const {
+    return resolved_ ? derivedCode_ : CategoryCode(derivedCategory);
+}
+
+bool DerivationTemplate::DerivedCategoryMarked() const {
+    return !derivedCategory.empty() && derivedCategory.back() == '\'';
+}
+
+bool DerivationTemplate::MatchesAttributePattern(std::string_view text, int k) const {
+    const std::string& pattern = patterns[k];
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (i >= text.size()) {
+            if (pattern[i] != '*' && pattern[i] != '_') return false;
+        } else if (pattern[i] != '*' && pattern[i] != text[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+std::string DerivationTemplate::OverlayAttribute(std::string_view text, int k) const {
+    const std::string& overlay = overlays[k];
+    if (overlay == "NO") return {};
+    text = text.substr(0, kAttributeLength);
+    std::string result(std::max(text.size(), std::min(overlay.size(), kAttributeLength)), '?');
+    text.copy(result.data(), text.size());
+    for (std::size_t i = 0; i < overlay.size() && i < result.size(); ++i) {
+        const char c = overlay[i];
+        if (c != '$' && c != '*' && c != '.') result[i] = c;
+    }
+    return result;
+}
+
+std::string DerivationTemplate::ExpandNote(std::string_view text) const {
+    std::string result;
+    for (char c : note) {
+        if (c == '@') {
+            result.append(text);
+        } else {
+            result.push_back(c);
+        }
+    }
+    return result;
+}
+
+std::string DerivationTemplate::BuildTranslation(std::string_view stemTranslation,
+                                                 std::string_view word,
+                                                 std::string_view stemHeadword) const {
+    std::string_view rest = translation;
+    if (!rest.empty() && rest.front() == '+') {
+        std::string result(rest.substr(1));
+        return result.append(stemTranslation);
+    }
+    if (!rest.empty() && rest.front() == '-')
+        return std::string(stemTranslation).append(rest.substr(1));
+    std::string result;
+    if (!rest.empty() && rest.front() == '@') {
+        result.append(stemTranslation);
+        rest.remove_prefix(1);
+    }
+    while (!rest.empty()) {
+        if (rest == "<{WORD}>") return result.append("{").append(word).append("}");
+        if (rest == "<{STEM}>") return result.append("{").append(stemHeadword).append("}");
+        result.push_back(rest.front());
+        rest.remove_prefix(1);
+    }
+    return result;
+}
+
+std::uint32_t DerivationTemplate::PreferenceValue(std::uint32_t value) const {
+    return preference != 0 ? static_cast<std::uint32_t>(preference) : value;
+}
+
+std::int16_t DerivationTemplate::AdjustScore(std::int16_t score) const {
+    switch (scoreMode) {
+        case ScoreMode::Keep:
+            return score;
+        case ScoreMode::Add:
+            return SaturatingScore(score, scoreValue);
+        case ScoreMode::Set:
+            break;
+    }
+    return scoreValue;
+}
+
+CaseSlot BuildSemanticSlot(const CaseSlot& record, const std::vector<std::int16_t>& block,
+                           const std::vector<std::int16_t>& second) {
+    CaseSlot slot;
+    slot.CopyFrom(record);
+    slot.codes.fill(0);
+    std::size_t n = 0;
+    for (const auto* codes : {&block, &second}) {
+        for (std::int16_t code : *codes) {
+            if (n < slot.codes.size()) slot.codes[n++] = code;
+        }
+    }
+    return slot;
+}
+
+CaseSlots DerivationTemplate::GeneratorSemanticSlots(const CaseSlots& stem) const {
+    // A first name "*" in block A keeps the stem's records; it has no code.
+    if (semantic[0].size() == 1 && semantic[0][0] < 0) return stem;
+    CaseSlots slots{};
+    CaseSlot kind;
+    kind.flags = stem[0].flags;
+    slots[0] = BuildSemanticSlot(kind, semantic[0], {});
+    return slots;
+}
+
+namespace {
+
+struct DerivedReading {
+    FinePOS_EX stem;
+    FeatureStrings features;
+};
+
+// The stem's readings that the template derives from.
+std::vector<DerivedReading> FittingReadings(const DerivationTemplate& derivation,
+                                            std::string_view word, const Entry_EX& stem,
+                                            std::string_view stemHeadword) {
+    std::vector<DerivedReading> fitting;
+    const std::optional<std::uint16_t> base = derivation.BaseCategory();
+    if (!base) return fitting;
+    auto capital = [](std::string_view text) {
+        return !text.empty() && ej::IsAsciiUpper(static_cast<unsigned char>(text.front()));
+    };
+    if (capital(word) && !capital(stemHeadword)) {
+        return fitting;
+    }
+    for (auto it = stem.GetFinePOSes(); !it.AtEnd(); it.Next()) {
+        FinePOS_EX finePOS = it.Current();
+        if (finePOS.rep().GetPOSCode(finePOS.key()) != *base) continue;
+        FeatureStrings stemFeatures;
+        finePOS.rep().GetFeatureStrings(stemFeatures, finePOS.key());
+        DerivedReading reading{finePOS, {}};
+        bool fits = true;
+        for (int k = 0; k < 3 && fits; ++k) {
+            fits = derivation.MatchesAttributePattern(stemFeatures[k], k);
+            reading.features[k] = derivation.OverlayAttribute(stemFeatures[k], k);
+        }
+        if (fits) fitting.push_back(std::move(reading));
+    }
+    return fitting;
+}
+
+void DeriveTranslation(const DerivationTemplate& derivation, const Paraphrase_EX& stem,
+                       const FinePOS_EX& derived, std::string_view word,
+                       std::string_view stemHeadword) {
+    Paraphrase_EX copy = CopyParaphraseInto(stem, derived);
+    EntryRep_EX& source = stem.rep();
+    EntryRep_EX& target = copy.rep();
+    const EntryKey p = stem.key(), c = copy.key();
+    CaseSlots slots;
+    source.GetCaseSlots(slots, p);
+    const auto& [blockA, blockB, blockC] = derivation.semantic;
+    if (!blockA.empty()) {
+        CaseSlot kind;
+        kind.flags = 3;
+        slots = CaseSlots{BuildSemanticSlot(kind, blockA, {}), CaseSlot{}, CaseSlot{}};
+    } else if (!blockB.empty()) {
+        CaseSlot kind;
+        kind.flags = 5;
+        slots = CaseSlots{BuildSemanticSlot(kind, blockB, blockC), CaseSlot{}, CaseSlot{}};
+    }
+    target.SetCaseSlots(c, slots);
+    const std::string note = derivation.ExpandNote(source.GetParaphraseNote(p));
+    if (!note.empty()) target.SetParaphraseNote(c, note);
+    target.SetParaphraseText(
+        c, derivation.BuildTranslation(source.GetParaphraseText(p), word, stemHeadword));
+    target.SetParaphraseValue(c, derivation.PreferenceValue(source.GetParaphraseValue(p)));
+}
+
+Entry_EX DeriveAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
+                            const std::string& stemHeadword,
+                            const std::vector<DerivedReading>& fitting,
+                            const Dictionary_EX& scratch) {
+    const std::optional<std::uint16_t> derivedCategory = derivation.DerivedCategory();
+    if (fitting.empty() || !derivedCategory) return {};
+    Entry_EX derived = scratch.rep()->AddEntry(std::string(word));
+    for (const DerivedReading& reading : fitting) {
+        FinePOS_EX finePOS = CopyFinePOSInto(reading.stem, derived);
+        EntryRep_EX& target = finePOS.rep();
+        target.SetPOSCode(finePOS.key(), *derivedCategory);
+        target.SetFeatureStrings(finePOS.key(), reading.features);
+        target.SetFinePOSPValue(
+            finePOS.key(),
+            derivation.AdjustScore(reading.stem.rep().GetFinePOSPValue(reading.stem.key())));
+        for (auto it = reading.stem.GetParaphrases(); !it.AtEnd(); it.Next())
+            DeriveTranslation(derivation, it.Current(), finePOS, word, stemHeadword);
+    }
+    return derived;
+}
+
+}  // namespace
+
+bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
+                        Entry_EX& entry, AcceptContext& context) {
+    if (IsZxjDictionaryEntry(entry) || entry.rep()->GetTextLength() < 3) return false;
+    // Most stems fit no template: they are turned down before the cache.
+    const std::string stemHeadword = entry.GetText();
+    const std::vector<DerivedReading> fitting =
+        FittingReadings(derivation, word, entry, stemHeadword);
+    if (fitting.empty()) return false;
+    Entry_EX derived = DeriveEntry(context, derivation.name, word, entry, [&] {
+        return DeriveAffixedEntry(derivation, word, stemHeadword, fitting, context.scratch);
+    });
+    if (derived.IsNull()) return false;
+    entry = derived;
+    return true;
+}
+
+FinePOS_EX GenerateReading(const DerivationTemplate& derivation, const std::string& word,
+                           std::string_view stem, const Dictionary_EX& scratch) {
+    const std::optional<std::uint16_t> category = derivation.DerivedCategory();
+    if (!category) return {};
+    Entry_EX entry = GetOrAddEntry(scratch, word);
+    FinePOS_EX finePOS = entry.AddFinePOS();
+    EntryRep_EX& target = finePOS.rep();
+    target.SetPOSCode(finePOS.key(), *category);
+    FeatureStrings features;
+    for (int k = 0; k < 3; ++k) features[k] = derivation.OverlayAttribute("", k);
+    target.SetFeatureStrings(finePOS.key(), features);
+    target.SetFinePOSPValue(finePOS.key(), derivation.AdjustScore(0));
+    Paraphrase_EX paraphrase = finePOS.AddParaphrase();
+    target.SetParaphraseText(paraphrase.key(), derivation.BuildTranslation("", word, stem));
+    const std::string note = derivation.ExpandNote("");
+    if (!note.empty()) target.SetParaphraseNote(paraphrase.key(), note);
+    target.SetCaseSlots(paraphrase.key(), derivation.GeneratorSemanticSlots(CaseSlots{}));
+    return finePOS;
+}

@@ -1,0 +1,69 @@
+// Derivation templates: how an entry for an affixed word is made from the
+// entry of its stem (category, attribute strings, semantic slots, translation
+// and score), and the affix acceptor that applies them.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ej-engine/rewriting/cursor_rule_set.h"
+
+class DerivationTemplate {
+  public:
+    enum class ScoreMode { Keep, Add, Set };
+
+    std::string name;  // with the arguments it was made with, for diagnostics and keys
+    bool generating = false;
+    std::string baseCategory;     // a trailing apostrophe is not part of the name
+    std::string derivedCategory;  // a trailing apostrophe marks it for the entry generator
+    std::array<std::string, 3> patterns;
+    std::array<std::string, 3> overlays;
+    // Blocks A, B and C of semantic feature names, as codes (unknown names dropped).
+    std::array<std::vector<std::int16_t>, 3> semantic;
+    std::string note;         // '@' stands for the stem translation's note
+    std::string translation;  // Shift-JIS
+    std::int32_t preference = 0;
+    ScoreMode scoreMode = ScoreMode::Keep;
+    std::int16_t scoreValue = 0;
+
+    // Looks the category names up once; until then the accessors search.
+    void ResolveCategories();
+    std::optional<std::uint16_t> BaseCategory() const;
+    std::optional<std::uint16_t> DerivedCategory() const;
+    bool DerivedCategoryMarked() const;
+    bool MatchesAttributePattern(std::string_view text, int k) const;
+    std::string OverlayAttribute(std::string_view text, int k) const;
+    std::string ExpandNote(std::string_view text) const;
+    std::string BuildTranslation(std::string_view stemTranslation, std::string_view word,
+                                 std::string_view stemHeadword) const;
+    std::uint32_t PreferenceValue(std::uint32_t value) const;
+    // A relative adjustment is held at the ends of the 16-bit range.
+    std::int16_t AdjustScore(std::int16_t score) const;
+    CaseSlots GeneratorSemanticSlots(const CaseSlots& stem) const;
+
+  private:
+    bool resolved_ = false;
+    std::optional<std::uint16_t> baseCode_, derivedCode_;
+};
+
+// The record's kind and names, with the codes of block and then second,
+// at most ten, 0 after the last when fewer.
+CaseSlot BuildSemanticSlot(const CaseSlot& record, const std::vector<std::int16_t>& block,
+                           const std::vector<std::int16_t>& second);
+
+// The affix acceptor: an entry for `word` made in the context's temporary
+// dictionary from the readings of the stem's entry that fit the template;
+// false when none fits.
+bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
+                        Entry_EX& entry, AcceptContext& context);
+
+// A reading made from the template alone, for a word no dictionary knows
+// (the entry generator of the temporary dictionary): in the word's entry of
+// the temporary dictionary, made when missing. Null when the template's
+// derived category is unknown.
+FinePOS_EX GenerateReading(const DerivationTemplate& derivation, const std::string& word,
+                           std::string_view stem, const Dictionary_EX& scratch);

@@ -1,0 +1,32 @@
+// Every beginning of every headword of a compiled dictionary in a Bloom
+// filter. Most words the rule sets make are in no dictionary: a word the
+// filter has not seen neither is a headword nor begins one, so its lookup
+// (and the lookup's callback) can be left out.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+#include "ej-engine/dictionary/dictionary_model.h"
+
+class HeadwordPrefixFilter {
+  public:
+    // Null for dictionaries whose headwords can change or cannot be listed
+    // cheaply (only compiled dictionaries get one).
+    static std::unique_ptr<HeadwordPrefixFilter> For(const Dictionary_EX& dictionary);
+
+    explicit HeadwordPrefixFilter(std::size_t prefixCount);
+    void AddHeadword(std::string_view headword);
+    // False only when no headword equals or begins with the word, in the
+    // dictionary's collation (ASCII letters without case).
+    bool MayBeginHeadword(std::string_view word) const;
+
+  private:
+    void Set(std::uint64_t hash);
+    bool Has(std::uint64_t hash) const;
+
+    std::vector<std::uint64_t> bits_;
+    std::uint64_t mask_;
+};

@@ -1,0 +1,42 @@
+// The engine's rewriting chain: which rule sets a dictionary gets, and the
+// rewriting dictionary that runs them without allocating for words that find
+// nothing.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/rewriting_dictionary.h"
+#include "ej-engine/rewriting/cursor_rule_set.h"
+#include "ej-engine/rewriting/headword_prefix_filter.h"
+
+// zxj placeholders (numbers 10000 to 30000) or first-word plurals (100 to
+// 997), then hyphens, prefixes, spelling variants, endings and case matching.
+std::vector<RuleSet<Entry_EX>> EngineRuleSetsFor(std::uint16_t dictionaryNumber);
+
+// Looks a word up depth-first through the chain: every result of rule set k
+// is rewritten by rule set k + 1, the results of the last are looked up in the
+// rewritten dictionary, and each entry found is offered to the acceptors of
+// its path, the last rule set's first. Entries are collected when the lookup
+// is made. Rule sets that are not cursor rule sets take the generic walk.
+class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
+  public:
+    RewritingChainDictionaryRep(Dictionary_EX rewritten, std::vector<RuleSet<Entry_EX>> ruleSets);
+    ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
+                                     MaybeAnyLongerCallback* callback) override;
+
+  private:
+    friend class ChainSearch;
+    std::vector<const CursorRuleSetRep*> chain_;  // empty: the generic walk
+    DerivedEntries derived_;
+    std::unique_ptr<HeadwordPrefixFilter> filter_;  // null: every word is looked up
+};
+
+// Readings for a word no dictionary knows from the entry-generating affix
+// rules (person names in mac, mc and -ski), made in the temporary dictionary.
+bool GuessByGeneratingRules(GuessResult& result, const std::string& word,
+                            const Dictionary_EX& scratch);
+
+Dictionary_EX MakeRewritingChainDictionary(const Dictionary_EX& rewritten,
+                                           std::vector<RuleSet<Entry_EX>> ruleSets);

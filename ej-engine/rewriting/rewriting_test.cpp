@@ -1,0 +1,391 @@
+// The rewriting chain over a small dictionary: words and the readings they
+// find, and the pieces the rule sets are made of.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/dictionary_test_support.h"
+#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/rewriting/affix_rules.h"
+#include "ej-engine/rewriting/case_hyphen_zxj.h"
+#include "ej-engine/rewriting/entry_copy.h"
+#include "ej-engine/rewriting/rewriting_chain.h"
+#include "ej-engine/rewriting/source_morphology.h"
+#include "platform/win32/codepage.h"
+
+// Heap allocations made by the calling thread so far (allocation_count_test.cpp).
+std::size_t AllocationsOfThisThread();
+
+namespace {
+
+std::string Sjis(const std::string& utf8) { return WideToMultiByte(932, Utf8ToUtf16(utf8)); }
+std::string Utf8(const std::string& sjis) { return Utf16ToUtf8(MultiByteToWide(932, sjis)); }
+
+std::uint16_t Category(std::string_view name) {
+    for (int code = 0; code < GrammarSymbolCount(); ++code) {
+        if (GrammarSymbolName(code) == name) return static_cast<std::uint16_t>(code);
+    }
+    throw std::invalid_argument("no category " + std::string(name));
+}
+
+void AddReading(const Dictionary_EX& dictionary, const std::string& headword, const char* category,
+                const std::string& translation, std::int16_t score = 0) {
+    Entry_EX entry = GetOrAddEntry(dictionary, headword);
+    FinePOS_EX finePOS = entry.AddFinePOS();
+    finePOS.rep().SetPOSCode(finePOS.key(), Category(category));
+    finePOS.rep().SetFinePOSPValue(finePOS.key(), score);
+    Paraphrase_EX paraphrase = finePOS.AddParaphrase();
+    paraphrase.rep().SetParaphraseText(paraphrase.key(), Sjis(translation));
+}
+
+// A system dictionary (number 1) of a few words.
+Dictionary_EX SmallDictionary(std::uint16_t number = 1) {
+    Dictionary_EX words;
+    words.CreateTemporary();
+    words.rep()->SetNumber(number);
+    AddReading(words, "boy", "N", "少年");
+    AddReading(words, "church", "N", "教会");
+    AddReading(words, "study", "N", "研究");
+    AddReading(words, "study", "VT01", "勉強する");
+    AddReading(words, "went", "VI01", "行った");
+    AddReading(words, "open", "VT01", "開ける");
+    AddReading(words, "open", "ADJ", "開いた");
+    AddReading(words, "war", "N", "戦争");
+    AddReading(words, "king", "N", "王", -1000);
+    AddReading(words, "color", "N", "色", -30000);
+    AddReading(words, "cool", "ADJ", "涼しい");
+    AddReading(words, "why", "ADV", "なぜ");
+    AddReading(words, "email", "N", "電子メール");
+    AddReading(words, "state of the art", "N", "最新技術");
+    AddReading(words, "USA", "N", "米国");
+    AddReading(words, "redo", "VT01", "やり直す");
+    AddReading(words, "do", "VT01", "する");
+    AddReading(words, "box", "N", "箱");
+    AddReading(words, "ox", "N", "雄牛");
+    return words;
+}
+
+// headword/category/translation/score of every reading found.
+std::vector<std::string> Readings(const Dictionary_EX& dictionary, const std::string& word) {
+    std::vector<std::string> readings;
+    for (auto it = dictionary.LookupString(word); !it.AtEnd(); it.Next()) {
+        const Entry_EX entry = it.Current();
+        for (auto f = entry.GetFinePOSes(); !f.AtEnd(); f.Next()) {
+            const FinePOS_EX finePOS = f.Current();
+            std::string reading =
+                entry.GetText() + "/" +
+                std::string(GrammarSymbolName(finePOS.rep().GetPOSCode(finePOS.key())));
+            auto p = finePOS.GetParaphrases();
+            if (!p.AtEnd())
+                reading += "/" + Utf8(p.Current().rep().GetParaphraseText(p.Current().key()));
+            reading += "/" + std::to_string(finePOS.rep().GetFinePOSPValue(finePOS.key()));
+            readings.push_back(reading);
+        }
+    }
+    return readings;
+}
+
+using Strings = std::vector<std::string>;
+
+// The words a rule set makes of a word, through the generic interface.
+Strings Results(RuleSet<Entry_EX> ruleSet, const char* word,
+                MaybeAnyLongerCallback* callback = nullptr) {
+    Strings words;
+    for (auto it = ruleSet.Apply({word, TrivialEntryAcceptor<Entry_EX>()}, callback); !it.AtEnd();
+         it.Next()) {
+        words.push_back(it.Current().word);
+    }
+    return words;
+}
+
+TEST(RewritingChain, WordsFindTheReadingsOfTheirForms) {
+    Dictionary_EX rewriting;
+    rewriting.InitRewriting(SmallDictionary());
+    const struct {
+        const char* word;
+        Strings readings;
+    } kCases[] = {
+        // Inflections: plural nouns through the plural group, forms as written.
+        {"boys", {"boys/N/少年/0"}},
+        {"churches", {"churches/N/教会/0"}},
+        {"studies", {"studies/N/研究/0"}},
+        {"boxes", {"boxes/N/箱/0"}},
+        {"oxes", {}},  // no derivation from a stem of one or two letters
+        {"went", {"went/VI01/行った/0"}},
+        // Prefixes: a verb, adjective or noun reading of the stem, scored lower.
+        {"reopen", {"reopen/VT01/再び開ける/-6144"}},
+        {"antiwar", {"antiwar/N/反戦争/-6144"}},
+        {"kingdom", {"kingdom/N/王王国/-7144"}},
+        // Hyphenated words, joined and spaced.
+        {"re-open", {"reopen/VT01/再び開ける/-6144"}},
+        {"e-mail", {"email/N/電子メール/0"}},
+        {"state-of-the-art", {"state of the art/N/最新技術/0"}},
+        // Spelling variants, scored 4096 lower (held at the bottom of the range).
+        {"colour", {"color/N/色/-32768"}},
+        {"cooool", {"cool/ADJ/涼しい/-4096"}},
+        {"whyyyy", {"why/ADV/なぜ/-4096"}},
+        // Case: a capital stands for a small letter, not the other way.
+        {"COOL", {"cool/ADJ/涼しい/0"}},
+        {"BOYS", {}},  // a capital initial derives only from a capitalised stem
+        {"Cool", {"cool/ADJ/涼しい/0"}},
+        {"USA", {"USA/N/米国/0"}},
+        {"usa", {}},
+        // A word found as written tries no affix rule.
+        {"redo", {"redo/VT01/やり直す/0"}},
+        {"xylophone", {}},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(Readings(rewriting, c.word), c.readings) << c.word;
+}
+
+TEST(RewritingChain, AWordAgainFindsTheEntryMadeTheFirstTime) {
+    Dictionary_EX rewriting;
+    rewriting.InitRewriting(SmallDictionary());
+    const Entry_EX first = rewriting.LookupString("boys").Current();
+    const Entry_EX again = rewriting.LookupString("boys").Current();
+    EXPECT_TRUE(IsSameEntryOf(first, again));
+    EXPECT_EQ(Readings(rewriting, "boys").size(), 1u);
+}
+
+TEST(RewritingChain, RuleSetsByDictionaryNumber) {
+    auto length = [](std::uint16_t number) { return EngineRuleSetsFor(number).size(); };
+    for (std::uint16_t number : {10000, 30000, 100, 997}) EXPECT_EQ(length(number), 6u) << number;
+    for (std::uint16_t number : {1, 998, 9999, 30001}) EXPECT_EQ(length(number), 5u) << number;
+    EXPECT_NE(dynamic_cast<const ZXJRewriter_EX_RewriterRuleSetRep*>(
+                  &EngineRuleSetsFor(20000).front().rep()),
+              nullptr);
+    EXPECT_NE(dynamic_cast<const FirstWordAffix_EX_RewriterRuleSetRep*>(
+                  &EngineRuleSetsFor(500).front().rep()),
+              nullptr);
+}
+
+TEST(RewritingChain, ZxjPlaceholdersAndFirstWordPlurals) {
+    Dictionary_EX punctuation;
+    punctuation.CreateTemporary();
+    punctuation.rep()->SetNumber(20000);
+    AddReading(punctuation, "\"", "N", "引用符");
+    Dictionary_EX rewriting;
+    rewriting.InitRewriting(punctuation);
+    EXPECT_EQ(Readings(rewriting, "zxjOPENQ"), (Strings{"\"/N/引用符/0"}));
+    EXPECT_EQ(Readings(rewriting, "\""), (Strings{"\"/N/引用符/0"}));
+
+    Dictionary_EX user;
+    user.CreateTemporary();
+    user.rep()->SetNumber(100);
+    AddReading(user, "passer by", "N", "通行人");
+    rewriting.InitRewriting(user);
+    EXPECT_EQ(Readings(rewriting, "passers by"), (Strings{"passers by/N/通行人/0"}));
+    EXPECT_EQ(Readings(rewriting, "passers"), (Strings{}));
+}
+
+TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
+    Dictionary_EX rewriting;
+    rewriting.InitRewriting(SmallDictionary());
+    Dictionary_EX composite;
+    composite.InitComposite({rewriting, rewriting});
+    EXPECT_TRUE(composite.LookupString("xylophones").AtEnd());  // warms the tables
+    const std::string words[] = {"xylophones", "re-examinations", "cooooolest", "colourful"};
+    for (const std::string& word : words) {
+        const std::size_t before = AllocationsOfThisThread();
+        EXPECT_TRUE(composite.Lookup(word.c_str(), nullptr).AtEnd());
+        EXPECT_EQ(AllocationsOfThisThread(), before) << word;
+    }
+}
+
+TEST(RewritingChain, TheGenericRuleSetInterfaceGivesTheSameResults) {
+    EXPECT_EQ(Results(MakeHyphenRuleSet(), "e-mail"), (Strings{"e-mail", "email", "e mail"}));
+
+    // The generic walk of the dictionary model over the same rule sets.
+    Dictionary_EX generic = MakeRewritingDictionary(SmallDictionary(), EngineRuleSetsFor(1));
+    Dictionary_EX walked(Dictionary_EX::FromRep(
+        new RewritingDictionary_EX_Rep(SmallDictionary(), EngineRuleSetsFor(1))));
+    for (const char* word : {"boys", "colour", "redo", "e-mail", "xylophone"})
+        EXPECT_EQ(Readings(walked, word), Readings(generic, word)) << word;
+}
+
+TEST(RewritingChain, UnknownNamesAreGuessedFromTheGeneratingRules) {
+    Dictionary_EX scratch;
+    scratch.CreateTemporary();
+    auto guesses = [&](const std::string& word) {
+        GuessResult result;
+        Strings readings;
+        if (!GuessByAffixRules(result, word, scratch)) return readings;
+        for (const FinePOS_EX& finePOS : result) {
+            EntryRep_EX& rep = finePOS.rep();
+            const Paraphrase_EX paraphrase = finePOS.GetParaphrases().Current();
+            readings.push_back(std::string(GrammarSymbolName(rep.GetPOSCode(finePOS.key()))) + "/" +
+                               rep.GetParaphraseText(paraphrase.key()) + "/" +
+                               std::to_string(rep.GetFinePOSPValue(finePOS.key())));
+        }
+        return readings;
+    };
+    EXPECT_EQ(guesses("MacDonald"), (Strings{"N/{MacDonald}/10856"}));
+    EXPECT_EQ(guesses("McCoy"), (Strings{"N/{McCoy}/10856"}));
+    EXPECT_EQ(guesses("Kowalski"), (Strings{"N/{Kowalski}/-94"}));
+    EXPECT_EQ(guesses("rewrite"), (Strings{}));
+}
+
+// ---------------------------------------------------------------------------
+// The pieces
+
+TEST(AffixPatterns, Rewrite) {
+    const struct {
+        const char *word, *pattern, *replacement, *result;
+    } kCases[] = {
+        {"boys", "Vys", "Vy", "boy"},
+        {"BOYS", "Vys", "Vy", "BOy"},
+        {"churches", "hes", "h", "church"},
+        {"travelling", "Vlling", "Vling", "traveling"},
+        {"hippopotami", "Ci", "Cuses", "hippopotamuses"},
+        {"boys", "ies", "y", nullptr},
+        {"sitting", "CCing", "C", "sit"},
+        {"sitting", "CCing", "D", "sit"},
+        {"s", "s", "", ""},
+    };
+    for (const auto& c : kCases) {
+        RewrittenWord out;
+        const bool applied = AffixPatternRewrite(out, 160, c.word, c.replacement, c.pattern, 0);
+        EXPECT_EQ(applied, c.result != nullptr) << c.word << " " << c.pattern;
+        if (applied && c.result) {
+            EXPECT_EQ(out.View(), c.result) << c.word;
+        }
+    }
+    RewrittenWord out;
+    EXPECT_FALSE(AffixPatternRewrite(out, 160, "foci", "Cuses", "Ci", 6));
+}
+
+TEST(AffixRules, GroupsAndPrefixes) {
+    const auto& tables = BuiltInAffixRules();
+    EXPECT_EQ(tables.firstWord.size(), 10u);
+    EXPECT_EQ(tables.prefix.size(), 210u);
+    EXPECT_EQ(tables.suffix.size(), 58u);
+
+    // One candidate per group that has an applying rule; "Rewrite" keeps its capital.
+    EXPECT_THAT(Results(MakePrefixRuleSet(), "Rewrite"), testing::Contains("Write"));
+    EXPECT_EQ(Results(MakePrefixRuleSet(), "re"), (Strings{"re"}));
+    EXPECT_EQ(Results(MakeFirstWordRuleSet(), "passers by"), (Strings{"passers by", "passer by"}));
+    EXPECT_EQ(Results(MakeFirstWordRuleSet(), "passers"), (Strings{"passers"}));
+    // Entry-generating rules (mac, -ski) give no candidate.
+    EXPECT_EQ(Results(MakeSuffixRuleSet(), "kowalski"), (Strings{"kowalski"}));
+    Strings boys = Results(MakeSuffixRuleSet(), "boys");
+    EXPECT_EQ(boys.front(), "boys");
+    EXPECT_EQ(std::count(boys.begin(), boys.end(), "boy"), 6);  // five noun classes and plurals
+}
+
+TEST(AffixRules, MalformedTablesNameTheirLine) {
+    const char* const kBad[] = {
+        "prefix\tstart\tprefix\tre\t-\tnowhere\n",
+        "template\tt\tscore=add:40000\nprefix\tstart\tprefix\tre\t-\tt\n",
+        "template\tt\tcolour=red\n",
+        "template\tt\nprefix\talt\tprefix\tre\t-\tt\n",
+        "template\tt\nsuffix\tstart\tending\t-\t-\tt\n",
+        "template\tt\ttranslation=\xff\nprefix\tstart\tprefix\tre\t-\tt\n",
+        "template\tt\nprefix\tstart\tsideways\tre\t-\tt\n",
+    };
+    for (const char* text : kBad) EXPECT_THROW(ParseAffixRules(text), MalformedAffixRules) << text;
+    try {
+        ParseAffixRules("# comment\n\nbogus\tstart\tprefix\tre\t-\tt\n");
+        FAIL();
+    } catch (const MalformedAffixRules& error) {
+        EXPECT_THAT(error.what(), testing::HasSubstr("line 3"));
+    }
+}
+
+TEST(DerivationTemplates, ScoresAttributesAndTranslations) {
+    DerivationTemplate t;
+    t.scoreMode = DerivationTemplate::ScoreMode::Add;
+    t.scoreValue = -6144;
+    EXPECT_EQ(t.AdjustScore(-30000), -32768);  // held, not wrapped to 29392
+    EXPECT_EQ(t.AdjustScore(1000), -5144);
+    t.scoreValue = 6144;
+    EXPECT_EQ(t.AdjustScore(30000), 32767);
+    t.scoreMode = DerivationTemplate::ScoreMode::Set;
+    EXPECT_EQ(t.AdjustScore(5), 6144);
+    EXPECT_EQ(SaturatingScore(-30000, -4096), -32768);
+
+    t.patterns = {"S**_", "", ""};
+    EXPECT_TRUE(t.MatchesAttributePattern("SXY", 0));
+    EXPECT_TRUE(t.MatchesAttributePattern("S", 0));
+    EXPECT_FALSE(t.MatchesAttributePattern("", 0));
+    EXPECT_FALSE(t.MatchesAttributePattern("PXY", 0));
+    t.overlays = {"CC$$1", "NO", ""};
+    EXPECT_EQ(t.OverlayAttribute("SSSSSSS", 0), "CCSS1SS");
+    EXPECT_EQ(t.OverlayAttribute("S", 0), "CC??1");
+    EXPECT_EQ(t.OverlayAttribute("SSS", 1), "");
+
+    t.translation = "+again ";
+    EXPECT_EQ(t.BuildTranslation("open", "reopen", "open"), "again open");
+    t.translation = "-dom";
+    EXPECT_EQ(t.BuildTranslation("king", "kingdom", "king"), "kingdom");
+    t.translation = "@<{WORD}>";
+    EXPECT_EQ(t.BuildTranslation("x", "MacDonald", "Donald"), "x{MacDonald}");
+    t.translation = "<{STEM}>";
+    EXPECT_EQ(t.BuildTranslation("x", "MacDonald", "Donald"), "{Donald}");
+}
+
+TEST(CaseHyphenZxj, CaseMatching) {
+    const struct {
+        const char *word, *headword;
+        bool accepted;
+    } kCases[] = {
+        {"The", "the", true}, {"The", "The", true},           {"the", "The", false},
+        {"USA", "usa", true}, {"USA", "Usa", true},           {"USA", "USAs", false},
+        {"USA", "US", false}, {"\x83\x41", "\x83\x41", true}, {"\x83\x41", "\x83\x61", false},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(HeadwordMatchesCase(c.word, c.headword), c.accepted) << c.word << c.headword;
+}
+
+TEST(CaseHyphenZxj, HyphensAndPlaceholders) {
+    auto results = [](const char* word, MaybeAnyLongerCallback* callback = nullptr) {
+        return Results(MakeHyphenRuleSet(), word, callback);
+    };
+    EXPECT_EQ(results("self-contained-unit"),
+              (Strings{"self-contained-unit", "selfcontainedunit", "self contained unit"}));
+    EXPECT_EQ(results("3-D"), (Strings{"3-D"}));
+    EXPECT_EQ(results("a-b-3"), (Strings{"a-b-3"}));
+    EXPECT_EQ(results("azxqHYPHENb"), (Strings{"a-b"}));
+    EXPECT_EQ(results("x-azxqHYPHENb"), (Strings{"x-a-b", "xa-b", "x a-b"}));
+    CountingCallback callback;
+    EXPECT_EQ(results("well-", &callback), (Strings{"well-"}));
+    EXPECT_EQ(callback.calls, 1);
+    EXPECT_EQ(MapZxjPlaceholders("zxjDASHxzxjDASH"), "--x--");
+    EXPECT_EQ(MapZxjPlaceholders("zxjBULLET zxjMINUS zxjPLUS zxjCLOSEQ"), "* - + \"");
+}
+
+TEST(SourceMorphology, SpellingVariants) {
+    auto variants = [](const char* word) {
+        Strings out;
+        VariantReceiver receiver([&](std::string_view v) { out.emplace_back(v); });
+        SpellingVariants(word, receiver);
+        return out;
+    };
+    const struct {
+        const char* word;
+        Strings variants;
+    } kCases[] = {
+        {"colour", {"color"}},
+        {"fourth", {}},
+        {"travelling", {"traveling"}},
+        {"traveled", {"travelled"}},
+        {"catalogue", {"catalog"}},
+        {"plateaux", {"plateaus"}},
+        {"theatre", {"theater"}},
+        {"realise", {"realize"}},
+        {"aesthetic", {"esthetic"}},
+        {"formulae", {"formule", "formulas"}},
+        {"hippopotami", {"hippopotamuses"}},
+        {"foci", {}},
+        {"cooool", {"col", "cool"}},
+        {"whyyyy", {"why", "whyy"}},
+        {"book", {}},
+        {"hiiii", {}},
+    };
+    for (const auto& c : kCases) EXPECT_EQ(variants(c.word), c.variants) << c.word;
+}
+
+}  // namespace
