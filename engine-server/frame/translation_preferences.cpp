@@ -4,10 +4,15 @@
 
 #include <atomic>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine-server/frame/dictionary_display_names.h"
 #include "engine-server/frame/dictionary_kinds.h"
+#include "engine-server/frame/engine_data_folders.h"
+#include "engine-server/frame/engine_exceptions.h"
+#include "engine-server/frame/standard_dictionary_lists.h"
+#include "engine-server/frame/translation_error_helper.h"
 #include "platform/com/safearray.h"
 
 namespace {
@@ -221,6 +226,7 @@ HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
 }
 
 HRESULT TranslationPreferences::put_Preference(BSTR prefName, BSTR newValue) {
+    CachedTarnicPrefsRef discarded;
     std::lock_guard guard(lock_);
     try {
         std::u16string value = Text(newValue);
@@ -229,25 +235,30 @@ HRESULT TranslationPreferences::put_Preference(BSTR prefName, BSTR newValue) {
             if (it->second == value) return S_OK;
             it->second = std::move(value);
         }
-        return IncrementChangeCount();
+        discarded = CountChange();
+        return S_OK;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
 }
 
 HRESULT TranslationPreferences::ClearPreference(BSTR prefName) {
+    CachedTarnicPrefsRef discarded;
     std::lock_guard guard(lock_);
     auto it = preferences_.find(Text(prefName));
     if (it == preferences_.end()) return E_INVALIDARG;
     preferences_.erase(it);
-    return IncrementChangeCount();
+    discarded = CountChange();
+    return S_OK;
 }
 
 HRESULT TranslationPreferences::ClearAllPreferences() {
+    CachedTarnicPrefsRef discarded;
     std::lock_guard guard(lock_);
     if (preferences_.empty()) return S_OK;
     preferences_.clear();
-    return IncrementChangeCount();
+    discarded = CountChange();
+    return S_OK;
 }
 
 HRESULT TranslationPreferences::get_PreferenceTags(VARIANT* prefsTagNames) {
@@ -270,10 +281,17 @@ HRESULT TranslationPreferences::get_ChangeCount(UINT* ChangeCount) {
 }
 
 HRESULT TranslationPreferences::IncrementChangeCount() {
+    CachedTarnicPrefsRef discarded;
     std::lock_guard guard(lock_);
+    discarded = CountChange();
+    return S_OK;
+}
+
+CachedTarnicPrefsRef TranslationPreferences::CountChange() {
     dirty_ = true;
     ++changeCount_;
-    return S_OK;
+    cachedHandle_ = 0;
+    return std::move(cached_);
 }
 
 HRESULT TranslationPreferences::Clone(IDispatch** copiedPreferenceObject) {
@@ -403,10 +421,12 @@ HRESULT TranslationPreferences::HandsOffStorage() { return S_OK; }
 
 HRESULT TranslationPreferences::Load(IStream* pstm) {
     // The style is replaced only when the whole stream could be read.
+    CachedTarnicPrefsRef discarded;
     std::lock_guard guard(lock_);
     HRESULT hr = ReadTranslationStyle(pstm, preferences_);
     if (FAILED(hr)) return hr;
-    return IncrementChangeCount();
+    discarded = CountChange();
+    return S_OK;
 }
 
 HRESULT TranslationPreferences::Save(IStream* pstm, BOOL fClearDirty) {
@@ -470,7 +490,11 @@ PreferenceMap TranslationPreferences::Snapshot() {
     return preferences_;
 }
 
-CachedTarnicPrefsRef TranslationPreferences::GetCachedTarnicPrefs(
+CachedTarnicPrefsRef TranslationPreferences::CachedForm(const DictionarySetSources& sources) {
+    return Cache(sources).form;
+}
+
+TranslationPreferences::CachedEntry TranslationPreferences::Cache(
     const DictionarySetSources& sources) {
     // One build at a time; the form is kept while the style's change count
     // is the one it was built from.
@@ -479,13 +503,37 @@ CachedTarnicPrefsRef TranslationPreferences::GetCachedTarnicPrefs(
     UINT changeCount = 0;
     {
         std::lock_guard guard(lock_);
-        if (cached_ && cachedChangeCount_ == changeCount_) return cached_;
+        if (cached_ && cachedChangeCount_ == changeCount_) return {cached_, cachedHandle_};
         preferences = preferences_;
         changeCount = changeCount_;
     }
-    CachedTarnicPrefsRef form = BuildCachedTarnicPrefs(preferences, sources);
+    CachedEntry entry{BuildCachedTarnicPrefs(preferences, sources), 0};
+    entry.handle = CachedTarnicPrefsHandles::Add(entry.form);
+    CachedTarnicPrefsRef replaced;
     std::lock_guard guard(lock_);
-    cached_ = form;
-    cachedChangeCount_ = changeCount;
-    return form;
+    // A form of a style that changed during the build serves this request
+    // only; the next one builds again.
+    if (changeCount == changeCount_) {
+        replaced = std::exchange(cached_, entry.form);
+        cachedHandle_ = entry.handle;
+        cachedChangeCount_ = changeCount;
+    }
+    return entry;
+}
+
+HRESULT TranslationPreferences::GetCachedTarnicPrefs(IUnknown* ErrorInterface, int* pTarnicPrefs,
+                                                     LONG allowNoSD) {
+    if (!pTarnicPrefs) return E_POINTER;
+    try {
+        const EngineDataFolders folders;
+        const DictionarySetSources sources{folders,
+                                           GetStandardDictionaryLists().builtInDictionaries,
+                                           ErrorInterface, allowNoSD != 0};
+        *pTarnicPrefs = Cache(sources).handle;
+        return S_OK;
+    } catch (...) {
+        ITranslationErrorHelper helper(ErrorInterface);
+        ReportEngineFailure(helper);
+        return ReportedFailure;
+    }
 }
