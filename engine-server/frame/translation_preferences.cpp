@@ -11,6 +11,7 @@
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_exceptions.h"
+#include "engine-server/frame/preference_validation.h"
 #include "engine-server/frame/standard_dictionary_lists.h"
 #include "engine-server/frame/translation_error_helper.h"
 #include "platform/com/safearray.h"
@@ -334,9 +335,13 @@ HRESULT TranslationPreferences::MergeInPreferences(IDispatch* copyFromPreference
     }
 }
 
-HRESULT TranslationPreferences::Validate(IDispatch*) { return E_NOTIMPL; }
+HRESULT TranslationPreferences::Validate(IDispatch* ErrorInterface) {
+    return ValidateTranslationStyle(static_cast<ITranslationPreferences2*>(this), ErrorInterface);
+}
 
-HRESULT TranslationPreferences::ValidateDictionary(BSTR, IDispatch*) { return E_NOTIMPL; }
+HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IDispatch* ErrorInterface) {
+    return ValidateDictionaryFile(bstr_view(dictionaryName), ErrorInterface);
+}
 
 HRESULT TranslationPreferences::get_DictionarySuffixes(VARIANT* DictionarySuffixes) {
     return MakeBstrArray(AnnouncedDictionarySuffixes(), DictionarySuffixes);
