@@ -22,7 +22,7 @@
 #include "engine-server/frame/dictionary_gate.h"
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/frame/translation_preferences.h"
-#include "engine-server/frame/ud_entry_group.h"
+#include "engine-server/frame/ud_entry_test_support.h"
 #include "engine-server/frame/user_dictionary_table.h"
 #include "framework/translation_preferences_ref.h"
 #include "platform/win32/codepage.h"
@@ -35,14 +35,6 @@ namespace fs = std::filesystem;
 constexpr int kRounds = 25;
 // Only a deadlock comes near this; the threads are stuck, so the test ends the process.
 constexpr std::chrono::minutes kDeadlockLimit{5};
-
-ComPtr<IUDEntryGroup> Adverb(const std::u16string& word) {
-    UDEntryInOSS_EX record;
-    record.SourcePOS = UDEntryInOSS_EX::Adverb;
-    record.SourceInflection[0] = word;
-    record.TranslationBaseForm = u"\u901F\u304F";
-    return make_com<COM_UDEntryGroup_EJ>(record);
-}
 
 class LockOrderTest : public ::testing::Test {
   protected:

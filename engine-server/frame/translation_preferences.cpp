@@ -514,15 +514,13 @@ TranslationPreferences::CachedEntry TranslationPreferences::Cache(
     }
     CachedEntry entry{BuildCachedTarnicPrefs(preferences, sources), 0};
     entry.handle = CachedTarnicPrefsHandles::Add(entry.form);
+    // A form of a style that changed during the build is kept too, so that
+    // its handle finds it; the next request sees the change and builds again.
     CachedTarnicPrefsRef replaced;
     std::lock_guard guard(lock_);
-    // A form of a style that changed during the build serves this request
-    // only; the next one builds again.
-    if (changeCount == changeCount_) {
-        replaced = std::exchange(cached_, entry.form);
-        cachedHandle_ = entry.handle;
-        cachedChangeCount_ = changeCount;
-    }
+    replaced = std::exchange(cached_, entry.form);
+    cachedHandle_ = entry.handle;
+    cachedChangeCount_ = changeCount;
     return entry;
 }
 
