@@ -12,6 +12,7 @@
 
 #include "engine-server/frame/dictionary_set.h"
 #include "engine-server/frame/translation_settings.h"
+#include "framework/translation_engine_interfaces.h"
 
 struct CachedTarnicPrefs {
     DictionarySet dictionaries;
@@ -30,6 +31,21 @@ using CachedTarnicPrefsRef = std::shared_ptr<const CachedTarnicPrefs>;
 // are thrown as the engine's exceptions.
 CachedTarnicPrefsRef BuildCachedTarnicPrefs(const PreferenceMap& preferences,
                                             const DictionarySetSources& sources);
+
+inline constexpr IID IID_ICachedTarnicPrefs = EngineFamilyIID(0x2C);
+
+// How the engine asks a preference object of its own process for the parsed
+// form. The value handed out is a handle of CachedTarnicPrefsHandles, not an
+// address: it means something only inside this process, and only while the
+// form lives (until the style's next change at the latest).
+struct ICachedTarnicPrefs : IUnknown {
+    static constexpr const IID& iid = IID_ICachedTarnicPrefs;
+    virtual HRESULT GetCachedTarnicPrefs(IUnknown* ErrorInterface, int* pTarnicPrefs,
+                                         LONG allowNoSD) = 0;
+
+  protected:
+    ~ICachedTarnicPrefs() = default;
+};
 
 // Process-local handles of parsed forms, for interfaces that carry a 32-bit
 // value: a handle finds its form only while the form still lives.

@@ -101,15 +101,6 @@ Dictionary_EX OpenUserDictionary(const std::u16string& path, const std::u16strin
     return dictionary;
 }
 
-void ReportLearningWarning(IUnknown* errorInterface, EngineErrorCode code,
-                           const VARIANT* argument = nullptr) {
-    try {
-        ITranslationErrorHelper helper(errorInterface);
-        helper.LogError(kWarningSeverity, ErrorCodeNumber(code), argument);
-    } catch (...) {
-    }
-}
-
 // Learning of a compiled dictionary; a learning file that cannot be used
 // leaves the dictionary without learning, with a warning.
 void AttachLearning(const Dictionary_EX& dictionary, const std::u16string& path,
@@ -120,13 +111,13 @@ void AttachLearning(const Dictionary_EX& dictionary, const std::u16string& path,
     try {
         learning->Attach(SystemPathOf(MakeLearningWeightsPath(path, learningFolder)));
     } catch (...) {
-        ReportLearningWarning(errorInterface, EngineErrorCode::LearningDisabled);
+        ReportEngineWarning(errorInterface, EngineErrorCode::LearningDisabled);
         return;
     }
     const std::filesystem::path aside = learning->TakeSetAsideFile();
     if (!aside.empty()) {
         Variant name(std::u16string_view(WidePathOf(aside)));
-        ReportLearningWarning(errorInterface, EngineErrorCode::CorruptDictionary, &name);
+        ReportEngineWarning(errorInterface, EngineErrorCode::CorruptDictionary, &name);
     }
 }
 

@@ -76,3 +76,11 @@ HRESULT ReportEngineFailure(ITranslationErrorHelper& helper, std::exception_ptr 
     }
     return mapped.result;
 }
+
+void ReportEngineWarning(IUnknown* errorInterface, EngineErrorCode code, const VARIANT* argument) {
+    try {
+        ITranslationErrorHelper helper(errorInterface);
+        helper.LogError(kWarningSeverity, ErrorCodeNumber(code), argument);
+    } catch (...) {
+    }
+}

@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "framework/engine_error_codes.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comptr.h"
 
@@ -40,3 +41,8 @@ class ITranslationErrorHelper {
 // the method's result.
 HRESULT ReportEngineFailure(ITranslationErrorHelper& helper,
                             std::exception_ptr failure = std::current_exception());
+
+// A warning that does not end the operation, with an optional first argument;
+// a client without an error log, or one whose log fails, hears nothing.
+void ReportEngineWarning(IUnknown* errorInterface, EngineErrorCode code,
+                         const VARIANT* argument = nullptr);

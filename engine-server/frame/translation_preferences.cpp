@@ -4,10 +4,16 @@
 
 #include <atomic>
 #include <new>
+#include <utility>
 #include <vector>
 
 #include "engine-server/frame/dictionary_display_names.h"
 #include "engine-server/frame/dictionary_kinds.h"
+#include "engine-server/frame/engine_data_folders.h"
+#include "engine-server/frame/engine_exceptions.h"
+#include "engine-server/frame/preference_validation.h"
+#include "engine-server/frame/standard_dictionary_lists.h"
+#include "engine-server/frame/translation_error_helper.h"
 #include "platform/com/safearray.h"
 
 namespace {
@@ -221,6 +227,7 @@ HRESULT TranslationPreferences::get_Preference(BSTR prefName, BSTR* prefValue) {
 }
 
 HRESULT TranslationPreferences::put_Preference(BSTR prefName, BSTR newValue) {
+    CachedTarnicPrefsRef discarded;
     std::lock_guard guard(lock_);
     try {
         std::u16string value = Text(newValue);
@@ -229,25 +236,30 @@ HRESULT TranslationPreferences::put_Preference(BSTR prefName, BSTR newValue) {
             if (it->second == value) return S_OK;
             it->second = std::move(value);
         }
-        return IncrementChangeCount();
+        discarded = CountChange();
+        return S_OK;
     } catch (const std::bad_alloc&) {
         return E_OUTOFMEMORY;
     }
 }
 
 HRESULT TranslationPreferences::ClearPreference(BSTR prefName) {
+    CachedTarnicPrefsRef discarded;
     std::lock_guard guard(lock_);
     auto it = preferences_.find(Text(prefName));
     if (it == preferences_.end()) return E_INVALIDARG;
     preferences_.erase(it);
-    return IncrementChangeCount();
+    discarded = CountChange();
+    return S_OK;
 }
 
 HRESULT TranslationPreferences::ClearAllPreferences() {
+    CachedTarnicPrefsRef discarded;
     std::lock_guard guard(lock_);
     if (preferences_.empty()) return S_OK;
     preferences_.clear();
-    return IncrementChangeCount();
+    discarded = CountChange();
+    return S_OK;
 }
 
 HRESULT TranslationPreferences::get_PreferenceTags(VARIANT* prefsTagNames) {
@@ -270,10 +282,17 @@ HRESULT TranslationPreferences::get_ChangeCount(UINT* ChangeCount) {
 }
 
 HRESULT TranslationPreferences::IncrementChangeCount() {
+    CachedTarnicPrefsRef discarded;
     std::lock_guard guard(lock_);
+    discarded = CountChange();
+    return S_OK;
+}
+
+CachedTarnicPrefsRef TranslationPreferences::CountChange() {
     dirty_ = true;
     ++changeCount_;
-    return S_OK;
+    cachedHandle_ = 0;
+    return std::move(cached_);
 }
 
 HRESULT TranslationPreferences::Clone(IDispatch** copiedPreferenceObject) {
@@ -316,9 +335,13 @@ HRESULT TranslationPreferences::MergeInPreferences(IDispatch* copyFromPreference
     }
 }
 
-HRESULT TranslationPreferences::Validate(IDispatch*) { return E_NOTIMPL; }
+HRESULT TranslationPreferences::Validate(IDispatch* ErrorInterface) {
+    return ValidateTranslationStyle(static_cast<ITranslationPreferences2*>(this), ErrorInterface);
+}
 
-HRESULT TranslationPreferences::ValidateDictionary(BSTR, IDispatch*) { return E_NOTIMPL; }
+HRESULT TranslationPreferences::ValidateDictionary(BSTR dictionaryName, IDispatch* ErrorInterface) {
+    return ValidateDictionaryFile(bstr_view(dictionaryName), ErrorInterface);
+}
 
 HRESULT TranslationPreferences::get_DictionarySuffixes(VARIANT* DictionarySuffixes) {
     return MakeBstrArray(AnnouncedDictionarySuffixes(), DictionarySuffixes);
@@ -403,10 +426,12 @@ HRESULT TranslationPreferences::HandsOffStorage() { return S_OK; }
 
 HRESULT TranslationPreferences::Load(IStream* pstm) {
     // The style is replaced only when the whole stream could be read.
+    CachedTarnicPrefsRef discarded;
     std::lock_guard guard(lock_);
     HRESULT hr = ReadTranslationStyle(pstm, preferences_);
     if (FAILED(hr)) return hr;
-    return IncrementChangeCount();
+    discarded = CountChange();
+    return S_OK;
 }
 
 HRESULT TranslationPreferences::Save(IStream* pstm, BOOL fClearDirty) {
@@ -470,7 +495,11 @@ PreferenceMap TranslationPreferences::Snapshot() {
     return preferences_;
 }
 
-CachedTarnicPrefsRef TranslationPreferences::GetCachedTarnicPrefs(
+CachedTarnicPrefsRef TranslationPreferences::CachedForm(const DictionarySetSources& sources) {
+    return Cache(sources).form;
+}
+
+TranslationPreferences::CachedEntry TranslationPreferences::Cache(
     const DictionarySetSources& sources) {
     // One build at a time; the form is kept while the style's change count
     // is the one it was built from.
@@ -479,13 +508,35 @@ CachedTarnicPrefsRef TranslationPreferences::GetCachedTarnicPrefs(
     UINT changeCount = 0;
     {
         std::lock_guard guard(lock_);
-        if (cached_ && cachedChangeCount_ == changeCount_) return cached_;
+        if (cached_ && cachedChangeCount_ == changeCount_) return {cached_, cachedHandle_};
         preferences = preferences_;
         changeCount = changeCount_;
     }
-    CachedTarnicPrefsRef form = BuildCachedTarnicPrefs(preferences, sources);
+    CachedEntry entry{BuildCachedTarnicPrefs(preferences, sources), 0};
+    entry.handle = CachedTarnicPrefsHandles::Add(entry.form);
+    // A form of a style that changed during the build is kept too, so that
+    // its handle finds it; the next request sees the change and builds again.
+    CachedTarnicPrefsRef replaced;
     std::lock_guard guard(lock_);
-    cached_ = form;
+    replaced = std::exchange(cached_, entry.form);
+    cachedHandle_ = entry.handle;
     cachedChangeCount_ = changeCount;
-    return form;
+    return entry;
+}
+
+HRESULT TranslationPreferences::GetCachedTarnicPrefs(IUnknown* ErrorInterface, int* pTarnicPrefs,
+                                                     LONG allowNoSD) {
+    if (!pTarnicPrefs) return E_POINTER;
+    try {
+        const EngineDataFolders folders;
+        const DictionarySetSources sources{folders,
+                                           GetStandardDictionaryLists().builtInDictionaries,
+                                           ErrorInterface, allowNoSD != 0};
+        *pTarnicPrefs = Cache(sources).handle;
+        return S_OK;
+    } catch (...) {
+        ITranslationErrorHelper helper(ErrorInterface);
+        ReportEngineFailure(helper);
+        return ReportedFailure;
+    }
 }

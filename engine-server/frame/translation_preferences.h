@@ -23,7 +23,7 @@ inline constexpr ULONG kTranslationStyleSizeMax = 10240;
 class TranslationPreferences final
     : public DispatchObject<TranslationPreferences, ITranslationPreferences2, ISupportErrorInfo,
                             IPersistStorage, IPersistStream, IInternalObjectIdentification,
-                            IDictionaryNameInfo> {
+                            ICachedTarnicPrefs, IDictionaryNameInfo> {
   public:
     TranslationPreferences();
 
@@ -69,6 +69,12 @@ class TranslationPreferences final
     // IInternalObjectIdentification
     HRESULT GetInternalObjectID(int* pid, int* thisPtr) override;
 
+    // ICachedTarnicPrefs: builds with the engine's own folders and built-in
+    // list. A failed build is reported to ErrorInterface and answered with
+    // ReportedFailure.
+    HRESULT GetCachedTarnicPrefs(IUnknown* ErrorInterface, int* pTarnicPrefs,
+                                 LONG allowNoSD) override;
+
     // IDictionaryNameInfo
     HRESULT GetPrettySystemDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
     HRESULT GetPrettyUserDictName(BSTR bstrFile, BSTR bstrUILang, BSTR* bstrPrettyName) override;
@@ -84,9 +90,18 @@ class TranslationPreferences final
     // change (the request's allowNoSD and error interface are those of the
     // build). The form stays valid for as long as the caller holds it, even
     // when the style changes meanwhile. The style's problems are thrown.
-    CachedTarnicPrefsRef GetCachedTarnicPrefs(const DictionarySetSources& sources);
+    CachedTarnicPrefsRef CachedForm(const DictionarySetSources& sources);
 
   private:
+    struct CachedEntry {
+        CachedTarnicPrefsRef form;
+        int handle = 0;
+    };
+    CachedEntry Cache(const DictionarySetSources& sources);
+    // Counts a change and hands back the discarded form, for the caller to
+    // release once it has left lock_ (closing dictionaries under it would
+    // tie the value store to the locks of the dictionary files).
+    [[nodiscard]] CachedTarnicPrefsRef CountChange();
     HRESULT TestSuffix(BSTR name, std::u16string_view suffix, LONG* valid);
 
     ModuleLockHolder moduleLock_{EngineModuleLock()};
@@ -95,7 +110,8 @@ class TranslationPreferences final
     bool dirty_ = false;
     UINT changeCount_ = 0;  // wraps
     int objectId_;
-    CachedTarnicPrefsRef cached_;
+    CachedTarnicPrefsRef cached_;  // dropped on every change
+    int cachedHandle_ = 0;
     UINT cachedChangeCount_ = 0;
     std::mutex cacheLock_;  // held while the parsed form is built
 };

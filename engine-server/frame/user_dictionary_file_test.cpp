@@ -9,6 +9,7 @@
 
 #include "engine-server/frame/error_log_test_support.h"
 #include "engine-server/frame/ud_entry_group.h"
+#include "engine-server/frame/ud_entry_test_support.h"
 #include "engine-server/frame/user_dictionary_table.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/taskmem.h"
@@ -17,14 +18,6 @@
 namespace {
 
 std::u16string Wide(const std::string& text) { return std::u16string(text.begin(), text.end()); }
-
-ComPtr<IUDEntryGroup> Adverb(const std::u16string& word) {
-    UDEntryInOSS_EX record;
-    record.SourcePOS = UDEntryInOSS_EX::Adverb;
-    record.SourceInflection[0] = word;
-    record.TranslationBaseForm = u"\u901F\u304F";
-    return make_com<COM_UDEntryGroup_EJ>(record);
-}
 
 std::u16string Headword(IUDEntryGroup* group) {
     BStr text;
