@@ -1,7 +1,7 @@
 // User part-of-speech settings in the chart: the set span is parsed on its
 // own, no longer span may cut through it, and readings named after the set
 // part of speech wait in its cell.
-#include <initializer_list>
+#include <vector>
 
 #include "ej-engine/lexical/lexical_chart_builder.h"
 
@@ -11,7 +11,8 @@ namespace {
 
 constexpr std::uint16_t kInTextSettingCode = 0x8001;
 
-std::initializer_list<const char*> SetPOSNames(std::uint16_t code) {
+// A vector, not an initializer list: the list's array would die with the return.
+std::vector<const char*> SetPOSNames(std::uint16_t code) {
     switch (code & 0xFF) {
         case 1:
             return {"N_SETPOS"};
