@@ -19,10 +19,11 @@ std::vector<std::string> ChartTrees::Of(std::size_t extra, std::size_t last,
     return trees;
 }
 
-std::vector<std::string> ChartTrees::OfItem(std::size_t extra, std::size_t last,
-                                            std::size_t first) const {
+std::vector<std::string> ChartTrees::OfItem(std::size_t extra, std::size_t last, std::size_t first,
+                                            std::size_t depth) const {
     const ParseCell& cell = chart_.Cell(extra, last);
     std::vector<std::string> trees;
+    if (depth > kMaxDepth) return trees;
     for (std::size_t i = first; i < cell.items.size() && trees.size() < kMaxTrees; ++i) {
         const ChartItem& item = cell.items[i];
         const std::string label = "(" + Label(cell, item) + " ";
@@ -32,13 +33,13 @@ std::vector<std::string> ChartTrees::OfItem(std::size_t extra, std::size_t last,
                                          : "?";
             trees.push_back(label + word + ")");
         } else if (item.split == kUnarySplit) {
-            for (const std::string& daughter : OfItem(extra, last, item.left)) {
+            for (const std::string& daughter : OfItem(extra, last, item.left, depth + 1)) {
                 trees.push_back(label + daughter + ")");
             }
         } else if (item.split < extra) {
             const std::size_t s = item.split;
-            const auto lefts = OfItem(extra - s - 1, last - s - 1, item.left);
-            const auto rights = OfItem(s, last, item.right);
+            const auto lefts = OfItem(extra - s - 1, last - s - 1, item.left, depth + 1);
+            const auto rights = OfItem(s, last, item.right, depth + 1);
             for (const std::string& l : lefts) {
                 for (const std::string& r : rights) {
                     if (trees.size() < kMaxTrees) trees.push_back(label + l + " " + r + ")");

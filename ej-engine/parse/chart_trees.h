@@ -26,9 +26,16 @@ class ChartTrees {
     // Every tree of every usable node of the category over the span, sorted.
     std::vector<std::string> Of(std::size_t extra, std::size_t last, std::uint16_t category) const;
     // Every tree of the node whose run starts at the item.
-    std::vector<std::string> OfItem(std::size_t extra, std::size_t last, std::size_t item) const;
+    std::vector<std::string> OfItem(std::size_t extra, std::size_t last, std::size_t item) const {
+        return OfItem(extra, last, item, 0);
+    }
 
   private:
+    // Walks deeper than this (a unary cycle in the grammar) end the tree.
+    static constexpr std::size_t kMaxDepth = 400;
+
+    std::vector<std::string> OfItem(std::size_t extra, std::size_t last, std::size_t item,
+                                    std::size_t depth) const;
     std::string Label(const ParseCell& cell, const ChartItem& item) const;
 
     const EJAnalysisSession& session_;
