@@ -26,6 +26,12 @@ struct ChartItem {
     std::uint32_t left = 0;  // a lexical item: index of its reading in lexicalItems
     std::uint8_t split = 0;  // kLexicalSplit for a lexical item
     std::uint8_t flags = 0;
+    // Filled by the parser.
+    std::uint16_t category = 0;
+    std::uint16_t features = 0;  // bundle offset in the cell's feature arena, 0 = none
+    std::uint16_t right = 0;
+    std::uint16_t rule = 0;
+    float score = 0.0f;
 };
 
 // Cell flags.

@@ -1,0 +1,63 @@
+#include "ej-engine/parse/chart_trees.h"
+
+#include <algorithm>
+
+#include "ej-engine/dictionary/pos_tables.h"
+
+namespace ej {
+
+std::vector<std::string> ChartTrees::Of(std::size_t extra, std::size_t last,
+                                        std::uint16_t category) const {
+    std::vector<std::string> trees;
+    const ParseCell& cell = chart_.Cell(extra, last);
+    for (std::size_t i = 0; i < cell.items.size(); ++i) {
+        const ChartItem& item = cell.items[i];
+        if (item.category != category || (item.flags & kItemUnusable)) continue;
+        for (std::string& tree : OfItem(extra, last, i)) trees.push_back(std::move(tree));
+    }
+    std::sort(trees.begin(), trees.end());
+    return trees;
+}
+
+std::vector<std::string> ChartTrees::OfItem(std::size_t extra, std::size_t last, std::size_t first,
+                                            std::size_t depth) const {
+    const ParseCell& cell = chart_.Cell(extra, last);
+    std::vector<std::string> trees;
+    if (depth > kMaxDepth) return trees;
+    for (std::size_t i = first; i < cell.items.size() && trees.size() < kMaxTrees; ++i) {
+        const ChartItem& item = cell.items[i];
+        const std::string label = "(" + Label(cell, item) + " ";
+        if (item.split == kLexicalSplit) {
+            const std::string word = item.left < session_.lexicalItems.size()
+                                         ? session_.lexicalItems[item.left].GetEntry().GetText()
+                                         : "?";
+            trees.push_back(label + word + ")");
+        } else if (item.split == kUnarySplit) {
+            for (const std::string& daughter : OfItem(extra, last, item.left, depth + 1)) {
+                trees.push_back(label + daughter + ")");
+            }
+        } else if (item.split < extra) {
+            const std::size_t s = item.split;
+            const auto lefts = OfItem(extra - s - 1, last - s - 1, item.left, depth + 1);
+            const auto rights = OfItem(s, last, item.right, depth + 1);
+            for (const std::string& l : lefts) {
+                for (const std::string& r : rights) {
+                    if (trees.size() < kMaxTrees) trees.push_back(label + l + " " + r + ")");
+                }
+            }
+        }
+        if (!(item.flags & kItemMoreFollow)) break;
+    }
+    return trees;
+}
+
+std::string ChartTrees::Label(const ParseCell& cell, const ChartItem& item) const {
+    const std::string_view name = GrammarSymbolName(item.category);
+    std::string label = name.empty() ? std::to_string(item.category) : std::string(name);
+    const std::string features = FeatureStringOf(
+        grammar_.Features(), cell.features.Bundle(grammar_.Features(), item.features), 1);
+    if (!features.empty()) label += "[" + features + "]";
+    return label;
+}
+
+}  // namespace ej

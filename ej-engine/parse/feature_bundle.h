@@ -1,0 +1,54 @@
+// Feature bundles: the compact feature record every chart node carries. A
+// header word names the feature set of each of up to three parts; the parts'
+// words follow. Dictionary entries state features as letter strings, turned
+// into bundles here and back into strings for display.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+#include "ej-engine/dictionary/dictionary_model.h"
+#include "ej-engine/parse/grammar_tables.h"
+
+namespace ej {
+
+using BundleView = std::span<const std::uint16_t>;  // empty = no bundle
+
+struct FeatureBundle {
+    static constexpr std::size_t kMaxWords = 25;
+    std::array<std::uint16_t, kMaxWords> words{};
+    std::size_t size = 1;  // header only: three absent parts
+
+    BundleView View() const { return {words.data(), size}; }
+};
+
+std::uint16_t PartSetCode(std::uint16_t header, int part);
+std::uint16_t WithPartSetCode(std::uint16_t header, int part, std::uint16_t setCode);
+// Length in words a bundle with this header has.
+std::size_t BundleLength(const FeatureTables& tables, std::uint16_t header);
+
+struct BundlePart {
+    std::uint16_t setCode = 0;
+    std::span<const std::uint16_t> words;
+};
+BundlePart LocatePart(const FeatureTables& tables, BundleView bundle, int part);
+
+std::uint16_t ReadFeature(std::span<const std::uint16_t> words, const FeatureDef& def);
+void WriteFeature(std::span<std::uint16_t> words, const FeatureDef& def, std::uint16_t value);
+
+// Parses one part's letters (or a free-feature name) into words; returns the
+// word count. Bad letters leave zero bits and a diagnostic.
+std::size_t ParseFeatureString(const FeatureTables& tables, const std::string& text,
+                               std::uint16_t setCode, std::span<std::uint16_t> words);
+FeatureBundle BuildBundle(const FeatureTables& tables, std::uint16_t category,
+                          const FeatureStrings& strings);
+std::string NormalizeFeatureString(const FeatureTables& tables, int part, std::uint16_t category,
+                                   const std::string& text);
+std::string FeatureStringOf(const FeatureTables& tables, BundleView bundle, int part);
+
+// Orders bundles: none first, then by header, then word by word (unsigned).
+int CompareBundles(BundleView a, BundleView b);
+
+}  // namespace ej

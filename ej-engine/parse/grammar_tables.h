@@ -1,0 +1,134 @@
+// The compiled English grammar as the parser reads it: rules, their index by
+// daughter key, the pair lists, constraints and templates, operation programs,
+// feature sets with their definitions, category part sets and rule
+// statistics. Loading checks every count, offset and index against what was
+// read, so a damaged file is refused as a whole and never read out of bounds.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ej-engine/parse/grammar_table_layout.h"
+
+namespace ej {
+
+class CorruptGrammarTables : public std::runtime_error {
+  public:
+    explicit CorruptGrammarTables(const std::string& what)
+        : std::runtime_error("corrupt grammar tables: " + what) {}
+};
+
+struct GrammarRule {
+    std::uint8_t flags = 0;
+    std::uint8_t minimumStart = 0;
+    std::uint16_t mother = 0;
+    std::uint16_t left = 0;
+    std::uint16_t right = 0;  // 0 for a unary rule
+    std::array<std::uint16_t, 3> templates{};
+    std::array<std::uint16_t, 3> leftChecks{};
+    std::array<std::uint16_t, 3> rightChecks{};
+    std::uint16_t statistics = 0;
+    std::uint16_t programLength = 0;  // words
+    std::uint16_t programStart = 0;   // 8-byte units
+    float weight = 1.0f;
+
+    bool IsUnary() const { return right == 0; }
+    std::uint16_t MotherKeyBit() const { return flags & grammar_layout::rule::kMotherKeyBit; }
+};
+
+struct RuleIndexEntry {
+    std::uint16_t first = 0;
+    std::uint16_t unary0 = 0;
+    std::uint16_t binary0 = 0;
+    std::uint16_t unary1 = 0;
+    std::uint16_t binary1 = 0;
+    std::uint16_t pairs0 = 0;
+    std::uint16_t pairs1 = 0;
+};
+
+struct RulePair {
+    std::uint16_t key = 0;
+    std::uint16_t count = 0;
+};
+
+// A daughter constraint or mother template: empty masks when absent.
+struct FeatureConstraint {
+    std::uint16_t setCode = 0;
+    std::span<const std::uint16_t> required;
+    std::span<const std::uint16_t> forbidden;
+};
+
+struct FeatureSet {
+    std::uint16_t words = 0;
+    std::uint16_t featureCount = 0;
+    std::uint16_t firstFeature = 0;
+    std::string name;
+};
+
+struct FeatureDef {
+    std::uint16_t width = 0;
+    std::uint16_t position = 0;
+    std::uint16_t kind = 0;
+    std::vector<std::pair<char, std::uint8_t>> values;  // letter, code
+    char defaultLetter = 0;                             // 0 = none
+};
+
+// The feature sets, their definitions and the part sets of each category.
+struct FeatureTables {
+    std::array<FeatureSet, grammar_layout::feature_set::kCount> sets;
+    std::vector<FeatureDef> defs;
+    std::vector<std::array<std::uint16_t, 3>> categoryPartSets;
+
+    // Words of a part of this set in a bundle (1 for a free feature).
+    std::uint16_t WordsOf(std::uint16_t setCode) const {
+        return setCode < sets.size() ? sets[setCode].words : 0;
+    }
+    // Set code of a category's part (1-3); 0 for categories beyond the table.
+    std::uint16_t PartSet(std::uint16_t category, int part) const {
+        return category < categoryPartSets.size() ? categoryPartSets[category][part - 1] : 0;
+    }
+    std::span<const FeatureDef> FeaturesOf(std::uint16_t setCode) const;
+};
+
+// One run of rules: first rule number and count.
+struct RuleRun {
+    std::uint16_t first = 0;
+    std::uint16_t count = 0;
+};
+
+class GrammarTables {
+  public:
+    static GrammarTables FromBytes(std::span<const unsigned char> bytes);
+    static GrammarTables Load(const std::filesystem::path& file);
+
+    std::size_t RuleCount() const { return rules_.size(); }
+    const GrammarRule& Rule(std::uint16_t number) const { return rules_[number]; }
+    const RuleIndexEntry& IndexOf(std::uint16_t category) const { return index_[category]; }
+    // The unary rules of a left key.
+    RuleRun UnaryRules(std::uint16_t key) const;
+    // The binary block of a left key and its pair list (ending with key 0xFFFF).
+    RuleRun BinaryBlock(std::uint16_t key) const;
+    const RulePair* PairList(std::uint16_t key) const;
+    FeatureConstraint Constraint(std::uint16_t index) const;
+    std::span<const std::uint16_t> Program(const GrammarRule& rule) const;
+    std::int16_t RuleStatistic(const GrammarRule& rule, std::size_t value) const;
+    const FeatureTables& Features() const { return features_; }
+
+  private:
+    void Check() const;
+
+    std::vector<GrammarRule> rules_;
+    std::vector<RuleIndexEntry> index_;
+    std::vector<RulePair> pairs_;
+    std::vector<std::uint16_t> constraintWords_;  // four words a unit
+    std::vector<std::uint16_t> operationWords_;   // four words a unit
+    std::vector<std::array<std::int16_t, grammar_layout::rule_statistics::kValues>> statistics_;
+    FeatureTables features_;
+};
+
+}  // namespace ej

@@ -1,0 +1,54 @@
+// The small test grammar compiled by the build, and a session whose lexical
+// chart holds hand-made readings, for the parser's tests.
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/lexical/ej_analysis_session.h"
+#include "ej-engine/parse/grammar_tables.h"
+
+namespace ej::testing {
+
+inline const GrammarTables& TestGrammar() {
+    static const GrammarTables grammar =
+        GrammarTables::Load(std::string(ZT_BINARY_DIR) + "/data/test-grammar.zgr");
+    return grammar;
+}
+
+inline std::uint16_t CategoryNamed(std::string_view name) {
+    for (int i = 0; i < GrammarSymbolCount(); ++i) {
+        if (GrammarSymbolName(i) == name) return static_cast<std::uint16_t>(i);
+    }
+    return 0;
+}
+
+// A word's readings: category name and first feature string.
+struct TestWord {
+    std::string text;
+    std::vector<std::pair<std::string, std::string>> readings;
+};
+
+// Fills the session's lexical chart with one single-token cell per word.
+inline void SetTestSentence(EJAnalysisSession& session, const std::vector<TestWord>& words) {
+    session.chart = LexicalChart(words.size());
+    session.lexicalItems.clear();
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const Entry_EX entry = GetOrAddEntry(session.tempDictA, words[i].text);
+        for (const auto& [category, features] : words[i].readings) {
+            const FinePOS_EX reading = entry.AddFinePOS();
+            reading.rep().SetPOSCode(reading.key(), CategoryNamed(category));
+            reading.rep().SetFeatureStrings(reading.key(), {features, "", ""});
+            ChartItem item;
+            item.left = static_cast<std::uint32_t>(session.lexicalItems.size());
+            item.split = kLexicalSplit;
+            session.lexicalItems.push_back(reading);
+            session.chart.Cell(0, i).items.push_back(item);
+        }
+    }
+}
+
+}  // namespace ej::testing

@@ -1,0 +1,41 @@
+// What one grammar rule does to its daughters' features: the constraint tests
+// (on single bundles and on a group's union bundle), the feature program that
+// computes the mother's parts, and the templates that finish the mother's
+// bundle.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+
+#include "ej-engine/parse/feature_bundle.h"
+#include "ej-engine/parse/grammar_tables.h"
+
+namespace ej {
+
+// A part of the mother computed by a feature program.
+struct ComputedPart {
+    bool present = false;
+    std::uint16_t setCode = 0;
+    std::array<std::uint16_t, grammar_layout::feature_set::kMaxWords> words{};
+};
+using ComputedParts = std::array<ComputedPart, 3>;
+
+using ConstraintIndices = std::array<std::uint16_t, 3>;
+
+bool PassesItemConstraints(const GrammarTables& grammar, BundleView bundle,
+                           const ConstraintIndices& indices);
+bool PassesGroupConstraints(const GrammarTables& grammar, BundleView unionBundle,
+                            const ConstraintIndices& indices);
+
+// Runs the rule's feature operations; nothing when an agreement or a
+// free-feature equality fails. A unary rule passes no right bundle.
+std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
+                                               const GrammarRule& rule, BundleView left,
+                                               BundleView right);
+// The mother's bundle; nothing when the rule has no template and nothing was
+// computed.
+std::optional<FeatureBundle> ApplyTemplates(const GrammarTables& grammar,
+                                            const ComputedParts& parts, const GrammarRule& rule);
+
+}  // namespace ej

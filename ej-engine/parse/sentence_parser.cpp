@@ -1,0 +1,568 @@
+#include "ej-engine/parse/sentence_parser.h"
+
+#include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <tuple>
+
+#include "ej-engine/lexical/hit_limit_exception.h"
+#include "ej-engine/parse/rule_application.h"
+
+namespace ej {
+
+namespace {
+
+constexpr std::uint8_t kNodeClassFlags = kItemPreferredMark | kItemPenalised;
+constexpr std::uint16_t kCellAllowsRestricted = 0x0010;
+constexpr std::uint16_t kBeamKeyLimit = 30000;
+constexpr std::uint16_t kDispreferredCategoryLimit = 14999;
+
+bool Before(std::pair<std::size_t, std::size_t> a, std::pair<std::size_t, std::size_t> b) {
+    return a.first < b.first || (a.first == b.first && a.second < b.second);
+}
+
+bool SameDerivation(const ChartItem& a, const ChartItem& b) {
+    return a.split == b.split && a.left == b.left && a.right == b.right && a.rule == b.rule;
+}
+
+}  // namespace
+
+std::mutex& AnalysisLock() {
+    static std::mutex lock;
+    return lock;
+}
+
+SentenceParser::SentenceParser(EJAnalysisSession& session, const GrammarTables& grammar,
+                               ParseChart& chart)
+    : session_(session), grammar_(grammar), chart_(chart), scorer_(grammar, session) {
+    if (chart.TokenCount() != session.chart.TokenCount()) {
+        throw std::invalid_argument("parse chart and lexical chart differ in length");
+    }
+}
+
+void SentenceParser::ParseAllSpans() {
+    const std::size_t n = chart_.TokenCount();
+    if (n == 0) return;
+    derivationCount_ = 0;
+    for (std::size_t a = 0; a + 1 < n; ++a) {
+        for (std::size_t b = a; b < n; ++b) {
+            if (session_.chart.Cell(a, b).flags & kCellParsedAlone) ParseSpan(a, b);
+        }
+    }
+    ParseSpan(n - 1, n - 1);
+}
+
+void SentenceParser::ParseSpan(std::size_t extra, std::size_t last) {
+    for (std::size_t q = 0; q <= extra; ++q) {
+        for (std::size_t r = last - extra + q; r <= last; ++r) {
+            const std::uint16_t flags = session_.chart.Cell(q, r).flags;
+            if ((flags & kCellBuiltInside) || ((flags & kCellParsedAlone) && q < extra)) continue;
+            BuildCell(q, r);
+        }
+    }
+    // Cells inside a span parsed on its own are never used as parts again.
+    for (std::size_t q = 0; q < extra; ++q) {
+        for (std::size_t r = last - extra + q; r <= last; ++r) {
+            session_.chart.Cell(q, r).flags |= kCellBuiltInside;
+        }
+    }
+}
+
+void SentenceParser::BuildCell(std::size_t extra, std::size_t last) {
+    const std::lock_guard guard(AnalysisLock());
+    extra_ = extra;
+    last_ = last;
+    cell_ = &chart_.Cell(extra, last);
+    *cell_ = ParseCell();
+    cellFlags_ = session_.chart.Cell(extra, last).flags;
+    try {
+        SeedCell();
+        pruning_ = UsesScores();
+        for (std::size_t k = 0; k < extra; ++k) {
+            if ((session_.chart.Cell(extra - k - 1, last - k - 1).flags & kCellBuiltInside) ||
+                (session_.chart.Cell(k, last).flags & kCellBuiltInside)) {
+                continue;
+            }
+            ApplyGrammarRules(chart_.Cell(extra - k - 1, last - k - 1), chart_.Cell(k, last), k);
+        }
+        pruning_ = false;
+        PruneByBeam();
+        UnaryClosure();
+        CloseCell();
+        if (session_.flags & kSingleBestMode) MarkDispreferred();
+        BuildGroupList();
+    } catch (...) {
+        ReleaseCandidates();
+        throw;
+    }
+    ReleaseCandidates();
+    cell_->parsed = true;
+}
+
+void SentenceParser::SeedCell() {
+    nextVariantId_ = 0;
+    closureStack_.clear();
+    beam_.clear();
+    for (ChartItem item : session_.chart.Cell(extra_, last_).items) {
+        if (item.left >= session_.lexicalItems.size()) continue;
+        const LexicalItemValue& reading = session_.lexicalItems[item.left];
+        item.category = reading.rep().GetPOSCode(reading.key());
+        item.features = 0;
+        item.split = kLexicalSplit;
+        item.right = 0;
+        item.score = UsesScores() ? scorer_.LexicalChartScore(item, extra_, last_) : 0.0f;
+        FeatureStrings strings;
+        reading.rep().GetFeatureStrings(strings, reading.key());
+        const bool hasStrings = std::any_of(strings.begin(), strings.end(),
+                                            [](const std::string& s) { return !s.empty(); });
+        const FeatureBundle bundle =
+            hasStrings ? BuildBundle(grammar_.Features(), item.category, strings) : FeatureBundle();
+        AddCandidate(ItemKey(item), item, hasStrings ? bundle.View() : BundleView());
+    }
+}
+
+void SentenceParser::AddCandidate(std::uint16_t key, ChartItem derivation, BundleView bundle) {
+    if (++derivationCount_ > kDerivationLimit) {
+        throw HitLimitException("chart items in a sentence");
+    }
+    const auto at =
+        std::lower_bound(candidates_.begin(), candidates_.end(), key,
+                         [](const ParseCandidate& c, std::uint16_t k) { return c.key < k; });
+    const auto index = static_cast<std::size_t>(at - candidates_.begin());
+    if (at == candidates_.end() || at->key != key) {
+        ParseCandidate fresh;
+        fresh.key = key;
+        candidates_.insert(at, std::move(fresh));
+        NoteInsertion(index, 0, true);
+    }
+    AddToCandidate(index, derivation, bundle);
+}
+
+void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleView bundle) {
+    ParseCandidate& candidate = candidates_[c];
+    const std::uint8_t nodeFlags = derivation.flags & kNodeClassFlags;
+    const auto at = std::lower_bound(
+        candidate.variants.begin(), candidate.variants.end(), 0,
+        [&](const ParseVariant& v, int) { return CompareNode(nodeFlags, bundle, v) > 0; });
+    const auto v = static_cast<std::size_t>(at - candidate.variants.begin());
+    if (at != candidate.variants.end() && CompareNode(nodeFlags, bundle, *at) == 0) {
+        derivation.features = at->best.features;
+        MergeDerivation(c, v, derivation);
+        return;
+    }
+    const bool first = candidate.variants.empty();
+    candidate.variants.insert(at, ParseVariant());
+    NoteInsertion(c, v, false);
+    InitVariant(c, v, derivation, bundle);
+    ParseCandidate& grown = candidates_[c];
+    if (first) {
+        if (!bundle.empty()) {
+            grown.unionBundle = cell_->features.Store(bundle);
+            grown.unionWords = static_cast<std::uint16_t>(bundle.size());
+        }
+    } else if (grown.unionWords > 0 && !bundle.empty()) {
+        // The union lets a rule reject the whole group before any item is tried.
+        auto words = cell_->features.MutableWords(grown.unionBundle, grown.unionWords);
+        for (std::size_t i = 1; i < std::min(words.size(), bundle.size()); ++i) {
+            words[i] |= bundle[i];
+        }
+    }
+}
+
+void SentenceParser::InitVariant(std::size_t c, std::size_t v, ChartItem derivation,
+                                 BundleView bundle) {
+    ParseVariant& variant = candidates_[c].variants[v];
+    derivation.features = bundle.empty() ? 0 : cell_->features.Store(bundle);
+    variant.best = derivation;
+    variant.single = true;
+    variant.id = ++nextVariantId_;
+    BeamInsert(c, v, false);
+}
+
+void SentenceParser::MergeDerivation(std::size_t c, std::size_t v, ChartItem derivation) {
+    ParseVariant& variant = candidates_[c].variants[v];
+    const bool closing = !closureStack_.empty();
+    if (closing && (variant.state & kVariantHidden)) {
+        // The closure extends a node that the beam had pruned: keep it after all.
+        variant.state &= static_cast<std::uint8_t>(~kVariantHidden);
+        lastInsertion_ = {c, v};
+    }
+    bool replaced = false;
+    if (closing) {
+        if (variant.single && SameDerivation(variant.best, derivation)) {
+            const float best = std::max(variant.best.score, derivation.score);
+            variant.best = derivation;
+            variant.best.score = best;
+            replaced = true;
+        } else if (!variant.single) {
+            for (ChartItem& existing : variant.derivations) {
+                if (SameDerivation(existing, derivation)) {
+                    existing = derivation;
+                    replaced = true;
+                    break;
+                }
+            }
+        }
+    }
+    if (!replaced) {
+        if (variant.single) {
+            variant.derivations.push_back(variant.best);
+            variant.single = false;
+        }
+        variant.derivations.push_back(derivation);
+    }
+    if (derivation.score > variant.best.score) {
+        variant.best.score = derivation.score;
+        BeamInsert(c, v, true);
+        lastInsertion_ = {c, v};
+    }
+}
+
+void SentenceParser::NoteInsertion(std::size_t c, std::size_t v, bool newCandidate) {
+    if (closureStack_.empty()) return;
+    lastInsertion_ = {c, v};
+    for (Position& entry : closureStack_) {
+        if (newCandidate && entry.first >= c) ++entry.first;
+        if (!newCandidate && entry.first == c && entry.second >= v) ++entry.second;
+    }
+}
+
+void SentenceParser::BeamInsert(std::size_t c, std::size_t v, bool update) {
+    const std::uint16_t key = candidates_[c].key;
+    if (!pruning_ || key >= kBeamKeyLimit) return;
+    ParseVariant& variant = candidates_[c].variants[v];
+    variant.state |= kVariantHidden;
+    const std::size_t limit = session_.pruneItemLimit;
+    std::size_t at = beam_.size();
+    while (at > 0 && variant.best.score > beam_[at - 1].score) --at;
+    if (at >= limit) return;
+    const BeamEntry entry{variant.best.score, key, variant.best};
+    if (update) {
+        for (std::size_t j = beam_.size(); j-- > at;) {
+            if (beam_[j].key == key && SameNode(beam_[j].derivation, variant.best)) {
+                std::move_backward(beam_.begin() + static_cast<std::ptrdiff_t>(at),
+                                   beam_.begin() + static_cast<std::ptrdiff_t>(j),
+                                   beam_.begin() + static_cast<std::ptrdiff_t>(j) + 1);
+                beam_[at] = entry;
+                return;
+            }
+        }
+    }
+    if (beam_.size() >= limit) beam_.pop_back();
+    beam_.insert(beam_.begin() + static_cast<std::ptrdiff_t>(at), entry);
+}
+
+void SentenceParser::PruneByBeam() {
+    const float margin = session_.pruneMargin;
+    const std::size_t limit = session_.pruneItemLimit;
+    const bool grows = margin > 0 && limit > 0 && !beam_.empty();
+    float threshold = grows ? beam_.front().score - margin : -1e30f;
+    for (const BeamEntry& entry : beam_) {
+        if (entry.score < threshold) break;
+        const auto found =
+            std::lower_bound(candidates_.begin(), candidates_.end(), entry.key,
+                             [](const ParseCandidate& c, std::uint16_t k) { return c.key < k; });
+        if (found != candidates_.end() && found->key == entry.key) {
+            for (ParseVariant& variant : found->variants) {
+                if (found->variants.size() == 1 || SameNode(variant.best, entry.derivation)) {
+                    variant.state &= static_cast<std::uint8_t>(~kVariantHidden);
+                    break;
+                }
+            }
+        }
+        if (grows) threshold += margin / static_cast<float>(limit);
+    }
+}
+
+void SentenceParser::ApplyGrammarRules(const ParseCell& leftCell, const ParseCell& rightCell,
+                                       std::size_t split) {
+    if (leftCell.items.empty() || rightCell.items.empty()) return;
+    std::size_t leftFirst = 0;
+    for (const ItemGroup* left = leftCell.groups.data(); left->key != ItemGroup::kEndKey;
+         leftFirst += left->count, ++left) {
+        if (!(left->active & 1)) continue;
+        const RulePair* pair = grammar_.PairList(left->key);
+        if (!pair) continue;
+        std::uint16_t rule = grammar_.BinaryBlock(left->key).first;
+        const ItemGroup* right = rightCell.groups.data();
+        std::size_t rightFirst = 0;
+        // Both lists ascend by key: one merge finds the pairs that match.
+        while (pair->key != grammar_layout::rule_pair::kEndKey &&
+               right->key != ItemGroup::kEndKey) {
+            if (pair->key < right->key) {
+                rule = static_cast<std::uint16_t>(rule + pair->count);
+                ++pair;
+            } else if (right->key < pair->key) {
+                rightFirst += right->count;
+                ++right;
+            } else {
+                if (right->active & 1) {
+                    ApplyBinaryRuleRun({rule, pair->count}, leftCell, leftFirst, *left, rightCell,
+                                       rightFirst, *right, split);
+                }
+                rule = static_cast<std::uint16_t>(rule + pair->count);
+                ++pair;
+                rightFirst += right->count;
+                ++right;
+            }
+        }
+    }
+}
+
+void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
+                                        std::size_t leftFirst, const ItemGroup& leftGroup,
+                                        const ParseCell& rightCell, std::size_t rightFirst,
+                                        const ItemGroup& rightGroup, std::size_t split) {
+    const std::size_t spanStart = last_ - extra_;
+    for (std::uint16_t number = run.first; number < run.first + run.count; ++number) {
+        const GrammarRule& rule = grammar_.Rule(number);
+        if (rule.minimumStart > spanStart) continue;
+        if ((rule.flags & grammar_layout::rule::kRestricted) &&
+            !(cellFlags_ & kCellAllowsRestricted)) {
+            continue;
+        }
+        if (!PassesGroupConstraints(grammar_, CellBundle(leftCell, leftGroup.unionBundle),
+                                    rule.leftChecks) ||
+            !PassesGroupConstraints(grammar_, CellBundle(rightCell, rightGroup.unionBundle),
+                                    rule.rightChecks)) {
+            continue;
+        }
+        const float ruleScore = UsesScores() ? scorer_.RuleScore(number, rule.mother) : 0.0f;
+        for (std::size_t i = leftFirst; i < leftFirst + leftGroup.count; ++i) {
+            const ChartItem& left = leftCell.items[i];
+            const BundleView leftBundle = CellBundle(leftCell, left.features);
+            if ((left.flags & kItemUnusable) ||
+                !PassesItemConstraints(grammar_, leftBundle, rule.leftChecks)) {
+                continue;
+            }
+            for (std::size_t j = rightFirst; j < rightFirst + rightGroup.count; ++j) {
+                const ChartItem& right = rightCell.items[j];
+                const BundleView rightBundle = CellBundle(rightCell, right.features);
+                if ((right.flags & kItemUnusable) ||
+                    !PassesItemConstraints(grammar_, rightBundle, rule.rightChecks)) {
+                    continue;
+                }
+                const auto parts = RunFeatureProgram(grammar_, rule, leftBundle, rightBundle);
+                if (!parts) continue;
+                const auto bundle = ApplyTemplates(grammar_, *parts, rule);
+                ChartItem mother;
+                mother.category = rule.mother;
+                mother.flags =
+                    static_cast<std::uint8_t>((rule.MotherKeyBit() ? kItemKeyBit : 0) |
+                                              ((left.flags | right.flags) & kItemPenalised));
+                mother.split = static_cast<std::uint8_t>(split);
+                mother.left = static_cast<std::uint32_t>(i);
+                mother.right = static_cast<std::uint16_t>(j);
+                mother.rule = number;
+                mother.score = UsesScores() ? ruleScore + left.score + right.score : 0.0f;
+                AddCandidate(static_cast<std::uint16_t>(rule.mother * 2 + rule.MotherKeyBit()),
+                             mother, bundle ? bundle->View() : BundleView());
+            }
+        }
+    }
+}
+
+void SentenceParser::ApplyUnaryRule(std::uint16_t number, std::size_t c, std::size_t v) {
+    const GrammarRule& rule = grammar_.Rule(number);
+    const ParseVariant daughter = candidates_[c].variants[v];
+    const std::uint16_t daughterKey = candidates_[c].key;
+    const BundleView bundle = VariantBundle(daughter);
+    // Unary programs only copy parts: they cannot fail.
+    const auto parts = RunFeatureProgram(grammar_, rule, bundle, BundleView());
+    const auto motherBundle = ApplyTemplates(grammar_, parts.value_or(ComputedParts{}), rule);
+    ChartItem mother;
+    mother.category = rule.mother;
+    mother.flags = static_cast<std::uint8_t>((rule.MotherKeyBit() ? kItemKeyBit : 0) |
+                                             (daughter.best.flags & kNodeClassFlags));
+    mother.split = kUnarySplit;
+    mother.left = daughterKey;
+    mother.right = daughter.id;
+    mother.rule = number;
+    mother.score =
+        UsesScores() ? scorer_.RuleScore(number, rule.mother) + daughter.best.score : 0.0f;
+    AddCandidate(static_cast<std::uint16_t>(rule.mother * 2 + rule.MotherKeyBit()), mother,
+                 motherBundle ? motherBundle->View() : BundleView());
+}
+
+void SentenceParser::CloseUnder(std::size_t c, std::size_t v) {
+    if (closureStack_.size() >= kClosureDepthLimit) {
+        throw HitLimitException("unary closure nested too deeply");
+    }
+    closureStack_.push_back({c, v});
+    const RuleRun run = grammar_.UnaryRules(candidates_[c].key);
+    for (std::uint16_t number = run.first; number < run.first + run.count; ++number) {
+        const auto [cc, vv] = closureStack_.back();
+        const ParseVariant& variant = candidates_[cc].variants[vv];
+        if ((variant.state & kVariantHidden) || (variant.best.flags & kItemUnusable)) break;
+        const GrammarRule& rule = grammar_.Rule(number);
+        if ((rule.flags & grammar_layout::rule::kRestricted) &&
+            !(cellFlags_ & kCellAllowsRestricted)) {
+            continue;
+        }
+        if (!PassesItemConstraints(grammar_, VariantBundle(variant), rule.leftChecks)) continue;
+        lastInsertion_ = kNoPosition;
+        ApplyUnaryRule(number, cc, vv);
+        const Position added = lastInsertion_;
+        // A node added before this one is not reached by the outer loop: close it now.
+        if (added != kNoPosition && Before(added, closureStack_.back()) &&
+            (candidates_[added.first].key >> 1) < grammar_layout::kFirstInternalCategory) {
+            CloseUnder(added.first, added.second);
+        }
+    }
+    closureStack_.pop_back();
+}
+
+void SentenceParser::UnaryClosure() {
+    for (std::size_t c = 0; c < candidates_.size(); ++c) {
+        if ((candidates_[c].key >> 1) >= grammar_layout::kFirstInternalCategory) continue;
+        for (std::size_t v = 0; v < candidates_[c].variants.size(); ++v) {
+            // The closure keeps a sentinel of the loop's own place on the stack, so
+            // that insertions before it move the loop along with the nodes.
+            closureStack_.push_back({c, v});
+            CloseUnder(c, v);
+            std::tie(c, v) = closureStack_.back();
+            closureStack_.pop_back();
+        }
+    }
+}
+
+void SentenceParser::CloseCell() {
+    auto kept = [](const ChartItem& d) { return !(d.flags & kItemUnusable); };
+    std::size_t total = 0;
+    std::vector<std::uint16_t> finalById(std::size_t{nextVariantId_} + 1, kNoItem);
+    for (ParseCandidate& candidate : candidates_) {
+        for (ParseVariant& variant : candidate.variants) {
+            if (variant.state & kVariantHidden) continue;
+            const std::size_t count =
+                variant.single ? (kept(variant.best) ? 1 : 0)
+                               : static_cast<std::size_t>(std::count_if(
+                                     variant.derivations.begin(), variant.derivations.end(), kept));
+            if (count == 0) continue;
+            variant.finalIndex = static_cast<std::uint16_t>(total);
+            finalById[variant.id] = variant.finalIndex;
+            total += count;
+            if (total >= kFinalItemLimit) throw HitLimitException("final items in a cell");
+        }
+    }
+    if (total == 0) return;
+    std::span<ChartItem> items = chart_.Arena().AllocateArray<ChartItem>(total);
+    std::size_t written = 0;
+    for (const ParseCandidate& candidate : candidates_) {
+        for (const ParseVariant& variant : candidate.variants) {
+            if (variant.finalIndex == kNoItem) continue;
+            const std::size_t first = written;
+            const std::span<const ChartItem> derivations =
+                variant.single ? std::span<const ChartItem>(&variant.best, 1)
+                               : std::span<const ChartItem>(variant.derivations);
+            for (ChartItem item : derivations) {
+                if (!kept(item)) continue;
+                item.category = static_cast<std::uint16_t>(candidate.key >> 1);
+                item.features = variant.best.features;
+                item.flags = static_cast<std::uint8_t>(item.flags | kItemMoreFollow |
+                                                       (written > first ? kItemUnusable : 0));
+                if (item.split == kUnarySplit) {
+                    const std::uint16_t daughter =
+                        item.right < finalById.size() ? finalById[item.right] : kNoItem;
+                    // A daughter that did not survive leaves its mother unusable.
+                    if (daughter == kNoItem) item.flags |= kItemUnusable;
+                    item.left = daughter == kNoItem ? 0 : daughter;
+                    item.right = kNoItem;
+                }
+                items[written++] = item;
+            }
+            items[written - 1].flags &= static_cast<std::uint8_t>(~kItemMoreFollow);
+        }
+    }
+    cell_->items = items;
+}
+
+void SentenceParser::MarkDispreferred() {
+    std::span<ChartItem> items = cell_->items;
+    std::vector<bool> marked(items.size(), false);
+    for (std::size_t p = 0; p < items.size(); ++p) {
+        const ChartItem preferred = items[p];
+        if (!(preferred.flags & kItemPreferredMark) ||
+            preferred.category >= kDispreferredCategoryLimit) {
+            continue;
+        }
+        const bool penalisedToo = preferred.flags & kItemPenalised;
+        auto outranked = [&](const ChartItem& item) {
+            return !(item.flags & kItemPreferredMark) &&
+                   (penalisedToo || !(item.flags & kItemPenalised));
+        };
+        std::vector<std::size_t> work;
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (i != p && !marked[i] && items[i].category == preferred.category &&
+                outranked(items[i])) {
+                items[i].flags |= kItemUnusable;
+                marked[i] = true;
+                work.push_back(i);
+            }
+        }
+        // Unary nodes over a marked node go with it.
+        while (!work.empty()) {
+            const std::size_t daughter = work.back();
+            work.pop_back();
+            for (std::size_t i = 0; i < items.size(); ++i) {
+                if (items[i].split != kUnarySplit || items[i].left != daughter ||
+                    !outranked(items[i])) {
+                    continue;
+                }
+                std::size_t first = i;
+                while (first > 0 && (items[first - 1].flags & kItemMoreFollow)) --first;
+                if (!marked[first]) {
+                    items[first].flags |= kItemUnusable;
+                    marked[first] = true;
+                    work.push_back(first);
+                }
+            }
+        }
+    }
+}
+
+void SentenceParser::BuildGroupList() {
+    std::span<ChartItem> items = cell_->items;
+    if (items.empty()) return;
+    std::size_t groups = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i == 0 || ItemKey(items[i]) != ItemKey(items[i - 1])) ++groups;
+    }
+    std::span<ItemGroup> list = chart_.Arena().AllocateArray<ItemGroup>(groups + 1);
+    std::size_t g = 0;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::uint16_t key = ItemKey(items[i]);
+        if (i == 0 || key != ItemKey(items[i - 1])) {
+            const auto candidate = std::lower_bound(
+                candidates_.begin(), candidates_.end(), key,
+                [](const ParseCandidate& c, std::uint16_t k) { return c.key < k; });
+            list[g++] = ItemGroup{key, 0, candidate->unionBundle, 1, 0};
+        }
+        ++list[g - 1].count;
+    }
+    list[groups] = ItemGroup{ItemGroup::kEndKey, 0, 0, 0, 0};
+    cell_->groups = list;
+}
+
+void SentenceParser::ReleaseCandidates() {
+    candidates_.clear();
+    beam_.clear();
+    closureStack_.clear();
+    pruning_ = false;
+}
+
+BundleView SentenceParser::VariantBundle(const ParseVariant& variant) const {
+    return CellBundle(*cell_, variant.best.features);
+}
+
+bool SentenceParser::SameNode(const ChartItem& a, const ChartItem& b) const {
+    return (a.flags & kNodeClassFlags) == (b.flags & kNodeClassFlags) && a.features == b.features;
+}
+
+int SentenceParser::CompareNode(std::uint8_t flags, BundleView bundle,
+                                const ParseVariant& variant) const {
+    const std::uint8_t other = variant.best.flags & kNodeClassFlags;
+    if (flags != other) return flags < other ? -1 : 1;
+    return CompareBundles(bundle, VariantBundle(variant));
+}
+
+}  // namespace ej

@@ -1,0 +1,134 @@
+#include <gtest/gtest.h>
+
+#include "ej-engine/parse/feature_bundle.h"
+#include "ej-engine/parse/grammar_tables.h"
+#include "tools/grammar_compiler/grammar_table_writer.h"
+
+namespace ej::grammar_compiler {
+namespace {
+
+namespace gl = grammar_layout;
+
+constexpr const char* kGrammar = R"(# two sets, three rules
+set XNP1 words 3
+  feature num 2 at 0 values S=2 P=1 C=3 _=0 default C
+  feature gender 4 at 6 values M=8 F=4 N=2 _=0
+set XART words 1
+  feature num 3 at 1 values S=4 P=2 C=6 D=1 _=0 default C
+parts N XNP1
+parts NP XNP1
+parts ART XART
+parts PREP FREE
+symbol NBAR 15001
+rule NP -> ART N'
+  right 1 num=S gender!=F
+  mother 1 num=S
+  copy right 1 -> 1
+  score -0.5 weight 2.5 start 1
+rule NBAR -> N
+  restricted
+rule NP -> N PREP
+  right 1 =into
+rule NP -> N NP
+  agree 1.num 1.num -> 1.num
+)";
+
+GrammarTables Compile(const std::string& text) {
+    GrammarSource source;
+    ParseGrammarText(source, text, "test.gram");
+    return GrammarTables::FromBytes(WriteGrammarTables(source));
+}
+
+TEST(GrammarCompiler, TablesReadBackThroughTheParsersLoader) {
+    const GrammarTables tables = Compile(kGrammar);
+    ASSERT_EQ(tables.RuleCount(), 5u);  // record 0 and four rules
+    // Rules of one left category together, unary before binary.
+    const RuleRun unaryN = tables.UnaryRules(22 * 2);
+    ASSERT_EQ(unaryN.count, 1);
+    EXPECT_EQ(tables.Rule(unaryN.first).mother, 15001);
+    EXPECT_EQ(tables.Rule(unaryN.first).flags & gl::rule::kRestricted, gl::rule::kRestricted);
+    const RuleRun binaryN = tables.BinaryBlock(22 * 2);
+    ASSERT_EQ(binaryN.count, 2);
+    EXPECT_EQ(binaryN.first, unaryN.first + 1);
+    const RulePair* pairs = tables.PairList(22 * 2);
+    ASSERT_NE(pairs, nullptr);
+    EXPECT_EQ(pairs[0].key, 26 * 2);  // by right key: NP, then PREP
+    EXPECT_EQ(pairs[1].key, 31 * 2);
+    EXPECT_EQ(pairs[2].key, gl::rule_pair::kEndKey);
+
+    const RulePair* artPairs = tables.PairList(8 * 2);
+    ASSERT_NE(artPairs, nullptr);
+    EXPECT_EQ(artPairs[0].key, 22 * 2 + 1);  // N with key bit 1
+    const GrammarRule& np = tables.Rule(tables.BinaryBlock(8 * 2).first);
+    EXPECT_EQ(np.minimumStart, 1);
+    EXPECT_FLOAT_EQ(np.weight, 2.5f);
+    EXPECT_EQ(tables.RuleStatistic(np, gl::rule_statistics::kScore), -1024);
+    const FeatureConstraint right = tables.Constraint(np.rightChecks[0]);
+    EXPECT_EQ(right.setCode, 6);
+    ASSERT_EQ(right.required.size(), 3u);
+    EXPECT_EQ(right.required[0], 0x8000);   // S = 2 at bits 0-1
+    EXPECT_EQ(right.forbidden[0], 0x0100);  // F = 4 at bits 6-9
+    ASSERT_EQ(tables.Program(np).size(), 1u);
+    EXPECT_EQ(tables.Program(np)[0], gl::op::Opcode(3, 0, 1, 1));
+
+    const GrammarRule& agree = tables.Rule(binaryN.first);
+    const GrammarRule& prep = tables.Rule(binaryN.first + 1);
+    const FeatureConstraint into = tables.Constraint(prep.rightChecks[0]);
+    EXPECT_EQ(into.setCode, gl::feature_set::kFreeFeatureSet);
+    EXPECT_EQ(into.required[0], 106);
+    const std::vector<std::uint16_t> program(tables.Program(agree).begin(),
+                                             tables.Program(agree).end());
+    EXPECT_EQ(program, (std::vector<std::uint16_t>{gl::op::Opcode(1, 1, 1, 1), 0, 0,
+                                                   gl::op::Opcode(4, 1, 1, 0), 0, 26}));
+
+    const FeatureTables& features = tables.Features();
+    EXPECT_EQ(features.PartSet(22, 1), 6);
+    EXPECT_EQ(features.sets[6].name, "XNP1");
+    EXPECT_EQ(FeatureStringOf(features, BuildBundle(features, 22, {"SM", "", ""}).View(), 1), "SM");
+}
+
+TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"rule NP -> ART NOSUCH\n", "test.gram:1: unknown category NOSUCH"},
+        {"set XNP1 words 3\n  feature num 2 at 0 values S=2\nparts N XNP1\nrule NP -> N\n"
+         "  left 1 case=S\n",
+         "test.gram:5: set XNP1 has no feature case"},
+        {"rule NP -> N\n  right 1 =of\n", "test.gram:2: a unary rule has no right daughter"},
+        {"parts N XNP1\nrule NP -> N PREP\n  right 1 =nosuchname\n",
+         "test.gram:3: free feature nosuchname is not built in"},
+        {"set XNP1 words 3\n  feature num 2 at 47 values S=2\n",
+         "test.gram:2: number out of range"},
+    };
+    for (const Case& c : cases) {
+        GrammarSource source;
+        try {
+            ParseGrammarText(source, c.text, "test.gram");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const GrammarSourceError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
+        }
+    }
+}
+
+TEST(GrammarCompiler, DamagedTablesAreRefused) {
+    GrammarSource source;
+    ParseGrammarText(source, kGrammar, "test.gram");
+    const std::vector<unsigned char> bytes = WriteGrammarTables(source);
+    for (std::size_t cut : {std::size_t{0}, std::size_t{20}, bytes.size() / 2, bytes.size() - 1}) {
+        EXPECT_THROW(GrammarTables::FromBytes(std::span(bytes).first(cut)), CorruptGrammarTables)
+            << cut;
+    }
+    std::vector<unsigned char> damaged = bytes;
+    // Point the first rule's right constraint far past the constraint table.
+    const std::size_t directory = gl::kHeaderSize;
+    const std::uint32_t rules = gl::LoadU32(&damaged[directory + 4]);
+    gl::StoreU16(&damaged[rules + gl::rule::kSize + gl::rule::kRightChecks], 0xFFF0);
+    EXPECT_THROW(GrammarTables::FromBytes(damaged), CorruptGrammarTables);
+}
+
+}  // namespace
+}  // namespace ej::grammar_compiler

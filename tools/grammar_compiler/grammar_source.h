@@ -1,0 +1,75 @@
+// The readable grammar as the compiler reads it: feature sets and their
+// features, the part sets of categories, the grammar's own category numbers
+// and the rules with their constraints, templates and feature operations.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ej::grammar_compiler {
+
+// A malformed source: the message names the file and the line.
+class GrammarSourceError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SourceFeature {
+    std::string name;
+    std::uint16_t width = 0;
+    std::uint16_t position = 0;
+    std::vector<std::pair<char, std::uint8_t>> values;
+    char defaultLetter = 0;
+};
+
+struct SourceSet {
+    std::uint16_t words = 0;
+    std::vector<SourceFeature> features;
+};
+
+// Required and forbidden masks of one part, or a free-feature id.
+struct SourceConstraint {
+    std::uint16_t setCode = 0;
+    std::vector<std::uint16_t> required;
+    std::vector<std::uint16_t> forbidden;
+    bool hasRequired = false;
+    bool hasForbidden = false;
+};
+
+struct SourceRule {
+    std::string file;
+    int line = 0;
+    std::uint8_t flags = 0;
+    std::uint8_t minimumStart = 0;
+    std::uint16_t mother = 0;
+    std::uint16_t left = 0;
+    std::uint16_t right = 0;
+    std::array<SourceConstraint, 3> templates;
+    std::array<SourceConstraint, 3> leftChecks;
+    std::array<SourceConstraint, 3> rightChecks;
+    std::vector<std::uint16_t> program;
+    float weight = 1.0f;
+    std::int16_t score = 0;  // units of 2^-11
+
+    std::uint16_t LeftKey() const;
+    std::uint16_t RightKey() const;
+};
+
+struct GrammarSource {
+    std::array<SourceSet, 16> sets;
+    std::map<std::uint16_t, std::array<std::uint16_t, 3>> partSets;  // by category
+    std::vector<SourceRule> rules;
+    std::map<std::string, std::uint16_t> symbols;  // the grammar's own categories
+};
+
+// Reads the source files in order into one grammar.
+GrammarSource ParseGrammarSources(const std::vector<std::filesystem::path>& files);
+// The same from text, for tests; name stands for the file in messages.
+void ParseGrammarText(GrammarSource& grammar, const std::string& text, const std::string& name);
+
+}  // namespace ej::grammar_compiler
