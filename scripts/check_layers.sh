@@ -21,7 +21,8 @@ EJ_DICTIONARY = FRAMEWORK + ["ej-engine/dictionary/"]
 EJ_REWRITING = EJ_DICTIONARY + ["ej-engine/rewriting/"]
 EJ_LEXICAL = EJ_REWRITING + ["ej-engine/lexical/"]
 EJ_PARSE = EJ_LEXICAL + ["ej-engine/parse/"]
-EJ_GENERATION = EJ_PARSE + ["ej-engine/generation/"]
+EJ_TRANSFER = EJ_PARSE + ["ej-engine/transfer/"]
+EJ_GENERATION = EJ_TRANSFER + ["ej-engine/generation/"]
 ENGINE_FRAME = EJ_GENERATION + ["engine-server/frame/"]
 ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
 ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
@@ -39,6 +40,7 @@ LAYERS = {
     "ej-engine/rewriting/": (EJ_REWRITING, False),
     "ej-engine/lexical/": (EJ_LEXICAL, False),
     "ej-engine/parse/": (EJ_PARSE, False),
+    "ej-engine/transfer/": (EJ_TRANSFER, False),
     "ej-engine/generation/": (EJ_GENERATION, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),

@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "ej-engine/dictionary/compiled_learning_interface.h"
-#include "ej-engine/dictionary/japanese_inflection.h"
+#include "ej-engine/dictionary/inflect_by_class.h"
 #include "ej-engine/dictionary/word_lists.h"
 
 namespace {
@@ -410,7 +410,7 @@ FinePOS_EX CompiledEntryRep::GetParaphraseFinePOS(P p) {
 
 std::string CompiledEntryRep::GetInflectedParaphraseText(P p) {
     const CompiledParaphraseRecord paraphrase = file_.Paraphrase(p);
-    return InflectJapaneseParaphrase(file_.ParaphraseText(paraphrase), paraphrase.Value9(),
+    return InflectForCategory(file_.ParaphraseText(paraphrase), paraphrase.Value9(),
                                      file_.FinePOS(paraphrase.FinePOS()).Category());
 }
 

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "ej-engine/dictionary/dictionary_model.h"
-#include "ej-engine/dictionary/japanese_inflection.h"
+#include "ej-engine/dictionary/inflect_by_class.h"
 #include "ej-engine/dictionary/sjis_text.h"
 
 namespace {
@@ -281,7 +281,7 @@ class EntryRep_EX_Temporary final : public EntryRep_EX {
     }
     std::string GetInflectedParaphraseText(P p) override {
         const auto owner = GetParaphraseFinePOS(p);
-        return InflectJapaneseParaphrase(GetParaphraseText(p), GetJapaneseConjugationClass(p),
+        return InflectForCategory(GetParaphraseText(p), GetJapaneseConjugationClass(p),
                                          GetPOSCode(owner.key()));
     }
     void SetInflectedParaphraseText(P, const std::string&) override {}

@@ -1,4 +1,4 @@
-#include "ej-engine/generation/conjugation_table.h"
+#include "ej-engine/dictionary/conjugation_table.h"
 
 #include <algorithm>
 #include <charconv>

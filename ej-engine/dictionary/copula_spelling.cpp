@@ -1,4 +1,4 @@
-#include "ej-engine/generation/copula_spelling.h"
+#include "ej-engine/dictionary/copula_spelling.h"
 
 #include <array>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "ej-engine/generation/internal_code.h"
+#include "ej-engine/dictionary/internal_code.h"
 
 #include "ej-engine/dictionary/japanese_code.h"
 #include "ej-engine/dictionary/pos_tables.h"
