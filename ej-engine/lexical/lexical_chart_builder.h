@@ -88,6 +88,8 @@ class LexicalChartBuilder {
                      std::uint16_t code);
     void ApplyUserPOSSettings(const Dictionary_EX& tempDictA);
     void ApplyInTextSettings(const Dictionary_EX& tempDictA);
+    // The first word record starting (or ending) at the offset; kNoToken when none does.
+    static constexpr std::size_t kNoToken = static_cast<std::size_t>(-1);
     std::size_t FindTokenByOffset(std::uint32_t offset, bool useEnd) const;
 
     // Pruning by priority.
