@@ -320,6 +320,42 @@ TEST_F(ChartPasses, SettingOffTheWordBoundariesIsSkipped) {
     EXPECT_EQ(Translations(0, 0), "A");
 }
 
+TEST_F(ChartPasses, TokensAreCoveredByEveryFilledSpanOverThem) {
+    Run({"a", "b", "c", "d", "e", "f"});
+    session_.chart = LexicalChart(6);
+    const FinePOS_EX reading = AddReading(system_, "x", {});
+    LexicalChartBuilder builder(session_);
+    builder.AddLexicalItem(reading, 1, 1, false);  // b c
+    builder.AddLexicalItem(reading, 4, 0, false);  // e
+    EXPECT_EQ(builder.TokensCoveredByItems(),
+              (std::vector<bool>{false, true, true, false, true, false}));
+    builder.AddLexicalItem(reading, 0, 5, false);  // the whole sentence
+    EXPECT_EQ(builder.TokensCoveredByItems(), std::vector<bool>(6, true));
+}
+
+TEST_F(ChartPasses, LongSentenceOfUnknownWords) {
+    std::vector<std::string> texts;
+    for (int i = 0; i < 1000; ++i) texts.push_back("qz" + std::to_string(i % 7));
+    WordLookupResults words;
+    for (const std::string& text : texts) {
+        WordLookupResult record;
+        record.token = kWordKind;
+        record.text = text;
+        record.start = words.empty() ? 0 : words.back().end + 1;
+        record.end = record.start + static_cast<std::uint32_t>(text.size());
+        record.spaceAfter = true;
+        words.push_back(record);
+    }
+    session_.SetSentence(words, {}, {}, false);
+    int reported = 0;
+    EXPECT_EQ(
+        session_.RunLexicalStep([&](std::string_view, std::uint32_t) { ++reported; }, 0, system_),
+        kLexicalStepKnown);
+    // Each word has a digit: reported, then read as an identifier, not guessed.
+    EXPECT_EQ(reported, 1000);
+    EXPECT_TRUE(session_.chart.Cell(0, 999).HasItems());
+}
+
 class ReadingCopies : public ::testing::Test {
   protected:
     Dictionary_EX source_ = NewDictionary(1);

@@ -53,7 +53,8 @@ class LexicalChartBuilder {
                       const std::string& joinedText);
 
     // Special tokens and entries.
-    bool HasItemsCovering(std::size_t token) const;
+    // For every token, whether some cell whose span contains it holds items.
+    std::vector<bool> TokensCoveredByItems() const;
     bool AddNumberItems(const WordLookupResult& record, std::size_t index,
                         const Dictionary_EX& tempDict);
     bool AddIdentifierItem(const WordLookupResult& record, std::size_t index,
