@@ -9,6 +9,7 @@
 #include "ej-engine/lexical/ej_analysis_session.h"
 #include "ej-engine/lexical/fine_pos_copy.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
+#include "ej-engine/lexical/lexical_test_support.h"
 #include "ej-engine/lexical/reading_properties.h"
 
 namespace ej {
@@ -47,23 +48,6 @@ FinePOS_EX AddReading(const Dictionary_EX& dictionary, const char* headword,
     return reading;
 }
 
-// Words separated by single spaces.
-WordLookupResults Words(std::initializer_list<const char*> texts) {
-    WordLookupResults records;
-    std::uint32_t pos = 0;
-    for (const char* text : texts) {
-        WordLookupResult record;
-        record.token = kWordKind;
-        record.text = text;
-        record.start = pos;
-        record.end = pos + static_cast<std::uint32_t>(record.text.size());
-        record.spaceAfter = true;
-        pos = record.end + 1;
-        records.push_back(record);
-    }
-    return records;
-}
-
 // A sentence over a system dictionary (number 1) and a user dictionary.
 class ChartPasses : public ::testing::Test {
   protected:
@@ -73,7 +57,7 @@ class ChartPasses : public ::testing::Test {
         settings.dictionaryWeights = {{1, 0.0f}, {2, 5.0f}, {3, 0.5f}};
         return settings;
     }
-    void Run(std::initializer_list<const char*> words) {
+    void Run(const std::vector<std::string>& words) {
         Dictionary_EX set;
         set.InitComposite({system_, other_, near_, user_});
         session_.SetSentence(Words(words), {}, {}, false);
@@ -257,7 +241,7 @@ TEST_F(ChartPasses, MarkersInTheTextSetTheSpanBetweenThem) {
     AddReading(system_, "<", {.category = 55});
     AddReading(system_, ">", {.category = 56});
     struct Case {
-        std::initializer_list<const char*> words;
+        std::vector<std::string> words;
         std::size_t first, last;  // the set span; first > last: none
     };
     const Case cases[] = {
@@ -267,7 +251,7 @@ TEST_F(ChartPasses, MarkersInTheTextSetTheSpanBetweenThem) {
         {{"<", "a", "<", "b", ">"}, 3, 3},  // a later start moves the region
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(*c.words.begin() + std::string(" ..."));
+        SCOPED_TRACE(c.words.front() + " ...");
         Run(c.words);
         for (std::size_t last = 0; last < session_.tokenCount; ++last) {
             for (std::size_t extra = 0; extra <= last; ++extra) {
@@ -336,16 +320,7 @@ TEST_F(ChartPasses, TokensAreCoveredByEveryFilledSpanOverThem) {
 TEST_F(ChartPasses, LongSentenceOfUnknownWords) {
     std::vector<std::string> texts;
     for (int i = 0; i < 1000; ++i) texts.push_back("qz" + std::to_string(i % 7));
-    WordLookupResults words;
-    for (const std::string& text : texts) {
-        WordLookupResult record;
-        record.token = kWordKind;
-        record.text = text;
-        record.start = words.empty() ? 0 : words.back().end + 1;
-        record.end = record.start + static_cast<std::uint32_t>(text.size());
-        record.spaceAfter = true;
-        words.push_back(record);
-    }
+    const WordLookupResults words = Words(texts);
     session_.SetSentence(words, {}, {}, false);
     int reported = 0;
     EXPECT_EQ(

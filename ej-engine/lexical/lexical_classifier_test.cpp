@@ -87,9 +87,8 @@ struct Classified {
 using TokenSpec = std::pair<unsigned, std::u16string>;
 
 // The tokens of one sentence, ended as the pipeline ends it.
-Classified Classify(std::initializer_list<TokenSpec> specs, FakeTokens* tokensIn = nullptr) {
-    FakeTokens own;
-    FakeTokens& services = tokensIn ? *tokensIn : own;
+Classified Classify(const std::vector<TokenSpec>& specs) {
+    FakeTokens services;
     std::vector<std::uint32_t> tokens;
     for (const TokenSpec& spec : specs) tokens.push_back(services.Add(spec.first, spec.second));
     tokens.push_back(services.Add(kEndOfSentenceKind, u""));
@@ -109,7 +108,7 @@ constexpr unsigned CQ = kCloseQuoteKind;
 TEST(LexicalClassifier, RecordsOffsetsAndClassNames) {
     struct Case {
         const char* name;
-        std::initializer_list<TokenSpec> tokens;
+        std::vector<TokenSpec> tokens;
         const char* texts;
         const char* offsets;
     };
@@ -275,7 +274,6 @@ TEST(LexicalClassifier, CapitalSequencesHyphensAndColons) {
 
 TEST(LexicalClassifier, LongSentencesKeepOffsetsAndCounts) {
     // Thousands of tokens, a run of periods and a word longer than 64 KB.
-    FakeTokens services;
     std::vector<TokenSpec> specs;
     for (int i = 0; i < 3000; ++i) {
         specs.push_back({W, u"Word"});
@@ -283,12 +281,7 @@ TEST(LexicalClassifier, LongSentencesKeepOffsetsAndCounts) {
     }
     for (int i = 0; i < 500; ++i) specs.push_back({P, u"."});
     specs.push_back({W, std::u16string(70000, u'x')});
-    std::vector<std::uint32_t> tokens;
-    for (const TokenSpec& spec : specs) tokens.push_back(services.Add(spec.first, spec.second));
-    tokens.push_back(services.Add(kEndOfSentenceKind, u""));
-    Classified out;
-    LexicalClassifier classifier(&services);
-    classifier.Classify(out.records, out.candidates, out.phrases, tokens);
+    const Classified out = Classify(specs);
     ASSERT_EQ(out.records.size(), 3000u + 1 + 1 + 1);
     EXPECT_EQ(out.records[3000].text, "zxjDOTDOT.");
     EXPECT_EQ(out.records[3000].end, 3000u * 5 + 500);
