@@ -180,6 +180,20 @@ TEST_F(ChartPasses, ClassFiveTieGoesToTheLongerSpan) {
     EXPECT_EQ(Translations(0, 1), "");
 }
 
+TEST_F(ChartPasses, EachClassFiveSpanIsAppliedOnce) {
+    // Applying a span used to choose every earlier one again: twice the work
+    // for each further span.
+    AddReading(system_, "a b", {.priorityClass = 5, .translation = "ab"});
+    AddReading(system_, "b", {.translation = "B"});
+    std::vector<std::string> words;
+    for (int i = 0; i < 30; ++i) words.insert(words.end(), {"a", "b"});
+    Run(words);
+    for (std::size_t last = 1; last < words.size(); last += 2) {
+        EXPECT_EQ(Translations(1, last), "ab") << last;
+        EXPECT_EQ(Translations(0, last), "") << last;
+    }
+}
+
 TEST_F(ChartPasses, ClassTwoNeverDisplacesClassFive) {
     // The class-2 reading comes from the more important dictionary.
     AddReading(system_, "b c", {.priorityClass = 2, .translation = "bc2"});
