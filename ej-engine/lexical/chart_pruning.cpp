@@ -71,6 +71,9 @@ void LexicalChartBuilder::UpdatePreferredEnds(std::vector<std::int64_t>& bestEnd
         const LexicalItemValue* kept = nullptr;
         for (std::int64_t l = i; l < start; ++l) {
             const LexicalChartCell& cell = Cell(l - i, l);
+            // A span already applied keeps its preferred reading; choosing it
+            // again would apply it again after every later span, without end.
+            if (cell.flags & kCellCoveredByPreferred) continue;
             if (!cell.preferredItem || GatedClass(*cell.preferredItem) != 5) continue;
             if (CompareHeldReadings(cell.preferredItem.get(), kept) >= 0) {
                 kept = cell.preferredItem.get();

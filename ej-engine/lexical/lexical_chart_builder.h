@@ -53,7 +53,8 @@ class LexicalChartBuilder {
                       const std::string& joinedText);
 
     // Special tokens and entries.
-    bool HasItemsCovering(std::size_t token) const;
+    // For every token, whether some cell whose span contains it holds items.
+    std::vector<bool> TokensCoveredByItems() const;
     bool AddNumberItems(const WordLookupResult& record, std::size_t index,
                         const Dictionary_EX& tempDict);
     bool AddIdentifierItem(const WordLookupResult& record, std::size_t index,
@@ -88,6 +89,8 @@ class LexicalChartBuilder {
                      std::uint16_t code);
     void ApplyUserPOSSettings(const Dictionary_EX& tempDictA);
     void ApplyInTextSettings(const Dictionary_EX& tempDictA);
+    // The first word record starting (or ending) at the offset; kNoToken when none does.
+    static constexpr std::size_t kNoToken = static_cast<std::size_t>(-1);
     std::size_t FindTokenByOffset(std::uint32_t offset, bool useEnd) const;
 
     // Pruning by priority.

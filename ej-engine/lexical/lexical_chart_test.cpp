@@ -4,25 +4,10 @@
 
 #include "ej-engine/lexical/ej_analysis_session.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
+#include "ej-engine/lexical/lexical_test_support.h"
 
 namespace ej {
 namespace {
-
-WordLookupResults Words(std::initializer_list<const char*> texts) {
-    WordLookupResults records;
-    std::uint32_t pos = 0;
-    for (const char* text : texts) {
-        WordLookupResult record;
-        record.token = kWordKind;
-        record.text = text;
-        record.start = pos;
-        record.end = pos + static_cast<std::uint32_t>(record.text.size());
-        record.spaceAfter = true;
-        pos = record.end + 1;
-        records.push_back(record);
-    }
-    return records;
-}
 
 TEST(LexicalChart, SpanRelations) {
     EXPECT_FALSE(ContainsSpan({1, 3}, {1, 3}));
@@ -86,7 +71,7 @@ TEST(LexicalStep, UnknownWordsDecideTheResult) {
     Dictionary_EX empty;
     empty.CreateTemporary();
     struct Case {
-        std::initializer_list<const char*> words;
+        std::vector<std::string> words;
         int result;
     };
     for (const Case& c : {Case{{"qwx", "zzq", "vvk", "ppq", "kkz", "1999", "2000", "7", "8"}, 57},

@@ -307,7 +307,8 @@ void LexicalClassifier::SplitTimeSuffixes(WordLookupResults& records) {
         for (const TimeSuffix& row : kTimeSuffixes) {
             if (record.text.size() <= row.suffix.size()) continue;
             const auto at = FindSJISSuffix(record.text, row.suffix);
-            if (!at || *at == 0 || !std::isdigit(static_cast<unsigned char>(record.text[*at - 1])))
+            // An ASCII digit, whatever the process locale says.
+            if (!at || *at == 0 || record.text[*at - 1] < '0' || record.text[*at - 1] > '9')
                 continue;
             record.text.resize(*at);
             record.lexFlags |= kTimeNumber;

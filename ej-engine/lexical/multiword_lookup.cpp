@@ -157,9 +157,11 @@ std::uint32_t LexicalChartBuilder::PerTokenLexicalPass(const Dictionary_EX& temp
                                                        const Dictionary_EX& tempDictB) {
     std::uint32_t count = 0;
     const std::size_t n = TokenCount();
+    // The readings added here cover only their own word, after it was asked about.
+    const std::vector<bool> covered = TokensCoveredByItems();
     for (std::size_t i = 0; i < n; ++i) {
         const WordLookupResult& word = session_.tokenRecords[i];
-        if (HasItemsCovering(i)) {
+        if (covered[i]) {
             if (word.Has(kAllCapsItem)) continue;
             if (!word.text.empty() && IsAsciiUpper(static_cast<unsigned char>(word.text[0])) &&
                 !word.Has(kInitialCapital) && !IsCommonWord(word.text))

@@ -71,9 +71,11 @@ bool StartsLower(const std::string& text) {
 
 constexpr std::uint16_t kNounCategory = 22;
 
-// A system dictionary or a number of no particular class.
+// A system dictionary or a number of no particular role: neither a user
+// dictionary nor one of the session's two temporary dictionaries.
 bool IsClassZeroDictionary(std::uint16_t number) {
-    return !IsUserDictionaryNumber(number) && number < 10000;
+    return !IsUserDictionaryNumber(number) && number != kTempDictANumber &&
+           number != kTempDictBNumber;
 }
 
 Paraphrase_EX FirstTranslation(const FinePOS_EX& reading) {

@@ -47,9 +47,12 @@ inline std::string TranslationText(const Paraphrase_EX& translation) {
     return translation.rep().GetParaphraseText(translation.key());
 }
 
-// Dictionary numbers with fixed roles.
+// Dictionary numbers with fixed roles. User dictionaries are opened with the
+// numbers from 10000 on; 100 to 997 is the older range for them.
 inline bool IsSystemDictionaryNumber(std::uint16_t number) { return number >= 1 && number <= 99; }
-inline bool IsUserDictionaryNumber(std::uint16_t number) { return number >= 100 && number <= 997; }
+inline bool IsUserDictionaryNumber(std::uint16_t number) {
+    return (number >= 100 && number <= 997) || (number >= 10000 && number <= 30000);
+}
 inline bool IsTemporaryDictionaryNumber(std::uint16_t number) { return number >= 30001; }
 
 // The reading may be used: its dictionary keeps no learning data, or the user

@@ -1,7 +1,9 @@
 // User part-of-speech settings in the chart: the set span is parsed on its
 // own, no longer span may cut through it, and readings named after the set
 // part of speech wait in its cell.
-#include <vector>
+#include <algorithm>
+#include <array>
+#include <span>
 
 #include "ej-engine/lexical/lexical_chart_builder.h"
 
@@ -11,36 +13,35 @@ namespace {
 
 constexpr std::uint16_t kInTextSettingCode = 0x8001;
 
-// A vector, not an initializer list: the list's array would die with the return.
-std::vector<const char*> SetPOSNames(std::uint16_t code) {
-    switch (code & 0xFF) {
-        case 1:
-            return {"N_SETPOS"};
-        case 2:
-            return {"VI01_SETPOS", "VT01_SETPOS"};
-        case 3:
-            return {"ADJ_SETPOS"};
-        case 4:
-            return {"ADV_SETPOS"};
-        case 5:
-            return {"AUX_SETPOS"};
-        case 6:
-            return {"CONJ_SETPOS"};
-        case 65:
-            return {"NP_SETPOS"};
-        case 66:
-            return {"VP_SETPOS"};
-        case 67:
-            return {"PP_SETPOS"};
-        case 68:
-            return {"ADJP_SETPOS"};
-        case 69:
-            return {"ADVP_SETPOS"};
-        case 129:
-            return {"NP_SETPOS", "VP_SETPOS", "ADJP_SETPOS"};
-        default:
-            return {};
+struct SetPOSRow {
+    std::uint8_t code;
+    std::array<const char*, 3> names;  // null after the last
+};
+
+// The readings each setting code puts on its span, in order.
+constexpr std::array<SetPOSRow, 12> kSetPOSRows = {{
+    {1, {"N_SETPOS"}},
+    {2, {"VI01_SETPOS", "VT01_SETPOS"}},
+    {3, {"ADJ_SETPOS"}},
+    {4, {"ADV_SETPOS"}},
+    {5, {"AUX_SETPOS"}},
+    {6, {"CONJ_SETPOS"}},
+    {65, {"NP_SETPOS"}},
+    {66, {"VP_SETPOS"}},
+    {67, {"PP_SETPOS"}},
+    {68, {"ADJP_SETPOS"}},
+    {69, {"ADVP_SETPOS"}},
+    {129, {"NP_SETPOS", "VP_SETPOS", "ADJP_SETPOS"}},
+}};
+
+// Empty for a code without a row: its span is still marked and protected.
+std::span<const char* const> SetPOSNames(std::uint16_t code) {
+    for (const SetPOSRow& row : kSetPOSRows) {
+        if (row.code != (code & 0xFF)) continue;
+        const auto end = std::find(row.names.begin(), row.names.end(), nullptr);
+        return {row.names.begin(), end};
     }
+    return {};
 }
 
 }  // namespace
@@ -61,8 +62,8 @@ void LexicalChartBuilder::ApplyUserPOSSettings(const Dictionary_EX& tempDictA) {
     for (const UserPOSSetting& setting : session_.userPOSSettings) {
         const std::size_t first = FindTokenByOffset(setting.start, false);
         const std::size_t last = FindTokenByOffset(setting.end, true);
-        // An offset on no word boundary finds word 0 and cannot be placed.
-        if (last < first || last >= TokenCount()) continue;
+        // An offset on no word boundary cannot be placed.
+        if (first == kNoToken || last == kNoToken || last < first) continue;
         ApplySetPOS(tempDictA, first, last, setting.code);
     }
 }
@@ -89,7 +90,7 @@ std::size_t LexicalChartBuilder::FindTokenByOffset(std::uint32_t offset, bool us
         const WordLookupResult& record = session_.tokenRecords[i];
         if ((useEnd ? record.end : record.start) == offset) return i;
     }
-    return 0;
+    return kNoToken;
 }
 
 }  // namespace ej

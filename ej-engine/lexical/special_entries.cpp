@@ -135,14 +135,23 @@ bool IsInitialSequence(const std::string& text, bool nextIsPeriod) {
     return IsAsciiUpper(static_cast<unsigned char>(text[i])) && nextIsPeriod;
 }
 
-bool LexicalChartBuilder::HasItemsCovering(std::size_t t) const {
+std::vector<bool> LexicalChartBuilder::TokensCoveredByItems() const {
+    // A token is covered when a filled span ends at or after it and starts at
+    // or before it: sweep from the last token with the earliest such start.
+    // One sweep of the chart, where asking token by token cost a sweep each.
     const std::size_t n = TokenCount();
-    for (std::size_t e = 0; e < n; ++e) {
-        for (std::size_t l = std::max(t, e); l <= std::min(n - 1, t + e); ++l) {
-            if (session_.chart.Cell(e, l).HasItems()) return true;
+    std::vector<bool> covered(n);
+    std::size_t earliestStart = n;
+    for (std::size_t last = n; last-- > 0;) {
+        for (std::size_t extra = last + 1; extra-- > 0;) {
+            if (session_.chart.Cell(extra, last).HasItems()) {
+                earliestStart = std::min(earliestStart, last - extra);
+                break;
+            }
         }
+        covered[last] = earliestStart <= last;
     }
-    return false;
+    return covered;
 }
 
 bool LexicalChartBuilder::AddNumberItems(const WordLookupResult& record, std::size_t index,
@@ -228,6 +237,8 @@ void LexicalChartBuilder::MarkAllCapitalWords(const Dictionary_EX& tempDictA) {
     WordLookupResults& words = session_.tokenRecords;
     const std::size_t n = TokenCount();
     bool inRun = false;
+    // The readings added here cover only their own word, after it was asked about.
+    const std::vector<bool> covered = TokensCoveredByItems();
     for (std::size_t i = 0; i < n; ++i) {
         WordLookupResult& word = words[i];
         if (!word.Has(kAllCapitals)) {
@@ -241,7 +252,7 @@ void LexicalChartBuilder::MarkAllCapitalWords(const Dictionary_EX& tempDictA) {
         }
         const Paraphrase_EX translation = MakeSyntheticReading(
             tempDictA, word.text, session_.SpanSourceText(i, i), "N_ALLCAPWORD");
-        if (!HasItemsCovering(i)) session_.NoteUnknownWord(word.text, word.start);
+        if (!covered[i]) session_.NoteUnknownWord(word.text, word.start);
         AddLexicalItem(translation.GetFinePOS(), i, 0, false);
         word.caseFlags |= kAllCapsItem;
     }

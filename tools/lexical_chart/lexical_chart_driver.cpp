@@ -38,11 +38,21 @@ bool PipelineTokenServices::IsWhiteSpaceText(std::u16string_view text) const {
     return ::IsWhiteSpaceText(text);
 }
 
-LexicalChartDriver::LexicalChartDriver(const std::filesystem::path& compiledDictionary) {
-    win32::UniqueFd fd(::open(compiledDictionary.c_str(), O_RDONLY | O_CLOEXEC));
-    if (!fd) throw std::runtime_error("cannot open " + compiledDictionary.string());
-    const Dictionary_EX compiled = CreateCompiled50(std::move(fd), compiledDictionary.string());
-    dictionary_.InitRewritingComposite({compiled});
+namespace {
+
+Dictionary_EX OpenCompiled(const std::filesystem::path& path) {
+    win32::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!fd) throw std::runtime_error("cannot open " + path.string());
+    return CreateCompiled50(std::move(fd), path.string());
+}
+
+}  // namespace
+
+LexicalChartDriver::LexicalChartDriver(const std::filesystem::path& compiledDictionary)
+    : LexicalChartDriver(std::vector<Dictionary_EX>{OpenCompiled(compiledDictionary)}) {}
+
+LexicalChartDriver::LexicalChartDriver(const std::vector<Dictionary_EX>& dictionaries) {
+    dictionary_.InitRewritingComposite(dictionaries);
 }
 
 std::vector<std::vector<Token>> LexicalChartDriver::Sentences(const std::u16string& text) {

@@ -46,6 +46,8 @@ class LexicalChartDriver {
   public:
     // The dictionary set: the compiled dictionary wrapped in its rewriting dictionaries.
     explicit LexicalChartDriver(const std::filesystem::path& compiledDictionary);
+    // Any dictionaries, each wrapped in its rewriting dictionaries (tests, fuzzing).
+    explicit LexicalChartDriver(const std::vector<Dictionary_EX>& dictionaries);
 
     // The sentences of a text, each as the pipeline tokens up to its end.
     std::vector<std::vector<Token>> Sentences(const std::u16string& text);

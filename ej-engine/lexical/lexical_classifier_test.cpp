@@ -1,0 +1,294 @@
+#include "ej-engine/lexical/lexical_classifier.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <utility>
+
+namespace ej {
+namespace {
+
+constexpr unsigned kEndOfSentenceKind = 2;
+
+// Stands for a token the text store holds no text for.
+constexpr std::u16string_view kNoText = u"\uFFFF";
+
+// Hand-made pipeline tokens: each gets the next serial and its text.
+class FakeTokens final : public SentenceTokenServices {
+  public:
+    std::uint32_t Add(unsigned kind, std::u16string text) {
+        const std::uint32_t token = (nextSerial_++ << 8) | kind;
+        if (text != kNoText) texts_[TokenSerialOf(token)] = std::move(text);
+        return token;
+    }
+    void MarkCompound(std::uint32_t token) { compounds_.insert(TokenSerialOf(token)); }
+
+    bool FindText(std::uint32_t token, std::u16string_view* text) const override {
+        auto it = texts_.find(TokenSerialOf(token));
+        if (it == texts_.end()) return false;
+        *text = it->second;
+        return true;
+    }
+    bool IsTextTokenKind(unsigned kind) const override {
+        return (kind >= 3 && kind <= 25) || (kind >= 27 && kind <= 30) ||
+               (kind >= 32 && kind <= 34);
+    }
+    bool IsCompoundToken(std::uint32_t token) const override {
+        return compounds_.contains(TokenSerialOf(token));
+    }
+    std::uint32_t NewNewlineToken() override { return (nextSerial_++ << 8) | kNewlineKind; }
+    bool EndsWithSentencePunctuation(const std::vector<std::uint32_t>& tokens) const override {
+        std::size_t k = tokens.size();
+        while (k > 0 && TokenKindOf(tokens[k - 1]) == kEndOfSentenceKind) --k;
+        if (k == 0) return false;
+        auto isMark = [](unsigned kind) {
+            return kind == kQuestionMarkKind || kind == kExclamationMarkKind || kind == kPeriodKind;
+        };
+        const unsigned kind = TokenKindOf(tokens[k - 1]);
+        if (kind == kNewlineKind || isMark(kind)) return true;
+        return kind == kCloseQuoteKind && k >= 2 && isMark(TokenKindOf(tokens[k - 2]));
+    }
+    bool IsDayOrMonthName(std::string_view text) const override {
+        return text == "Monday" || text == "May";
+    }
+    bool IsWhiteSpaceText(std::u16string_view text) const override {
+        return text.find_first_not_of(u" \t") == std::u16string_view::npos;
+    }
+
+  private:
+    std::uint32_t nextSerial_ = 1;
+    std::map<std::uint32_t, std::u16string> texts_;
+    std::set<std::uint32_t> compounds_;
+};
+
+struct Classified {
+    WordLookupResults records;
+    CompoundCandidates candidates;
+    PhraseLookups phrases;
+
+    // The record texts joined by "|".
+    std::string Texts() const {
+        std::string joined;
+        for (const WordLookupResult& record : records)
+            joined += (joined.empty() ? "" : "|") + record.text;
+        return joined;
+    }
+    // "start-end" of every record, joined by " ".
+    std::string Offsets() const {
+        std::string joined;
+        for (const WordLookupResult& record : records)
+            joined += (joined.empty() ? "" : " ") + std::to_string(record.start) + "-" +
+                      std::to_string(record.end);
+        return joined;
+    }
+};
+
+using TokenSpec = std::pair<unsigned, std::u16string>;
+
+// The tokens of one sentence, ended as the pipeline ends it.
+Classified Classify(const std::vector<TokenSpec>& specs) {
+    FakeTokens services;
+    std::vector<std::uint32_t> tokens;
+    for (const TokenSpec& spec : specs) tokens.push_back(services.Add(spec.first, spec.second));
+    tokens.push_back(services.Add(kEndOfSentenceKind, u""));
+    Classified out;
+    LexicalClassifier classifier(&services);
+    classifier.Classify(out.records, out.candidates, out.phrases, tokens);
+    return out;
+}
+
+constexpr unsigned W = kWordKind;
+constexpr unsigned P = kPeriodKind;
+constexpr unsigned S = kSpaceKind;
+constexpr unsigned N = kNumberKind;
+constexpr unsigned OQ = kOpenQuoteKind;
+constexpr unsigned CQ = kCloseQuoteKind;
+
+TEST(LexicalClassifier, RecordsOffsetsAndClassNames) {
+    struct Case {
+        const char* name;
+        std::vector<TokenSpec> tokens;
+        const char* texts;
+        const char* offsets;
+    };
+    const Case cases[] = {
+        {"three periods: one dot-dot record over all, a word after",
+         {{W, u"Wait"}, {P, u"."}, {P, u"."}, {P, u"."}, {S, u" "}, {W, u"what"}},
+         "Wait|zxjDOTDOT.|what|zxjCR",
+         "0-4 4-7 8-12 12-12"},
+        {"two final periods: a dot-dot record and a period of its own",
+         {{W, u"Stop"}, {P, u"."}, {P, u"."}},
+         "Stop|zxjDOTDOT|.",
+         "0-4 4-5 5-6"},
+        {"periods apart: the spaces between belong to the run",
+         {{W, u"a"}, {S, u" "}, {P, u"."}, {S, u" "}, {P, u"."}, {S, u" "}, {P, u"."}, {W, u"b"}},
+         "a|zxjDOTDOT.|b|zxjCR",
+         "0-1 2-7 7-8 8-8"},
+        {"abbreviation period joins its word",
+         {{W, u"Mr"}, {P, u"."}, {S, u" "}, {W, u"Smith"}},
+         "Mr.|Smith|zxjCR",
+         "0-3 4-9 9-9"},
+        {"a space before the period keeps it apart",
+         {{W, u"Mr"}, {S, u" "}, {P, u"."}, {S, u" "}, {W, u"Smith"}},
+         "Mr|.|Smith|zxjCR",
+         "0-2 3-4 5-10 10-10"},
+        {"full-width question mark keeps its two bytes",
+         {{W, u"Why"}, {kQuestionMarkKind, u"\uFF1F"}},
+         "Why|?",
+         "0-3 3-5"},
+        {"trailing tabs are dropped, the line break stays",
+         {{W, u"a"}, {kTabKind, u"\t"}, {kTabKind, u"\t"}},
+         "a|zxjCR",
+         "0-1 3-3"},
+        {"a tab between words is a record",
+         {{W, u"a"}, {kTabKind, u"\t"}, {W, u"b"}},
+         "a|zxjTAB|b|zxjCR",
+         "0-1 1-2 2-3 3-3"},
+        {"only white space: nothing", {{S, u" "}, {kNewlineKind, u"\n"}}, "", ""},
+        {"a text kind without text makes nothing and takes no room",
+         {{W, u"a"}, {W, std::u16string(kNoText)}, {P, u"."}},
+         "a|.",
+         "0-1 1-2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Classified out = Classify(c.tokens);
+        EXPECT_EQ(out.Texts(), c.texts);
+        EXPECT_EQ(out.Offsets(), c.offsets);
+    }
+    const Classified dots = Classify(cases[0].tokens);
+    EXPECT_EQ(dots.records[1].Kind(), kDotDotKind);
+}
+
+TEST(LexicalClassifier, FinalPunctuationPairAroundClosingQuote) {
+    struct Case {
+        unsigned markKind;
+        const char16_t* mark;
+        const char* texts;
+    };
+    const Case cases[] = {
+        {P, u".", "said|zxjOPENQ|Stop|zxjPRDor0|zxjCLOSEQ|."},
+        {kQuestionMarkKind, u"?", "said|zxjOPENQ|Stop|zxjQMARKor0|zxjCLOSEQ|zxjQMARKorPRD"},
+        {kExclamationMarkKind, u"!", "said|zxjOPENQ|Stop|zxjEXMRKor0|zxjCLOSEQ|zxjEXMRKorPRD"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts);
+        const Classified out = Classify({{W, u"said"},
+                                         {S, u" "},
+                                         {OQ, u"\""},
+                                         {W, u"Stop"},
+                                         {c.markKind, c.mark},
+                                         {CQ, u"\""}});
+        ASSERT_EQ(out.Texts(), c.texts);  // no line break: the sentence ends with its mark
+        const WordLookupResult& mark = out.records[3];
+        const WordLookupResult& after = out.records[5];
+        EXPECT_EQ(mark.lexFlags, kFinalPunctuationPair);
+        EXPECT_FALSE(mark.spaceAfter);
+        EXPECT_EQ(after.lexFlags, kFinalPunctuationPair);
+        EXPECT_EQ(after.token, 0xFFFFFF00u);
+        EXPECT_EQ(after.start, out.records[4].end);
+        EXPECT_EQ(after.end, after.start);
+    }
+}
+
+TEST(LexicalClassifier, CommaMovesPastEveryClosingQuote) {
+    const Classified out = Classify(
+        {{W, u"x"}, {W, u","}, {CQ, u"\""}, {CQ, u"\""}, {S, u" "}, {W, u"then"}, {P, u"."}});
+    EXPECT_EQ(out.Texts(), "x|zxjCLOSEQ|zxjCLOSEQ|,|then|.");
+    // Positions stay in order; the space stays with the third position.
+    EXPECT_EQ(out.Offsets(), "0-1 1-2 2-3 3-4 5-9 9-10");
+    EXPECT_EQ(out.records[3].Kind(), kWordKind);
+    EXPECT_TRUE(out.records[3].spaceAfter);
+    EXPECT_FALSE(out.records[3 - 1].spaceAfter);
+}
+
+TEST(LexicalClassifier, TimeSuffixesSplitOff) {
+    struct Case {
+        const char16_t* word;
+        const char* texts;
+        std::uint8_t flags;  // lexFlags of the number
+    };
+    const Case cases[] = {
+        {u"5pm", "5|p.m|zxjCR", kTimeNumber | kHourNumber},
+        {u"24AM", "24|a.m|zxjCR", kTimeNumber | kHourNumber},
+        {u"30pm", "30|p.m|zxjCR", kTimeNumber},
+        {u"7a.m", "7|a.m|zxjCR", kTimeNumber | kHourNumber},
+        {u"11P.M", "11|p.m|zxjCR", kTimeNumber | kHourNumber},
+        {u"pm", "pm|zxjCR", 0},
+        {u"xpm", "xpm|zxjCR", 0},
+        {u"99999999999999999999am", "99999999999999999999|a.m|zxjCR", kTimeNumber},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts);
+        const Classified out = Classify({{W, c.word}});
+        ASSERT_EQ(out.Texts(), c.texts);
+        EXPECT_EQ(out.records[0].lexFlags, c.flags);
+        if (c.flags) {
+            // The suffix record is zero-width at the word's end.
+            EXPECT_EQ(out.records[1].start, out.records[0].end);
+            EXPECT_EQ(out.records[1].end, out.records[0].end);
+            EXPECT_EQ(out.records[1].token, out.records[0].token);
+        }
+    }
+}
+
+TEST(LexicalClassifier, CapitalSequencesHyphensAndColons) {
+    const Classified names = Classify({{W, u"John"},
+                                       {S, u" "},
+                                       {W, u"F"},
+                                       {P, u"."},
+                                       {S, u" "},
+                                       {W, u"Kennedy"},
+                                       {S, u" "},
+                                       {W, u"came"},
+                                       {S, u" "},
+                                       {W, u"Monday"}});
+    ASSERT_EQ(names.candidates.size(), 1u);
+    EXPECT_EQ(names.candidates[0].kind, kCapitalSequence);
+    EXPECT_EQ(names.candidates[0].first, 0u);
+    EXPECT_EQ(names.candidates[0].last, 2u);
+
+    const Classified bank = Classify(
+        {{W, u"Bank"}, {S, u" "}, {W, u"of"}, {S, u" "}, {W, u"England"}, {S, u" "}, {W, u"to"}});
+    ASSERT_EQ(bank.candidates.size(), 1u);  // the trailing connector is trimmed
+    EXPECT_EQ(bank.candidates[0].last, 2u);
+
+    const Classified art = Classify(
+        {{W, u"state"}, {W, u"-"}, {W, u"of"}, {W, u"-"}, {W, u"the"}, {W, u"-"}, {W, u"art"}});
+    EXPECT_EQ(art.records[0].hyphenStarts, 1);
+    EXPECT_EQ(art.records[6].hyphenEnds, 1);
+    const Classified spaced =
+        Classify({{W, u"state"}, {S, u" "}, {W, u"-"}, {S, u" "}, {W, u"of"}});
+    for (const WordLookupResult& record : spaced.records) {
+        EXPECT_EQ(record.hyphenStarts, 0);
+        EXPECT_EQ(record.hyphenEnds, 0);
+    }
+
+    const Classified time = Classify({{N, u"10"}, {kColonKind, u":"}, {N, u"30"}});
+    ASSERT_EQ(time.phrases.size(), 1u);
+    EXPECT_EQ(time.phrases[0].text, "zxjCOLON_NOSPACE");
+    EXPECT_EQ(time.phrases[0].first, 1u);
+    EXPECT_EQ(time.phrases[0].last, 1u);
+}
+
+TEST(LexicalClassifier, LongSentencesKeepOffsetsAndCounts) {
+    // Thousands of tokens, a run of periods and a word longer than 64 KB.
+    std::vector<TokenSpec> specs;
+    for (int i = 0; i < 3000; ++i) {
+        specs.push_back({W, u"Word"});
+        specs.push_back({S, u" "});
+    }
+    for (int i = 0; i < 500; ++i) specs.push_back({P, u"."});
+    specs.push_back({W, std::u16string(70000, u'x')});
+    const Classified out = Classify(specs);
+    ASSERT_EQ(out.records.size(), 3000u + 1 + 1 + 1);
+    EXPECT_EQ(out.records[3000].text, "zxjDOTDOT.");
+    EXPECT_EQ(out.records[3000].end, 3000u * 5 + 500);
+    EXPECT_EQ(out.records[3001].end, 3000u * 5 + 500 + 70000);
+    ASSERT_EQ(out.candidates.size(), 1u);
+    EXPECT_EQ(out.candidates[0].last, 2999u);
+}
+
+}  // namespace
+}  // namespace ej
