@@ -1,5 +1,7 @@
 #include "ej-engine/parse/forest_trees.h"
 
+#include <algorithm>
+
 #include "ej-engine/parse/chart_trees.h"
 
 namespace ej {
@@ -60,7 +62,13 @@ std::string ForestTrees::Leaf(const ParseNode& node) const {
     if (!node.HasTranslation()) return "";
     std::string leaf = " " + node.translation.GetEntry().GetText();
     if (withTranslations_) {
-        leaf += "=" + node.translation.rep().GetParaphraseText(node.translation.key());
+        // Dictionary translations are in the internal Japanese code: those
+        // are named by their key.
+        const std::string text = node.translation.rep().GetParaphraseText(node.translation.key());
+        const bool printable = std::all_of(text.begin(), text.end(), [](char c) {
+            return static_cast<unsigned char>(c) >= 0x20 && static_cast<unsigned char>(c) < 0x7F;
+        });
+        leaf += "=" + (printable ? text : "#" + std::to_string(node.translation.key()));
     }
     return leaf;
 }
