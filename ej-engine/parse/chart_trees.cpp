@@ -26,7 +26,8 @@ std::vector<std::string> ChartTrees::OfItem(std::size_t extra, std::size_t last,
     if (depth > kMaxDepth) return trees;
     for (std::size_t i = first; i < cell.items.size() && trees.size() < kMaxTrees; ++i) {
         const ChartItem& item = cell.items[i];
-        const std::string label = "(" + Label(cell, item) + " ";
+        const std::string label =
+            "(" + CategoryLabel(grammar_, cell, item.category, item.features) + " ";
         if (item.split == kLexicalSplit) {
             const std::string word = item.left < session_.lexicalItems.size()
                                          ? session_.lexicalItems[item.left].GetEntry().GetText()
@@ -51,12 +52,15 @@ std::vector<std::string> ChartTrees::OfItem(std::size_t extra, std::size_t last,
     return trees;
 }
 
-std::string ChartTrees::Label(const ParseCell& cell, const ChartItem& item) const {
-    const std::string_view name = GrammarSymbolName(item.category);
-    std::string label = name.empty() ? std::to_string(item.category) : std::string(name);
-    const std::string features = FeatureStringOf(
-        grammar_.Features(), cell.features.Bundle(grammar_.Features(), item.features), 1);
-    if (!features.empty()) label += "[" + features + "]";
+std::string CategoryLabel(const GrammarTables& grammar, const ParseCell& cell,
+                          std::uint32_t category, std::uint16_t features) {
+    const std::string_view name = category < static_cast<std::uint32_t>(kMaxSymbolIndex)
+                                      ? GrammarSymbolName(static_cast<int>(category))
+                                      : std::string_view();
+    std::string label = name.empty() ? std::to_string(category) : std::string(name);
+    const std::string letters =
+        FeatureStringOf(grammar.Features(), cell.features.Bundle(grammar.Features(), features), 1);
+    if (!letters.empty()) label += "[" + letters + "]";
     return label;
 }
 

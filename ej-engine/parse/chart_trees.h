@@ -14,6 +14,11 @@
 
 namespace ej {
 
+// "NP[S]": the category's name (its number when it has none) with the letters
+// of the bundle's first part.
+std::string CategoryLabel(const GrammarTables& grammar, const ParseCell& cell,
+                          std::uint32_t category, std::uint16_t features);
+
 class ChartTrees {
   public:
     // Trees beyond this many for one node are left out.
@@ -36,7 +41,6 @@ class ChartTrees {
 
     std::vector<std::string> OfItem(std::size_t extra, std::size_t last, std::size_t item,
                                     std::size_t depth) const;
-    std::string Label(const ParseCell& cell, const ChartItem& item) const;
 
     const EJAnalysisSession& session_;
     const GrammarTables& grammar_;

@@ -67,6 +67,8 @@ inline constexpr std::uint8_t kMotherKeyBit = 0x01;
 inline constexpr std::uint8_t kLeftKeyBit = 0x02;
 inline constexpr std::uint8_t kRightKeyBit = 0x04;
 inline constexpr std::uint8_t kRestricted = 0x20;
+// The forest checks the rule's conjunctions against clause boundaries.
+inline constexpr std::uint8_t kClauseBoundaryCheck = 0x40;
 inline constexpr std::uint8_t kModeScore = 0x80;
 }  // namespace rule
 

@@ -19,14 +19,26 @@ inline const GrammarTables& TestGrammar() {
     return grammar;
 }
 
+// The grammar made to reach the parser's limits and checks.
+inline const GrammarTables& LimitsGrammar() {
+    static const GrammarTables grammar =
+        GrammarTables::Load(std::string(ZT_BINARY_DIR) + "/data/limits-grammar.zgr");
+    return grammar;
+}
+
+// A built-in category by name, or a grammar's own category by its number.
 inline std::uint16_t CategoryNamed(std::string_view name) {
+    if (!name.empty() && name.find_first_not_of("0123456789") == std::string_view::npos) {
+        return static_cast<std::uint16_t>(std::stoi(std::string(name)));
+    }
     for (int i = 0; i < GrammarSymbolCount(); ++i) {
         if (GrammarSymbolName(i) == name) return static_cast<std::uint16_t>(i);
     }
     return 0;
 }
 
-// A word's readings: category name and first feature string.
+// A word's readings: category name and first feature string; each reading
+// has one translation, the word followed by "-ja".
 struct TestWord {
     std::string text;
     std::vector<std::pair<std::string, std::string>> readings;
@@ -42,6 +54,8 @@ inline void SetTestSentence(EJAnalysisSession& session, const std::vector<TestWo
             const FinePOS_EX reading = entry.AddFinePOS();
             reading.rep().SetPOSCode(reading.key(), CategoryNamed(category));
             reading.rep().SetFeatureStrings(reading.key(), {features, "", ""});
+            const Paraphrase_EX translation = reading.AddParaphrase();
+            translation.rep().SetParaphraseText(translation.key(), words[i].text + "-ja");
             ChartItem item;
             item.left = static_cast<std::uint32_t>(session.lexicalItems.size());
             item.split = kLexicalSplit;

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "ej-engine/lexical/hit_limit_exception.h"
+#include "ej-engine/parse/pos_setting_fit.h"
 #include "ej-engine/parse/rule_application.h"
 
 namespace ej {
@@ -75,9 +76,10 @@ void SentenceParser::BuildCell(std::size_t extra, std::size_t last) {
     cell_ = &chart_.Cell(extra, last);
     *cell_ = ParseCell();
     cellFlags_ = session_.chart.Cell(extra, last).flags;
+    setting_ = session_.chart.Cell(extra, last).setPOSCode;
     try {
         SeedCell();
-        pruning_ = UsesScores();
+        pruning_ = UsesScores() && setting_ == 0;
         for (std::size_t k = 0; k < extra; ++k) {
             if ((session_.chart.Cell(extra - k - 1, last - k - 1).flags & kCellBuiltInside) ||
                 (session_.chart.Cell(k, last).flags & kCellBuiltInside)) {
@@ -86,8 +88,9 @@ void SentenceParser::BuildCell(std::size_t extra, std::size_t last) {
             ApplyGrammarRules(chart_.Cell(extra - k - 1, last - k - 1), chart_.Cell(k, last), k);
         }
         pruning_ = false;
-        PruneByBeam();
+        if (setting_ == 0) PruneByBeam();
         UnaryClosure();
+        if (setting_ != 0 && !ApplyUserSetting()) UnaryClosure();
         CloseCell();
         if (session_.flags & kSingleBestMode) MarkDispreferred();
         BuildGroupList();
@@ -111,17 +114,24 @@ void SentenceParser::SeedCell() {
         item.split = kLexicalSplit;
         item.right = 0;
         item.score = UsesScores() ? scorer_.LexicalChartScore(item, extra_, last_) : 0.0f;
-        FeatureStrings strings;
-        reading.rep().GetFeatureStrings(strings, reading.key());
-        const bool hasStrings = std::any_of(strings.begin(), strings.end(),
-                                            [](const std::string& s) { return !s.empty(); });
-        const FeatureBundle bundle =
-            hasStrings ? BuildBundle(grammar_.Features(), item.category, strings) : FeatureBundle();
-        AddCandidate(ItemKey(item), item, hasStrings ? bundle.View() : BundleView());
+        const auto bundle = ReadingBundle(reading, item.category);
+        AddCandidate(ItemKey(item), item, bundle ? bundle->View() : BundleView());
     }
 }
 
-void SentenceParser::AddCandidate(std::uint16_t key, ChartItem derivation, BundleView bundle) {
+std::optional<FeatureBundle> SentenceParser::ReadingBundle(const LexicalItemValue& reading,
+                                                           std::uint16_t category) const {
+    FeatureStrings strings;
+    reading.rep().GetFeatureStrings(strings, reading.key());
+    if (std::all_of(strings.begin(), strings.end(),
+                    [](const std::string& s) { return s.empty(); })) {
+        return std::nullopt;
+    }
+    return BuildBundle(grammar_.Features(), category, strings);
+}
+
+void SentenceParser::AddCandidate(std::uint16_t key, ChartItem derivation, BundleView bundle,
+                                  bool compatible) {
     if (++derivationCount_ > kDerivationLimit) {
         throw HitLimitException("chart items in a sentence");
     }
@@ -135,10 +145,11 @@ void SentenceParser::AddCandidate(std::uint16_t key, ChartItem derivation, Bundl
         candidates_.insert(at, std::move(fresh));
         NoteInsertion(index, 0, true);
     }
-    AddToCandidate(index, derivation, bundle);
+    AddToCandidate(index, derivation, bundle, compatible);
 }
 
-void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleView bundle) {
+void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleView bundle,
+                                    bool compatible) {
     ParseCandidate& candidate = candidates_[c];
     const std::uint8_t nodeFlags = derivation.flags & kNodeClassFlags;
     const auto at = std::lower_bound(
@@ -147,13 +158,13 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
     const auto v = static_cast<std::size_t>(at - candidate.variants.begin());
     if (at != candidate.variants.end() && CompareNode(nodeFlags, bundle, *at) == 0) {
         derivation.features = at->best.features;
-        MergeDerivation(c, v, derivation);
+        MergeDerivation(c, v, derivation, compatible);
         return;
     }
     const bool first = candidate.variants.empty();
     candidate.variants.insert(at, ParseVariant());
     NoteInsertion(c, v, false);
-    InitVariant(c, v, derivation, bundle);
+    InitVariant(c, v, derivation, bundle, compatible);
     ParseCandidate& grown = candidates_[c];
     if (first) {
         if (!bundle.empty()) {
@@ -170,22 +181,39 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
 }
 
 void SentenceParser::InitVariant(std::size_t c, std::size_t v, ChartItem derivation,
-                                 BundleView bundle) {
+                                 BundleView bundle, bool compatible) {
     ParseVariant& variant = candidates_[c].variants[v];
     derivation.features = bundle.empty() ? 0 : cell_->features.Store(bundle);
+    if (setting_ != 0) {
+        if (compatible || CategoryFitsPOSSetting(setting_, candidates_[c].key >> 1)) {
+            derivation.flags |= kItemCompatible;
+        } else {
+            derivation.flags |= kItemUnusable;
+            variant.state |= kVariantHidden;
+        }
+    }
     variant.best = derivation;
     variant.single = true;
     variant.id = ++nextVariantId_;
     BeamInsert(c, v, false);
 }
 
-void SentenceParser::MergeDerivation(std::size_t c, std::size_t v, ChartItem derivation) {
+void SentenceParser::MergeDerivation(std::size_t c, std::size_t v, ChartItem derivation,
+                                     bool compatible) {
     ParseVariant& variant = candidates_[c].variants[v];
     const bool closing = !closureStack_.empty();
-    if (closing && (variant.state & kVariantHidden)) {
+    if (setting_ == 0 && closing && (variant.state & kVariantHidden)) {
         // The closure extends a node that the beam had pruned: keep it after all.
         variant.state &= static_cast<std::uint8_t>(~kVariantHidden);
         lastInsertion_ = {c, v};
+    }
+    if (setting_ != 0) {
+        if (compatible) {
+            variant.state &= static_cast<std::uint8_t>(~kVariantHidden);
+            derivation.flags |= kItemCompatible;
+        } else {
+            derivation.flags |= kItemUnusable;
+        }
     }
     bool replaced = false;
     if (closing) {
@@ -271,6 +299,64 @@ void SentenceParser::PruneByBeam() {
             }
         }
         if (grows) threshold += margin / static_cast<float>(limit);
+    }
+}
+
+bool SentenceParser::ApplyUserSetting() {
+    LexicalChartCell& lexicalCell = session_.chart.Cell(extra_, last_);
+    if (setting_ & 0x8000) lexicalCell.flags |= kCellBindsOutput;
+    bool fitted = false;
+    for (std::size_t c = 0; c < candidates_.size(); ++c) {
+        if (!CategoryFitsPOSSetting(setting_, candidates_[c].key >> 1)) continue;
+        fitted = true;
+        for (std::size_t v = 0; v < candidates_[c].variants.size(); ++v) KeepWithDaughters(c, v);
+    }
+    if (fitted) return true;
+    // Nothing the grammar built fits: the cell holds the user-set words instead.
+    lexicalCell.flags |= kCellBindsOutput;
+    ReleaseCandidates();
+    for (const LexicalItemValue& word : lexicalCell.setPOSItems) {
+        ChartItem item;
+        item.category = word.rep().GetPOSCode(word.key());
+        item.split = kLexicalSplit;
+        item.left = static_cast<std::uint32_t>(session_.lexicalItems.size());
+        session_.lexicalItems.push_back(word);
+        item.score = UsesScores() ? scorer_.LexicalChartScore(item, extra_, last_) : 0.0f;
+        const auto bundle = ReadingBundle(word, item.category);
+        AddCandidate(static_cast<std::uint16_t>(item.category * 2), item,
+                     bundle ? bundle->View() : BundleView(), true);
+    }
+    return false;
+}
+
+void SentenceParser::KeepWithDaughters(std::size_t c, std::size_t v) {
+    constexpr auto kShown = static_cast<std::uint8_t>(~kItemUnusable);
+    std::vector<Position> work{{c, v}};
+    while (!work.empty()) {
+        const auto [cc, vv] = work.back();
+        work.pop_back();
+        ParseVariant& variant = candidates_[cc].variants[vv];
+        if (variant.state & kVariantVisited) continue;
+        variant.state =
+            static_cast<std::uint8_t>((variant.state | kVariantVisited) & ~kVariantHidden);
+        variant.best.flags &= kShown;
+        for (ChartItem& derivation : variant.derivations) derivation.flags &= kShown;
+        const std::span<const ChartItem> derivations =
+            variant.single ? std::span<const ChartItem>(&variant.best, 1)
+                           : std::span<const ChartItem>(variant.derivations);
+        for (const ChartItem& derivation : derivations) {
+            if (derivation.split != kUnarySplit) continue;
+            // A unary derivation names its daughter by key and id while the cell is open.
+            const auto daughter = std::lower_bound(
+                candidates_.begin(), candidates_.end(), derivation.left,
+                [](const ParseCandidate& k, std::uint32_t key) { return k.key < key; });
+            if (daughter == candidates_.end() || daughter->key != derivation.left) continue;
+            for (std::size_t dv = 0; dv < daughter->variants.size(); ++dv) {
+                if (daughter->variants[dv].id == derivation.right) {
+                    work.emplace_back(static_cast<std::size_t>(daughter - candidates_.begin()), dv);
+                }
+            }
+        }
     }
 }
 
@@ -362,7 +448,8 @@ void SentenceParser::ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell,
     }
 }
 
-void SentenceParser::ApplyUnaryRule(std::uint16_t number, std::size_t c, std::size_t v) {
+void SentenceParser::ApplyUnaryRule(std::uint16_t number, std::size_t c, std::size_t v,
+                                    bool compatible) {
     const GrammarRule& rule = grammar_.Rule(number);
     const ParseVariant daughter = candidates_[c].variants[v];
     const std::uint16_t daughterKey = candidates_[c].key;
@@ -381,7 +468,7 @@ void SentenceParser::ApplyUnaryRule(std::uint16_t number, std::size_t c, std::si
     mother.score =
         UsesScores() ? scorer_.RuleScore(number, rule.mother) + daughter.best.score : 0.0f;
     AddCandidate(static_cast<std::uint16_t>(rule.mother * 2 + rule.MotherKeyBit()), mother,
-                 motherBundle ? motherBundle->View() : BundleView());
+                 motherBundle ? motherBundle->View() : BundleView(), compatible);
 }
 
 void SentenceParser::CloseUnder(std::size_t c, std::size_t v) {
@@ -393,7 +480,10 @@ void SentenceParser::CloseUnder(std::size_t c, std::size_t v) {
     for (std::uint16_t number = run.first; number < run.first + run.count; ++number) {
         const auto [cc, vv] = closureStack_.back();
         const ParseVariant& variant = candidates_[cc].variants[vv];
-        if ((variant.state & kVariantHidden) || (variant.best.flags & kItemUnusable)) break;
+        // In a user-set span every node is extended; its mothers are kept when it is.
+        const bool kept =
+            !(variant.state & kVariantHidden) && !(variant.best.flags & kItemUnusable);
+        if (!kept && setting_ == 0) break;
         const GrammarRule& rule = grammar_.Rule(number);
         if ((rule.flags & grammar_layout::rule::kRestricted) &&
             !(cellFlags_ & kCellAllowsRestricted)) {
@@ -401,7 +491,7 @@ void SentenceParser::CloseUnder(std::size_t c, std::size_t v) {
         }
         if (!PassesItemConstraints(grammar_, VariantBundle(variant), rule.leftChecks)) continue;
         lastInsertion_ = kNoPosition;
-        ApplyUnaryRule(number, cc, vv);
+        ApplyUnaryRule(number, cc, vv, kept);
         const Position added = lastInsertion_;
         // A node added before this one is not reached by the outer loop: close it now.
         if (added != kNoPosition && Before(added, closureStack_.back()) &&
@@ -535,9 +625,13 @@ void SentenceParser::BuildGroupList() {
             const auto candidate = std::lower_bound(
                 candidates_.begin(), candidates_.end(), key,
                 [](const ParseCandidate& c, std::uint16_t k) { return c.key < k; });
-            list[g++] = ItemGroup{key, 0, candidate->unionBundle, 1, 0};
+            // In a user-set span only groups with a node that fits stay active.
+            list[g++] = ItemGroup{key, 0, candidate->unionBundle,
+                                  static_cast<std::uint8_t>(setting_ == 0 ? 1 : 0), 0};
         }
         ++list[g - 1].count;
+        if (items[i].flags & kItemCompatible) list[g - 1].active = 1;
+        items[i].flags &= static_cast<std::uint8_t>(~kItemCompatible);
     }
     list[groups] = ItemGroup{ItemGroup::kEndKey, 0, 0, 0, 0};
     cell_->groups = list;

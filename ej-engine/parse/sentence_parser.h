@@ -28,6 +28,7 @@ struct ParseVariant {
     std::uint8_t state = 0;
 };
 inline constexpr std::uint8_t kVariantHidden = 0x01;
+inline constexpr std::uint8_t kVariantVisited = 0x02;
 
 struct ParseCandidate {
     std::uint16_t key = 0;
@@ -58,8 +59,11 @@ class SentenceParser {
     // Builds the cells inside the span of extra + 1 tokens ending at last.
     void ParseSpan(std::size_t extra, std::size_t last);
 
-    // Adds a derivation of the node (key, bundle) to the open cell.
-    void AddCandidate(std::uint16_t key, ChartItem derivation, BundleView bundle);
+    // Adds a derivation of the node (key, bundle) to the open cell; in a cell
+    // with a user part-of-speech setting, `compatible` keeps it whatever its
+    // category.
+    void AddCandidate(std::uint16_t key, ChartItem derivation, BundleView bundle,
+                      bool compatible = false);
 
     const ParseScorer& Scorer() const { return scorer_; }
 
@@ -74,19 +78,28 @@ class SentenceParser {
     void ApplyBinaryRuleRun(RuleRun run, const ParseCell& leftCell, std::size_t leftFirst,
                             const ItemGroup& leftGroup, const ParseCell& rightCell,
                             std::size_t rightFirst, const ItemGroup& rightGroup, std::size_t split);
-    void ApplyUnaryRule(std::uint16_t ruleNumber, std::size_t candidate, std::size_t variant);
+    void ApplyUnaryRule(std::uint16_t ruleNumber, std::size_t candidate, std::size_t variant,
+                        bool compatible);
     void CloseUnder(std::size_t candidate, std::size_t variant);
     void UnaryClosure();
     void PruneByBeam();
+    // False when no node fitted the setting and the cell was refilled from
+    // the user-set words, which then need the unary closure.
+    bool ApplyUserSetting();
+    void KeepWithDaughters(std::size_t candidate, std::size_t variant);
+    std::optional<FeatureBundle> ReadingBundle(const LexicalItemValue& reading,
+                                               std::uint16_t category) const;
     void CloseCell();
     void MarkDispreferred();
     void BuildGroupList();
     void ReleaseCandidates();
 
-    void AddToCandidate(std::size_t candidate, ChartItem derivation, BundleView bundle);
+    void AddToCandidate(std::size_t candidate, ChartItem derivation, BundleView bundle,
+                        bool compatible);
     void InitVariant(std::size_t candidate, std::size_t variant, ChartItem derivation,
-                     BundleView bundle);
-    void MergeDerivation(std::size_t candidate, std::size_t variant, ChartItem derivation);
+                     BundleView bundle, bool compatible);
+    void MergeDerivation(std::size_t candidate, std::size_t variant, ChartItem derivation,
+                         bool compatible);
     void NoteInsertion(std::size_t candidate, std::size_t variant, bool newCandidate);
     void BeamInsert(std::size_t candidate, std::size_t variant, bool update);
     BundleView VariantBundle(const ParseVariant& variant) const;
@@ -108,6 +121,7 @@ class SentenceParser {
     std::size_t last_ = 0;
     ParseCell* cell_ = nullptr;
     std::uint16_t cellFlags_ = 0;
+    std::uint16_t setting_ = 0;  // the user's part-of-speech setting of the cell, 0 none
     std::vector<ParseCandidate> candidates_;
     std::uint16_t nextVariantId_ = 0;
     bool pruning_ = false;

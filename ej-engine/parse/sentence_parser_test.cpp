@@ -115,6 +115,76 @@ TEST(SentenceParser, SentencesParseOnSeveralThreadsAtOnce) {
     for (const Trees& result : results) EXPECT_EQ(result, expected);
 }
 
+// Puts a user part-of-speech setting on a span, with the user-set words of
+// the given categories waiting in its cell.
+void SetUserSetting(EJAnalysisSession& session, std::size_t extra, std::size_t last,
+                    std::uint16_t code, const std::vector<std::string>& setCategories) {
+    LexicalChartCell& cell = session.chart.Cell(extra, last);
+    cell.flags |= kCellParsedAlone;
+    cell.setPOSCode = code;
+    const Entry_EX entry = GetOrAddEntry(session.tempDictA, "SETPOS_DEF");
+    for (const std::string& category : setCategories) {
+        const FinePOS_EX word = entry.AddFinePOS();
+        word.rep().SetPOSCode(word.key(), CategoryNamed(category));
+        cell.setPOSItems.push_back(word);
+    }
+}
+
+struct SettingResult {
+    std::vector<std::pair<std::string, bool>> groups;  // category, active
+    bool bindsOutput = false;
+    Trees sentences;
+};
+
+SettingResult ParseWithSetting(std::size_t extra, std::size_t last, std::uint16_t code,
+                               const std::vector<std::string>& setCategories) {
+    EJAnalysisSession session{EJTranslationSettings()};
+    const std::vector<TestWord> words = {kThe, kDog, kBarks};
+    SetTestSentence(session, words);
+    SetUserSetting(session, extra, last, code, setCategories);
+    ParseChart chart(words.size());
+    SentenceParser(session, TestGrammar(), chart).ParseAllSpans();
+    SettingResult result;
+    for (const ItemGroup* g = chart.Cell(extra, last).groups.data(); g->key != ItemGroup::kEndKey;
+         ++g) {
+        result.groups.emplace_back(GrammarSymbolName(g->key / 2), g->active & 1);
+    }
+    result.bindsOutput = session.chart.Cell(extra, last).flags & kCellBindsOutput;
+    result.sentences = ChartTrees(session, TestGrammar(), chart).Of(2, 2, CategoryNamed("S"));
+    return result;
+}
+
+using Groups = std::vector<std::pair<std::string, bool>>;
+
+TEST(SentenceParser, UserSettingKeepsWhatFitsAndRulesSeeOnlyThat) {
+    // A noun phrase over "the dog": the grammar's own phrase fits.
+    SettingResult np = ParseWithSetting(1, 1, 65, {"NP"});
+    EXPECT_EQ(np.groups, (Groups{{"NP", true}}));
+    EXPECT_FALSE(np.bindsOutput);
+    EXPECT_EQ(np.sentences.size(), 1u);
+    // The client's mark binds the output.
+    EXPECT_TRUE(ParseWithSetting(1, 1, 0x8041, {"NP"}).bindsOutput);
+
+    // A verb phrase over "barks": the verb stays as the phrase's daughter but
+    // no rule may take it.
+    SettingResult vp = ParseWithSetting(0, 2, 66, {"VP"});
+    EXPECT_EQ(vp.groups, (Groups{{"S", true}, {"VI01", false}, {"VP", true}}));
+    EXPECT_EQ(vp.sentences,
+              Trees{"(S[S] (NP[S] (ART[C] the) (N[S] dog)) (VP[S] (VI01[S] barks)))"});
+}
+
+TEST(SentenceParser, UserSettingNothingFitsRefillsTheCellFromTheUserSetWords) {
+    // A prepositional phrase over "dog": nothing the grammar builds there fits.
+    SettingResult pp = ParseWithSetting(0, 1, 67, {"PP"});
+    EXPECT_EQ(pp.groups, (Groups{{"PP", true}}));
+    EXPECT_TRUE(pp.bindsOutput);
+    EXPECT_EQ(pp.sentences, Trees{});
+    // Set words of a noun go through the unary closure like any reading.
+    SettingResult n = ParseWithSetting(0, 2, 1, {"N"});
+    EXPECT_EQ(n.groups, (Groups{{"N", true}, {"NP", true}}));
+    EXPECT_TRUE(n.bindsOutput);
+}
+
 TEST(ParseChart, ArenasRaiseHitLimitRatherThanPassTheirBounds) {
     BlockArena arena;
     EXPECT_NE(arena.Allocate(BlockArena::kLargestRequest), nullptr);

@@ -31,6 +31,7 @@ rule NP -> N PREP
   right 1 =into
 rule NP -> N NP
   agree 1.num 1.num -> 1.num
+  boundary
 )";
 
 GrammarTables Compile(const std::string& text) {
@@ -50,6 +51,10 @@ TEST(GrammarCompiler, TablesReadBackThroughTheParsersLoader) {
     const RuleRun binaryN = tables.BinaryBlock(22 * 2);
     ASSERT_EQ(binaryN.count, 2);
     EXPECT_EQ(binaryN.first, unaryN.first + 1);
+    // By right key: N NP (under the clause-boundary check) before N PREP.
+    EXPECT_EQ(tables.Rule(binaryN.first).flags & gl::rule::kClauseBoundaryCheck,
+              gl::rule::kClauseBoundaryCheck);
+    EXPECT_EQ(tables.Rule(binaryN.first + 1).flags & gl::rule::kClauseBoundaryCheck, 0);
     const RulePair* pairs = tables.PairList(22 * 2);
     ASSERT_NE(pairs, nullptr);
     EXPECT_EQ(pairs[0].key, 26 * 2);  // by right key: NP, then PREP

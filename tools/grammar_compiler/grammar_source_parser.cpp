@@ -14,7 +14,7 @@
 //     agree 1.num 1.num -> 1.num
 //     intersect 1 1 -> 1
 //     same 2 2 -> 2
-//     score -0.25  weight 1.5  start 1  restricted  modes
+//     score -0.25  weight 1.5  start 1  restricted  modes  boundary
 //
 // Category names come from the engine's grammar symbols, then from 'symbol'.
 #include <algorithm>
@@ -338,6 +338,8 @@ class SourceParser {
                 rule.minimumStart = static_cast<std::uint8_t>(Number(w[++i], 0, 255));
             } else if (w[i] == "restricted") {
                 rule.flags |= gl::rule::kRestricted;
+            } else if (w[i] == "boundary") {
+                rule.flags |= gl::rule::kClauseBoundaryCheck;
             } else if (w[i] == "modes") {
                 rule.flags |= gl::rule::kModeScore;
             } else {

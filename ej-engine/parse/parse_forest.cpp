@@ -1,0 +1,109 @@
+#include "ej-engine/parse/parse_forest.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ej {
+
+namespace {
+
+bool SameTranslation(const Paraphrase_EX& a, const Paraphrase_EX& b) {
+    const bool aNone = a.GetEntry().IsNull();
+    const bool bNone = b.GetEntry().IsNull();
+    if (aNone || bNone) return aNone == bNone;
+    return a.key() == b.key() && IsSameEntryOf(a.GetEntry(), b.GetEntry());
+}
+
+bool SameSlot(const CaseSlot& a, const CaseSlot& b) {
+    if ((a.flags & CaseSlot::kFlagMask) != (b.flags & CaseSlot::kFlagMask)) return false;
+    for (int i = 0; i < CaseSlot::kMaxCodes; ++i) {
+        if (a.codes[i] != b.codes[i]) return false;
+        if (a.codes[i] == 0) break;
+    }
+    for (int i = 0; i < 2; ++i) {
+        if (a.Text(i) != b.Text(i)) return false;
+        if (a.Text(i).empty()) break;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool SameNode(const ParseNode& a, const ParseNode& b) {
+    if (a.flags != b.flags || a.distanceMark != b.distanceMark ||
+        a.distanceValue != b.distanceValue || a.tokens != b.tokens ||
+        !SameTranslation(a.translation, b.translation)) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.caseSlots.size(); ++i) {
+        if (!SameSlot(a.caseSlots[i], b.caseSlots[i])) return false;
+    }
+    return true;
+}
+
+std::uint16_t NodeHash(const ParseNode& node) {
+    auto h = static_cast<std::uint32_t>(static_cast<std::int64_t>(std::trunc(
+        static_cast<float>(node.distanceMark * 3 + node.flags * 2) + node.distanceValue * 5.0f)));
+    h += node.tokens * 7u;
+    std::uint32_t weight = 1;
+    auto add = [&](std::int32_t value) {
+        h += static_cast<std::uint32_t>(value) * weight;
+        weight = weight == 9 ? 1 : weight + 1;
+    };
+    for (const CaseSlot& slot : node.caseSlots) {
+        for (int i = 0; i < CaseSlot::kMaxCodes && slot.codes[i] != 0; ++i) add(slot.codes[i]);
+        for (int t = 0; t < 2; ++t) {
+            const std::string_view text = slot.Text(t);
+            for (char c : text) add(static_cast<signed char>(c));
+            if (text.empty()) break;
+        }
+    }
+    return static_cast<std::uint16_t>(h % ParseForest::kBuckets);
+}
+
+ParseNode* ParseForest::NewNode(const ParseNode& from) {
+    ParseNode& node = nodes_.emplace_back(from);
+    node.derivations = nullptr;
+    node.treeCount = 0.0f;
+    node.id = NextId();
+    return &node;
+}
+
+ParseDerivation* ParseForest::NewDerivation() {
+    ParseDerivation* derivation;
+    if (freeDerivations_.empty()) {
+        derivation = &derivations_.emplace_back();
+    } else {
+        derivation = freeDerivations_.back();
+        freeDerivations_.pop_back();
+        *derivation = ParseDerivation();
+    }
+    derivation->id = NextId();
+    return derivation;
+}
+
+void ParseForest::FreeDerivation(ParseDerivation* derivation) {
+    freeDerivations_.push_back(derivation);
+}
+
+std::vector<ParseNode*>* ParseForest::Cached(std::size_t cell, std::size_t item) {
+    const auto found = cache_.find(static_cast<std::uint64_t>(cell) << 32 | item);
+    return found == cache_.end() ? nullptr : &found->second;
+}
+
+std::vector<ParseNode*>& ParseForest::Cache(std::size_t cell, std::size_t item) {
+    return cache_[static_cast<std::uint64_t>(cell) << 32 | item];
+}
+
+void ParseForest::Release() {
+    heads.clear();
+    headScoreSum = 0.0f;
+    fragmentResult = false;
+    cache_.clear();
+    freeDerivations_.clear();
+    derivations_.clear();
+    nodes_.clear();
+    nextNodeId_ = 0;
+}
+
+}  // namespace ej

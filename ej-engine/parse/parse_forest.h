@@ -1,0 +1,97 @@
+// The parse forest of one sentence: the packed chart turned into shared tree
+// nodes with translations attached. A node stands for every tree of one chart
+// item that has the same translation choice, flags and case-slot contents; its
+// derivations are the ways of building it from daughter nodes. The forest owns
+// its nodes and derivations; they live until it is released.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <unordered_map>
+#include <vector>
+
+#include "ej-engine/dictionary/case_slot.h"
+#include "ej-engine/dictionary/dictionary_model.h"
+#include "ej-engine/parse/parse_scorer.h"
+
+namespace ej {
+
+// Node flags beyond those the scorer names.
+inline constexpr std::uint16_t kNodeKeyBit = 0x0001;
+inline constexpr std::uint16_t kNodeListedCategory = 0x0008;
+inline constexpr std::uint16_t kNodeRestrictedCell = 0x0020;
+inline constexpr std::uint16_t kNodeLearned = 0x0100;
+
+// The rule of a fragment derivation.
+inline constexpr std::uint32_t kFragmentRule = 0xFFFF;
+
+struct ParseNode;
+
+struct ParseDerivation {
+    ParseDerivation* next = nullptr;
+    ParseNode* left = nullptr;
+    ParseNode* right = nullptr;  // none for unary and leaf derivations
+    std::uint32_t rule = 0;      // 0 for a leaf, kFragmentRule for a fragment
+    float score = 0.0f;
+    std::uint32_t id = 0;
+};
+
+struct ParseNode {
+    std::uint32_t category = 0;
+    std::uint16_t features = 0;  // bundle offset in the cell the node was built from
+    std::uint16_t flags = 0;
+    Paraphrase_EX translation;  // a lexical leaf's; none for phrases
+    std::uint16_t spanLength = 0;
+    std::uint16_t spanEnd = 0;
+    std::uint8_t tokens = 0;
+    std::uint8_t distanceMark = 0;
+    float distanceValue = 0.0f;
+    std::array<CaseSlot, 4> caseSlots{};
+    ParseDerivation* derivations = nullptr;  // best first in single-best mode
+    float treeCount = 0.0f;
+    std::uint32_t id = 0;
+
+    bool IsLeaf() const { return flags & kNodeLexicalLeaf; }
+    bool HasTranslation() const { return !translation.GetEntry().IsNull(); }
+};
+
+// Nodes equal in everything the forest packs by; `NodeHash` is the bucket.
+bool SameNode(const ParseNode& a, const ParseNode& b);
+std::uint16_t NodeHash(const ParseNode& node);
+
+class ParseForest {
+  public:
+    static constexpr std::size_t kBuckets = 4001;
+
+    ParseForest() = default;
+    ParseForest(const ParseForest&) = delete;
+    ParseForest& operator=(const ParseForest&) = delete;
+
+    // A new node copied from the template, numbered, without derivations.
+    ParseNode* NewNode(const ParseNode& from);
+    // A new derivation, numbered, taken from the free list when it can be.
+    ParseDerivation* NewDerivation();
+    void FreeDerivation(ParseDerivation* derivation);
+    std::uint32_t NextId() { return nextNodeId_++; }
+
+    // The node list of a chart item once built; null before.
+    std::vector<ParseNode*>* Cached(std::size_t cell, std::size_t item);
+    std::vector<ParseNode*>& Cache(std::size_t cell, std::size_t item);
+
+    // Frees every node, derivation and cache (the sentence's parse state).
+    void Release();
+
+    std::vector<ParseNode*> heads;
+    float headScoreSum = 0.0f;
+    bool fragmentResult = false;
+
+  private:
+    std::deque<ParseNode> nodes_;
+    std::deque<ParseDerivation> derivations_;
+    std::vector<ParseDerivation*> freeDerivations_;
+    std::unordered_map<std::uint64_t, std::vector<ParseNode*>> cache_;
+    std::uint32_t nextNodeId_ = 0;
+};
+
+}  // namespace ej

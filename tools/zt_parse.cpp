@@ -1,0 +1,107 @@
+// Prints the parse of each sentence of an English text over a compiled
+// grammar, for the grammar's authors: the lexical chart comes from the
+// default dictionary (as zt_lexical_chart builds it), then the chart parser
+// and the parse forest. By default the best tree of each head; with --all
+// every tree of the forest (all-trees mode, up to --limit trees).
+// Usage: zt_parse [--grammar FILE] [--dictionary FILE] [--all] [--limit N] [TEXT...]
+//        (standard input without TEXT)
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "ej-engine/lexical/hit_limit_exception.h"
+#include "ej-engine/parse/forest_builder.h"
+#include "ej-engine/parse/forest_trees.h"
+#include "ej-engine/parse/sentence_parser.h"
+#include "platform/win32/codepage.h"
+#include "tools/lexical_chart/lexical_chart_driver.h"
+
+namespace {
+
+// Beside bin/ (or tools/) in the install or build tree.
+std::filesystem::path Beside(const char* relative) {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / relative;
+}
+
+struct Options {
+    std::filesystem::path grammar = Beside("data/test-grammar.zgr");
+    std::filesystem::path dictionary = Beside("share/ztpro/ej/Zentrovia E to J Dictionary.sdej");
+    bool all = false;
+    std::size_t limit = 20;
+    std::string text;
+};
+
+void PrintSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& grammar,
+                   const Options& options) {
+    if (options.all) session.flags &= static_cast<std::uint8_t>(~ej::kSingleBestMode);
+    const std::size_t n = session.chart.TokenCount();
+    ej::ParseChart chart(n);
+    ej::ParseForest forest;
+    const ej::TokenClassFlags marks = ej::MarkTokenClassFlags(session);
+    try {
+        ej::SentenceParser(session, grammar, chart).ParseAllSpans();
+        ej::ForestBuilder(session, grammar, chart, forest, marks).BuildTrees();
+    } catch (const ej::HitLimitException& e) {
+        std::cout << "  limit hit: " << e.what() << "\n";
+        return;
+    }
+    std::cout << "  " << forest.heads.size() << " heads, " << forest.headScoreSum << " trees"
+              << (forest.fragmentResult ? ", fragments" : "") << "\n";
+    const ej::ForestTrees trees(grammar, chart, true);
+    std::size_t printed = 0;
+    for (const ej::ParseNode* head : forest.heads) {
+        if (!options.all) {
+            const float score = head->derivations ? head->derivations->score : 0.0f;
+            std::cout << "  " << score << " " << AnsiToUtf8(trees.Best(*head)) << "\n";
+            continue;
+        }
+        for (const std::string& tree : trees.All(*head)) {
+            if (printed++ >= options.limit) return;
+            std::cout << "  " << AnsiToUtf8(tree) << "\n";
+        }
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        if (std::strcmp(argv[i], "--grammar") == 0 && hasValue) {
+            options.grammar = argv[++i];
+        } else if (std::strcmp(argv[i], "--dictionary") == 0 && hasValue) {
+            options.dictionary = argv[++i];
+        } else if (std::strcmp(argv[i], "--all") == 0) {
+            options.all = true;
+        } else if (std::strcmp(argv[i], "--limit") == 0 && hasValue) {
+            options.limit = std::stoul(argv[++i]);
+        } else if (argv[i][0] == '-' && argv[i][1] != 0) {
+            std::cerr << "usage: zt_parse [--grammar FILE] [--dictionary FILE] [--all] "
+                         "[--limit N] [TEXT...]\n";
+            return 2;
+        } else {
+            options.text += (options.text.empty() ? "" : " ") + std::string(argv[i]);
+        }
+    }
+    if (options.text.empty()) {
+        options.text.assign(std::istreambuf_iterator<char>(std::cin),
+                            std::istreambuf_iterator<char>());
+    }
+    try {
+        const ej::GrammarTables grammar = ej::GrammarTables::Load(options.grammar);
+        LexicalChartDriver driver(options.dictionary);
+        for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(options.text))) {
+            std::cout << "sentence (lexical step " << result.lexicalResult << ")\n";
+            if (result.session->chart.TokenCount() > 0)
+                PrintSentence(*result.session, grammar, options);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "zt_parse: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
