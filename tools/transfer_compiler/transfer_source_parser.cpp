@@ -25,6 +25,7 @@
 #include <span>
 #include <sstream>
 
+#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/transfer/japanese_tree.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "tools/transfer_compiler/transfer_source.h"
@@ -330,7 +331,8 @@ class SourceParser {
                     } catch (const std::exception&) {
                         Fail("a unit that code page 932 cannot hold");
                     }
-                    if (unit.size() != 2) Fail("a unit is one full-width character");
+                    if (unit.size() != 2 || !IsSJISLeadByte(static_cast<unsigned char>(unit[0])))
+                        Fail("a unit is one full-width character");
                     if (scale.units.size() == tl::scale::kMaxUnits) Fail("more than four units");
                     scale.units.emplace_back(position, unit);
                 }
