@@ -1,0 +1,134 @@
+// The compiled transfer tables as the transfer reads them: tree rules with
+// their slots and items, the symbol tries of the vocabulary prefilter,
+// conversion codes and the grammar rules' conversion lists, and the scale
+// words of numbers. Loading checks every count, offset, index and name
+// against what was read, so a damaged file is refused as a whole.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "ej-engine/transfer/transfer_table_layout.h"
+
+namespace ej {
+
+class CorruptTransferTables : public std::runtime_error {
+  public:
+    explicit CorruptTransferTables(const std::string& what)
+        : std::runtime_error("corrupt transfer tables: " + what) {}
+};
+
+struct TreeRuleItem {
+    bool action = false;
+    std::uint8_t kind = 0;
+    std::uint8_t itemFlags = 0;  // bits 0-7 of the record's flags
+    std::uint8_t navigation = 0;
+    std::string text;        // T
+    std::string secondText;  // A, for the kinds whose operand is a text
+    std::uint32_t operand = 0;
+    // For category and Japanese class actions: the index T names.
+    std::uint32_t resolved = 0;
+
+    bool InsertsAfter() const { return itemFlags & transfer_layout::item::kInsertAfter; }
+    bool InsertsBefore() const { return itemFlags & transfer_layout::item::kInsertBefore; }
+};
+
+struct TreeRuleSlot {
+    std::uint8_t skipMode = 0;
+    std::uint8_t anchorMode = 0;
+    std::vector<TreeRuleItem> items;
+};
+
+struct TreeRule {
+    std::uint16_t number = 0;
+    std::uint8_t flags = 0;
+    std::array<std::uint16_t, transfer_layout::rule::kGateWords> gates{};
+    std::uint32_t technical = 0;
+    std::vector<std::uint16_t> vocabulary;  // without the ending 0
+    std::vector<TreeRuleSlot> slots;
+};
+
+struct TrieNode {
+    std::uint8_t character = 0;
+    std::uint16_t wholeCode = 0;
+    std::uint16_t prefixCode = 0;
+    std::uint16_t childCount = 0;
+    std::uint16_t firstChild = 0;
+};
+
+// One character trie: its root, its nodes and the base word of its codes.
+struct SymbolTrie {
+    TrieNode root;
+    std::vector<TrieNode> nodes;
+    std::uint16_t baseWord = 0;
+};
+
+struct SymbolDictionaryTries {
+    SymbolTrie forward;
+    SymbolTrie backward;
+};
+
+struct ConversionCode {
+    std::uint16_t code = 0;
+    std::uint16_t termCount = 0;
+    bool extraAllowed = false;
+    bool wrap = false;
+    std::int16_t inside = 0;  // structured build: terms placed inside the first-level node
+    std::uint16_t firstLevel = 0;
+    std::string name;
+    std::vector<std::uint16_t> references;
+
+    bool IsSourceText() const { return termCount == transfer_layout::conversion::kSourceText; }
+    bool IsStructured() const { return inside != 0; }
+};
+
+struct ConversionStep {
+    std::uint16_t code = 0;
+    std::uint16_t target = 0;  // 0: the rule's node itself
+};
+
+struct RuleAnnotation {
+    std::uint16_t grammarLine = 0;
+    std::vector<ConversionStep> conversions;  // the separator is code 0xFFFF
+};
+
+struct NumberScale {
+    std::string category;
+    std::uint16_t shift = transfer_layout::scale::kNoShift;
+    std::vector<std::pair<std::uint16_t, std::string>> units;  // position, Shift-JIS unit
+};
+
+class TransferTables {
+  public:
+    static TransferTables FromBytes(std::span<const unsigned char> bytes);
+    static TransferTables Load(const std::filesystem::path& file);
+
+    std::span<const TreeRule> Rules() const { return rules_; }
+    std::size_t GeneralRuleCount() const { return generalRuleCount_; }
+    const SymbolDictionaryTries& Dictionary(transfer_layout::SymbolDictionary which) const {
+        return dictionaries_[static_cast<std::size_t>(which)];
+    }
+    // The record of a code, or null for an unknown code.
+    const ConversionCode* FindConversionCode(std::uint16_t code) const;
+    // The annotation of a grammar rule index, or null.
+    const RuleAnnotation* Annotation(std::uint16_t grammarRule) const;
+    std::span<const NumberScale> NumberScales() const { return scales_; }
+
+  private:
+    std::vector<TreeRule> rules_;
+    std::size_t generalRuleCount_ = 0;
+    std::array<SymbolDictionaryTries, transfer_layout::dictionary::kCount> dictionaries_;
+    std::vector<ConversionCode> conversionCodes_;
+    std::vector<RuleAnnotation> annotations_;
+    std::vector<NumberScale> scales_;
+
+    friend class TransferTableReader;
+};
+
+}  // namespace ej

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/lexical/engine_diagnostics.h"
+#include "ej-engine/transfer/category_classes.h"
+#include "ej-engine/transfer/conversion_codes.h"
+#include "ej-engine/transfer/japanese_tree_text.h"
+#include "ej-engine/transfer/number_words.h"
+#include "ej-engine/transfer/text_patterns.h"
+#include "ej-engine/transfer/tree_rules.h"
+
+namespace ej {
+namespace {
+
+const TransferTables& TestTables() {
+    static const TransferTables tables =
+        TransferTables::Load(std::string(ZT_BINARY_DIR) + "/data/test-transfer.ztr");
+    return tables;
+}
+
+class TransferTest : public ::testing::Test {
+  protected:
+    JapaneseNodePtr Tree(std::string_view text) { return ParseJapaneseTree(text, &words_); }
+    std::string Transferred(std::string_view text, const TransferOptions& options = {},
+                            bool fragment = false) {
+        const JapaneseNodePtr tree = Tree(text);
+        ApplyTreeRules(*tree, TestTables(), options, fragment);
+        return FormatJapaneseTree(*tree);
+    }
+
+    static Dictionary_EX Words() {
+        Dictionary_EX words;
+        words.CreateTemporary();
+        return words;
+    }
+    Dictionary_EX words_ = Words();
+};
+
+TEST_F(TransferTest, TreeTextRoundTripsAndSplitKeepsTheWordBelow) {
+    const char* text = "(S0 (NP' \"本\" :N) (VP+ (VT01 \"yom-\" :VCm)))";
+    const JapaneseNodePtr tree = Tree(text);
+    EXPECT_EQ(FormatJapaneseTree(*tree), text);
+    JapaneseTreeNode& np = *tree->firstChild;
+    SplitJapaneseNode(np, MakeInsertedNode(RequiredCategory("Acc")), false);
+    EXPECT_EQ(FormatJapaneseTree(*tree),
+              "(S0 (NP' (NP' \"本\" :N) (Acc+)) (VP+ (VT01 \"yom-\" :VCm)))");
+    EXPECT_THROW(Tree("(S0 (NOSUCHCATEGORY))"), MalformedTreeText);
+    EXPECT_THROW(Tree("(S0 (NP)"), MalformedTreeText);
+}
+
+TEST_F(TransferTest, CategoryClassesByListAndByName) {
+    const auto category = [](std::string_view name) { return RequiredCategory(name); };
+    EXPECT_TRUE(CategoryInClass(14, category("VT03")));  // by the two-digit rule
+    EXPECT_TRUE(CategoryInClass(19, category("VI05")));
+    EXPECT_TRUE(CategoryInClass(37, category("AUXNP")));  // any AUX... name
+    EXPECT_TRUE(CategoryInClass(6, category("BE")));
+    EXPECT_FALSE(CategoryInClass(6, 15001));  // grouping nodes are in no class
+    EXPECT_FALSE(CategoryInClass(12, category("N"), true, true));
+    EXPECT_EQ(BroadWordClassOf(category("N")), 27);
+    EXPECT_EQ(BroadWordClassOf(category("VT04")), 28);
+    EXPECT_EQ(BroadWordClassOf(category("ADJ02")), 29);
+    EXPECT_TRUE(CategoryFitsPOSSetting(129, 14998));
+    EXPECT_FALSE(CategoryFitsPOSSetting(129, 14999));
+    EXPECT_TRUE(CategoryFitsPOSSetting(5, category("AUX")));
+    EXPECT_FALSE(CategoryFitsPOSSetting(7, category("N")));
+}
+
+TEST(TextPatternTest, WholeTextWildcardMatch) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"*", "", true},           {"?", "", false},
+        {"k*de", "kyoude", true},  {"x*de", "kyoude", false},
+        {"*de", "kyoudes", false}, {"\\*a", "*a", true},
+        {"?a*", "baba", true},     {"*a*a*a*a*b", "aaaaaaaaaaaaaaaaaaaaaaaaaaaa", false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(MatchTextPattern(c.pattern, c.text), c.matches) << c.pattern << " " << c.text;
+    }
+    // A Shift-JIS character is one character: "?" takes both of its bytes.
+    EXPECT_TRUE(MatchTextPattern("?", TreeTextFromUtf8("本")));
+    EXPECT_EQ(RewriteTextByPattern("*de", "\\1ni", "kyoude"), "kyouni");
+    EXPECT_EQ(RewriteTextByPattern("?*", "\\2\\1\\9", "abc"), "bca9");
+    EXPECT_EQ(RewriteTextByPattern("*x", "\\1", "abc"), "abc");
+}
+
+TEST_F(TransferTest, RulesChangeWordsInsertParticlesAndRemoveMarks) {
+    EXPECT_EQ(Transferred("(S0 (NP (ART \"the\") (N \"hon\" :N)))"),
+              "(S0 (NP (GONE) (N \"hon\" :N)))");
+    // Adjacent slots: the particle goes before the verb only when nothing stands between.
+    EXPECT_EQ(Transferred("(VP (N \"hon\" :N) (VT01 \"yom-\" :VCm))"),
+              "(VP (N \"hon\" :N) (<<BAD>>+ \"wo\") (VT01 \"yom-\" :VCm))");
+    EXPECT_EQ(Transferred("(VP (N \"hon\" :N) (ADV \"yoku\") (VT01 \"yom-\" :VCm))"),
+              "(VP (N \"hon\" :N) (ADV \"yoku\") (VT01 \"yom-\" :VCm))");
+    EXPECT_EQ(Transferred("(NP (N \"@$@$cool\"))"),
+              "(NP (<<BAD>>+ \"【\") (N \"cool\") (<<BAD>>+ \"】\"))");
+    EXPECT_EQ(Transferred("(NP (N \"kyoude\"))"), "(NP (N \"kyouni\"))");
+}
+
+TEST_F(TransferTest, OptionGatesAndFragmentsSelectRules) {
+    const char* can = "(VP (AUX \"dekiru\" {can}) (VT01 \"yom-\"))";
+    TransferOptions options;
+    EXPECT_EQ(Transferred(can, options), "(VP (AUX \"dekiru\") (VT01 \"yom-\"))");
+    options.auxiliary[0] = 2;  // AuxVerbCan = "kamo"
+    EXPECT_EQ(Transferred(can, options), "(VP (AUX \"kamo\") (VT01 \"yom-\"))");
+
+    const char* be = "(VP (BE \"desu\"))";
+    EXPECT_EQ(Transferred(be, options), "(VP (BE \"desu\"))");
+    options.politeness = kPolitenessDa;
+    EXPECT_EQ(Transferred(be, options), "(VP (BE \"da\"))");
+
+    // On the fragment road one-slot rules fire and two-slot rules never do.
+    EXPECT_EQ(Transferred("(VP (ART) (N \"hon\" :N) (VT01 \"yom-\"))", {}, true),
+              "(VP (GONE) (N \"hon\" :N) (VT01 \"yom-\"))");
+}
+
+TEST_F(TransferTest, NumberRulesRunOnlyWithANumberCategory) {
+    const char* dollars = "(%s (DOLLAR \"５\") (N \"doru\" {dollar}))";
+    char text[128];
+    std::snprintf(text, sizeof text, dollars, "NUMBER");
+    EXPECT_EQ(Transferred(text), "(NUMBER (DOLLAR \"５\") (GONE))");
+    std::snprintf(text, sizeof text, dollars, "NP");
+    EXPECT_EQ(Transferred(text), "(NP (DOLLAR \"５\") (N \"doru\"))");
+}
+
+TEST_F(TransferTest, NumberWordsGetJapaneseUnits) {
+    struct Case {
+        const char* number;
+        const char* text;
+        const char* scale;
+        const char* result;  // empty: left as it was
+    };
+    const Case cases[] = {
+        {"1.5", "1.5", "NUMBER_MILLION", "１５０万"},
+        {"2.25", "2.25", "NUMBER_MILLION", "２２５万"},
+        {"20", "20", "NUMBER_BILLION", "２００億"},
+        {"1.25", "1.25", "NUMBER_BILLION", "１２.５億"},
+        {"0.5", "0.5", "NUMBER_BILLION", "５億"},
+        {"3", "３", "NUMBER1000", "３千"},
+        {"12000", "１２０００", "NUMBER1000", "１２００万"},
+        {"2", "2", "NUMBER_TRILLION", "２兆"},
+        {"1.5", "1.5", "NUMBER_TRILLION", "１.５兆"},
+        {"3-4", "3-4", "NUMBER_MILLION", ""},
+        {"1/2", "1/2", "NUMBER_MILLION", ""},
+        {"123456789012345678901", "1", "NUMBER_MILLION", ""},
+    };
+    for (const Case& c : cases) {
+        const std::string text = std::string("(NP (DECINUMBER \"") + c.text + "\" {" + c.number +
+                                 "}) (" + c.scale + " \"x\" {s}))";
+        const JapaneseNodePtr tree = Tree(text);
+        ConvertNumberWords(*tree, TestTables());
+        const std::string expected =
+            *c.result ? std::string("(NP (DECINUMBER \"") + c.result + "\") (" + c.scale + " \"\"))"
+                      : std::string("(NP (DECINUMBER \"") + c.text + "\") (" + c.scale + " \"x\"))";
+        EXPECT_EQ(FormatJapaneseTree(*tree), expected) << c.number << " " << c.scale;
+    }
+    // Only a skipped node may stand between the number and its scale word.
+    const JapaneseNodePtr apart =
+        Tree("(NP (DECINUMBER \"3\" {3}) (ADV \"x\") (NUMBER_MILLION \"x\" {s}))");
+    ConvertNumberWords(*apart, TestTables());
+    EXPECT_EQ(TreeTextToUtf8(*apart->firstChild->jtext), "3");
+    const JapaneseNodePtr skipped =
+        Tree("(NP (DECINUMBER \"3\" {3}) (GONE) (NUMBER_MILLION \"x\" {s}))");
+    ConvertNumberWords(*skipped, TestTables());
+    EXPECT_EQ(TreeTextToUtf8(*skipped->firstChild->jtext), "３００万");
+}
+
+TEST_F(TransferTest, ConversionCodesReorderAndPutTermsBackAfterADiagnostic) {
+    const auto source = [](const JapaneseTreeNode&) { return std::string("{ New York }"); };
+    auto converted = [&](std::string_view text, int pass) {
+        const JapaneseNodePtr tree = Tree(text);
+        ApplyConversionCodes(*tree, pass, TestTables(), source);
+        return FormatJapaneseTree(*tree);
+    };
+    EXPECT_EQ(converted("(VP @1 (VT01 \"a\") (NP \"b\"))", 0), "(VP (NP \"b\") (VT01 \"a\"))");
+    // Too many terms for code 1: a diagnostic, and every child stays where it was.
+    EXPECT_EQ(converted("(VP @1 (VT01 \"a\") (NP \"b\") (PP \"c\"))", 0),
+              "(VP (VT01 \"a\") (NP \"b\") (PP \"c\"))");
+    EXPECT_EQ(LastDiagnostic(), "Too many data terms for conv code 1");
+    EXPECT_EQ(converted("(VP @1 (VT01 \"a\"))", 0), "(VP (VT01 \"a\"))");
+    EXPECT_EQ(LastDiagnostic(), "Data lacks enough terms for conv code 1");
+    // Rule 2: code 3 before the separator, code 1 after it.
+    EXPECT_EQ(converted("(VP @2 (N \"a\") (N \"b\") (N \"c\"))", 0),
+              "(VP (N \"c\") (N \"b\") (N \"a\"))");
+    EXPECT_EQ(converted("(VP @2 (N \"a\") (N \"b\"))", 1), "(VP (N \"b\") (N \"a\"))");
+    EXPECT_EQ(converted("(NP @3 (OPENQ) (N \"a\") (CLOSEQ))", 0), "(NP (N \"a\"))");
+    // Rule 4: code 60 on the inserted NP below the node wraps it with a new Nom_ga.
+    EXPECT_EQ(converted("(S0 @4 (NP+ (N \"a\")) (VP \"b\"))", 0),
+              "(S0 (NP+ (N (N \"a\") (Nom_ga+))) (VP \"b\"))");
+    const JapaneseNodePtr name = Tree("(NP (N \"nyu-\") (N \"yo-ku\"))");
+    ApplyConversionCode(*name, *TestTables().FindConversionCode(900), source);
+    EXPECT_EQ(FormatJapaneseTree(*name), "(NP \"{ New York }\")");
+}
+
+}  // namespace
+}  // namespace ej

@@ -1,0 +1,48 @@
+#include "ej-engine/transfer/translation_options.h"
+
+#include "ej-engine/transfer/transfer_tables.h"
+
+namespace ej {
+
+namespace tl = transfer_layout;
+
+std::uint32_t TransferOptions::Option(int position) const {
+    if (position == tl::kPolitenessOption) return politeness;
+    if (position == tl::kYouOption) return you;
+    const int aux = position - tl::kFirstAuxiliaryOption;
+    if (aux >= 0 && aux < tl::kAuxiliaryOptionCount) return auxiliary[aux];
+    // Options 31-35: four technical-field bytes to a value, the first in the low byte.
+    const int group = position - (tl::kFirstAuxiliaryOption + tl::kAuxiliaryOptionCount);
+    if (group < 0 || group * 4 >= tl::kTechnicalFieldCount) return 0;
+    std::uint32_t value = 0;
+    for (int i = 0; i < 4; ++i) value |= std::uint32_t{technical[group * 4 + i]} << (8 * i);
+    return value;
+}
+
+bool RuleOptionsHold(const TreeRule& rule, const TransferOptions& options) {
+    struct FlagRequirement {
+        std::uint8_t bit;
+        int option;
+        std::uint32_t value;
+    };
+    static constexpr FlagRequirement kFlags[] = {
+        {tl::rule::kPoliteDesu, tl::kPolitenessOption, kPolitenessDesu},
+        {tl::rule::kPoliteDa, tl::kPolitenessOption, kPolitenessDa},
+        {tl::rule::kPoliteDearu, tl::kPolitenessOption, kPolitenessDearu},
+        {tl::rule::kYouIncluded, tl::kYouOption, 0},
+        {tl::rule::kYouRemoved, tl::kYouOption, 1}};
+    for (const FlagRequirement& flag : kFlags) {
+        if ((rule.flags & flag.bit) && options.Option(flag.option) != flag.value) return false;
+    }
+    for (const tl::OptionGate& gate : tl::kOptionGates) {
+        if ((rule.gates[gate.word] & gate.bit) && options.Option(gate.option) != gate.value) {
+            return false;
+        }
+    }
+    for (int field = 0; field < tl::kTechnicalFieldCount; ++field) {
+        if ((rule.technical >> field & 1) && !options.technical[field]) return false;
+    }
+    return true;
+}
+
+}  // namespace ej

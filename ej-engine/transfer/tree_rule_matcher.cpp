@@ -1,0 +1,415 @@
+#include "ej-engine/transfer/tree_rule_matcher.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdlib>
+
+#include "ej-engine/dictionary/japanese_inflection.h"
+#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/lexical/engine_diagnostics.h"
+#include "ej-engine/transfer/text_patterns.h"
+
+namespace ej {
+
+namespace {
+
+using Which = transfer_layout::SymbolDictionary;
+
+// The vertical line the rules write for a fragment break.
+constexpr std::string_view kGlomBreak = "\x81\x61";
+
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+int Number(std::string_view text) {
+    int value = 0;
+    std::from_chars(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+bool IsGone(const JapaneseTreeNode& node) {
+    static const auto gone = FindCategory("GONE");
+    return gone && node.category == *gone;
+}
+
+bool IsEmptyChild(const JapaneseTreeNode& node) {
+    if (node.firstChild == nullptr) return IsGone(node);
+    for (const JapaneseTreeNode* c = node.firstChild.get(); c; c = c->next.get()) {
+        if (!IsEmptyChild(*c)) return false;
+    }
+    return true;
+}
+
+// "&", "*", "@", "X", "Y", "Z" match any character; "C", "S" and "P" stand for
+// each other as the grammar's case codes do.
+bool CodePatternMatches(std::string_view pattern, std::string_view text) {
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (i >= text.size()) return false;
+        const char p = pattern[i], t = text[i];
+        switch (p) {
+            case '&':
+            case '*':
+            case '@':
+            case 'X':
+            case 'Y':
+            case 'Z':
+                continue;
+            case 'C':
+                if (t == 'C' || t == 'S' || t == 'P') continue;
+                return false;
+            case 'P':
+                if (t == 'P' || t == 'C') continue;
+                return false;
+            case 'S':
+                if (t == 'S' || t == 'C') continue;
+                return false;
+            default:
+                if (p != t) return false;
+        }
+    }
+    return true;
+}
+
+bool SlotTextMatches(std::string_view pattern, std::string_view slotText) {
+    const bool codes =
+        !(pattern.size() && IsLetter(pattern[0])) && !(slotText.size() && IsLetter(slotText[0]));
+    if (codes) return CodePatternMatches(pattern, slotText);
+    const bool negated = pattern.starts_with('-');
+    if (negated) pattern.remove_prefix(1);
+    bool found = false;
+    while (!pattern.empty() && !found) {
+        const std::size_t end = std::min(pattern.find_first_of(" ,-"), pattern.size());
+        found = end > 0 && pattern.substr(0, end) == slotText;
+        pattern.remove_prefix(std::min(end + 1, pattern.size()));
+    }
+    return negated ? !found : found;
+}
+
+// An ancestor's category against T: "*" anything, a trailing "'" wants flag 1,
+// a trailing "*" is a prefix.
+bool AncestorPasses(const JapaneseTreeNode& node, std::string_view pattern) {
+    if (pattern == "*") return true;
+    if (pattern.ends_with('\'')) {
+        if (!node.HasFlag(node_flags::kParseFlag1)) return false;
+        pattern.remove_suffix(1);
+    }
+    const std::string_view name = CategoryName(node.category);
+    if (pattern.ends_with('*')) return name.starts_with(pattern.substr(0, pattern.size() - 1));
+    return name == pattern;
+}
+
+bool AncestorChainMatches(const JapaneseTreeNode& node, std::string_view names) {
+    const JapaneseTreeNode* below = &node;
+    const JapaneseTreeNode* ancestor = node.Parent();
+    while (!names.empty()) {
+        const std::size_t end = std::min(names.find(' '), names.size());
+        const std::string_view name = names.substr(0, end);
+        names.remove_prefix(std::min(end + 1, names.size()));
+        if (name.empty()) continue;
+        for (;;) {
+            if (!ancestor) return false;
+            const std::string_view category = CategoryName(ancestor->category);
+            const bool passes = name.ends_with('*')
+                                    ? category.starts_with(name.substr(0, name.size() - 1))
+                                    : category == name;
+            const JapaneseTreeNode* above = ancestor->Parent();
+            if (passes) {
+                below = ancestor;
+                ancestor = above;
+                break;
+            }
+            if (ancestor->category != below->category ||
+                !ancestor->HasFlag(node_flags::kParseFlag1)) {
+                return false;
+            }
+            below = ancestor;
+            ancestor = above;
+        }
+    }
+    return true;
+}
+
+// Climbs from the node: over previous siblings that must be "GONE" (kind 17),
+// or only while the node is the last child (kind 24).
+bool ClimbMatches(const JapaneseTreeNode& node, std::string_view pattern, bool rightEdge) {
+    const JapaneseTreeNode* x = &node;
+    for (;;) {
+        if (rightEdge) {
+            if (x->next) return false;
+        } else {
+            while (x->back && !x->IsFirstChild()) {
+                x = x->back;
+                if (!IsGone(*x)) return false;
+            }
+        }
+        const JapaneseTreeNode* parent = x->Parent();
+        if (!parent) return pattern.empty();
+        if (AncestorPasses(*parent, pattern)) return true;
+        x = parent;
+    }
+}
+
+bool HasTag(const JapaneseTreeNode& node, int code) {
+    const CaseSlot& tags = node.features[0];
+    for (int i = 0; i < tags.CodeCount(); ++i) {
+        if (tags.codes[i] == code) return true;
+    }
+    return false;
+}
+
+bool IsStrictDescendant(const JapaneseTreeNode* node, const JapaneseTreeNode& of) {
+    for (const JapaneseTreeNode* up = node ? node->Parent() : nullptr; up; up = up->Parent()) {
+        if (up == &of) return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool RuleStringMatches(std::string_view pattern, std::string_view text, bool ignoreCase) {
+    const auto same = [ignoreCase](char a, char b) {
+        return ignoreCase ? FoldAsciiLower(static_cast<unsigned char>(a)) ==
+                                FoldAsciiLower(static_cast<unsigned char>(b))
+                          : a == b;
+    };
+    if (pattern.starts_with('*')) {
+        const std::string_view ending = pattern.substr(1);
+        if (ending.empty()) return true;
+        if (!ignoreCase) return EndsWithCharacters(text, ending);
+        return EndsWithCharacters(LowerAscii(text), LowerAscii(ending));
+    }
+    std::size_t i = 0;
+    for (; i < pattern.size() && pattern[i] != '*'; ++i) {
+        if (i >= text.size() || !same(pattern[i], text[i])) return false;
+    }
+    return i < pattern.size() || i == text.size();
+}
+
+bool TreeRuleMatcher::TestSlot(JapaneseTreeNode& node, std::size_t slot) {
+    for (const TreeRuleItem& item : rule_.slots[slot].items) {
+        if (!item.action && !TestCondition(node, item)) return false;
+    }
+    return true;
+}
+
+bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& item) {
+    const std::string& t = item.text;
+    switch (item.kind) {
+        case 1:
+            return RuleStringMatches(t, CategoryName(node.category));
+        case 2:
+            return SlotTextMatches(t, node.slotText[item.operand - 1]);
+        case 11:
+            return RuleStringMatches(t, JapaneseClassName(node.jcategory));
+        case 12:
+        case 18:
+            return AncestorChainMatches(node, t);
+        case 13:
+            return node.jtext ? RuleStringMatches(t, *node.jtext) : t == "*";
+        case 14:
+            return node.finePOS && RuleStringMatches(t, Headword(node));
+        case 15:
+            return node.finePOS && RuleStringMatches(t, RelatedHeadword(node));
+        case 28:
+            return node.finePOS && RuleStringMatches(t, RelatedHeadword(node), true);
+        case 16: {
+            std::array<CaseSlot, 4> slots{};
+            ParseCaseSlots(slots, t.c_str());
+            const int code = slots[0].codes[0];
+            if (code == 0) return false;
+            return HasTag(node, std::abs(code)) != (code < 0);
+        }
+        case 17:
+            return ClimbMatches(node, t, false);
+        case 24:
+            return ClimbMatches(node, t, true);
+        case 22: {
+            std::size_t count = 0;
+            for (const JapaneseTreeNode* c = node.firstChild.get(); c; c = c->next.get()) {
+                if (!IsEmptyChild(*c)) ++count;
+            }
+            const auto n = static_cast<std::size_t>(Number(t));
+            if (t.ends_with('+')) return count >= n;
+            if (t.ends_with('-')) return count <= n;
+            return count == n;
+        }
+        case 23:
+            skipFlag_ = false;
+            return true;
+        case 25:
+            return SpanBegin(node, t);
+        case 26:
+            return SpanEnd(node);
+        case 27:
+            return node.jtext && MatchTextPattern(t, *node.jtext);
+        default:  // 20, 21, 53: information for the actions
+            return true;
+    }
+}
+
+bool TreeRuleMatcher::SpanBegin(JapaneseTreeNode& node, const std::string& text) {
+    spanBegins_.clear();
+    spanText_ = text;
+    for (JapaneseTreeNode* x = &node; x->IsFirstChild(); x = x->back) {
+        if (AncestorPasses(*x->back, text)) spanBegins_.push_back(x->back);
+    }
+    return !spanBegins_.empty();
+}
+
+bool TreeRuleMatcher::SpanEnd(JapaneseTreeNode& node) {
+    for (JapaneseTreeNode* x = &node; !x->next && x->Parent(); x = x->Parent()) {
+        JapaneseTreeNode* parent = x->Parent();
+        if (AncestorPasses(*parent, spanText_) &&
+            std::find(spanBegins_.begin(), spanBegins_.end(), parent) != spanBegins_.end()) {
+            spanNode_ = parent;
+            return true;
+        }
+    }
+    return false;
+}
+
+void TreeRuleMatcher::MatchRule() {
+    for (JapaneseTreeNode* start = &root_; start; start = NextInPreOrder(start, &root_)) {
+        skipFlag_ = true;
+        spanBegins_.clear();
+        spanNode_ = nullptr;
+        if (!TestSlot(*start, 0) || !MatchSlotsFrom(start, 1, AnchorMode(0))) continue;
+        SetCapture(0, start);
+        // An action may empty an ancestor of the start node; the walk then
+        // goes on from that ancestor, whose subtree is gone.
+        std::vector<JapaneseTreeNode*> ancestors;
+        for (JapaneseTreeNode* up = start->Parent(); up; up = up->Parent()) ancestors.push_back(up);
+        gone_.clear();
+        ApplyRuleActions();
+        for (auto up = ancestors.rbegin(); up != ancestors.rend(); ++up) {
+            if (std::find(gone_.begin(), gone_.end(), *up) != gone_.end()) {
+                start = *up;
+                break;
+            }
+        }
+    }
+}
+
+void TreeRuleMatcher::ApplyRuleActions() {
+    copies_.clear();
+    for (std::size_t s = 0; s < rule_.slots.size(); ++s) {
+        const JapaneseTreeNode* captured = Capture(s);
+        if (!captured) continue;
+        for (const TreeRuleItem& item : rule_.slots[s].items) {
+            if (item.action || item.kind != 20) continue;
+            // The subtree without the node's following siblings.
+            JapaneseNodePtr copy = CopyJapaneseNode(*captured);
+            if (captured->firstChild) SetFirstChild(*copy, CopyJapaneseTree(*captured->firstChild));
+            copies_[static_cast<std::uint32_t>(Number(item.text))] = std::move(copy);
+        }
+    }
+    for (std::size_t s = 0; s < rule_.slots.size(); ++s) {
+        for (const TreeRuleItem& item : rule_.slots[s].items) {
+            if (!item.action) continue;
+            if (JapaneseTreeNode* target = Target(s, item)) ApplyAction(*target, item);
+        }
+    }
+}
+
+JapaneseTreeNode* TreeRuleMatcher::Target(std::size_t slot, const TreeRuleItem& item) {
+    JapaneseTreeNode* target =
+        item.navigation == transfer_layout::item::kSpanNavigation ? spanNode_ : Capture(slot);
+    if (!target || !(item.InsertsAfter() || item.InsertsBefore())) {
+        return item.kind == 21 ? nullptr : target;
+    }
+    if (target == &root_) return nullptr;
+    JapaneseNodePtr inserted;
+    if (item.kind == 21) {
+        const auto copy = copies_.find(item.operand);
+        if (copy == copies_.end() || !copy->second) return nullptr;  // handed out once
+        inserted = std::move(copy->second);
+    } else {
+        inserted = MakeInsertedNode(0);
+    }
+    JapaneseTreeNode* node = inserted.get();
+    if (item.InsertsAfter()) {
+        InsertAfter(*target, std::move(inserted));
+    } else {
+        InsertBefore(*target, std::move(inserted));
+    }
+    return node;
+}
+
+void TreeRuleMatcher::MakeGone(JapaneseTreeNode& node) {
+    for (std::size_t s = 0; s < rule_.slots.size(); ++s) {
+        if (IsStrictDescendant(Capture(s), node)) SetCapture(s, nullptr);
+    }
+    if (IsStrictDescendant(spanNode_, node)) spanNode_ = nullptr;
+    ClearJapaneseNode(node);
+    node.category = RequiredCategory("GONE");
+    gone_.push_back(&node);
+}
+
+void TreeRuleMatcher::SetJapaneseText(JapaneseTreeNode& node, std::string text) {
+    AddCodes(Which::kJapaneseTexts, text);
+    node.jtext = std::move(text);
+}
+
+void TreeRuleMatcher::ApplyAction(JapaneseTreeNode& target, const TreeRuleItem& item) {
+    const std::string& t = item.text;
+    switch (item.kind) {
+        case 1:
+            if (t == "GONE") {
+                MakeGone(target);
+            } else {
+                target.category = item.resolved;
+                AddCodes(Which::kCategories, t);
+            }
+            return;
+        case 2: {
+            std::string& slot = target.slotText[item.operand - 1];
+            for (std::size_t i = 0; i < std::min(t.size(), slot.size()); ++i) {
+                if (std::string_view("&*@XYZ").find(t[i]) == std::string_view::npos) slot[i] = t[i];
+            }
+            return;
+        }
+        case 11:
+            target.jcategory = item.resolved;
+            AddCodes(Which::kJapaneseClasses, t);
+            return;
+        case 12: {
+            // "-x" replaces an ending, "x-" a beginning.
+            std::string text = target.jtext.value_or("");
+            if (t.starts_with('-') && EndsWithCharacters(text, t.substr(1))) {
+                text = text.substr(0, text.size() - (t.size() - 1)) + item.secondText;
+            } else if (t.ends_with('-') && text.starts_with(t.substr(0, t.size() - 1))) {
+                text = item.secondText + text.substr(t.size() - 1);
+            }
+            SetJapaneseText(target, std::move(text));
+            return;
+        }
+        case 13:
+            if (!showGlom_ && t == kGlomBreak) return;
+            SetJapaneseText(target, t);
+            return;
+        case 19: {
+            std::string text = target.jtext.value_or("");
+            if (text.starts_with(t)) {
+                text = item.secondText + text.substr(t.size());
+            } else {
+                ReportDiagnostic(
+                    "In synthesis, word " + text + " should start with " + t + " but does not",
+                    text + ", " + t);
+            }
+            SetJapaneseText(target, std::move(text));
+            return;
+        }
+        case 27:
+            SetJapaneseText(target,
+                            RewriteTextByPattern(t, item.secondText, target.jtext.value_or("")));
+            return;
+        case 21:
+            return;  // the insertion made the copy the target
+        default: {   // marks
+            const int bit = Number(t);
+            if (bit >= 1 && bit <= 6) target.marks |= static_cast<std::uint16_t>(1u << (16 - bit));
+            return;
+        }
+    }
+}
+
+}  // namespace ej

@@ -1,0 +1,71 @@
+// One tree rule against one tree: every place where the rule's slots match
+// a sequence of nodes is found in pre-order, and the rule's actions are
+// applied there (category and class changes, Japanese texts, removed words,
+// inserted copies and nodes, slot codes and marks).
+#pragma once
+
+#include <map>
+#include <string_view>
+#include <vector>
+
+#include "ej-engine/transfer/slot_search.h"
+#include "ej-engine/transfer/transfer_tables.h"
+#include "ej-engine/transfer/vocabulary_set.h"
+
+namespace ej {
+
+class TreeRuleMatcher : public SlotSearch {
+  public:
+    TreeRuleMatcher(JapaneseTreeNode& root, const TreeRule& rule, const TransferTables& tables,
+                    VocabularySet& vocabulary, bool showGlom)
+        : SlotSearch(root),
+          root_(root),
+          rule_(rule),
+          tables_(tables),
+          vocabulary_(vocabulary),
+          showGlom_(showGlom) {}
+
+    // Walks the whole tree once, applying the actions at every match.
+    void MatchRule();
+
+    // One condition on one node.
+    bool TestCondition(JapaneseTreeNode& node, const TreeRuleItem& item);
+
+  protected:
+    std::size_t SlotCount() const override { return rule_.slots.size(); }
+    std::uint8_t SkipMode(std::size_t slot) const override { return rule_.slots[slot].skipMode; }
+    std::uint8_t AnchorMode(std::size_t slot) const override {
+        return rule_.slots[slot].anchorMode;
+    }
+    bool TestSlot(JapaneseTreeNode& node, std::size_t slot) override;
+
+  private:
+    void ApplyRuleActions();
+    void ApplyAction(JapaneseTreeNode& target, const TreeRuleItem& item);
+    JapaneseTreeNode* Target(std::size_t slot, const TreeRuleItem& item);
+    void MakeGone(JapaneseTreeNode& node);
+    void SetJapaneseText(JapaneseTreeNode& node, std::string text);
+    void AddCodes(transfer_layout::SymbolDictionary which, std::string_view text) {
+        AddSymbolCodes(tables_.Dictionary(which), text, vocabulary_);
+    }
+
+    bool SpanBegin(JapaneseTreeNode& node, const std::string& text);
+    bool SpanEnd(JapaneseTreeNode& node);
+
+    JapaneseTreeNode& root_;
+    const TreeRule& rule_;
+    const TransferTables& tables_;
+    VocabularySet& vocabulary_;
+    bool showGlom_;
+    std::map<std::uint32_t, JapaneseNodePtr> copies_;
+    std::vector<JapaneseTreeNode*> spanBegins_;
+    std::string spanText_;
+    JapaneseTreeNode* spanNode_ = nullptr;
+    std::vector<JapaneseTreeNode*> gone_;  // nodes the last actions emptied
+};
+
+// The string match of the rule conditions: prefix up to a "*", a leading "*"
+// for an ending on a whole-character boundary, "*" alone for anything.
+bool RuleStringMatches(std::string_view pattern, std::string_view text, bool ignoreCase = false);
+
+}  // namespace ej

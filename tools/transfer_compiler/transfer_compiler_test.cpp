@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include "ej-engine/transfer/japanese_tree_text.h"
+#include "ej-engine/transfer/transfer_tables.h"
+#include "ej-engine/transfer/vocabulary_set.h"
+#include "tools/transfer_compiler/transfer_source.h"
+
+namespace ej::transfer_compiler {
+namespace {
+
+TransferTables Compiled(const std::string& text) {
+    TransferSource source;
+    ParseTransferText(source, text, "test.trn");
+    return TransferTables::FromBytes(WriteTransferTables(source));
+}
+
+TEST(TransferCompilerTest, TablesReadBackAsWritten) {
+    const TransferTables tables = Compiled(R"(
+rule number
+  slot
+    cat DOLLAR
+rule AuxVerbCan=2 polite=da tech=3
+  slot
+    cat NP
+    jtext "*です"
+  slot later anchor=1
+    headword go*
+    do after copy 1
+    copy 1
+    do slot 2 "X1"
+code 60 terms 1 extra wrap inside 1 first 0 name Nom_ga refs 1 new
+grammar-rule 7 line 99 convert 1 | 60@NP
+scale NUMBER_TRILLION shift 0 units 0:兆
+)");
+    ASSERT_EQ(tables.Rules().size(), 2u);
+    EXPECT_EQ(tables.GeneralRuleCount(), 1u);  // number rules go last
+    const TreeRule& rule = tables.Rules()[0];
+    EXPECT_EQ(rule.flags, transfer_layout::rule::kPoliteDa);
+    EXPECT_EQ(rule.gates[0], 0x2);
+    EXPECT_EQ(rule.technical, 1u << 3);
+    ASSERT_EQ(rule.slots.size(), 2u);
+    EXPECT_EQ(rule.slots[1].skipMode, transfer_layout::slot::kLater);
+    EXPECT_EQ(rule.slots[1].anchorMode, 1);
+    const TreeRuleItem& copy = rule.slots[1].items[1];
+    EXPECT_TRUE(copy.action && copy.InsertsAfter());
+    EXPECT_EQ(copy.kind, 21);
+    EXPECT_EQ(copy.operand, 1u);
+    EXPECT_EQ(rule.slots[0].items[1].text, TreeTextFromUtf8("*です"));
+    EXPECT_EQ(rule.vocabulary.size(), 3u);  // NP, the ending, the headword prefix
+
+    const ConversionCode* code = tables.FindConversionCode(60);
+    ASSERT_NE(code, nullptr);
+    EXPECT_TRUE(code->extraAllowed && code->wrap);
+    EXPECT_EQ(code->inside, 1);
+    EXPECT_EQ(code->name, "Nom_ga");
+    EXPECT_EQ(code->references, (std::vector<std::uint16_t>{1, 0xFFFF}));
+    const RuleAnnotation* annotation = tables.Annotation(7);
+    ASSERT_NE(annotation, nullptr);
+    EXPECT_EQ(annotation->grammarLine, 99);
+    ASSERT_EQ(annotation->conversions.size(), 3u);
+    EXPECT_EQ(annotation->conversions[1].code, 0xFFFF);
+    EXPECT_EQ(annotation->conversions[2].target, RequiredCategory("NP"));
+    ASSERT_EQ(tables.NumberScales().size(), 1u);
+    EXPECT_EQ(tables.NumberScales()[0].units[0].second, TreeTextFromUtf8("兆"));
+}
+
+TEST(TransferCompilerTest, VocabularyCodesComeFromTheTreesWords) {
+    const TransferTables tables = Compiled(R"(
+rule
+  slot
+    cat NP
+    jtext "*です"
+  slot optional
+    cat VP
+)");
+    const TreeRule& rule = tables.Rules()[0];
+    VocabularySet set;
+    BuildVocabularySet(*ParseJapaneseTree("(S0 (NP \"本です\") (N))"), tables, set);
+    EXPECT_TRUE(VocabularyAllows(rule, set));  // the optional VP needs nothing
+    BuildVocabularySet(*ParseJapaneseTree("(S0 (NP \"本だ\"))"), tables, set);
+    EXPECT_FALSE(VocabularyAllows(rule, set));
+    BuildVocabularySet(*ParseJapaneseTree("(S0 (NPPOS1 \"本です\"))"), tables, set);
+    EXPECT_FALSE(VocabularyAllows(rule, set));
+}
+
+TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* where;
+    };
+    const Case cases[] = {
+        {"rule\n  slot\n    cat NP\n    frobnicate X\n", "test.trn:4:"},
+        {"rule\n  slot\n    do cat NOSUCHCATEGORY\n", "test.trn:3:"},
+        {"rule AuxVerbCan=9\n", "test.trn:1:"},
+        {"  cat NP\n", "test.trn:1:"},
+        {"rule\n  slot optional\n    do jtext \"x\"\n", "test.trn:3:"},
+        {"rule\n  slot\n    do copy 1\n", "test.trn:3:"},
+        {"rule\n  slot\n    jtext \"unclosed\n", "test.trn:3:"},
+        {"code 1 terms 2 refs 3\n", "test.trn:1:"},
+        {"scale NUMBER1000 units 0:AB\n", "test.trn:1:"},
+        {"\n\nrule\n", "test.trn:3:"},
+    };
+    for (const Case& c : cases) {
+        TransferSource source;
+        try {
+            ParseTransferText(source, c.text, "test.trn");
+            ADD_FAILURE() << "accepted: " << c.text;
+        } catch (const TransferSourceError& e) {
+            EXPECT_TRUE(std::string(e.what()).starts_with(c.where)) << e.what();
+        }
+    }
+}
+
+TEST(TransferCompilerTest, DamagedTablesAreRefused) {
+    TransferSource source;
+    ParseTransferText(source, "rule\n  slot\n    cat NP\n    do jtext \"a\"\n", "test.trn");
+    const std::vector<unsigned char> bytes = WriteTransferTables(source);
+    for (std::size_t cut = 0; cut < bytes.size(); cut += 7) {
+        EXPECT_THROW(TransferTables::FromBytes(std::span(bytes.data(), cut)),
+                     CorruptTransferTables);
+    }
+    std::vector<unsigned char> badKind = bytes;
+    // The one item's flags: its kind byte becomes one no rule uses.
+    const unsigned char jtextAction[] = {0x01, 0x0D, 0x00, 0x00};
+    const auto items =
+        std::search(badKind.begin(), badKind.end(), std::begin(jtextAction), std::end(jtextAction));
+    ASSERT_NE(items, badKind.end());
+    *(items + 1) = 99;
+    EXPECT_THROW(TransferTables::FromBytes(badKind), CorruptTransferTables);
+}
+
+}  // namespace
+}  // namespace ej::transfer_compiler

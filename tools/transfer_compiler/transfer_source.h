@@ -1,0 +1,88 @@
+// The readable transfer tables as the compiler reads them: tree rules with
+// their slots and items, conversion codes, the grammar rules' conversion
+// lists, and the scale words of numbers. Texts are already in Shift-JIS.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ej-engine/transfer/transfer_table_layout.h"
+
+namespace ej::transfer_compiler {
+
+// A malformed source: the message names the file and the line.
+class TransferSourceError : public std::runtime_error {
+  public:
+    using std::runtime_error::runtime_error;
+};
+
+struct SourceItem {
+    bool action = false;
+    std::uint8_t kind = 0;
+    std::uint8_t insert = 0;  // item flags bits 1-2
+    bool span = false;        // the target is the span node
+    std::string text;
+    std::string secondText;
+    std::uint32_t operand = 0;
+};
+
+struct SourceSlot {
+    std::uint8_t skipMode = 0;
+    std::uint8_t anchorMode = 0;
+    std::vector<SourceItem> items;
+};
+
+struct SourceRule {
+    std::string file;
+    int line = 0;
+    bool numberRule = false;
+    std::uint8_t flags = 0;
+    std::array<std::uint16_t, transfer_layout::rule::kGateWords> gates{};
+    std::uint32_t technical = 0;
+    std::vector<SourceSlot> slots;
+};
+
+struct SourceConversionCode {
+    std::uint16_t code = 0;
+    std::uint16_t termCount = 0;
+    bool extraAllowed = false;
+    bool wrap = false;
+    std::int16_t inside = 0;
+    std::uint16_t firstLevel = 0;
+    std::string name;
+    std::vector<std::uint16_t> references;
+};
+
+struct SourceAnnotation {
+    std::uint16_t grammarRule = 0;
+    std::uint16_t grammarLine = 0;
+    std::vector<std::pair<std::uint16_t, std::uint16_t>> conversions;  // code, target
+};
+
+struct SourceScale {
+    std::string category;
+    std::uint16_t shift = transfer_layout::scale::kNoShift;
+    std::vector<std::pair<std::uint16_t, std::string>> units;
+};
+
+struct TransferSource {
+    std::vector<SourceRule> rules;  // in source order
+    std::vector<SourceConversionCode> codes;
+    std::vector<SourceAnnotation> annotations;
+    std::vector<SourceScale> scales;
+};
+
+// Reads the source files in order into one set of tables.
+TransferSource ParseTransferSources(const std::vector<std::filesystem::path>& files);
+// The same from text, for tests; name stands for the file in messages.
+void ParseTransferText(TransferSource& source, const std::string& text, const std::string& name);
+
+// The tables in the layout the transfer reads. Throws TransferSourceError when
+// they do not fit it (too many vocabulary codes for a trie, for example).
+std::vector<unsigned char> WriteTransferTables(const TransferSource& source);
+
+}  // namespace ej::transfer_compiler
