@@ -6,7 +6,7 @@
 #include <tuple>
 
 #include "ej-engine/lexical/hit_limit_exception.h"
-#include "ej-engine/parse/pos_setting_fit.h"
+#include "ej-engine/parse/category_classes.h"
 #include "ej-engine/parse/rule_application.h"
 
 namespace ej {

@@ -5,7 +5,7 @@
 #include <unordered_map>
 
 #include "ej-engine/dictionary/pos_tables.h"
-#include "ej-engine/transfer/category_classes.h"
+#include "ej-engine/parse/category_classes.h"
 
 namespace ej {
 
@@ -204,16 +204,6 @@ std::optional<std::uint32_t> Find(const std::unordered_map<std::string, std::uin
 
 }  // namespace
 
-std::string_view CategoryName(std::uint32_t category) {
-    if (category >= kFirstGroupingCategory) return {};
-    return GrammarSymbolName(static_cast<int>(category));
-}
-
-std::optional<std::uint32_t> FindCategory(std::string_view name) {
-    static const auto index = IndexNames(GrammarSymbolCount(), GrammarSymbolName);
-    return Find(index, name);
-}
-
 std::string_view JapaneseClassName(std::uint32_t jcategory) {
     return JapaneseSymbolName(static_cast<int>(jcategory));
 }
@@ -238,12 +228,6 @@ JapaneseNodePtr MakeInsertedNode(std::uint32_t category) {
     node->category = category;
     node->nodeFlags = node_flags::kInserted;
     return node;
-}
-
-bool IsNameWithTwoDigits(std::string_view name, std::string_view prefix) {
-    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-    return name.size() == prefix.size() + 2 && name.starts_with(prefix) &&
-           isDigit(name[prefix.size()]) && isDigit(name[prefix.size() + 1]);
 }
 
 bool IsVerbLike(const JapaneseTreeNode& node) {

@@ -14,11 +14,13 @@
 
 #include "ej-engine/dictionary/case_slot.h"
 #include "ej-engine/dictionary/dictionary_model.h"
+#include "ej-engine/parse/category_classes.h"
+#include "ej-engine/parse/grammar_table_layout.h"
 
 namespace ej {
 
 // Categories from here up are grouping nodes of the parser; their name is empty.
-inline constexpr std::uint32_t kFirstGroupingCategory = 15000;
+inline constexpr std::uint32_t kFirstGroupingCategory = grammar_layout::kFirstInternalCategory;
 inline constexpr std::uint16_t kNoRule = 0xFFFF;
 inline constexpr std::uint16_t kNoOffset = 0xFFFF;
 inline constexpr std::size_t kSlotTextSize = 101;
@@ -109,11 +111,7 @@ void ClearJapaneseNode(JapaneseTreeNode& node);
 // sibling of the nearest ancestor below `root` that has one; null at the end.
 JapaneseTreeNode* NextInPreOrder(const JapaneseTreeNode* node, const JapaneseTreeNode* root);
 
-// Grammar category names (the grammar's symbol list; grouping categories and
-// unknown indices have the empty name) and Japanese class names.
-std::string_view CategoryName(std::uint32_t category);
-// The index of a category name, or nothing.
-std::optional<std::uint32_t> FindCategory(std::string_view name);
+// Japanese class names; category names are with the category classes.
 std::string_view JapaneseClassName(std::uint32_t jcategory);
 std::optional<std::uint32_t> FindJapaneseClass(std::string_view name);
 // The index of a name the code itself relies on; a missing name is a broken
@@ -126,8 +124,6 @@ JapaneseNodePtr MakeInsertedNode(std::uint32_t category);
 
 // The category is an auxiliary or a plain verb ("VI" or "VT" and two digits).
 bool IsVerbLike(const JapaneseTreeNode& node);
-// The name is prefix followed by exactly two digits.
-bool IsNameWithTwoDigits(std::string_view name, std::string_view prefix);
 
 // The headword of the node's reading, and of the reading it refers to (the
 // principal form of an inflected reading); empty without a reading.

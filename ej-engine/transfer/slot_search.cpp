@@ -1,6 +1,6 @@
 #include "ej-engine/transfer/slot_search.h"
 
-#include "ej-engine/transfer/category_classes.h"
+#include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/transfer_table_layout.h"
 
 namespace ej {

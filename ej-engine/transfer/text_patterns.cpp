@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "ej-engine/dictionary/sjis_text.h"
-#include "ej-engine/transfer/category_classes.h"
+#include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/japanese_tree.h"
 
 namespace ej {

@@ -2,7 +2,7 @@
 
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/lexical/engine_diagnostics.h"
-#include "ej-engine/transfer/category_classes.h"
+#include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/conversion_codes.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "ej-engine/transfer/number_words.h"

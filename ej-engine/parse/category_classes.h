@@ -5,10 +5,20 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 namespace ej {
 
 inline constexpr int kCategoryClassCount = 42;
+
+// The grammar's name of a category; grouping categories (15000 and up) and
+// unknown indices have the empty name.
+std::string_view CategoryName(std::uint32_t category);
+// The index of a category name, or nothing.
+std::optional<std::uint32_t> FindCategory(std::string_view name);
+// Whether the name is the prefix followed by exactly two digits ("VT01").
+bool IsNameWithTwoDigits(std::string_view name, std::string_view prefix);
 
 // Whether the category is in the class. With checkMark, only entries whose
 // mark is present (wantMark) or absent answer from the list.

@@ -1,11 +1,13 @@
-#include "ej-engine/transfer/category_classes.h"
+#include "ej-engine/parse/category_classes.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
-#include "ej-engine/transfer/japanese_tree.h"
+#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/parse/grammar_table_layout.h"
 
 namespace ej {
 
@@ -150,7 +152,7 @@ constexpr std::array<BroadRow, 10> kBroadRows = {{{27, ""},
 }  // namespace
 
 bool CategoryInClass(int categoryClass, std::uint32_t category, bool checkMark, bool wantMark) {
-    if (category >= kFirstGroupingCategory || categoryClass < 0 ||
+    if (category >= grammar_layout::kFirstInternalCategory || categoryClass < 0 ||
         categoryClass >= kCategoryClassCount) {
         return false;
     }
@@ -171,6 +173,30 @@ std::int16_t BroadWordClassOf(std::uint32_t category) {
     if (IsNameWithTwoDigits(name, "VI") || IsNameWithTwoDigits(name, "VT")) return 28;
     if (ClassByNameRule(15, name)) return 29;
     return -1;
+}
+
+std::optional<std::uint32_t> FindCategory(std::string_view name) {
+    static const auto index = [] {
+        std::unordered_map<std::string_view, std::uint32_t> names;
+        for (int i = 0; i < GrammarSymbolCount(); ++i) {
+            names.emplace(GrammarSymbolName(i), static_cast<std::uint32_t>(i));  // first one wins
+        }
+        return names;
+    }();
+    const auto found = index.find(name);
+    if (found == index.end() || name == "<<FREE>>") return std::nullopt;
+    return found->second;
+}
+
+bool IsNameWithTwoDigits(std::string_view name, std::string_view prefix) {
+    auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    return name.size() == prefix.size() + 2 && name.starts_with(prefix) &&
+           isDigit(name[prefix.size()]) && isDigit(name[prefix.size() + 1]);
+}
+
+std::string_view CategoryName(std::uint32_t category) {
+    if (category >= grammar_layout::kFirstInternalCategory) return {};
+    return GrammarSymbolName(static_cast<int>(category));
 }
 
 bool CategoryFitsPOSSetting(std::uint32_t settingCode, std::uint32_t category) {

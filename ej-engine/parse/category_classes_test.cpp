@@ -1,4 +1,4 @@
-#include "ej-engine/parse/pos_setting_fit.h"
+#include "ej-engine/parse/category_classes.h"
 
 #include <gtest/gtest.h>
 
