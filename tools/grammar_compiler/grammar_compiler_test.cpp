@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/parse/feature_bundle.h"
 #include "ej-engine/parse/grammar_tables.h"
 #include "tools/grammar_compiler/grammar_table_writer.h"
@@ -32,6 +36,13 @@ rule NP -> N PREP
 rule NP -> N NP
   agree 1.num 1.num -> 1.num
 )";
+
+std::uint16_t CategoryOf(std::string_view name) {
+    for (int i = 0; i < GrammarSymbolCount(); ++i) {
+        if (GrammarSymbolName(i) == name) return static_cast<std::uint16_t>(i);
+    }
+    return 0;
+}
 
 GrammarTables Compile(const std::string& text) {
     GrammarSource source;
@@ -87,6 +98,75 @@ TEST(GrammarCompiler, TablesReadBackThroughTheParsersLoader) {
     EXPECT_EQ(FeatureStringOf(features, BuildBundle(features, 22, {"SM", "", ""}).View(), 1), "SM");
 }
 
+constexpr const char* kScoredGrammar =
+    R"(# a thesaurus, a default slot, mode scores and slot operations
+class any 0
+class all 10 : any
+class entity 20 open : all=12/1
+class tool 50 : entity
+default slot all "xdummy"
+parts PREP FREE
+rule VP -> VT01 NP
+  slot match 1 0
+  slot copy left 2 -> 3
+  slot frame SUBJ human OBJ1 "with" tool
+  score -2 dialog -0.5 paren_at_end 1
+rule PP -> PREP NP
+  slot match-scratch 0 0
+  slot scratch -> 0
+  slot keep
+)";
+
+TEST(GrammarCompiler, ScoreSectionsReadBack) {
+    const GrammarTables tables = Compile(kScoredGrammar);
+    const Thesaurus& thesaurus = tables.SemanticThesaurus();
+    const int tool = FindSemanticFeature("tool");
+    const int entity = FindSemanticFeature("entity");
+    // The class itself and its parents' ancestors as the parents list them,
+    // sorted by code.
+    std::vector<std::pair<int, float>> ancestors;
+    for (const ThesaurusAncestor& a : thesaurus.AncestorsOf(tool)) {
+        ancestors.emplace_back(a.code, a.weight);
+        EXPECT_EQ(a.flag, a.code == kFeatureAll ? 1 : 0);
+    }
+    std::vector<std::pair<int, float>> expected = {
+        {tool, 50.0f}, {entity, 20.0f}, {kFeatureAll, 12.0f}, {FindSemanticFeature("any"), 0.0f}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ancestors, expected);
+    EXPECT_FLOAT_EQ(thesaurus.LevelWeight(tool), 50.0f);
+    EXPECT_TRUE(thesaurus.IsOpen(entity));
+    EXPECT_FALSE(thesaurus.IsOpen(tool));
+    EXPECT_TRUE(thesaurus.AncestorsOf(FindSemanticFeature("fruit")).empty());
+
+    EXPECT_EQ(tables.DefaultSlot().codes[0], kFeatureAll);
+    EXPECT_EQ(tables.DefaultSlot().Text(0), "xdummy");
+
+    const GrammarRule& vp = tables.Rule(tables.BinaryBlock(CategoryOf("VT01") * 2).first);
+    EXPECT_EQ(vp.flags & gl::rule::kModeScore, gl::rule::kModeScore);
+    const auto id =
+        static_cast<std::uint16_t>(tables.RuleStatistic(vp, gl::rule_statistics::kModeId));
+    EXPECT_EQ(tables.ModeScore(id, "dialog"), std::optional<std::int16_t>(-1024));
+    EXPECT_EQ(tables.ModeScore(id, "paren_at_end"), std::optional<std::int16_t>(2048));
+    EXPECT_EQ(tables.ModeScore(id + 1, "dialog"), std::nullopt);
+
+    // Slot operations follow the feature operations; a case frame points at
+    // its text in the operation table.
+    const auto program = tables.Program(vp);
+    ASSERT_EQ(program.size(), 4u);
+    EXPECT_EQ(program[0], gl::op::Opcode(gl::op::kSlotTest, gl::op::kMatchMode, 1, 0));
+    EXPECT_EQ(program[1], gl::op::Opcode(gl::op::kSlotCopyLeft, gl::op::kFirstSlotMode, 3, 2));
+    EXPECT_EQ(program[2], gl::op::Opcode(gl::op::kSlotNodeWide, gl::op::kCaseFrameMode, 0, 0));
+    EXPECT_EQ(tables.OperationText(program[3]), "SUBJ human OBJ1 \"with\" tool");
+}
+
+TEST(GrammarCompiler, OlderTablesWithoutScoreSectionsStillLoad) {
+    GrammarSource source;
+    ParseGrammarText(source, kGrammar, "test.gram");
+    const GrammarTables tables = GrammarTables::FromBytes(WriteGrammarTables(source));
+    EXPECT_TRUE(tables.SemanticThesaurus().AncestorsOf(kFeatureAll).empty());
+    EXPECT_EQ(tables.DefaultSlot().codes[0], 0);
+}
+
 TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
     struct Case {
         const char* text;
@@ -102,6 +182,16 @@ TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
          "test.gram:3: free feature nosuchname is not built in"},
         {"set XNP1 words 3\n  feature num 2 at 47 values S=2\n",
          "test.gram:2: number out of range"},
+        {"class any 0\nclass toool 5 : any\n", "test.gram:2: unknown semantic class toool"},
+        {"class tool 50 : artifact\n", "test.gram:1: parent artifact is not declared before"},
+        {"class any 0\nclass any 1\n", "test.gram:2: class any defined twice"},
+        {"class any 0\nclass all x : any\n", "test.gram:2: not a number: x"},
+        {"default slot all\ndefault slot any\n", "test.gram:2: default slot given twice"},
+        {"default slot SUBJ nosuchclass\n", "test.gram:1: unknown semantic class nosuchclass"},
+        {"rule VP -> VI01\n  slot match 1 0\n", "test.gram:2: a slot test needs two daughters"},
+        {"rule VP -> VT01 NP\n  slot match 1 4\n", "test.gram:2: number out of range"},
+        {"rule VP -> VT01 NP\n  slot swap 1 0\n", "test.gram:2: malformed slot operation: swap"},
+        {"rule VP -> VT01 NP\n  dialog -20\n", "test.gram:2: score out of range"},
     };
     for (const Case& c : cases) {
         GrammarSource source;
