@@ -143,6 +143,26 @@ TEST_F(ParseScorerTest, TranslationScoreFromTheDictionaryAndTheEntry) {
     EXPECT_FLOAT_EQ(scorer_.LexicalChartScore(item, 0, 0), 0.18f * (1.0f + p));
 }
 
+TEST_F(ParseScorerTest, ALearnedTranslationEarnsItsWeight) {
+    SetTestSentence(session_, {{"apple", {{"N", "S"}}}});
+    ParseNode leaf = Node(CategoryNamed("N"), kNodeLexicalLeaf);
+    leaf.reading = session_.lexicalItems[0];
+    leaf.translation = leaf.reading.AddParaphrase();
+    EXPECT_EQ(scorer_.UserLearningScore(leaf), 0.0f);
+    EXPECT_EQ(leaf.flags & kNodeLearned, 0);
+
+    session_.tempDictA.GetLearningInterface(true)->Learn(leaf.reading, leaf.translation, 0.5f);
+    ParseNode learned = leaf;
+    const float withLearning = scorer_.NodeScore(learned, nullptr, nullptr, 0);
+    EXPECT_EQ(learned.flags & kNodeLearned, kNodeLearned);
+    EXPECT_EQ(learned.tokens, 1);
+    session_.scoreWeight.value = 0.0f;  // learning switched off
+    ParseNode unlearned = leaf;
+    const float without = scorer_.NodeScore(unlearned, nullptr, nullptr, 0);
+    EXPECT_EQ(unlearned.flags & kNodeLearned, 0);
+    EXPECT_NEAR(withLearning - without, 0.11f * 280 * 0.5f, 1e-4);
+}
+
 TEST(ParseScores, DictionaryClassesByNumber) {
     const std::pair<std::uint16_t, int> cases[] = {{1, 0},     {99, 0},    {100, 2},   {997, 2},
                                                    {998, 0},   {10000, 1}, {30000, 1}, {30001, 0},

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/parse/feature_bundle.h"
 #include "ej-engine/parse/grammar_tables.h"
+#include "ej-engine/parse/parse_test_grammar.h"
 #include "tools/grammar_compiler/grammar_table_writer.h"
 
 namespace ej::grammar_compiler {
@@ -36,13 +36,6 @@ rule NP -> N PREP
 rule NP -> N NP
   agree 1.num 1.num -> 1.num
 )";
-
-std::uint16_t CategoryOf(std::string_view name) {
-    for (int i = 0; i < GrammarSymbolCount(); ++i) {
-        if (GrammarSymbolName(i) == name) return static_cast<std::uint16_t>(i);
-    }
-    return 0;
-}
 
 GrammarTables Compile(const std::string& text) {
     GrammarSource source;
@@ -141,7 +134,8 @@ TEST(GrammarCompiler, ScoreSectionsReadBack) {
     EXPECT_EQ(tables.DefaultSlot().codes[0], kFeatureAll);
     EXPECT_EQ(tables.DefaultSlot().Text(0), "xdummy");
 
-    const GrammarRule& vp = tables.Rule(tables.BinaryBlock(CategoryOf("VT01") * 2).first);
+    const GrammarRule& vp =
+        tables.Rule(tables.BinaryBlock(testing::CategoryNamed("VT01") * 2).first);
     EXPECT_EQ(vp.flags & gl::rule::kModeScore, gl::rule::kModeScore);
     const auto id =
         static_cast<std::uint16_t>(tables.RuleStatistic(vp, gl::rule_statistics::kModeId));
@@ -161,10 +155,16 @@ TEST(GrammarCompiler, ScoreSectionsReadBack) {
 
 TEST(GrammarCompiler, OlderTablesWithoutScoreSectionsStillLoad) {
     GrammarSource source;
-    ParseGrammarText(source, kGrammar, "test.gram");
-    const GrammarTables tables = GrammarTables::FromBytes(WriteGrammarTables(source));
+    ParseGrammarText(source, kScoredGrammar, "test.gram");
+    std::vector<unsigned char> bytes = WriteGrammarTables(source);
+    // Tables written before the score sections: the directory ends after
+    // the rule statistics.
+    gl::StoreU32(&bytes[12], static_cast<std::uint32_t>(gl::Section::kRuleStatistics));
+    const GrammarTables tables = GrammarTables::FromBytes(bytes);
+    EXPECT_EQ(tables.RuleCount(), 3u);
     EXPECT_TRUE(tables.SemanticThesaurus().AncestorsOf(kFeatureAll).empty());
     EXPECT_EQ(tables.DefaultSlot().codes[0], 0);
+    EXPECT_EQ(tables.ModeScore(1, "dialog"), std::nullopt);
 }
 
 TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
@@ -218,6 +218,39 @@ TEST(GrammarCompiler, DamagedTablesAreRefused) {
     const std::uint32_t rules = gl::LoadU32(&damaged[directory + 4]);
     gl::StoreU16(&damaged[rules + gl::rule::kSize + gl::rule::kRightChecks], 0xFFF0);
     EXPECT_THROW(GrammarTables::FromBytes(damaged), CorruptGrammarTables);
+}
+
+// Offset of a section of compiled tables.
+std::uint32_t SectionOffset(const std::vector<unsigned char>& bytes, gl::Section id) {
+    const std::uint32_t count = gl::LoadU32(&bytes[12]);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const unsigned char* entry = &bytes[gl::kHeaderSize + i * gl::kDirectoryEntrySize];
+        if (gl::LoadU32(entry) == static_cast<std::uint32_t>(id)) return gl::LoadU32(entry + 4);
+    }
+    throw std::logic_error("no such section");
+}
+
+TEST(GrammarCompiler, DamagedThesaurusIsRefused) {
+    GrammarSource source;
+    ParseGrammarText(source, kScoredGrammar, "test.gram");
+    const std::vector<unsigned char> bytes = WriteGrammarTables(source);
+    ASSERT_NO_THROW(GrammarTables::FromBytes(bytes));
+    const int tool = FindSemanticFeature("tool");
+    const std::uint32_t classes = SectionOffset(bytes, gl::Section::kThesaurusClasses);
+    const std::uint32_t record = classes + tool * gl::thesaurus_class::kSize;
+    const std::uint32_t ancestors = SectionOffset(bytes, gl::Section::kThesaurusAncestors);
+
+    std::vector<unsigned char> pastTheEnd = bytes;
+    gl::StoreU16(&pastTheEnd[record + gl::thesaurus_class::kStart], 0xFFF0);
+    EXPECT_THROW(GrammarTables::FromBytes(pastTheEnd), CorruptGrammarTables);
+    std::vector<unsigned char> badLevel = bytes;
+    gl::StoreU16(&badLevel[record + gl::thesaurus_class::kLevel], 0xFFF0);
+    EXPECT_THROW(GrammarTables::FromBytes(badLevel), CorruptGrammarTables);
+    // Ancestor lists are searched by code: an unsorted one is refused.
+    std::vector<unsigned char> unsorted = bytes;
+    const std::uint16_t start = gl::LoadU16(&bytes[record + gl::thesaurus_class::kStart]);
+    gl::StoreU16(&unsorted[ancestors + start * gl::thesaurus_ancestor::kSize], 0x0200);
+    EXPECT_THROW(GrammarTables::FromBytes(unsorted), CorruptGrammarTables);
 }
 
 }  // namespace
