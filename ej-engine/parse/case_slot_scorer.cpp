@@ -360,7 +360,7 @@ bool CaseSlotScorer::SlotClassesPass(const CaseSlot& slot, const char* slotText)
 
 void CaseSlotScorer::FillLeafSlots(ParseNode& leaf) const {
     for (CaseSlot& slot : leaf.caseSlots) slot.Clear();
-    if (leaf.translation.GetEntry().IsNull()) return;
+    if (!leaf.HasTranslation()) return;
     EntryRep_EX& rep = leaf.translation.rep();
     CaseFrame frame;
     rep.GetCaseSlots(frame.slots, leaf.translation.key());

@@ -32,20 +32,23 @@ struct ParseNode {
     std::uint32_t category = 0;
     std::uint16_t features = 0;  // bundle offset in the cell's feature arena, 0 = none
     std::uint16_t flags = 0;
-    FinePOS_EX reading;            // a lexical leaf's reading and chosen translation
-    Paraphrase_EX translation;     // none for phrases
+    Paraphrase_EX translation;     // a lexical leaf's; none for phrases
     std::uint16_t spanLength = 0;  // length - 1 of the cell
     std::uint16_t spanEnd = 0;
     std::uint8_t tokens = 0;
     std::uint8_t distanceMark = 0;
     float distanceValue = 0.0f;
     NodeCaseSlots caseSlots{};
-    ParseNode* next = nullptr;
     ParseDerivation* derivations = nullptr;  // best first in single-best mode
     float treeCount = 0.0f;
     std::uint32_t id = 0;
 
     bool IsLeaf() const { return flags & kNodeLexicalLeaf; }
+    bool HasTranslation() const { return !translation.GetEntry().IsNull(); }
+    // The reading the translation belongs to; none for phrases.
+    FinePOS_EX Reading() const {
+        return HasTranslation() ? translation.GetFinePOS() : FinePOS_EX();
+    }
 };
 
 struct ParseDerivation {

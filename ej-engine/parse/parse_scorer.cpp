@@ -45,7 +45,7 @@ float DomainBonus(const DomainMatch& match) {
 }
 
 SenseRecord SenseOf(const ParseNode& leaf) {
-    return {leaf.spanLength, leaf.spanEnd, leaf.reading, leaf.translation};
+    return {leaf.spanLength, leaf.spanEnd, leaf.Reading(), leaf.translation};
 }
 
 // The node's constituents for the balance score: intermediate nodes give way
@@ -210,15 +210,11 @@ float ParseScorer::BalanceScore(ParseNode& node, const ParseNode* left, const Pa
 }
 
 float ParseScorer::DictionaryScore(const ParseNode& leaf) const {
-    float score = TranslationScore(SenseOf(leaf));
-    if (!leaf.reading.GetEntry().IsNull()) {
-        score +=
-            static_cast<float>(leaf.reading.rep().GetFinePOSPValue(leaf.reading.key())) * kUnit;
-    }
-    if (!leaf.translation.GetEntry().IsNull()) {
-        score += DomainBonus(session_.domainState.ParaphraseDomainMatch(leaf.translation));
-    }
-    return score;
+    const SenseRecord sense = SenseOf(leaf);
+    float score = TranslationScore(sense);
+    if (!leaf.HasTranslation()) return score;
+    score += static_cast<float>(sense.reading.rep().GetFinePOSPValue(sense.reading.key())) * kUnit;
+    return score + DomainBonus(session_.domainState.ParaphraseDomainMatch(leaf.translation));
 }
 
 float ParseScorer::TranslationScore(const SenseRecord& sense) const {
@@ -274,12 +270,12 @@ float ParseScorer::CapitalisationScore(const SenseRecord& sense) const {
 }
 
 float ParseScorer::UserLearningScore(ParseNode& leaf) const {
-    if (leaf.translation.GetEntry().IsNull()) return 0.0f;
+    if (!leaf.HasTranslation()) return 0.0f;
     const Dictionary_EX dictionary = leaf.translation.GetEntry().GetDictionary();
     DictionaryLearningInterface_* learning =
         dictionary.IsNull() ? nullptr : dictionary.GetLearningInterface(true);
     float weight = 0.0f;
-    if (!learning || !learning->GetWeight(leaf.reading, leaf.translation, weight)) return 0.0f;
+    if (!learning || !learning->GetWeight(leaf.Reading(), leaf.translation, weight)) return 0.0f;
     leaf.flags |= kNodeLearned;
     return kLearnedTranslationScale * weight;
 }

@@ -146,12 +146,12 @@ TEST_F(ParseScorerTest, TranslationScoreFromTheDictionaryAndTheEntry) {
 TEST_F(ParseScorerTest, ALearnedTranslationEarnsItsWeight) {
     SetTestSentence(session_, {{"apple", {{"N", "S"}}}});
     ParseNode leaf = Node(CategoryNamed("N"), kNodeLexicalLeaf);
-    leaf.reading = session_.lexicalItems[0];
-    leaf.translation = leaf.reading.AddParaphrase();
+    const FinePOS_EX reading = session_.lexicalItems[0];
+    leaf.translation = reading.AddParaphrase();
     EXPECT_EQ(scorer_.UserLearningScore(leaf), 0.0f);
     EXPECT_EQ(leaf.flags & kNodeLearned, 0);
 
-    session_.tempDictA.GetLearningInterface(true)->Learn(leaf.reading, leaf.translation, 0.5f);
+    session_.tempDictA.GetLearningInterface(true)->Learn(reading, leaf.translation, 0.5f);
     ParseNode learned = leaf;
     const float withLearning = scorer_.NodeScore(learned, nullptr, nullptr, 0);
     EXPECT_EQ(learned.flags & kNodeLearned, kNodeLearned);

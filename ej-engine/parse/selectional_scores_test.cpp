@@ -44,8 +44,12 @@ class ScoredSentence {
         for (const ScoredWord& w : words) plain.push_back(w.word);
         SetTestSentence(session_, plain);
         for (std::size_t i = 0; i < words.size(); ++i) {
+            // The reading's first translation, which the chart scores too.
             const FinePOS_EX& reading = session_.lexicalItems[i];
-            const Paraphrase_EX translation = reading.AddParaphrase();
+            const Paraphrase_EX translation = reading.GetParaphrases().AtEnd()
+                                                  ? reading.AddParaphrase()
+                                                  : reading.GetParaphrases().Current();
+            translations_.push_back(translation);
             reading.rep().SetParaphraseText(translation.key(), words[i].translation);
             std::array<CaseSlot, 4> slots;
             ParseCaseSlots(slots, words[i].frame);
@@ -64,9 +68,8 @@ class ScoredSentence {
         ParseNode& node = nodes_.emplace_back();
         node.flags = kNodeLexicalLeaf;
         node.spanEnd = static_cast<std::uint16_t>(token);
-        node.reading = session_.lexicalItems[token];
-        node.translation = node.reading.GetParaphrases().Current();
-        node.category = node.reading.rep().GetPOSCode(node.reading.key());
+        node.translation = translations_[token];
+        node.category = node.Reading().rep().GetPOSCode(node.Reading().key());
         node.features = ChartItemOf(node).features;
         Derive(node, nullptr, nullptr, 0);
         return &node;
@@ -131,6 +134,7 @@ class ScoredSentence {
     EJAnalysisSession session_;
     ParseChart chart_;
     std::unique_ptr<ParseScorer> scorer_;
+    std::vector<Paraphrase_EX> translations_;  // by token
     std::deque<ParseNode> nodes_;
     std::deque<ParseDerivation> derivations_;
     std::map<const ParseNode*, float> selectional_;
