@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ej-engine/dictionary/semantic_categories.h"
+#include "ej-engine/parse/case_slot_scorer.h"
 #include "ej-engine/parse/feature_bundle.h"
 #include "ej-engine/parse/grammar_tables.h"
 #include "ej-engine/parse/parse_test_grammar.h"
@@ -218,6 +219,47 @@ TEST(GrammarCompiler, DamagedTablesAreRefused) {
     const std::uint32_t rules = gl::LoadU32(&damaged[directory + 4]);
     gl::StoreU16(&damaged[rules + gl::rule::kSize + gl::rule::kRightChecks], 0xFFF0);
     EXPECT_THROW(GrammarTables::FromBytes(damaged), CorruptGrammarTables);
+}
+
+TEST(GrammarCompiler, CompiledSlotOperationsRunInTheScorer) {
+    const GrammarTables tables = Compile(R"(class any 0
+class all 10 : any
+class asf_stative 20 : all
+class place 20 : all
+rule VP -> VT01 NP
+  slot identical 0 0
+  slot place-test
+  slot frame SUBJ place OBJ1 "with" all
+  slot place-test
+rule VP -> VP PP
+  slot keep
+  slot fill 0 0
+)");
+    CaseSlotScorer scorer(tables);
+    ParseNode left, right;
+    left.caseSlots[0].codes[0] = static_cast<std::int16_t>(FindSemanticFeature("asf_stative"));
+
+    ParseNode framed;
+    scorer.Reset();
+    scorer.ApplyCaseSlotOps(
+        framed, left, &right,
+        tables.Rule(tables.BinaryBlock(testing::CategoryNamed("VT01") * 2).first), 0, 0);
+    // Unequal slots -40; no place before the frame -0.01, one after it +0.001.
+    EXPECT_FLOAT_EQ(scorer.SelectionalSum(), -40.0f - 0.01f + 0.001f);
+    EXPECT_EQ(framed.caseSlots[0].codes[0], FindSemanticFeature("place"));
+    EXPECT_EQ(framed.caseSlots[1].Text(0), "with");
+    EXPECT_EQ(framed.caseSlots[1].codes[0], kFeatureAll);
+
+    ParseNode kept;
+    scorer.Reset();
+    scorer.ApplyCaseSlotOps(kept, left, &right,
+                            tables.Rule(tables.BinaryBlock(testing::CategoryNamed("VP") * 2).first),
+                            106, 106);
+    // The kept slots hold a stative class: -1.5; the same preposition heads
+    // both daughters: +5 on the fill.
+    EXPECT_EQ(kept.caseSlots[0].codes[0], left.caseSlots[0].codes[0]);
+    EXPECT_FLOAT_EQ(scorer.SelectionalSum(), -1.5f);
+    EXPECT_FLOAT_EQ(scorer.DistanceSum(), 5.0f);
 }
 
 // Offset of a section of compiled tables.
