@@ -32,6 +32,13 @@ struct EJTranslationSettings {
     std::array<bool, 20> technicalFields{};
 };
 
+// How much the user's learned translations count: a percentage and its
+// weight, p x 0.11 x 0.01.
+struct ScoreWeight {
+    std::uint32_t percentage = 20;
+    float value = 0.11f;
+};
+
 // A word no dictionary knows: its text and start offset.
 using UnknownWordCallback = std::function<void(std::string_view text, std::uint32_t start)>;
 
@@ -77,6 +84,9 @@ class EJAnalysisSession {
     std::uint16_t pruneItemLimit = 0;
     float pruneMargin = 1.0f;
     float pruneThreshold = 3.0e38f;
+    std::uint8_t transDialog = 0;
+    std::uint8_t transParenAtEnd = 0;
+    ScoreWeight scoreWeight;
     std::uint8_t flags = 0;  // 0x01 single best, 0x02 fragment cover done, 0x04 fragment mode
     UnknownWordCallback progressCallback;
     std::size_t tokenCount = 0;

@@ -129,7 +129,7 @@ ForestBuilder::ForestBuilder(EJAnalysisSession& session, const GrammarTables& gr
       forest_(forest),
       marks_(marks),
       classes_(classes),
-      scorer_(grammar, session) {}
+      scorer_(grammar, session, &chart) {}
 
 void ForestBuilder::BuildTrees() {
     forest_.heads.clear();
@@ -185,7 +185,7 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
         } else if (item.split == kUnarySplit) {
             for (ParseNode* daughter : BuildNode(a, b, item.left, depth + 1)) {
                 ParseNode node = Template(item, a, b);
-                const float score = NodeScore(node, daughter, nullptr, rule, item);
+                const float score = scorer_.NodeScore(node, daughter, nullptr, rule);
                 AddDerivation(FindOrCreateNode(table, node), score, daughter, nullptr, rule);
             }
         } else if (item.split < a) {
@@ -197,7 +197,7 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
             for (ParseNode* left : lefts) {
                 for (ParseNode* right : rights) {
                     ParseNode node = Template(item, a, b);
-                    const float score = NodeScore(node, left, right, rule, item);
+                    const float score = scorer_.NodeScore(node, left, right, rule);
                     AddDerivation(FindOrCreateNode(table, node), score, left, right, rule);
                 }
             }
@@ -218,7 +218,7 @@ void ForestBuilder::AddLeaves(NodeTable& table, const ChartItem& item, std::size
         node.translation = translation;
         node.flags |= kNodeLexicalLeaf;
         node.tokens = static_cast<std::uint8_t>(a + 1);
-        const float score = NodeScore(node, nullptr, nullptr, 0, item);
+        const float score = scorer_.NodeScore(node, nullptr, nullptr, 0);
         AddDerivation(FindOrCreateNode(table, node), score, nullptr, nullptr, 0);
     }
 }
@@ -280,14 +280,6 @@ ParseNode ForestBuilder::Template(const ChartItem& item, std::size_t a, std::siz
     node.spanLength = static_cast<std::uint16_t>(a);
     node.spanEnd = static_cast<std::uint16_t>(b);
     return node;
-}
-
-float ForestBuilder::NodeScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
-                               std::uint32_t rule, const ChartItem& item) const {
-    if (node.IsLeaf()) return scorer_.LexicalChartScore(item, node.spanLength, node.spanEnd);
-    if (left) node.tokens = static_cast<std::uint8_t>(left->tokens + (right ? right->tokens : 0));
-    return kRuleStatWeight * scorer_.RuleStatScore(static_cast<std::uint16_t>(node.category),
-                                                   node.flags, static_cast<std::uint16_t>(rule));
 }
 
 ParseNode* ForestBuilder::FindOrCreateNode(NodeTable& table, const ParseNode& node) {

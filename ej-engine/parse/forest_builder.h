@@ -62,8 +62,6 @@ class ForestBuilder {
     void AddLeaves(NodeTable& table, const ChartItem& item, std::size_t extra, std::size_t last);
     std::vector<Paraphrase_EX> UsableTranslations(const LexicalItemValue& reading) const;
     ParseNode Template(const ChartItem& item, std::size_t extra, std::size_t last) const;
-    float NodeScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
-                    std::uint32_t rule, const ChartItem& item) const;
     ParseNode* FindOrCreateNode(NodeTable& table, const ParseNode& node);
     void AddDerivation(ParseNode* node, float score, ParseNode* left, ParseNode* right,
                        std::uint32_t rule);

@@ -1,6 +1,7 @@
 // Byte layouts of the compiled English grammar: the rule table, its index and
 // pair list, feature constraints and templates, operation programs, feature
-// sets and definitions, the category part sets and the rule statistics. The
+// sets and definitions, the category part sets, the rule statistics with
+// their mode-specific scores, and the thesaurus with its default slot. The
 // grammar compiler writes these bytes and the parser's loaders read them, both
 // through this one header. All values are little-endian.
 //
@@ -31,8 +32,14 @@ enum class Section : std::uint32_t {
     kFeatureDefs = 7,
     kCategoryPartSets = 8,
     kRuleStatistics = 9,
+    // The score sections; a grammar without them reads as one with empty tables.
+    kModeScores = 10,
+    kThesaurusClasses = 11,
+    kThesaurusLevels = 12,
+    kThesaurusAncestors = 13,
+    kDefaultSlot = 14,
 };
-inline constexpr std::uint32_t kSectionCount = 9;
+inline constexpr std::uint32_t kSectionCount = 14;
 
 // Numbers the parser and the scores hard-wire; the compiler keeps them.
 inline constexpr std::uint16_t kSentenceCategory = 42;
@@ -107,6 +114,21 @@ inline constexpr std::uint16_t kFixedBits = 0x000C;  // bits 2-3, always 3
 inline constexpr std::uint16_t kFirstSlotMode = 4;
 inline constexpr std::uint16_t kOperandMode = 1;     // two operand words
 inline constexpr std::uint16_t kCaseFrameMode = 12;  // one operand word (slot operations)
+// Case-slot operations: kinds and the modes of kinds 1 and 5.
+inline constexpr unsigned kSlotTest = 1;
+inline constexpr unsigned kSlotCopyLeft = 2;
+inline constexpr unsigned kSlotCopyRight = 3;
+inline constexpr unsigned kSlotFromScratch = 4;
+inline constexpr unsigned kSlotNodeWide = 5;
+inline constexpr std::uint16_t kMatchMode = 4;
+inline constexpr std::uint16_t kMatchSecondNameMode = 5;
+inline constexpr std::uint16_t kMatchIntoScratchMode = 6;
+inline constexpr std::uint16_t kFillScoredMode = 7;
+inline constexpr std::uint16_t kFillMode = 8;
+inline constexpr std::uint16_t kFillClearedMode = 9;
+inline constexpr std::uint16_t kIdenticalMode = 10;
+inline constexpr std::uint16_t kPlaceTestMode = 11;
+inline constexpr std::uint16_t kKeepSlotsMode = 13;
 inline constexpr std::uint16_t Opcode(unsigned kind, unsigned mode, unsigned destination,
                                       unsigned source) {
     return static_cast<std::uint16_t>(
@@ -161,6 +183,51 @@ inline constexpr std::size_t kModeId = 1;
 inline constexpr std::size_t kScore = 2;
 inline constexpr float kUnit = 1.0f / 2048.0f;
 }  // namespace rule_statistics
+
+// Mode-specific rule scores: 24 bytes a record, the first record with the
+// id and the mode wins.
+namespace mode_score {
+inline constexpr std::size_t kSize = 24;
+inline constexpr std::size_t kId = 0;     // u16, a rule's statistics value 1
+inline constexpr std::size_t kScore = 2;  // s16, units of 2^-11
+inline constexpr std::size_t kMode = 4;   // up to 20 characters, NUL-padded
+inline constexpr std::size_t kModeSize = 20;
+inline constexpr std::string_view kDialog = "dialog";
+inline constexpr std::string_view kParenAtEnd = "paren_at_end";
+}  // namespace mode_score
+
+// Thesaurus class: 8 bytes, one record per semantic class code 0..606 (the
+// names are the semantic feature list's). Record 0 holds no class.
+namespace thesaurus_class {
+inline constexpr std::size_t kSize = 8;
+inline constexpr std::size_t kLevel = 0;   // u16, index into the level table
+inline constexpr std::size_t kStart = 2;   // u16, first ancestor entry
+inline constexpr std::size_t kLength = 4;  // u16, ancestor entries
+inline constexpr std::size_t kFlags = 6;   // u16
+inline constexpr std::uint16_t kOpen = 0x0001;
+inline constexpr std::uint16_t kCount = 607;
+}  // namespace thesaurus_class
+
+// Thesaurus level weights: f32 each.
+inline constexpr std::size_t kLevelSize = 4;
+
+// Ancestor entry: 8 bytes; each class's list is sorted by class code and
+// holds the class itself.
+namespace thesaurus_ancestor {
+inline constexpr std::size_t kSize = 8;
+inline constexpr std::size_t kCode = 0;    // u16
+inline constexpr std::size_t kFlag = 2;    // u16
+inline constexpr std::size_t kWeight = 4;  // f32
+}  // namespace thesaurus_ancestor
+
+// Case slot as stored: 46 bytes (flags, pad, ten u16 codes, two 12-byte names).
+namespace case_slot {
+inline constexpr std::size_t kSize = 46;
+inline constexpr std::size_t kFlags = 0;
+inline constexpr std::size_t kCodes = 2;
+inline constexpr std::size_t kNames = 22;
+inline constexpr std::size_t kNameSize = 12;
+}  // namespace case_slot
 
 // Little-endian access to the bytes of a record.
 inline std::uint16_t LoadU16(const unsigned char* p) {

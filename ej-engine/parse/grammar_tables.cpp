@@ -1,5 +1,7 @@
 #include "ej-engine/parse/grammar_tables.h"
 
+#include <algorithm>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -39,11 +41,16 @@ class SectionReader {
 
     // The records of a section; every record is recordSize bytes.
     std::span<const unsigned char> Records(gl::Section id, std::size_t recordSize) const {
-        const auto found = sections_.find(static_cast<std::uint32_t>(id));
-        if (found == sections_.end()) {
+        if (!sections_.count(static_cast<std::uint32_t>(id))) {
             throw CorruptGrammarTables("section " + std::to_string(static_cast<std::uint32_t>(id)) +
                                        " missing");
         }
+        return OptionalRecords(id, recordSize);
+    }
+    // The same for a section a grammar may leave out: empty when absent.
+    std::span<const unsigned char> OptionalRecords(gl::Section id, std::size_t recordSize) const {
+        const auto found = sections_.find(static_cast<std::uint32_t>(id));
+        if (found == sections_.end()) return {};
         if (found->second.size() % recordSize != 0) {
             throw CorruptGrammarTables("section " + std::to_string(static_cast<std::uint32_t>(id)) +
                                        " is not whole records");
@@ -166,6 +173,23 @@ GrammarTables GrammarTables::FromBytes(std::span<const unsigned char> bytes) {
             return std::array<std::uint16_t, 3>{gl::LoadU16(p), gl::LoadU16(p + 2),
                                                 gl::LoadU16(p + 4)};
         });
+    namespace ms = gl::mode_score;
+    tables.modeScores_ = DecodeAll<ModeScoreRecord>(
+        reader.OptionalRecords(gl::Section::kModeScores, ms::kSize), ms::kSize,
+        [](const unsigned char* p) {
+            const char* mode = reinterpret_cast<const char*>(p + ms::kMode);
+            return ModeScoreRecord{gl::LoadU16(p + ms::kId),
+                                   static_cast<std::int16_t>(gl::LoadU16(p + ms::kScore)),
+                                   std::string(mode, strnlen(mode, ms::kModeSize))};
+        });
+    tables.thesaurus_ = Thesaurus::Decode(
+        reader.OptionalRecords(gl::Section::kThesaurusClasses, gl::thesaurus_class::kSize),
+        reader.OptionalRecords(gl::Section::kThesaurusLevels, gl::kLevelSize),
+        reader.OptionalRecords(gl::Section::kThesaurusAncestors, gl::thesaurus_ancestor::kSize));
+    const auto slot = reader.OptionalRecords(gl::Section::kDefaultSlot, gl::case_slot::kSize);
+    if (slot.size() > gl::case_slot::kSize)
+        throw CorruptGrammarTables("more than one default slot");
+    if (!slot.empty()) tables.defaultSlot_ = DecodeCaseSlot(slot.data());
     tables.Check();
     return tables;
 }
@@ -299,6 +323,51 @@ std::span<const std::uint16_t> GrammarTables::Program(const GrammarRule& rule) c
     if (rule.programLength == 0) return {};
     return std::span<const std::uint16_t>(operationWords_)
         .subspan(std::size_t{rule.programStart} * 4, rule.programLength);
+}
+
+std::optional<std::int16_t> GrammarTables::ModeScore(std::uint16_t id,
+                                                     std::string_view mode) const {
+    for (const ModeScoreRecord& record : modeScores_) {
+        if (record.id == id && record.mode == mode) return record.score;
+    }
+    return std::nullopt;
+}
+
+CaseSlot DecodeCaseSlot(const unsigned char* bytes) {
+    namespace cs = gl::case_slot;
+    CaseSlot slot;
+    slot.flags = bytes[cs::kFlags];
+    for (int i = 0; i < CaseSlot::kMaxCodes; ++i) {
+        slot.codes[i] = static_cast<std::int16_t>(gl::LoadU16(bytes + cs::kCodes + 2 * i));
+    }
+    for (std::size_t n = 0; n < 2; ++n) {
+        std::copy_n(bytes + cs::kNames + n * cs::kNameSize, cs::kNameSize, slot.texts[n].data());
+    }
+    return slot;
+}
+
+void EncodeCaseSlot(const CaseSlot& slot, unsigned char* bytes) {
+    namespace cs = gl::case_slot;
+    std::fill_n(bytes, cs::kSize, 0);
+    bytes[cs::kFlags] = slot.flags;
+    for (int i = 0; i < CaseSlot::kMaxCodes; ++i) {
+        gl::StoreU16(bytes + cs::kCodes + 2 * i, static_cast<std::uint16_t>(slot.codes[i]));
+    }
+    for (std::size_t n = 0; n < 2; ++n) {
+        std::copy_n(slot.texts[n].data(), cs::kNameSize, bytes + cs::kNames + n * cs::kNameSize);
+    }
+}
+
+std::string GrammarTables::OperationText(std::uint16_t unit) const {
+    std::string text;
+    for (std::size_t w = std::size_t{unit} * 4; w < operationWords_.size(); ++w) {
+        for (int half = 0; half < 2; ++half) {
+            const char c = static_cast<char>(operationWords_[w] >> (8 * half));
+            if (c == '\0') return text;
+            text += c;
+        }
+    }
+    return text;
 }
 
 std::int16_t GrammarTables::RuleStatistic(const GrammarRule& rule, std::size_t value) const {

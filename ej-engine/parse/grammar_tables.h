@@ -8,12 +8,15 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "ej-engine/dictionary/case_slot.h"
 #include "ej-engine/parse/grammar_table_layout.h"
+#include "ej-engine/parse/thesaurus.h"
 
 namespace ej {
 
@@ -116,10 +119,25 @@ class GrammarTables {
     const RulePair* PairList(std::uint16_t key) const;
     FeatureConstraint Constraint(std::uint16_t index) const;
     std::span<const std::uint16_t> Program(const GrammarRule& rule) const;
+    // The NUL-terminated text stored at a unit of the operation table (a
+    // case-frame operand); what lies past the table is cut off.
+    std::string OperationText(std::uint16_t unit) const;
     std::int16_t RuleStatistic(const GrammarRule& rule, std::size_t value) const;
     const FeatureTables& Features() const { return features_; }
+    // The score of a rule's statistics id in a mode ("dialog",
+    // "paren_at_end"), in units of 2^-11; nothing when the table has none.
+    std::optional<std::int16_t> ModeScore(std::uint16_t id, std::string_view mode) const;
+    const Thesaurus& SemanticThesaurus() const { return thesaurus_; }
+    // The slot a case-slot merge starts from and falls back to.
+    const CaseSlot& DefaultSlot() const { return defaultSlot_; }
 
   private:
+    struct ModeScoreRecord {
+        std::uint16_t id = 0;
+        std::int16_t score = 0;
+        std::string mode;
+    };
+
     void Check() const;
 
     std::vector<GrammarRule> rules_;
@@ -129,6 +147,13 @@ class GrammarTables {
     std::vector<std::uint16_t> operationWords_;   // four words a unit
     std::vector<std::array<std::int16_t, grammar_layout::rule_statistics::kValues>> statistics_;
     FeatureTables features_;
+    std::vector<ModeScoreRecord> modeScores_;
+    Thesaurus thesaurus_;
+    CaseSlot defaultSlot_;
 };
+
+// A case slot from its 46 stored bytes, and back.
+CaseSlot DecodeCaseSlot(const unsigned char* bytes);
+void EncodeCaseSlot(const CaseSlot& slot, unsigned char* bytes);
 
 }  // namespace ej

@@ -13,48 +13,13 @@
 
 #include "ej-engine/dictionary/case_slot.h"
 #include "ej-engine/dictionary/dictionary_model.h"
+#include "ej-engine/parse/parse_node.h"
 #include "ej-engine/parse/parse_scorer.h"
 
 namespace ej {
 
-// Node flags beyond those the scorer names.
-inline constexpr std::uint16_t kNodeKeyBit = 0x0001;
-inline constexpr std::uint16_t kNodeListedCategory = 0x0008;
-inline constexpr std::uint16_t kNodeRestrictedCell = 0x0020;
-inline constexpr std::uint16_t kNodeLearned = 0x0100;
-
 // The rule of a fragment derivation.
 inline constexpr std::uint32_t kFragmentRule = 0xFFFF;
-
-struct ParseNode;
-
-struct ParseDerivation {
-    ParseDerivation* next = nullptr;
-    ParseNode* left = nullptr;
-    ParseNode* right = nullptr;  // none for unary and leaf derivations
-    std::uint32_t rule = 0;      // 0 for a leaf, kFragmentRule for a fragment
-    float score = 0.0f;
-    std::uint32_t id = 0;
-};
-
-struct ParseNode {
-    std::uint32_t category = 0;
-    std::uint16_t features = 0;  // bundle offset in the cell the node was built from
-    std::uint16_t flags = 0;
-    Paraphrase_EX translation;  // a lexical leaf's; none for phrases
-    std::uint16_t spanLength = 0;
-    std::uint16_t spanEnd = 0;
-    std::uint8_t tokens = 0;
-    std::uint8_t distanceMark = 0;
-    float distanceValue = 0.0f;
-    std::array<CaseSlot, 4> caseSlots{};
-    ParseDerivation* derivations = nullptr;  // best first in single-best mode
-    float treeCount = 0.0f;
-    std::uint32_t id = 0;
-
-    bool IsLeaf() const { return flags & kNodeLexicalLeaf; }
-    bool HasTranslation() const { return !translation.GetEntry().IsNull(); }
-};
 
 // Nodes equal in everything the forest packs by; `NodeHash` is the bucket.
 bool SameNode(const ParseNode& a, const ParseNode& b);

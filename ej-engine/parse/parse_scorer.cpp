@@ -1,38 +1,321 @@
 #include "ej-engine/parse/parse_scorer.h"
 
+#include <algorithm>
+#include <cmath>
+#include <mutex>
+#include <vector>
+
+#include "ej-engine/dictionary/ud_dictionary.h"
 #include "ej-engine/lexical/ej_analysis_session.h"
+#include "ej-engine/lexical/hit_limit_exception.h"
 
 namespace ej {
 
+namespace gl = grammar_layout;
+
 namespace {
+
+constexpr float kUnit = gl::rule_statistics::kUnit;
+constexpr float kBalanceWeight = kScoreComponents[1].weight;
+constexpr float kDictionaryWeight = kScoreComponents[2].weight;
+constexpr float kCapitalisationWeight = kScoreComponents[3].weight;
+constexpr float kSelectionalWeight = kScoreComponents[4].weight;
+constexpr float kDistanceWeight = kScoreComponents[5].weight;
+constexpr float kLearnedTranslationScale = 0.7f * 400.0f;
 constexpr std::uint16_t kPunctuationCategory = 12;
+constexpr std::uint32_t kFirstIntermediateCategory = 14999;
+constexpr std::size_t kMaxFlattenDepth = 400;
+
+bool IsIntermediate(const ParseNode& node) { return node.category >= kFirstIntermediateCategory; }
+
+// The first translation of a reading, or none.
+Paraphrase_EX FirstTranslation(const FinePOS_EX& reading) {
+    if (reading.GetEntry().IsNull()) return {};
+    ForwardIterator<Paraphrase_EX> translations = reading.GetParaphrases();
+    return translations.AtEnd() ? Paraphrase_EX() : translations.Current();
+}
+
+std::string TranslationText(const Paraphrase_EX& translation) {
+    if (translation.GetEntry().IsNull()) return {};
+    return translation.rep().GetParaphraseText(translation.key());
+}
+
+float DomainBonus(const DomainMatch& match) {
+    return match.technicalMatch ? 0.33f : match.activeMatch ? 0.32f : 0.0f;
+}
+
+SenseRecord SenseOf(const ParseNode& leaf) {
+    return {leaf.spanLength, leaf.spanEnd, leaf.Reading(), leaf.translation};
+}
+
+// The node's constituents for the balance score: intermediate nodes give way
+// to the daughters of their first derivation, keeping its rule between them.
+class Constituents {
+  public:
+    void Add(const ParseNode& node, std::size_t depth) {
+        if (depth > kMaxFlattenDepth) throw HitLimitException("balance walk too deep");
+        const ParseDerivation* first = node.derivations;
+        if (IsIntermediate(node) && first && first->left) {
+            Add(*first->left, depth + 1);
+            if (first->right) {
+                joins.push_back(first->rule);
+                Add(*first->right, depth + 1);
+            }
+            return;
+        }
+        sizes.push_back((node.flags & kNodeListedCategory) ? node.tokens : -1);
+    }
+
+    std::vector<int> sizes;  // -1: no size
+    std::vector<std::uint32_t> joins;
+};
+
+// The rule-score template is shared by every session of the process.
+struct RuleScoreTemplate {
+    std::mutex lock;
+    ParseNode node;
+};
+RuleScoreTemplate& SharedRuleScoreTemplate() {
+    static RuleScoreTemplate shared;
+    return shared;
+}
+
+}  // namespace
+
+int DictionaryIdClass(std::uint16_t number) {
+    if (number >= 10000 && number <= 30000) return 1;
+    if (number >= 100 && number <= 997) return 2;
+    if (number == 30002) return 3;
+    if (number == 30003) return 4;
+    return 0;
+}
+
+float IncreaseLearningWeight(float weight) {
+    return UDStatisticsInterface::IncreaseLearningWeight(weight);
+}
+
+float ParseScorer::NodeScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
+                             std::uint32_t rule) {
+    const bool leaf = node.IsLeaf();
+    if (leaf) node.tokens = static_cast<std::uint8_t>(std::min(node.spanLength + 1, 255));
+    float score = kRuleStatWeight * RuleStatScore(node, rule);
+    const float balance = BalanceScore(node, left, right, rule);
+    if (left) score += kBalanceWeight * balance;
+    if (leaf) {
+        score += kDictionaryWeight * DictionaryScore(node);
+        score += kCapitalisationWeight * CapitalisationScore(SenseOf(node));
+    }
+    CaseSlotStep(node, left, right, rule);
+    score += kSelectionalWeight * caseSlots_.SelectionalSum();
+    score += kDistanceWeight * caseSlots_.DistanceSum();
+    const float learning = session_.scoreWeight.value;
+    if (leaf && learning > 1e-7f) score += learning * UserLearningScore(node);
+    return score;
+}
+
+float ParseScorer::RuleStatScore(const ParseNode& node, std::uint32_t rule) const {
+    if ((node.flags & (kNodeLexicalLeaf | kNodeInternal | kNodeFragmentWithoutTree)) ||
+        rule == kNoRule || rule >= grammar_.RuleCount()) {
+        return 0.0f;
+    }
+    namespace rs = gl::rule_statistics;
+    const GrammarRule& r = grammar_.Rule(static_cast<std::uint16_t>(rule));
+    std::int16_t statistic = grammar_.RuleStatistic(r, rs::kScore);
+    if (r.flags & gl::rule::kModeScore) {
+        const auto id = static_cast<std::uint16_t>(grammar_.RuleStatistic(r, rs::kModeId));
+        std::optional<std::int16_t> modeScore;
+        if (session_.transDialog) modeScore = grammar_.ModeScore(id, gl::mode_score::kDialog);
+        if (session_.transParenAtEnd) {
+            modeScore = grammar_.ModeScore(id, gl::mode_score::kParenAtEnd);
+        }
+        statistic = modeScore.value_or(statistic);
+    }
+    float score = static_cast<float>(statistic) * kUnit;
+    if (node.category == kPunctuationCategory) score += 2.0f;
+    if (node.flags & kNodePenalised) score -= 5.0f;
+    if (node.flags & kNodeAcrossHyphenEdge) score -= 5.0f;
+    return score;
 }
 
 float ParseScorer::RuleStatScore(std::uint16_t category, std::uint16_t nodeFlags,
                                  std::uint16_t rule) const {
-    if ((nodeFlags & (kNodeLexicalLeaf | kNodeInternal | kNodeFragmentWithoutTree)) ||
-        rule == 0xFFFF || rule >= grammar_.RuleCount()) {
-        return 0.0f;
-    }
-    // Mode-specific scores of rules with flag bit 7 are not in the tables yet:
-    // every rule takes its general statistic.
-    float score =
-        grammar_.RuleStatistic(grammar_.Rule(rule), grammar_layout::rule_statistics::kScore) *
-        grammar_layout::rule_statistics::kUnit;
-    if (category == kPunctuationCategory) score += 2.0f;
-    if (nodeFlags & kNodePenalised) score -= 5.0f;
-    if (nodeFlags & kNodeAcrossHyphenEdge) score -= 5.0f;
-    return score;
+    ParseNode node;
+    node.category = category;
+    node.flags = nodeFlags;
+    return RuleStatScore(node, rule);
 }
 
 float ParseScorer::RuleScore(std::uint16_t rule, std::uint16_t motherCategory) const {
-    const bool internal =
-        motherCategory == 0 || motherCategory >= grammar_layout::kFirstInternalCategory;
-    return kRuleStatWeight * RuleStatScore(motherCategory, internal ? kNodeInternal : 0, rule);
+    RuleScoreTemplate& shared = SharedRuleScoreTemplate();
+    const std::lock_guard guard(shared.lock);
+    shared.node.category = motherCategory;
+    shared.node.flags =
+        motherCategory == 0 || motherCategory >= gl::kFirstInternalCategory ? kNodeInternal : 0;
+    return kRuleStatWeight * RuleStatScore(shared.node, rule);
 }
 
-float ParseScorer::LexicalChartScore(const ChartItem&, std::size_t, std::size_t) const {
-    return 0.0f;
+float ParseScorer::RuleWeight(std::uint32_t rule) const {
+    return rule < grammar_.RuleCount() ? grammar_.Rule(static_cast<std::uint16_t>(rule)).weight
+                                       : 1.0f;
+}
+
+float ParseScorer::BalanceScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
+                                std::uint32_t rule) const {
+    node.distanceMark = 0;
+    node.distanceValue = 0.0f;
+    if (!left || node.category == gl::kJoinCategory) return 0.0f;
+    node.tokens = left->tokens;
+    if (!right) return 0.0f;
+    node.tokens = static_cast<std::uint8_t>(std::min(left->tokens + right->tokens, 255));
+
+    if (IsIntermediate(node)) {
+        // The distance fields carry the sizes of the nearest constituents up
+        // to the constituent above.
+        auto side = [&](const ParseNode& n, float scale) -> std::pair<int, float> {
+            if (IsIntermediate(n)) return {n.distanceMark, n.distanceValue};
+            if (n.flags & kNodeListedCategory) {
+                return {n.tokens, scale * static_cast<float>(n.tokens - 1)};
+            }
+            return {0, 0.0f};
+        };
+        const auto [markLeft, valueLeft] = side(*left, RuleWeight(rule));
+        const auto [markRight, valueRight] = side(*right, 1.0f);
+        node.distanceMark =
+            static_cast<std::uint8_t>(markLeft && markRight ? std::min(markLeft, markRight)
+                                      : markLeft            ? markLeft
+                                                            : markRight);
+        node.distanceValue = valueLeft == 0.0f    ? valueRight
+                             : valueRight == 0.0f ? valueLeft
+                                                  : std::max(valueLeft, valueRight);
+        return 0.0f;
+    }
+
+    Constituents parts;
+    parts.Add(*left, 0);
+    parts.joins.push_back(rule);
+    parts.Add(*right, 0);
+    float d = 0.0f;
+    int smallestRight = -1;
+    for (std::size_t n = parts.joins.size(); n-- > 0;) {
+        const int next = parts.sizes[n + 1];
+        if (next >= 0 && (smallestRight < 0 || next < smallestRight)) smallestRight = next;
+        const int f = parts.sizes[n];
+        if (f < 0 || smallestRight < 0) continue;
+        const float fl = static_cast<float>(f);
+        const float c = static_cast<float>(smallestRight);
+        const float b = f > smallestRight ? 1.0f - ((fl - c) * 0.5f + fl / c) : 0.0f;
+        d = std::min(d, RuleWeight(parts.joins[n]) * b);
+    }
+    return std::max(-50000.0f, -6.0f * std::pow(-d / 6.0f, 3.0f));
+}
+
+float ParseScorer::DictionaryScore(const ParseNode& leaf) const {
+    const SenseRecord sense = SenseOf(leaf);
+    float score = TranslationScore(sense);
+    if (!leaf.HasTranslation()) return score;
+    score += static_cast<float>(sense.reading.rep().GetFinePOSPValue(sense.reading.key())) * kUnit;
+    return score + DomainBonus(session_.domainState.ParaphraseDomainMatch(leaf.translation));
+}
+
+float ParseScorer::TranslationScore(const SenseRecord& sense) const {
+    if (sense.reading.GetEntry().IsNull()) return 0.0f;
+    const Dictionary_EX dictionary = sense.reading.GetEntry().GetDictionary();
+    const std::uint16_t number = dictionary.IsNull() ? 0 : dictionary.GetNumber();
+    const int idClass = DictionaryIdClass(number);
+    static constexpr std::array<float, 5> kBase = {0.0f, 0.0f, 0.0f, -0.5f, -3.0f};
+    const float tokens = static_cast<float>(sense.spanLength) + 1.0f;
+    const float p =
+        (kBase[static_cast<std::size_t>(idClass)] - 0.1f * session_.DictionaryWeight(number)) *
+        tokens;
+    float q = static_cast<float>(sense.reading.rep().GetFinePOSPValue(sense.reading.key())) * kUnit;
+    if (idClass == 1) {
+        // A translation whose first space opens " - " and has no space after.
+        const std::string text = TranslationText(sense.translation);
+        const auto space = text.find(' ');
+        if (space != std::string::npos && text.compare(space, 3, " - ") == 0 &&
+            text.find(' ', space + 3) == std::string::npos) {
+            q += 0.001f;
+        }
+    }
+    q += 0.007f * static_cast<float>(sense.spanLength);
+    if (!session_.domainState.IsNeutral()) {
+        q += DomainBonus(session_.domainState.FinePOSDomainMatch(sense.reading));
+    }
+    return q + p;
+}
+
+float ParseScorer::CapitalisationScore(const SenseRecord& sense) const {
+    if (sense.spanLength != 0 || sense.spanEnd >= session_.chart.TokenCount()) return 0.0f;
+    const std::uint16_t flags = session_.chart.Cell(0, sense.spanEnd).flags;
+    if (!(flags & kCellUpperInitial)) return 0.0f;
+    const bool inner = flags & kCellInnerCapital;
+    const bool initial = flags & kCellInitialCapital;
+    const bool lower = flags & kCellLowerCase;
+    float b = -5.0f;
+    if (inner && !initial && lower) {
+        b = 8.0f;
+    } else if (inner) {
+        b = -10.0f;
+    } else if (initial && lower) {
+        b = -1.5f;
+    } else if (initial) {
+        b = 0.0f;
+    } else if (lower) {
+        b = 40.0f;
+    }
+    const std::string text = TranslationText(sense.translation);
+    const bool capital = !text.empty() && text[0] >= 'A' && text[0] <= 'Z';
+    if (capital) return b > 0 ? -b : 0.0f;
+    return b < 0 ? b : 0.0f;
+}
+
+float ParseScorer::UserLearningScore(ParseNode& leaf) const {
+    if (!leaf.HasTranslation()) return 0.0f;
+    const Dictionary_EX dictionary = leaf.translation.GetEntry().GetDictionary();
+    DictionaryLearningInterface_* learning =
+        dictionary.IsNull() ? nullptr : dictionary.GetLearningInterface(true);
+    float weight = 0.0f;
+    if (!learning || !learning->GetWeight(leaf.Reading(), leaf.translation, weight)) return 0.0f;
+    leaf.flags |= kNodeLearned;
+    return kLearnedTranslationScale * weight;
+}
+
+void ParseScorer::CaseSlotStep(ParseNode& node, const ParseNode* left, const ParseNode* right,
+                               std::uint32_t rule) {
+    caseSlots_.Reset();
+    if (node.IsLeaf()) {
+        caseSlots_.FillLeafSlots(node);
+    } else if (left && !(node.flags & kNodeFragmentWithoutTree) && rule < grammar_.RuleCount()) {
+        caseSlots_.ApplyCaseSlotOps(node, *left, right,
+                                    grammar_.Rule(static_cast<std::uint16_t>(rule)),
+                                    FreeFeatureOf(*left), right ? FreeFeatureOf(*right) : 0);
+    }
+}
+
+std::uint16_t ParseScorer::FreeFeatureOf(const ParseNode& node) const {
+    if (!chart_ || node.features == 0 || node.spanEnd >= chart_->TokenCount() ||
+        node.spanLength > node.spanEnd) {
+        return 0;
+    }
+    const ParseCell& cell = chart_->Cell(node.spanLength, node.spanEnd);
+    const BundlePart part = LocatePart(grammar_.Features(),
+                                       cell.features.Bundle(grammar_.Features(), node.features), 1);
+    if (part.setCode != gl::feature_set::kFreeFeatureSet || part.words.empty()) return 0;
+    return part.words[0];
+}
+
+float ParseScorer::LexicalChartScore(const SenseRecord& sense) const {
+    return kDictionaryWeight * TranslationScore(sense) +
+           kCapitalisationWeight * CapitalisationScore(sense);
+}
+
+float ParseScorer::LexicalChartScore(const ChartItem& item, std::size_t extra,
+                                     std::size_t last) const {
+    if (item.left >= session_.lexicalItems.size()) return 0.0f;
+    const FinePOS_EX& reading = session_.lexicalItems[item.left];
+    return LexicalChartScore(SenseRecord{static_cast<std::uint16_t>(extra),
+                                         static_cast<std::uint16_t>(last), reading,
+                                         FirstTranslation(reading)});
 }
 
 }  // namespace ej

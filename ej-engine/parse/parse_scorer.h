@@ -1,44 +1,97 @@
-// The parts of the parse score that the chart needs while it is built: the
-// rule's statistical score and the score of a lexical item. The forest's full
-// node score adds the balance, dictionary, capitalisation, case-slot and
-// learning components on top of these.
+// The parse score: a weighted sum of named components. The chart uses the
+// rule statistic and the lexical score while it is built; the forest asks
+// for the full node score of every candidate node, which also fills the
+// node's size, distance fields and case slots.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "ej-engine/lexical/lexical_chart.h"
+#include "ej-engine/parse/case_slot_scorer.h"
 #include "ej-engine/parse/grammar_tables.h"
+#include "ej-engine/parse/parse_chart.h"
+#include "ej-engine/parse/parse_node.h"
 
 namespace ej {
 
 class EJAnalysisSession;
 
-inline constexpr float kRuleStatWeight = 0.178f;
+struct ScoreComponent {
+    std::string_view name;
+    float weight;
+};
+// The components in the order they are evaluated; the weights are fixed.
+inline constexpr std::array<ScoreComponent, 7> kScoreComponents = {{{"rulep", 0.178f},
+                                                                    {"sbal", 0.0123f},
+                                                                    {"dictp", 0.18f},
+                                                                    {"caps", 0.034f},
+                                                                    {"selres", 0.16f},
+                                                                    {"dist", 0.021f},
+                                                                    {"usertot", 0.11f}}};
+inline constexpr float kRuleStatWeight = kScoreComponents[0].weight;
 
-// Node flags the rule statistics look at.
-inline constexpr std::uint16_t kNodeLexicalLeaf = 0x0004;
-inline constexpr std::uint16_t kNodeInternal = 0x0010;
-inline constexpr std::uint16_t kNodeFragmentWithoutTree = 0x0040;
-inline constexpr std::uint16_t kNodePenalised = 0x0080;
-inline constexpr std::uint16_t kNodeAcrossHyphenEdge = 0x0200;
+// One translation choice as the scores see it: the cell (length - 1, end),
+// the reading and the translation (none: the reading's first).
+struct SenseRecord {
+    std::uint16_t spanLength = 0;
+    std::uint16_t spanEnd = 0;
+    FinePOS_EX reading;
+    Paraphrase_EX translation;
+};
+
+// 0 for system dictionaries and unknown numbers, 1 for 10000-30000, 2 for
+// user dictionaries (100-997), 3 and 4 for the session's two temporary
+// dictionaries (30002, 30003).
+int DictionaryIdClass(std::uint16_t dictionaryNumber);
+
+// The step by which a learned translation's weight grows each time it is
+// chosen: w + (1 - w) x 0.0025, never above 1.
+float IncreaseLearningWeight(float weight);
 
 class ParseScorer {
   public:
-    ParseScorer(const GrammarTables& grammar, const EJAnalysisSession& session)
-        : grammar_(grammar), session_(session) {}
+    // The chart gives the daughters' feature bundles to the case-slot
+    // operations that read free features; without it they see none.
+    ParseScorer(const GrammarTables& grammar, const EJAnalysisSession& session,
+                const ParseChart* chart = nullptr)
+        : grammar_(grammar), session_(session), chart_(chart), caseSlots_(grammar) {}
+
+    // The full score of a template node built by the rule from its daughters
+    // (none for a leaf); fills its tokens, distance fields, case slots and,
+    // for a learned translation, its learned flag.
+    float NodeScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
+                    std::uint32_t rule);
 
     // The rule's statistic in score units, with the node's own adjustments.
+    float RuleStatScore(const ParseNode& node, std::uint32_t rule) const;
     float RuleStatScore(std::uint16_t category, std::uint16_t nodeFlags, std::uint16_t rule) const;
     // The weighted rule statistic of a mother of this category.
     float RuleScore(std::uint16_t rule, std::uint16_t motherCategory) const;
-    // Score of a lexical chart item over the span (extra, last). The
-    // dictionary and capitalisation parts come with the translation scores;
-    // until then every reading starts even.
+    float BalanceScore(ParseNode& node, const ParseNode* left, const ParseNode* right,
+                       std::uint32_t rule) const;
+    float DictionaryScore(const ParseNode& leaf) const;
+    float TranslationScore(const SenseRecord& sense) const;
+    float CapitalisationScore(const SenseRecord& sense) const;
+    float UserLearningScore(ParseNode& leaf) const;
+    // Fills the node's case slots; the two sums are its "selres" and "dist".
+    void CaseSlotStep(ParseNode& node, const ParseNode* left, const ParseNode* right,
+                      std::uint32_t rule);
+    const CaseSlotScorer& CaseSlots() const { return caseSlots_; }
+
+    // Score of a lexical chart item over the span (extra, last).
     float LexicalChartScore(const ChartItem& item, std::size_t extra, std::size_t last) const;
+    float LexicalChartScore(const SenseRecord& sense) const;
 
   private:
+    std::uint16_t FreeFeatureOf(const ParseNode& node) const;
+    float RuleWeight(std::uint32_t rule) const;
+
     const GrammarTables& grammar_;
-    [[maybe_unused]] const EJAnalysisSession& session_;
+    const EJAnalysisSession& session_;
+    const ParseChart* chart_;
+    CaseSlotScorer caseSlots_;
 };
 
 }  // namespace ej

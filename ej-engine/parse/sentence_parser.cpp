@@ -35,7 +35,7 @@ std::mutex& AnalysisLock() {
 
 SentenceParser::SentenceParser(EJAnalysisSession& session, const GrammarTables& grammar,
                                ParseChart& chart)
-    : session_(session), grammar_(grammar), chart_(chart), scorer_(grammar, session) {
+    : session_(session), grammar_(grammar), chart_(chart), scorer_(grammar, session, &chart) {
     if (chart.TokenCount() != session.chart.TokenCount()) {
         throw std::invalid_argument("parse chart and lexical chart differ in length");
     }

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "ej-engine/dictionary/semantic_categories.h"
+#include "ej-engine/parse/case_slot_scorer.h"
 #include "ej-engine/parse/feature_bundle.h"
 #include "ej-engine/parse/grammar_tables.h"
+#include "ej-engine/parse/parse_test_grammar.h"
 #include "tools/grammar_compiler/grammar_table_writer.h"
 
 namespace ej::grammar_compiler {
@@ -92,6 +97,82 @@ TEST(GrammarCompiler, TablesReadBackThroughTheParsersLoader) {
     EXPECT_EQ(FeatureStringOf(features, BuildBundle(features, 22, {"SM", "", ""}).View(), 1), "SM");
 }
 
+constexpr const char* kScoredGrammar =
+    R"(# a thesaurus, a default slot, mode scores and slot operations
+class any 0
+class all 10 : any
+class entity 20 open : all=12/1
+class tool 50 : entity
+default slot all "xdummy"
+parts PREP FREE
+rule VP -> VT01 NP
+  slot match 1 0
+  slot copy left 2 -> 3
+  slot frame SUBJ human OBJ1 "with" tool
+  score -2 dialog -0.5 paren_at_end 1
+rule PP -> PREP NP
+  slot match-scratch 0 0
+  slot scratch -> 0
+  slot keep
+)";
+
+TEST(GrammarCompiler, ScoreSectionsReadBack) {
+    const GrammarTables tables = Compile(kScoredGrammar);
+    const Thesaurus& thesaurus = tables.SemanticThesaurus();
+    const int tool = FindSemanticFeature("tool");
+    const int entity = FindSemanticFeature("entity");
+    // The class itself and its parents' ancestors as the parents list them,
+    // sorted by code.
+    std::vector<std::pair<int, float>> ancestors;
+    for (const ThesaurusAncestor& a : thesaurus.AncestorsOf(tool)) {
+        ancestors.emplace_back(a.code, a.weight);
+        EXPECT_EQ(a.flag, a.code == kFeatureAll ? 1 : 0);
+    }
+    std::vector<std::pair<int, float>> expected = {
+        {tool, 50.0f}, {entity, 20.0f}, {kFeatureAll, 12.0f}, {FindSemanticFeature("any"), 0.0f}};
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(ancestors, expected);
+    EXPECT_FLOAT_EQ(thesaurus.LevelWeight(tool), 50.0f);
+    EXPECT_TRUE(thesaurus.IsOpen(entity));
+    EXPECT_FALSE(thesaurus.IsOpen(tool));
+    EXPECT_TRUE(thesaurus.AncestorsOf(FindSemanticFeature("fruit")).empty());
+
+    EXPECT_EQ(tables.DefaultSlot().codes[0], kFeatureAll);
+    EXPECT_EQ(tables.DefaultSlot().Text(0), "xdummy");
+
+    const GrammarRule& vp =
+        tables.Rule(tables.BinaryBlock(testing::CategoryNamed("VT01") * 2).first);
+    EXPECT_EQ(vp.flags & gl::rule::kModeScore, gl::rule::kModeScore);
+    const auto id =
+        static_cast<std::uint16_t>(tables.RuleStatistic(vp, gl::rule_statistics::kModeId));
+    EXPECT_EQ(tables.ModeScore(id, "dialog"), std::optional<std::int16_t>(-1024));
+    EXPECT_EQ(tables.ModeScore(id, "paren_at_end"), std::optional<std::int16_t>(2048));
+    EXPECT_EQ(tables.ModeScore(id + 1, "dialog"), std::nullopt);
+
+    // Slot operations follow the feature operations; a case frame points at
+    // its text in the operation table.
+    const auto program = tables.Program(vp);
+    ASSERT_EQ(program.size(), 4u);
+    EXPECT_EQ(program[0], gl::op::Opcode(gl::op::kSlotTest, gl::op::kMatchMode, 1, 0));
+    EXPECT_EQ(program[1], gl::op::Opcode(gl::op::kSlotCopyLeft, gl::op::kFirstSlotMode, 3, 2));
+    EXPECT_EQ(program[2], gl::op::Opcode(gl::op::kSlotNodeWide, gl::op::kCaseFrameMode, 0, 0));
+    EXPECT_EQ(tables.OperationText(program[3]), "SUBJ human OBJ1 \"with\" tool");
+}
+
+TEST(GrammarCompiler, OlderTablesWithoutScoreSectionsStillLoad) {
+    GrammarSource source;
+    ParseGrammarText(source, kScoredGrammar, "test.gram");
+    std::vector<unsigned char> bytes = WriteGrammarTables(source);
+    // Tables written before the score sections: the directory ends after
+    // the rule statistics.
+    gl::StoreU32(&bytes[12], static_cast<std::uint32_t>(gl::Section::kRuleStatistics));
+    const GrammarTables tables = GrammarTables::FromBytes(bytes);
+    EXPECT_EQ(tables.RuleCount(), 3u);
+    EXPECT_TRUE(tables.SemanticThesaurus().AncestorsOf(kFeatureAll).empty());
+    EXPECT_EQ(tables.DefaultSlot().codes[0], 0);
+    EXPECT_EQ(tables.ModeScore(1, "dialog"), std::nullopt);
+}
+
 TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
     struct Case {
         const char* text;
@@ -107,6 +188,16 @@ TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
          "test.gram:3: free feature nosuchname is not built in"},
         {"set XNP1 words 3\n  feature num 2 at 47 values S=2\n",
          "test.gram:2: number out of range"},
+        {"class any 0\nclass toool 5 : any\n", "test.gram:2: unknown semantic class toool"},
+        {"class tool 50 : artifact\n", "test.gram:1: parent artifact is not declared before"},
+        {"class any 0\nclass any 1\n", "test.gram:2: class any defined twice"},
+        {"class any 0\nclass all x : any\n", "test.gram:2: not a number: x"},
+        {"default slot all\ndefault slot any\n", "test.gram:2: default slot given twice"},
+        {"default slot SUBJ nosuchclass\n", "test.gram:1: unknown semantic class nosuchclass"},
+        {"rule VP -> VI01\n  slot match 1 0\n", "test.gram:2: a slot test needs two daughters"},
+        {"rule VP -> VT01 NP\n  slot match 1 4\n", "test.gram:2: number out of range"},
+        {"rule VP -> VT01 NP\n  slot swap 1 0\n", "test.gram:2: malformed slot operation: swap"},
+        {"rule VP -> VT01 NP\n  dialog -20\n", "test.gram:2: score out of range"},
     };
     for (const Case& c : cases) {
         GrammarSource source;
@@ -133,6 +224,80 @@ TEST(GrammarCompiler, DamagedTablesAreRefused) {
     const std::uint32_t rules = gl::LoadU32(&damaged[directory + 4]);
     gl::StoreU16(&damaged[rules + gl::rule::kSize + gl::rule::kRightChecks], 0xFFF0);
     EXPECT_THROW(GrammarTables::FromBytes(damaged), CorruptGrammarTables);
+}
+
+TEST(GrammarCompiler, CompiledSlotOperationsRunInTheScorer) {
+    const GrammarTables tables = Compile(R"(class any 0
+class all 10 : any
+class asf_stative 20 : all
+class place 20 : all
+rule VP -> VT01 NP
+  slot identical 0 0
+  slot place-test
+  slot frame SUBJ place OBJ1 "with" all
+  slot place-test
+rule VP -> VP PP
+  slot keep
+  slot fill 0 0
+)");
+    CaseSlotScorer scorer(tables);
+    ParseNode left, right;
+    left.caseSlots[0].codes[0] = static_cast<std::int16_t>(FindSemanticFeature("asf_stative"));
+
+    ParseNode framed;
+    scorer.Reset();
+    scorer.ApplyCaseSlotOps(
+        framed, left, &right,
+        tables.Rule(tables.BinaryBlock(testing::CategoryNamed("VT01") * 2).first), 0, 0);
+    // Unequal slots -40; no place before the frame -0.01, one after it +0.001.
+    EXPECT_FLOAT_EQ(scorer.SelectionalSum(), -40.0f - 0.01f + 0.001f);
+    EXPECT_EQ(framed.caseSlots[0].codes[0], FindSemanticFeature("place"));
+    EXPECT_EQ(framed.caseSlots[1].Text(0), "with");
+    EXPECT_EQ(framed.caseSlots[1].codes[0], kFeatureAll);
+
+    ParseNode kept;
+    scorer.Reset();
+    scorer.ApplyCaseSlotOps(kept, left, &right,
+                            tables.Rule(tables.BinaryBlock(testing::CategoryNamed("VP") * 2).first),
+                            106, 106);
+    // The kept slots hold a stative class: -1.5; the same preposition heads
+    // both daughters: +5 on the fill.
+    EXPECT_EQ(kept.caseSlots[0].codes[0], left.caseSlots[0].codes[0]);
+    EXPECT_FLOAT_EQ(scorer.SelectionalSum(), -1.5f);
+    EXPECT_FLOAT_EQ(scorer.DistanceSum(), 5.0f);
+}
+
+// Offset of a section of compiled tables.
+std::uint32_t SectionOffset(const std::vector<unsigned char>& bytes, gl::Section id) {
+    const std::uint32_t count = gl::LoadU32(&bytes[12]);
+    for (std::uint32_t i = 0; i < count; ++i) {
+        const unsigned char* entry = &bytes[gl::kHeaderSize + i * gl::kDirectoryEntrySize];
+        if (gl::LoadU32(entry) == static_cast<std::uint32_t>(id)) return gl::LoadU32(entry + 4);
+    }
+    throw std::logic_error("no such section");
+}
+
+TEST(GrammarCompiler, DamagedThesaurusIsRefused) {
+    GrammarSource source;
+    ParseGrammarText(source, kScoredGrammar, "test.gram");
+    const std::vector<unsigned char> bytes = WriteGrammarTables(source);
+    ASSERT_NO_THROW(GrammarTables::FromBytes(bytes));
+    const int tool = FindSemanticFeature("tool");
+    const std::uint32_t classes = SectionOffset(bytes, gl::Section::kThesaurusClasses);
+    const std::uint32_t record = classes + tool * gl::thesaurus_class::kSize;
+    const std::uint32_t ancestors = SectionOffset(bytes, gl::Section::kThesaurusAncestors);
+
+    std::vector<unsigned char> pastTheEnd = bytes;
+    gl::StoreU16(&pastTheEnd[record + gl::thesaurus_class::kStart], 0xFFF0);
+    EXPECT_THROW(GrammarTables::FromBytes(pastTheEnd), CorruptGrammarTables);
+    std::vector<unsigned char> badLevel = bytes;
+    gl::StoreU16(&badLevel[record + gl::thesaurus_class::kLevel], 0xFFF0);
+    EXPECT_THROW(GrammarTables::FromBytes(badLevel), CorruptGrammarTables);
+    // Ancestor lists are searched by code: an unsorted one is refused.
+    std::vector<unsigned char> unsorted = bytes;
+    const std::uint16_t start = gl::LoadU16(&bytes[record + gl::thesaurus_class::kStart]);
+    gl::StoreU16(&unsorted[ancestors + start * gl::thesaurus_ancestor::kSize], 0x0200);
+    EXPECT_THROW(GrammarTables::FromBytes(unsorted), CorruptGrammarTables);
 }
 
 }  // namespace

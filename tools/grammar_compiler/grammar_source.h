@@ -7,9 +7,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "ej-engine/dictionary/case_slot.h"
 
 namespace ej::grammar_compiler {
 
@@ -41,6 +44,13 @@ struct SourceConstraint {
     bool hasForbidden = false;
 };
 
+// A case-slot operation; a case-frame operation carries its text, which the
+// writer stores in the operation table and points to.
+struct SourceSlotOperation {
+    std::uint16_t opcode = 0;
+    std::string frameText;
+};
+
 struct SourceRule {
     std::string file;
     int line = 0;
@@ -52,12 +62,26 @@ struct SourceRule {
     std::array<SourceConstraint, 3> templates;
     std::array<SourceConstraint, 3> leftChecks;
     std::array<SourceConstraint, 3> rightChecks;
-    std::vector<std::uint16_t> program;
+    std::vector<std::uint16_t> program;  // feature operations
+    std::vector<SourceSlotOperation> slotOperations;
     float weight = 1.0f;
-    std::int16_t score = 0;  // units of 2^-11
+    std::int16_t score = 0;                          // units of 2^-11
+    std::map<std::string, std::int16_t> modeScores;  // by mode name
 
     std::uint16_t LeftKey() const;
     std::uint16_t RightKey() const;
+};
+
+// A thesaurus class: its level weight, flag bit 0 and its ancestors (the
+// class itself and every ancestor of the parents it names) by code.
+struct SourceAncestor {
+    std::uint16_t flag = 0;
+    float weight = 0.0f;
+};
+struct SourceClass {
+    float level = 0.0f;
+    bool open = false;
+    std::map<std::uint16_t, SourceAncestor> ancestors;
 };
 
 struct GrammarSource {
@@ -65,6 +89,8 @@ struct GrammarSource {
     std::map<std::uint16_t, std::array<std::uint16_t, 3>> partSets;  // by category
     std::vector<SourceRule> rules;
     std::map<std::string, std::uint16_t> symbols;  // the grammar's own categories
+    std::map<std::uint16_t, SourceClass> classes;  // by semantic class code
+    std::optional<CaseSlot> defaultSlot;
 };
 
 // Reads the source files in order into one grammar.

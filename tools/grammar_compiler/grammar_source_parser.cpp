@@ -15,6 +15,19 @@
 //     intersect 1 1 -> 1
 //     same 2 2 -> 2
 //     score -0.25  weight 1.5  start 1  restricted  modes  boundary
+//     dialog -0.5  paren_at_end 1         scores in those modes (sets modes)
+//     slot match 2 0                      case-slot operations, after the
+//     slot copy left 1 -> 1               feature operations: tests by mode
+//     slot scratch -> 0                   (match, match-second, match-scratch,
+//     slot frame SUBJ human OBJ1 food     fill, fill-quiet, fill-cleared,
+//     slot place-test                     identical) of the left daughter's
+//     slot keep                           slot D and the right's slot S
+//   class apple 30 open : fruit food=20/1 a thesaurus class (a semantic
+//                                         feature name): level weight, flag
+//                                         'open', parents declared before,
+//                                         with weight (default: the parent's
+//                                         level) and flag of the entry
+//   default slot any "xdummy"             the default case slot, a slot text
 //
 // Category names come from the engine's grammar symbols, then from 'symbol'.
 #include <algorithm>
@@ -22,6 +35,7 @@
 #include <sstream>
 
 #include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/parse/free_feature_registry.h"
 #include "ej-engine/parse/grammar_table_layout.h"
 #include "tools/grammar_compiler/grammar_source.h"
@@ -177,9 +191,113 @@ class SourceParser {
             }
             g_.rules.push_back(rule);
             block_ = Block::kRule;
+        } else if (w[0] == "class" && w.size() >= 3) {
+            SemanticClass(w);
+        } else if (w[0] == "default" && w.size() >= 2 && w[1] == "slot") {
+            if (g_.defaultSlot) Fail("default slot given twice");
+            g_.defaultSlot = SlotText(std::vector<std::string>(w.begin() + 2, w.end())).front();
         } else {
             Fail("unknown statement: " + w[0]);
         }
+    }
+
+    std::uint16_t ClassCode(const std::string& name) const {
+        const int code = FindSemanticFeature(name);
+        if (code == 0) Fail("unknown semantic class " + name);
+        return static_cast<std::uint16_t>(code);
+    }
+
+    // class NAME LEVEL [open] [: PARENT[=WEIGHT][/FLAG]...]
+    void SemanticClass(const std::vector<std::string>& w) {
+        const std::uint16_t code = ClassCode(w[1]);
+        if (g_.classes.count(code)) Fail("class " + w[1] + " defined twice");
+        SourceClass c;
+        c.level = Real(w[2]);
+        std::size_t at = 3;
+        if (at < w.size() && w[at] == "open") {
+            c.open = true;
+            ++at;
+        }
+        c.ancestors[code] = {0, c.level};
+        if (at < w.size()) {
+            if (w[at] != ":") Fail("expected ':' before the parents of " + w[1]);
+            if (++at == w.size()) Fail("':' without parents");
+        }
+        for (; at < w.size(); ++at) {
+            const std::string& text = w[at];
+            const auto slash = text.find('/');
+            const auto eq = text.find('=');
+            const std::string name = text.substr(0, std::min(eq, slash));
+            const auto parent = g_.classes.find(ClassCode(name));
+            if (parent == g_.classes.end()) Fail("parent " + name + " is not declared before");
+            SourceAncestor entry{0, parent->second.level};
+            if (eq != std::string::npos) entry.weight = Real(text.substr(eq + 1, slash - eq - 1));
+            if (slash != std::string::npos) {
+                entry.flag = static_cast<std::uint16_t>(Number(text.substr(slash + 1), 0, 0xFFFF));
+            }
+            for (const auto& [ancestor, inherited] : parent->second.ancestors) {
+                c.ancestors.emplace(ancestor, ancestor == parent->first ? entry : inherited);
+            }
+        }
+        g_.classes[code] = c;
+    }
+
+    // A case-frame text (N, SUBJ, OBJ1, OBJ2, "names", classes) into four
+    // slots; every class must be a semantic feature.
+    std::array<CaseSlot, 4> SlotText(const std::vector<std::string>& w) const {
+        std::string text;
+        for (const std::string& word : w) {
+            const bool keyword = word == "N" || word == "SUBJ" || word == "OBJ1" || word == "OBJ2";
+            if (!keyword && word[0] != '"') {
+                const std::string name = word[0] == '+' || word[0] == '-' ? word.substr(1) : word;
+                ClassCode(name);
+            }
+            text += (text.empty() ? "" : " ") + word;
+        }
+        std::array<CaseSlot, 4> slots;
+        ParseCaseSlots(slots, text.c_str());
+        return slots;
+    }
+
+    void SlotOperation(const std::vector<std::string>& w, SourceRule& rule) {
+        namespace o = gl::op;
+        static const std::map<std::string, std::uint16_t> kTests = {
+            {"match", o::kMatchMode},
+            {"match-second", o::kMatchSecondNameMode},
+            {"match-scratch", o::kMatchIntoScratchMode},
+            {"fill", o::kFillScoredMode},
+            {"fill-quiet", o::kFillMode},
+            {"fill-cleared", o::kFillClearedMode},
+            {"identical", o::kIdenticalMode}};
+        auto slotNumber = [&](const std::string& text) {
+            return static_cast<unsigned>(Number(text, 0, 3));
+        };
+        SourceSlotOperation op;
+        if (w.size() < 2) Fail("slot operation needs a name");
+        if (const auto test = kTests.find(w[1]); test != kTests.end() && w.size() == 4) {
+            if (rule.right == 0) Fail("a slot test needs two daughters");
+            op.opcode = o::Opcode(o::kSlotTest, test->second, slotNumber(w[2]), slotNumber(w[3]));
+        } else if (w[1] == "copy" && w.size() == 6 && w[4] == "->" &&
+                   (w[2] == "left" || w[2] == "right")) {
+            if (w[2] == "right" && rule.right == 0) Fail("a unary rule has no right daughter");
+            op.opcode = o::Opcode(w[2] == "left" ? o::kSlotCopyLeft : o::kSlotCopyRight,
+                                  o::kFirstSlotMode, slotNumber(w[5]), slotNumber(w[3]));
+        } else if (w[1] == "scratch" && w.size() == 4 && w[2] == "->") {
+            op.opcode = o::Opcode(o::kSlotFromScratch, o::kFirstSlotMode, slotNumber(w[3]), 0);
+        } else if (w[1] == "place-test" && w.size() == 2) {
+            op.opcode = o::Opcode(o::kSlotNodeWide, o::kPlaceTestMode, 0, 0);
+        } else if (w[1] == "keep" && w.size() == 2) {
+            op.opcode = o::Opcode(o::kSlotNodeWide, o::kKeepSlotsMode, 0, 0);
+        } else if (w[1] == "frame" && w.size() >= 3) {
+            const std::vector<std::string> words(w.begin() + 2, w.end());
+            SlotText(words);
+            for (const std::string& word : words)
+                op.frameText += (op.frameText.empty() ? "" : " ") + word;
+            op.opcode = o::Opcode(o::kSlotNodeWide, o::kCaseFrameMode, 0, 0);
+        } else {
+            Fail("malformed slot operation: " + w[1]);
+        }
+        rule.slotOperations.push_back(op);
     }
 
     void Feature(const std::vector<std::string>& w) {
@@ -315,6 +433,13 @@ class SourceParser {
         }
     }
 
+    // A score in units of 2^-11.
+    std::int16_t Score(const std::string& text) const {
+        const float score = Real(text);
+        if (score < -16.0f || score > 15.99f) Fail("score out of range -16 to 16");
+        return static_cast<std::int16_t>(score * 2048.0f);
+    }
+
     void RuleLine(const std::vector<std::string>& w) {
         SourceRule& rule = g_.rules.back();
         if (w[0] == "left" || w[0] == "right" || w[0] == "mother") {
@@ -326,12 +451,19 @@ class SourceParser {
             Operation(w, rule);
             return;
         }
+        if (w[0] == "slot") {
+            SlotOperation(w, rule);
+            return;
+        }
         for (std::size_t i = 0; i < w.size(); ++i) {
             const bool hasValue = i + 1 < w.size();
             if (w[i] == "score" && hasValue) {
-                const float score = Real(w[++i]);
-                if (score < -16.0f || score > 15.99f) Fail("score out of range -16 to 16");
-                rule.score = static_cast<std::int16_t>(score * 2048.0f);
+                rule.score = Score(w[++i]);
+            } else if ((w[i] == gl::mode_score::kDialog || w[i] == gl::mode_score::kParenAtEnd) &&
+                       hasValue) {
+                const std::string mode = w[i];
+                rule.modeScores[mode] = Score(w[++i]);
+                rule.flags |= gl::rule::kModeScore;
             } else if (w[i] == "weight" && hasValue) {
                 rule.weight = Real(w[++i]);
             } else if (w[i] == "start" && hasValue) {

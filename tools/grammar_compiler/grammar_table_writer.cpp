@@ -4,6 +4,7 @@
 #include <map>
 
 #include "ej-engine/parse/grammar_table_layout.h"
+#include "ej-engine/parse/grammar_tables.h"
 
 namespace ej::grammar_compiler {
 
@@ -98,6 +99,75 @@ Bytes FeatureSetBytes(const GrammarSource& g, std::vector<unsigned char>& defs) 
     return bytes;
 }
 
+// A text in the operation table: its bytes two to a word, NUL-terminated.
+std::vector<std::uint16_t> TextWords(const std::string& text) {
+    std::vector<std::uint16_t> words((text.size() + 2) / 2, 0);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        words[i / 2] |=
+            static_cast<std::uint16_t>(static_cast<unsigned char>(text[i]) << (8 * (i % 2)));
+    }
+    return words;
+}
+
+// The feature operations, then the case-slot operations with their operands.
+std::vector<std::uint16_t> Program(const SourceRule& r, UnitTable& operations) {
+    std::vector<std::uint16_t> program = r.program;
+    for (const SourceSlotOperation& op : r.slotOperations) {
+        program.push_back(op.opcode);
+        if (!op.frameText.empty()) program.push_back(operations.Add(TextWords(op.frameText)));
+    }
+    return program;
+}
+
+Bytes ModeScoreRecord(std::uint16_t id, const std::string& mode, std::int16_t score) {
+    namespace ms = gl::mode_score;
+    Bytes record(ms::kSize, 0);
+    gl::StoreU16(&record[ms::kId], id);
+    gl::StoreU16(&record[ms::kScore], static_cast<std::uint16_t>(score));
+    std::copy_n(mode.begin(), std::min(mode.size(), ms::kModeSize - 1), &record[ms::kMode]);
+    return record;
+}
+
+struct ThesaurusBytes {
+    Bytes classes;
+    Bytes levels;
+    Bytes ancestors;
+};
+
+ThesaurusBytes WriteThesaurus(const GrammarSource& g) {
+    namespace c = gl::thesaurus_class;
+    namespace a = gl::thesaurus_ancestor;
+    ThesaurusBytes t;
+    if (g.classes.empty()) return t;
+    t.classes.assign(c::kSize * c::kCount, 0);
+    std::vector<float> levels;
+    std::size_t entries = 0;
+    for (const auto& [code, source] : g.classes) {
+        auto level = std::find(levels.begin(), levels.end(), source.level);
+        if (level == levels.end()) level = levels.insert(levels.end(), source.level);
+        unsigned char* record = &t.classes[code * c::kSize];
+        gl::StoreU16(record + c::kLevel, Checked16(level - levels.begin(), "thesaurus levels"));
+        gl::StoreU16(record + c::kStart, Checked16(entries, "thesaurus ancestors"));
+        gl::StoreU16(record + c::kLength, Checked16(source.ancestors.size(), "ancestors"));
+        gl::StoreU16(record + c::kFlags, source.open ? c::kOpen : 0);
+        for (const auto& [ancestor, entry] : source.ancestors) {
+            Bytes bytes(a::kSize, 0);
+            gl::StoreU16(&bytes[a::kCode], ancestor);
+            gl::StoreU16(&bytes[a::kFlag], entry.flag);
+            gl::StoreF32(&bytes[a::kWeight], entry.weight);
+            t.ancestors.insert(t.ancestors.end(), bytes.begin(), bytes.end());
+        }
+        entries += source.ancestors.size();
+    }
+    Checked16(entries, "thesaurus ancestors");
+    for (const float level : levels) {
+        Bytes bytes(gl::kLevelSize, 0);
+        gl::StoreF32(bytes.data(), level);
+        t.levels.insert(t.levels.end(), bytes.begin(), bytes.end());
+    }
+    return t;
+}
+
 }  // namespace
 
 std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
@@ -109,6 +179,7 @@ std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
     UnitTable operations;
     Bytes ruleBytes(gl::rule::kSize, 0);  // record 0 is never used
     Bytes statistics(gl::rule_statistics::kSize, 0);
+    Bytes modeScores;
     for (std::size_t n = 0; n < rules.size(); ++n) {
         const SourceRule& r = rules[n];
         Bytes record(gl::rule::kSize, 0);
@@ -127,9 +198,10 @@ std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
         }
         const auto number = static_cast<std::uint16_t>(n + 1);
         gl::StoreU16(&record[gl::rule::kStatistics], number);
+        const std::vector<std::uint16_t> program = Program(r, operations);
         gl::StoreU16(&record[gl::rule::kProgramLength],
-                     Checked16(r.program.size(), "program length"));
-        gl::StoreU16(&record[gl::rule::kProgramStart], operations.Add(r.program));
+                     Checked16(program.size(), "program length"));
+        gl::StoreU16(&record[gl::rule::kProgramStart], operations.Add(program));
         gl::StoreF32(&record[gl::rule::kWeight], r.weight);
         ruleBytes.insert(ruleBytes.end(), record.begin(), record.end());
 
@@ -137,6 +209,10 @@ std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
         gl::StoreU16(&values[2 * gl::rule_statistics::kModeId], number);
         gl::StoreU16(&values[2 * gl::rule_statistics::kScore], static_cast<std::uint16_t>(r.score));
         statistics.insert(statistics.end(), values.begin(), values.end());
+        for (const auto& [mode, score] : r.modeScores) {
+            const Bytes modeRecord = ModeScoreRecord(number, mode, score);
+            modeScores.insert(modeScores.end(), modeRecord.begin(), modeRecord.end());
+        }
     }
 
     // The index by left category and the pair lists of the binary blocks.
@@ -183,6 +259,13 @@ std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
         }
     }
 
+    const ThesaurusBytes thesaurus = WriteThesaurus(grammar);
+    Bytes defaultSlot;
+    if (grammar.defaultSlot) {
+        defaultSlot.assign(gl::case_slot::kSize, 0);
+        EncodeCaseSlot(*grammar.defaultSlot, defaultSlot.data());
+    }
+
     const std::vector<std::pair<gl::Section, Bytes>> sections = {
         {gl::Section::kRules, ruleBytes},
         {gl::Section::kRuleIndex, index},
@@ -193,6 +276,11 @@ std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
         {gl::Section::kFeatureDefs, defs},
         {gl::Section::kCategoryPartSets, partSets},
         {gl::Section::kRuleStatistics, statistics},
+        {gl::Section::kModeScores, modeScores},
+        {gl::Section::kThesaurusClasses, thesaurus.classes},
+        {gl::Section::kThesaurusLevels, thesaurus.levels},
+        {gl::Section::kThesaurusAncestors, thesaurus.ancestors},
+        {gl::Section::kDefaultSlot, defaultSlot},
     };
     Bytes file(gl::kHeaderSize + sections.size() * gl::kDirectoryEntrySize, 0);
     std::copy(gl::kMagic.begin(), gl::kMagic.end(), file.begin());

@@ -1,0 +1,183 @@
+#include "ej-engine/parse/parse_scorer.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ej-engine/parse/parse_test_grammar.h"
+
+namespace ej {
+namespace {
+
+using testing::CategoryNamed;
+using testing::SetTestSentence;
+using testing::TestGrammar;
+
+// The test grammar's rule "S -> VP": score -1, -0.25 in dialogue.
+std::uint16_t ImperativeRule() {
+    const GrammarTables& g = TestGrammar();
+    for (std::uint16_t n = 1; n < g.RuleCount(); ++n) {
+        if (g.Rule(n).mother == CategoryNamed("S") && g.Rule(n).IsUnary()) return n;
+    }
+    throw std::logic_error("no imperative rule");
+}
+
+class ParseScorerTest : public ::testing::Test {
+  protected:
+    ParseNode Node(std::uint32_t category, std::uint16_t flags, std::uint8_t tokens = 0) {
+        ParseNode node;
+        node.category = category;
+        node.flags = flags;
+        node.tokens = tokens;
+        return node;
+    }
+
+    EJAnalysisSession session_{EJTranslationSettings()};
+    ParseScorer scorer_{TestGrammar(), session_};
+};
+
+TEST_F(ParseScorerTest, RuleStatisticWithTheNodesAdjustments) {
+    const std::uint16_t rule = ImperativeRule();
+    const std::uint16_t s = CategoryNamed("S");
+    struct Case {
+        std::uint32_t category;
+        std::uint16_t flags;
+        std::uint32_t rule;
+        float score;
+    };
+    const Case cases[] = {
+        {s, 0, rule, -1.0f},
+        {s, kNodePenalised, rule, -6.0f},
+        {s, kNodePenalised | kNodeAcrossHyphenEdge, rule, -11.0f},
+        {12, 0, rule, 1.0f},  // punctuation
+        {s, kNodeLexicalLeaf, rule, 0.0f},
+        {s, kNodeInternal, rule, 0.0f},
+        {s, kNodeFragmentWithoutTree, rule, 0.0f},
+        {s, 0, kNoRule, 0.0f},
+    };
+    for (const Case& c : cases) {
+        EXPECT_FLOAT_EQ(scorer_.RuleStatScore(Node(c.category, c.flags), c.rule), c.score)
+            << c.category << " " << c.flags;
+    }
+    EXPECT_FLOAT_EQ(scorer_.RuleScore(rule, s), kRuleStatWeight * -1.0f);
+    EXPECT_FLOAT_EQ(scorer_.RuleScore(rule, 15000), 0.0f);
+    EXPECT_FLOAT_EQ(scorer_.RuleScore(rule, 0), 0.0f);
+}
+
+TEST_F(ParseScorerTest, ModeScoresReplaceTheStatistic) {
+    const std::uint16_t rule = ImperativeRule();
+    const ParseNode node = Node(CategoryNamed("S"), 0);
+    session_.transDialog = 1;
+    EXPECT_FLOAT_EQ(scorer_.RuleStatScore(node, rule), -0.25f);
+    // The paren-at-end lookup replaces the dialogue one; with none, the
+    // rule's own statistic stands.
+    session_.transParenAtEnd = 1;
+    EXPECT_FLOAT_EQ(scorer_.RuleStatScore(node, rule), -1.0f);
+}
+
+TEST_F(ParseScorerTest, BalancePenalisesALargeConstituentBeforeASmallOne) {
+    const std::uint32_t rule = ImperativeRule();  // weight 1
+    ParseNode four = Node(26, kNodeListedCategory, 4);
+    ParseNode two = Node(26, kNodeListedCategory, 2);
+    ParseNode mother = Node(26, 0);
+    // B = 1 - (1 + 2) = -2: -6 x (2/6)^3.
+    EXPECT_NEAR(scorer_.BalanceScore(mother, &four, &two, rule), -6.0 * std::pow(2.0 / 6, 3), 1e-6);
+    EXPECT_EQ(mother.tokens, 6);
+    EXPECT_FLOAT_EQ(scorer_.BalanceScore(mother, &two, &four, rule), 0.0f);
+
+    // An intermediate node carries the nearest sizes up...
+    ParseNode three = Node(26, kNodeListedCategory, 3);
+    ParseNode one = Node(26, kNodeListedCategory, 1);
+    ParseNode inner = Node(15001, 0);
+    EXPECT_FLOAT_EQ(scorer_.BalanceScore(inner, &three, &one, rule), 0.0f);
+    EXPECT_EQ(inner.distanceMark, 1);
+    EXPECT_FLOAT_EQ(inner.distanceValue, 2.0f);
+    // ...and the constituent above sees through it: 3, 1 | 2 gives B(3, 1) = -3.
+    ParseDerivation innerDerivation{nullptr, &three, &one, rule, 0.0f, 0};
+    inner.derivations = &innerDerivation;
+    ParseNode top = Node(26, 0);
+    EXPECT_NEAR(scorer_.BalanceScore(top, &inner, &two, rule), -6.0 * std::pow(0.5, 3), 1e-6);
+    // Joins never get a balance score.
+    ParseNode join = Node(20, 0);
+    EXPECT_FLOAT_EQ(scorer_.BalanceScore(join, &four, &two, rule), 0.0f);
+}
+
+TEST_F(ParseScorerTest, CapitalisationOfASingleTokenLeaf) {
+    SetTestSentence(session_, {{"apple", {{"N", "S"}}}});
+    const FinePOS_EX reading = session_.lexicalItems[0];
+    const Paraphrase_EX translation = reading.AddParaphrase();
+    const SenseRecord sense{0, 0, reading, translation};
+    struct Case {
+        std::uint16_t cellFlags;
+        const char* translation;
+        float score;
+    };
+    const Case cases[] = {
+        {kCellUpperInitial | kCellLowerCase, "Apple", -40.0f},
+        {kCellUpperInitial | kCellLowerCase, "ringo", 0.0f},
+        {kCellUpperInitial | kCellInnerCapital, "ringo", -10.0f},
+        {kCellUpperInitial | kCellInnerCapital, "Apple", 0.0f},
+        {kCellUpperInitial | kCellInnerCapital | kCellLowerCase, "Apple", -8.0f},
+        {kCellUpperInitial | kCellInitialCapital | kCellLowerCase, "ringo", -1.5f},
+        {kCellUpperInitial, "ringo", -5.0f},
+        {kCellLowerCase, "Apple", 0.0f},
+    };
+    for (const Case& c : cases) {
+        session_.chart.Cell(0, 0).flags = c.cellFlags;
+        reading.rep().SetParaphraseText(translation.key(), c.translation);
+        EXPECT_FLOAT_EQ(scorer_.CapitalisationScore(sense), c.score)
+            << c.cellFlags << " " << c.translation;
+    }
+}
+
+TEST_F(ParseScorerTest, TranslationScoreFromTheDictionaryAndTheEntry) {
+    SetTestSentence(session_, {{"apple", {{"N", "S"}}}});
+    const FinePOS_EX reading = session_.lexicalItems[0];
+    reading.rep().SetFinePOSPValue(reading.key(), 2048);
+    ASSERT_TRUE(session_.domainState.IsNeutral());
+    // The session's temporary dictionary: class 4 (-3), weight -7 + 1.
+    const float p = -3.0f - 0.1f * -6.0f;
+    EXPECT_FLOAT_EQ(scorer_.TranslationScore({0, 0, reading, {}}), 1.0f + p);
+    EXPECT_FLOAT_EQ(scorer_.TranslationScore({1, 1, reading, {}}), 1.0f + 0.007f + 2 * p);
+    ChartItem item;
+    EXPECT_FLOAT_EQ(scorer_.LexicalChartScore(item, 0, 0), 0.18f * (1.0f + p));
+}
+
+TEST_F(ParseScorerTest, ALearnedTranslationEarnsItsWeight) {
+    SetTestSentence(session_, {{"apple", {{"N", "S"}}}});
+    ParseNode leaf = Node(CategoryNamed("N"), kNodeLexicalLeaf);
+    const FinePOS_EX reading = session_.lexicalItems[0];
+    leaf.translation = reading.AddParaphrase();
+    EXPECT_EQ(scorer_.UserLearningScore(leaf), 0.0f);
+    EXPECT_EQ(leaf.flags & kNodeLearned, 0);
+
+    session_.tempDictA.GetLearningInterface(true)->Learn(reading, leaf.translation, 0.5f);
+    ParseNode learned = leaf;
+    const float withLearning = scorer_.NodeScore(learned, nullptr, nullptr, 0);
+    EXPECT_EQ(learned.flags & kNodeLearned, kNodeLearned);
+    EXPECT_EQ(learned.tokens, 1);
+    session_.scoreWeight.value = 0.0f;  // learning switched off
+    ParseNode unlearned = leaf;
+    const float without = scorer_.NodeScore(unlearned, nullptr, nullptr, 0);
+    EXPECT_EQ(unlearned.flags & kNodeLearned, 0);
+    EXPECT_NEAR(withLearning - without, 0.11f * 280 * 0.5f, 1e-4);
+}
+
+TEST(ParseScores, DictionaryClassesByNumber) {
+    const std::pair<std::uint16_t, int> cases[] = {{1, 0},     {99, 0},    {100, 2},   {997, 2},
+                                                   {998, 0},   {10000, 1}, {30000, 1}, {30001, 0},
+                                                   {30002, 3}, {30003, 4}, {65535, 0}};
+    for (const auto& [number, idClass] : cases) EXPECT_EQ(DictionaryIdClass(number), idClass);
+}
+
+TEST(ParseScores, LearningWeightGrowsTowardsOne) {
+    EXPECT_FLOAT_EQ(IncreaseLearningWeight(0.0f), 0.0025f);
+    EXPECT_EQ(IncreaseLearningWeight(1.0f), 1.0f);
+    float weight = 0.0f;
+    for (int i = 0; i < 20000; ++i) weight = IncreaseLearningWeight(weight);
+    EXPECT_LE(weight, 1.0f);
+    EXPECT_GT(weight, 0.99f);
+}
+
+}  // namespace
+}  // namespace ej
