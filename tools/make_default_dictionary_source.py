@@ -126,6 +126,8 @@ VERB_FORMS = {
     "past": "C2_D110000______________",
     "gerund": "0_G__10000______________",
 }
+# An intransitive past participle has no passive.
+INTRANSITIVE_PAST = "C2_D__0000______________"
 ATTRIBUTES = {"ADJ": ("00000000000_____________",), "ADV": ("111100100000____________",)}
 # A preposition used both adjectivally and adverbially.
 PREPOSITION_USE = "01111__________"
@@ -136,6 +138,8 @@ SUBJECT_HUMAN = {2, 7, 8, 9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25,
 OBJECT_HUMAN = {9, 10, 14, 17, 18, 20, 24, 25, 30}
 SECOND_OBJECT = {14: ("entity", "wo"), 15: ("human", "ni"), 16: ("human", "kara"),
                  17: ("entity", "de"), 19: ("human", "ni"), 31: ("entity", "de")}
+# Frames whose first object is the one given to ("gives somebody something").
+INDIRECT_OBJECT_FIRST = {14}
 # Verbs with a that-clause are reporting verbs as well.
 REPORTING_FRAMES = {26, 34}
 MAX_SEMANTIC_CLASSES = 3
@@ -174,7 +178,14 @@ def regular_forms(word, pos):
     else:
         third = word[:-1] + "ies" if consonant_y else word + "s"
     if pos == "noun":
-        return [(third, "plural")]
+        return [(word[:-3] + "men" if word.endswith("man") else third, "plural")]
+    if pos == "adj":
+        # Comparison by ending only for short adjectives.
+        syllables = len(re.findall(r"[aeiouy]+", word[:-1] if word.endswith("e") else word))
+        if syllables > 1 and not consonant_y or syllables > 2:
+            return []
+        stem = word[:-1] + "i" if consonant_y else word[:-1] if word.endswith("e") else word
+        return [(stem + "er", "comparative"), (stem + "est", "superlative")]
     if word.endswith("e"):
         past = word + "d"
     else:
@@ -188,6 +199,25 @@ def regular_forms(word, pos):
     return [(third, "third"), (past, "past"), (gerund, "gerund")]
 
 
+def adverb_of(adjective):
+    if adjective.endswith("ic"):
+        return adjective + "ally"
+    if adjective.endswith("le") and len(adjective) > 3:
+        return adjective[:-1] + "y"
+    if adjective.endswith("y") and len(adjective) > 2:
+        return adjective[:-1] + "ily"
+    return adjective + "ly"
+
+
+def adverbial(text, name):
+    """The adverbial form of an adjective's translation (美しい: 美しく, 静か: 静かに)."""
+    if name == "ADJ" and text.endswith("い"):
+        return (text[:-1] + "く", "ADV")
+    if name in ("NAna", "NAno"):
+        return (text + "に", "ADV")
+    return None
+
+
 def case_slots(frames, transitive):
     """The case frame of a verb from its WordNet frames, as source slots."""
     chosen = next((f for f in frames if (f in TRANSITIVE_FRAMES) == transitive), None)
@@ -196,7 +226,8 @@ def case_slots(frames, transitive):
     subject = "4/%s/ga" % ("human" if chosen in SUBJECT_HUMAN else "entity")
     if not transitive:
         return subject + ";0//;0//"
-    first = "4/%s/wo" % ("human" if chosen in OBJECT_HUMAN else "entity")
+    first = "4/%s/%s" % ("human" if chosen in OBJECT_HUMAN else "entity",
+                         "ni" if chosen in INDIRECT_OBJECT_FIRST else "wo")
     second = "4/%s/%s" % SECOND_OBJECT[chosen] if chosen in SECOND_OBJECT else "0//"
     return ";".join((subject, first, second))
 
@@ -301,8 +332,11 @@ def translation(japanese, reading, tags, english_pos):
 
 
 def translation_record(text, name):
-    """A tr record; "-" is no translation, "=" keeps the English as written."""
-    if text == "=":
+    """A tr record; "-" is a placeholder that the generation writes as nothing,
+    "=" keeps the English as written."""
+    if text == "-":
+        text = "zxjOMIT"
+    elif text == "=":
         text = "zxqUSE_SURFACE_FORM"
     return "tr\t%s\tclass=%s" % (text, name)
 
@@ -312,7 +346,7 @@ def read_closed_classes(data):
     readings = collections.OrderedDict()
     for name in ("punctuation-classes.txt", "function-words.txt", "multiword-expressions.txt"):
         for word, category, japanese_class, translations in read_table(os.path.join(data, name)):
-            texts = [t for t in translations.split("/") if t != "-"]
+            texts = translations.split("/")
             readings.setdefault(word, []).append((category, japanese_class, texts))
     return readings
 
@@ -379,6 +413,19 @@ def main():
         by_word[word][category] = [t for t, _ in ranked]
         weight[(word, category)] = sum(1 for rank in translations.values() if not rank[0])
 
+    # An adverb in -ly that the lexicon lacks takes the adverbial forms of its
+    # adjective's translations.
+    for word, categories in list(by_word.items()):
+        if "ADJ" not in categories or " " in word:
+            continue
+        adverb = adverb_of(word)
+        if adverb in lemmas["adv"] and "ADV" not in by_word.get(adverb, {}):
+            translations = [adverbial(text, name) for text, name in categories["ADJ"]]
+            translations = [t for t in translations if t]
+            if translations:
+                by_word[adverb]["ADV"] = translations
+                weight[(adverb, "ADV")] = 0
+
     # The preferred translations go first, in the table's order; a reading
     # the lexicon lacks is made, and counts as common.
     preferred = collections.OrderedDict()
@@ -403,18 +450,22 @@ def main():
                 continue
             kind = {"verb": "gerund" if form.endswith("ing") else "past",
                     "noun": "plural", "adj": "compared"}[pos]
-            irregular[(base, pos)].add(kind)
+            # A spelling of the regular ending (stopped, bigger) replaces it;
+            # a strong form (wrought) leaves the regular one in use.
+            if pos == "noun" or form.endswith(("ed", "ing", "er", "est")):
+                irregular[(base, pos)].add(kind)
             for category in categories:
                 if category in by_word.get(base, {}):
                     forms[form].append((category, base, kind))
                     form_words.add(form)
     for base, categories in list(by_word.items()):
-        for pos, wanted in (("verb", ("VT01", "VI01")), ("noun", ("N",))):
+        for pos, wanted in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
             present = [c for c in wanted if c in categories]
             if not present:
                 continue
             for form, kind in regular_forms(base, pos):
-                if kind in irregular[(base, pos)] or form == base:
+                blocked = "compared" if pos == "adj" else kind
+                if blocked in irregular[(base, pos)] or form == base:
                     continue
                 for category in present:
                     if (category, base, kind) not in forms[form]:
@@ -428,6 +479,8 @@ def main():
                 strings[0] = first[:COUNTABILITY] + "U" + first[COUNTABILITY + 1:]
             return strings
         if category in ("VT01", "VI01", "VI05"):
+            if kind == "past" and category != "VT01":
+                return [INTRANSITIVE_PAST]
             return [VERB_FORMS.get(kind, VERB_FORMS["base"])]
         if category == "VT03":
             verb, _, particle = word.partition(" ")
