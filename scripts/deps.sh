@@ -11,7 +11,7 @@ PACKAGES=(
   libxml2-dev libxml2-utils
   python3 python3-olefile libgsf-bin
   clang
-  edict wordnet-base
+  edict wordnet-base link-grammar-dictionaries-en
   mecab mecab-ipadic-utf8
   opensp
 )

@@ -5,10 +5,15 @@ EDICT's Japanese-English entries are inverted: each English gloss that
 WordNet knows as a word of the gloss's part of speech becomes a headword
 whose translations are the Japanese words, with the conjugation class that
 EDICT's part-of-speech tags give. WordNet's verb frames decide transitivity
-where EDICT does not, and its exception lists add the irregular forms, which
-share the translations of their base forms.
+where EDICT does not and give each verb its case frame; its lexicographer
+files give nouns their semantic class. Inflected forms (WordNet's exception
+lists, then the regular endings) share the translations of their base forms
+and carry the inflection code of their form. The authored tables of the data
+folder add the function words, multiword expressions and punctuation classes,
+and put the preferred translations of common words first; link-grammar's
+word lists mark mass nouns.
 
-Usage: make_default_dictionary_source.py EDICT WORDNET_DIR OUTPUT
+Usage: make_default_dictionary_source.py EDICT WORDNET_DIR DATA_DIR LINK_GRAMMAR_WORDS OUTPUT
 """
 import collections
 import os
@@ -50,6 +55,7 @@ def read_wordnet(folder):
                     names.add(line.split(" ", 1)[0])
         lemmas[pos] = names
     transitive, intransitive = set(), set()
+    synset_frames = collections.defaultdict(list)  # (offset, word) -> frames
     with open(os.path.join(folder, "data.verb"), encoding="latin-1") as data:
         for line in data:
             if line.startswith(" "):
@@ -66,6 +72,24 @@ def read_wordnet(folder):
                 targets = words if word == 0 else [words[word - 1]]
                 for target in targets:
                     (transitive if frame in TRANSITIVE_FRAMES else intransitive).add(target)
+                    synset_frames[(fields[0], target)].append(frame)
+    # A verb's frames, its commonest sense first.
+    frames = {}
+    for lemma, offsets in sense_offsets(folder, "verb"):
+        ordered = []
+        for offset in offsets:
+            ordered += [f for f in synset_frames.get((offset, lemma), []) if f not in ordered]
+        frames[lemma] = ordered
+    # A noun's lexicographer files, its commonest sense first.
+    noun_files = {}
+    with open(os.path.join(folder, "data.noun"), encoding="latin-1") as data:
+        for line in data:
+            if not line.startswith(" "):
+                fields = line.split(" ", 2)
+                noun_files[fields[0]] = int(fields[1])
+    lexicographer_files = {}
+    for lemma, offsets in sense_offsets(folder, "noun"):
+        lexicographer_files[lemma] = [noun_files[o] for o in offsets if o in noun_files]
     exceptions = {}
     for pos in ("noun", "verb", "adj"):
         pairs = []
@@ -75,7 +99,146 @@ def read_wordnet(folder):
                 if len(parts) >= 2:
                     pairs.append((parts[0], parts[1]))
         exceptions[pos] = pairs
-    return lemmas, transitive, intransitive, exceptions
+    return lemmas, transitive, intransitive, exceptions, frames, lexicographer_files
+
+
+def sense_offsets(folder, pos):
+    """Yields (lemma, synset offsets in sense order) from WordNet's index."""
+    with open(os.path.join(folder, "index." + pos), encoding="latin-1") as index:
+        for line in index:
+            if line.startswith(" "):
+                continue
+            fields = line.split()
+            synsets = int(fields[2])
+            yield fields[0], fields[len(fields) - synsets:]
+
+
+# Attribute strings of each fine part of speech: the inflection code of the
+# form first (P plural; S third person; 2 past; I infinitive; G present
+# participle; D past participle), then what the category adds.
+NOUN_ATTRIBUTES = ("SSSC1101110M00_", "000000000000000", "________________________")
+PLURAL_NOUN_ATTRIBUTES = ("PPPC1100120M00_", "000000000000000", "________________________")
+# Position of countability in a noun's first string: M count or mass, U mass only.
+COUNTABILITY = 11
+VERB_FORMS = {
+    "base": "P1I0__0000______________",
+    "third": "S1____0000______________",
+    "past": "C2_D110000______________",
+    "gerund": "0_G__10000______________",
+}
+# An intransitive past participle has no passive.
+INTRANSITIVE_PAST = "C2_D__0000______________"
+ATTRIBUTES = {"ADJ": ("00000000000_____________",), "ADV": ("111100100000____________",)}
+# A preposition used both adjectivally and adverbially.
+PREPOSITION_USE = "01111__________"
+# WordNet verb frames: what fills the subject and the objects (Japanese
+# postpositions as the case frames of the dictionary write them).
+SUBJECT_HUMAN = {2, 7, 8, 9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
+                 30, 31, 32, 33}
+OBJECT_HUMAN = {9, 10, 14, 17, 18, 20, 24, 25, 30}
+SECOND_OBJECT = {14: ("entity", "wo"), 15: ("human", "ni"), 16: ("human", "kara"),
+                 17: ("entity", "de"), 19: ("human", "ni"), 31: ("entity", "de")}
+# Frames whose first object is the one given to ("gives somebody something").
+INDIRECT_OBJECT_FIRST = {14}
+# Verbs with a that-clause are reporting verbs as well.
+REPORTING_FRAMES = {26, 34}
+MAX_SEMANTIC_CLASSES = 3
+
+
+def read_table(path):
+    """Rows of an authored table: tab-separated fields, # comments."""
+    with open(path, encoding="utf-8") as table:
+        for line in table:
+            line = line.rstrip("\n")
+            if line and not line.startswith("#"):
+                yield line.split("\t")
+
+
+def read_mass_nouns(folder):
+    mass = set()
+    for name in ("words.n.3-const", "words.n.3-vowel"):
+        path = os.path.join(folder, name)
+        if not os.path.exists(path):
+            continue
+        with open(path, encoding="utf-8", errors="replace") as words:
+            for line in words:
+                for word in line.split():
+                    if word.endswith(".n-u") or "." not in word:
+                        mass.add(word.split(".")[0].replace("_", " ").lower())
+    return mass
+
+
+def regular_forms(word, pos):
+    """Regular inflected forms of a one-word base: (form, kind) pairs."""
+    if " " in word or "-" in word or len(word) < 2 or not word.isalpha():
+        return []
+    consonant_y = word.endswith("y") and word[-2] not in "aeiou"
+    if word.endswith(("s", "x", "z", "ch", "sh", "o")):
+        third = word + "es"
+    else:
+        third = word[:-1] + "ies" if consonant_y else word + "s"
+    if pos == "noun":
+        return [(word[:-3] + "men" if word.endswith("man") else third, "plural")]
+    if pos == "adj":
+        # Comparison by ending only for short adjectives.
+        syllables = len(re.findall(r"[aeiouy]+", word[:-1] if word.endswith("e") else word))
+        if syllables > 1 and not consonant_y or syllables > 2:
+            return []
+        stem = word[:-1] + "i" if consonant_y else word[:-1] if word.endswith("e") else word
+        return [(stem + "er", "comparative"), (stem + "est", "superlative")]
+    if word.endswith("e"):
+        past = word + "d"
+    else:
+        past = word[:-1] + "ied" if consonant_y else word + "ed"
+    if word.endswith("ie"):
+        gerund = word[:-2] + "ying"
+    elif word.endswith("e") and not word.endswith(("ee", "ye", "oe")):
+        gerund = word[:-1] + "ing"
+    else:
+        gerund = word + "ing"
+    return [(third, "third"), (past, "past"), (gerund, "gerund")]
+
+
+def adverb_of(adjective):
+    if adjective.endswith("ic"):
+        return adjective + "ally"
+    if adjective.endswith("le") and len(adjective) > 3:
+        return adjective[:-1] + "y"
+    if adjective.endswith("y") and len(adjective) > 2:
+        return adjective[:-1] + "ily"
+    return adjective + "ly"
+
+
+def adverbial(text, name):
+    """The adverbial form of an adjective's translation (美しい: 美しく, 静か: 静かに)."""
+    if name == "ADJ" and text.endswith("い"):
+        return (text[:-1] + "く", "ADV")
+    if name in ("NAna", "NAno"):
+        return (text + "に", "ADV")
+    return None
+
+
+def case_slots(frames, transitive):
+    """The case frame of a verb from its WordNet frames, as source slots."""
+    chosen = next((f for f in frames if (f in TRANSITIVE_FRAMES) == transitive), None)
+    if chosen is None:
+        return None
+    subject = "4/%s/ga" % ("human" if chosen in SUBJECT_HUMAN else "entity")
+    if not transitive:
+        return subject + ";0//;0//"
+    first = "4/%s/%s" % ("human" if chosen in OBJECT_HUMAN else "entity",
+                         "ni" if chosen in INDIRECT_OBJECT_FIRST else "wo")
+    second = "4/%s/%s" % SECOND_OBJECT[chosen] if chosen in SECOND_OBJECT else "0//"
+    return ";".join((subject, first, second))
+
+
+def noun_slots(files, classes):
+    features = []
+    for number in files:
+        feature = classes.get(number)
+        if feature and feature not in features:
+            features.append(feature)
+    return "3/%s//;0//;0//" % ",".join(features[:MAX_SEMANTIC_CLASSES]) if features else None
 
 
 def english_headword(gloss):
@@ -168,9 +331,33 @@ def translation(japanese, reading, tags, english_pos):
     return (text, "N") if any(t in NOUN_TAGS for t in tags) else None
 
 
+def translation_record(text, name):
+    """A tr record; "-" is a placeholder that the generation writes as nothing,
+    "=" keeps the English as written."""
+    if text == "-":
+        text = "zxjOMIT"
+    elif text == "=":
+        text = "zxqUSE_SURFACE_FORM"
+    return "tr\t%s\tclass=%s" % (text, name)
+
+
+def read_closed_classes(data):
+    """Readings of the authored tables: word -> [(category, class, translations)]."""
+    readings = collections.OrderedDict()
+    for name in ("punctuation-classes.txt", "function-words.txt", "multiword-expressions.txt"):
+        for word, category, japanese_class, translations in read_table(os.path.join(data, name)):
+            texts = translations.split("/")
+            readings.setdefault(word, []).append((category, japanese_class, texts))
+    return readings
+
+
 def main():
-    edict_path, wordnet, output = sys.argv[1:4]
-    lemmas, transitive, intransitive, exceptions = read_wordnet(wordnet)
+    edict_path, wordnet, data, link_grammar, output = sys.argv[1:6]
+    lemmas, transitive, intransitive, exceptions, frames, noun_files = read_wordnet(wordnet)
+    semantic_classes = {int(row[0]): row[2]
+                        for row in read_table(os.path.join(data, "noun-semantic-classes.txt"))}
+    mass_nouns = read_mass_nouns(link_grammar)
+    closed = read_closed_classes(data)
     # (headword, category) -> {(text, class): rank}
     found = collections.defaultdict(dict)
     spelling = {}
@@ -226,36 +413,137 @@ def main():
         by_word[word][category] = [t for t, _ in ranked]
         weight[(word, category)] = sum(1 for rank in translations.values() if not rank[0])
 
-    # Irregular forms share the translations of their base form.
+    # An adverb in -ly that the lexicon lacks takes the adverbial forms of its
+    # adjective's translations.
+    for word, categories in list(by_word.items()):
+        if "ADJ" not in categories or " " in word:
+            continue
+        adverb = adverb_of(word)
+        if adverb in lemmas["adv"] and "ADV" not in by_word.get(adverb, {}):
+            translations = [adverbial(text, name) for text, name in categories["ADJ"]]
+            translations = [t for t in translations if t]
+            if translations:
+                by_word[adverb]["ADV"] = translations
+                weight[(adverb, "ADV")] = 0
+
+    # The preferred translations go first, in the table's order; a reading
+    # the lexicon lacks is made, and counts as common.
+    preferred = collections.OrderedDict()
+    for word, category, japanese_class, text in read_table(
+            os.path.join(data, "preferred-translations.txt")):
+        preferred.setdefault((word, category), []).append((text, japanese_class))
+    for (word, category), translations in preferred.items():
+        rest = [t for t in by_word[word].get(category, []) if t not in translations]
+        by_word[word][category] = (translations + rest)[:MAX_TRANSLATIONS]
+        weight[(word, category)] = max(weight.get((word, category), 0), len(translations)) + 1000
+        spelling.setdefault(word, word)
+
+    # Inflected forms share the translations of their base form: WordNet's
+    # exceptions first, then the regular endings where it has none.
     forms = collections.defaultdict(list)
     form_words = set()
+    irregular = collections.defaultdict(set)
     for pos, categories in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
         for form, base in exceptions[pos]:
             form, base = form.replace("_", " "), base.replace("_", " ")
             if form == base or not ENGLISH.match(form):
                 continue
+            kind = {"verb": "gerund" if form.endswith("ing") else "past",
+                    "noun": "plural", "adj": "compared"}[pos]
+            # A spelling of the regular ending (stopped, bigger) replaces it;
+            # a strong form (wrought) leaves the regular one in use.
+            if pos == "noun" or form.endswith(("ed", "ing", "er", "est")):
+                irregular[(base, pos)].add(kind)
             for category in categories:
                 if category in by_word.get(base, {}):
-                    forms[form].append((category, base))
+                    forms[form].append((category, base, kind))
                     form_words.add(form)
+    for base, categories in list(by_word.items()):
+        for pos, wanted in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
+            present = [c for c in wanted if c in categories]
+            if not present:
+                continue
+            for form, kind in regular_forms(base, pos):
+                blocked = "compared" if pos == "adj" else kind
+                if blocked in irregular[(base, pos)] or form == base:
+                    continue
+                for category in present:
+                    if (category, base, kind) not in forms[form]:
+                        forms[form].append((category, base, kind))
+
+    def attributes(word, category, kind="base"):
+        if category == "N":
+            strings = list(PLURAL_NOUN_ATTRIBUTES if kind == "plural" else NOUN_ATTRIBUTES)
+            if word in mass_nouns and kind != "plural":
+                first = strings[0]
+                strings[0] = first[:COUNTABILITY] + "U" + first[COUNTABILITY + 1:]
+            return strings
+        if category in ("VT01", "VI01", "VI05"):
+            if kind == "past" and category != "VT01":
+                return [INTRANSITIVE_PAST]
+            return [VERB_FORMS.get(kind, VERB_FORMS["base"])]
+        if category == "VT03":
+            verb, _, particle = word.partition(" ")
+            return [VERB_FORMS["base"], particle.replace(" ", "_")]
+        if category == "PREP":
+            return [word.replace(" ", "_"), PREPOSITION_USE]
+        return list(ATTRIBUTES.get(category, ()))
+
+    def pos_line(word, category, label=None, reference=None, kind="base"):
+        fields = ["pos", category]
+        if label:
+            fields.append("id=" + label)
+        if reference:
+            fields.append("ref=" + reference)
+        strings = attributes(word, category, kind)
+        if strings:
+            fields.append("attrs=" + "|".join(strings))
+        return "\t".join(fields) + "\n"
+
+    def slots_for(word, category):
+        key = word.replace(" ", "_")
+        if category == "N":
+            return noun_slots(noun_files.get(key, []), semantic_classes)
+        if category in ("VT01", "VI01"):
+            return case_slots(frames.get(key, []), category == "VT01")
+        return None
 
     with open(output, "w", encoding="utf-8") as out:
-        out.write("# Generated from EDICT and WordNet by make_default_dictionary_source.py.\n")
+        out.write("# Generated from EDICT, WordNet, link-grammar's word lists and the\n"
+                  "# authored tables by make_default_dictionary_source.py.\n")
         out.write("dictionary\tnumber=1\n")
         for form in sorted(form_words):
             if " " not in form:
                 out.write("gfw\t%s\n" % form)
-        for word in sorted(set(by_word) | set(forms)):
-            out.write("entry\t%s\n" % spelling.get(word, word))
-            # The reading with the most common translations first.
-            readings = sorted(by_word.get(word, {}).items(),
-                              key=lambda item: (-weight[(word, item[0])], item[0]))
-            for category, translations in readings:
-                out.write("pos\t%s\tid=%s|%s\n" % (category, word, category))
-                for text, name in translations:
-                    out.write("tr\t%s\tclass=%s\n" % (text, name))
-            for category, base in forms.get(word, []):
-                out.write("pos\t%s\tref=%s|%s\n" % (category, base, category))
+        for word in sorted(set(by_word) | set(forms) | set(w.lower() for w in closed)):
+            headwords = [w for w in closed if w.lower() == word] or [spelling.get(word, word)]
+            for headword in headwords:
+                out.write("entry\t%s\n" % headword)
+                for category, japanese_class, texts in closed.get(headword, []):
+                    out.write(pos_line(headword, category))
+                    for text in texts:
+                        out.write(translation_record(text, japanese_class) + "\n")
+                if headword != headwords[-1]:
+                    continue
+                # The reading with the most common translations first.
+                readings = sorted(by_word.get(word, {}).items(),
+                                  key=lambda item: (-weight[(word, item[0])], item[0]))
+                reporting = any(f in REPORTING_FRAMES for f in frames.get(word.replace(" ", "_"), []))
+                for category, translations in readings:
+                    out.write(pos_line(word, category, label="%s|%s" % (word, category)))
+                    slots = slots_for(word, category)
+                    for i, (text, name) in enumerate(translations):
+                        record = translation_record(text, name)
+                        # The first translation carries the case frame.
+                        if i == 0 and slots:
+                            record += "\tslots=" + slots
+                        out.write(record + "\n")
+                    if category in ("VT01", "VI01") and reporting:
+                        out.write(pos_line(word, "VI05", reference="%s|%s" % (word, category)))
+                        reporting = False
+                for category, base, kind in forms.get(word, []):
+                    out.write(pos_line(word, category, reference="%s|%s" % (base, category),
+                                       kind=kind))
 
 
 main()

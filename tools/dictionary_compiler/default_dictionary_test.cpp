@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <optional>
+#include <string>
+
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
 #include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/dictionary/semantic_categories.h"
 #include "tools/dictionary_compiler/default_dictionary_path.h"
 #include "tools/dictionary_compiler/japanese_code.h"
 
@@ -21,6 +26,20 @@ int GrammarSymbol(std::string_view name) {
         if (GrammarSymbolName(i) == name) return i;
     }
     return -1;
+}
+
+// The reading of a headword in a category, or nothing.
+std::optional<CompiledFinePOSRecord> Reading(CompiledDictionaryFile& file, std::string_view word,
+                                             std::string_view category) {
+    for (std::uint32_t entryOffset : file.Lookup(word)) {
+        if (file.Headword(entryOffset) != word) continue;
+        const CompiledEntryRecord entry = file.Entry(entryOffset);
+        for (std::uint32_t i = 0; i < entry.finePOSCount; ++i) {
+            const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
+            if (finePOS.Category() == GrammarSymbol(category)) return finePOS;
+        }
+    }
+    return std::nullopt;
 }
 
 TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
@@ -47,6 +66,27 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"small", "ADJ", "ADJ", "小さい"},
         {"look for", "VT01", "VCs", "捜す"},
         {"pick up", "VT01", "VV", "取り上げる"},
+        // Function words and the words of program messages.
+        {"we", "PRN", "PRN", "私たち"},
+        {"she", "PRN", "PRN", "彼女"},
+        {"to", "PREP", "PostP", "に"},
+        {"at", "PREP", "PostP", "で"},
+        {"and", "CC", "CONJ", "と"},
+        {"not", "Not", "ADVneg", "ない"},
+        {"can", "AUXCAN", "AuxCan", "できる"},
+        {"which", "WHQ", "PRN", "どれ"},
+        {"seven", "NUMBER", "NUM", "七"},
+        {"file", "N", "N", "ファイル"},
+        {"open", "VT01", "VCk", "開く"},
+        {"save", "VT01", "Vsu", "保存する"},
+        // Regular forms share their base's translations.
+        {"selected", "VT01", "Vsu", "選択する"},
+        {"Specifies", "VT01", "Vsu", "指定する"},
+        {"files", "N", "N", "ファイル"},
+        {"beautifully", "ADV", "ADV", "美しく"},
+        // Multiword expressions are one entry.
+        {"in order to", "In_Order", "PostP", "ために"},
+        {"look up", "VT03", "VV", "調べる"},
     };
     for (const CommonWord& common : words) {
         SCOPED_TRACE(common.word);
@@ -69,6 +109,91 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
     }
     EXPECT_TRUE(file.IsGrammaticalFormWord("Went"));
     EXPECT_FALSE(file.IsGrammaticalFormWord("go"));
+}
+
+TEST(DefaultDictionary, ClassHeadwordsAndArticlesHaveReadings) {
+    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    const std::pair<const char*, const char*> readings[] = {
+        {"zxjCR", "CRPERIOD"},
+        {"zxjDOTDOT", "THREEDOTS"},
+        {"zxjQMARKorPRD", "PRD"},
+        {"zxqHYPHEN", "HYPHEN"},
+        {"zxjOPENQ", "OPENQ"},
+        {"zxjCOLON_NOSPACE", "COLON"},
+        {"the", "ART"},
+        {"an", "ART"},
+        {",", "CMA"},
+    };
+    for (const auto& [word, category] : readings) {
+        SCOPED_TRACE(word);
+        const std::optional<CompiledFinePOSRecord> reading = Reading(file, word, category);
+        ASSERT_TRUE(reading);
+        // Every reading has a translation, if only one that writes nothing.
+        EXPECT_GT(reading->ParaphraseCount(), 0u);
+    }
+}
+
+TEST(DefaultDictionary, AttributeStringsGiveFormNumberAndParticle) {
+    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    struct Expected {
+        const char* word;
+        const char* category;
+        std::size_t index;
+        const char* attributes;
+    };
+    const Expected table[] = {
+        {"open", "VT01", 0, "P1I0__0000______________"},
+        {"opens", "VT01", 0, "S1____0000______________"},
+        {"selected", "VT01", 0, "C2_D110000______________"},
+        {"worked", "VI01", 0, "C2_D__0000______________"},
+        {"opening", "VT01", 0, "0_G__10000______________"},
+        {"dogs", "N", 0, "PPPC1100120M00_"},
+        {"dog", "N", 0, "SSSC1101110M00_"},
+        {"bacon", "N", 0, "SSSC1101110U00_"},  // mass noun
+        {"look up", "VT03", 1, "up"},
+        {"between", "PREP", 0, "between"},
+    };
+    for (const Expected& expected : table) {
+        SCOPED_TRACE(std::string(expected.word) + " " + expected.category);
+        const std::optional<CompiledFinePOSRecord> reading =
+            Reading(file, expected.word, expected.category);
+        ASSERT_TRUE(reading);
+        EXPECT_EQ(file.Attributes(*reading, false)[expected.index], expected.attributes);
+    }
+}
+
+TEST(DefaultDictionary, VerbsHaveCaseFramesAndNounsSemanticClasses) {
+    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    struct Expected {
+        const char* word;
+        const char* category;
+        std::uint8_t kind;
+        std::array<const char*, 3> features;  // first code of slots 1 to 3
+        std::array<const char*, 3> postpositions;
+    };
+    const Expected table[] = {
+        {"open", "VT01", 4, {"human", "entity", nullptr}, {"ga", "wo", ""}},
+        {"give", "VT01", 4, {"human", "human", "entity"}, {"ga", "ni", "wo"}},
+        {"go", "VI01", 4, {"entity", nullptr, nullptr}, {"ga", "", ""}},
+        {"teacher", "N", 3, {"human", nullptr, nullptr}, {"", "", ""}},
+        {"dog", "N", 3, {"animal", nullptr, nullptr}, {"", "", ""}},
+    };
+    for (const Expected& expected : table) {
+        SCOPED_TRACE(std::string(expected.word) + " " + expected.category);
+        const std::optional<CompiledFinePOSRecord> reading =
+            Reading(file, expected.word, expected.category);
+        ASSERT_TRUE(reading);
+        const CompiledParaphraseRecord first =
+            file.Paraphrase(file.ParaphraseAt(file.Resolved(reading->offset), 0));
+        ASSERT_TRUE(first.HasSemanticSlots());
+        const CompiledSemanticSlots slots = file.SemanticSlots(first);
+        EXPECT_EQ(slots[0].kind, expected.kind);
+        for (std::size_t i = 0; i < 3; ++i) {
+            const int code = expected.features[i] ? FindSemanticFeature(expected.features[i]) : 0;
+            EXPECT_EQ(slots[i].codes[0], code) << "slot " << i + 1;
+            EXPECT_EQ(slots[i].firstName, expected.postpositions[i]) << "slot " << i + 1;
+        }
+    }
 }
 
 }  // namespace

@@ -44,7 +44,18 @@ DomainSet Domains(std::string_view list) {
     return set;
 }
 
-CompiledSemanticSlots Slots(std::string_view text) {
+// A slot code is a number, or a name when the names know semantic features.
+std::uint16_t SlotCode(std::string_view text, const SourceNames& names) {
+    if (!text.empty() && (text[0] < '0' || text[0] > '9') && names.semanticFeature) {
+        const std::optional<std::uint16_t> code = names.semanticFeature(text);
+        if (!code)
+            throw DictionarySourceError("unknown semantic feature \"" + std::string(text) + "\"");
+        return *code;
+    }
+    return Number<std::uint16_t>(text, "slot code");
+}
+
+CompiledSemanticSlots Slots(std::string_view text, const SourceNames& names) {
     const std::vector<std::string_view> slots = Split(text, ';');
     if (slots.size() != 3) throw DictionarySourceError("slots need three records");
     CompiledSemanticSlots result;
@@ -56,7 +67,7 @@ CompiledSemanticSlots Slots(std::string_view text) {
             const std::vector<std::string_view> codes = Split(parts[1], ',');
             if (codes.size() > 10) throw DictionarySourceError("more than ten slot codes");
             for (std::size_t c = 0; c < codes.size(); ++c) {
-                result[i].codes[c] = Number<std::uint16_t>(codes[c], "slot code");
+                result[i].codes[c] = SlotCode(codes[c], names);
             }
         }
         if (parts.size() > 2) result[i].firstName = parts[2];
@@ -241,7 +252,7 @@ class Parser {
             } else if (key == "domains") {
                 paraphrase.domains = Domains(value);
             } else if (key == "slots") {
-                paraphrase.semanticSlots = Slots(value);
+                paraphrase.semanticSlots = Slots(value, names_);
             } else if (key == "code") {
                 isCode = Number<int>(value, "code") != 0;
             } else {

@@ -11,6 +11,7 @@
 //                                             pos's case-frame chain, same keys)
 //   tr          JAPANESE  [class=NAME] [key=N] [value=N] [value2=N] [flag=1]
 //               [note=TEXT] [domains=NAME ...] [slots=K/C,C/NAME/NAME;...;...]
+//               (a slot code C is a number or a semantic feature name)
 //               [code=1: the text is already in internal code]
 //
 // Categories and Japanese classes are names, or "#" and a number.
@@ -30,6 +31,8 @@ struct SourceNames {
     std::function<std::optional<std::uint16_t>(std::string_view)> category;
     // Japanese symbol index of a conjugation class name.
     std::function<std::optional<std::uint16_t>(std::string_view)> japaneseClass;
+    // Semantic feature code of a feature name (case slots).
+    std::function<std::optional<std::uint16_t>(std::string_view)> semanticFeature;
 };
 
 // Throws DictionarySourceError naming the source and the line.

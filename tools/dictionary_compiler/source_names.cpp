@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/dictionary/semantic_categories.h"
 
 namespace {
 
@@ -29,5 +30,9 @@ SourceNames DefaultSourceNames() {
                          std::string_view name) { return Find(index, name); };
     names.japaneseClass = [index = IndexOf(JapaneseSymbolCount(), JapaneseSymbolName)](
                               std::string_view name) { return Find(index, name); };
+    names.semanticFeature = [](std::string_view name) -> std::optional<std::uint16_t> {
+        const int code = FindSemanticFeature(name);
+        return code == 0 ? std::nullopt : std::optional(static_cast<std::uint16_t>(code));
+    };
     return names;
 }
