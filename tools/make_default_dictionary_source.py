@@ -332,10 +332,10 @@ def translation(japanese, reading, tags, english_pos):
 
 
 def translation_record(text, name):
-    """A tr record; "-" is a placeholder that the generation writes as nothing,
+    """A tr record; "-" is an empty translation (the generation writes nothing),
     "=" keeps the English as written."""
     if text == "-":
-        text = "zxjOMIT"
+        text = ""
     elif text == "=":
         text = "zxqUSE_SURFACE_FORM"
     return "tr\t%s\tclass=%s" % (text, name)
