@@ -61,15 +61,27 @@ TEST(SentenceDriver, ResultCodesTellParsesFromFragmentsAndNothing) {
         Trees best;
     };
     const std::vector<Case> cases = {
-        {"parsed", {kThe, kDog, kBarks}, true, false, kAnalysisParsed,
+        {"parsed",
+         {kThe, kDog, kBarks},
+         true,
+         false,
+         kAnalysisParsed,
          {"(S[S] (NP[S] (ART[C] the) (N[S] dog)) (VP[S] (VI01[S] barks)))"}},
         {"one word", {kBarks}, false, false, kAnalysisParsed, {"(S (VP[S] (VI01[S] barks)))"}},
         {"no sentence, no fallback", {kThe, kDog, kThe, kCat}, false, false, kAnalysisNoParse, {}},
-        {"no sentence, fragments", {kThe, kDog, kThe, kCat}, true, false, kAnalysisFragments,
+        {"no sentence, fragments",
+         {kThe, kDog, kThe, kCat},
+         true,
+         false,
+         kAnalysisFragments,
          {"(JOIN (GLOM (NP[S] (ART[C] the) (N[S] dog))) "
           "(JOIN_INNER (GLOM (ART[C] the)) (JOIN_INNER (GLOM (N[S] cat)))))"}},
         // Fragment mode covers the words from the left, longest first, unparsed.
-        {"fragment mode", {kThe, kDog, kBarks}, true, true, kAnalysisFragments,
+        {"fragment mode",
+         {kThe, kDog, kBarks},
+         true,
+         true,
+         kAnalysisFragments,
          {"(JOIN (GLOM (ART the)) (JOIN_INNER (GLOM (N dog)) (JOIN_INNER (GLOM (VI01 barks)))))"}},
     };
     for (const Case& c : cases) {
@@ -117,8 +129,7 @@ TEST(SentenceDriver, ALongSentenceIsParsedSegmentBySegment) {
 }
 
 TEST(SentenceDriver, SessionsOnSeveralThreadsParseAtOnce) {
-    const std::vector<TestWord> words = {kThe, kDog, kBarks, kWith, kThe,
-                                         kCat, kOf,  kThe,   kDog};
+    const std::vector<TestWord> words = {kThe, kDog, kBarks, kWith, kThe, kCat, kOf, kThe, kDog};
     const Analysis expected = Analyze(words, true);
     ASSERT_EQ(expected.result, kAnalysisParsed);
     constexpr int kThreads = 8;
