@@ -2,20 +2,25 @@
 // grammar, for the grammar's authors: the lexical chart comes from the
 // default dictionary (as zt_lexical_chart builds it), then the chart parser
 // and the parse forest. By default the best tree of each head; with --all
-// every tree of the forest (all-trees mode, up to --limit trees).
-// Usage: zt_parse [--grammar FILE] [--dictionary FILE] [--all] [--limit N] [TEXT...]
+// every tree of the forest (all-trees mode, up to --limit trees); with
+// --kbest K the K best readings of the sentence with their scores.
+// Usage: zt_parse [--grammar FILE] [--dictionary FILE] [--all] [--limit N] [--kbest K]
+//                 [TEXT...]
 //        (standard input without TEXT)
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <memory>
 #include <string>
 
 #include "ej-engine/lexical/hit_limit_exception.h"
 #include "ej-engine/parse/forest_builder.h"
 #include "ej-engine/parse/forest_trees.h"
-#include "ej-engine/parse/sentence_parser.h"
+#include "ej-engine/parse/kbest_table.h"
+#include "ej-engine/parse/sentence_driver.h"
 #include "platform/win32/codepage.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
 
@@ -31,26 +36,40 @@ struct Options {
     std::filesystem::path dictionary = Beside("share/ztpro/ej/Zentrovia E to J Dictionary.sdej");
     bool all = false;
     std::size_t limit = 20;
+    std::uint16_t kbest = 0;
     std::string text;
 };
 
 void PrintSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& grammar,
                    const Options& options) {
-    if (options.all) session.flags &= static_cast<std::uint8_t>(~ej::kSingleBestMode);
-    const std::size_t n = session.chart.TokenCount();
-    ej::ParseChart chart(n);
-    ej::ParseForest forest;
-    const ej::TokenClassFlags marks = ej::MarkTokenClassFlags(session);
+    if (options.all || options.kbest) {
+        session.flags &= static_cast<std::uint8_t>(~ej::kSingleBestMode);
+    }
+    if (options.kbest) session.mode = options.kbest;
+    ej::SessionParseState state;
+    int result = 0;
+    std::unique_ptr<ej::KBestTable> table;
     try {
-        ej::SentenceParser(session, grammar, chart).ParseAllSpans();
-        ej::ForestBuilder(session, grammar, chart, forest, marks).BuildTrees();
+        result = ej::SentenceDriver(session, grammar, state).AnalyzeEnglishSentence();
+        if (options.kbest) table = ej::SetUpScoreTable(session, state.forest);
     } catch (const ej::HitLimitException& e) {
         std::cout << "  limit hit: " << e.what() << "\n";
         return;
     }
-    std::cout << "  " << forest.heads.size() << " heads, " << forest.headScoreSum << " trees"
-              << (forest.fragmentResult ? ", fragments" : "") << "\n";
-    const ej::ForestTrees trees(grammar, chart, true);
+    const ej::ParseForest& forest = state.forest;
+    std::cout << "  result " << result << ", " << forest.heads.size() << " heads, "
+              << forest.headScoreSum << " trees" << (forest.fragmentResult ? ", fragments" : "")
+              << "\n";
+    const ej::ForestTrees trees(grammar, state.chart, true);
+    if (table) {
+        for (std::size_t j = 0; j < table->sentence.size(); ++j) {
+            const auto [head, entry] = table->SentenceChoice(forest.heads, j);
+            if (!head) continue;
+            std::cout << "  " << j + 1 << ". " << table->sentence[j].score << " "
+                      << AnsiToUtf8(trees.Ranked(*head, entry, *table)) << "\n";
+        }
+        return;
+    }
     std::size_t printed = 0;
     for (const ej::ParseNode* head : forest.heads) {
         if (!options.all) {
@@ -79,9 +98,12 @@ int main(int argc, char** argv) {
             options.all = true;
         } else if (std::strcmp(argv[i], "--limit") == 0 && hasValue) {
             options.limit = std::stoul(argv[++i]);
+        } else if (std::strcmp(argv[i], "--kbest") == 0 && hasValue) {
+            options.kbest =
+                static_cast<std::uint16_t>(std::clamp(std::stoul(argv[++i]), 2ul, 31ul));
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
             std::cerr << "usage: zt_parse [--grammar FILE] [--dictionary FILE] [--all] "
-                         "[--limit N] [TEXT...]\n";
+                         "[--limit N] [--kbest K] [TEXT...]\n";
             return 2;
         } else {
             options.text += (options.text.empty() ? "" : " ") + std::string(argv[i]);

@@ -6,12 +6,30 @@
 
 namespace ej {
 
-std::string ForestTrees::Best(const ParseNode& node, std::size_t depth) const {
-    const ParseDerivation* d = node.derivations;
-    if (node.IsLeaf() || !d || depth > kMaxDepth) return "(" + Label(node) + Leaf(node) + ")";
+std::string ForestTrees::Best(const ParseNode& node) const {
+    return Chosen(
+        node, 0,
+        [](const ParseNode& n, unsigned) {
+            return KBestChoice{n.derivations, 0, 0};
+        },
+        0);
+}
+
+std::string ForestTrees::Ranked(const ParseNode& node, unsigned entry,
+                                const KBestTable& table) const {
+    return Chosen(
+        node, entry, [&](const ParseNode& n, unsigned e) { return table.Choice(n, e); }, 0);
+}
+
+std::string ForestTrees::Chosen(const ParseNode& node, unsigned entry, const Chooser& choose,
+                                std::size_t depth) const {
+    const KBestChoice choice =
+        node.IsLeaf() || depth > kMaxDepth ? KBestChoice{} : choose(node, entry);
+    const ParseDerivation* d = choice.analysis;
+    if (!d) return "(" + Label(node) + Leaf(node) + ")";
     std::string tree = "(" + Label(node);
-    if (d->left) tree += " " + Best(*d->left, depth + 1);
-    if (d->right) tree += " " + Best(*d->right, depth + 1);
+    if (d->left) tree += " " + Chosen(*d->left, choice.left, choose, depth + 1);
+    if (d->right) tree += " " + Chosen(*d->right, choice.right, choose, depth + 1);
     return tree + ")";
 }
 

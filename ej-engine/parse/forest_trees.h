@@ -4,10 +4,12 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "ej-engine/parse/grammar_tables.h"
+#include "ej-engine/parse/kbest_table.h"
 #include "ej-engine/parse/parse_chart.h"
 #include "ej-engine/parse/parse_forest.h"
 
@@ -23,7 +25,9 @@ class ForestTrees {
         : grammar_(grammar), chart_(chart), withTranslations_(withTranslations) {}
 
     // The tree of first derivations: the best one in single-best mode.
-    std::string Best(const ParseNode& node) const { return Best(node, 0); }
+    std::string Best(const ParseNode& node) const;
+    // The tree of the node's reading `entry` in the k-best table.
+    std::string Ranked(const ParseNode& node, unsigned entry, const KBestTable& table) const;
     // Every tree the node stands for, in derivation order.
     std::vector<std::string> All(const ParseNode& node) const { return All(node, 0); }
 
@@ -31,7 +35,9 @@ class ForestTrees {
     // Deeper walks end the tree (the forest builder refuses such depths).
     static constexpr std::size_t kMaxDepth = 1000;
 
-    std::string Best(const ParseNode& node, std::size_t depth) const;
+    using Chooser = std::function<KBestChoice(const ParseNode&, unsigned)>;
+    std::string Chosen(const ParseNode& node, unsigned entry, const Chooser& choose,
+                       std::size_t depth) const;
     std::vector<std::string> All(const ParseNode& node, std::size_t depth) const;
     std::string Label(const ParseNode& node) const;
     std::string Leaf(const ParseNode& node) const;

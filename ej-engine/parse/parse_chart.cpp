@@ -58,4 +58,18 @@ void ParseChart::Clear() {
     arena_.Release();
 }
 
+void ParseChart::ClearItems() {
+    for (ParseCell& cell : cells_) {
+        cell.items = {};
+        cell.groups = {};
+    }
+    arena_.Release();
+}
+
+void ParseChart::Reset(std::size_t tokenCount) {
+    tokenCount_ = tokenCount;
+    cells_.assign(tokenCount * (tokenCount + 1) / 2, ParseCell());
+    arena_.Release();
+}
+
 }  // namespace ej

@@ -98,6 +98,11 @@ class ParseChart {
     BlockArena& Arena() { return arena_; }
     // Empties every cell and the arena.
     void Clear();
+    // Empties the item arrays and group lists of every cell and the arena;
+    // feature bundles stay, since forest nodes refer to them.
+    void ClearItems();
+    // A chart for a new sentence; the arena keeps its blocks for reuse.
+    void Reset(std::size_t tokenCount);
 
   private:
     std::size_t tokenCount_;

@@ -39,6 +39,8 @@ class ParseForest {
     ParseDerivation* NewDerivation();
     void FreeDerivation(ParseDerivation* derivation);
     std::uint32_t NextId() { return nextNodeId_++; }
+    // Nodes and derivations numbered so far; every id is below it.
+    std::uint32_t IdCount() const { return nextNodeId_; }
 
     // The node list of a chart item once built; null before.
     std::vector<ParseNode*>* Cached(std::size_t cell, std::size_t item);
