@@ -6,22 +6,16 @@
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "ej-engine/transfer/phrase_patterns.h"
 #include "ej-engine/transfer/transfer_driver.h"
+#include "ej-engine/transfer/transfer_test_support.h"
 #include "ej-engine/transfer/tree_fixups.h"
 
 namespace ej {
 namespace {
 
-const TransferTables& TestTables() {
-    static const TransferTables tables =
-        TransferTables::Load(std::string(ZT_BINARY_DIR) + "/data/test-transfer.ztr");
-    return tables;
-}
-
 using Pass = void (*)(JapaneseTreeNode&);
 
-class TransferPassTest : public ::testing::Test {
+class TransferPassTest : public HandBuiltTreeTest {
   protected:
-    JapaneseNodePtr Tree(std::string_view text) { return ParseJapaneseTree(text, &words_); }
     std::string After(Pass pass, std::string_view text) {
         const JapaneseNodePtr tree = Tree(text);
         pass(*tree);
@@ -37,13 +31,6 @@ class TransferPassTest : public ::testing::Test {
         ResolveClauseGaps(*tree, TestTables());
         return FormatJapaneseTree(*tree);
     }
-
-    static Dictionary_EX Words() {
-        Dictionary_EX words;
-        words.CreateTemporary();
-        return words;
-    }
-    Dictionary_EX words_ = Words();
 };
 
 struct GoldenCase {
@@ -84,11 +71,8 @@ TEST(PhrasePatternTest, ElementsAreReadWithTheirOperations) {
     EXPECT_EQ(jclass.newJapaneseClass, 1u);  // unknown
     EXPECT_EQ(one("(X:#Nosuchcategory-no)").newCategory, 0u);
 
-    EXPECT_EQ(
-        ParsePhrasePattern(
-            std::string(11 * 4, 'x').replace(0, 44, "(a) (a) (a) (a) (a) (a) (a) (a) (a) (a) (a)"))
-            .size(),
-        0u);
+    // Ten elements at most: a longer idiom is refused, not matched by half.
+    EXPECT_TRUE(ParsePhrasePattern("(a) (a) (a) (a) (a) (a) (a) (a) (a) (a) (a)").empty());
     for (const char* damaged : {"(", "((((", "(:", "(a:#<", "(a{", "?", "(a:+B<\x81"}) {
         ParsePhrasePattern(damaged);  // cut short without reading past the end
     }
