@@ -146,6 +146,9 @@ class TreeTextParser {
                 }
                 break;
             }
+            case '%':
+                node.phrasePattern = TreeTextFromUtf8(Until('%'));
+                break;
             case '@': {
                 const auto rule = Number(Word());
                 if (!rule || *rule > 0xFFFF) Fail("bad rule number");

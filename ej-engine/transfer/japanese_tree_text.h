@@ -6,7 +6,7 @@
 // attributes: "text" the Japanese text (UTF-8 here, Shift-JIS in the tree),
 // :CLASS the Japanese class, {headword} a reading of that headword from the
 // given dictionary, [one|two|three] the slot texts, @N the grammar rule,
-// $feature a tag; then its children.
+// $feature a tag, %pattern% a phrase pattern; then its children.
 #pragma once
 
 #include <stdexcept>

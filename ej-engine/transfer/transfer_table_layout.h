@@ -37,8 +37,10 @@ enum class Section : std::uint32_t {
     kConversionLists = 9,     // (code, target category) u16 pairs
     kRuleAnnotations = 10,    // by grammar rule index
     kNumberScales = 11,       // scale words of numbers
+    kGrammarItems = 12,       // grammar rule items, for the transfer templates
+    kTemplates = 13,          // transfer templates of the items
 };
-inline constexpr std::uint32_t kSectionCount = 11;
+inline constexpr std::uint32_t kSectionCount = 13;
 
 inline constexpr std::uint32_t kNoText = 0xFFFFFFFF;
 
@@ -163,13 +165,42 @@ inline constexpr std::uint16_t kSeparator = 0xFFFF;  // in a conversion list
 }  // namespace conversion
 
 // Rule annotation: 22 bytes, one per grammar rule index; the transfer reads
-// the grammar line and the conversion list.
+// the grammar line, the items with their templates and the conversion list.
 namespace annotation {
 inline constexpr std::size_t kSize = 22;
 inline constexpr std::size_t kGrammarLine = 2;       // u16
+inline constexpr std::size_t kItemCount = 12;        // u16, the end item included
+inline constexpr std::size_t kFirstItem = 14;        // u32
 inline constexpr std::size_t kConversionCount = 18;  // u16 pairs
 inline constexpr std::size_t kConversionFirst = 20;  // u16 first pair
 }  // namespace annotation
+
+// Grammar rule item: 6 bytes. Kinds: 21 a constituent, 22 a marked one, 24 to
+// 29 an empty node to insert ("<e>", "<t>", "<t2>", "<t3>", "<t4>", "<de>"),
+// 0 the end item.
+namespace grammar_item {
+inline constexpr std::size_t kSize = 6;
+inline constexpr std::size_t kCategory = 0;       // u16
+inline constexpr std::size_t kKind = 2;           // u8
+inline constexpr std::size_t kTemplateCount = 3;  // u8
+inline constexpr std::size_t kFirstTemplate = 4;  // u16
+inline constexpr std::uint8_t kEnd = 0;
+inline constexpr std::uint8_t kConstituent = 21;
+inline constexpr std::uint8_t kMarkedConstituent = 22;
+inline constexpr std::uint8_t kFirstEmpty = 24;
+inline constexpr std::uint8_t kLastEmpty = 29;
+}  // namespace grammar_item
+
+// Transfer template: 6 bytes: a wrapper node put before an item's constituent,
+// taking the next child-count elements of the stream as its children.
+namespace grammar_template {
+inline constexpr std::size_t kSize = 6;
+inline constexpr std::size_t kCategory = 0;    // u16, then two zero bytes
+inline constexpr std::size_t kKind = 4;        // u8: 22 marks the node with flag 0x01
+inline constexpr std::size_t kChildCount = 5;  // u8
+inline constexpr std::uint8_t kPlain = 21;
+inline constexpr std::uint8_t kMarked = 22;
+}  // namespace grammar_template
 
 // Number scale: 24 bytes: the scale word's category name, the shift of the
 // decimal point (kNoShift: the number's text is kept) and up to four units in

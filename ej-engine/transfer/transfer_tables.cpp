@@ -54,6 +54,12 @@ class TransferTableReader {
         return section;
     }
 
+    // Sections later compilers added: tables written before them have none.
+    std::span<const unsigned char> OptionalSection(tl::Section id, std::size_t recordSize) const {
+        if (!sections_.contains(static_cast<std::uint32_t>(id))) return {};
+        return Section(id, recordSize);
+    }
+
     void ReadDirectory() {
         if (bytes_.size() < tl::kHeaderSize ||
             !std::equal(tl::kMagic.begin(), tl::kMagic.end(), bytes_.begin())) {
@@ -312,7 +318,41 @@ class TransferTableReader {
                 annotation.conversions.push_back(
                     {tl::LoadU16(&pairs[4 * p]), tl::LoadU16(&pairs[4 * p + 2])});
             }
+            ReadGrammarItems(record, annotation);
             tables_.annotations_.push_back(std::move(annotation));
+        }
+    }
+
+    void ReadGrammarItems(const unsigned char* record, RuleAnnotation& annotation) {
+        namespace gi = tl::grammar_item;
+        namespace gt = tl::grammar_template;
+        const auto items = OptionalSection(tl::Section::kGrammarItems, gi::kSize);
+        const auto templates = OptionalSection(tl::Section::kTemplates, gt::kSize);
+        const std::uint64_t count = tl::LoadU16(record + tl::annotation::kItemCount);
+        const std::uint64_t first = tl::LoadU32(record + tl::annotation::kFirstItem);
+        if (first + count > items.size() / gi::kSize) Fail("grammar items out of range");
+        for (std::uint64_t i = first; i < first + count; ++i) {
+            const unsigned char* bytes = &items[i * gi::kSize];
+            GrammarItem item;
+            item.category = tl::LoadU16(bytes + gi::kCategory);
+            item.kind = bytes[gi::kKind];
+            const bool end = i + 1 == first + count;
+            if (end != (item.kind == gi::kEnd) || (!end && CategoryName(item.category).empty())) {
+                Fail("bad grammar item");
+            }
+            const std::size_t templateCount = bytes[gi::kTemplateCount];
+            const std::size_t firstTemplate = tl::LoadU16(bytes + gi::kFirstTemplate);
+            if (firstTemplate + templateCount > templates.size() / gt::kSize) {
+                Fail("templates out of range");
+            }
+            for (std::size_t t = firstTemplate; t < firstTemplate + templateCount; ++t) {
+                const unsigned char* tb = &templates[t * gt::kSize];
+                GrammarTemplate added{tl::LoadU16(tb + gt::kCategory), tb[gt::kKind],
+                                      tb[gt::kChildCount]};
+                if (CategoryName(added.category).empty()) Fail("bad template category");
+                item.templates.push_back(added);
+            }
+            annotation.items.push_back(std::move(item));
         }
     }
 

@@ -93,8 +93,21 @@ struct ConversionStep {
     std::uint16_t target = 0;  // 0: the rule's node itself
 };
 
+struct GrammarTemplate {
+    std::uint16_t category = 0;
+    std::uint8_t kind = 0;
+    std::uint8_t childCount = 0;
+};
+
+struct GrammarItem {
+    std::uint16_t category = 0;
+    std::uint8_t kind = 0;
+    std::vector<GrammarTemplate> templates;
+};
+
 struct RuleAnnotation {
     std::uint16_t grammarLine = 0;
+    std::vector<GrammarItem> items;           // the end item last; empty without templates
     std::vector<ConversionStep> conversions;  // the separator is code 0xFFFF
 };
 

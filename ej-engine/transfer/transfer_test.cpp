@@ -7,33 +7,20 @@
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "ej-engine/transfer/number_words.h"
 #include "ej-engine/transfer/text_patterns.h"
+#include "ej-engine/transfer/transfer_test_support.h"
 #include "ej-engine/transfer/tree_rules.h"
 
 namespace ej {
 namespace {
 
-const TransferTables& TestTables() {
-    static const TransferTables tables =
-        TransferTables::Load(std::string(ZT_BINARY_DIR) + "/data/test-transfer.ztr");
-    return tables;
-}
-
-class TransferTest : public ::testing::Test {
+class TransferTest : public HandBuiltTreeTest {
   protected:
-    JapaneseNodePtr Tree(std::string_view text) { return ParseJapaneseTree(text, &words_); }
     std::string Transferred(std::string_view text, const TransferOptions& options = {},
                             bool fragment = false) {
         const JapaneseNodePtr tree = Tree(text);
         ApplyTreeRules(*tree, TestTables(), options, fragment);
         return FormatJapaneseTree(*tree);
     }
-
-    static Dictionary_EX Words() {
-        Dictionary_EX words;
-        words.CreateTemporary();
-        return words;
-    }
-    Dictionary_EX words_ = Words();
 };
 
 TEST_F(TransferTest, TreeTextRoundTripsAndSplitKeepsTheWordBelow) {

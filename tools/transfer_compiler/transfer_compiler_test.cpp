@@ -99,6 +99,10 @@ TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
         {"code 1 terms 2 refs 3\n", "test.trn:1:"},
         {"scale NUMBER1000 units 0:AB\n", "test.trn:1:"},
         {"\n\nrule\n", "test.trn:3:"},
+        {"# templates\ngrammar-rule 5 line 9 items NP +NOSUCH/1 VP\n", "test.trn:2:"},
+        {"grammar-rule 5 line 9 items NP +S1/x\n", "test.trn:1:"},
+        {"grammar-rule 5 line 9 items NP NOSUCH'\n", "test.trn:1:"},
+        {"grammar-rule 5 line 9 NP VP\n", "test.trn:1:"},
     };
     for (const Case& c : cases) {
         TransferSource source;
@@ -109,6 +113,55 @@ TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
             EXPECT_TRUE(std::string(e.what()).starts_with(c.where)) << e.what();
         }
     }
+}
+
+TEST(TransferCompilerTest, GrammarItemsAndTemplatesReadBackAsWritten) {
+    const TransferTables tables = Compiled(
+        "grammar-rule 3 line 40 items +5SKIP/1 TAG NP' <t2> +S1'/2 VP <e> +Tns convert 1\n"
+        "grammar-rule 4 line 41 convert 1\n");
+    const RuleAnnotation* annotation = tables.Annotation(3);
+    ASSERT_NE(annotation, nullptr);
+    EXPECT_EQ(annotation->conversions.size(), 1u);
+    ASSERT_EQ(annotation->items.size(), 6u);  // five items and the end item
+    const auto category = [](const char* name) { return RequiredCategory(name); };
+    const std::uint8_t kinds[] = {21, 22, 26, 21, 24, 0};
+    const std::uint32_t categories[] = {category("TAG"), category("NP"),  category("<t2>"),
+                                        category("VP"),  category("<e>"), 0};
+    for (std::size_t i = 0; i < 6; ++i) {
+        EXPECT_EQ(annotation->items[i].kind, kinds[i]) << i;
+        EXPECT_EQ(annotation->items[i].category, categories[i]) << i;
+    }
+    ASSERT_EQ(annotation->items[0].templates.size(), 1u);
+    EXPECT_EQ(annotation->items[0].templates[0].category, category("5SKIP"));
+    EXPECT_EQ(annotation->items[0].templates[0].childCount, 1);
+    EXPECT_EQ(annotation->items[0].templates[0].kind, 21);
+    ASSERT_EQ(annotation->items[3].templates.size(), 1u);
+    EXPECT_EQ(annotation->items[3].templates[0].kind, 22);
+    EXPECT_EQ(annotation->items[3].templates[0].childCount, 2);
+    ASSERT_EQ(annotation->items[5].templates.size(), 1u);  // after the last item
+    EXPECT_EQ(annotation->items[5].templates[0].category, category("Tns"));
+    ASSERT_NE(tables.Annotation(4), nullptr);
+    EXPECT_TRUE(tables.Annotation(4)->items.empty());
+}
+
+TEST(TransferCompilerTest, TablesWithoutGrammarItemsStillLoad) {
+    TransferSource source;
+    ParseTransferText(source, "grammar-rule 4 line 41 convert 1\n", "test.trn");
+    std::vector<unsigned char> bytes = WriteTransferTables(source);
+    // Renumber the item and template sections as if an older compiler had
+    // not written them.
+    namespace tl = transfer_layout;
+    const std::uint32_t count = tl::LoadU32(&bytes[12]);
+    for (std::uint32_t s = 0; s < count; ++s) {
+        unsigned char* id = &bytes[tl::kHeaderSize + s * tl::kDirectoryEntrySize];
+        const auto section = static_cast<tl::Section>(tl::LoadU32(id));
+        if (section == tl::Section::kGrammarItems || section == tl::Section::kTemplates) {
+            tl::StoreU32(id, 1000 + s);
+        }
+    }
+    const TransferTables tables = TransferTables::FromBytes(bytes);
+    ASSERT_NE(tables.Annotation(4), nullptr);
+    EXPECT_TRUE(tables.Annotation(4)->items.empty());
 }
 
 TEST(TransferCompilerTest, DamagedTablesAreRefused) {

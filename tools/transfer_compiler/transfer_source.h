@@ -57,9 +57,22 @@ struct SourceConversionCode {
     std::vector<std::uint16_t> references;
 };
 
+struct SourceTemplate {
+    std::uint16_t category = 0;
+    std::uint8_t kind = transfer_layout::grammar_template::kPlain;
+    std::uint8_t childCount = 0;
+};
+
+struct SourceGrammarItem {
+    std::uint16_t category = 0;
+    std::uint8_t kind = transfer_layout::grammar_item::kEnd;
+    std::vector<SourceTemplate> templates;
+};
+
 struct SourceAnnotation {
     std::uint16_t grammarRule = 0;
     std::uint16_t grammarLine = 0;
+    std::vector<SourceGrammarItem> items;  // with the end item when not empty
     std::vector<std::pair<std::uint16_t, std::uint16_t>> conversions;  // code, target
 };
 

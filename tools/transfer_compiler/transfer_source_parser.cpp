@@ -12,6 +12,11 @@
 //   code 60 terms 1 extra wrap inside 1 first 0 name Nom_ga refs 1 new
 //   code 900 source
 //   grammar-rule 5 line 120 convert 1 | 60@NP     a grammar rule's conversion list
+//   grammar-rule 6 line 130 items +5SKIP/1 TAG NP' <t2> +S1'/0 convert 3
+//       its items: a category (NP' marked), an empty node (<e> <t> <t2> <t3>
+//       <t4> <de>), each after the templates that come before it, +CAT[']/N a
+//       template wrapping the next N elements; templates after the last item
+//       belong to the end item
 //   scale NUMBER_MILLION shift 2 units 8:兆 4:億 0:万
 //
 // Condition words: cat slot jclass ancestors jtext headword related
@@ -288,12 +293,20 @@ class SourceParser {
 
     void Annotation(const std::vector<std::string>& w) {
         slot_ = nullptr;
-        if (w.size() < 4 || w[2] != "line") Fail("grammar-rule N line L [convert ...]");
+        if (w.size() < 4 || w[2] != "line") {
+            Fail("grammar-rule N line L [items ...] [convert ...]");
+        }
         SourceAnnotation annotation;
         annotation.grammarRule = static_cast<std::uint16_t>(Number(w[1], 0, 0xFFFE));
         annotation.grammarLine = static_cast<std::uint16_t>(Number(w[3], 0, 0xFFFF));
-        if (w.size() > 4 && w[4] != "convert") Fail("expected 'convert'");
-        for (std::size_t i = 5; i < w.size(); ++i) {
+        std::size_t at = 4;
+        if (at < w.size() && w[at] == "items") {
+            const auto end = std::find(w.begin() + 5, w.end(), "convert");
+            annotation.items = GrammarItems(std::span(w.begin() + 5, end));
+            at = static_cast<std::size_t>(end - w.begin());
+        }
+        if (at < w.size() && w[at] != "convert") Fail("expected 'items' or 'convert'");
+        for (std::size_t i = at + 1; i < w.size(); ++i) {
             if (w[i] == "|") {
                 annotation.conversions.emplace_back(tl::conversion::kSeparator, 0);
                 continue;
@@ -309,6 +322,51 @@ class SourceParser {
             annotation.conversions.emplace_back(code, target);
         }
         source_.annotations.push_back(std::move(annotation));
+    }
+
+    std::vector<SourceGrammarItem> GrammarItems(std::span<const std::string> words) {
+        namespace gi = tl::grammar_item;
+        static constexpr std::string_view kEmpty[] = {"<e>", "<t>", "<t2>", "<t3>", "<t4>", "<de>"};
+        std::vector<SourceGrammarItem> items;
+        SourceGrammarItem item;
+        for (const std::string& word : words) {
+            const bool marked = word.size() > 1 && word.back() == '\'';
+            if (word[0] == '+') {
+                const std::size_t slash = word.find('/');
+                std::string name = word.substr(1, slash == std::string::npos ? slash : slash - 1);
+                SourceTemplate added;
+                if (!name.empty() && name.back() == '\'') {
+                    name.pop_back();
+                    added.kind = tl::grammar_template::kMarked;
+                }
+                added.category = Category(name);
+                if (slash != std::string::npos) {
+                    added.childCount =
+                        static_cast<std::uint8_t>(Number(word.substr(slash + 1), 0, 255));
+                }
+                if (item.templates.size() == 255) Fail("more than 255 templates on an item");
+                item.templates.push_back(added);
+                continue;
+            }
+            const std::string name = marked ? word.substr(0, word.size() - 1) : word;
+            item.category = Category(name);
+            const auto empty = std::find(std::begin(kEmpty), std::end(kEmpty), name);
+            item.kind =
+                empty != std::end(kEmpty)
+                    ? static_cast<std::uint8_t>(gi::kFirstEmpty + (empty - std::begin(kEmpty)))
+                : marked ? gi::kMarkedConstituent
+                         : gi::kConstituent;
+            items.push_back(std::move(item));
+            item = SourceGrammarItem();
+        }
+        items.push_back(std::move(item));  // the end item, with the templates after the last
+        return items;
+    }
+
+    std::uint16_t Category(const std::string& name) const {
+        const auto category = FindCategory(name);
+        if (!category) Fail("unknown category '" + name + "'");
+        return static_cast<std::uint16_t>(*category);
     }
 
     void Scale(const std::vector<std::string>& w) {

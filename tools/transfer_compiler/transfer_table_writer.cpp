@@ -298,6 +298,7 @@ class TableWriter {
             tl::StoreU16(record + ta::kConversionCount,
                          static_cast<std::uint16_t>(a.conversions.size()));
             tl::StoreU16(record + ta::kConversionFirst, static_cast<std::uint16_t>(first));
+            WriteGrammarItems(a.items, record);
             for (const auto& [code, target] : a.conversions) {
                 unsigned char pair[4];
                 tl::StoreU16(pair, code);
@@ -307,6 +308,36 @@ class TableWriter {
         }
         AddSection(tl::Section::kRuleAnnotations, annotations);
         AddSection(tl::Section::kConversionLists, pairs);
+        AddSection(tl::Section::kGrammarItems, grammarItems_);
+        AddSection(tl::Section::kTemplates, templates_);
+    }
+
+    void WriteGrammarItems(const std::vector<SourceGrammarItem>& items, unsigned char* record) {
+        namespace gi = tl::grammar_item;
+        namespace gt = tl::grammar_template;
+        if (items.size() > 0xFFFF) throw TransferSourceError("too many items of a grammar rule");
+        tl::StoreU16(record + tl::annotation::kItemCount, static_cast<std::uint16_t>(items.size()));
+        tl::StoreU32(record + tl::annotation::kFirstItem,
+                     static_cast<std::uint32_t>(grammarItems_.size() / gi::kSize));
+        for (const SourceGrammarItem& item : items) {
+            const std::size_t firstTemplate = templates_.size() / gt::kSize;
+            if (firstTemplate + item.templates.size() > 0xFFFF) {
+                throw TransferSourceError("too many transfer templates");
+            }
+            unsigned char bytes[gi::kSize] = {};
+            tl::StoreU16(bytes + gi::kCategory, item.category);
+            bytes[gi::kKind] = item.kind;
+            bytes[gi::kTemplateCount] = static_cast<unsigned char>(item.templates.size());
+            tl::StoreU16(bytes + gi::kFirstTemplate, static_cast<std::uint16_t>(firstTemplate));
+            grammarItems_.insert(grammarItems_.end(), bytes, bytes + gi::kSize);
+            for (const SourceTemplate& added : item.templates) {
+                unsigned char tb[gt::kSize] = {};
+                tl::StoreU16(tb + gt::kCategory, added.category);
+                tb[gt::kKind] = added.kind;
+                tb[gt::kChildCount] = added.childCount;
+                templates_.insert(templates_.end(), tb, tb + gt::kSize);
+            }
+        }
     }
 
     void WriteScales() {
@@ -349,7 +380,7 @@ class TableWriter {
 
     const TransferSource& source_;
     std::array<DictionaryBuilder, tl::dictionary::kCount> dictionaries_;
-    std::vector<unsigned char> rules_, slots_, items_, strings_;
+    std::vector<unsigned char> rules_, slots_, items_, strings_, grammarItems_, templates_;
     std::map<std::string, std::uint32_t> stringOffsets_;
     std::vector<std::pair<std::uint32_t, std::vector<unsigned char>>> sections_;
 };
