@@ -130,12 +130,8 @@ class SourceParser {
     }
 
     std::uint16_t Category(const std::string& name) const {
-        static const std::map<std::string, std::uint16_t> kFixed = {
-            {"GLOM", gl::kGlomCategory},
-            {"JOIN", gl::kJoinCategory},
-            {"JOIN_INNER", gl::kInnerJoinCategory},
-            {"RAWCAPSEQ", gl::kRawCapitalSequenceCategory}};
-        if (const auto fixed = kFixed.find(name); fixed != kFixed.end()) return fixed->second;
+        // The inner joiner lies beyond the symbol list.
+        if (name == "JOIN_INNER") return gl::kInnerJoinCategory;
         if (const auto own = g_.symbols.find(name); own != g_.symbols.end()) return own->second;
         for (int i = 0; i < GrammarSymbolCount(); ++i) {
             if (GrammarSymbolName(i) == name) return static_cast<std::uint16_t>(i);
