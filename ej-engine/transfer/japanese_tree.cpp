@@ -111,6 +111,7 @@ void CopyMembers(JapaneseTreeNode& to, const JapaneseTreeNode& from) {
     to.rule = from.rule;
     to.spanLength = from.spanLength;
     to.spanEnd = from.spanEnd;
+    to.parseNode = from.parseNode;
     to.targetStart = from.targetStart;
     to.targetEnd = from.targetEnd;
     to.sourceStart = from.sourceStart;

@@ -16,12 +16,12 @@
 #include "ej-engine/dictionary/dictionary_model.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/parse/grammar_table_layout.h"
+#include "ej-engine/parse/parse_chart.h"
 
 namespace ej {
 
 // Categories from here up are grouping nodes of the parser; their name is empty.
 inline constexpr std::uint32_t kFirstGroupingCategory = grammar_layout::kFirstInternalCategory;
-inline constexpr std::uint16_t kNoRule = 0xFFFF;
 inline constexpr std::uint16_t kNoOffset = 0xFFFF;
 inline constexpr std::size_t kSlotTextSize = 101;
 
@@ -36,6 +36,7 @@ inline constexpr std::uint8_t kUserSetSpan = 0x40;
 inline constexpr std::uint8_t kPreferredReading = 0x80;
 }  // namespace node_flags
 
+struct ParseNode;
 struct JapaneseTreeNode;
 using JapaneseNodePtr = std::unique_ptr<JapaneseTreeNode>;
 
@@ -58,6 +59,8 @@ struct JapaneseTreeNode {
     std::uint16_t rule = kNoRule;
     std::uint16_t spanLength = 0;
     std::uint16_t spanEnd = 0;
+    // The forest node this one was made from; the forest outlives the tree.
+    const ParseNode* parseNode = nullptr;
     std::uint16_t targetStart = kNoOffset;
     std::uint16_t targetEnd = kNoOffset;
     std::uint16_t sourceStart = kNoOffset;

@@ -1,0 +1,259 @@
+#include "ej-engine/generation/japanese_output.h"
+
+#include "ej-engine/dictionary/internal_code.h"
+#include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/lexical/reading_properties.h"
+#include "ej-engine/parse/category_classes.h"
+#include "ej-engine/transfer/tree_builder.h"
+
+namespace ej {
+
+namespace {
+
+constexpr std::string_view kFullWidthSpace = "\x81\x40";
+constexpr std::string_view kCapseqHeadword = "(capseq)";
+// The category of a node made to carry a word's English words; the symbol
+// lists hold its index free.
+constexpr std::uint32_t kSourceWordsCategory = 37;
+// Dictionary numbers from here on are the session's, or stand for no dictionary.
+constexpr std::uint16_t kFirstTemporaryNumber = 30001;
+constexpr std::uint16_t kLastTemporaryNumber = 32767;
+
+std::uint16_t ToOffset(std::size_t offset) {
+    return offset < kNoOffset ? static_cast<std::uint16_t>(offset) : kNoOffset;
+}
+
+bool SameSpan(const JapaneseTreeNode& a, const JapaneseTreeNode& b) {
+    return a.spanLength == b.spanLength && a.spanEnd == b.spanEnd;
+}
+
+bool IsAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+// The text without ASCII blanks and full-width spaces.
+std::string WithoutBlanks(std::string_view text) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = SjisCharLength(text, at);
+        const std::string_view character = text.substr(at, length);
+        if (character != kFullWidthSpace && !(length == 1 && IsAsciiBlank(character[0]))) {
+            out += character;
+        }
+        at += length;
+    }
+    return out;
+}
+
+std::string SkipLeadingBlanks(std::string_view text) {
+    for (;;) {
+        if (!text.empty() && IsAsciiBlank(text.front())) {
+            text.remove_prefix(1);
+        } else if (text.starts_with(kFullWidthSpace)) {
+            text.remove_prefix(kFullWidthSpace.size());
+        } else {
+            return std::string(text);
+        }
+    }
+}
+
+// Among the node, its later siblings and, below each of them with the node's
+// span, their children in the same way: one the test holds for.
+template <typename Test>
+bool FindInSameSpan(const JapaneseTreeNode* first, const JapaneseTreeNode& span, Test test,
+                    std::size_t depth = 0) {
+    if (depth > JapaneseTreeBuilder::kMaxDepth) return false;
+    for (const JapaneseTreeNode* node = first; node; node = node->next.get()) {
+        if (!SameSpan(*node, span)) continue;
+        if (test(*node) || FindInSameSpan(node->firstChild.get(), span, test, depth + 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+bool IsWordNotCapseq(const JapaneseTreeNode& node) {
+    return node.HasFlag(node_flags::kWord) && node.finePOS && !IsCapseqEntry(node);
+}
+
+class JapaneseSentenceWriter {
+  public:
+    JapaneseSentenceWriter(const WordLookupResults& tokens, const JapaneseOutputSettings& settings)
+        : tokens_(tokens),
+          showArts_(settings.showArts),
+          namesNotJapanese_(settings.properNouns != kProperNounsJapanese),
+          namesNotEnglish_(settings.properNouns != kProperNounsEnglish) {
+        writer_.SetSkipLeadingBlanks(true);
+    }
+
+    std::string Write(JapaneseTreeNode& root) {
+        WriteList(root, true, false, 0);
+        root.targetEnd = ToOffset(length_);
+        return writer_.Finish(false);
+    }
+
+  private:
+    void WriteList(JapaneseTreeNode& first, bool addSource, bool suppressed, std::size_t depth) {
+        for (JapaneseTreeNode* node = &first; node; node = node->next.get()) {
+            WriteNode(*node, addSource, suppressed, depth);
+        }
+    }
+
+    void WriteNode(JapaneseTreeNode& node, bool addSource, bool suppressed, std::size_t depth) {
+        node.targetStart = ToOffset(length_);
+        bool write = true;
+        const bool name = node.HasFlag(node_flags::kName);
+        const bool properNoun = !suppressed && IsProperNoun(node);
+        if (!suppressed) {
+            if (!namesNotEnglish_ && (name || properNoun)) write = false;
+            if (name && IsUnwrittenName(node)) {
+                write = false;
+            } else if (write && node.jtext && !node.jtext->empty()) {
+                WriteWord(node);
+            }
+        }
+        if (node.firstChild && depth < JapaneseTreeBuilder::kMaxDepth) {
+            node.firstChild->targetStart = node.targetStart;
+            WriteList(*node.firstChild, name ? false : addSource, suppressed || !write, depth + 1);
+        }
+        if (!suppressed && addSource) {
+            if (name ? (namesNotJapanese_ || !write) : properNoun) AppendSourceWords(node, write);
+        }
+        node.targetEnd = ToOffset(length_);
+    }
+
+    // A capitalised one-token noun from a real dictionary whose translation
+    // holds a character that is no full-width letter or digit.
+    bool IsProperNoun(const JapaneseTreeNode& node) const {
+        if (node.spanLength != 0 || !namesNotJapanese_ || !node.finePOS ||
+            node.finePOS->GetEntry().IsNull()) {
+            return false;
+        }
+        const std::string headword = Headword(node);
+        const std::uint16_t category = CategoryCode(*node.finePOS);
+        return !headword.empty() && headword[0] >= 'A' && headword[0] <= 'Z' &&
+               !IsTemporaryDictionary(node.finePOS->GetEntry().GetDictionary()) &&
+               category < kFirstGroupingCategory && CategoryName(category).starts_with('N') &&
+               !IsLatinOnlyText(node.jtext.value_or(std::string()));
+    }
+
+    // A name made of "(capseq)" entries only is not written.
+    static bool IsUnwrittenName(const JapaneseTreeNode& node) {
+        if (FindInSameSpan(&node, node, IsWordNotCapseq)) return false;
+        return IsCapseqEntry(node) || FindInSameSpan(node.firstChild.get(), node, IsCapseqEntry);
+    }
+
+    void WriteWord(JapaneseTreeNode& node) {
+        const std::string& word = *node.jtext;
+        if (!showArts_ && word == "sono" && Headword(node) == "the") return;
+        if (NeedsSpaceBefore(word) && !EndsWithBlank()) {
+            AppendText(" ");
+            if (length_ == static_cast<std::size_t>(node.targetStart) + 1) ++node.targetStart;
+        }
+        length_ = writer_.Append(length_ == 0 ? SkipLeadingBlanks(word) : word);
+        if (NeedsSpaceAfter(word)) AppendText(" ");
+    }
+
+    bool EndsWithBlank() const {
+        const std::string& text = writer_.Text();
+        return text.ends_with(' ') || text.ends_with(kFullWidthSpace);
+    }
+
+    // Shift-JIS or ASCII text as it stands: braced for the writer, a closing
+    // brace on its own.
+    void AppendText(std::string_view text) {
+        while (!text.empty()) {
+            const std::size_t brace = text.find('}');
+            const std::string_view piece = text.substr(0, brace);
+            if (!piece.empty()) length_ = writer_.Append("{" + std::string(piece) + "}");
+            if (brace == std::string_view::npos) break;
+            length_ = writer_.Append("}");
+            text.remove_prefix(brace + 1);
+        }
+    }
+
+    // The English words of the node's span as its new last child.
+    void AppendSourceWords(JapaneseTreeNode& node, bool parenthesised) {
+        if (node.spanEnd >= tokens_.size() || node.spanLength > node.spanEnd) return;
+        if (parenthesised && SourceEqualsTranslation(node, tokens_)) return;
+        auto words = std::make_unique<JapaneseTreeNode>();
+        words->targetStart = ToOffset(length_);
+        words->spanLength = node.spanLength;
+        words->spanEnd = node.spanEnd;
+        words->category = kSourceWordsCategory;
+        JapaneseTreeNode& added = AppendChild(node, std::move(words));
+        const std::size_t first = node.spanEnd - node.spanLength;
+        bool spaced = true;
+        for (std::size_t i = first; i <= node.spanEnd; ++i) {
+            if (HasHighByte(tokens_[i].text)) spaced = false;
+        }
+        if (spaced) AppendText(" ");
+        if (parenthesised) AppendText("(");
+        for (std::size_t i = first; i <= node.spanEnd; ++i) {
+            if (i > first) AppendText(" ");
+            AppendText(tokens_[i].text);
+        }
+        if (parenthesised) AppendText(")");
+        if (spaced) AppendText(" ");
+        added.targetEnd = ToOffset(length_);
+    }
+
+    const WordLookupResults& tokens_;
+    const bool showArts_;
+    const bool namesNotJapanese_;
+    const bool namesNotEnglish_;
+    KanaWriter writer_;
+    std::size_t length_ = 0;
+};
+
+void CollectJapaneseWords(const JapaneseTreeNode& node, std::string& out, std::size_t depth) {
+    if (node.jtext) out += CodeToSjis(*node.jtext, false);
+    if (depth > JapaneseTreeBuilder::kMaxDepth) return;
+    for (const JapaneseTreeNode* child = node.firstChild.get(); child; child = child->next.get()) {
+        CollectJapaneseWords(*child, out, depth + 1);
+    }
+}
+
+}  // namespace
+
+std::string WriteJapaneseSentence(JapaneseTreeNode& root, const WordLookupResults& tokens,
+                                  const JapaneseOutputSettings& settings) {
+    return JapaneseSentenceWriter(tokens, settings).Write(root);
+}
+
+bool SourceEqualsTranslation(const JapaneseTreeNode& node, const WordLookupResults& tokens) {
+    if (node.spanEnd >= tokens.size() || node.spanLength > node.spanEnd) return false;
+    std::string japanese;
+    CollectJapaneseWords(node, japanese, 0);
+    std::string english;
+    for (std::size_t i = node.spanEnd - node.spanLength; i <= node.spanEnd; ++i) {
+        english += tokens[i].text;
+    }
+    return WithoutBlanks(japanese) == WithoutBlanks(english);
+}
+
+bool IsCapseqEntry(const JapaneseTreeNode& node) {
+    return node.HasFlag(node_flags::kWord) && Headword(node) == kCapseqHeadword;
+}
+
+bool IsTemporaryDictionary(const Dictionary_EX& dictionary) {
+    if (dictionary.IsNull()) return false;
+    const std::uint16_t number = dictionary.GetNumber();
+    return number >= kFirstTemporaryNumber && number <= kLastTemporaryNumber;
+}
+
+bool IsLatinOnlyText(std::string_view text) {
+    if (text.empty()) return false;
+    for (std::size_t at = 0; at < text.size();) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead < 0x80) {
+            ++at;
+            continue;
+        }
+        if (at + 1 >= text.size() || lead != 0x82) return false;
+        const auto trail = static_cast<unsigned char>(text[at + 1]);
+        if (!((trail >= 0x40 && trail <= 0x7E) || (trail >= 0x80 && trail <= 0x9E))) return false;
+        at += 2;
+    }
+    return true;
+}
+
+}  // namespace ej

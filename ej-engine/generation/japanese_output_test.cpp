@@ -1,0 +1,193 @@
+#include "ej-engine/generation/japanese_output.h"
+
+#include <gtest/gtest.h>
+
+#include <utility>
+
+#include "ej-engine/generation/translation_code_length.h"
+#include "ej-engine/generation/word_alignment.h"
+#include "ej-engine/transfer/japanese_tree_text.h"
+#include "ej-engine/transfer/tree_test_sentence.h"
+#include "platform/win32/codepage.h"
+
+namespace ej {
+namespace {
+
+using testing::TreeTestSentence;
+using testing::TreeTestWord;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+const TreeTestWord kThe{"the", "ART", "C", "sono", "ADJ"};
+const TreeTestWord kDog{"dog", "N", "S", "inu"};
+const TreeTestWord kBarks{"barks", "VI01", "S", "hoeru", "VCr"};
+const std::string kTokyoKanji = TreeTextFromUtf8("東京");
+const TreeTestWord kTokyo{"Tokyo", "N", "S", kTokyoKanji};
+
+// A sentence translated without transfer: its Japanese text (UTF-8) and the
+// words each alignment record ties together, Japanese then English.
+struct Output {
+    std::string japanese;
+    Pairs aligned;
+    std::vector<WordAlignmentRecord> records;
+};
+
+WordLookupResult TokenText(const std::string& text) {
+    WordLookupResult record;
+    record.text = text;
+    return record;
+}
+
+Output Translate(TreeTestSentence& sentence, const JapaneseOutputSettings& settings) {
+    JapaneseTreeNode& root = sentence.Build(settings.showArts);
+    const std::string sjis = WriteJapaneseSentence(root, sentence.session.tokenRecords, settings);
+    Output out{TreeTextToUtf8(sjis), {}, BuildWordAlignment(root, sentence.session, settings)};
+    for (const WordAlignmentRecord& r : out.records) {
+        EXPECT_LE(r.targetStart + r.targetLength, sjis.size());
+        EXPECT_LE(r.sourceStart + r.sourceLength, sentence.source.size());
+        out.aligned.emplace_back(TreeTextToUtf8(sjis.substr(r.targetStart, r.targetLength)),
+                                 sentence.source.substr(r.sourceStart, r.sourceLength));
+    }
+    return out;
+}
+
+Output Translate(const std::vector<TreeTestWord>& words, const JapaneseOutputSettings& settings) {
+    TreeTestSentence sentence(words);
+    return Translate(sentence, settings);
+}
+
+TEST(JapaneseOutput, EveryWordIsAlignedWithItsEnglishWords) {
+    struct Case {
+        std::vector<TreeTestWord> words;
+        bool showArts;
+        const char* japanese;
+        Pairs aligned;
+    };
+    const Case cases[] = {
+        {{kThe, kDog, kBarks}, false, "いぬほえる", {{"いぬ", "dog"}, {"ほえる", "barks"}}},
+        {{kThe, kDog, kBarks},
+         true,
+         "そのいぬほえる",
+         {{"その", "the"}, {"いぬ", "dog"}, {"ほえる", "barks"}}},
+        // "sono" is left out only when it translates "the".
+        {{{"this", "ART", "C", "sono", "ADJ"}, kDog, kBarks},
+         false,
+         "そのいぬほえる",
+         {{"その", "this"}, {"いぬ", "dog"}, {"ほえる", "barks"}}},
+        // Foreign words keep their blanks, but none starts the sentence; the
+        // blank a word needs after it belongs to its range.
+        {{{"Linux", "N", "S", "zxqUSE_SURFACE_FORM"}, kBarks},
+         false,
+         "Linux ほえる",
+         {{"Linux ", "Linux"}, {"ほえる", "barks"}}},
+    };
+    for (const Case& c : cases) {
+        JapaneseOutputSettings settings;
+        settings.showArts = c.showArts;
+        const Output out = Translate(c.words, settings);
+        EXPECT_EQ(out.japanese, c.japanese);
+        EXPECT_EQ(out.aligned, c.aligned) << c.japanese;
+    }
+}
+
+TEST(JapaneseOutput, ProperNounsFollowTheSetting) {
+    struct Case {
+        TreeTestWord noun;
+        std::uint16_t properNouns;
+        const char* japanese;
+    };
+    const TreeTestWord kanaOnly{"Pochi", "N", "S", "poti"};
+    const TreeTestWord temporary{"Tokyo", "N", "S", kTokyoKanji, "N", kTempDictANumber};
+    const Case cases[] = {
+        {kTokyo, kProperNounsEnglish, "Tokyo ほえる"},
+        {kTokyo, kProperNounsBoth, "東京 (Tokyo) ほえる"},
+        {kTokyo, kProperNounsJapanese, "東京ほえる"},
+        // Kana alone make no proper noun, nor does a word the analysis made.
+        {kanaOnly, kProperNounsEnglish, "ぽちほえる"},
+        {temporary, kProperNounsEnglish, "東京ほえる"},
+    };
+    for (const Case& c : cases) {
+        JapaneseOutputSettings settings;
+        settings.properNouns = c.properNouns;
+        EXPECT_EQ(Translate({c.noun, kBarks}, settings).japanese, c.japanese) << c.properNouns;
+    }
+}
+
+TEST(JapaneseOutput, EnglishWordsEqualToTheTranslationAreNotRepeated) {
+    JapaneseOutputSettings settings;
+    settings.properNouns = kProperNounsBoth;
+    const TreeTestWord latin{"Tokyo", "N", "S", TreeTextFromUtf8("{Tokyo}東")};
+    EXPECT_EQ(Translate({latin, kBarks}, settings).japanese, "Tokyo東 (Tokyo) ほえる");
+    // White space aside, the same words: nothing added.
+    EXPECT_TRUE(SourceEqualsTranslation(*ParseJapaneseTree("(N (N \"{To}\") (N \"{ kyo}\"))"),
+                                        {TokenText("Tokyo")}));
+    EXPECT_FALSE(
+        SourceEqualsTranslation(*ParseJapaneseTree("(N \"{Tokyo}東\")"), {TokenText("Tokyo")}));
+}
+
+TEST(JapaneseOutput, RecordsCarryDictionaryClassesAndStemLength) {
+    TreeTestSentence sentence({kDog, {"barks", "VI01", "S", "hoeru", "VCr", kTempDictANumber}});
+    const Output out = Translate(sentence, {});
+    ASSERT_EQ(out.records.size(), 2u);
+    const WordAlignmentRecord& dog = out.records[0];
+    EXPECT_EQ(dog.dictionaryId, 1);
+    EXPECT_EQ(dog.targetPOS, 11);  // class N
+    EXPECT_EQ(dog.dictionaryWordLength, 3);
+    EXPECT_EQ(dog.sourcePOS, static_cast<std::uint32_t>(POSTagCode(testing::CategoryNamed("N"))));
+    EXPECT_EQ(dog.wordFlags, 0);
+    // The analysis's own dictionary stands for no dictionary.
+    EXPECT_EQ(out.records[1].dictionaryId, 30001);
+    EXPECT_EQ(out.records[1].targetPOS, 37);  // class VCr
+
+    const std::string bytes = EncodeWordAlignment(out.records);
+    ASSERT_EQ(bytes.size(), 2 * kWordAlignmentRecordSize);
+    EXPECT_EQ(bytes.substr(0, 12), std::string("\0\0\4\0\0\0\3\0\1\0\x0b\0", 12));
+    EXPECT_EQ(static_cast<unsigned char>(bytes[24 + 8]), 0x31);  // 30001 little-endian
+    EXPECT_EQ(static_cast<unsigned char>(bytes[24 + 9]), 0x75);
+}
+
+TEST(JapaneseOutput, NodesWithoutARangeGiveNoRecord) {
+    TreeTestSentence sentence({kThe, kDog, kBarks});
+    JapaneseTreeNode& root = sentence.Build(false);
+    WriteJapaneseSentence(root, sentence.session.tokenRecords, {});
+    // "sono" was left out: an empty target range. Without a source range the
+    // dog gives none either.
+    const_cast<JapaneseTreeNode*>(sentence.WordNode(1))->sourceEnd = kNoOffset;
+    const std::vector<WordAlignmentRecord> records = BuildWordAlignment(root, sentence.session, {});
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].sourceStart, 8);
+}
+
+TEST(TranslationCodeLength, MeasuresTheTranslationAsGenerationWritesIt) {
+    struct Case {
+        const char* translation;
+        int widthMode;
+        std::uint16_t length;
+    };
+    const Case cases[] = {
+        {"zxqUSE_SURFACE_FORM", 0, 9},  // {Windows}
+        {"123ko", 0, 5},
+        {"123ko", 2, 8},      // full-width digits take two bytes each
+        {"\x8f\x91k", 0, 3},  // a stem keeps its final consonant
+    };
+    for (const Case& c : cases) {
+        TreeTestSentence sentence({{"Windows", "N", "S", c.translation}, kBarks});
+        sentence.Build();
+        const JapaneseTreeNode& word = *sentence.WordNode(0);
+        EXPECT_EQ(TranslationCodeLength(word, *word.translation, sentence.session.tokenRecords,
+                                        c.widthMode),
+                  c.length)
+            << c.translation << " " << c.widthMode;
+    }
+}
+
+TEST(JapaneseOutput, TextChecks) {
+    EXPECT_TRUE(IsLatinOnlyText("abc"));
+    EXPECT_TRUE(IsLatinOnlyText("\x82\x60\x82\x4f"));  // Ａ０
+    EXPECT_FALSE(IsLatinOnlyText(""));
+    EXPECT_FALSE(IsLatinOnlyText("\x82\xa0"));  // あ
+    EXPECT_FALSE(IsLatinOnlyText("a\x82"));
+    EXPECT_FALSE(IsLatinOnlyText(kTokyoKanji));
+}
+
+}  // namespace
+}  // namespace ej

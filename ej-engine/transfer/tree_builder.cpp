@@ -1,0 +1,238 @@
+#include "ej-engine/transfer/tree_builder.h"
+
+#include <algorithm>
+
+#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/lexical/lexical_chart_builder.h"
+#include "ej-engine/lexical/reading_properties.h"
+#include "ej-engine/parse/category_classes.h"
+#include "ej-engine/rewriting/source_morphology.h"
+#include "ej-engine/transfer/text_patterns.h"
+
+namespace ej {
+
+namespace {
+
+// Tree rules recognise a word spelled with a shortened run of letters by it.
+constexpr std::string_view kLetterRunMarker = "@$@$";
+
+std::uint16_t ToOffset(std::uint32_t offset) {
+    return offset < kNoOffset ? static_cast<std::uint16_t>(offset) : kNoOffset;
+}
+
+bool CanShortenLetterRuns(std::string_view words) {
+    bool found = false;
+    VariantReceiver receiver([&](std::string_view) { found = true; });
+    LetterRunVariants(words, receiver);
+    return found;
+}
+
+}  // namespace
+
+bool HasHighByte(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+std::string SurfaceFormText(std::string_view translation, std::string_view lastTokenText) {
+    const std::string_view rest = translation.substr(
+        translation.starts_with(kSurfaceFormMarker) ? kSurfaceFormMarker.size() : 0);
+    std::string text = "{" + std::string(lastTokenText);
+    if (!HasHighByte(lastTokenText) && !rest.empty()) text += ' ';
+    return text + "}" + std::string(rest);
+}
+
+JapaneseNodePtr JapaneseTreeBuilder::BuildJapaneseTree(const ParseForest& forest) {
+    // Without the score tables of the k-best walkers, every mode takes the
+    // first head and the first derivations, the best ones in single-best mode.
+    if (forest.heads.empty() || !forest.heads.front()) return nullptr;
+    JapaneseNodePtr root = MakeJapaneseNode(*forest.heads.front(), 0);
+    RewriteUserSetSpans(*root);
+    return root;
+}
+
+JapaneseNodePtr JapaneseTreeBuilder::MakeJapaneseNode(const ParseNode& parseNode,
+                                                      std::size_t depth) {
+    auto node = std::make_unique<JapaneseTreeNode>();
+    node->category = parseNode.category;
+    if (parseNode.flags & kNodeKeyBit) node->nodeFlags |= node_flags::kParseFlag1;
+    if (parseNode.flags & kNodeRestrictedCell) node->nodeFlags |= node_flags::kName;
+    node->spanLength = parseNode.spanLength;
+    node->spanEnd = parseNode.spanEnd;
+    node->parseNode = &parseNode;
+    const LexicalChart& chart = session_.chart;
+    if (parseNode.spanEnd < chart.TokenCount() && parseNode.spanLength <= parseNode.spanEnd) {
+        const LexicalChartCell& cell = chart.Cell(parseNode.spanLength, parseNode.spanEnd);
+        if ((cell.flags & kCellBindsOutput) &&
+            (parseNode.IsLeaf() || CategoryFitsPOSSetting(cell.setPOSCode, parseNode.category))) {
+            node->nodeFlags |= node_flags::kUserSetSpan;
+        }
+    }
+    if (parseNode.IsLeaf() && parseNode.HasTranslation()) {
+        MakeWord(*node, parseNode);
+    } else if (parseNode.flags & kNodeFragmentWithoutTree) {
+        node->jtext = session_.SpanSourceText(node->spanEnd - node->spanLength, node->spanEnd);
+        node->jcategory = RequiredJapaneseClass("N");
+        std::tie(node->sourceStart, node->sourceEnd) = NodeSourceRange(*node);
+    }
+    node->features = parseNode.caseSlots;
+
+    const ParseDerivation* analysis = parseNode.derivations;
+    if (parseNode.IsLeaf() || !analysis || depth >= kMaxDepth) return node;
+    node->rule = RuleStatistics(analysis->rule);
+    if (analysis->left) {
+        SetFirstChild(*node, MakeJapaneseNode(*analysis->left, depth + 1));
+        if (analysis->right) {
+            SetNextSibling(*node->firstChild, MakeJapaneseNode(*analysis->right, depth + 1));
+        }
+    }
+    return node;
+}
+
+void JapaneseTreeBuilder::MakeWord(JapaneseTreeNode& node, const ParseNode& parseNode) {
+    node.nodeFlags |= node_flags::kWord;
+    const FinePOS_EX reading = parseNode.translation.GetFinePOS();
+    node.finePOS = reading;
+    node.translation = parseNode.translation;
+    const FeatureStrings slots = AttributeStrings(reading);
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        node.slotText[i] = slots[i].substr(0, kSlotTextSize - 1);
+    }
+    ChooseTranslation(node, reading, parseNode.translation);
+    std::tie(node.sourceStart, node.sourceEnd) = NodeSourceRange(node);
+    if (node.jtext && !node.jtext->starts_with('{') && CanShortenLetterRuns(SpanWords(node))) {
+        node.jtext->insert(0, kLetterRunMarker);
+    }
+}
+
+std::uint16_t JapaneseTreeBuilder::RuleStatistics(std::uint32_t rule) const {
+    if (rule == 0 || rule >= kNoRule) return static_cast<std::uint16_t>(std::min(rule, 0xFFFFu));
+    if (rule >= grammar_.RuleCount()) return kNoRule;
+    return grammar_.Rule(static_cast<std::uint16_t>(rule)).statistics;
+}
+
+void JapaneseTreeBuilder::ChooseTranslation(JapaneseTreeNode& node, const FinePOS_EX& reading,
+                                            const Paraphrase_EX& translation) {
+    LexicalChart& chart = session_.chart;
+    if (node.spanEnd >= chart.TokenCount() || node.spanLength > node.spanEnd) {
+        SetTranslation(node, reading, translation);
+        return;
+    }
+    LexicalChartCell& cell = chart.Cell(node.spanLength, node.spanEnd);
+    if (!cell.preferredItem) {
+        SetTranslation(node, reading, translation);
+        return;
+    }
+    const LexicalChartBuilder rules(session_);
+    if (!SameFinePOS(*cell.preferredItem, reading) &&
+        rules.CompareHeldReadings(cell.preferredItem.get(), &reading) == 0) {
+        cell.preferredItem = HeldItem(&reading);
+    }
+    const FinePOS_EX preferred = *cell.preferredItem;
+    // A preferred preposition brings its own translation; other words keep
+    // the one the parse chose.
+    Paraphrase_EX handle = translation;
+    if (CategoryCode(preferred) == RequiredCategory("PREP")) {
+        auto own = preferred.GetParaphrases();
+        if (!own.AtEnd()) handle = own.Current();
+    }
+    if (rules.GatedClass(preferred) == 5) {
+        SetTranslation(node, preferred, handle);
+        node.nodeFlags |= node_flags::kPriorityMark5;
+    } else if (WordClassMatches(reading, preferred)) {
+        SetTranslation(node, preferred, handle);
+        if (!SameFinePOS(preferred, reading)) node.nodeFlags |= node_flags::kPreferredReading;
+    } else {
+        SetTranslation(node, reading, translation);
+    }
+}
+
+void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_EX& reading,
+                                         const Paraphrase_EX& translation) const {
+    node.finePOS = reading;
+    node.translation = translation;
+    std::string text =
+        translation.GetEntry().IsNull() ? std::string() : TranslationText(translation);
+    if (text.starts_with(kSurfaceFormMarker)) {
+        const WordLookupResults& records = session_.tokenRecords;
+        text = SurfaceFormText(
+            text, node.spanEnd < records.size() ? records[node.spanEnd].text : std::string());
+    }
+    if (!translation.GetEntry().IsNull()) {
+        node.jcategory = node.entryJcategory = static_cast<std::uint32_t>(LookupJConjClassIndex(
+            translation.rep().GetJapaneseConjugationClass(translation.key())));
+    }
+    node.jtext = text;
+    if (text.empty()) SetUntranslatedText(node);
+}
+
+void JapaneseTreeBuilder::SetUntranslatedText(JapaneseTreeNode& node) const {
+    const std::string_view name = CategoryName(node.category);
+    const bool verb = name.starts_with('V');
+    node.jtext = "{ " + (verb ? RelatedHeadword(node) : Headword(node)) + " }";
+    if (node.category == RequiredCategory("N")) {
+        node.jcategory = RequiredJapaneseClass("N");
+    } else if (verb) {
+        *node.jtext += "su-";
+        node.jcategory = RequiredJapaneseClass("Vsu");
+    } else if (name.starts_with("ADJ")) {
+        node.jcategory = RequiredJapaneseClass("NAna");
+    } else if (name.starts_with("ADV")) {
+        *node.jtext += "-ni";
+        node.jcategory = RequiredJapaneseClass("ADV");
+    }
+}
+
+std::pair<std::uint16_t, std::uint16_t> JapaneseTreeBuilder::NodeSourceRange(
+    const JapaneseTreeNode& node) const {
+    const WordLookupResults& records = session_.tokenRecords;
+    if (node.spanEnd >= records.size() || node.spanLength > node.spanEnd) {
+        return {kNoOffset, kNoOffset};
+    }
+    const std::uint16_t start = ToOffset(records[node.spanEnd - node.spanLength].start);
+    const std::uint16_t end = ToOffset(records[node.spanEnd].end);
+    if (start == kNoOffset || end == kNoOffset) return {kNoOffset, kNoOffset};
+    return {start, end};
+}
+
+std::string JapaneseTreeBuilder::SpanWords(const JapaneseTreeNode& node) const {
+    const std::string braced =
+        session_.SpanSourceText(node.spanEnd - node.spanLength, node.spanEnd);
+    return braced.size() >= 2 ? braced.substr(1, braced.size() - 2) : std::string();
+}
+
+void JapaneseTreeBuilder::RewriteUserSetSpans(JapaneseTreeNode& root) {
+    for (JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
+        if (node->HasFlag(node_flags::kUserSetSpan)) RewriteUserSetSpan(*node);
+    }
+}
+
+void JapaneseTreeBuilder::RewriteUserSetSpan(JapaneseTreeNode& node) {
+    JapaneseTreeNode* chosen = &node;
+    if (!showArts_) {
+        // The innermost node of the same span, down first children and the
+        // sibling that has that span.
+        for (JapaneseTreeNode* child = chosen->firstChild.get(); child;) {
+            if (child->spanLength == node.spanLength && child->spanEnd == node.spanEnd) {
+                chosen = child;
+                child = child->firstChild.get();
+            } else {
+                child = child->next.get();
+            }
+        }
+    }
+    // Braced, so that generation writes the English words as they stand.
+    chosen->jtext = session_.SpanSourceText(chosen->spanEnd - chosen->spanLength, chosen->spanEnd);
+    chosen->rule = kNoRule;
+    const std::string_view name = CategoryName(chosen->category);
+    if (IsVerbLike(*chosen)) {
+        *chosen->jtext += "su-";
+        chosen->jcategory = RequiredJapaneseClass("Vsu");
+    } else if (name.starts_with("ADV")) {
+        *chosen->jtext += "ni";
+    }
+    if (CategoryInClass(12, chosen->category)) chosen->jcategory = RequiredJapaneseClass("N");
+    chosen->firstChild.reset();
+}
+
+}  // namespace ej

@@ -1,0 +1,157 @@
+// Translates English text sentence by sentence, for developers: the lexical
+// chart from the default dictionary (as zt_lexical_chart builds it), the
+// chart parser and its forest, the Japanese tree of the best parse and the
+// output with its word alignment. Prints the Japanese text (UTF-8) and one
+// line per alignment record with the words its ranges cover.
+// Usage: zt_translate [--grammar FILE] [--dictionary FILE] [--names english|japanese|both]
+//                     [--show-arts] [--width 0|1|2] [--tree] [TEXT...]
+//        (standard input without TEXT)
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <iterator>
+#include <string>
+
+#include "ej-engine/generation/japanese_output.h"
+#include "ej-engine/generation/word_alignment.h"
+#include "ej-engine/lexical/hit_limit_exception.h"
+#include "ej-engine/parse/forest_builder.h"
+#include "ej-engine/parse/sentence_parser.h"
+#include "ej-engine/transfer/japanese_tree_text.h"
+#include "ej-engine/transfer/tree_builder.h"
+#include "platform/win32/codepage.h"
+#include "tools/lexical_chart/lexical_chart_driver.h"
+
+namespace {
+
+// Beside bin/ (or tools/) in the install or build tree.
+std::filesystem::path Beside(const char* relative) {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / relative;
+}
+
+struct Options {
+    std::filesystem::path grammar = Beside("data/test-grammar.zgr");
+    std::filesystem::path dictionary = Beside("share/ztpro/ej/Zentrovia E to J Dictionary.sdej");
+    ej::JapaneseOutputSettings output;
+    bool tree = false;
+    std::string text;
+};
+
+// The sentence's Shift-JIS text as the records' offsets count it: each token
+// at its offset, blanks between.
+std::string SourceText(const ej::WordLookupResults& records) {
+    std::string text;
+    for (const ej::WordLookupResult& record : records) {
+        if (record.end < record.start || record.end - record.start != record.text.size()) continue;
+        if (text.size() < record.end) text.resize(record.end, ' ');
+        text.replace(record.start, record.text.size(), record.text);
+    }
+    return text;
+}
+
+std::string Piece(const std::string& text, std::size_t start, std::size_t length) {
+    if (start > text.size()) return "";
+    return ej::TreeTextToUtf8(text.substr(start, length));
+}
+
+void TranslateSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& grammar,
+                       const Options& options) {
+    ej::ParseChart chart(session.chart.TokenCount());
+    ej::ParseForest forest;
+    const ej::TokenClassFlags marks = ej::MarkTokenClassFlags(session);
+    try {
+        ej::SentenceParser(session, grammar, chart).ParseAllSpans();
+        ej::ForestBuilder(session, grammar, chart, forest, marks).BuildTrees();
+    } catch (const ej::HitLimitException& e) {
+        std::cout << "  limit hit: " << e.what() << "\n";
+        return;
+    }
+    ej::JapaneseNodePtr tree = ej::JapaneseTreeBuilder(session, grammar, options.output.showArts)
+                                   .BuildJapaneseTree(forest);
+    if (!tree) {
+        std::cout << "  no parse\n";
+        return;
+    }
+    // The transfer joins here once it is built; the tree goes out as parsed.
+    const std::string japanese =
+        ej::WriteJapaneseSentence(*tree, session.tokenRecords, options.output);
+    if (options.tree)
+        std::cout << "  " << ej::TreeTextToUtf8(ej::FormatJapaneseTree(*tree)) << "\n";
+    std::cout << "  " << ej::TreeTextToUtf8(japanese) << "\n";
+    const std::string source = SourceText(session.tokenRecords);
+    for (const ej::WordAlignmentRecord& r :
+         ej::BuildWordAlignment(*tree, session, options.output)) {
+        std::cout << "  [" << r.targetStart << "+" << r.targetLength << " "
+                  << Piece(japanese, r.targetStart, r.targetLength) << "] [" << r.sourceStart << "+"
+                  << r.sourceLength << " " << Piece(source, r.sourceStart, r.sourceLength)
+                  << "] dictionary " << r.dictionaryId << " class " << r.targetPOS << " stem "
+                  << r.dictionaryWordLength << " pos " << r.sourcePOS << " flags " << r.wordFlags
+                  << "\n";
+    }
+}
+
+bool SetNames(const char* value, ej::JapaneseOutputSettings& output) {
+    if (std::strcmp(value, "english") == 0) {
+        output.properNouns = ej::kProperNounsEnglish;
+    } else if (std::strcmp(value, "japanese") == 0) {
+        output.properNouns = ej::kProperNounsJapanese;
+    } else if (std::strcmp(value, "both") == 0) {
+        output.properNouns = ej::kProperNounsBoth;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const bool hasValue = i + 1 < argc;
+        bool ok = true;
+        if (std::strcmp(argv[i], "--grammar") == 0 && hasValue) {
+            options.grammar = argv[++i];
+        } else if (std::strcmp(argv[i], "--dictionary") == 0 && hasValue) {
+            options.dictionary = argv[++i];
+        } else if (std::strcmp(argv[i], "--names") == 0 && hasValue) {
+            ok = SetNames(argv[++i], options.output);
+        } else if (std::strcmp(argv[i], "--show-arts") == 0) {
+            options.output.showArts = true;
+        } else if (std::strcmp(argv[i], "--width") == 0 && hasValue) {
+            const std::string width = argv[++i];
+            ok = width == "0" || width == "1" || width == "2";
+            if (ok) options.output.digitTranslation = width[0] - '0';
+        } else if (std::strcmp(argv[i], "--tree") == 0) {
+            options.tree = true;
+        } else if (argv[i][0] == '-' && argv[i][1] != 0) {
+            ok = false;
+        } else {
+            options.text += (options.text.empty() ? "" : " ") + std::string(argv[i]);
+        }
+        if (!ok) {
+            std::cerr << "usage: zt_translate [--grammar FILE] [--dictionary FILE] "
+                         "[--names english|japanese|both] [--show-arts] [--width 0|1|2] "
+                         "[--tree] [TEXT...]\n";
+            return 2;
+        }
+    }
+    if (options.text.empty()) {
+        options.text.assign(std::istreambuf_iterator<char>(std::cin),
+                            std::istreambuf_iterator<char>());
+    }
+    try {
+        const ej::GrammarTables grammar = ej::GrammarTables::Load(options.grammar);
+        LexicalChartDriver driver(options.dictionary);
+        for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(options.text))) {
+            std::cout << "sentence (lexical step " << result.lexicalResult << ")\n";
+            if (result.session->chart.TokenCount() > 0)
+                TranslateSentence(*result.session, grammar, options);
+        }
+    } catch (const std::exception& e) {
+        std::cerr << "zt_translate: " << e.what() << "\n";
+        return 1;
+    }
+    return 0;
+}
