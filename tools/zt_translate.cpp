@@ -1,9 +1,10 @@
 // Translates English text sentence by sentence, for developers: the lexical
 // chart from the default dictionary (as zt_lexical_chart builds it), the
-// chart parser and its forest, the Japanese tree of the best parse and the
-// output with its word alignment. Prints the Japanese text (UTF-8) and one
+// chart parser and its forest, the Japanese tree of the best parse, the
+// transfer and the output with its word alignment. Prints the Japanese text (UTF-8) and one
 // line per alignment record with the words its ranges cover.
-// Usage: zt_translate [--grammar FILE] [--dictionary FILE] [--names english|japanese|both]
+// Usage: zt_translate [--grammar FILE] [--transfer FILE] [--dictionary FILE]
+//                     [--names english|japanese|both]
 //                     [--show-arts] [--width 0|1|2] [--tree] [TEXT...]
 //        (standard input without TEXT)
 
@@ -16,9 +17,9 @@
 #include "ej-engine/generation/japanese_output.h"
 #include "ej-engine/generation/word_alignment.h"
 #include "ej-engine/lexical/hit_limit_exception.h"
-#include "ej-engine/parse/forest_builder.h"
-#include "ej-engine/parse/sentence_parser.h"
+#include "ej-engine/parse/sentence_driver.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
+#include "ej-engine/transfer/transfer_driver.h"
 #include "ej-engine/transfer/tree_builder.h"
 #include "platform/win32/codepage.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
@@ -32,6 +33,7 @@ std::filesystem::path Beside(const char* relative) {
 
 struct Options {
     std::filesystem::path grammar = Beside("data/test-grammar.zgr");
+    std::filesystem::path transfer = Beside("data/test-transfer.ztr");
     std::filesystem::path dictionary = Beside("share/ztpro/ej/Zentrovia E to J Dictionary.sdej");
     ej::JapaneseOutputSettings output;
     bool tree = false;
@@ -56,24 +58,26 @@ std::string Piece(const std::string& text, std::size_t start, std::size_t length
 }
 
 void TranslateSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& grammar,
-                       const Options& options) {
-    ej::ParseChart chart(session.chart.TokenCount());
-    ej::ParseForest forest;
-    const ej::TokenClassFlags marks = ej::MarkTokenClassFlags(session);
+                       const ej::TransferTables& transfer, const Options& options) {
+    ej::SessionParseState state;
+    state.Reset(session.chart.TokenCount());
+    int analysis = 0;
     try {
-        ej::SentenceParser(session, grammar, chart).ParseAllSpans();
-        ej::ForestBuilder(session, grammar, chart, forest, marks).BuildTrees();
+        analysis = ej::SentenceDriver(session, grammar, state).AnalyzeEnglishSentence();
     } catch (const ej::HitLimitException& e) {
         std::cout << "  limit hit: " << e.what() << "\n";
         return;
     }
+    std::cout << "  analysis " << analysis << "\n";
+    if (analysis == ej::kAnalysisNoParse) return;
+    const ej::ParseForest& forest = state.forest;
     ej::JapaneseNodePtr tree = ej::JapaneseTreeBuilder(session, grammar, options.output.showArts)
                                    .BuildJapaneseTree(forest);
     if (!tree) {
         std::cout << "  no parse\n";
         return;
     }
-    // The transfer joins here once it is built; the tree goes out as parsed.
+    ej::TransferSentence(*tree, transfer, ej::TransferOptions(), session);
     const std::string japanese =
         ej::WriteJapaneseSentence(*tree, session.tokenRecords, options.output);
     if (options.tree)
@@ -113,6 +117,8 @@ int main(int argc, char** argv) {
         bool ok = true;
         if (std::strcmp(argv[i], "--grammar") == 0 && hasValue) {
             options.grammar = argv[++i];
+        } else if (std::strcmp(argv[i], "--transfer") == 0 && hasValue) {
+            options.transfer = argv[++i];
         } else if (std::strcmp(argv[i], "--dictionary") == 0 && hasValue) {
             options.dictionary = argv[++i];
         } else if (std::strcmp(argv[i], "--names") == 0 && hasValue) {
@@ -131,9 +137,10 @@ int main(int argc, char** argv) {
             options.text += (options.text.empty() ? "" : " ") + std::string(argv[i]);
         }
         if (!ok) {
-            std::cerr << "usage: zt_translate [--grammar FILE] [--dictionary FILE] "
-                         "[--names english|japanese|both] [--show-arts] [--width 0|1|2] "
-                         "[--tree] [TEXT...]\n";
+            std::cerr
+                << "usage: zt_translate [--grammar FILE] [--transfer FILE] [--dictionary FILE] "
+                   "[--names english|japanese|both] [--show-arts] [--width 0|1|2] "
+                   "[--tree] [TEXT...]\n";
             return 2;
         }
     }
@@ -143,11 +150,12 @@ int main(int argc, char** argv) {
     }
     try {
         const ej::GrammarTables grammar = ej::GrammarTables::Load(options.grammar);
+        const ej::TransferTables transfer = ej::TransferTables::Load(options.transfer);
         LexicalChartDriver driver(options.dictionary);
         for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(options.text))) {
             std::cout << "sentence (lexical step " << result.lexicalResult << ")\n";
             if (result.session->chart.TokenCount() > 0)
-                TranslateSentence(*result.session, grammar, options);
+                TranslateSentence(*result.session, grammar, transfer, options);
         }
     } catch (const std::exception& e) {
         std::cerr << "zt_translate: " << e.what() << "\n";
