@@ -65,7 +65,17 @@ class Utf16FlexScanner : public FlexBase {
 
     int LexerInput(char* buffer, int room) override {
         scratch_.resize(static_cast<std::size_t>(room));
-        const int n = ReadCodeUnits(scratch_.data(), room);
+        // flex moves an unfinished match to the front of its buffer and scans it again at every
+        // read. A long one reads on, up to its own length and never past a token break or the
+        // end, so that the reads grow with it and a long match costs time linear in its length.
+        const std::size_t unfinished = Unscanned().size();
+        int n = Read(scratch_.data(), room);
+        while (n > 0 && n < room && unfinished >= kReadOnFrom &&
+               static_cast<std::size_t>(n) < unfinished && scratch_[n - 1] != kTokenBreakUnit) {
+            const int more = Read(scratch_.data() + n, room - n);
+            if (more == 0) break;
+            n += more;
+        }
         for (int i = 0; i < n; ++i) buffer[i] = static_cast<char>(classes_[scratch_[i]]);
         units_.append(scratch_.data(), static_cast<std::size_t>(n));
         return n;
@@ -101,7 +111,21 @@ class Utf16FlexScanner : public FlexBase {
                nullptr;
     }
 
+    // The code unit that stands for a "TokenBreak" in the input: no match runs across it.
+    static constexpr char16_t kTokenBreakUnit = 0x0001;
+
   private:
+    // Matches shorter than this read one source piece at a time, as the scanner asks.
+    static constexpr std::size_t kReadOnFrom = 64;
+
+    // ReadCodeUnits, asked no more once it has reported the end.
+    int Read(char16_t* buffer, int room) {
+        if (sourceEnded_) return 0;
+        const int n = ReadCodeUnits(buffer, room);
+        sourceEnded_ = n == 0;
+        return n;
+    }
+
     // Forgets code units of tokens already handed out.
     void Trim() {
         const std::size_t used = consumed_ - base_;
@@ -116,4 +140,5 @@ class Utf16FlexScanner : public FlexBase {
     std::u16string scratch_;  // one read
     std::size_t base_ = 0, consumed_ = 0, matchStart_ = 0, matchLength_ = 0;
     bool ended_ = false;
+    bool sourceEnded_ = false;
 };
