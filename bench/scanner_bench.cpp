@@ -31,9 +31,13 @@ std::u16string Repeat(std::u16string_view piece, std::int64_t size) {
     return text;
 }
 
-std::u16string Openers(std::int64_t size) { return Repeat(u"<", size); }
+// Blocks of 40,000 characters: the scanners' look-ahead stays below their 65,535-character
+// buffer, so that they run to the end instead of failing at the first block.
+std::u16string Openers(std::int64_t size) {
+    return Repeat(std::u16string(40000, u'<') + u"\n[]\n", size);
+}
 std::u16string CSnippet(std::int64_t size) {
-    return Repeat(u"if (a < b) { c = a; b += 2; }\n", size);
+    return Repeat(Repeat(u"if (a < b) { c = a; b += 2; }\n", 40000) + u"x[0] = 1;\n", size);
 }
 // Attributes of 40,000 characters: below the scanners' 65,535-character limit for one match.
 std::u16string LongAttributes(std::int64_t size) {

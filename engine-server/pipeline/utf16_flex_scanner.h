@@ -33,6 +33,28 @@ class CharClassTable {
     std::array<unsigned char, 0x10000> classes_;
 };
 
+// For the address rules of the English scanners: an address lies within a run of characters
+// that no address crosses (blanks, controls, the classes \x81-\x85) and needs one of a few marks
+// in it (such as '@' or '/'). Asked at increasing positions, this reads each code unit once, so
+// that the scanner need not look for an address along a long run from every character in it.
+class AddressMarkLookout {
+  public:
+    AddressMarkLookout(const CharClassTable& classes, std::string_view marks)
+        : classes_(classes), marks_(marks) {}
+    // Whether the run from position at on (ahead holds the code units read from there) is known
+    // to hold no mark; false when it holds one or its end has not been read yet.
+    bool NoMarkAhead(std::u16string_view ahead, std::size_t at, bool inputEnded);
+
+  private:
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+    const CharClassTable& classes_;
+    std::string_view marks_;
+    std::size_t cursor_ = 0;        // the first code unit not looked at
+    std::size_t lastMark_ = kNone;  // the last mark of the run before cursor_
+    bool runEnded_ = false;         // the code unit at cursor_ ends the run
+};
+
 template <class FlexBase>
 class Utf16FlexScanner : public FlexBase {
   public:
@@ -44,6 +66,7 @@ class Utf16FlexScanner : public FlexBase {
             return kEOF;
         }
         Trim();
+        BeforeToken();
         const int kind = this->yylex();
         if (kind == kEOF) {
             ended_ = true;
@@ -62,6 +85,10 @@ class Utf16FlexScanner : public FlexBase {
     virtual int ReadCodeUnits(char16_t* buffer, int room) = 0;
     // Whether nothing is left to read, also beyond what the scanner has seen so far.
     virtual bool SourceAtEnd() = 0;
+    // Runs before each token is scanned; it may choose the start condition.
+    virtual void BeforeToken() {}
+    // Whether the source has reported its end to the scanner.
+    bool SourceEnded() const { return sourceEnded_; }
 
     int LexerInput(char* buffer, int room) override {
         scratch_.resize(static_cast<std::size_t>(room));
