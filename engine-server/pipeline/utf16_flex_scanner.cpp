@@ -25,5 +25,6 @@ bool AddressMarkLookout::NoMarkAhead(std::u16string_view ahead, std::size_t at, 
         if (marks_.find(static_cast<char>(c)) != std::string_view::npos) lastMark_ = cursor_;
     }
     if (lastMark_ != kNone && lastMark_ >= at) return false;
-    return runEnded_ || inputEnded;
+    const std::size_t runEnd = runEnded_ ? cursor_ : at + ahead.size();
+    return (runEnded_ || inputEnded) && runEnd - at < kLookAheadShortcutLimit;
 }

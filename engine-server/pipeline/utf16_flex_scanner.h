@@ -33,6 +33,11 @@ class CharClassTable {
     std::array<unsigned char, 0x10000> classes_;
 };
 
+// Shortcuts that decide what a scanner's rules would find ahead decide only within this distance
+// of the token's start: a look-ahead that reaches past the scanners' 65,535-unit buffer is left
+// to the rules, so that it still fails as they fail.
+constexpr std::size_t kLookAheadShortcutLimit = 65000;
+
 // For the address rules of the English scanners: an address lies within a run of characters
 // that no address crosses (blanks, controls, the classes \x81-\x85) and needs one of a few marks
 // in it (such as '@' or '/'). Asked at increasing positions, this reads each code unit once, so
