@@ -1,8 +1,8 @@
 // Where a tag that the SGML scanner's tag rules would match from a '<' ends: follows the tag's
-// body the way the rules read it (items of plain characters, double-quoted strings without line
-// feeds and hyphens, up to '>'). The walk of the last '<' is kept, and a later walk that meets it
-// in the same state at the same place shares its outcome, so that the '<' characters of a long
-// text without '>' are not each followed to its end.
+// body the way the rules read it (plain characters, quoted strings and hyphens, up to '>'), all
+// readings at once, as the scanner's automaton does. The walk of the last '<' is kept, and a later
+// walk that meets it in the same state at the same place shares its outcome, so that the '<'
+// characters of a long text without '>' are not each followed to its end.
 #pragma once
 
 #include <cstddef>
@@ -13,10 +13,9 @@
 class SGMLTagReach {
   public:
     enum class Outcome {
-        kUnknown,  // not decided from what has been read (or a single quote, which the rules
-                   // read two ways, stands in the body): the scanner's rules decide
+        kUnknown,  // not decided from what has been read: the scanner's rules decide
         kNoTag,    // no tag rule matches
-        kTag,      // the tag's body ends at *closing, a '>'
+        kTag,      // the longest tag body ends at *closing, a '>'
     };
     // ahead: the code units read from position at on; the body begins at position from; ended:
     // no more input comes. Asked at increasing positions.
@@ -24,13 +23,15 @@ class SGMLTagReach {
                  std::size_t* closing);
 
   private:
-    enum State : std::uint8_t { kPlain, kQuoted, kHyphen };
+    static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
-    // The last walk: its state before each code unit from walkStart_ on, up to the one that
-    // decided (or the first one not read yet), and what it found there.
+    Outcome Decision(std::size_t at, std::size_t* closing) const;
+
+    // The kept walk: its set of states before each code unit from walkStart_ on, up to the one
+    // at which every state ended (or the first one not read yet), and the furthest '>' at which
+    // the body could end.
     std::size_t walkStart_ = 0;
     std::vector<std::uint8_t> states_;
-    Outcome outcome_ = Outcome::kUnknown;
-    std::size_t closing_ = 0;
+    std::size_t lastAccepted_ = kNone;
     bool decided_ = false;  // false: the walk waits for more input
 };

@@ -113,9 +113,10 @@ TEST_F(SGMLTokens, ManyOpenersWithoutATagEndStayText) {
     for (int i = 0; i < 40; ++i) script += u"a<b; ";
     const Case cases[] = {
         {openers + u"<b>x", words(openers) + " StartTag\u2039<b>\u203A Word\u2039x\u203A"},
-        {openers, words(openers)},                  // no '>' up to the end
-        {code, words(code)},                        // comparisons in code
-        {openers + u"]>", words(openers + u"]>")},  // a bracket ends every tag body
+        {openers, words(openers)},                      // no '>' up to the end
+        {code, words(code)},                            // comparisons in code
+        {openers + u"]>", words(openers + u"]>")},      // a bracket ends every tag body
+        {openers + u"'x'>", words(openers + u"'x'>")},  // a quote the rules read two ways
         // An attribute quote without its end: no tag up to the line end; the repair rebuilds it.
         {u"<a title=\"xx>\n<b>y",
          "StartTag\u2039<a title=\"xx>\u203A Word\u2039\n\u203A StartTag\u2039<b>\u203A "
