@@ -20,7 +20,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     MeasureUnitSplitter units(&tokenizer, &store, &counter);
     EnglishSentenceEnder ender(&units, &counter, &store);
     std::size_t guard = 0;
-    for (Token t = ender.GetNextToken(); KindOf(t) != kEOF; t = ender.GetNextToken())
-        if (++guard > 8 * text.size() + 16) std::abort();  // the chain must come to an end
+    try {
+        for (Token t = ender.GetNextToken(); KindOf(t) != kEOF; t = ender.GetNextToken())
+            if (++guard > 8 * text.size() + 16) std::abort();  // the chain must come to an end
+    } catch (const FlexScannerError&) {
+        // A match longer than the scanner's buffer fails by design.
+    }
     return 0;
 }

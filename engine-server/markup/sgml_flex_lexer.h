@@ -12,7 +12,9 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
+#include "engine-server/markup/sgml_tag_reach.h"
 #include "engine-server/pipeline/utf16_flex_scanner.h"
 
 class MarkupTags;
@@ -28,13 +30,17 @@ class SGMLFlexLexer : public Utf16FlexScanner<sgmlFlexLexer> {
         : Utf16FlexScanner(SGMLCharClasses()), scannerTags_(tags) {}
 
   private:
-    // Actions of the rules that look at the markup scheme.
+    void BeforeToken() override;
+    bool TagRulesGiveBackTheOpener(bool raw);
+
+    // Actions of the rules that look at the markup scheme; at is where the tag starts.
     int StartTagAction();
-    bool NamesATag() const;
-    void StartTagInsideAtomic();
-    bool EndTagInsideAtomic();  // true: the atomic element ends here
+    bool NamesATag(std::u16string_view text) const;
+    void StartTagInsideAtomic(std::size_t at, std::u16string_view text);
+    bool EndTagInsideAtomic(std::size_t at, std::u16string_view text);  // true: the element ends
 
     const MarkupTags* scannerTags_;
+    SGMLTagReach tagReach_;
     std::u16string atomic_;  // start tag of the atomic element being skipped
     int atomicDepth_ = 0;
     // A REJECTed match is tried again at shorter lengths; its bookkeeping runs once.

@@ -87,6 +87,50 @@ TEST_F(SGMLTokens, AtomicElementsAreOneTokenAndNestedStartTagsAreCounted) {
               "StartTag\u2039<!-- <script> -->\u203A Word\u2039x\u203A");
 }
 
+// A '<' whose tag cannot match, read character by character as the source delivers a page:
+// the tag rules' outcome is shared between the '<' of one stretch of text, which must not change
+// the tokens.
+TEST_F(SGMLTokens, ManyOpenersWithoutATagEndStayText) {
+    auto byCharacter = [](const std::u16string& text) {
+        std::vector<std::u16string> chunks;
+        for (char16_t c : text) chunks.emplace_back(1, c);
+        return chunks;
+    };
+    auto words = [](const std::u16string& text) {
+        std::string out;
+        for (char16_t c : text)
+            out += (out.empty() ? "Word\u2039" : " Word\u2039") + Printable({&c, 1}) + "\u203A";
+        return out;
+    };
+    struct Case {
+        std::u16string text;
+        std::string tokens;
+    };
+    const std::u16string openers(300, u'<');
+    std::u16string code;
+    for (int i = 0; i < 40; ++i) code += u"if (a < b) c = d;\n";
+    std::u16string script;
+    for (int i = 0; i < 40; ++i) script += u"a<b; ";
+    const Case cases[] = {
+        {openers + u"<b>x", words(openers) + " StartTag\u2039<b>\u203A Word\u2039x\u203A"},
+        {openers, words(openers)},                      // no '>' up to the end
+        {code, words(code)},                            // comparisons in code
+        {openers + u"]>", words(openers + u"]>")},      // a bracket ends every tag body
+        {openers + u"'x'>", words(openers + u"'x'>")},  // a quote the rules read two ways
+        // An attribute quote without its end: no tag up to the line end; the repair rebuilds it.
+        {u"<a title=\"xx>\n<b>y",
+         "StartTag\u2039<a title=\"xx>\u203A Word\u2039\n\u203A StartTag\u2039<b>\u203A "
+         "Word\u2039y\u203A"},
+        {u"<script>" + script + u"</script>z",
+         "StartTag\u2039<script>" + std::string(script.begin(), script.end()) +
+             "\u203A TokenBreak EndTag\u2039</script>\u203A TokenBreak Word\u2039z\u203A"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Tokens(byCharacter(c.text)), c.tokens) << Printable(c.text).substr(0, 40);
+        EXPECT_EQ(Tokens({c.text}), c.tokens) << Printable(c.text).substr(0, 40);
+    }
+}
+
 TEST_F(SGMLTokens, SourceTokensKeepTheirPlaceBetweenChunks) {
     const std::u16string select{u'\x01', char16_t(kStartSelectionRegion)};
     EXPECT_EQ(Tokens({u"a<b", u"r>", select, u"c"}),

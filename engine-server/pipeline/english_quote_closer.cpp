@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <string>
 
 #include "Tarnic/Utils/ascii_case.h"
@@ -271,12 +272,16 @@ void EnglishQuoteCloser::HandlePlus(Token t) {
 }
 
 void EnglishQuoteCloser::NoteWindow(const std::vector<Token>& tokens) {
-    doubleOpen_ = singleOpen_ = false;
-    for (Token t : tokens) {
-        const unsigned kind = KindOf(t);
+    // The last quote of each type decides; they are looked for from the back.
+    std::optional<bool> doubleOpen, singleOpen;
+    for (auto t = tokens.rbegin(); t != tokens.rend() && !(doubleOpen && singleOpen); ++t) {
+        const unsigned kind = KindOf(*t);
         if (!IsQuoteKind(kind)) continue;
-        (TextOf(t) == u"\"" ? doubleOpen_ : singleOpen_) = kind == kOpenQuote;
+        std::optional<bool>& open = TextOf(*t) == u"\"" ? doubleOpen : singleOpen;
+        if (!open) open = kind == kOpenQuote;
     }
+    doubleOpen_ = doubleOpen.value_or(false);
+    singleOpen_ = singleOpen.value_or(false);
     if (!tokens.empty()) {
         atBlank_ = IsBlank(tokens.back());
         afterPeriod_ = KindOf(tokens.back()) == kPeriod;

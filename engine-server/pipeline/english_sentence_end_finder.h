@@ -34,6 +34,8 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     void EmitSentence(std::size_t end) override;
     bool IsSentenceEnd(std::size_t i, std::size_t* end) override;
     void AfterSentenceEnd(std::size_t* end) override;
+    // The rules look at the window from its start (first content, short lines, joined text).
+    bool CanResumeSearch() const override { return false; }
 
   private:
     bool DecideNewline(std::size_t i, std::size_t* end);

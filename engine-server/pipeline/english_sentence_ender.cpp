@@ -107,12 +107,18 @@ void EnglishSentenceEnder::EmitEndOfSentence() { output_.push_back(NewEndOfSente
 
 void EnglishSentenceEnder::ProduceSentence() {
     std::size_t end = 0;
-    for (std::size_t i = 0; i < kMaxSentenceSearch; ++i) {
-        if (IsSentenceEnd(i, &end) && ApplyUserConditions(i, &end)) {
-            AfterSentenceEnd(&end);
-            break;
-        }
+    bool ended = false, refused = false;
+    for (std::size_t i = resumeAt_; i < kMaxSentenceSearch && !ended; ++i) {
+        if (!IsSentenceEnd(i, &end)) continue;
+        ended = ApplyUserConditions(i, &end);
+        refused = refused || !ended;
     }
+    if (ended) AfterSentenceEnd(&end);
+    // Without an end the window's first token goes on alone. Under this class's rules the
+    // positions behind it, which gave no end (and no refused one), give none once it has gone,
+    // so the next search goes on behind them instead of reading them all again.
+    resumeAt_ =
+        !ended && !refused && !numberingPeriods_ && CanResumeSearch() ? kMaxSentenceSearch - 1 : 0;
     EmitSentence(end);
 }
 

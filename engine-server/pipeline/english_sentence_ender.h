@@ -67,6 +67,9 @@ class EnglishSentenceEnder : public Filter {
     virtual void EmitEndOfSentence();
 
     bool RecordNumberingPeriod(std::size_t i);
+    // Whether a position that gave no end still gives none after tokens before it have gone
+    // (true for this class's rules, which look back only for content before an explicit end).
+    virtual bool CanResumeSearch() const { return true; }
 
     // Window queries; they read tokens on demand.
     bool Fill(std::size_t i);
@@ -97,4 +100,5 @@ class EnglishSentenceEnder : public Filter {
     const NewlineLikeTokenDetector* detectorInUse_;
     UserSentenceEndFinder userConditions_;
     std::set<std::uint32_t>* numberingPeriods_ = nullptr;
+    std::size_t resumeAt_ = 0;  // where the next search starts
 };

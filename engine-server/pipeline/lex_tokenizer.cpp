@@ -52,7 +52,7 @@ int LexTokenizer::ReadCodeUnits(char16_t* buffer, int room) {
             continue;
         }
         if (kind == kTokenBreak) {
-            buffer[0] = 0x0001;
+            buffer[0] = kTokenBreakUnit;
             return 1;
         }
         std::u16string_view text;
@@ -66,7 +66,7 @@ int LexTokenizer::ReadCodeUnits(char16_t* buffer, int room) {
             heldBackStart_ = 0;
             n = room;
         }
-        std::replace_copy(text.begin(), text.begin() + n, buffer, u'\u0001', u' ');
+        std::replace_copy(text.begin(), text.begin() + n, buffer, kTokenBreakUnit, u' ');
         inputPosition_ += static_cast<std::uint32_t>(n);
         if (n == 0) continue;
         return static_cast<int>(n);

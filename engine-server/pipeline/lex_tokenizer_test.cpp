@@ -211,12 +211,53 @@ TEST(LexTokenizer, LongTextsAndTheBufferLimit) {
         words += KindOf(t) == kWord;
     EXPECT_EQ(words, 30000);
 
-    // One match longer than the scanner's buffer is an error, not a shortened token.
+    // One match longer than the scanner's buffer is an error, not a shortened token, also when
+    // the source delivers it one character at a time.
     const Token huge = counter.NewToken(kWord);
     store.Store(huge, std::u16string(70000, u'a'));
     ListProducer hugeSource({huge});
     LexTokenizer hugeTokenizer(&hugeSource, &counter, &store);
     EXPECT_THROW(hugeTokenizer.GetNextToken(), FlexScannerError);
+    StringProducer hugeCharacters(std::u16string(70000, u'a'), &counter, &store);
+    LexTokenizer hugeByCharacter(&hugeCharacters, &counter, &store);
+    EXPECT_THROW(hugeByCharacter.GetNextToken(), FlexScannerError);
+}
+
+// Long matches read on past one source character at a time; long runs without an address mark
+// skip the address rules. Neither may change the tokens.
+TEST(LexTokenizer, LongMatchesAndRuns) {
+    const std::u16string openers(300, u'<');
+    std::string words;
+    for (int i = 0; i < 300; ++i) words += "Word\u2039<\u203A ";
+    const std::u16string letters(5000, u'x');
+    const std::string word = "Word\u2039" + std::string(5000, 'x') + "\u203A";
+    const Case cases[] = {
+        {openers + u" a@b.c", words + "Space\u2039 \u203A InternetName\u2039a@b.c\u203A"},
+        {openers + u"a@b.c x", "InternetName\u2039" + std::string(300, '<') +
+                                   "a@b.c\u203A Space\u2039 \u203A Word\u2039x\u203A"},
+        {letters + u" " + letters, word + " Space\u2039 \u203A " + word},
+        {letters + u"/b.c", "InternetName\u2039" + std::string(5000, 'x') + "/b.c\u203A"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Tokenize(c.in), c.out) << Printable(c.in).substr(0, 40);
+
+    // Reading on stops at a token break; a source token inside the long word comes after it.
+    TokenIdCounter counter;
+    TokenTextStore store;
+    std::vector<Token> source;
+    for (int i = 0; i < 100; ++i) {
+        source.push_back(counter.NewToken(kWord));
+        store.Store(source.back(), u"a", 1);
+        if (i == 50) source.push_back(counter.NewToken(kStartSelectionRegion));
+    }
+    source.push_back(counter.NewToken(kTokenBreak));
+    for (int i = 0; i < 3; ++i) {
+        source.push_back(counter.NewToken(kWord));
+        store.Store(source.back(), u"b", 1);
+    }
+    ListProducer characters(source);
+    LexTokenizer tokenizer(&characters, &counter, &store);
+    EXPECT_EQ(Describe(tokenizer, store), "Word\u2039" + std::string(100, 'a') +
+                                              "\u203A StartSelectionRegion Word\u2039bbb\u203A");
 }
 
 }  // namespace

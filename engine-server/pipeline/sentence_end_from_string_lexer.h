@@ -23,6 +23,10 @@ class SentenceEndFromStringFlexLexer : public Utf16FlexScanner<sefsFlexLexer> {
 
   protected:
     SentenceEndFromStringFlexLexer() : Utf16FlexScanner(SentenceEndFromStringCharClasses()) {}
+    void BeforeToken() override;
+
+  private:
+    AddressMarkLookout addressLookout_{SentenceEndFromStringCharClasses(), "@:/\\|"};
 };
 
 class SentenceEndFromStringLexer : public SentenceEndFromStringFlexLexer {

@@ -87,6 +87,24 @@ TEST(EnglishSentenceEnder, ExplicitEndsOnly) {
     for (const Case& c : cases) EXPECT_EQ(Sentences(c.in), c.out) << Printable(c.in);
 }
 
+// Without an end among the first 5,000 window positions each token goes on alone; the search
+// behind it goes on from where it stopped, and finds an explicit end that comes later: accepted
+// after content, ignored after blank lines only.
+TEST(EnglishSentenceEnder, LongStretchesWithoutEnds) {
+    std::u16string contents;
+    for (int i = 0; i < 400; ++i) contents += u"Chapter 12 ........ 345\n";
+    const struct {
+        std::u16string text;
+        bool ignored;
+    } cases[] = {{contents + u"%END%x", false}, {std::u16string(6000, u'\n') + u"%END%x", true}};
+    for (const auto& c : cases) {
+        Chain tokens(c.text);
+        std::string expected = Describe(tokens.tokenizer, tokens.store);
+        if (c.ignored) expected.insert(expected.rfind("EndOfSentence"), "Ignored");
+        EXPECT_EQ(Sentences(c.text), expected + " Newline EndOfSentence") << c.ignored;
+    }
+}
+
 TEST(EnglishSentenceEnder, SkippedSentenceEndsTheFirst) {
     TokenIdCounter counter;
     TokenTextStore store;

@@ -19,4 +19,8 @@ class ZTEJFlexLexer : public Utf16FlexScanner<ztejFlexLexer> {
 
   protected:
     ZTEJFlexLexer() : Utf16FlexScanner(ZTEJCharClasses()) {}
+    void BeforeToken() override;
+
+  private:
+    AddressMarkLookout addressLookout_{ZTEJCharClasses(), "@:/\\"};
 };
