@@ -3,17 +3,22 @@
 // default dictionary (as zt_lexical_chart builds it), then the chart parser
 // and the parse forest. By default the best tree of each head; with --all
 // every tree of the forest (all-trees mode, up to --limit trees); with
-// --kbest K the K best readings of the sentence with their scores.
+// --kbest K the K best readings of the sentence with their scores. With
+// --measure each line of the input is a text: prints the share of its
+// sentences that get a full parse rather than the fragment fallback, and the
+// sentences of up to 20 words parsed per second.
 // Usage: zt_parse [--grammar FILE] [--dictionary FILE] [--all] [--limit N] [--kbest K]
-//                 [TEXT...]
+//                 [--measure] [TEXT...]
 //        (standard input without TEXT)
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "ej-engine/lexical/hit_limit_exception.h"
@@ -32,9 +37,10 @@ std::filesystem::path Beside(const char* relative) {
 }
 
 struct Options {
-    std::filesystem::path grammar = Beside("data/test-grammar.zgr");
+    std::filesystem::path grammar = Beside("share/ztpro/ej/english.zgr");
     std::filesystem::path dictionary = Beside("share/ztpro/ej/Zentrovia E to J Dictionary.sdej");
     bool all = false;
+    bool measure = false;
     std::size_t limit = 20;
     std::uint16_t kbest = 0;
     std::string text;
@@ -84,6 +90,50 @@ void PrintSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& gram
     }
 }
 
+// Full parses and speed over the lines of a text, one text a line.
+void Measure(LexicalChartDriver& driver, const ej::GrammarTables& grammar,
+             const std::string& text) {
+    constexpr std::size_t kShortSentence = 20;
+    std::size_t sentences = 0, full = 0, shortSentences = 0, shortFull = 0;
+    std::chrono::duration<double> shortTime{0};
+    std::istringstream lines(text);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(line))) {
+            ej::EJAnalysisSession& session = *result.session;
+            const std::size_t n = session.chart.TokenCount();
+            if (n == 0) continue;
+            ej::SessionParseState state;
+            const auto start = std::chrono::steady_clock::now();
+            bool parsed = false;
+            try {
+                parsed = ej::SentenceDriver(session, grammar, state).AnalyzeEnglishSentence() ==
+                         ej::kAnalysisParsed;
+            } catch (const ej::HitLimitException&) {
+            }
+            const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
+            ++sentences;
+            full += parsed;
+            // The sentence's own end token is no word.
+            if (n - 1 <= kShortSentence) {
+                ++shortSentences;
+                shortFull += parsed;
+                shortTime += spent;
+            }
+        }
+    }
+    auto share = [](std::size_t part, std::size_t whole) {
+        return whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
+    };
+    std::cout << "sentences " << sentences << ", full parses " << full << " ("
+              << share(full, sentences) << "%)\n"
+              << "up to " << kShortSentence << " words: " << shortSentences << ", full parses "
+              << shortFull << " (" << share(shortFull, shortSentences) << "%), "
+              << (shortTime.count() > 0 ? static_cast<double>(shortSentences) / shortTime.count()
+                                        : 0.0)
+              << " sentences/s\n";
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -96,6 +146,8 @@ int main(int argc, char** argv) {
             options.dictionary = argv[++i];
         } else if (std::strcmp(argv[i], "--all") == 0) {
             options.all = true;
+        } else if (std::strcmp(argv[i], "--measure") == 0) {
+            options.measure = true;
         } else if (std::strcmp(argv[i], "--limit") == 0 && hasValue) {
             options.limit = std::stoul(argv[++i]);
         } else if (std::strcmp(argv[i], "--kbest") == 0 && hasValue) {
@@ -103,7 +155,7 @@ int main(int argc, char** argv) {
                 static_cast<std::uint16_t>(std::clamp(std::stoul(argv[++i]), 2ul, 31ul));
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
             std::cerr << "usage: zt_parse [--grammar FILE] [--dictionary FILE] [--all] "
-                         "[--limit N] [--kbest K] [TEXT...]\n";
+                         "[--limit N] [--kbest K] [--measure] [TEXT...]\n";
             return 2;
         } else {
             options.text += (options.text.empty() ? "" : " ") + std::string(argv[i]);
@@ -116,6 +168,10 @@ int main(int argc, char** argv) {
     try {
         const ej::GrammarTables grammar = ej::GrammarTables::Load(options.grammar);
         LexicalChartDriver driver(options.dictionary);
+        if (options.measure) {
+            Measure(driver, grammar, options.text);
+            return 0;
+        }
         for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(options.text))) {
             std::cout << "sentence (lexical step " << result.lexicalResult << ")\n";
             if (result.session->chart.TokenCount() > 0)

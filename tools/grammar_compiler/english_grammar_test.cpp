@@ -1,0 +1,214 @@
+// Golden trees of the engine's English grammar over the default dictionary:
+// one sentence for each construction the grammar covers. Trees are printed
+// without translations; own symbols print as their numbers (15005 sentence
+// end, 15008 that-clause, 15009 noun coordination, 15012 auxiliary and
+// subject, 15013 "be" and subject, 15014 verb and first object, 15015 "than"
+// phrase, 15018 subordinate clause and comma, 15019 determiner).
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "ej-engine/parse/forest_builder.h"
+#include "ej-engine/parse/forest_trees.h"
+#include "ej-engine/parse/sentence_parser.h"
+#include "platform/win32/codepage.h"
+#include "tools/dictionary_compiler/default_dictionary_path.h"
+#include "tools/lexical_chart/lexical_chart_driver.h"
+
+namespace ej {
+namespace {
+
+struct GoldenTree {
+    const char* sentence;
+    const char* tree;
+};
+
+class EnglishGrammarGolden : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        driver_ = new LexicalChartDriver(DefaultDictionaryPathInBuild());
+        grammar_ = new GrammarTables(
+            GrammarTables::Load(std::string(ZT_BINARY_DIR) + "/share/ztpro/ej/english.zgr"));
+    }
+    static void TearDownTestSuite() {
+        delete driver_;
+        delete grammar_;
+    }
+
+    // The best tree of the first sentence, without translations.
+    static std::string BestTree(const char* sentence) {
+        std::vector<LexicalChartResult> results = driver_->BuildCharts(Utf8ToUtf16(sentence));
+        if (results.empty()) return "no sentence";
+        EJAnalysisSession& session = *results.front().session;
+        ParseChart chart(session.chart.TokenCount());
+        ParseForest forest;
+        const TokenClassFlags marks = MarkTokenClassFlags(session);
+        SentenceParser(session, *grammar_, chart).ParseAllSpans();
+        ForestBuilder(session, *grammar_, chart, forest, marks).BuildTrees();
+        if (forest.heads.empty()) return "no tree";
+        const std::string tree =
+            AnsiToUtf8(ForestTrees(*grammar_, chart, true).Best(*forest.heads[0]));
+        return std::regex_replace(tree, std::regex("=[^()]*"), "");
+    }
+
+    static void Check(const std::vector<GoldenTree>& cases) {
+        for (const GoldenTree& c : cases) EXPECT_EQ(BestTree(c.sentence), c.tree) << c.sentence;
+    }
+
+    static LexicalChartDriver* driver_;
+    static GrammarTables* grammar_;
+};
+
+LexicalChartDriver* EnglishGrammarGolden::driver_ = nullptr;
+GrammarTables* EnglishGrammarGolden::grammar_ = nullptr;
+
+TEST_F(EnglishGrammarGolden, ProgramMessages) {
+    Check({
+        {"Open the file.",
+         "(S (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file)))) (15005 (PRD .) (CRPERIOD "
+         "zxjCR)))"},
+        {"File name", "(S (NP (N1 (N1 (N file)) (N name))) (CRPERIOD zxjCR))"},
+        {"Could not open file %s.",
+         "(S (VP (AUXCAN could) (VP (Not not) (VP (VT01 open) (NP (N1 (N1 (N1 (N file)) (N %)) (N "
+         "s)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"Are you sure you want to quit?",
+         "(S (Q0 (15013 (BE are) (NP (PRN you))) (ADJP (ADJP (ADJ sure)) (S0 (NP (PRN you)) (VP "
+         "(VP (VI05 want)) (VPI (TO to) (VP (VI01 quit))))))) (15005 (QMARK ?) (CRPERIOD zxjCR)))"},
+        {"Replace {0} with %d.",
+         "(S (VP (VT01 replace) (NP (NP (N1 (N1 (N1 (N {)) (DECINUM 0)) (N }))) (PP (PREP[with] "
+         "with) (NP (N1 (N1 (N %)) (N d)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"Save all changes.",
+         "(S (VP (VT01 save) (NP (15019 (ALL all)) (N1 (N changes)))) (15005 (PRD .) (CRPERIOD "
+         "zxjCR)))"},
+    });
+}
+
+TEST_F(EnglishGrammarGolden, SentenceKinds) {
+    Check({
+        {"The program saved the file.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N program))) (VP (VT01 saved) (NP (15019 (ART the)) "
+         "(N1 (N file))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"Did the program save the file?",
+         "(S (Q0 (15012 (AUX did) (NP (15019 (ART the)) (N1 (N program)))) (VP (VT01 save) (NP "
+         "(15019 (ART the)) (N1 (N file))))) (15005 (QMARK ?) (CRPERIOD zxjCR)))"},
+        {"Where is the file?",
+         "(S (Q0 (WHQADV where) (15013 (BE is) (NP (15019 (ART the)) (N1 (N file))))) (15005 "
+         "(QMARK ?) (CRPERIOD zxjCR)))"},
+        {"What do you want?",
+         "(S (Q0 (WHAT what) (Q0 (15012 (AUX do) (NP (PRN you))) (VP (VI05 want)))) (15005 (QMARK "
+         "?) (CRPERIOD zxjCR)))"},
+        {"Who opened the file?",
+         "(S (Q0 (WHQ who) (VP (VT01 opened) (NP (15019 (ART the)) (N1 (N file))))) (15005 (QMARK "
+         "?) (CRPERIOD zxjCR)))"},
+        {"Print the page on the printer.",
+         "(S (VP (VP (VT01 print) (NP (15019 (ART the)) (N1 (N page)))) (PP (PREP[on] on) (NP "
+         "(15019 (ART the)) (N1 (N printer))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+    });
+}
+
+TEST_F(EnglishGrammarGolden, NounPhrases) {
+    Check({
+        {"Delete the three selected files.",
+         "(S (VP (VT01 delete) (NP (15019 (ART the)) (N1 (NUMBER three) (N1 (VT01 selected) (N1 (N "
+         "files)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"Enter the file name.",
+         "(S (VP (VT01 enter) (NP (15019 (ART the)) (N1 (N1 (N file)) (N name)))) (15005 (PRD .) "
+         "(CRPERIOD zxjCR)))"},
+        {"The user's file was deleted.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N1 (N1 (N user)) (N 's)) (N file))) (VP (BE was) (VP "
+         "(VT01 deleted)))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"The file that you opened is empty.",
+         "(S (S0 (NP (NP (15019 (ART the)) (N1 (N file))) (RCOMP (CONJ that) (S0 (NP (PRN you)) "
+         "(VP (VI01 opened))))) (VP (BE is) (ADJP (ADJ empty)))) (15005 (PRD .) (CRPERIOD "
+         "zxjCR)))"},
+        {"The window which shows the image is closed.",
+         "(S (S0 (NP (NP (15019 (ART the)) (N1 (N window))) (RCOMP (WHQ which) (VP (VT01 shows) "
+         "(NP (15019 (ART the)) (N1 (N image)))))) (VP (BE is) (VP (VI01 closed)))) (15005 (PRD .) "
+         "(CRPERIOD zxjCR)))"},
+        {"Copy the files and folders.",
+         "(S (VP (VT01 copy) (NP (NP (15019 (ART the)) (N1 (N files))) (15009 (CC and) (NP (N1 (N "
+         "folders)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"Click the button to start the download.",
+         "(S (VP (VP (VT01 click) (NP (15019 (ART the)) (N1 (N button)))) (VPI (TO to) (VP (VT01 "
+         "start) (NP (15019 (ART the)) (N1 (VT01 download)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+    });
+}
+
+TEST_F(EnglishGrammarGolden, VerbPhrases) {
+    Check({
+        {"The files have been saved.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N files))) (VP (HAVE have) (VP (BE been) (VP (VI01 "
+         "saved))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"The files are being copied.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N files))) (VP (BE are) (VP (BE being) (VP (VT01 "
+         "copied))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"You must not close the window.",
+         "(S (S0 (NP (PRN you)) (VP (AUX must) (VP (Not not) (VP (VT01 close) (NP (15019 (ART "
+         "the)) (N1 (N window))))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"The file was opened by another program.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (BE was) (VP (VP (VI01 opened)) (PP "
+         "(PREP[by] by) (NP (15019 (ART2 another)) (N1 (N program))))))) (15005 (PRD .) (CRPERIOD "
+         "zxjCR)))"},
+        {"He gave the user a new password.",
+         "(S (S0 (NP (PRN he)) (VP (15014 (VT01 gave) (NP (15019 (ART the)) (N1 (N user)))) (NP "
+         "(15019 (ART a)) (N1 (ADJP (ADJ new)) (N1 (N password)))))) (15005 (PRD .) (CRPERIOD "
+         "zxjCR)))"},
+        {"We decided that the file is corrupt.",
+         "(S (S0 (NP (PRN we)) (VP (VP (VT01 decided)) (15008 (CONJ that) (S0 (NP (15019 (ART "
+         "the)) (N1 (N file))) (VP (BE is) (ADJP (ADJ corrupt))))))) (15005 (PRD .) (CRPERIOD "
+         "zxjCR)))"},
+        {"The program tries to open the file.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N program))) (VP (VP (VT01 tries)) (VPI (TO to) (VP "
+         "(VT01 open) (NP (15019 (ART the)) (N1 (N file))))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"He stopped checking the disk.",
+         "(S (S0 (NP (PRN he)) (VP (VT01 stopped) (VP (VT01 checking) (NP (15019 (ART the)) (N1 (N "
+         "disk)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"Look up the word in the dictionary.",
+         "(S (VP (VT03 look up) (NP (NP (15019 (ART the)) (N1 (N word))) (PP (PREP[in] in) (NP "
+         "(15019 (ART the)) (N1 (N dictionary)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"Set up the printer.",
+         "(S (VP (VT03 set up) (NP (15019 (ART the)) (N1 (N printer)))) (15005 (PRD .) (CRPERIOD "
+         "zxjCR)))"},
+    });
+}
+
+TEST_F(EnglishGrammarGolden, SubordinateClausesAndComparatives) {
+    Check({
+        {"If the file exists, it is replaced.",
+         "(S (S0 (15018 (SUB (IF if) (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (VI01 exists)))) "
+         "(CMA ,)) (S0 (NP (PRN it)) (VP (BE is) (VP (VI01 replaced))))) (15005 (PRD .) (CRPERIOD "
+         "zxjCR)))"},
+        {"When the disk is full, delete old files.",
+         "(S (VP (15018 (SUB (WHQADV when) (S0 (NP (15019 (ART the)) (N1 (N disk))) (VP (BE is) "
+         "(ADJP (ADJ full))))) (CMA ,)) (VP (VT01 delete) (NP (N1 (ADJP (ADJ old)) (N1 (N "
+         "files)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"The program stopped because the disk is full.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N program))) (VP (VP (VI01 stopped)) (SUB (SCONJ "
+         "because) (S0 (NP (15019 (ART the)) (N1 (N disk))) (VP (BE is) (ADJP (ADJ full))))))) "
+         "(15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"While the file is copied, the window is closed.",
+         "(S (S0 (15018 (SUB (SCONJ while) (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (BE is) "
+         "(VP (VT01 copied))))) (CMA ,)) (S0 (NP (15019 (ART the)) (N1 (N window))) (VP (BE is) "
+         "(VP (VI01 closed))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"Although the file is large, it opens quickly.",
+         "(S (S0 (S0 (15018 (SUB (SCONJ although) (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (BE "
+         "is) (ADJP (ADJ large))))) (CMA ,)) (S0 (NP (PRN it)) (VP (VI01 opens)))) (ADVP (ADV "
+         "quickly))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"This file is larger than the other file.",
+         "(S (S0 (NP (15019 (THIS this)) (N1 (N file))) (VP (BE is) (ADJP (ADJP (ADJ larger)) "
+         "(15015 (THAN than) (NP (15019 (ART the)) (N1 (ADJP (ADJ other)) (N1 (N file)))))))) "
+         "(15005 (PRD .) (CRPERIOD zxjCR)))"},
+        {"The new version is more reliable than the old one.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (ADJP (ADJ new)) (N1 (N version)))) (VP (BE is) (ADJP "
+         "(ADJP (MORE more) (ADJP (ADJ reliable))) (15015 (THAN than) (NP (15019 (ART the)) (N1 "
+         "(ADJP (ADJ old)) (N1 (N one)))))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+    });
+}
+
+// Text the grammar cannot cover still gets the fragment fallback.
+TEST_F(EnglishGrammarGolden, UncoveredTextFallsBackToFragments) {
+    EXPECT_EQ(BestTree("the the the").rfind("(JOIN ", 0), 0u);
+}
+
+}  // namespace
+}  // namespace ej
