@@ -342,12 +342,16 @@ def translation_record(text, name):
 
 
 def read_closed_classes(data):
-    """Readings of the authored tables: word -> [(category, class, translations)]."""
+    """Readings of the authored tables: word -> [(category, class, translations, flags)];
+    a fifth column gives the reading's flags (28: a period after the word ends no sentence)."""
     readings = collections.OrderedDict()
-    for name in ("punctuation-classes.txt", "function-words.txt", "multiword-expressions.txt"):
-        for word, category, japanese_class, translations in read_table(os.path.join(data, name)):
+    for name in ("punctuation-classes.txt", "function-words.txt", "multiword-expressions.txt",
+                 "sentence-end-words.txt"):
+        for row in read_table(os.path.join(data, name)):
+            word, category, japanese_class, translations = row[:4]
+            flags = row[4] if len(row) > 4 else None
             texts = translations.split("/")
-            readings.setdefault(word, []).append((category, japanese_class, texts))
+            readings.setdefault(word, []).append((category, japanese_class, texts, flags))
     return readings
 
 
@@ -489,8 +493,10 @@ def main():
             return [word.replace(" ", "_"), PREPOSITION_USE]
         return list(ATTRIBUTES.get(category, ()))
 
-    def pos_line(word, category, label=None, reference=None, kind="base"):
+    def pos_line(word, category, label=None, reference=None, kind="base", flags=None):
         fields = ["pos", category]
+        if flags:
+            fields.append("flags=" + flags)
         if label:
             fields.append("id=" + label)
         if reference:
@@ -519,8 +525,8 @@ def main():
             headwords = [w for w in closed if w.lower() == word] or [spelling.get(word, word)]
             for headword in headwords:
                 out.write("entry\t%s\n" % headword)
-                for category, japanese_class, texts in closed.get(headword, []):
-                    out.write(pos_line(headword, category))
+                for category, japanese_class, texts, flags in closed.get(headword, []):
+                    out.write(pos_line(headword, category, flags=flags))
                     for text in texts:
                         out.write(translation_record(text, japanese_class) + "\n")
                 if headword != headwords[-1]:

@@ -32,7 +32,7 @@ std::filesystem::path Beside(const char* relative) {
 }
 
 struct Options {
-    std::filesystem::path grammar = Beside("data/test-grammar.zgr");
+    std::filesystem::path grammar = Beside("share/ztpro/ej/english.zgr");
     std::filesystem::path transfer = Beside("data/test-transfer.ztr");
     std::filesystem::path dictionary = Beside("share/ztpro/ej/Zentrovia E to J Dictionary.sdej");
     ej::JapaneseOutputSettings output;

@@ -57,7 +57,9 @@ std::string CategoryLabel(const GrammarTables& grammar, const ParseCell& cell,
     const std::string_view name = category < static_cast<std::uint32_t>(kMaxSymbolIndex)
                                       ? GrammarSymbolName(static_cast<int>(category))
                                       : std::string_view();
-    std::string label = name.empty() ? std::to_string(category) : std::string(name);
+    // A grammar's own symbols (free indices, internal numbers) print as numbers.
+    std::string label =
+        name.empty() || name == "<<FREE>>" ? std::to_string(category) : std::string(name);
     const std::string letters =
         FeatureStringOf(grammar.Features(), cell.features.Bundle(grammar.Features(), features), 1);
     if (!letters.empty()) label += "[" + letters + "]";

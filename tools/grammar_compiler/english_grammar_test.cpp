@@ -1,6 +1,6 @@
 // Golden trees of the engine's English grammar over the default dictionary:
 // one sentence for each construction the grammar covers. Trees are printed
-// without translations; own symbols print as their numbers (15005 sentence
+// without translations; own symbols print as their numbers (563 sentence
 // end, 15008 that-clause, 15009 noun coordination, 15012 auxiliary and
 // subject, 15013 "be" and subject, 15014 verb and first object, 15015 "than"
 // phrase, 15018 subordinate clause and comma, 15019 determiner).
@@ -65,21 +65,19 @@ GrammarTables* EnglishGrammarGolden::grammar_ = nullptr;
 TEST_F(EnglishGrammarGolden, ProgramMessages) {
     Check({
         {"Open the file.",
-         "(S (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file)))) (15005 (PRD .) (CRPERIOD "
-         "zxjCR)))"},
+         "(S (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file)))) (563 (PRD .)))"},
         {"File name", "(S (NP (N1 (N1 (N file)) (N name))) (CRPERIOD zxjCR))"},
         {"Could not open file %s.",
          "(S (VP (AUXCAN could) (VP (Not not) (VP (VT01 open) (NP (N1 (N1 (N1 (N file)) (N %)) (N "
-         "s)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "s)))))) (563 (PRD .)))"},
         {"Are you sure you want to quit?",
          "(S (Q0 (15013 (BE are) (NP (PRN you))) (ADJP (ADJP (ADJ sure)) (S0 (NP (PRN you)) (VP "
-         "(VP (VI05 want)) (VPI (TO to) (VP (VI01 quit))))))) (15005 (QMARK ?) (CRPERIOD zxjCR)))"},
+         "(VP (VI05 want)) (VPI (TO to) (VP (VI01 quit))))))) (563 (QMARK ?)))"},
         {"Replace {0} with %d.",
          "(S (VP (VT01 replace) (NP (NP (N1 (N1 (N1 (N {)) (DECINUM 0)) (N }))) (PP (PREP[with] "
-         "with) (NP (N1 (N1 (N %)) (N d)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "with) (NP (N1 (N1 (N %)) (N d)))))) (563 (PRD .)))"},
         {"Save all changes.",
-         "(S (VP (VT01 save) (NP (15019 (ALL all)) (N1 (N changes)))) (15005 (PRD .) (CRPERIOD "
-         "zxjCR)))"},
+         "(S (VP (VT01 save) (NP (15019 (ALL all)) (N1 (N changes)))) (563 (PRD .)))"},
     });
 }
 
@@ -87,22 +85,22 @@ TEST_F(EnglishGrammarGolden, SentenceKinds) {
     Check({
         {"The program saved the file.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N program))) (VP (VT01 saved) (NP (15019 (ART the)) "
-         "(N1 (N file))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "(N1 (N file))))) (563 (PRD .)))"},
         {"Did the program save the file?",
          "(S (Q0 (15012 (AUX did) (NP (15019 (ART the)) (N1 (N program)))) (VP (VT01 save) (NP "
-         "(15019 (ART the)) (N1 (N file))))) (15005 (QMARK ?) (CRPERIOD zxjCR)))"},
+         "(15019 (ART the)) (N1 (N file))))) (563 (QMARK ?)))"},
         {"Where is the file?",
-         "(S (Q0 (WHQADV where) (15013 (BE is) (NP (15019 (ART the)) (N1 (N file))))) (15005 "
-         "(QMARK ?) (CRPERIOD zxjCR)))"},
+         "(S (Q0 (WHQADV where) (15013 (BE is) (NP (15019 (ART the)) (N1 (N file))))) (563 "
+         "(QMARK ?)))"},
         {"What do you want?",
-         "(S (Q0 (WHAT what) (Q0 (15012 (AUX do) (NP (PRN you))) (VP (VI05 want)))) (15005 (QMARK "
-         "?) (CRPERIOD zxjCR)))"},
+         "(S (Q0 (WHAT what) (Q0 (15012 (AUX do) (NP (PRN you))) (VP (VI05 want)))) (563 (QMARK "
+         "?)))"},
         {"Who opened the file?",
-         "(S (Q0 (WHQ who) (VP (VT01 opened) (NP (15019 (ART the)) (N1 (N file))))) (15005 (QMARK "
-         "?) (CRPERIOD zxjCR)))"},
+         "(S (Q0 (WHQ who) (VP (VT01 opened) (NP (15019 (ART the)) (N1 (N file))))) (563 (QMARK "
+         "?)))"},
         {"Print the page on the printer.",
          "(S (VP (VP (VT01 print) (NP (15019 (ART the)) (N1 (N page)))) (PP (PREP[on] on) (NP "
-         "(15019 (ART the)) (N1 (N printer))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "(15019 (ART the)) (N1 (N printer))))) (563 (PRD .)))"},
     });
 }
 
@@ -110,27 +108,25 @@ TEST_F(EnglishGrammarGolden, NounPhrases) {
     Check({
         {"Delete the three selected files.",
          "(S (VP (VT01 delete) (NP (15019 (ART the)) (N1 (NUMBER three) (N1 (VT01 selected) (N1 (N "
-         "files)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "files)))))) (563 (PRD .)))"},
         {"Enter the file name.",
-         "(S (VP (VT01 enter) (NP (15019 (ART the)) (N1 (N1 (N file)) (N name)))) (15005 (PRD .) "
-         "(CRPERIOD zxjCR)))"},
+         "(S (VP (VT01 enter) (NP (15019 (ART the)) (N1 (N1 (N file)) (N name)))) (563 (PRD .)))"},
         {"The user's file was deleted.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N1 (N1 (N user)) (N 's)) (N file))) (VP (BE was) (VP "
-         "(VT01 deleted)))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "(VT01 deleted)))) (563 (PRD .)))"},
         {"The file that you opened is empty.",
          "(S (S0 (NP (NP (15019 (ART the)) (N1 (N file))) (RCOMP (CONJ that) (S0 (NP (PRN you)) "
-         "(VP (VI01 opened))))) (VP (BE is) (ADJP (ADJ empty)))) (15005 (PRD .) (CRPERIOD "
-         "zxjCR)))"},
+         "(VP (VI01 opened))))) (VP (BE is) (ADJP (ADJ empty)))) (563 (PRD .)))"},
         {"The window which shows the image is closed.",
          "(S (S0 (NP (NP (15019 (ART the)) (N1 (N window))) (RCOMP (WHQ which) (VP (VT01 shows) "
-         "(NP (15019 (ART the)) (N1 (N image)))))) (VP (BE is) (VP (VI01 closed)))) (15005 (PRD .) "
-         "(CRPERIOD zxjCR)))"},
+         "(NP (15019 (ART the)) (N1 (N image)))))) (VP (BE is) (VP (VI01 closed)))) (563 (PRD "
+         ".)))"},
         {"Copy the files and folders.",
          "(S (VP (VT01 copy) (NP (NP (15019 (ART the)) (N1 (N files))) (15009 (CC and) (NP (N1 (N "
-         "folders)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "folders)))))) (563 (PRD .)))"},
         {"Click the button to start the download.",
          "(S (VP (VP (VT01 click) (NP (15019 (ART the)) (N1 (N button)))) (VPI (TO to) (VP (VT01 "
-         "start) (NP (15019 (ART the)) (N1 (VT01 download)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "start) (NP (15019 (ART the)) (N1 (VT01 download)))))) (563 (PRD .)))"},
     });
 }
 
@@ -138,37 +134,33 @@ TEST_F(EnglishGrammarGolden, VerbPhrases) {
     Check({
         {"The files have been saved.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N files))) (VP (HAVE have) (VP (BE been) (VP (VI01 "
-         "saved))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "saved))))) (563 (PRD .)))"},
         {"The files are being copied.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N files))) (VP (BE are) (VP (BE being) (VP (VT01 "
-         "copied))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "copied))))) (563 (PRD .)))"},
         {"You must not close the window.",
          "(S (S0 (NP (PRN you)) (VP (AUX must) (VP (Not not) (VP (VT01 close) (NP (15019 (ART "
-         "the)) (N1 (N window))))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "the)) (N1 (N window))))))) (563 (PRD .)))"},
         {"The file was opened by another program.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (BE was) (VP (VP (VI01 opened)) (PP "
-         "(PREP[by] by) (NP (15019 (ART2 another)) (N1 (N program))))))) (15005 (PRD .) (CRPERIOD "
-         "zxjCR)))"},
+         "(PREP[by] by) (NP (15019 (ART2 another)) (N1 (N program))))))) (563 (PRD .)))"},
         {"He gave the user a new password.",
          "(S (S0 (NP (PRN he)) (VP (15014 (VT01 gave) (NP (15019 (ART the)) (N1 (N user)))) (NP "
-         "(15019 (ART a)) (N1 (ADJP (ADJ new)) (N1 (N password)))))) (15005 (PRD .) (CRPERIOD "
-         "zxjCR)))"},
+         "(15019 (ART a)) (N1 (ADJP (ADJ new)) (N1 (N password)))))) (563 (PRD .)))"},
         {"We decided that the file is corrupt.",
          "(S (S0 (NP (PRN we)) (VP (VP (VT01 decided)) (15008 (CONJ that) (S0 (NP (15019 (ART "
-         "the)) (N1 (N file))) (VP (BE is) (ADJP (ADJ corrupt))))))) (15005 (PRD .) (CRPERIOD "
-         "zxjCR)))"},
+         "the)) (N1 (N file))) (VP (BE is) (ADJP (ADJ corrupt))))))) (563 (PRD .)))"},
         {"The program tries to open the file.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N program))) (VP (VP (VT01 tries)) (VPI (TO to) (VP "
-         "(VT01 open) (NP (15019 (ART the)) (N1 (N file))))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "(VT01 open) (NP (15019 (ART the)) (N1 (N file))))))) (563 (PRD .)))"},
         {"He stopped checking the disk.",
          "(S (S0 (NP (PRN he)) (VP (VT01 stopped) (VP (VT01 checking) (NP (15019 (ART the)) (N1 (N "
-         "disk)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "disk)))))) (563 (PRD .)))"},
         {"Look up the word in the dictionary.",
          "(S (VP (VT03 look up) (NP (NP (15019 (ART the)) (N1 (N word))) (PP (PREP[in] in) (NP "
-         "(15019 (ART the)) (N1 (N dictionary)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "(15019 (ART the)) (N1 (N dictionary)))))) (563 (PRD .)))"},
         {"Set up the printer.",
-         "(S (VP (VT03 set up) (NP (15019 (ART the)) (N1 (N printer)))) (15005 (PRD .) (CRPERIOD "
-         "zxjCR)))"},
+         "(S (VP (VT03 set up) (NP (15019 (ART the)) (N1 (N printer)))) (563 (PRD .)))"},
     });
 }
 
@@ -176,32 +168,31 @@ TEST_F(EnglishGrammarGolden, SubordinateClausesAndComparatives) {
     Check({
         {"If the file exists, it is replaced.",
          "(S (S0 (15018 (SUB (IF if) (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (VI01 exists)))) "
-         "(CMA ,)) (S0 (NP (PRN it)) (VP (BE is) (VP (VI01 replaced))))) (15005 (PRD .) (CRPERIOD "
-         "zxjCR)))"},
+         "(CMA ,)) (S0 (NP (PRN it)) (VP (BE is) (VP (VI01 replaced))))) (563 (PRD .)))"},
         {"When the disk is full, delete old files.",
          "(S (VP (15018 (SUB (WHQADV when) (S0 (NP (15019 (ART the)) (N1 (N disk))) (VP (BE is) "
          "(ADJP (ADJ full))))) (CMA ,)) (VP (VT01 delete) (NP (N1 (ADJP (ADJ old)) (N1 (N "
-         "files)))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "files)))))) (563 (PRD .)))"},
         {"The program stopped because the disk is full.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N program))) (VP (VP (VI01 stopped)) (SUB (SCONJ "
          "because) (S0 (NP (15019 (ART the)) (N1 (N disk))) (VP (BE is) (ADJP (ADJ full))))))) "
-         "(15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "(563 (PRD .)))"},
         {"While the file is copied, the window is closed.",
          "(S (S0 (15018 (SUB (SCONJ while) (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (BE is) "
          "(VP (VT01 copied))))) (CMA ,)) (S0 (NP (15019 (ART the)) (N1 (N window))) (VP (BE is) "
-         "(VP (VI01 closed))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "(VP (VI01 closed))))) (563 (PRD .)))"},
         {"Although the file is large, it opens quickly.",
          "(S (S0 (S0 (15018 (SUB (SCONJ although) (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (BE "
          "is) (ADJP (ADJ large))))) (CMA ,)) (S0 (NP (PRN it)) (VP (VI01 opens)))) (ADVP (ADV "
-         "quickly))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "quickly))) (563 (PRD .)))"},
         {"This file is larger than the other file.",
          "(S (S0 (NP (15019 (THIS this)) (N1 (N file))) (VP (BE is) (ADJP (ADJP (ADJ larger)) "
          "(15015 (THAN than) (NP (15019 (ART the)) (N1 (ADJP (ADJ other)) (N1 (N file)))))))) "
-         "(15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "(563 (PRD .)))"},
         {"The new version is more reliable than the old one.",
          "(S (S0 (NP (15019 (ART the)) (N1 (ADJP (ADJ new)) (N1 (N version)))) (VP (BE is) (ADJP "
          "(ADJP (MORE more) (ADJP (ADJ reliable))) (15015 (THAN than) (NP (15019 (ART the)) (N1 "
-         "(ADJP (ADJ old)) (N1 (N one)))))))) (15005 (PRD .) (CRPERIOD zxjCR)))"},
+         "(ADJP (ADJ old)) (N1 (N one)))))))) (563 (PRD .)))"},
     });
 }
 

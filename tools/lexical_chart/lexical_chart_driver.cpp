@@ -12,7 +12,6 @@
 #include "ej-engine/lexical/lexical_classifier.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "engine-server/pipeline/english_sentence_end_finder.h"
-#include "engine-server/pipeline/english_sentence_ender.h"
 #include "engine-server/pipeline/lex_tokenizer.h"
 #include "engine-server/pipeline/measure_unit_splitter.h"
 #include "engine-server/pipeline/string_producer.h"
@@ -51,7 +50,8 @@ Dictionary_EX OpenCompiled(const std::filesystem::path& path) {
 LexicalChartDriver::LexicalChartDriver(const std::filesystem::path& compiledDictionary)
     : LexicalChartDriver(std::vector<Dictionary_EX>{OpenCompiled(compiledDictionary)}) {}
 
-LexicalChartDriver::LexicalChartDriver(const std::vector<Dictionary_EX>& dictionaries) {
+LexicalChartDriver::LexicalChartDriver(const std::vector<Dictionary_EX>& dictionaries)
+    : dictionaries_(dictionaries) {
     dictionary_.InitRewritingComposite(dictionaries);
 }
 
@@ -59,7 +59,9 @@ std::vector<std::vector<Token>> LexicalChartDriver::Sentences(const std::u16stri
     StringProducer characters(text, &counter_, &store_);
     LexTokenizer tokenizer(&characters, &counter_, &store_);
     MeasureUnitSplitter units(&tokenizer, &store_, &counter_);
-    EnglishSentenceEnder ender(&units, &counter_, &store_);
+    // The sentence ends the engine's chains find.
+    EnglishSentenceEndFinder ender(&units, &counter_, &store_);
+    ender.SetDictionaries(dictionaries_);
     std::vector<std::vector<Token>> sentences(1);
     for (Token t = ender.GetNextToken(); KindOf(t) != kEOF; t = ender.GetNextToken()) {
         sentences.back().push_back(t);

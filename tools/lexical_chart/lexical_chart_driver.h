@@ -58,6 +58,7 @@ class LexicalChartDriver {
     const Dictionary_EX& Dictionary() const { return dictionary_; }
 
   private:
+    std::vector<Dictionary_EX> dictionaries_;  // as given: the sentence ends' word lists
     Dictionary_EX dictionary_;
     TokenIdCounter counter_;
     TokenTextStore store_;

@@ -61,7 +61,7 @@ TEST_F(LexicalChartGolden, NamesTitlesAndCapitals) {
         {"John F. Kennedy spoke.",
          {"token 1 F. kind=23", "sequence 3 1-2", "1-2 (capseq) N_CAPSEQ",
           "2-2 Kennedy PN_SING \"zxqUSE_SURFACE_FORM\"", "3-3 spoke VI01"}},
-        {"Mr. Smith came.", {"token 0 Mr. kind=23", "0-0 mr. N", "1-1 smith N"}},
+        {"Mr. Smith came.", {"token 0 Mr. kind=23", "0-0 Mr. TITLE \"saN\"", "1-1 smith N"}},
         {"The NASA team left.",
          {"token 1 NASA kind=23 inner,allcaps", "1-1 NASA N_ALLCAPWORD \"{NASA}\""}},
         {"The U.S.A. is big.", {"token 1 U.S.A. kind=23 inner"}},
