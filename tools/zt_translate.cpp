@@ -18,15 +18,11 @@
 #include <sstream>
 #include <string>
 
-#include "ej-engine/generation/japanese_output.h"
 #include "ej-engine/generation/word_alignment.h"
-#include "ej-engine/lexical/hit_limit_exception.h"
-#include "ej-engine/parse/sentence_driver.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
-#include "ej-engine/transfer/transfer_driver.h"
-#include "ej-engine/transfer/tree_builder.h"
 #include "platform/win32/codepage.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
+#include "tools/translate/sentence_translator.h"
 
 namespace {
 
@@ -67,44 +63,33 @@ struct SentenceResult {
     std::string japanese;  // UTF-8
 };
 
-SentenceResult TranslateSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& grammar,
-                                 const ej::TransferTables& transfer, const Options& options,
-                                 std::ostream& report) {
-    SentenceResult result;
-    ej::SessionParseState state;
-    state.Reset(session.chart.TokenCount());
-    try {
-        result.analysis = ej::SentenceDriver(session, grammar, state).AnalyzeEnglishSentence();
-    } catch (const ej::HitLimitException& e) {
-        report << "  limit hit: " << e.what() << "\n";
-        result.analysis = ej::kAnalysisNoParse;
-        return result;
+SentenceResult ReportSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& grammar,
+                              const ej::TransferTables& transfer, const Options& options,
+                              std::ostream& report) {
+    TranslatedSentence translated =
+        TranslateSentence(session, grammar, transfer, ej::TransferOptions(), options.output);
+    if (!translated.limitHit.empty()) {
+        report << "  limit hit: " << translated.limitHit << "\n";
+        return {};
     }
-    report << "  analysis " << result.analysis << "\n";
-    if (result.analysis == ej::kAnalysisNoParse) return result;
-    const ej::ParseForest& forest = state.forest;
-    ej::JapaneseNodePtr tree = ej::JapaneseTreeBuilder(session, grammar, options.output.showArts)
-                                   .BuildJapaneseTree(forest);
-    if (!tree) {
-        report << "  no parse\n";
-        result.analysis = ej::kAnalysisNoParse;
-        return result;
+    report << "  analysis " << translated.analysis << "\n";
+    if (!translated.tree) {
+        if (translated.analysis != ej::kAnalysisNoParse) report << "  no parse\n";
+        return {};
     }
-    ej::TransferSentence(*tree, transfer, ej::TransferOptions(), session);
-    const std::string japanese =
-        ej::WriteJapaneseSentence(*tree, session.tokenRecords, options.output);
-    result.japanese = ej::TreeTextToUtf8(japanese);
-    if (options.tree) report << "  " << ej::TreeTextToUtf8(ej::FormatJapaneseTree(*tree)) << "\n";
+    SentenceResult result{translated.analysis, ej::TreeTextToUtf8(translated.japanese)};
+    if (options.tree)
+        report << "  " << ej::TreeTextToUtf8(ej::FormatJapaneseTree(*translated.tree)) << "\n";
     report << "  " << result.japanese << "\n";
     const std::string source = SourceText(session.tokenRecords);
     for (const ej::WordAlignmentRecord& r :
-         ej::BuildWordAlignment(*tree, session, options.output)) {
+         ej::BuildWordAlignment(*translated.tree, session, options.output)) {
         report << "  [" << r.targetStart << "+" << r.targetLength << " "
-               << Piece(japanese, r.targetStart, r.targetLength) << "] [" << r.sourceStart << "+"
-               << r.sourceLength << " " << Piece(source, r.sourceStart, r.sourceLength)
-               << "] dictionary " << r.dictionaryId << " class " << r.targetPOS << " stem "
-               << r.dictionaryWordLength << " pos " << r.sourcePOS << " flags " << r.wordFlags
-               << "\n";
+               << Piece(translated.japanese, r.targetStart, r.targetLength) << "] ["
+               << r.sourceStart << "+" << r.sourceLength << " "
+               << Piece(source, r.sourceStart, r.sourceLength) << "] dictionary " << r.dictionaryId
+               << " class " << r.targetPOS << " stem " << r.dictionaryWordLength << " pos "
+               << r.sourcePOS << " flags " << r.wordFlags << "\n";
     }
     return result;
 }
@@ -120,7 +105,7 @@ SentenceResult TranslateText(LexicalChartDriver& driver, const std::string& text
         report << "sentence (lexical step " << result.lexicalResult << ")\n";
         if (result.session->chart.TokenCount() == 0) continue;
         const SentenceResult sentence =
-            TranslateSentence(*result.session, grammar, transfer, options, report);
+            ReportSentence(*result.session, grammar, transfer, options, report);
         joined.japanese += sentence.japanese;
         if (sentence.analysis != ej::kAnalysisParsed) joined.analysis = sentence.analysis;
     }
