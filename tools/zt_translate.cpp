@@ -2,27 +2,27 @@
 // chart from the default dictionary (as zt_lexical_chart builds it), the
 // chart parser and its forest, the Japanese tree of the best parse, the
 // transfer and the output with its word alignment. Prints the Japanese text (UTF-8) and one
-// line per alignment record with the words its ranges cover.
+// line per alignment record with the words its ranges cover. With --lines,
+// each line of standard input is translated on its own and only its Japanese
+// is printed, one line for each, so a test set can be scored line by line;
+// the count of lines the parse covered only with fragments goes to stderr.
 // Usage: zt_translate [--grammar FILE] [--transfer FILE] [--dictionary FILE]
 //                     [--names english|japanese|both]
-//                     [--show-arts] [--width 0|1|2] [--tree] [TEXT...]
+//                     [--show-arts] [--width 0|1|2] [--tree] [--lines] [TEXT...]
 //        (standard input without TEXT)
 
 #include <cstring>
 #include <filesystem>
 #include <iostream>
 #include <iterator>
+#include <sstream>
 #include <string>
 
-#include "ej-engine/generation/japanese_output.h"
 #include "ej-engine/generation/word_alignment.h"
-#include "ej-engine/lexical/hit_limit_exception.h"
-#include "ej-engine/parse/sentence_driver.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
-#include "ej-engine/transfer/transfer_driver.h"
-#include "ej-engine/transfer/tree_builder.h"
 #include "platform/win32/codepage.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
+#include "tools/translate/sentence_translator.h"
 
 namespace {
 
@@ -33,10 +33,11 @@ std::filesystem::path Beside(const char* relative) {
 
 struct Options {
     std::filesystem::path grammar = Beside("share/ztpro/ej/english.zgr");
-    std::filesystem::path transfer = Beside("data/test-transfer.ztr");
+    std::filesystem::path transfer = Beside("share/ztpro/ej/Zentrovia E to J Transfer.ztr");
     std::filesystem::path dictionary = Beside("share/ztpro/ej/Zentrovia E to J Dictionary.sdej");
     ej::JapaneseOutputSettings output;
     bool tree = false;
+    bool lines = false;
     std::string text;
 };
 
@@ -57,42 +58,58 @@ std::string Piece(const std::string& text, std::size_t start, std::size_t length
     return ej::TreeTextToUtf8(text.substr(start, length));
 }
 
-void TranslateSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& grammar,
-                       const ej::TransferTables& transfer, const Options& options) {
-    ej::SessionParseState state;
-    state.Reset(session.chart.TokenCount());
-    int analysis = 0;
-    try {
-        analysis = ej::SentenceDriver(session, grammar, state).AnalyzeEnglishSentence();
-    } catch (const ej::HitLimitException& e) {
-        std::cout << "  limit hit: " << e.what() << "\n";
-        return;
+struct SentenceResult {
+    int analysis = ej::kAnalysisNoParse;
+    std::string japanese;  // UTF-8
+};
+
+SentenceResult ReportSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& grammar,
+                              const ej::TransferTables& transfer, const Options& options,
+                              std::ostream& report) {
+    TranslatedSentence translated =
+        TranslateSentence(session, grammar, transfer, ej::TransferOptions(), options.output);
+    if (!translated.limitHit.empty()) {
+        report << "  limit hit: " << translated.limitHit << "\n";
+        return {};
     }
-    std::cout << "  analysis " << analysis << "\n";
-    if (analysis == ej::kAnalysisNoParse) return;
-    const ej::ParseForest& forest = state.forest;
-    ej::JapaneseNodePtr tree = ej::JapaneseTreeBuilder(session, grammar, options.output.showArts)
-                                   .BuildJapaneseTree(forest);
-    if (!tree) {
-        std::cout << "  no parse\n";
-        return;
+    report << "  analysis " << translated.analysis << "\n";
+    if (!translated.tree) {
+        if (translated.analysis != ej::kAnalysisNoParse) report << "  no parse\n";
+        return {};
     }
-    ej::TransferSentence(*tree, transfer, ej::TransferOptions(), session);
-    const std::string japanese =
-        ej::WriteJapaneseSentence(*tree, session.tokenRecords, options.output);
+    SentenceResult result{translated.analysis, ej::TreeTextToUtf8(translated.japanese)};
     if (options.tree)
-        std::cout << "  " << ej::TreeTextToUtf8(ej::FormatJapaneseTree(*tree)) << "\n";
-    std::cout << "  " << ej::TreeTextToUtf8(japanese) << "\n";
+        report << "  " << ej::TreeTextToUtf8(ej::FormatJapaneseTree(*translated.tree)) << "\n";
+    report << "  " << result.japanese << "\n";
     const std::string source = SourceText(session.tokenRecords);
     for (const ej::WordAlignmentRecord& r :
-         ej::BuildWordAlignment(*tree, session, options.output)) {
-        std::cout << "  [" << r.targetStart << "+" << r.targetLength << " "
-                  << Piece(japanese, r.targetStart, r.targetLength) << "] [" << r.sourceStart << "+"
-                  << r.sourceLength << " " << Piece(source, r.sourceStart, r.sourceLength)
-                  << "] dictionary " << r.dictionaryId << " class " << r.targetPOS << " stem "
-                  << r.dictionaryWordLength << " pos " << r.sourcePOS << " flags " << r.wordFlags
-                  << "\n";
+         ej::BuildWordAlignment(*translated.tree, session, options.output)) {
+        report << "  [" << r.targetStart << "+" << r.targetLength << " "
+               << Piece(translated.japanese, r.targetStart, r.targetLength) << "] ["
+               << r.sourceStart << "+" << r.sourceLength << " "
+               << Piece(source, r.sourceStart, r.sourceLength) << "] dictionary " << r.dictionaryId
+               << " class " << r.targetPOS << " stem " << r.dictionaryWordLength << " pos "
+               << r.sourcePOS << " flags " << r.wordFlags << "\n";
     }
+    return result;
+}
+
+// Every sentence of the text; the report of each goes to `report`, and the
+// Japanese of all of them, joined, is returned with whether any sentence was
+// left without a full parse.
+SentenceResult TranslateText(LexicalChartDriver& driver, const std::string& text,
+                             const ej::GrammarTables& grammar, const ej::TransferTables& transfer,
+                             const Options& options, std::ostream& report) {
+    SentenceResult joined{ej::kAnalysisParsed, ""};
+    for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(text))) {
+        report << "sentence (lexical step " << result.lexicalResult << ")\n";
+        if (result.session->chart.TokenCount() == 0) continue;
+        const SentenceResult sentence =
+            ReportSentence(*result.session, grammar, transfer, options, report);
+        joined.japanese += sentence.japanese;
+        if (sentence.analysis != ej::kAnalysisParsed) joined.analysis = sentence.analysis;
+    }
+    return joined;
 }
 
 bool SetNames(const char* value, ej::JapaneseOutputSettings& output) {
@@ -131,6 +148,8 @@ int main(int argc, char** argv) {
             if (ok) options.output.digitTranslation = width[0] - '0';
         } else if (std::strcmp(argv[i], "--tree") == 0) {
             options.tree = true;
+        } else if (std::strcmp(argv[i], "--lines") == 0) {
+            options.lines = true;
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
             ok = false;
         } else {
@@ -140,11 +159,11 @@ int main(int argc, char** argv) {
             std::cerr
                 << "usage: zt_translate [--grammar FILE] [--transfer FILE] [--dictionary FILE] "
                    "[--names english|japanese|both] [--show-arts] [--width 0|1|2] "
-                   "[--tree] [TEXT...]\n";
+                   "[--tree] [--lines] [TEXT...]\n";
             return 2;
         }
     }
-    if (options.text.empty()) {
+    if (options.text.empty() && !options.lines) {
         options.text.assign(std::istreambuf_iterator<char>(std::cin),
                             std::istreambuf_iterator<char>());
     }
@@ -152,11 +171,22 @@ int main(int argc, char** argv) {
         const ej::GrammarTables grammar = ej::GrammarTables::Load(options.grammar);
         const ej::TransferTables transfer = ej::TransferTables::Load(options.transfer);
         LexicalChartDriver driver(options.dictionary);
-        for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(options.text))) {
-            std::cout << "sentence (lexical step " << result.lexicalResult << ")\n";
-            if (result.session->chart.TokenCount() > 0)
-                TranslateSentence(*result.session, grammar, transfer, options);
+        if (!options.lines) {
+            TranslateText(driver, options.text, grammar, transfer, options, std::cout);
+            return 0;
         }
+        std::ostringstream unused;
+        std::size_t lineCount = 0, fragmentLines = 0;
+        for (std::string line; std::getline(std::cin, line);) {
+            unused.str("");
+            const SentenceResult result =
+                TranslateText(driver, line, grammar, transfer, options, unused);
+            std::cout << result.japanese << "\n";
+            ++lineCount;
+            if (result.analysis != ej::kAnalysisParsed) ++fragmentLines;
+        }
+        std::cerr << "lines " << lineCount << ", only fragments or no parse " << fragmentLines
+                  << "\n";
     } catch (const std::exception& e) {
         std::cerr << "zt_translate: " << e.what() << "\n";
         return 1;
