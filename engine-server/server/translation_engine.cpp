@@ -254,24 +254,9 @@ HRESULT TranslationEngine::GenerateAlternates(IDispatch*, IDispatch*, IDispatch*
                                               IDispatch*) {
     return E_NOTIMPL;
 }
-HRESULT TranslationEngine::GetNextUndefinedWord(IUnknown*, UINT*, UINT*, IUnknown*) {
-    return E_NOTIMPL;
-}
-HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR, VARIANT*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::GetSettablePOSNames(VARIANT*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::AdjustPOSes(BSTR, VARIANT*, VARIANT*, VARIANT*) { return E_NOTIMPL; }
 HRESULT TranslationEngine::GetHighLevelPOSName(UINT, BSTR*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::FindNextEnd(IDispatch*, UINT, IDispatch*, UINT*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::FindNextEndsTimed(IDispatch*, UINT, IDispatch*, UINT, VARIANT*) {
-    return E_NOTIMPL;
-}
-HRESULT TranslationEngine::HasContext(LONG*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::BuildContext(IDispatch*, IDispatch*, IDispatch**) { return E_NOTIMPL; }
 HRESULT TranslationEngine::AnalyzeFile(BSTR, IDispatch*, IDispatch**) { return E_NOTIMPL; }
 HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch*, IDispatch**) {
-    return E_NOTIMPL;
-}
-HRESULT TranslationEngine::GetEngineTokens(IDispatch*, BSTR, VARIANT*, VARIANT*) {
     return E_NOTIMPL;
 }
 HRESULT TranslationEngine::GetSimpleTokens(BSTR, VARIANT*, VARIANT*) { return E_NOTIMPL; }
