@@ -366,3 +366,31 @@ TEST_F(EngineRequestsTest, BuildsTheMarkupContextOfAText) {
     progress->finished.Wait();
     EXPECT_EQ(progress->done, std::vector<LONG>{1});
 }
+
+TEST_F(EngineRequestsTest, TokenListsPairEveryKindWithItsText) {
+    auto info = engine.As<ITokenInfo>();
+    for (const char16_t* text : {u"", u"The cat sleeps. The dog runs."}) {
+        Variant kinds, texts;
+        ASSERT_EQ(info->GetSimpleTokens(BStr(text).get(), &kinds, &texts), S_OK);
+        std::vector<std::int32_t> simpleKinds;
+        std::vector<std::u16string> simpleTexts;
+        ASSERT_TRUE(ReadIntArray(kinds, &simpleKinds));
+        ASSERT_TRUE(ReadStringArray(texts, &simpleTexts));
+        EXPECT_EQ(simpleKinds.size(), simpleTexts.size());
+        std::u16string joined;
+        for (const std::u16string& t : simpleTexts) joined += t;
+        EXPECT_EQ(joined, text);
+
+        ComPtr<IDispatch> prefs;
+        ASSERT_EQ(engine->get_Preferences(prefs.put()), S_OK);
+        Variant engineKinds, engineTexts;
+        ASSERT_EQ(info->GetEngineTokens(prefs.get(), BStr(text).get(), &engineKinds, &engineTexts),
+                  S_OK);
+        std::vector<std::int32_t> ids;
+        std::vector<std::u16string> words;
+        ASSERT_TRUE(ReadIntArray(engineKinds, &ids));
+        ASSERT_TRUE(ReadStringArray(engineTexts, &words));
+        EXPECT_EQ(ids.size(), words.size());
+        EXPECT_EQ(words.empty(), std::u16string_view(text).empty());
+    }
+}

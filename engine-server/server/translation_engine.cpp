@@ -259,7 +259,6 @@ HRESULT TranslationEngine::AnalyzeFile(BSTR, IDispatch*, IDispatch**) { return E
 HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch*, IDispatch**) {
     return E_NOTIMPL;
 }
-HRESULT TranslationEngine::GetSimpleTokens(BSTR, VARIANT*, VARIANT*) { return E_NOTIMPL; }
 
 // ---- IFeaturesSupported
 

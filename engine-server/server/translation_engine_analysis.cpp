@@ -9,6 +9,7 @@
 #include "engine-server/frame/translation_settings.h"
 #include "engine-server/markup/markup_detector_chains.h"
 #include "engine-server/pipeline/pos_setting_kinds.h"
+#include "engine-server/pipeline/sentence_end_from_string_lexer.h"
 #include "engine-server/pipeline/set_pos_adjuster.h"
 #include "engine-server/pipeline/string_producer.h"
 #include "engine-server/pipeline/token_detector.h"
@@ -294,6 +295,32 @@ HRESULT TranslationEngine::GetEngineTokens(IDispatch* dispPref, BSTR bstrText, V
         {
             std::lock_guard lock(AnalysisLock());
             DetectTokens(&characters, settings, &kinds, &texts);
+        }
+        Variant ids = MakeIntArray(kinds);
+        Variant words = MakeStringArray(texts);
+        ids.detach(varTokenIDs);
+        words.detach(varTokenTexts);
+        return S_OK;
+    } catch (...) {
+        return ClassifyEngineFailure().result;
+    }
+}
+
+HRESULT TranslationEngine::GetSimpleTokens(BSTR bstrText, VARIANT* varTokenIDs,
+                                           VARIANT* varTokenTexts) {
+    if (!varTokenIDs || !varTokenTexts) return E_INVALIDARG;
+    try {
+        const std::u16string text(bstr_view(bstrText));
+        SentenceEndFromStringLexer scanner(text);
+        std::vector<std::int32_t> kinds;
+        std::vector<std::u16string> texts;
+        for (std::size_t covered = 0; covered < text.size();) {
+            std::u16string_view token;
+            const unsigned kind = scanner.NextToken(&token);
+            if (kind == kEOF) break;
+            kinds.push_back(static_cast<std::int32_t>(kind));
+            texts.emplace_back(token);
+            covered += token.size();
         }
         Variant ids = MakeIntArray(kinds);
         Variant words = MakeStringArray(texts);
