@@ -334,6 +334,46 @@ struct IDictionaryBrowsingFinder : IDispatch {
     ~IDictionaryBrowsingFinder() = default;
 };
 
+// A running translation of the engine, as StartTranslation hands it out.
+struct IBackgroundTranslation2 : IDispatch {
+    ZT_DUAL_INTERFACE(IBackgroundTranslation2)
+    virtual HRESULT Terminate() = 0;
+    virtual HRESULT get_Progress(int* pVal) = 0;
+    virtual HRESULT get_Running(LONG* pVal) = 0;
+    virtual HRESULT Start(IDispatch* TranslationPreferences, IDispatch* translationSource,
+                          IDispatch* translationSink, IDispatch* translationProgress,
+                          IDispatch* ErrorInterface, IDispatch* startContext) = 0;
+    virtual HRESULT get_TranslationContextResult(IDispatch** resultContext) = 0;
+
+  protected:
+    ~IBackgroundTranslation2() = default;
+};
+
+// Marks a translation context; its content is read through IStringArrayTranslationContext.
+struct ITranslationContext : IDispatch {
+    ZT_DUAL_INTERFACE(ITranslationContext)
+
+  protected:
+    ~ITranslationContext() = default;
+};
+
+struct IStringArrayTranslationContext : IDispatch {
+    ZT_DUAL_INTERFACE(IStringArrayTranslationContext)
+    virtual HRESULT GetStringCount(UINT* count) = 0;
+    virtual HRESULT GetString(UINT idx, BSTR* value) = 0;
+
+  protected:
+    ~IStringArrayTranslationContext() = default;
+};
+
+struct IZentroviaSGMLDocument : IDispatch {
+    ZT_DUAL_INTERFACE(IZentroviaSGMLDocument)
+    virtual HRESULT GetDocType(BSTR* publicDocTypeID) = 0;
+
+  protected:
+    ~IZentroviaSGMLDocument() = default;
+};
+
 struct ITokenInfo : IDispatch {
     ZT_DUAL_INTERFACE(ITokenInfo)
     virtual HRESULT GetEngineTokens(IDispatch* dispPref, BSTR bstrText, VARIANT* varTokenIDs,

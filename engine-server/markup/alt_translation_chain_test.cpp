@@ -84,4 +84,14 @@ TEST(AltTranslationChain, EachAlternativeOfMarkupStartsFromTheSameOpenMarkup) {
     EXPECT_EQ(r.core.log.modes, (std::vector<int>{kAlternativesMode}));
 }
 
+TEST(AltTranslationChain, MarkupBeforeTheFirstSentenceGivesTheAlternativesOfThatSentence) {
+    AltRequest r(u"<p>The cat sleep.</p>");
+    const std::vector<std::u16string> written = r.RunHTML();
+    std::u16string all;
+    for (const std::u16string& text : written) all += text;
+    EXPECT_NE(all.find(u"\u732b"), std::u16string::npos);
+    EXPECT_NE(all.find(u"\u30cd\u30b3"), std::u16string::npos);
+    EXPECT_EQ(r.core.log.modes, (std::vector<int>{kAlternativesMode}));
+}
+
 }  // namespace

@@ -1,6 +1,7 @@
 #include "engine-server/pipeline/basic_translator.h"
 
 #include "ej-engine/dictionary/tma_search.h"
+#include "engine-server/frame/analysis_lock.h"
 #include "engine-server/pipeline/digit_converter.h"
 #include "engine-server/pipeline/english_sentence_end_finder.h"
 #include "engine-server/pipeline/lex_tokenizer.h"
@@ -55,7 +56,10 @@ bool BasicTranslator::RunChain() {
         built_ = true;
     }
     Reset();
-    while (terminal_->ProcessNext()) {
+    // Concurrent requests share the analysis core token by token, not run by run.
+    for (;;) {
+        std::lock_guard lock(AnalysisLock());
+        if (!terminal_->ProcessNext()) break;
     }
     return false;
 }

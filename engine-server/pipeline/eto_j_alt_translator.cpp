@@ -1,6 +1,10 @@
 #include "engine-server/pipeline/eto_j_alt_translator.h"
 
+#include <algorithm>
 #include <tuple>
+
+#include "engine-server/pipeline/token_classes.h"
+#include "engine-server/pipeline/token_text_store.h"
 
 bool EtoJAltTranslator::IsConsumedMarker(Token token, std::uint32_t position) {
     switch (KindOf(token)) {
@@ -18,11 +22,28 @@ bool EtoJAltTranslator::IsConsumedMarker(Token token, std::uint32_t position) {
     }
 }
 
+bool EtoJAltTranslator::HasWords(const std::vector<Token>& sentence) const {
+    return std::any_of(sentence.begin(), sentence.end(), [this](Token t) {
+        const unsigned kind = KindOf(t);
+        std::u16string_view text;
+        return (kind == kWord || kind == kNumber) && store_ && store_->FindView(t, &text) &&
+               !IsWhiteSpaceText(text);
+    });
+}
+
 void EtoJAltTranslator::PrepareAlternatives() {
     count_ = 0;
     bool translate = false;
     bool isLong = false;
-    ReadSentence(&sentence_, &translate, &isLong);
+    // Markup before the first words (a leading block tag) makes sentences without text: they
+    // pass as they came, and the alternatives are those of the first sentence with words.
+    for (;;) {
+        ReadSentence(&sentence_, &translate, &isLong);
+        const bool atEnd = sentence_.empty() || KindOf(sentence_.back()) == kEOF;
+        if (atEnd || HasWords(sentence_)) break;
+        StoreAlignment(sentence_.back(), {});
+        queue_.insert(queue_.end(), sentence_.begin(), sentence_.end());
+    }
     if (!translate || !core_) return;
     try {
         dictionary_ = MakeCompositeDictionary(dictionaries_);

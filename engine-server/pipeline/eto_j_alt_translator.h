@@ -24,6 +24,7 @@ class EtoJAltTranslator : public EtoJTranslator {
     static constexpr std::uint16_t kCountUnknown = 0xFFFF;
 
     void PrepareAlternatives();
+    bool HasWords(const std::vector<Token>& sentence) const;
 
     std::uint16_t count_ = kCountUnknown;
     std::uint16_t produced_ = 0;

@@ -22,21 +22,33 @@ std::uint16_t POSSettingKindToPOSCode(unsigned kind) {
     return IsPOSSettingKind(kind) ? kCodes[(kind - kPOSNoun) / 2] : 0x82;
 }
 
+std::span<const POSSettingRow> POSSettingTable() {
+    static constexpr POSSettingRow kRows[] = {
+        {u"Noun", 43, 1},
+        {u"Verb", 45, 2},
+        {u"Adjective", 47, 3},
+        {u"Adverb", 49, 4},
+        {u"Auxiliary", 51, 5},
+        {u"Conjunction", 53, 6},
+        {u"Group", 55, 0x81},
+        {u"Noun Phrase", 57, 0x41},
+        {u"Verb Phrase", 59, 0x42},
+        {u"Adjective Phrase", 65, 0x44},
+        {u"Adverb Phrase", 67, 0x45},
+        {u"Prepositional Phrase", 61, 0x43},
+        {u"Untranslated", 63, 0x8000},
+    };
+    return kRows;
+}
+
+const POSSettingRow* FindPOSSettingRow(std::u16string_view name) {
+    for (const POSSettingRow& row : POSSettingTable())
+        if (row.name == name) return &row;
+    return nullptr;
+}
+
 std::pair<unsigned, unsigned> FindPOSSettingKinds(std::u16string_view name) {
-    struct Entry {
-        std::u16string_view name;
-        unsigned start;
-    };
-    static constexpr Entry kNames[] = {
-        {u"Noun", 43},          {u"Verb", 45},
-        {u"Adjective", 47},     {u"Adverb", 49},
-        {u"Auxiliary", 51},     {u"Conjunction", 53},
-        {u"Group", 55},         {u"Noun Phrase", 57},
-        {u"Verb Phrase", 59},   {u"Adjective Phrase", 65},
-        {u"Adverb Phrase", 67}, {u"Prepositional Phrase", 61},
-        {u"Untranslated", 63},
-    };
-    for (const Entry& e : kNames)
-        if (e.name == name) return {e.start, e.start + 1};
-    return {55, 56};
+    const POSSettingRow* row = FindPOSSettingRow(name);
+    const unsigned start = row ? row->startKind : FindPOSSettingRow(u"Group")->startKind;
+    return {start, start + 1};
 }

@@ -15,6 +15,8 @@
 #include "engine-server/frame/standard_dictionary_lists.h"
 #include "engine-server/frame/translation_error_helper.h"
 #include "engine-server/frame/translation_preferences.h"
+#include "engine-server/server/background_translation.h"
+#include "engine-server/server/memory_translation_objects.h"
 #include "engine-server/server/translation_engine_specification.h"
 #include "framework/engine_error_codes.h"
 #include "platform/com/bstr.h"
@@ -184,16 +186,62 @@ HRESULT TranslationEngine::GetDefaultPreferences(IDispatch** prefs) {
     }
 }
 
-HRESULT TranslationEngine::Translate(BSTR, BSTR*) { return E_NOTIMPL; }
+HRESULT TranslationEngine::Translate(BSTR sourceText, BSTR* translatedText) {
+    return TranslateSynchronously(sourceText, nullptr, translatedText);
+}
+
+HRESULT TranslationEngine::TranslateSynchronously(BSTR sourceText, IDispatch* startContext,
+                                                  BSTR* translatedText) {
+    if (!translatedText) return E_POINTER;
+    *translatedText = nullptr;
+    try {
+        ComPtr<IDispatch> prefs;
+        HRESULT hr = EnsurePreferences(prefs);
+        if (FAILED(hr)) return hr;
+        auto source = make_com<MemoryTranslationSource>(std::u16string(bstr_view(sourceText)));
+        auto sink = make_com<MemoryTranslationSink>();
+        // Declared before the job, whose release waits for the worker that signals it.
+        CompletionSignal done;
+        auto progress = make_com<TranslationEngineProgress>(&done);
+        auto job = make_com<BackgroundTranslation>();
+        hr = job->Start(prefs.get(), source.get(), sink.get(), progress.get(),
+                        ErrorCallback().get(), startContext);
+        if (FAILED(hr)) return hr;
+        done.Wait();
+        // The failure has been reported to the error callback; the call says so too.
+        hr = job->Result();
+        if (FAILED(hr)) return hr;
+        return ReturnText(sink->Text(), translatedText);
+    } catch (const HResultError& e) {
+        return e.hr() == ReportedFailure ? E_FAIL : e.hr();
+    } catch (...) {
+        return E_FAIL;
+    }
+}
 
 HRESULT TranslationEngine::TranslateOneSentence(BSTR sourceText, BSTR* translatedText) {
     return Translate(sourceText, translatedText);
 }
 
-HRESULT TranslationEngine::StartTranslation(IDispatch*, IDispatch*, IDispatch*, IDispatch*,
+HRESULT TranslationEngine::StartTranslation(IDispatch* translationSource,
+                                            IDispatch* translationSink,
+                                            IDispatch* translationProgress, IDispatch* startContext,
                                             IDispatch** backgroundTranslation) {
-    if (backgroundTranslation) *backgroundTranslation = nullptr;
-    return E_NOTIMPL;
+    if (!backgroundTranslation) return E_POINTER;
+    *backgroundTranslation = nullptr;
+    try {
+        ComPtr<IDispatch> prefs;
+        HRESULT hr = EnsurePreferences(prefs);
+        if (FAILED(hr)) return hr;
+        auto job = make_com<BackgroundTranslation>();
+        hr = job->Start(prefs.get(), translationSource, translationSink, translationProgress,
+                        ErrorCallback().get(), startContext);
+        if (FAILED(hr)) return hr;
+        *backgroundTranslation = static_cast<IBackgroundTranslation2*>(job.detach());
+        return S_OK;
+    } catch (...) {
+        return E_OUTOFMEMORY;
+    }
 }
 
 // ---- Analysis services that later parts of the engine provide
@@ -206,27 +254,11 @@ HRESULT TranslationEngine::GenerateAlternates(IDispatch*, IDispatch*, IDispatch*
                                               IDispatch*) {
     return E_NOTIMPL;
 }
-HRESULT TranslationEngine::GetNextUndefinedWord(IUnknown*, UINT*, UINT*, IUnknown*) {
-    return E_NOTIMPL;
-}
-HRESULT TranslationEngine::GuessPossibleMisspellings(BSTR, VARIANT*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::GetSettablePOSNames(VARIANT*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::AdjustPOSes(BSTR, VARIANT*, VARIANT*, VARIANT*) { return E_NOTIMPL; }
 HRESULT TranslationEngine::GetHighLevelPOSName(UINT, BSTR*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::FindNextEnd(IDispatch*, UINT, IDispatch*, UINT*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::FindNextEndsTimed(IDispatch*, UINT, IDispatch*, UINT, VARIANT*) {
-    return E_NOTIMPL;
-}
-HRESULT TranslationEngine::HasContext(LONG*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::BuildContext(IDispatch*, IDispatch*, IDispatch**) { return E_NOTIMPL; }
 HRESULT TranslationEngine::AnalyzeFile(BSTR, IDispatch*, IDispatch**) { return E_NOTIMPL; }
 HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch*, IDispatch**) {
     return E_NOTIMPL;
 }
-HRESULT TranslationEngine::GetEngineTokens(IDispatch*, BSTR, VARIANT*, VARIANT*) {
-    return E_NOTIMPL;
-}
-HRESULT TranslationEngine::GetSimpleTokens(BSTR, VARIANT*, VARIANT*) { return E_NOTIMPL; }
 
 // ---- IFeaturesSupported
 

@@ -129,6 +129,11 @@ class TranslationEngine final
     // ISupportErrorInfo
     HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
 
+    // Translate's work: a background translation over an in-memory source and sink, waited for.
+    // A translation that failed returns its failure (after reporting it to the error callback).
+    virtual HRESULT TranslateSynchronously(BSTR sourceText, IDispatch* startContext,
+                                           BSTR* translatedText);
+
     // The data-file operations behind CreateDictionary and DeleteDictionary.
     HRESULT CreateUserDictionaryFile(BSTR dictName, int* errCode);
     HRESULT DeleteUserDictionaryFile(BSTR dictName, int* errCode);

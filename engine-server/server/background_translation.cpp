@@ -1,0 +1,287 @@
+#include "engine-server/server/background_translation.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine-server/frame/dictionary_gate.h"
+#include "engine-server/frame/engine_exceptions.h"
+#include "engine-server/frame/translation_error_helper.h"
+#include "engine-server/markup/sgml_translation_chains.h"
+#include "engine-server/server/engine_request.h"
+#include "engine-server/server/translation_context.h"
+#include "platform/com/apartment.h"
+#include "platform/com/hresult_error.h"
+#include "platform/com/marshal.h"
+
+namespace {
+
+// The worker's COM apartment, left on every way out.
+class ApartmentScope {
+  public:
+    ApartmentScope() : hr_(CoInitializeEx(nullptr, COINIT_MULTITHREADED)) {}
+    ~ApartmentScope() {
+        if (SUCCEEDED(hr_)) CoUninitialize();
+    }
+
+  private:
+    HRESULT hr_;
+};
+
+void CallDone(IDispatch* progress, bool succeeded) {
+    if (!progress) return;
+    ComPtr<ISimpleTranslationProgress> simple;
+    if (FAILED(progress->QueryInterface(IID_ISimpleTranslationProgress, simple.put_void()))) return;
+    simple->Done(succeeded ? 1 : 0);  // a failing Done changes nothing here
+}
+
+}  // namespace
+
+// ---- BackgroundTranslationJob
+
+BackgroundTranslationJob::~BackgroundTranslationJob() {
+    if (worker_.joinable()) worker_.detach();
+}
+
+void BackgroundTranslationJob::MarshalInterfaces(IDispatch* const (&objects)[kSlotCount]) {
+    for (int slot = 0; slot < kSlotCount; ++slot) {
+        if (!objects[slot]) continue;
+        HRESULT hr = CoMarshalInterThreadInterfaceInStream(IID_IDispatch, objects[slot],
+                                                           streams_[slot].put());
+        if (FAILED(hr)) throw HResultError(hr);
+    }
+}
+
+void BackgroundTranslationJob::StartWorker(const std::shared_ptr<BackgroundTranslationJob>& self) {
+    running_ = true;
+    try {
+        worker_ = std::thread([self] { self->ThreadMain(); });
+    } catch (...) {
+        running_ = false;
+        throw HResultError(E_INVALIDARG);
+    }
+}
+
+void BackgroundTranslationJob::ThreadMain() {
+    ApartmentScope apartment;
+    ComPtr<IDispatch> objects[kSlotCount];
+    bool succeeded = false;
+    try {
+        for (int slot = 0; slot < kSlotCount; ++slot) {
+            if (!streams_[slot]) continue;
+            HRESULT hr = CoGetInterfaceAndReleaseStream(streams_[slot].detach(), IID_IDispatch,
+                                                        objects[slot].put_void());
+            if (FAILED(hr)) throw HResultError(hr);
+        }
+        if (!objects[kPreferences] || !objects[kSource] || !objects[kSink])
+            throw HResultError(E_INVALIDARG);
+        IDispatch* const given[kSlotCount] = {
+            objects[kPreferences].get(),  objects[kSource].get(),   objects[kSink].get(),
+            objects[kStartContext].get(), objects[kProgress].get(), objects[kError].get()};
+        RunGuarded(given);
+        succeeded = true;
+    } catch (const HResultError& e) {
+        result_ = e.hr() == ReportedFailure ? E_FAIL : e.hr();
+    } catch (...) {
+        result_ = E_FAIL;
+    }
+    // The client hears of a failure through Done as well as through its error callback.
+    CallDone(objects[kProgress].get(), succeeded);
+    for (ComPtr<IDispatch>& object : objects) object.reset();
+    running_ = false;
+}
+
+void BackgroundTranslationJob::RunGuarded(IDispatch* const (&objects)[kSlotCount]) {
+    try {
+        Translate(objects);
+    } catch (...) {
+        ITranslationErrorHelper helper(objects[kError]);
+        throw HResultError(ReportEngineFailure(helper));
+    }
+}
+
+void BackgroundTranslationJob::Translate(IDispatch* const (&objects)[kSlotCount]) {
+    CachedTarnicPrefsGetter getter(objects[kPreferences], objects[kError], false);
+    const TranslationSettings settings = EngineRequestSettings(getter);
+
+    const bool archives = !settings.archives.empty();
+    DictionaryGateHolder gate(ProcessDictionaryGate(), archives
+                                                           ? DictionaryGateHolder::Mode::Exclusive
+                                                           : DictionaryGateHolder::Mode::Shared);
+    if (archives) gate.ActivateArchives(settings.archives);
+
+    const ChainPreferences preferences = EngineChainPreferences(getter);
+    std::unique_ptr<ZTEJBTranslator> chain;
+    if (preferences.IsHTMLInput() || preferences.IsSGMLInput()) {
+        MarkupRequest request;
+        request.sgmlSchemeLocation = EngineSGMLSchemeLocation(getter);
+        request.baseURL = getter.GetHTMLBaseURL();
+        request.context = ReadContextStrings(objects[kStartContext]);
+        chain = std::make_unique<SGMLZTEJBTranslator>(
+            preferences, getter.Preferences(), request, objects[kSource], objects[kSink],
+            objects[kProgress], settings, objects[kError]);
+    } else {
+        chain = std::make_unique<ZTEJBTranslator>(preferences, objects[kSource], objects[kSink],
+                                                  objects[kProgress], settings);
+    }
+
+    struct Publication {
+        BackgroundTranslationJob& job;
+        Publication(BackgroundTranslationJob& j, ZTEJBTranslator* chain) : job(j) {
+            std::lock_guard lock(job.translatorLock_);
+            job.translator_ = chain;
+        }
+        ~Publication() {
+            std::lock_guard lock(job.translatorLock_);
+            job.translator_ = nullptr;
+        }
+    } published(*this, chain.get());
+    chain->Run();
+}
+
+void BackgroundTranslationJob::Terminate() {
+    std::lock_guard lock(translatorLock_);
+    if (translator_) translator_->Terminate();
+}
+
+bool BackgroundTranslationJob::Progress(int* characters) {
+    std::lock_guard lock(translatorLock_);
+    if (!translator_) return false;
+    *characters = static_cast<int>(translator_->SourceAdapter().GetCharactersProduced());
+    return true;
+}
+
+void BackgroundTranslationJob::WaitForWorker() {
+    if (!worker_.joinable()) return;
+    if (worker_.get_id() == std::this_thread::get_id())
+        worker_.detach();  // the worker holds the job itself until it ends
+    else
+        worker_.join();
+}
+
+// ---- BackgroundTranslation
+
+BackgroundTranslation::~BackgroundTranslation() {
+    if (!job_) return;
+    job_->Terminate();
+    job_->WaitForWorker();
+}
+
+std::shared_ptr<BackgroundTranslationJob> BackgroundTranslation::CurrentJob() const {
+    std::lock_guard lock(lock_);
+    return job_;
+}
+
+HRESULT BackgroundTranslation::Terminate() {
+    if (auto job = CurrentJob()) job->Terminate();
+    return S_OK;
+}
+
+HRESULT BackgroundTranslation::get_Progress(int* pVal) {
+    if (!pVal) return E_POINTER;
+    auto job = CurrentJob();
+    if (!job) {
+        *pVal = -1;
+        return S_OK;
+    }
+    return job->Progress(pVal) ? S_OK : E_INVALIDARG;
+}
+
+HRESULT BackgroundTranslation::get_Running(LONG* pVal) {
+    if (!pVal) return E_POINTER;
+    auto job = CurrentJob();
+    *pVal = job && job->Running() ? 1 : 0;
+    return S_OK;
+}
+
+HRESULT BackgroundTranslation::Start(IDispatch* TranslationPreferences,
+                                     IDispatch* translationSource, IDispatch* translationSink,
+                                     IDispatch* translationProgress, IDispatch* ErrorInterface,
+                                     IDispatch* startContext) {
+    if (!TranslationPreferences || !translationSource || !translationSink) return E_INVALIDARG;
+    try {
+        std::lock_guard lock(lock_);
+        // A second job while one runs would leave the first one's worker behind.
+        if (job_ && job_->Running()) return E_UNEXPECTED;
+        if (job_) job_->WaitForWorker();
+        auto job = std::make_shared<BackgroundTranslationJob>();
+        IDispatch* const objects[BackgroundTranslationJob::kSlotCount] = {
+            TranslationPreferences, translationSource,   translationSink,
+            startContext,           translationProgress, ErrorInterface};
+        job->MarshalInterfaces(objects);
+        job->StartWorker(job);
+        job_ = std::move(job);
+        return S_OK;
+    } catch (const HResultError& e) {
+        return e.hr();
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (...) {
+        return E_FAIL;
+    }
+}
+
+HRESULT BackgroundTranslation::get_TranslationContextResult(IDispatch** resultContext) {
+    if (!resultContext) return E_POINTER;
+    *resultContext = nullptr;
+    return S_OK;
+}
+
+HRESULT BackgroundTranslation::InterfaceSupportsErrorInfo(REFIID riid) {
+    return IsEqualIID(riid, IID_IBackgroundTranslation2) ? S_OK : S_FALSE;
+}
+
+HRESULT BackgroundTranslation::Result() const {
+    auto job = CurrentJob();
+    return job ? job->Result() : S_OK;
+}
+
+const DispatchTable<BackgroundTranslation>& BackgroundTranslation::dispatch_table() {
+    using Self = BackgroundTranslation;
+    static const DispatchTable<Self> table{
+        {u"Terminate",
+         1,
+         DISPATCH_METHOD,
+         {},
+         [](Self& self, DispatchCall&) { return self.Terminate(); }},
+        {u"Progress",
+         2,
+         DISPATCH_PROPERTYGET,
+         {DispatchParam::retval(VT_INT)},
+         [](Self& self, DispatchCall& call) {
+             int progress = 0;
+             HRESULT hr = self.get_Progress(&progress);
+             if (SUCCEEDED(hr)) call.result = Variant(std::int32_t{progress});
+             return hr;
+         }},
+        {u"Running",
+         3,
+         DISPATCH_PROPERTYGET,
+         {DispatchParam::retval(VT_I4)},
+         [](Self& self, DispatchCall& call) {
+             LONG running = 0;
+             HRESULT hr = self.get_Running(&running);
+             if (SUCCEEDED(hr)) call.result = Variant(std::int32_t{running});
+             return hr;
+         }},
+        {u"Start",
+         4,
+         DISPATCH_METHOD,
+         {{VT_DISPATCH}, {VT_DISPATCH}, {VT_DISPATCH}, {VT_DISPATCH}, {VT_DISPATCH}, {VT_DISPATCH}},
+         [](Self& self, DispatchCall& call) {
+             return self.Start(call.args[0].pdispVal, call.args[1].pdispVal, call.args[2].pdispVal,
+                               call.args[3].pdispVal, call.args[4].pdispVal, call.args[5].pdispVal);
+         }},
+        {u"TranslationContextResult",
+         5,
+         DISPATCH_PROPERTYGET,
+         {DispatchParam::retval(VT_DISPATCH)},
+         [](Self& self, DispatchCall& call) {
+             ComPtr<IDispatch> context;
+             HRESULT hr = self.get_TranslationContextResult(context.put());
+             if (SUCCEEDED(hr)) call.result = Variant(context.get());
+             return hr;
+         }},
+    };
+    return table;
+}

@@ -1,0 +1,78 @@
+// A translation that runs on a worker thread of its own: the client hands over its source, sink,
+// progress and error objects, may poll or cancel, and hears of the end through Done.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <thread>
+
+#include "engine-server/frame/engine_module.h"
+#include "framework/translation_engine_interfaces.h"
+#include "platform/com/dispatch_table.h"
+#include "platform/com/errorinfo.h"
+#include "platform/com/objidl.h"
+
+class ZTEJBTranslator;
+
+// One started translation: the client's objects on their way to the worker, the worker thread,
+// and the chain while it runs. Shared by the object and its worker, so that either may go first.
+class BackgroundTranslationJob {
+  public:
+    enum Slot { kPreferences, kSource, kSink, kStartContext, kProgress, kError, kSlotCount };
+
+    ~BackgroundTranslationJob();
+
+    // Marshals the client's objects (null ones are skipped) for the worker; throws the HRESULT.
+    void MarshalInterfaces(IDispatch* const (&objects)[kSlotCount]);
+    void StartWorker(const std::shared_ptr<BackgroundTranslationJob>& self);
+
+    void Terminate();
+    // Characters the running chain has read; false when no chain runs.
+    bool Progress(int* characters);
+    bool Running() const { return running_; }
+    // S_OK after a translation that went through, else what it failed with.
+    HRESULT Result() const { return result_; }
+    // Waits for the worker; from the worker itself it only lets the thread go.
+    void WaitForWorker();
+
+  private:
+    void ThreadMain();
+    void RunGuarded(IDispatch* const (&objects)[kSlotCount]);
+    void Translate(IDispatch* const (&objects)[kSlotCount]);
+
+    ComPtr<IStream> streams_[kSlotCount];
+    std::thread worker_;
+    std::mutex translatorLock_;  // guards translator_ against its destruction
+    ZTEJBTranslator* translator_ = nullptr;
+    std::atomic<bool> running_{false};
+    std::atomic<HRESULT> result_{S_OK};
+};
+
+class BackgroundTranslation final
+    : public DispatchObject<BackgroundTranslation, IBackgroundTranslation2, ISupportErrorInfo> {
+  public:
+    ~BackgroundTranslation() override;
+    static const DispatchTable<BackgroundTranslation>& dispatch_table();
+
+    HRESULT Terminate() override;
+    HRESULT get_Progress(int* pVal) override;
+    HRESULT get_Running(LONG* pVal) override;
+    // A second Start while the first translation still runs is refused with E_UNEXPECTED.
+    HRESULT Start(IDispatch* TranslationPreferences, IDispatch* translationSource,
+                  IDispatch* translationSink, IDispatch* translationProgress,
+                  IDispatch* ErrorInterface, IDispatch* startContext) override;
+    HRESULT get_TranslationContextResult(IDispatch** resultContext) override;
+
+    HRESULT InterfaceSupportsErrorInfo(REFIID riid) override;
+
+    // The outcome of the last translation once it has ended (S_OK before any).
+    HRESULT Result() const;
+
+  private:
+    std::shared_ptr<BackgroundTranslationJob> CurrentJob() const;
+
+    ModuleLockHolder moduleLock_{EngineModuleLock()};
+    mutable std::mutex lock_;
+    std::shared_ptr<BackgroundTranslationJob> job_;
+};

@@ -1,0 +1,20 @@
+// What every engine operation that runs the text pipeline takes from a translation style: the
+// options with the analysis core the engine translates with, and the chain's preferences.
+#pragma once
+
+#include "engine-server/frame/cached_preferences_getter.h"
+#include "engine-server/frame/translation_settings.h"
+
+class EJAnalysisCore;
+
+// The core behind every translation and analysis of the engine. The standard one glosses each
+// word from the style's dictionaries; a program or a test may put another in its place (null
+// gives the standard one back). The core must outlive every request that runs on it.
+EJAnalysisCore& EngineAnalysisCore();
+void SetEngineAnalysisCore(EJAnalysisCore* core);
+
+// The style's settings, with the engine's analysis core.
+TranslationSettings EngineRequestSettings(const CachedTarnicPrefsGetter& getter);
+ChainPreferences EngineChainPreferences(const CachedTarnicPrefsGetter& getter);
+// The location of the SGML document type's markup scheme; empty unless the style reads SGML.
+std::string EngineSGMLSchemeLocation(const CachedTarnicPrefsGetter& getter);

@@ -1,0 +1,396 @@
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <filesystem>
+#include <mutex>
+#include <thread>
+
+#include "engine-server/frame/engine_data_folders.h"
+#include "engine-server/frame/engine_identity.h"
+#include "engine-server/frame/engine_test_support.h"
+#include "engine-server/frame/error_log_test_support.h"
+#include "engine-server/pipeline/chain_test_objects.h"
+#include "engine-server/server/background_translation.h"
+#include "engine-server/server/engine_registration.h"
+#include "engine-server/server/engine_server.h"
+#include "engine-server/server/translation_context.h"
+#include "engine-server/server/translation_engine.h"
+#include "platform/com/activation.h"
+#include "platform/com/apartment.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+const std::filesystem::path kBuiltFolder = std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/ej";
+
+// A one-shot flag a thread waits for.
+class Latch {
+  public:
+    void Open() {
+        std::lock_guard lock(lock_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    void Wait() {
+        std::unique_lock lock(lock_);
+        changed_.wait(lock, [this] { return open_; });
+    }
+
+  private:
+    std::mutex lock_;
+    std::condition_variable changed_;
+    bool open_ = false;
+};
+
+class RecordingProgress : public TestClientObject<ISimpleTranslationProgress> {
+  public:
+    HRESULT get_NotificationFrequency(float* seconds) override {
+        *seconds = -1;
+        return S_OK;
+    }
+    HRESULT NoteBytesProcessed(LONG) override { return S_OK; }
+    HRESULT Done(LONG success) override {
+        done.push_back(success);
+        finished.Open();
+        return S_OK;
+    }
+    std::vector<LONG> done;
+    Latch finished;
+};
+
+// The first read gives a sentence; every later read waits until the test lets it go on.
+class HeldSource : public TestClientObject<ITranslationSource> {
+  public:
+    HRESULT ReadCharacters(BSTR* data) override {
+        if (reads++ > 0) {
+            reading.Open();
+            release.Wait();
+        }
+        const std::u16string text = u"The cat sleeps. ";
+        *data = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+        return S_OK;
+    }
+    int reads = 0;
+    Latch reading, release;
+};
+
+class EngineRequestsTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ::setenv(kEngineDataFolderVariable, kBuiltFolder.c_str(), 1);
+        ASSERT_EQ(RegisterEngineServer(u"/opt/ztpro/bin/ZPEJTranslationEngine"), S_OK);
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        ASSERT_EQ(
+            CoRegisterClassObject(CLSID_TranslationEngine, MakeTranslationEngineClassObject().get(),
+                                  CLSCTX_LOCAL_SERVER, REGCLS_MULTIPLEUSE, &cookie_),
+            S_OK);
+        CLSID clsid = CLSID_NULL;
+        ASSERT_EQ(CLSIDFromProgID(u"ZPEJTranslationEngine.TranslationEngine", &clsid), S_OK);
+        ASSERT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_ITranslationEngine3,
+                                   engine.put_void()),
+                  S_OK);
+        ASSERT_EQ(engine->put_ErrorInterface(log.get()), S_OK);
+        Put(u"Dictionary_0", u"builtin://Zentrovia E to J Dictionary.sdej");
+    }
+    void TearDown() override {
+        engine.reset();
+        CoRevokeClassObject(cookie_);
+        CoUninitialize();
+    }
+
+    void Put(std::u16string_view name, std::u16string_view value) {
+        ComPtr<IDispatch> prefs;
+        ASSERT_EQ(engine->get_Preferences(prefs.put()), S_OK);
+        auto style = prefs.As<ITranslationPreferences2>();
+        ASSERT_TRUE(style);
+        BStr n(name), v(value);
+        ASSERT_EQ(style->put_Preference(n.get(), v.get()), S_OK);
+    }
+
+    std::string Translate(std::u16string_view text, HRESULT expected = S_OK) {
+        BStr source(text), result;
+        EXPECT_EQ(engine->Translate(source.get(), result.put()), expected);
+        return Utf16ToUtf8(bstr_view(result.get()));
+    }
+
+    ComPtr<IBackgroundTranslation2> Start(IDispatch* source, IDispatch* sink, IDispatch* progress) {
+        ComPtr<IDispatch> job;
+        EXPECT_EQ(engine->StartTranslation(source, sink, progress, nullptr, job.put()), S_OK);
+        return job.As<IBackgroundTranslation2>();
+    }
+
+    ComPtr<ISentenceEndFinder3> finder() { return engine.As<ISentenceEndFinder3>(); }
+
+    engine_testing::EngineEnvironment environment_;
+    ComPtr<ITranslationEngine3> engine;
+    ComPtr<RecordingErrorLog> log = make_com<RecordingErrorLog>();
+    DWORD cookie_ = 0;
+};
+
+}  // namespace
+
+TEST_F(EngineRequestsTest, TranslatesPlainTextHTMLAndSGMLSynchronously) {
+    EXPECT_EQ(Translate(u""), "");
+    const std::string plain = Translate(u"The cat sleeps.\nThe dog runs.");
+    EXPECT_NE(plain.find("猫"), std::string::npos) << plain;
+    EXPECT_NE(plain.find("犬"), std::string::npos) << plain;
+    EXPECT_EQ(plain.find("cat"), std::string::npos) << plain;
+
+    Put(u"HTML", u"1");
+    const std::string html = Translate(u"<p>The cat sleeps.</p>\n<p><b>The dog</b> runs.</p>\n");
+    EXPECT_NE(html.find("<p>"), std::string::npos) << html;
+    EXPECT_NE(html.find("<b>"), std::string::npos) << html;
+    EXPECT_NE(html.find("猫"), std::string::npos) << html;
+
+    Put(u"HTML", u"0");
+    Put(u"SGML", u"1");
+    const std::string sgml = Translate(u"<doc><para>The cat sleeps.</para></doc>\n");
+    EXPECT_NE(sgml.find("<para>"), std::string::npos) << sgml;
+    EXPECT_NE(sgml.find("猫"), std::string::npos) << sgml;
+    EXPECT_TRUE(log->reports.empty());
+}
+
+TEST_F(EngineRequestsTest, AFailedTranslationSaysSoInItsResultAndItsReport) {
+    Put(u"Dictionary_0", u"");  // no system dictionary
+    Translate(u"The cat sleeps.", E_FAIL);
+    ASSERT_EQ(log->reports.size(), 1u);
+    EXPECT_EQ(log->reports[0].severity, 3);
+
+    auto source = make_com<PieceSource>(std::vector<std::u16string>{u"The cat sleeps."});
+    auto sink = make_com<TextSink>();
+    auto progress = make_com<RecordingProgress>();
+    auto job = Start(source.get(), sink.get(), progress.get());
+    progress->finished.Wait();
+    EXPECT_EQ(progress->done, std::vector<LONG>{0});
+    EXPECT_EQ(log->reports.size(), 2u);
+}
+
+TEST_F(EngineRequestsTest, RunsInTheBackgroundAndSaysDoneOnce) {
+    auto source = make_com<PieceSource>(
+        std::vector<std::u16string>{u"The cat ", u"sleeps.\r\nThe dog runs."});
+    auto sink = make_com<TextSink>();
+    auto progress = make_com<RecordingProgress>();
+    auto job = Start(source.get(), sink.get(), progress.get());
+    ASSERT_TRUE(job);
+    progress->finished.Wait();
+    job.reset();  // waits for the worker's last steps
+    EXPECT_EQ(progress->done, std::vector<LONG>{1});
+    std::u16string written;
+    for (const std::u16string& s : sink->sentences) written += s;
+    EXPECT_NE(Utf16ToUtf8(written).find("犬"), std::string::npos);
+    EXPECT_NE(written.find(u"\n"), std::u16string::npos) << Utf16ToUtf8(written);
+    EXPECT_TRUE(log->reports.empty());
+}
+
+TEST_F(EngineRequestsTest, TerminateReportsOneCancellationAndDone) {
+    auto source = make_com<HeldSource>();
+    auto sink = make_com<TextSink>();
+    auto progress = make_com<RecordingProgress>();
+    auto job = Start(source.get(), sink.get(), progress.get());
+    source->reading.Wait();
+    // A second job on the same object while this one runs is refused.
+    auto other = make_com<PieceSource>(std::vector<std::u16string>{u"x"});
+    ComPtr<IDispatch> prefs;
+    ASSERT_EQ(engine->get_Preferences(prefs.put()), S_OK);
+    EXPECT_EQ(job->Start(prefs.get(), other.get(), sink.get(), nullptr, nullptr, nullptr),
+              E_UNEXPECTED);
+    LONG running = 0;
+    EXPECT_EQ(job->get_Running(&running), S_OK);
+    EXPECT_EQ(running, 1);
+
+    EXPECT_EQ(job->Terminate(), S_OK);
+    source->release.Open();
+    progress->finished.Wait();
+    EXPECT_EQ(progress->done, std::vector<LONG>{0});
+    ASSERT_EQ(log->reports.size(), 1u);
+    EXPECT_EQ(log->reports[0].severity, 2);
+    EXPECT_EQ(log->reports[0].code, 7);
+    job.reset();
+    EXPECT_EQ(progress->done.size(), 1u);
+}
+
+TEST_F(EngineRequestsTest, TheLastReleaseWaitsForTheWorker) {
+    auto source = make_com<HeldSource>();
+    auto sink = make_com<TextSink>();
+    auto progress = make_com<RecordingProgress>();
+    auto job = Start(source.get(), sink.get(), progress.get());
+    source->reading.Wait();
+    std::thread releaser([&] { source->release.Open(); });
+    job.reset();
+    // The worker has ended: it said Done before the release came back.
+    EXPECT_EQ(progress->done.size(), 1u);
+    releaser.join();
+}
+
+TEST_F(EngineRequestsTest, AnObjectNeverStartedAnswersAtOnce) {
+    auto job = make_com<BackgroundTranslation>();
+    int progress = 0;
+    EXPECT_EQ(job->get_Progress(&progress), S_OK);
+    EXPECT_EQ(progress, -1);
+    EXPECT_EQ(job->Terminate(), S_OK);
+    EXPECT_EQ(job->Start(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), E_INVALIDARG);
+}
+
+TEST_F(EngineRequestsTest, FindsSentenceEndsCountingLineEndsAsCRLF) {
+    struct Case {
+        std::vector<std::u16string> pieces;
+        UINT startFrom;
+        UINT end;
+        std::vector<UINT> ends;
+    };
+    const Case cases[] = {
+        // The blanks after a sentence begin the next one.
+        {{u"The cat sleeps. The dog runs."}, 0, 15, {15, 29}},
+        {{u"The cat sleeps.\r\n", u"The dog runs.\r\n"}, 0, 15, {15, 30, 32}},
+        // A CR LF split between two reads is one line end.
+        {{u"The cat sleeps.\r", u"\nThe dog runs."}, 0, 15, {15, 30}},
+        // startFrom counts single line ends; later ends go on from the end of the first
+        // sentence, not from inside the skipped part.
+        {{u"The cat sleeps.\r\nThe dog runs.\r\nThe cat runs."}, 16, 29, {29, 44}},
+        {{}, 5, 5, {}},
+    };
+    for (const Case& c : cases) {
+        auto one = make_com<PieceSource>(c.pieces);
+        UINT end = 0;
+        EXPECT_EQ(finder()->FindNextEnd(one.get(), c.startFrom, nullptr, &end), S_OK);
+        EXPECT_EQ(end, c.end) << Utf16ToUtf8(c.pieces.empty() ? u"" : c.pieces[0]);
+
+        auto all = make_com<PieceSource>(c.pieces);
+        Variant ends;
+        ASSERT_EQ(finder()->FindNextEndsTimed(all.get(), c.startFrom, nullptr, 1000, &ends), S_OK);
+        ASSERT_EQ(ends.vt, VT_ARRAY | VT_UI4);
+        std::vector<UINT> found;
+        LONG upper = -1;
+        SafeArrayGetUBound(ends.parray, 1, &upper);
+        for (LONG i = 0; i <= upper; ++i) {
+            UINT value = 0;
+            SafeArrayGetElement(ends.parray, &i, &value);
+            found.push_back(value);
+        }
+        EXPECT_EQ(found, c.ends) << Utf16ToUtf8(c.pieces.empty() ? u"" : c.pieces[0]);
+    }
+    EXPECT_EQ(finder()->FindNextEnd(nullptr, 0, nullptr, nullptr), E_INVALIDARG);
+}
+
+TEST_F(EngineRequestsTest, FindsTheFirstUndefinedWordInTheClientsCharacters) {
+    auto scan = engine.As<IScanForUndefinedWords>();
+    struct Case {
+        std::u16string text;
+        UINT offset, length;
+    };
+    const Case cases[] = {
+        {u"The cat sleeps.", 0, 0},
+        {u"", 0, 0},
+        {u"The cat\r\nsleeps. The zqxwv runs.", 21, 5},
+        {u"Zqxwv sleeps.", 0, 5},
+    };
+    for (const Case& c : cases) {
+        auto source = make_com<PieceSource>(std::vector<std::u16string>{c.text});
+        UINT offset = 99, length = 99;
+        ASSERT_EQ(scan->GetNextUndefinedWord(source.get(), &offset, &length, nullptr), S_OK);
+        EXPECT_EQ(offset, c.offset) << Utf16ToUtf8(c.text);
+        EXPECT_EQ(length, c.length) << Utf16ToUtf8(c.text);
+    }
+    Variant suggestions;
+    ASSERT_EQ(scan->GuessPossibleMisspellings(nullptr, &suggestions), S_OK);
+    EXPECT_EQ(suggestions.vt, VT_ARRAY | VT_BSTR);
+}
+
+TEST_F(EngineRequestsTest, PartOfSpeechSettingsGoThroughTheTable) {
+    auto registry = engine.As<IPOSSettingRegistry>();
+    Variant names;
+    ASSERT_EQ(registry->GetSettablePOSNames(&names), S_OK);
+    std::vector<std::u16string> offered;
+    ASSERT_TRUE(ReadStringArray(names, &offered));
+    ASSERT_EQ(offered.size(), 13u);
+    EXPECT_EQ(offered.front(), u"Noun");
+    EXPECT_EQ(offered[9], u"Adjective Phrase");
+    EXPECT_EQ(offered.back(), u"Untranslated");
+
+    // A name in the wrong case and a span past what a setting can address are dropped; the
+    // others come back as the analysis holds them.
+    Variant starts = MakeIntArray({4, 0, 70000});
+    Variant lengths = MakeIntArray({3, 3, 3});
+    std::vector<std::u16string> asked = {u"Untranslated", u"noun", u"Noun"};
+    Variant kinds;
+    kinds.vt = VT_ARRAY | VT_BSTR;
+    kinds.parray = SafeArrayCreateVector(VT_BSTR, 0, 3);
+    for (LONG i = 0; i < 3; ++i) {
+        BStr name(asked[static_cast<std::size_t>(i)]);
+        SafeArrayPutElement(kinds.parray, &i, name.get());
+    }
+    ASSERT_EQ(registry->AdjustPOSes(BStr(u"The cat sleeps.").get(), &starts, &lengths, &kinds),
+              S_OK);
+    std::vector<std::int32_t> gotStarts, gotLengths;
+    std::vector<std::u16string> gotNames;
+    ASSERT_TRUE(ReadIntArray(starts, &gotStarts));
+    ASSERT_TRUE(ReadIntArray(lengths, &gotLengths));
+    ASSERT_TRUE(ReadStringArray(kinds, &gotNames));
+    EXPECT_EQ(gotStarts, std::vector<std::int32_t>{4});
+    EXPECT_EQ(gotLengths, std::vector<std::int32_t>{3});
+    EXPECT_EQ(gotNames, std::vector<std::u16string>{u"Untranslated"});
+
+    Variant bad = MakeIntArray({1});
+    Variant two = MakeIntArray({1, 2});
+    EXPECT_EQ(registry->AdjustPOSes(BStr(u"x").get(), &bad, &two, &kinds), E_INVALIDARG);
+}
+
+TEST_F(EngineRequestsTest, BuildsTheMarkupContextOfAText) {
+    auto producer = engine.As<ITranslationContextProducer>();
+    LONG has = 1;
+    ASSERT_EQ(producer->HasContext(&has), S_OK);
+    EXPECT_EQ(has, 0);
+    auto plain = make_com<PieceSource>(std::vector<std::u16string>{u"<b>The cat"});
+    ComPtr<IDispatch> context;
+    ASSERT_EQ(producer->BuildContext(nullptr, plain.get(), context.put()), S_OK);
+    EXPECT_TRUE(ReadContextStrings(context.get()).empty());
+
+    Put(u"HTML", u"1");
+    ASSERT_EQ(producer->HasContext(&has), S_OK);
+    EXPECT_EQ(has, 1);
+    auto page = make_com<PieceSource>(std::vector<std::u16string>{u"<p>The <b>cat sleeps."});
+    ASSERT_EQ(producer->BuildContext(nullptr, page.get(), context.put()), S_OK);
+    const std::vector<std::u16string> open = ReadContextStrings(context.get());
+    std::u16string joined;
+    for (const std::u16string& text : open) joined += text + u"|";
+    EXPECT_NE(joined.find(u"<b>"), std::u16string::npos) << Utf16ToUtf8(joined);
+
+    // A translation that starts inside that markup keeps the open element in mind.
+    auto rest = make_com<PieceSource>(std::vector<std::u16string>{u"The dog</b> runs.</p>"});
+    auto sink = make_com<TextSink>();
+    auto progress = make_com<RecordingProgress>();
+    ComPtr<IDispatch> job;
+    ASSERT_EQ(
+        engine->StartTranslation(rest.get(), sink.get(), progress.get(), context.get(), job.put()),
+        S_OK);
+    progress->finished.Wait();
+    EXPECT_EQ(progress->done, std::vector<LONG>{1});
+}
+
+TEST_F(EngineRequestsTest, TokenListsPairEveryKindWithItsText) {
+    auto info = engine.As<ITokenInfo>();
+    for (const char16_t* text : {u"", u"The cat sleeps. The dog runs."}) {
+        Variant kinds, texts;
+        ASSERT_EQ(info->GetSimpleTokens(BStr(text).get(), &kinds, &texts), S_OK);
+        std::vector<std::int32_t> simpleKinds;
+        std::vector<std::u16string> simpleTexts;
+        ASSERT_TRUE(ReadIntArray(kinds, &simpleKinds));
+        ASSERT_TRUE(ReadStringArray(texts, &simpleTexts));
+        EXPECT_EQ(simpleKinds.size(), simpleTexts.size());
+        std::u16string joined;
+        for (const std::u16string& t : simpleTexts) joined += t;
+        EXPECT_EQ(joined, text);
+
+        ComPtr<IDispatch> prefs;
+        ASSERT_EQ(engine->get_Preferences(prefs.put()), S_OK);
+        Variant engineKinds, engineTexts;
+        ASSERT_EQ(info->GetEngineTokens(prefs.get(), BStr(text).get(), &engineKinds, &engineTexts),
+                  S_OK);
+        std::vector<std::int32_t> ids;
+        std::vector<std::u16string> words;
+        ASSERT_TRUE(ReadIntArray(engineKinds, &ids));
+        ASSERT_TRUE(ReadStringArray(engineTexts, &words));
+        EXPECT_EQ(ids.size(), words.size());
+        EXPECT_EQ(words.empty(), std::u16string_view(text).empty());
+    }
+}
