@@ -170,7 +170,7 @@ void UDFile_EX_50::IndexEntry(std::uint32_t id, std::unique_ptr<UDEntryInOSS_EX>
         if (groupLeaders_.Insert({id, nullptr})->id != id) throw NonUniqueEntry();
         leaderInserted = true;
         for (const auto& key : InflectionKeysOf(*cache_[id], id)) {
-            inflections_.Insert(key);
+            InsertInflectionKey(key);
             inserted.push_back(key);
         }
     } catch (...) {
@@ -256,6 +256,49 @@ std::vector<UDEntryInOSS_EX> UDFile_EX_50::FindMatchingEntries(const std::u16str
         CopyValidEntry(it->id, found.back());
     }
     return found;
+}
+
+namespace {
+// Units as the inflection keys hold them.
+std::uint32_t UpperAsciiUnit(std::uint32_t unit) {
+    return unit >= u'a' && unit <= u'z' ? unit - 32 : unit;
+}
+}  // namespace
+
+void UDFile_EX_50::InsertInflectionKey(const InflectionIndexKey& key) {
+    inflections_.Insert(key);
+    if (keyFilter_) AddToKeyFilter(key.text);
+}
+
+void UDFile_EX_50::AddToKeyFilter(std::u16string_view text) {
+    PrefixHash hash;
+    for (const char16_t unit : text) keyFilter_->Set(hash.Add(unit));
+    keyFilterPrefixes_ += text.size();
+}
+
+void UDFile_EX_50::RebuildKeyFilter() {
+    std::size_t prefixes = 0;
+    for (auto it = inflections_.Begin(); !it.AtEnd(); ++it) prefixes += it->text.size();
+    // Room for as many again, so that additions rarely make it again.
+    keyFilter_.emplace(2 * prefixes + 1024);
+    keyFilterPrefixes_ = 0;
+    for (auto it = inflections_.Begin(); !it.AtEnd(); ++it) AddToKeyFilter(it->text);
+}
+
+bool UDFile_EX_50::MayHaveKeyBeginning(std::string_view word) {
+    if (word.empty()) return true;
+    if (!keyFilter_ || keyFilterPrefixes_ > keyFilter_->Capacity()) RebuildKeyFilter();
+    PrefixHash hash;
+    std::uint64_t last = 0;
+    // ASCII reads as the same units in either code page.
+    if (std::all_of(word.begin(), word.end(), [](char c) { return (c & 0x80) == 0; })) {
+        for (const char c : word) last = hash.Add(UpperAsciiUnit(static_cast<unsigned char>(c)));
+        return keyFilter_->Has(last);
+    }
+    const std::u16string wide = FromShiftJISOrAnsi(word);
+    if (wide.empty()) return true;
+    for (const char16_t unit : wide) last = hash.Add(UpperAsciiUnit(unit));
+    return keyFilter_->Has(last);
 }
 
 UDFile_EX_50::Iterator UDFile_EX_50::GetIteratorAt(const std::u16string& word) {
@@ -357,7 +400,7 @@ UDFile_EX_50::Iterator UDFile_EX_50::AddNormalized(const UDEntryInOSS_EX& copy) 
     const std::uint32_t id = WriteNewEntry(copy);
     const UDEntryInOSS_EX& stored = *cache_[id];
     try {
-        for (const auto& key : InflectionKeysOf(stored, id)) inflections_.Insert(key);
+        for (const auto& key : InflectionKeysOf(stored, id)) InsertInflectionKey(key);
         return MakeIterator(groupLeaders_.Insert({id, nullptr}));
     } catch (...) {
         RemoveKeys(stored, id);
@@ -407,7 +450,7 @@ UDFile_EX_50::Iterator UDFile_EX_50::ReplaceEntry(const UDEntryInOSS_EX& oldEntr
         RewriteEntry(id, copy);
         RemoveKeys(*cache_[id], id);
         cache_[id] = std::make_unique<UDEntryInOSS_EX>(copy);
-        for (const auto& key : InflectionKeysOf(copy, id)) inflections_.Insert(key);
+        for (const auto& key : InflectionKeysOf(copy, id)) InsertInflectionKey(key);
         return MakeIterator(groupLeaders_.Insert({id, nullptr}));
     });
 }

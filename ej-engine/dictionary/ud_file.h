@@ -10,10 +10,13 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ej-engine/dictionary/multi_stream_file.h"
+#include "ej-engine/dictionary/prefix_filter.h"
 #include "ej-engine/dictionary/set_with_smart_iterators.h"
 #include "ej-engine/dictionary/ud_entry.h"
 
@@ -99,6 +102,11 @@ class UDFile_EX_50 {
     Iterator FindFrom(const std::u16string& word, bool* longerKeys);
     InitialSubstringIterator FindInitialSubstring(const std::u16string& word, bool* longerKeys);
     std::vector<UDEntryInOSS_EX> FindMatchingEntries(const std::u16string& word, bool* longerKeys);
+    // False only when no inflection key equals or begins with the word (in
+    // Shift-JIS or the ANSI code page, as lookups take it): then the
+    // searches above find nothing and see no longer keys. Allocates nothing
+    // for an ASCII word while the index is unchanged.
+    bool MayHaveKeyBeginning(std::string_view word);
     Iterator GetIteratorAt(const std::u16string& word);
     Iterator Begin();
 
@@ -128,6 +136,9 @@ class UDFile_EX_50 {
     std::uint32_t WriteNewEntry(const UDEntryInOSS_EX& entry);
     void ForgetEntry(std::uint32_t id);
     void RemoveKeys(const UDEntryInOSS_EX& entry, std::uint32_t id);
+    void InsertInflectionKey(const InflectionIndexKey& key);
+    void AddToKeyFilter(std::u16string_view text);
+    void RebuildKeyFilter();
     Iterator MakeIterator(GroupLeaderIndex::SmartIterator position);
     GroupLeaderIndex::SmartIterator FindEqual(const UDEntryInOSS_EX& entry);
     Iterator AddNormalized(const UDEntryInOSS_EX& copy);
@@ -136,5 +147,10 @@ class UDFile_EX_50 {
     std::vector<std::unique_ptr<UDEntryInOSS_EX>> cache_;
     GroupLeaderIndex groupLeaders_;
     InflectionIndex inflections_;
+    // Every beginning of every inflection key, made at the first lookup and
+    // kept up as keys come; keys that go stay in it until it is made again,
+    // when what was added outgrows what it was sized for.
+    std::optional<PrefixFilter> keyFilter_;
+    std::size_t keyFilterPrefixes_ = 0;
     std::uint32_t refusedEntries_ = 0;
 };
