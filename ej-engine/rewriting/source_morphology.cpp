@@ -1,5 +1,6 @@
 #include "ej-engine/rewriting/source_morphology.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -54,6 +55,14 @@ constexpr std::array<EndingRule, 27> kEndingRules{{
     {"tred", "tered", 0},
     {"tring", "tering", 0},
 }};
+// Variants test a word's letters against the first letter of an infix and
+// the last of an ending before the rest.
+static_assert(std::all_of(kInfixRules.begin(), kInfixRules.end(), [](const InfixRule& rule) {
+    return ej::IsAsciiLower(rule.from.front());
+}));
+static_assert(std::all_of(kEndingRules.begin(), kEndingRules.end(), [](const EndingRule& rule) {
+    return ej::IsAsciiLower(rule.pattern.back());
+}));
 constexpr std::size_t kEndingBufferSize = 91;
 constexpr std::size_t kMinInfixWord = 5;
 constexpr std::size_t kMaxRuns = 32;
@@ -150,7 +159,8 @@ void SpellingVariants(std::string_view word, VariantOutput& output) {
     if (word.size() >= kMinInfixWord) {
         for (std::size_t at = 0; at < word.size(); ++at) {
             for (const InfixRule& rule : kInfixRules) {
-                if (word.size() < rule.from.size() + rule.minRemaining ||
+                if (LowerAscii(word[at]) != rule.from.front() ||
+                    word.size() < rule.from.size() + rule.minRemaining ||
                     at + rule.from.size() > word.size() ||
                     !EqualNoCase(word.substr(at, rule.from.size()), rule.from)) {
                     continue;
@@ -165,6 +175,8 @@ void SpellingVariants(std::string_view word, VariantOutput& output) {
         }
     }
     for (const EndingRule& rule : kEndingRules) {
+        // Every ending ends in a plain letter, which turns most words down.
+        if (word.empty() || LowerAscii(word.back()) != rule.pattern.back()) continue;
         RewrittenWord variant;
         if (AffixPatternRewrite(variant, kEndingBufferSize, word, rule.replacement, rule.pattern,
                                 rule.minStem)) {
