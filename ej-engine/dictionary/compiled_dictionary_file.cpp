@@ -171,7 +171,11 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SearchRange(std:
     const auto below = [&](std::uint64_t sample) { return FirstBytesOfKey(sample, n) < key; };
     const auto notAbove = [&](std::uint64_t sample) { return FirstBytesOfKey(sample, n) <= key; };
     const auto first = std::partition_point(sampleKeys_.begin(), sampleKeys_.end(), below);
-    const auto last = std::partition_point(first, sampleKeys_.end(), notAbove);
+    // A key that holds the whole word equals a sample's only where the
+    // headword begins with the word: that sample does not sort below it.
+    const bool wholeWordInKey = n <= kKeyBytes && word.find('\0') == std::string_view::npos;
+    const auto last =
+        wholeWordInKey ? first : std::partition_point(first, sampleKeys_.end(), notAbove);
     const auto firstIndex = static_cast<std::uint32_t>(first - sampleKeys_.begin());
     const auto lastIndex = static_cast<std::uint32_t>(last - sampleKeys_.begin());
     const std::uint32_t low = firstIndex == 0 ? 0 : (firstIndex - 1) * kSampleStride + 1;

@@ -237,9 +237,10 @@ class CompiledDictionaryFile {
     std::uint32_t lastPosition_ = 0;
     // The beginning of every kSampleStride-th sorted headword as a number
     // (see HeadwordKey), read at the first lookup: most steps of a search
-    // compare these instead of reading scattered headwords from the file.
+    // compare these instead of reading scattered headwords from the file
+    // (half a word per headword, a small part of the file).
     // Empty when a sampled headword could not be read.
-    static constexpr std::uint32_t kSampleStride = 8;
+    static constexpr std::uint32_t kSampleStride = 2;
     bool sampled_ = false;
     std::vector<std::uint64_t> sampleKeys_;
 };
