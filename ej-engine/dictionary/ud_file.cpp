@@ -175,7 +175,7 @@ void UDFile_EX_50::IndexEntry(std::uint32_t id, std::unique_ptr<UDEntryInOSS_EX>
         }
     } catch (...) {
         if (leaderInserted) groupLeaders_.EraseKey({id, nullptr});
-        for (const auto& key : inserted) inflections_.EraseKey(key);
+        for (const auto& key : inserted) EraseInflectionKey(key);
         ForgetEntry(id);
         ++refusedEntries_;
     }
@@ -258,47 +258,24 @@ std::vector<UDEntryInOSS_EX> UDFile_EX_50::FindMatchingEntries(const std::u16str
     return found;
 }
 
-namespace {
-// Units as the inflection keys hold them.
-std::uint32_t UpperAsciiUnit(std::uint32_t unit) {
-    return unit >= u'a' && unit <= u'z' ? unit - 32 : unit;
-}
-}  // namespace
-
 void UDFile_EX_50::InsertInflectionKey(const InflectionIndexKey& key) {
     inflections_.Insert(key);
-    if (keyFilter_) AddToKeyFilter(key.text);
+    keyScreen_.Added(key.text);
 }
 
-void UDFile_EX_50::AddToKeyFilter(std::u16string_view text) {
-    PrefixHash hash;
-    for (const char16_t unit : text) keyFilter_->Set(hash.Add(unit));
-    keyFilterPrefixes_ += text.size();
+void UDFile_EX_50::EraseInflectionKey(const InflectionIndexKey& key) {
+    inflections_.EraseKey(key);
+    keyScreen_.Removed();
 }
 
-void UDFile_EX_50::RebuildKeyFilter() {
-    std::size_t prefixes = 0;
-    for (auto it = inflections_.Begin(); !it.AtEnd(); ++it) prefixes += it->text.size();
-    // Room for as many again, so that additions rarely make it again.
-    keyFilter_.emplace(2 * prefixes + 1024);
-    keyFilterPrefixes_ = 0;
-    for (auto it = inflections_.Begin(); !it.AtEnd(); ++it) AddToKeyFilter(it->text);
-}
-
-bool UDFile_EX_50::MayHaveKeyBeginning(std::string_view word) {
-    if (word.empty()) return true;
-    if (!keyFilter_ || keyFilterPrefixes_ > keyFilter_->Capacity()) RebuildKeyFilter();
-    PrefixHash hash;
-    std::uint64_t last = 0;
-    // ASCII reads as the same units in either code page.
-    if (std::all_of(word.begin(), word.end(), [](char c) { return (c & 0x80) == 0; })) {
-        for (const char c : word) last = hash.Add(UpperAsciiUnit(static_cast<unsigned char>(c)));
-        return keyFilter_->Has(last);
+UDKeyScreen::Answer UDFile_EX_50::ScreenWord(std::string_view word) {
+    if (keyScreen_.WantsKeys()) {
+        std::vector<std::u16string_view> keys;
+        keys.reserve(inflections_.Count());
+        for (auto it = inflections_.Begin(); !it.AtEnd(); ++it) keys.emplace_back(it->text);
+        keyScreen_.Rebuild(std::move(keys));
     }
-    const std::u16string wide = FromShiftJISOrAnsi(word);
-    if (wide.empty()) return true;
-    for (const char16_t unit : wide) last = hash.Add(UpperAsciiUnit(unit));
-    return keyFilter_->Has(last);
+    return keyScreen_.Screen(word);
 }
 
 UDFile_EX_50::Iterator UDFile_EX_50::GetIteratorAt(const std::u16string& word) {
@@ -334,7 +311,7 @@ void UDFile_EX_50::ForgetEntry(std::uint32_t id) {
 
 void UDFile_EX_50::RemoveKeys(const UDEntryInOSS_EX& entry, std::uint32_t id) {
     groupLeaders_.EraseKey({0, &entry});
-    for (const auto& key : InflectionKeysOf(entry, id)) inflections_.EraseKey(key);
+    for (const auto& key : InflectionKeysOf(entry, id)) EraseInflectionKey(key);
 }
 
 UDFile_EX_50::GroupLeaderIndex::SmartIterator UDFile_EX_50::FindEqual(
@@ -423,7 +400,7 @@ UDFile_EX_50::Iterator UDFile_EX_50::DeleteEntry(const UDEntryInOSS_EX& entry) {
         const UDEntryInOSS_EX stored = EntryAt(id);
         file_.DeleteStream(id);
         auto successor = groupLeaders_.EraseAt(found);
-        for (const auto& key : InflectionKeysOf(stored, id)) inflections_.EraseKey(key);
+        for (const auto& key : InflectionKeysOf(stored, id)) EraseInflectionKey(key);
         ForgetEntry(id);
         return MakeIterator(std::move(successor));
     });

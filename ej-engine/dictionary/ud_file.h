@@ -10,15 +10,14 @@
 #include <cstdint>
 #include <initializer_list>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "ej-engine/dictionary/multi_stream_file.h"
-#include "ej-engine/dictionary/prefix_filter.h"
 #include "ej-engine/dictionary/set_with_smart_iterators.h"
 #include "ej-engine/dictionary/ud_entry.h"
+#include "ej-engine/dictionary/ud_key_screen.h"
 
 class UDFile_EX_50;
 
@@ -102,11 +101,10 @@ class UDFile_EX_50 {
     Iterator FindFrom(const std::u16string& word, bool* longerKeys);
     InitialSubstringIterator FindInitialSubstring(const std::u16string& word, bool* longerKeys);
     std::vector<UDEntryInOSS_EX> FindMatchingEntries(const std::u16string& word, bool* longerKeys);
-    // False only when no inflection key equals or begins with the word (in
-    // Shift-JIS or the ANSI code page, as lookups take it): then the
-    // searches above find nothing and see no longer keys. Allocates nothing
-    // for an ASCII word while the index is unchanged.
-    bool MayHaveKeyBeginning(std::string_view word);
+    // What the searches above would find for the word, when that can be told
+    // without them (in Shift-JIS or the ANSI code page, as lookups take it).
+    // Allocates nothing for an ASCII word.
+    UDKeyScreen::Answer ScreenWord(std::string_view word);
     Iterator GetIteratorAt(const std::u16string& word);
     Iterator Begin();
 
@@ -137,8 +135,7 @@ class UDFile_EX_50 {
     void ForgetEntry(std::uint32_t id);
     void RemoveKeys(const UDEntryInOSS_EX& entry, std::uint32_t id);
     void InsertInflectionKey(const InflectionIndexKey& key);
-    void AddToKeyFilter(std::u16string_view text);
-    void RebuildKeyFilter();
+    void EraseInflectionKey(const InflectionIndexKey& key);
     Iterator MakeIterator(GroupLeaderIndex::SmartIterator position);
     GroupLeaderIndex::SmartIterator FindEqual(const UDEntryInOSS_EX& entry);
     Iterator AddNormalized(const UDEntryInOSS_EX& copy);
@@ -147,10 +144,6 @@ class UDFile_EX_50 {
     std::vector<std::unique_ptr<UDEntryInOSS_EX>> cache_;
     GroupLeaderIndex groupLeaders_;
     InflectionIndex inflections_;
-    // Every beginning of every inflection key, made at the first lookup and
-    // kept up as keys come; keys that go stay in it until it is made again,
-    // when what was added outgrows what it was sized for.
-    std::optional<PrefixFilter> keyFilter_;
-    std::size_t keyFilterPrefixes_ = 0;
+    UDKeyScreen keyScreen_;  // over inflections_
     std::uint32_t refusedEntries_ = 0;
 };

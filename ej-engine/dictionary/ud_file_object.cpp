@@ -149,9 +149,9 @@ UDFileMatchCursor UDFileObject::FindInitialSubstring(const std::u16string& word,
     return {shared_from_this(), file_->FindInitialSubstring(word, longerKeys)};
 }
 
-bool UDFileObject::MayHaveKeyBeginning(std::string_view word) {
+UDKeyScreen::Answer UDFileObject::ScreenWord(std::string_view word) {
     std::lock_guard guard(lock_);
-    return file_->MayHaveKeyBeginning(word);
+    return file_->ScreenWord(word);
 }
 
 void UDFileObject::RefuseReadOnly() {

@@ -97,6 +97,11 @@ struct Run {
 
 void LetterRunVariants(std::string_view word, VariantOutput& output) {
     if (word.empty() || !IsLetter(word.front())) return;
+    // Nothing comes without a letter written three times in a row.
+    bool tripled = false;
+    for (std::size_t i = 2; i < word.size() && !tripled; ++i)
+        tripled = word[i] == word[i - 1] && word[i] == word[i - 2];
+    if (!tripled) return;
     for (std::size_t i = 1; i < word.size(); ++i) {
         if (!IsLower(word[i]) && word[i] != ' ') return;
     }
