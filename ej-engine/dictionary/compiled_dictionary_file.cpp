@@ -149,39 +149,42 @@ const char* CompiledDictionaryFile::SortedHeadwordText(std::uint32_t index) cons
     return reinterpret_cast<const char*>(base_ + offset);
 }
 
-void CompiledDictionaryFile::SampleHeadwords() {
-    sampled_ = true;
+void CompiledDictionaryFile::ReadHeadwordKeys() {
+    keyed_ = true;
     try {
-        sampleKeys_.reserve(sortedCount_ / kSampleStride + 1);
-        for (std::uint32_t i = 0; i < sortedCount_; i += kSampleStride)
-            sampleKeys_.push_back(HeadwordKey(SortedHeadword(i), kKeyBytes));
+        headwordKeys_.reserve(sortedCount_);
+        for (std::uint32_t i = 0; i < sortedCount_; ++i)
+            headwordKeys_.push_back(HeadwordKey(SortedHeadword(i), kKeyBytes));
     } catch (const CorruptDictionary&) {
         // Searches read the file as they go and meet the damage only where it lies.
-        sampleKeys_.clear();
+        headwordKeys_.clear();
     }
 }
 
-// Samples below the word's key precede the position searched for, samples
-// above it follow it; the search is left with the headwords between them.
+bool CompiledDictionaryFile::KeysHoldWholeWord(std::string_view word) const {
+    // A key that ends before its eighth byte shows where its headword ends;
+    // headwords hold no NUL.
+    return !headwordKeys_.empty() && word.size() < kKeyBytes &&
+           word.find('\0') == std::string_view::npos;
+}
+
+// Keys below the word's precede the position searched for, keys above it
+// follow it; the search is left with the headwords whose keys equal it.
 std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SearchRange(std::string_view word) {
-    if (!sampled_) SampleHeadwords();
-    if (sampleKeys_.empty()) return {0, sortedCount_};
+    if (!keyed_) ReadHeadwordKeys();
+    if (headwordKeys_.empty()) return {0, sortedCount_};
     const std::size_t n = word.size();
     const std::uint64_t key = HeadwordKey(word, n);
-    const auto below = [&](std::uint64_t sample) { return FirstBytesOfKey(sample, n) < key; };
-    const auto notAbove = [&](std::uint64_t sample) { return FirstBytesOfKey(sample, n) <= key; };
-    const auto first = std::partition_point(sampleKeys_.begin(), sampleKeys_.end(), below);
-    // A key that holds the whole word equals a sample's only where the
-    // headword begins with the word: that sample does not sort below it.
+    const auto below = [&](std::uint64_t other) { return FirstBytesOfKey(other, n) < key; };
+    const auto notAbove = [&](std::uint64_t other) { return FirstBytesOfKey(other, n) <= key; };
+    const auto first = std::partition_point(headwordKeys_.begin(), headwordKeys_.end(), below);
+    // A key that holds the whole word equals a headword's only where the
+    // headword begins with the word: that headword does not sort below it.
     const bool wholeWordInKey = n <= kKeyBytes && word.find('\0') == std::string_view::npos;
     const auto last =
-        wholeWordInKey ? first : std::partition_point(first, sampleKeys_.end(), notAbove);
-    const auto firstIndex = static_cast<std::uint32_t>(first - sampleKeys_.begin());
-    const auto lastIndex = static_cast<std::uint32_t>(last - sampleKeys_.begin());
-    const std::uint32_t low = firstIndex == 0 ? 0 : (firstIndex - 1) * kSampleStride + 1;
-    const std::uint32_t high =
-        lastIndex == sampleKeys_.size() ? sortedCount_ : lastIndex * kSampleStride;
-    return {low, high};
+        wholeWordInKey ? first : std::partition_point(first, headwordKeys_.end(), notAbove);
+    return {static_cast<std::uint32_t>(first - headwordKeys_.begin()),
+            static_cast<std::uint32_t>(last - headwordKeys_.begin())};
 }
 
 std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view word) {
@@ -219,6 +222,14 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(std
     const std::optional<std::uint32_t> position = Position(word);
     if (!position || *position >= sortedCount_) return {0, 0};
     std::uint32_t end = *position;
+    if (KeysHoldWholeWord(word)) {
+        const std::uint64_t key = HeadwordKey(word, word.size());
+        while (end < sortedCount_ && headwordKeys_[end] == key) ++end;
+        if (anyLonger)
+            *anyLonger =
+                end > *position || FirstBytesOfKey(headwordKeys_[*position], word.size()) == key;
+        return {*position, end};
+    }
     while (end < sortedCount_) {
         // A headword whose beginning equals the word ends within the file.
         const char* headword = SortedHeadwordText(end);

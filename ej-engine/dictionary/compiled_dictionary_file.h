@@ -210,7 +210,9 @@ class CompiledDictionaryFile {
     const char* SortedHeadwordText(std::uint32_t index) const;
     // Where in the sorted index the binary search for the word must look.
     std::pair<std::uint32_t, std::uint32_t> SearchRange(std::string_view word);
-    void SampleHeadwords();
+    void ReadHeadwordKeys();
+    // True when the headword keys alone tell whether a headword equals the word.
+    bool KeysHoldWholeWord(std::string_view word) const;
 
     win32::MappedFile view_;
     const unsigned char* base_;
@@ -235,12 +237,11 @@ class CompiledDictionaryFile {
     std::mutex lookupLock_;
     std::string lastWord_;
     std::uint32_t lastPosition_ = 0;
-    // The beginning of every kSampleStride-th sorted headword as a number
-    // (see HeadwordKey), read at the first lookup: most steps of a search
-    // compare these instead of reading scattered headwords from the file
-    // (half a word per headword, a small part of the file).
-    // Empty when a sampled headword could not be read.
-    static constexpr std::uint32_t kSampleStride = 2;
-    bool sampled_ = false;
-    std::vector<std::uint64_t> sampleKeys_;
+    // The beginning of every sorted headword as a number (see HeadwordKey),
+    // read at the first lookup: a search compares these instead of reading
+    // scattered headwords from the file, and a word shorter than a key is
+    // looked up in them alone (a word per headword, a small part of the
+    // file). Empty when a headword could not be read.
+    bool keyed_ = false;
+    std::vector<std::uint64_t> headwordKeys_;
 };

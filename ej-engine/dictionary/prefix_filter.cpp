@@ -26,7 +26,7 @@ void ForEachProbe(std::uint64_t mixed, Visit visit) {
 
 }  // namespace
 
-PrefixFilter::PrefixFilter(std::size_t prefixCount) : capacity_(prefixCount) {
+PrefixFilter::PrefixFilter(std::size_t prefixCount) {
     const std::uint64_t blocks = std::bit_ceil(
         std::max<std::uint64_t>(prefixCount * kBitsPerPrefix / (64 * kWordsPerBlock), 1));
     bits_.assign(blocks * kWordsPerBlock, 0);

@@ -24,12 +24,30 @@ class PrefixHash {
     std::uint64_t hash_ = kOffsetBasis;
 };
 
+// How many different beginnings texts in sorted order have: each adds those
+// it does not share with the one before.
+template <class Text>
+std::size_t DistinctPrefixCount(const std::vector<Text>& sorted) {
+    std::size_t count = 0;
+    for (std::size_t i = 0; i < sorted.size(); ++i) {
+        std::size_t shared = 0;
+        if (i > 0) {
+            const auto& previous = sorted[i - 1];
+            while (shared < previous.size() && shared < sorted[i].size() &&
+                   previous[shared] == sorted[i][shared]) {
+                ++shared;
+            }
+        }
+        count += sorted[i].size() - shared;
+    }
+    return count;
+}
+
 class PrefixFilter {
   public:
     // Sized for that many beginnings; more may be added at a higher rate of
     // false answers.
     explicit PrefixFilter(std::size_t prefixCount);
-    std::size_t Capacity() const { return capacity_; }
     void Set(std::uint64_t hash);
     // False only for a hash that was never set.
     bool Has(std::uint64_t hash) const;
@@ -39,7 +57,6 @@ class PrefixFilter {
     static constexpr std::size_t kWordsPerBlock = 8;
     std::size_t BlockStart(std::uint64_t hash) const;
 
-    std::size_t capacity_;
     std::vector<std::uint64_t> bits_;
     std::uint64_t blockMask_;
 };

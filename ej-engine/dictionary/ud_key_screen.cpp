@@ -41,22 +41,22 @@ void UDKeyScreen::AddToFilter(std::u16string_view key) {
 }
 
 bool UDKeyScreen::WantsKeys() const {
-    if (!filter_ || filterPrefixes_ > filter_->Capacity()) return true;
+    if (!filter_ || filterPrefixes_ > filterRoom_) return true;
     return !fresh_ && staleScreens_ > keys_.size() / 64;
 }
 
 void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys) {
-    std::size_t prefixes = 0;
-    for (const auto key : keys) prefixes += key.size();
-    // Room for as many again, so that additions rarely make it again.
-    filter_.emplace(2 * prefixes + 1024);
-    filterPrefixes_ = 0;
+    const std::size_t prefixes = DistinctPrefixCount(keys);
+    // Room for half as many again, so that additions rarely make it again.
+    filterRoom_ = prefixes / 2 + 1024;
+    filter_.emplace(prefixes + filterRoom_);
     heads_.clear();
     heads_.reserve(keys.size());
     for (const auto key : keys) {
         AddToFilter(key);
         heads_.push_back(Head(key));
     }
+    filterPrefixes_ = 0;
     keys_ = std::move(keys);
     fresh_ = true;
     staleScreens_ = 0;

@@ -38,7 +38,8 @@ class UDKeyScreen {
     Answer InOrderedKeys(std::u16string_view word) const;
 
     std::optional<PrefixFilter> filter_;
-    std::size_t filterPrefixes_ = 0;
+    std::size_t filterRoom_ = 0;      // for beginnings added after it was made
+    std::size_t filterPrefixes_ = 0;  // added since
     // The keys in index order and their first four units as numbers; only
     // used while no key has come or gone since they were taken.
     std::vector<std::uint64_t> heads_;

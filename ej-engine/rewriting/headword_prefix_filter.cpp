@@ -1,5 +1,7 @@
 #include "ej-engine/rewriting/headword_prefix_filter.h"
 
+#include <vector>
+
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
 #include "ej-engine/dictionary/sjis_text.h"
 
@@ -30,12 +32,13 @@ std::unique_ptr<HeadwordPrefixFilter> HeadwordPrefixFilter::For(const Dictionary
     auto* compiled = dynamic_cast<CompiledDictionaryRep*>(dictionary.rep());
     if (!compiled) return nullptr;
     CompiledDictionaryFile& file = compiled->File();
-    std::size_t prefixes = 0;
+    std::vector<std::string_view> headwords;
+    headwords.reserve(file.SortedCount());
     for (std::uint32_t i = 0; i < file.SortedCount(); ++i)
-        prefixes += file.SortedHeadword(i).size();
-    auto filter = std::make_unique<HeadwordPrefixFilter>(prefixes);
-    for (std::uint32_t i = 0; i < file.SortedCount(); ++i)
-        filter->AddHeadword(file.SortedHeadword(i));
+        headwords.push_back(file.SortedHeadword(i));
+    // Headwords that differ only in case count twice: a little more room.
+    auto filter = std::make_unique<HeadwordPrefixFilter>(DistinctPrefixCount(headwords));
+    for (const auto headword : headwords) filter->AddHeadword(headword);
     return filter;
 }
 

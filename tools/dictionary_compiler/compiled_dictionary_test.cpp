@@ -258,6 +258,7 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
         for (std::size_t n = 0; n <= headword.size(); ++n) words.push_back(headword.substr(0, n));
         words.push_back(headword + "x");
         words.push_back(ej::LowerAscii(headword) + "\x7f");
+        words.push_back(headword.substr(0, 2) + std::string(1, '\0'));
     }
     const auto compare = [](std::string_view a, std::string_view b) {
         return CompareSJISNoCase(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
