@@ -9,6 +9,9 @@
 namespace {
 
 constexpr std::size_t kHeadUnits = 4;
+constexpr std::size_t kHeadsPerBlock = 32;
+
+std::ptrdiff_t Offset(std::size_t index) { return static_cast<std::ptrdiff_t>(index); }
 // Longer or non-ASCII words are left to the index.
 constexpr std::size_t kMaxScreenedWord = 64;
 
@@ -52,8 +55,10 @@ void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys) {
     filter_.emplace(prefixes + filterRoom_);
     heads_.clear();
     heads_.reserve(keys.size());
+    blockHeads_.clear();
     for (const auto key : keys) {
         AddToFilter(key);
+        if (heads_.size() % kHeadsPerBlock == 0) blockHeads_.push_back(Head(key));
         heads_.push_back(Head(key));
     }
     filterPrefixes_ = 0;
@@ -90,8 +95,18 @@ UDKeyScreen::Answer UDKeyScreen::Screen(std::string_view word) {
 
 UDKeyScreen::Answer UDKeyScreen::InOrderedKeys(std::u16string_view word) const {
     const std::uint64_t head = Head(word);
-    const auto first = std::lower_bound(heads_.begin(), heads_.end(), head);
-    const auto last = std::upper_bound(first, heads_.end(), head);
+    // The block index narrows the search to one block of heads, a few cache
+    // lines; heads equal to the word's mostly end within the block.
+    const auto block = static_cast<std::size_t>(
+        std::lower_bound(blockHeads_.begin(), blockHeads_.end(), head) - blockHeads_.begin());
+    const std::size_t from = block == 0 ? 0 : (block - 1) * kHeadsPerBlock;
+    const std::size_t to = std::min(block * kHeadsPerBlock, heads_.size());
+    const auto first =
+        std::lower_bound(heads_.begin() + Offset(from), heads_.begin() + Offset(to), head);
+    const std::size_t firstIndex = static_cast<std::size_t>(first - heads_.begin());
+    auto last = std::upper_bound(
+        first, heads_.begin() + Offset(std::min(firstIndex + kHeadsPerBlock, heads_.size())), head);
+    if (last != heads_.end() && *last == head) last = std::upper_bound(last, heads_.end(), head);
     // Among keys with the word's head, the first that does not sort below it.
     const auto begin = keys_.begin() + (first - heads_.begin());
     const auto end = keys_.begin() + (last - heads_.begin());

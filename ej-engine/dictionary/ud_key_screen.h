@@ -43,6 +43,7 @@ class UDKeyScreen {
     // The keys in index order and their first four units as numbers; only
     // used while no key has come or gone since they were taken.
     std::vector<std::uint64_t> heads_;
+    std::vector<std::uint64_t> blockHeads_;  // every 32nd head, from the first
     std::vector<std::u16string_view> keys_;
     bool fresh_ = false;
     // Screens since the keys went stale: the copy is made again once they
