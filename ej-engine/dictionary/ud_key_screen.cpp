@@ -9,6 +9,9 @@
 namespace {
 
 constexpr std::size_t kHeadUnits = 4;
+// Hashed after a whole key, so that the filter also knows the keys
+// themselves; no UTF-16 unit has this value.
+constexpr std::uint32_t kKeyEnd = 0x10000;
 constexpr std::size_t kHeadsPerBlock = 32;
 
 std::ptrdiff_t Offset(std::size_t index) { return static_cast<std::ptrdiff_t>(index); }
@@ -40,7 +43,8 @@ void UDKeyScreen::Removed() { fresh_ = false; }
 void UDKeyScreen::AddToFilter(std::u16string_view key) {
     PrefixHash hash;
     for (const char16_t unit : key) filter_->Set(hash.Add(unit));
-    filterPrefixes_ += key.size();
+    filter_->Set(hash.Add(kKeyEnd));
+    filterPrefixes_ += key.size() + 1;
 }
 
 bool UDKeyScreen::WantsKeys() const {
@@ -52,7 +56,7 @@ void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys) {
     const std::size_t prefixes = DistinctPrefixCount(keys);
     // Room for half as many again, so that additions rarely make it again.
     filterRoom_ = prefixes / 2 + 1024;
-    filter_.emplace(prefixes + filterRoom_);
+    filter_.emplace(prefixes + keys.size() + filterRoom_);
     heads_.clear();
     heads_.reserve(keys.size());
     blockHeads_.clear();
@@ -80,8 +84,9 @@ UDKeyScreen::Answer UDKeyScreen::Screen(std::string_view word) {
             if (i < upper.size()) upper[i] = unit;
         }
         if (!filter_->Has(last)) return Answer::NoKey;
-        if (!fresh_) {
-            ++staleScreens_;
+        // A word that may be a key goes to the index, which finds its entries.
+        if (!fresh_ || filter_->Has(hash.Add(kKeyEnd))) {
+            if (!fresh_) ++staleScreens_;
             return Answer::Search;
         }
         if (word.size() > upper.size()) return Answer::Search;

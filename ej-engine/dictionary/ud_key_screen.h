@@ -1,8 +1,9 @@
 // What the inflection keys of a user dictionary say about a word before its
 // index is searched. Most words a lookup is asked for are no key: a Bloom
-// filter of every key's beginnings turns away those that begin none, and a
-// flat sorted copy of the keys tells the rest whether a longer key follows,
-// so that only a word that may be a key goes on to the index and its entries.
+// filter of every key and every key's beginning turns away those that begin
+// none, and a flat sorted copy of the keys tells those that are surely no
+// key whether a longer key follows, so that only a word that may be a key
+// goes on to the index and its entries.
 //
 // Keys compare as the index holds them: UTF-16 with ASCII letters raised.
 #pragma once
