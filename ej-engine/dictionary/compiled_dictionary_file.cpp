@@ -19,6 +19,35 @@ int CompareFirst(std::string_view a, std::string_view b, std::size_t n) {
     return Compare(a.substr(0, n), b.substr(0, n));
 }
 
+constexpr std::size_t kKeyBytes = sizeof(std::uint64_t);
+
+// The first eight bytes of a text (at most n of them) folded as headwords
+// compare (A-Z as a-z, the second byte of a two-byte character as it is),
+// big-endian and padded with zeros. Headwords hold no NUL, so keys compare as
+// numbers the way the texts' beginnings compare in headword order.
+std::uint64_t HeadwordKey(std::string_view text, std::size_t n) {
+    const std::size_t length = std::min({text.size(), n, kKeyBytes});
+    std::uint64_t key = 0;
+    bool trail = false;
+    for (std::size_t i = 0; i < kKeyBytes; ++i) {
+        unsigned char c = i < length ? static_cast<unsigned char>(text[i]) : 0;
+        if (trail) {
+            trail = false;
+        } else {
+            trail = ej::IsSJISLeadByte(c);
+            c = ej::FoldAsciiLower(c);
+        }
+        key = key << 8 | c;
+    }
+    return key;
+}
+
+// A key cut to its first n bytes.
+std::uint64_t FirstBytesOfKey(std::uint64_t key, std::size_t n) {
+    if (n >= kKeyBytes) return key;
+    return n == 0 ? 0 : key & ~(~std::uint64_t{0} >> (8 * n));
+}
+
 }  // namespace
 
 CompiledDictionaryFile::CompiledDictionaryFile(const std::filesystem::path& path,
@@ -68,6 +97,8 @@ CompiledDictionaryFile::CompiledDictionaryFile(win32::MappedFile view, std::stri
         CheckRange(grammaticalFormWords_, std::uint64_t{kWordSize} * grammaticalFormWordCount_);
     }
     if (idiomTable_ != 0) CheckRange(idiomTable_, kIdiomPairSize * kIdiomListCount);
+    if (const void* lastNul = ::memrchr(base_, 0, view_.size()))
+        textEnd_ = static_cast<const unsigned char*>(lastNul) - base_ + 1;
 }
 
 void CompiledDictionaryFile::ThrowCorrupt() const { throw CorruptDictionary(fileName_); }
@@ -109,25 +140,69 @@ std::uint32_t CompiledDictionaryFile::SortedEntry(std::uint32_t index) const {
 
 bool CompiledDictionaryFile::HeadwordBeginsWith(std::uint32_t index,
                                                 std::string_view prefix) const {
-    return CompareFirst(SortedHeadword(index), prefix, prefix.size()) == 0;
+    return CompareSJISNoCaseBeginning(SortedHeadwordText(index), prefix) == 0;
+}
+
+const char* CompiledDictionaryFile::SortedHeadwordText(std::uint32_t index) const {
+    const std::uint32_t offset = Word(sortedHeadwords_ + std::uint64_t{kWordSize} * index);
+    if (offset >= textEnd_) ThrowCorrupt();
+    return reinterpret_cast<const char*>(base_ + offset);
+}
+
+void CompiledDictionaryFile::ReadHeadwordKeys() {
+    keyed_ = true;
+    try {
+        headwordKeys_.reserve(sortedCount_);
+        for (std::uint32_t i = 0; i < sortedCount_; ++i)
+            headwordKeys_.push_back(HeadwordKey(SortedHeadword(i), kKeyBytes));
+    } catch (const CorruptDictionary&) {
+        // Searches read the file as they go and meet the damage only where it lies.
+        headwordKeys_.clear();
+    }
+}
+
+bool CompiledDictionaryFile::KeysHoldWholeWord(std::string_view word) const {
+    // A key that ends before its eighth byte shows where its headword ends;
+    // headwords hold no NUL.
+    return !headwordKeys_.empty() && word.size() < kKeyBytes &&
+           word.find('\0') == std::string_view::npos;
+}
+
+// Keys below the word's precede the position searched for, keys above it
+// follow it; the search is left with the headwords whose keys equal it.
+std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SearchRange(std::string_view word) {
+    if (!keyed_) ReadHeadwordKeys();
+    if (headwordKeys_.empty()) return {0, sortedCount_};
+    const std::size_t n = word.size();
+    const std::uint64_t key = HeadwordKey(word, n);
+    const auto below = [&](std::uint64_t other) { return FirstBytesOfKey(other, n) < key; };
+    const auto notAbove = [&](std::uint64_t other) { return FirstBytesOfKey(other, n) <= key; };
+    const auto first = std::partition_point(headwordKeys_.begin(), headwordKeys_.end(), below);
+    // A key that holds the whole word equals a headword's only where the
+    // headword begins with the word: that headword does not sort below it.
+    const bool wholeWordInKey = n <= kKeyBytes && word.find('\0') == std::string_view::npos;
+    const auto last =
+        wholeWordInKey ? first : std::partition_point(first, headwordKeys_.end(), notAbove);
+    return {static_cast<std::uint32_t>(first - headwordKeys_.begin()),
+            static_cast<std::uint32_t>(last - headwordKeys_.begin())};
 }
 
 std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view word) {
-    const std::size_t n = word.size();
     std::lock_guard lock(lookupLock_);
     std::uint32_t position;
     if (lastWord_.size() > 3 && Compare(lastWord_, word) <= 0 &&
         CompareFirst(word, lastWord_, lastWord_.size()) == 0) {
         position = lastPosition_;
-        while (position < sortedCount_ && CompareFirst(word, SortedHeadword(position), n) > 0) {
+        while (position < sortedCount_ &&
+               CompareSJISNoCaseBeginning(SortedHeadwordText(position), word) < 0) {
             ++position;
         }
         if (position == sortedCount_) return std::nullopt;
     } else {
-        std::uint32_t low = 0, high = sortedCount_;
+        auto [low, high] = SearchRange(word);
         while (low < high) {
             const std::uint32_t middle = low + (high - low) / 2;
-            if (CompareFirst(SortedHeadword(middle), word, n) < 0) {
+            if (CompareSJISNoCaseBeginning(SortedHeadwordText(middle), word) < 0) {
                 low = middle + 1;
             } else {
                 high = middle;
@@ -140,17 +215,35 @@ std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view w
     return position;
 }
 
-std::vector<std::uint32_t> CompiledDictionaryFile::Lookup(std::string_view word, bool* anyLonger) {
-    std::vector<std::uint32_t> entries;
+std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(std::string_view word,
+                                                                             bool* anyLonger) {
     if (anyLonger) *anyLonger = false;
-    if (word.size() > kMaxWordLength) return entries;
+    if (word.size() > kMaxWordLength) return {0, 0};
     const std::optional<std::uint32_t> position = Position(word);
-    if (!position || *position >= sortedCount_) return entries;
-    for (std::uint32_t i = *position; i < sortedCount_ && Compare(SortedHeadword(i), word) == 0;
-         ++i) {
-        entries.push_back(SortedEntry(i));
+    if (!position || *position >= sortedCount_) return {0, 0};
+    std::uint32_t end = *position;
+    if (KeysHoldWholeWord(word)) {
+        const std::uint64_t key = HeadwordKey(word, word.size());
+        while (end < sortedCount_ && headwordKeys_[end] == key) ++end;
+        if (anyLonger)
+            *anyLonger =
+                end > *position || FirstBytesOfKey(headwordKeys_[*position], word.size()) == key;
+        return {*position, end};
     }
-    if (anyLonger) *anyLonger = !entries.empty() || HeadwordBeginsWith(*position, word);
+    while (end < sortedCount_) {
+        // A headword whose beginning equals the word ends within the file.
+        const char* headword = SortedHeadwordText(end);
+        if (CompareSJISNoCaseBeginning(headword, word) != 0 || headword[word.size()] != 0) break;
+        ++end;
+    }
+    if (anyLonger) *anyLonger = end > *position || HeadwordBeginsWith(*position, word);
+    return {*position, end};
+}
+
+std::vector<std::uint32_t> CompiledDictionaryFile::Lookup(std::string_view word, bool* anyLonger) {
+    const auto [first, end] = FindHeadword(word, anyLonger);
+    std::vector<std::uint32_t> entries;
+    for (std::uint32_t i = first; i < end; ++i) entries.push_back(SortedEntry(i));
     return entries;
 }
 

@@ -155,6 +155,9 @@ class CompiledDictionaryFile {
     // Entry record offsets of the headwords equal to the word, in index
     // order. anyLonger tells whether a headword equals or begins with it.
     std::vector<std::uint32_t> Lookup(std::string_view word, bool* anyLonger = nullptr);
+    // The same as the range [first, second) of the sorted index.
+    std::pair<std::uint32_t, std::uint32_t> FindHeadword(std::string_view word,
+                                                         bool* anyLonger = nullptr);
     // True when the headword at the index begins with the prefix.
     bool HeadwordBeginsWith(std::uint32_t index, std::string_view prefix) const;
 
@@ -203,6 +206,13 @@ class CompiledDictionaryFile {
     void ReadRecordWords(std::uint32_t offset,
                          std::uint32_t (&words)[compiled_format::kRecordWordCount]) const;
     DomainSet ReadDomainSet(std::uint64_t offset) const;
+    // The sorted headword in place; its terminating NUL lies inside the file.
+    const char* SortedHeadwordText(std::uint32_t index) const;
+    // Where in the sorted index the binary search for the word must look.
+    std::pair<std::uint32_t, std::uint32_t> SearchRange(std::string_view word);
+    void ReadHeadwordKeys();
+    // True when the headword keys alone tell whether a headword equals the word.
+    bool KeysHoldWholeWord(std::string_view word) const;
 
     win32::MappedFile view_;
     const unsigned char* base_;
@@ -219,10 +229,19 @@ class CompiledDictionaryFile {
     std::uint32_t grammaticalFormWords_ = 0;
     std::uint32_t grammaticalFormWordCount_ = 0;
     std::uint32_t trailer_ = 0;
+    // One past the file's last NUL: a text that starts below it ends in the file.
+    std::uint64_t textEnd_ = 0;
 
     // The word of the last lookup and where it stopped: a word that extends
     // it continues with a short forward scan.
     std::mutex lookupLock_;
     std::string lastWord_;
     std::uint32_t lastPosition_ = 0;
+    // The beginning of every sorted headword as a number (see HeadwordKey),
+    // read at the first lookup: a search compares these instead of reading
+    // scattered headwords from the file, and a word shorter than a key is
+    // looked up in them alone (a word per headword, a small part of the
+    // file). Empty when a headword could not be read.
+    bool keyed_ = false;
+    std::vector<std::uint64_t> headwordKeys_;
 };

@@ -252,9 +252,9 @@ void CompiledDictionaryRep::AppendEntries(const char* word, std::size_t length,
                                           MaybeAnyLongerCallback* callback,
                                           std::vector<Entry_EX>& out) {
     bool anyLonger = false;
-    const std::vector<std::uint32_t> found = file_.Lookup({word, length}, &anyLonger);
+    const auto [first, end] = file_.FindHeadword({word, length}, &anyLonger);
     if (callback && anyLonger) callback->MaybeAnyLonger();
-    for (std::uint32_t offset : found) out.emplace_back(MakeEntry(offset));
+    for (std::uint32_t i = first; i < end; ++i) out.emplace_back(MakeEntry(file_.SortedEntry(i)));
 }
 
 ForwardIterator<Entry_EX> CompiledDictionaryRep::LookupPrefix(const std::string& prefix) {

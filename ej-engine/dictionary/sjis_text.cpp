@@ -58,6 +58,16 @@ int CompareSJISNoCaseN(const char* string, const char* text, std::size_t n) {
     return 0;
 }
 
+int CompareSJISNoCaseBeginning(const char* terminated, std::string_view text) {
+    bool trail = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const unsigned char x = Byte(terminated + i), y = static_cast<unsigned char>(text[i]);
+        if (x == 0) return -1;
+        if (int d = ComparePair(x, y, trail)) return d;
+    }
+    return 0;
+}
+
 int CompareHeadwords(const char* a, const char* b) {
     return CompareSJISNoCaseN(a, b, std::numeric_limits<std::size_t>::max());
 }

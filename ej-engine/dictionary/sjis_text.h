@@ -52,6 +52,10 @@ int CompareSJISNoCase(const char* firstBegin, const char* firstEnd, const char* 
 int CompareSJISNoCaseN(const char* string, const char* text, std::size_t n);
 // Headword order of the dictionaries.
 int CompareHeadwords(const char* a, const char* b);
+// A NUL-terminated text's first text.size() bytes (all of it when shorter)
+// against the text, in headword order: what comparing the text with the
+// beginning of a headword gives, without first measuring the headword.
+int CompareSJISNoCaseBeginning(const char* terminated, std::string_view text);
 
 bool EqualSJISFoldUpper(const char* s, const char* t);
 bool EqualSJISFoldUpperString(const char* s, const std::string& t);

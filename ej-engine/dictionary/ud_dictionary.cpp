@@ -307,6 +307,16 @@ Entry_EX DictionaryRep_EX_50UserDict::MakeEntry(const UDEntryGroup& group, int f
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* word, std::size_t length,
                                                               MaybeAnyLongerCallback* callback) {
+    // Most words are no key, and are answered without the index.
+    switch (File()->ScreenWord({word, length})) {
+        case UDKeyScreen::Answer::NoKey:
+            return MakeEmptyIterator<Entry_EX>();
+        case UDKeyScreen::Answer::LongerKeysOnly:
+            if (callback != nullptr) callback->MaybeAnyLonger();
+            return MakeEmptyIterator<Entry_EX>();
+        case UDKeyScreen::Answer::Search:
+            break;
+    }
     const std::string text(word, length);
     std::lock_guard guard(lookupLock_);
     const std::uint64_t version = File()->Version();

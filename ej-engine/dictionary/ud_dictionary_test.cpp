@@ -137,6 +137,40 @@ TEST_F(UDDictionaryTest, RepeatedLookupFindsTheSameEntries) {
     EXPECT_EQ(Texts(d.LookupString("slow")), std::vector<std::string>{"slow"});
 }
 
+// Lookups turn away words that begin no key before searching; keys that come
+// or go later, from this open or another, must still be answered rightly.
+TEST_F(UDDictionaryTest, LookupsFollowTheKeysAsTheyComeAndGo) {
+    const Dictionary_EX d = Open({Noun(u"\uFF71\uFF72"), Noun(u"Zebra", u"Zebras")});
+    CountingCallback longer;
+    // Half-width katakana are converted before the filter sees them.
+    EXPECT_EQ(Texts(d.LookupString("\xB1\xB2")), std::vector<std::string>{"\xB1\xB2"});
+    EXPECT_EQ(Texts(d.LookupString("zEBRA", &longer)), std::vector<std::string>{"Zebra"});
+    EXPECT_EQ(longer.calls, 1);
+    EXPECT_TRUE(Texts(d.LookupString("zebu", &longer)).empty());
+    EXPECT_TRUE(Texts(d.LookupString("\xB1\xB1", &longer)).empty());
+    EXPECT_EQ(longer.calls, 1);
+
+    // Many more keys than the dictionary held when it was first looked in.
+    std::vector<std::u16string> words;
+    for (char16_t a = u'a'; a <= u'z'; ++a) {
+        for (char16_t b = u'a'; b <= u'l'; ++b) words.push_back({u'q', a, b, u'x', u'y'});
+    }
+    for (const auto& word : words) file_->AddEntry(Noun(word, word + u"s"));
+    for (const auto& word : words) {
+        const std::string narrow(word.begin(), word.end());
+        EXPECT_EQ(Texts(d.LookupString(narrow + "S")), std::vector<std::string>{narrow + "s"});
+        d.LookupString(narrow.substr(0, 3), &longer);
+    }
+    EXPECT_EQ(longer.calls, 1 + static_cast<int>(words.size()));
+    file_->DeleteEntry(Noun(u"Zebra", u"Zebras"));
+    EXPECT_TRUE(Texts(d.LookupString("zebra")).empty());
+
+    // Another open's entry shows once this open edits the file.
+    UDFileObject::Open((dir_ / "user.ZPUEJ").string(), false)->AddEntry(Noun(u"yak"));
+    file_->AddEntry(Noun(u"gnu"));
+    EXPECT_EQ(Texts(d.LookupString("yak")), std::vector<std::string>{"yak"});
+}
+
 TEST_F(UDDictionaryTest, LookupIteratorsCopyIndependently) {
     const Dictionary_EX d = Open({Noun(u"bass", u"bass"), Noun(u"bass", u"basses", u"\u9C78")});
     ForwardIterator<Entry_EX> first = d.LookupString("bass");

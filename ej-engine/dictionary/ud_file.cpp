@@ -170,12 +170,12 @@ void UDFile_EX_50::IndexEntry(std::uint32_t id, std::unique_ptr<UDEntryInOSS_EX>
         if (groupLeaders_.Insert({id, nullptr})->id != id) throw NonUniqueEntry();
         leaderInserted = true;
         for (const auto& key : InflectionKeysOf(*cache_[id], id)) {
-            inflections_.Insert(key);
+            InsertInflectionKey(key);
             inserted.push_back(key);
         }
     } catch (...) {
         if (leaderInserted) groupLeaders_.EraseKey({id, nullptr});
-        for (const auto& key : inserted) inflections_.EraseKey(key);
+        for (const auto& key : inserted) EraseInflectionKey(key);
         ForgetEntry(id);
         ++refusedEntries_;
     }
@@ -258,6 +258,26 @@ std::vector<UDEntryInOSS_EX> UDFile_EX_50::FindMatchingEntries(const std::u16str
     return found;
 }
 
+void UDFile_EX_50::InsertInflectionKey(const InflectionIndexKey& key) {
+    inflections_.Insert(key);
+    keyScreen_.Added(key.text);
+}
+
+void UDFile_EX_50::EraseInflectionKey(const InflectionIndexKey& key) {
+    inflections_.EraseKey(key);
+    keyScreen_.Removed();
+}
+
+UDKeyScreen::Answer UDFile_EX_50::ScreenWord(std::string_view word) {
+    if (keyScreen_.WantsKeys()) {
+        std::vector<std::u16string_view> keys;
+        keys.reserve(inflections_.Count());
+        for (auto it = inflections_.Begin(); !it.AtEnd(); ++it) keys.emplace_back(it->text);
+        keyScreen_.Rebuild(std::move(keys));
+    }
+    return keyScreen_.Screen(word);
+}
+
 UDFile_EX_50::Iterator UDFile_EX_50::GetIteratorAt(const std::u16string& word) {
     UDEntryInOSS_EX probe;
     probe.SourceInflection[0] = word;
@@ -291,7 +311,7 @@ void UDFile_EX_50::ForgetEntry(std::uint32_t id) {
 
 void UDFile_EX_50::RemoveKeys(const UDEntryInOSS_EX& entry, std::uint32_t id) {
     groupLeaders_.EraseKey({0, &entry});
-    for (const auto& key : InflectionKeysOf(entry, id)) inflections_.EraseKey(key);
+    for (const auto& key : InflectionKeysOf(entry, id)) EraseInflectionKey(key);
 }
 
 UDFile_EX_50::GroupLeaderIndex::SmartIterator UDFile_EX_50::FindEqual(
@@ -357,7 +377,7 @@ UDFile_EX_50::Iterator UDFile_EX_50::AddNormalized(const UDEntryInOSS_EX& copy) 
     const std::uint32_t id = WriteNewEntry(copy);
     const UDEntryInOSS_EX& stored = *cache_[id];
     try {
-        for (const auto& key : InflectionKeysOf(stored, id)) inflections_.Insert(key);
+        for (const auto& key : InflectionKeysOf(stored, id)) InsertInflectionKey(key);
         return MakeIterator(groupLeaders_.Insert({id, nullptr}));
     } catch (...) {
         RemoveKeys(stored, id);
@@ -380,7 +400,7 @@ UDFile_EX_50::Iterator UDFile_EX_50::DeleteEntry(const UDEntryInOSS_EX& entry) {
         const UDEntryInOSS_EX stored = EntryAt(id);
         file_.DeleteStream(id);
         auto successor = groupLeaders_.EraseAt(found);
-        for (const auto& key : InflectionKeysOf(stored, id)) inflections_.EraseKey(key);
+        for (const auto& key : InflectionKeysOf(stored, id)) EraseInflectionKey(key);
         ForgetEntry(id);
         return MakeIterator(std::move(successor));
     });
@@ -407,7 +427,7 @@ UDFile_EX_50::Iterator UDFile_EX_50::ReplaceEntry(const UDEntryInOSS_EX& oldEntr
         RewriteEntry(id, copy);
         RemoveKeys(*cache_[id], id);
         cache_[id] = std::make_unique<UDEntryInOSS_EX>(copy);
-        for (const auto& key : InflectionKeysOf(copy, id)) inflections_.Insert(key);
+        for (const auto& key : InflectionKeysOf(copy, id)) InsertInflectionKey(key);
         return MakeIterator(groupLeaders_.Insert({id, nullptr}));
     });
 }

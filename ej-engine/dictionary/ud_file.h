@@ -11,11 +11,13 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ej-engine/dictionary/multi_stream_file.h"
 #include "ej-engine/dictionary/set_with_smart_iterators.h"
 #include "ej-engine/dictionary/ud_entry.h"
+#include "ej-engine/dictionary/ud_key_screen.h"
 
 class UDFile_EX_50;
 
@@ -99,6 +101,10 @@ class UDFile_EX_50 {
     Iterator FindFrom(const std::u16string& word, bool* longerKeys);
     InitialSubstringIterator FindInitialSubstring(const std::u16string& word, bool* longerKeys);
     std::vector<UDEntryInOSS_EX> FindMatchingEntries(const std::u16string& word, bool* longerKeys);
+    // What the searches above would find for the word, when that can be told
+    // without them (in Shift-JIS or the ANSI code page, as lookups take it).
+    // Allocates nothing for an ASCII word.
+    UDKeyScreen::Answer ScreenWord(std::string_view word);
     Iterator GetIteratorAt(const std::u16string& word);
     Iterator Begin();
 
@@ -128,6 +134,8 @@ class UDFile_EX_50 {
     std::uint32_t WriteNewEntry(const UDEntryInOSS_EX& entry);
     void ForgetEntry(std::uint32_t id);
     void RemoveKeys(const UDEntryInOSS_EX& entry, std::uint32_t id);
+    void InsertInflectionKey(const InflectionIndexKey& key);
+    void EraseInflectionKey(const InflectionIndexKey& key);
     Iterator MakeIterator(GroupLeaderIndex::SmartIterator position);
     GroupLeaderIndex::SmartIterator FindEqual(const UDEntryInOSS_EX& entry);
     Iterator AddNormalized(const UDEntryInOSS_EX& copy);
@@ -136,5 +144,6 @@ class UDFile_EX_50 {
     std::vector<std::unique_ptr<UDEntryInOSS_EX>> cache_;
     GroupLeaderIndex groupLeaders_;
     InflectionIndex inflections_;
+    UDKeyScreen keyScreen_;  // over inflections_
     std::uint32_t refusedEntries_ = 0;
 };

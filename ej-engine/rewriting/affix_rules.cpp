@@ -1,5 +1,7 @@
 #include "ej-engine/rewriting/affix_rules.h"
 
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <limits>
 #include <map>
@@ -330,6 +332,47 @@ const AffixRuleTables& BuiltInAffixRules() {
 // ---------------------------------------------------------------------------
 // The rule sets
 
+AffixRuleIndex::AffixRuleIndex(std::span<const AffixRule> rules)
+    : count_(rules.size()),
+      words_(rules.size() / 64 + 1),
+      byFirstByte_(256 * words_),
+      byLastByte_(256 * words_) {
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        const AffixRule& rule = rules[i];
+        auto& sets = rule.prefixMode ? byFirstByte_ : byLastByte_;
+        // A rule without a pattern, or whose pattern ends in a letter class,
+        // may apply to a word of any ending.
+        const char key = rule.pattern.empty() ? 0
+                         : rule.prefixMode    ? rule.pattern.front()
+                                              : rule.pattern.back();
+        const bool anyByte =
+            rule.pattern.empty() ||
+            (!rule.prefixMode && (key == 'C' || key == 'D' || key == 'V' || key == 'W'));
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            if (anyByte || LowerAscii(static_cast<char>(byte)) == LowerAscii(key))
+                sets[byte * words_ + i / 64] |= std::uint64_t{1} << (i % 64);
+        }
+    }
+}
+
+const std::uint64_t* AffixRuleIndex::Set(const std::vector<std::uint64_t>& sets, char byte) const {
+    return sets.data() + static_cast<unsigned char>(LowerAscii(byte)) * words_;
+}
+
+std::size_t AffixRuleIndex::NextCandidate(std::string_view word, std::size_t index) const {
+    if (index >= count_) return count_;
+    if (word.empty()) return index;
+    const std::uint64_t* first = Set(byFirstByte_, word.front());
+    const std::uint64_t* last = Set(byLastByte_, word.back());
+    std::uint64_t bits =
+        (first[index / 64] | last[index / 64]) & (~std::uint64_t{0} << (index % 64));
+    for (std::size_t w = index / 64;;) {
+        if (bits != 0) return std::min(w * 64 + std::countr_zero(bits), count_);
+        if (++w == words_) return count_;
+        bits = first[w] | last[w];
+    }
+}
+
 // Positions: 0 the word itself, i the word rewritten by rule i (from 1).
 void Affix_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
                                         MaybeAnyLongerCallback*) const {
@@ -345,7 +388,8 @@ void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view 
     if (cursor.position > 0) {
         while (index < count && !rules_[index].groupStart) ++index;
     }
-    for (; index < count; ++index) {
+    for (index = index_->NextCandidate(subject, index); index < count;
+         index = index_->NextCandidate(subject, index + 1)) {
         const AffixRule& rule = rules_[index];
         if (!rule.derivation->generating && rule.Apply(subject, cursor.word)) {
             cursor.position = static_cast<std::uint32_t>(index + 1);

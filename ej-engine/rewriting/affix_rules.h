@@ -4,7 +4,9 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <deque>
+#include <memory>
 #include <span>
 #include <stdexcept>
 #include <string>
@@ -51,12 +53,33 @@ AffixRuleTables ParseAffixRules(std::string_view text);
 // The tables built into the engine (data/ej/affix-rules.txt).
 const AffixRuleTables& BuiltInAffixRules();
 
+// The rules of a table that may apply to a word, found by the word's first
+// byte (prefix rules) and last byte (ending rules) instead of trying every
+// rule of the table.
+class AffixRuleIndex {
+  public:
+    explicit AffixRuleIndex(std::span<const AffixRule> rules);
+    // From the index on, the first rule that may apply to the word (every
+    // other fails on it); the table's size when none is left.
+    std::size_t NextCandidate(std::string_view word, std::size_t index) const;
+
+  private:
+    // One set of rules per byte value, a bit per rule, words_ words each.
+    const std::uint64_t* Set(const std::vector<std::uint64_t>& sets, char byte) const;
+
+    std::size_t count_;
+    std::size_t words_;
+    std::vector<std::uint64_t> byFirstByte_;  // prefix rules, by the word's first byte lowered
+    std::vector<std::uint64_t> byLastByte_;   // ending rules, by the word's last byte lowered
+};
+
 // Yields the word, then for each group the word rewritten by the first of its
 // rules that applies; rules of entry-generating templates are skipped. Once an
 // entry is accepted through the unchanged word, no rule is tried.
 class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
   public:
-    explicit Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules) : rules_(rules) {}
+    explicit Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules)
+        : rules_(rules), index_(std::make_shared<const AffixRuleIndex>(rules)) {}
     std::unique_ptr<RuleSetRep_<Entry_EX>> Clone() const override {
         return std::make_unique<Affix_EX_RewriterRuleSetRep>(*this);
     }
@@ -73,6 +96,7 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
 
   private:
     std::span<const AffixRule> rules_;
+    std::shared_ptr<const AffixRuleIndex> index_;  // shared by clones
 };
 
 // The same rules on the first word of a multi-word text, the rest kept.

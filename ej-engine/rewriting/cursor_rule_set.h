@@ -47,6 +47,15 @@ struct RuleCursor {
     std::uint32_t step = 0;
     bool done = false;
     bool stop = false;  // an entry was accepted through the unchanged word
+
+    // Ready for a new word, without copying a whole cursor over this one.
+    void Reset() {
+        word.Clear();
+        position = 0;
+        step = 0;
+        done = false;
+        stop = false;
+    }
 };
 
 // Entries derived by acceptors, kept per rewriting dictionary so that a word

@@ -4,12 +4,11 @@
 // (and the lookup's callback) can be left out.
 #pragma once
 
-#include <cstdint>
 #include <memory>
 #include <string_view>
-#include <vector>
 
 #include "ej-engine/dictionary/dictionary_model.h"
+#include "ej-engine/dictionary/prefix_filter.h"
 
 class HeadwordPrefixFilter {
   public:
@@ -17,16 +16,12 @@ class HeadwordPrefixFilter {
     // cheaply (only compiled dictionaries get one).
     static std::unique_ptr<HeadwordPrefixFilter> For(const Dictionary_EX& dictionary);
 
-    explicit HeadwordPrefixFilter(std::size_t prefixCount);
+    explicit HeadwordPrefixFilter(std::size_t prefixCount) : filter_(prefixCount) {}
     void AddHeadword(std::string_view headword);
     // False only when no headword equals or begins with the word, in the
     // dictionary's collation (ASCII letters without case).
     bool MayBeginHeadword(std::string_view word) const;
 
   private:
-    void Set(std::uint64_t hash);
-    bool Has(std::uint64_t hash) const;
-
-    std::vector<std::uint64_t> bits_;
-    std::uint64_t mask_;
+    PrefixFilter filter_;
 };

@@ -59,7 +59,7 @@ class ChainSearch {
         }
         const CursorRuleSetRep& ruleSet = *chain_[level - 1];
         RuleCursor& cursor = levels_[level];
-        cursor = RuleCursor();
+        cursor.Reset();
         const std::string_view input = levels_[level - 1].word.View();
         ruleSet.First(cursor, input, callback_);
         while (!cursor.done) {

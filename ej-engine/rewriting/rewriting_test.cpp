@@ -276,6 +276,45 @@ TEST(AffixRules, GroupsAndPrefixes) {
     EXPECT_EQ(std::count(boys.begin(), boys.end(), "boy"), 6);  // five noun classes and plurals
 }
 
+// The index may leave out only rules that do not apply: every rule that
+// rewrites a word is the index's next candidate from its own place.
+TEST(AffixRules, TheIndexOffersEveryRuleThatApplies) {
+    const auto& tables = BuiltInAffixRules();
+    // Letter classes at the end of a pattern, which the built-in tables lack.
+    const AffixRuleTables classes = ParseAffixRules(
+        "template\tt\nsuffix\tstart\tending\tiC\tx\tt\nsuffix\talt\tending\tyV\t-\tt\n"
+        "suffix\tstart\tending\tW\tz\tt\nprefix\tstart\tprefix\tUn\t-\tt\n");
+    const std::vector<const std::vector<AffixRule>*> all = {
+        &tables.firstWord, &tables.prefix, &tables.suffix, &classes.suffix, &classes.prefix};
+    std::vector<std::string> words = {"x", "Rewrite", "UNHAPPINESS", "boys", "studies", "fizzes"};
+    for (const auto* table : all) {
+        for (const AffixRule& rule : *table) {
+            // Words the rule's own texts make, with letters for the classes.
+            std::string shaped = rule.pattern;
+            std::replace(shaped.begin(), shaped.end(), 'C', 'b');
+            std::replace(shaped.begin(), shaped.end(), 'D', 'd');
+            std::replace(shaped.begin(), shaped.end(), 'V', 'a');
+            std::replace(shaped.begin(), shaped.end(), 'W', 'e');
+            words.push_back(rule.prefixMode ? shaped + "stem" : "stemm" + shaped);
+            words.push_back(rule.prefixMode ? "X" + shaped : "Stem" + rule.replacement);
+        }
+    }
+    int applied = 0;
+    for (const auto* table : all) {
+        const AffixRuleIndex index(*table);
+        for (const std::string& word : words) {
+            for (std::size_t i = 0; i < table->size(); ++i) {
+                RewrittenWord out;
+                if (!(*table)[i].Apply(word, out)) continue;
+                ++applied;
+                EXPECT_EQ(index.NextCandidate(word, i), i) << word << " rule " << i;
+            }
+            EXPECT_EQ(index.NextCandidate(word, table->size()), table->size());
+        }
+    }
+    EXPECT_GT(applied, 300);
+}
+
 TEST(AffixRules, MalformedTablesNameTheirLine) {
     const char* const kBad[] = {
         "prefix\tstart\tprefix\tre\t-\tnowhere\n",

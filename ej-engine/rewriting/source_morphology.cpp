@@ -1,7 +1,10 @@
 #include "ej-engine/rewriting/source_morphology.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/rewriting/affix_rules.h"
@@ -54,6 +57,28 @@ constexpr std::array<EndingRule, 27> kEndingRules{{
     {"tred", "tered", 0},
     {"tring", "tering", 0},
 }};
+// Variants test a word's letters against the first letter of an infix and
+// the last of an ending before the rest.
+static_assert(std::all_of(kInfixRules.begin(), kInfixRules.end(), [](const InfixRule& rule) {
+    return ej::IsAsciiLower(rule.from.front());
+}));
+static_assert(std::all_of(kEndingRules.begin(), kEndingRules.end(), [](const EndingRule& rule) {
+    return ej::IsAsciiLower(rule.pattern.back());
+}));
+// Bit r set for the rules r whose infix begins, or whose ending ends, with the letter.
+template <std::size_t N, class Rule, class Letter>
+constexpr std::array<std::uint32_t, 256> RulesByLetter(const std::array<Rule, N>& rules,
+                                                       Letter letter) {
+    static_assert(N <= 32);
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t r = 0; r < N; ++r)
+        table[static_cast<unsigned char>(letter(rules[r]))] |= std::uint32_t{1} << r;
+    return table;
+}
+constexpr auto kInfixRulesByFirstLetter =
+    RulesByLetter(kInfixRules, [](const InfixRule& rule) { return rule.from.front(); });
+constexpr auto kEndingRulesByLastLetter =
+    RulesByLetter(kEndingRules, [](const EndingRule& rule) { return rule.pattern.back(); });
 constexpr std::size_t kEndingBufferSize = 91;
 constexpr std::size_t kMinInfixWord = 5;
 constexpr std::size_t kMaxRuns = 32;
@@ -88,6 +113,11 @@ struct Run {
 
 void LetterRunVariants(std::string_view word, VariantOutput& output) {
     if (word.empty() || !IsLetter(word.front())) return;
+    // Nothing comes without a letter written three times in a row.
+    bool tripled = false;
+    for (std::size_t i = 2; i < word.size() && !tripled; ++i)
+        tripled = word[i] == word[i - 1] && word[i] == word[i - 2];
+    if (!tripled) return;
     for (std::size_t i = 1; i < word.size(); ++i) {
         if (!IsLower(word[i]) && word[i] != ' ') return;
     }
@@ -149,8 +179,12 @@ void LetterRunVariants(std::string_view word, VariantOutput& output) {
 void SpellingVariants(std::string_view word, VariantOutput& output) {
     if (word.size() >= kMinInfixWord) {
         for (std::size_t at = 0; at < word.size(); ++at) {
+            const std::uint32_t rules =
+                kInfixRulesByFirstLetter[static_cast<unsigned char>(LowerAscii(word[at]))];
+            if (rules == 0) continue;
             for (const InfixRule& rule : kInfixRules) {
-                if (word.size() < rule.from.size() + rule.minRemaining ||
+                if (LowerAscii(word[at]) != rule.from.front() ||
+                    word.size() < rule.from.size() + rule.minRemaining ||
                     at + rule.from.size() > word.size() ||
                     !EqualNoCase(word.substr(at, rule.from.size()), rule.from)) {
                     continue;
@@ -164,7 +198,13 @@ void SpellingVariants(std::string_view word, VariantOutput& output) {
             }
         }
     }
-    for (const EndingRule& rule : kEndingRules) {
+    // Every ending ends in a plain letter, which turns most words down.
+    std::uint32_t endings =
+        word.empty()
+            ? 0
+            : kEndingRulesByLastLetter[static_cast<unsigned char>(LowerAscii(word.back()))];
+    for (; endings != 0; endings &= endings - 1) {
+        const EndingRule& rule = kEndingRules[static_cast<std::size_t>(std::countr_zero(endings))];
         RewrittenWord variant;
         if (AffixPatternRewrite(variant, kEndingBufferSize, word, rule.replacement, rule.pattern,
                                 rule.minStem)) {

@@ -9,6 +9,7 @@
 
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
 #include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "ej-engine/dictionary/sjis_text.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "tools/dictionary_compiler/compiled_dictionary_writer.h"
 #include "tools/dictionary_compiler/dictionary_source_parser.h"
@@ -219,6 +220,74 @@ TEST(CompiledDictionary, LookupFollowsTheCollation) {
         EXPECT_EQ(anyLonger, c.anyLonger);
     }
     EXPECT_TRUE(file.Lookup(std::string(1024, 'g')).empty());
+}
+
+// Many headwords that share long beginnings, differ in case or hold
+// two-byte characters whose second byte is an ASCII capital: the search over
+// sampled beginnings answers every word as a walk over the whole index does.
+TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
+    std::string source = "dictionary\tnumber=7\n";
+    std::vector<std::string> stems = {"a",
+                                      "Inter",
+                                      "internationalis",
+                                      "internationaliz",
+                                      "INTERNATIONALIZE",
+                                      "zz",
+                                      "\u30A2",
+                                      "\u30A2\u30A4",
+                                      "\u30A2\u30A4\u30A6\u30A8\u30AA\u30AB",
+                                      "\u30A2\u30BD",
+                                      "\u30BD",
+                                      "\u30C1"};
+    for (const auto& stem : stems) {
+        for (const char* ending : {"", "a", "ation", "ations", "B", "s", "\u30A2"})
+            source += "entry\t" + stem + ending + "\npos\t#22\ntr\t\u8A9E\n";
+    }
+    std::istringstream in(source);
+    TempDir dir;
+    const auto path =
+        WriteFile(dir, "d",
+                  WriteCompiledDictionary(ParseDictionarySource(in, "many", FixtureNames()),
+                                          CompiledDictVersion::V50));
+    CompiledDictionaryFile file(path, CompiledDictVersion::V50);
+    ASSERT_GT(file.SortedCount(), 50u);
+
+    std::vector<std::string> words;
+    for (std::uint32_t i = 0; i < file.SortedCount(); ++i) {
+        const std::string headword(file.SortedHeadword(i));
+        for (std::size_t n = 0; n <= headword.size(); ++n) words.push_back(headword.substr(0, n));
+        words.push_back(headword + "x");
+        words.push_back(ej::LowerAscii(headword) + "\x7f");
+        words.push_back(headword.substr(0, 2) + std::string(1, '\0'));
+    }
+    const auto compare = [](std::string_view a, std::string_view b) {
+        return CompareSJISNoCase(a.data(), a.data() + a.size(), b.data(), b.data() + b.size());
+    };
+    for (int pass = 0; pass < 2; ++pass) {
+        // Words in index order, then backwards: with and without the
+        // continued scan of a word that extends the one before.
+        for (const std::string& word : words) {
+            SCOPED_TRACE(Hex(word));
+            std::uint32_t first = file.SortedCount(), end = 0;
+            bool longer = false;
+            for (std::uint32_t i = 0; i < file.SortedCount(); ++i) {
+                const std::string_view headword = file.SortedHeadword(i);
+                if (compare(headword, word) == 0) {
+                    first = std::min(first, i);
+                    end = i + 1;
+                }
+                longer = longer || compare(headword.substr(0, word.size()), word) == 0;
+            }
+            bool anyLonger = false;
+            const auto [foundFirst, foundEnd] = file.FindHeadword(word, &anyLonger);
+            EXPECT_EQ(foundEnd - foundFirst, end > first ? end - first : 0);
+            if (end > first) {
+                EXPECT_EQ(foundFirst, first);
+            }
+            EXPECT_EQ(anyLonger, longer);
+        }
+        std::reverse(words.begin(), words.end());
+    }
 }
 
 TEST(CompiledDictionary, ReferenceAndChainsReadTheReferencedRecord) {

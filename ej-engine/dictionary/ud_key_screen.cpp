@@ -1,0 +1,123 @@
+#include "ej-engine/dictionary/ud_key_screen.h"
+
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "ej-engine/dictionary/ud_entry.h"
+
+namespace {
+
+constexpr std::size_t kHeadUnits = 4;
+// Hashed after a whole key, so that the filter also knows the keys
+// themselves; no UTF-16 unit has this value.
+constexpr std::uint32_t kKeyEnd = 0x10000;
+constexpr std::size_t kHeadsPerBlock = 32;
+
+std::ptrdiff_t Offset(std::size_t index) { return static_cast<std::ptrdiff_t>(index); }
+// Longer or non-ASCII words are left to the index.
+constexpr std::size_t kMaxScreenedWord = 64;
+
+char16_t UpperAsciiUnit(char16_t unit) {
+    return unit >= u'a' && unit <= u'z' ? static_cast<char16_t>(unit - 32) : unit;
+}
+
+// The first four units, big-endian and padded with zeros: heads that differ
+// order their texts as the texts compare.
+std::uint64_t Head(std::u16string_view text) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < kHeadUnits; ++i)
+        head = head << 16 | (i < text.size() ? text[i] : 0);
+    return head;
+}
+
+}  // namespace
+
+void UDKeyScreen::Added(std::u16string_view key) {
+    if (filter_) AddToFilter(key);
+    fresh_ = false;
+}
+
+void UDKeyScreen::Removed() { fresh_ = false; }
+
+void UDKeyScreen::AddToFilter(std::u16string_view key) {
+    PrefixHash hash;
+    for (const char16_t unit : key) filter_->Set(hash.Add(unit));
+    filter_->Set(hash.Add(kKeyEnd));
+    filterPrefixes_ += key.size() + 1;
+}
+
+bool UDKeyScreen::WantsKeys() const {
+    if (!filter_ || filterPrefixes_ > filterRoom_) return true;
+    return !fresh_ && staleScreens_ > keys_.size() / 64;
+}
+
+void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys) {
+    const std::size_t prefixes = DistinctPrefixCount(keys);
+    // Room for half as many again, so that additions rarely make it again.
+    filterRoom_ = prefixes / 2 + 1024;
+    filter_.emplace(prefixes + keys.size() + filterRoom_);
+    heads_.clear();
+    heads_.reserve(keys.size());
+    blockHeads_.clear();
+    for (const auto key : keys) {
+        AddToFilter(key);
+        if (heads_.size() % kHeadsPerBlock == 0) blockHeads_.push_back(Head(key));
+        heads_.push_back(Head(key));
+    }
+    filterPrefixes_ = 0;
+    keys_ = std::move(keys);
+    fresh_ = true;
+    staleScreens_ = 0;
+}
+
+UDKeyScreen::Answer UDKeyScreen::Screen(std::string_view word) {
+    if (word.empty() || !filter_) return Answer::Search;
+    PrefixHash hash;
+    std::uint64_t last = 0;
+    // ASCII reads as the same units in either code page.
+    if (std::all_of(word.begin(), word.end(), [](char c) { return (c & 0x80) == 0; })) {
+        std::array<char16_t, kMaxScreenedWord> upper;
+        for (std::size_t i = 0; i < word.size(); ++i) {
+            const char16_t unit = UpperAsciiUnit(static_cast<unsigned char>(word[i]));
+            last = hash.Add(unit);
+            if (i < upper.size()) upper[i] = unit;
+        }
+        if (!filter_->Has(last)) return Answer::NoKey;
+        // A word that may be a key goes to the index, which finds its entries.
+        if (!fresh_ || filter_->Has(hash.Add(kKeyEnd))) {
+            if (!fresh_) ++staleScreens_;
+            return Answer::Search;
+        }
+        if (word.size() > upper.size()) return Answer::Search;
+        return InOrderedKeys({upper.data(), word.size()});
+    }
+    const std::u16string wide = FromShiftJISOrAnsi(word);
+    if (wide.empty()) return Answer::Search;
+    for (const char16_t unit : wide) last = hash.Add(UpperAsciiUnit(unit));
+    return filter_->Has(last) ? Answer::Search : Answer::NoKey;
+}
+
+UDKeyScreen::Answer UDKeyScreen::InOrderedKeys(std::u16string_view word) const {
+    const std::uint64_t head = Head(word);
+    // The block index narrows the search to one block of heads, a few cache
+    // lines; heads equal to the word's mostly end within the block.
+    const auto block = static_cast<std::size_t>(
+        std::lower_bound(blockHeads_.begin(), blockHeads_.end(), head) - blockHeads_.begin());
+    const std::size_t from = block == 0 ? 0 : (block - 1) * kHeadsPerBlock;
+    const std::size_t to = std::min(block * kHeadsPerBlock, heads_.size());
+    const auto first =
+        std::lower_bound(heads_.begin() + Offset(from), heads_.begin() + Offset(to), head);
+    const std::size_t firstIndex = static_cast<std::size_t>(first - heads_.begin());
+    auto last = std::upper_bound(
+        first, heads_.begin() + Offset(std::min(firstIndex + kHeadsPerBlock, heads_.size())), head);
+    if (last != heads_.end() && *last == head) last = std::upper_bound(last, heads_.end(), head);
+    // Among keys with the word's head, the first that does not sort below it.
+    const auto begin = keys_.begin() + (first - heads_.begin());
+    const auto end = keys_.begin() + (last - heads_.begin());
+    // None there: the next key, past the word's head.
+    const auto at = std::lower_bound(begin, end, word);
+    if (at == keys_.end()) return Answer::NoKey;
+    if (*at == word) return Answer::Search;
+    return at->starts_with(word) ? Answer::LongerKeysOnly : Answer::NoKey;
+}

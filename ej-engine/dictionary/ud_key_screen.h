@@ -1,0 +1,53 @@
+// What the inflection keys of a user dictionary say about a word before its
+// index is searched. Most words a lookup is asked for are no key: a Bloom
+// filter of every key and every key's beginning turns away those that begin
+// none, and a flat sorted copy of the keys tells those that are surely no
+// key whether a longer key follows, so that only a word that may be a key
+// goes on to the index and its entries.
+//
+// Keys compare as the index holds them: UTF-16 with ASCII letters raised.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "ej-engine/dictionary/prefix_filter.h"
+
+class UDKeyScreen {
+  public:
+    enum class Answer {
+        NoKey,           // no key equals or begins with the word
+        LongerKeysOnly,  // no key equals the word, and some begin with it
+        Search,          // the word may be a key: search the index
+    };
+
+    // The index gained or lost a key.
+    void Added(std::u16string_view key);
+    void Removed();
+    // When true, the owner hands every key of the index, in order, to
+    // Rebuild before the next Screen.
+    bool WantsKeys() const;
+    // The views must stay valid until the next Added or Removed.
+    void Rebuild(std::vector<std::u16string_view> keys);
+    // The word in Shift-JIS or the ANSI code page, as lookups take it.
+    Answer Screen(std::string_view word);
+
+  private:
+    void AddToFilter(std::u16string_view key);
+    Answer InOrderedKeys(std::u16string_view word) const;
+
+    std::optional<PrefixFilter> filter_;
+    std::size_t filterRoom_ = 0;      // for beginnings added after it was made
+    std::size_t filterPrefixes_ = 0;  // added since
+    // The keys in index order and their first four units as numbers; only
+    // used while no key has come or gone since they were taken.
+    std::vector<std::uint64_t> heads_;
+    std::vector<std::uint64_t> blockHeads_;  // every 32nd head, from the first
+    std::vector<std::u16string_view> keys_;
+    bool fresh_ = false;
+    // Screens since the keys went stale: the copy is made again once they
+    // could have paid for it.
+    std::size_t staleScreens_ = 0;
+};
