@@ -18,11 +18,11 @@
 #include <sstream>
 #include <string>
 
+#include "ej-engine/generation/sentence_translator.h"
 #include "ej-engine/generation/word_alignment.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "platform/win32/codepage.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
-#include "tools/translate/sentence_translator.h"
 
 namespace {
 
@@ -66,8 +66,8 @@ struct SentenceResult {
 SentenceResult ReportSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& grammar,
                               const ej::TransferTables& transfer, const Options& options,
                               std::ostream& report) {
-    TranslatedSentence translated =
-        TranslateSentence(session, grammar, transfer, ej::TransferOptions(), options.output);
+    ej::TranslatedSentence translated =
+        ej::TranslateSentence(session, grammar, transfer, ej::TransferOptions(), options.output);
     if (!translated.limitHit.empty()) {
         report << "  limit hit: " << translated.limitHit << "\n";
         return {};

@@ -2,7 +2,8 @@
 
 #include <atomic>
 
-#include "engine-server/pipeline/gloss_test_core.h"
+#include "engine-server/frame/engine_data_folders.h"
+#include "engine-server/server/english_analysis_core.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -11,32 +12,14 @@ std::atomic<EJAnalysisCore*> replacedCore{nullptr};
 
 std::string Narrow(std::u16string_view text) { return Utf16ToUtf8(text); }
 
-// The gloss session keeps what it saw for tests; here each session keeps its own record, which
-// goes with it, so that nothing is shared between requests or grows with the text.
-struct SessionRecord {
-    GlossCoreLog record;
-};
-
-class StandInSession : private SessionRecord, public GlossSession {
-  public:
-    StandInSession(const EJAnalysisSettings& settings, const Dictionary_EX& dictionary)
-        : GlossSession(settings, dictionary, &record, -1) {}
-};
-
-class StandInCore : public EJAnalysisCore {
-  public:
-    std::unique_ptr<EJAnalysisSession> NewSession(const EJAnalysisSettings& settings,
-                                                  const Dictionary_EX& dictionary) override {
-        return std::make_unique<StandInSession>(settings, dictionary);
-    }
-};
-
 }  // namespace
 
 EJAnalysisCore& EngineAnalysisCore() {
     if (EJAnalysisCore* core = replacedCore.load()) return *core;
-    // The stand-in until the full analysis is plugged in here.
-    static StandInCore standard;
+    // Read once per process from the folder of the system dictionary; a failed read is tried
+    // again by the next request.
+    static EnglishAnalysisCore standard(
+        AnalysisTables::Load(SystemPathOf(EngineDataFolders().EngineProgramFolder())));
     return standard;
 }
 

@@ -7,9 +7,10 @@
 
 class EJAnalysisCore;
 
-// The core behind every translation and analysis of the engine. The standard one glosses each
-// word from the style's dictionaries; a program or a test may put another in its place (null
-// gives the standard one back). The core must outlive every request that runs on it.
+// The core behind every translation and analysis of the engine. The standard one analyses with
+// the grammar and transfer rules of the engine's data folder (read on first use; throws when
+// they cannot be read); a program or a test may put another in its place (null gives the
+// standard one back). The core must outlive every request that runs on it.
 EJAnalysisCore& EngineAnalysisCore();
 void SetEngineAnalysisCore(EJAnalysisCore* core);
 

@@ -10,8 +10,10 @@
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/frame/error_log_test_support.h"
 #include "engine-server/pipeline/chain_test_objects.h"
+#include "engine-server/pipeline/gloss_test_core.h"
 #include "engine-server/server/background_translation.h"
 #include "engine-server/server/engine_registration.h"
+#include "engine-server/server/engine_request.h"
 #include "engine-server/server/engine_server.h"
 #include "engine-server/server/translation_context.h"
 #include "engine-server/server/translation_engine.h"
@@ -297,6 +299,12 @@ TEST_F(EngineRequestsTest, FindsTheFirstUndefinedWordInTheClientsCharacters) {
 }
 
 TEST_F(EngineRequestsTest, PartOfSpeechSettingsGoThroughTheTable) {
+    // The table's names and spans, over a core that keeps the settings as asked.
+    GlossCore gloss;
+    SetEngineAnalysisCore(&gloss);
+    struct StandardCoreBack {
+        ~StandardCoreBack() { SetEngineAnalysisCore(nullptr); }
+    } standardCoreBack;
     auto registry = engine.As<IPOSSettingRegistry>();
     Variant names;
     ASSERT_EQ(registry->GetSettablePOSNames(&names), S_OK);

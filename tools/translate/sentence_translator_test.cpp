@@ -1,4 +1,4 @@
-#include "tools/translate/sentence_translator.h"
+#include "ej-engine/generation/sentence_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -36,8 +36,8 @@ class JapaneseTransferGolden : public ::testing::Test {
         std::string japanese;
         for (LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(english))) {
             if (result.session->chart.TokenCount() == 0) continue;
-            japanese += TranslateSentence(*result.session, *grammar_, *transfer_, options,
-                                          ej::JapaneseOutputSettings())
+            japanese += ej::TranslateSentence(*result.session, *grammar_, *transfer_, options,
+                                              ej::JapaneseOutputSettings())
                             .japanese;
         }
         return ej::TreeTextToUtf8(japanese);

@@ -1,0 +1,31 @@
+// One analysed English sentence through the parser, the Japanese tree of its
+// best parse, the transfer and the output: the road every translation of the
+// engine takes after the lexical step.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "ej-engine/generation/japanese_output.h"
+#include "ej-engine/parse/grammar_tables.h"
+#include "ej-engine/parse/sentence_driver.h"
+#include "ej-engine/transfer/japanese_tree.h"
+#include "ej-engine/transfer/transfer_tables.h"
+#include "ej-engine/transfer/translation_options.h"
+
+namespace ej {
+
+struct TranslatedSentence {
+    int analysis = kAnalysisNoParse;
+    std::string limitHit;                      // the message when the parser hit a limit
+    std::unique_ptr<SessionParseState> parse;  // the tree's nodes point into its forest
+    JapaneseNodePtr tree;                      // null without a parse
+    std::string japanese;                      // Shift-JIS, empty without a parse
+};
+
+TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTables& grammar,
+                                     const TransferTables& transfer,
+                                     const TransferOptions& transferOptions,
+                                     const JapaneseOutputSettings& output);
+
+}  // namespace ej

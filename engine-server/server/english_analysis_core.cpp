@@ -1,0 +1,233 @@
+#include "engine-server/server/english_analysis_core.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "ej-engine/generation/sentence_translator.h"
+#include "ej-engine/generation/word_alignment.h"
+#include "ej-engine/lexical/lexical_classifier.h"
+#include "engine-server/pipeline/pipeline_token_services.h"
+#include "engine-server/pipeline/sjis_offsets.h"
+#include "engine-server/pipeline/token_classes.h"
+
+std::shared_ptr<const AnalysisTables> AnalysisTables::Load(const std::filesystem::path& folder) {
+    return std::make_shared<const AnalysisTables>(
+        AnalysisTables{ej::GrammarTables::Load(folder / kEnglishGrammarFile),
+                       ej::TransferTables::Load(folder / kTransferRulesFile)});
+}
+
+namespace {
+
+ej::EJTranslationSettings CoreSettings(const EJAnalysisSettings& settings) {
+    ej::EJTranslationSettings core;
+    core.mode = settings.mode;
+    core.speed = settings.speed;
+    core.shortenRepeatedLetters = settings.shortenRepeatedLetters ? 1 : 0;
+    core.technicalFields = settings.technicalFields;
+    return core;
+}
+
+ej::TransferOptions TransferOptionsOf(const EJAnalysisSettings& settings) {
+    ej::TransferOptions options;
+    options.politeness = static_cast<std::uint32_t>(settings.styleCode);
+    options.you = settings.translationOfYou ? 1 : 0;
+    for (std::size_t i = 0; i < options.auxiliary.size() && i < settings.auxVerbChoices.size(); ++i)
+        options.auxiliary[i] = static_cast<std::uint32_t>(std::max(settings.auxVerbChoices[i], 0));
+    std::copy_n(settings.technicalFields.begin(),
+                std::min(options.technical.size(), settings.technicalFields.size()),
+                options.technical.begin());
+    return options;
+}
+
+ej::JapaneseOutputSettings OutputSettingsOf(const EJAnalysisSettings& settings) {
+    ej::JapaneseOutputSettings output;
+    output.properNouns = static_cast<std::uint16_t>(settings.properNounCode);
+    output.showArts = settings.articles;
+    output.digitTranslation = settings.digitMode;
+    return output;
+}
+
+// The parse's readings are the only ones offered: every span has a single reading.
+class SingleReadingGenerator final : public AlternativesGenerator {
+  public:
+    bool AskSpan(std::uint16_t, std::uint16_t, std::uint16_t* count) override {
+        *count = 1;
+        return true;
+    }
+    void SelectAlternative(std::uint16_t) override {}
+};
+
+// One sentence at a time: the chain's tokens through the lexical classifier into a core
+// session and its lexical step (again when a part-of-speech setting comes), then the
+// parse-to-output road. Offsets toward the chain count characters; the core counts code page 932
+// bytes.
+class EnglishAnalysisSession final : public EJAnalysisSession {
+  public:
+    EnglishAnalysisSession(std::shared_ptr<const AnalysisTables> tables,
+                           const EJAnalysisSettings& settings, Dictionary_EX dictionary)
+        : tables_(std::move(tables)),
+          coreSettings_(CoreSettings(settings)),
+          transferOptions_(TransferOptionsOf(settings)),
+          output_(OutputSettingsOf(settings)),
+          dictionary_(std::move(dictionary)) {}
+
+    void SetFlags(bool honourPriority1, bool honourPriority2, bool technical) override {
+        honourPriority1_ = honourPriority1;
+        honourPriority2_ = honourPriority2;
+        technical_ = technical;
+    }
+    void SetLearningContext(const LearningContext& context) override { learning_ = context; }
+    LearningContext GetLearningContext() const override { return learning_; }
+
+    void LoadSentence(const TokenTextStore& store, const std::vector<Token>& sentence, bool,
+                      const std::set<std::uint32_t>*) override {
+        services_.emplace(&store, nullptr, &newlines_);
+        tokens_ = sentence;
+        records_.clear();
+        candidates_.clear();
+        phrases_.clear();
+        ej::LexicalClassifier classifier(&*services_);
+        classifier.SetDictionary(dictionary_);
+        classifier.Classify(records_, candidates_, phrases_, tokens_);
+        std::u16string source;
+        for (Token t : sentence) {
+            std::u16string_view text;
+            if (IsTextTokenKind(KindOf(t)) && store.FindView(t, &text)) source += text;
+        }
+        byteToChar_ = ByteToCharOffsets(source);
+        posSettings_.clear();
+        StartSession();
+    }
+    int State() const override { return HasWords() ? 0 : 2; }
+    int LexicalTokenCount() const override {
+        return session_ ? static_cast<int>(session_->tokenCount) : 0;
+    }
+    int CollectWordNotes(
+        const std::function<void(std::string_view, std::uint32_t)>& callback) override {
+        for (const auto& [text, byteOffset] : notes_) callback(text, CharOffset(byteOffset));
+        return 0;
+    }
+
+    int ApplyPOSSetting(const POSSettingRecord& record, POSSettingRecord* conflicting) override {
+        if (!session_) return 0;
+        const ej::UserPOSSetting request{record.code, ByteOffset(record.start),
+                                         ByteOffset(record.end)};
+        ej::UserPOSSetting out;
+        const std::uint16_t code = session_->AddUserPOSSetting(request, out);
+        if (code != ej::kSettingApplied) {
+            *conflicting = CharRecord(out);
+            return code;
+        }
+        posSettings_ = session_->GetUserPOSSettings();
+        // The chart was built without the setting: build it again with it.
+        StartSession();
+        return 0;
+    }
+    std::vector<POSSettingRecord> GetPOSSettings() const override {
+        std::vector<POSSettingRecord> settings;
+        for (const ej::UserPOSSetting& s : posSettings_) settings.push_back(CharRecord(s));
+        return settings;
+    }
+    bool HasWords() const override { return session_ && session_->tokenCount > 0; }
+
+    int Parse() override {
+        translated_ = ej::TranslatedSentence();
+        if (!HasWords()) return kParseNoParse;
+        translated_ = ej::TranslateSentence(*session_, tables_->grammar, tables_->transfer,
+                                            transferOptions_, output_);
+        if (!translated_.limitHit.empty()) throw HitLimitException();
+        return translated_.tree ? translated_.analysis : kParseNoParse;
+    }
+    void ResetTransferState() override {}
+    void GenerateJapanese(std::string* japanese, std::vector<GenerationRecord>* records) override {
+        japanese->clear();
+        records->clear();
+        if (!translated_.tree) return;
+        *japanese = translated_.japanese;
+        for (const ej::WordAlignmentRecord& a :
+             ej::BuildWordAlignment(*translated_.tree, *session_, output_)) {
+            GenerationRecord r;
+            r.targetStart = a.targetStart;
+            r.targetLength = a.targetLength;
+            r.sourceStart = a.sourceStart;
+            r.sourceLength = a.sourceLength;
+            r.dictionaryId = a.dictionaryId;
+            r.targetPartOfSpeech = a.targetPOS;
+            r.dictionaryWordLength = a.dictionaryWordLength;
+            r.sourcePartOfSpeech = a.sourcePOS;
+            r.fourth = a.wordFlags;
+            records->push_back(r);
+        }
+    }
+    std::unique_ptr<AlternativesGenerator> NewAlternativesGenerator() override {
+        return std::make_unique<SingleReadingGenerator>();
+    }
+
+  private:
+    // A fresh core session over the classified sentence, with the settings made so far, through
+    // its lexical step.
+    void StartSession() {
+        session_ = std::make_unique<ej::EJAnalysisSession>(coreSettings_);
+        session_->honorPriority1 = honourPriority1_ ? 1 : 0;
+        session_->honorPriority2 = honourPriority2_ ? 1 : 0;
+        session_->technicalText = technical_ ? 1 : 0;
+        session_->mode = static_cast<std::uint16_t>(coreSettings_.mode);
+        session_->speed = static_cast<std::uint16_t>(coreSettings_.speed);
+        session_->SetSentence(records_, candidates_, phrases_, false);
+        session_->SetTokenSource(&*services_, tokens_);
+        session_->userPOSSettings = posSettings_;
+        translated_ = ej::TranslatedSentence();
+        notes_.clear();
+        if (session_->tokenCount == 0) return;
+        session_->RunLexicalStep(
+            [this](std::string_view text, std::uint32_t start) {
+                notes_.emplace_back(std::string(text), start);
+            },
+            0, dictionary_);
+    }
+
+    std::uint32_t CharOffset(std::size_t byteOffset) const {
+        return byteToChar_[std::min(byteOffset, byteToChar_.size() - 1)];
+    }
+    // The first byte of the character at or after the offset.
+    std::uint16_t ByteOffset(std::uint16_t charOffset) const {
+        if (charOffset == kWholeSentenceEnd) return kWholeSentenceEnd;
+        const auto it = std::lower_bound(byteToChar_.begin(), byteToChar_.end(), charOffset);
+        return static_cast<std::uint16_t>(it - byteToChar_.begin());
+    }
+    POSSettingRecord CharRecord(const ej::UserPOSSetting& s) const {
+        return {s.code, static_cast<std::uint16_t>(CharOffset(s.start)),
+                s.end == kWholeSentenceEnd ? kWholeSentenceEnd
+                                           : static_cast<std::uint16_t>(CharOffset(s.end))};
+    }
+
+    std::shared_ptr<const AnalysisTables> tables_;
+    const ej::EJTranslationSettings coreSettings_;
+    const ej::TransferOptions transferOptions_;
+    const ej::JapaneseOutputSettings output_;
+    Dictionary_EX dictionary_;
+    bool honourPriority1_ = true;
+    bool honourPriority2_ = true;
+    bool technical_ = false;
+    LearningContext learning_{};
+
+    TokenIdCounter newlines_;  // the line-break records the classifier adds
+    std::optional<PipelineTokenServices> services_;
+    std::vector<Token> tokens_;
+    ej::WordLookupResults records_;
+    ej::CompoundCandidates candidates_;
+    ej::PhraseLookups phrases_;
+    std::vector<std::uint32_t> byteToChar_{0};
+    ej::UserPOSSettings posSettings_;
+
+    std::unique_ptr<ej::EJAnalysisSession> session_;
+    std::vector<std::pair<std::string, std::uint32_t>> notes_;
+    ej::TranslatedSentence translated_;
+};
+
+}  // namespace
+
+std::unique_ptr<EJAnalysisSession> EnglishAnalysisCore::NewSession(
+    const EJAnalysisSettings& settings, const Dictionary_EX& dictionary) {
+    return std::make_unique<EnglishAnalysisSession>(tables_, settings, dictionary);
+}
