@@ -152,6 +152,18 @@ TEST_F(EngineRequestsTest, TranslatesPlainTextHTMLAndSGMLSynchronously) {
     EXPECT_TRUE(log->reports.empty());
 }
 
+// The standard core parses, transfers and writes Japanese: nothing of the English is left.
+TEST_F(EngineRequestsTest, TheStandardCoreWritesJapaneseSentences) {
+    for (const char16_t* english : {u"The printer is not ready.", u"She likes music."}) {
+        const std::string japanese = Translate(english);
+        EXPECT_FALSE(japanese.empty());
+        EXPECT_EQ(japanese.find_first_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"),
+                  std::string::npos)
+            << japanese;
+    }
+    EXPECT_TRUE(log->reports.empty());
+}
+
 TEST_F(EngineRequestsTest, AFailedTranslationSaysSoInItsResultAndItsReport) {
     Put(u"Dictionary_0", u"");  // no system dictionary
     Translate(u"The cat sleeps.", E_FAIL);
