@@ -151,6 +151,29 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     });
 }
 
+// Subordinate clauses before the main clause, with the conjunction after them.
+TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
+    CheckSentences({
+        {"If the program stops, open the file.",
+         "プログラムが止まるなら、ファイルを開いてください。"},
+        {"When the program stops, open the file.",
+         "プログラムが止まるとき、ファイルを開いてください。"},
+        {"Open the file because the program stopped.",
+         "プログラムが止まったのでファイルを開いてください。"},
+    });
+}
+
+// i-adjectives take い, others な before a noun; "be" after them is です.
+TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
+    CheckSentences({
+        {"a new file", "新しいファイル"},
+        {"an old file", "古いファイル"},
+        {"a valid file", "有効なファイル"},
+        {"The file is valid.", "ファイルが有効です。"},
+        {"Show icons in menus:", "メニューのアイコンを表示:"},
+    });
+}
+
 TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
     CheckSentences(
         {
