@@ -131,8 +131,7 @@ void EnglishSentenceEndFinder::EmitSentence(std::size_t end) {
 void EnglishSentenceEndFinder::AfterSentenceEnd(std::size_t* end) {
     EnglishSentenceEnder::AfterSentenceEnd(end);
     while (IsKind(*end + 1, kEndOfSentence)) {
-        if (IsKind(*end, kEndOfSentence))
-            window_[*end] = WithKind(window_[*end], kIgnoredEndOfSentence);
+        if (IsKind(*end, kEndOfSentence)) IgnoreEndOfSentenceAt(*end);
         ++*end;
     }
 }
@@ -146,13 +145,12 @@ bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
                 *end = i;
                 yes = true;
             } else {
-                window_[i] = WithKind(window_[i], kIgnoredEndOfSentence);
+                IgnoreEndOfSentenceAt(i);
             }
             break;
         case kSeparator:
             if (i > 0 && HasContentThrough(i - 1))
-                window_.insert(window_.begin() + static_cast<long>(i),
-                               counter_->NewToken(kNewline));
+                InsertIntoWindow(i, counter_->NewToken(kNewline));
             *end = i;
             yes = true;
             break;
