@@ -112,6 +112,7 @@ void EnglishSentenceEndFinder::TakeWordLists() {
     lists_.singleWordsWithPeriods = composite_.GetSingleWordsWithPeriodsInterface();
     lists_.lowerCaseWords = composite_.GetLowerCaseWordsInterface();
     sentenceCount_ = 0;
+    verdicts_.clear();
 }
 
 void EnglishSentenceEndFinder::ProduceSentence() {
@@ -124,8 +125,13 @@ void EnglishSentenceEndFinder::EmitSentence(std::size_t end) {
     const std::size_t last = std::min(end, window_.size() - 1);
     const unsigned kind = KindOf(window_[last]);
     const bool closed = kind == kEndOfSentence || kind == kEOF;
+    const std::size_t before = window_.size();
     EnglishSentenceEnder::EmitSentence(end);
     if (!closed) EmitEndOfSentence();
+    const std::size_t gone = before - window_.size();
+    verdicts_.erase(verdicts_.begin(),
+                    verdicts_.begin() + static_cast<long>(std::min(gone, verdicts_.size())));
+    facts_.valid = false;
 }
 
 void EnglishSentenceEndFinder::AfterSentenceEnd(std::size_t* end) {
@@ -137,11 +143,124 @@ void EnglishSentenceEndFinder::AfterSentenceEnd(std::size_t* end) {
 }
 
 bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
+    if (verdictEdits_ != WindowEdits()) {
+        verdicts_.clear();
+        verdictEdits_ = WindowEdits();
+    }
+    if (i < verdicts_.size() && StillHolds(verdicts_[i], i)) {
+        if (verdicts_[i].endBack != kUnknown) *end = i - verdicts_[i].endBack;
+        return false;
+    }
+    if (i < verdicts_.size()) verdicts_[i].known = false;
+    reading_ = Verdict{};
+    lowestRead_ = i > 0 ? i - 1 : 0;  // whether a token comes before is read too
+    std::size_t at = kUnknown;
+    const bool yes = Decide(i, &at);
+    if (at != kUnknown) *end = at;
+    if (yes || WindowEdits() != verdictEdits_ || (at != kUnknown && at > i)) return yes;
+    reading_.known = true;
+    reading_.back = i - lowestRead_;
+    if (at != kUnknown) reading_.endBack = i - at;
+    if (verdicts_.size() <= i) verdicts_.resize(i + 1);
+    verdicts_[i] = reading_;
+    return false;
+}
+
+bool EnglishSentenceEndFinder::StillHolds(const Verdict& verdict, std::size_t i) {
+    if (!verdict.known || i < verdict.back) return false;
+    if (verdict.endBack != kUnknown && i < verdict.endBack) return false;
+    if (verdict.readsNewlineFlag && verdict.newlineFlag != newlineEndsSentence_) return false;
+    if (verdict.readsWhereas && WhereasFirst()) return false;
+    if (verdict.readsLabelLimit) {
+        const std::size_t limit = LabelLimit();
+        if (limit == kUnknown || i <= limit) return false;
+    }
+    for (std::size_t d = 1; d <= 2; ++d) {
+        if (!verdict.askedContent[d - 1]) continue;
+        if (i < d || ContentThroughFact(i - d) != verdict.content[d - 1]) return false;
+    }
+    return true;
+}
+
+EnglishSentenceEndFinder::StartFacts& EnglishSentenceEndFinder::Facts() {
+    if (!facts_.valid || facts_.afterLineBreak != afterLineBreak_ ||
+        facts_.edits != WindowEdits()) {
+        facts_ = StartFacts{};
+        facts_.valid = true;
+        facts_.afterLineBreak = afterLineBreak_;
+        facts_.edits = WindowEdits();
+    }
+    return facts_;
+}
+
+// HasContentThrough (i - before), noted as resting on the window's first content.
+bool EnglishSentenceEndFinder::ContentThrough(std::size_t i, std::size_t before) {
+    const bool content = ContentThroughFact(i - before);
+    reading_.askedContent[before - 1] = true;
+    reading_.content[before - 1] = content;
+    return content;
+}
+
+bool EnglishSentenceEndFinder::ContentThroughFact(std::size_t n) {
+    StartFacts& facts = Facts();
+    for (; facts.firstNonBlank == kUnknown && facts.scannedForContent < window_.size();
+         ++facts.scannedForContent)
+        if (!IsBlank(facts.scannedForContent)) facts.firstNonBlank = facts.scannedForContent;
+    return facts.firstNonBlank <= n;
+}
+
+bool EnglishSentenceEndFinder::WhereasFirst() {
+    StartFacts& facts = Facts();
+    if (!facts.whereas) {
+        const std::size_t lowest = lowestRead_;
+        std::size_t s = 0;
+        facts.whereas = FirstContent(&s) && WordEqualsIgnoringCase(s, u"whereas");
+        lowestRead_ = lowest;
+    }
+    return *facts.whereas;
+}
+
+std::size_t EnglishSentenceEndFinder::LabelLimit() {
+    StartFacts& facts = Facts();
+    if (!facts.labelLimit) {
+        const std::size_t lowest = lowestRead_;
+        facts.labelLimit = FindLabelLimit();
+        lowestRead_ = lowest;
+    }
+    return *facts.labelLimit;
+}
+
+// The last position at which IsLabelLine may hold, from the walk of its first line (kUnknown
+// when the window's tokens do not tell).
+std::size_t EnglishSentenceEndFinder::FindLabelLimit() {
+    if (!StartsAtLineStart()) return 0;
+    auto isText = [&](std::size_t j) { return IsTextTokenKind(KindOf(window_[j])); };
+    std::size_t j = 0;
+    bool passedNewline = false;
+    for (;; ++j) {
+        if (j >= window_.size()) return kUnknown;
+        if (!isText(j)) continue;
+        if (IsKind(j, kNewline) && !passedNewline && !afterLineBreak_) {
+            passedNewline = true;
+            continue;
+        }
+        break;
+    }
+    if (IsBlankAt(j) || IsKind(j, kNewline)) return 0;
+    for (std::size_t k = j; k < window_.size(); ++k) {
+        if (!isText(k)) continue;
+        if (IsKind(k, kColon)) return k == j ? 0 : kUnknown;
+        if (IsBlankAt(k)) return k;
+    }
+    return kUnknown;
+}
+
+bool EnglishSentenceEndFinder::Decide(std::size_t i, std::size_t* end) {
     if (!Fill(i)) return false;
     bool yes = false;
     switch (KindOf(window_[i])) {
         case kEndOfSentence:
-            if (i > 0 && HasContentThrough(i - 1) && !PreviousIsKind(i, kContinueSentence)) {
+            if (i > 0 && ContentThrough(i, 1) && !PreviousIsKind(i, kContinueSentence)) {
                 *end = i;
                 yes = true;
             } else {
@@ -158,7 +277,7 @@ bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
             yes = DecideNewline(i, end);
             break;
         case kDash:
-            if (i > 0 && HasContentThrough(i - 1) && PlausibleStartAfter(i)) {
+            if (i > 0 && ContentThrough(i, 1) && PlausibleStartAfter(i)) {
                 const std::u16string_view text = TextOf(i);
                 if (text == u"\u2022" || text == u"\u00B7" || (!IsIdiomAt(i) && NewlineBefore(i))) {
                     *end = i - 1;
@@ -213,15 +332,17 @@ bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
 }
 
 bool EnglishSentenceEndFinder::DecideNewline(std::size_t i, std::size_t* end) {
+    reading_.readsNewlineFlag = true;
+    reading_.newlineFlag = newlineEndsSentence_;
     if (!newlineEndsSentence_) return false;
     const bool continued = PreviousIsKind(i, kContinueSentence);
-    if (i > 1 && NewlineBefore(i) && HasContentThrough(i - 2) && !continued) {
+    if (i > 1 && (NoteRead(i - 2), NewlineBefore(i)) && ContentThrough(i, 2) && !continued) {
         *end = i - 2;
         return true;
     }
     if (PreviousIsKind(i, kSemicolon) && !continued) {
-        std::size_t s = 0;
-        if (FirstContent(&s) && WordEqualsIgnoringCase(s, u"whereas")) {
+        reading_.readsWhereas = true;
+        if (WhereasFirst()) {
             *end = i - 1;
             return true;
         }
@@ -231,7 +352,7 @@ bool EnglishSentenceEndFinder::DecideNewline(std::size_t i, std::size_t* end) {
         *end = i - 1;
         return true;
     }
-    if (i > 0 && HasContentThrough(i - 1) && NumberedItemFollows(i + 1)) {
+    if (i > 0 && ContentThrough(i, 1) && NumberedItemFollows(i + 1)) {
         *end = i - 1;
         return true;
     }
@@ -239,17 +360,16 @@ bool EnglishSentenceEndFinder::DecideNewline(std::size_t i, std::size_t* end) {
 }
 
 bool EnglishSentenceEndFinder::PeriodEndsSentence(std::size_t i) {
-    std::size_t p = 0, n = 0, m = 0, s = 0;
+    std::size_t p = 0, n = 0, m = 0;
     const bool hasP = PreviousNonBlank(i, &p);
     if (!NextWord(i, &n)) return true;
     const bool hasM = NextWord(n, &m);
-    const bool hasS = FirstContent(&s);
     if (NewlineAfter(i) && NewlineAfter(i + 1)) return true;
     if (IsIdiomAt(i)) return false;
     if (NewlineAfter(i) && hasP && !TwoSpacesAfter(p) && !CanUseUpPeriodAt(p)) return true;
     if (RecordNumberingPeriod(i)) return false;
     if (!PlausibleStartAfter(i)) return false;
-    if (hasS && i == s) return false;
+    if (IsFirstContent(i)) return false;
     if (IsInitialismBefore(i) && !TwoSpacesAfter(i) && (!IsCommonWord(n) || IsSingleCapital(n)))
         return false;
     if (hasP) {
@@ -299,13 +419,14 @@ bool EnglishSentenceEndFinder::PlausibleStartAfter(std::size_t i) {
         if (IsOpener(n) && NextWord(n, &w)) ok = ok && !StartsLower(w);
         if (!MayBeginSentence(n) || !ok) return false;
     }
-    const std::u16string whole = JoinText(0, i + 1);
-    return !InList(lists_.cannotBeginAndEndSentence, whole, false);
+    if (!lists_.cannotBeginAndEndSentence) return true;
+    NoteRead(0);
+    return !InList(lists_.cannotBeginAndEndSentence, JoinText(0, i + 1), false);
 }
 
 bool EnglishSentenceEndFinder::IsShortLine(std::size_t i) {
     std::size_t s = 0;
-    if (!(PlausibleStartAfter(i) && i > 0 && AlnumCount(i - 1) < 40 && StartsAtLineStart() &&
+    if (!(PlausibleStartAfter(i) && i > 0 && FewerAlnumsThrough(i - 1, 40) && StartsAtLineStart() &&
           WordCount(i) < 10 && FirstContent(&s) && s < i))
         return false;
     for (std::size_t j = s + 1; j < i; ++j)
@@ -314,7 +435,14 @@ bool EnglishSentenceEndFinder::IsShortLine(std::size_t i) {
 }
 
 bool EnglishSentenceEndFinder::IsLabelLine(std::size_t i) {
-    if (i == 0 || !StartsAtLineStart()) return false;
+    if (i == 0) return false;
+    const std::size_t limit = LabelLimit();
+    if (limit != kUnknown && i > limit) {
+        reading_.readsLabelLimit = true;
+        return false;
+    }
+    NoteRead(0);
+    if (!StartsAtLineStart()) return false;
     auto isText = [&](std::size_t j) { return Fill(j) && IsTextTokenKind(KindOf(window_[j])); };
     std::size_t j = 0;
     bool passedNewline = false;
@@ -375,9 +503,11 @@ bool EnglishSentenceEndFinder::ClosedAbbreviation(std::size_t i) {
     const unsigned open = close == kCloseQuote   ? kOpenQuote
                           : close == kCloseParen ? kOpenParen
                                                  : kOpenBracket;
-    for (std::size_t j = i; j-- > 0;)
+    for (std::size_t j = i; j-- > 0;) {
+        NoteRead(j);
         if (KindOf(window_[j]) == open)
             return InList(lists_.canUseUpPeriod, JoinText(j + 1, i), true);
+    }
     return false;
 }
 
@@ -410,10 +540,12 @@ bool EnglishSentenceEndFinder::IsIdiomAt(std::size_t i) {
         bool ok = true;
         for (std::size_t j = i; backward.size() < before.size();) {
             if (j == 0) {
+                NoteRead(0);
                 ok = false;
                 break;
             }
             --j;
+            NoteRead(j);
             backward.insert(0, piece(j));
         }
         if (ok && backward == before) return true;
@@ -585,13 +717,17 @@ std::u16string EnglishSentenceEndFinder::JoinText(std::size_t a, std::size_t b) 
     return out;
 }
 
-std::size_t EnglishSentenceEndFinder::AlnumCount(std::size_t n) {
+// Whether tokens 0..n hold fewer letters and digits than the limit; counted from n backwards, so
+// that a count that reaches the limit has looked back no further than it needed.
+bool EnglishSentenceEndFinder::FewerAlnumsThrough(std::size_t n, std::size_t limit) {
     std::size_t count = 0;
-    for (std::size_t j = 0; j <= n && Fill(j); ++j) {
+    for (std::size_t j = n + 1; j-- > 0;) {
+        NoteRead(j);
         const std::u16string_view t = TextOf(j);
         count += static_cast<std::size_t>(std::count_if(t.begin(), t.end(), IsLetterOrDigit));
+        if (count >= limit) return false;
     }
-    return count;
+    return true;
 }
 
 std::size_t EnglishSentenceEndFinder::WordCount(std::size_t x) {
@@ -607,6 +743,7 @@ std::size_t EnglishSentenceEndFinder::WordCount(std::size_t x) {
 }
 
 bool EnglishSentenceEndFinder::StartsAtLineStart() {
+    NoteRead(0);
     if (afterLineBreak_) return true;
     const NewlineLikeTokenDetector detector;
     for (std::size_t j = 0; Fill(j); ++j) {

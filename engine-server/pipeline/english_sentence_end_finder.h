@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,10 +36,50 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     void EmitSentence(std::size_t end) override;
     bool IsSentenceEnd(std::size_t i, std::size_t* end) override;
     void AfterSentenceEnd(std::size_t* end) override;
-    // The rules look at the window from its start (first content, short lines, joined text).
+    // The rules look at the window from its start (first content, short lines, joined text); the
+    // finder keeps its own verdicts instead.
     bool CanResumeSearch() const override { return false; }
 
   private:
+    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+
+    // What the decision at one position rested on, kept when it found no end. After the first
+    // tokens of the window have gone, the next search decides again only where that may have
+    // changed: where the decision looked back past them, or where a fact about the window's
+    // start that it used (first content, line start, label line, the newline flag) differs.
+    struct Verdict {
+        bool known = false;
+        std::size_t back = 0;            // how far before the position the decision looked
+        std::size_t endBack = kUnknown;  // an end taken back by a "ContinueSentence", if any
+        bool readsNewlineFlag = false;
+        bool newlineFlag = false;
+        bool readsWhereas = false;
+        bool readsLabelLimit = false;
+        // Content before the position, one or two tokens back: asked, and the answer.
+        bool askedContent[2] = {false, false};
+        bool content[2] = {false, false};
+    };
+    // Facts about the window's start, found once for each window.
+    struct StartFacts {
+        bool valid = false;
+        bool afterLineBreak = false;
+        std::size_t edits = 0;
+        std::size_t firstNonBlank = kUnknown;
+        std::size_t scannedForContent = 0;
+        std::optional<bool> whereas;
+        std::optional<std::size_t> labelLimit;
+    };
+
+    bool Decide(std::size_t i, std::size_t* end);
+    bool StillHolds(const Verdict& verdict, std::size_t i);
+    StartFacts& Facts();
+    bool ContentThrough(std::size_t i, std::size_t before);
+    bool ContentThroughFact(std::size_t n);
+    bool WhereasFirst();
+    std::size_t LabelLimit();
+    std::size_t FindLabelLimit();
+    bool FewerAlnumsThrough(std::size_t n, std::size_t limit);
+
     bool DecideNewline(std::size_t i, std::size_t* end);
     bool PeriodEndsSentence(std::size_t i);
     bool PlausibleStartAfter(std::size_t i);
@@ -71,7 +113,6 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     bool CanUseUpPeriodAt(std::size_t x);
     bool IsLowerCaseWordAt(std::size_t x);
     std::u16string JoinText(std::size_t a, std::size_t b);
-    std::size_t AlnumCount(std::size_t n);
     std::size_t WordCount(std::size_t x);
     bool StartsAtLineStart();
     bool AllBlankBetween(std::size_t a, std::size_t b);
@@ -86,6 +127,11 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     SentenceWordLists lists_;
     unsigned sentenceCount_ = 0;
     bool newlineEndsSentence_ = true;
+
+    std::deque<Verdict> verdicts_;  // by window position
+    std::size_t verdictEdits_ = 0;  // the window edits they were found under
+    Verdict reading_;               // the one being found
+    StartFacts facts_;
 };
 
 // Whether the tokens end with sentence punctuation (past end-of-input, sentence ends and skipped
