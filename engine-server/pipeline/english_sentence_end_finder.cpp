@@ -112,7 +112,7 @@ void EnglishSentenceEndFinder::TakeWordLists() {
     lists_.singleWordsWithPeriods = composite_.GetSingleWordsWithPeriodsInterface();
     lists_.lowerCaseWords = composite_.GetLowerCaseWordsInterface();
     sentenceCount_ = 0;
-    verdicts_.clear();
+    verdicts_.ForgetWordListVerdicts();
 }
 
 void EnglishSentenceEndFinder::ProduceSentence() {
@@ -129,9 +129,14 @@ void EnglishSentenceEndFinder::EmitSentence(std::size_t end) {
     EnglishSentenceEnder::EmitSentence(end);
     if (!closed) EmitEndOfSentence();
     const std::size_t gone = before - window_.size();
-    verdicts_.erase(verdicts_.begin(),
-                    verdicts_.begin() + static_cast<long>(std::min(gone, verdicts_.size())));
-    facts_.valid = false;
+    verdicts_.DropFront(gone);
+    facts_.Reset();
+    if (gone > 0 && gone <= alnumThrough_.size()) {
+        alnumBefore_ = alnumThrough_[gone - 1];
+        alnumThrough_.erase(alnumThrough_.begin(), alnumThrough_.begin() + static_cast<long>(gone));
+    } else {
+        alnumThrough_.clear();
+    }
 }
 
 void EnglishSentenceEndFinder::AfterSentenceEnd(std::size_t* end) {
@@ -142,92 +147,74 @@ void EnglishSentenceEndFinder::AfterSentenceEnd(std::size_t* end) {
     }
 }
 
-bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
+std::size_t EnglishSentenceEndFinder::NextPositionToDecide(std::size_t i, std::size_t* end) {
     if (verdictEdits_ != WindowEdits()) {
-        verdicts_.clear();
+        verdicts_.Clear();
         verdictEdits_ = WindowEdits();
     }
-    if (i < verdicts_.size() && StillHolds(verdicts_[i], i)) {
-        if (verdicts_[i].endBack != kUnknown) *end = i - verdicts_[i].endBack;
-        return false;
-    }
-    if (i < verdicts_.size()) verdicts_[i].known = false;
-    reading_ = Verdict{};
+    return verdicts_.Next(i, end, facts_);
+}
+
+bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
+    verdicts_.Forget(i);
+    reading_ = SearchVerdict{};
     lowestRead_ = i > 0 ? i - 1 : 0;  // whether a token comes before is read too
     std::size_t at = kUnknown;
     const bool yes = Decide(i, &at);
     if (at != kUnknown) *end = at;
     if (yes || WindowEdits() != verdictEdits_ || (at != kUnknown && at > i)) return yes;
-    reading_.known = true;
-    reading_.back = i - lowestRead_;
-    if (at != kUnknown) reading_.endBack = i - at;
-    if (verdicts_.size() <= i) verdicts_.resize(i + 1);
-    verdicts_[i] = reading_;
+    reading_.lowestRead = lowestRead_;
+    reading_.end = at;
+    verdicts_.Keep(i, reading_);
     return false;
 }
 
-bool EnglishSentenceEndFinder::StillHolds(const Verdict& verdict, std::size_t i) {
-    if (!verdict.known || i < verdict.back) return false;
-    if (verdict.endBack != kUnknown && i < verdict.endBack) return false;
-    if (verdict.readsNewlineFlag && verdict.newlineFlag != newlineEndsSentence_) return false;
-    if (verdict.readsWhereas && WhereasFirst()) return false;
-    if (verdict.readsLabelLimit) {
-        const std::size_t limit = LabelLimit();
-        if (limit == kUnknown || i <= limit) return false;
-    }
-    for (std::size_t d = 1; d <= 2; ++d) {
-        if (!verdict.askedContent[d - 1]) continue;
-        if (i < d || ContentThroughFact(i - d) != verdict.content[d - 1]) return false;
-    }
-    return true;
+void EnglishSentenceEndFinder::StartFacts::Refresh() {
+    if (valid_ && afterLineBreak_ == finder_->afterLineBreak_ && edits_ == finder_->WindowEdits())
+        return;
+    *this = StartFacts(finder_);
+    valid_ = true;
+    afterLineBreak_ = finder_->afterLineBreak_;
+    edits_ = finder_->WindowEdits();
 }
 
-EnglishSentenceEndFinder::StartFacts& EnglishSentenceEndFinder::Facts() {
-    if (!facts_.valid || facts_.afterLineBreak != afterLineBreak_ ||
-        facts_.edits != WindowEdits()) {
-        facts_ = StartFacts{};
-        facts_.valid = true;
-        facts_.afterLineBreak = afterLineBreak_;
-        facts_.edits = WindowEdits();
+std::size_t EnglishSentenceEndFinder::StartFacts::FirstNonBlank() {
+    Refresh();
+    // Only the tokens read so far: a position asked about has been read.
+    for (; firstNonBlank_ == kUnknown && scannedForContent_ < finder_->window_.size();
+         ++scannedForContent_)
+        if (!finder_->IsBlank(scannedForContent_)) firstNonBlank_ = scannedForContent_;
+    return firstNonBlank_;
+}
+
+bool EnglishSentenceEndFinder::StartFacts::FirstContentIsWhereas() {
+    Refresh();
+    if (!whereas_) {
+        const std::size_t lowest = finder_->lowestRead_;
+        std::size_t s = 0;
+        whereas_ = finder_->FirstContent(&s) && finder_->WordEqualsIgnoringCase(s, u"whereas");
+        finder_->lowestRead_ = lowest;
     }
-    return facts_;
+    return *whereas_;
+}
+
+std::size_t EnglishSentenceEndFinder::StartFacts::LabelLimit() {
+    Refresh();
+    if (!labelLimit_) {
+        const std::size_t lowest = finder_->lowestRead_;
+        labelLimit_ = finder_->FindLabelLimit();
+        finder_->lowestRead_ = lowest;
+    }
+    return *labelLimit_;
 }
 
 // HasContentThrough (i - before), noted as resting on the window's first content.
 bool EnglishSentenceEndFinder::ContentThrough(std::size_t i, std::size_t before) {
-    const bool content = ContentThroughFact(i - before);
+    const std::size_t first = facts_.FirstNonBlank();
+    const bool content = first != kUnknown && first <= i - before;
     reading_.askedContent[before - 1] = true;
     reading_.content[before - 1] = content;
     return content;
-}
-
-bool EnglishSentenceEndFinder::ContentThroughFact(std::size_t n) {
-    StartFacts& facts = Facts();
-    for (; facts.firstNonBlank == kUnknown && facts.scannedForContent < window_.size();
-         ++facts.scannedForContent)
-        if (!IsBlank(facts.scannedForContent)) facts.firstNonBlank = facts.scannedForContent;
-    return facts.firstNonBlank <= n;
-}
-
-bool EnglishSentenceEndFinder::WhereasFirst() {
-    StartFacts& facts = Facts();
-    if (!facts.whereas) {
-        const std::size_t lowest = lowestRead_;
-        std::size_t s = 0;
-        facts.whereas = FirstContent(&s) && WordEqualsIgnoringCase(s, u"whereas");
-        lowestRead_ = lowest;
-    }
-    return *facts.whereas;
-}
-
-std::size_t EnglishSentenceEndFinder::LabelLimit() {
-    StartFacts& facts = Facts();
-    if (!facts.labelLimit) {
-        const std::size_t lowest = lowestRead_;
-        facts.labelLimit = FindLabelLimit();
-        lowestRead_ = lowest;
-    }
-    return *facts.labelLimit;
 }
 
 // The last position at which IsLabelLine may hold, from the walk of its first line (kUnknown
@@ -342,7 +329,7 @@ bool EnglishSentenceEndFinder::DecideNewline(std::size_t i, std::size_t* end) {
     }
     if (PreviousIsKind(i, kSemicolon) && !continued) {
         reading_.readsWhereas = true;
-        if (WhereasFirst()) {
+        if (facts_.FirstContentIsWhereas()) {
             *end = i - 1;
             return true;
         }
@@ -419,6 +406,7 @@ bool EnglishSentenceEndFinder::PlausibleStartAfter(std::size_t i) {
         if (IsOpener(n) && NextWord(n, &w)) ok = ok && !StartsLower(w);
         if (!MayBeginSentence(n) || !ok) return false;
     }
+    reading_.readsWordLists = true;
     if (!lists_.cannotBeginAndEndSentence) return true;
     NoteRead(0);
     return !InList(lists_.cannotBeginAndEndSentence, JoinText(0, i + 1), false);
@@ -436,7 +424,7 @@ bool EnglishSentenceEndFinder::IsShortLine(std::size_t i) {
 
 bool EnglishSentenceEndFinder::IsLabelLine(std::size_t i) {
     if (i == 0) return false;
-    const std::size_t limit = LabelLimit();
+    const std::size_t limit = facts_.LabelLimit();
     if (limit != kUnknown && i > limit) {
         reading_.readsLabelLimit = true;
         return false;
@@ -512,6 +500,7 @@ bool EnglishSentenceEndFinder::ClosedAbbreviation(std::size_t i) {
 }
 
 bool EnglishSentenceEndFinder::IsIdiomAt(std::size_t i) {
+    reading_.readsWordLists = true;
     if (!lists_.idioms) return false;
     std::u16string text(TextOf(i));
     if (text.empty()) return false;
@@ -688,7 +677,8 @@ bool EnglishSentenceEndFinder::IsLowerCaseWordAt(std::size_t x) {
 }
 
 bool EnglishSentenceEndFinder::InList(WordListInterface_* list, std::u16string_view word,
-                                      bool absent) const {
+                                      bool absent) {
+    reading_.readsWordLists = true;
     if (!list) return absent;
     return list->Contains(ToSjis(word).c_str());
 }
@@ -717,17 +707,36 @@ std::u16string EnglishSentenceEndFinder::JoinText(std::size_t a, std::size_t b) 
     return out;
 }
 
-// Whether tokens 0..n hold fewer letters and digits than the limit; counted from n backwards, so
-// that a count that reaches the limit has looked back no further than it needed.
+// Whether tokens 0..n hold fewer letters and digits than the limit. A count that reaches it
+// notes only the tokens from the last that it needs.
 bool EnglishSentenceEndFinder::FewerAlnumsThrough(std::size_t n, std::size_t limit) {
-    std::size_t count = 0;
-    for (std::size_t j = n + 1; j-- > 0;) {
-        NoteRead(j);
-        const std::u16string_view t = TextOf(j);
-        count += static_cast<std::size_t>(std::count_if(t.begin(), t.end(), IsLetterOrDigit));
-        if (count >= limit) return false;
+    if (alnumEdits_ != WindowEdits()) {
+        alnumThrough_.clear();
+        alnumEdits_ = WindowEdits();
     }
-    return true;
+    if (alnumThrough_.empty()) alnumBefore_ = 0;
+    while (alnumThrough_.size() <= n) {
+        const std::u16string_view t = TextOf(alnumThrough_.size());
+        const std::size_t before = alnumThrough_.empty() ? alnumBefore_ : alnumThrough_.back();
+        alnumThrough_.push_back(
+            before + static_cast<std::size_t>(std::count_if(t.begin(), t.end(), IsLetterOrDigit)));
+    }
+    const std::size_t total = alnumThrough_[n];
+    if (total - alnumBefore_ < limit) {
+        NoteRead(0);
+        return true;
+    }
+    // The last m from which tokens m..n still hold the limit.
+    std::size_t low = 0, high = n;
+    while (low < high) {
+        const std::size_t m = (low + high + 1) / 2;
+        if (total - alnumThrough_[m - 1] >= limit)
+            low = m;
+        else
+            high = m - 1;
+    }
+    NoteRead(low);
+    return false;
 }
 
 std::size_t EnglishSentenceEndFinder::WordCount(std::size_t x) {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine-server/pipeline/english_sentence_ender.h"
+#include "engine-server/pipeline/search_verdicts.h"
 
 // The word lists the dictionaries offer; an absent list gives the finder's default answer.
 struct SentenceWordLists {
@@ -37,46 +38,37 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     bool IsSentenceEnd(std::size_t i, std::size_t* end) override;
     void AfterSentenceEnd(std::size_t* end) override;
     // The rules look at the window from its start (first content, short lines, joined text); the
-    // finder keeps its own verdicts instead.
+    // finder keeps verdicts instead.
     bool CanResumeSearch() const override { return false; }
 
   private:
-    static constexpr std::size_t kUnknown = static_cast<std::size_t>(-1);
+    static constexpr std::size_t kUnknown = WindowStartFacts::kNone;
 
-    // What the decision at one position rested on, kept when it found no end. After the first
-    // tokens of the window have gone, the next search decides again only where that may have
-    // changed: where the decision looked back past them, or where a fact about the window's
-    // start that it used (first content, line start, label line, the newline flag) differs.
-    struct Verdict {
-        bool known = false;
-        std::size_t back = 0;            // how far before the position the decision looked
-        std::size_t endBack = kUnknown;  // an end taken back by a "ContinueSentence", if any
-        bool readsNewlineFlag = false;
-        bool newlineFlag = false;
-        bool readsWhereas = false;
-        bool readsLabelLimit = false;
-        // Content before the position, one or two tokens back: asked, and the answer.
-        bool askedContent[2] = {false, false};
-        bool content[2] = {false, false};
-    };
-    // Facts about the window's start, found once for each window.
-    struct StartFacts {
-        bool valid = false;
-        bool afterLineBreak = false;
-        std::size_t edits = 0;
-        std::size_t firstNonBlank = kUnknown;
-        std::size_t scannedForContent = 0;
-        std::optional<bool> whereas;
-        std::optional<std::size_t> labelLimit;
+    // The facts about the window's start that verdicts rest on, found once for each window.
+    class StartFacts : public WindowStartFacts {
+      public:
+        explicit StartFacts(EnglishSentenceEndFinder* finder) : finder_(finder) {}
+        std::size_t FirstNonBlank() override;
+        bool FirstContentIsWhereas() override;
+        std::size_t LabelLimit() override;
+        bool NewlineEndsSentence() override { return finder_->newlineEndsSentence_; }
+        void Reset() { valid_ = false; }
+
+      private:
+        void Refresh();
+        EnglishSentenceEndFinder* finder_;
+        bool valid_ = false;
+        bool afterLineBreak_ = false;
+        std::size_t edits_ = 0;
+        std::size_t firstNonBlank_ = kUnknown;
+        std::size_t scannedForContent_ = 0;
+        std::optional<bool> whereas_;
+        std::optional<std::size_t> labelLimit_;
     };
 
+    std::size_t NextPositionToDecide(std::size_t i, std::size_t* end) override;
     bool Decide(std::size_t i, std::size_t* end);
-    bool StillHolds(const Verdict& verdict, std::size_t i);
-    StartFacts& Facts();
     bool ContentThrough(std::size_t i, std::size_t before);
-    bool ContentThroughFact(std::size_t n);
-    bool WhereasFirst();
-    std::size_t LabelLimit();
     std::size_t FindLabelLimit();
     bool FewerAlnumsThrough(std::size_t n, std::size_t limit);
 
@@ -120,7 +112,7 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     bool HasText(std::size_t x);
 
     void TakeWordLists();
-    bool InList(WordListInterface_* list, std::u16string_view word, bool absent) const;
+    bool InList(WordListInterface_* list, std::u16string_view word, bool absent);
 
     DictionaryList dictionaries_;
     Dictionary_EX composite_;  // owns the lists
@@ -128,10 +120,15 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     unsigned sentenceCount_ = 0;
     bool newlineEndsSentence_ = true;
 
-    std::deque<Verdict> verdicts_;  // by window position
+    SearchVerdicts verdicts_;
     std::size_t verdictEdits_ = 0;  // the window edits they were found under
-    Verdict reading_;               // the one being found
-    StartFacts facts_;
+    SearchVerdict reading_;         // the one being found
+    StartFacts facts_{this};
+    // Letters and digits in the tokens through each window position, counted from an earlier
+    // start; alnumBefore_ is the count before the window's first token.
+    std::deque<std::size_t> alnumThrough_;
+    std::size_t alnumBefore_ = 0;
+    std::size_t alnumEdits_ = 0;
 };
 
 // Whether the tokens end with sentence punctuation (past end-of-input, sentence ends and skipped

@@ -110,7 +110,9 @@ void EnglishSentenceEnder::EmitEndOfSentence() { output_.push_back(NewEndOfSente
 void EnglishSentenceEnder::ProduceSentence() {
     std::size_t end = 0;
     bool ended = false, refused = false;
-    for (std::size_t i = resumeAt_; i < kMaxSentenceSearch && !ended; ++i) {
+    for (std::size_t i = resumeAt_; !ended; ++i) {
+        i = NextPositionToDecide(i, &end);
+        if (i >= kMaxSentenceSearch) break;
         if (!IsSentenceEnd(i, &end)) continue;
         ended = ApplyUserConditions(i, &end);
         refused = refused || !ended;

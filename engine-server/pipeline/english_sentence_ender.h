@@ -72,6 +72,9 @@ class EnglishSentenceEnder : public Filter {
     // Whether a position that gave no end still gives none after tokens before it have gone
     // (true for this class's rules, which look back only for content before an explicit end).
     virtual bool CanResumeSearch() const { return true; }
+    // The first position from i on that the search must decide; a stage that knows the answers
+    // of the positions passed over sets *end as they would have.
+    virtual std::size_t NextPositionToDecide(std::size_t i, std::size_t* /*end*/) { return i; }
 
     // Window queries; they read tokens on demand.
     bool Fill(std::size_t i);
