@@ -156,13 +156,15 @@ std::size_t EnglishSentenceEndFinder::NextPositionToDecide(std::size_t i, std::s
 }
 
 bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
-    verdicts_.Forget(i);
     reading_ = SearchVerdict{};
-    lowestRead_ = i > 0 ? i - 1 : 0;  // whether a token comes before is read too
+    lowestRead_ = i;
     std::size_t at = kUnknown;
     const bool yes = Decide(i, &at);
     if (at != kUnknown) *end = at;
-    if (yes || WindowEdits() != verdictEdits_ || (at != kUnknown && at > i)) return yes;
+    if (yes || WindowEdits() != verdictEdits_ || (at != kUnknown && at > i)) {
+        verdicts_.Forget(i);
+        return yes;
+    }
     reading_.lowestRead = lowestRead_;
     reading_.end = at;
     verdicts_.Keep(i, reading_);
@@ -172,10 +174,17 @@ bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
 void EnglishSentenceEndFinder::StartFacts::Refresh() {
     if (valid_ && afterLineBreak_ == finder_->afterLineBreak_ && edits_ == finder_->WindowEdits())
         return;
+    const std::size_t version = version_ + 1;
     *this = StartFacts(finder_);
+    version_ = version;
     valid_ = true;
     afterLineBreak_ = finder_->afterLineBreak_;
     edits_ = finder_->WindowEdits();
+}
+
+std::size_t EnglishSentenceEndFinder::StartFacts::Version() {
+    Refresh();
+    return version_ * 2 + (finder_->newlineEndsSentence_ ? 1 : 0);
 }
 
 std::size_t EnglishSentenceEndFinder::StartFacts::FirstNonBlank() {
@@ -206,6 +215,12 @@ std::size_t EnglishSentenceEndFinder::StartFacts::LabelLimit() {
         finder_->lowestRead_ = lowest;
     }
     return *labelLimit_;
+}
+
+// Whether a token comes before position i; the answer rests on that token.
+bool EnglishSentenceEndFinder::HasTokenBefore(std::size_t i) {
+    NoteRead(i > 0 ? i - 1 : 0);
+    return i > 0;
 }
 
 // HasContentThrough (i - before), noted as resting on the window's first content.
@@ -247,7 +262,8 @@ bool EnglishSentenceEndFinder::Decide(std::size_t i, std::size_t* end) {
     bool yes = false;
     switch (KindOf(window_[i])) {
         case kEndOfSentence:
-            if (i > 0 && ContentThrough(i, 1) && !PreviousIsKind(i, kContinueSentence)) {
+            if (HasTokenBefore(i) && ContentThrough(i, 1) &&
+                !PreviousIsKind(i, kContinueSentence)) {
                 *end = i;
                 yes = true;
             } else {
@@ -264,7 +280,7 @@ bool EnglishSentenceEndFinder::Decide(std::size_t i, std::size_t* end) {
             yes = DecideNewline(i, end);
             break;
         case kDash:
-            if (i > 0 && ContentThrough(i, 1) && PlausibleStartAfter(i)) {
+            if (HasTokenBefore(i) && ContentThrough(i, 1) && PlausibleStartAfter(i)) {
                 const std::u16string_view text = TextOf(i);
                 if (text == u"\u2022" || text == u"\u00B7" || (!IsIdiomAt(i) && NewlineBefore(i))) {
                     *end = i - 1;
@@ -339,7 +355,7 @@ bool EnglishSentenceEndFinder::DecideNewline(std::size_t i, std::size_t* end) {
         *end = i - 1;
         return true;
     }
-    if (i > 0 && ContentThrough(i, 1) && NumberedItemFollows(i + 1)) {
+    if (HasTokenBefore(i) && ContentThrough(i, 1) && NumberedItemFollows(i + 1)) {
         *end = i - 1;
         return true;
     }
@@ -414,8 +430,8 @@ bool EnglishSentenceEndFinder::PlausibleStartAfter(std::size_t i) {
 
 bool EnglishSentenceEndFinder::IsShortLine(std::size_t i) {
     std::size_t s = 0;
-    if (!(PlausibleStartAfter(i) && i > 0 && FewerAlnumsThrough(i - 1, 40) && StartsAtLineStart() &&
-          WordCount(i) < 10 && FirstContent(&s) && s < i))
+    if (!(PlausibleStartAfter(i) && HasTokenBefore(i) && FewerAlnumsThrough(i - 1, 40) &&
+          StartsAtLineStart() && WordCount(i) < 10 && FirstContent(&s) && s < i))
         return false;
     for (std::size_t j = s + 1; j < i; ++j)
         if (IsKind(j, kNewline) && !AllBlankBetween(j, i)) return false;
@@ -423,7 +439,7 @@ bool EnglishSentenceEndFinder::IsShortLine(std::size_t i) {
 }
 
 bool EnglishSentenceEndFinder::IsLabelLine(std::size_t i) {
-    if (i == 0) return false;
+    if (!HasTokenBefore(i)) return false;
     const std::size_t limit = facts_.LabelLimit();
     if (limit != kUnknown && i > limit) {
         reading_.readsLabelLimit = true;
@@ -634,7 +650,7 @@ bool EnglishSentenceEndFinder::IsTitle(std::size_t x) {
 }
 
 bool EnglishSentenceEndFinder::IsInitialismBefore(std::size_t x) {
-    if (x == 0 || !IsKind(x - 1, kWord)) return false;
+    if (!HasTokenBefore(x) || !IsKind(x - 1, kWord)) return false;
     const std::u16string_view t = TextOf(x - 1);
     if (t.empty() || t.size() % 2 == 0) return false;
     for (std::size_t k = 0; k < t.size(); ++k)

@@ -52,11 +52,13 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
         bool FirstContentIsWhereas() override;
         std::size_t LabelLimit() override;
         bool NewlineEndsSentence() override { return finder_->newlineEndsSentence_; }
+        std::size_t Version() override;
         void Reset() { valid_ = false; }
 
       private:
         void Refresh();
         EnglishSentenceEndFinder* finder_;
+        std::size_t version_ = 0;
         bool valid_ = false;
         bool afterLineBreak_ = false;
         std::size_t edits_ = 0;
@@ -68,6 +70,7 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
 
     std::size_t NextPositionToDecide(std::size_t i, std::size_t* end) override;
     bool Decide(std::size_t i, std::size_t* end);
+    bool HasTokenBefore(std::size_t i);
     bool ContentThrough(std::size_t i, std::size_t before);
     std::size_t FindLabelLimit();
     bool FewerAlnumsThrough(std::size_t n, std::size_t limit);

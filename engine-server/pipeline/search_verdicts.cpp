@@ -2,7 +2,15 @@
 
 #include <algorithm>
 
-void SearchVerdicts::Clear() { *this = SearchVerdicts(); }
+void SearchVerdicts::Clear() {
+    verdicts_.clear();
+    dropped_ = 0;
+    undecided_.clear();
+    expiry_ = {};
+    for (Positions* positions : sets_)
+        if (positions) positions->clear();
+    settledDropped_ = static_cast<std::size_t>(-1);
+}
 
 void SearchVerdicts::DropFront(std::size_t count) {
     count = std::min(count, verdicts_.size());
@@ -17,12 +25,24 @@ void SearchVerdicts::Forget(std::size_t i) {
 }
 
 void SearchVerdicts::Invalidate(std::size_t at) {
-    for (Positions* positions : {&endsTakenBack_, &contentBefore_[0], &contentBefore_[1], &whereas_,
-                                 &labelLimit_, &wordLists_, &newlineFlag_[0], &newlineFlag_[1]})
-        positions->erase(at);
-    if (at < dropped_) return;
-    verdicts_[at - dropped_].known = false;
+    if (at < dropped_) {
+        // Gone with its token: only the sets may still name it.
+        for (Positions* positions : sets_)
+            if (positions) positions->erase(at);
+        return;
+    }
+    Stored& stored = verdicts_[at - dropped_];
+    for (unsigned k = 0; stored.sets != 0; ++k, stored.sets >>= 1)
+        if (stored.sets & 1u) sets_[k]->erase(at);
+    if (!stored.known) return;
+    stored.known = false;
     undecided_.insert(at);
+}
+
+void SearchVerdicts::Enter(Positions& positions, Stored& stored, std::size_t at) {
+    positions.insert(at);
+    for (unsigned k = 0; sets_[k]; ++k)
+        if (sets_[k] == &positions) stored.sets |= 1u << k;
 }
 
 void SearchVerdicts::Keep(std::size_t i, const SearchVerdict& verdict) {
@@ -30,24 +50,27 @@ void SearchVerdicts::Keep(std::size_t i, const SearchVerdict& verdict) {
     if (i == verdicts_.size()) verdicts_.emplace_back();
     const std::size_t at = i + dropped_;
     Stored& stored = verdicts_[i];
+    // A verdict found again replaces the old one.
+    for (unsigned k = 0; stored.sets != 0; ++k, stored.sets >>= 1)
+        if (stored.sets & 1u) sets_[k]->erase(at);
+    if (!stored.known) undecided_.erase(at);
     stored.known = true;
     stored.endTakenBack = verdict.end != SearchVerdict::kNone;
     stored.end = stored.endTakenBack ? verdict.end + dropped_ : 0;
     const std::size_t lowest = std::min(verdict.lowestRead, stored.endTakenBack ? verdict.end : i);
     stored.lowestRead = lowest + dropped_;
-    undecided_.erase(at);
     expiry_.emplace(stored.lowestRead, at);
-    if (stored.endTakenBack) endsTakenBack_.insert(at);
+    if (stored.endTakenBack) Enter(endsTakenBack_, stored, at);
     for (int d = 0; d < 2; ++d)
-        if (verdict.askedContent[d] && verdict.content[d]) contentBefore_[d].insert(at);
-    if (verdict.readsWhereas) whereas_.insert(at);
-    if (verdict.readsLabelLimit) labelLimit_.insert(at);
-    if (verdict.readsWordLists) wordLists_.insert(at);
-    if (verdict.readsNewlineFlag) newlineFlag_[verdict.newlineFlag].insert(at);
+        if (verdict.askedContent[d] && verdict.content[d]) Enter(contentBefore_[d], stored, at);
+    if (verdict.readsWhereas) Enter(whereas_, stored, at);
+    if (verdict.readsLabelLimit) Enter(labelLimit_, stored, at);
+    if (verdict.readsWordLists) Enter(wordLists_, stored, at);
+    if (verdict.readsNewlineFlag) Enter(newlineFlag_[verdict.newlineFlag], stored, at);
 }
 
-void SearchVerdicts::InvalidateWhile(Positions& positions,
-                                     const std::function<bool(std::size_t)>& fails) {
+template <class Fails>
+void SearchVerdicts::InvalidateWhile(Positions& positions, Fails fails) {
     while (!positions.empty() && (*positions.begin() < dropped_ || fails(*positions.begin())))
         Invalidate(*positions.begin());
 }
@@ -57,6 +80,10 @@ void SearchVerdicts::ForgetWordListVerdicts() {
 }
 
 void SearchVerdicts::Settle(WindowStartFacts& facts) {
+    const std::size_t version = facts.Version();
+    if (settledDropped_ == dropped_ && settledVersion_ == version) return;
+    settledDropped_ = dropped_;
+    settledVersion_ = version;
     const auto always = [](std::size_t) { return true; };
     const auto never = [](std::size_t) { return false; };
     // A decision that looked back to a token that has gone is taken again.
@@ -79,7 +106,8 @@ void SearchVerdicts::Settle(WindowStartFacts& facts) {
         });
     }
     if (!whereas_.empty())
-        InvalidateWhile(whereas_, facts.FirstContentIsWhereas() ? always : never);
+        InvalidateWhile(whereas_,
+                        [whereas = facts.FirstContentIsWhereas()](std::size_t) { return whereas; });
     if (!labelLimit_.empty()) {
         const std::size_t limit = facts.LabelLimit();
         InvalidateWhile(labelLimit_, [&](std::size_t at) {

@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <queue>
 #include <set>
 #include <utility>
@@ -23,6 +22,8 @@ class WindowStartFacts {
     // The last position at which a label line may end; kNone when the window does not tell.
     virtual std::size_t LabelLimit() = 0;
     virtual bool NewlineEndsSentence() = 0;
+    // Changes whenever the facts above may have changed.
+    virtual std::size_t Version() = 0;
 };
 
 // What one decision rested on; positions are window positions.
@@ -45,9 +46,9 @@ class SearchVerdicts {
     void Clear();
     // The window's first count tokens have gone.
     void DropFront(std::size_t count);
-    // Position i is decided again.
+    // Position i was decided again and gave an end (or changed the window).
     void Forget(std::size_t i);
-    // Position i, the first without a verdict or one that was forgotten, gave no end.
+    // Position i, up to the first without a verdict, was decided again and gave no end.
     void Keep(std::size_t i, const SearchVerdict& verdict);
     // The dictionaries' word lists have been taken afresh.
     void ForgetWordListVerdicts();
@@ -58,6 +59,7 @@ class SearchVerdicts {
   private:
     struct Stored {
         bool known = false;
+        unsigned sets = 0;           // bit k: in *kSets[k]
         std::size_t lowestRead = 0;  // these two counted from the first token ever kept
         std::size_t end = 0;
         bool endTakenBack = false;
@@ -66,7 +68,9 @@ class SearchVerdicts {
 
     void Settle(WindowStartFacts& facts);
     void Invalidate(std::size_t at);
-    void InvalidateWhile(Positions& positions, const std::function<bool(std::size_t)>& fails);
+    void Enter(Positions& positions, Stored& stored, std::size_t at);
+    template <class Fails>
+    void InvalidateWhile(Positions& positions, Fails fails);
 
     std::deque<Stored> verdicts_;  // by window position
     std::size_t dropped_ = 0;      // tokens gone since the first kept
@@ -80,4 +84,11 @@ class SearchVerdicts {
     Positions labelLimit_;
     Positions wordLists_;
     Positions newlineFlag_[2];  // by the value read
+    // The sets above, for the bits of Stored::sets.
+    Positions* const sets_[9] = {&endsTakenBack_,  &contentBefore_[0], &contentBefore_[1],
+                                 &whereas_,        &labelLimit_,       &wordLists_,
+                                 &newlineFlag_[0], &newlineFlag_[1],   nullptr};
+    // What the last settling saw; nothing has to be looked at again while it is unchanged.
+    std::size_t settledDropped_ = static_cast<std::size_t>(-1);
+    std::size_t settledVersion_ = 0;
 };
