@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Tarnic/Utils/ascii_case.h"
 #include "engine-server/pipeline/compound_token_database.h"
@@ -271,24 +272,27 @@ void EnglishQuoteCloser::HandlePlus(Token t) {
     Append(t, false, false);
 }
 
-void EnglishQuoteCloser::NoteWindow(const std::vector<Token>& tokens) {
-    // The last quote of each type decides; they are looked for from the back.
-    std::optional<bool> doubleOpen, singleOpen;
-    for (auto t = tokens.rbegin(); t != tokens.rend() && !(doubleOpen && singleOpen); ++t) {
-        const unsigned kind = KindOf(*t);
-        if (!IsQuoteKind(kind)) continue;
-        std::optional<bool>& open = TextOf(*t) == u"\"" ? doubleOpen : singleOpen;
-        if (!open) open = kind == kOpenQuote;
+int EnglishQuoteCloser::QuoteSlot(Token token) const {
+    if (!IsQuoteKind(KindOf(token))) return -1;
+    return TextOf(token) == u"\"" ? 0 : 1;
+}
+
+void EnglishQuoteCloser::NoteWindow(std::span<const Token> tokens) {
+    // The last quote of each slot decides; they are looked for from the back.
+    std::optional<bool> open[2];
+    for (auto t = tokens.rbegin(); t != tokens.rend() && !(open[0] && open[1]); ++t) {
+        const int slot = QuoteSlot(*t);
+        if (slot >= 0 && !open[slot]) open[slot] = KindOf(*t) == kOpenQuote;
     }
-    doubleOpen_ = doubleOpen.value_or(false);
-    singleOpen_ = singleOpen.value_or(false);
+    doubleOpen_ = open[0].value_or(false);
+    singleOpen_ = open[1].value_or(false);
     if (!tokens.empty()) {
         atBlank_ = IsBlank(tokens.back());
         afterPeriod_ = KindOf(tokens.back()) == kPeriod;
     }
 }
 
-void EnglishQuoteCloser::CloseQuotes(std::vector<Token>& window, std::size_t end) {
+void EnglishQuoteCloser::CloseQuotes(std::span<Token> window, std::size_t end) {
     std::vector<std::size_t> open;  // window positions of unsettled quotes, in order
     for (std::size_t p = 0; p <= end && p < window.size(); ++p)
         if (IsQuoteKind(KindOf(window[p]))) open.push_back(p);

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "engine-server/pipeline/pipeline.h"
@@ -24,10 +25,14 @@ class EnglishQuoteCloser : public Filter {
     // Where a word made from source tokens records them, so that it is written as they were.
     void SetCompoundTokenDatabase(CompoundTokenDatabase* compounds) { compounds_ = compounds; }
 
-    // Recomputes the open-quote state from the tokens kept for the next sentence.
-    virtual void NoteWindow(const std::vector<Token>& tokens);
+    // Recomputes the open-quote state from the tokens kept for the next sentence; the last quote
+    // of each slot decides, so any tail of them that holds those quotes gives the same state.
+    virtual void NoteWindow(std::span<const Token> tokens);
     // Pairs the quotes of window[0..end], a whole sentence.
-    void CloseQuotes(std::vector<Token>& window, std::size_t end);
+    void CloseQuotes(std::span<Token> window, std::size_t end);
+    // The open flag a settled quote sets or clears: 0 for the double-quote character, 1 for any
+    // other quote, -1 for a token that is no settled quote.
+    int QuoteSlot(Token token) const;
 
   protected:
     // A new "Word": an apostrophe followed by the following token's text.

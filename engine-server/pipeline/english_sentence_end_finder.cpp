@@ -112,6 +112,7 @@ void EnglishSentenceEndFinder::TakeWordLists() {
     lists_.singleWordsWithPeriods = composite_.GetSingleWordsWithPeriodsInterface();
     lists_.lowerCaseWords = composite_.GetLowerCaseWordsInterface();
     sentenceCount_ = 0;
+    verdicts_.ForgetWordListVerdicts();
 }
 
 void EnglishSentenceEndFinder::ProduceSentence() {
@@ -124,35 +125,154 @@ void EnglishSentenceEndFinder::EmitSentence(std::size_t end) {
     const std::size_t last = std::min(end, window_.size() - 1);
     const unsigned kind = KindOf(window_[last]);
     const bool closed = kind == kEndOfSentence || kind == kEOF;
+    const std::size_t before = window_.size();
     EnglishSentenceEnder::EmitSentence(end);
     if (!closed) EmitEndOfSentence();
+    const std::size_t gone = before - window_.size();
+    verdicts_.DropFront(gone);
+    facts_.Reset();
+    if (gone > 0 && gone <= alnumThrough_.size()) {
+        alnumBefore_ = alnumThrough_[gone - 1];
+        alnumThrough_.erase(alnumThrough_.begin(), alnumThrough_.begin() + static_cast<long>(gone));
+    } else {
+        alnumThrough_.clear();
+    }
 }
 
 void EnglishSentenceEndFinder::AfterSentenceEnd(std::size_t* end) {
     EnglishSentenceEnder::AfterSentenceEnd(end);
     while (IsKind(*end + 1, kEndOfSentence)) {
-        if (IsKind(*end, kEndOfSentence))
-            window_[*end] = WithKind(window_[*end], kIgnoredEndOfSentence);
+        if (IsKind(*end, kEndOfSentence)) IgnoreEndOfSentenceAt(*end);
         ++*end;
     }
 }
 
+std::size_t EnglishSentenceEndFinder::NextPositionToDecide(std::size_t i, std::size_t* end) {
+    if (verdictEdits_ != WindowEdits()) {
+        verdicts_.Clear();
+        verdictEdits_ = WindowEdits();
+    }
+    return verdicts_.Next(i, end, facts_);
+}
+
 bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
+    reading_ = SearchVerdict{};
+    lowestRead_ = i;
+    std::size_t at = kUnknown;
+    const bool yes = Decide(i, &at);
+    if (at != kUnknown) *end = at;
+    if (yes || WindowEdits() != verdictEdits_ || (at != kUnknown && at > i)) {
+        verdicts_.Forget(i);
+        return yes;
+    }
+    reading_.lowestRead = lowestRead_;
+    reading_.end = at;
+    verdicts_.Keep(i, reading_);
+    return false;
+}
+
+void EnglishSentenceEndFinder::StartFacts::Refresh() {
+    if (valid_ && afterLineBreak_ == finder_->afterLineBreak_ && edits_ == finder_->WindowEdits())
+        return;
+    const std::size_t version = version_ + 1;
+    *this = StartFacts(finder_);
+    version_ = version;
+    valid_ = true;
+    afterLineBreak_ = finder_->afterLineBreak_;
+    edits_ = finder_->WindowEdits();
+}
+
+std::size_t EnglishSentenceEndFinder::StartFacts::Version() {
+    Refresh();
+    return version_ * 2 + (finder_->newlineEndsSentence_ ? 1 : 0);
+}
+
+std::size_t EnglishSentenceEndFinder::StartFacts::FirstNonBlank() {
+    Refresh();
+    // Only the tokens read so far: a position asked about has been read.
+    for (; firstNonBlank_ == kUnknown && scannedForContent_ < finder_->window_.size();
+         ++scannedForContent_)
+        if (!finder_->IsBlank(scannedForContent_)) firstNonBlank_ = scannedForContent_;
+    return firstNonBlank_;
+}
+
+bool EnglishSentenceEndFinder::StartFacts::FirstContentIsWhereas() {
+    Refresh();
+    if (!whereas_) {
+        const std::size_t lowest = finder_->lowestRead_;
+        std::size_t s = 0;
+        whereas_ = finder_->FirstContent(&s) && finder_->WordEqualsIgnoringCase(s, u"whereas");
+        finder_->lowestRead_ = lowest;
+    }
+    return *whereas_;
+}
+
+std::size_t EnglishSentenceEndFinder::StartFacts::LabelLimit() {
+    Refresh();
+    if (!labelLimit_) {
+        const std::size_t lowest = finder_->lowestRead_;
+        labelLimit_ = finder_->FindLabelLimit();
+        finder_->lowestRead_ = lowest;
+    }
+    return *labelLimit_;
+}
+
+// Whether a token comes before position i; the answer rests on that token.
+bool EnglishSentenceEndFinder::HasTokenBefore(std::size_t i) {
+    NoteRead(i > 0 ? i - 1 : 0);
+    return i > 0;
+}
+
+// HasContentThrough (i - before), noted as resting on the window's first content.
+bool EnglishSentenceEndFinder::ContentThrough(std::size_t i, std::size_t before) {
+    const std::size_t first = facts_.FirstNonBlank();
+    const bool content = first != kUnknown && first <= i - before;
+    reading_.askedContent[before - 1] = true;
+    reading_.content[before - 1] = content;
+    return content;
+}
+
+// The last position at which IsLabelLine may hold, from the walk of its first line (kUnknown
+// when the window's tokens do not tell).
+std::size_t EnglishSentenceEndFinder::FindLabelLimit() {
+    if (!StartsAtLineStart()) return 0;
+    auto isText = [&](std::size_t j) { return IsTextTokenKind(KindOf(window_[j])); };
+    std::size_t j = 0;
+    bool passedNewline = false;
+    for (;; ++j) {
+        if (j >= window_.size()) return kUnknown;
+        if (!isText(j)) continue;
+        if (IsKind(j, kNewline) && !passedNewline && !afterLineBreak_) {
+            passedNewline = true;
+            continue;
+        }
+        break;
+    }
+    if (IsBlankAt(j) || IsKind(j, kNewline)) return 0;
+    for (std::size_t k = j; k < window_.size(); ++k) {
+        if (!isText(k)) continue;
+        if (IsKind(k, kColon)) return k == j ? 0 : kUnknown;
+        if (IsBlankAt(k)) return k;
+    }
+    return kUnknown;
+}
+
+bool EnglishSentenceEndFinder::Decide(std::size_t i, std::size_t* end) {
     if (!Fill(i)) return false;
     bool yes = false;
     switch (KindOf(window_[i])) {
         case kEndOfSentence:
-            if (i > 0 && HasContentThrough(i - 1) && !PreviousIsKind(i, kContinueSentence)) {
+            if (HasTokenBefore(i) && ContentThrough(i, 1) &&
+                !PreviousIsKind(i, kContinueSentence)) {
                 *end = i;
                 yes = true;
             } else {
-                window_[i] = WithKind(window_[i], kIgnoredEndOfSentence);
+                IgnoreEndOfSentenceAt(i);
             }
             break;
         case kSeparator:
             if (i > 0 && HasContentThrough(i - 1))
-                window_.insert(window_.begin() + static_cast<long>(i),
-                               counter_->NewToken(kNewline));
+                InsertIntoWindow(i, counter_->NewToken(kNewline));
             *end = i;
             yes = true;
             break;
@@ -160,7 +280,7 @@ bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
             yes = DecideNewline(i, end);
             break;
         case kDash:
-            if (i > 0 && HasContentThrough(i - 1) && PlausibleStartAfter(i)) {
+            if (HasTokenBefore(i) && ContentThrough(i, 1) && PlausibleStartAfter(i)) {
                 const std::u16string_view text = TextOf(i);
                 if (text == u"\u2022" || text == u"\u00B7" || (!IsIdiomAt(i) && NewlineBefore(i))) {
                     *end = i - 1;
@@ -215,15 +335,17 @@ bool EnglishSentenceEndFinder::IsSentenceEnd(std::size_t i, std::size_t* end) {
 }
 
 bool EnglishSentenceEndFinder::DecideNewline(std::size_t i, std::size_t* end) {
+    reading_.readsNewlineFlag = true;
+    reading_.newlineFlag = newlineEndsSentence_;
     if (!newlineEndsSentence_) return false;
     const bool continued = PreviousIsKind(i, kContinueSentence);
-    if (i > 1 && NewlineBefore(i) && HasContentThrough(i - 2) && !continued) {
+    if (i > 1 && (NoteRead(i - 2), NewlineBefore(i)) && ContentThrough(i, 2) && !continued) {
         *end = i - 2;
         return true;
     }
     if (PreviousIsKind(i, kSemicolon) && !continued) {
-        std::size_t s = 0;
-        if (FirstContent(&s) && WordEqualsIgnoringCase(s, u"whereas")) {
+        reading_.readsWhereas = true;
+        if (facts_.FirstContentIsWhereas()) {
             *end = i - 1;
             return true;
         }
@@ -233,7 +355,7 @@ bool EnglishSentenceEndFinder::DecideNewline(std::size_t i, std::size_t* end) {
         *end = i - 1;
         return true;
     }
-    if (i > 0 && HasContentThrough(i - 1) && NumberedItemFollows(i + 1)) {
+    if (HasTokenBefore(i) && ContentThrough(i, 1) && NumberedItemFollows(i + 1)) {
         *end = i - 1;
         return true;
     }
@@ -241,17 +363,16 @@ bool EnglishSentenceEndFinder::DecideNewline(std::size_t i, std::size_t* end) {
 }
 
 bool EnglishSentenceEndFinder::PeriodEndsSentence(std::size_t i) {
-    std::size_t p = 0, n = 0, m = 0, s = 0;
+    std::size_t p = 0, n = 0, m = 0;
     const bool hasP = PreviousNonBlank(i, &p);
     if (!NextWord(i, &n)) return true;
     const bool hasM = NextWord(n, &m);
-    const bool hasS = FirstContent(&s);
     if (NewlineAfter(i) && NewlineAfter(i + 1)) return true;
     if (IsIdiomAt(i)) return false;
     if (NewlineAfter(i) && hasP && !TwoSpacesAfter(p) && !CanUseUpPeriodAt(p)) return true;
     if (RecordNumberingPeriod(i)) return false;
     if (!PlausibleStartAfter(i)) return false;
-    if (hasS && i == s) return false;
+    if (IsFirstContent(i)) return false;
     if (IsInitialismBefore(i) && !TwoSpacesAfter(i) && (!IsCommonWord(n) || IsSingleCapital(n)))
         return false;
     if (hasP) {
@@ -301,14 +422,16 @@ bool EnglishSentenceEndFinder::PlausibleStartAfter(std::size_t i) {
         if (IsOpener(n) && NextWord(n, &w)) ok = ok && !StartsLower(w);
         if (!MayBeginSentence(n) || !ok) return false;
     }
-    const std::u16string whole = JoinText(0, i + 1);
-    return !InList(lists_.cannotBeginAndEndSentence, whole, false);
+    reading_.readsWordLists = true;
+    if (!lists_.cannotBeginAndEndSentence) return true;
+    NoteRead(0);
+    return !InList(lists_.cannotBeginAndEndSentence, JoinText(0, i + 1), false);
 }
 
 bool EnglishSentenceEndFinder::IsShortLine(std::size_t i) {
     std::size_t s = 0;
-    if (!(PlausibleStartAfter(i) && i > 0 && AlnumCount(i - 1) < 40 && StartsAtLineStart() &&
-          WordCount(i) < 10 && FirstContent(&s) && s < i))
+    if (!(PlausibleStartAfter(i) && HasTokenBefore(i) && FewerAlnumsThrough(i - 1, 40) &&
+          StartsAtLineStart() && WordCount(i) < 10 && FirstContent(&s) && s < i))
         return false;
     for (std::size_t j = s + 1; j < i; ++j)
         if (IsKind(j, kNewline) && !AllBlankBetween(j, i)) return false;
@@ -316,7 +439,14 @@ bool EnglishSentenceEndFinder::IsShortLine(std::size_t i) {
 }
 
 bool EnglishSentenceEndFinder::IsLabelLine(std::size_t i) {
-    if (i == 0 || !StartsAtLineStart()) return false;
+    if (!HasTokenBefore(i)) return false;
+    const std::size_t limit = facts_.LabelLimit();
+    if (limit != kUnknown && i > limit) {
+        reading_.readsLabelLimit = true;
+        return false;
+    }
+    NoteRead(0);
+    if (!StartsAtLineStart()) return false;
     auto isText = [&](std::size_t j) { return Fill(j) && IsTextTokenKind(KindOf(window_[j])); };
     std::size_t j = 0;
     bool passedNewline = false;
@@ -377,13 +507,16 @@ bool EnglishSentenceEndFinder::ClosedAbbreviation(std::size_t i) {
     const unsigned open = close == kCloseQuote   ? kOpenQuote
                           : close == kCloseParen ? kOpenParen
                                                  : kOpenBracket;
-    for (std::size_t j = i; j-- > 0;)
+    for (std::size_t j = i; j-- > 0;) {
+        NoteRead(j);
         if (KindOf(window_[j]) == open)
             return InList(lists_.canUseUpPeriod, JoinText(j + 1, i), true);
+    }
     return false;
 }
 
 bool EnglishSentenceEndFinder::IsIdiomAt(std::size_t i) {
+    reading_.readsWordLists = true;
     if (!lists_.idioms) return false;
     std::u16string text(TextOf(i));
     if (text.empty()) return false;
@@ -412,10 +545,12 @@ bool EnglishSentenceEndFinder::IsIdiomAt(std::size_t i) {
         bool ok = true;
         for (std::size_t j = i; backward.size() < before.size();) {
             if (j == 0) {
+                NoteRead(0);
                 ok = false;
                 break;
             }
             --j;
+            NoteRead(j);
             backward.insert(0, piece(j));
         }
         if (ok && backward == before) return true;
@@ -515,7 +650,7 @@ bool EnglishSentenceEndFinder::IsTitle(std::size_t x) {
 }
 
 bool EnglishSentenceEndFinder::IsInitialismBefore(std::size_t x) {
-    if (x == 0 || !IsKind(x - 1, kWord)) return false;
+    if (!HasTokenBefore(x) || !IsKind(x - 1, kWord)) return false;
     const std::u16string_view t = TextOf(x - 1);
     if (t.empty() || t.size() % 2 == 0) return false;
     for (std::size_t k = 0; k < t.size(); ++k)
@@ -558,7 +693,8 @@ bool EnglishSentenceEndFinder::IsLowerCaseWordAt(std::size_t x) {
 }
 
 bool EnglishSentenceEndFinder::InList(WordListInterface_* list, std::u16string_view word,
-                                      bool absent) const {
+                                      bool absent) {
+    reading_.readsWordLists = true;
     if (!list) return absent;
     return list->Contains(ToSjis(word).c_str());
 }
@@ -587,13 +723,36 @@ std::u16string EnglishSentenceEndFinder::JoinText(std::size_t a, std::size_t b) 
     return out;
 }
 
-std::size_t EnglishSentenceEndFinder::AlnumCount(std::size_t n) {
-    std::size_t count = 0;
-    for (std::size_t j = 0; j <= n && Fill(j); ++j) {
-        const std::u16string_view t = TextOf(j);
-        count += static_cast<std::size_t>(std::count_if(t.begin(), t.end(), IsLetterOrDigit));
+// Whether tokens 0..n hold fewer letters and digits than the limit. A count that reaches it
+// notes only the tokens from the last that it needs.
+bool EnglishSentenceEndFinder::FewerAlnumsThrough(std::size_t n, std::size_t limit) {
+    if (alnumEdits_ != WindowEdits()) {
+        alnumThrough_.clear();
+        alnumEdits_ = WindowEdits();
     }
-    return count;
+    if (alnumThrough_.empty()) alnumBefore_ = 0;
+    while (alnumThrough_.size() <= n) {
+        const std::u16string_view t = TextOf(alnumThrough_.size());
+        const std::size_t before = alnumThrough_.empty() ? alnumBefore_ : alnumThrough_.back();
+        alnumThrough_.push_back(
+            before + static_cast<std::size_t>(std::count_if(t.begin(), t.end(), IsLetterOrDigit)));
+    }
+    const std::size_t total = alnumThrough_[n];
+    if (total - alnumBefore_ < limit) {
+        NoteRead(0);
+        return true;
+    }
+    // The last m from which tokens m..n still hold the limit.
+    std::size_t low = 0, high = n;
+    while (low < high) {
+        const std::size_t m = (low + high + 1) / 2;
+        if (total - alnumThrough_[m - 1] >= limit)
+            low = m;
+        else
+            high = m - 1;
+    }
+    NoteRead(low);
+    return false;
 }
 
 std::size_t EnglishSentenceEndFinder::WordCount(std::size_t x) {
@@ -609,6 +768,7 @@ std::size_t EnglishSentenceEndFinder::WordCount(std::size_t x) {
 }
 
 bool EnglishSentenceEndFinder::StartsAtLineStart() {
+    NoteRead(0);
     if (afterLineBreak_) return true;
     const NewlineLikeTokenDetector detector;
     for (std::size_t j = 0; Fill(j); ++j) {

@@ -5,11 +5,14 @@
 #pragma once
 
 #include <cstddef>
+#include <deque>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine-server/pipeline/english_sentence_ender.h"
+#include "engine-server/pipeline/search_verdicts.h"
 
 // The word lists the dictionaries offer; an absent list gives the finder's default answer.
 struct SentenceWordLists {
@@ -34,10 +37,44 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     void EmitSentence(std::size_t end) override;
     bool IsSentenceEnd(std::size_t i, std::size_t* end) override;
     void AfterSentenceEnd(std::size_t* end) override;
-    // The rules look at the window from its start (first content, short lines, joined text).
+    // The rules look at the window from its start (first content, short lines, joined text); the
+    // finder keeps verdicts instead.
     bool CanResumeSearch() const override { return false; }
 
   private:
+    static constexpr std::size_t kUnknown = WindowStartFacts::kNone;
+
+    // The facts about the window's start that verdicts rest on, found once for each window.
+    class StartFacts : public WindowStartFacts {
+      public:
+        explicit StartFacts(EnglishSentenceEndFinder* finder) : finder_(finder) {}
+        std::size_t FirstNonBlank() override;
+        bool FirstContentIsWhereas() override;
+        std::size_t LabelLimit() override;
+        bool NewlineEndsSentence() override { return finder_->newlineEndsSentence_; }
+        std::size_t Version() override;
+        void Reset() { valid_ = false; }
+
+      private:
+        void Refresh();
+        EnglishSentenceEndFinder* finder_;
+        std::size_t version_ = 0;
+        bool valid_ = false;
+        bool afterLineBreak_ = false;
+        std::size_t edits_ = 0;
+        std::size_t firstNonBlank_ = kUnknown;
+        std::size_t scannedForContent_ = 0;
+        std::optional<bool> whereas_;
+        std::optional<std::size_t> labelLimit_;
+    };
+
+    std::size_t NextPositionToDecide(std::size_t i, std::size_t* end) override;
+    bool Decide(std::size_t i, std::size_t* end);
+    bool HasTokenBefore(std::size_t i);
+    bool ContentThrough(std::size_t i, std::size_t before);
+    std::size_t FindLabelLimit();
+    bool FewerAlnumsThrough(std::size_t n, std::size_t limit);
+
     bool DecideNewline(std::size_t i, std::size_t* end);
     bool PeriodEndsSentence(std::size_t i);
     bool PlausibleStartAfter(std::size_t i);
@@ -71,7 +108,6 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     bool CanUseUpPeriodAt(std::size_t x);
     bool IsLowerCaseWordAt(std::size_t x);
     std::u16string JoinText(std::size_t a, std::size_t b);
-    std::size_t AlnumCount(std::size_t n);
     std::size_t WordCount(std::size_t x);
     bool StartsAtLineStart();
     bool AllBlankBetween(std::size_t a, std::size_t b);
@@ -79,13 +115,23 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     bool HasText(std::size_t x);
 
     void TakeWordLists();
-    bool InList(WordListInterface_* list, std::u16string_view word, bool absent) const;
+    bool InList(WordListInterface_* list, std::u16string_view word, bool absent);
 
     DictionaryList dictionaries_;
     Dictionary_EX composite_;  // owns the lists
     SentenceWordLists lists_;
     unsigned sentenceCount_ = 0;
     bool newlineEndsSentence_ = true;
+
+    SearchVerdicts verdicts_;
+    std::size_t verdictEdits_ = 0;  // the window edits they were found under
+    SearchVerdict reading_;         // the one being found
+    StartFacts facts_{this};
+    // Letters and digits in the tokens through each window position, counted from an earlier
+    // start; alnumBefore_ is the count before the window's first token.
+    std::deque<std::size_t> alnumThrough_;
+    std::size_t alnumBefore_ = 0;
+    std::size_t alnumEdits_ = 0;
 };
 
 // Whether the tokens end with sentence punctuation (past end-of-input, sentence ends and skipped

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine-server/pipeline/lex_tokenizer.h"
 #include "engine-server/pipeline/measure_unit_splitter.h"
 #include "engine-server/pipeline/pipeline_test_support.h"
@@ -95,6 +97,36 @@ TEST(EnglishSentenceEndFinder, DictionaryWordListsRefineTheRules) {
         for (Token t = finder.GetNextToken(); KindOf(t) != kEOF; t = finder.GetNextToken())
             ends += KindOf(t) == kEndOfSentence;
         EXPECT_EQ(ends, marked ? 1 : 2);
+    }
+}
+
+// Where more than 5,000 tokens come before the first end, the finder hands them on one by one
+// (or up to an end a "ContinueSentence" took back) until the end is within reach; the rules that
+// look at the window's start (first word, label lines, content before) decide each time as if
+// from scratch. The counts are those the finder gave when it searched every window afresh.
+TEST(EnglishSentenceEndFinder, LongStretchesWithoutEnds) {
+    auto repeat = [](std::u16string_view piece, int times) {
+        std::u16string text;
+        for (int i = 0; i < times; ++i) text += piece;
+        return text;
+    };
+    const struct {
+        std::u16string text;
+        std::size_t sentences;
+        std::string last;
+    } cases[] = {
+        {repeat(u"x ", 3000) + u"He left. She stayed.", 1006, "He left.|She stayed."},
+        {u"Whereas " + repeat(u"y ", 3000) + u"we agree;\nthe terms hold.", 1014,
+         "we agree;\nthe terms hold."},
+        {repeat(u"it ended. %CONT%then more ", 700) + u"Done. Yes.", 2004, "Yes."},
+        {repeat(u"Subject: word\n  ", 1300) + u"Then. Next one.", 1302, "Next one."},
+        {repeat(u"if (a < b) { c = a; }\n", 300) + u"Fine. Good.", 1304, "Good."},
+    };
+    for (const auto& c : cases) {
+        const std::string out = Sentences(c.text);
+        const std::size_t count = static_cast<std::size_t>(std::count(out.begin(), out.end(), '|'));
+        EXPECT_EQ(count + 1, c.sentences) << Printable(c.text.substr(0, 40));
+        EXPECT_EQ(out.substr(out.size() - std::min(out.size(), c.last.size())), c.last);
     }
 }
 

@@ -33,6 +33,7 @@ EnglishSentenceEnder::EnglishSentenceEnder(Producer* source, TokenIdCounter* cou
     : Filter(source, counter, store),
       quoteCloser_(store, counter, source),
       inner_(&quoteCloser_),
+      closer_(&quoteCloser_),
       detectorInUse_(&detector_) {}
 
 void EnglishSentenceEnder::SetSource(Producer* source) {
@@ -52,6 +53,7 @@ void EnglishSentenceEnder::SetTokenTextStore(TokenTextStore* store) {
 
 void EnglishSentenceEnder::SetInnerStage(Filter* stage) {
     inner_ = stage;
+    closer_ = dynamic_cast<EnglishQuoteCloser*>(stage);
     if (!inner_) return;
     inner_->SetSource(source_);
     inner_->SetTokenIdCounter(counter_);
@@ -108,7 +110,9 @@ void EnglishSentenceEnder::EmitEndOfSentence() { output_.push_back(NewEndOfSente
 void EnglishSentenceEnder::ProduceSentence() {
     std::size_t end = 0;
     bool ended = false, refused = false;
-    for (std::size_t i = resumeAt_; i < kMaxSentenceSearch && !ended; ++i) {
+    for (std::size_t i = resumeAt_; !ended; ++i) {
+        i = NextPositionToDecide(i, &end);
+        if (i >= kMaxSentenceSearch) break;
         if (!IsSentenceEnd(i, &end)) continue;
         ended = ApplyUserConditions(i, &end);
         refused = refused || !ended;
@@ -128,8 +132,7 @@ bool EnglishSentenceEnder::IsSentenceEnd(std::size_t i, std::size_t* end) {
     switch (KindOf(window_[i])) {
         case kEOF:
             if (i > 0 && !NewlineBefore(i)) {
-                window_.insert(window_.begin() + static_cast<long>(i),
-                               counter_->NewToken(kNewline));
+                InsertIntoWindow(i, counter_->NewToken(kNewline));
                 *end = i + 1;
             } else {
                 *end = i;
@@ -140,7 +143,7 @@ bool EnglishSentenceEnder::IsSentenceEnd(std::size_t i, std::size_t* end) {
                 *end = i;
                 return true;
             }
-            window_[i] = WithKind(window_[i], kIgnoredEndOfSentence);
+            IgnoreEndOfSentenceAt(i);
             return false;
         case kSkippedSent:
             *end = i;
@@ -154,26 +157,26 @@ bool EnglishSentenceEnder::ApplyUserConditions(std::size_t /*i*/, std::size_t* e
     if (userConditions_.GetConditionCount() < 1) return true;
     const bool atEnd = IsKind(*end, kEOF);
     const bool explicitEnd = IsKind(*end, kEndOfSentence);
-    const std::vector<Token> tokens(window_.begin(), window_.begin() + static_cast<long>(*end) + 1);
+    const std::span<const Token> window = window_.Tokens();
+    const std::vector<Token> tokens(window.begin(), window.begin() + static_cast<long>(*end) + 1);
     std::vector<std::uint32_t> positions;
     bool noEnd = false;
     userConditions_.FindConditionEnds(*store_, tokens, &positions, &noEnd);
     if (!positions.empty() && !explicitEnd && positions.front() != *end) {
         const std::size_t at = std::min<std::size_t>(positions.front(), window_.size());
-        window_.insert(window_.begin() + static_cast<long>(at), NewEndOfSentenceToken());
+        InsertIntoWindow(at, NewEndOfSentenceToken());
         *end = at;
         return true;
     }
     if (noEnd) {
-        if (!atEnd && explicitEnd) window_[*end] = WithKind(window_[*end], kIgnoredEndOfSentence);
+        if (!atEnd && explicitEnd) IgnoreEndOfSentenceAt(*end);
         return atEnd;
     }
     return true;
 }
 
 void EnglishSentenceEnder::AfterSentenceEnd(std::size_t* end) {
-    if (auto* closer = dynamic_cast<EnglishQuoteCloser*>(inner_))
-        closer->CloseQuotes(window_, *end);
+    if (closer_) closer_->CloseQuotes(window_.Tokens(), *end);
 }
 
 void EnglishSentenceEnder::EmitSentence(std::size_t end) {
@@ -186,9 +189,28 @@ void EnglishSentenceEnder::EmitSentence(std::size_t end) {
         if (KindOf(window_[i]) == kEOF && i > 0 && HasContentThrough(i - 1)) EmitEndOfSentence();
         output_.push_back(window_[i]);
     }
-    window_.erase(window_.begin(), window_.begin() + static_cast<long>(end) + 1);
+    window_.EraseFront(end + 1);
     afterLineBreak_ = lineBreak;
-    if (auto* closer = dynamic_cast<EnglishQuoteCloser*>(inner_)) closer->NoteWindow(window_);
+    // The last quote of each slot is all the closer looks for; none of a slot is left when its
+    // last one has gone.
+    std::size_t tail = window_.empty() ? 0 : window_.size() - 1;
+    for (std::size_t& last : lastQuote_) {
+        last = last == kNoQuote || last <= end ? kNoQuote : last - end - 1;
+        if (last != kNoQuote) tail = std::min(tail, last);
+    }
+    if (closer_) closer_->NoteWindow(window_.Tokens().subspan(tail));
+}
+
+void EnglishSentenceEnder::InsertIntoWindow(std::size_t i, Token token) {
+    window_.Insert(i, token);
+    for (std::size_t& last : lastQuote_)
+        if (last != kNoQuote && last >= i) ++last;
+    ++windowEdits_;
+}
+
+void EnglishSentenceEnder::IgnoreEndOfSentenceAt(std::size_t i) {
+    window_[i] = WithKind(window_[i], kIgnoredEndOfSentence);
+    ++windowEdits_;
 }
 
 bool EnglishSentenceEnder::RecordNumberingPeriod(std::size_t i) {
@@ -208,25 +230,25 @@ bool EnglishSentenceEnder::RecordNumberingPeriod(std::size_t i) {
     auto record = [&](std::size_t j) {
         if (numberingPeriods_) numberingPeriods_->insert(SerialOf(window_[j]));
     };
-    std::size_t s = 0, p1 = 0, p2 = 0, p3 = 0;
+    std::size_t p1 = 0, p2 = 0, p3 = 0;
     if (!PreviousNonBlank(i, &p1)) return false;
-    const bool hasS = FirstContent(&s);
     const bool hasP2 = PreviousNonBlank(p1, &p2);
     const bool hasP3 = hasP2 && PreviousNonBlank(p2, &p3);
-    const bool nl = NewlineAfter(i);
-    if (nl || !hasS) return false;
+    if (NewlineAfter(i)) return false;
+    // Every numbering starts the sentence.
     const bool p1Number = IsKind(p1, kNumber);
     bool numbering = false;
-    if ((p1Number || HasDigit(TextOf(p1))) && p1 == s) {
+    if ((p1Number || HasDigit(TextOf(p1))) && IsFirstContent(p1)) {
         numbering = true;  // "12. Results"
-    } else if (p1Number && hasP2 && isChapterWord(p2) && p2 == s) {
+    } else if (p1Number && hasP2 && isChapterWord(p2) && IsFirstContent(p2)) {
         numbering = true;  // "Chapter 5. ..."
-    } else if (isChapterWord(p1) && p1 == s) {
+    } else if (isChapterWord(p1) && IsFirstContent(p1)) {
         numbering = true;  // "Sec. ..."
-    } else if (p1Number && hasP3 && IsKind(p2, kPeriod) && isChapterWord(p3) && p3 == s) {
+    } else if (p1Number && hasP3 && IsKind(p2, kPeriod) && isChapterWord(p3) &&
+               IsFirstContent(p3)) {
         numbering = true;  // "Sec. 5. ..."
     } else if (hasP3 && isShortItem(p1) && (IsKind(p2, kWord) || IsKind(p2, kNonClosingHyphen)) &&
-               TextOf(p2) == u"-" && isShortItem(p3) && p3 == s) {
+               TextOf(p2) == u"-" && isShortItem(p3) && IsFirstContent(p3)) {
         record(p2);  // "A - 1. ..."
         numbering = true;
     }
@@ -238,6 +260,8 @@ bool EnglishSentenceEnder::Fill(std::size_t i) {
     while (window_.size() <= i) {
         if (!window_.empty() && KindOf(window_.back()) == kEOF) return false;
         window_.push_back(Pull());
+        const int slot = closer_ ? closer_->QuoteSlot(window_.back()) : -1;
+        if (slot >= 0) lastQuote_[slot] = window_.size() - 1;
     }
     return true;
 }
@@ -253,6 +277,7 @@ bool EnglishSentenceEnder::IsBlank(std::size_t i) {
 }
 
 bool EnglishSentenceEnder::HasContentThrough(std::size_t n) {
+    NoteRead(0);
     for (std::size_t i = 0; i <= n; ++i)
         if (!IsBlank(i)) return true;
     return false;
@@ -260,6 +285,7 @@ bool EnglishSentenceEnder::HasContentThrough(std::size_t n) {
 
 bool EnglishSentenceEnder::NewlineBefore(std::size_t i) {
     for (std::size_t j = i; j-- > 0;) {
+        NoteRead(j);
         if (IsKind(j, kNewline)) return true;
         if (!IsBlank(j)) return false;
     }
@@ -276,6 +302,7 @@ bool EnglishSentenceEnder::NewlineAfter(std::size_t i) {
 
 bool EnglishSentenceEnder::PreviousNonBlank(std::size_t i, std::size_t* index) {
     for (std::size_t j = i; j-- > 0;) {
+        NoteRead(j);
         if (!IsBlank(j)) {
             *index = j;
             return true;
@@ -297,11 +324,28 @@ bool EnglishSentenceEnder::NextWord(std::size_t i, std::size_t* index) {
 }
 
 bool EnglishSentenceEnder::FirstContent(std::size_t* index) {
+    NoteRead(0);
     if (!IsBlank(0)) {
         *index = 0;
         return true;
     }
     return NextWord(0, index);
+}
+
+bool EnglishSentenceEnder::IsFirstContent(std::size_t x) {
+    // What FirstContent stops at past position 0: content or an explicit end; either before x
+    // keeps x from being the first content, however many tokens before it have gone.
+    auto stops = [&](std::size_t j) {
+        const unsigned kind = KindOf(window_[j]);
+        return kind == kEndOfSentence || (IsTextTokenKind(kind) && !IsBlank(j));
+    };
+    if (!Fill(x)) return false;
+    for (std::size_t j = x; j-- > 1;) {
+        NoteRead(j);
+        if (stops(j)) return false;
+    }
+    NoteRead(0);
+    return x == 0 ? !IsBlank(0) : IsBlank(0) && KindOf(window_[x]) != kEndOfSentence && stops(x);
 }
 
 std::u16string_view EnglishSentenceEnder::TextOf(std::size_t i) {

@@ -4,6 +4,7 @@
 // rules of punctuation.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -15,6 +16,7 @@
 #include "engine-server/frame/chain_dictionaries.h"
 #include "engine-server/pipeline/english_quote_closer.h"
 #include "engine-server/pipeline/pipeline.h"
+#include "engine-server/pipeline/token_window.h"
 #include "engine-server/pipeline/user_sentence_end_finder.h"
 
 class MarkupTags;
@@ -70,6 +72,9 @@ class EnglishSentenceEnder : public Filter {
     // Whether a position that gave no end still gives none after tokens before it have gone
     // (true for this class's rules, which look back only for content before an explicit end).
     virtual bool CanResumeSearch() const { return true; }
+    // The first position from i on that the search must decide; a stage that knows the answers
+    // of the positions passed over sets *end as they would have.
+    virtual std::size_t NextPositionToDecide(std::size_t i, std::size_t* /*end*/) { return i; }
 
     // Window queries; they read tokens on demand.
     bool Fill(std::size_t i);
@@ -81,13 +86,26 @@ class EnglishSentenceEnder : public Filter {
     bool PreviousNonBlank(std::size_t i, std::size_t* index);
     bool NextWord(std::size_t i, std::size_t* index);
     bool FirstContent(std::size_t* index);
+    // Whether FirstContent gives x; decided from the nearest content before x when there is one.
+    bool IsFirstContent(std::size_t x);
     std::u16string_view TextOf(std::size_t i);
     bool PreviousIsKind(std::size_t i, unsigned kind);
     bool NextIsKind(std::size_t i, unsigned kind);
     bool KindBeforeNextWord(std::size_t i, unsigned kind);
 
+    // Changes to tokens already in the window go through these, so that what is known about the
+    // window stays true.
+    void InsertIntoWindow(std::size_t i, Token token);
+    void IgnoreEndOfSentenceAt(std::size_t i);
+    // Counts the insertions and changes above.
+    std::size_t WindowEdits() const { return windowEdits_; }
+    // The lowest window position the queries that look backwards have read since it was last
+    // reset; a derived stage resets it to learn how far back a decision looked.
+    void NoteRead(std::size_t i) { lowestRead_ = std::min(lowestRead_, i); }
+    std::size_t lowestRead_ = 0;
+
     std::deque<Token> output_;
-    std::vector<Token> window_;
+    TokenWindow window_;
     bool afterLineBreak_ = true;
 
   private:
@@ -96,6 +114,12 @@ class EnglishSentenceEnder : public Filter {
 
     EnglishQuoteCloser quoteCloser_;
     Filter* inner_;
+    EnglishQuoteCloser* closer_;  // the inner stage when it is a quote closer
+    // Window positions of the last quote of each of the closer's slots (kNoQuote: none), so that
+    // the closer is shown only the window's tail after each sentence.
+    static constexpr std::size_t kNoQuote = static_cast<std::size_t>(-1);
+    std::size_t lastQuote_[2] = {kNoQuote, kNoQuote};
+    std::size_t windowEdits_ = 0;
     NewlineLikeTokenDetector detector_;
     const NewlineLikeTokenDetector* detectorInUse_;
     UserSentenceEndFinder userConditions_;
