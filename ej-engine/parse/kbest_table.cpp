@@ -10,7 +10,6 @@ namespace ej {
 
 namespace {
 
-constexpr float kEndThreshold = 1e29f;
 constexpr std::uint16_t kFirstK = 2;
 constexpr unsigned kEntryBits = 5;
 constexpr std::uint16_t kEntryMask = (1u << kEntryBits) - 1;
@@ -59,16 +58,6 @@ std::vector<KBestEntry> MergeLists(const std::vector<std::vector<KBestEntry>>& l
         entries.push_back({entry.score, ChoiceCode(rank[entry.position], entry.entry)});
     }
     return entries;
-}
-
-// Items that contribute nothing to the list above them have no reading.
-void MarkReadings(KBestTable& table, const std::vector<std::uint32_t>& ids,
-                  const std::vector<bool>& contributes) {
-    for (std::size_t p = 0; p < ids.size(); ++p) {
-        const std::uint16_t flags = table.Flags(ids[p]);
-        table.SetFlags(ids[p], contributes[p] ? flags & ~KBestTable::kNoReading
-                                              : flags | KBestTable::kNoReading);
-    }
 }
 
 // The n-th of the items (in list order) that have a reading.
@@ -129,7 +118,7 @@ std::vector<KBestEntry> KBestTable::List(std::uint32_t id) const {
     for (std::size_t i = 0; i < geometry_.k; ++i) {
         KBestEntry entry;
         std::memcpy(&entry.score, record + geometry_.scoreOffset + 4 * i, 4);
-        if (entry.score > kEndThreshold) break;
+        if (entry.score > KBestTable::kEndThreshold) break;
         std::memcpy(&entry.code, record + 2 * i, 2);
         entries.push_back(entry);
     }
@@ -148,6 +137,22 @@ void KBestTable::SetList(std::uint32_t id, std::span<const KBestEntry> entries) 
     std::memcpy(record + geometry_.scoreOffset + 4 * count, &kEndMarker, 4);
 }
 
+KBestEntry KBestTable::Entry(std::uint32_t id, std::size_t i) const {
+    if (i > geometry_.k) throw std::out_of_range("entry beyond the record");
+    const std::byte* record = Record(id);
+    KBestEntry entry;
+    std::memcpy(&entry.score, record + geometry_.scoreOffset + 4 * i, 4);
+    std::memcpy(&entry.code, record + 2 * i, 2);
+    return entry;
+}
+
+void KBestTable::SetEntry(std::uint32_t id, std::size_t i, KBestEntry entry) {
+    if (i > geometry_.k) throw std::out_of_range("entry beyond the record");
+    std::byte* record = Record(id);
+    std::memcpy(record + 2 * i, &entry.code, 2);
+    std::memcpy(record + geometry_.scoreOffset + 4 * i, &entry.score, 4);
+}
+
 std::uint16_t KBestTable::Flags(std::uint32_t id) const {
     std::uint16_t flags = 0;
     std::memcpy(&flags, Record(id) + geometry_.recordSize - 2, 2);
@@ -156,6 +161,15 @@ std::uint16_t KBestTable::Flags(std::uint32_t id) const {
 
 void KBestTable::SetFlags(std::uint32_t id, std::uint16_t flags) {
     std::memcpy(Record(id) + geometry_.recordSize - 2, &flags, 2);
+}
+
+void MarkReadings(KBestTable& table, const std::vector<std::uint32_t>& ids,
+                  const std::vector<bool>& contributes) {
+    for (std::size_t p = 0; p < ids.size(); ++p) {
+        const std::uint16_t flags = table.Flags(ids[p]);
+        table.SetFlags(ids[p], contributes[p] ? flags & ~KBestTable::kNoReading
+                                              : flags | KBestTable::kNoReading);
+    }
 }
 
 std::pair<const ParseNode*, unsigned> KBestTable::SentenceChoice(
@@ -169,18 +183,20 @@ std::pair<const ParseNode*, unsigned> KBestTable::SentenceChoice(
 }
 
 KBestChoice KBestTable::Choice(const ParseNode& node, unsigned entry) const {
-    const std::vector<KBestEntry> list = List(node.id);
-    if (entry >= list.size()) return {};
+    if (entry >= geometry_.k) return {};
+    const KBestEntry chosen = Entry(node.id, entry);
+    if (IsEndMarker(chosen.score)) return {};
     std::vector<ParseDerivation*> analyses;
     for (ParseDerivation* d = node.derivations; d; d = d->next) analyses.push_back(d);
     const ParseDerivation* analysis =
-        NthWithReading(std::span<ParseDerivation* const>(analyses), list[entry].code >> kEntryBits,
+        NthWithReading(std::span<ParseDerivation* const>(analyses), chosen.code >> kEntryBits,
                        [&](const ParseDerivation& d) { return !(Flags(d.id) & kNoReading); });
     if (!analysis) return {};
-    const std::vector<KBestEntry> own = List(analysis->id);
-    const unsigned at = list[entry].code & kEntryMask;
-    if (at >= own.size()) return {};
-    return {analysis, own[at].code & 0xFFu, static_cast<unsigned>(own[at].code >> 8)};
+    const unsigned at = chosen.code & kEntryMask;
+    if (at >= geometry_.k) return {};
+    const KBestEntry own = Entry(analysis->id, at);
+    if (IsEndMarker(own.score)) return {};
+    return {analysis, own.code & 0xFFu, static_cast<unsigned>(own.code >> 8)};
 }
 
 bool BaseScoreGraphWalker::Visit(StretchRelation, ParseNode& node, ParseDerivation* analysis,

@@ -45,6 +45,7 @@ class KBestTable {
     static constexpr std::size_t kBlockBytes = 64000;
     static constexpr std::size_t kMaxBlocks = 800;
     static constexpr float kEndMarker = 1.0e30f;
+    static constexpr float kEndThreshold = 1e29f;
     static constexpr std::uint16_t kRescored = 0x0001;
     static constexpr std::uint16_t kNoReading = 0x0002;
     static constexpr std::uint16_t kMaxPosition = 2047;
@@ -58,6 +59,11 @@ class KBestTable {
 
     // The list of a node or analysis: its entries before the end marker.
     std::vector<KBestEntry> List(std::uint32_t id) const;
+    // Entry i of a record as stored, end marker or not: a list rescored under
+    // a pinned stretch may have readings after an end marker.
+    KBestEntry Entry(std::uint32_t id, std::size_t i) const;
+    void SetEntry(std::uint32_t id, std::size_t i, KBestEntry entry);
+    static bool IsEndMarker(float score) { return score > kEndThreshold; }
     void SetList(std::uint32_t id, std::span<const KBestEntry> entries);
     std::uint16_t Flags(std::uint32_t id) const;
     void SetFlags(std::uint32_t id, std::uint16_t flags);
@@ -67,6 +73,10 @@ class KBestTable {
     std::vector<KBestEntry> sentence;
     std::vector<std::uint16_t> order;
     std::size_t chosen = 0;
+    // Set once the lists are rescored so that entry j of each stands for the
+    // best reading through alternative j of a pinned stretch.
+    bool pinned = false;
+    std::size_t pinnedCount = 0;
 
     // The head and its entry that a whole-sentence entry stands for.
     std::pair<const ParseNode*, unsigned> SentenceChoice(const std::vector<ParseNode*>& heads,
@@ -84,6 +94,11 @@ class KBestTable {
 inline std::uint16_t ChoiceCode(std::size_t position, std::size_t entry) {
     return static_cast<std::uint16_t>(position << 5 | entry);
 }
+
+// Items (nodes or analyses) that contribute nothing to the list above them
+// get the has-no-reading bit, the others lose it.
+void MarkReadings(KBestTable& table, const std::vector<std::uint32_t>& ids,
+                  const std::vector<bool>& contributes);
 
 // Scores the forest bottom-up: every analysis gets the k best sums of its
 // daughters' lists plus its own score, every node the k best of its analyses.

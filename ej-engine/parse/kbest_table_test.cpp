@@ -7,50 +7,14 @@
 #include <utility>
 #include <vector>
 
-#include "ej-engine/parse/forest_trees.h"
-#include "ej-engine/parse/parse_test_grammar.h"
-#include "ej-engine/parse/sentence_driver.h"
+#include "ej-engine/parse/kbest_test_sentence.h"
 
 namespace ej {
 namespace {
 
-using testing::SetTestSentence;
-using testing::TestGrammar;
-using testing::TestWord;
-using Ranked = std::vector<std::pair<float, std::string>>;
-
-// "dog" a noun or a transitive verb, "barks" a verb or a noun: the sentence
-// reads as a subject and verb, or as an imperative with an object, and the
-// last phrase attaches to the verb phrase or to the object.
-const std::vector<TestWord> kAmbiguous = {{"dog", {{"N", "S"}, {"VT01", "S"}}},
-                                          {"barks", {{"VI01", "S"}, {"N", "S"}}},
-                                          {"of", {{"PREP", "of"}}},
-                                          {"the", {{"ART", "C"}}},
-                                          {"cat", {{"N", "S"}}}};
-
-struct Scored {
-    EJAnalysisSession session{EJTranslationSettings()};
-    SessionParseState state;
-    std::unique_ptr<KBestTable> table;
-
-    Scored(const std::vector<TestWord>& words, std::uint16_t k) {
-        SetTestSentence(session, words);
-        session.mode = k;
-        session.flags = 0;
-        EXPECT_EQ(SentenceDriver(session, TestGrammar(), state).AnalyzeEnglishSentence(),
-                  kAnalysisParsed);
-        table = SetUpScoreTable(session, state.forest);
-    }
-    Ranked KBest() const {
-        Ranked list;
-        const ForestTrees trees(TestGrammar(), state.chart);
-        for (std::size_t j = 0; j < table->sentence.size(); ++j) {
-            const auto [head, entry] = table->SentenceChoice(state.forest.heads, j);
-            list.emplace_back(table->sentence[j].score, trees.Ranked(*head, entry, *table));
-        }
-        return list;
-    }
-};
+using testing::kAmbiguous;
+using testing::Ranked;
+using testing::Scored;
 
 // The score of every tree of the node, by enumeration.
 std::vector<float> TreeScores(const ParseNode& node) {

@@ -1,0 +1,119 @@
+#include "ej-engine/parse/alternatives_selector.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "ej-engine/parse/kbest_test_sentence.h"
+
+namespace ej {
+namespace {
+
+using testing::kAmbiguous;
+using testing::Ranked;
+using testing::Scored;
+using testing::TestWord;
+
+// Offsets in "dog barks of the cat".
+constexpr SourceStretch kDog{0, 3};
+constexpr SourceStretch kBarksOfTheCat{4, 20};
+constexpr SourceStretch kSentence{0, 20};
+
+const std::string kSubjectReading =
+    "(S[S] (NP[S] (N[S] dog)) (VP[S] (VP[S] (VI01[S] barks)) "
+    "(PP[of] (PREP[of] of) (NP[S] (ART[C] the) (N[S] cat)))))";
+const std::string kObjectWithPhrase =
+    "(S (VP[S] (VT01[S] dog) (NP[S] (NP[S] (N[S] barks)) "
+    "(PP[of] (PREP[of] of) (NP[S] (ART[C] the) (N[S] cat))))))";
+const std::string kVerbWithPhrase =
+    "(S (VP[S] (VP[S] (VT01[S] dog) (NP[S] (N[S] barks))) "
+    "(PP[of] (PREP[of] of) (NP[S] (ART[C] the) (N[S] cat)))))";
+
+std::vector<std::string> Trees(const Ranked& ranked) {
+    std::vector<std::string> trees;
+    for (const auto& [score, tree] : ranked) trees.push_back(tree);
+    return trees;
+}
+
+TEST(AlternativesSelector, SelectsTheNarrowestAmbiguousStretchAroundTheSelection) {
+    struct Case {
+        SourceStretch request;
+        bool exact;
+        SourceStretch pinned;
+    };
+    for (const Case& c : {
+             Case{kDog, false, kDog},                 // the word itself is ambiguous
+             Case{{10, 12}, false, kBarksOfTheCat},   // "of": where the phrase attaches
+             Case{{17, 500}, false, kBarksOfTheCat},  // clipped to the sentence
+             Case{kWholeSentence, false, kSentence},  // no selection
+             Case{kDog, true, kSentence},             // the word's own readings not taken
+         }) {
+        Scored scored(kAmbiguous, 20);
+        AlternativesSelector selector(scored.session, scored.state.forest, *scored.table);
+        SCOPED_TRACE(std::to_string(c.request.start) + ".." + std::to_string(c.request.end));
+        EXPECT_EQ(selector.SelectStretch(c.request, c.exact), 0);
+        EXPECT_TRUE(selector.IsPinned());
+        EXPECT_EQ(selector.Pinned(), c.pinned);
+    }
+}
+
+TEST(AlternativesSelector, AStretchWithOneReadingIsNotSelected) {
+    Scored scored({{"dog", {{"N", "S"}}}, {"barks", {{"VI01", "S"}}}}, 20);
+    AlternativesSelector selector(scored.session, scored.state.forest, *scored.table);
+    EXPECT_EQ(selector.SelectStretch(kWholeSentence, false), AlternativesSelector::kNoStretch);
+    EXPECT_FALSE(selector.IsPinned());
+}
+
+TEST(AlternativesSelector, AlternativesAreTheBestReadingForEachAnalysisOfTheStretch) {
+    struct Case {
+        SourceStretch request;
+        std::vector<std::string> trees;
+    };
+    for (const Case& c : {
+             // "dog" a noun, then a verb: the verb's best reading, not both.
+             Case{kDog, {kSubjectReading, kObjectWithPhrase}},
+             // "barks of the cat" a verb phrase or a noun phrase.
+             Case{{10, 12}, {kSubjectReading, kObjectWithPhrase}},
+             // The whole sentence: its k best.
+             Case{kWholeSentence, {kSubjectReading, kObjectWithPhrase, kVerbWithPhrase}},
+         }) {
+        Scored scored(kAmbiguous, 20);
+        const Ranked unpinned = scored.KBest();
+        AlternativesSelector selector(scored.session, scored.state.forest, *scored.table);
+        ASSERT_EQ(selector.SelectStretch(c.request, false), 0);
+        EXPECT_EQ(selector.GetBestTopScores(), c.trees.size());
+        EXPECT_TRUE(scored.table->pinned);
+        const Ranked alternatives = scored.KBest();
+        EXPECT_EQ(Trees(alternatives), c.trees);
+        // Best first, each with the score the whole forest gives its tree.
+        for (std::size_t j = 0; j < alternatives.size(); ++j) {
+            if (j > 0) {
+                EXPECT_GE(alternatives[j - 1].first, alternatives[j].first);
+            }
+            const auto same = std::ranges::find(unpinned, alternatives[j].second,
+                                                &std::pair<float, std::string>::second);
+            ASSERT_NE(same, unpinned.end());
+            EXPECT_FLOAT_EQ(alternatives[j].first, same->first);
+        }
+    }
+}
+
+TEST(AlternativesSelector, APinnedChoiceBecomesTheSentencesReading) {
+    Scored scored(kAmbiguous, 20);
+    AlternativesSelector selector(scored.session, scored.state.forest, *scored.table);
+    ASSERT_EQ(selector.SelectStretch(kDog, false), 0);
+    ASSERT_EQ(selector.GetBestTopScores(), 2u);
+    EXPECT_EQ(scored.KBest()[scored.table->chosen].second, kSubjectReading);
+
+    selector.SelectAlternative(1);
+    EXPECT_EQ(scored.table->chosen, 1u);
+    EXPECT_EQ(scored.KBest()[scored.table->chosen].second, kObjectWithPhrase);
+    EXPECT_THROW(selector.SelectAlternative(2), std::out_of_range);
+    EXPECT_EQ(scored.table->chosen, 1u);
+}
+
+}  // namespace
+}  // namespace ej
