@@ -129,6 +129,19 @@ bool GetExtentsGraphWalker::Visit(StretchRelation relation, ParseNode& node,
     return false;
 }
 
+bool CheckJExtentEquivGraphWalker::Visit(StretchRelation relation, ParseNode& node,
+                                         ParseDerivation*, WalkPhase phase) {
+    if (phase != WalkPhase::kEnterNode) return false;
+    if (relation == StretchRelation::kSame) {
+        std::size_t scored = 0;
+        for (const ParseDerivation* d = node.derivations; d && scored < 2; d = d->next) {
+            scored += table_.List(d->id).size();
+        }
+        offers_.OfferReadings(NodeSourceRange(Session(), node), scored);
+    }
+    return relation != StretchRelation::kContainsTarget;
+}
+
 bool GetBestTopScoresGraphWalker::Visit(StretchRelation relation, ParseNode& node, ParseDerivation*,
                                         WalkPhase phase) {
     if (phase != WalkPhase::kEnterNode) return false;
@@ -242,6 +255,18 @@ int AlternativesSelector::SelectStretch(SourceStretch request, bool exact) {
     StretchOffers offers(target);
     GetExtentsGraphWalker(session_, forest_, table_, target, exact, offers)
         .WalkForest(forest_.heads);
+    return Pin(offers);
+}
+
+int AlternativesSelector::SelectTranslatedNode(const ParseNode& node) {
+    const SourceStretch target = NodeSourceRange(session_, node);
+    StretchOffers offers(target);
+    CheckJExtentEquivGraphWalker(session_, forest_, table_, target, offers)
+        .WalkForest(forest_.heads);
+    return Pin(offers);
+}
+
+int AlternativesSelector::Pin(const StretchOffers& offers) {
     if (!offers.Found()) return kNoStretch;
     pinned_ = offers.Best();
     isPinned_ = true;

@@ -75,6 +75,25 @@ class GetExtentsGraphWalker : public ScoreTableWalker {
     StretchOffers& offers_;
 };
 
+// Offers the stretch of the forest nodes that a Japanese node translates: the
+// nodes around it are walked into, and those of its stretch offer it once for
+// each scored entry of their analyses, at most twice.
+class CheckJExtentEquivGraphWalker : public ScoreTableWalker {
+  public:
+    CheckJExtentEquivGraphWalker(const EJAnalysisSession& session, const ParseForest& forest,
+                                 const KBestTable& table, SourceStretch target,
+                                 StretchOffers& offers)
+        : ScoreTableWalker(session, forest, table, target), table_(table), offers_(offers) {}
+
+  protected:
+    bool Visit(StretchRelation relation, ParseNode& node, ParseDerivation* analysis,
+               WalkPhase phase) override;
+
+  private:
+    const KBestTable& table_;
+    StretchOffers& offers_;
+};
+
 // One reading of a node of the pinned stretch, as an alternative.
 struct PinnedReading {
     float score = 0.0f;
@@ -137,6 +156,9 @@ class AlternativesSelector {
     // kNoStretch when no node fits it. With `exact`, a node of exactly the
     // selection is not taken unless it is offered from around.
     int SelectStretch(SourceStretch request, bool exact);
+    // Pins the stretch around the forest node a selected Japanese node was
+    // made from; kNoStretch when no node fits it.
+    int SelectTranslatedNode(const ParseNode& node);
     // Rescores the forest under the pinned stretch; the number of alternatives,
     // their whole-sentence entries best first. Without a pinned stretch the
     // alternatives are the sentence's k best as scored.
@@ -150,6 +172,7 @@ class AlternativesSelector {
 
   private:
     SourceStretch Clip(SourceStretch request) const;
+    int Pin(const StretchOffers& offers);
 
     const EJAnalysisSession& session_;
     const ParseForest& forest_;
