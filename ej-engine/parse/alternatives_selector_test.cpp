@@ -38,6 +38,47 @@ std::vector<std::string> Trees(const Ranked& ranked) {
     return trees;
 }
 
+TEST(StretchOffers, TheNarrowestStretchOfferedTwiceOrWithASecondReadingWins) {
+    struct Offer {
+        SourceStretch stretch;
+        unsigned entry;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Offer> offers;
+        bool found;
+        SourceStretch best;
+    };
+    // The target is 10..12 in each case.
+    for (const Case& c : std::vector<Case>{
+             {"one reading is only a candidate", {{{4, 20}, 1}}, false, {}},
+             {"a second reading selects", {{{4, 20}, 2}}, true, {4, 20}},
+             {"offered twice selects", {{{4, 20}, 1}, {{4, 20}, 1}}, true, {4, 20}},
+             {"a narrower one replaces", {{{0, 20}, 2}, {{4, 20}, 2}}, true, {4, 20}},
+             {"a wider one does not", {{{4, 20}, 2}, {{0, 20}, 2}}, true, {4, 20}},
+             {"a wider candidate is ignored once one is found",
+              {{{0, 20}, 1}, {{4, 20}, 2}, {{0, 20}, 1}},
+              true,
+              {4, 20}},
+             {"equal width: the one reaching less beyond the target",
+              {{{0, 16}, 2}, {{2, 18}, 2}},
+              true,
+              {2, 18}},
+             {"equal width and reach: the first stays",
+              {{{6, 22}, 2}, {{0, 16}, 2}},
+              true,
+              {6, 22}},
+         }) {
+        SCOPED_TRACE(c.name);
+        StretchOffers offers({10, 12});
+        for (const Offer& o : c.offers) offers.Offer(o.stretch, o.entry);
+        EXPECT_EQ(offers.Found(), c.found);
+        if (c.found) {
+            EXPECT_EQ(offers.Best(), c.best);
+        }
+    }
+}
+
 TEST(AlternativesSelector, SelectsTheNarrowestAmbiguousStretchAroundTheSelection) {
     struct Case {
         SourceStretch request;
