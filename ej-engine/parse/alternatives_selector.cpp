@@ -250,8 +250,28 @@ SourceStretch AlternativesSelector::Clip(SourceStretch request) const {
     return {std::clamp(request.start, first, last), std::clamp(request.end, first, last)};
 }
 
+std::optional<SourceStretch> AlternativesSelector::KnownForJapanese(std::uint16_t start,
+                                                                    std::uint16_t end) const {
+    for (const TranslatedStretch& known : known_) {
+        if (known.japaneseStart <= start && end <= known.japaneseEnd) return known.source;
+    }
+    return std::nullopt;
+}
+
+std::optional<SourceStretch> AlternativesSelector::LongestKnownAround(SourceStretch request) const {
+    std::optional<SourceStretch> longest;
+    for (const TranslatedStretch& known : known_) {
+        if (!Contains(known.source, request)) continue;
+        if (!longest || known.source.end - known.source.start > longest->end - longest->start) {
+            longest = known.source;
+        }
+    }
+    return longest;
+}
+
 int AlternativesSelector::SelectStretch(SourceStretch request, bool exact) {
-    const SourceStretch target = Clip(request);
+    const SourceStretch clipped = Clip(request);
+    const SourceStretch target = LongestKnownAround(clipped).value_or(clipped);
     StretchOffers offers(target);
     GetExtentsGraphWalker(session_, forest_, table_, target, exact, offers)
         .WalkForest(forest_.heads);

@@ -7,6 +7,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "ej-engine/lexical/ej_analysis_session.h"
@@ -143,6 +145,14 @@ class PinnableScoreGraphWalker : public ScoreTableWalker {
     const std::vector<PinnedReading>& readings_;
 };
 
+// A stretch of the source the output already shows, with the range of the
+// Japanese text that translates it.
+struct TranslatedStretch {
+    SourceStretch source;
+    std::uint16_t japaneseStart = 0;
+    std::uint16_t japaneseEnd = 0;
+};
+
 // One per sentence of the alternatives translator.
 class AlternativesSelector {
   public:
@@ -156,6 +166,13 @@ class AlternativesSelector {
     // kNoStretch when no node fits it. With `exact`, a node of exactly the
     // selection is not taken unless it is offered from around.
     int SelectStretch(SourceStretch request, bool exact);
+    // Stretches the output knows; a selection inside one of them stands for
+    // the longest that contains it.
+    void SetKnownStretches(std::vector<TranslatedStretch> known) { known_ = std::move(known); }
+    // The source stretch of the first known stretch whose Japanese range
+    // contains the given one.
+    std::optional<SourceStretch> KnownForJapanese(std::uint16_t start, std::uint16_t end) const;
+
     // Pins the stretch around the forest node a selected Japanese node was
     // made from; kNoStretch when no node fits it.
     int SelectTranslatedNode(const ParseNode& node);
@@ -173,10 +190,12 @@ class AlternativesSelector {
   private:
     SourceStretch Clip(SourceStretch request) const;
     int Pin(const StretchOffers& offers);
+    std::optional<SourceStretch> LongestKnownAround(SourceStretch request) const;
 
     const EJAnalysisSession& session_;
     const ParseForest& forest_;
     KBestTable& table_;
+    std::vector<TranslatedStretch> known_;
     SourceStretch pinned_;
     bool isPinned_ = false;
     std::size_t alternatives_ = 0;

@@ -101,6 +101,17 @@ TEST(AlternativesSelector, SelectsTheNarrowestAmbiguousStretchAroundTheSelection
     }
 }
 
+TEST(AlternativesSelector, ASelectionInsideKnownStretchesStandsForTheLongest) {
+    Scored scored(kAmbiguous, 20);
+    AlternativesSelector selector(scored.session, scored.state.forest, *scored.table);
+    selector.SetKnownStretches({{{0, 9}, 0, 12}, {kSentence, 0, 30}, {{4, 9}, 12, 20}});
+    ASSERT_EQ(selector.SelectStretch(kDog, false), 0);
+    EXPECT_EQ(selector.Pinned(), kSentence);
+    EXPECT_EQ(selector.KnownForJapanese(2, 10), (SourceStretch{0, 9}));
+    EXPECT_EQ(selector.KnownForJapanese(14, 18), kSentence);  // the first that covers it
+    EXPECT_EQ(selector.KnownForJapanese(25, 31), std::nullopt);
+}
+
 TEST(AlternativesSelector, AStretchWithOneReadingIsNotSelected) {
     Scored scored({{"dog", {{"N", "S"}}}, {"barks", {{"VI01", "S"}}}}, 20);
     AlternativesSelector selector(scored.session, scored.state.forest, *scored.table);

@@ -28,6 +28,9 @@ int SelectJapaneseStretch(AlternativesSelector& selector, const JapaneseTreeNode
         return AlternativesSelector::kNoStretch;
     }
     request.end = std::min(request.end, root.targetEnd);
+    if (const auto known = selector.KnownForJapanese(request.start, request.end)) {
+        return selector.SelectStretch(*known, exact);
+    }
     const ParseNode* node = FindTranslatingNode(root, request, exact);
     return node ? selector.SelectTranslatedNode(*node) : AlternativesSelector::kNoStretch;
 }

@@ -22,7 +22,8 @@ struct JapaneseRange {
 const ParseNode* FindTranslatingNode(const JapaneseTreeNode& root, JapaneseRange request,
                                      bool exact);
 
-// Pins the stretch for a Japanese selection: 0, or kNoStretch when the
+// Pins the stretch for a Japanese selection, through the selector's known
+// stretches when one covers it, else through the tree: 0, or kNoStretch when the
 // selection lies beyond the text or no node fits it.
 int SelectJapaneseStretch(AlternativesSelector& selector, const JapaneseTreeNode& root,
                           JapaneseRange request, bool exact);

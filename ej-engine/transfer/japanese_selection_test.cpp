@@ -58,6 +58,13 @@ TEST(JapaneseSelection, PinsTheStretchTheSelectedJapaneseTranslates) {
     }
 }
 
+TEST(JapaneseSelection, AKnownStretchCoveringTheSelectionComesBeforeTheTree) {
+    TranslatedSentence sentence;
+    sentence.selector.SetKnownStretches({{{0, 20}, 0, 10}});
+    ASSERT_EQ(SelectJapaneseStretch(sentence.selector, *sentence.root, {2, 5}, false), 0);
+    EXPECT_EQ(sentence.selector.Pinned(), (SourceStretch{0, 20}));
+}
+
 TEST(JapaneseSelection, NothingToPinBeyondTheTextOrWithoutAForestNode) {
     TranslatedSentence sentence;
     EXPECT_EQ(SelectJapaneseStretch(sentence.selector, *sentence.root, {30, 40}, false),
