@@ -153,6 +153,75 @@ TEST(AlternativesSelector, AlternativesAreTheBestReadingForEachAnalysisOfTheStre
     }
 }
 
+// A forest made by hand: "dog" (0..3) with two readings, and a sentence node
+// over it whose two analyses join it to "barks" (4..9) at different costs.
+struct TwoAnalyses {
+    EJAnalysisSession session{EJTranslationSettings()};
+    ParseForest forest;
+    ParseDerivation* cheap = nullptr;
+    std::unique_ptr<KBestTable> table;
+
+    TwoAnalyses() {
+        for (SourceStretch word : {SourceStretch{0, 3}, SourceStretch{4, 9}}) {
+            WordLookupResult record;
+            record.start = word.start;
+            record.end = word.end;
+            session.tokenRecords.push_back(record);
+        }
+        ParseNode* dog = Node(0, 0);
+        Word(*dog, -1.0f);
+        Word(*dog, -2.0f);
+        ParseNode* barks = Node(0, 1);
+        Word(*barks, 0.0f);
+        ParseNode* sentence = Node(1, 1);
+        Join(*sentence, *dog, *barks, -5.0f);
+        cheap = Join(*sentence, *dog, *barks, -1.0f);
+        forest.heads.push_back(sentence);
+        table = std::make_unique<KBestTable>(20, forest.IdCount());
+        ScoreForest(session, forest, *table);
+    }
+    ParseNode* Node(std::uint16_t spanLength, std::uint16_t spanEnd) {
+        ParseNode from;
+        from.spanLength = spanLength;
+        from.spanEnd = spanEnd;
+        return forest.NewNode(from);
+    }
+    ParseDerivation* Add(ParseNode& node, float score) {
+        ParseDerivation* d = forest.NewDerivation();
+        d->score = score;
+        ParseDerivation** end = &node.derivations;
+        while (*end) end = &(*end)->next;
+        *end = d;
+        return d;
+    }
+    void Word(ParseNode& node, float score) { Add(node, score); }
+    ParseDerivation* Join(ParseNode& node, ParseNode& left, ParseNode& right, float score) {
+        ParseDerivation* d = Add(node, score);
+        d->left = &left;
+        d->right = &right;
+        return d;
+    }
+};
+
+TEST(AlternativesSelector, EachAlternativeTakesTheBestAnalysisAroundThePinnedStretch) {
+    TwoAnalyses forest;
+    AlternativesSelector selector(forest.session, forest.forest, *forest.table);
+    ASSERT_EQ(selector.SelectStretch({0, 3}, false), 0);
+    ASSERT_EQ(selector.GetBestTopScores(), 2u);
+    const std::vector<KBestEntry>& sentence = forest.table->sentence;
+    ASSERT_EQ(sentence.size(), 2u);
+    EXPECT_FLOAT_EQ(sentence[0].score, -2.0f);
+    EXPECT_FLOAT_EQ(sentence[1].score, -3.0f);
+    for (std::size_t j = 0; j < 2; ++j) {
+        const auto [head, entry] = forest.table->SentenceChoice(forest.forest.heads, j);
+        ASSERT_NE(head, nullptr);
+        const KBestChoice choice = forest.table->Choice(*head, entry);
+        EXPECT_EQ(choice.analysis, forest.cheap);
+        EXPECT_EQ(choice.left, j);  // the reading of "dog" this alternative stands for
+        EXPECT_EQ(choice.right, 0u);
+    }
+}
+
 TEST(AlternativesSelector, APinnedChoiceBecomesTheSentencesReading) {
     Scored scored(kAmbiguous, 20);
     AlternativesSelector selector(scored.session, scored.state.forest, *scored.table);
