@@ -133,9 +133,10 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
 }
 
 // Sentence ends as the polite style writes them: requests (also not to), the
-// polite present, past, passive, continuing, negative and past negative forms,
-// "can" and "could not" as the potential form, questions with か; a title
-// keeps a sahen verb's stem. A verb with an object is active, never passive.
+// polite present, past, passive, continuing, negative and past negative forms
+// (also without a subject), "can" and "could not" as the potential form,
+// questions with か; a title keeps a sahen verb's stem. A verb with an object
+// is active, never passive.
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
         {"Please wait.", "待ってください。"},
@@ -148,6 +149,8 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Do not open the file.", "ファイルを開かないでください。"},
         {"You did not delete the file.", "あなたはファイルを削除しませんでした。"},
         {"He did not open the window.", "彼はウィンドウを開きませんでした。"},
+        {"Does not show the file.", "ファイルを表示しません。"},
+        {"Did not open the file.", "ファイルを開きませんでした。"},
         {"The program is running.", "プログラムが走っています。"},
         {"The program does not run.", "プログラムが走りません。"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
