@@ -132,15 +132,25 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
     });
 }
 
-// Sentence ends as the polite style writes them: requests, the polite
-// present, past, passive, continuing and negative forms, "can" and "could not"
-// as the potential form, questions with か; a title keeps a sahen verb's stem.
+// Sentence ends as the polite style writes them: requests (also not to), the
+// polite present, past, passive, continuing, negative and past negative forms
+// (also without a subject), "can" and "could not" as the potential form,
+// questions with か; a title keeps a sahen verb's stem. A verb with an object
+// is active, never passive.
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
         {"Please wait.", "待ってください。"},
         {"Delete the file.", "ファイルを削除してください。"},
         {"An error occurred.", "エラーが起こりました。"},
         {"The file was deleted.", "ファイルが削除されました。"},
+        {"You deleted the file.", "あなたはファイルを削除しました。"},
+        {"He opened the window.", "彼はウィンドウを開きました。"},
+        {"Do not delete the file.", "ファイルを削除しないでください。"},
+        {"Do not open the file.", "ファイルを開かないでください。"},
+        {"You did not delete the file.", "あなたはファイルを削除しませんでした。"},
+        {"He did not open the window.", "彼はウィンドウを開きませんでした。"},
+        {"Does not show the file.", "ファイルを表示しません。"},
+        {"Did not open the file.", "ファイルを開きませんでした。"},
         {"The program is running.", "プログラムが走っています。"},
         {"The program does not run.", "プログラムが走りません。"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
@@ -179,6 +189,10 @@ TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
         {
             {"An error occurred.", "エラーが起こった。"},
             {"The program does not run.", "プログラムが走らない。"},
+            {"You deleted the file.", "あなたはファイルを削除した。"},
+            {"You did not delete the file.", "あなたはファイルを削除しなかった。"},
+            {"The program did not run.", "プログラムが走らなかった。"},
+            {"Do not delete the file.", "ファイルを削除しないでください。"},
         },
         Plain());
 }
