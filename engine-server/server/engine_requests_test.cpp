@@ -5,10 +5,13 @@
 #include <mutex>
 #include <thread>
 
+#include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/frame/error_log_test_support.h"
+#include "engine-server/frame/ud_entry_group.h"
+#include "engine-server/frame/user_dictionary_table.h"
 #include "engine-server/pipeline/chain_test_objects.h"
 #include "engine-server/pipeline/gloss_test_core.h"
 #include "engine-server/server/background_translation.h"
@@ -413,4 +416,37 @@ TEST_F(EngineRequestsTest, TokenListsPairEveryKindWithItsText) {
         EXPECT_EQ(ids.size(), words.size());
         EXPECT_EQ(words.empty(), std::u16string_view(text).empty());
     }
+}
+
+// A word added to a user dictionary of the style is used by the next translation, through the
+// same open file the dictionary editor writes to.
+TEST_F(EngineRequestsTest, AUserDictionaryEntryChangesTheNextTranslation) {
+    auto information = engine.As<IZTDictionaryInformation>();
+    ASSERT_TRUE(information);
+    BStr name(u"Words"), path;
+    int errCode = -1;
+    ASSERT_EQ(information->CreateDictionary(kUserDictionaryKind, name.get(), &errCode), S_OK);
+    ASSERT_EQ(errCode, 0);
+    ASSERT_EQ(information->GetDictionaryFilePath(kUserDictionaryKind, name.get(), path.put()),
+              S_OK);
+    Put(u"Dictionary_0", u"file:///Words.ZPUEJ");
+    Put(u"Dictionary_1", u"builtin://Zentrovia E to J Dictionary.sdej");
+
+    const std::string before = Translate(u"The zorblat sleeps.");
+    EXPECT_NE(before.find("zorblat"), std::string::npos) << before;
+
+    auto file =
+        OpenUserDictionaryFile(bstr_view(path.get()), kOpenExistingUserDictionary).As<IUDFile>();
+    ASSERT_TRUE(file);
+    UDEntryInOSS_EX record;
+    record.SourcePOS = UDEntryInOSS_EX::Noun;
+    record.SourceInflection[0] = u"zorblat";
+    record.SourceInflection[1] = u"zorblats";
+    record.TranslationBaseForm = u"ニャンコ";
+    ASSERT_EQ(file->AddEntry(make_com<COM_UDEntryGroup_EJ>(record).get(), nullptr), S_OK);
+
+    const std::string after = Translate(u"The zorblat sleeps.");
+    EXPECT_NE(after.find("ニャンコ"), std::string::npos) << after;
+    EXPECT_EQ(after.find("zorblat"), std::string::npos) << after;
+    EXPECT_TRUE(log->reports.empty());
 }
