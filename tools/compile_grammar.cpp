@@ -1,31 +1,10 @@
 // Compiles grammar source files into the parser's grammar tables.
-#include <filesystem>
-#include <fstream>
-#include <iostream>
-
 #include "tools/grammar_compiler/grammar_table_writer.h"
+#include "tools/table_compiler_main.h"
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::cerr << "usage: compile_grammar OUTPUT SOURCE...\n";
-        return 2;
-    }
-    try {
-        const std::vector<std::filesystem::path> sources(argv + 2, argv + argc);
-        const auto bytes = ej::grammar_compiler::WriteGrammarTables(
+    return RunTableCompiler("compile_grammar", argc, argv, [](const auto& sources) {
+        return ej::grammar_compiler::WriteGrammarTables(
             ej::grammar_compiler::ParseGrammarSources(sources));
-        const std::filesystem::path output = argv[1];
-        const std::filesystem::path temporary = output.string() + ".tmp";
-        {
-            std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-            out.write(reinterpret_cast<const char*>(bytes.data()),
-                      static_cast<std::streamsize>(bytes.size()));
-            if (!out.flush()) throw std::runtime_error("cannot write " + temporary.string());
-        }
-        std::filesystem::rename(temporary, output);
-    } catch (const std::exception& e) {
-        std::cerr << "compile_grammar: " << e.what() << "\n";
-        return 1;
-    }
-    return 0;
+    });
 }
