@@ -337,7 +337,8 @@ def translation_record(text, name):
     if text == "-":
         text = ""
     elif text == "=":
-        text = "zxqUSE_SURFACE_FORM"
+        # The marker is stored as it stands, not as a foreign word in braces.
+        return "tr\tzxqUSE_SURFACE_FORM\tclass=%s\tcode=1" % name
     return "tr\t%s\tclass=%s" % (text, name)
 
 

@@ -131,6 +131,17 @@ TEST(DefaultDictionary, ClassHeadwordsAndArticlesHaveReadings) {
         // Every reading has a translation, if only one that writes nothing.
         EXPECT_GT(reading->ParaphraseCount(), 0u);
     }
+    // Classes that keep the English as written carry the bare marker: braced
+    // as a foreign word it would be written into the Japanese.
+    for (const auto& [word, category] : {std::pair{"zxjDASH", "DASH"}, {"-", "HYPHEN"}}) {
+        SCOPED_TRACE(word);
+        const std::optional<CompiledFinePOSRecord> reading = Reading(file, word, category);
+        ASSERT_TRUE(reading);
+        ASSERT_GT(reading->ParaphraseCount(), 0u);
+        const CompiledFinePOSRecord resolved = file.Resolved(reading->offset);
+        EXPECT_EQ(file.ParaphraseText(file.Paraphrase(file.ParaphraseAt(resolved, 0))),
+                  "zxqUSE_SURFACE_FORM");
+    }
 }
 
 TEST(DefaultDictionary, AttributeStringsGiveFormNumberAndParticle) {
