@@ -9,11 +9,13 @@ PACKAGES=(
   libsqlite3-dev sqlite3
   flex libfl-dev
   libxml2-dev libxml2-utils
-  python3 python3-olefile libgsf-bin
+  python3 python3-olefile python3-num2words libgsf-bin
   clang
   edict wordnet-base link-grammar-dictionaries-en
   mecab mecab-ipadic-utf8
   opensp
+  qt6-base-dev libgl-dev fonts-ipafont-gothic xvfb xauth
+  libsystemd-dev dbus dbus-daemon dbus-x11
 )
 
 missing=()
