@@ -126,6 +126,50 @@ class EngineRequestsTest : public ::testing::Test {
 
     ComPtr<ISentenceEndFinder3> finder() { return engine.As<ISentenceEndFinder3>(); }
 
+    // A new user dictionary of the engine's data folder, made through the engine's dictionary
+    // interface; its file object takes new entries. The style does not list it yet.
+    ComPtr<IUDFile> NewUserDictionary(std::u16string_view dictionaryName) {
+        auto information = engine.As<IZTDictionaryInformation>();
+        EXPECT_TRUE(information);
+        BStr name(dictionaryName), path;
+        int errCode = -1;
+        EXPECT_EQ(information->CreateDictionary(kUserDictionaryKind, name.get(), &errCode), S_OK);
+        EXPECT_EQ(errCode, 0);
+        EXPECT_EQ(information->GetDictionaryFilePath(kUserDictionaryKind, name.get(), path.put()),
+                  S_OK);
+        return OpenUserDictionaryFile(bstr_view(path.get()), kOpenExistingUserDictionary)
+            .As<IUDFile>();
+    }
+    // "Words" listed before the system dictionary.
+    ComPtr<IUDFile> UserDictionary() {
+        ComPtr<IUDFile> file = NewUserDictionary(u"Words");
+        Put(u"Dictionary_0", u"file:///Words.ZPUEJ");
+        Put(u"Dictionary_1", u"builtin://Zentrovia E to J Dictionary.sdej");
+        return file;
+    }
+    static void AddNoun(IUDFile* file, std::u16string_view singular, std::u16string_view plural,
+                        std::u16string_view translation) {
+        UDEntryInOSS_EX record;
+        record.SourcePOS = UDEntryInOSS_EX::Noun;
+        record.SourceInflection[0] = singular;
+        record.SourceInflection[1] = plural;
+        record.TranslationBaseForm = translation;
+        ASSERT_EQ(file->AddEntry(make_com<COM_UDEntryGroup_EJ>(record).get(), nullptr), S_OK);
+    }
+
+    // One sentence through the background translation into a fancy sink.
+    WrittenSentence TranslateAligned(std::u16string_view text) {
+        auto source = make_com<PieceSource>(std::vector<std::u16string>{std::u16string(text)});
+        auto sink = make_com<FancySink>();
+        auto progress = make_com<RecordingProgress>();
+        auto job =
+            Start(source.get(), static_cast<IFancyTranslationSink*>(sink.get()), progress.get());
+        progress->finished.Wait();
+        job.reset();
+        EXPECT_EQ(sink->sentences.size(), 1u);
+        return sink->sentences.empty() ? WrittenSentence{} : sink->sentences[0];
+    }
+
     engine_testing::EngineEnvironment environment_;
     ComPtr<ITranslationEngine3> engine;
     ComPtr<RecordingErrorLog> log = make_com<RecordingErrorLog>();
@@ -421,32 +465,39 @@ TEST_F(EngineRequestsTest, TokenListsPairEveryKindWithItsText) {
 // A word added to a user dictionary of the style is used by the next translation, through the
 // same open file the dictionary editor writes to.
 TEST_F(EngineRequestsTest, AUserDictionaryEntryChangesTheNextTranslation) {
-    auto information = engine.As<IZTDictionaryInformation>();
-    ASSERT_TRUE(information);
-    BStr name(u"Words"), path;
-    int errCode = -1;
-    ASSERT_EQ(information->CreateDictionary(kUserDictionaryKind, name.get(), &errCode), S_OK);
-    ASSERT_EQ(errCode, 0);
-    ASSERT_EQ(information->GetDictionaryFilePath(kUserDictionaryKind, name.get(), path.put()),
-              S_OK);
-    Put(u"Dictionary_0", u"file:///Words.ZPUEJ");
-    Put(u"Dictionary_1", u"builtin://Zentrovia E to J Dictionary.sdej");
-
+    const ComPtr<IUDFile> file = UserDictionary();
+    ASSERT_TRUE(file);
     const std::string before = Translate(u"The zorblat sleeps.");
     EXPECT_NE(before.find("zorblat"), std::string::npos) << before;
 
-    auto file =
-        OpenUserDictionaryFile(bstr_view(path.get()), kOpenExistingUserDictionary).As<IUDFile>();
-    ASSERT_TRUE(file);
-    UDEntryInOSS_EX record;
-    record.SourcePOS = UDEntryInOSS_EX::Noun;
-    record.SourceInflection[0] = u"zorblat";
-    record.SourceInflection[1] = u"zorblats";
-    record.TranslationBaseForm = u"ニャンコ";
-    ASSERT_EQ(file->AddEntry(make_com<COM_UDEntryGroup_EJ>(record).get(), nullptr), S_OK);
-
+    AddNoun(file.get(), u"zorblat", u"zorblats", u"ニャンコ");
     const std::string after = Translate(u"The zorblat sleeps.");
     EXPECT_NE(after.find("ニャンコ"), std::string::npos) << after;
     EXPECT_EQ(after.find("zorblat"), std::string::npos) << after;
+    EXPECT_TRUE(log->reports.empty());
+}
+
+// Of two dictionaries that translate a word alike, the one the style lists first wins.
+TEST_F(EngineRequestsTest, TheStylesDictionaryOrderDecidesBetweenLikeTranslations) {
+    const ComPtr<IUDFile> first = NewUserDictionary(u"First");
+    const ComPtr<IUDFile> second = NewUserDictionary(u"Second");
+    ASSERT_TRUE(first && second);
+    AddNoun(first.get(), u"zorblat", u"zorblats", u"ニャンコ");
+    AddNoun(second.get(), u"zorblat", u"zorblats", u"ワンコ");
+    Put(u"Dictionary_2", u"builtin://Zentrovia E to J Dictionary.sdej");
+    const struct {
+        const char16_t* first;
+        const char16_t* second;
+        const char* wanted;
+    } orders[] = {
+        {u"file:///First.ZPUEJ", u"file:///Second.ZPUEJ", "ニャンコ"},
+        {u"file:///Second.ZPUEJ", u"file:///First.ZPUEJ", "ワンコ"},
+    };
+    for (const auto& order : orders) {
+        Put(u"Dictionary_0", order.first);
+        Put(u"Dictionary_1", order.second);
+        const std::string japanese = Translate(u"The zorblat sleeps.");
+        EXPECT_NE(japanese.find(order.wanted), std::string::npos) << japanese;
+    }
     EXPECT_TRUE(log->reports.empty());
 }
