@@ -85,7 +85,7 @@ TEST_F(ExampleMatchTest, AnExactMatchIsWrittenFromTheArchive) {
     EXPECT_EQ(found.target[0].length, static_cast<std::int32_t>(kDaText.size()));
 }
 
-// An example that differs only in a number, a month or a weekday name serves the
+// An example that differs only in a number, a clock time, a month or a weekday name serves the
 // sentence, with those rewritten in its translation.
 TEST_F(ExampleMatchTest, AnExampleDifferingInNumbersOrNamesIsRewritten) {
     const struct {
@@ -95,6 +95,8 @@ TEST_F(ExampleMatchTest, AnExampleDifferingInNumbersOrNamesIsRewritten) {
         std::u16string written;
     } cases[] = {
         {"I paid 120 dollars.", u"１２０ドル払った", u"I paid 300 dollars.", u"３００ドル払った"},
+        {"We meet at 10:00 today.", u"今日10:00に会う", u"We meet at 3:45 today.",
+         u"今日３：４５に会う"},
         {"We meet on Friday.", u"金曜日に会う", u"We meet on Monday.", u"月曜日に会う"},
         {"It opens in September.", u"9月に開く", u"It opens in May.", u"５月に開く"},
     };
