@@ -164,6 +164,7 @@ HRESULT AlternateWordsInfoObject::GetDictWordLen(int idx, UINT* dictWordLen) {
 HRESULT AlternateWordsInfoObject::GetEnabled(int idx, LONG* enabled) {
     if (!InRange(idx)) return E_INVALIDARG;
     if (!enabled) return E_POINTER;
+    std::lock_guard lock(sessionLock_);
     *enabled = alternatives_[static_cast<std::size_t>(idx)].enabled ? 1 : 0;
     return S_OK;
 }
@@ -405,10 +406,8 @@ HRESULT AlternateWordsInfoObject::EnableAlternate(int idx, LONG enabled) {
     if (!InRange(idx)) return E_INVALIDARG;
     try {
         AlternateWord& alternative = alternatives_[static_cast<std::size_t>(idx)];
-        if (alternative.entry) {
-            std::lock_guard lock(sessionLock_);
-            session_->Enable(*alternative.entry, enabled != 0);
-        }
+        std::lock_guard lock(sessionLock_);
+        if (alternative.entry) session_->Enable(*alternative.entry, enabled != 0);
         alternative.enabled = enabled != 0;
         return S_OK;
     } catch (...) {

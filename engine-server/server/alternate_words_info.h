@@ -69,8 +69,6 @@ class AlternateWordsInfoObject final
     HRESULT LearnChoice(int idx) override;
     HRESULT EnableAlternate(int idx, LONG enabled) override;
 
-    const std::vector<AlternateWord>& Alternatives() const { return alternatives_; }
-
   private:
     struct Inflection {
         std::u16string text;
@@ -93,7 +91,8 @@ class AlternateWordsInfoObject final
     ComPtr<IDispatch> preferences_;
     DictionaryList dictionaries_;
     std::vector<AlternateWord> alternatives_;
-    // The list remembers the forms it has matched; one caller at a time changes it.
+    // The list remembers the forms it has matched, and enabled flags change: one caller at a
+    // time.
     std::mutex sessionLock_;
     std::optional<ej::AlternativeWordList> session_;
 };

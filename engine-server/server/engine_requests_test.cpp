@@ -568,6 +568,14 @@ TEST_F(EngineRequestsTest, AlternativeWordsOfATranslatedWord) {
     EXPECT_EQ(info->LearnChoice(2), E_INVALIDARG);
     EXPECT_EQ(info->EnableAlternate(5, 1), E_INVALIDARG);
 
+    // Any value other than 0 switches an alternative on.
+    for (const LONG enabled : {0, 5}) {
+        ASSERT_EQ(info->EnableAlternate(1, enabled), S_OK);
+        LONG stored = -1;
+        ASSERT_EQ(info->GetEnabled(1, &stored), S_OK);
+        EXPECT_EQ(stored, enabled ? 1 : 0);
+    }
+
     LONG matches = 0;
     BStr zorblat(u"zorblat"), zorblats(u"Zorblats"), dog(u"dog");
     EXPECT_EQ(info->CheckWordMatches(zorblat.get(), srcPOS, target.get(), trgPOS, wordLength, 0, 0,
