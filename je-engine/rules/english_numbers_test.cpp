@@ -6,7 +6,7 @@
 #include <memory>
 #include <sstream>
 
-#include "je-engine/rules/euc_for_tests.h"
+#include "je-engine/rules/euc_text.h"
 
 namespace {
 
@@ -30,12 +30,12 @@ NumberTables EnglishTables() {
     tables.hundred = "hundred";
     const char* digits[] = {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
     for (int d = 0; d < 10; ++d)
-        tables.kanji.push_back({Euc(digits[d]), 0, std::string(1, '0' + d)});
-    tables.kanji.push_back({Euc("十"), 1, "10"});
-    tables.kanji.push_back({Euc("百"), 1, "100"});
-    tables.kanji.push_back({Euc("千"), 1, "1000"});
-    tables.kanji.push_back({Euc("万"), 2, "10000"});
-    tables.kanji.push_back({Euc("億"), 3, "100000000"});
+        tables.kanji.push_back({EucText(digits[d]), 0, std::string(1, '0' + d)});
+    tables.kanji.push_back({EucText("十"), 1, "10"});
+    tables.kanji.push_back({EucText("百"), 1, "100"});
+    tables.kanji.push_back({EucText("千"), 1, "1000"});
+    tables.kanji.push_back({EucText("万"), 2, "10000"});
+    tables.kanji.push_back({EucText("億"), 3, "100000000"});
     return tables;
 }
 
@@ -57,8 +57,8 @@ NumberServices Services() {
 std::string Wide(const std::string& ascii) {
     std::string out;
     for (char c : ascii)
-        out += c == '.' ? Euc("．")
-                        : Euc(std::string("０１２３４５６７８９").substr(3 * (c - '0'), 3));
+        out += c == '.' ? EucText("．")
+                        : EucText(std::string("０１２３４５６７８９").substr(3 * (c - '0'), 3));
     return out;
 }
 
@@ -115,13 +115,13 @@ TEST(EnglishNumbers, FormsAndCandidateLines) {
         {Wide("12345"), 0, "12345", "12,345", "twelve thousand, three hundred and forty-five"},
         {Wide("1234"), 0, "1234", "", "one thousand, two hundred and thirty-four"},
         {Wide("123456.5"), 0, "123456.5", "123,456.5", ""},
-        {Euc("二千五"), 1, "2005", "", "two thousand and five"},
-        {Euc("二・五"), 0, "2.5", "", ""},
-        {Euc("二千五百"), 1, "2500", "", "two thousand, five hundred"},
-        {Euc("十"), 1, "10", "", "ten"},
-        {Euc("三万五千"), 1, "35000", "35,000", "thirty-five thousand"},
-        {Euc("一億二千万"), 1, "120000000", "120,000,000", "one hundred and twenty million"},
-        {Euc("五百円"), 1, "", "", ""},
+        {EucText("二千五"), 1, "2005", "", "two thousand and five"},
+        {EucText("二・五"), 0, "2.5", "", ""},
+        {EucText("二千五百"), 1, "2500", "", "two thousand, five hundred"},
+        {EucText("十"), 1, "10", "", "ten"},
+        {EucText("三万五千"), 1, "35000", "35,000", "thirty-five thousand"},
+        {EucText("一億二千万"), 1, "120000000", "120,000,000", "one hundred and twenty million"},
+        {EucText("五百円"), 1, "", "", ""},
     };
     for (const auto& c : cases) {
         NumberForms forms;
@@ -139,7 +139,7 @@ TEST(EnglishNumbers, FormsAndCandidateLines) {
         english_number_words(tables, services, Wide(none), out);
         EXPECT_EQ(out.find("dig,S"), std::string::npos) << none;
     }
-    english_number_words(tables, services, Euc("三万五千"), out);
+    english_number_words(tables, services, EucText("三万五千"), out);
     EXPECT_EQ(out, "35,000\tdig\n35000\tdig\nthirty-five thousand\tdig\n");
 }
 
@@ -180,7 +180,7 @@ TEST(EnglishNumbers, NumeralForms) {
 
 TEST(EnglishNumbers, ReadsTheConjugationFileSections) {
     const std::string kandic =
-        Euc("十") + std::string("\x40\x02\0\0\0\0", 6) + std::string(8, '\0');
+        EucText("十") + std::string("\x40\x02\0\0\0\0", 6) + std::string(8, '\0');
     const std::string kanbuf(
         "x\0"
         "10\0",

@@ -5,8 +5,8 @@
 #include <string_view>
 #include <utility>
 
+#include "je-engine/rules/euc_text.h"
 #include "platform/win32/byte_order.h"
-#include "platform/win32/codepage.h"
 
 namespace {
 
@@ -73,8 +73,6 @@ const char* KindText(int kind) {
             return "";
     }
 }
-
-std::string Euc(std::string_view utf8) { return WideToMultiByte(20932, Utf8ToUtf16(utf8)); }
 
 [[noreturn]] void Error(int number) {
     for (const auto& error : kErrors)
@@ -514,16 +512,16 @@ void EmitBlock(CodeWriter& out, const Block& block, std::size_t first) {
 
 void pyacc_syntax_error(int kind, int number) {
     std::string message =
-        "*** pyacc [Error No." + std::to_string(number) + "] " + Euc(KindText(kind));
+        "*** pyacc [Error No." + std::to_string(number) + "] " + EucText(KindText(kind));
     bool known = false;
     for (const auto& error : kErrors) {
         if (error.number == number) {
-            message += " [" + Euc(error.text) + "]";
+            message += " [" + EucText(error.text) + "]";
             known = true;
         }
     }
     if (!known)
-        std::fputs(Euc("*** pyacc エラーコードがエラーテーブルに登録されていない。\n").c_str(),
+        std::fputs(EucText("*** pyacc エラーコードがエラーテーブルに登録されていない。\n").c_str(),
                    stderr);
     throw PyaccSyntaxError(number, message);
 }

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "je-engine/rules/euc_for_tests.h"
+#include "je-engine/rules/euc_text.h"
 #include "je-engine/rules/packed_text.h"
 
 namespace {
@@ -142,7 +142,7 @@ TEST(Pyacc, MessagesNameTheError) {
     std::vector<std::uint8_t> code;
     std::string message;
     EXPECT_EQ(pyacc_compile("if () then x;", code, message), -1);
-    EXPECT_EQ(message, Euc("*** pyacc [Error No.106] Syntax Error [()を検出した。]"));
+    EXPECT_EQ(message, EucText("*** pyacc [Error No.106] Syntax Error [()を検出した。]"));
     EXPECT_TRUE(code.empty());
     EXPECT_THROW(pyacc_syntax_error(2, 202), PyaccSyntaxError);
 }

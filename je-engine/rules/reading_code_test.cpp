@@ -4,13 +4,13 @@
 
 #include <string>
 
-#include "je-engine/rules/euc_for_tests.h"
+#include "je-engine/rules/euc_text.h"
 
 namespace {
 
 std::string Encode(std::string_view utf8, const char* prefix = "") {
     std::string out;
-    return reading_encode(Euc(utf8).c_str(), prefix, out) < 0 ? "<error>" : out;
+    return reading_encode(EucText(utf8).c_str(), prefix, out) < 0 ? "<error>" : out;
 }
 
 std::string Decode(const std::string& coded, int expected = 0) {
@@ -45,23 +45,23 @@ TEST(ReadingCode, RoundTripsEveryCodedSymbolAndRefusesOthers) {
     for (std::string_view text : coded) {
         std::string code = Encode(text);
         ASSERT_NE(code, "<error>") << text;
-        EXPECT_EQ(Decode(code), Euc(text)) << text;
+        EXPECT_EQ(Decode(code), EucText(text)) << text;
     }
-    EXPECT_EQ(Decode(Encode("%*+,-./")), Euc("％＊＋，−．／"));
+    EXPECT_EQ(Decode(Encode("%*+,-./")), EucText("％＊＋，−．／"));
     for (std::string_view bad : {"。", "a", "漢", "Ω", "ｂ゛"})
         EXPECT_EQ(Encode(bad), "<error>") << bad;
 }
 
 TEST(ReadingCode, PrefixAndLiteralForms) {
     std::string literal;
-    EXPECT_EQ(reading_literal_form(Euc("漢字").c_str(), "x", "ab", literal), 11);
+    EXPECT_EQ(reading_literal_form(EucText("漢字").c_str(), "x", "ab", literal), 11);
     std::string prefix;
     ASSERT_EQ(tw_marked_prefix(prefix, reinterpret_cast<const std::uint8_t*>(literal.data()),
                                literal.size()),
               0);
     EXPECT_EQ(prefix, "ab");
-    EXPECT_EQ(Decode(literal), Euc("漢字") + ",x");
-    EXPECT_EQ(Decode(Encode("かな", "pr")), Euc("かな"));
+    EXPECT_EQ(Decode(literal), EucText("漢字") + ",x");
+    EXPECT_EQ(Decode(Encode("かな", "pr")), EucText("かな"));
     EXPECT_EQ(Decode("\x02pr\x02"), "");
     EXPECT_EQ(Decode(""), "");
 
@@ -70,5 +70,5 @@ TEST(ReadingCode, PrefixAndLiteralForms) {
     EXPECT_EQ(tw_marked_prefix(prefix, reinterpret_cast<const std::uint8_t*>(unclosed.data()),
                                unclosed.size()),
               -1);
-    EXPECT_EQ(Decode("\xa4\x40\xa5", -1), Euc("い"));
+    EXPECT_EQ(Decode("\xa4\x40\xa5", -1), EucText("い"));
 }
