@@ -1,5 +1,7 @@
 #include "je-engine/rules/property_area.h"
 
+#include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -77,8 +79,10 @@ class Cells {
         return {area_.nameText.data() + record.offset, static_cast<std::size_t>(record.length)};
     }
 
-    // Number of the atom, or throws 5 when the name table is full.
+    // Number of the atom, or throws 5 when the name table is full. An empty
+    // atom comes only from an empty part of a name path.
     int intern(std::string_view text) {
+        if (text.empty()) throw PropFailure{-2};
         std::int32_t hash = static_cast<signed char>(text[0]);
         for (std::size_t i = 1; i < text.size(); ++i)
             hash = static_cast<std::int32_t>(

@@ -73,6 +73,7 @@ TEST_F(PropertyArea, ValueTextRules) {
     EXPECT_EQ(prop_update(*area_, &h, "", "ts", kPropReplace), -3);
     EXPECT_EQ(prop_update(*area_, &h, "a b", "ts", kPropReplace), -2);
     EXPECT_EQ(prop_update(*area_, &h, "a.b.c.d.e.f.g.h.i", "ts", kPropReplace), -2);
+    EXPECT_EQ(prop_update(*area_, &h, "a..b", "ts", kPropReplace), -2);
     EXPECT_EQ(prop_update(*area_, &h, "a", "", kPropReplace), -3);
     EXPECT_EQ(prop_update(*area_, &h, "", "", kPropReplace), 0);
     EXPECT_EQ(prop_update(*area_, &h, "a", std::string(500, 'x').c_str(), kPropReplace), -3);
