@@ -392,3 +392,42 @@ void numeral_form(PropArea& area, std::int16_t cell, const std::string& pos,
             word = kSmall[std::stoi(word)];
     }
 }
+
+void counter_plural(const std::string& numberCode, const std::string& classText,
+                    const std::string& firstForm,
+                    const std::function<std::string(const std::string& key)>& irregularPlural,
+                    std::string& word) {
+    if (!numberCode.starts_with("p")) return;
+    if (!firstForm.empty()) {
+        word = firstForm;
+        return;
+    }
+    const std::size_t letter = classText.find_first_of("SEIFN");
+    if (letter != std::string::npos) {
+        switch (classText[letter]) {
+            case 'S':
+                word += "s";
+                break;
+            case 'E':
+                word += "es";
+                break;
+            case 'I':
+                if (!word.empty()) word.replace(word.size() - 1, 1, "ies");
+                break;
+            case 'F':
+                if (!word.empty()) word.replace(word.size() - 1, 1, "ves");
+                break;
+            default:
+                break;
+        }
+        return;
+    }
+    if (classText.find_first_of("0123456789") != std::string::npos && irregularPlural) {
+        const std::string form = irregularPlural(word + "&");
+        if (!form.empty() && form != word) {
+            word = form;
+            return;
+        }
+    }
+    word += "s";
+}

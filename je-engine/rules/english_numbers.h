@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -77,5 +78,13 @@ int kanji_number_digits(const NumberTables& tables, const NumberServices& servic
 // by the properties of its cell and its class letters.
 void numeral_form(PropArea& area, std::int16_t cell, const std::string& pos,
                   const std::string& classLetters, std::string& word);
+// The plural of a counter word (part of speech beginning "digc" or "digw"):
+// the entry's first explicit form, its class letter, or with a digit marker
+// in the class text the irregular row of word + "&". `irregularPlural` gives
+// the first form of a row, empty when there is none.
+void counter_plural(const std::string& numberCode, const std::string& classText,
+                    const std::string& firstForm,
+                    const std::function<std::string(const std::string& key)>& irregularPlural,
+                    std::string& word);
 // "st", "nd", "rd" or "th" for the digits; numbers ending in 11, 12 or 13 take "th".
 std::string ordinal_suffix(const std::string& digits);

@@ -202,3 +202,27 @@ TEST(EnglishNumbers, ReadsTheConjugationFileSections) {
     EXPECT_THROW(ReadNumberTables(kandic, kanbuf, numdic, numbuf.substr(0, 9), 0),
                  NumberTablesError);
 }
+
+TEST(EnglishNumbers, CounterPlurals) {
+    const auto irregular = [](const std::string& key) {
+        return key == "foot&" ? std::string("feet") : std::string();
+    };
+    struct Case {
+        const char* number;
+        const char* classes;
+        const char* first;
+        const char* word;
+        const char* plural;
+    } cases[] = {
+        {"s", "S", "", "cup", "cup"},         {"p", "S", "", "cup", "cups"},
+        {"p", "E", "", "box", "boxes"},       {"p", "I", "", "city", "cities"},
+        {"p", "F", "", "leaf", "leaves"},     {"p", "N", "", "sheep", "sheep"},
+        {"p", "S", "heads", "head", "heads"}, {"p", "1", "", "foot", "feet"},
+        {"p", "1", "", "yard", "yards"},      {"p", "", "", "sheet", "sheets"},
+    };
+    for (const auto& c : cases) {
+        std::string word = c.word;
+        counter_plural(c.number, c.classes, c.first, irregular, word);
+        EXPECT_EQ(word, c.plural) << c.word;
+    }
+}
