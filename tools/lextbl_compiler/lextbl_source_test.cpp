@@ -4,7 +4,6 @@
 
 #include <cstring>
 #include <fstream>
-#include <regex>
 #include <set>
 
 #include "je-engine/rules/lexical_table.h"
@@ -208,14 +207,14 @@ TEST(BuiltLexicalTable, OpensAndResolvesEveryEdictFieldTag) {
     std::ifstream edict("/usr/share/edict/edict", std::ios::binary);
     ASSERT_TRUE(edict) << "EDICT is installed by scripts/deps.sh";
     std::set<std::string> used;
-    const std::regex tags(R"(/(\([^()]*\) )+)");
     for (std::string line; std::getline(edict, line);) {
-        for (std::sregex_iterator it(line.begin(), line.end(), tags), end; it != end; ++it) {
-            std::string group = it->str();
-            for (std::size_t open = group.find('('); open != std::string::npos;
-                 open = group.find('(', open + 1)) {
-                const std::size_t close = group.find(')', open);
-                std::string list = group.substr(open + 1, close - open - 1);
+        // Each gloss may begin with tag groups such as "(n,vs) (comp) ".
+        for (std::size_t gloss = line.find("/("); gloss != std::string::npos;
+             gloss = line.find("/(", gloss + 1)) {
+            for (std::size_t open = gloss + 1; open < line.size() && line[open] == '(';) {
+                const std::size_t close = line.find(')', open);
+                if (close == std::string::npos) break;
+                const std::string list = line.substr(open + 1, close - open - 1);
                 for (std::size_t start = 0;;) {
                     const std::size_t comma = list.find(',', start);
                     const std::string tag = list.substr(start, comma - start);
@@ -223,6 +222,8 @@ TEST(BuiltLexicalTable, OpensAndResolvesEveryEdictFieldTag) {
                     if (comma == std::string::npos) break;
                     start = comma + 1;
                 }
+                open = close + 1;
+                if (open < line.size() && line[open] == ' ') ++open;
             }
         }
     }
