@@ -27,6 +27,8 @@ ENGINE_FRAME = EJ_GENERATION + ["engine-server/frame/"]
 ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
 ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
 ENGINE_SERVER = ENGINE_MARKUP + ["engine-server/server/"]
+JE_SENTENCE = BASE + ["je-engine/sentence/"]
+JE_RULES = JE_SENTENCE + ["je-engine/rules/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -46,6 +48,8 @@ LAYERS = {
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),
     "engine-server/server/": (ENGINE_SERVER, False),
+    "je-engine/sentence/": (JE_SENTENCE, False),
+    "je-engine/rules/": (JE_RULES, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     "bench/": (EVERYTHING, False),
