@@ -26,7 +26,8 @@ EJ_GENERATION = EJ_TRANSFER + ["ej-engine/generation/"]
 ENGINE_FRAME = EJ_GENERATION + ["engine-server/frame/"]
 ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
 ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
-ENGINE_SERVER = ENGINE_MARKUP + ["engine-server/server/"]
+ENGINE_BROWSING = ENGINE_MARKUP + ["engine-server/browsing/"]
+ENGINE_SERVER = ENGINE_BROWSING + ["engine-server/server/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -45,6 +46,7 @@ LAYERS = {
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),
+    "engine-server/browsing/": (ENGINE_BROWSING, False),
     "engine-server/server/": (ENGINE_SERVER, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
