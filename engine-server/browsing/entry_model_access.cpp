@@ -1,8 +1,12 @@
 #include "engine-server/browsing/entry_model_access.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "ej-engine/dictionary/inflect_by_class.h"
+#include "ej-engine/dictionary/conjugation_table.h"
+#include "ej-engine/dictionary/copula_spelling.h"
+#include "ej-engine/dictionary/internal_code.h"
+#include "ej-engine/dictionary/japanese_inflection.h"
 #include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/dictionary/ud_entry.h"
@@ -124,22 +128,31 @@ std::u16string FormText(const FinePOS_EX& form) {
 
 NameList InflectionTexts(const FinePOS_EX& finePOS, std::u16string_view inflection) {
     NameList texts;
-    for (const FinePOS_EX& form : InflectionFormsOf(finePOS.GetEntry(), inflection))
-        texts.push_back(FormText(form));
+    // Fine parts of speech of one entry often read alike: each text once.
+    for (const FinePOS_EX& form : InflectionFormsOf(finePOS.GetEntry(), inflection)) {
+        std::u16string text = FormText(form);
+        if (std::find(texts.begin(), texts.end(), text) == texts.end())
+            texts.push_back(std::move(text));
+    }
     return texts;
 }
 
-std::u16string TranslationForm(const FinePOS_EX& finePOS, const Paraphrase_EX& translation,
-                               std::u16string_view formName) {
+std::u16string TranslationForm(const Paraphrase_EX& translation, std::u16string_view formName) {
     EntryRep_EX& rep = translation.rep();
-    const std::string text = rep.GetParaphraseText(translation.key());
-    const int japaneseClass =
-        LookupJConjClassIndex(rep.GetJapaneseConjugationClass(translation.key()));
-    if (formName.empty())
-        return Wide(
-            InflectForCategory(text, japaneseClass, finePOS.rep().GetPOSCode(finePOS.key())));
-    const std::string form(formName.begin(), formName.end());
-    return Wide(InflectByClass(text, japaneseClass, kNoFormGroup, form));
+    // The dictionary keeps the translation as shown beside its code (stem and
+    // base stem end), which the conjugation tables inflect.
+    const std::u16string shown = Wide(rep.GetInflectedParaphraseText(translation.key()));
+    if (formName.empty()) return shown;
+    const int classIndex = rep.GetJapaneseConjugationClass(translation.key());
+    const ConjugationTable* table = ConjugationTableOfKind(ClassKindOf(classIndex));
+    const int classCode = JConjClassCode(classIndex);
+    const std::optional<int> row = table ? table->RowOfClass(classCode) : std::nullopt;
+    const int form = table ? table->FormNumber(std::string(formName.begin(), formName.end())) : -1;
+    if (!row || form < 0) return shown;
+    CopulaMemory copula;
+    return Wide(SynthesizeInflectedWord(rep.GetParaphraseText(translation.key()), *table, *row,
+                                        form, "", classCode, copula)
+                    .text);
 }
 
 NameList SemanticSlotAtoms(const Paraphrase_EX& translation, std::u16string_view slotName) {

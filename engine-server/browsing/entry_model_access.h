@@ -31,8 +31,7 @@ NameList InflectionTexts(const FinePOS_EX& finePOS, std::u16string_view inflecti
 
 // The translation in a generator form ("Past", "Neg", ...), or in its
 // dictionary form for an empty form name.
-std::u16string TranslationForm(const FinePOS_EX& finePOS, const Paraphrase_EX& translation,
-                               std::u16string_view formName);
+std::u16string TranslationForm(const Paraphrase_EX& translation, std::u16string_view formName);
 
 // The atoms of semantic slot "1", "2" or "3" of a translation.
 NameList SemanticSlotAtoms(const Paraphrase_EX& translation, std::u16string_view slotName);

@@ -158,7 +158,7 @@ class LookupJob {
                 continue;
             for (auto par = finePOS.GetParaphrases(); !par.AtEnd(); par.Next()) {
                 const Paraphrase_EX translation = par.Current();
-                const std::u16string text = TranslationForm(finePOS, translation, u"");
+                const std::u16string text = TranslationForm(translation, u"");
                 if (text.empty()) continue;
                 if (!allEntries) {
                     if (request_.lookupOn == u"TranslationText" && !Matches(text)) continue;

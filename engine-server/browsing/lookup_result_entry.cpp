@@ -268,13 +268,13 @@ NameList LookupTranslation::SourceInflection(std::u16string_view inflection) con
 }
 
 std::u16string LookupTranslation::TranslationInflection(std::u16string_view inflection) const {
-    return TranslationForm(finePOS_, translation_, GeneratorFormOf(inflection));
+    return TranslationForm(translation_, GeneratorFormOf(inflection));
 }
 
 std::u16string LookupTranslation::TranslationInflectionPattern() const {
     const std::u16string partOfSpeech = PartOfSpeech().partOfSpeech;
     if (partOfSpeech != u"Verb" && partOfSpeech != u"Adjective") return std::u16string(kUnknown);
-    return TranslationForm(finePOS_, translation_, u"Past");
+    return TranslationForm(translation_, u"Past");
 }
 
 NameList LookupTranslation::SemanticSlot(std::u16string_view slotName) const {
