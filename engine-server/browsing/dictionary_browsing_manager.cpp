@@ -3,7 +3,6 @@
 #include <filesystem>
 
 #include "Tarnic/Utils/ascii_case.h"
-#include "ej-engine/dictionary/english_inflection.h"
 #include "engine-server/browsing/com_results.h"
 #include "engine-server/browsing/dictionary_browsing_schema.h"
 #include "engine-server/browsing/dictionary_entries_exporter.h"
@@ -158,6 +157,7 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
     void EntryCompleted(IDispatch* entry) override {
         try {
             UDEntryInOSS_EX record = ConvertUDEntry(entry, errorInterface_.get());
+            ClearNeedlessPattern(record, entry);
             CompletePostpositions(record, entry);
             ComPtr<COM_UDEntryGroup_EJ> group = make_com<COM_UDEntryGroup_EJ>(record);
             if (group->Validate(errorInterface_.get(), entry) != S_OK) return;
@@ -172,14 +172,32 @@ class DictionaryBrowsingManager::MyImporter final : public DictionaryEntriesImpo
     }
 
   private:
+    static EditorMenuKey KeyOf(const UDEntryInOSS_EX& record) {
+        return {record.SourcePOS, record.VerbSubType, record.PrepositionType, record.AdjSubtype};
+    }
+
+    // A translation whose inflection the generator knows without asking
+    // needs no pattern.
+    static void ClearNeedlessPattern(UDEntryInOSS_EX& record, IDispatch* entry) {
+        static constexpr int kPatternClasses[] = {UDEntryInOSS_EX::Adjective, UDEntryInOSS_EX::Verb,
+                                                  UDEntryInOSS_EX::Preposition,
+                                                  UDEntryInOSS_EX::PrepositionalPhrase};
+        if (std::find(std::begin(kPatternClasses), std::end(kPatternClasses), record.SourcePOS) ==
+            std::end(kPatternClasses))
+            return;
+        if (JapanesePOSChoicesFor(KeyOf(record), record.TranslationBaseForm).choice !=
+            eJPOSChoices_NoQuery)
+            return;
+        record.TranslationInflectionPattern.clear();
+        record.ForgetValidation();
+        WriteText<UD>(RequireInterface<UD>(entry).get(), &UD::put_TranslationInflectionPattern,
+                      u"");
+    }
+
     // Fills each postposition the entry needs but lacks with the first item
     // of its menu, and says so as a warning.
     void CompletePostpositions(UDEntryInOSS_EX& record, IDispatch* entry) const {
-        EditorMenuKey key;
-        key.partOfSpeech = record.SourcePOS;
-        key.verbSubType = record.VerbSubType;
-        key.prepositionType = record.PrepositionType;
-        key.adjectiveSubType = record.AdjSubtype;
+        const EditorMenuKey key = KeyOf(record);
         const NameList menu = KanaPostpositionMenu(key);
         if (menu.empty()) return;
         const int expected = ExpectedPostpositionCount(key);
@@ -487,19 +505,22 @@ HRESULT DictionaryBrowsingManager::CreateInflection(BSTR originalWord, BSTR infl
                                                     BSTR* inflected) {
     if (!inflected) return E_POINTER;
     return Guarded([&] {
-        const std::u16string_view word = bstr_view(originalWord);
-        if (word.empty()) return ReturnText(u"", inflected);
-        const std::string narrow = ToShiftJISOrAnsi(word);
-        return ReturnText(
-            FromShiftJISOrAnsi(InflectText(narrow, InflectionCodeOf(bstr_view(inflection)))),
-            inflected);
+        return ReturnText(InflectEnglishWord(bstr_view(originalWord), bstr_view(inflection)),
+                          inflected);
     });
 }
 
-HRESULT DictionaryBrowsingManager::POSGuess(BSTR, BSTR* guessedPOS, BSTR* guessedBaseForm) {
-    if (guessedPOS) *guessedPOS = nullptr;
-    if (guessedBaseForm) *guessedBaseForm = nullptr;
-    return E_NOTIMPL;
+HRESULT DictionaryBrowsingManager::POSGuess(BSTR originalWord, BSTR* guessedPOS,
+                                            BSTR* guessedBaseForm) {
+    if (!guessedPOS || !guessedBaseForm) return E_POINTER;
+    return Guarded([&] {
+        const PartOfSpeechGuess guess = GuessPartOfSpeech(bstr_view(originalWord));
+        BStr partOfSpeech(guess.partOfSpeech);
+        BStr baseForm(guess.baseForm);
+        *guessedPOS = partOfSpeech.detach();
+        *guessedBaseForm = baseForm.detach();
+        return S_OK;
+    });
 }
 
 // ---- IDictionaryBrowsing_DictionaryWatcher
@@ -531,9 +552,23 @@ HRESULT DictionaryBrowsingManager::GetKanaPostpositionMenuForPOS(BSTR pos, BSTR 
     });
 }
 
-HRESULT DictionaryBrowsingManager::GetJPOSMenu(BSTR, BSTR, BSTR, BSTR, BSTR, JPOSChoices*,
-                                               VARIANT*) {
-    return E_NOTIMPL;
+HRESULT DictionaryBrowsingManager::GetJPOSMenu(BSTR pos, BSTR verbSubType, BSTR prepositionType,
+                                               BSTR adjSubtype, BSTR japanese,
+                                               JPOSChoices* jposChoice, VARIANT* choiceBuf) {
+    if (!jposChoice || !choiceBuf) return E_POINTER;
+    return Guarded([&] {
+        const EditorMenuKey key =
+            DecodeEditorMenuKey(bstr_view(pos), bstr_view(verbSubType), bstr_view(prepositionType),
+                                bstr_view(adjSubtype), true);
+        const JapanesePOSChoices choices = JapanesePOSChoicesFor(key, bstr_view(japanese));
+        VariantInit(choiceBuf);
+        if (choices.choice == eJPOSChoices_OK) {
+            HRESULT hr = ReturnList(choices.texts, choiceBuf);
+            if (FAILED(hr)) return hr;
+        }
+        *jposChoice = static_cast<JPOSChoices>(choices.choice);
+        return S_OK;
+    });
 }
 
 // One table serves every part: the names do not repeat across the parts.

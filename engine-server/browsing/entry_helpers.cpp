@@ -1,9 +1,22 @@
 #include "engine-server/browsing/entry_helpers.h"
 
+#include <fcntl.h>
+
 #include <array>
+#include <filesystem>
+#include <optional>
 #include <utility>
 
+#include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/conjugation_guess.h"
+#include "ej-engine/dictionary/inflected_forms.h"
+#include "ej-engine/dictionary/ud_categories.h"
+#include "ej-engine/dictionary/ud_entry.h"
+#include "engine-server/frame/dictionary_kinds.h"
+#include "engine-server/frame/engine_data_folders.h"
+#include "engine-server/frame/engine_file_helpers.h"
 #include "platform/com/hresult_error.h"
+#include "platform/win32/unique_fd.h"
 
 namespace {
 
@@ -96,4 +109,66 @@ int InflectionCodeOf(std::u16string_view inflection) {
     for (const auto& [name, code] : kCodes)
         if (name == inflection) return code;
     return 2;
+}
+
+namespace {
+
+// The built-in system dictionary beside the program, else an empty one.
+Dictionary_EX MorphologyDictionary() {
+    try {
+        const std::filesystem::path path = SystemPathOf(EngineDataFolders().EngineProgramFolder()) /
+                                           SystemPathOf(BuiltinSystemDictionaryFileName);
+        win32::UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+        if (fd) return OpenCompiledDictionary(std::move(fd), path.string());
+    } catch (...) {
+        // the rules alone still inflect
+    }
+    Dictionary_EX temporary;
+    temporary.CreateTemporary();
+    return temporary;
+}
+
+}  // namespace
+
+std::u16string InflectEnglishWord(std::u16string_view word, std::u16string_view inflection) {
+    if (word.empty()) return {};
+    return FromShiftJISOrAnsi(CreateInflectedForm(
+        ToShiftJISOrAnsi(word), InflectionCodeOf(inflection), MorphologyDictionary()));
+}
+
+PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word) {
+    std::optional<std::string> baseForm;
+    const int classes = GuessPOSClasses(ToShiftJISOrAnsi(word), &baseForm);
+    PartOfSpeechGuess guess;
+    guess.baseForm = baseForm ? FromShiftJISOrAnsi(*baseForm) : std::u16string();
+    if (classes & kAdjectiveBit)
+        guess.partOfSpeech = u"Adjective";
+    else if (classes & kAdverbBit)
+        guess.partOfSpeech = u"Adverb";
+    else if ((classes & kNounBit) || !(classes & kVerbBit))
+        guess.partOfSpeech = u"Noun";
+    else
+        guess.partOfSpeech = u"Verb";
+    return guess;
+}
+
+JapanesePOSChoices JapanesePOSChoicesFor(const EditorMenuKey& key, std::u16string_view japanese) {
+    const int wordClass = FindUDCategoryWordClass(key.partOfSpeech, key.verbSubType,
+                                                  key.prepositionType, key.adjectiveSubType);
+    const ConjugationGuess guess = GuessConjugation(wordClass, ToShiftJISOrAnsi(japanese));
+    JapanesePOSChoices choices;
+    if (guess.result == kNoConjugationGuess) {
+        choices.choice = eJPOSChoices_BADENDING;
+    } else if (guess.result != 0) {
+        choices.choice = eJPOSChoices_Other;
+    } else if (guess.reportedValue == 0) {
+        choices.choice = eJPOSChoices_NoQuery;
+    } else {
+        choices.choice = eJPOSChoices_OK;
+        for (const std::string& text : guess.candidateTexts) {
+            if (text.empty() || choices.texts.size() == kMostGuessCandidates) break;
+            choices.texts.push_back(FromShiftJISOrAnsi(text));
+        }
+    }
+    return choices;
 }

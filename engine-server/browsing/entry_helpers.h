@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/entry_vocabulary.h"
 
 // The editor's vocabulary of one request, decoded to the codes of a menu key.
@@ -31,3 +32,20 @@ int ExpectedPostpositionCount(const EditorMenuKey& key);
 
 // The morphology's form number of an inflection name (2 for names it lacks).
 int InflectionCodeOf(std::u16string_view inflection);
+
+// The English form of a word for an inflection name, by the morphology over
+// the built-in system dictionary (or rules alone when it cannot be opened).
+std::u16string InflectEnglishWord(std::u16string_view word, std::u16string_view inflection);
+
+struct PartOfSpeechGuess {
+    std::u16string partOfSpeech;  // "Adjective", "Adverb", "Noun" or "Verb"
+    std::u16string baseForm;      // empty when the morphology gives none
+};
+PartOfSpeechGuess GuessPartOfSpeech(std::u16string_view word);
+
+// The Japanese parts of speech a translation may take for an editor key.
+struct JapanesePOSChoices {
+    LONG choice = 0;  // a JPOSChoices value
+    NameList texts;   // only for eJPOSChoices_OK
+};
+JapanesePOSChoices JapanesePOSChoicesFor(const EditorMenuKey& key, std::u16string_view japanese);

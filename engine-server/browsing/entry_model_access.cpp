@@ -102,9 +102,12 @@ POSNames POSNamesOfFinePOS(const FinePOS_EX& finePOS) {
     return POSNamesFromCode(FinePOSCodeName(finePOS), codes[0], codes[1]);
 }
 
-std::vector<FinePOS_EX> InflectionFormsOf(const Entry_EX& entry, std::u16string_view inflection) {
+std::vector<FinePOS_EX> InflectionFormsOf(const FinePOS_EX& finePOS,
+                                          std::u16string_view inflection) {
+    // The word forms of a fine part of speech are the members of its form
+    // group, the base form among them.
     std::vector<FinePOS_EX> forms;
-    for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
+    for (auto it = finePOS.GetCFs(); !it.AtEnd(); it.Next()) {
         FinePOS_EX form = it.Current();
         if (InflectionSelects(inflection, GrammarCodes(form)[0])) forms.push_back(std::move(form));
     }
@@ -129,7 +132,7 @@ std::u16string FormText(const FinePOS_EX& form) {
 NameList InflectionTexts(const FinePOS_EX& finePOS, std::u16string_view inflection) {
     NameList texts;
     // Fine parts of speech of one entry often read alike: each text once.
-    for (const FinePOS_EX& form : InflectionFormsOf(finePOS.GetEntry(), inflection)) {
+    for (const FinePOS_EX& form : InflectionFormsOf(finePOS, inflection)) {
         std::u16string text = FormText(form);
         if (std::find(texts.begin(), texts.end(), text) == texts.end())
             texts.push_back(std::move(text));

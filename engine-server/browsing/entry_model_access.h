@@ -22,9 +22,10 @@ POSNames POSNamesFromCode(std::string_view code, std::string_view attributes = {
                           std::string_view secondAttributes = {});
 POSNames POSNamesOfFinePOS(const FinePOS_EX& finePOS);
 
-// The forms of the entry that owns the fine part of speech that an
-// inflection name selects, in the model's order.
-std::vector<FinePOS_EX> InflectionFormsOf(const Entry_EX& entry, std::u16string_view inflection);
+// The word forms of a fine part of speech that an inflection name selects,
+// in the model's order.
+std::vector<FinePOS_EX> InflectionFormsOf(const FinePOS_EX& finePOS,
+                                          std::u16string_view inflection);
 // The headword with the particle and preposition the form adds.
 std::u16string FormText(const FinePOS_EX& form);
 NameList InflectionTexts(const FinePOS_EX& finePOS, std::u16string_view inflection);
