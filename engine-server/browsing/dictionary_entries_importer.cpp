@@ -84,7 +84,9 @@ void DictionaryEntriesImporter::ParseText(std::u16string_view text) {
                       XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING));
     xmlSetStructuredErrorFunc(nullptr, nullptr);
     const xmlNode* root = document ? xmlDocGetRootElement(document.get()) : nullptr;
-    if (!root) throw HResultError(E_INVALIDARG);
+    // The format has no DOCTYPE: a document with one is refused, so that no
+    // entity of it is ever expanded.
+    if (!root || document->intSubset || document->extSubset) throw HResultError(E_INVALIDARG);
     // A prefixed name is never the root's name.
     if (root->ns && root->ns->prefix) return;
     if (NodeName(root) != u"DictEntryExportData") return;

@@ -20,8 +20,8 @@ class DictionaryEntriesImporter {
     explicit DictionaryEntriesImporter(IDictionaryBrowsing* browsing);
     virtual ~DictionaryEntriesImporter() = default;
 
-    // A text that is no XML document throws HResultError(E_INVALIDARG)
-    // before any entry is made; a root of another name adds nothing. A
+    // A text that is no XML document, or one with a DOCTYPE, throws
+    // HResultError(E_INVALIDARG) before any entry is made; a root of another name adds nothing. A
     // failure of the entry or schema objects throws its HResultError; the
     // entries completed before it stay completed.
     void ParseText(std::u16string_view text);
