@@ -347,4 +347,39 @@ TEST_F(ManagerTest, ImportCompletesMissingPostpositionsAndReportsRefusedEntries)
         E_INVALIDARG);
 }
 
+TEST_F(ManagerTest, SharedGettersSchemaAndLearningReset) {
+    ComPtr<IDispatch> style;
+    ASSERT_EQ(manager_->get_TranslationPreferencesObject(style.put()), S_OK);
+    EXPECT_EQ(style.get(), style_.get());
+    EXPECT_EQ(GetText(manager_->AsDispatch(), u"EditorProgID"),
+              u"ZTDictEntryEditor_EJ.Application.2");
+    EXPECT_EQ(GetText(manager_->AsDispatch(), u"FileSuffix"), u".xml");
+
+    ComPtr<IDispatch> first, second;
+    ASSERT_EQ(manager_->get_DictionaryBrowsingSchema(first.put()), S_OK);
+    ASSERT_EQ(manager_->get_DictionaryBrowsingSchema(second.put()), S_OK);
+    EXPECT_NE(first.get(), second.get());
+    const NameList vector =
+        BstrSafeArrayToStrings(Call(first.get(), u"SourcePOSVector", DISPATCH_PROPERTYGET));
+    EXPECT_EQ(vector.size(), 8u);
+    EXPECT_EQ(vector.back(), u"Special");
+    Variant lookupPOSes;
+    ASSERT_EQ(manager_->get_SupportedLookupPOSes(&lookupPOSes), S_OK);
+    EXPECT_EQ(BstrSafeArrayToStrings(lookupPOSes).front(), u"AnyPOS");
+    const auto shown = [&](std::u16string member, std::u16string name) {
+        return Call(first.get(), std::move(member), DISPATCH_PROPERTYGET, {Variant(name)}).lVal;
+    };
+    EXPECT_EQ(shown(u"TranslationInflectionNamePreferredShown", u"Verb Negative"), 0);
+    EXPECT_EQ(shown(u"TranslationInflectionNamePreferredShown", u"Past"), 1);
+    EXPECT_EQ(shown(u"SourceInflectionNamePreferredShown", u""), 1);
+    EXPECT_FALSE(
+        BstrSafeArrayToStrings(Call(second.get(), u"SemanticAtomNames", DISPATCH_PROPERTYGET))
+            .empty());
+
+    LONG available = 1;
+    EXPECT_EQ(manager_->get_ResetAllWeightsAvailable(BStr(u"Other.ZPUEJ").get(), &available), S_OK);
+    EXPECT_EQ(available, 0);
+    EXPECT_EQ(manager_->ResetAllWeights(BStr(u"Other.ZPUEJ").get()), E_INVALIDARG);
+}
+
 }  // namespace

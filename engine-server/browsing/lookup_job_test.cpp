@@ -128,6 +128,17 @@ TEST_F(LookupTest, TranslationsReadInTheirJapaneseForms) {
                                               {Variant(c.inflection)})),
                   NameList{c.text});
     EXPECT_EQ(GetText(toru, u"SourcePartOfSpeech"), u"Verb");
+    // Without learning the count is the default, and a count out of range is refused.
+    ComPtr<IDictionaryLookupResultEntry_LearningData> learning;
+    ASSERT_EQ(
+        toru->QueryInterface(IID_IDictionaryLookupResultEntry_LearningData, learning.put_void()),
+        S_OK);
+    float count = 9, defaultCount = 8;
+    learning->get_LearningCount(BStr(u"Infinitive").get(), &count);
+    learning->get_DefaultLearningCount(BStr(u"Infinitive").get(), &defaultCount);
+    EXPECT_EQ(count, defaultCount);
+    EXPECT_EQ(learning->put_LearningCount(BStr(u"Infinitive").get(), 1.5f), E_INVALIDARG);
+    EXPECT_EQ(learning->put_LearningCount(BStr(u"Infinitive").get(), 0.5f), S_OK);
     EXPECT_EQ(GetText(toru, u"TranslationInflectionPattern"), u"\u53D6\u3063\u305F");
     EXPECT_EQ(BstrSafeArrayToStrings(
                   Call(toru, u"SourceInflection", DISPATCH_PROPERTYGET, {Variant(u"Infinitive")})),
