@@ -56,6 +56,27 @@ class RecordingWatcher final : public TestObject<IDictionaryChangeWatcher> {
     }
 };
 
+// Records the progress calls of an export or import; a failure answer stops it.
+class RecordingProgress final : public TestObject<ISimpleTranslationProgress> {
+  public:
+    std::vector<LONG> processed;
+    std::vector<LONG> done;
+    HRESULT answer = S_OK;
+
+    HRESULT get_NotificationFrequency(float* seconds) override {
+        *seconds = 0;
+        return S_OK;
+    }
+    HRESULT NoteBytesProcessed(LONG count) override {
+        processed.push_back(count);
+        return answer;
+    }
+    HRESULT Done(LONG success) override {
+        done.push_back(success);
+        return S_OK;
+    }
+};
+
 // Collects the hits of one lookup; the end item wakes Wait.
 class CollectingCallback final : public TestObject<IDictionaryBrowsingLookupResultCallback> {
   public:
@@ -161,8 +182,12 @@ inline EntryFields Noun(std::u16string singular, std::u16string plural, std::u16
 // A private engine environment with a style over the user dictionaries named.
 class BrowsingTest : public ::testing::Test {
   protected:
-    ComPtr<IDispatch> MakeStyle(const std::vector<std::u16string>& dictionaries) {
+    ComPtr<IDispatch> MakeStyle(
+        const std::vector<std::u16string>& dictionaries,
+        const std::vector<std::pair<std::u16string, std::u16string>>& preferences = {}) {
         ComPtr<TranslationPreferences> style = make_com<TranslationPreferences>();
+        for (const auto& [name, value] : preferences)
+            EXPECT_EQ(style->put_Preference(BStr(name).get(), BStr(value).get()), S_OK);
         for (std::size_t i = 0; i <= dictionaries.size(); ++i) {
             const std::string index = std::to_string(i);
             BStr name(u"Dictionary_" + std::u16string(index.begin(), index.end()));

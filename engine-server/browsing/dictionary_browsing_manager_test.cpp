@@ -347,6 +347,33 @@ TEST_F(ManagerTest, ImportCompletesMissingPostpositionsAndReportsRefusedEntries)
         E_INVALIDARG);
 }
 
+TEST_F(ManagerTest, ACancelledImportKeepsWhatItAddedAndSucceeds) {
+    std::u16string document = u"<DictEntryExportData>";
+    for (const char16_t* word : {u"apple", u"pear"})
+        document += u"<Entry><Language Name=\"English\"><POS>Noun</POS><Inflections><Singular>" +
+                    std::u16string(word) +
+                    u"</Singular></Inflections></Language><Language Name=\"Japanese\"><POS>"
+                    u"Noun</POS><Inflections><Noun-Base-Form>x</Noun-Base-Form></Inflections>"
+                    u"</Language></Entry>";
+    document += u"</DictEntryExportData>";
+    ComPtr<RecordingProgress> progress = make_com<RecordingProgress>();
+    progress->answer = E_ABORT;
+    ASSERT_EQ(
+        manager_->Import(BStr(u"Words.ZPUEJ").get(), BStr(document).get(), progress.get(), nullptr),
+        S_OK);
+    EXPECT_EQ(progress->processed.size(), 1u);
+    EXPECT_EQ(progress->done, std::vector<LONG>{0});
+    EXPECT_EQ(LookupExact(manager_.get(), u"apple").size(), 1u);
+    EXPECT_TRUE(LookupExact(manager_.get(), u"pear").empty());
+
+    progress = make_com<RecordingProgress>();
+    ASSERT_EQ(
+        manager_->Import(BStr(u"Words.ZPUEJ").get(), BStr(document).get(), progress.get(), nullptr),
+        S_OK);
+    EXPECT_EQ(progress->done, std::vector<LONG>{1});
+    EXPECT_EQ(LookupExact(manager_.get(), u"pear").size(), 1u);
+}
+
 TEST_F(ManagerTest, SharedGettersSchemaAndLearningReset) {
     ComPtr<IDispatch> style;
     ASSERT_EQ(manager_->get_TranslationPreferencesObject(style.put()), S_OK);

@@ -10,6 +10,7 @@
 #include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/lookup_result_entry.h"
 #include "engine-server/browsing/ud_standalone_entry.h"
+#include "engine-server/frame/engine_module.h"
 #include "platform/com/apartment.h"
 #include "platform/com/hresult_error.h"
 
@@ -192,6 +193,8 @@ class LookupJob {
             .second;
     }
 
+    // The server stays up while a lookup runs, even after its manager is gone.
+    ModuleLockHolder moduleLock_{EngineModuleLock()};
     LookupRequest request_;
     ComPtr<IDispatch> style_;
     ComPtr<IDispatch> callback_;

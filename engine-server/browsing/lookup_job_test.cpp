@@ -169,4 +169,45 @@ TEST_F(LookupTest, ScansMatchTranslationsAndUserEntriesFollowTheSystemDictionary
     EXPECT_EQ(byTranslation.back().dictionary, u"Mine.ZPUEJ");
 }
 
+TEST_F(LookupTest, LearnedCountsAreStoredAndAnnounced) {
+    const std::u16string system = u"builtin://Zentrovia E to J Dictionary.sdej";
+    manager_ = MakeManager(
+        MakeStyle({system}, {{u"UseLearning", u"1"}, {u"LearningDirectory", u"Learned"}}).get());
+    ComPtr<RecordingWatcher> watcher = make_com<RecordingWatcher>();
+    manager_->AddDictionaryWatcher(watcher.get());
+    ComPtr<CollectingCallback> callback = make_com<CollectingCallback>();
+    manager_->Lookup(BStr(u"take").get(), BStr(u"SourceText").get(), BStr(u"ExactMatch").get(),
+                     BStr(u"Verb").get(), callback.get());
+    ASSERT_TRUE(callback->WaitForEnd());
+    ASSERT_FALSE(callback->Hits().empty());
+    IDispatch* hit = callback->Hits().front().get();
+    ComPtr<IDictionaryLookupResultEntry_LearningData> learning;
+    ASSERT_EQ(
+        hit->QueryInterface(IID_IDictionaryLookupResultEntry_LearningData, learning.put_void()),
+        S_OK);
+    const BStr name(u"Infinitive");
+    float defaultCount = 0, count = 0;
+    learning->get_DefaultLearningCount(name.get(), &defaultCount);
+    for (float wanted : {-1.0f, 0.5f}) {
+        ASSERT_EQ(learning->put_LearningCount(name.get(), wanted), S_OK);
+        learning->get_LearningCount(name.get(), &count);
+        EXPECT_NEAR(count, wanted, 1e-4);
+    }
+    ASSERT_EQ(learning->ResetLearningCount(name.get()), S_OK);
+    learning->get_LearningCount(name.get(), &count);
+    EXPECT_NEAR(count, defaultCount, 1e-4);
+    ASSERT_EQ(watcher->events.size(), 3u);
+    EXPECT_EQ(watcher->events[0].dictionary, system);
+    EXPECT_EQ(watcher->events[0].oldEntry, hit);
+
+    LONG available = 0;
+    EXPECT_EQ(manager_->get_ResetAllWeightsAvailable(BStr(system).get(), &available), S_OK);
+    EXPECT_EQ(available, 1);
+    learning->put_LearningCount(name.get(), -1.0f);
+    EXPECT_EQ(manager_->ResetAllWeights(BStr(system).get()), S_OK);
+    learning->get_LearningCount(name.get(), &count);
+    EXPECT_NEAR(count, defaultCount, 1e-4);
+    EXPECT_EQ(watcher->events.back().newEntry, nullptr);
+}
+
 }  // namespace
