@@ -374,6 +374,61 @@ TEST_F(ManagerTest, ACancelledImportKeepsWhatItAddedAndSucceeds) {
     EXPECT_EQ(LookupExact(manager_.get(), u"pear").size(), 1u);
 }
 
+TEST_F(ManagerTest, AnswersEachPartWithTheLookupPartAsItsIdentity) {
+    const IID parts[] = {IID_IDictionaryBrowsing_Lookup,
+                         IID_IDictionaryBrowsing_EntryDetailsView,
+                         IID_IDictionaryBrowsing_DictionaryInfo,
+                         IID_IDictionaryBrowsing_UDEditing,
+                         IID_IDictionaryBrowsing_ExportImport,
+                         IID_IDictionaryBrowsing_ExportEntry,
+                         IID_IDictionaryBrowsing_Learning,
+                         IID_IDictionaryBrowsing_InflectionHelper,
+                         IID_IDictionaryBrowsing_DictionaryWatcher,
+                         IID_IDictionaryBrowsing_EJUDEditorHelper};
+    ComPtr<IUnknown> identity;
+    ASSERT_EQ(manager_->AsDispatch()->QueryInterface(IID_IUnknown, identity.put_void()), S_OK);
+    for (const IID& iid : {IID_IDispatch, IID_IDictionaryBrowsing}) {
+        ComPtr<IUnknown> part;
+        ASSERT_EQ(manager_->AsDispatch()->QueryInterface(iid, part.put_void()), S_OK);
+        EXPECT_EQ(part.get(), identity.get());
+    }
+    for (const IID& iid : parts) {
+        ComPtr<IDictionaryBrowsing> part;
+        ASSERT_EQ(manager_->AsDispatch()->QueryInterface(iid, part.put_void()), S_OK);
+        ComPtr<IDispatch> style;
+        ASSERT_EQ(part->get_TranslationPreferencesObject(style.put()), S_OK);
+        EXPECT_EQ(style.get(), style_.get());
+    }
+    ComPtr<IUnknown> none;
+    EXPECT_EQ(
+        manager_->AsDispatch()->QueryInterface(IID_IDictionaryBrowsingSchema, none.put_void()),
+        E_NOINTERFACE);
+}
+
+TEST_F(ManagerTest, ExportNeedsAOneDimensionalArrayAndReportsProgress) {
+    BStr text;
+    Variant notAnArray(u"entries");
+    EXPECT_EQ(manager_->Export(notAnArray, nullptr, text.put()), E_INVALIDARG);
+    ASSERT_EQ(Add(MakeEntry(manager_.get(), Noun(u"apple", u"apples", u"ringo")).get()), S_OK);
+    const auto hits = LookupExact(manager_.get(), u"apple");
+    ASSERT_EQ(hits.size(), 1u);
+    SAFEARRAY* array = SafeArrayCreateVector(VT_VARIANT, 0, 2);
+    Variant first(hits[0].get());
+    Variant second(u"not an entry");
+    LONG index = 0;
+    SafeArrayPutElement(array, &index, &first);
+    index = 1;
+    SafeArrayPutElement(array, &index, &second);
+    Variant entries;
+    entries.vt = VT_ARRAY | VT_VARIANT;
+    entries.parray = array;
+    ComPtr<RecordingProgress> progress = make_com<RecordingProgress>();
+    ASSERT_EQ(manager_->Export(entries, progress.get(), text.put()), S_OK);
+    EXPECT_EQ(progress->processed, (std::vector<LONG>{1, 2}));
+    EXPECT_EQ(progress->done, std::vector<LONG>{1});
+    EXPECT_NE(text.view().find(u"<Plural>apples</Plural>"), std::u16string_view::npos);
+}
+
 TEST_F(ManagerTest, SharedGettersSchemaAndLearningReset) {
     ComPtr<IDispatch> style;
     ASSERT_EQ(manager_->get_TranslationPreferencesObject(style.put()), S_OK);

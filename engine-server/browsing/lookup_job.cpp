@@ -45,10 +45,8 @@ class LookupJob {
 
   private:
     void Run() {
-        if (!callback_) return;
+        if (!callback_ || !Callback()) return;
         try {
-            ComPtr<IDictionaryBrowsingLookupResultCallback> callback = Callback();
-            if (!callback) return;
             dictionaries_ = std::make_shared<const StyleDictionaries>(style_.get(), nullptr);
             const bool onSource = request_.lookupOn == u"SourceText";
             if (onSource && request_.lookupMode == u"StartsWith") {
@@ -62,8 +60,16 @@ class LookupJob {
                 ScanPass();
             }
         } catch (...) {
-            SendEnd();
+            // the end item below tells the client
         }
+        // What the job holds of the dictionaries goes before the client hears
+        // the end, so a client that ends the process then finds no lookup
+        // still releasing them.
+        dictionaries_.reset();
+        seenKeys_.clear();
+        seenUserEntries_.clear();
+        style_.reset();
+        SendEnd();
     }
 
     ComPtr<IDictionaryBrowsingLookupResultCallback> Callback() const {
@@ -95,21 +101,19 @@ class LookupJob {
 
     // The text, then the text without its last word, and so on: every round
     // searches every dictionary; each hit is still tested on the whole text.
+    // A failure, or a client that asks to stop, ends the pass.
     void PassWithDroppedWords(Finder finder) {
-        try {
-            for (std::u16string text = request_.text; !text.empty(); text = DropLastWord(text)) {
-                const std::string word = ToShiftJISOrAnsi(text);
-                for (const Dictionary_EX& dictionary : dictionaries_->Dictionaries())
-                    for (auto it = (this->*finder)(dictionary, word); !it.AtEnd(); it.Next())
-                        ReportEntry(it.Current(), false);
-            }
-        } catch (...) {
+        for (std::u16string text = request_.text; !text.empty(); text = DropLastWord(text)) {
+            const std::string word = ToShiftJISOrAnsi(text);
+            for (const Dictionary_EX& dictionary : dictionaries_->Dictionaries())
+                for (auto it = (this->*finder)(dictionary, word); !it.AtEnd(); it.Next())
+                    ReportEntry(it.Current(), false);
         }
-        SendEnd();
     }
 
     // Entries found through the morphology and rewriting rules, such as the
-    // base form of an inflected word; the exact pass that follows ends it.
+    // base form of an inflected word. A rough pass that fails sends an end
+    // item of its own; the exact pass that follows still runs.
     void RoughPass() {
         try {
             Dictionary_EX composite;
@@ -127,13 +131,9 @@ class LookupJob {
     }
 
     void ScanPass() {
-        try {
-            for (const Dictionary_EX& dictionary : dictionaries_->Dictionaries())
-                for (auto it = dictionary.rep()->BeginEntries(); !it.AtEnd(); it.Next())
-                    ReportEntry(it.Current(), false);
-        } catch (...) {
-        }
-        SendEnd();
+        for (const Dictionary_EX& dictionary : dictionaries_->Dictionaries())
+            for (auto it = dictionary.rep()->BeginEntries(); !it.AtEnd(); it.Next())
+                ReportEntry(it.Current(), false);
     }
 
     bool Matches(std::u16string_view candidate) const {
