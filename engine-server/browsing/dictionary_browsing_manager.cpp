@@ -2,7 +2,6 @@
 
 #include <filesystem>
 
-#include "Tarnic/Utils/ascii_case.h"
 #include "engine-server/browsing/com_results.h"
 #include "engine-server/browsing/dictionary_browsing_schema.h"
 #include "engine-server/browsing/dictionary_entries_exporter.h"
@@ -16,13 +15,13 @@
 #include "engine-server/browsing/ud_standalone_entry.h"
 #include "engine-server/browsing/xml_text_writer.h"
 #include "engine-server/frame/dictionary_kinds.h"
+#include "engine-server/frame/dictionary_paths.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/translation_error_helper.h"
 #include "engine-server/frame/ud_entry_group.h"
 #include "engine-server/frame/user_dictionary_table.h"
 #include "framework/translation_preferences_ref.h"
 #include "platform/com/safearray.h"
-#include "platform/win32/codepage.h"
 #include "platform/win32/errors.h"
 
 namespace {
@@ -31,7 +30,6 @@ using UD = IDictionaryLookupResultEntry_UDEntry;
 using UDEJ = IDictionaryLookupResultEntry_UDEntry_EJ;
 
 constexpr HRESULT kEntryRefused = static_cast<HRESULT>(0x80040201);
-constexpr std::u16string_view kUserDictionaryFolder = u"EJTranslation\\USER";
 
 ComPtr<IDispatch> NewGroup(const UDEntryInOSS_EX& record) {
     ComPtr<COM_UDEntryGroup_EJ> group = make_com<COM_UDEntryGroup_EJ>(record);
@@ -42,12 +40,9 @@ ComPtr<IDispatch> NewGroup(const UDEntryInOSS_EX& record) {
 // user-dictionary folder; E_INVALIDARG for any other.
 std::filesystem::path NewUserDictionaryPath(std::u16string_view fileName) {
     if (!HasDictionarySuffix(fileName, kUserDictionarySuffix)) throw HResultError(E_INVALIDARG);
-    const std::u16string folder = EngineDataFolders().DataFolder(kUserDictionaryFolder);
-    if (folder.empty()) throw HResultError(E_FAIL);
+    const std::u16string inside = ResolveDictionaryPath(fileName, EngineDataFolders());
     const std::filesystem::path path = SystemPathOf(fileName).lexically_normal();
-    const std::filesystem::path base = path.filename();
-    if (base.empty() || base == "." || base == ".." ||
-        path.parent_path() != SystemPathOf(folder).lexically_normal())
+    if (inside.empty() || path != SystemPathOf(inside).lexically_normal())
         throw HResultError(E_INVALIDARG);
     return path;
 }
