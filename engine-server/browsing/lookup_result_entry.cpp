@@ -19,6 +19,7 @@ using UDEJ = IDictionaryLookupResultEntry_UDEntry_EJ;
 using LD = IDictionaryLookupResultEntry_LearningData;
 
 constexpr float kWeightScale = 1.0f / 32768.0f;
+constexpr int kAlwaysChosenLevel = 4;
 
 float Clamp(float w) { return std::fmax(-1.0f, std::fmin(1.0f, w)); }
 float WeightOfCount(float x) { return x < 0 ? -(x * x) : x * x; }
@@ -33,18 +34,22 @@ HRESULT ReturnCount(float count, float* out) { return ReturnValue(count, out); }
 template <class Self>
 class LearningMembers : public DualInterface<Self, LD> {
   public:
-    HRESULT get_DefaultLearningCount(BSTR, float* count) override {
-        return Guarded([&] { return ReturnCount(Translation().DefaultLearningCount(), count); });
-    }
-    HRESULT get_LearningCount(BSTR, float* count) override {
-        return Guarded([&] { return ReturnCount(Translation().LearningCount(), count); });
-    }
-    HRESULT put_LearningCount(BSTR, float count) override {
-        return Guarded([&] { return Translation().SetLearningCount(count, Identity()); });
-    }
-    HRESULT ResetLearningCount(BSTR) override {
+    HRESULT get_DefaultLearningCount(BSTR name, float* count) override {
         return Guarded([&] {
-            Translation().ResetLearningCount(Identity());
+            return ReturnCount(Translation().DefaultLearningCount(bstr_view(name)), count);
+        });
+    }
+    HRESULT get_LearningCount(BSTR name, float* count) override {
+        return Guarded(
+            [&] { return ReturnCount(Translation().LearningCount(bstr_view(name)), count); });
+    }
+    HRESULT put_LearningCount(BSTR name, float count) override {
+        return Guarded(
+            [&] { return Translation().SetLearningCount(bstr_view(name), count, Identity()); });
+    }
+    HRESULT ResetLearningCount(BSTR name) override {
+        return Guarded([&] {
+            Translation().ResetLearningCount(bstr_view(name), Identity());
             return S_OK;
         });
     }
@@ -285,39 +290,58 @@ DictionaryLearningInterface_* LookupTranslation::Learning() const {
     return finePOS_.GetEntry().GetDictionary().GetLearningInterface(true);
 }
 
-float LookupTranslation::DefaultLearningCount() const {
-    return CountOfWeight(finePOS_.rep().GetFinePOSPValue(finePOS_.key()) * kWeightScale);
+FinePOS_EX LookupTranslation::LearnedFormFor(std::u16string_view inflection) const {
+    const std::vector<FinePOS_EX> forms = InflectionFormsOf(finePOS_, inflection);
+    return forms.empty() ? finePOS_ : forms.front();
 }
 
-float LookupTranslation::LearningCount() const {
-    const float m = WeightOfCount(DefaultLearningCount());
+// The mean of the fine part of speech's and the form's default weights.
+float LookupTranslation::DefaultWeight(const FinePOS_EX& form) const {
+    const float a = finePOS_.rep().GetFinePOSPValue(finePOS_.key());
+    const float b = form.rep().GetFinePOSPValue(form.key());
+    return Clamp((a + b) * kWeightScale / 2);
+}
+
+float LookupTranslation::DefaultLearningCount(std::u16string_view inflection) const {
+    return CountOfWeight(DefaultWeight(LearnedFormFor(inflection)));
+}
+
+float LookupTranslation::LearningCount(std::u16string_view inflection) const {
+    const FinePOS_EX form = LearnedFormFor(inflection);
+    const float m = DefaultWeight(form);
+    // Preference level 4 marks a form that is always chosen.
+    const bool always = (form.rep().GetFinePOSSmallCode(form.key()) & 7) == kAlwaysChosenLevel;
     DictionaryLearningInterface_* learning = Learning();
+    if (!learning) return always ? 1.0f : CountOfWeight(m);
     float t = 0;
-    if (!learning || !learning->GetWeight(finePOS_, translation_, t)) return CountOfWeight(m);
+    if (!learning->GetWeight(form, translation_, t)) return always ? 1.0f : CountOfWeight(m);
     if (t == -1.0f) return -1.0f;
     return CountOfWeight(t >= 0 ? m + t * (1 - m) : m + t * (m + 1));
 }
 
-HRESULT LookupTranslation::SetLearningCount(float count, IDispatch* changedEntry) const {
+HRESULT LookupTranslation::SetLearningCount(std::u16string_view inflection, float count,
+                                            IDispatch* changedEntry) const {
     if (!(count >= -1.0f && count <= 1.0f)) return E_INVALIDARG;
     DictionaryLearningInterface_* learning = Learning();
     if (!learning) return S_OK;
-    const float m = WeightOfCount(DefaultLearningCount());
+    const FinePOS_EX form = LearnedFormFor(inflection);
+    const float m = DefaultWeight(form);
     const float f = WeightOfCount(count);
     float t = 0;
     if (f >= m)
         t = m == 1.0f ? 0.0f : (f - m) / (1 - m);
     else
         t = (f - m) / (m + 1);
-    learning->Learn(finePOS_, translation_, t);
+    learning->Learn(form, translation_, t);
     Announce(changedEntry);
     return S_OK;
 }
 
-void LookupTranslation::ResetLearningCount(IDispatch* changedEntry) const {
+void LookupTranslation::ResetLearningCount(std::u16string_view inflection,
+                                           IDispatch* changedEntry) const {
     DictionaryLearningInterface_* learning = Learning();
     if (!learning) return;
-    learning->ResetWeight(finePOS_, translation_);
+    learning->ResetWeight(LearnedFormFor(inflection), translation_);
     Announce(changedEntry);
 }
 

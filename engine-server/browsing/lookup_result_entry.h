@@ -29,17 +29,22 @@ class LookupTranslation {
     std::u16string TranslationInflectionPattern() const;
     NameList SemanticSlot(std::u16string_view slotName) const;
 
-    float DefaultLearningCount() const;
-    float LearningCount() const;
+    // Counts of the word form an inflection name selects (the fine part of
+    // speech itself when it selects none).
+    float DefaultLearningCount(std::u16string_view inflection) const;
+    float LearningCount(std::u16string_view inflection) const;
     // E_INVALIDARG outside [-1, 1]; without learning nothing is stored.
-    HRESULT SetLearningCount(float count, IDispatch* changedEntry) const;
-    void ResetLearningCount(IDispatch* changedEntry) const;
+    HRESULT SetLearningCount(std::u16string_view inflection, float count,
+                             IDispatch* changedEntry) const;
+    void ResetLearningCount(std::u16string_view inflection, IDispatch* changedEntry) const;
 
     const FinePOS_EX& FinePOS() const { return finePOS_; }
     const Paraphrase_EX& Translation() const { return translation_; }
 
   private:
     DictionaryLearningInterface_* Learning() const;
+    FinePOS_EX LearnedFormFor(std::u16string_view inflection) const;
+    float DefaultWeight(const FinePOS_EX& form) const;
     void Announce(IDispatch* changedEntry) const;
 
     SharedStyleDictionaries style_;
