@@ -8,6 +8,7 @@
 #include <memory>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "ej-engine/dictionary/tbe_dictionary.h"
 
@@ -63,14 +64,27 @@ BigArchive& Archive() {
     return archive;
 }
 
+// The sought sentences, made before the timing starts: every 7919th stored
+// one, as stored or with its last word changed.
+std::vector<std::string> Queries(bool changeLastWord) {
+    std::vector<std::string> queries;
+    for (unsigned n = 0; n < 1000; ++n) {
+        std::string sentence = SentenceFor(n * 7919 % kSentences);
+        if (changeLastWord)
+            sentence.replace(sentence.rfind(' ') + 1, std::string::npos, "tomorrow.");
+        queries.push_back(std::move(sentence));
+    }
+    return queries;
+}
+
 // A stored sentence with its last word changed: found as similar.
 void BM_SimilarSentenceSearch(benchmark::State& state) {
     TMASearch& search = Archive().search;
-    unsigned n = 0;
+    const std::vector<std::string> queries = Queries(true);
+    std::size_t n = 0;
     std::size_t found = 0;
     for (auto _ : state) {
-        std::string sentence = SentenceFor(n++ * 7919 % kSentences);
-        sentence.replace(sentence.rfind(' ') + 1, std::string::npos, "tomorrow.");
+        const std::string& sentence = queries[n++ % queries.size()];
         TBERecordArray results;
         found += search.FindSimilarSentences(sentence, results, 23, 60) ? 1 : 0;
         benchmark::DoNotOptimize(results);
@@ -82,9 +96,10 @@ BENCHMARK(BM_SimilarSentenceSearch);
 
 void BM_ExactSearch(benchmark::State& state) {
     TMASearch& search = Archive().search;
-    unsigned n = 0;
+    const std::vector<std::string> queries = Queries(false);
+    std::size_t n = 0;
     for (auto _ : state) {
-        std::string sentence = SentenceFor(n++ * 7919 % kSentences);
+        std::string sentence = queries[n++ % queries.size()];
         TBERecord record;
         benchmark::DoNotOptimize(search.FindExact(sentence, record, 23, false));
     }

@@ -60,7 +60,9 @@ bool TBEDictionary::FindExactOrPattern(std::string& sentence, TBERecord& record,
                                        bool tryPatterns, TMASearch& search) {
     const MatchSpanList spans{
         {0, static_cast<std::uint16_t>(std::min<std::size_t>(sentence.size(), 0xFFFF))}};
-    const ExactOutcome outcome = FindExactSteps(sentence, spans, record, kind, tryPatterns, search);
+    ExactOutcome outcome = ExactOutcome::None;
+    File().WhileReading(
+        [&] { outcome = FindExactSteps(sentence, spans, record, kind, tryPatterns, search); });
     if (outcome == ExactOutcome::None) return false;
     search.SetMatchKind(outcome == ExactOutcome::Exact ? TMASearch::kExact
                                                        : TMASearch::kExactByPattern);
@@ -100,6 +102,16 @@ bool TBEDictionary::FindRelaxed(const std::string& sentence, TBERecord& record, 
 bool TBEDictionary::SearchSimilar(const std::string& sentence, TBERecordArray& results,
                                   std::set<std::uint32_t>& visited, int minimumSimilarity, int kind,
                                   TMASearch& search) {
+    bool found = false;
+    File().WhileReading([&] {
+        found = SearchSimilarLocked(sentence, results, visited, minimumSimilarity, kind, search);
+    });
+    return found;
+}
+
+bool TBEDictionary::SearchSimilarLocked(const std::string& sentence, TBERecordArray& results,
+                                        std::set<std::uint32_t>& visited, int minimumSimilarity,
+                                        int kind, TMASearch& search) {
     TBERecord record;
     if (FindRelaxed(sentence, record, kind, search)) {
         results.push_back(record);

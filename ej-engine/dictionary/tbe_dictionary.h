@@ -41,6 +41,9 @@ class TBEDictionary {
 
   private:
     enum class ExactOutcome { None, Exact, Pattern };
+    bool SearchSimilarLocked(const std::string& sentence, TBERecordArray& results,
+                             std::set<std::uint32_t>& visited, int minimumSimilarity, int kind,
+                             TMASearch& search);
     ExactOutcome FindExactSteps(std::string& text, const MatchSpanList& spans, TBERecord& record,
                                 int kind, bool tryPatterns, TMASearch& search);
 

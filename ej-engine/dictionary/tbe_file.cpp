@@ -115,6 +115,10 @@ TBE_BusyIndicator& TBE_BusyIndicator::Default() {
 template <class Operation>
 auto TBE_File::Locked(bool exclusive, Operation&& operation) {
     std::lock_guard guard(operationMutex_);
+    if (readingDepth_ > 0 && !exclusive) {
+        if (!IsOpen()) throw TBEFileNotOpenErrorException(path_);
+        return operation();
+    }
     for (;;) {
         if (!IsOpen()) throw TBEFileNotOpenErrorException(path_);
         if (exclusive && !writable_) {
@@ -122,13 +126,30 @@ auto TBE_File::Locked(bool exclusive, Operation&& operation) {
             Close();
             throw FileAccessDenied(path.c_str());
         }
+        {
+            SimpleFileLockScope lock(*this, exclusive);
+            // A rebuild elsewhere may have replaced the file before we got our slot.
+            if (!IsReplaced()) {
+                LoadHeader();
+                // Writers mostly grow the file: a new view each time would
+                // cost more than the reads it serves.
+                if (!exclusive) RefreshView();
+                return operation();
+            }
+        }
         ReopenIfReplaced();
-        SimpleFileLockScope lock(*this, exclusive);
-        // A rebuild elsewhere may have replaced the file before we got our slot.
-        if (IsReplaced()) continue;
-        LoadHeader();
-        return operation();
     }
+}
+
+void TBE_File::WhileReading(const std::function<void()>& body) {
+    Locked(false, [&] {
+        struct Depth {
+            int& depth;
+            explicit Depth(int& d) : depth(d) { ++depth; }
+            ~Depth() { --depth; }
+        } depth(readingDepth_);
+        body();
+    });
 }
 
 // Whether the path now names another file than the one we have open: another
@@ -145,6 +166,7 @@ void TBE_File::ReopenIfReplaced() {
     if (!IsReplaced()) return;
     const int fd = ::open(path_.c_str(), (writable_ ? O_RDWR : O_RDONLY) | O_CLOEXEC);
     if (fd < 0) ThrowFileErrorFromErrno(path_.c_str());
+    view_.reset();
     ::close(DetachHandle());
     fd_ = fd;
     SetHandle(fd);
@@ -214,6 +236,7 @@ TBE_File::Soundness TBE_File::OpenFile(const std::string& path, bool writable) {
 
 void TBE_File::Close() {
     std::lock_guard guard(operationMutex_);
+    view_.reset();
     const int fd = DetachHandle();
     fd_ = -1;
     writeDepth_ = 0;
@@ -265,8 +288,23 @@ std::uint64_t TBE_File::FileLength() {
     return length_;
 }
 
+void TBE_File::RefreshView() {
+    if (view_ && view_->size() == length_) return;
+    view_.reset();
+    if (length_ > 0) view_.emplace(fd_, path_);
+}
+
+const std::uint8_t* TBE_File::Viewed(std::uint64_t offset, std::size_t count) const {
+    if (!view_ || offset > view_->size() || count > view_->size() - offset) return nullptr;
+    return reinterpret_cast<const std::uint8_t*>(view_->data()) + offset;
+}
+
 void TBE_File::ReadAt(std::uint64_t offset, void* buffer, std::size_t count) {
     auto* out = static_cast<std::uint8_t*>(buffer);
+    if (const std::uint8_t* viewed = Viewed(offset, count)) {
+        std::memcpy(out, viewed, count);
+        return;
+    }
     while (count > 0) {
         const ssize_t got = ::pread(fd_, out, count, static_cast<off_t>(offset));
         if (got < 0 && errno == EINTR) continue;
@@ -406,22 +444,39 @@ std::uint32_t TBE_File::NodeCapacity() const {
     return (end - start) / kNodeSize;
 }
 
-bool TBE_File::IsNode(std::uint32_t at) const {
+// Node offsets lie in [first, end) on whole-node steps from first.
+struct TBE_File::NodeArea {
+    std::uint32_t first = 0;
+    std::uint32_t end = 0;
+    bool Contains(std::uint32_t at) const {
+        return at >= first && at < end && (at - first) % kNodeSize == 0;
+    }
+};
+
+TBE_File::NodeArea TBE_File::CurrentNodeArea() const {
+    const std::uint32_t capacity = NodeCapacity();
     const std::uint32_t start = Header32(kNodeStartAt);
-    return start >= kHeaderSize && at >= start && (at - start) % kNodeSize == 0 &&
-           (at - start) / kNodeSize < NodeCapacity();
+    return capacity == 0 ? NodeArea{} : NodeArea{start, start + capacity * kNodeSize};
 }
 
-TBE_File::Node TBE_File::ReadNode(std::uint32_t at) {
-    if (!IsNode(at)) ThrowBadFile();
-    std::uint8_t bytes[kNodeSize];
-    ReadAt(at, bytes, sizeof bytes);
+bool TBE_File::IsNode(std::uint32_t at) const { return CurrentNodeArea().Contains(at); }
+
+TBE_File::Node TBE_File::ReadNode(std::uint32_t at) { return ReadNode(CurrentNodeArea(), at); }
+
+TBE_File::Node TBE_File::ReadNode(const NodeArea& area, std::uint32_t at) {
+    if (!area.Contains(at)) ThrowBadFile();
+    std::uint8_t copy[kNodeSize];
+    const std::uint8_t* bytes = Viewed(at, kNodeSize);
+    if (!bytes) {
+        ReadAt(at, copy, sizeof copy);
+        bytes = copy;
+    }
     Node node;
     node.record = LoadBig32(bytes);
     node.parent = LoadBig32(bytes + 4);
     node.link = {LoadBig32(bytes + 8), LoadBig32(bytes + 12)};
     node.bit = LoadBig32(bytes + 16);
-    const auto linkOk = [this](std::uint32_t link) { return link == 0 || IsNode(link); };
+    const auto linkOk = [&area](std::uint32_t link) { return link == 0 || area.Contains(link); };
     if (!linkOk(node.parent) || !linkOk(node.link[0]) || !linkOk(node.link[1]) ||
         node.bit > kNoBit) {
         ThrowBadFile();
@@ -531,16 +586,21 @@ TBE_File::Block TBE_File::ReadBlock(std::uint32_t at) {
 
 void TBE_File::ReadRecordAt(std::uint32_t at, TBERecord& record) {
     const Block block = ReadBlock(at);
-    std::vector<std::uint8_t> bytes(block.size);
-    ReadAt(at, bytes.data(), bytes.size());
-    auto parsed = ParseRecordBlock(bytes);
+    std::vector<std::uint8_t> copy;
+    const std::uint8_t* bytes = Viewed(at, block.size);
+    if (!bytes) {
+        copy.resize(block.size);
+        ReadAt(at, copy.data(), copy.size());
+        bytes = copy.data();
+    }
+    auto parsed = ParseRecordBlock({bytes, block.size});
     if (!parsed) ThrowBadFile();
     record = std::move(*parsed);
 }
 
 // The record of a whole block, when its in-use word, text offsets, texts and
 // terminators agree.
-std::optional<TBERecord> TBE_File::ParseRecordBlock(const std::vector<std::uint8_t>& bytes) {
+std::optional<TBERecord> TBE_File::ParseRecordBlock(std::span<const std::uint8_t> bytes) {
     if (bytes.size() < kMinBlockSize || LoadBig16(bytes.data() + 2) != 1) return std::nullopt;
     std::string texts[4];
     std::uint32_t expected = kFirstTextAt;
@@ -691,8 +751,9 @@ std::string TBE_File::KeyOfNode(std::uint32_t node) {
 TBE_File::SearchResult TBE_File::Search(const Trie& trie, const std::string& key) {
     const std::uint32_t root = Header32(trie.rootAt);
     if (root == 0) return {};
+    const NodeArea area = CurrentNodeArea();
     std::uint32_t at = root;
-    Node node = ReadNode(at);
+    Node node = ReadNode(area, at);
     // Bit indexes grow strictly on the way down, so the walk ends.
     for (;;) {
         const int side =
@@ -701,7 +762,7 @@ TBE_File::SearchResult TBE_File::Search(const Trie& trie, const std::string& key
         // A node testing a bit has both links and one testing none links to
         // itself: a walk that runs out of links is in a damaged trie.
         if (next == 0) ThrowBadFile();
-        const Node reached = ReadNode(next);
+        const Node reached = ReadNode(area, next);
         if (reached.bit <= node.bit) return {next, at, side};
         at = next;
         node = reached;
@@ -867,25 +928,31 @@ std::uint32_t TBE_File::Unlink(const Trie& trie, std::uint32_t node, const std::
 std::optional<std::uint32_t> TBE_File::StepRecord(std::uint32_t record, int towards) {
     TBERecord current;
     ReadRecordAt(record, current);
-    const SearchResult found = Search(kForwardTrie, UpperKey(current.source));
-    if (found.candidate == 0 || ReadNode(found.candidate).record != record) ThrowBadFile();
+    return StepRecord(record, UpperKey(std::move(current.source)), towards);
+}
+
+std::optional<std::uint32_t> TBE_File::StepRecord(std::uint32_t record, const std::string& key,
+                                                  int towards) {
+    const SearchResult found = Search(kForwardTrie, key);
+    const NodeArea area = CurrentNodeArea();
+    if (found.candidate == 0 || ReadNode(area, found.candidate).record != record) ThrowBadFile();
     const int away = 1 - towards;
     // The record a link leads to on the `towards` side of a node: the
     // extreme one under a proper child, else the back link's record.
     const auto across = [&](const Node& from) -> std::optional<std::uint32_t> {
         std::uint32_t link = from.link[towards];
         if (link == 0) return std::nullopt;
-        Node target = ReadNode(link);
+        Node target = ReadNode(area, link);
         if (target.bit <= from.bit) return target.record;
         for (;;) {
             const std::uint32_t inner = target.link[away];
-            if (inner == 0) return ReadNode(target.link[towards]).record;
-            const Node innerNode = ReadNode(inner);
+            if (inner == 0) return ReadNode(area, target.link[towards]).record;
+            const Node innerNode = ReadNode(area, inner);
             if (innerNode.bit <= target.bit) return innerNode.record;
             target = innerNode;
         }
     };
-    Node owner = ReadNode(found.owner);
+    Node owner = ReadNode(area, found.owner);
     if (found.side == away) {
         if (auto result = across(owner)) return result;
     }
@@ -893,7 +960,7 @@ std::optional<std::uint32_t> TBE_File::StepRecord(std::uint32_t record, int towa
     Node childNode = owner;
     while (childNode.parent != 0) {
         const std::uint32_t parent = childNode.parent;
-        const Node parentNode = ReadNode(parent);
+        const Node parentNode = ReadNode(area, parent);
         if (parentNode.bit >= childNode.bit) ThrowBadFile();
         if (parentNode.link[away] == child) {
             if (auto result = across(parentNode)) return result;
@@ -1317,14 +1384,19 @@ bool TBE_File::FindSimilar(std::string sentence, TBERecordArray& results,
         const SearchResult found = Search(forward ? kForwardTrie : kBackwardTrie, sentence);
         if (found.candidate == 0) return false;
         const std::uint32_t candidateBlock = ReadNode(found.candidate).record;
+        const SimilarityProbe probe(sentence);
+        // A record and its key, which the step to its neighbour searches for.
+        struct Place {
+            std::uint32_t block;
+            std::string key;
+        };
         // Scores a record not scored yet; the similar one is put into results.
-        const auto examine = [&](std::uint32_t block) {
+        const auto examine = [&](std::uint32_t block, std::string* key) {
             TBERecord record;
             ReadRecordAt(block, record);
+            *key = UpperKey(record.source);
             if (!visited.insert(record.forwardNode).second) return false;
-            if (!IsSimilarSentence(sentence, record.source, minimumSimilarity, search)) {
-                return false;
-            }
+            if (!probe.MatchesNormalized(*key, minimumSimilarity, search)) return false;
             const bool known = std::any_of(results.begin(), results.end(), [&](const auto& r) {
                 return r.forwardNode == record.forwardNode;
             });
@@ -1334,28 +1406,33 @@ bool TBE_File::FindSimilar(std::string sentence, TBERecordArray& results,
             return true;
         };
         // The d-th neighbours on both sides, nearest first, previous before next.
-        const auto aroundUntil = [&](std::uint32_t block, int distance, bool stopAtHit) {
-            std::optional<std::uint32_t> before = block;
-            std::optional<std::uint32_t> after = block;
+        const auto aroundUntil = [&](const Place& start, int distance, bool stopAtHit) {
+            std::optional<Place> sides[2] = {start, start};  // previous, next
             bool hit = false;
             for (int d = 1; d <= distance; ++d) {
-                if (before) before = StepRecord(*before, 0);
-                if (before && examine(*before)) {
-                    hit = true;
-                    if (stopAtHit) return true;
-                }
-                if (after) after = StepRecord(*after, 1);
-                if (after && examine(*after)) {
-                    hit = true;
-                    if (stopAtHit) return true;
+                for (int towards : {0, 1}) {
+                    auto& side = sides[towards];
+                    if (!side) continue;
+                    const auto block = StepRecord(side->block, side->key, towards);
+                    if (!block) {
+                        side.reset();
+                        continue;
+                    }
+                    side->block = *block;
+                    if (examine(*block, &side->key)) {
+                        if (stopAtHit) return true;
+                        hit = true;
+                    }
                 }
             }
             return hit;
         };
-        const bool hit = examine(candidateBlock) || aroundUntil(candidateBlock, 9, true);
+        Place start{candidateBlock, {}};
+        const bool hit = examine(start.block, &start.key) || aroundUntil(start, 9, true);
         if (!hit) return false;
         const TBERecord last = results.back();
-        aroundUntil(ReadNode(last.forwardNode).record, 10, false);
+        Place around{ReadNode(last.forwardNode).record, UpperKey(last.source)};
+        aroundUntil(around, 10, false);
         return true;
     });
 }

@@ -16,6 +16,7 @@
 #include <mutex>
 #include <optional>
 #include <set>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "ej-engine/dictionary/simple_file_lock.h"
 #include "ej-engine/dictionary/tbe_record.h"
 #include "framework/file_helpers.h"
+#include "platform/win32/mapping.h"
 
 class TBE_File;
 class TMASearch;
@@ -113,6 +115,9 @@ class TBE_File : public virtual SimpleFileLock_ {
     bool StepToNextRecord(TBERecord& record);
     bool StepToPreviousRecord(TBERecord& record);
     std::uint32_t GetRecordCount();
+    // Runs the body under one shared lock and one look at the file: the
+    // several searches of one lookup share them instead of taking their own.
+    void WhileReading(const std::function<void()>& body);
 
     // Mode 1 rebuilds version-4 archives and refuses older ones, mode 2
     // converts older ones in place, any other mode backs them up first.
@@ -170,8 +175,11 @@ class TBE_File : public virtual SimpleFileLock_ {
     void RequireSound();
     void RequireWritableOrClose();
 
-    // Bytes of the file.
+    // Bytes of the file. Reads come from a mapped view of the file while it
+    // covers them (a lookup touches dozens of nodes), else from the file.
     std::uint64_t FileLength();
+    void RefreshView();
+    const std::uint8_t* Viewed(std::uint64_t offset, std::size_t count) const;
     void ReadAt(std::uint64_t offset, void* buffer, std::size_t count);
     void WriteAt(std::uint64_t offset, const void* bytes, std::size_t count);
 
@@ -191,8 +199,12 @@ class TBE_File : public virtual SimpleFileLock_ {
 
     // Nodes.
     std::uint32_t NodeCapacity() const;
+    struct NodeArea;
+    NodeArea CurrentNodeArea() const;
     bool IsNode(std::uint32_t at) const;
     Node ReadNode(std::uint32_t at);
+    // The same checked against an area the caller took from the header.
+    Node ReadNode(const NodeArea& area, std::uint32_t at);
     void WriteNode(std::uint32_t at, const Node& node);
     std::uint32_t TakeNode();
     void FreeNode(std::uint32_t at);
@@ -206,7 +218,7 @@ class TBE_File : public virtual SimpleFileLock_ {
     std::uint32_t RecordAreaEnd() const;
     Block ReadBlock(std::uint32_t at);
     void ReadRecordAt(std::uint32_t at, TBERecord& record);
-    static std::optional<TBERecord> ParseRecordBlock(const std::vector<std::uint8_t>& bytes);
+    static std::optional<TBERecord> ParseRecordBlock(std::span<const std::uint8_t> bytes);
     void WriteRecordBlock(std::uint32_t at, std::uint32_t size, const TBERecord& record,
                           std::uint32_t forwardNode, std::uint32_t backwardNode);
     std::uint32_t StoreRecord(const TBERecord& record, std::uint32_t forwardNode,
@@ -226,6 +238,9 @@ class TBE_File : public virtual SimpleFileLock_ {
     void Insert(const Trie& trie, std::uint32_t at, const std::string& key, std::uint32_t bit);
     std::uint32_t Unlink(const Trie& trie, std::uint32_t node, const std::string& key);
     std::optional<std::uint32_t> StepRecord(std::uint32_t record, int towards);
+    // The same for a record whose key the caller has.
+    std::optional<std::uint32_t> StepRecord(std::uint32_t record, const std::string& key,
+                                            int towards);
 
     // Record operations inside the locks.
     static bool NormalizeRecord(TBERecord& record);
@@ -244,7 +259,11 @@ class TBE_File : public virtual SimpleFileLock_ {
     int fd_ = -1;
     std::array<std::uint8_t, kHeaderSize> header_{};
     std::uint64_t length_ = 0;
+    // Our own writes and other processes' reach it through the page cache;
+    // nothing ever shortens an archive, so the view never outlives its bytes.
+    std::optional<win32::MappedFile> view_;
     int writeDepth_ = 0;
+    int readingDepth_ = 0;
     bool needsRecovery_ = false;
     std::recursive_mutex operationMutex_;
     std::function<void()> writeObserver_;

@@ -13,41 +13,30 @@ void TBERecord::SetTargetOfKind(int kind, std::string text) {
     if (index >= 0) targets[index] = std::move(text);
 }
 
-std::size_t SJISCharLength(const std::string& text, std::size_t at) {
-    return ej::IsSJISLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
-}
-
-std::size_t WhitespaceLengthAt(const std::string& text, std::size_t at) {
-    const auto byte = static_cast<unsigned char>(text[at]);
-    if (ej::IsAsciiSpace(byte)) return 1;
-    if (byte == 0x81 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0x40)
-        return 2;
-    return 0;
-}
-
+// In place: every space written stands for at least one white-space byte
+// read, so the writer never passes the reader.
 void NormalizeKey(std::string& text, bool upper) {
-    std::string out;
-    out.reserve(text.size());
+    std::size_t written = 0;
     bool pendingSpace = false;
     for (std::size_t at = 0; at < text.size();) {
         if (const std::size_t space = WhitespaceLengthAt(text, at)) {
-            pendingSpace = !out.empty();
+            pendingSpace = written > 0;
             at += space;
             continue;
         }
-        if (pendingSpace) out.push_back(' ');
+        if (pendingSpace) text[written++] = ' ';
         pendingSpace = false;
-        const std::size_t length = SJISCharLength(text, at);
-        if (length == 2) {
-            out.append(text, at, 2);
+        if (SJISCharLength(text, at) == 2) {
+            text[written++] = text[at];
+            text[written++] = text[at + 1];
+            at += 2;
         } else {
-            const auto byte = static_cast<unsigned char>(text[at]);
-            out.push_back(upper && ej::IsAsciiLower(byte) ? static_cast<char>(byte - 0x20)
-                                                          : text[at]);
+            const auto byte = static_cast<unsigned char>(text[at++]);
+            text[written++] =
+                static_cast<char>(upper && ej::IsAsciiLower(byte) ? byte - 0x20 : byte);
         }
-        at += length;
     }
-    text = std::move(out);
+    text.resize(written);
 }
 
 void TrimWhitespace(std::string& text) {

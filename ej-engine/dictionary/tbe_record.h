@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "ej-engine/dictionary/sjis_text.h"
+
 class TBEDictionary;
 
 struct TBERecord {
@@ -42,6 +44,14 @@ void TrimWhitespace(std::string& text);
 
 // Length of the code-page-932 character at `at` (1 or 2; 1 for a lead byte
 // that ends the text).
-std::size_t SJISCharLength(const std::string& text, std::size_t at);
+inline std::size_t SJISCharLength(const std::string& text, std::size_t at) {
+    return ej::IsSJISLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
 // Length of the white-space character at `at`, 0 when it is none.
-std::size_t WhitespaceLengthAt(const std::string& text, std::size_t at);
+inline std::size_t WhitespaceLengthAt(const std::string& text, std::size_t at) {
+    const auto byte = static_cast<unsigned char>(text[at]);
+    if (ej::IsAsciiSpace(byte)) return 1;
+    if (byte == 0x81 && at + 1 < text.size() && static_cast<unsigned char>(text[at + 1]) == 0x40)
+        return 2;
+    return 0;
+}

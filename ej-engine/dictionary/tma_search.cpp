@@ -1,6 +1,7 @@
 #include "ej-engine/dictionary/tma_search.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string_view>
 
@@ -15,9 +16,13 @@ constexpr std::size_t kMaxWordTableCells = std::size_t{1} << 24;
 // Punctuation of the relaxed search; with the space, the word delimiters.
 constexpr std::string_view kPunctuation = ".,?\"'?<>{}()*&#`|[]\\/$@~-_=+^%";
 
-bool IsPunctuationByte(unsigned char byte) {
-    return byte != 0 && kPunctuation.find(static_cast<char>(byte)) != std::string_view::npos;
-}
+constexpr std::array<bool, 256> kIsPunctuation = [] {
+    std::array<bool, 256> table{};
+    for (char c : kPunctuation) table[static_cast<unsigned char>(c)] = true;
+    return table;
+}();
+
+bool IsPunctuationByte(unsigned char byte) { return kIsPunctuation[byte]; }
 
 // Start offsets of the characters of a Shift-JIS text.
 std::vector<std::size_t> CharacterStarts(const std::string& text) {
@@ -39,25 +44,35 @@ bool IsDigitAt(const std::string& text, std::size_t at) {
            static_cast<unsigned char>(text[at + 1]) <= 0x58;
 }
 
-struct Word {
-    std::size_t start;
-    std::size_t end;
-};
+using Word = SimilarityProbe::Word;
 
-std::vector<Word> SplitWords(const std::string& text) {
-    std::vector<Word> words;
+// The words with a hash of their bytes, so the word table compares numbers
+// first.
+void SplitWords(const std::string& text, std::vector<Word>& words) {
+    words.clear();
+    constexpr std::uint64_t kOffsetBasis = 14695981039346656037u;
+    constexpr std::uint64_t kPrime = 1099511628211u;
     std::size_t start = 0;
+    std::uint64_t hash = kOffsetBasis;
     bool inWord = false;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = SJISCharLength(text, at);
-        const bool delimiter = length == 1 && (text[at] == ' ' || IsPunctuationCharacter(text, at));
-        if (delimiter && inWord) words.push_back({start, at});
-        if (!delimiter && !inWord) start = at;
+        const bool delimiter =
+            length == 1 &&
+            (text[at] == ' ' || IsPunctuationByte(static_cast<unsigned char>(text[at])));
+        if (delimiter && inWord) words.push_back({start, at, hash});
+        if (!delimiter && !inWord) {
+            start = at;
+            hash = kOffsetBasis;
+        }
+        if (!delimiter) {
+            for (std::size_t k = at; k < at + length; ++k)
+                hash = (hash ^ static_cast<unsigned char>(text[k])) * kPrime;
+        }
         inWord = !delimiter;
         at += length;
     }
-    if (inWord) words.push_back({start, text.size()});
-    return words;
+    if (inWord) words.push_back({start, text.size(), hash});
 }
 
 std::uint16_t Clamp16(std::size_t value) {
@@ -142,14 +157,30 @@ bool TMASearch::FindSimilarSentences(const std::string& sentence, TBERecordArray
 // ---------------------------------------------------------------------------
 // Similarity
 
+SimilarityProbe::SimilarityProbe(const std::string& sentence) : text_(sentence) {
+    NormalizeKey(text_, true);
+    SplitWords(text_, words_);
+    for (const Word& word : words_) wordBits_ |= std::uint64_t{1} << (word.hash & 63);
+}
+
 bool IsSimilarSentence(const std::string& sentence, const std::string& candidateKey,
                        int minimumSimilarity, TMASearch& search) {
-    std::string text = sentence;
+    return SimilarityProbe(sentence).Matches(candidateKey, minimumSimilarity, search);
+}
+
+bool SimilarityProbe::Matches(const std::string& candidateKey, int minimumSimilarity,
+                              TMASearch& search) const {
     std::string candidate = candidateKey;
-    NormalizeKey(text, true);
     NormalizeKey(candidate, true);
-    const auto words = SplitWords(text);
-    const auto candidateWords = SplitWords(candidate);
+    return MatchesNormalized(candidate, minimumSimilarity, search);
+}
+
+bool SimilarityProbe::MatchesNormalized(const std::string& candidate, int minimumSimilarity,
+                                        TMASearch& search) const {
+    const std::string& text = text_;
+    const auto& words = words_;
+    auto& candidateWords = candidateWords_;
+    SplitWords(candidate, candidateWords);
     const std::size_t m = words.size();
     const std::size_t n = candidateWords.size();
     if (m == 0 || n == 0) return false;
@@ -160,17 +191,28 @@ bool IsSimilarSentence(const std::string& sentence, const std::string& candidate
     // The word table is m x n bytes; texts of thousands of words are no
     // sentences, and their 8-bit counts would wrap anyway.
     if (m * n > kMaxWordTableCells) return false;
-    const auto word = [](const std::string& of, const Word& w) {
-        return std::string_view(of).substr(w.start, w.end - w.start);
+    const auto scoreOf = [m, n](std::size_t shared) {
+        const double s = static_cast<double>(shared);
+        return static_cast<int>(s * s / (static_cast<double>(m) * static_cast<double>(n)) * 100);
+    };
+    // Only candidate words that may occur in the sentence can be shared: most
+    // neighbours in the archive fail on that count without the word table.
+    std::size_t possible = 0;
+    for (const Word& word : candidateWords) possible += wordBits_ >> (word.hash & 63) & 1;
+    if (scoreOf(std::min(possible, m)) < minimumSimilarity) return false;
+    const auto same = [&](const Word& a, const Word& b) {
+        return a.hash == b.hash && a.end - a.start == b.end - b.start &&
+               text.compare(a.start, a.end - a.start, candidate, b.start, b.end - b.start) == 0;
     };
     // Longest common subsequence of the words, in 8-bit cells.
-    std::vector<std::uint8_t> table((m + 1) * (n + 1), 0);
+    auto& table = table_;
+    table.assign((m + 1) * (n + 1), 0);
     const auto cell = [&](std::size_t i, std::size_t j) -> std::uint8_t& {
         return table[i * (n + 1) + j];
     };
     for (std::size_t i = 1; i <= m; ++i) {
         for (std::size_t j = 1; j <= n; ++j) {
-            cell(i, j) = word(text, words[i - 1]) == word(candidate, candidateWords[j - 1])
+            cell(i, j) = same(words[i - 1], candidateWords[j - 1])
                              ? static_cast<std::uint8_t>(cell(i - 1, j - 1) + 1)
                              : std::max(cell(i - 1, j), cell(i, j - 1));
         }
@@ -191,9 +233,7 @@ bool IsSimilarSentence(const std::string& sentence, const std::string& candidate
             --j;
         }
     }
-    const double shared = static_cast<double>(matched.size());
-    const int score =
-        static_cast<int>(shared * shared / (static_cast<double>(m) * static_cast<double>(n)) * 100);
+    const int score = scoreOf(matched.size());
     if (score < minimumSimilarity) return false;
     MatchSpanList spans;
     for (auto it = matched.rbegin(); it != matched.rend(); ++it) {

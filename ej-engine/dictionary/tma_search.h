@@ -80,8 +80,36 @@ class TMASearch {
     bool lastWasBest_ = false;
 };
 
-// Whether two sentences share enough words in order: registers the match
-// (one span per shared word of the sentence) with its score when they do.
+// A sought sentence normalised and split into words once, to be scored
+// against the many candidates of one search.
+class SimilarityProbe {
+  public:
+    explicit SimilarityProbe(const std::string& sentence);
+    // Whether the candidate shares enough words in order with the sentence:
+    // registers the match (one span per shared word of the sentence) with its
+    // score when it does.
+    bool Matches(const std::string& candidateKey, int minimumSimilarity, TMASearch& search) const;
+    // The same for a candidate normalised already (NormalizeKey with upper case).
+    bool MatchesNormalized(const std::string& candidate, int minimumSimilarity,
+                           TMASearch& search) const;
+
+    struct Word {
+        std::size_t start;
+        std::size_t end;
+        std::uint64_t hash;
+    };
+
+  private:
+    std::string text_;
+    std::vector<Word> words_;
+    // One bit per word hash modulo 64: whether a word may be in the sentence.
+    std::uint64_t wordBits_ = 0;
+    // Scratch of the last candidate, kept to spare allocations.
+    mutable std::vector<Word> candidateWords_;
+    mutable std::vector<std::uint8_t> table_;
+};
+
+// SimilarityProbe(sentence).Matches(candidateKey, ...).
 bool IsSimilarSentence(const std::string& sentence, const std::string& candidateKey,
                        int minimumSimilarity, TMASearch& search);
 

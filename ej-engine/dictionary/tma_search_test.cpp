@@ -5,6 +5,9 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <random>
+#include <string>
+#include <vector>
 
 #include "ej-engine/dictionary/tbe_dictionary.h"
 #include "platform/win32/temp_dir_for_tests.h"
@@ -74,6 +77,52 @@ TEST(TMASearchTest, Similarity) {
         ASSERT_EQ(search.MatchCount(), 1u);
         EXPECT_EQ(search.Scores()[0], c.score) << c.sentence;
         EXPECT_EQ(search.GetSpans(0), c.spans) << c.sentence;
+    }
+}
+
+// The score of a plain longest common subsequence of the words, as a model
+// for the probe's shortcuts (word hashes, the early rejection).
+int ModelScore(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    std::vector<std::vector<int>> lcs(a.size() + 1, std::vector<int>(b.size() + 1, 0));
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            lcs[i][j] = a[i - 1] == b[j - 1] ? lcs[i - 1][j - 1] + 1
+                                             : std::max(lcs[i - 1][j], lcs[i][j - 1]);
+        }
+    }
+    const double shared = lcs[a.size()][b.size()];
+    return static_cast<int>(shared * shared / static_cast<double>(a.size() * b.size()) * 100);
+}
+
+TEST(TMASearchTest, ProbeAgreesWithAPlainWordComparison) {
+    // 300 words: many share a hash bit, so the early rejection is tried on
+    // near misses as well as on clear ones.
+    std::vector<std::string> vocabulary;
+    for (int k = 0; k < 300; ++k) vocabulary.push_back("W" + std::to_string(k));
+    std::mt19937 random(7);
+    const auto sentence = [&](std::size_t length, const std::vector<std::string>& from) {
+        std::vector<std::string> words;
+        for (std::size_t k = 0; k < length; ++k) words.push_back(from[random() % from.size()]);
+        return words;
+    };
+    const auto join = [](const std::vector<std::string>& words) {
+        std::string text;
+        for (const auto& word : words) text += (text.empty() ? "" : " ") + word;
+        return text;
+    };
+    for (int round = 0; round < 2000; ++round) {
+        const auto sought = sentence(3 + random() % 8, vocabulary);
+        // Candidates drawn partly from the sought words, so that some pass.
+        std::vector<std::string> pool = sought;
+        for (int k = 0; k < 4; ++k) pool.push_back(vocabulary[random() % vocabulary.size()]);
+        const auto candidate = sentence(3 + random() % 8, pool);
+        const int minimum = 40 + static_cast<int>(random() % 50);
+        const int expected = ModelScore(sought, candidate);
+        TMASearch search;
+        const bool similar =
+            SimilarityProbe(join(sought)).Matches(join(candidate), minimum, search);
+        ASSERT_EQ(similar, expected >= minimum) << join(sought) << " / " << join(candidate);
+        if (similar) EXPECT_EQ(search.Scores()[0], expected);
     }
 }
 

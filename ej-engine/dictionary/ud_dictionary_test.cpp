@@ -23,7 +23,7 @@ Group Verb(int subtype, std::initializer_list<const char16_t*> forms) {
     g.VerbSubType = subtype;
     int i = 0;
     for (const char16_t* form : forms) g.SourceInflection[i++] = form;
-    g.TranslationBaseForm = u"\u3042\u3052\u308B";
+    g.TranslationBaseForm = u"\u8D70\u308B";  // 走る: one way to conjugate, no pattern
     if (g.GetRequiredPostpositionCount() > 0) g.Postposition[0] = u"\u3092";
     if (g.GetRequiredPostpositionCount() > 1) g.Postposition[1] = u"\u306B";
     return g;

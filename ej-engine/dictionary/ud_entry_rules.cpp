@@ -2,8 +2,10 @@
 // user-dictionary entries.
 #include <algorithm>
 
+#include "ej-engine/dictionary/conjugation_guess.h"
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/dictionary/ud_categories.h"
 #include "ej-engine/dictionary/ud_entry.h"
 #include "platform/win32/codepage.h"
 
@@ -296,6 +298,18 @@ bool UDEntryInOSS_EX::Validate(ErrorCallback* callback) {
     if (!IsWellFormedShiftJIS(ToShiftJISOrAnsi(TranslationInflectionPattern))) fail(11, 4, 0);
     if (TranslationInflectionPattern.size() >= 1040) fail(11, 9, 0);
     if (!CheckParticleWords(callback)) ok = false;
+
+    // The translation must conjugate as the category's word class does, and a pattern must be one
+    // that class offers for it.
+    const int wordClass =
+        FindUDCategoryWordClass(SourcePOS, VerbSubType, PrepositionType, AdjSubtype);
+    const std::string translation = ToShiftJISOrAnsi(TranslationBaseForm);
+    if (GuessConjugation(wordClass, translation).result != 0) {
+        fail(10, 10, 0);
+    } else if (!GuessHasCandidate(wordClass, translation,
+                                  ToShiftJISOrAnsi(TranslationInflectionPattern))) {
+        fail(11, 23, 0);
+    }
 
     validated_ = true;
     valid_ = ok;

@@ -25,7 +25,7 @@ Entry Verb(int subtype, std::initializer_list<const char16_t*> forms) {
     e.VerbSubType = subtype;
     int i = 0;
     for (const char16_t* form : forms) e.SourceInflection[i++] = form;
-    e.TranslationBaseForm = u"\u3042\u3052\u308B";
+    e.TranslationBaseForm = u"\u8D70\u308B";  // 走る: one way to conjugate, no pattern
     if (e.GetRequiredPostpositionCount() > 0) e.Postposition[0] = u"\u3092";
     if (e.GetRequiredPostpositionCount() > 1) e.Postposition[1] = u"\u306B";
     return e;
@@ -132,6 +132,13 @@ TEST(UDEntryRules, ValidationReports) {
     prepositionNoType.SourceInflection[0] = u"by";
     prepositionNoType.TranslationBaseForm = u"\u3067";
     prepositionNoType.AdjSubtype = 1;
+    // あげる conjugates two ways: its pattern names the past form meant.
+    Entry ambiguous = Verb(1, {u"give"});
+    ambiguous.TranslationBaseForm = u"\u3042\u3052\u308B";
+    Entry chosen = ambiguous;
+    chosen.TranslationInflectionPattern = u"\u3042\u3052\u305F";  // あげた
+    Entry wrongPattern = ambiguous;
+    wrongPattern.TranslationInflectionPattern = u"\u3042\u304C\u3063\u305F";  // あがった
 
     Case cases[] = {
         {"valid adverb", adverb, {}},
@@ -146,8 +153,13 @@ TEST(UDEntryRules, ValidationReports) {
         {"semantic labels", labelledNoun, {}},
         {"unknown semantic label", unknownLabel, {{9, 20, 0, "martian"}}},
         {"nine semantic labels", nineLabels, {{9, 21, 0, "8"}}},
-        {"pattern on a noun", patternOnNoun, {{11, 22, 0, ""}}},
-        {"preposition", prepositionNoType, {{3, 11, 0, ""}, {4, 17, 0, ""}}},
+        // A noun offers no pattern at all.
+        {"pattern on a noun", patternOnNoun, {{11, 22, 0, ""}, {11, 23, 0, ""}}},
+        // Without a type the preposition has no category to conjugate as.
+        {"preposition", prepositionNoType, {{3, 11, 0, ""}, {4, 17, 0, ""}, {10, 10, 0, ""}}},
+        {"translation conjugating two ways", ambiguous, {{11, 23, 0, ""}}},
+        {"pattern chosen", chosen, {}},
+        {"pattern of another word", wrongPattern, {{11, 23, 0, ""}}},
         {"particle verb", Verb(3, {u"give up", u"gave up", u"given up", u"gives up"}), {}},
         {"particle differs", Verb(3, {u"give up", u"gave out"}), {{8, 2, 1, ""}}},
         {"particle missing", Verb(3, {u"give"}), {{8, 3, 0, ""}}},

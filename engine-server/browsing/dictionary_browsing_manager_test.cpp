@@ -209,7 +209,7 @@ TEST_F(ManagerTest, UserDictionaryHitsReadTheirStoredFieldsByName) {
                                                          {u"3rd Person", u"relies on"},
                                                          {u"Present Participle", u"relying on"}},
                                                         u"Verb Base Form",
-                                                        u"tayoru",
+                                                        u"\u8D70\u308B",
                                                         {u"ni", u"to"}});
     const NameList atoms{SemanticLabelName(0), SemanticLabelName(1)};
     PutText(take.get(), u"SemanticSlot", {Variant(u"1"), StringsToVariantArray(atoms)});
@@ -221,7 +221,8 @@ TEST_F(ManagerTest, UserDictionaryHitsReadTheirStoredFieldsByName) {
     EXPECT_EQ(GetText(hit, u"SourcePartOfSpeech"), u"Verb");
     EXPECT_EQ(GetText(hit, u"SourceSubPartOfSpeech"), u"Transitive/Preposition");
     EXPECT_EQ(GetText(hit, u"SourceInflection", {Variant(u"3rd Person")}), u"relies on");
-    EXPECT_EQ(GetText(hit, u"TranslationInflection", {Variant(u"Verb Base Form")}), u"tayoru");
+    EXPECT_EQ(GetText(hit, u"TranslationInflection", {Variant(u"Verb Base Form")}),
+              u"\u8D70\u308B");
     EXPECT_EQ(GetText(hit, u"TranslationInflectionPattern"), u"Automatic");
     EXPECT_EQ(GetText(hit, u"SourceGender"), u"Unknown");
     EXPECT_EQ(GetText(hit, u"Postposition", {Variant(std::uint32_t{0})}), u"ni");
@@ -240,14 +241,12 @@ TEST_F(ManagerTest, UserDictionaryHitsReadTheirStoredFieldsByName) {
     // A clone is editable and replaces the stored entry.
     Variant clone = Call(hit, u"Clone", DISPATCH_METHOD);
     ASSERT_EQ(clone.vt, VT_DISPATCH);
-    PutText(clone.pdispVal, u"TranslationInflection",
-            {Variant(u"Verb Base Form"), Variant(u"irai suru")});
+    PutText(clone.pdispVal, u"Postposition", {Variant(std::uint32_t{1}), Variant(u"kara")});
     ASSERT_EQ(manager_->UpdateEntry(BStr(u"Words.ZPUEJ").get(), hit, clone.pdispVal, nullptr),
               S_OK);
     const auto after = LookupExact(manager_.get(), u"rely on");
     ASSERT_EQ(after.size(), 1u);
-    EXPECT_EQ(GetText(after[0].get(), u"TranslationInflection", {Variant(u"Verb Base Form")}),
-              u"irai suru");
+    EXPECT_EQ(GetText(after[0].get(), u"Postposition", {Variant(std::uint32_t{1})}), u"kara");
 }
 
 TEST_F(ManagerTest, ALookupCancelledByItsClientEndsWithOneEndItem) {
@@ -270,7 +269,7 @@ TEST_F(ManagerTest, ExportThenImportGivesTheSameEntries) {
                                    u"Transitive/Preposition",
                                    {{u"Infinitive", u"rely on"}, {u"3rd Person", u"relies <&> on"}},
                                    u"Verb Base Form",
-                                   u"tayoru",
+                                   u"\u8D70\u308B",
                                    {u"ni", u"to"}});
     PutText(verb.get(), u"PreferredPOS", {Variant(std::int32_t{1})});
     ASSERT_EQ(Add(verb.get()), S_OK);
@@ -324,11 +323,11 @@ TEST_F(ManagerTest, ImportCompletesMissingPostpositionsAndReportsRefusedEntries)
         u"<?xml version=\"1.0\"?>\r\n<DictEntryExportData version=\"1.0\">\r\n"
         u"<Entry><Language Name=\"English\"><POS>Verb</POS><SubPOS>Transitive/Preposition</SubPOS>"
         u"<Inflections><Infinitive>count on</Infinitive></Inflections></Language>"
-        u"<Language Name=\"Japanese\"><POS>Verb</POS><Inflections><Verb-Base-Form>kazoeru"
+        u"<Language Name=\"Japanese\"><POS>Verb</POS><Inflections><Verb-Base-Form>\u8D70\u308B"
         u"</Verb-Base-Form></Inflections></Language></Entry>\r\n"
         u"<Entry><Language Name=\"English\"><POS>Verb</POS><SubPOS>Transitive/Preposition</SubPOS>"
         u"<Inflections><Infinitive>count on</Infinitive></Inflections></Language>"
-        u"<Language Name=\"Japanese\"><POS>Verb</POS><Inflections><Verb-Base-Form>kazoeru"
+        u"<Language Name=\"Japanese\"><POS>Verb</POS><Inflections><Verb-Base-Form>\u8D70\u308B"
         u"</Verb-Base-Form></Inflections></Language></Entry>\r\n"
         u"</DictEntryExportData>\r\n";
     ComPtr<RecordingErrorLog> errors = make_com<RecordingErrorLog>();

@@ -73,6 +73,8 @@ class DictionaryPriorityTable {
     // get the same.
     double Weight(std::uint16_t id) const;
     double Spread() const { return spread_; }
+    // Every listed dictionary's weight by id.
+    const std::map<std::uint16_t, double>& Weights() const { return weights_; }
     bool IsNormalised() const { return normalised_; }
 
   private:

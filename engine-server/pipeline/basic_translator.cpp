@@ -2,6 +2,7 @@
 
 #include "ej-engine/dictionary/tma_search.h"
 #include "engine-server/frame/analysis_lock.h"
+#include "engine-server/frame/example_sentence_patterns.h"
 #include "engine-server/pipeline/digit_converter.h"
 #include "engine-server/pipeline/english_sentence_end_finder.h"
 #include "engine-server/pipeline/lex_tokenizer.h"
@@ -24,6 +25,7 @@ void ConfigureExampleSearch(const EJTranslationOptions& options) {
     search.useSimilarSearch = options.useFuzzy;
     search.tryOtherKinds = options.anyFormality;
     if (IsFuzzyStrength(options.fuzzyStrength)) search.minimumSimilarity = options.fuzzyStrength;
+    search.patternRules = &EngineSentencePatterns();
     search.SetMatchKind(TMASearch::kNone);
 }
 

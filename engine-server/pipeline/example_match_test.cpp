@@ -7,6 +7,7 @@
 #include "engine-server/pipeline/chain_test_objects.h"
 #include "engine-server/pipeline/gloss_test_core.h"
 #include "engine-server/pipeline/pipeline_test_support.h"
+#include "engine-server/pipeline/sjis_offsets.h"
 #include "engine-server/pipeline/translation_chains.h"
 #include "platform/win32/temp_dir_for_tests.h"
 #include "platform/win32/unique_fd.h"
@@ -82,6 +83,33 @@ TEST_F(ExampleMatchTest, AnExactMatchIsWrittenFromTheArchive) {
     ASSERT_EQ(found.target.size(), 1u);
     EXPECT_EQ(found.target[0].start, 1);
     EXPECT_EQ(found.target[0].length, static_cast<std::int32_t>(kDaText.size()));
+}
+
+// An example that differs only in a number, a clock time, a month or a weekday name serves the
+// sentence, with those rewritten in its translation.
+TEST_F(ExampleMatchTest, AnExampleDifferingInNumbersOrNamesIsRewritten) {
+    const struct {
+        const char* stored;
+        std::u16string storedTarget;
+        std::u16string sentence;
+        std::u16string written;
+    } cases[] = {
+        {"I paid 120 dollars.", u"１２０ドル払った", u"I paid 300 dollars.", u"３００ドル払った"},
+        {"We meet at 10:00 today.", u"今日10:00に会う", u"We meet at 3:45 today.",
+         u"今日３：４５に会う"},
+        {"We meet on Friday.", u"金曜日に会う", u"We meet on Monday.", u"月曜日に会う"},
+        {"It opens in September.", u"9月に開く", u"It opens in May.", u"５月に開く"},
+    };
+    options.useFuzzy = true;  // the pattern search goes with the relaxed ones
+    for (const auto& c : cases) {
+        const std::string target = ToSjis(c.storedTarget);
+        Archive(c.stored, target, target, target);
+        sink->sentences.clear();
+        Run(c.sentence);
+        ASSERT_EQ(sink->sentences.size(), 1u) << c.stored;
+        EXPECT_EQ(sink->sentences[0].output, c.written) << c.stored;
+    }
+    EXPECT_TRUE(core.log.loadedTexts.empty());
 }
 
 // Politeness kinds tried, and the match code the client gets for them.

@@ -90,6 +90,23 @@ void ReadWordArrays(std::vector<WordArrayRecord>* records, const VARIANT& starts
         records->push_back({columns[0][i], columns[1][i], columns[2][i], columns[3][i]});
 }
 
+void WriteWordArrays(const std::vector<WordArrayRecord>& records, VARIANT* starts, VARIANT* lengths,
+                     VARIANT* partsOfSpeech, VARIANT* sharedEntries) {
+    std::vector<std::int32_t> columns[4];
+    for (const WordArrayRecord& r : records) {
+        columns[0].push_back(r.start);
+        columns[1].push_back(r.length);
+        columns[2].push_back(r.partOfSpeech);
+        columns[3].push_back(r.sharedEntry);
+    }
+    Variant made[4] = {MakeIntArray(columns[0]), MakeIntArray(columns[1]), MakeIntArray(columns[2]),
+                       MakeIntArray(columns[3])};
+    made[0].detach(starts);
+    made[1].detach(lengths);
+    made[2].detach(partsOfSpeech);
+    made[3].detach(sharedEntries);
+}
+
 Variant MakeIntArray(const std::vector<std::int32_t>& values) {
     SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(values.size()));
     if (!array) throw std::bad_alloc();

@@ -21,6 +21,10 @@ void ReadWordArrays(std::vector<WordArrayRecord>* records, const VARIANT& starts
                     const VARIANT& lengths, const VARIANT& partsOfSpeech,
                     const VARIANT& sharedEntries);
 
+// The four arrays of the words into four empty VARIANTs; throws std::bad_alloc.
+void WriteWordArrays(const std::vector<WordArrayRecord>& records, VARIANT* starts, VARIANT* lengths,
+                     VARIANT* partsOfSpeech, VARIANT* sharedEntries);
+
 // The integers of a one-dimensional array of 32-bit integers (or of VARIANTs that convert to
 // them); false when the VARIANT holds no such array.
 bool ReadIntArray(const VARIANT& array, std::vector<std::int32_t>* values);

@@ -104,22 +104,14 @@ void BackgroundTranslationJob::Translate(IDispatch* const (&objects)[kSlotCount]
     CachedTarnicPrefsGetter getter(objects[kPreferences], objects[kError], false);
     const TranslationSettings settings = EngineRequestSettings(getter);
 
-    const bool archives = !settings.archives.empty();
-    DictionaryGateHolder gate(ProcessDictionaryGate(), archives
-                                                           ? DictionaryGateHolder::Mode::Exclusive
-                                                           : DictionaryGateHolder::Mode::Shared);
-    if (archives) gate.ActivateArchives(settings.archives);
+    const TranslationGateHolder gate(settings);
 
     const ChainPreferences preferences = EngineChainPreferences(getter);
     std::unique_ptr<ZTEJBTranslator> chain;
     if (preferences.IsHTMLInput() || preferences.IsSGMLInput()) {
-        MarkupRequest request;
-        request.sgmlSchemeLocation = EngineSGMLSchemeLocation(getter);
-        request.baseURL = getter.GetHTMLBaseURL();
-        request.context = ReadContextStrings(objects[kStartContext]);
         chain = std::make_unique<SGMLZTEJBTranslator>(
-            preferences, getter.Preferences(), request, objects[kSource], objects[kSink],
-            objects[kProgress], settings, objects[kError]);
+            preferences, getter.Preferences(), EngineMarkupRequest(getter, objects[kStartContext]),
+            objects[kSource], objects[kSink], objects[kProgress], settings, objects[kError]);
     } else {
         chain = std::make_unique<ZTEJBTranslator>(preferences, objects[kSource], objects[kSink],
                                                   objects[kProgress], settings);

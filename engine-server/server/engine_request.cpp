@@ -4,6 +4,7 @@
 
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/server/english_analysis_core.h"
+#include "engine-server/server/translation_context.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -43,4 +44,19 @@ ChainPreferences EngineChainPreferences(const CachedTarnicPrefsGetter& getter) {
 
 std::string EngineSGMLSchemeLocation(const CachedTarnicPrefsGetter& getter) {
     return getter.IsSGML() && !getter.IsHTML() ? Narrow(getter.GetSGMLDTDURL()) : std::string();
+}
+
+MarkupRequest EngineMarkupRequest(const CachedTarnicPrefsGetter& getter, IUnknown* context) {
+    MarkupRequest request;
+    request.sgmlSchemeLocation = EngineSGMLSchemeLocation(getter);
+    request.baseURL = getter.GetHTMLBaseURL();
+    request.context = ReadContextStrings(context);
+    return request;
+}
+
+TranslationGateHolder::TranslationGateHolder(const TranslationSettings& settings)
+    : gate_(ProcessDictionaryGate(), settings.archives.empty()
+                                         ? DictionaryGateHolder::Mode::Shared
+                                         : DictionaryGateHolder::Mode::Exclusive) {
+    if (!settings.archives.empty()) gate_.ActivateArchives(settings.archives);
 }

@@ -3,7 +3,9 @@
 #pragma once
 
 #include "engine-server/frame/cached_preferences_getter.h"
+#include "engine-server/frame/dictionary_gate.h"
 #include "engine-server/frame/translation_settings.h"
+#include "engine-server/markup/sgml_translation_chains.h"
 
 class EJAnalysisCore;
 
@@ -19,3 +21,16 @@ TranslationSettings EngineRequestSettings(const CachedTarnicPrefsGetter& getter)
 ChainPreferences EngineChainPreferences(const CachedTarnicPrefsGetter& getter);
 // The location of the SGML document type's markup scheme; empty unless the style reads SGML.
 std::string EngineSGMLSchemeLocation(const CachedTarnicPrefsGetter& getter);
+// The markup side of a request over HTML or SGML: the scheme, the page's base address and the
+// open markup the client's context carries (null: none).
+MarkupRequest EngineMarkupRequest(const CachedTarnicPrefsGetter& getter, IUnknown* context);
+
+// The process's dictionary gate as a translation holds it: exclusively, with the style's example
+// archives made the ones the sentence lookup searches, when the style has any; shared otherwise.
+class TranslationGateHolder {
+  public:
+    explicit TranslationGateHolder(const TranslationSettings& settings);
+
+  private:
+    DictionaryGateHolder gate_;
+};

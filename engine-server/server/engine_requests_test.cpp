@@ -5,6 +5,8 @@
 #include <mutex>
 #include <thread>
 
+#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/parse/category_classes.h"
 #include "engine-server/frame/dictionary_kinds.h"
 #include "engine-server/frame/engine_data_folders.h"
 #include "engine-server/frame/engine_identity.h"
@@ -14,6 +16,7 @@
 #include "engine-server/frame/user_dictionary_table.h"
 #include "engine-server/pipeline/chain_test_objects.h"
 #include "engine-server/pipeline/gloss_test_core.h"
+#include "engine-server/server/alternate_words_info.h"
 #include "engine-server/server/background_translation.h"
 #include "engine-server/server/engine_registration.h"
 #include "engine-server/server/engine_request.h"
@@ -125,6 +128,50 @@ class EngineRequestsTest : public ::testing::Test {
     }
 
     ComPtr<ISentenceEndFinder3> finder() { return engine.As<ISentenceEndFinder3>(); }
+
+    // A new user dictionary of the engine's data folder, made through the engine's dictionary
+    // interface; its file object takes new entries. The style does not list it yet.
+    ComPtr<IUDFile> NewUserDictionary(std::u16string_view dictionaryName) {
+        auto information = engine.As<IZTDictionaryInformation>();
+        EXPECT_TRUE(information);
+        BStr name(dictionaryName), path;
+        int errCode = -1;
+        EXPECT_EQ(information->CreateDictionary(kUserDictionaryKind, name.get(), &errCode), S_OK);
+        EXPECT_EQ(errCode, 0);
+        EXPECT_EQ(information->GetDictionaryFilePath(kUserDictionaryKind, name.get(), path.put()),
+                  S_OK);
+        return OpenUserDictionaryFile(bstr_view(path.get()), kOpenExistingUserDictionary)
+            .As<IUDFile>();
+    }
+    // "Words" listed before the system dictionary.
+    ComPtr<IUDFile> UserDictionary() {
+        ComPtr<IUDFile> file = NewUserDictionary(u"Words");
+        Put(u"Dictionary_0", u"file:///Words.ZPUEJ");
+        Put(u"Dictionary_1", u"builtin://Zentrovia E to J Dictionary.sdej");
+        return file;
+    }
+    static void AddNoun(IUDFile* file, std::u16string_view singular, std::u16string_view plural,
+                        std::u16string_view translation) {
+        UDEntryInOSS_EX record;
+        record.SourcePOS = UDEntryInOSS_EX::Noun;
+        record.SourceInflection[0] = singular;
+        record.SourceInflection[1] = plural;
+        record.TranslationBaseForm = translation;
+        ASSERT_EQ(file->AddEntry(make_com<COM_UDEntryGroup_EJ>(record).get(), nullptr), S_OK);
+    }
+
+    // One sentence through the background translation into a fancy sink.
+    WrittenSentence TranslateAligned(std::u16string_view text) {
+        auto source = make_com<PieceSource>(std::vector<std::u16string>{std::u16string(text)});
+        auto sink = make_com<FancySink>();
+        auto progress = make_com<RecordingProgress>();
+        auto job =
+            Start(source.get(), static_cast<IFancyTranslationSink*>(sink.get()), progress.get());
+        progress->finished.Wait();
+        job.reset();
+        EXPECT_EQ(sink->sentences.size(), 1u);
+        return sink->sentences.empty() ? WrittenSentence{} : sink->sentences[0];
+    }
 
     engine_testing::EngineEnvironment environment_;
     ComPtr<ITranslationEngine3> engine;
@@ -421,32 +468,242 @@ TEST_F(EngineRequestsTest, TokenListsPairEveryKindWithItsText) {
 // A word added to a user dictionary of the style is used by the next translation, through the
 // same open file the dictionary editor writes to.
 TEST_F(EngineRequestsTest, AUserDictionaryEntryChangesTheNextTranslation) {
-    auto information = engine.As<IZTDictionaryInformation>();
-    ASSERT_TRUE(information);
-    BStr name(u"Words"), path;
-    int errCode = -1;
-    ASSERT_EQ(information->CreateDictionary(kUserDictionaryKind, name.get(), &errCode), S_OK);
-    ASSERT_EQ(errCode, 0);
-    ASSERT_EQ(information->GetDictionaryFilePath(kUserDictionaryKind, name.get(), path.put()),
-              S_OK);
-    Put(u"Dictionary_0", u"file:///Words.ZPUEJ");
-    Put(u"Dictionary_1", u"builtin://Zentrovia E to J Dictionary.sdej");
-
+    const ComPtr<IUDFile> file = UserDictionary();
+    ASSERT_TRUE(file);
     const std::string before = Translate(u"The zorblat sleeps.");
     EXPECT_NE(before.find("zorblat"), std::string::npos) << before;
 
-    auto file =
-        OpenUserDictionaryFile(bstr_view(path.get()), kOpenExistingUserDictionary).As<IUDFile>();
-    ASSERT_TRUE(file);
-    UDEntryInOSS_EX record;
-    record.SourcePOS = UDEntryInOSS_EX::Noun;
-    record.SourceInflection[0] = u"zorblat";
-    record.SourceInflection[1] = u"zorblats";
-    record.TranslationBaseForm = u"ニャンコ";
-    ASSERT_EQ(file->AddEntry(make_com<COM_UDEntryGroup_EJ>(record).get(), nullptr), S_OK);
-
+    AddNoun(file.get(), u"zorblat", u"zorblats", u"ニャンコ");
     const std::string after = Translate(u"The zorblat sleeps.");
     EXPECT_NE(after.find("ニャンコ"), std::string::npos) << after;
     EXPECT_EQ(after.find("zorblat"), std::string::npos) << after;
     EXPECT_TRUE(log->reports.empty());
+}
+
+// Of two dictionaries that translate a word alike, the one the style lists first wins.
+TEST_F(EngineRequestsTest, TheStylesDictionaryOrderDecidesBetweenLikeTranslations) {
+    const ComPtr<IUDFile> first = NewUserDictionary(u"First");
+    const ComPtr<IUDFile> second = NewUserDictionary(u"Second");
+    ASSERT_TRUE(first && second);
+    AddNoun(first.get(), u"zorblat", u"zorblats", u"ニャンコ");
+    AddNoun(second.get(), u"zorblat", u"zorblats", u"ワンコ");
+    Put(u"Dictionary_2", u"builtin://Zentrovia E to J Dictionary.sdej");
+    const struct {
+        const char16_t* first;
+        const char16_t* second;
+        const char* wanted;
+    } orders[] = {
+        {u"file:///First.ZPUEJ", u"file:///Second.ZPUEJ", "ニャンコ"},
+        {u"file:///Second.ZPUEJ", u"file:///First.ZPUEJ", "ワンコ"},
+    };
+    for (const auto& order : orders) {
+        Put(u"Dictionary_0", order.first);
+        Put(u"Dictionary_1", order.second);
+        const std::string japanese = Translate(u"The zorblat sleeps.");
+        EXPECT_NE(japanese.find(order.wanted), std::string::npos) << japanese;
+    }
+    EXPECT_TRUE(log->reports.empty());
+}
+
+// The other translations of one word of a translated sentence, and one of them put into the
+// sentence with its alignment.
+TEST_F(EngineRequestsTest, AlternativeWordsOfATranslatedWord) {
+    const ComPtr<IUDFile> file = UserDictionary();
+    ASSERT_TRUE(file);
+    AddNoun(file.get(), u"zorblat", u"zorblats", u"ニャンコ");
+    AddNoun(file.get(), u"zorblat", u"zorblats", u"ネコチャン");
+    const std::u16string sentence = u"The zorblat sleeps.";
+    const WrittenSentence written = TranslateAligned(sentence);
+    // The shared entry of "zorblat" (characters 4 to 11) and its target word.
+    const auto sourceWord = std::find_if(written.source.begin(), written.source.end(),
+                                         [](const WordArrayRecord& w) { return w.start == 4; });
+    ASSERT_NE(sourceWord, written.source.end());
+    const auto targetWord = std::find_if(
+        written.target.begin(), written.target.end(),
+        [&](const WordArrayRecord& w) { return w.sharedEntry == sourceWord->sharedEntry; });
+    ASSERT_NE(targetWord, written.target.end());
+    const std::u16string current = written.output.substr(
+        static_cast<std::size_t>(targetWord->start), static_cast<std::size_t>(targetWord->length));
+    ASSERT_TRUE(current == u"ニャンコ" || current == u"ネコチャン") << Utf16ToUtf8(written.output);
+    const std::u16string other = current == u"ニャンコ" ? u"ネコチャン" : u"ニャンコ";
+    const auto entry = static_cast<std::size_t>(sourceWord->sharedEntry);
+
+    auto words = engine.As<IAlternateWord3>();
+    ASSERT_TRUE(words);
+    ComPtr<IDispatch> object;
+    BStr text(sentence), target(current);
+    const auto srcPOS = static_cast<UINT>(sourceWord->partOfSpeech);
+    const auto trgPOS = static_cast<UINT>(targetWord->partOfSpeech);
+    const auto wordLength = static_cast<UINT>(written.dictionaryWordLengths[entry]);
+    EXPECT_EQ(words->GenerateAlternateWords(text.get(), 4, 4, srcPOS, target.get(), trgPOS,
+                                            wordLength, object.put()),
+              E_INVALIDARG);
+    ASSERT_EQ(words->GenerateAlternateWords(text.get(), 4, 11, srcPOS, target.get(), trgPOS,
+                                            wordLength, object.put()),
+              S_OK);
+    auto info = object.As<IAlternateWordsInfo2>();
+    ASSERT_TRUE(info);
+    UINT count = 0;
+    ASSERT_EQ(info->get_count(&count), S_OK);
+    ASSERT_EQ(count, 2u);
+    // The current translation first, then the other, both from the user dictionary.
+    for (int i = 0; i < 2; ++i) {
+        BStr source, translation;
+        UINT dictID = 0, length = 7;
+        LONG enabled = 0;
+        ASSERT_EQ(info->GetSrcText(i, source.put()), S_OK);
+        ASSERT_EQ(info->GetTrgText(i, translation.put()), S_OK);
+        EXPECT_EQ(bstr_view(source.get()), u"zorblat");
+        EXPECT_EQ(bstr_view(translation.get()), i == 0 ? current : other);
+        ASSERT_EQ(info->GetDictID(i, &dictID), S_OK);
+        EXPECT_EQ(static_cast<std::int32_t>(dictID), written.dictionaryIds[entry]);
+        ASSERT_EQ(info->GetDictWordLen(i, &length), S_OK);
+        EXPECT_EQ(length, 0u);
+        ASSERT_EQ(info->GetEnabled(i, &enabled), S_OK);
+        EXPECT_EQ(enabled, 1);
+    }
+    BStr none;
+    EXPECT_EQ(info->GetTrgText(2, none.put()), E_INVALIDARG);
+    EXPECT_EQ(info->GetTrgText(-1, none.put()), E_INVALIDARG);
+    EXPECT_EQ(info->LearnChoice(2), E_INVALIDARG);
+    EXPECT_EQ(info->EnableAlternate(5, 1), E_INVALIDARG);
+
+    // Any value other than 0 switches an alternative on.
+    for (const LONG enabled : {0, 5}) {
+        ASSERT_EQ(info->EnableAlternate(1, enabled), S_OK);
+        LONG stored = -1;
+        ASSERT_EQ(info->GetEnabled(1, &stored), S_OK);
+        EXPECT_EQ(stored, enabled ? 1 : 0);
+    }
+
+    LONG matches = 0;
+    BStr zorblat(u"zorblat"), zorblats(u"Zorblats"), dog(u"dog");
+    EXPECT_EQ(info->CheckWordMatches(zorblat.get(), srcPOS, target.get(), trgPOS, wordLength, 0, 0,
+                                     &matches),
+              S_OK);
+    EXPECT_EQ(matches, 1);
+    EXPECT_EQ(
+        info->CheckWordMatches(dog.get(), srcPOS, target.get(), trgPOS, wordLength, 0, 0, &matches),
+        S_OK);
+    EXPECT_EQ(matches, 0);
+
+    // The other translation in place of the current one; the words after it move with it.
+    Variant ids = MakeIntArray(written.dictionaryIds);
+    Variant lengths = MakeIntArray(written.dictionaryWordLengths);
+    Variant arrays[8];
+    WriteWordArrays(written.source, &arrays[0], &arrays[1], &arrays[2], &arrays[3]);
+    WriteWordArrays(written.target, &arrays[4], &arrays[5], &arrays[6], &arrays[7]);
+    BSTR translation =
+        SysAllocStringLen(written.output.data(), static_cast<UINT>(written.output.size()));
+    ASSERT_EQ(info->FancyGenerateChosenInflection(
+                  text.get(), 4, 11, &ids, &lengths, &arrays[0], &arrays[1], &arrays[2], &arrays[3],
+                  1, &translation, &arrays[4], &arrays[5], &arrays[6], &arrays[7]),
+              S_OK);
+    std::u16string expected = written.output;
+    expected.replace(static_cast<std::size_t>(targetWord->start),
+                     static_cast<std::size_t>(targetWord->length), other);
+    EXPECT_EQ(bstr_view(translation), expected);
+    SysFreeString(translation);
+    std::vector<WordArrayRecord> target2;
+    ReadWordArrays(&target2, arrays[4], arrays[5], arrays[6], arrays[7]);
+    const auto shift = static_cast<std::int32_t>(other.size()) - targetWord->length;
+    for (const WordArrayRecord& before : written.target) {
+        const auto after = std::find_if(
+            target2.begin(), target2.end(),
+            [&](const WordArrayRecord& w) { return w.sharedEntry == before.sharedEntry; });
+        ASSERT_NE(after, target2.end());
+        if (before.sharedEntry == targetWord->sharedEntry) {
+            EXPECT_EQ(after->start, before.start);
+            EXPECT_EQ(after->length, static_cast<std::int32_t>(other.size()));
+        } else {
+            EXPECT_EQ(after->start,
+                      before.start > targetWord->start ? before.start + shift : before.start);
+        }
+    }
+    EXPECT_TRUE(log->reports.empty());
+}
+
+TEST_F(EngineRequestsTest, AlternativeTranslationsOfASentence) {
+    auto alternates = engine.As<IAlternateTranslation2>();
+    ASSERT_TRUE(alternates);
+    const struct {
+        const char16_t* html;  // "0" plain text, "1" HTML
+        const char16_t* text;
+    } cases[] = {
+        {u"0", u"The cat sleeps."},
+        {u"1", u"The cat sleeps."},
+        // The block tag in front must not leave the first sentence empty.
+        {u"1", u"<p>The cat sleeps.</p>"},
+    };
+    for (const auto& c : cases) {
+        Put(u"HTML", c.html);
+        auto source = make_com<PieceSource>(std::vector<std::u16string>{c.text});
+        auto sink = make_com<TextSink>();
+        ASSERT_EQ(alternates->GenerateAlternates(source.get(), sink.get(), nullptr, 5, 0xFFFFFFFF,
+                                                 0xFFFFFFFF, log.get()),
+                  S_OK);
+        // Markup ahead of the sentence may come as a text of its own.
+        std::u16string all;
+        for (const std::u16string& written : sink->sentences) all += written;
+        EXPECT_NE(all.find(u"猫"), std::u16string::npos) << Utf16ToUtf8(all);
+        EXPECT_EQ(all.find(u"cat"), std::u16string::npos) << Utf16ToUtf8(all);
+    }
+    auto source = make_com<PieceSource>(std::vector<std::u16string>{u"The cat sleeps."});
+    EXPECT_EQ(alternates->GenerateAlternates(source.get(), nullptr, nullptr, 5, 0, 3, log.get()),
+              E_INVALIDARG);
+    EXPECT_EQ(source->reads, 0);
+    EXPECT_TRUE(log->reports.empty());
+}
+
+TEST_F(EngineRequestsTest, HighLevelPartOfSpeechNames) {
+    auto info = engine.As<IFinePOSInfo>();
+    ASSERT_TRUE(info);
+    auto codeOf = [](std::string_view category) {
+        return static_cast<UINT>(POSTagCode(static_cast<int>(*ej::FindCategory(category))));
+    };
+    const struct {
+        UINT code;
+        const char16_t* name;
+    } cases[] = {
+        {codeOf("VT01"), u"Verb"},
+        {codeOf("N"), u"Noun"},
+        {kNoPOSTag, u"MiscOther"},
+        {99999, u"MiscOther"},  // no tag: its name is none
+    };
+    for (const auto& c : cases) {
+        BStr name;
+        ASSERT_EQ(info->GetHighLevelPOSName(c.code, name.put()), S_OK) << c.code;
+        EXPECT_EQ(bstr_view(name.get()), std::u16string_view(c.name)) << c.code;
+    }
+}
+
+TEST_F(EngineRequestsTest, AnalyzeFileReadsTheDocumentTypeOfSGMLFilesOnce) {
+    auto analyzer = engine.As<IZentroviaFileAnalyzer>();
+    ASSERT_TRUE(analyzer);
+    for (const char16_t* other : {u"page.htm", u"page.html", u"report.sgmlx", u"sgml", u""}) {
+        ComPtr<IDispatch> object;
+        EXPECT_EQ(analyzer->AnalyzeFile(BStr(other).get(), nullptr, object.put()), S_OK);
+        EXPECT_FALSE(object) << Utf16ToUtf8(other);
+    }
+    auto source = make_com<PieceSource>(std::vector<std::u16string>{
+        u"<!DOCTYPE report PUBLIC \"-//Example//DTD Report//EN\">\n<report>x</report>"});
+    for (const char16_t* name : {u"/docs/a.b/Report.SGML", u"report.sgm"}) {
+        ComPtr<IDispatch> object;
+        ASSERT_EQ(analyzer->AnalyzeFile(BStr(name).get(), source.get(), object.put()), S_OK);
+        EXPECT_TRUE(object) << Utf16ToUtf8(name);
+    }
+    ComPtr<IDispatch> object;
+    ASSERT_EQ(analyzer->AnalyzeFile(BStr(u"r.sgml").get(), source.get(), object.put()), S_OK);
+    auto document = object.As<IZentroviaSGMLDocument>();
+    ASSERT_TRUE(document);
+    EXPECT_EQ(source->reads, 0);
+    for (int call = 0; call < 2; ++call) {
+        BStr docType;
+        ASSERT_EQ(document->GetDocType(docType.put()), S_OK);
+        EXPECT_EQ(bstr_view(docType.get()), u"-//Example//DTD Report//EN");
+    }
+    const int reads = source->reads;
+    BStr again;
+    ASSERT_EQ(document->GetDocType(again.put()), S_OK);
+    EXPECT_EQ(source->reads, reads);
 }

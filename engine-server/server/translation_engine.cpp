@@ -245,18 +245,8 @@ HRESULT TranslationEngine::StartTranslation(IDispatch* translationSource,
     }
 }
 
-// ---- Analysis services that later parts of the engine provide
+// ---- IDictionaryBrowsingFinder
 
-HRESULT TranslationEngine::GenerateAlternateWords(BSTR, UINT, UINT, UINT, BSTR, UINT, UINT,
-                                                  IDispatch**) {
-    return E_NOTIMPL;
-}
-HRESULT TranslationEngine::GenerateAlternates(IDispatch*, IDispatch*, IDispatch*, UINT, UINT, UINT,
-                                              IDispatch*) {
-    return E_NOTIMPL;
-}
-HRESULT TranslationEngine::GetHighLevelPOSName(UINT, BSTR*) { return E_NOTIMPL; }
-HRESULT TranslationEngine::AnalyzeFile(BSTR, IDispatch*, IDispatch**) { return E_NOTIMPL; }
 HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch* translationPreferneces,
                                                           IDispatch** result) {
     if (!translationPreferneces || !result) return E_INVALIDARG;

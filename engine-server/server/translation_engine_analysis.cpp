@@ -1,7 +1,10 @@
 // The engine's answers about a text that run the text pipeline without translating: sentence
 // ends, undefined words, part-of-speech settings, markup contexts and the engine's tokens.
 #include <chrono>
+#include <climits>
 
+#include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/parse/category_classes.h"
 #include "engine-server/frame/analysis_lock.h"
 #include "engine-server/frame/engine_exceptions.h"
 #include "engine-server/frame/engine_failure.h"
@@ -15,6 +18,7 @@
 #include "engine-server/pipeline/token_detector.h"
 #include "engine-server/pipeline/word_arrays.h"
 #include "engine-server/server/engine_request.h"
+#include "engine-server/server/sgml_document.h"
 #include "engine-server/server/text_questions.h"
 #include "engine-server/server/translation_context.h"
 #include "engine-server/server/translation_engine.h"
@@ -226,6 +230,61 @@ HRESULT TranslationEngine::AdjustPOSes(BSTR sentenceText, VARIANT* posSettingsAr
     } catch (...) {
         ITranslationErrorHelper helper(ErrorCallback().get());
         return ReportEngineFailure(helper);
+    }
+}
+
+// ---- IFinePOSInfo
+
+HRESULT TranslationEngine::GetHighLevelPOSName(UINT fineSrcPosID, BSTR* name) {
+    if (!name) return E_POINTER;
+    // A code past int's range is no tag, and its own number is out of range too.
+    const int index = fineSrcPosID > static_cast<UINT>(INT_MAX)
+                          ? -1
+                          : LookupPOSTagIndex(static_cast<int>(fineSrcPosID));
+    if (index < 0 || index > 60001) return E_INVALIDARG;
+    std::u16string_view className = u"MiscOther";
+    switch (ej::BroadWordClassOf(static_cast<std::uint32_t>(index))) {
+        case 27:
+            className = u"Noun";
+            break;
+        case 28:
+            className = u"Verb";
+            break;
+        case 29:
+            className = u"Adjective";
+            break;
+        case 31:
+            className = u"Prepositional Phrase";
+            break;
+        case 32:
+            className = u"Adverb";
+            break;
+        case 33:
+            className = u"Preposition";
+            break;
+        case 34:
+            className = u"Conjunction";
+            break;
+        default:
+            break;
+    }
+    *name = SysAllocStringLen(className.data(), static_cast<UINT>(className.size()));
+    return *name ? S_OK : E_OUTOFMEMORY;
+}
+
+// ---- IZentroviaFileAnalyzer
+
+HRESULT TranslationEngine::AnalyzeFile(BSTR fileName, IDispatch* translationSrc,
+                                       IDispatch** docTypeObject) {
+    if (!docTypeObject) return E_POINTER;
+    *docTypeObject = nullptr;
+    if (!IsSGMLDocumentName(bstr_view(fileName))) return S_OK;
+    try {
+        auto document = make_com<ZentroviaSGMLDocument>(translationSrc);
+        *docTypeObject = static_cast<IZentroviaSGMLDocument*>(document.detach());
+        return S_OK;
+    } catch (...) {
+        return ClassifyEngineFailure().result;
     }
 }
 
