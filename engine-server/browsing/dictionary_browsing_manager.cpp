@@ -430,10 +430,15 @@ HRESULT DictionaryBrowsingManager::Import(BSTR dictionaryName, BSTR importText,
     }
     if (FAILED(hr)) {
         // The entries added so far stay: the client hears how many.
+        const std::string count = std::to_string(importer.EntriesAdded());
+        const std::u16string message = u"The import stopped after " +
+                                       std::u16string(count.begin(), count.end()) +
+                                       u" entries were added.";
         Variant added(std::int32_t{importer.EntriesAdded()});
         try {
             ITranslationErrorHelper(ErrorInterface)
-                .LogError(3, static_cast<LONG>(EngineErrorCode::UnknownEngineError), &added);
+                .LogError(3, static_cast<LONG>(EngineErrorCode::UnknownEngineError), &added,
+                          nullptr, nullptr, nullptr, message.c_str());
         } catch (...) {
         }
         return hr;

@@ -365,6 +365,21 @@ TEST_F(ManagerTest, ACancelledImportKeepsWhatItAddedAndSucceeds) {
     EXPECT_EQ(LookupExact(manager_.get(), u"apple").size(), 1u);
     EXPECT_TRUE(LookupExact(manager_.get(), u"pear").empty());
 
+    // A failure half way says how many entries were taken.
+    progress = make_com<RecordingProgress>();
+    progress->answer = E_FAIL;
+    ComPtr<RecordingErrorLog> errors = make_com<RecordingErrorLog>();
+    EXPECT_EQ(manager_->Import(BStr(u"Other.ZPUEJ").get(), BStr(document).get(), progress.get(),
+                               errors.get()),
+              E_INVALIDARG);  // not in the style
+    ComPtr<DictionaryBrowsingManager> other = MakeManager(MakeStyle({u"Other.ZPUEJ"}).get());
+    EXPECT_EQ(other->Import(BStr(u"Other.ZPUEJ").get(), BStr(document).get(), progress.get(),
+                            errors.get()),
+              E_FAIL);
+    ASSERT_EQ(errors->reports.size(), 1u);
+    EXPECT_EQ(errors->reports[0].arg1.lVal, 1);
+    EXPECT_NE(errors->reports[0].message.find(u"after 1 entries"), std::u16string::npos);
+
     progress = make_com<RecordingProgress>();
     ASSERT_EQ(
         manager_->Import(BStr(u"Words.ZPUEJ").get(), BStr(document).get(), progress.get(), nullptr),
