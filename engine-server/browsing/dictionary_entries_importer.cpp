@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <memory>
 
 #include "engine-server/browsing/entry_access.h"
@@ -78,6 +79,8 @@ std::u16string DictionaryEntriesImporter::Attribute(const xmlNode* node, const c
 void DictionaryEntriesImporter::ParseText(std::u16string_view text) {
     textLength_ = text.size();
     const std::string bytes = Utf16ToUtf8(text);
+    if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max()))
+        throw HResultError(E_INVALIDARG);
     xmlSetStructuredErrorFunc(nullptr, IgnoreXmlError);
     std::unique_ptr<xmlDoc, FreeDocument> document(
         xmlReadMemory(bytes.data(), static_cast<int>(bytes.size()), nullptr, "UTF-8",
