@@ -6,6 +6,7 @@
 #include <thread>
 #include <tuple>
 
+#include "Tarnic/Utils/ascii_case.h"
 #include "ej-engine/dictionary/ud_entry.h"
 #include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/browsing/lookup_result_entry.h"
@@ -16,21 +17,7 @@
 
 namespace {
 
-char16_t LowerAscii(char16_t c) { return c >= u'A' && c <= u'Z' ? c + (u'a' - u'A') : c; }
-
-bool SameIgnoringAsciiCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() &&
-           std::equal(a.begin(), a.end(), b.begin(),
-                      [](char16_t x, char16_t y) { return LowerAscii(x) == LowerAscii(y); });
-}
-
 bool IsUserDictionaryNumber(std::uint16_t number) { return number >= 10000 && number <= 30000; }
-
-// Raised when the client asks the lookup to stop (a failing LookupResult).
-class LookupCancelled : public HResultError {
-  public:
-    using HResultError::HResultError;
-};
 
 class LookupJob {
   public:
@@ -170,7 +157,7 @@ class LookupJob {
                 ComPtr<IDispatch> result =
                     CreateLookupResultObject(dictionaries_, dictionary, finePOS, translation);
                 HRESULT hr = callback->LookupResult(result.get());
-                if (FAILED(hr)) throw LookupCancelled(hr);
+                if (FAILED(hr)) throw HResultError(hr);  // the client asks to stop
             }
         }
     }
@@ -226,12 +213,12 @@ bool LookupTextMatches(std::u16string_view candidate, std::u16string_view text,
                        std::u16string_view lookupMode) {
     if (lookupMode == u"StartsWith")
         return candidate.size() >= text.size() &&
-               SameIgnoringAsciiCase(candidate.substr(0, text.size()), text);
+               EqualIgnoringAsciiCase(candidate.substr(0, text.size()), text);
     if (lookupMode == u"EndsWith")
         return candidate.size() >= text.size() &&
-               SameIgnoringAsciiCase(candidate.substr(candidate.size() - text.size()), text);
+               EqualIgnoringAsciiCase(candidate.substr(candidate.size() - text.size()), text);
     if (lookupMode == u"ExactMatch" || lookupMode == u"RoughMatch")
-        return SameIgnoringAsciiCase(candidate, text);
+        return EqualIgnoringAsciiCase(candidate, text);
     return false;
 }
 
