@@ -61,14 +61,16 @@ void ManagerWatchers::Notify(const std::u16string& dictionaryName, IDispatch* ol
     }
 }
 
+// Never destroyed: a manager a client still holds at process exit may leave
+// the list after static objects are gone.
 std::mutex& LiveManagers::Lock() {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::vector<std::shared_ptr<ManagerWatchers>>& LiveManagers::List() {
-    static std::vector<std::shared_ptr<ManagerWatchers>> list;
-    return list;
+    static auto* list = new std::vector<std::shared_ptr<ManagerWatchers>>;
+    return *list;
 }
 
 void LiveManagers::Add(const std::shared_ptr<ManagerWatchers>& manager) {
