@@ -26,7 +26,8 @@ EJ_GENERATION = EJ_TRANSFER + ["ej-engine/generation/"]
 ENGINE_FRAME = EJ_GENERATION + ["engine-server/frame/"]
 ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
 ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
-ENGINE_SERVER = ENGINE_MARKUP + ["engine-server/server/"]
+ENGINE_BROWSING = ENGINE_MARKUP + ["engine-server/browsing/"]
+ENGINE_SERVER = ENGINE_BROWSING + ["engine-server/server/"]
 JE_SENTENCE = BASE + ["je-engine/sentence/"]
 JE_RULES = JE_SENTENCE + ["je-engine/rules/"]
 EVERYTHING = [""]
@@ -47,6 +48,7 @@ LAYERS = {
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),
+    "engine-server/browsing/": (ENGINE_BROWSING, False),
     "engine-server/server/": (ENGINE_SERVER, False),
     "je-engine/sentence/": (JE_SENTENCE, False),
     "je-engine/rules/": (JE_RULES, False),

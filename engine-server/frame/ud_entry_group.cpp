@@ -195,19 +195,27 @@ LONG UDEntryErrorEngineCode(int entryError) {
 
 LONG UDEntryErrorSeverity(int entryError) { return entryError == 24 || entryError == 25 ? 2 : 3; }
 
-void ReportUDEntryError(IUnknown* errorInterface, IDispatch* entry, int field, int entryError,
-                        const std::string& misc) {
+void ReportUDValidationError(IUnknown* errorInterface, LONG severity, LONG code, LONG field,
+                             std::u16string_view whichInflection, std::u16string_view misc,
+                             IDispatch* entry) {
     try {
         ITranslationErrorHelper helper(errorInterface);
         if (!helper.HasErrorInterface()) return;
-        ComPtr<UDValidationErrorDetails> details = make_com<UDValidationErrorDetails>(
-            field >= 1 && field <= 12 ? field : 0,
-            misc.empty() ? std::u16string() : AnsiToWide(misc), entry);
+        ComPtr<UDValidationErrorDetails> details =
+            make_com<UDValidationErrorDetails>(field, std::u16string(misc), entry);
+        details->put_WhichInflection(BStr(whichInflection).get());
         Variant argument(static_cast<IDispatch*>(details.get()));
-        helper.LogError(UDEntryErrorSeverity(entryError), UDEntryErrorEngineCode(entryError),
-                        &argument);
+        helper.LogError(severity, code, &argument);
     } catch (...) {
     }
+}
+
+void ReportUDEntryError(IUnknown* errorInterface, IDispatch* entry, int field, int entryError,
+                        const std::string& misc) {
+    ReportUDValidationError(errorInterface, UDEntryErrorSeverity(entryError),
+                            UDEntryErrorEngineCode(entryError),
+                            field >= 1 && field <= 12 ? field : 0, u"",
+                            misc.empty() ? std::u16string() : AnsiToWide(misc), entry);
 }
 
 COM_UDEntryGroup_EJ::COM_UDEntryGroup_EJ(const UDEntryInOSS_EX& record) : record_(Fresh(record)) {}

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "ej-engine/dictionary/ud_entry.h"
 #include "engine-server/frame/engine_module.h"
@@ -83,6 +84,13 @@ UDEntryInOSS_EX UDEntryRecordFromGroup(IUDEntryGroup* group);
 // The engine error code and severity of an entry error of the check.
 LONG UDEntryErrorEngineCode(int entryError);
 LONG UDEntryErrorSeverity(int entryError);
+
+// Reports one validation problem to a client's error interface with an
+// IUDValidationErrorDetails in the first argument (nothing without one; a
+// failing report is dropped).
+void ReportUDValidationError(IUnknown* errorInterface, LONG severity, LONG code, LONG field,
+                             std::u16string_view whichInflection, std::u16string_view misc,
+                             IDispatch* entry);
 
 // Reports one entry error to a client's error interface (nothing without
 // one; a failing report is dropped).

@@ -8,6 +8,7 @@
 #include "Tarnic/Utils/ascii_case.h"
 #include "ej-engine/dictionary/tbe_file.h"
 #include "ej-engine/dictionary/ud_file.h"
+#include "engine-server/browsing/dictionary_browsing_manager.h"
 #include "engine-server/frame/analysis_lock.h"
 #include "engine-server/frame/default_preferences.h"
 #include "engine-server/frame/dictionary_kinds.h"
@@ -244,10 +245,26 @@ HRESULT TranslationEngine::StartTranslation(IDispatch* translationSource,
     }
 }
 
-// ---- Analysis services that later parts of the engine provide
+// ---- IDictionaryBrowsingFinder
 
-HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch*, IDispatch**) {
-    return E_NOTIMPL;
+HRESULT TranslationEngine::GetDictionaryBrowsingInterface(IDispatch* translationPreferneces,
+                                                          IDispatch** result) {
+    if (!translationPreferneces || !result) return E_INVALIDARG;
+    *result = nullptr;
+    try {
+        ComPtr<DictionaryBrowsingManager> manager =
+            make_com<DictionaryBrowsingManager>(translationPreferneces);
+        *result = ComPtr<IDispatch>(manager->AsDispatch()).detach();
+        return S_OK;
+    } catch (const UserCanceledException&) {
+        return E_ABORT;
+    } catch (const std::bad_alloc&) {
+        return E_OUTOFMEMORY;
+    } catch (const HResultError& e) {
+        return e.hr();
+    } catch (...) {
+        return E_FAIL;
+    }
 }
 
 // ---- IFeaturesSupported

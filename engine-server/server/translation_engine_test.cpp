@@ -6,6 +6,7 @@
 
 #include "ej-engine/dictionary/tbe_file.h"
 #include "ej-engine/dictionary/ud_file.h"
+#include "engine-server/browsing/browsing_interfaces.h"
 #include "engine-server/frame/engine_identity.h"
 #include "engine-server/frame/engine_test_support.h"
 #include "engine-server/server/engine_registration.h"
@@ -729,4 +730,20 @@ TEST_F(TranslationEngineTest, ExampleArchivesCallByNameWithOutParameters) {
     EXPECT_EQ(exported.raised, E_NOTIMPL);
     EXPECT_EQ(dumpItems, 3);
     EXPECT_EQ(errCode, ERROR_FILE_EXISTS);
+}
+
+TEST_F(TranslationEngineTest, HandsOutADictionaryBrowsingManagerOverTheGivenStyle) {
+    ComPtr<IDictionaryBrowsingFinder> finder = engine.As<IDictionaryBrowsingFinder>();
+    ASSERT_TRUE(finder);
+    ComPtr<IDispatch> style;
+    ASSERT_EQ(engine->GetDefaultPreferences(style.put()), S_OK);
+    ComPtr<IDispatch> manager;
+    EXPECT_EQ(finder->GetDictionaryBrowsingInterface(nullptr, manager.put()), E_INVALIDARG);
+    EXPECT_EQ(finder->GetDictionaryBrowsingInterface(style.get(), nullptr), E_INVALIDARG);
+    ASSERT_EQ(finder->GetDictionaryBrowsingInterface(style.get(), manager.put()), S_OK);
+    ComPtr<IDictionaryBrowsing> browsing = manager.As<IDictionaryBrowsing>();
+    ASSERT_TRUE(browsing);
+    ComPtr<IDispatch> held;
+    ASSERT_EQ(browsing->get_TranslationPreferencesObject(held.put()), S_OK);
+    EXPECT_EQ(held.get(), style.get());
 }

@@ -1,0 +1,31 @@
+// The vocabulary of the English-to-Japanese dictionaries for clients that
+// build columns, lists and inflection tables without knowing the engine.
+// Stateless: every answer is fixed or read from the name tables.
+#pragma once
+
+#include "engine-server/browsing/browsing_interfaces.h"
+#include "engine-server/frame/engine_module.h"
+#include "platform/com/dispatch_table.h"
+
+class DictionaryBrowsingSchema final
+    : public DispatchObject<DictionaryBrowsingSchema, IDictionaryBrowsingSchema> {
+  public:
+    static const DispatchTable<DictionaryBrowsingSchema>& dispatch_table();
+
+    HRESULT get_SourceLanguage(BSTR* language) override;
+    HRESULT get_TranslationLanguage(BSTR* language) override;
+    HRESULT get_SourcePOSVector(VARIANT* names) override;
+    HRESULT get_SourceInflectionNames(BSTR srcPosName, VARIANT* names) override;
+    HRESULT get_SourceInflectionNamePreferredShown(BSTR inflectionName, LONG* show) override;
+    HRESULT get_TranslationPOSVector(VARIANT* names) override;
+    HRESULT get_TranslationInflectionNames(BSTR transPosName, VARIANT* names) override;
+    HRESULT get_TranslationInflectionNamePreferredShown(BSTR inflectionName, LONG* show) override;
+    HRESULT get_SemanticSlotNames(BSTR srcPosName, VARIANT* names) override;
+    HRESULT get_SemanticAtomNames(VARIANT* names) override;
+
+  private:
+    ModuleLockHolder moduleLock_{EngineModuleLock()};
+};
+
+inline constexpr std::u16string_view kSourceLanguage = u"English";
+inline constexpr std::u16string_view kTranslationLanguage = u"Japanese";

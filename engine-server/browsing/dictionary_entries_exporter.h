@@ -1,0 +1,48 @@
+// Writes dictionary entry objects as the dictionary entry exchange document:
+// header, one block per entry, footer, each line ended by CR LF, so that
+// separately written pieces concatenate to the whole document.
+#pragma once
+
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine-server/browsing/browsing_interfaces.h"
+#include "engine-server/browsing/entry_vocabulary.h"
+#include "platform/com/comptr.h"
+
+class DictionaryEntriesExporter {
+  public:
+    explicit DictionaryEntriesExporter(IDictionaryBrowsingSchema* schema);
+    virtual ~DictionaryEntriesExporter() = default;
+
+    // A failing property of an entry throws its HResultError; no part of the
+    // text is returned then.
+    std::u16string WriteDocument(const std::vector<ComPtr<IUnknown>>& entries);
+    // The entry's block at depth 1; empty for an object that is no entry.
+    std::u16string WriteOneEntry(IUnknown* entry);
+    static std::u16string WriteHeader();
+    static std::u16string WriteFooter();
+
+  protected:
+    virtual std::u16string WriteEntryBody(IDictionaryLookupResultEntry* entry, int depth);
+    // After each entry of WriteDocument, with the count of entries done.
+    virtual void ReportProgress(int) {}
+
+  private:
+    std::u16string WriteEntry(IDictionaryLookupResultEntry* entry, int depth);
+    std::u16string WriteLanguage(IDictionaryLookupResultEntry* entry, bool source, int depth);
+    std::u16string WriteSideFields(IDictionaryLookupResultEntry* entry, bool source, int depth);
+    std::map<std::u16string, std::u16string> CollectInflections(IDictionaryLookupResultEntry* entry,
+                                                                bool source);
+    std::u16string WriteLearningData(IDictionaryLookupResultEntry* entry, int depth);
+    std::u16string WriteSemantics(IDictionaryLookupResultEntry* entry, int depth);
+    std::u16string WritePreferredPOS(IDictionaryLookupResultEntry* entry, int depth);
+    static std::u16string WriteIndexedItems(const NameList& items, int depth);
+
+    ComPtr<IDictionaryBrowsingSchema> schema_;
+};
+
+// The "%f" form of a learning count: sign, digits, point and six decimals,
+// whatever the process locale.
+std::u16string FormatLearningCount(float count);

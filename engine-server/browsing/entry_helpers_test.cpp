@@ -1,0 +1,83 @@
+#include "engine-server/browsing/entry_helpers.h"
+
+#include <gtest/gtest.h>
+
+#include "engine-server/browsing/browsing_test_support.h"
+
+namespace {
+
+using namespace browsing_testing;
+
+// The editor helpers through the manager, with the built-in dictionary the
+// build makes as the morphology's dictionary.
+class EntryHelpersTest : public BrowsingTest {
+  protected:
+    void SetUp() override {
+        ::setenv(kEngineDataFolderVariable, ZT_BINARY_DIR "/share/ztpro/ej", 1);
+        manager_ = MakeManager(MakeStyle({}).get());
+    }
+    std::u16string Inflect(std::u16string word, std::u16string inflection) {
+        BStr result;
+        EXPECT_EQ(
+            manager_->CreateInflection(BStr(word).get(), BStr(inflection).get(), result.put()),
+            S_OK);
+        return std::u16string(result.view());
+    }
+    ComPtr<DictionaryBrowsingManager> manager_;
+};
+
+TEST_F(EntryHelpersTest, InflectionsComeFromTheMorphology) {
+    struct Case {
+        std::u16string word, inflection, expected;
+    };
+    const Case cases[] = {
+        {u"", u"Past", u""},
+        {u"walk", u"Past", u"walked"},
+        {u"walk", u"Present Participle", u"walking"},
+        {u"look up", u"3rd Person", u"looks up"},
+        {u"apple", u"Plural", u"apples"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Inflect(c.word, c.inflection), c.expected) << Utf16ToUtf8(c.word);
+    EXPECT_EQ(Inflect(u"box", u"Verb Base Form"), Inflect(u"box", u"Singular"));
+}
+
+TEST_F(EntryHelpersTest, PartOfSpeechGuess) {
+    BStr pos, base;
+    ASSERT_EQ(manager_->POSGuess(BStr(u"quickly").get(), pos.put(), base.put()), S_OK);
+    EXPECT_EQ(pos.view(), u"Adverb");
+    ASSERT_EQ(manager_->POSGuess(BStr(u"xq").get(), pos.put(), base.put()), S_OK);
+    EXPECT_EQ(pos.view(), u"Noun");
+}
+
+TEST_F(EntryHelpersTest, MenusDecodeOnlyWhatTheyRead) {
+    Variant menu;
+    ASSERT_EQ(manager_->GetKanaPostpositionMenuForPOS(BStr(u"Noun").get(), BStr(u"bogus").get(),
+                                                      BStr(u"").get(), BStr(u"").get(), &menu),
+              S_OK);
+    EXPECT_TRUE(BstrSafeArrayToStrings(menu).empty());
+    JPOSChoices choice = eJPOSChoices_OK;
+    Variant choices;
+    EXPECT_EQ(manager_->GetJPOSMenu(BStr(u"Noun").get(), BStr(u"bogus").get(), BStr(u"").get(),
+                                    BStr(u"").get(), BStr(u"x").get(), &choice, &choices),
+              E_INVALIDARG);
+    Variant unused;
+    EXPECT_EQ(manager_->GetKanaPostpositionMenuForPOS(BStr(u"Special").get(), BStr(u"").get(),
+                                                      BStr(u"").get(), BStr(u"").get(), &unused),
+              E_INVALIDARG);
+    const auto verbMenu = [&](std::u16string japanese) {
+        Variant texts;
+        EXPECT_EQ(manager_->GetJPOSMenu(BStr(u"Verb").get(), BStr(u"VT").get(),
+                                        BStr(u"PrepositionType_NotApplicable").get(),
+                                        BStr(u"Adj_NotApplicable").get(), BStr(japanese).get(),
+                                        &choice, &texts),
+                  S_OK);
+        return texts.vt == VT_EMPTY ? NameList() : BstrSafeArrayToStrings(texts);
+    };
+    verbMenu(u"\u98DF\u3079\u308B");  // taberu: one verb class or a choice
+    EXPECT_TRUE(choice == eJPOSChoices_OK || choice == eJPOSChoices_NoQuery);
+    verbMenu(u"\u672C");  // hon: no verb ending
+    EXPECT_EQ(choice, eJPOSChoices_BADENDING);
+}
+
+}  // namespace
