@@ -27,6 +27,8 @@ ENGINE_FRAME = EJ_GENERATION + ["engine-server/frame/"]
 ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
 ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
 ENGINE_SERVER = ENGINE_MARKUP + ["engine-server/server/"]
+JE_DICTIONARY = BASE + ["je-engine/dictionary/"]
+JE_ANALYSIS = JE_DICTIONARY + ["je-engine/analysis/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -46,6 +48,8 @@ LAYERS = {
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),
     "engine-server/server/": (ENGINE_SERVER, False),
+    "je-engine/dictionary/": (JE_DICTIONARY, False),
+    "je-engine/analysis/": (JE_ANALYSIS, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     "bench/": (EVERYTHING, False),
