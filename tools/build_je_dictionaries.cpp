@@ -1,43 +1,74 @@
-// Builds the Japanese-to-English translation dictionaries from EDICT and,
-// when given, ENAMDICT:
-//   build_je_dictionaries EDICT OUTPUT-FOLDER [ENAMDICT] [--scramble-key HEX]
+// Builds the Japanese-to-English engine's data files into one folder: the
+// translation dictionaries from EDICT (and names from ENAMDICT), the
+// morphology tables bunsetsu.dic from data/je/bunsetsu and mecab-ipadic, and
+// the place-name database jpdb.dic from ENAMDICT's places.
+//   build_je_dictionaries OUTPUT-FOLDER --edict FILE [--enamdict FILE]
+//       --sources FOLDER --ipadic FOLDER [--scramble-key HEX]
 #include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <map>
 #include <optional>
+#include <span>
 #include <string>
-#include <vector>
 
+#include "platform/win32/atomic_file.h"
+#include "tools/je_dictionary_builder/bunsetsu_builder.h"
 #include "tools/je_dictionary_builder/dictionary_set_builder.h"
+#include "tools/je_dictionary_builder/place_name_builder.h"
+
+namespace {
+
+void Save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    win32::AtomicFileWriter writer(path);
+    writer.Write(std::as_bytes(std::span(bytes)));
+    writer.Commit();
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> positional;
-    je::ScrambleKey scramble = je::ScrambleKey::Default();
+    std::map<std::string, std::string> options;
+    std::optional<std::filesystem::path> output;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.starts_with("--") && i + 1 < argc) {
+            options[arg.substr(2)] = argv[++i];
+        } else if (!output) {
+            output = arg;
+        } else {
+            output.reset();
+            break;
+        }
+    }
+    if (!output || !options.count("edict") || !options.count("sources") ||
+        !options.count("ipadic")) {
+        std::fprintf(stderr,
+                     "usage: %s OUTPUT-FOLDER --edict FILE [--enamdict FILE] --sources FOLDER "
+                     "--ipadic FOLDER [--scramble-key HEX]\n",
+                     argv[0]);
+        return 2;
+    }
     try {
-        for (int i = 1; i < argc; ++i) {
-            const std::string arg = argv[i];
-            if (arg == "--scramble-key" && i + 1 < argc) {
-                scramble = je::ScrambleKey::FromHex(argv[++i]);
-            } else {
-                positional.push_back(arg);
-            }
-        }
-        if (positional.size() < 2 || positional.size() > 3) {
-            std::fprintf(stderr, "usage: %s EDICT OUTPUT-FOLDER [ENAMDICT] [--scramble-key HEX]\n",
-                         argv[0]);
-            return 2;
-        }
         const auto start = std::chrono::steady_clock::now();
-        std::filesystem::create_directories(positional[1]);
+        const je::ScrambleKey scramble = options.count("scramble-key")
+                                             ? je::ScrambleKey::FromHex(options["scramble-key"])
+                                             : je::ScrambleKey::Default();
+        std::filesystem::create_directories(*output);
         std::optional<std::filesystem::path> names;
-        if (positional.size() == 3) names = positional[2];
-        const auto report = je::BuildDictionarySet(positional[0], names, positional[1], scramble);
-        const double seconds =
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (options.count("enamdict")) names = options["enamdict"];
+        const auto report = je::BuildDictionarySet(options["edict"], names, *output, scramble);
         for (const auto& [file, count] : report.headwords) {
             std::printf("%s: %zu headwords\n", file.c_str(), count);
         }
+        Save(*output / "bunsetsu.dic",
+             je::BuildBunsetsuTables(options["sources"], options["ipadic"]));
+        const auto places = je::ReadPlaceEntries(names.value_or(""), options["sources"]);
+        Save(*output / "jpdb.dic", je::BuildPlaceNameImage(places));
+        std::printf("jpdb.dic: %zu place names\n", places.size());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("built in %.1f s\n", seconds);
         return 0;
     } catch (const std::exception& error) {
