@@ -24,6 +24,13 @@ bool TwoByteOnly(std::string_view text) {
     return true;
 }
 
+bool HasIdeographicSpace(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        if (text.substr(i, 2) == "\xA1\xA1") return true;
+    }
+    return false;
+}
+
 bool EndsWith(std::string_view text, std::string_view end) {
     return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
 }
@@ -126,7 +133,8 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
     if (reading.empty()) reading = head;
     if (head.find(';') != std::string_view::npos) head = head.substr(0, head.find(';'));
     if (reading.find(';') != std::string_view::npos) reading = reading.substr(0, reading.find(';'));
-    if (!TwoByteOnly(head)) return {};
+    // A word holds no ideographic space; the file's first line, its title, does.
+    if (!TwoByteOnly(head) || HasIdeographicSpace(head)) return {};
 
     // Senses: the tags of a sense hold until the next sense's tags.
     std::vector<std::string_view> posTags;
