@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/fullwidth_ascii.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
@@ -24,7 +25,111 @@ std::string_view LabelName(const std::vector<std::uint8_t>& table, std::uint8_t 
     return {start, strnlen(start, table.size() - at)};
 }
 
+constexpr std::size_t kConditionLimit = 200;
+constexpr std::size_t kPropertyGroupsEnd = 1718;  // value-name offsets follow
+
+// The name of a parenthesised group: its text from "(" to the first blank.
+std::string_view GroupName(std::string_view group) {
+    const std::size_t end = group.find_first_of(" )", 1);
+    return group.substr(1, (end == std::string_view::npos ? group.size() : end) - 1);
+}
+
+// "(name value)" for each property group of the code table whose mask meets
+// the property bits.
+std::vector<std::string> PropertyGroups(const std::vector<std::uint8_t>& table,
+                                        std::uint32_t properties) {
+    std::vector<std::string> groups;
+    if (properties == 0 || table.size() < kCodeTableSize) return groups;
+    auto name = [&](std::size_t offsetAt) -> std::string_view {
+        const std::size_t at = kNamesAt + GetLe16(table, offsetAt);
+        if (at >= table.size()) return {};
+        const auto* start = reinterpret_cast<const char*>(table.data() + at);
+        return {start, strnlen(start, table.size() - at)};
+    };
+    for (std::size_t at = kPropertyGroupsAt; at + kPropertyGroupSize <= kPropertyGroupsEnd;
+         at += kPropertyGroupSize) {
+        const auto nameOffset = static_cast<std::int16_t>(GetLe16(table, at));
+        if (nameOffset < 1) break;
+        const std::uint32_t mask = GetLe32(table, at + 4);
+        if (!(mask & properties)) continue;
+        const std::size_t value =
+            GetLe16(table, at + 2) + ((properties & mask) >> (table[at + 8] & 31));
+        const std::size_t valueAt = kPropertyGroupsEnd + 2 * value;
+        if (valueAt + 2 > kNamesAt) continue;
+        groups.push_back("(" + std::string(name(at)) + " " + std::string(name(valueAt)) + ")");
+    }
+    return groups;
+}
+
+// The text between the two 0x02 marks that open a coded word, if any.
+std::string_view MarkedPrefix(std::string_view coded) {
+    if (coded.empty() || coded[0] != '\x02') return {};
+    const std::size_t end = coded.find('\x02', 1);
+    return end == std::string_view::npos ? std::string_view{} : coded.substr(1, end - 1);
+}
+
 }  // namespace
+
+void cond_text_put(std::string& conditionText, std::string_view group, bool replace) {
+    if (group.size() < 2 || group.front() != '(') return;
+    const std::string_view name = GroupName(group);
+    // Find a group of the same name.
+    std::size_t at = 0;
+    while (at < conditionText.size()) {
+        const std::size_t close = conditionText.find(')', at);
+        std::size_t end = close == std::string::npos ? conditionText.size() : close + 1;
+        // Nested groups close later: count the parentheses.
+        int depth = 0;
+        for (end = at; end < conditionText.size(); ++end) {
+            if (conditionText[end] == '(') ++depth;
+            if (conditionText[end] == ')' && --depth == 0) break;
+        }
+        end = std::min(end + 1, conditionText.size());
+        if (GroupName(std::string_view(conditionText).substr(at, end - at)) == name) {
+            if (!replace) return;
+            conditionText.erase(at, end - at);
+            break;
+        }
+        at = end;
+    }
+    if (conditionText.size() + group.size() >= kConditionLimit) return;
+    conditionText.append(group);
+}
+
+void cond_text_merge(std::string& conditionText, std::string_view text, bool replace) {
+    std::size_t at = text.find('(');
+    while (at != std::string_view::npos) {
+        int depth = 0;
+        std::size_t end = at;
+        for (; end < text.size(); ++end) {
+            if (text[end] == '(') ++depth;
+            if (text[end] == ')' && --depth == 0) break;
+        }
+        if (end == text.size()) return;
+        cond_text_put(conditionText, text.substr(at, end - at + 1), replace);
+        at = text.find('(', end + 1);
+    }
+}
+
+std::string sw_to_tw(std::string_view sourceWord) {
+    if (sourceWord.size() == 1 && sourceWord[0] >= 0x01 && sourceWord[0] <= 0x06) return {};
+    std::string out;
+    for (std::size_t i = 0; i < sourceWord.size();) {
+        const auto first = static_cast<std::uint8_t>(sourceWord[i]);
+        if (first < 0x80 || i + 1 >= sourceWord.size()) {
+            out += sourceWord[i++];
+            continue;
+        }
+        const auto second = static_cast<std::uint8_t>(sourceWord[i + 1]);
+        if (const char ascii = FullWidthToAscii(static_cast<std::uint16_t>(first << 8 | second))) {
+            out += ascii;
+        } else {
+            out.append(sourceWord.substr(i, 2));
+        }
+        i += 2;
+    }
+    return out;
+}
 
 std::string DictionaryLabel(std::uint32_t address) {
     static constexpr char kLetters[] = {'f', 'c', 't', 'u'};
@@ -68,6 +173,7 @@ std::optional<DictionaryEntry> ReadDictionaryEntry(const TranslationDictionaries
     const std::span<const std::uint8_t> record(pages.data() + at, pages.size() - at);
     if (record.size() < kEntryOffsetsAt) return std::nullopt;
     DictionaryEntry entry;
+    entry.address = address;
     entry.dictionaryLabel = DictionaryLabel(address);
     entry.label = LabelName(slot.codeTable, record[kEntryLabelAt]);
     const std::uint8_t marks = record[kEntryMarksAt];
@@ -128,10 +234,25 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
         if (selected[AddressKind(a)] < 0)
             selected[AddressKind(a)] = static_cast<int>(AddressNumber(a));
     }
+    struct Read {
+        DictionaryEntry entry;
+        std::uint32_t address;
+        bool supplies;
+    };
     auto main = ReadDictionaryEntry(dictionaries, order[0]);
     if (!main) return -1;
-    std::vector<DictionaryEntry> readOrder{*main};
-    std::vector<bool> supplies{true};
+    int served = flags & 0x3FFF;
+    std::string conditions;
+    auto addConditions = [&](const DictionaryEntry& entry, bool replace) {
+        cond_text_merge(conditions, MarkedPrefix(entry.codedWord), replace);
+        for (const auto& group : PropertyGroups(
+                 dictionaries.Slot(AddressSlot(entry.address)).codeTable, entry.properties)) {
+            cond_text_put(conditions, group, replace);
+        }
+    };
+    if (flags & kRequestConditions) addConditions(*main, false);
+
+    std::vector<Read> reads{{*main, order[0], true}};
     const int K = main->level;
     int level = K;
     for (std::size_t i = 1; i < order.size(); ++i) {
@@ -145,45 +266,83 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
                                    (L == 0 && K <= 8));
         if ((K == 0 && L >= 8) || (0 < K && K < L)) level = L;
         if (L == 0 && K < 8) level = 0;
+        Read read{*entry, order[i], own};
         if (front) {
-            readOrder.insert(readOrder.begin(), *entry);
-            supplies.insert(supplies.begin(), own);
+            reads.insert(reads.begin(), read);
         } else {
-            readOrder.push_back(*entry);
-            supplies.push_back(own);
+            reads.push_back(read);
         }
     }
-    int served = flags & 0x3FFF;
-    const DictionaryEntry& first = readOrder.front();
+    const DictionaryEntry& first = reads.front().entry;
     if (flags & kRequestLabel) record.label = first.label;
     if (flags & kRequestLevel) record.level = static_cast<std::uint8_t>(level);
-    for (const auto& entry : readOrder) {
-        if ((flags & kRequestMark) && !record.mark) record.mark = entry.mark;
-        if ((flags & kRequestNumberMark) && !record.numberMark)
-            record.numberMark = entry.numberMark;
-    }
-    // Slots 0..5 are categories 0..5, slot 6 category 7's data.
-    for (int slot = 0; slot < 7; ++slot) {
-        const int field = slot == 6 ? 7 : slot;
-        const bool requested = slot == 5 || (slot == 6 ? (flags & 0x80) : (flags & (1 << slot)));
+    if (flags & kRequestMark) record.mark = main->mark;
+    if (flags & kRequestNumberMark) record.numberMark = main->numberMark;
+
+    // Slots 0..4 are categories 0..4, slot 5 the main entry's category 5,
+    // slot 6 category bit 7's data, slot 7 the text after the offsets.
+    for (int slot = 0; slot < 8; ++slot) {
+        const bool requested = slot == 5 || (slot < 5 && (flags & (1 << slot))) ||
+                               (slot == 6 && (flags & 0x80)) ||
+                               (slot == 7 && (flags & kRequestTrailingText));
         if (!requested) continue;
         record.offsets[slot] = -2;
-        for (std::size_t i = 0; i < readOrder.size(); ++i) {
-            if (!supplies[i] || !readOrder[i].fields[field]) continue;
-            record.offsets[slot] = static_cast<std::int32_t>(buffer.size());
-            buffer += *readOrder[i].fields[field];
-            break;
+        std::optional<std::string> text;
+        if (slot == 5) {
+            text = main->fields[5];
+        } else if (slot == 7) {
+            const std::string_view coded = main->codedWord;
+            if (!coded.empty()) {
+                text = std::string{static_cast<char>((coded.size() + 2) >> 8),
+                                   static_cast<char>(coded.size() + 2)};
+                text->append(coded);
+            }
+        } else {
+            const int field = slot == 6 ? 7 : slot;
+            for (const auto& read : reads) {
+                if (read.supplies && read.entry.fields[field]) {
+                    text = read.entry.fields[field];
+                    break;
+                }
+            }
         }
-        if (record.offsets[slot] == -2 && slot < 5) served &= ~(1 << slot);
+        if (!text) {
+            if (slot < 5) served &= ~(1 << slot);
+            if (slot == 7) served &= ~kRequestTrailingText;
+            continue;
+        }
+        record.offsets[slot] = static_cast<std::int32_t>(buffer.size());
+        buffer += *text;
     }
     if (flags & 0x40) {
-        for (std::size_t i = 0; i < readOrder.size(); ++i) {
-            if (supplies[i] && readOrder[i].fields[kTargetWordField]) {
-                record.category6 = readOrder[i].fields[kTargetWordField]->substr(2);
+        for (const auto& read : reads) {
+            if (read.supplies && read.entry.fields[kTargetWordField]) {
+                record.category6 = read.entry.fields[kTargetWordField]->substr(2);
                 break;
             }
         }
         if (record.category6.empty()) served &= ~0x40;
+    }
+    for (const auto& read : reads) {
+        if (read.address == order[0]) continue;
+        if ((flags & kRequestMark) && !record.mark) record.mark = read.entry.mark;
+        if ((flags & kRequestNumberMark) && !record.numberMark)
+            record.numberMark = read.entry.numberMark;
+        if (flags & kRequestConditions) addConditions(read.entry, read.entry.level > record.level);
+    }
+    if (flags & kRequestConditions) {
+        if (conditions.empty()) served &= ~kRequestConditions;
+        // Which dictionaries the translation came from.
+        std::string spaced, joined;
+        for (const auto& read : reads) {
+            if (!spaced.empty()) spaced += ' ';
+            spaced += read.entry.dictionaryLabel;
+            joined += read.entry.dictionaryLabel;
+        }
+        const std::string origin =
+            "(frd (fr " + spaced + ")(or " + joined + ")(mn " + first.dictionaryLabel + "))";
+        if (conditions.size() + origin.size() < kConditionLimit) conditions += origin;
+        record.condition = conditions;
     }
     return served;
 }

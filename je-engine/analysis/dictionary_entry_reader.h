@@ -7,12 +7,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "je-engine/analysis/translation_dictionaries.h"
 
 namespace je {
 
 struct DictionaryEntry {
+    std::uint32_t address = 0;
     std::string label;            // name of the entry's target part of speech
     std::string dictionaryLabel;  // "c", "c3", "u", ...
     char numberMark = 0;          // 's', 'p' or 0
@@ -43,11 +45,25 @@ struct TranslationRecord {
     std::array<std::int32_t, 8> offsets{-1, -1, -1, -1, -1, -1, -1, -1};
 };
 
+// Adds one parenthesised group "(name values)" to a condition text of at
+// most 200 bytes: a group of the same name stays unless `replace` is set
+// (then it goes and the new one is appended); a group that would make the
+// text reach 200 bytes is dropped.
+void cond_text_put(std::string& conditionText, std::string_view group, bool replace);
+// Every parenthesised group of `text` through cond_text_put.
+void cond_text_merge(std::string& conditionText, std::string_view text, bool replace);
+
+// The default target word of a source word: empty for the one-byte texts
+// 0x01..0x06, else the EUC-JP full-width letters, digits and symbols as ASCII.
+std::string sw_to_tw(std::string_view sourceWord);
+
 // Request bits of trbuf_merge_entries.
 constexpr std::uint16_t kRequestLabel = 1 << 8;
 constexpr std::uint16_t kRequestMark = 1 << 9;
 constexpr std::uint16_t kRequestLevel = 1 << 10;
 constexpr std::uint16_t kRequestNumberMark = 1 << 11;
+constexpr std::uint16_t kRequestConditions = 1 << 12;
+constexpr std::uint16_t kRequestTrailingText = 1 << 13;
 
 // Reads the main entry and up to 16 merged ones, in the read order their
 // levels give, into the record; category texts are appended to `buffer`.

@@ -50,6 +50,10 @@ class LookupFixture : public ::testing::Test {
             Word("＃円", "名", "<1> yen\tn\n"),     Word("第＃章", "名", "chapter <1>\tn\n"),
             Word("龠", "名", "flute\tn\n"),
         };
+        common.push_back(Word("x", "名", "high\tn\n"));
+        common.back().key = "\xF7\xA1\xA4\xA2";
+        common.push_back(Word("x", "名", "one\tn\n"));
+        common.back().key = "\xAD\xA1";
         // The digit placeholder is written as "＃" above for readability.
         for (auto& word : common) {
             for (std::size_t i = 0; i + 1 < word.key.size(); i += 2) {
@@ -152,6 +156,21 @@ TEST_F(LookupFixture, TableOfLookups) {
         const auto hits = Search(c.text);
         EXPECT_EQ(std::set<Hit>(hits.begin(), hits.end()), c.expected) << c.text;
     }
+}
+
+TEST_F(LookupFixture, HighCodesAndRowThirteen) {
+    Open();
+    // Keys from JIS 0x767E up sort behind a pseudo-character the results omit.
+    const std::string high = "\xF7\xA1\xA4\xA2";
+    const int count =
+        lookup_.multidic_search(kAllKinds, (high + Euc("です")).c_str(), results_.data(), 1);
+    ASSERT_EQ(count, 1);
+    EXPECT_EQ(std::string(results_[0].word), high);
+    EXPECT_EQ(results_[0].length, 2);
+    // Row 13 (circled numbers) comes back as row 13.
+    const std::string circled = "\xAD\xA1";
+    ASSERT_EQ(lookup_.multidic_search(kAllKinds, circled.c_str(), results_.data(), 1), 1);
+    EXPECT_EQ(std::string(results_[0].word), circled);
 }
 
 TEST_F(LookupFixture, DigitPlaceholderStandsForANumber) {

@@ -4,6 +4,8 @@
 #include <array>
 #include <cctype>
 
+#include "je-engine/analysis/fullwidth_ascii.h"
+
 namespace je {
 namespace {
 
@@ -29,25 +31,6 @@ bool Groups(std::string_view s, std::size_t firstMax, std::size_t laterMax, Memb
 
 // Vendor row 13: circled numbers 1..20 and Roman numerals I..X.
 bool IsNumberedSymbol(std::uint16_t euc) { return euc >= 0xADA1 && euc <= 0xADBE; }
-
-// The ASCII look-alike of a row-1 symbol, or 0.
-char SymbolLookAlike(std::uint16_t euc) {
-    struct Pair {
-        std::uint16_t euc;
-        char ascii;
-    };
-    static constexpr Pair kPairs[] = {
-        {0xA1A1, ' '}, {0xA1A4, ','},  {0xA1A5, '.'},  {0xA1A7, ':'},  {0xA1A8, ';'}, {0xA1A9, '?'},
-        {0xA1AA, '!'}, {0xA1AD, '\''}, {0xA1C6, '\''}, {0xA1C7, '\''}, {0xA1AE, '`'}, {0xA1AF, '~'},
-        {0xA1B1, '~'}, {0xA1B0, '^'},  {0xA1B2, '_'},  {0xA1BF, '/'},  {0xA1C3, '|'}, {0xA1C8, '"'},
-        {0xA1C9, '"'}, {0xA1CA, '('},  {0xA1CB, ')'},  {0xA1CE, '['},  {0xA1CF, ']'}, {0xA1D0, '{'},
-        {0xA1D1, '}'}, {0xA1D2, '<'},  {0xA1D3, '>'},  {0xA1DC, '+'},  {0xA1DD, '-'},
-    };
-    for (const auto& pair : kPairs) {
-        if (pair.euc == euc) return pair.ascii;
-    }
-    return 0;
-}
 
 }  // namespace
 
@@ -127,15 +110,11 @@ std::string item_marker_kind(std::string_view token) {
         const auto euc = static_cast<std::uint16_t>(static_cast<std::uint8_t>(token[i]) << 8 |
                                                     static_cast<std::uint8_t>(token[i + 1]));
         char c = 0;
-        if (euc >= 0xA3B0 && euc <= 0xA3B9) {
-            c = static_cast<char>('0' + (euc - 0xA3B0));
-        } else if ((euc >= 0xA3C1 && euc <= 0xA3DA) || (euc >= 0xA3E1 && euc <= 0xA3FA)) {
-            c = static_cast<char>(euc - 0xA380);
-        } else if ((euc >> 8) == 0xA5) {
+        if ((euc >> 8) == 0xA5) {
             c = 'A';
             kana = true;
         } else {
-            c = SymbolLookAlike(euc);
+            c = FullWidthToAscii(euc);
         }
         if (c == 0) {
             return characters == 1 && IsNumberedSymbol(euc) ? "*nu*" : "";

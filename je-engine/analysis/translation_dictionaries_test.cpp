@@ -121,6 +121,39 @@ TEST_F(OpeningFixture, HeaderChecks) {
     }
 }
 
+TEST_F(OpeningFixture, FailedPathsGoToTheInitialisationLog) {
+    settings_["INIT_LOG_FILE"] = folder_ / "init.log";
+    const std::string missing = folder_ / "gone.dic";
+    EXPECT_EQ(dictionaries_.open_translation_dics(FunctionWords(), missing, std::nullopt,
+                                                  std::nullopt, nullptr),
+              -101);
+    std::ifstream log(folder_ / "init.log");
+    std::string line;
+    std::getline(log, line);
+    EXPECT_EQ(line, missing);
+}
+
+TEST_F(OpeningFixture, UserDictionaryIsReloadedAfterAnEdit) {
+    const std::string user =
+        WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
+    ASSERT_EQ(dictionaries_.open_translation_dics(FunctionWords(), Common("jecom.dic"),
+                                                  std::nullopt, user, nullptr),
+              0);
+    DictionaryLookup lookup(dictionaries_);
+    std::array<LookupResult, kMaxLookupResults> results;
+    const std::string key = Euc("学校");
+    EXPECT_EQ(lookup.multidic_search(DictionaryLookup::kUser, key.c_str(), results.data(), 1), 0);
+    // The user-dictionary writer changes the file in place.
+    TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
+    writer.Add(Word("学校", "名", "school\tn\n"));
+    const auto bytes = writer.Build();
+    std::fstream(user, std::ios::in | std::ios::out | std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(dictionaries_.tdic_reload_user_dics(), 0);
+    EXPECT_EQ(lookup.multidic_search(DictionaryLookup::kUser, key.c_str(), results.data(), 1), 1);
+}
+
 TEST_F(OpeningFixture, LexiconVersionsMustAgree) {
     TranslationDictionaryLayout v1;
     v1.lexiconVersion = 1;

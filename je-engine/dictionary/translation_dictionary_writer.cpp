@@ -238,6 +238,10 @@ TranslationDictionaryWriter::TranslationDictionaryWriter(TranslationDictionaryLa
     : layout_(std::move(layout)) {}
 
 void TranslationDictionaryWriter::Add(TranslationDictionaryWord word) {
+    // Row 13 is stored and looked up as row 85.
+    for (std::size_t i = 0; i < word.key.size(); i += 2) {
+        if (static_cast<std::uint8_t>(word.key[i]) == 0xAD) word.key[i] = static_cast<char>(0xF5);
+    }
     CheckKey(word.key);
     if (word.rightConnection > 320 || word.leftConnection > 192 || word.formFlags > 0x3FF) {
         throw DictionaryBuildError("connection code or word-form flags out of range");
