@@ -5,6 +5,7 @@
 #include <cstring>
 #include <string>
 
+#include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
@@ -341,7 +342,7 @@ bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
     if (!maskSwitch_ || !mask_) return false;
     if (!mask_->Holds(record.word, record.attribute, nullptr)) return false;
     std::string label;
-    if (labelReader_ && !labelReader_(dictionaries_, record.address, label)) label.clear();
+    if (!tdic_entry_label(dictionaries_, record.address, label)) label.clear();
     const std::string_view labelView = label;
     return mask_->Holds(record.word, record.attribute, &labelView);
 }

@@ -76,10 +76,6 @@ class DictionaryLookup {
     int multidic_search(std::uint32_t flags, const char* word, LookupResult* results,
                         std::uint8_t minimumLength);
 
-    // The entry label of a dictionary address, through the entry reader.
-    using LabelReader = bool (*)(const TranslationDictionaries&, std::uint32_t, std::string&);
-    void SetLabelReader(LabelReader reader) { labelReader_ = reader; }
-
   private:
     struct Bucket {
         std::uint32_t word = 0;
@@ -100,7 +96,6 @@ class DictionaryLookup {
 
     const TranslationDictionaries& dictionaries_;
     const MaskDictionary* mask_ = nullptr;
-    LabelReader labelReader_ = nullptr;
     bool maskSwitch_ = false;
     int sokuonMode_ = 0;
     int searchMode_ = 1;

@@ -203,6 +203,20 @@ TEST_F(LookupFixture, LooseKanaMatchingFollowsSokuonMode) {
     EXPECT_EQ(hits[0].word, "コンピュータ");
 }
 
+TEST_F(LookupFixture, MaskDictionaryHidesWordsWithTheirLabel) {
+    Open();
+    struct Mask : MaskDictionary {
+        bool Holds(std::string_view word, std::string_view attribute,
+                   const std::string_view* label) const override {
+            return Utf8(word) == "学生" && Utf8(attribute) == "名" && (!label || *label == "n");
+        }
+    } mask;
+    lookup_.SetMaskSwitch(true, &mask);
+    for (const auto& hit : Search("学生です")) EXPECT_NE(hit.word, "学生");
+    lookup_.SetMaskSwitch(false, &mask);
+    EXPECT_EQ(Search("学生です").front().word, "学生");
+}
+
 TEST_F(LookupFixture, UserFirstCountsUserRecordsInTheHighByte) {
     Open();
     int count = 0;
