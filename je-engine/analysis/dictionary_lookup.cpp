@@ -37,10 +37,10 @@ std::string_view CodeTableName(const std::vector<std::uint8_t>& table, std::size
 
 bool SameDictionary(std::uint32_t a, std::uint32_t b) { return ((a ^ b) >> 22 & 0x1F) == 0; }
 
-std::string DisplayString(const LookupResult& hit, bool maskSwitch, bool& broken) {
-    std::string word = hit.word;
+// The matched word with each digit placeholder replaced by its digit group.
+std::string DisplayString(const LookupResult& hit, bool& broken) {
+    const std::string word = hit.word;
     broken = false;
-    if (!maskSwitch) return word;
     std::string out;
     std::string_view groups = hit.digitGroups;
     for (std::size_t i = 0; i + 1 < word.size(); i += 2) {
@@ -102,12 +102,14 @@ int DictionaryLookup::tdic_add_hit(int m, int kind, std::span<const std::uint8_t
     hit.connectionKind = wordClass == 4 ? '0' : wordClass == 8 ? '1' : 0;
     hit.length =
         static_cast<std::uint8_t>(keyBytes / 2 + comparison.extraCharacters + leadExtra_ + 1);
-    std::string groups = leadGroup_;
-    if (!comparison.digitGroups.empty()) {
-        if (!groups.empty()) groups += '\t';
+    if (leadGroup_.empty() && comparison.digitGroups.empty()) {
+        hit.digitGroups[0] = '\0';
+    } else {
+        std::string groups = leadGroup_;
+        if (!groups.empty() && !comparison.digitGroups.empty()) groups += '\t';
         groups += comparison.digitGroups;
+        CopyText(hit.digitGroups, sizeof hit.digitGroups, groups);
     }
-    CopyText(hit.digitGroups, sizeof hit.digitGroups, groups);
     longest_ = std::max(longest_, hit.length + 1);
     return 0;
 }
@@ -475,7 +477,36 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     }
     if (searched < 0 && hitCount_ == 0) return -1;
 
-    // Duplicates, then loose hits where an exact hit of the same length exists.
+    int count = RemoveDuplicateHits(key);
+    GroupEqualWords(count);
+    count = SetDisplayStrings(count);
+    const bool many = count >= kMaxLookupResults;
+    const int stored = OrderHits(count, std::string_view(text, length), results);
+
+    // Behind the high prefix the pseudo-character goes again; row 85 back to row 13.
+    int user = 0;
+    for (int r = 0; r < stored; ++r) {
+        LookupResult& result = results[r];
+        if (CodeAt(result.word) == kHighPrefix) {
+            std::memmove(result.word, result.word + 2, std::strlen(result.word + 2) + 1);
+            --result.length;
+        }
+        for (std::size_t i = 0; result.word[i] && result.word[i + 1]; i += 2) {
+            if (static_cast<std::uint8_t>(result.word[i]) == 0xF5)
+                result.word[i] = static_cast<char>(0xAD);
+        }
+        if (AddressKind(result.address) == kUserDictionary) ++user;
+    }
+    if (userFirst_) {
+        if (!many) return user * 256 + (stored - user);
+        int lead = 0;
+        while (lead < stored && AddressKind(results[lead].address) == kUserDictionary) ++lead;
+        return (stored - lead) * 256 + lead;
+    }
+    return stored;
+}
+
+int DictionaryLookup::RemoveDuplicateHits(std::string_view key) {
     auto same = [](const LookupResult& a, const LookupResult& b) {
         return a.address == b.address && a.length == b.length && a.left == b.left &&
                a.right == b.right && a.connectionKind == b.connectionKind &&
@@ -486,59 +517,76 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     for (int h = 0; h < hitCount_; ++h) {
         bool duplicate = false;
         for (int k = 0; k < count && !duplicate; ++k) duplicate = same(hits_[k], hits_[h]);
-        if (!duplicate) {
-            if (count != h) hits_[count] = hits_[h];
-            ++count;
-        }
+        if (duplicate) continue;
+        if (count != h) hits_[count] = hits_[h];
+        ++count;
     }
+    // A loose hit goes where an exact one of the same length and digits exists.
     auto exact = [&](const LookupResult& hit) {
         const std::size_t n = std::strlen(hit.word);
         return n <= key.size() && std::memcmp(hit.word, key.data(), n) == 0;
     };
-    {
-        int kept = 0;
-        for (int h = 0; h < count; ++h) {
-            bool drop = false;
-            if (!exact(hits_[h])) {
-                for (int k = 0; k < count && !drop; ++k) {
-                    drop = k != h && hits_[k].length == hits_[h].length && exact(hits_[k]) &&
-                           !tdic_hit_masked(hits_[k]) &&
-                           std::strcmp(hits_[k].digitGroups, hits_[h].digitGroups) == 0;
-                }
+    int kept = 0;
+    for (int h = 0; h < count; ++h) {
+        bool drop = false;
+        if (!exact(hits_[h])) {
+            for (int k = 0; k < count && !drop; ++k) {
+                drop = k != h && hits_[k].length == hits_[h].length && exact(hits_[k]) &&
+                       !tdic_hit_masked(hits_[k]) &&
+                       std::strcmp(hits_[k].digitGroups, hits_[h].digitGroups) == 0;
             }
-            if (!drop) hits_[kept++] = hits_[h];
         }
-        count = kept;
+        if (drop) continue;
+        if (kept != h) hits_[kept] = hits_[h];
+        ++kept;
     }
-    // Equal words next to the first of them.
-    std::stable_sort(
-        hits_.begin(), hits_.begin() + count, [&](const LookupResult& a, const LookupResult& b) {
-            const auto firstOf = [&](const LookupResult& x) {
-                for (int k = 0; k < count; ++k) {
-                    if (hits_[k].length == x.length && std::strcmp(hits_[k].word, x.word) == 0)
-                        return k;
-                }
-                return count;
-            };
-            return firstOf(a) < firstOf(b);
-        });
-    // Display strings; a placeholder without its digit group drops the hit.
-    std::array<std::string, kMaxLookupHits + 1> display;
-    {
-        int kept = 0;
-        for (int h = 0; h < count; ++h) {
-            bool broken = false;
-            std::string shown = DisplayString(hits_[h], maskSwitch_, broken);
-            if (broken) continue;
-            if (kept != h) hits_[kept] = hits_[h];
-            display[kept++] = std::move(shown);
-        }
-        count = kept;
-    }
+    return kept;
+}
 
-    // Order by length and by how the display string meets the input.
+void DictionaryLookup::GroupEqualWords(int count) {
+    std::array<int, kMaxLookupHits + 1> group{};
+    bool ordered = true;
+    for (int h = 0; h < count; ++h) {
+        group[h] = h;
+        for (int k = 0; k < h; ++k) {
+            if (hits_[k].length == hits_[h].length &&
+                std::strcmp(hits_[k].word, hits_[h].word) == 0) {
+                group[h] = group[k];
+                break;
+            }
+        }
+        ordered = ordered && (h == 0 || group[h] >= group[h - 1]);
+    }
+    if (ordered) return;
+    std::array<int, kMaxLookupHits + 1> order{};
+    for (int h = 0; h < count; ++h) order[h] = h;
+    std::stable_sort(order.begin(), order.begin() + count,
+                     [&](int a, int b) { return group[a] < group[b]; });
+    for (int h = 0; h < count; ++h) working_[h] = hits_[order[h]];
+    std::copy_n(working_.begin(), count, hits_.begin());
+}
+
+int DictionaryLookup::SetDisplayStrings(int count) {
+    int kept = 0;
+    for (int h = 0; h < count; ++h) {
+        if (maskSwitch_) {
+            bool broken = false;
+            std::string shown = DisplayString(hits_[h], broken);
+            if (broken) continue;  // a placeholder without its digit group
+            expanded_[kept] = std::move(shown);
+        }
+        if (kept != h) hits_[kept] = hits_[h];
+        display_[kept] =
+            maskSwitch_ ? std::string_view(expanded_[kept]) : std::string_view(hits_[kept].word);
+        ++kept;
+    }
+    return kept;
+}
+
+int DictionaryLookup::OrderHits(int count, std::string_view input, LookupResult* results) {
+    // Up to 17 hits go straight to the results, longest first; more go shortest
+    // first through the working list and are cut at 18.
     const bool many = count >= kMaxLookupResults;
-    const std::string_view input(text, length);
     LookupResult* out = many ? working_.data() : results;
     const int capacity = many ? kMaxLookupHits : kMaxLookupResults;
     int stored = 0;
@@ -558,16 +606,16 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
         const int before = stored;
         for (int h = 0; h < count; ++h) {
             if (placed[h] || hits_[h].length != L) continue;
-            const std::size_t over = std::max<std::size_t>(display[h].size(), 2u * L);
-            if (input.substr(0, over) == display[h]) store(h);
+            const std::size_t over = std::max<std::size_t>(display_[h].size(), 2u * L);
+            if (input.substr(0, over) == display_[h]) store(h);
         }
         for (int h = 0; h < count; ++h) {
-            if (!placed[h] && hits_[h].length == L && display[h].size() == 2u * L) store(h);
+            if (!placed[h] && hits_[h].length == L && display_[h].size() == 2u * L) store(h);
         }
         for (int bytes = 2 * longest_; bytes >= 2; --bytes) {
             for (int h = 0; h < count; ++h) {
                 if (!placed[h] && hits_[h].length == L &&
-                    display[h].size() == static_cast<std::size_t>(bytes)) {
+                    display_[h].size() == static_cast<std::size_t>(bytes)) {
                     store(h);
                 }
             }
@@ -591,38 +639,15 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     };
     if (!many) {
         for (int L = longest_; L >= 0 && stored < kMaxLookupResults; --L) passes(L);
-    } else {
-        for (int L = 1; L <= longest_; ++L) passes(L);
+        return stored;
     }
-    if (many) {
-        int copied = 0;
-        for (int r = 0; r < stored && copied < kMaxLookupResults; ++r) {
-            if (working_[r].length == 0 || tdic_hit_masked(working_[r])) continue;
-            results[copied++] = working_[r];
-        }
-        stored = copied;
+    for (int L = 1; L <= longest_; ++L) passes(L);
+    int copied = 0;
+    for (int r = 0; r < stored && copied < kMaxLookupResults; ++r) {
+        if (working_[r].length == 0 || tdic_hit_masked(working_[r])) continue;
+        results[copied++] = working_[r];
     }
-    // Behind the high prefix the pseudo-character goes again; row 85 back to row 13.
-    int user = 0;
-    for (int r = 0; r < stored; ++r) {
-        LookupResult& result = results[r];
-        if (CodeAt(result.word) == kHighPrefix) {
-            std::memmove(result.word, result.word + 2, std::strlen(result.word + 2) + 1);
-            --result.length;
-        }
-        for (std::size_t i = 0; result.word[i] && result.word[i + 1]; i += 2) {
-            if (static_cast<std::uint8_t>(result.word[i]) == 0xF5)
-                result.word[i] = static_cast<char>(0xAD);
-        }
-        if (AddressKind(result.address) == kUserDictionary) ++user;
-    }
-    if (userFirst_) {
-        if (!many) return user * 256 + (stored - user);
-        int lead = 0;
-        while (lead < stored && AddressKind(results[lead].address) == kUserDictionary) ++lead;
-        return (stored - lead) * 256 + lead;
-    }
-    return stored;
+    return copied;
 }
 
 }  // namespace je

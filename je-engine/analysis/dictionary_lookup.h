@@ -93,6 +93,11 @@ class DictionaryLookup {
     void tdic_merge_hit_group(LookupResult* records, int begin, int end);
     void PropertyNames(LookupResult& record) const;
     bool tdic_hit_masked(const LookupResult& record) const;
+    // The steps after the searches, in order; each returns the hits kept.
+    int RemoveDuplicateHits(std::string_view key);
+    void GroupEqualWords(int count);
+    int SetDisplayStrings(int count);
+    int OrderHits(int count, std::string_view input, LookupResult* results);
 
     const TranslationDictionaries& dictionaries_;
     const MaskDictionary* mask_ = nullptr;
@@ -107,7 +112,9 @@ class DictionaryLookup {
     std::array<LookupResult, kMaxLookupHits + 1> hits_;
     int hitCount_ = 0;
     int longest_ = 1;
-    std::array<LookupResult, kMaxLookupHits> working_;
+    std::array<LookupResult, kMaxLookupHits + 1> working_;
+    std::array<std::string, kMaxLookupHits + 1> expanded_;
+    std::array<std::string_view, kMaxLookupHits + 1> display_;
 };
 
 }  // namespace je
