@@ -26,6 +26,14 @@ bool IsMark(std::uint16_t c) { return c == kLongVowel || c == kHorizontalBar || 
 bool IsSeparator(std::uint16_t c) {
     return c == kMiddleDot || c == kHyphen || c == kMinus || c == kEquals;
 }
+// Character classes 1 to 3 of the analysis: kanji (numerals among them),
+// hiragana, katakana and their iteration and long-vowel marks.
+bool IsWordCharacter(std::uint16_t c) {
+    const int first = c >> 8;
+    return first == 0xA4 || first == 0xA5 || first >= 0xB0 || c == 0xA1B3 || c == 0xA1B4 ||
+           c == 0xA1B5 || c == 0xA1B6 || c == 0xA1B9 || c == 0xA1BB || c == kLongVowel;
+}
+
 void Put(std::string& out, std::uint16_t c) {
     out += static_cast<char>(c >> 8);
     out += static_cast<char>(c & 0xFF);
@@ -314,7 +322,8 @@ KeyComparison KeyComparer::Kana(std::string_view key, std::string_view entry, bo
     return out;
 }
 
-KeyComparison KeyComparer::Compare(std::string_view key, std::string_view entry, bool loose) const {
+KeyComparison KeyComparer::Compare(std::string_view key, std::string_view entry, bool loose,
+                                   std::uint16_t first) const {
     if (entry.empty()) return {};
     if (!loose || mode_ == 0) {
         const bool digits = maskSwitch_ && std::any_of(entry.begin(), entry.end(), [](char c) {
@@ -326,7 +335,14 @@ KeyComparison KeyComparer::Compare(std::string_view key, std::string_view entry,
         if (out.result == 0 && key.size() < entry.size()) out.result = -1;
         return out;
     }
-    return Kana(key, entry, mode_ >= 2);
+    // The marks are forgiven only around words of kana and kanji; a short
+    // katakana entry is compared by the kana table alone.
+    bool wordCharacters = IsWordCharacter(first);
+    for (std::size_t i = 0; i + 1 < entry.size() && !wordCharacters; i += 2) {
+        wordCharacters = IsWordCharacter(At(entry, i));
+    }
+    const bool marks = (entry.size() > 4 || !IsKatakana(first)) && wordCharacters;
+    return Kana(key, entry, marks && mode_ >= 2);
 }
 
 std::string expand_digit_template(std::string_view text, std::string_view digitGroups) {

@@ -45,7 +45,9 @@ class KeyComparer {
   public:
     KeyComparer(int sokuonMode, bool maskSwitch) : mode_(sokuonMode), maskSwitch_(maskSwitch) {}
 
-    KeyComparison Compare(std::string_view key, std::string_view entry, bool loose) const;
+    // `first` is the input's first character, which the key no longer holds.
+    KeyComparison Compare(std::string_view key, std::string_view entry, bool loose,
+                          std::uint16_t first = 0) const;
     // Set to 2 whenever the loose kana table was consulted; read and cleared by the scan.
     mutable int allowance = 0;
 

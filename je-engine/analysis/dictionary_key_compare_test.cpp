@@ -51,9 +51,12 @@ TEST(KeyComparer, PlaceholderConsumesAWholeNumberWithTheSwitchOn) {
 
 TEST(KeyComparer, MarkTolerantModesSkipLongVowelsAndSeparators) {
     KeyComparer marks(3, false);
-    EXPECT_EQ(marks.Compare(Euc("ンピューター"), Euc("ンピュータ"), true).result, 0);
-    EXPECT_EQ(marks.Compare(Euc("ン・ビル"), Euc("ンビル"), true).result, 0);
-    EXPECT_EQ(marks.Compare(Euc("ンビル"), Euc("ン・ビル"), true).result, 22);
+    const std::uint16_t ko = 0xA5B3;  // コ, the input's first character
+    EXPECT_EQ(marks.Compare(Euc("ンピューター"), Euc("ンピュータ"), true, ko).result, 0);
+    EXPECT_EQ(marks.Compare(Euc("ン・ビル"), Euc("ンビル"), true, ko).result, 0);
+    EXPECT_EQ(marks.Compare(Euc("ンビル"), Euc("ン・ビル"), true, ko).result, 22);
+    // A katakana entry of two characters only gets the kana table.
+    EXPECT_NE(marks.Compare(Euc("・ン"), Euc("ン"), true, ko).result, 0);
 }
 
 TEST(KanaVariants, SpellingAndLongVowel) {

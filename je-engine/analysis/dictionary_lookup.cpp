@@ -190,7 +190,7 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
             at += size;
             if (earlyStop && keyBytes > limit) continue;
             comparer.allowance = 0;
-            const KeyComparison comparison = comparer.Compare(key, entry, loose);
+            const KeyComparison comparison = comparer.Compare(key, entry, loose, firstCharacter_);
             if (comparison.result == 0) {
                 if (static_cast<int>(keyBytes / 2) >= minimumKey &&
                     (run[at - size] & kIndexClassMask) != kIndexClassNotWord &&
