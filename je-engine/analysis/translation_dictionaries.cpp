@@ -220,10 +220,10 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
 }
 
 int TranslationDictionaries::ReadArea(DictionarySlotData& slot, std::size_t headerAt,
-                                      std::vector<std::uint8_t>& out, int allocCode, int seekCode,
+                                      std::vector<std::uint8_t>& out, int allocCode,
                                       int readCode) const {
+    // Positioned reads: no seek that could fail on its own.
     const Area area = GetArea(slot.header, headerAt);
-    (void)seekCode;
     try {
         out.assign(area.Size(), 0);
     } catch (const std::bad_alloc&) {
@@ -291,7 +291,7 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     }
 
     std::vector<std::uint8_t> area;
-    if (const int code = ReadArea(slot, kFirstCharAreaAt, area, -11, -12, -13); code != 0) {
+    if (const int code = ReadArea(slot, kFirstCharAreaAt, area, -11, -13); code != 0) {
         return code;
     }
     const std::uint8_t expected = functionWord ? kKindFunctionWord : kKindOther;
@@ -315,7 +315,7 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
             functionWords_.listedWords.push_back(
                 GetLe32(bytes, kListedCodesAt + 2 * listed + 4 * i));
         }
-        if (const int code = ReadArea(slot, kDataAreaAt, functionWords_.data, -15, -16, -17);
+        if (const int code = ReadArea(slot, kDataAreaAt, functionWords_.data, -15, -17);
             code != 0) {
             return code;
         }
@@ -327,18 +327,17 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
         }
     }
     if (DictionarySlot(kind, m) == kUserDictionary) {
-        if (const int code = ReadArea(slot, kExtraTableAreaAt, slot.extraTable, -19, -20, -21);
+        if (const int code = ReadArea(slot, kExtraTableAreaAt, slot.extraTable, -19, -21);
             code != 0) {
             return code;
         }
     }
-    if (const int code = ReadArea(slot, kCodeTableAreaAt, slot.codeTable, -22, -23, -24);
-        code != 0) {
+    if (const int code = ReadArea(slot, kCodeTableAreaAt, slot.codeTable, -22, -24); code != 0) {
         return code;
     }
     if (slot.codeTable.size() < kCodeTableSize) return -24;
     slot.codeTable.resize(kCodeTableSize);
-    return ReadArea(slot, kIndexAreaAt, slot.index, -25, -26, -27);
+    return ReadArea(slot, kIndexAreaAt, slot.index, -25, -27);
 }
 
 void TranslationDictionaries::close_translation_dics() {
@@ -365,7 +364,7 @@ int TranslationDictionaries::tdic_reload_user(int slotNumber) {
     if (!ReadAt(slot.file.get(), slot.header.data(), kHeaderSize, 0)) return fail(-3);
     if (form_ == HeaderForm::Scrambled) UnscrambleHeader(options_.scramble, slot.header.data());
     std::vector<std::uint8_t> area;
-    if (const int code = ReadArea(slot, kFirstCharAreaAt, area, -11, -12, -13); code != 0) {
+    if (const int code = ReadArea(slot, kFirstCharAreaAt, area, -11, -13); code != 0) {
         return fail(code);
     }
     if (area.size() < kFirstCharAreaSize) return fail(-13);
@@ -374,13 +373,13 @@ int TranslationDictionaries::tdic_reload_user(int slotNumber) {
         slot.firstChars[i] = GetLe32(bytes, kFirstCharTableAt + 4 * i);
     }
     if (slotNumber == kUserDictionary) {
-        if (const int code = ReadArea(slot, kExtraTableAreaAt, slot.extraTable, -19, -20, -21);
+        if (const int code = ReadArea(slot, kExtraTableAreaAt, slot.extraTable, -19, -21);
             code != 0) {
             return fail(code);
         }
     }
     if (GetArea(slot.header, kIndexAreaAt).blocks == 0) return 0;
-    if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -26, -27); code != 0) {
+    if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
         return fail(code);
     }
     return 0;

@@ -116,7 +116,7 @@ class TranslationDictionaries {
   private:
     int tdic_open_one(int m, int kind);
     int ReadArea(DictionarySlotData& slot, std::size_t headerAt, std::vector<std::uint8_t>& out,
-                 int allocCode, int seekCode, int readCode) const;
+                 int allocCode, int readCode) const;
     void ReleaseSlots();
     void Report(int code, const std::string& path) const;
 
