@@ -183,8 +183,8 @@ void LayOut(const BucketGroup& group, std::string& index, std::vector<std::uint3
         words[b] = offset | static_cast<std::uint32_t>(group.tails[b]) << kBucketTailShift;
         const auto& records = group.buckets[b];
         std::size_t headed = records.size();  // records before the one-character tail
-        for (std::size_t tail = 0; tail < group.tails[b]; tail += records[headed - 1].size()) {
-            --headed;
+        for (std::size_t tail = 0; tail < group.tails[b] && headed > 0;) {
+            tail += records[--headed].size();
         }
         if (headed > kSubIndexFrom) {
             // Groups of records, so that a lookup passes over the groups that
