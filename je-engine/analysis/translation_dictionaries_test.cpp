@@ -154,6 +154,40 @@ TEST_F(OpeningFixture, UserDictionaryIsReloadedAfterAnEdit) {
     EXPECT_EQ(lookup.multidic_search(DictionaryLookup::kUser, key.c_str(), results.data(), 1), 1);
 }
 
+TEST_F(OpeningFixture, CutFilesGiveTheirReadCodes) {
+    const std::string fw = FunctionWords();
+    const std::string whole = Common("whole.dic");
+    const auto size = std::filesystem::file_size(whole);
+    // The file holds header, code table, first-character area, index, data, free extents.
+    const std::uint32_t indexAt = 256 + 12288 + 29952;
+    struct Case {
+        std::uintmax_t size;
+        int expected;
+    };
+    const Case cases[] = {{100, -103}, {5000, -113}, {indexAt + 10, -127}, {size - 300, 0}};
+    for (const auto& c : cases) {
+        const std::string cut = folder_ / "cut.dic";
+        std::filesystem::copy_file(whole, cut, std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::resize_file(cut, c.size);
+        EXPECT_EQ(dictionaries_.open_translation_dics(fw, cut, std::nullopt, std::nullopt, nullptr),
+                  c.expected)
+            << c.size;
+        if (c.expected != 0) continue;
+        // The data pages are read on demand: the entry of a cut data area cannot be read.
+        DictionaryLookup lookup(dictionaries_);
+        std::array<LookupResult, kMaxLookupResults> results;
+        const std::string key = Euc("学校");
+        ASSERT_EQ(lookup.multidic_search(DictionaryLookup::kCommon, key.c_str(), results.data(), 1),
+                  1);
+        TranslationRecord record;
+        std::string buffer;
+        EXPECT_EQ(trbuf_merge_entries(dictionaries_, results[0].address, results[0].merged, 0x40,
+                                      record, buffer),
+                  -1);
+        dictionaries_.close_translation_dics();
+    }
+}
+
 TEST_F(OpeningFixture, LexiconVersionsMustAgree) {
     TranslationDictionaryLayout v1;
     v1.lexiconVersion = 1;

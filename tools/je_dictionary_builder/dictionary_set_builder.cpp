@@ -117,8 +117,13 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
         std::ifstream names(*enamdict, std::ios::binary);
         if (!names) throw DictionaryBuildError("cannot read " + enamdict->string());
         WordCollection collection;
+        // Names of persons first: places have jpdb.dic besides.
+        const std::string surname = "\xC0\xAB\xB8\xC7";    // 姓固
+        const std::string givenName = "\xCC\xBE\xB8\xC7";  // 名固
         while (std::getline(names, line)) {
-            if (auto word = ConvertEnamdictLine(line)) collection.Add(*word, false);
+            if (auto word = ConvertEnamdictLine(line)) {
+                collection.Add(*word, word->sourcePos == surname || word->sourcePos == givenName);
+            }
         }
         WriteSplit(collection.Ordered(), folder, "jename", ".dic", 1, layout, report);
     }
