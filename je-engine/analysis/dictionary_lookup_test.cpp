@@ -43,12 +43,19 @@ class LookupFixture : public ::testing::Test {
                                 return l;
                             }());
         std::vector<TranslationDictionaryWord> common = {
-            Word("学校", "名", "school\tn\n"),      Word("学", "名", "learning\tn\n"),
-            Word("学校長", "名", "principal\tn\n"), Word("学生", "名", "student\tn\n"),
-            Word("東京", "名", "Tokyo\tnam\n"),     Word("食べ", "下一", "eat\tv\n"),
-            Word("キャンプ", "名", "camp\tn\n"),    Word("コンピュータ", "名", "computer\tn\n"),
-            Word("＃円", "名", "<1> yen\tn\n"),     Word("第＃章", "名", "chapter <1>\tn\n"),
+            Word("学校", "名", "school\tn\n"),
+            Word("学", "名", "learning\tn\n"),
+            Word("学校長", "名", "principal\tn\n"),
+            Word("学生", "名", "student\tn\n"),
+            Word("東京", "名", "Tokyo\tnam\n"),
+            Word("食べ", "下一", "eat\tv\n"),
+            Word("キャンプ", "名", "camp\tn\n"),
+            Word("コンピュータ", "名", "computer\tn\n"),
+            Word("＃円", "名", "<1> yen\tn\n"),
+            Word("第＃章", "名", "chapter <1>\tn\n"),
             Word("龠", "名", "flute\tn\n"),
+            Word("国際連合安全保障理事会", "名", "Security Council\tn\n"),
+            Word("国際", "名", "international\tn\n"),
         };
         common.push_back(Word("x", "名", "high\tn\n"));
         common.back().key = "\xF7\xA1\xA4\xA2";
@@ -149,6 +156,8 @@ TEST_F(LookupFixture, TableOfLookups) {
         {"東京へ", {{"東京", 2, 1}}},
         {"について", {{"について", 4, 0}, {"に", 1, 0}}},
         {"龠です", {{"龠", 1, 1}}},
+        {"国際連合安全保障理事会で", {{"国際連合安全保障理事会", 11, 1}, {"国際", 2, 1}}},
+        {"国際連合安全保障", {{"国際", 2, 1}}},
         {"ABC", {}},
         {"日本", {}},
     };
