@@ -232,6 +232,101 @@ std::vector<std::uint8_t> PadToBlocks(std::vector<std::uint8_t> bytes, std::uint
     return bytes;
 }
 
+// The first-character area of the function-word dictionary (form 1):
+// hiragana first characters through the kana table, up to 64 others listed.
+std::vector<std::uint8_t> FunctionWordArea(const std::vector<TranslationDictionaryWord>& words,
+                                           const std::vector<std::string>& records,
+                                           std::string& index) {
+    std::vector<std::uint8_t> firstChars;
+    std::vector<std::vector<std::pair<std::string, std::string>>> kana(kKanaTableWords);
+    std::vector<std::uint16_t> listed;
+    std::vector<std::vector<std::pair<std::string, std::string>>> other;
+    std::vector<std::uint8_t> consulted(kSkipBitmapSize, 0);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto& key = words[i].key;
+        const auto first = static_cast<std::uint8_t>(key[0]);
+        const auto second = static_cast<std::uint8_t>(key[1]);
+        const int number = BucketOf(key);
+        consulted[number >> 3] |= static_cast<std::uint8_t>(0x80 >> (number & 7));
+        if (first == 0xA4 && (second & 0x7F) >= 0x21 && (second & 0x7F) <= 0x73) {
+            kana[(second & 0x7F) - 0x20].emplace_back(StoredKey(key), records[i]);
+            continue;
+        }
+        const auto code = static_cast<std::uint16_t>((first & 0x7F) << 8 | (second & 0x7F));
+        auto found = std::find(listed.begin(), listed.end(), code);
+        if (found == listed.end()) {
+            if (listed.size() == kMaxListedChars) {
+                throw DictionaryBuildError(
+                    "function words begin with more than 64 other characters");
+            }
+            listed.push_back(code);
+            other.emplace_back();
+            found = listed.end() - 1;
+        }
+        other[found - listed.begin()].emplace_back(StoredKey(key), records[i]);
+    }
+    BucketGroup kanaGroup{std::vector<std::vector<std::string>>(kKanaTableWords),
+                          std::vector<std::size_t>(kKanaTableWords, 0)};
+    for (std::size_t b = 1; b < kKanaTableWords; ++b) {
+        SortBucket(kana[b], kanaGroup.buckets[b], kanaGroup.tails[b]);
+    }
+    BucketGroup listedGroup{std::vector<std::vector<std::string>>(listed.size() + 1),
+                            std::vector<std::size_t>(listed.size() + 1, 0)};
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        SortBucket(other[i], listedGroup.buckets[i + 1], listedGroup.tails[i + 1]);
+    }
+    std::vector<std::uint32_t> kanaWords, listedWords;
+    LayOut(kanaGroup, index, kanaWords);
+    LayOut(listedGroup, index, listedWords);
+
+    firstChars.assign(kListedCodesAt + 2 * listed.size() + 4 * listedWords.size(), 0);
+    std::span<std::uint8_t> area(firstChars);
+    area[0] = kKindFunctionWord;
+    area[kListedCountAt] = static_cast<std::uint8_t>(listed.size());
+    for (std::size_t i = 0; i < kSkipBitmapSize; ++i) {
+        area[kSkipBitmapAt + i] = static_cast<std::uint8_t>(~consulted[i]);
+    }
+    for (std::size_t b = 0; b < kKanaTableWords; ++b) {
+        PutLe32(area, kKanaTableAt + 4 * b, kanaWords[b]);
+    }
+    std::size_t at = kListedCodesAt;
+    for (auto code : listed) {
+        PutLe16(area, at, code);
+        at += 2;
+    }
+    for (auto word : listedWords) {
+        PutLe32(area, at, word);
+        at += 4;
+    }
+    return firstChars;
+}
+
+// The first-character area of every other dictionary (form 0): one bucket
+// word per first character.
+std::vector<std::uint8_t> FirstCharacterArea(const std::vector<TranslationDictionaryWord>& words,
+                                             const std::vector<std::string>& records,
+                                             std::string& index) {
+    std::vector<std::uint8_t> firstChars;
+    std::vector<std::vector<std::pair<std::string, std::string>>> keyed(kFirstCharTableWords);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        keyed[BucketOf(words[i].key)].emplace_back(StoredKey(words[i].key), records[i]);
+    }
+    BucketGroup group{std::vector<std::vector<std::string>>(kFirstCharTableWords),
+                      std::vector<std::size_t>(kFirstCharTableWords, 0)};
+    for (std::size_t b = 1; b < kFirstCharTableWords; ++b) {
+        SortBucket(keyed[b], group.buckets[b], group.tails[b]);
+    }
+    std::vector<std::uint32_t> bucketWords;
+    LayOut(group, index, bucketWords);
+    firstChars.assign(kFirstCharAreaSize, 0);
+    std::span<std::uint8_t> area(firstChars);
+    area[0] = kKindOther;
+    for (std::size_t b = 0; b < kFirstCharTableWords; ++b) {
+        PutLe32(area, kFirstCharTableAt + 4 * b, bucketWords[b]);
+    }
+    return firstChars;
+}
+
 }  // namespace
 
 TranslationDictionaryWriter::TranslationDictionaryWriter(TranslationDictionaryLayout layout)
@@ -288,87 +383,9 @@ std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
 
     // Index records grouped by bucket.
     std::string index;
-    std::vector<std::uint8_t> firstChars;
-    if (layout_.functionWordDictionary) {
-        std::vector<std::vector<std::pair<std::string, std::string>>> kana(kKanaTableWords);
-        std::vector<std::uint16_t> listed;
-        std::vector<std::vector<std::pair<std::string, std::string>>> other;
-        std::vector<std::uint8_t> consulted(kSkipBitmapSize, 0);
-        for (std::size_t i = 0; i < words_.size(); ++i) {
-            const auto& key = words_[i].key;
-            const auto first = static_cast<std::uint8_t>(key[0]);
-            const auto second = static_cast<std::uint8_t>(key[1]);
-            const int number = BucketOf(key);
-            consulted[number >> 3] |= static_cast<std::uint8_t>(0x80 >> (number & 7));
-            if (first == 0xA4 && (second & 0x7F) >= 0x21 && (second & 0x7F) <= 0x73) {
-                kana[(second & 0x7F) - 0x20].emplace_back(StoredKey(key), records[i]);
-                continue;
-            }
-            const auto code = static_cast<std::uint16_t>((first & 0x7F) << 8 | (second & 0x7F));
-            auto found = std::find(listed.begin(), listed.end(), code);
-            if (found == listed.end()) {
-                if (listed.size() == kMaxListedChars) {
-                    throw DictionaryBuildError(
-                        "function words begin with more than 64 other characters");
-                }
-                listed.push_back(code);
-                other.emplace_back();
-                found = listed.end() - 1;
-            }
-            other[found - listed.begin()].emplace_back(StoredKey(key), records[i]);
-        }
-        BucketGroup kanaGroup{std::vector<std::vector<std::string>>(kKanaTableWords),
-                              std::vector<std::size_t>(kKanaTableWords, 0)};
-        for (std::size_t b = 1; b < kKanaTableWords; ++b) {
-            SortBucket(kana[b], kanaGroup.buckets[b], kanaGroup.tails[b]);
-        }
-        BucketGroup listedGroup{std::vector<std::vector<std::string>>(listed.size() + 1),
-                                std::vector<std::size_t>(listed.size() + 1, 0)};
-        for (std::size_t i = 0; i < listed.size(); ++i) {
-            SortBucket(other[i], listedGroup.buckets[i + 1], listedGroup.tails[i + 1]);
-        }
-        std::vector<std::uint32_t> kanaWords, listedWords;
-        LayOut(kanaGroup, index, kanaWords);
-        LayOut(listedGroup, index, listedWords);
-
-        firstChars.assign(kListedCodesAt + 2 * listed.size() + 4 * listedWords.size(), 0);
-        std::span<std::uint8_t> area(firstChars);
-        area[0] = kKindFunctionWord;
-        area[kListedCountAt] = static_cast<std::uint8_t>(listed.size());
-        for (std::size_t i = 0; i < kSkipBitmapSize; ++i) {
-            area[kSkipBitmapAt + i] = static_cast<std::uint8_t>(~consulted[i]);
-        }
-        for (std::size_t b = 0; b < kKanaTableWords; ++b) {
-            PutLe32(area, kKanaTableAt + 4 * b, kanaWords[b]);
-        }
-        std::size_t at = kListedCodesAt;
-        for (auto code : listed) {
-            PutLe16(area, at, code);
-            at += 2;
-        }
-        for (auto word : listedWords) {
-            PutLe32(area, at, word);
-            at += 4;
-        }
-    } else {
-        std::vector<std::vector<std::pair<std::string, std::string>>> keyed(kFirstCharTableWords);
-        for (std::size_t i = 0; i < words_.size(); ++i) {
-            keyed[BucketOf(words_[i].key)].emplace_back(StoredKey(words_[i].key), records[i]);
-        }
-        BucketGroup group{std::vector<std::vector<std::string>>(kFirstCharTableWords),
-                          std::vector<std::size_t>(kFirstCharTableWords, 0)};
-        for (std::size_t b = 1; b < kFirstCharTableWords; ++b) {
-            SortBucket(keyed[b], group.buckets[b], group.tails[b]);
-        }
-        std::vector<std::uint32_t> words;
-        LayOut(group, index, words);
-        firstChars.assign(kFirstCharAreaSize, 0);
-        std::span<std::uint8_t> area(firstChars);
-        area[0] = kKindOther;
-        for (std::size_t b = 0; b < kFirstCharTableWords; ++b) {
-            PutLe32(area, kFirstCharTableAt + 4 * b, words[b]);
-        }
-    }
+    std::vector<std::uint8_t> firstChars = layout_.functionWordDictionary
+                                               ? FunctionWordArea(words_, records, index)
+                                               : FirstCharacterArea(words_, records, index);
 
     std::vector<std::uint8_t> indexArea = PadToBlocks({index.begin(), index.end()}, kIndexFiller);
     firstChars = PadToBlocks(std::move(firstChars), 0);
