@@ -59,8 +59,9 @@ int main(int argc, char** argv) {
         std::optional<std::filesystem::path> names;
         if (options.count("enamdict")) names = options["enamdict"];
         const auto report = je::BuildDictionarySet(options["edict"], names, *output, scramble);
-        for (const auto& [file, count] : report.headwords) {
-            std::printf("%s: %zu headwords\n", file.c_str(), count);
+        for (const auto& [file, counts] : report.files) {
+            std::printf("%s: %zu headwords, %zu entries\n", file.c_str(), counts.headwords,
+                        counts.entries);
         }
         Save(*output / "bunsetsu.dic",
              je::BuildBunsetsuTables(options["sources"], options["ipadic"]));

@@ -346,6 +346,14 @@ void TranslationDictionaryWriter::Add(TranslationDictionaryWord word) {
     words_.push_back(std::move(word));
 }
 
+std::size_t TranslationDictionaryWriter::HeadwordCount() const {
+    std::vector<std::string_view> keys;
+    keys.reserve(words_.size());
+    for (const auto& word : words_) keys.push_back(word.key);
+    std::sort(keys.begin(), keys.end());
+    return static_cast<std::size_t>(std::unique(keys.begin(), keys.end()) - keys.begin());
+}
+
 bool TranslationDictionaryWriter::Full() const {
     const std::size_t dataLimit =
         layout_.detailMode ? (kEntryAddressMask + 1) << kDetailAddressShift : kEntryAddressMask + 1;

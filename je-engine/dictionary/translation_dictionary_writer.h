@@ -56,6 +56,8 @@ class TranslationDictionaryWriter {
     // Throws DictionaryBuildError for a key or entry the format cannot hold.
     void Add(TranslationDictionaryWord word);
     std::size_t WordCount() const { return words_.size(); }
+    // Distinct keys among the words.
+    std::size_t HeadwordCount() const;
     // Whether the dictionary would still fit with `words` more of the same size.
     bool Full() const;
 

@@ -63,7 +63,7 @@ void WriteSplit(const std::vector<TranslationDictionaryWord>& words,
         while (next < words.size() && !writer.Full()) writer.Add(words[next++]);
         const std::string name = base + (file == 1 ? "" : std::to_string(file)) + extension;
         writer.Write(folder / name);
-        report.headwords[name] = writer.WordCount();
+        report.files[name] = {writer.HeadwordCount(), writer.WordCount()};
     }
 }
 
@@ -104,7 +104,7 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
             writer.Add(word);
         }
         writer.Write(folder / "jefzk.dic");
-        report.headwords["jefzk.dic"] = writer.WordCount();
+        report.files["jefzk.dic"] = {writer.HeadwordCount(), writer.WordCount()};
     }
     WriteSplit(collections[EdictTarget::Common].Ordered(), folder, "jecom", ".dic", 4, layout,
                report);

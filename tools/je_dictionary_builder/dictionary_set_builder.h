@@ -15,7 +15,11 @@
 namespace je {
 
 struct DictionarySetReport {
-    std::map<std::string, std::size_t> headwords;  // file name -> words written
+    struct Counts {
+        std::size_t headwords = 0;  // distinct keys
+        std::size_t entries = 0;    // key and part of speech
+    };
+    std::map<std::string, Counts> files;
 };
 
 // Throws DictionaryBuildError or win32::FileSystemError.
