@@ -218,7 +218,6 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
             out.word.label = std::string(rule->label);
             out.word.level = priority ? 0 : 1;
             out.priority = priority;
-            out.word.codedWord = std::string(reading);
             std::string lines;
             for (const auto& gloss : glosses) {
                 if (lines.size() + gloss.size() + rule->label.size() + 2 > kMaxTranslationBytes)
@@ -270,7 +269,6 @@ std::optional<TranslationDictionaryWord> ConvertEnamdictLine(std::string_view li
     word.key = std::string(head);
     word.sourcePos = std::string(kind);
     word.label = "nam";
-    word.codedWord = std::string(reading.empty() ? head : reading);
     word.targetWords = std::string(gloss.substr(0, 120)) + "\tnam\n";
     return word;
 }

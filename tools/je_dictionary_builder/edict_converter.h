@@ -1,7 +1,9 @@
 // Conversion of EDICT and ENAMDICT lines (EUC-JP) into translation
 // dictionary words: the headword (the verb or adjective stem where the
 // engine registers the ending itself), the engine's source part of speech,
-// the entry label and the English translations as target-word lines.
+// the entry label and the English translations as target-word lines. The
+// coded word of the entries stays empty: readings are stored in the engine's
+// compact code, which these builders do not write.
 #pragma once
 
 #include <optional>
