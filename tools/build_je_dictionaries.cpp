@@ -63,6 +63,10 @@ int main(int argc, char** argv) {
             std::printf("%s: %zu headwords, %zu entries\n", file.c_str(), counts.headwords,
                         counts.entries);
         }
+        for (const auto& [base, count] : report.leftOut) {
+            if (count)
+                std::printf("%s: %zu entries left out (the files are full)\n", base.c_str(), count);
+        }
         Save(*output / "bunsetsu.dic",
              je::BuildBunsetsuTables(options["sources"], options["ipadic"]));
         const auto places = je::ReadPlaceEntries(names.value_or(""), options["sources"]);

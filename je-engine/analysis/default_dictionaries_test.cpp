@@ -19,7 +19,7 @@ class DefaultDictionaries : public ::testing::Test {
   protected:
     void SetUp() override {
         const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
-        settings_["DICT_COMM_OPTIONAL"] = "jecom2/jecom3/jecom4/jename";
+        settings_["DICT_COMM_OPTIONAL"] = "jecom2/jecom3/jecom4/jecom5/jename";
         settings_["DICT_TECH_OPTIONAL"] = "medicine/law";
         ASSERT_EQ(
             dictionaries_.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",

@@ -52,7 +52,8 @@ class WordCollection {
     std::vector<std::pair<TranslationDictionaryWord, bool>> words_;
 };
 
-// Writes the words into `base`.dic, then `base`2.dic ... while each fills.
+// Writes the words into `base`.dic, then `base`2.dic ... while each fills;
+// the words that no file took are counted in the report.
 void WriteSplit(const std::vector<TranslationDictionaryWord>& words,
                 const std::filesystem::path& folder, const std::string& base,
                 const std::string& extension, int maxFiles,
@@ -65,6 +66,7 @@ void WriteSplit(const std::vector<TranslationDictionaryWord>& words,
         writer.Write(folder / name);
         report.files[name] = {writer.HeadwordCount(), writer.WordCount()};
     }
+    report.leftOut[base] = words.size() - next;
 }
 
 }  // namespace
@@ -106,7 +108,7 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
         writer.Write(folder / "jefzk.dic");
         report.files["jefzk.dic"] = {writer.HeadwordCount(), writer.WordCount()};
     }
-    WriteSplit(collections[EdictTarget::Common].Ordered(), folder, "jecom", ".dic", 4, layout,
+    WriteSplit(collections[EdictTarget::Common].Ordered(), folder, "jecom", ".dic", 6, layout,
                report);
     WriteSplit(collections[EdictTarget::Computing].Ordered(), folder, "computing", ".jtd", 1,
                layout, report);
