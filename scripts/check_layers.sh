@@ -30,6 +30,8 @@ ENGINE_BROWSING = ENGINE_MARKUP + ["engine-server/browsing/"]
 ENGINE_SERVER = ENGINE_BROWSING + ["engine-server/server/"]
 JE_SENTENCE = BASE + ["je-engine/sentence/"]
 JE_RULES = JE_SENTENCE + ["je-engine/rules/"]
+JE_DICTIONARY = JE_RULES + ["je-engine/dictionary/"]
+JE_ANALYSIS = JE_DICTIONARY + ["je-engine/analysis/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -52,6 +54,8 @@ LAYERS = {
     "engine-server/server/": (ENGINE_SERVER, False),
     "je-engine/sentence/": (JE_SENTENCE, False),
     "je-engine/rules/": (JE_RULES, False),
+    "je-engine/dictionary/": (JE_DICTIONARY, False),
+    "je-engine/analysis/": (JE_ANALYSIS, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),
     "bench/": (EVERYTHING, False),

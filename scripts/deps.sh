@@ -11,7 +11,7 @@ PACKAGES=(
   libxml2-dev libxml2-utils
   python3 python3-olefile python3-num2words libgsf-bin
   clang
-  edict wordnet-base link-grammar-dictionaries-en
+  edict enamdict wordnet-base link-grammar-dictionaries-en
   mecab mecab-ipadic-utf8
   opensp
   qt6-base-dev libgl-dev fonts-ipafont-gothic xvfb xauth

@@ -1,0 +1,108 @@
+// Damages a small translation dictionary (function-word or common, plain or
+// scrambled) at the offsets the input names, opens it through the engine's
+// checks and looks words up and reads their entries: a damaged file must give
+// an error code or fewer hits, never a crash, a hang or a read outside it.
+#include <unistd.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "je-engine/analysis/dictionary_entry_reader.h"
+#include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/dictionary/translation_dictionary_writer.h"
+
+namespace {
+
+je::TranslationDictionaryWord Word(std::string key, std::string translation) {
+    je::TranslationDictionaryWord word;
+    word.key = std::move(key);
+    word.sourcePos = "\xCC\xBE";
+    word.label = "n";
+    word.targetWords = std::move(translation) + "\tn\n";
+    return word;
+}
+
+std::vector<std::uint8_t> Image(bool functionWords, bool scrambled) {
+    je::TranslationDictionaryLayout layout;
+    layout.functionWordDictionary = functionWords;
+    layout.scrambled = scrambled;
+    je::TranslationDictionaryWriter writer(layout);
+    writer.Add(Word("\xA4\xCB", "in"));                             // に
+    writer.Add(Word("\xA4\xCB\xA4\xC4\xA4\xA4\xA4\xC6", "about"));  // について
+    writer.Add(Word("\xB3\xD8\xB9\xBB", "school"));                 // 学校
+    writer.Add(Word("\xB3\xD8", "learning"));                       // 学
+    for (int i = 0; i < 60; ++i) {
+        std::string key = "\xB3\xD8";
+        key += static_cast<char>(0xA4);
+        key += static_cast<char>(0xA1 + i);
+        writer.Add(Word(key, "filler"));
+    }
+    return writer.Build();
+}
+
+void Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    if (FILE* file = std::fopen(path.c_str(), "wb")) {
+        std::fwrite(bytes.data(), 1, bytes.size(), file);
+        std::fclose(file);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size < 1) return 0;
+    const bool damageFunctionWords = data[0] & 1;
+    const bool scrambled = data[0] & 2;
+    static const std::array<std::vector<std::uint8_t>, 4> kImages = {
+        Image(false, false), Image(false, true), Image(true, false), Image(true, true)};
+    std::vector<std::uint8_t> common = kImages[scrambled ? 1 : 0];
+    std::vector<std::uint8_t> functionWords = kImages[scrambled ? 3 : 2];
+    std::vector<std::uint8_t>& damaged = damageFunctionWords ? functionWords : common;
+    // Four bytes a change: a 24-bit offset and the new byte; a cut when the
+    // offset's top bit says so.
+    for (std::size_t i = 1; i + 4 <= size; i += 4) {
+        const std::size_t offset =
+            (data[i] | data[i + 1] << 8 | (data[i + 2] & 0x7F) << 16) % damaged.size();
+        if (data[i + 2] & 0x80) {
+            damaged.resize(offset);
+            break;
+        }
+        damaged[offset] = data[i + 3];
+    }
+    static const std::string folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "jedict-fuzz-XXXXXX").string();
+        return std::string(::mkdtemp(pattern.data()));
+    }();
+    Save(folder + "/jefzk.dic", functionWords);
+    Save(folder + "/jecom.dic", common);
+
+    je::TranslationDictionaries dictionaries;
+    if (dictionaries.open_translation_dics(folder + "/jefzk.dic", folder + "/jecom.dic",
+                                           std::nullopt, std::nullopt, nullptr) != 0) {
+        return 0;
+    }
+    je::DictionaryLookup lookup(dictionaries);
+    lookup.SetMaskSwitch(true);
+    std::array<je::LookupResult, je::kMaxLookupResults> results;
+    static constexpr const char* kKeys[] = {"\xA4\xCB\xA4\xC4\xA4\xA4\xA4\xC6",
+                                            "\xB3\xD8\xB9\xBB\xA4\xCB", "\xB3\xD8\xA4\xA2",
+                                            "\xA3\xB1\xA3\xB2"};
+    for (int mode = 0; mode <= 3; mode += 3) {
+        lookup.SetSokuonMode(mode);
+        for (const char* key : kKeys) {
+            const int count = lookup.multidic_search(0xC0, key, results.data(), 1);
+            for (int r = 0; r < count && r < je::kMaxLookupResults; ++r) {
+                std::string buffer;
+                je::TranslationRecord record;
+                je::trbuf_merge_entries(dictionaries, results[r].address, results[r].merged, 0x3FFF,
+                                        record, buffer);
+            }
+        }
+    }
+    return 0;
+}

@@ -1,0 +1,109 @@
+#include "je-engine/analysis/bunsetsu_tables.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "je-engine/analysis/dictionary_test_support.h"
+
+namespace je {
+namespace {
+
+using testing::Euc;
+using testing::TemporaryFolder;
+using testing::Utf8;
+
+const std::filesystem::path kBuilt = std::filesystem::path(ZT_BINARY_DIR) / "share/ztpro/je";
+
+// A copy of the built bunsetsu.dic cut or grown to `size` bytes, without jpdb.dic.
+void CopyBunsetsu(const TemporaryFolder& folder, std::size_t size) {
+    std::ifstream in(kBuilt / "bunsetsu.dic", std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), {});
+    bytes.resize(size, '\0');
+    std::ofstream(folder / "bunsetsu.dic", std::ios::binary) << bytes;
+}
+
+TEST(BunsetsuTables, BuiltTablesLoadWithThePlaceNames) {
+    BunsetsuTables tables;
+    ASSERT_EQ(tables.load_bunsetsu_dic(kBuilt), 0);
+    EXPECT_TRUE(tables.place_db_available());
+    EXPECT_GT(tables.PlaceNames().jpdb_lookup(Euc("東京都港区")), 0);
+
+    const auto rule = tables.Rule(0);
+    ASSERT_TRUE(rule);
+    EXPECT_EQ(Utf8(rule->pattern), "名");
+    // The one-step verb rule registers the base form with its ending.
+    bool found = false;
+    for (int r = 0; auto rule = tables.Rule(r); ++r) {
+        if (Utf8(rule->pattern) != "下*") continue;
+        const auto action = tables.Action(rule->firstAction);
+        ASSERT_TRUE(action);
+        EXPECT_EQ(Utf8(action->pos), "下一");
+        EXPECT_EQ(Utf8(action->followingText), "る");
+        EXPECT_EQ(action->conjugation, "base");
+        EXPECT_EQ(action->control, bunsetsu_format::kActionStopAfter);
+        EXPECT_GT(action->left, 0);
+        found = true;
+    }
+    EXPECT_TRUE(found);
+
+    // A noun may be followed by a case particle, per mecab-ipadic's costs.
+    const auto noun = tables.Action(tables.Rule(0)->firstAction);
+    int particleLeft = 0;
+    for (int r = 0; auto rule = tables.Rule(r); ++r) {
+        if (Utf8(rule->pattern) == "機能") particleLeft = tables.Action(rule->firstAction)->left;
+    }
+    EXPECT_TRUE(tables.connect_ok(noun->right, particleLeft));
+    EXPECT_FALSE(tables.connect_ok(0, particleLeft));
+
+    EXPECT_TRUE(tables.IsKanjiNumeral(0xBBB0));   // 三
+    EXPECT_FALSE(tables.IsKanjiNumeral(0xB3D8));  // 学
+    const auto words = tables.NumberWords();
+    ASSERT_GT(words.size(), 2u);
+    EXPECT_EQ(words[tables.numtwo()].text, "hundred");
+    const auto units = tables.Romanisation(1);
+    ASSERT_FALSE(units.empty());
+    EXPECT_EQ(Utf8(units[0].katakana), "ティ");
+    EXPECT_EQ(units[0].letters, "TI");
+    EXPECT_EQ(Utf8(tables.Romanisation(2)[0].katakana), "ジョン");
+    EXPECT_EQ(Utf8(tables.FixedExpressions()[0].first), "Ｎｏ．");
+    EXPECT_FALSE(tables.LeftModifiers().empty());
+    tables.unload_bunsetsu_dic();
+    EXPECT_FALSE(tables.place_db_available());
+}
+
+TEST(BunsetsuTables, SizesAndMissingFiles) {
+    struct Case {
+        std::size_t size;
+        int result;
+        const char* message;
+    };
+    const Case cases[] = {
+        {bunsetsu_format::kFileSize - 1, -1, "***** unkatabuf2 read error"},
+        {bunsetsu_format::kFileSize + 1, 0, ""},
+        {1000, -1, "***** ktydic read error"},
+    };
+    for (const auto& c : cases) {
+        TemporaryFolder folder;
+        CopyBunsetsu(folder, c.size);
+        std::ostringstream out, errors;
+        BunsetsuTables tables(true, out, errors);
+        EXPECT_EQ(tables.load_bunsetsu_dic(folder.path()), c.result) << c.size;
+        EXPECT_NE(out.str().find(c.message), std::string::npos) << out.str();
+        if (c.result == 0) {
+            // Without jpdb.dic the engine still starts, without place names.
+            EXPECT_FALSE(tables.place_db_available());
+            EXPECT_EQ(errors.str(),
+                      "地名ＤＢの初期化に失敗しました。\n地名ＤＢを使用せずに翻訳します。\n");
+        }
+    }
+    TemporaryFolder empty;
+    std::ostringstream out;
+    BunsetsuTables tables(true, out);
+    EXPECT_EQ(tables.load_bunsetsu_dic(empty.path()), -1);
+    EXPECT_NE(out.str().find("bunsetsu file"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace je

@@ -1,0 +1,350 @@
+#include "je-engine/analysis/dictionary_entry_reader.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <span>
+#include <vector>
+
+#include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/fullwidth_ascii.h"
+#include "je-engine/dictionary/translation_dictionary_format.h"
+
+namespace je {
+namespace {
+
+using namespace tdic_format;
+
+std::string_view LabelName(const std::vector<std::uint8_t>& table, std::uint8_t number) {
+    if (table.size() < kCodeTableSize) return {};
+    const std::size_t at = kNamesAt + GetLe16(table, kTargetPosNamesAt + 2u * number);
+    if (at >= table.size()) return {};
+    const auto* start = reinterpret_cast<const char*>(table.data() + at);
+    return {start, strnlen(start, table.size() - at)};
+}
+
+constexpr std::size_t kConditionLimit = 200;
+constexpr std::size_t kPropertyGroupsEnd = 1718;  // value-name offsets follow
+
+// The name of a parenthesised group: its text from "(" to the first blank.
+std::string_view GroupName(std::string_view group) {
+    const std::size_t end = group.find_first_of(" )", 1);
+    return group.substr(1, (end == std::string_view::npos ? group.size() : end) - 1);
+}
+
+// "(name value)" for each property group of the code table whose mask meets
+// the property bits.
+std::vector<std::string> PropertyGroups(const std::vector<std::uint8_t>& table,
+                                        std::uint32_t properties) {
+    std::vector<std::string> groups;
+    if (properties == 0 || table.size() < kCodeTableSize) return groups;
+    auto name = [&](std::size_t offsetAt) -> std::string_view {
+        const std::size_t at = kNamesAt + GetLe16(table, offsetAt);
+        if (at >= table.size()) return {};
+        const auto* start = reinterpret_cast<const char*>(table.data() + at);
+        return {start, strnlen(start, table.size() - at)};
+    };
+    for (std::size_t at = kPropertyGroupsAt; at + kPropertyGroupSize <= kPropertyGroupsEnd;
+         at += kPropertyGroupSize) {
+        const auto nameOffset = static_cast<std::int16_t>(GetLe16(table, at));
+        if (nameOffset < 1) break;
+        const std::uint32_t mask = GetLe32(table, at + 4);
+        if (!(mask & properties)) continue;
+        const std::size_t value =
+            GetLe16(table, at + 2) + ((properties & mask) >> (table[at + 8] & 31));
+        const std::size_t valueAt = kPropertyGroupsEnd + 2 * value;
+        if (valueAt + 2 > kNamesAt) continue;
+        groups.push_back("(" + std::string(name(at)) + " " + std::string(name(valueAt)) + ")");
+    }
+    return groups;
+}
+
+// The text between the two 0x02 marks that open a coded word, if any.
+std::string_view MarkedPrefix(std::string_view coded) {
+    if (coded.empty() || coded[0] != '\x02') return {};
+    const std::size_t end = coded.find('\x02', 1);
+    return end == std::string_view::npos ? std::string_view{} : coded.substr(1, end - 1);
+}
+
+}  // namespace
+
+void cond_text_put(std::string& conditionText, std::string_view group, bool replace) {
+    if (group.size() < 2 || group.front() != '(') return;
+    const std::string_view name = GroupName(group);
+    // Find a group of the same name.
+    std::size_t at = 0;
+    while (at < conditionText.size()) {
+        const std::size_t close = conditionText.find(')', at);
+        std::size_t end = close == std::string::npos ? conditionText.size() : close + 1;
+        // Nested groups close later: count the parentheses.
+        int depth = 0;
+        for (end = at; end < conditionText.size(); ++end) {
+            if (conditionText[end] == '(') ++depth;
+            if (conditionText[end] == ')' && --depth == 0) break;
+        }
+        end = std::min(end + 1, conditionText.size());
+        if (GroupName(std::string_view(conditionText).substr(at, end - at)) == name) {
+            if (!replace) return;
+            conditionText.erase(at, end - at);
+            break;
+        }
+        at = end;
+    }
+    if (conditionText.size() + group.size() >= kConditionLimit) return;
+    conditionText.append(group);
+}
+
+void cond_text_merge(std::string& conditionText, std::string_view text, bool replace) {
+    std::size_t at = text.find('(');
+    while (at != std::string_view::npos) {
+        int depth = 0;
+        std::size_t end = at;
+        for (; end < text.size(); ++end) {
+            if (text[end] == '(') ++depth;
+            if (text[end] == ')' && --depth == 0) break;
+        }
+        if (end == text.size()) return;
+        cond_text_put(conditionText, text.substr(at, end - at + 1), replace);
+        at = text.find('(', end + 1);
+    }
+}
+
+std::string sw_to_tw(std::string_view sourceWord) {
+    if (sourceWord.size() == 1 && sourceWord[0] >= 0x01 && sourceWord[0] <= 0x06) return {};
+    std::string out;
+    for (std::size_t i = 0; i < sourceWord.size();) {
+        const auto first = static_cast<std::uint8_t>(sourceWord[i]);
+        if (first < 0x80 || i + 1 >= sourceWord.size()) {
+            out += sourceWord[i++];
+            continue;
+        }
+        const auto second = static_cast<std::uint8_t>(sourceWord[i + 1]);
+        if (const char ascii = FullWidthToAscii(static_cast<std::uint16_t>(first << 8 | second))) {
+            out += ascii;
+        } else {
+            out.append(sourceWord.substr(i, 2));
+        }
+        i += 2;
+    }
+    return out;
+}
+
+std::string DictionaryLabel(std::uint32_t address) {
+    static constexpr char kLetters[] = {'f', 'c', 't', 'u'};
+    std::string label(1, kLetters[AddressKind(address)]);
+    if (AddressNumber(address) != 0) label += static_cast<char>('0' + AddressNumber(address));
+    return label;
+}
+
+std::optional<DictionaryEntry> ReadDictionaryEntry(const TranslationDictionaries& dictionaries,
+                                                   std::uint32_t address) {
+    const DictionarySlotData& slot = dictionaries.Slot(AddressSlot(address));
+    if (!slot.Open()) return std::nullopt;
+    const std::size_t offset = std::size_t{AddressEntry(address)} << dictionaries.AddressShift();
+    std::vector<std::uint8_t> pages;
+    std::size_t at = 0;
+    if (AddressKind(address) == kFunctionWordDictionary) {
+        const auto& data = dictionaries.FunctionWords().data;
+        if (offset >= data.size()) return std::nullopt;
+        pages.assign(data.begin() + offset, data.end());
+    } else {
+        const Area area = GetArea(slot.header, kDataAreaAt);
+        const std::size_t pageSize = std::size_t{1} << dictionaries.PageShift();
+        const std::size_t pageStart = offset / pageSize * pageSize;
+        if (pageStart >= area.Size()) return std::nullopt;
+        const std::size_t size =
+            std::min((AddressPages(address) + 1) * pageSize, area.Size() - pageStart);
+        pages.resize(size);
+        std::size_t done = 0;
+        while (done < size) {
+            const ssize_t n = ::pread(slot.file.get(), pages.data() + done, size - done,
+                                      static_cast<off_t>(area.Offset() + pageStart + done));
+            if (n <= 0) return std::nullopt;
+            done += static_cast<std::size_t>(n);
+        }
+        if (dictionaries.Scrambled()) {
+            scramble_table_add(dictionaries.Options().scramble, pages.data(),
+                               static_cast<std::int32_t>(pages.size()));
+        }
+        at = offset - pageStart;
+    }
+    const std::span<const std::uint8_t> record(pages.data() + at, pages.size() - at);
+    if (record.size() < kEntryOffsetsAt) return std::nullopt;
+    DictionaryEntry entry;
+    entry.address = address;
+    entry.dictionaryLabel = DictionaryLabel(address);
+    entry.label = LabelName(slot.codeTable, record[kEntryLabelAt]);
+    const std::uint8_t marks = record[kEntryMarksAt];
+    entry.level = marks >> 4;
+    entry.mark = (marks >> 2 & 3) == kEntryMarkStar        ? '*'
+                 : (marks >> 2 & 3) == kEntryMarkAmpersand ? '&'
+                                                           : 0;
+    entry.numberMark = (marks & 3) == kEntryMarkS ? 's' : (marks & 3) == kEntryMarkP ? 'p' : 0;
+    entry.properties =
+        static_cast<std::uint32_t>(record[2]) << 24 | record[3] << 16 | record[4] << 8 | record[5];
+    const std::uint8_t map = record[kEntryFieldMapAt];
+    const int fieldCount = dictionaries.PageShift() == kDetailPageShift ? 7 : 8;
+    std::size_t position = kEntryOffsetsAt;
+    for (int field = 0; field < fieldCount; ++field) {
+        if (!(map & (1 << field))) continue;
+        if (position + 2 > record.size()) return std::nullopt;
+        const std::size_t fieldAt = GetBe16(record, position);
+        position += 2;
+        if (fieldAt + 2 > record.size()) return std::nullopt;
+        const std::size_t size = GetBe16(record, fieldAt);
+        if (size < 2 || fieldAt + size > record.size()) return std::nullopt;
+        entry.fields[field] =
+            std::string(reinterpret_cast<const char*>(record.data() + fieldAt), size);
+    }
+    const auto* coded = reinterpret_cast<const char*>(record.data() + position);
+    if (position >= record.size()) return std::nullopt;
+    entry.codedWord.assign(coded, strnlen(coded, record.size() - position));
+    return entry;
+}
+
+bool tdic_entry_label(const TranslationDictionaries& dictionaries, std::uint32_t address,
+                      std::string& label) {
+    const auto entry = ReadDictionaryEntry(dictionaries, address);
+    if (!entry) return false;
+    label = entry->label;
+    return true;
+}
+
+int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32_t address,
+                        const std::array<std::uint32_t, 16>& merged, std::uint16_t flags,
+                        TranslationRecord& record, std::string& buffer) {
+    record = TranslationRecord{};
+    if (address == 0) return 0;
+    // Runs of the same kind are reversed; the first of each run is its kind's
+    // selected dictionary.
+    std::vector<std::uint32_t> order{address};
+    for (auto a : merged) {
+        if (a != 0) order.push_back(a);
+    }
+    for (std::size_t i = 0; i < order.size();) {
+        std::size_t j = i;
+        while (j < order.size() && AddressKind(order[j]) == AddressKind(order[i])) ++j;
+        std::reverse(order.begin() + i, order.begin() + j);
+        i = j;
+    }
+    std::array<int, 4> selected{-1, -1, -1, -1};
+    for (auto a : order) {
+        if (selected[AddressKind(a)] < 0)
+            selected[AddressKind(a)] = static_cast<int>(AddressNumber(a));
+    }
+    struct Read {
+        DictionaryEntry entry;
+        std::uint32_t address;
+        bool supplies;
+    };
+    auto main = ReadDictionaryEntry(dictionaries, order[0]);
+    if (!main) return -1;
+    int served = flags & 0x3FFF;
+    std::string conditions;
+    auto addConditions = [&](const DictionaryEntry& entry, bool replace) {
+        cond_text_merge(conditions, MarkedPrefix(entry.codedWord), replace);
+        for (const auto& group : PropertyGroups(
+                 dictionaries.Slot(AddressSlot(entry.address)).codeTable, entry.properties)) {
+            cond_text_put(conditions, group, replace);
+        }
+    };
+    if (flags & kRequestConditions) addConditions(*main, false);
+
+    std::vector<Read> reads{{*main, order[0], true}};
+    const int K = main->level;
+    int level = K;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        auto entry = ReadDictionaryEntry(dictionaries, order[i]);
+        if (!entry) return -1;
+        const int L = entry->level;
+        const bool own =
+            dictionaries.SearchMode() == 0 ||
+            static_cast<int>(AddressNumber(order[i])) == selected[AddressKind(order[i])];
+        const bool front = own && ((K == 0 && L == 0) || (K == 0 && L >= 8) || (0 < K && K <= L) ||
+                                   (L == 0 && K <= 8));
+        if ((K == 0 && L >= 8) || (0 < K && K < L)) level = L;
+        if (L == 0 && K < 8) level = 0;
+        Read read{*entry, order[i], own};
+        if (front) {
+            reads.insert(reads.begin(), read);
+        } else {
+            reads.push_back(read);
+        }
+    }
+    const DictionaryEntry& first = reads.front().entry;
+    if (flags & kRequestLabel) record.label = first.label;
+    if (flags & kRequestLevel) record.level = static_cast<std::uint8_t>(level);
+    if (flags & kRequestMark) record.mark = main->mark;
+    if (flags & kRequestNumberMark) record.numberMark = main->numberMark;
+
+    // Slots 0..4 are categories 0..4, slot 5 the main entry's category 5,
+    // slot 6 category bit 7's data, slot 7 the text after the offsets.
+    for (int slot = 0; slot < 8; ++slot) {
+        const bool requested = slot == 5 || (slot < 5 && (flags & (1 << slot))) ||
+                               (slot == 6 && (flags & 0x80)) ||
+                               (slot == 7 && (flags & kRequestTrailingText));
+        if (!requested) continue;
+        record.offsets[slot] = -2;
+        std::optional<std::string> text;
+        if (slot == 5) {
+            text = main->fields[5];
+        } else if (slot == 7) {
+            const std::string_view coded = main->codedWord;
+            if (!coded.empty()) {
+                text = std::string{static_cast<char>((coded.size() + 2) >> 8),
+                                   static_cast<char>(coded.size() + 2)};
+                text->append(coded);
+            }
+        } else {
+            const int field = slot == 6 ? 7 : slot;
+            for (const auto& read : reads) {
+                if (read.supplies && read.entry.fields[field]) {
+                    text = read.entry.fields[field];
+                    break;
+                }
+            }
+        }
+        if (!text) {
+            if (slot < 5) served &= ~(1 << slot);
+            if (slot == 7) served &= ~kRequestTrailingText;
+            continue;
+        }
+        record.offsets[slot] = static_cast<std::int32_t>(buffer.size());
+        buffer += *text;
+    }
+    if (flags & 0x40) {
+        for (const auto& read : reads) {
+            if (read.supplies && read.entry.fields[kTargetWordField]) {
+                record.category6 = read.entry.fields[kTargetWordField]->substr(2);
+                break;
+            }
+        }
+        if (record.category6.empty()) served &= ~0x40;
+    }
+    for (const auto& read : reads) {
+        if (read.address == order[0]) continue;
+        if ((flags & kRequestMark) && !record.mark) record.mark = read.entry.mark;
+        if ((flags & kRequestNumberMark) && !record.numberMark)
+            record.numberMark = read.entry.numberMark;
+        if (flags & kRequestConditions) addConditions(read.entry, read.entry.level > record.level);
+    }
+    if (flags & kRequestConditions) {
+        if (conditions.empty()) served &= ~kRequestConditions;
+        // Which dictionaries the translation came from.
+        std::string spaced, joined;
+        for (const auto& read : reads) {
+            if (!spaced.empty()) spaced += ' ';
+            spaced += read.entry.dictionaryLabel;
+            joined += read.entry.dictionaryLabel;
+        }
+        const std::string origin =
+            "(frd (fr " + spaced + ")(or " + joined + ")(mn " + first.dictionaryLabel + "))";
+        if (conditions.size() + origin.size() < kConditionLimit) conditions += origin;
+        record.condition = conditions;
+    }
+    return served;
+}
+
+}  // namespace je

@@ -1,0 +1,653 @@
+#include "je-engine/analysis/dictionary_lookup.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "je-engine/analysis/dictionary_entry_reader.h"
+#include "je-engine/dictionary/translation_dictionary_format.h"
+
+namespace je {
+namespace {
+
+using namespace tdic_format;
+
+constexpr std::size_t kMaxKeyBytes = 80;
+constexpr int kPlaceholderNumber = 203;
+
+std::uint16_t CodeAt(const char* text) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[0]) << 8 |
+                                      static_cast<std::uint8_t>(text[1]));
+}
+
+void CopyText(char* out, std::size_t capacity, std::string_view text) {
+    const std::size_t n = std::min(text.size(), capacity - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+std::string_view CodeTableName(const std::vector<std::uint8_t>& table, std::size_t offsetAt) {
+    if (table.size() < kCodeTableSize || offsetAt + 2 > kNamesAt) return {};
+    const std::size_t at = kNamesAt + GetLe16(table, offsetAt);
+    if (at >= table.size()) return {};
+    const auto* start = reinterpret_cast<const char*>(table.data() + at);
+    return {start, strnlen(start, table.size() - at)};
+}
+
+bool SameDictionary(std::uint32_t a, std::uint32_t b) { return ((a ^ b) >> 22 & 0x1F) == 0; }
+
+// The matched word with each digit placeholder replaced by its digit group.
+std::string DisplayString(const LookupResult& hit, bool& broken) {
+    const std::string word = hit.word;
+    broken = false;
+    std::string out;
+    std::string_view groups = hit.digitGroups;
+    for (std::size_t i = 0; i + 1 < word.size(); i += 2) {
+        if (CodeAt(word.data() + i) == kDigitPlaceholder) {
+            if (groups.empty()) {
+                broken = true;
+                return word;
+            }
+            const std::size_t tab = std::min(groups.find('\t'), groups.size());
+            out.append(groups.substr(0, tab));
+            groups = tab < groups.size() ? groups.substr(tab + 1) : std::string_view{};
+        } else {
+            out.append(word, i, 2);
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+int DictionaryLookup::tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record,
+                                   std::size_t keyAt, std::size_t keyBytes,
+                                   const KeyComparison& comparison) {
+    if (hitCount_ >= kMaxLookupHits) return -1;
+    LookupResult& hit = hits_[hitCount_++];
+    const DictionarySlotData& slot = dictionaries_.Slot(DictionarySlot(kind, m));
+    const std::uint8_t flags = record[0];
+    const std::uint8_t value = record[1];
+    const std::uint8_t attribute = record[2];
+    hit.address = ((static_cast<std::uint32_t>(record[3]) << 16 | record[4] << 8 | record[5]) &
+                   kEntryAddressMask) |
+                  static_cast<std::uint32_t>(kind) << 22 | static_cast<std::uint32_t>(m) << 24 |
+                  static_cast<std::uint32_t>(record[3] >> 6) << 30;
+    hit.merged.fill(0);
+    const std::uint16_t first = placeholderSearch_ ? kDigitPlaceholder : firstCharacter_;
+    hit.word[0] = static_cast<char>(first >> 8);
+    hit.word[1] = static_cast<char>(first & 0xFF);
+    const std::size_t stored = std::min(keyBytes, sizeof hit.word - 3);
+    std::memcpy(hit.word + 2, record.data() + keyAt, stored);
+    hit.word[2 + stored] = '\0';
+    CopyText(hit.attribute, sizeof hit.attribute,
+             CodeTableName(slot.codeTable, kSourcePosNamesAt + 2 * attribute));
+    hit.left = hit.right = 0;
+    std::memset(hit.classBytes, 0, sizeof hit.classBytes);
+    hit.properties[0] = '\0';
+    if (flags & kIndexHasConnection) {
+        if (flags & kIndexSubNumberOnly) {
+            hit.left = value;
+        } else {
+            hit.left = record[kIndexHeaderSize + ((flags >> 4 & 7) == kIndexLongLength ? 1 : 0)];
+            hit.right = static_cast<std::uint16_t>((flags & 1) * 256 + value);
+        }
+    } else if ((flags & kIndexFlagBitsMask) || value) {
+        hit.classBytes[0] = static_cast<std::uint8_t>((flags & kIndexFlagBitsMask) | 0x80);
+        hit.classBytes[1] = value;
+        hit.classBytes[2] = attribute;
+    }
+    const std::uint8_t wordClass = flags & kIndexClassMask;
+    hit.connectionKind = wordClass == 4 ? '0' : wordClass == 8 ? '1' : 0;
+    hit.length =
+        static_cast<std::uint8_t>(keyBytes / 2 + comparison.extraCharacters + leadExtra_ + 1);
+    if (leadGroup_.empty() && comparison.digitGroups.empty()) {
+        hit.digitGroups[0] = '\0';
+    } else {
+        std::string groups = leadGroup_;
+        if (!groups.empty() && !comparison.digitGroups.empty()) groups += '\t';
+        groups += comparison.digitGroups;
+        CopyText(hit.digitGroups, sizeof hit.digitGroups, groups);
+    }
+    longest_ = std::max(longest_, hit.length + 1);
+    return 0;
+}
+
+int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::string_view key,
+                                    std::uint8_t minimumLength, bool loose,
+                                    const std::string* lengthMarks) {
+    const DictionarySlotData& slot = dictionaries_.Slot(DictionarySlot(kind, m));
+    const std::vector<std::uint8_t>& index = slot.index;
+    const std::size_t start = BucketOffset(bucket.word);
+    const std::size_t end = BucketOffset(bucket.end);
+    const std::size_t tail = BucketTail(bucket.word);
+    if (end > index.size() || start > end || end - start < tail) return 0;
+    const std::span<const std::uint8_t> run(index.data() + start, end - start - tail);
+    const int hitsBefore = hitCount_;
+    KeyComparer comparer(sokuonMode_, maskSwitch_);
+    const int minimumKey = std::max(0, minimumLength - 1);
+
+    auto record = [&](std::span<const std::uint8_t> bytes, std::size_t at, std::size_t& size,
+                      std::size_t& keyAt, std::size_t& keyBytes) {
+        size = IndexRecordSize(bytes.subspan(at));
+        if (size == 0) return false;
+        keyBytes = (bytes[at] >> kIndexLengthShift & kIndexLengthMask) == kIndexLongLength
+                       ? 2u * bytes[at + kIndexHeaderSize] + 14
+                       : 2u * (bytes[at] >> kIndexLengthShift & kIndexLengthMask);
+        keyAt = at + size - keyBytes;
+        return true;
+    };
+    auto keyOf = [&](std::size_t keyAt, std::size_t keyBytes) {
+        return std::string_view(reinterpret_cast<const char*>(run.data() + keyAt), keyBytes);
+    };
+
+    if (key.size() >= 2) {
+        std::size_t at = 0;
+        if (bucket.word & kBucketSubIndex) {
+            // Groups of records: a group whose successor's first key still
+            // sorts above the key holds no prefix of it.
+            if (run.empty()) return 0;
+            const std::size_t groups = run[0];
+            const std::size_t first = groups ? 2 * groups - 1 : 1;
+            std::size_t chosen = first;
+            std::size_t previous = 0;
+            std::size_t carry = 0;
+            const bool earlyStop =
+                !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
+            for (std::size_t g = 1; g < groups && earlyStop; ++g) {
+                if (2 * g + 1 > run.size()) break;
+                std::size_t offset = GetBe16(run, 2 * g - 1) + carry;
+                if (offset < previous) {
+                    carry += 0x10000;
+                    offset += 0x10000;
+                }
+                previous = offset;
+                const std::size_t next = first + offset;
+                std::size_t size, keyAt, keyBytes;
+                if (next >= run.size() || !record(run, next, size, keyAt, keyBytes)) break;
+                const std::string_view groupKey = keyOf(keyAt, keyBytes);
+                const bool above =
+                    groupKey.compare(0, std::min(groupKey.size(), key.size()),
+                                     key.substr(0, std::min(groupKey.size(), key.size()))) > 0 ||
+                    (groupKey.size() > key.size() && groupKey.substr(0, key.size()) == key);
+                if (!above) break;
+                chosen = next;
+            }
+            at = chosen;
+        }
+        std::size_t limit = key.size();
+        const bool earlyStop =
+            !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
+        while (at < run.size()) {
+            if (run[at] == kIndexFiller) {
+                ++at;
+                continue;
+            }
+            std::size_t size, keyAt, keyBytes;
+            if (!record(run, at, size, keyAt, keyBytes)) break;
+            const std::string_view entry = keyOf(keyAt, keyBytes);
+            at += size;
+            if (earlyStop && keyBytes > limit) continue;
+            comparer.allowance = 0;
+            const KeyComparison comparison = comparer.Compare(key, entry, loose, firstCharacter_);
+            if (comparison.result == 0) {
+                if (static_cast<int>(keyBytes / 2) >= minimumKey &&
+                    (run[at - size] & kIndexClassMask) != kIndexClassNotWord &&
+                    tdic_add_hit(m, kind, run.subspan(at - size, size), keyAt - (at - size),
+                                 keyBytes, comparison) != 0) {
+                    return -1;
+                }
+                continue;
+            }
+            if (!earlyStop || comparison.result < 0) continue;
+            // Every later record sorts below this one: only keys no longer than
+            // the common start can still be prefixes of the key.
+            std::size_t common = 0;
+            while (common + 1 < std::min(entry.size(), key.size()) &&
+                   entry[common] == key[common] && entry[common + 1] == key[common + 1]) {
+                common += 2;
+            }
+            limit = std::min(limit, common);
+            if (limit == 0 || static_cast<int>(limit / 2) < minimumKey) break;
+        }
+    }
+    if (tail != 0 && minimumLength < 2) {
+        const std::span<const std::uint8_t> tailBytes(index.data() + end - tail, tail);
+        std::size_t at = 0;
+        while (at < tailBytes.size()) {
+            if (tailBytes[at] == kIndexFiller) {
+                ++at;
+                continue;
+            }
+            const std::size_t size = IndexRecordSize(tailBytes.subspan(at));
+            if (size == 0) break;
+            if ((tailBytes[at] & kIndexClassMask) != kIndexClassNotWord &&
+                tdic_add_hit(m, kind, tailBytes.subspan(at), size, 0, KeyComparison{}) != 0) {
+                return -1;
+            }
+            at += size;
+        }
+    }
+    if (lengthMarks) {
+        // Lengths of hits under a spelling variant go back to input characters.
+        for (int h = hitsBefore; h < hitCount_; ++h) {
+            int correction = 0;
+            for (std::size_t i = 0; i + 1 < hits_[h].length && i < lengthMarks->size(); ++i) {
+                correction += static_cast<signed char>((*lengthMarks)[i + 1]);
+            }
+            hits_[h].length = static_cast<std::uint8_t>(hits_[h].length + correction);
+        }
+    }
+    return 0;
+}
+
+int DictionaryLookup::tdic_search_run(int m, int kind, const Bucket& bucket, std::string_view key,
+                                      std::uint8_t minimumLength) {
+    const int exact = tdic_scan_run(m, kind, bucket, key, minimumLength, false, nullptr);
+    if (exact < 0 || sokuonMode_ == 0 || kind == kFunctionWordDictionary) return exact;
+    if (const int loose = tdic_scan_run(m, kind, bucket, key, minimumLength, true, nullptr);
+        loose < 0) {
+        return loose;
+    }
+    if (sokuonMode_ == 1 || placeholderSearch_) return 0;
+    std::string whole;
+    whole += static_cast<char>(firstCharacter_ >> 8);
+    whole += static_cast<char>(firstCharacter_ & 0xFF);
+    whole.append(key);
+    std::string marks;
+    const std::string variant = kana_variant(whole, &marks);
+    if (variant != whole && variant.substr(0, 2) == whole.substr(0, 2)) {
+        if (tdic_scan_run(m, kind, bucket, std::string_view(variant).substr(2), minimumLength, true,
+                          &marks) < 0) {
+            return -1;
+        }
+    }
+    const std::string longVowel = long_vowel_variant(whole);
+    if (longVowel != whole) {
+        if (tdic_scan_run(m, kind, bucket, std::string_view(longVowel).substr(2), minimumLength,
+                          true, nullptr) < 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
+                                       std::uint8_t minimumLength) {
+    const DictionarySlotData& slot = dictionaries_.Slot(DictionarySlot(kind, m));
+    if (!slot.Open()) return 0;
+    const int number = placeholderSearch_
+                           ? kPlaceholderNumber
+                           : CharacterNumber(static_cast<std::uint8_t>(firstCharacter_ >> 8),
+                                             static_cast<std::uint8_t>(firstCharacter_));
+    if (kind == kFunctionWordDictionary) {
+        const FunctionWordTables& tables = dictionaries_.FunctionWords();
+        if (tables.skipBitmap[number >> 3] & (0x80 >> (number & 7))) return 0;
+        const std::uint16_t jis =
+            (placeholderSearch_ ? kDigitPlaceholder : firstCharacter_) & 0x7F7F;
+        if ((jis >> 8) == 0x24) {
+            const int k = (jis & 0xFF) - 0x20;
+            if (k < 1 || k >= static_cast<int>(tables.kanaWords.size())) return 0;
+            if (tables.kanaWords[k] & kBucketEmpty) return 0;
+            return tdic_search_run(m, kind, {tables.kanaWords[k], tables.kanaWords[k - 1]}, key,
+                                   minimumLength);
+        }
+        for (std::size_t i = 0; i < tables.listedCodes.size(); ++i) {
+            if (tables.listedCodes[i] != jis) continue;
+            if (i + 1 >= tables.listedWords.size() || (tables.listedWords[i + 1] & kBucketEmpty)) {
+                return 0;
+            }
+            return tdic_search_run(m, kind, {tables.listedWords[i + 1], tables.listedWords[i]}, key,
+                                   minimumLength);
+        }
+        return 0;
+    }
+    if (slot.firstChars.size() != kFirstCharTableWords || number < 1) return 0;
+    const std::uint32_t word = slot.firstChars[number];
+    if (word & kBucketEmpty) return 0;
+    return tdic_search_run(m, kind, {word, slot.firstChars[number - 1]}, key, minimumLength);
+}
+
+int DictionaryLookup::tdic_search_kind(int kind, std::uint32_t flags, int selectionBitBase,
+                                       std::string_view key, std::uint8_t minimumLength) {
+    const std::uint32_t selection = flags >> selectionBitBase & 0xFF;
+    if (selection == 0) return tdic_search_slot(0, kind, key, minimumLength);
+    for (int m = 0; m < 8; ++m) {
+        if (!(selection & (0x80u >> m))) continue;
+        if (!dictionaries_.Slot(DictionarySlot(kind, m)).Open()) continue;
+        if (const int result = tdic_search_slot(m, kind, key, minimumLength); result < 0) {
+            return result;
+        }
+    }
+    return 0;
+}
+
+void DictionaryLookup::PropertyNames(LookupResult& record) const {
+    const int value = (record.classBytes[0] << 8 | record.classBytes[1]) & 0x7FFF;
+    const auto& table = dictionaries_.Slot(AddressSlot(record.address)).codeTable;
+    std::string names;
+    if (value && table.size() >= kCodeTableSize) {
+        const std::size_t row = table[kPosClassAt + record.classBytes[2]];
+        for (int bit = 0; bit < 10; ++bit) {
+            if (value & (1 << bit))
+                names += CodeTableName(table, kFlagCountsAt + 20 * row + 2 * bit);
+        }
+    }
+    CopyText(record.properties, sizeof record.properties, names);
+}
+
+bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
+    if (record.length && AddressKind(record.address) != 0 && std::strchr(record.properties, 'I')) {
+        return false;
+    }
+    if (!maskSwitch_ || !mask_) return false;
+    if (!mask_->Holds(record.word, record.attribute, nullptr)) return false;
+    std::string label;
+    if (!tdic_entry_label(dictionaries_, record.address, label)) label.clear();
+    const std::string_view labelView = label;
+    return mask_->Holds(record.word, record.attribute, &labelView);
+}
+
+void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, int end) {
+    for (int r = begin; r < end; ++r) {
+        LookupResult& main = records[r];
+        if (!main.length || AddressKind(main.address) == 0) continue;
+        LookupResult probe = main;
+        PropertyNames(probe);
+        if (std::strchr(probe.properties, 'I')) continue;
+        for (int q = r + 1; q < end; ++q) {
+            LookupResult& other = records[q];
+            if (!other.length) continue;
+            LookupResult otherProbe = other;
+            PropertyNames(otherProbe);
+            if (std::strchr(otherProbe.properties, 'I') ||
+                SameDictionary(main.address, other.address) || AddressKind(other.address) == 0) {
+                continue;
+            }
+            if (std::strcmp(main.attribute, other.attribute) != 0) {
+                const bool nounMerge = AddressKind(main.address) == kCommonDictionary &&
+                                       std::strcmp(main.attribute, "\xCE\xBE\xCC\xBE") == 0 &&
+                                       AddressKind(other.address) >= kTechnicalDictionary &&
+                                       (std::strcmp(other.attribute, "\xCC\xBE") == 0 ||
+                                        std::strcmp(other.attribute, "\xA4\xB5\xA4\xB5") == 0);
+                if (!nounMerge) continue;
+            }
+            const bool held = std::any_of(
+                main.merged.begin(), main.merged.end(),
+                [&](std::uint32_t a) { return a != 0 && SameDictionary(a, other.address); });
+            if (held) continue;
+            if (AddressKind(main.address) == kUserDictionary && userFirst_) continue;
+            const auto slot = std::find(main.merged.begin(), main.merged.end(), 0u);
+            if (slot == main.merged.end()) continue;
+            *slot = other.address;
+            if (main.classBytes[0] == 0 && main.classBytes[1] == 0) {
+                std::copy_n(other.classBytes, 3, main.classBytes);
+            } else {
+                main.classBytes[0] |= other.classBytes[0];
+                main.classBytes[1] |= other.classBytes[1];
+            }
+            if (!main.connectionKind) main.connectionKind = other.connectionKind;
+            other.length = 0;
+        }
+    }
+    for (int r = begin; r < end; ++r) PropertyNames(records[r]);
+}
+
+int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, LookupResult* results,
+                                      std::uint8_t minimumLength) {
+    const auto mode = dictionaries_.Options().setting("MULTIDIC_SRCH_MODE");
+    searchMode_ = mode && *mode == "Merge_All" ? 0 : 1;
+    userFirst_ = flags & kUserFirst;
+
+    char text[kMaxKeyBytes + 2] = {};
+    const std::size_t length = strnlen(word, kMaxKeyBytes) & ~std::size_t{1};
+    std::memcpy(text, word, length);
+    for (std::size_t i = 0; i < length; i += 2) {
+        if (static_cast<std::uint8_t>(text[i]) == 0xAD) text[i] = static_cast<char>(0xF5);
+    }
+    const std::uint8_t state = dictionaries_.State();
+    if (state & 0x06) return -1;
+    hitCount_ = 0;
+    longest_ = 1;
+    if (length < 2) return 0;
+    const auto b1 = static_cast<std::uint8_t>(text[0]);
+    const auto b2 = static_cast<std::uint8_t>(text[1]);
+    if (b1 < 0xA1 || b1 == 0xFF || b2 < 0xA1 || b2 == 0xFF) return 0;
+    const std::uint16_t jis = CodeAt(text) & 0x7F7F;
+    if (jis >= 0x2800 && jis < 0x3021) return 0;
+
+    // Keys from JIS 0x767E up are stored whole behind the high prefix.
+    char keyBuffer[kMaxKeyBytes + 4];
+    std::size_t keyLength = length;
+    if (jis >= 0x767E) {
+        keyBuffer[0] = static_cast<char>(kHighPrefix >> 8);
+        keyBuffer[1] = static_cast<char>(kHighPrefix & 0xFF);
+        std::memcpy(keyBuffer + 2, text, length);
+        keyLength = std::min(length + 2, kMaxKeyBytes);
+    } else {
+        std::memcpy(keyBuffer, text, length);
+    }
+    const std::string_view key(keyBuffer, keyLength);
+    if (userFirst_) minimumLength = static_cast<std::uint8_t>(length / 2);
+
+    const bool digitFirst = CodeAt(text) >= 0xA3B0 && CodeAt(text) <= 0xA3B9;
+    firstCharacter_ = CodeAt(keyBuffer);
+    auto searchAll = [&](std::string_view rest) -> int {
+        int result = 0;
+        if (userFirst_ && (flags & kUser)) {
+            if (state & TranslationDictionaries::kStateNoUser) return -1;
+            if ((result = tdic_search_kind(kUserDictionary, flags, 8, rest, minimumLength)) < 0)
+                return result;
+        }
+        if (flags & kFunctionWords) {
+            if ((result = tdic_search_slot(0, kFunctionWordDictionary, rest, minimumLength)) < 0)
+                return result;
+        }
+        if (flags & kCommon) {
+            if ((result = tdic_search_kind(kCommonDictionary, flags, 24, rest, minimumLength)) < 0)
+                return result;
+        }
+        if (flags & kTechnical) {
+            if (state & TranslationDictionaries::kStateNoTechnical) return -1;
+            if ((result = tdic_search_kind(kTechnicalDictionary, flags, 16, rest, minimumLength)) <
+                0)
+                return result;
+        }
+        if (!userFirst_ && (flags & kUser)) {
+            if (state & TranslationDictionaries::kStateNoUser) return -1;
+            if ((result = tdic_search_kind(kUserDictionary, flags, 8, rest, minimumLength)) < 0)
+                return result;
+        }
+        return 0;
+    };
+    placeholderSearch_ = false;
+    leadGroup_.clear();
+    leadExtra_ = 0;
+    int searched = searchAll(key.substr(2));
+    if (searched >= 0 && digitFirst) {
+        placeholderSearch_ = true;
+        const std::size_t group = digit_group_length(key);
+        leadGroup_.assign(key.substr(0, group));
+        leadExtra_ = static_cast<int>(group / 2) - 1;
+        searched = searchAll(key.substr(group));
+        placeholderSearch_ = false;
+        leadGroup_.clear();
+        leadExtra_ = 0;
+    }
+    if (searched < 0 && hitCount_ == 0) return -1;
+
+    int count = RemoveDuplicateHits(key);
+    GroupEqualWords(count);
+    count = SetDisplayStrings(count);
+    const bool many = count >= kMaxLookupResults;
+    const int stored = OrderHits(count, std::string_view(text, length), results);
+
+    // Behind the high prefix the pseudo-character goes again; row 85 back to row 13.
+    int user = 0;
+    for (int r = 0; r < stored; ++r) {
+        LookupResult& result = results[r];
+        if (CodeAt(result.word) == kHighPrefix) {
+            std::memmove(result.word, result.word + 2, std::strlen(result.word + 2) + 1);
+            --result.length;
+        }
+        for (std::size_t i = 0; result.word[i] && result.word[i + 1]; i += 2) {
+            if (static_cast<std::uint8_t>(result.word[i]) == 0xF5)
+                result.word[i] = static_cast<char>(0xAD);
+        }
+        if (AddressKind(result.address) == kUserDictionary) ++user;
+    }
+    if (userFirst_) {
+        if (!many) return user * 256 + (stored - user);
+        int lead = 0;
+        while (lead < stored && AddressKind(results[lead].address) == kUserDictionary) ++lead;
+        return (stored - lead) * 256 + lead;
+    }
+    return stored;
+}
+
+int DictionaryLookup::RemoveDuplicateHits(std::string_view key) {
+    auto same = [](const LookupResult& a, const LookupResult& b) {
+        return a.address == b.address && a.length == b.length && a.left == b.left &&
+               a.right == b.right && a.connectionKind == b.connectionKind &&
+               std::memcmp(a.classBytes, b.classBytes, 3) == 0 &&
+               std::strcmp(a.attribute, b.attribute) == 0 && std::strcmp(a.word, b.word) == 0;
+    };
+    int count = 0;
+    for (int h = 0; h < hitCount_; ++h) {
+        bool duplicate = false;
+        for (int k = 0; k < count && !duplicate; ++k) duplicate = same(hits_[k], hits_[h]);
+        if (duplicate) continue;
+        if (count != h) hits_[count] = hits_[h];
+        ++count;
+    }
+    // A loose hit goes where an exact one of the same length and digits exists.
+    auto exact = [&](const LookupResult& hit) {
+        const std::size_t n = std::strlen(hit.word);
+        return n <= key.size() && std::memcmp(hit.word, key.data(), n) == 0;
+    };
+    int kept = 0;
+    for (int h = 0; h < count; ++h) {
+        bool drop = false;
+        if (!exact(hits_[h])) {
+            for (int k = 0; k < count && !drop; ++k) {
+                drop = k != h && hits_[k].length == hits_[h].length && exact(hits_[k]) &&
+                       !tdic_hit_masked(hits_[k]) &&
+                       std::strcmp(hits_[k].digitGroups, hits_[h].digitGroups) == 0;
+            }
+        }
+        if (drop) continue;
+        if (kept != h) hits_[kept] = hits_[h];
+        ++kept;
+    }
+    return kept;
+}
+
+void DictionaryLookup::GroupEqualWords(int count) {
+    std::array<int, kMaxLookupHits + 1> group{};
+    bool ordered = true;
+    for (int h = 0; h < count; ++h) {
+        group[h] = h;
+        for (int k = 0; k < h; ++k) {
+            if (hits_[k].length == hits_[h].length &&
+                std::strcmp(hits_[k].word, hits_[h].word) == 0) {
+                group[h] = group[k];
+                break;
+            }
+        }
+        ordered = ordered && (h == 0 || group[h] >= group[h - 1]);
+    }
+    if (ordered) return;
+    std::array<int, kMaxLookupHits + 1> order{};
+    for (int h = 0; h < count; ++h) order[h] = h;
+    std::stable_sort(order.begin(), order.begin() + count,
+                     [&](int a, int b) { return group[a] < group[b]; });
+    for (int h = 0; h < count; ++h) working_[h] = hits_[order[h]];
+    std::copy_n(working_.begin(), count, hits_.begin());
+}
+
+int DictionaryLookup::SetDisplayStrings(int count) {
+    int kept = 0;
+    for (int h = 0; h < count; ++h) {
+        if (maskSwitch_) {
+            bool broken = false;
+            std::string shown = DisplayString(hits_[h], broken);
+            if (broken) continue;  // a placeholder without its digit group
+            expanded_[kept] = std::move(shown);
+        }
+        if (kept != h) hits_[kept] = hits_[h];
+        display_[kept] =
+            maskSwitch_ ? std::string_view(expanded_[kept]) : std::string_view(hits_[kept].word);
+        ++kept;
+    }
+    return kept;
+}
+
+int DictionaryLookup::OrderHits(int count, std::string_view input, LookupResult* results) {
+    // Up to 17 hits go straight to the results, longest first; more go shortest
+    // first through the working list and are cut at 18.
+    const bool many = count >= kMaxLookupResults;
+    LookupResult* out = many ? working_.data() : results;
+    const int capacity = many ? kMaxLookupHits : kMaxLookupResults;
+    int stored = 0;
+    std::array<bool, kMaxLookupHits + 1> placed{};
+    auto store = [&](int h) {
+        placed[h] = true;
+        if (stored >= capacity) {
+            if (dictionaries_.Options().verbose) {
+                std::printf("\n\ndicdic overflow: %s(%s) will be ignored\n\n", hits_[h].word,
+                            hits_[h].attribute);
+            }
+            return;
+        }
+        out[stored++] = hits_[h];
+    };
+    auto passes = [&](int L) {
+        const int before = stored;
+        for (int h = 0; h < count; ++h) {
+            if (placed[h] || hits_[h].length != L) continue;
+            const std::size_t over = std::max<std::size_t>(display_[h].size(), 2u * L);
+            if (input.substr(0, over) == display_[h]) store(h);
+        }
+        for (int h = 0; h < count; ++h) {
+            if (!placed[h] && hits_[h].length == L && display_[h].size() == 2u * L) store(h);
+        }
+        for (int bytes = 2 * longest_; bytes >= 2; --bytes) {
+            for (int h = 0; h < count; ++h) {
+                if (!placed[h] && hits_[h].length == L &&
+                    display_[h].size() == static_cast<std::size_t>(bytes)) {
+                    store(h);
+                }
+            }
+        }
+        // Merge runs of equal words among the records just stored, then drop masked ones.
+        int runStart = before;
+        for (int r = before + 1; r <= stored; ++r) {
+            if (r == stored || std::strcmp(out[r].word, out[runStart].word) != 0) {
+                tdic_merge_hit_group(out, runStart, r);
+                runStart = r;
+            }
+        }
+        int kept = before;
+        for (int r = before; r < stored; ++r) {
+            if ((!many || out[r].length) && tdic_hit_masked(out[r])) continue;
+            if (!many && out[r].length == 0) continue;
+            if (kept != r) out[kept] = out[r];
+            ++kept;
+        }
+        stored = kept;
+    };
+    if (!many) {
+        for (int L = longest_; L >= 0 && stored < kMaxLookupResults; --L) passes(L);
+        return stored;
+    }
+    for (int L = 1; L <= longest_; ++L) passes(L);
+    int copied = 0;
+    for (int r = 0; r < stored && copied < kMaxLookupResults; ++r) {
+        if (working_[r].length == 0 || tdic_hit_masked(working_[r])) continue;
+        results[copied++] = working_[r];
+    }
+    return copied;
+}
+
+}  // namespace je

@@ -1,0 +1,120 @@
+// Multi-dictionary word lookup: every dictionary word that the text at a
+// sentence position begins with, in the dictionaries the caller selects, at
+// most 18 result records, longest first, the same word of several
+// dictionaries merged into one record. Works on the tables that
+// TranslationDictionaries holds; no allocation on the exact path.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "je-engine/analysis/dictionary_key_compare.h"
+#include "je-engine/analysis/translation_dictionaries.h"
+
+namespace je {
+
+constexpr int kMaxLookupResults = 18;
+constexpr int kMaxLookupHits = 54;
+
+struct LookupResult {
+    std::uint32_t address = 0;
+    std::array<std::uint32_t, 16> merged{};
+    char word[80] = {};
+    char attribute[6] = {};
+    std::uint16_t left = 0;
+    std::uint16_t right = 0;
+    std::uint8_t classBytes[3] = {};
+    char properties[22] = {};
+    char connectionKind = 0;
+    std::uint8_t length = 0;
+    char digitGroups[502] = {};
+};
+
+// Dictionary address fields.
+constexpr std::uint32_t AddressKind(std::uint32_t address) { return address >> 22 & 3; }
+constexpr std::uint32_t AddressNumber(std::uint32_t address) { return address >> 24 & 7; }
+constexpr std::uint32_t AddressEntry(std::uint32_t address) { return address & 0x3FFFFF; }
+constexpr std::uint32_t AddressPages(std::uint32_t address) { return address >> 30; }
+constexpr int AddressSlot(std::uint32_t address) {
+    return DictionarySlot(static_cast<int>(AddressKind(address)),
+                          static_cast<int>(AddressNumber(address)));
+}
+
+// The mask dictionary of the engine interface: operation 4 asks for a word
+// with its attribute, operation 5 also for the entry's label.
+class MaskDictionary {
+  public:
+    virtual ~MaskDictionary() = default;
+    virtual bool Holds(std::string_view word, std::string_view attribute,
+                       const std::string_view* label) const = 0;
+};
+
+class DictionaryLookup {
+  public:
+    static constexpr std::uint32_t kUserFirst = 0x01;
+    static constexpr std::uint32_t kTechnical = 0x10;
+    static constexpr std::uint32_t kUser = 0x20;
+    static constexpr std::uint32_t kCommon = 0x40;
+    static constexpr std::uint32_t kFunctionWords = 0x80;
+
+    explicit DictionaryLookup(const TranslationDictionaries& dictionaries)
+        : dictionaries_(dictionaries) {}
+
+    // The mask-dictionary switch (on while a translation call runs) and the
+    // mask dictionary it consults, which may be none.
+    void SetMaskSwitch(bool on, const MaskDictionary* mask = nullptr) {
+        maskSwitch_ = on;
+        mask_ = mask;
+    }
+    // Read from SOKUON_MODE once per sentence by the analysis.
+    void SetSokuonMode(int mode) { sokuonMode_ = mode; }
+
+    // Number of result records, the user-first split, or -1.
+    int multidic_search(std::uint32_t flags, const char* word, LookupResult* results,
+                        std::uint8_t minimumLength);
+
+  private:
+    struct Bucket {
+        std::uint32_t word = 0;
+        std::uint32_t end = 0;
+    };
+    int tdic_search_kind(int kind, std::uint32_t flags, int selectionBitBase, std::string_view key,
+                         std::uint8_t minimumLength);
+    int tdic_search_slot(int m, int kind, std::string_view key, std::uint8_t minimumLength);
+    int tdic_search_run(int m, int kind, const Bucket& bucket, std::string_view key,
+                        std::uint8_t minimumLength);
+    int tdic_scan_run(int m, int kind, const Bucket& bucket, std::string_view key,
+                      std::uint8_t minimumLength, bool loose, const std::string* lengthMarks);
+    int tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record, std::size_t keyAt,
+                     std::size_t keyBytes, const KeyComparison& comparison);
+    void tdic_merge_hit_group(LookupResult* records, int begin, int end);
+    void PropertyNames(LookupResult& record) const;
+    bool tdic_hit_masked(const LookupResult& record) const;
+    // The steps after the searches, in order; each returns the hits kept.
+    int RemoveDuplicateHits(std::string_view key);
+    void GroupEqualWords(int count);
+    int SetDisplayStrings(int count);
+    int OrderHits(int count, std::string_view input, LookupResult* results);
+
+    const TranslationDictionaries& dictionaries_;
+    const MaskDictionary* mask_ = nullptr;
+    bool maskSwitch_ = false;
+    int sokuonMode_ = 0;
+    int searchMode_ = 1;
+    bool userFirst_ = false;
+    bool placeholderSearch_ = false;
+    std::uint16_t firstCharacter_ = 0;
+    std::string leadGroup_;  // digit group of the first character in a placeholder search
+    int leadExtra_ = 0;
+    std::array<LookupResult, kMaxLookupHits + 1> hits_;
+    int hitCount_ = 0;
+    int longest_ = 1;
+    std::array<LookupResult, kMaxLookupHits + 1> working_;
+    std::array<std::string, kMaxLookupHits + 1> expanded_;
+    std::array<std::string_view, kMaxLookupHits + 1> display_;
+};
+
+}  // namespace je

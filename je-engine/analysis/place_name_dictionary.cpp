@@ -1,0 +1,379 @@
+#include "je-engine/analysis/place_name_dictionary.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+namespace je {
+namespace {
+
+using namespace place_name_format;
+
+constexpr std::uint16_t kCity = 0xBBD4;  // 市
+constexpr std::uint16_t kTown = 0xC4AE;  // 町
+constexpr std::size_t kMaxText = 119;
+
+std::uint16_t Code(std::string_view text, std::size_t i) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[i]) << 8 |
+                                      static_cast<std::uint8_t>(text[i + 1]));
+}
+void Put(std::string& out, std::uint16_t c) {
+    out += static_cast<char>(c >> 8);
+    out += static_cast<char>(c & 0xFF);
+}
+bool Kanji(std::string_view text, std::size_t i) {
+    return i < text.size() && static_cast<std::uint8_t>(text[i]) >= 0xB0;
+}
+std::uint32_t Swap(std::uint32_t v) {
+    return (v >> 24) | ((v >> 8) & 0xFF00) | ((v << 8) & 0xFF0000) | (v << 24);
+}
+std::uint32_t Le32(const std::uint8_t* p) {
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+bool ReadAt(int fd, void* buffer, std::size_t size, std::size_t offset) {
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(fd, bytes + done, size - done, static_cast<off_t>(offset + done));
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+std::string Cut(std::string_view text) {
+    return std::string(text.substr(0, std::min(text.size(), kMaxText)));
+}
+
+// "一".."九" as 1..9, "十" as 10, else 0.
+int NumeralValue(std::uint16_t c) {
+    static constexpr std::array<std::uint16_t, 9> kDigits = {0xB0EC, 0xC6F3, 0xBBB0, 0xBBCD, 0xB8DE,
+                                                             0xCFBB, 0xBCB7, 0xC8AC, 0xB6E5};
+    if (c == 0xBDBD) return 10;
+    const auto found = std::find(kDigits.begin(), kDigits.end(), c);
+    return found == kDigits.end() ? 0 : static_cast<int>(found - kDigits.begin()) + 1;
+}
+
+}  // namespace
+
+std::string kanji_numeral_to_digits(std::string_view text, std::size_t* consumed) {
+    std::vector<int> values;
+    std::size_t i = 0;
+    while (i + 1 < text.size() && values.size() < 9) {
+        const int value = NumeralValue(Code(text, i));
+        if (value == 0) break;
+        values.push_back(value);
+        i += 2;
+    }
+    if (consumed) *consumed = i;
+    const auto tens = std::count(values.begin(), values.end(), 10);
+    if (values.empty() || tens >= 2) return {};
+    std::string out;
+    if (tens == 0) {
+        if (values.size() > 2) return {};
+        for (int v : values) out += static_cast<char>('0' + v);
+        return out;
+    }
+    if (values.size() == 1) return "10";
+    if (values[0] == 10 && values.size() == 2)
+        return std::string("1") + static_cast<char>('0' + values[1]);
+    if (values[1] == 10 && values.size() == 2)
+        return std::string(1, static_cast<char>('0' + values[0])) + "0";
+    if (values[1] == 10 && values.size() == 3) {
+        return std::string(1, static_cast<char>('0' + values[0])) +
+               static_cast<char>('0' + values[2]);
+    }
+    return {};
+}
+
+int PlaceNameDictionary::Fail(const char* message) {
+    if (verbose_) errors_ << message << "\n";
+    file_.reset();
+    offsets_.clear();
+    keyData_.clear();
+    bitmap_.clear();
+    return 1;
+}
+
+int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8_t byteOffset) {
+    if (IsOpen()) return 0;
+    byteOffset_ = byteOffset;
+    file_.reset(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
+    if (!file_) return Fail("JPDB: Cannot open dic");
+    std::array<std::uint8_t, kUnit> header{};
+    if (!ReadAt(file_.get(), header.data(), header.size(), 0))
+        return Fail("JPDB: Header read error");
+    if (std::memcmp(header.data(), kMagic.data(), kMagic.size()) != 0)
+        return Fail("JPDB: Wrong dic");
+    if (std::memcmp(header.data() + kVersionAt, kVersion.data(), kVersion.size()) != 0) {
+        return Fail("JPDB: Wrong version");
+    }
+    const bool swapped = header[kByteOrderAt] != 0;
+    auto number = [&](std::size_t at) {
+        const std::uint32_t v = Le32(header.data() + at);
+        return swapped ? Swap(v) : v;
+    };
+    const std::uint32_t directory = number(kDirectoryAt);
+    blockCount_ = number(kBlockCountAt);
+    const std::uint32_t keyBytes = number(kKeyDataSizeAt);
+    // A directory larger than the file is no directory.
+    const off_t fileSize = ::lseek(file_.get(), 0, SEEK_END);
+    if (fileSize < 0 || blockCount_ > static_cast<std::size_t>(fileSize) / 4 ||
+        keyBytes > static_cast<std::size_t>(fileSize)) {
+        return Fail("JPDB: Memory alloc error");
+    }
+    offsets_.assign(blockCount_, 0);
+    keyData_.assign(keyBytes, '\0');
+    if (!ReadAt(file_.get(), offsets_.data(), 4 * blockCount_, directory) ||
+        !ReadAt(file_.get(), keyData_.data(), keyBytes, directory + 4 * blockCount_)) {
+        return Fail("JPDB: Dir data read error");
+    }
+    for (auto& offset : offsets_) {
+        offset = Le32(reinterpret_cast<const std::uint8_t*>(&offset));
+        if (swapped) offset = Swap(offset);
+    }
+    for (std::size_t i = 0; i < keyData_.size(); i += 4) {
+        keyData_[i] = static_cast<char>(keyData_[i] - byteOffset_);
+    }
+    bitmap_.assign(kBitmapSize, 0);
+    if (!ReadAt(file_.get(), bitmap_.data(), kBitmapSize, directory + 4 * blockCount_ + keyBytes)) {
+        return Fail("JPDB: Dir data read error");
+    }
+    currentBlock_ = SIZE_MAX;
+    return 0;
+}
+
+void PlaceNameDictionary::jpdb_close() {
+    if (!IsOpen()) return;
+    matches_.clear();
+    offsets_.clear();
+    keyData_.clear();
+    bitmap_.clear();
+    file_.reset();
+    currentBlock_ = SIZE_MAX;
+}
+
+bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
+    if (block == currentBlock_) return true;
+    if (block >= blockCount_) return false;
+    block_.assign(kUnit, 0);
+    if (!ReadAt(file_.get(), block_.data(), kUnit, (block + 1) * kUnit)) {
+        if (verbose_) errors_ << "JPDB: load block error\n";
+        currentBlock_ = SIZE_MAX;
+        return false;
+    }
+    for (std::size_t i = 0; i < kUnit - 1; i += 4)
+        block_[i] = static_cast<std::uint8_t>(block_[i] - byteOffset_);
+    currentBlock_ = block;
+    entryCount_ = std::min<int>(block_[kCountAt], static_cast<int>((kUnit - 1) / 2));
+    return true;
+}
+
+std::string_view PlaceNameDictionary::EntryKey(int entry) const {
+    const std::size_t table = kCountAt - 2 * static_cast<std::size_t>(entryCount_);
+    const std::size_t offset = block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1];
+    if (offset >= table) return {};
+    const auto* start = reinterpret_cast<const char*>(block_.data() + offset);
+    return {start, strnlen(start, table - offset)};
+}
+
+bool PlaceNameDictionary::jpdb_find_block(std::string_view key, Position& start) {
+    const auto b1 = static_cast<std::uint8_t>(key[0]);
+    const auto b2 = static_cast<std::uint8_t>(key[1]);
+    if (!(bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2)) || blockCount_ == 0) return false;
+    auto firstKey = [&](std::size_t block) -> std::string_view {
+        const std::size_t at = offsets_[block];
+        if (at >= keyData_.size()) return {};
+        return {keyData_.data() + at, strnlen(keyData_.data() + at, keyData_.size() - at)};
+    };
+    const std::string_view head = key.substr(0, 2);
+    std::size_t low = 0;
+    std::size_t high = blockCount_;
+    while (low < high) {  // first block whose first key's character is not below the key's
+        const std::size_t middle = (low + high) / 2;
+        if (firstKey(middle).substr(0, 2) < head)
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    std::size_t block = low == 0 ? 0 : low - 1;
+    while (block > 0 && firstKey(block).substr(0, 2) >= head) --block;
+    if (!jpdb_load_block(block)) return false;
+    int entry = 0;
+    for (int e = 0; e < entryCount_; ++e) {
+        if (EntryKey(e).substr(0, 2) >= head) break;
+        entry = e;
+    }
+    start = {block, entry};
+    return true;
+}
+
+void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode mode,
+                                         std::string_view text, int suffixKind,
+                                         std::size_t keyLength) {
+    const std::size_t table = kCountAt - 2 * static_cast<std::size_t>(entryCount_);
+    std::size_t at =
+        (block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1]) + key.size() + 1;
+    PlaceMatch match;
+    match.suffixKind = suffixKind;
+    match.sourceLength = mode == Mode::Digits && keyLength / 2 < sourcePositions_.size()
+                             ? sourcePositions_[keyLength / 2]
+                             : static_cast<int>(keyLength);
+    match.text = Cut(text.substr(0, std::min<std::size_t>(match.sourceLength, text.size())));
+    if (at >= table) return;
+    const int readings = block_[at++];
+    for (int r = 0; r < readings; ++r) {
+        if (at >= table) return;
+        const auto* start = reinterpret_cast<const char*>(block_.data() + at);
+        std::string_view reading(start, strnlen(start, table - at));
+        at += reading.size() + 1;
+        PlaceReading out;
+        if (mode == Mode::Digits) {
+            // The digits go back where the placeholders stand.
+            std::size_t digit = 0;
+            for (std::size_t i = 0; i + 1 < reading.size(); i += 2) {
+                if (Code(reading, i) == kDigitPlaceholder && digit < digitTexts_.size()) {
+                    out.text += digitTexts_[digit++];
+                } else {
+                    out.text.append(reading.substr(i, 2));
+                }
+            }
+            out.text = Cut(out.text);
+        } else {
+            out.text = Cut(reading);
+        }
+        if (at >= table) return;
+        const int codes = block_[at++];
+        if (at + 3u * codes > table) return;
+        for (int c = 0; c < codes; ++c, at += 3) {
+            out.codes.push_back(block_[at] << 16 | block_[at + 1] << 8 | block_[at + 2]);
+        }
+        match.readings.push_back(std::move(out));
+    }
+    matches_.push_back(std::move(match));
+}
+
+void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::string_view text) {
+    Position start;
+    if (key.size() < 2 || !jpdb_find_block(key, start)) return;
+    const std::string_view head = key.substr(0, 2);
+    const bool hasPlaceholder = [&] {
+        for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
+            if (Code(key, i) == kDigitPlaceholder) return true;
+        }
+        return false;
+    }();
+    // Walks the entries from a position on, across blocks, while `visit` asks.
+    auto walk = [&](Position from, auto visit) {
+        for (std::size_t block = from.block; block < blockCount_; ++block) {
+            if (!jpdb_load_block(block)) return;
+            for (int e = block == from.block ? from.entry : 0; e < entryCount_; ++e) {
+                if (!visit(e)) return;
+            }
+        }
+    };
+    bool inGroup = false;
+    walk(start, [&](int e) {
+        const std::string_view entry = EntryKey(e);
+        if (entry.substr(0, 2) == head) {
+            inGroup = true;
+        } else if (inGroup) {
+            return false;
+        }
+        const int order =
+            entry.compare(0, entry.size(), key.substr(0, std::min(entry.size(), key.size())));
+        if (order == 0 && entry.size() <= key.size()) {
+            if (mode == Mode::Plain || hasPlaceholder)
+                jpdb_add_match(e, entry, mode, text, 0, entry.size());
+            return true;
+        }
+        return !(inGroup && order > 0);
+    });
+    // Keys ending in 市 or 町, met without that character before a non-kanji.
+    inGroup = false;
+    walk({start.block, start.entry}, [&](int e) {
+        const std::string_view entry = EntryKey(e);
+        if (entry.substr(0, 2) == head) {
+            inGroup = true;
+        } else if (inGroup) {
+            return false;
+        }
+        if (entry.size() < 4) return true;
+        const std::uint16_t last = Code(entry, entry.size() - 2);
+        if (last == kCity || last == kTown) {
+            const std::string_view stem = entry.substr(0, entry.size() - 2);
+            if (key.substr(0, stem.size()) == stem && key.size() > stem.size() &&
+                static_cast<std::uint8_t>(key[stem.size()]) < 0xB0 &&
+                (mode == Mode::Plain || hasPlaceholder)) {
+                jpdb_add_match(e, entry, mode, text, last == kCity ? 1 : 2, stem.size());
+            }
+        }
+        return !(inGroup && entry.compare(0, entry.size(),
+                                          key.substr(0, std::min(entry.size(), key.size()))) > 0);
+    });
+}
+
+int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::string& out) {
+    out.clear();
+    sourcePositions_.clear();
+    digitTexts_.clear();
+    if (text.size() % 2 != 0) return 0;
+    for (std::size_t i = 0; i < text.size(); i += 1) {
+        if (static_cast<std::uint8_t>(text[i]) < 0x80) return 0;
+    }
+    bool replaced = false;
+    std::size_t i = 0;
+    while (i + 1 < text.size()) {
+        sourcePositions_.push_back(static_cast<int>(i));
+        std::string digits;
+        std::size_t used = 0;
+        while (i + used + 1 < text.size() && used < 18 && Code(text, i + used) >= 0xA3B0 &&
+               Code(text, i + used) <= 0xA3B9) {
+            digits += static_cast<char>('0' + Code(text, i + used) - 0xA3B0);
+            used += 2;
+        }
+        if (digits.empty()) digits = kanji_numeral_to_digits(text.substr(i), &used);
+        if (!digits.empty()) {
+            Put(out, kDigitPlaceholder);
+            digitTexts_.push_back(digits);
+            i += used;
+            replaced = true;
+            continue;
+        }
+        out.append(text.substr(i, 2));
+        i += 2;
+    }
+    sourcePositions_.push_back(static_cast<int>(i));
+    return replaced ? 1 : 0;
+}
+
+int PlaceNameDictionary::jpdb_lookup(std::string_view text) {
+    matches_.clear();
+    if (!IsOpen()) return 0;
+    text = text.substr(0, text.size() & ~std::size_t{1});
+    std::string copy;
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const std::uint16_t c = Code(text, i);
+        Put(copy, c == 0xA5F5 ? 0xA5AB : c == 0xA5F6 ? 0xA5B1 : c);
+    }
+    jpdb_search(copy, Mode::Plain, text);
+    if (text.size() >= 6) {
+        copy.assign(text);
+        bool replaced = false;
+        for (std::size_t i = 2; i + 3 < copy.size(); i += 2) {
+            if (Code(copy, i) == 0xA4C4 && Kanji(copy, i - 2) && Kanji(copy, i + 2)) {
+                copy[i + 1] = static_cast<char>(0xC4);
+                copy[i] = static_cast<char>(0xA5);
+                replaced = true;
+            }
+        }
+        if (replaced) jpdb_search(copy, Mode::Plain, text);
+    }
+    if (normalize_address_digits(text, copy)) jpdb_search(copy, Mode::Digits, text);
+    return static_cast<int>(matches_.size());
+}
+
+}  // namespace je

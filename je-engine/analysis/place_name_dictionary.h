@@ -1,0 +1,84 @@
+// The place-name database "jpdb.dic": keys are place names with their
+// readings and place codes; a lookup gives every key that begins a stretch
+// of text, also with "ヵ"/"ヶ" read as "カ"/"ケ", "つ" between kanji read as
+// "ツ", numbers read through a placeholder, and a trailing "市" or "町" of
+// the key left out before a non-kanji. Blocks are read from the file on
+// demand; it is never written.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "je-engine/analysis/place_name_format.h"
+#include "platform/win32/unique_fd.h"
+
+namespace je {
+
+struct PlaceReading {
+    std::string text;  // at most 119 bytes
+    std::vector<std::int32_t> codes;
+};
+
+struct PlaceMatch {
+    std::string text;  // the matched stretch of the source, at most 119 bytes
+    int sourceLength = 0;
+    int suffixKind = 0;  // 0 plain, 1 key ends in 市, 2 matched without its 町
+    std::vector<PlaceReading> readings;
+};
+
+class PlaceNameDictionary {
+  public:
+    explicit PlaceNameDictionary(bool verbose = false, std::ostream& errors = std::cerr)
+        : verbose_(verbose), errors_(errors) {}
+
+    // 0 open (or already open), 1 failed with its message.
+    int jpdb_open(const std::filesystem::path& path,
+                  std::uint8_t byteOffset = place_name_format::kDefaultByteOffset);
+    void jpdb_close();
+    bool IsOpen() const { return static_cast<bool>(file_); }
+    // Every key that is a prefix of the EUC-JP text, with readings and codes.
+    // The matches stay valid until the next lookup.
+    int jpdb_lookup(std::string_view text);
+    const std::vector<PlaceMatch>& Matches() const { return matches_; }
+
+  private:
+    enum class Mode { Plain, Digits };
+    struct Position {
+        std::size_t block = 0;
+        int entry = 0;
+    };
+    int Fail(const char* message);
+    bool jpdb_load_block(std::size_t block);
+    std::string_view EntryKey(int entry) const;
+    bool jpdb_find_block(std::string_view key, Position& start);
+    void jpdb_search(std::string_view key, Mode mode, std::string_view text);
+    void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
+                        int suffixKind, std::size_t keyLength);
+    int normalize_address_digits(std::string_view text, std::string& out);
+
+    bool verbose_;
+    std::ostream& errors_;
+    win32::UniqueFd file_;
+    std::uint8_t byteOffset_ = place_name_format::kDefaultByteOffset;
+    std::size_t blockCount_ = 0;
+    std::vector<std::uint32_t> offsets_;
+    std::string keyData_;
+    std::vector<std::uint8_t> bitmap_;
+    std::vector<std::uint8_t> block_;
+    std::size_t currentBlock_ = SIZE_MAX;
+    int entryCount_ = 0;
+    std::vector<PlaceMatch> matches_;
+    // For each two-byte position of the normalised key: source byte position
+    // and the digits the placeholder stands for.
+    std::vector<int> sourcePositions_;
+    std::vector<std::string> digitTexts_;
+};
+
+// "三十五" -> "35"; empty when the run is no number up to 99.
+std::string kanji_numeral_to_digits(std::string_view text, std::size_t* consumed);
+
+}  // namespace je

@@ -1,0 +1,521 @@
+#include "je-engine/analysis/translation_dictionaries.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <span>
+
+#include "je-engine/dictionary/translation_dictionary_format.h"
+#include "platform/win32/atomic_file.h"
+
+namespace je {
+namespace {
+
+using namespace tdic_format;
+
+constexpr std::size_t kMaxPathBytes = 200;
+constexpr int kExtraNamesPerKind = 7;
+
+const char* MessageOf(int code) {
+    switch (code) {
+        case -28:
+            return "********* dictionary permission error (dic = %s) ************";
+        case -1:
+            return "********* dictionary open error (dic = %s) ************";
+        case -2:
+        case -12:
+        case -16:
+        case -20:
+        case -23:
+        case -26:
+            return "********* dictionary seek error (dic = %s) ************";
+        case -3:
+            return "********* dictionary header no.2 read error (dic = %s) ************";
+        case -4:
+            return "********* dictionary cipher mode error (dic = %s) *********";
+        case -5:
+            return "********* dictionary is not for MT(JE) or VIVEVI (dic = %s) ************";
+        case -6:
+            return "********* dictionary is not for word (dic = %s) ************";
+        case -7:
+            return "********* dictionary is for ROM (dic = %s) ************";
+        case -8:
+            return "********* dictionary detail mode error (dic = %s) *********";
+        case -9:
+            return "********* dictionary format too old (dic = %s) *********";
+        case -10:
+            return "********* lexvers error (dic = %s) *********";
+        case -11:
+        case -15:
+        case -19:
+        case -22:
+        case -25:
+            return "********* memory allocate error  ************";
+        case -13:
+            return "********* header read error (dic = %s) *******";
+        case -14:
+            return "*********** dictionary kaind compaer error (dic = %s) *************";
+        default:
+            return "********* dictionary read error (dic = %s) ************";
+    }
+}
+
+bool ReadAt(int fd, std::uint8_t* buffer, std::size_t size, std::size_t offset) {
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n =
+            ::pread(fd, buffer + done, size - done, static_cast<off_t>(offset + done));
+        if (n <= 0) return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+std::size_t LastSeparator(const std::string& path) {
+    const std::size_t slash = path.find_last_of("/\\");
+    return slash;
+}
+
+void UnscrambleHeader(const ScrambleKey& scramble, std::uint8_t* header) {
+    scramble_key_add(scramble, header, kHeaderKeyHalf);
+    scramble_table_add(scramble, header + kHeaderKeyHalf, kHeaderKeyHalf);
+}
+
+bool PlainTag(const std::uint8_t* header) {
+    return std::equal(kPlainTag.begin(), kPlainTag.end(), header);
+}
+
+}  // namespace
+
+TranslationDictionaries::TranslationDictionaries(DictionaryOptions options)
+    : options_(std::move(options)) {}
+
+TranslationDictionaries::~TranslationDictionaries() { close_translation_dics(); }
+
+void TranslationDictionaries::Report(int code, const std::string& path) const {
+    if (!options_.verbose) return;
+    std::printf(MessageOf(code), path.c_str());
+    std::printf("\n");
+}
+
+int TranslationDictionaries::tdic_optional_names(int kind, const std::string& basePath,
+                                                 std::vector<DictionaryRequest>& requests) const {
+    static constexpr const char* kSettings[] = {"", "DICT_COMM_OPTIONAL", "DICT_TECH_OPTIONAL",
+                                                "DICT_USER_OPTIONAL"};
+    static constexpr const char* kExtensions[] = {"", ".dic", ".jtd", ".jud"};
+    const std::optional<std::string> value = options_.setting(kSettings[kind]);
+    if (!value || value->empty() || *value == "_Null_") return 0;
+    const std::size_t separator = LastSeparator(basePath);
+    if (basePath.size() >= kMaxPathBytes || separator == std::string::npos) return -1;
+    const std::string folder = basePath.substr(0, separator + 1);
+    int count = 0;
+    std::size_t start = 0;
+    while (start <= value->size()) {
+        const std::size_t end = std::min(value->find('/', start), value->size());
+        const std::string name = value->substr(start, end - start);
+        start = end + 1;
+        if (name.empty()) continue;
+        // A name stays inside the folder of its kind.
+        if (name == "." || name == ".." || name.find('\\') != std::string::npos) return -1;
+        if (++count > kExtraNamesPerKind) return -1;
+        const std::string path = folder + name + kExtensions[kind];
+        if (path.size() >= kMaxPathBytes) return -1;
+        requests.push_back({static_cast<std::int16_t>(kind), 0, path});
+    }
+    return 0;
+}
+
+int TranslationDictionaries::open_translation_dics(
+    const std::optional<std::string>& functionWordPath,
+    const std::optional<std::string>& commonPath, const std::optional<std::string>& technicalPath,
+    const std::optional<std::string>& userPath, std::int16_t* lexiconVersionOut) {
+    std::vector<DictionaryRequest> requests = {{kFunctionWordDictionary, 0, functionWordPath},
+                                               {kCommonDictionary, 0, commonPath},
+                                               {kTechnicalDictionary, 0, technicalPath},
+                                               {kUserDictionary, 1, userPath}};
+    const std::optional<std::string>* bases[] = {nullptr, &commonPath, &technicalPath, &userPath};
+    for (int kind = kCommonDictionary; kind <= kUserDictionary; ++kind) {
+        if (tdic_optional_names(kind, bases[kind]->value_or(""), requests) != 0) return -1;
+    }
+    const std::optional<std::string> mode = options_.setting("MULTIDIC_SRCH_MODE");
+    return tdic_open_all(requests, lexiconVersionOut, mode && *mode == "Merge_All" ? 0 : 1);
+}
+
+void TranslationDictionaries::ReleaseSlots() {
+    for (auto& slot : slots_) {
+        slot.file.reset();
+        slot.index = {};
+        slot.firstChars = {};
+        slot.codeTable = {};
+        slot.extraTable = {};
+    }
+    functionWords_ = {};
+}
+
+int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>& requests,
+                                           std::int16_t* lexiconVersionOut, int searchMode) {
+    if (IsOpen()) return -401;
+    searchMode_ = searchMode;
+    lexiconVersion_ = -1;
+    form_ = HeaderForm::Undecided;
+    detailMode_ = -1;
+
+    std::array<int, 4> counts{};
+    for (const auto& request : requests) {
+        if (request.kind == kNoDictionary) break;
+        if (!request.path) continue;
+        if (request.kind < 0 || request.kind > 3) return -402;
+        ++counts[request.kind];
+    }
+    if (counts[0] != 1 || counts[1] < 1 || counts[1] > kMaxDictionariesPerKind ||
+        counts[2] > kMaxDictionariesPerKind || counts[3] > kMaxDictionariesPerKind) {
+        return -402;
+    }
+    std::uint8_t working = 0;
+    if (counts[2] == 0) working |= kStateNoTechnical;
+    if (counts[3] == 0) working |= kStateNoUser;
+
+    for (auto& slot : slots_) slot = DictionarySlotData{};
+    std::array<int, 4> positions{};
+    for (const auto& request : requests) {
+        if (request.kind == kNoDictionary) break;
+        if (!request.path) continue;
+        DictionarySlotData& slot = slots_[DictionarySlot(request.kind, positions[request.kind]++)];
+        slot.kind = request.kind;
+        slot.writable = request.writable;
+        slot.path = *request.path;
+    }
+
+    auto fail = [&](int code, int kind, const std::string& path) {
+        Report(code, path);
+        if (const auto log = options_.setting("INIT_LOG_FILE"); log && !log->empty()) {
+            std::ofstream out(*log, std::ios::app);
+            out << path << "\n";
+        }
+        ReleaseSlots();
+        return code - 100 * kind;
+    };
+    for (int kind = 0; kind <= 3; ++kind) {
+        if (slots_[kind].kind == kNoDictionary) continue;
+        if (const int code = tdic_open_one(0, kind); code != 0) {
+            return fail(code, kind, slots_[kind].path);
+        }
+    }
+    for (int kind = 1; kind <= 3; ++kind) {
+        for (int m = 1; m <= 7; ++m) {
+            const int slot = DictionarySlot(kind, m);
+            if (slots_[slot].kind == kNoDictionary) break;
+            if (const int code = tdic_open_one(m, kind); code != 0) {
+                return fail(code, kind, slots_[slot].path);
+            }
+        }
+    }
+    if (lexiconVersionOut) *lexiconVersionOut = lexiconVersion_;
+    state_ = working & (kStateNoTechnical | kStateNoUser);
+    return 0;
+}
+
+int TranslationDictionaries::ReadArea(DictionarySlotData& slot, std::size_t headerAt,
+                                      std::vector<std::uint8_t>& out, int allocCode,
+                                      int readCode) const {
+    // Positioned reads: no seek that could fail on its own.
+    const Area area = GetArea(slot.header, headerAt);
+    try {
+        out.assign(area.Size(), 0);
+    } catch (const std::bad_alloc&) {
+        return allocCode;
+    }
+    if (!ReadAt(slot.file.get(), out.data(), out.size(), area.Offset())) return readCode;
+    if (form_ == HeaderForm::Scrambled) {
+        scramble_table_add(options_.scramble, out.data(), static_cast<std::int32_t>(out.size()));
+    }
+    return 0;
+}
+
+int TranslationDictionaries::tdic_open_one(int m, int kind) {
+    DictionarySlotData& slot = slots_[DictionarySlot(kind, m)];
+    const bool functionWord = kind == kFunctionWordDictionary;
+    const bool update = kind == kUserDictionary && slot.writable;
+    auto openFile = [&]() -> int {
+        if (update) {
+            slot.file.reset(::open(slot.path.c_str(), O_RDWR | O_CLOEXEC));
+            if (!slot.file) {
+                win32::UniqueFd readOnly(::open(slot.path.c_str(), O_RDONLY | O_CLOEXEC));
+                return readOnly ? -28 : -1;
+            }
+        } else {
+            slot.file.reset(::open(slot.path.c_str(), O_RDONLY | O_CLOEXEC));
+            if (!slot.file) return -1;
+        }
+        if (::lseek(slot.file.get(), 0, SEEK_SET) != 0) return -2;
+        if (!ReadAt(slot.file.get(), slot.header.data(), kHeaderSize, 0)) return -3;
+        return 0;
+    };
+    if (const int code = openFile(); code != 0) return code;
+
+    const bool plain = PlainTag(slot.header.data());
+    const HeaderForm form = plain ? HeaderForm::Plain : HeaderForm::Scrambled;
+    if (form_ == HeaderForm::Undecided) form_ = form;
+    if (form_ != form) return -4;
+    if (!plain) UnscrambleHeader(options_.scramble, slot.header.data());
+
+    const std::uint8_t classByte = slot.header[kClassAt];
+    if ((classByte & kClassPurposeMask) != kClassPurposeJapaneseEnglish) return -5;
+    if (classByte & kClassNotWordMask) return -6;
+    if (classByte & kClassReadOnlyMemory) return -7;
+    const int detail = (classByte & kClassDetailMode) ? 1 : 0;
+    if (detailMode_ < 0) {
+        detailMode_ = detail;
+        pageShift_ = detail ? kDetailPageShift : kPlainPageShift;
+        addressShift_ = detail ? kDetailAddressShift : 0;
+    }
+    if (detail != detailMode_) return -8;
+    if (detail && !(slot.header[kFlagsAt] & kFlagsAddressesConverted)) {
+        if (kind != kUserDictionary && kind != kTechnicalDictionary) return -9;
+        slot.file.reset();
+        if (tdic_convert_file(slot.path, 0, options_.scramble) != 0) return -9;
+        if (const int code = openFile(); code != 0) return code;
+        if (!plain) UnscrambleHeader(options_.scramble, slot.header.data());
+        if (!(slot.header[kFlagsAt] & kFlagsAddressesConverted)) return -9;
+    }
+    slot.option = (slot.header[kFlagsAt] & kFlagsPerDictionaryOption) != 0;
+
+    const auto version = static_cast<std::int16_t>(GetLe16(slot.header, kLexiconVersionAt));
+    if (version >= 0) {
+        if (lexiconVersion_ >= 0 && lexiconVersion_ != version) return -10;
+        lexiconVersion_ = version;
+    }
+
+    std::vector<std::uint8_t> area;
+    if (const int code = ReadArea(slot, kFirstCharAreaAt, area, -11, -13); code != 0) {
+        return code;
+    }
+    const std::uint8_t expected = functionWord ? kKindFunctionWord : kKindOther;
+    if (area.empty() || area[0] != expected) return -14;
+    std::span<const std::uint8_t> bytes(area);
+    if (functionWord) {
+        const std::size_t listed = area[kListedCountAt];
+        if (listed > kMaxListedChars) return -14;
+        if (area.size() < kListedCodesAt + 2 * listed + 4 * (listed + 1)) return -13;
+        std::copy_n(area.begin() + kSkipBitmapAt, kSkipBitmapSize,
+                    functionWords_.skipBitmap.begin());
+        for (std::size_t i = 0; i < kKanaTableWords; ++i) {
+            functionWords_.kanaWords[i] = GetLe32(bytes, kKanaTableAt + 4 * i);
+        }
+        functionWords_.listedCodes.clear();
+        functionWords_.listedWords.clear();
+        for (std::size_t i = 0; i < listed; ++i) {
+            functionWords_.listedCodes.push_back(GetLe16(bytes, kListedCodesAt + 2 * i));
+        }
+        for (std::size_t i = 0; i <= listed; ++i) {
+            functionWords_.listedWords.push_back(
+                GetLe32(bytes, kListedCodesAt + 2 * listed + 4 * i));
+        }
+        if (const int code = ReadArea(slot, kDataAreaAt, functionWords_.data, -15, -17);
+            code != 0) {
+            return code;
+        }
+    } else {
+        if (area.size() < kFirstCharAreaSize) return -13;
+        slot.firstChars.resize(kFirstCharTableWords);
+        for (std::size_t i = 0; i < kFirstCharTableWords; ++i) {
+            slot.firstChars[i] = GetLe32(bytes, kFirstCharTableAt + 4 * i);
+        }
+    }
+    if (DictionarySlot(kind, m) == kUserDictionary) {
+        if (const int code = ReadArea(slot, kExtraTableAreaAt, slot.extraTable, -19, -21);
+            code != 0) {
+            return code;
+        }
+    }
+    if (const int code = ReadArea(slot, kCodeTableAreaAt, slot.codeTable, -22, -24); code != 0) {
+        return code;
+    }
+    if (slot.codeTable.size() < kCodeTableSize) return -24;
+    slot.codeTable.resize(kCodeTableSize);
+    return ReadArea(slot, kIndexAreaAt, slot.index, -25, -27);
+}
+
+void TranslationDictionaries::close_translation_dics() {
+    if (!IsOpen()) return;
+    ReleaseSlots();
+    for (auto& slot : slots_) slot = DictionarySlotData{};
+    state_ = kStateClosed;
+}
+
+int TranslationDictionaries::tdic_reload_user(int slotNumber) {
+    if (state_ & kStateNoUser) return 0;
+    DictionarySlotData& slot = slots_[slotNumber];
+    if (!slot.Open()) return 0;
+    auto fail = [this](int code) {
+        if (options_.verbose) {
+            std::string message = MessageOf(code);
+            if (const auto at = message.find(" (dic = %s)"); at != std::string::npos) {
+                message.erase(at, 11);
+            }
+            std::printf("%s\n", message.c_str());
+        }
+        return -1;
+    };
+    if (!ReadAt(slot.file.get(), slot.header.data(), kHeaderSize, 0)) return fail(-3);
+    if (form_ == HeaderForm::Scrambled) UnscrambleHeader(options_.scramble, slot.header.data());
+    std::vector<std::uint8_t> area;
+    if (const int code = ReadArea(slot, kFirstCharAreaAt, area, -11, -13); code != 0) {
+        return fail(code);
+    }
+    if (area.size() < kFirstCharAreaSize) return fail(-13);
+    std::span<const std::uint8_t> bytes(area);
+    for (std::size_t i = 0; i < kFirstCharTableWords; ++i) {
+        slot.firstChars[i] = GetLe32(bytes, kFirstCharTableAt + 4 * i);
+    }
+    if (slotNumber == kUserDictionary) {
+        if (const int code = ReadArea(slot, kExtraTableAreaAt, slot.extraTable, -19, -21);
+            code != 0) {
+            return fail(code);
+        }
+    }
+    if (GetArea(slot.header, kIndexAreaAt).blocks == 0) return 0;
+    if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
+        return fail(code);
+    }
+    return 0;
+}
+
+int TranslationDictionaries::tdic_reload_user_dics() {
+    for (int slot = 0; slot < kDictionarySlots; ++slot) {
+        if (slots_[slot].Open() && slots_[slot].kind == kUserDictionary &&
+            tdic_reload_user(slot) != 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// Rewrites the 22-bit address of every index record of the runs that one
+// group of bucket words names (word b starts bucket b, word b-1 ends it).
+int ConvertRuns(std::span<std::uint8_t> index, std::span<const std::uint32_t> words,
+                int direction) {
+    for (std::size_t b = words.size() - 1; b >= 1; --b) {
+        if (words[b] & kBucketEmpty) continue;
+        std::size_t at = BucketOffset(words[b]);
+        const std::size_t end = BucketOffset(words[b - 1]);
+        if (end > index.size() || at > end) return -8;
+        if (words[b] & kBucketSubIndex) {
+            const std::size_t count = index[at];
+            at += count ? 2 * count - 1 : 1;
+        }
+        while (at < end) {
+            if (index[at] == kIndexFiller) {
+                ++at;
+                continue;
+            }
+            const std::size_t size = IndexRecordSize(index.subspan(at, end - at));
+            if (size == 0) return -8;
+            std::uint32_t word = static_cast<std::uint32_t>(index[at + 3]) << 16 |
+                                 static_cast<std::uint32_t>(index[at + 4]) << 8 | index[at + 5];
+            std::uint32_t address = word & kEntryAddressMask;
+            if (direction == 0) {
+                if (address & 7) return -8;
+                address >>= 3;
+            } else {
+                if (address & (7u << 19)) return -8;
+                address <<= 3;
+            }
+            word = (word & ~kEntryAddressMask) | address;
+            index[at + 3] = static_cast<std::uint8_t>(word >> 16);
+            index[at + 4] = static_cast<std::uint8_t>(word >> 8);
+            index[at + 5] = static_cast<std::uint8_t>(word);
+            at += size;
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+int tdic_convert_file(const std::string& path, int direction, const ScrambleKey& scramble) {
+    std::vector<std::uint8_t> file;
+    {
+        std::ifstream in(path, std::ios::binary);
+        if (!in) return -3;
+        file.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    if (file.size() < kHeaderSize) return -4;
+    std::span<std::uint8_t> header(file.data(), kHeaderSize);
+    const bool scrambled = !PlainTag(file.data());
+    if (scrambled) UnscrambleHeader(scramble, file.data());
+    const std::uint8_t classByte = header[kClassAt];
+    if ((classByte & kClassPurposeMask) != kClassPurposeJapaneseEnglish ||
+        (classByte & (kClassNotWordMask | kClassReadOnlyMemory)) ||
+        !(classByte & kClassDetailMode)) {
+        return -7;
+    }
+    const bool converted = header[kFlagsAt] & kFlagsAddressesConverted;
+    if (direction == 0 && converted) return -11;
+    if (direction == 1 && !converted) return -12;
+
+    auto area = [&](std::size_t at) -> std::span<std::uint8_t> {
+        const Area a = GetArea(header, at);
+        if (a.Offset() + a.Size() > file.size()) return {};
+        return {file.data() + a.Offset(), a.Size()};
+    };
+    std::span<std::uint8_t> firstChars = area(kFirstCharAreaAt);
+    std::span<std::uint8_t> index = area(kIndexAreaAt);
+    if (firstChars.empty() || GetArea(header, kFirstCharAreaAt).blocks == 0) return -4;
+    auto unscramble = [&](std::span<std::uint8_t> bytes) {
+        if (scrambled)
+            scramble_table_add(scramble, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+    };
+    unscramble(firstChars);
+    unscramble(index);
+
+    int result = 0;
+    if (firstChars[0] == kKindOther && firstChars[1] == 0 &&
+        firstChars.size() >= kFirstCharAreaSize) {
+        std::vector<std::uint32_t> words(kFirstCharTableWords);
+        for (std::size_t i = 0; i < words.size(); ++i) {
+            words[i] = GetLe32(firstChars, kFirstCharTableAt + 4 * i);
+        }
+        result = ConvertRuns(index, words, direction);
+    } else if (firstChars[0] == kKindFunctionWord && firstChars[1] <= kMaxListedChars &&
+               firstChars.size() >= kListedCodesAt + 6u * firstChars[1] + 4) {
+        std::vector<std::uint32_t> kana(kKanaTableWords);
+        for (std::size_t i = 0; i < kana.size(); ++i)
+            kana[i] = GetLe32(firstChars, kKanaTableAt + 4 * i);
+        std::vector<std::uint32_t> listed(firstChars[1] + 1u);
+        for (std::size_t i = 0; i < listed.size(); ++i) {
+            listed[i] = GetLe32(firstChars, kListedCodesAt + 2u * firstChars[1] + 4 * i);
+        }
+        result = ConvertRuns(index, kana, direction);
+        if (result == 0) result = ConvertRuns(index, listed, direction);
+    } else {
+        result = -8;
+    }
+    if (result != 0) return result;
+
+    header[kFlagsAt] = direction == 0 ? header[kFlagsAt] | kFlagsAddressesConverted
+                                      : header[kFlagsAt] & ~kFlagsAddressesConverted;
+    if (scrambled) {
+        for (auto bytes : {firstChars, index}) {
+            scramble_table_sub(scramble, bytes.data(), static_cast<std::int32_t>(bytes.size()));
+        }
+        scramble_table_sub(scramble, file.data() + kHeaderKeyHalf, kHeaderKeyHalf);
+        scramble_key_sub(scramble, file.data(), kHeaderKeyHalf);
+    }
+    try {
+        win32::AtomicFileWriter writer(path);
+        writer.Write(std::as_bytes(std::span(file)));
+        writer.Commit();
+    } catch (const std::exception&) {
+        return -5;
+    }
+    return 0;
+}
+
+}  // namespace je

@@ -1,0 +1,140 @@
+// The engine's translation dictionaries: up to 25 slots of four kinds
+// (function-word, common, technical, user), opened together with their header
+// checks, kept in memory as far as the lookup needs them (header, first-
+// character table, index, code table; the function-word dictionary's data
+// area), and closed together. Not re-entrant: one set per engine.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "je-engine/dictionary/scramble.h"
+#include "platform/win32/unique_fd.h"
+
+namespace je {
+
+constexpr int kDictionarySlots = 25;
+constexpr int kMaxDictionariesPerKind = 8;
+
+enum DictionaryKind : std::int16_t {
+    kNoDictionary = -1,
+    kFunctionWordDictionary = 0,
+    kCommonDictionary = 1,
+    kTechnicalDictionary = 2,
+    kUserDictionary = 3,
+};
+
+// Slot of the m-th dictionary (m = 0 the first) of a kind.
+constexpr int DictionarySlot(int kind, int m) { return m ? m - 7 * kind + 24 : kind; }
+
+struct DictionaryRequest {
+    std::int16_t kind = kNoDictionary;
+    std::int16_t writable = 0;
+    std::optional<std::string> path;
+};
+
+// The engine settings the dictionaries read; a setting that is not registered
+// gives no value.
+using SettingReader = std::function<std::optional<std::string>(std::string_view name)>;
+
+struct DictionaryOptions {
+    SettingReader setting = [](std::string_view) { return std::nullopt; };
+    ScrambleKey scramble = ScrambleKey::Default();
+    bool verbose = false;
+};
+
+struct DictionarySlotData {
+    std::int16_t kind = kNoDictionary;
+    std::int16_t writable = 0;
+    std::string path;
+    win32::UniqueFd file;
+    std::array<std::uint8_t, 256> header{};
+    std::vector<std::uint8_t> index;
+    std::vector<std::uint32_t> firstChars;  // 7427 bucket words
+    std::vector<std::uint8_t> codeTable;    // 12288 bytes
+    std::vector<std::uint8_t> extraTable;   // slot 3 only
+    bool option = false;
+    bool Open() const { return static_cast<bool>(file); }
+};
+
+// Tables of the function-word dictionary (slot 0) in place of a first-
+// character table.
+struct FunctionWordTables {
+    std::array<std::uint8_t, 929> skipBitmap{};
+    std::array<std::uint32_t, 84> kanaWords{};
+    std::vector<std::uint16_t> listedCodes;
+    std::vector<std::uint32_t> listedWords;  // a leading word, then one per code
+    std::vector<std::uint8_t> data;
+};
+
+enum class HeaderForm { Undecided, Plain, Scrambled };
+
+class TranslationDictionaries {
+  public:
+    static constexpr std::uint8_t kStateClosed = 0xFF;
+    static constexpr std::uint8_t kStateNoTechnical = 0x01;
+    static constexpr std::uint8_t kStateNoUser = 0x08;
+
+    explicit TranslationDictionaries(DictionaryOptions options = {});
+    ~TranslationDictionaries();
+    TranslationDictionaries(const TranslationDictionaries&) = delete;
+    TranslationDictionaries& operator=(const TranslationDictionaries&) = delete;
+
+    // 0 or a negative code (-1 bad extra-name setting, -401, -402, or an open
+    // failure less 100 x kind).
+    int open_translation_dics(const std::optional<std::string>& functionWordPath,
+                              const std::optional<std::string>& commonPath,
+                              const std::optional<std::string>& technicalPath,
+                              const std::optional<std::string>& userPath,
+                              std::int16_t* lexiconVersionOut);
+    int tdic_open_all(const std::vector<DictionaryRequest>& requests,
+                      std::int16_t* lexiconVersionOut, int searchMode);
+    void close_translation_dics();
+    int tdic_reload_user_dics();
+    int tdic_reload_user(int slot);
+
+    // "/"-separated names of a setting into requests of `kind` in the folder
+    // of `basePath`; -1 when the base path or the names are unusable.
+    int tdic_optional_names(int kind, const std::string& basePath,
+                            std::vector<DictionaryRequest>& requests) const;
+
+    bool IsOpen() const { return (state_ & 0x60) == 0; }
+    std::uint8_t State() const { return state_; }
+    int SearchMode() const { return searchMode_; }
+    bool Scrambled() const { return form_ == HeaderForm::Scrambled; }
+    int PageShift() const { return pageShift_; }
+    int AddressShift() const { return addressShift_; }
+    const DictionarySlotData& Slot(int slot) const { return slots_[slot]; }
+    const FunctionWordTables& FunctionWords() const { return functionWords_; }
+    const DictionaryOptions& Options() const { return options_; }
+
+  private:
+    int tdic_open_one(int m, int kind);
+    int ReadArea(DictionarySlotData& slot, std::size_t headerAt, std::vector<std::uint8_t>& out,
+                 int allocCode, int readCode) const;
+    void ReleaseSlots();
+    void Report(int code, const std::string& path) const;
+
+    DictionaryOptions options_;
+    std::array<DictionarySlotData, kDictionarySlots> slots_;
+    FunctionWordTables functionWords_;
+    std::uint8_t state_ = kStateClosed;
+    int searchMode_ = 1;
+    HeaderForm form_ = HeaderForm::Undecided;
+    int detailMode_ = -1;  // -1 undecided
+    int pageShift_ = 8;
+    int addressShift_ = 0;
+    std::int16_t lexiconVersion_ = -1;
+};
+
+// Converts the entry addresses of a detail-mode dictionary file: direction 0
+// to the current form (divided by 8), 1 back. The converted file is written
+// beside the old one and renamed over it. 0 or a negative code.
+int tdic_convert_file(const std::string& path, int direction, const ScrambleKey& scramble);
+
+}  // namespace je

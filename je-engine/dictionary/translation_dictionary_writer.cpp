@@ -1,0 +1,460 @@
+#include "je-engine/dictionary/translation_dictionary_writer.h"
+
+#include <algorithm>
+#include <array>
+#include <span>
+#include <utility>
+
+#include "je-engine/dictionary/translation_dictionary_format.h"
+#include "platform/win32/atomic_file.h"
+
+namespace je {
+namespace {
+
+using namespace tdic_format;
+
+constexpr std::size_t kMaxIndexBytes = kBucketOffsetMask + 1;
+constexpr std::size_t kMaxAreaBlocks = 0xFFFF;
+constexpr std::size_t kSubIndexFrom = 48;
+constexpr std::size_t kSubIndexGroup = 16;
+constexpr std::size_t kMaxGroups = 255;
+
+bool IsHighKey(const std::string& key) {
+    const auto first = static_cast<std::uint8_t>(key[0]);
+    const auto second = static_cast<std::uint8_t>(key[1]);
+    return first > 0xF6 || (first == 0xF6 && second == 0xFE);
+}
+
+// The key as stored in its record: without its first character, except behind
+// the high prefix, where the whole key is stored.
+std::string StoredKey(const std::string& key) { return IsHighKey(key) ? key : key.substr(2); }
+
+int BucketOf(const std::string& key) {
+    if (IsHighKey(key)) return kLastBucket;
+    return CharacterNumber(static_cast<std::uint8_t>(key[0]), static_cast<std::uint8_t>(key[1]));
+}
+
+void CheckKey(const std::string& key) {
+    if (key.empty() || key.size() % 2 != 0) {
+        throw DictionaryBuildError("dictionary key is not a run of two-byte characters");
+    }
+    for (unsigned char c : key) {
+        if (c < 0xA1 || c == 0xFF) {
+            throw DictionaryBuildError("dictionary key holds a byte outside 0xA1..0xFE");
+        }
+    }
+    if (BucketOf(key) == 0) {
+        throw DictionaryBuildError("dictionary key begins with a character of rows 0x28..0x2F");
+    }
+    if (StoredKey(key).size() > kMaxStoredKey) {
+        throw DictionaryBuildError("dictionary key is too long");
+    }
+}
+
+std::string IndexRecord(const TranslationDictionaryWord& word, std::uint32_t address) {
+    const std::string stored = StoredKey(word.key);
+    const std::size_t characters = stored.size() / 2;
+    std::uint8_t lengthCode = characters < kIndexLongLength ? characters : kIndexLongLength;
+    std::uint8_t flags = static_cast<std::uint8_t>(lengthCode << kIndexLengthShift) |
+                         static_cast<std::uint8_t>((word.wordClass & 3) << 2);
+    std::uint8_t value = 0;
+    bool extra = false;
+    if (word.rightConnection != 0) {
+        flags |= kIndexHasConnection | static_cast<std::uint8_t>((word.rightConnection >> 8) & 1);
+        value = static_cast<std::uint8_t>(word.rightConnection);
+        extra = true;
+    } else {
+        flags |= static_cast<std::uint8_t>((word.formFlags >> 8) & kIndexFlagBitsMask);
+        value = static_cast<std::uint8_t>(word.formFlags);
+    }
+    std::string record;
+    record += static_cast<char>(flags);
+    record += static_cast<char>(value);
+    record += '\0';  // source part of speech, filled in by the caller
+    record += static_cast<char>(address >> 16);
+    record += static_cast<char>(address >> 8);
+    record += static_cast<char>(address);
+    if (lengthCode == kIndexLongLength) {
+        record += static_cast<char>(characters - 7);
+    }
+    if (extra) record += static_cast<char>(word.leftConnection);
+    record += stored;
+    return record;
+}
+
+std::string EntryRecord(const TranslationDictionaryWord& word, std::uint8_t labelNumber,
+                        bool detailMode) {
+    std::map<int, std::string> fields = word.ruleFields;
+    for (const auto& [field, data] : fields) {
+        if (field < 0 || field > 7 || field == kTargetWordField || (detailMode && field == 7) ||
+            data.size() < 2) {
+            throw DictionaryBuildError("entry rule field out of range");
+        }
+    }
+    if (!word.targetWords.empty()) {
+        const std::size_t size = word.targetWords.size() + 2;
+        if (size > 0xFFFF) throw DictionaryBuildError("entry target words too long");
+        std::string data;
+        data += static_cast<char>(size >> 8);
+        data += static_cast<char>(size);
+        data += word.targetWords;
+        fields[kTargetWordField] = std::move(data);
+    }
+    std::string record(kEntryOffsetsAt, '\0');
+    record[kEntryLabelAt] = static_cast<char>(labelNumber);
+    record[kEntryMarksAt] =
+        static_cast<char>((word.level & 15) << 4 | (word.mark & 3) << 2 | (word.numberMark & 3));
+    for (int i = 0; i < 4; ++i) {
+        record[kEntryPropertiesAt + i] = static_cast<char>(word.properties >> (24 - 8 * i));
+    }
+    std::uint8_t map = 0;
+    for (const auto& entry : fields) map |= static_cast<std::uint8_t>(1u << entry.first);
+    record[kEntryFieldMapAt] = static_cast<char>(map);
+    std::size_t position = kEntryOffsetsAt + 2 * fields.size() + word.codedWord.size() + 1;
+    std::string offsets;
+    for (const auto& entry : fields) {
+        if (position > 0xFFFF) throw DictionaryBuildError("entry too long");
+        offsets += static_cast<char>(position >> 8);
+        offsets += static_cast<char>(position);
+        position += entry.second.size();
+    }
+    record += offsets;
+    record += word.codedWord;
+    record += '\0';
+    for (const auto& entry : fields) record += entry.second;
+    return record;
+}
+
+// Names of the code table: an empty name at offset 0, then each distinct name.
+class CodeTableNames {
+  public:
+    std::uint8_t NumberOf(std::vector<std::string>& numbered, const std::string& name) {
+        if (name.empty()) return 0;
+        auto found = std::find(numbered.begin(), numbered.end(), name);
+        if (found != numbered.end()) return static_cast<std::uint8_t>(found - numbered.begin() + 1);
+        if (numbered.size() == 255)
+            throw DictionaryBuildError("more than 255 part-of-speech names");
+        numbered.push_back(name);
+        return static_cast<std::uint8_t>(numbered.size());
+    }
+
+    std::vector<std::string> targetNames;
+    std::vector<std::string> sourceNames;
+};
+
+std::vector<std::uint8_t> CodeTable(const CodeTableNames& names) {
+    std::vector<std::uint8_t> table(kCodeTableSize, 0);
+    std::span<std::uint8_t> bytes(table);
+    std::size_t next = 1;  // offset 0 is the empty name
+    auto putNames = [&](const std::vector<std::string>& list, std::size_t at) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            if (kNamesAt + next + list[i].size() + 1 > kCodeTableSize) {
+                throw DictionaryBuildError("code table names overflow");
+            }
+            PutLe16(bytes, at + 2 * (i + 1), static_cast<std::uint16_t>(next));
+            std::copy(list[i].begin(), list[i].end(), table.begin() + kNamesAt + next);
+            next += list[i].size() + 1;
+        }
+    };
+    putNames(names.targetNames, kTargetPosNamesAt);
+    putNames(names.sourceNames, kSourcePosNamesAt);
+    return table;
+}
+
+// Buckets numbered 1..N laid out from N down to 1; words[b] starts bucket b,
+// words[0] ends the group.
+struct BucketGroup {
+    std::vector<std::vector<std::string>> buckets;  // index 1..N, each sorted records
+    std::vector<std::size_t> tails;                 // bytes of one-character records
+};
+
+void LayOut(const BucketGroup& group, std::string& index, std::vector<std::uint32_t>& words) {
+    const std::size_t count = group.buckets.size() - 1;
+    words.assign(count + 1, 0);
+    for (std::size_t b = count; b >= 1; --b) {
+        const std::uint32_t offset = static_cast<std::uint32_t>(index.size());
+        if (group.buckets[b].empty()) {
+            words[b] = offset | kBucketEmpty;
+            continue;
+        }
+        if (group.tails[b] > kBucketTailMask) {
+            throw DictionaryBuildError("too many one-character records in one bucket");
+        }
+        words[b] = offset | static_cast<std::uint32_t>(group.tails[b]) << kBucketTailShift;
+        const auto& records = group.buckets[b];
+        std::size_t headed = records.size();  // records before the one-character tail
+        for (std::size_t tail = 0; tail < group.tails[b] && headed > 0;) {
+            tail += records[--headed].size();
+        }
+        if (headed > kSubIndexFrom) {
+            // Groups of records, so that a lookup passes over the groups that
+            // sort wholly above its key.
+            const std::size_t groupSize =
+                std::max(kSubIndexGroup, (headed + kMaxGroups - 1) / kMaxGroups);
+            const std::size_t groups = (headed + groupSize - 1) / groupSize;
+            words[b] |= kBucketSubIndex;
+            index += static_cast<char>(groups);
+            std::size_t position = 0;
+            std::string body;
+            for (std::size_t i = 0; i < records.size(); ++i) {
+                if (i % groupSize == 0 && i != 0 && i < headed) {
+                    index += static_cast<char>(position >> 8);
+                    index += static_cast<char>(position);
+                }
+                body += records[i];
+                position += records[i].size();
+            }
+            index += body;
+        } else {
+            for (const auto& record : records) index += record;
+        }
+        if (index.size() >= kMaxIndexBytes) throw DictionaryBuildError("index area overflow");
+    }
+    words[0] = static_cast<std::uint32_t>(index.size());
+}
+
+void SortBucket(std::vector<std::pair<std::string, std::string>>& keyed,
+                std::vector<std::string>& out, std::size_t& tail) {
+    // Descending by stored key; a key sorts after every longer key it begins.
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    tail = 0;
+    for (auto& [stored, record] : keyed) {
+        if (stored.empty()) tail += record.size();
+        out.push_back(std::move(record));
+    }
+}
+
+std::vector<std::uint8_t> PadToBlocks(std::vector<std::uint8_t> bytes, std::uint8_t fill) {
+    const std::size_t blocks =
+        std::max<std::size_t>(1, (bytes.size() + kBlockSize - 1) / kBlockSize);
+    bytes.resize(blocks * kBlockSize, fill);
+    return bytes;
+}
+
+// The first-character area of the function-word dictionary (form 1):
+// hiragana first characters through the kana table, up to 64 others listed.
+std::vector<std::uint8_t> FunctionWordArea(const std::vector<TranslationDictionaryWord>& words,
+                                           const std::vector<std::string>& records,
+                                           std::string& index) {
+    std::vector<std::uint8_t> firstChars;
+    std::vector<std::vector<std::pair<std::string, std::string>>> kana(kKanaTableWords);
+    std::vector<std::uint16_t> listed;
+    std::vector<std::vector<std::pair<std::string, std::string>>> other;
+    std::vector<std::uint8_t> consulted(kSkipBitmapSize, 0);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        const auto& key = words[i].key;
+        const auto first = static_cast<std::uint8_t>(key[0]);
+        const auto second = static_cast<std::uint8_t>(key[1]);
+        const int number = BucketOf(key);
+        consulted[number >> 3] |= static_cast<std::uint8_t>(0x80 >> (number & 7));
+        if (first == 0xA4 && (second & 0x7F) >= 0x21 && (second & 0x7F) <= 0x73) {
+            kana[(second & 0x7F) - 0x20].emplace_back(StoredKey(key), records[i]);
+            continue;
+        }
+        const auto code = static_cast<std::uint16_t>((first & 0x7F) << 8 | (second & 0x7F));
+        auto found = std::find(listed.begin(), listed.end(), code);
+        if (found == listed.end()) {
+            if (listed.size() == kMaxListedChars) {
+                throw DictionaryBuildError(
+                    "function words begin with more than 64 other characters");
+            }
+            listed.push_back(code);
+            other.emplace_back();
+            found = listed.end() - 1;
+        }
+        other[found - listed.begin()].emplace_back(StoredKey(key), records[i]);
+    }
+    BucketGroup kanaGroup{std::vector<std::vector<std::string>>(kKanaTableWords),
+                          std::vector<std::size_t>(kKanaTableWords, 0)};
+    for (std::size_t b = 1; b < kKanaTableWords; ++b) {
+        SortBucket(kana[b], kanaGroup.buckets[b], kanaGroup.tails[b]);
+    }
+    BucketGroup listedGroup{std::vector<std::vector<std::string>>(listed.size() + 1),
+                            std::vector<std::size_t>(listed.size() + 1, 0)};
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        SortBucket(other[i], listedGroup.buckets[i + 1], listedGroup.tails[i + 1]);
+    }
+    std::vector<std::uint32_t> kanaWords, listedWords;
+    LayOut(kanaGroup, index, kanaWords);
+    LayOut(listedGroup, index, listedWords);
+
+    firstChars.assign(kListedCodesAt + 2 * listed.size() + 4 * listedWords.size(), 0);
+    std::span<std::uint8_t> area(firstChars);
+    area[0] = kKindFunctionWord;
+    area[kListedCountAt] = static_cast<std::uint8_t>(listed.size());
+    for (std::size_t i = 0; i < kSkipBitmapSize; ++i) {
+        area[kSkipBitmapAt + i] = static_cast<std::uint8_t>(~consulted[i]);
+    }
+    for (std::size_t b = 0; b < kKanaTableWords; ++b) {
+        PutLe32(area, kKanaTableAt + 4 * b, kanaWords[b]);
+    }
+    std::size_t at = kListedCodesAt;
+    for (auto code : listed) {
+        PutLe16(area, at, code);
+        at += 2;
+    }
+    for (auto word : listedWords) {
+        PutLe32(area, at, word);
+        at += 4;
+    }
+    return firstChars;
+}
+
+// The first-character area of every other dictionary (form 0): one bucket
+// word per first character.
+std::vector<std::uint8_t> FirstCharacterArea(const std::vector<TranslationDictionaryWord>& words,
+                                             const std::vector<std::string>& records,
+                                             std::string& index) {
+    std::vector<std::uint8_t> firstChars;
+    std::vector<std::vector<std::pair<std::string, std::string>>> keyed(kFirstCharTableWords);
+    for (std::size_t i = 0; i < words.size(); ++i) {
+        keyed[BucketOf(words[i].key)].emplace_back(StoredKey(words[i].key), records[i]);
+    }
+    BucketGroup group{std::vector<std::vector<std::string>>(kFirstCharTableWords),
+                      std::vector<std::size_t>(kFirstCharTableWords, 0)};
+    for (std::size_t b = 1; b < kFirstCharTableWords; ++b) {
+        SortBucket(keyed[b], group.buckets[b], group.tails[b]);
+    }
+    std::vector<std::uint32_t> bucketWords;
+    LayOut(group, index, bucketWords);
+    firstChars.assign(kFirstCharAreaSize, 0);
+    std::span<std::uint8_t> area(firstChars);
+    area[0] = kKindOther;
+    for (std::size_t b = 0; b < kFirstCharTableWords; ++b) {
+        PutLe32(area, kFirstCharTableAt + 4 * b, bucketWords[b]);
+    }
+    return firstChars;
+}
+
+}  // namespace
+
+TranslationDictionaryWriter::TranslationDictionaryWriter(TranslationDictionaryLayout layout)
+    : layout_(std::move(layout)) {}
+
+void TranslationDictionaryWriter::Add(TranslationDictionaryWord word) {
+    // Row 13 is stored and looked up as row 85.
+    for (std::size_t i = 0; i < word.key.size(); i += 2) {
+        if (static_cast<std::uint8_t>(word.key[i]) == 0xAD) word.key[i] = static_cast<char>(0xF5);
+    }
+    CheckKey(word.key);
+    if (word.rightConnection > 320 || word.leftConnection > 192 || word.formFlags > 0x3FF) {
+        throw DictionaryBuildError("connection code or word-form flags out of range");
+    }
+    indexBytes_ += IndexRecord(word, 0).size();
+    dataBytes_ += EntryRecord(word, 0, layout_.detailMode).size() + 16;
+    words_.push_back(std::move(word));
+}
+
+std::size_t TranslationDictionaryWriter::HeadwordCount() const {
+    std::vector<std::string_view> keys;
+    keys.reserve(words_.size());
+    for (const auto& word : words_) keys.push_back(word.key);
+    std::sort(keys.begin(), keys.end());
+    return static_cast<std::size_t>(std::unique(keys.begin(), keys.end()) - keys.begin());
+}
+
+bool TranslationDictionaryWriter::Full() const {
+    const std::size_t dataLimit =
+        layout_.detailMode ? (kEntryAddressMask + 1) << kDetailAddressShift : kEntryAddressMask + 1;
+    return indexBytes_ + 4096 >= kMaxIndexBytes * 15 / 16 ||
+           dataBytes_ + 4096 >= std::min(dataLimit, kMaxAreaBlocks * kBlockSize) * 15 / 16;
+}
+
+std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
+    CodeTableNames names;
+    const std::size_t unit = layout_.detailMode ? std::size_t{1} << kDetailAddressShift : 1;
+    const std::size_t pageSize = std::size_t{1}
+                                 << (layout_.detailMode ? kDetailPageShift : kPlainPageShift);
+
+    // Entries first: their addresses go into the index records.
+    std::vector<std::uint8_t> data;
+    std::vector<std::string> records;
+    records.reserve(words_.size());
+    for (const auto& word : words_) {
+        const std::uint8_t label = names.NumberOf(names.targetNames, word.label);
+        const std::uint8_t source = names.NumberOf(names.sourceNames, word.sourcePos);
+        const std::string entry = EntryRecord(word, label, layout_.detailMode);
+        while (data.size() % unit != 0) data.push_back(0xFF);
+        const std::size_t start = data.size();
+        const std::size_t pages = (start + entry.size() - 1) / pageSize - start / pageSize + 1;
+        if (pages > kMaxEntryPages) throw DictionaryBuildError("entry longer than four pages");
+        const std::size_t address = start / unit;
+        if (address > kEntryAddressMask) throw DictionaryBuildError("data area overflow");
+        data.insert(data.end(), entry.begin(), entry.end());
+        std::string record = IndexRecord(
+            word, static_cast<std::uint32_t>(address | (pages - 1) << kEntryPagesShift));
+        record[2] = static_cast<char>(source);
+        records.push_back(std::move(record));
+    }
+    data = PadToBlocks(std::move(data), 0xFF);
+
+    // Index records grouped by bucket.
+    std::string index;
+    std::vector<std::uint8_t> firstChars = layout_.functionWordDictionary
+                                               ? FunctionWordArea(words_, records, index)
+                                               : FirstCharacterArea(words_, records, index);
+
+    std::vector<std::uint8_t> indexArea = PadToBlocks({index.begin(), index.end()}, kIndexFiller);
+    firstChars = PadToBlocks(std::move(firstChars), 0);
+    std::vector<std::uint8_t> codeTable = CodeTable(names);
+    std::vector<std::uint8_t> freeExtents(kBlockSize, 0);
+    PutLe32(freeExtents, 0, 0xFFFFFFFFu);
+
+    // Header, code table, first-character area, index, data pages, free extents.
+    std::vector<std::uint8_t> file(kHeaderSize, 0);
+    std::span<std::uint8_t> header(file.data(), kHeaderSize);
+    auto append = [&file](const std::vector<std::uint8_t>& area, std::size_t headerAt) {
+        const std::size_t blocks = area.size() / kBlockSize;
+        const std::size_t first = file.size() / kBlockSize;
+        if (first + blocks > kMaxAreaBlocks)
+            throw DictionaryBuildError("dictionary file too large");
+        PutArea(std::span<std::uint8_t>(file.data(), kHeaderSize), headerAt,
+                {static_cast<std::uint16_t>(first), static_cast<std::uint16_t>(blocks)});
+        file.insert(file.end(), area.begin(), area.end());
+    };
+    append(codeTable, kCodeTableAreaAt);
+    append(firstChars, kFirstCharAreaAt);
+    append(indexArea, kIndexAreaAt);
+    append(data, kDataAreaAt);
+    append(freeExtents, kExtraTableAreaAt);
+    header = std::span<std::uint8_t>(file.data(), kHeaderSize);
+
+    const ScrambleKey& scramble = layout_.scramble;
+    if (layout_.scrambled) {
+        // The plain first half is the file's own table, so readers that take
+        // the table from the header agree with those that are given it.
+        std::copy(scramble.table.begin(), scramble.table.end(), header.begin());
+    } else {
+        std::copy(kPlainTag.begin(), kPlainTag.end(), header.begin());
+    }
+    header[kClassAt] = kClassPurposeJapaneseEnglish | (layout_.detailMode ? kClassDetailMode : 0);
+    header[kFlagsAt] =
+        (layout_.detailMode && layout_.addressesConverted ? kFlagsAddressesConverted : 0) |
+        (layout_.perDictionaryOption ? kFlagsPerDictionaryOption : 0);
+    PutLe16(header, kFileBlocksAt, static_cast<std::uint16_t>(file.size() / kBlockSize));
+    PutLe16(header, kLexiconVersionAt, static_cast<std::uint16_t>(layout_.lexiconVersion));
+    header[kLastHeaderByteAt] = 0xFF;
+
+    if (layout_.scrambled) {
+        auto* bytes = file.data();
+        scramble_table_sub(scramble, bytes + kBlockSize,
+                           static_cast<std::int32_t>(file.size() - kBlockSize));
+        scramble_table_sub(scramble, bytes + kHeaderKeyHalf, kHeaderKeyHalf);
+        scramble_key_sub(scramble, bytes, kHeaderKeyHalf);
+        if (std::equal(kPlainTag.begin(), kPlainTag.end(), bytes) ||
+            std::equal(kPlainTag.begin(), kPlainTag.end(), scramble.table.begin())) {
+            throw DictionaryBuildError("scramble key makes the header look plain");
+        }
+    }
+    return file;
+}
+
+void TranslationDictionaryWriter::Write(const std::filesystem::path& path) const {
+    const std::vector<std::uint8_t> bytes = Build();
+    win32::AtomicFileWriter writer(path);
+    writer.Write(std::as_bytes(std::span(bytes)));
+    writer.Commit();
+}
+
+}  // namespace je

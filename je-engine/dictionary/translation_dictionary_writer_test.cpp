@@ -1,0 +1,83 @@
+#include "je-engine/dictionary/translation_dictionary_writer.h"
+
+#include <gtest/gtest.h>
+
+#include <span>
+
+#include "je-engine/dictionary/translation_dictionary_format.h"
+
+namespace je {
+namespace {
+
+using namespace tdic_format;
+
+TranslationDictionaryWord Word(std::string key) {
+    TranslationDictionaryWord word;
+    word.key = std::move(key);
+    word.sourcePos = "\xCC\xBE";  // 名
+    word.label = "n";
+    word.targetWords = "x\tn\n";
+    return word;
+}
+
+struct Plain {
+    std::vector<std::uint8_t> file;
+    std::span<const std::uint8_t> Area(std::size_t at) const {
+        const auto area = GetArea(std::span(file).first(kHeaderSize), at);
+        return std::span(file).subspan(area.Offset(), area.Size());
+    }
+    std::uint32_t Bucket(int number) const {
+        return GetLe32(Area(kFirstCharAreaAt), kFirstCharTableAt + 4 * number);
+    }
+};
+
+Plain BuildPlain(const std::vector<TranslationDictionaryWord>& words) {
+    TranslationDictionaryLayout layout;
+    layout.scrambled = false;
+    TranslationDictionaryWriter writer(layout);
+    for (const auto& word : words) writer.Add(word);
+    return {writer.Build()};
+}
+
+TEST(TranslationDictionaryWriter, BucketsRecordsAndLongKeys) {
+    const std::string gaku = "\xB3\xD8";  // 学, bucket of row 0x33
+    std::string eight = gaku;
+    for (int i = 0; i < 7; ++i) eight += "\xA4\xA2";  // あ
+    const Plain plain = BuildPlain({Word(gaku), Word(eight), Word("\xF7\xA1\xA4\xA2")});
+    EXPECT_EQ(std::string(plain.file.begin(), plain.file.begin() + 5), "DUZAV");
+    EXPECT_EQ(plain.file[kLastHeaderByteAt], 0xFF);
+    EXPECT_EQ(GetLe16(plain.file, kFileBlocksAt) * kBlockSize, plain.file.size());
+
+    const int number = CharacterNumber(0xB3, 0xD8);
+    const std::uint32_t word = plain.Bucket(number);
+    EXPECT_FALSE(word & kBucketEmpty);
+    // The one-character record forms the tail of its bucket: 6 bytes.
+    EXPECT_EQ(BucketTail(word), 6u);
+    // An empty bucket carries the offset of the bucket after it.
+    EXPECT_TRUE(plain.Bucket(number - 1) & kBucketEmpty);
+    EXPECT_EQ(BucketOffset(plain.Bucket(number - 1)), BucketOffset(plain.Bucket(number - 2)));
+    // The eight-character key: length code 7, n = 0, a 14-byte stored key.
+    const auto index = plain.Area(kIndexAreaAt);
+    const auto record = index.subspan(BucketOffset(word));
+    EXPECT_EQ(record[0] >> kIndexLengthShift & kIndexLengthMask, kIndexLongLength);
+    EXPECT_EQ(record[kIndexHeaderSize], 0);
+    EXPECT_EQ(IndexRecordSize(record), kIndexHeaderSize + 1 + 14);
+    // A key from JIS 0x767E up sits whole in the last bucket.
+    const auto high = index.subspan(BucketOffset(plain.Bucket(kLastBucket)));
+    EXPECT_EQ(IndexRecordSize(high), kIndexHeaderSize + 4);
+    EXPECT_EQ(high[kIndexHeaderSize], 0xF7);
+}
+
+TEST(TranslationDictionaryWriter, RefusesWhatTheFormatCannotHold) {
+    TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
+    for (const char* key : {"", "a", "\xB3", "\xA8\xA1", "\xB3\xD8\x41\x41"}) {
+        EXPECT_THROW(writer.Add(Word(key)), DictionaryBuildError) << key;
+    }
+    TranslationDictionaryWord word = Word("\xB3\xD8");
+    word.targetWords = std::string(2000, 'x');
+    writer.Add(word);
+    EXPECT_THROW(writer.Build(), DictionaryBuildError);  // longer than four pages
+}
+
+}  // namespace
+}  // namespace je

@@ -1,0 +1,83 @@
+// Builds the Japanese-to-English engine's data files into one folder: the
+// translation dictionaries from EDICT (and names from ENAMDICT), the
+// morphology tables bunsetsu.dic from data/je/bunsetsu and mecab-ipadic, and
+// the place-name database jpdb.dic from ENAMDICT's places.
+//   build_je_dictionaries OUTPUT-FOLDER --edict FILE [--enamdict FILE]
+//       --sources FOLDER --ipadic FOLDER [--scramble-key HEX]
+#include <chrono>
+#include <cstdio>
+#include <exception>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "platform/win32/atomic_file.h"
+#include "tools/je_dictionary_builder/bunsetsu_builder.h"
+#include "tools/je_dictionary_builder/dictionary_set_builder.h"
+#include "tools/je_dictionary_builder/place_name_builder.h"
+
+namespace {
+
+void Save(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
+    win32::AtomicFileWriter writer(path);
+    writer.Write(std::as_bytes(std::span(bytes)));
+    writer.Commit();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::map<std::string, std::string> options;
+    std::optional<std::filesystem::path> output;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg.starts_with("--") && i + 1 < argc) {
+            options[arg.substr(2)] = argv[++i];
+        } else if (!output) {
+            output = arg;
+        } else {
+            output.reset();
+            break;
+        }
+    }
+    if (!output || !options.count("edict") || !options.count("sources") ||
+        !options.count("ipadic")) {
+        std::fprintf(stderr,
+                     "usage: %s OUTPUT-FOLDER --edict FILE [--enamdict FILE] --sources FOLDER "
+                     "--ipadic FOLDER [--scramble-key HEX]\n",
+                     argv[0]);
+        return 2;
+    }
+    try {
+        const auto start = std::chrono::steady_clock::now();
+        const je::ScrambleKey scramble = options.count("scramble-key")
+                                             ? je::ScrambleKey::FromHex(options["scramble-key"])
+                                             : je::ScrambleKey::Default();
+        std::filesystem::create_directories(*output);
+        std::optional<std::filesystem::path> names;
+        if (options.count("enamdict")) names = options["enamdict"];
+        const auto report = je::BuildDictionarySet(options["edict"], names, *output, scramble);
+        for (const auto& [file, counts] : report.files) {
+            std::printf("%s: %zu headwords, %zu entries\n", file.c_str(), counts.headwords,
+                        counts.entries);
+        }
+        for (const auto& [base, count] : report.leftOut) {
+            if (count)
+                std::printf("%s: %zu entries left out (the files are full)\n", base.c_str(), count);
+        }
+        Save(*output / "bunsetsu.dic",
+             je::BuildBunsetsuTables(options["sources"], options["ipadic"]));
+        const auto places = je::ReadPlaceEntries(names.value_or(""), options["sources"]);
+        Save(*output / "jpdb.dic", je::BuildPlaceNameImage(places));
+        std::printf("jpdb.dic: %zu place names\n", places.size());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        std::printf("built in %.1f s\n", seconds);
+        return 0;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "build_je_dictionaries: %s\n", error.what());
+        return 1;
+    }
+}

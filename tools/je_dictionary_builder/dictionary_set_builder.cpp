@@ -1,0 +1,135 @@
+#include "tools/je_dictionary_builder/dictionary_set_builder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "tools/je_dictionary_builder/edict_converter.h"
+
+namespace je {
+namespace {
+
+// The words of one dictionary; the same key and part of speech met again
+// adds its translations to the first.
+class WordCollection {
+  public:
+    void Add(const TranslationDictionaryWord& word, bool priority) {
+        const auto key = std::make_pair(word.key, word.sourcePos);
+        if (auto found = positions_.find(key); found != positions_.end()) {
+            auto& old = words_[found->second].first;
+            std::size_t start = 0;
+            while (start < word.targetWords.size()) {
+                const std::size_t end = word.targetWords.find('\n', start);
+                const std::string line = word.targetWords.substr(start, end - start + 1);
+                if (old.targetWords.find(line) == std::string::npos &&
+                    old.targetWords.size() < 300) {
+                    old.targetWords += line;
+                }
+                start = end + 1;
+            }
+            words_[found->second].second = words_[found->second].second || priority;
+            return;
+        }
+        positions_.emplace(key, words_.size());
+        words_.emplace_back(word, priority);
+    }
+
+    // Priority words first, each group in the order met.
+    std::vector<TranslationDictionaryWord> Ordered() const {
+        std::vector<TranslationDictionaryWord> out;
+        for (bool priority : {true, false}) {
+            for (const auto& [word, p] : words_) {
+                if (p == priority) out.push_back(word);
+            }
+        }
+        return out;
+    }
+
+  private:
+    std::map<std::pair<std::string, std::string>, std::size_t> positions_;
+    std::vector<std::pair<TranslationDictionaryWord, bool>> words_;
+};
+
+// Writes the words into `base`.dic, then `base`2.dic ... while each fills;
+// the words that no file took are counted in the report.
+void WriteSplit(const std::vector<TranslationDictionaryWord>& words,
+                const std::filesystem::path& folder, const std::string& base,
+                const std::string& extension, int maxFiles,
+                const TranslationDictionaryLayout& layout, DictionarySetReport& report) {
+    std::size_t next = 0;
+    for (int file = 1; file <= maxFiles && (next < words.size() || file == 1); ++file) {
+        TranslationDictionaryWriter writer(layout);
+        while (next < words.size() && !writer.Full()) writer.Add(words[next++]);
+        const std::string name = base + (file == 1 ? "" : std::to_string(file)) + extension;
+        writer.Write(folder / name);
+        report.files[name] = {writer.HeadwordCount(), writer.WordCount()};
+    }
+    report.leftOut[base] = words.size() - next;
+}
+
+}  // namespace
+
+DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
+                                       const std::optional<std::filesystem::path>& enamdict,
+                                       const std::filesystem::path& folder,
+                                       const ScrambleKey& scramble) {
+    std::ifstream in(edict, std::ios::binary);
+    if (!in) throw DictionaryBuildError("cannot read " + edict.string());
+    std::map<EdictTarget, WordCollection> collections;
+    std::string line;
+    while (std::getline(in, line)) {
+        for (const auto& converted : ConvertEdictLine(line)) {
+            for (auto target : converted.targets) {
+                collections[target].Add(converted.word, converted.priority);
+            }
+        }
+    }
+    TranslationDictionaryLayout layout;
+    layout.scramble = scramble;
+    DictionarySetReport report;
+    TranslationDictionaryLayout functionLayout = layout;
+    functionLayout.functionWordDictionary = true;
+    {
+        // The function-word dictionary holds words that begin with hiragana and
+        // up to 64 other first characters.
+        TranslationDictionaryWriter writer(functionLayout);
+        std::vector<std::string> listed;
+        for (const auto& word : collections[EdictTarget::FunctionWords].Ordered()) {
+            const std::string first = word.key.substr(0, 2);
+            if (static_cast<unsigned char>(first[0]) != 0xA4 &&
+                std::find(listed.begin(), listed.end(), first) == listed.end()) {
+                if (listed.size() == 64) continue;
+                listed.push_back(first);
+            }
+            writer.Add(word);
+        }
+        writer.Write(folder / "jefzk.dic");
+        report.files["jefzk.dic"] = {writer.HeadwordCount(), writer.WordCount()};
+    }
+    WriteSplit(collections[EdictTarget::Common].Ordered(), folder, "jecom", ".dic", 6, layout,
+               report);
+    WriteSplit(collections[EdictTarget::Computing].Ordered(), folder, "computing", ".jtd", 1,
+               layout, report);
+    WriteSplit(collections[EdictTarget::Medicine].Ordered(), folder, "medicine", ".jtd", 1, layout,
+               report);
+    WriteSplit(collections[EdictTarget::Law].Ordered(), folder, "law", ".jtd", 1, layout, report);
+    if (enamdict) {
+        std::ifstream names(*enamdict, std::ios::binary);
+        if (!names) throw DictionaryBuildError("cannot read " + enamdict->string());
+        WordCollection collection;
+        // Names of persons first: places have jpdb.dic besides.
+        const std::string surname = "\xC0\xAB\xB8\xC7";    // 姓固
+        const std::string givenName = "\xCC\xBE\xB8\xC7";  // 名固
+        while (std::getline(names, line)) {
+            if (auto word = ConvertEnamdictLine(line)) {
+                collection.Add(*word, word->sourcePos == surname || word->sourcePos == givenName);
+            }
+        }
+        WriteSplit(collection.Ordered(), folder, "jename", ".dic", 1, layout, report);
+    }
+    return report;
+}
+
+}  // namespace je

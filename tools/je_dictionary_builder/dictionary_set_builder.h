@@ -1,0 +1,32 @@
+// Builds the engine's default translation dictionaries into one folder: the
+// function-word dictionary "jefzk.dic", the common dictionaries "jecom.dic"
+// (priority words first, then further "jecom2.dic" ... "jecom6.dic" as each fills), the
+// technical dictionaries "computing.jtd", "medicine.jtd", "law.jtd" from
+// EDICT's field tags, and the name dictionary "jename.dic" from ENAMDICT.
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "je-engine/dictionary/scramble.h"
+
+namespace je {
+
+struct DictionarySetReport {
+    struct Counts {
+        std::size_t headwords = 0;  // distinct keys
+        std::size_t entries = 0;    // key and part of speech
+    };
+    std::map<std::string, Counts> files;
+    std::map<std::string, std::size_t> leftOut;  // base name -> entries no file took
+};
+
+// Throws DictionaryBuildError or win32::FileSystemError.
+DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
+                                       const std::optional<std::filesystem::path>& enamdict,
+                                       const std::filesystem::path& folder,
+                                       const ScrambleKey& scramble);
+
+}  // namespace je

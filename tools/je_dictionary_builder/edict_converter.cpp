@@ -1,0 +1,276 @@
+#include "tools/je_dictionary_builder/edict_converter.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <map>
+
+namespace je {
+namespace {
+
+// EUC-JP bytes of the characters the conversion looks at.
+constexpr std::string_view kRu = "\xA4\xEB";            // る
+constexpr std::string_view kI = "\xA4\xA4";             // い
+constexpr std::string_view kSuru = "\xA4\xB9\xA4\xEB";  // する
+
+bool TwoByteOnly(std::string_view text) {
+    if (text.empty() || text.size() % 2 != 0) return false;
+    for (std::size_t i = 0; i < text.size(); i += 2) {
+        const auto a = static_cast<std::uint8_t>(text[i]);
+        const auto b = static_cast<std::uint8_t>(text[i + 1]);
+        if (a < 0xA1 || a == 0xFF || b < 0xA1 || b == 0xFF) return false;
+        if (i == 0 && ((a & 0x7F) >= 0x28 && (a & 0x7F) <= 0x2F)) return false;
+    }
+    return true;
+}
+
+bool HasIdeographicSpace(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        if (text.substr(i, 2) == "\xA1\xA1") return true;
+    }
+    return false;
+}
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+// Hiragana of the e row (え, け, げ, ...), which make the lower one-step verbs.
+bool ERow(std::string_view kana) {
+    static constexpr std::array<std::uint8_t, 17> kERow = {0xA7, 0xA8, 0xB1, 0xB2, 0xBB, 0xBC,
+                                                           0xC6, 0xC7, 0xCD, 0xD8, 0xD9, 0xDA,
+                                                           0xE1, 0xEC, 0xD7, 0xD8, 0xA8};
+    if (kana.size() < 2 || static_cast<std::uint8_t>(kana[0]) != 0xA4) return false;
+    return std::find(kERow.begin(), kERow.end(), static_cast<std::uint8_t>(kana[1])) != kERow.end();
+}
+
+struct PosRule {
+    std::string_view tag;
+    std::string_view sourcePos;  // EUC-JP
+    std::string_view label;
+    std::size_t stripBytes;  // ending the engine adds back
+};
+
+// EDICT part-of-speech tags, first match wins.
+constexpr PosRule kRules[] = {
+    {"v5k-s", "\xB8\xDE\xA4\xAB", "v", 2},  // 五か
+    {"v5k", "\xB8\xDE\xA4\xAB", "v", 2},
+    {"v5g", "\xB8\xDE\xA4\xAC", "v", 2},   // 五が
+    {"v5s", "\xB8\xDE\xA4\xB5", "v", 2},   // 五さ
+    {"v5t", "\xB8\xDE\xA4\xBF", "v", 2},   // 五た
+    {"v5n", "\xB8\xDE\xA4\xCA", "v", 2},   // 五な
+    {"v5b", "\xB8\xDE\xA4\xD0", "v", 2},   // 五ば
+    {"v5m", "\xB8\xDE\xA4\xDE", "v", 2},   // 五ま
+    {"v5r", "\xB8\xDE\xA4\xE9", "v", 2},   // 五ら
+    {"v5u", "\xB8\xDE\xA4\xEF", "v", 2},   // 五わ
+    {"v1", "", "v", 2},                    // 上一 or 下一 by the stem
+    {"vs-i", "\xA4\xB5\xA4\xB5", "v", 4},  // ささ
+    {"vs-s", "\xA4\xB5\xA4\xB5", "v", 4},
+    {"vs", "\xCE\xBE\xCC\xBE", "n", 0},      // 両名
+    {"adj-i", "\xB7\xC1", "adj", 2},         // 形
+    {"adj-na", "\xCD\xC6", "adj", 0},        // 容
+    {"adj-pn", "\xCF\xA2", "adj", 0},        // 連
+    {"adv", "\xC9\xFB", "adv", 0},           // 副
+    {"ctr", "\xCA\xCC\xC8\xF8", "n", 0},     // 別尾
+    {"conj", "\xB5\xA1\xC7\xBD", "cjs", 0},  // 機能
+    {"prt", "\xB5\xA1\xC7\xBD", "pre", 0},
+    {"aux-v", "\xB5\xA1\xC7\xBD", "v", 0},
+    {"aux", "\xB5\xA1\xC7\xBD", "pre", 0},
+    {"cop", "\xB5\xA1\xC7\xBD", "v", 0},
+    {"exp", "\xB5\xA1\xC7\xBD", "pre", 0},
+    {"n", "\xCC\xBE", "n", 0},  // 名
+    {"pn", "\xCC\xBE", "n", 0},
+    {"adj-no", "\xCC\xBE", "n", 0},
+    {"int", "\xB4\xB6", "n", 0},  // 感
+};
+
+constexpr std::string_view kFunctionPos = "\xB5\xA1\xC7\xBD";   // 機能
+constexpr std::string_view kUpperOneStep = "\xBE\xE5\xB0\xEC";  // 上一
+constexpr std::string_view kLowerOneStep = "\xB2\xBC\xB0\xEC";  // 下一
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+    std::vector<std::string_view> parts;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        const std::size_t end = std::min(text.find(separator, start), text.size());
+        parts.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return parts;
+}
+
+// Leading "(tag,tag) (tag) " groups of a gloss, and the gloss after them.
+std::string_view TakeTags(std::string_view gloss, std::vector<std::string_view>& tags) {
+    while (!gloss.empty() && gloss.front() == '(') {
+        const std::size_t close = gloss.find(')');
+        if (close == std::string_view::npos) break;
+        for (auto tag : Split(gloss.substr(1, close - 1), ',')) tags.push_back(tag);
+        gloss = gloss.substr(close + 1);
+        while (!gloss.empty() && gloss.front() == ' ') gloss.remove_prefix(1);
+    }
+    return gloss;
+}
+
+bool Has(const std::vector<std::string_view>& tags, std::string_view tag) {
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+constexpr std::size_t kMaxTranslations = 6;
+constexpr std::size_t kMaxTranslationBytes = 240;
+
+}  // namespace
+
+std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    const std::size_t slash = line.find(" /");
+    if (slash == std::string_view::npos) return {};
+    std::string_view head = line.substr(0, slash);
+    std::string_view reading;
+    if (const std::size_t open = head.find(" ["); open != std::string_view::npos) {
+        reading = head.substr(open + 2, head.size() - open - 3);
+        head = head.substr(0, open);
+    }
+    if (reading.empty()) reading = head;
+    if (head.find(';') != std::string_view::npos) head = head.substr(0, head.find(';'));
+    if (reading.find(';') != std::string_view::npos) reading = reading.substr(0, reading.find(';'));
+    // A word holds no ideographic space; the file's first line, its title, does.
+    if (!TwoByteOnly(head) || HasIdeographicSpace(head)) return {};
+
+    // Senses: the tags of a sense hold until the next sense's tags.
+    std::vector<std::string_view> posTags;
+    std::vector<std::string_view> allTags;
+    std::vector<std::string> glosses;
+    bool priority = false;
+    for (auto part : Split(line.substr(slash + 2), '/')) {
+        if (part.empty()) continue;
+        if (part == "(P)") {
+            priority = true;
+            continue;
+        }
+        std::vector<std::string_view> tags;
+        std::string_view gloss = TakeTags(part, tags);
+        allTags.insert(allTags.end(), tags.begin(), tags.end());
+        for (auto tag : tags) {
+            if (std::any_of(std::begin(kRules), std::end(kRules),
+                            [&](const PosRule& r) { return r.tag == tag; }) ||
+                tag.starts_with("v5") || tag.starts_with("n-")) {
+                posTags.push_back(tag);
+            }
+        }
+        if (gloss.empty() || glosses.size() >= kMaxTranslations) continue;
+        const std::string text(gloss.substr(0, gloss.find(" (")));
+        if (!text.empty() && std::find(glosses.begin(), glosses.end(), text) == glosses.end()) {
+            glosses.push_back(text);
+        }
+    }
+    if (glosses.empty()) return {};
+
+    std::vector<EdictTarget> targets;
+    const bool usuallyKana = Has(allTags, "uk");
+    const bool function = std::any_of(posTags.begin(), posTags.end(), [](std::string_view t) {
+        return t == "prt" || t == "aux" || t == "aux-v" || t == "conj" || t == "cop" || t == "exp";
+    });
+    if (function && (priority || Has(posTags, "prt")))
+        targets.push_back(EdictTarget::FunctionWords);
+    targets.push_back(EdictTarget::Common);
+    if (Has(allTags, "comp")) targets.push_back(EdictTarget::Computing);
+    if (Has(allTags, "med")) targets.push_back(EdictTarget::Medicine);
+    if (Has(allTags, "law")) targets.push_back(EdictTarget::Law);
+
+    std::vector<std::string_view> keys{head};
+    if (usuallyKana && reading != head && TwoByteOnly(reading)) keys.push_back(reading);
+
+    std::vector<EdictWord> words;
+    std::vector<std::string_view> seenPos;
+    for (auto tag : posTags.empty() ? std::vector<std::string_view>{"n"} : posTags) {
+        const PosRule* rule = nullptr;
+        for (const auto& r : kRules) {
+            if (r.tag == tag) {
+                rule = &r;
+                break;
+            }
+        }
+        if (!rule && tag.starts_with("n-")) {
+            rule = &*std::find_if(std::begin(kRules), std::end(kRules),
+                                  [](const PosRule& r) { return r.tag == "n"; });
+        }
+        if (!rule || std::find(seenPos.begin(), seenPos.end(), rule->tag) != seenPos.end())
+            continue;
+        seenPos.push_back(rule->tag);
+        for (auto key : keys) {
+            std::string stem(key);
+            std::string_view sourcePos = rule->sourcePos;
+            if (rule->tag == "v1") {
+                if (!EndsWith(key, kRu) || key.size() < 4) continue;
+                sourcePos = ERow(reading.substr(reading.size() >= 4 ? reading.size() - 4 : 0, 2))
+                                ? kLowerOneStep
+                                : kUpperOneStep;
+            } else if (rule->tag.starts_with("vs-")) {
+                if (!EndsWith(key, kSuru)) continue;
+            } else if (rule->tag == "adj-i") {
+                if (!EndsWith(key, kI)) continue;
+            }
+            if (rule->stripBytes >= stem.size()) continue;
+            stem.resize(stem.size() - rule->stripBytes);
+            EdictWord out;
+            out.word.key = stem;
+            out.word.sourcePos = std::string(sourcePos);
+            out.word.label = std::string(rule->label);
+            out.word.level = priority ? 0 : 1;
+            out.priority = priority;
+            std::string lines;
+            for (const auto& gloss : glosses) {
+                if (lines.size() + gloss.size() + rule->label.size() + 2 > kMaxTranslationBytes)
+                    break;
+                lines += gloss + "\t" + std::string(rule->label) + "\n";
+            }
+            out.word.targetWords = lines;
+            out.targets = targets;
+            if (rule->sourcePos != kFunctionPos) {
+                std::erase(out.targets, EdictTarget::FunctionWords);
+            }
+            words.push_back(std::move(out));
+        }
+    }
+    return words;
+}
+
+std::optional<TranslationDictionaryWord> ConvertEnamdictLine(std::string_view line) {
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
+    const std::size_t slash = line.find(" /");
+    if (slash == std::string_view::npos) return std::nullopt;
+    std::string_view head = line.substr(0, slash);
+    std::string_view reading;
+    if (const std::size_t open = head.find(" ["); open != std::string_view::npos) {
+        reading = head.substr(open + 2, head.size() - open - 3);
+        head = head.substr(0, open);
+    }
+    if (!TwoByteOnly(head) || head.size() > 12) return std::nullopt;
+    std::string_view body = line.substr(slash + 2);
+    const std::size_t end = body.find('/');
+    std::vector<std::string_view> tags;
+    std::string_view gloss = TakeTags(body.substr(0, end), tags);
+    // Name kinds: surname, given name, place and station, company.
+    static const std::map<std::string_view, std::string_view> kKinds = {
+        {"s", "\xC0\xAB\xB8\xC7"},                                                         // 姓固
+        {"g", "\xCC\xBE\xB8\xC7"},                                                         // 名固
+        {"f", "\xCC\xBE\xB8\xC7"},  {"m", "\xCC\xBE\xB8\xC7"}, {"p", "\xC3\xCF\xB8\xC7"},  // 地固
+        {"st", "\xC3\xCF\xB8\xC7"}, {"c", "\xB8\xC7\xB8\xC7"},                             // 固固
+    };
+    std::string_view kind;
+    for (auto tag : tags) {
+        if (auto found = kKinds.find(tag); found != kKinds.end()) {
+            kind = found->second;
+            break;
+        }
+    }
+    if (kind.empty() || gloss.empty()) return std::nullopt;
+    TranslationDictionaryWord word;
+    word.key = std::string(head);
+    word.sourcePos = std::string(kind);
+    word.label = "nam";
+    word.targetWords = std::string(gloss.substr(0, 120)) + "\tnam\n";
+    return word;
+}
+
+}  // namespace je

@@ -1,0 +1,34 @@
+// Conversion of EDICT and ENAMDICT lines (EUC-JP) into translation
+// dictionary words: the headword (the verb or adjective stem where the
+// engine registers the ending itself), the engine's source part of speech,
+// the entry label and the English translations as target-word lines. The
+// coded word of the entries stays empty: readings are stored in the engine's
+// compact code, which these builders do not write.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "je-engine/dictionary/translation_dictionary_writer.h"
+
+namespace je {
+
+// Where a converted word belongs.
+enum class EdictTarget { FunctionWords, Common, Computing, Medicine, Law };
+
+struct EdictWord {
+    TranslationDictionaryWord word;
+    std::vector<EdictTarget> targets;
+    bool priority = false;
+};
+
+// The words of one EDICT line (one per key and part of speech); empty for a
+// comment line or one the dictionaries cannot hold.
+std::vector<EdictWord> ConvertEdictLine(std::string_view line);
+
+// The word of one ENAMDICT line, or none.
+std::optional<TranslationDictionaryWord> ConvertEnamdictLine(std::string_view line);
+
+}  // namespace je

@@ -1,0 +1,91 @@
+#include "tools/je_dictionary_builder/edict_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "je-engine/analysis/dictionary_test_support.h"
+
+namespace je {
+namespace {
+
+using testing::Euc;
+using testing::Utf8;
+
+TEST(EdictConverter, HeadwordsPartsOfSpeechAndTranslations) {
+    struct Case {
+        const char* line;
+        const char* key;
+        const char* pos;
+        const char* translations;
+        bool functionWord;
+    };
+    const Case cases[] = {
+        {"食べる [たべる] /(v1,vt) (1) to eat/(2) to live on/(P)/", "食べ", "下一",
+         "to eat\tv\nto live on\tv\n", false},
+        {"見る [みる] /(v1,vt) to see/(P)/", "見", "上一", "to see\tv\n", false},
+        {"書く [かく] /(v5k,vt) to write/(P)/", "書", "五か", "to write\tv\n", false},
+        {"高い [たかい] /(adj-i) high/tall/(P)/", "高", "形", "high\tadj\ntall\tadj\n", false},
+        {"学校 [がっこう] /(n) school/(P)/", "学校", "名", "school\tn\n", false},
+        {"勉強 [べんきょう] /(n,vs) study (noun (e.g. math))/(P)/", "勉強", "名", "study\tn\n",
+         false},
+        {"に就いて [について] /(exp) (uk) concerning/regarding/(P)/", "について", "機能",
+         "concerning\tpre\nregarding\tpre\n", true},
+    };
+    for (const auto& c : cases) {
+        const auto words = ConvertEdictLine(Euc(c.line));
+        const auto found = std::find_if(words.begin(), words.end(), [&](const EdictWord& w) {
+            return Utf8(w.word.key) == c.key && Utf8(w.word.sourcePos) == c.pos;
+        });
+        ASSERT_NE(found, words.end()) << c.line;
+        EXPECT_EQ(found->word.targetWords, c.translations) << c.line;
+        const bool functionWord = std::count(found->targets.begin(), found->targets.end(),
+                                             EdictTarget::FunctionWords) > 0;
+        EXPECT_EQ(functionWord, c.functionWord) << c.line;
+        EXPECT_TRUE(found->priority);
+    }
+    // A noun usable with する is also registered as a sahen noun.
+    const auto study = ConvertEdictLine(Euc("勉強 [べんきょう] /(n,vs) study/(P)/"));
+    EXPECT_TRUE(std::any_of(study.begin(), study.end(),
+                            [](const EdictWord& w) { return Utf8(w.word.sourcePos) == "両名"; }));
+    // Technical field tags choose the technical dictionaries.
+    const auto compiler = ConvertEdictLine(Euc("コンパイラ /(n) (comp) compiler/"));
+    ASSERT_EQ(compiler.size(), 1u);
+    EXPECT_EQ(compiler[0].targets,
+              (std::vector<EdictTarget>{EdictTarget::Common, EdictTarget::Computing}));
+    EXPECT_FALSE(compiler[0].priority);
+}
+
+TEST(EdictConverter, LinesTheDictionariesCannotHold) {
+    for (const char* line :
+         {"　？？？ /EDICT, EDICT_SUB(P)/", "ＣＤ-ROM /(n) CD-ROM/", "no slash here", ""}) {
+        EXPECT_TRUE(ConvertEdictLine(Euc(line)).empty()) << line;
+    }
+}
+
+TEST(EnamdictConverter, NameKinds) {
+    struct Case {
+        const char* line;
+        const char* category;  // empty: not converted
+    };
+    const Case cases[] = {
+        {"田中 [たなか] /(s) Tanaka/", "姓固"},
+        {"花子 [はなこ] /(f) Hanako/", "名固"},
+        {"横浜 [よこはま] /(p,s) Yokohama/", "地固"},
+        {"横浜ゴム [よこはまゴム] /(c) Yokohama Rubber Company/", "固固"},
+        {"なにか [なにか] /(unclass) something/", ""},
+    };
+    for (const auto& c : cases) {
+        const auto word = ConvertEnamdictLine(Euc(c.line));
+        if (std::string(c.category).empty()) {
+            EXPECT_FALSE(word) << c.line;
+            continue;
+        }
+        ASSERT_TRUE(word) << c.line;
+        EXPECT_EQ(Utf8(word->sourcePos), c.category);
+        EXPECT_EQ(word->label, "nam");
+    }
+}
+
+}  // namespace
+}  // namespace je

@@ -1,0 +1,148 @@
+#include "tools/je_dictionary_builder/place_name_builder.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "je-engine/analysis/dictionary_test_support.h"
+#include "je-engine/analysis/place_name_dictionary.h"
+
+namespace je {
+namespace {
+
+using testing::Euc;
+using testing::TemporaryFolder;
+using testing::Utf8;
+
+PlaceEntry Place(std::string_view key, std::string_view reading, std::uint32_t code) {
+    return {Euc(key), {{Euc(reading), {code}}}};
+}
+
+class PlaceNames : public ::testing::Test {
+  protected:
+    void Build(std::vector<PlaceEntry> entries) {
+        const auto image = BuildPlaceNameImage(std::move(entries));
+        std::ofstream(folder_ / "jpdb.dic", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()),
+                   static_cast<std::streamsize>(image.size()));
+        ASSERT_EQ(places_.jpdb_open(folder_ / "jpdb.dic"), 0);
+    }
+    void Standard() {
+        std::vector<PlaceEntry> entries = {
+            Place("横浜", "よこはま", place_name_format::PlaceCode(0, 1, 1)),
+            Place("横浜市", "よこはまし", place_name_format::PlaceCode(14, 1, 0)),
+            Place("神奈川県", "かながわけん", place_name_format::PlaceCode(14, 0, 0)),
+            Place("霞ケ関", "かすみがせき", place_name_format::PlaceCode(13, 1, 1)),
+            Place("八ツ山", "やつやま", place_name_format::PlaceCode(13, 2, 1)),
+        };
+        PlaceEntry chome{
+            std::string("\xA2\xD1") + Euc("丁目"),
+            {{std::string("\xA2\xD1") + Euc("ちょうめ"), {place_name_format::PlaceCode(0, 0, 1)}}}};
+        entries.push_back(chome);
+        Build(entries);
+    }
+    std::vector<std::pair<std::string, int>> Lookup(std::string_view text) {
+        places_.jpdb_lookup(Euc(text));
+        std::vector<std::pair<std::string, int>> out;
+        for (const auto& match : places_.Matches())
+            out.emplace_back(Utf8(match.text), match.suffixKind);
+        return out;
+    }
+
+    TemporaryFolder folder_;
+    PlaceNameDictionary places_;
+};
+
+TEST_F(PlaceNames, PrefixesSuffixesAndVariants) {
+    Standard();
+    using M = std::vector<std::pair<std::string, int>>;
+    EXPECT_EQ(Lookup("横浜に住む"), (M{{"横浜", 0}, {"横浜", 1}}));
+    EXPECT_EQ(Lookup("横浜市役所"), (M{{"横浜", 0}, {"横浜市", 0}}));
+    EXPECT_EQ(Lookup("霞ヶ関"), (M{{"霞ヶ関", 0}}));
+    EXPECT_EQ(Lookup("八つ山"), (M{{"八つ山", 0}}));
+    EXPECT_EQ(Lookup("東京"), M{});
+    const auto& match = places_.Matches();
+    EXPECT_TRUE(match.empty());
+    Lookup("神奈川県横浜市");
+    ASSERT_EQ(places_.Matches().size(), 1u);
+    EXPECT_EQ(places_.Matches()[0].readings[0].codes[0], static_cast<std::int32_t>(14 << 13));
+}
+
+TEST_F(PlaceNames, NumbersGoThroughThePlaceholder) {
+    Standard();
+    for (const char* text : {"三丁目", "３丁目"}) {
+        ASSERT_EQ(places_.jpdb_lookup(Euc(text)), 1) << text;
+        const auto& match = places_.Matches()[0];
+        EXPECT_EQ(Utf8(match.text), text);
+        EXPECT_EQ(match.sourceLength, 6);
+        EXPECT_EQ(Utf8(match.readings[0].text), "3ちょうめ");
+    }
+    ASSERT_EQ(places_.jpdb_lookup(Euc("三十五丁目")), 1);
+    EXPECT_EQ(Utf8(places_.Matches()[0].readings[0].text), "35ちょうめ");
+}
+
+TEST(KanjiNumerals, UpToNinetyNine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"三十五", "35"}, {"十", "10"},   {"三十", "30"}, {"十五", "15"}, {"三十三十", ""},
+        {"五", "5"},      {"二三", "23"}, {"一二三", ""}, {"丁目", ""},
+    };
+    for (const auto& [text, digits] : cases) {
+        EXPECT_EQ(kanji_numeral_to_digits(Euc(text), nullptr), digits) << text;
+    }
+}
+
+TEST_F(PlaceNames, KeysOfOneCharacterAcrossBlocks) {
+    // Enough keys beginning with 山 to fill several blocks.
+    std::vector<PlaceEntry> entries;
+    for (int i = 0; i < 600; ++i) {
+        std::string key = Euc("山");
+        key += static_cast<char>(0xB0 + i / 94);
+        key += static_cast<char>(0xA1 + i % 94);
+        entries.push_back({key, {{Euc("やま"), {1}}}});
+    }
+    entries.push_back(Place("川", "かわ", 2));
+    entries.push_back(Place("谷", "たに", 3));
+    Build(entries);
+    for (int i : {0, 250, 599}) {
+        std::string text = Euc("山");
+        text += static_cast<char>(0xB0 + i / 94);
+        text += static_cast<char>(0xA1 + i % 94);
+        text += Euc("に");
+        EXPECT_EQ(places_.jpdb_lookup(text), 1) << i;
+    }
+    EXPECT_EQ(places_.jpdb_lookup(Euc("谷に")), 1);
+}
+
+TEST(PlaceNameFile, DamagedHeadersAreRefused) {
+    TemporaryFolder folder;
+    const auto good = BuildPlaceNameImage({Place("横浜", "よこはま", 1)});
+    struct Case {
+        std::size_t at;
+        char value;
+        std::size_t size;
+        const char* message;
+    };
+    const Case cases[] = {
+        {0, 'X', good.size(), "JPDB: Wrong dic"},
+        {17, '2', good.size(), "JPDB: Wrong version"},
+        {0, 'j', 100, "JPDB: Header read error"},
+        {0, 'j', good.size() - 1, "JPDB: Dir data read error"},
+    };
+    for (const auto& c : cases) {
+        std::string bytes(good.begin(), good.end());
+        bytes[c.at] = c.value;
+        bytes.resize(c.size);
+        std::ofstream(folder / "jpdb.dic", std::ios::binary) << bytes;
+        std::ostringstream errors;
+        PlaceNameDictionary places(true, errors);
+        EXPECT_EQ(places.jpdb_open(folder / "jpdb.dic"), 1);
+        EXPECT_EQ(errors.str(), std::string(c.message) + "\n");
+        EXPECT_FALSE(places.IsOpen());
+    }
+    PlaceNameDictionary missing;
+    EXPECT_EQ(missing.jpdb_open(folder / "none.dic"), 1);
+}
+
+}  // namespace
+}  // namespace je
