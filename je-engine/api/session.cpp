@@ -1,0 +1,121 @@
+#include "je-engine/api/session.h"
+
+#include <sys/stat.h>
+
+#include <new>
+#include <string>
+#include <string_view>
+
+#include "je-engine/api/call_frame.h"
+#include "je-engine/base/char_codes.h"
+#include "je-engine/base/data_files.h"
+#include "je-engine/base/settings.h"
+#include "platform/win32/paths.h"
+
+namespace je {
+namespace {
+
+constexpr std::size_t kSourceBufferSize = 3000;
+constexpr std::size_t kResultBufferSize = 10000;
+constexpr std::size_t kPairBufferSize = 100;
+constexpr std::size_t kDefaultsNameLimit = 57;
+constexpr const char* kDefaultCustomFile = "custom.ctl";
+
+bool stat_path(const std::string& path, struct stat& info) {
+    try {
+        return ::stat(win32::SystemPath(path).c_str(), &info) == 0;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
+
+// A directory setting that start-up needs: absent, a list (';') or a path
+// that does not exist each fail with their code.
+std::int32_t check_directory_setting(const char* name, std::int32_t absentCode) {
+    const char* value = engine_getenv(name);
+    if (value == nullptr) return absentCode;
+    const std::string path = value;
+    if (path.find(';') != std::string::npos) return 203;
+    struct stat info;
+    if (!stat_path(path, info)) return 204;
+    return 0;
+}
+
+std::int32_t record(std::int32_t code) {
+    engine_error_set(code);
+    return code;
+}
+
+// The data files the translation needs, in their fixed order; each loader
+// joins here as its Part is built.
+std::int32_t open_sequence() { return 0; }
+
+}  // namespace
+
+bool engine_initialised() { return engine_state().initialised != 0; }
+
+std::int32_t session_initialize() {
+    EngineState& state = engine_state();
+    if (state.initialised) return 0;
+    try {
+        state.sourceBuffer.reserve(kSourceBufferSize);
+        state.resultBuffer.reserve(kResultBufferSize);
+        state.pairBuffer.reserve(kPairBufferSize);
+    } catch (const std::bad_alloc&) {
+        return record(kErrorOutOfMemory);
+    }
+    state.parseModeFlags = 0;
+    state.directionCode = 1;
+    if (std::int32_t code = check_directory_setting("JEPATH", 201)) return record(code);
+    if (std::int32_t code = check_directory_setting("JETMPDIR", 202)) return record(code);
+
+    if (state.customFileName.empty()) state.customFileName = kDefaultCustomFile;
+    // A missing custom file is no error here; its time 0 marks it absent.
+    engine_file_exists_kind(state.customFileName.c_str(), state.customFilePath, kCustomDir);
+    struct stat info;
+    state.customFileTime = stat_path(state.customFilePath, info) ? info.st_mtime : 0;
+
+    if (std::int32_t code = open_sequence()) return code;
+    state.initialised = 1;
+    return 0;
+}
+
+std::int32_t engine_initialize(const jemt_param_block* params) {
+    engine_error_reset();
+    if (params == nullptr) {
+        engine_error_set(201);
+        return 1;
+    }
+    if (set_io_code_mode(params->codeMode) != 0) return 1;
+    EngineState& state = engine_state();
+    state.markerFlag = params->markerStyle == 1 ? 0 : 1;
+    state.lockMode = params->lockMode == 1 ? 1 : 2;
+    if (params->settingsKey == nullptr || *params->settingsKey == '\0') {
+        engine_error_set(201);
+        return 1;
+    }
+    const std::string key = std::string(params->settingsKey) + "\\JE";
+    if (registry_mode_set(key.c_str()) != 0 || engine_getenv("JEPATH") == nullptr) {
+        engine_error_set(201);
+        return 1;
+    }
+    const std::string_view defaults = params->defaultsFile ? params->defaultsFile : "";
+    state.defaultsFileName = !defaults.empty() && defaults.size() < kDefaultsNameLimit
+                                 ? std::string(defaults) + ".defctl"
+                                 : std::string();
+    return run_guarded(kErrorSystem, session_initialize);
+}
+
+std::int32_t engine_terminate() {
+    EngineState& state = engine_state();
+    if (!state.initialised) return 0;
+    for (std::string* buffer : {&state.sourceBuffer, &state.resultBuffer, &state.pairBuffer}) {
+        buffer->clear();
+        buffer->shrink_to_fit();
+    }
+    registry_mode_reset();
+    state.initialised = 0;
+    return 0;
+}
+
+}  // namespace je

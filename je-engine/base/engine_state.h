@@ -1,0 +1,57 @@
+// The engine state record: all working state of the engine core lives in this
+// one record per process. There is no handle and no second instance; the caller
+// serialises every call, so nothing here is locked.
+#pragma once
+
+#include <cstdint>
+#include <ctime>
+#include <string>
+
+#include "platform/win32/types.h"
+
+namespace je {
+
+struct EngineState {
+    // Call frame. The first error of a call wins.
+    std::int32_t errorCode = 0;
+    std::int32_t abortRequested = 0;
+    std::int32_t pumpEnabled = 1;
+    std::int32_t maskDicSwitch = 0;
+    int lookupModeFlag = 0;
+    int phraseModeFlag = 0;
+
+    // Caller's code mode: 0 = EUC-JP with LF, 1 = Shift-JIS with CR LF.
+    int codeMode = 0;
+
+    // Installation settings: environment (0) or one registry key (1).
+    int registryMode = 0;
+    HKEY registryHive = nullptr;
+    std::string registryKey;
+    std::string settingValue;  // the last value read from the registry
+
+    // Error texts hand out this buffer; the next call overwrites it.
+    std::string messageBuffer;
+
+    // Verbose diagnostics: off at start, set by no export.
+    bool verbose = false;
+
+    // Start-up and shut-down.
+    std::int32_t initialised = 0;
+    int markerFlag = 1;
+    int lockMode = 2;
+    std::string defaultsFileName;
+    std::string customFileName;
+    std::string customFilePath;
+    std::time_t customFileTime = 0;
+    unsigned char directionCode = 0;
+    unsigned char parseModeFlags = 0;
+    std::string sourceBuffer;
+    std::string resultBuffer;
+    std::string pairBuffer;
+    std::string firstUserDicName;
+    std::string userDirectory;  // handed out by jemt_get_xp
+};
+
+EngineState& engine_state();
+
+}  // namespace je
