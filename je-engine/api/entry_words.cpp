@@ -26,9 +26,7 @@ bool japanese_fits(std::string_view word, std::size_t size) {
     return needed < std::min(size, kJapaneseLimit);
 }
 
-bool has_high_byte(std::string_view text) {
-    return std::any_of(text.begin(), text.end(), is_high);
-}
+bool has_high_byte(std::string_view text) { return std::any_of(text.begin(), text.end(), is_high); }
 
 // Normalisation into the engine's code; 1 on memory exhaustion (error 101).
 int normalize_japanese(std::string_view word, std::string& out, std::size_t size) {

@@ -19,8 +19,7 @@ int normalize_entry_word(int side, bool japanese, const char* word, std::string&
                          std::size_t size);
 // The same checks for a word already in full-width form: a Japanese word must
 // hold no single-byte character and be shorter than size.
-int check_entry_word(int side, bool japanese, const char* word, std::string& out,
-                     std::size_t size);
+int check_entry_word(int side, bool japanese, const char* word, std::string& out, std::size_t size);
 // Converts a text without trimming: 0, or the error code (403 too long, 402 a
 // non-ASCII byte in English).
 int convert_entry_text(bool japanese, const char* text, std::string& out, std::size_t size);

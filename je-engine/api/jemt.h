@@ -64,8 +64,8 @@ JEMT_EXPORT int jemt_yg_dic_y_pos(const char* ignored, const char* englishPos,
                                   const char* englishWord, jemt_text_list* out);
 JEMT_EXPORT int jemt_memtw_y_prop(const char* targetWord, const char* properties,
                                   const char* targetPos, char*** out);
-JEMT_EXPORT int jemt_kani_chikan(int mode, const char* englishWord, const char* pos, const char* number,
-                                 char*** out);
+JEMT_EXPORT int jemt_kani_chikan(int mode, const char* englishWord, const char* pos,
+                                 const char* number, char*** out);
 
 // Dictionary lookup and editing.
 JEMT_EXPORT int jemt_dic_show_ex(const char* word, void** out);
@@ -80,8 +80,8 @@ JEMT_EXPORT int jemt_dic_genkei(const char* word, jemt_text_list* out);
 JEMT_EXPORT int jemt_dic_m_pos(const char* word, jemt_text_list* out);
 JEMT_EXPORT int jemt_dic_y_pos(const char* sourcePos, const char* englishWord, jemt_text_list* out);
 JEMT_EXPORT int jemt_dic_m_prop(const char* text, char*** out);
-JEMT_EXPORT int jemt_dic_y_prop(const char* targetWord, const char* properties, const char* targetPos,
-                                char*** out);
+JEMT_EXPORT int jemt_dic_y_prop(const char* targetWord, const char* properties,
+                                const char* targetPos, char*** out);
 JEMT_EXPORT int jemt_new_dic(const char* name);
 JEMT_EXPORT const char* jemt_get_first_udicname();
 JEMT_EXPORT int jemt_reopen_tem_prio_dic();

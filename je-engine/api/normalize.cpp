@@ -12,9 +12,7 @@ struct KanaText {
     bool euc;
     std::string_view text;
 
-    Byte at(std::size_t pos) const {
-        return pos < text.size() ? static_cast<Byte>(text[pos]) : 0;
-    }
+    Byte at(std::size_t pos) const { return pos < text.size() ? static_cast<Byte>(text[pos]) : 0; }
     // The half-width katakana byte at pos and its length, or 0.
     Byte halfwidth(std::size_t pos, std::size_t& length) const {
         if (!euc) {
@@ -102,7 +100,8 @@ int katakana_normalize(const KanaText& in, std::string& out, std::size_t size,
             i += length;
         } else if (const unsigned kana = in.fullwidth_kana(i);
                    kana != 0 && in.mark(i + 2, markLength) != 0 &&
-                   halfwidth_kana_voiced(halfwidth_kana_of(kana), in.mark(i + 2, markLength), sjis)) {
+                   halfwidth_kana_voiced(halfwidth_kana_of(kana), in.mark(i + 2, markLength),
+                                         sjis)) {
             in.emit(sjis, out);
             i += 2 + markLength;
         } else if (in.two_byte(i)) {
@@ -129,14 +128,14 @@ int normalize_by_mode(std::string_view text, std::string& out, std::size_t size,
 
 }  // namespace
 
-int katakana_normalize_sjis(bool mapped, std::string_view text, std::string& out,
-                            std::size_t size, const OffsetMap* inputMap, OffsetMap* outputMap) {
+int katakana_normalize_sjis(bool mapped, std::string_view text, std::string& out, std::size_t size,
+                            const OffsetMap* inputMap, OffsetMap* outputMap) {
     return katakana_normalize(KanaText{false, text}, out, size, mapped ? inputMap : nullptr,
                               mapped ? outputMap : nullptr);
 }
 
-int katakana_normalize_euc(bool mapped, std::string_view text, std::string& out,
-                           std::size_t size, const OffsetMap* inputMap, OffsetMap* outputMap) {
+int katakana_normalize_euc(bool mapped, std::string_view text, std::string& out, std::size_t size,
+                           const OffsetMap* inputMap, OffsetMap* outputMap) {
     return katakana_normalize(KanaText{true, text}, out, size, mapped ? inputMap : nullptr,
                               mapped ? outputMap : nullptr);
 }

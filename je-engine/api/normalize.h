@@ -25,10 +25,10 @@ int normalize_source_mapped(std::string_view text, std::string& out, std::size_t
                             const OffsetMap& inputMap, OffsetMap& outputMap);
 
 // The two workers; the maps are used when mapped is true.
-int katakana_normalize_sjis(bool mapped, std::string_view text, std::string& out,
-                            std::size_t size, const OffsetMap* inputMap, OffsetMap* outputMap);
-int katakana_normalize_euc(bool mapped, std::string_view text, std::string& out,
-                           std::size_t size, const OffsetMap* inputMap, OffsetMap* outputMap);
+int katakana_normalize_sjis(bool mapped, std::string_view text, std::string& out, std::size_t size,
+                            const OffsetMap* inputMap, OffsetMap* outputMap);
+int katakana_normalize_euc(bool mapped, std::string_view text, std::string& out, std::size_t size,
+                           const OffsetMap* inputMap, OffsetMap* outputMap);
 
 // In place; 1 when memory runs out, else 0.
 int to_full_width_text(std::string& text);

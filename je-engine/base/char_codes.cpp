@@ -16,31 +16,35 @@ struct KanaForms {
     unsigned short plain, voiced, semiVoiced;
 };
 constexpr std::array<KanaForms, 63> kHalfwidthKana = {{
-    {0x8142, 0, 0},      {0x8175, 0, 0},      {0x8176, 0, 0},      {0x8141, 0, 0},
-    {0x8145, 0, 0},      {0x8392, 0, 0},      {0x8340, 0, 0},      {0x8342, 0, 0},
-    {0x8344, 0, 0},      {0x8346, 0, 0},      {0x8348, 0, 0},      {0x8383, 0, 0},
-    {0x8385, 0, 0},      {0x8387, 0, 0},      {0x8362, 0, 0},      {0x815B, 0, 0},
-    {0x8341, 0, 0},      {0x8343, 0, 0},      {0x8345, 0x8394, 0}, {0x8347, 0, 0},
-    {0x8349, 0, 0},      {0x834A, 0x834B, 0}, {0x834C, 0x834D, 0}, {0x834E, 0x834F, 0},
-    {0x8350, 0x8351, 0}, {0x8352, 0x8353, 0}, {0x8354, 0x8355, 0}, {0x8356, 0x8357, 0},
-    {0x8358, 0x8359, 0}, {0x835A, 0x835B, 0}, {0x835C, 0x835D, 0}, {0x835E, 0x835F, 0},
-    {0x8360, 0x8361, 0}, {0x8363, 0x8364, 0}, {0x8365, 0x8366, 0}, {0x8367, 0x8368, 0},
-    {0x8369, 0, 0},      {0x836A, 0, 0},      {0x836B, 0, 0},      {0x836C, 0, 0},
-    {0x836D, 0, 0},      {0x836E, 0x836F, 0x8370}, {0x8371, 0x8372, 0x8373},
-    {0x8374, 0x8375, 0x8376}, {0x8377, 0x8378, 0x8379}, {0x837A, 0x837B, 0x837C},
-    {0x837D, 0, 0},      {0x837E, 0, 0},      {0x8380, 0, 0},      {0x8381, 0, 0},
-    {0x8382, 0, 0},      {0x8384, 0, 0},      {0x8386, 0, 0},      {0x8388, 0, 0},
-    {0x8389, 0, 0},      {0x838A, 0, 0},      {0x838B, 0, 0},      {0x838C, 0, 0},
-    {0x838D, 0, 0},      {0x838F, 0, 0},      {0x8393, 0, 0},      {0x814A, 0, 0},
-    {0x814B, 0, 0},
+    {0x8142, 0, 0},           {0x8175, 0, 0},           {0x8176, 0, 0},
+    {0x8141, 0, 0},           {0x8145, 0, 0},           {0x8392, 0, 0},
+    {0x8340, 0, 0},           {0x8342, 0, 0},           {0x8344, 0, 0},
+    {0x8346, 0, 0},           {0x8348, 0, 0},           {0x8383, 0, 0},
+    {0x8385, 0, 0},           {0x8387, 0, 0},           {0x8362, 0, 0},
+    {0x815B, 0, 0},           {0x8341, 0, 0},           {0x8343, 0, 0},
+    {0x8345, 0x8394, 0},      {0x8347, 0, 0},           {0x8349, 0, 0},
+    {0x834A, 0x834B, 0},      {0x834C, 0x834D, 0},      {0x834E, 0x834F, 0},
+    {0x8350, 0x8351, 0},      {0x8352, 0x8353, 0},      {0x8354, 0x8355, 0},
+    {0x8356, 0x8357, 0},      {0x8358, 0x8359, 0},      {0x835A, 0x835B, 0},
+    {0x835C, 0x835D, 0},      {0x835E, 0x835F, 0},      {0x8360, 0x8361, 0},
+    {0x8363, 0x8364, 0},      {0x8365, 0x8366, 0},      {0x8367, 0x8368, 0},
+    {0x8369, 0, 0},           {0x836A, 0, 0},           {0x836B, 0, 0},
+    {0x836C, 0, 0},           {0x836D, 0, 0},           {0x836E, 0x836F, 0x8370},
+    {0x8371, 0x8372, 0x8373}, {0x8374, 0x8375, 0x8376}, {0x8377, 0x8378, 0x8379},
+    {0x837A, 0x837B, 0x837C}, {0x837D, 0, 0},           {0x837E, 0, 0},
+    {0x8380, 0, 0},           {0x8381, 0, 0},           {0x8382, 0, 0},
+    {0x8384, 0, 0},           {0x8386, 0, 0},           {0x8388, 0, 0},
+    {0x8389, 0, 0},           {0x838A, 0, 0},           {0x838B, 0, 0},
+    {0x838C, 0, 0},           {0x838D, 0, 0},           {0x838F, 0, 0},
+    {0x8393, 0, 0},           {0x814A, 0, 0},           {0x814B, 0, 0},
 }};
 
 // The ASCII symbols and their row-1 cells, in ASCII order.
 constexpr std::string_view kSymbols = " !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~";
-constexpr std::array<Byte, 33> kSymbolCells = {
-    0x21, 0x2A, 0x49, 0x74, 0x70, 0x73, 0x75, 0x47, 0x4A, 0x4B, 0x76,
-    0x5C, 0x24, 0x5D, 0x25, 0x3F, 0x27, 0x28, 0x63, 0x61, 0x64, 0x29,
-    0x77, 0x4E, 0x6F, 0x4F, 0x30, 0x32, 0x2E, 0x50, 0x43, 0x51, 0x31};
+constexpr std::array<Byte, 33> kSymbolCells = {0x21, 0x2A, 0x49, 0x74, 0x70, 0x73, 0x75, 0x47, 0x4A,
+                                               0x4B, 0x76, 0x5C, 0x24, 0x5D, 0x25, 0x3F, 0x27, 0x28,
+                                               0x63, 0x61, 0x64, 0x29, 0x77, 0x4E, 0x6F, 0x4F, 0x30,
+                                               0x32, 0x2E, 0x50, 0x43, 0x51, 0x31};
 
 struct CodeToAscii {
     unsigned short code;
@@ -58,11 +62,11 @@ constexpr std::array<CodeToAscii, 8> kExtraSymbols = {{{0xA1CC, '['},
 // Row-1 characters that word texts read as ASCII (alternative quotes and
 // brackets included; no yen sign, circumflex, grave or overline).
 constexpr std::array<CodeToAscii, 35> kWordSymbols = {{
-    {0xA1A1, ' '}, {0xA1A4, ','}, {0xA1A5, '.'}, {0xA1A7, ':'},  {0xA1A8, ';'}, {0xA1A9, '?'},
+    {0xA1A1, ' '}, {0xA1A4, ','}, {0xA1A5, '.'}, {0xA1A7, ':'},  {0xA1A8, ';'},  {0xA1A9, '?'},
     {0xA1AA, '!'}, {0xA1B2, '_'}, {0xA1BF, '/'}, {0xA1C3, '|'},  {0xA1C6, '\''}, {0xA1C7, '\''},
-    {0xA1C8, '"'}, {0xA1C9, '"'}, {0xA1CA, '('}, {0xA1CB, ')'},  {0xA1CE, '['}, {0xA1CF, ']'},
-    {0xA1D0, '{'}, {0xA1D1, '}'}, {0xA1D2, '<'}, {0xA1E3, '<'},  {0xA1D3, '>'}, {0xA1E4, '>'},
-    {0xA1DC, '+'}, {0xA1DD, '-'}, {0xA1E1, '='}, {0xA1F0, '$'},  {0xA1F3, '%'}, {0xA1F4, '#'},
+    {0xA1C8, '"'}, {0xA1C9, '"'}, {0xA1CA, '('}, {0xA1CB, ')'},  {0xA1CE, '['},  {0xA1CF, ']'},
+    {0xA1D0, '{'}, {0xA1D1, '}'}, {0xA1D2, '<'}, {0xA1E3, '<'},  {0xA1D3, '>'},  {0xA1E4, '>'},
+    {0xA1DC, '+'}, {0xA1DD, '-'}, {0xA1E1, '='}, {0xA1F0, '$'},  {0xA1F3, '%'},  {0xA1F4, '#'},
     {0xA1F5, '&'}, {0xA1F6, '*'}, {0xA1F7, '@'}, {0x0000, '\0'}, {0x0000, '\0'},
 }};
 
@@ -88,7 +92,9 @@ Byte at(std::string_view text, std::size_t pos) {
 
 // Position of a Shift-JIS trail byte among the 188 of one lead byte.
 int trail_index(Byte trail) { return trail < 0x7F ? trail - 0x40 : trail - 0x41; }
-Byte trail_of_index(int index) { return static_cast<Byte>(index < 63 ? index + 0x40 : index + 0x41); }
+Byte trail_of_index(int index) {
+    return static_cast<Byte>(index < 63 ? index + 0x40 : index + 0x41);
+}
 
 }  // namespace
 
@@ -169,7 +175,8 @@ int euc_char_to_sjis(Byte first, Byte second, Byte out[2]) {
     if (s2 >= 0x7F) ++s2;
     int s1 = ((j1 - 0x21) >> 1) + 0x81;
     if (s1 > 0x9F) s1 += 0x40;
-    if (s1 == 0xED || s1 == 0xEE) return nec_to_ibm_ext(static_cast<Byte>(s1), static_cast<Byte>(s2), out);
+    if (s1 == 0xED || s1 == 0xEE)
+        return nec_to_ibm_ext(static_cast<Byte>(s1), static_cast<Byte>(s2), out);
     out[0] = static_cast<Byte>(s1);
     out[1] = static_cast<Byte>(s2);
     return 1;
@@ -377,13 +384,16 @@ void strip_jis_escapes(std::string& text) {
 }
 
 void squeeze_spaces(std::string& text, std::string_view delimiters) {
-    auto isDelimiter = [&](char c) { return c != '\0' && delimiters.find(c) != std::string_view::npos; };
+    auto isDelimiter = [&](char c) {
+        return c != '\0' && delimiters.find(c) != std::string_view::npos;
+    };
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == ' ') {
             std::size_t end = text.find_first_not_of(' ', i);
             if (end == std::string::npos) end = text.size();
-            const bool keep = !out.empty() && !(is_high(out.back()) ? false : isDelimiter(out.back())) &&
+            const bool keep = !out.empty() &&
+                              !(is_high(out.back()) ? false : isDelimiter(out.back())) &&
                               !(end < text.size() && isDelimiter(text[end]));
             if (keep) out.push_back(' ');
             i = end;
@@ -572,7 +582,8 @@ std::size_t split_string(std::string_view text, std::string_view separator,
     }
     for (std::size_t start = 0;;) {
         const std::size_t hit = text.find(separator, start);
-        out.emplace_back(text.substr(start, hit == std::string_view::npos ? std::string_view::npos : hit - start));
+        out.emplace_back(text.substr(
+            start, hit == std::string_view::npos ? std::string_view::npos : hit - start));
         if (hit == std::string_view::npos) break;
         start = hit + separator.size();
     }

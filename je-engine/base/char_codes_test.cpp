@@ -188,8 +188,13 @@ TEST_F(CharCodes, HalfwidthKanaFormsFollowUnicode) {
 TEST_F(CharCodes, ShiftJisTexts) {
     // ｶﾞ, ﾊﾟ, ｱﾞ (no voiced a: the mark stays a mark).
     std::string out;
-    EXPECT_EQ(sjis_text_to_euc_bounded("\xB6\xDE\xCA\xDF\xB1\xDE" "a", out, 100), 0);
-    EXPECT_EQ(out, "\xA5\xAC\xA5\xD1\xA5\xA2\xA1\xAB" "a");
+    EXPECT_EQ(sjis_text_to_euc_bounded("\xB6\xDE\xCA\xDF\xB1\xDE"
+                                       "a",
+                                       out, 100),
+              0);
+    EXPECT_EQ(out,
+              "\xA5\xAC\xA5\xD1\xA5\xA2\xA1\xAB"
+              "a");
     EXPECT_EQ(sjis_text_to_euc_bounded("\x82\xA0\x82\xA0", out, 5), 0);
     EXPECT_EQ(sjis_text_to_euc_bounded("\x82\xA0\x82\xA0", out, 4), -2);
     EXPECT_EQ(out, "\xA4\xA2");
@@ -206,7 +211,9 @@ TEST_F(CharCodes, FullwidthAndAscii) {
     // 〔 ｘ 〕 through the extra symbols.
     EXPECT_EQ(fullwidth_text_to_ascii("\xA1\xCC\xA3\xF8\xA1\xCD"), "[x]");
     EXPECT_EQ(ascii_text_to_fullwidth(" ~\\\x7F"), "\xA1\xA1\xA1\xB1\xA1\xEF\xA1\xA1");
-    EXPECT_EQ(ascii_text_to_fullwidth("\xA4\xA2" "a\xA4"), "\xA4\xA2\xA3\xE1\xA4");
+    EXPECT_EQ(ascii_text_to_fullwidth("\xA4\xA2"
+                                      "a\xA4"),
+              "\xA4\xA2\xA3\xE1\xA4");
     EXPECT_EQ(ascii_text_to_fullwidth("a\xA4", true), "\xA3\xE1");
     // Every symbol goes there and back.
     for (char c : std::string_view(" !\"#$%&'()*+,-./:;<=>?@[\\]^_`{|}~")) {
@@ -221,13 +228,17 @@ TEST_F(CharCodes, FullwidthAndAscii) {
     halfwidth_kana_to_fullwidth(0xB1, wide);
     EXPECT_EQ(pair_code(wide), 0xA5A2u);
     // The word list reads alternative quotes; no yen sign.
-    EXPECT_EQ(fullwidth_string_to_ascii("\xA1\xC6\xA1\xD2\xA1\xEF\xA3\xB9"), "'<\xA1\xEF" "9");
+    EXPECT_EQ(fullwidth_string_to_ascii("\xA1\xC6\xA1\xD2\xA1\xEF\xA3\xB9"),
+              "'<\xA1\xEF"
+              "9");
 }
 
 TEST_F(CharCodes, StripsJisEscapes) {
     std::string text = "\x1B$B\x30\x21\x1B(Ba\tb\rc";
     strip_jis_escapes(text);
-    EXPECT_EQ(text, "\xB0\xA1" "a b\nc");
+    EXPECT_EQ(text,
+              "\xB0\xA1"
+              "a b\nc");
 }
 
 TEST_F(CharCodes, CallerTextByCodeMode) {
@@ -272,7 +283,10 @@ TEST_F(CharCodes, TextUtilities) {
     EXPECT_EQ(text, "a b,c;d ");
 
     std::vector<std::string> pieces;
-    EXPECT_EQ(split_string("a\x11" "b\x11", "\x11", pieces), 3u);
+    EXPECT_EQ(split_string("a\x11"
+                           "b\x11",
+                           "\x11", pieces),
+              3u);
     EXPECT_EQ(pieces, (std::vector<std::string>{"a", "b", ""}));
     std::string joined;
     EXPECT_EQ(join_strings(pieces, "/", joined), 3u);
