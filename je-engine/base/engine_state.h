@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -34,6 +35,18 @@ struct EngineState {
 
     // Verbose diagnostics: off at start, set by no export.
     bool verbose = false;
+
+    // Diagnostic console: terminal type (0 none, 1 escape letters, 2 ANSI, 3
+    // ANSI of the DOS kind) and kanji print code (0 none, 1 JIS, 2 EUC-JP, 3
+    // Shift-JIS; +16 when its input is Shift-JIS to be read as EUC-JP).
+    bool consoleReady = false;
+    std::FILE* consoleStream = nullptr;
+    int terminalType = 0;
+    int kanjiCode = 0;
+    std::string kanjiIn;
+    std::string kanjiOut;
+    int screenRows = 34;
+    int screenColumns = 80;
 
     // Start-up and shut-down.
     std::int32_t initialised = 0;
