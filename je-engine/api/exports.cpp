@@ -1,6 +1,5 @@
 // The 77 exports. Each runs in the call frame (call_frame.h); exports whose
 // bodies are not built yet answer 103 before start-up and 100 after it.
-#include <filesystem>
 #include <string>
 
 #include "je-engine/api/call_frame.h"
@@ -9,8 +8,7 @@
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/error_messages.h"
 #include "je-engine/base/settings.h"
-#include "je-engine/base/wildcard.h"
-#include "platform/win32/paths.h"
+#include "je-engine/base/xproc_lock.h"
 
 using namespace je;
 
@@ -43,17 +41,7 @@ void remove_lock_tag_files() {
     if (list == nullptr || *list == '\0') return;
     std::string dir = list;
     dir = dir.substr(0, dir.find(';'));
-    std::error_code error;
-    const std::filesystem::path folder(win32::SystemPath(dir));
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        for (const char* pattern : kLockTagPatterns) {
-            if (wildcard_match(name.c_str(), pattern) == 0) {
-                std::filesystem::remove(entry.path(), error);
-                break;
-            }
-        }
-    }
+    for (const char* pattern : kLockTagPatterns) clear_lock_tag_files(dir, pattern);
 }
 
 }  // namespace

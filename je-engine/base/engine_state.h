@@ -48,10 +48,14 @@ struct EngineState {
     int screenRows = 34;
     int screenColumns = 80;
 
+    // Cross-process locks: 0 none, 1 lock tag files, 2 named locks. Every wait
+    // for another process ends after lockWaitMilliseconds (tests shorten it).
+    int lockMode = 2;
+    int lockWaitMilliseconds = 10000;
+
     // Start-up and shut-down.
     std::int32_t initialised = 0;
     int markerFlag = 1;
-    int lockMode = 2;
     std::string defaultsFileName;
     std::string customFileName;
     std::string customFilePath;
