@@ -7,6 +7,7 @@
 #include "je-engine/api/session.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/error_messages.h"
+#include "je-engine/base/new_user_dic.h"
 #include "je-engine/base/settings.h"
 #include "je-engine/base/xproc_lock.h"
 
@@ -164,7 +165,9 @@ int jemt_dic_m_pos(const char*, jemt_text_list* out) { return not_built(out); }
 int jemt_dic_y_pos(const char*, const char*, jemt_text_list* out) { return not_built(out); }
 int jemt_dic_m_prop(const char*, char*** out) { return not_built(out); }
 int jemt_dic_y_prop(const char*, const char*, const char*, char*** out) { return not_built(out); }
-int jemt_new_dic(const char*) { return not_built(); }
+int jemt_new_dic(const char* name) {
+    return run_export(kFailure, [&] { return new_user_dic(name); });
+}
 // The custom setting table is not read yet, so DICT_USER is absent.
 const char* jemt_get_first_udicname() {
     engine_error_reset();

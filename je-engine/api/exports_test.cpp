@@ -99,8 +99,8 @@ constexpr const char* kExports[] = {
     "jemt_swtotw",
 };
 
-// The library, bound by name. Each test loads a fresh copy, so that its
-// engine state starts as at load.
+// The library, bound by name, loaded once for the process as the interface
+// layer loads it; each test ends by shutting the engine down.
 class EngineLibrary : public ::testing::Test {
   protected:
     template <class Signature, class... Args>
@@ -108,7 +108,8 @@ class EngineLibrary : public ::testing::Test {
         return reinterpret_cast<Signature*>(exports_.at(name))(args...);
     }
     void SetUp() override {
-        handle_ = dlopen(ZT_JEMT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        static void* const library = dlopen(ZT_JEMT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        handle_ = library;
         ASSERT_NE(handle_, nullptr) << dlerror();
         for (const char* name : kExports) {
             void* symbol = dlsym(handle_, name);
@@ -123,7 +124,7 @@ class EngineLibrary : public ::testing::Test {
     void TearDown() override {
         if (handle_) {
             call<int()>("jemt_terminate");
-            dlclose(handle_);
+            call<int()>("jemt_reset_registory_mode");
         }
     }
 
