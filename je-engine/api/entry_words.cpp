@@ -53,13 +53,19 @@ int trimmed_result(const SideCodes& codes, std::string& out) {
     return out.empty() ? fail(codes.empty) : 0;
 }
 
+int english_word(const SideCodes& codes, std::string_view word, std::string& out,
+                 std::size_t size) {
+    if (check_english(codes, word, out, size) != 0) return 1;
+    return trimmed_result(codes, out);
+}
+
 }  // namespace
 
 void trim_spaces(std::string& text) {
-    auto spaceWidth = [&](std::size_t pos) -> std::size_t {
-        if (text[pos] == ' ') return 1;
-        if (pos + 1 < text.size() && static_cast<Byte>(text[pos]) == 0xA1 &&
-            static_cast<Byte>(text[pos + 1]) == 0xA1)
+    auto spaceWidth = [](const std::string& in, std::size_t pos) -> std::size_t {
+        if (in[pos] == ' ') return 1;
+        if (pos + 1 < in.size() && static_cast<Byte>(in[pos]) == 0xA1 &&
+            static_cast<Byte>(in[pos + 1]) == 0xA1)
             return 2;
         return 0;
     };
@@ -67,7 +73,7 @@ void trim_spaces(std::string& text) {
     std::size_t lastStart = 0;
     bool lastSpace = false;
     for (std::size_t i = 0; i < text.size();) {
-        const std::size_t space = spaceWidth(i);
+        const std::size_t space = spaceWidth(text, i);
         const std::size_t width = space ? space : is_high(text[i]) && i + 1 < text.size() ? 2 : 1;
         if (!(space && lastSpace)) {
             lastStart = out.size();
@@ -77,10 +83,7 @@ void trim_spaces(std::string& text) {
         i += width;
     }
     if (lastSpace) out.resize(lastStart);
-    if (!out.empty()) {
-        text = out;
-        if (const std::size_t space = spaceWidth(0)) out.erase(0, space);
-    }
+    if (!out.empty()) out.erase(0, spaceWidth(out, 0));
     text = std::move(out);
 }
 
@@ -89,10 +92,7 @@ int normalize_entry_word(int side, bool japanese, const char* word, std::string&
     const SideCodes& codes = codes_of(side);
     out.clear();
     const std::string_view text = word ? word : "";
-    if (!japanese) {
-        if (check_english(codes, text, out, size) != 0) return 1;
-        return trimmed_result(codes, out);
-    }
+    if (!japanese) return english_word(codes, text, out, size);
     if (!japanese_fits(text, size)) return fail(codes.tooLong);
     if (normalize_japanese(text, out, size) != 0 || to_full_width_text(out) != 0)
         return fail(kErrorOutOfMemory);
@@ -104,10 +104,7 @@ int check_entry_word(int side, bool japanese, const char* word, std::string& out
     const SideCodes& codes = codes_of(side);
     out.clear();
     const std::string_view text = word ? word : "";
-    if (!japanese) {
-        if (check_english(codes, text, out, size) != 0) return 1;
-        return trimmed_result(codes, out);
-    }
+    if (!japanese) return english_word(codes, text, out, size);
     if (std::any_of(text.begin(), text.end(), [](char c) { return !is_high(c); }))
         return fail(codes.singleByte);
     if (text.size() >= size) return fail(codes.tooLong);

@@ -96,6 +96,25 @@ Byte trail_of_index(int index) {
     return static_cast<Byte>(index < 63 ? index + 0x40 : index + 0x41);
 }
 
+// Each two-byte character that toAscii reads as a byte becomes that byte.
+template <class ToAscii>
+std::string pairs_to_ascii(std::string_view text, ToAscii toAscii) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (!is_high(text[i]) || i + 1 == text.size()) {
+            out.push_back(text[i]);
+            continue;
+        }
+        const Byte ascii = toAscii(at(text, i), at(text, i + 1));
+        if (ascii != 0)
+            out.push_back(static_cast<char>(ascii));
+        else
+            out.append(text.substr(i, 2));
+        ++i;
+    }
+    return out;
+}
+
 }  // namespace
 
 Byte halfwidth_kana_of(unsigned sjisCode) {
@@ -332,23 +351,10 @@ std::string ascii_text_to_fullwidth(std::string_view text, bool dropLoneLead) {
 }
 
 std::string fullwidth_text_to_ascii(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!is_high(text[i]) || i + 1 == text.size()) {
-            out.push_back(text[i]);
-            continue;
-        }
-        const Byte first = at(text, i);
-        const Byte second = at(text, i + 1);
-        Byte ascii = fullwidth_to_ascii(first, second);
-        if (ascii == 0) ascii = fullwidth_symbol_to_ascii(first, second);
-        if (ascii != 0)
-            out.push_back(static_cast<char>(ascii));
-        else
-            out.append(text.substr(i, 2));
-        ++i;
-    }
-    return out;
+    return pairs_to_ascii(text, [](Byte first, Byte second) {
+        const Byte ascii = fullwidth_to_ascii(first, second);
+        return ascii != 0 ? ascii : fullwidth_symbol_to_ascii(first, second);
+    });
 }
 
 void strip_jis_escapes(std::string& text) {
@@ -522,20 +528,7 @@ std::size_t skip_spaces(std::string_view text, std::size_t pos) {
 }
 
 std::string fullwidth_string_to_ascii(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (!is_high(text[i]) || i + 1 == text.size()) {
-            out.push_back(text[i]);
-            continue;
-        }
-        const Byte ascii = fullwidth_word_char_to_ascii(at(text, i), at(text, i + 1));
-        if (ascii != 0)
-            out.push_back(static_cast<char>(ascii));
-        else
-            out.append(text.substr(i, 2));
-        ++i;
-    }
-    return out;
+    return pairs_to_ascii(text, fullwidth_word_char_to_ascii);
 }
 
 namespace {
