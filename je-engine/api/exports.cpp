@@ -5,6 +5,7 @@
 #include "je-engine/api/call_frame.h"
 #include "je-engine/api/jemt.h"
 #include "je-engine/api/session.h"
+#include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/error_messages.h"
 #include "je-engine/base/new_user_dic.h"
@@ -168,10 +169,10 @@ int jemt_dic_y_prop(const char*, const char*, const char*, char*** out) { return
 int jemt_new_dic(const char* name) {
     return run_export(kFailure, [&] { return new_user_dic(name); });
 }
-// The custom setting table is not read yet, so DICT_USER is absent.
 const char* jemt_get_first_udicname() {
     engine_error_reset();
-    return nullptr;
+    std::string& name = engine_state().firstUserDicName;
+    return custom_env_get("DICT_USER", name) ? name.c_str() : nullptr;
 }
 int jemt_reopen_tem_prio_dic() { return not_built(); }
 

@@ -11,6 +11,7 @@
 
 #include "je-engine/api/jemt.h"
 #include "je-engine/base/engine_test_support.h"
+#include "je-engine/base/jecustom_format.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -120,6 +121,10 @@ class EngineLibrary : public ::testing::Test {
                                       home_.dir("data")));
         ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JETMPDIR",
                                       home_.dir("tmp")));
+        je::JecustomContent settings;
+        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}}};
+        std::ofstream(home_.dir("data") + "/jecustom.dic", std::ios::binary)
+            << je::write_jecustom(settings);
     }
     void TearDown() override {
         if (handle_) {
@@ -137,6 +142,7 @@ class EngineLibrary : public ::testing::Test {
 
     EngineHome home_;
     ScopedEnv language_{"MESSAGE_PRINT_LANG", nullptr};
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.dir("run").c_str()};
     void* handle_ = nullptr;
     std::map<std::string, void*> exports_;
 };
@@ -183,6 +189,7 @@ TEST_F(EngineLibrary, ErrorsBeforeAndAfterInitialisationInBothCodeModes) {
                      home_.dir("data").c_str());
         EXPECT_EQ(call<void*(int)>("jemt_get_xp", 99), nullptr);
         EXPECT_EQ(call<int(int)>("jemt_get_xi", 7), 0);
+        EXPECT_STREQ(call<const char*()>("jemt_get_first_udicname"), "user");
 
         EXPECT_EQ(call<int()>("jemt_terminate"), 0);
         EXPECT_EQ(call<int()>("jemt_done_init"), 1);
@@ -226,6 +233,14 @@ TEST_F(EngineLibrary, StartUpChecks) {
         EXPECT_EQ(last_error(), c.error);
         EXPECT_EQ(call<int()>("jemt_done_init"), 1);
     }
+}
+
+TEST_F(EngineLibrary, StartUpNeedsTheSettingDictionary) {
+    std::filesystem::remove(home_.dir("data") + "/jecustom.dic");
+    EXPECT_EQ(initialize(0), 211);
+    EXPECT_EQ(last_error(), 211);
+    EXPECT_EQ(call<int()>("jemt_done_init"), 1);
+    EXPECT_EQ(call<const char*()>("jemt_get_first_udicname"), nullptr);
 }
 
 TEST_F(EngineLibrary, AbortBeforeATranslationIsJustAFlag) {

@@ -8,6 +8,7 @@
 
 #include "je-engine/api/call_frame.h"
 #include "je-engine/base/char_codes.h"
+#include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/settings.h"
 #include "platform/win32/paths.h"
@@ -18,7 +19,6 @@ namespace {
 constexpr std::size_t kSourceBufferSize = 3000;
 constexpr std::size_t kResultBufferSize = 10000;
 constexpr std::size_t kPairBufferSize = 100;
-constexpr std::size_t kDefaultsNameLimit = 57;
 constexpr const char* kDefaultCustomFile = "custom.ctl";
 
 bool stat_path(const std::string& path, struct stat& info) {
@@ -46,9 +46,12 @@ std::int32_t record(std::int32_t code) {
     return code;
 }
 
-// The data files the translation needs, in their fixed order; each loader
-// joins here as its Part is built.
-std::int32_t open_sequence() { return 0; }
+// What the translation needs, in its fixed order, stopping at the first
+// failure; the later loaders join here as they are built.
+std::int32_t open_sequence() {
+    if (std::int32_t code = custom_load()) return code == kErrorLocked ? code : 211;
+    return 0;
+}
 
 }  // namespace
 
@@ -99,10 +102,7 @@ std::int32_t engine_initialize(const jemt_param_block* params) {
         engine_error_set(201);
         return 1;
     }
-    const std::string_view defaults = params->defaultsFile ? params->defaultsFile : "";
-    state.defaultsFileName = !defaults.empty() && defaults.size() < kDefaultsNameLimit
-                                 ? std::string(defaults) + ".defctl"
-                                 : std::string();
+    defctl_name_set(params->defaultsFile);
     return run_guarded(kErrorSystem, session_initialize);
 }
 
@@ -113,6 +113,7 @@ std::int32_t engine_terminate() {
         buffer->clear();
         buffer->shrink_to_fit();
     }
+    custom_table_unload();
     registry_mode_reset();
     state.initialised = 0;
     return 0;

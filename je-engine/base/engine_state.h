@@ -7,10 +7,23 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <vector>
 
 #include "platform/win32/types.h"
 
 namespace je {
+
+// One setting of the current custom (the custom setting table).
+struct CustomRow {
+    std::string name;
+    std::string value;
+    std::string defaultValue;  // from jecustom.dic, or the defaults file
+    int displayKind = 0;
+    int settingClass = 0;
+    bool hidden = false;
+    bool changed = false;
+    std::vector<std::string> choices;  // allowed values
+};
 
 struct EngineState {
     // Call frame. The first error of a call wins.
@@ -57,6 +70,8 @@ struct EngineState {
     std::int32_t initialised = 0;
     int markerFlag = 1;
     std::string defaultsFileName;
+    std::vector<CustomRow> customTable;
+    bool customTableLoaded = false;
     std::string customFileName;
     std::string customFilePath;
     std::time_t customFileTime = 0;
