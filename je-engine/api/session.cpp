@@ -11,6 +11,8 @@
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/settings.h"
+#include "je-engine/base/user_dic_set.h"
+#include "je-engine/base/xproc_lock.h"
 #include "platform/win32/paths.h"
 
 namespace je {
@@ -60,6 +62,7 @@ bool engine_initialised() { return engine_state().initialised != 0; }
 std::int32_t session_initialize() {
     EngineState& state = engine_state();
     if (state.initialised) return 0;
+    if (state.lockMode == 2) xproc_lock_table_init();
     try {
         state.sourceBuffer.reserve(kSourceBufferSize);
         state.resultBuffer.reserve(kResultBufferSize);
@@ -113,7 +116,9 @@ std::int32_t engine_terminate() {
         buffer->clear();
         buffer->shrink_to_fit();
     }
+    user_dic_set_free();
     custom_table_unload();
+    xproc_lock_table_free();
     registry_mode_reset();
     state.initialised = 0;
     return 0;

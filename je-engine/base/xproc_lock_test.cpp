@@ -12,9 +12,12 @@
 #include <fstream>
 #include <sstream>
 
+#include "je-engine/base/custom_settings.h"
 #include "je-engine/base/engine_error.h"
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/engine_test_support.h"
+#include "je-engine/base/jecustom_format.h"
+#include "je-engine/base/user_dic_set.h"
 
 extern char** environ;
 
@@ -202,6 +205,84 @@ TEST_F(XprocLocks, TagFilesBesideTheFileAndTheirClearing) {
     clear_lock_tag_files(dir, "W.tag-*");
     EXPECT_FALSE(std::filesystem::exists(dir + "/W.tag-user"));
     EXPECT_EQ(try_lock(kLockUserDic, file_, 1), 0);
+}
+
+class UserDicSet : public XprocLocks {
+  protected:
+    void SetUp() override {
+        XprocLocks::SetUp();
+        JecustomContent content;
+        content.settings = {{"DICT_USER_OPTIONAL", "_Null_", 2, 0, false, {}}};
+        std::ofstream(home_.dir("data") + "/jecustom.dic", std::ios::binary)
+            << write_jecustom(content);
+        ASSERT_EQ(load_jecustom_dic(), 0);
+        reloads_ = 0;
+        user_dic_set_reload([] { return ++reloads_, 0; });
+    }
+    void TearDown() override {
+        user_dic_set_free();
+        user_dic_set_reload(nullptr);
+        custom_table_unload();
+        XprocLocks::TearDown();
+    }
+    static inline int reloads_ = 0;
+    ScopedEnv jepath_{"JEPATH", home_.dir("data").c_str()};
+    std::string dir_ = home_.dir("user");
+};
+
+TEST_F(UserDicSet, OptionalDictionariesJoinTheSet) {
+    cset_env("DICT_USER_OPTIONAL", "b/a(open=rw)");
+    EXPECT_EQ(user_dic_set_open(dir_ + "/user.jud"), 0);
+    EXPECT_EQ(user_dic_count(), 3u);
+    cset_env("DICT_USER_OPTIONAL", "1/2/3/4/5/6/7/8");
+    EXPECT_EQ(user_dic_set_open(dir_ + "/user.jud"), 1);
+    EXPECT_EQ(user_dic_access_begin('X'), 0);
+}
+
+TEST_F(UserDicSet, AnyLockedDictionaryStopsReadersAndTheRestIsReleased) {
+    cset_env("DICT_USER_OPTIONAL", "a/z");
+    ASSERT_EQ(user_dic_set_open(dir_ + "/user.jud"), 0);
+    LockHolder writer(2, kShortWait, dir_ + "/z.jud", "1:1");
+    ASSERT_EQ(writer.answer(), "0");
+    engine_error_reset();
+    EXPECT_EQ(user_dic_access_begin('R'), -2);
+    EXPECT_EQ(engine_error_get(), 104);
+    EXPECT_EQ(user_dic_access_end('R'), 0);  // releases the readers it took
+    EXPECT_EQ(user_dic_access_begin('W'), 0);
+    EXPECT_EQ(user_dic_access_end('W'), 0);
+    EXPECT_EQ(user_dic_access_end('W'), -2);  // no writer held any more
+    writer.release();
+    EXPECT_EQ(user_dic_access_begin('R'), 0);
+    EXPECT_EQ(user_dic_access_end('R'), 0);
+}
+
+TEST_F(UserDicSet, AChangeByAnotherProcessReloads) {
+    const std::string dic = dir_ + "/user.jud";
+    std::ofstream(dic) << "v1";
+    for (int mode : {2, 1}) {
+        SCOPED_TRACE(mode);
+        engine_state().lockMode = mode;
+        reloads_ = 0;
+        ASSERT_EQ(user_dic_set_open(dic), 0);
+        ASSERT_EQ(user_dic_access_begin('R'), 0);
+        ASSERT_EQ(user_dic_access_end('R'), 0);
+        EXPECT_EQ(reloads_, 0);
+        {
+            LockHolder writer(mode, kShortWait, dic, "1:1");
+            ASSERT_EQ(writer.answer(), "0");
+            std::filesystem::last_write_time(
+                dic, std::filesystem::last_write_time(dic) + std::chrono::seconds(5));
+        }
+        ASSERT_EQ(user_dic_access_begin('R'), 0);
+        ASSERT_EQ(user_dic_access_end('R'), 0);
+        EXPECT_EQ(reloads_, 1);
+        // Our own write is no news to us.
+        ASSERT_EQ(user_dic_access_begin('W'), 0);
+        ASSERT_EQ(user_dic_access_end('W'), 0);
+        ASSERT_EQ(user_dic_access_begin('R'), 0);
+        ASSERT_EQ(user_dic_access_end('R'), 0);
+        EXPECT_EQ(reloads_, 1);
+    }
 }
 
 TEST(LockChild, Run) {
