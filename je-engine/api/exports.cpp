@@ -3,8 +3,11 @@
 #include <string>
 
 #include "je-engine/api/call_frame.h"
+#include "je-engine/api/engine_lists.h"
 #include "je-engine/api/jemt.h"
 #include "je-engine/api/session.h"
+#include "je-engine/base/char_codes.h"
+#include "je-engine/base/custom_management.h"
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/error_messages.h"
@@ -91,7 +94,7 @@ int jemt_clear_excl_files() {
     });
 }
 
-int jemt_chk_param_modified() { return 0; }
+int jemt_chk_param_modified() { return engine_paths_corrected(); }
 
 int jemt_get_xi(int code) {
     (void)code;  // no sentence is analysed yet: no source words, no state
@@ -180,12 +183,64 @@ int jemt_reopen_tem_prio_dic() { return not_built(); }
 
 int jemt_set_custom_name(const char*) { return not_built(); }
 int jemt_change_custom_name(const char*) { return not_built(); }
-int jemt_new_custom(const char*) { return not_built(); }
-int jemt_get_custom_names(char*** out) { return not_built(out); }
-int jemt_get_current_or_dflt_env(int, char*** out) { return not_built(out); }
-int jemt_set_new_env(char**) { return not_built(); }
-int jemt_get_env_value(const char*, char** out) { return not_built(out); }
-int jemt_get_possible_env_value(const char*, void** out) { return not_built(out); }
+
+int jemt_new_custom(const char* name) {
+    return run_export(kFailure,
+                      [&] { return custom_create(input_to_euc(name ? name : "").c_str()); });
+}
+
+int jemt_get_custom_names(char*** out) {
+    if (out) *out = nullptr;
+    return run_export(kFailure, [&] {
+        static EngineList list;
+        if (out) *out = list.assign(custom_list_names(), true);
+        return 0;
+    });
+}
+
+int jemt_get_current_or_dflt_env(int selector, char*** out) {
+    if (out) *out = nullptr;
+    return run_export(kFailure, [&] {
+        static EngineList list;
+        if (out) *out = list.assign(split_items(current_env_list(selector), kListItemSeparator));
+        return 0;
+    });
+}
+
+int jemt_set_new_env(char** settings) {
+    return run_export(kFailure, [&] {
+        std::string text;
+        for (char** item = settings; item && *item; ++item) {
+            if (!text.empty()) text += kListItemSeparator;
+            text += *item;
+        }
+        return env_set_body(input_to_euc(text));
+    });
+}
+
+int jemt_get_env_value(const char* name, char** out) {
+    if (out) *out = nullptr;
+    return run_export(kFailure, [&] {
+        static std::string value;
+        if (env_value_body(input_to_euc(name ? name : "").c_str(), value) != 0) return kFailure;
+        value = output_string_code(value);
+        if (out) *out = value.data();
+        return 0;
+    });
+}
+
+int jemt_get_possible_env_value(const char* name, jemt_class_list* out) {
+    if (out) *out = {};
+    return run_export(kFailure, [&] {
+        static EngineList list;
+        int settingClass = 0;
+        std::vector<std::string> values;
+        if (possible_env_values(input_to_euc(name ? name : "").c_str(), settingClass, values) != 0)
+            return kFailure;
+        if (out) *out = {settingClass, list.assign(std::move(values))};
+        return 0;
+    });
+}
 
 const char* jemt_sysgetenv(const char* name) {
     engine_error_reset();

@@ -122,7 +122,12 @@ class EngineLibrary : public ::testing::Test {
         ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JETMPDIR",
                                       home_.dir("tmp")));
         je::JecustomContent settings;
-        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}}};
+        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                             {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                             {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}}};
+        home_.dir("data/tm2_usr");
+        std::ofstream(home_.dir("data") + "/mirodel.jtd") << "";
+        std::ofstream(home_.dir("data") + "/user.jud") << "";
         std::ofstream(home_.dir("data") + "/jecustom.dic", std::ios::binary)
             << je::write_jecustom(settings);
     }
@@ -243,6 +248,47 @@ TEST_F(EngineLibrary, StartUpNeedsTheSettingDictionary) {
     EXPECT_EQ(call<const char*()>("jemt_get_first_udicname"), nullptr);
 }
 
+TEST_F(EngineLibrary, CustomSettingsThroughTheExports) {
+    EXPECT_EQ(initialize(1), 0);
+    char* value = nullptr;
+    EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "DICT_TECH", &value), 0);
+    EXPECT_STREQ(value, "<DO-NOT-USE>");
+    EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "NOPE", &value), 1);
+    EXPECT_EQ(last_error(), 400);
+    EXPECT_EQ(value, nullptr);
+
+    const char* item = "ENGM_SENT_CAP\x12none";
+    const char* settings[] = {item, nullptr};
+    EXPECT_EQ(call<int(const char**)>("jemt_set_new_env", settings), 0);
+    EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "ENGM_SENT_CAP", &value), 0);
+    EXPECT_STREQ(value, "none");
+
+    jemt_class_list values{};
+    EXPECT_EQ(call<int(const char*, jemt_class_list*)>("jemt_get_possible_env_value",
+                                                       "ENGM_SENT_CAP", &values),
+              0);
+    EXPECT_EQ(values.settingClass, 3);
+    ASSERT_NE(values.list, nullptr);
+    EXPECT_STREQ(values.list[0], "top");
+    EXPECT_STREQ(values.list[1], "none");
+    EXPECT_EQ(values.list[2], nullptr);
+
+    char** list = nullptr;
+    EXPECT_EQ(call<int(int, char***)>("jemt_get_current_or_dflt_env", 1, &list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list[0],
+                 "DICT_TECH\x12<DO-NOT-USE>\x12"
+                 "2");
+
+    EXPECT_EQ(call<int(const char*)>("jemt_new_custom", "second"), 0);
+    EXPECT_EQ(call<int(const char*)>("jemt_new_custom", "second"), 701);
+    EXPECT_EQ(call<int(char***)>("jemt_get_custom_names", &list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list[0], "custom");  // saved by the setting above
+    EXPECT_STREQ(list[1], "second");
+    EXPECT_EQ(call<int()>("jemt_chk_param_modified"), 0);
+}
+
 TEST_F(EngineLibrary, AbortBeforeATranslationIsJustAFlag) {
     EXPECT_EQ(initialize(0), 0);
     EXPECT_EQ(call<int()>("jemt_abort_trans"), 0);
@@ -255,6 +301,8 @@ TEST_F(EngineLibrary, AbortBeforeATranslationIsJustAFlag) {
 TEST_F(EngineLibrary, ClearsLockTagFilesOfTheUserDirectory) {
     ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH_USER",
                                   home_.dir("user")));
+    home_.dir("user/tm2_usr");
+    std::ofstream(home_.dir("user") + "/user.jud") << "";
     EXPECT_EQ(initialize(0), 0);
     const std::filesystem::path user = home_.dir("user");
     for (const char* name : {"C.tag-12", "W.tag-x", "dict-Rtag", "dict-Wtag", "user.jud", "Ctag-1"})
@@ -263,7 +311,7 @@ TEST_F(EngineLibrary, ClearsLockTagFilesOfTheUserDirectory) {
     std::set<std::string> left;
     for (const auto& entry : std::filesystem::directory_iterator(user))
         left.insert(entry.path().filename().string());
-    EXPECT_EQ(left, (std::set<std::string>{"Ctag-1", "user.jud"}));
+    EXPECT_EQ(left, (std::set<std::string>{"Ctag-1", "tm2_usr", "user.jud"}));
 }
 
 }  // namespace

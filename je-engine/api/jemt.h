@@ -31,6 +31,12 @@ struct jemt_text_list {
     char** list;
 };
 
+// The class of a setting and the values it may take.
+struct jemt_class_list {
+    std::int32_t settingClass;
+    char** list;
+};
+
 // Engine life and information.
 JEMT_EXPORT int jemt_initialize(const jemt_param_block* params);
 JEMT_EXPORT int jemt_done_init();
@@ -94,7 +100,7 @@ JEMT_EXPORT int jemt_get_custom_names(char*** out);
 JEMT_EXPORT int jemt_get_current_or_dflt_env(int selector, char*** out);
 JEMT_EXPORT int jemt_set_new_env(char** settings);
 JEMT_EXPORT int jemt_get_env_value(const char* name, char** out);
-JEMT_EXPORT int jemt_get_possible_env_value(const char* name, void** out);
+JEMT_EXPORT int jemt_get_possible_env_value(const char* name, jemt_class_list* out);
 JEMT_EXPORT const char* jemt_sysgetenv(const char* name);
 JEMT_EXPORT int jemt_set_registory_mode(const char* key);
 JEMT_EXPORT int jemt_reset_registory_mode();

@@ -8,6 +8,7 @@
 
 #include "je-engine/api/call_frame.h"
 #include "je-engine/base/char_codes.h"
+#include "je-engine/base/custom_management.h"
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/settings.h"
@@ -52,6 +53,7 @@ std::int32_t record(std::int32_t code) {
 // failure; the later loaders join here as they are built.
 std::int32_t open_sequence() {
     if (std::int32_t code = custom_load()) return code == kErrorLocked ? code : 211;
+    if (std::int32_t code = engine_paths_setup()) return code;
     return 0;
 }
 

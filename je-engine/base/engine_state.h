@@ -72,6 +72,8 @@ struct EngineState {
     std::string defaultsFileName;
     std::vector<CustomRow> customTable;
     bool customTableLoaded = false;
+    unsigned dicChangedKinds = 0;  // bit per kind of dictionary setting changed
+    bool pathsCorrected = false;   // the start-up check saved corrected settings
     std::string customFileName;
     std::string customFilePath;
     std::time_t customFileTime = 0;
