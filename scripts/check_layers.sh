@@ -25,7 +25,8 @@ EJ_TRANSFER = EJ_PARSE + ["ej-engine/transfer/"]
 EJ_GENERATION = EJ_TRANSFER + ["ej-engine/generation/"]
 JE_BASE = BASE + ["je-engine/base/"]
 JE_LAYOUT = BASE + ["je-engine/layout/"]
-JE_API = JE_BASE + ["je-engine/layout/", "je-engine/api/"]
+JE_AUXDIC = JE_BASE + ["je-engine/auxdic/"]
+JE_API = JE_AUXDIC + ["je-engine/layout/", "je-engine/api/"]
 ENGINE_FRAME = EJ_GENERATION + ["engine-server/frame/"]
 ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
 ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
@@ -47,6 +48,7 @@ LAYERS = {
     "ej-engine/generation/": (EJ_GENERATION, False),
     "je-engine/base/": (JE_BASE, False),
     "je-engine/layout/": (JE_LAYOUT, False),
+    "je-engine/auxdic/": (JE_AUXDIC, False),
     "je-engine/api/": (JE_API, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
