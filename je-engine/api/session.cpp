@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "je-engine/api/call_frame.h"
+#include "je-engine/auxdic/keyed_set.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/custom_management.h"
 #include "je-engine/base/custom_settings.h"
@@ -49,11 +50,27 @@ std::int32_t record(std::int32_t code) {
     return code;
 }
 
+// The priority dictionary of the user dictionary's name, then the mask
+// dictionary (a missing one is empty).
+std::int32_t open_priority_and_mask() {
+    std::string userDic;
+    custom_env_get("DICT_USER", userDic);
+    const char* list = engine_dir_get(kUserDir);
+    std::string dir = list ? list : "";
+    dir = dir.substr(0, dir.find(';'));
+    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir.push_back('\\');
+    if (std::int32_t code = pri_dic_open(dir + userDic + ".pri")) return code;
+    if (mask_dic_open() != 0) return record(312);
+    return 0;
+}
+
 // What the translation needs, in its fixed order, stopping at the first
 // failure; the later loaders join here as they are built.
 std::int32_t open_sequence() {
     if (std::int32_t code = custom_load()) return code == kErrorLocked ? code : 211;
     if (std::int32_t code = engine_paths_setup()) return code;
+    if (std::int32_t code = open_priority_and_mask()) return code;
+    mask_dic_switch_set(1);
     return 0;
 }
 
@@ -119,6 +136,8 @@ std::int32_t engine_terminate() {
         buffer->shrink_to_fit();
     }
     user_dic_set_free();
+    pri_dic_close();
+    mask_dic_close();
     custom_table_unload();
     xproc_lock_table_free();
     registry_mode_reset();
