@@ -8,6 +8,7 @@
 
 #include "je-engine/api/call_frame.h"
 #include "je-engine/auxdic/keyed_set.h"
+#include "je-engine/auxdic/template_dic.h"
 #include "je-engine/base/char_codes.h"
 #include "je-engine/base/custom_management.h"
 #include "je-engine/base/custom_settings.h"
@@ -50,16 +51,22 @@ std::int32_t record(std::int32_t code) {
     return code;
 }
 
-// The priority dictionary of the user dictionary's name, then the mask
-// dictionary (a missing one is empty).
-std::int32_t open_priority_and_mask() {
+// The path of a file named after the user dictionary in the user directory.
+std::string user_file_path(const char* extension) {
     std::string userDic;
     custom_env_get("DICT_USER", userDic);
     const char* list = engine_dir_get(kUserDir);
     std::string dir = list ? list : "";
     dir = dir.substr(0, dir.find(';'));
     if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir.push_back('\\');
-    if (std::int32_t code = pri_dic_open(dir + userDic + ".pri")) return code;
+    return dir + userDic + extension;
+}
+
+// The template and priority dictionaries of the user dictionary's name, then
+// the mask dictionary (a missing one is empty).
+std::int32_t open_user_files() {
+    if (std::int32_t code = tem_open_all(user_file_path(".tem"))) return code;
+    if (std::int32_t code = pri_dic_open(user_file_path(".pri"))) return code;
     if (mask_dic_open() != 0) return record(312);
     return 0;
 }
@@ -69,7 +76,7 @@ std::int32_t open_priority_and_mask() {
 std::int32_t open_sequence() {
     if (std::int32_t code = custom_load()) return code == kErrorLocked ? code : 211;
     if (std::int32_t code = engine_paths_setup()) return code;
-    if (std::int32_t code = open_priority_and_mask()) return code;
+    if (std::int32_t code = open_user_files()) return code;
     mask_dic_switch_set(1);
     return 0;
 }
@@ -136,13 +143,14 @@ std::int32_t engine_terminate() {
         buffer->shrink_to_fit();
     }
     user_dic_set_free();
+    const bool templatesFailed = tem_close_all() != 0;
     pri_dic_close();
     mask_dic_close();
     custom_table_unload();
     xproc_lock_table_free();
     registry_mode_reset();
     state.initialised = 0;
-    return 0;
+    return templatesFailed ? 1 : 0;
 }
 
 }  // namespace je
