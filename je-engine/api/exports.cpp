@@ -42,10 +42,8 @@ constexpr const char* kLockTagPatterns[] = {"C.tag-*", "W.tag-*", "R.tag-*",
                                             "T.tag-*", "*-Wtag",  "*-Rtag"};
 
 void remove_lock_tag_files() {
-    const char* list = engine_dir_get(kUserDir);
-    if (list == nullptr || *list == '\0') return;
-    std::string dir = list;
-    dir = dir.substr(0, dir.find(';'));
+    const std::string dir = engine_dir_first(kUserDir);
+    if (dir.empty()) return;
     for (const char* pattern : kLockTagPatterns) clear_lock_tag_files(dir, pattern);
 }
 

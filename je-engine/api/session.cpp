@@ -55,11 +55,7 @@ std::int32_t record(std::int32_t code) {
 std::string user_file_path(const char* extension) {
     std::string userDic;
     custom_env_get("DICT_USER", userDic);
-    const char* list = engine_dir_get(kUserDir);
-    std::string dir = list ? list : "";
-    dir = dir.substr(0, dir.find(';'));
-    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir.push_back('\\');
-    return dir + userDic + extension;
+    return engine_path_join(engine_dir_first(kUserDir), userDic + extension);
 }
 
 // The template and priority dictionaries of the user dictionary's name, then

@@ -1,15 +1,12 @@
 #include "je-engine/auxdic/keyed_set.h"
 
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/engine_error.h"
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/xproc_lock.h"
-#include "platform/win32/atomic_file.h"
-#include "platform/win32/paths.h"
 
 namespace je {
 namespace {
@@ -70,16 +67,11 @@ KeyedSet::Entries::iterator KeyedSet::find(const std::string& word, const std::s
 std::int32_t KeyedSet::read_file() {
     clear();
     std::string bytes;
-    try {
-        std::ifstream in(win32::SystemPath(path_), std::ios::binary);
-        if (!in) return 0;  // no file yet: an empty dictionary
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-        if (in.bad()) {
-            engine_error_set(openError_);
-            return openError_;
-        }
-    } catch (const std::exception&) {
-        return 0;
+    bool missing = false;
+    if (!read_engine_path(path_, bytes, &missing)) {
+        if (missing) return 0;  // no file yet: an empty dictionary
+        engine_error_set(openError_);
+        return openError_;
     }
     if (bytes.size() <= kTrailerSize) return 0;
     const std::size_t end = bytes.size() - kTrailerSize;
@@ -126,14 +118,7 @@ bool KeyedSet::write_file() const {
     }
     const std::size_t count = entries_.size();
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
-    try {
-        win32::AtomicFileWriter out(win32::SystemPath(path_));
-        out.Write(bytes);
-        out.Commit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return replace_engine_file(path_, bytes);
 }
 
 int KeyedSet::lock_and_catch_up(bool write) {

@@ -14,12 +14,8 @@ namespace je {
 namespace {
 
 using testing::EngineHome;
+using testing::read_all;
 using testing::ScopedEnv;
-
-std::string read_all(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 class PriorityAndMask : public ::testing::Test {
   protected:

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <iterator>
 #include <list>
 #include <memory>
@@ -10,11 +9,10 @@
 #include <string_view>
 
 #include "je-engine/base/custom_settings.h"
+#include "je-engine/base/data_files.h"
 #include "je-engine/base/engine_error.h"
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/xproc_lock.h"
-#include "platform/win32/atomic_file.h"
-#include "platform/win32/paths.h"
 
 namespace je {
 namespace {
@@ -175,19 +173,7 @@ struct FileRecords {
 
 bool read_records(const std::string& path, FileRecords& out, bool& missing) {
     std::string bytes;
-    missing = false;
-    try {
-        std::ifstream in(win32::SystemPath(path), std::ios::binary);
-        if (!in) {
-            missing = true;
-            return true;
-        }
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-        if (in.bad()) return false;
-    } catch (const std::exception&) {
-        missing = true;
-        return true;
-    }
+    if (!read_engine_path(path, bytes, &missing)) return missing;
     if (bytes.size() <= kTrailer) return true;
     const std::size_t end = bytes.size() - kTrailer;
     const auto* trailer = reinterpret_cast<const unsigned char*>(bytes.data() + end);
@@ -222,14 +208,7 @@ bool write_records(const std::string& path, const Range& entries, std::size_t co
         bytes += e.text;
     }
     for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>((count >> (8 * i)) & 0xFF));
-    try {
-        win32::AtomicFileWriter out(win32::SystemPath(path));
-        out.Write(bytes);
-        out.Commit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
+    return replace_engine_file(path, bytes);
 }
 
 void count_warning(const FileRecords& records, std::size_t read) {

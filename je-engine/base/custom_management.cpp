@@ -36,26 +36,6 @@ const std::map<std::string, int> kChangeKinds = {
 
 bool has_companion(const std::string& name) { return name == "DICT_TECH" || name == "DICT_USER"; }
 
-std::string first_directory(int kind) {
-    const char* list = engine_dir_get(kind);
-    std::string dir = list ? list : "";
-    return dir.substr(0, dir.find(';'));
-}
-
-std::string join(const std::string& dir, const std::string& name) {
-    if (dir.empty() || dir.back() == '\\' || dir.back() == '/') return dir + name;
-    return dir + "\\" + name;
-}
-
-bool exists(const std::string& path) {
-    struct stat info;
-    try {
-        return ::stat(win32::SystemPath(path).c_str(), &info) == 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
 // A dictionary name stays inside its folder.
 bool plain_name(const std::string& name) {
     return !name.empty() && name != "." && name != ".." &&
@@ -168,16 +148,18 @@ std::string dic_file_path(const std::string& setting, const std::string& base) {
     const std::string suffix = dic_file_suffix(setting);
     if (suffix.empty() || !plain_name(base)) return {};
     if (setting == "DICT_TM") {
-        const std::string path = join(join(first_directory(kUserDir), "tm2_usr"), base + ".tmd");
-        if (exists(path)) return path;
+        const std::string path = engine_path_join(
+            engine_path_join(engine_dir_first(kUserDir), "tm2_usr"), base + ".tmd");
+        if (engine_path_exists(path)) return path;
     } else if (setting == "DICT_TM_SYS") {
-        const std::string path = join(join(first_directory(kDataDir), "tm2_sys"), base + ".tmd");
-        if (exists(path)) return path;
+        const std::string path = engine_path_join(
+            engine_path_join(engine_dir_first(kDataDir), "tm2_sys"), base + ".tmd");
+        if (engine_path_exists(path)) return path;
     }
     const int kind = setting == "DICT_TM_SYS" ? kDataDir
                      : setting == "DICT_TECH" ? kTechDir
                                               : kUserDir;
-    return join(first_directory(kind), base + "." + suffix);
+    return engine_path_join(engine_dir_first(kind), base + "." + suffix);
 }
 
 std::string current_env_list(int which) {
@@ -249,8 +231,9 @@ std::int32_t custom_create(const char* name) {
         engine_error_set(700);
         return 700;
     }
-    const std::string path = join(first_directory(kCustomDir), std::string(name) + ".ctl");
-    if (exists(path)) {
+    const std::string path =
+        engine_path_join(engine_dir_first(kCustomDir), std::string(name) + ".ctl");
+    if (engine_path_exists(path)) {
         engine_error_set(701);
         return 701;
     }
@@ -260,7 +243,7 @@ std::int32_t custom_create(const char* name) {
 
 std::vector<std::string> custom_list_names() {
     std::vector<std::string> names;
-    list_folder(first_directory(kCustomDir), "ctl", names);
+    list_folder(engine_dir_first(kCustomDir), "ctl", names);
     std::sort(names.begin(), names.end());
     return names;
 }
@@ -268,12 +251,12 @@ std::vector<std::string> custom_list_names() {
 std::vector<std::string> dic_file_names_list(const std::string& name) {
     const std::string suffix = dic_file_suffix(name);
     std::vector<std::string> found;
-    const std::string user = first_directory(kUserDir);
+    const std::string user = engine_dir_first(kUserDir);
     if (name == "CORPUS_DB") {
-        list_folder(join(user, "corpus_db"), suffix, found);
+        list_folder(engine_path_join(user, "corpus_db"), suffix, found);
     } else {
-        list_folder(name == "DICT_TECH" ? first_directory(kTechDir) : user, suffix, found);
-        if (name == "DICT_TM") list_folder(join(user, "tm2_usr"), "tmd", found);
+        list_folder(name == "DICT_TECH" ? engine_dir_first(kTechDir) : user, suffix, found);
+        if (name == "DICT_TM") list_folder(engine_path_join(user, "tm2_usr"), "tmd", found);
     }
     std::sort(found.begin(), found.end());
     std::vector<std::string> names;
@@ -287,7 +270,7 @@ std::vector<std::string> dic_file_names_list(const std::string& name) {
 }
 
 std::int32_t engine_paths_setup() {
-    const std::string user = first_directory(kUserDir);
+    const std::string user = engine_dir_first(kUserDir);
     auto isFolder = [](const std::string& path) {
         struct stat info;
         try {
@@ -296,8 +279,9 @@ std::int32_t engine_paths_setup() {
             return false;
         }
     };
-    if (!isFolder(join(user, "tm2_usr")) ||
-        (engine_getenv("CHK_CDB_DIR") != nullptr && !isFolder(join(user, "corpus_db")))) {
+    if (!isFolder(engine_path_join(user, "tm2_usr")) ||
+        (engine_getenv("CHK_CDB_DIR") != nullptr &&
+         !isFolder(engine_path_join(user, "corpus_db")))) {
         engine_error_set(321);
         return 321;
     }
@@ -311,7 +295,7 @@ std::int32_t engine_paths_setup() {
         std::vector<std::string> names = split_names(value);
         std::vector<std::string> kept;
         for (const std::string& base : names)
-            if (exists(dic_file_path(name, base))) kept.push_back(base);
+            if (engine_path_exists(dic_file_path(name, base))) kept.push_back(base);
         if (!kept.empty()) {
             if (kept != names) {
                 store(name, join_names(kept));
@@ -322,7 +306,7 @@ std::int32_t engine_paths_setup() {
         std::string replacement = kNull;
         if (std::string_view(name) == "DICT_TECH") {
             replacement = kBuiltInTech;
-            failed = failed || !exists(dic_file_path(name, kBuiltInTech));
+            failed = failed || !engine_path_exists(dic_file_path(name, kBuiltInTech));
         } else if (std::string_view(name) == "DICT_USER") {
             const std::vector<std::string> files = dic_file_names_list(name);
             failed = failed || files.empty();
@@ -333,7 +317,8 @@ std::int32_t engine_paths_setup() {
     }
     for (const char* name : {"DICT_PTN", "DICT_KYOKI"}) {
         const std::string value = value_of(name, false);
-        if (!find_row(name) || value == kNull || exists(dic_file_path(name, value))) continue;
+        if (!find_row(name) || value == kNull || engine_path_exists(dic_file_path(name, value)))
+            continue;
         cset_env(name, kNull);
         corrected = true;
     }

@@ -38,24 +38,12 @@ CustomRow* find_row(const char* name) {
     return nullptr;
 }
 
-bool read_file(const std::string& path, std::string& bytes) {
-    std::ifstream in;
-    try {
-        in.open(win32::SystemPath(path), std::ios::binary);
-    } catch (const std::exception&) {
-        return false;
-    }
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
-}
-
 bool read_engine_file(const char* name, std::string& bytes) {
     std::string found;
     EngineFile file = engine_file_open(name, found);
     if (!file) return false;
     file.reset();
-    return read_file(found, bytes);
+    return read_engine_path(found, bytes);
 }
 
 // Lines of a text file; the last one counts without its line feed too.
@@ -79,17 +67,6 @@ std::vector<std::string> tokens(const std::string& line, std::size_t most) {
     std::istringstream in(line);
     for (std::string word; words.size() < most && in >> word;) words.push_back(word);
     return words;
-}
-
-bool write_file(const std::string& path, const std::string& bytes) {
-    try {
-        win32::AtomicFileWriter out(win32::SystemPath(path));
-        out.Write(bytes);
-        out.Commit();
-        return true;
-    } catch (const std::exception&) {
-        return false;
-    }
 }
 
 // The defaults file: tokens in pairs, name then value.
@@ -201,7 +178,7 @@ const char* tauras_ctl_name() { return "jetauras.ctl"; }
 int custom_file_read(const std::string& path) {
     if (load_jecustom_dic() != 0) return -1;
     std::string bytes;
-    if (path.empty() || !read_file(path, bytes)) {
+    if (path.empty() || !read_engine_path(path, bytes)) {
         verbose("File Open Error on %s\n", path.c_str());
         return -1;
     }
@@ -237,7 +214,7 @@ int custom_file_write(const std::string& path, int which) {
         if (line.size() > kWrittenLineLimit) return 1;
         bytes += line;
     }
-    if (!write_file(path, bytes)) {
+    if (!replace_engine_file(path, bytes)) {
         verbose("File Open Error on %s\n", path.c_str());
         return -1;
     }
@@ -249,7 +226,7 @@ int custom_file_update(const std::string& path) {
                      [](const CustomRow& row) { return row.changed; }))
         return 0;
     std::string bytes;
-    if (!read_file(path, bytes)) return -1;
+    if (!read_engine_path(path, bytes)) return -1;
     std::vector<std::string> lines = split_lines(bytes);
     auto firstToken = [](const std::string& line) -> std::string {
         if (line.starts_with("/*")) return {};
@@ -275,7 +252,7 @@ int custom_file_update(const std::string& path) {
     }
     std::string text;
     for (const std::string& line : lines) text += line;
-    return write_file(path, text) ? 0 : -1;
+    return replace_engine_file(path, text) ? 0 : -1;
 }
 
 int custom_env_list_text(std::string& out, std::size_t size, const std::string& separator) {

@@ -1,12 +1,17 @@
 #include "je-engine/base/data_files.h"
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/settings.h"
+#include "platform/win32/atomic_file.h"
 #include "platform/win32/paths.h"
 
 namespace je {
@@ -72,6 +77,14 @@ bool inside_engine_directories(std::string_view path) {
     return false;
 }
 
+std::string system_path(const std::string& path) {
+    try {
+        return win32::SystemPath(path);
+    } catch (const std::exception&) {
+        return {};  // a name that does not convert names no file
+    }
+}
+
 EngineFile open_binary(const std::string& path) {
     try {
         return EngineFile(std::fopen(win32::SystemPath(path).c_str(), "rb"));
@@ -81,6 +94,48 @@ EngineFile open_binary(const std::string& path) {
 }
 
 }  // namespace
+
+std::string engine_dir_first(int kind) {
+    const char* list = engine_dir_get(kind);
+    const std::vector<std::string> items = split_list(list ? list : "");
+    return items.empty() ? std::string() : items.front();
+}
+
+std::string engine_path_join(const std::string& dir, const std::string& name) {
+    if (dir.empty() || is_separator(dir.back())) return dir + name;
+    return dir + kSeparator + name;
+}
+
+bool engine_path_exists(const std::string& path) {
+    struct stat info;
+    const std::string system = system_path(path);
+    return !system.empty() && ::stat(system.c_str(), &info) == 0;
+}
+
+bool read_engine_path(const std::string& path, std::string& bytes, bool* missing) {
+    bytes.clear();
+    if (missing) *missing = false;
+    const std::string system = system_path(path);
+    std::ifstream in;
+    if (!system.empty()) in.open(system, std::ios::binary);
+    if (!in) {
+        if (missing) *missing = true;
+        return false;
+    }
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+    return !in.bad();
+}
+
+bool replace_engine_file(const std::string& path, std::string_view bytes) {
+    try {
+        win32::AtomicFileWriter out(win32::SystemPath(path));
+        out.Write(bytes);
+        out.Commit();
+        return true;
+    } catch (const std::exception&) {
+        return false;
+    }
+}
 
 const char* engine_dir_get(int kind) {
     if (kind >= kTechDir && kind <= kCustomDir) {

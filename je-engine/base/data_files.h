@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace je {
 
@@ -42,6 +43,19 @@ EngineFile engine_file_open_logged(const char* name);
 // the setting is unset or empty, or names a path outside the engine's
 // directories, or the file cannot be opened.
 int log_file_open(const char* text);
+
+// The first directory of a kind's list, or the empty text.
+std::string engine_dir_first(int kind);
+// A directory and a name with the engine's separator between them (none is
+// added after one).
+std::string engine_path_join(const std::string& dir, const std::string& name);
+bool engine_path_exists(const std::string& path);
+// The whole content of a file: false when it cannot be read; missing tells a
+// file that is not there (false is returned then too).
+bool read_engine_path(const std::string& path, std::string& bytes, bool* missing = nullptr);
+// Replaces a file by a complete new one (written beside it, flushed and
+// renamed over it): false, with the old file intact, on failure.
+bool replace_engine_file(const std::string& path, std::string_view bytes);
 
 // "NAME = value" to standard error for each of JEPATH (mask bit 1),
 // JEPATH_TECH (2), JEPATH_USER (4), JEPATH_CTL (8) that is set.

@@ -5,6 +5,8 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
@@ -58,6 +60,12 @@ class EngineHome {
     std::filesystem::path path_;
     std::optional<ScopedEnv> home_;
 };
+
+// The bytes of a file (empty when it cannot be read).
+inline std::string read_all(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 
 // Writes a REG_SZ value (created with its key); true on success.
 inline bool set_registry_text(HKEY hive, const std::string& key, const std::string& name,

@@ -1,7 +1,5 @@
 #include "je-engine/base/new_user_dic.h"
 
-#include <sys/stat.h>
-
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -19,24 +17,6 @@ namespace {
 
 constexpr std::size_t kCopyChunk = 1024;
 constexpr std::size_t kNameLimit = 15;
-
-// The first directory of a kind, with the separator the engine adds.
-std::string first_directory(int kind) {
-    const char* list = engine_dir_get(kind);
-    std::string dir = list ? list : "";
-    dir = dir.substr(0, dir.find(';'));
-    if (!dir.empty() && dir.back() != '\\' && dir.back() != '/') dir.push_back('\\');
-    return dir;
-}
-
-bool exists(const std::string& path) {
-    struct stat info;
-    try {
-        return ::stat(win32::SystemPath(path).c_str(), &info) == 0;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
 
 std::int32_t fail(std::int32_t code) {
     engine_error_set(code);
@@ -91,9 +71,10 @@ int file_copy(const char* source, const char* target) {
 
 std::int32_t new_user_dic(const char* name) {
     if (file_name_check(name) != 0) return fail(700);
-    const std::string target = first_directory(kUserDir) + name + ".jud";
-    if (exists(target)) return fail(701);
-    const std::string master = first_directory(kDataDir) + "jeuser.master";
+    const std::string target =
+        engine_path_join(engine_dir_first(kUserDir), std::string(name) + ".jud");
+    if (engine_path_exists(target)) return fail(701);
+    const std::string master = engine_path_join(engine_dir_first(kDataDir), "jeuser.master");
     const int copied = file_copy(master.c_str(), target.c_str());
     if (copied == -1) return fail(703);
     if (copied != 0) return fail(702);

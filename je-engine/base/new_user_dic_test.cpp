@@ -12,12 +12,8 @@ namespace je {
 namespace {
 
 using testing::EngineHome;
+using testing::read_all;
 using testing::ScopedEnv;
-
-std::string read_all(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 TEST(NewUserDic, NameCheck) {
     struct Case {
