@@ -72,6 +72,7 @@ std::int32_t open_user_files() {
 std::int32_t open_sequence() {
     if (std::int32_t code = custom_load()) return code == kErrorLocked ? code : 211;
     if (std::int32_t code = engine_paths_setup()) return code;
+    dic_label_list_build();
     if (std::int32_t code = open_user_files()) return code;
     mask_dic_switch_set(1);
     return 0;
@@ -143,6 +144,7 @@ std::int32_t engine_terminate() {
     pri_dic_close();
     mask_dic_close();
     custom_table_unload();
+    dic_label_list_free();
     xproc_lock_table_free();
     registry_mode_reset();
     state.initialised = 0;

@@ -331,6 +331,34 @@ std::int32_t engine_paths_setup() {
     return custom_save();
 }
 
+int dic_label_list_build() {
+    auto& labels = engine_state().dicLabels;
+    labels.clear();
+    auto group = [&](char letter, std::vector<std::string> names) {
+        for (std::size_t i = 0; i < names.size(); ++i)
+            labels.emplace_back(i == 0 ? std::string(1, letter) : letter + std::to_string(i),
+                                output_string_code(sjis_text_to_euc(names[i])));
+    };
+    auto withOptional = [&](const char* name, std::vector<std::string> names) {
+        const std::string optional = value_of(std::string(name) + "_OPTIONAL", false);
+        if (optional != kNull)
+            for (const std::string& extra : split_names(optional)) names.push_back(extra);
+        return names;
+    };
+    group('c', withOptional("DICT_COMM", {"jecom"}));
+    group('t', withOptional("DICT_TECH", {value_of("DICT_TECH", false)}));
+    group('u', withOptional("DICT_USER", {value_of("DICT_USER", false)}));
+    const std::string kyoki = value_of("DICT_KYOKI", false);
+    if (!kyoki.empty() && kyoki != kNull) group('k', {kyoki});
+    return 0;
+}
+
+const std::vector<std::pair<std::string, std::string>>& dic_label_list() {
+    return engine_state().dicLabels;
+}
+
+void dic_label_list_free() { engine_state().dicLabels.clear(); }
+
 int engine_paths_corrected() { return engine_state().pathsCorrected ? 1 : 0; }
 
 int dic_setting_changed(int kind) {

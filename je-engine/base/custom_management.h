@@ -47,6 +47,13 @@ std::vector<std::string> dic_file_names_list(const std::string& name);
 std::int32_t engine_paths_setup();
 // 1 when the start-up check corrected and saved the settings.
 int engine_paths_corrected();
+// The dictionary label list: "c", "c1", … for the common dictionaries
+// ("jecom" and DICT_COMM_OPTIONAL), "t…" technical, "u…" user, "k" the
+// co-occurrence dictionary; names in the caller's code.
+int dic_label_list_build();
+const std::vector<std::pair<std::string, std::string>>& dic_label_list();
+void dic_label_list_free();
+
 // Kinds of settings changed by the last env_set_body: 1 translation
 // dictionaries, 4 memories, 6 pattern, 7 co-occurrence, 8 corpus.
 int dic_setting_changed(int kind);

@@ -157,5 +157,18 @@ TEST_F(CustomManagement, StartUpCheckCorrectsDictionarySettings) {
     EXPECT_TRUE(std::filesystem::exists(engine_state().customFilePath));
 }
 
+TEST_F(CustomManagement, DictionaryLabels) {
+    cset_env("DICT_TECH_OPTIONAL", "law/medical");
+    cset_env("DICT_USER", "mine");
+    ASSERT_EQ(dic_label_list_build(), 0);
+    using Labels = std::vector<std::pair<std::string, std::string>>;
+    EXPECT_EQ(
+        dic_label_list(),
+        (Labels{
+            {"c", "jecom"}, {"t", "mirodel"}, {"t1", "law"}, {"t2", "medical"}, {"u", "mine"}}));
+    dic_label_list_free();
+    EXPECT_TRUE(dic_label_list().empty());
+}
+
 }  // namespace
 }  // namespace je

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/win32/types.h"
@@ -74,6 +75,8 @@ struct EngineState {
     bool customTableLoaded = false;
     unsigned dicChangedKinds = 0;  // bit per kind of dictionary setting changed
     bool pathsCorrected = false;   // the start-up check saved corrected settings
+    // Which dictionary a translation word came from: (label, name) pairs.
+    std::vector<std::pair<std::string, std::string>> dicLabels;
     std::string customFileName;
     std::string customFilePath;
     std::time_t customFileTime = 0;
