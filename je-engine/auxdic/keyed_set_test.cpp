@@ -1,6 +1,11 @@
 #include "je-engine/auxdic/keyed_set.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -9,6 +14,8 @@
 #include "je-engine/base/engine_state.h"
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/xproc_lock.h"
+
+extern char** environ;
 
 namespace je {
 namespace {
@@ -125,6 +132,69 @@ TEST_F(PriorityAndMask, AnotherProcessesChangeIsSeenAfterARefresh) {
     EXPECT_EQ(engine_error_get(), 104);
     xproc_temp_unlock(other, 1);
     engine_state().lockWaitMilliseconds = 10000;
+}
+
+// Each record's length, and the count of records against the trailer: a
+// file written whole.
+bool whole_priority_file(const std::string& bytes, std::size_t& records) {
+    records = 0;
+    if (bytes.size() < 4) return false;
+    std::size_t at = 0;
+    const std::size_t end = bytes.size() - 4;
+    while (at + 8 <= end) {
+        const std::size_t length = static_cast<unsigned char>(bytes[at + 2]) << 8 |
+                                   static_cast<unsigned char>(bytes[at + 3]);
+        at += 8 + length;
+        ++records;
+    }
+    const auto* trailer = reinterpret_cast<const unsigned char*>(bytes.data() + end);
+    return at == end && static_cast<std::size_t>(trailer[0] + (trailer[1] << 8)) == records;
+}
+
+TEST_F(PriorityAndMask, AWriterKilledWhileSavingLeavesAWholeFile) {
+    ASSERT_EQ(pri_dic_open(pri_), 0);
+    ASSERT_EQ(pri_dic_op(1, "first", "n"), 0);
+    int fromChild[2];
+    ASSERT_EQ(pipe2(fromChild, O_CLOEXEC), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, fromChild[1], 1);
+    std::vector<std::string> env = {"ZT_SAVE_CHILD=" + pri_};
+    for (char** e = environ; *e; ++e) env.push_back(*e);
+    std::vector<char*> envp;
+    for (auto& e : env) envp.push_back(e.data());
+    envp.push_back(nullptr);
+    std::string exe = "/proc/self/exe", filter = "--gtest_filter=SaveChild.Run";
+    char* argv[] = {exe.data(), filter.data(), nullptr};
+    pid_t pid = -1;
+    ASSERT_EQ(posix_spawn(&pid, argv[0], &actions, nullptr, argv, envp.data()), 0);
+    posix_spawn_file_actions_destroy(&actions);
+    close(fromChild[1]);
+    // Let it save a number of times, then kill it in the middle of its work.
+    std::FILE* progress = fdopen(fromChild[0], "r");
+    char line[64];
+    for (int saves = 0; saves < 30 && std::fgets(line, sizeof line, progress);)
+        if (std::string_view(line).starts_with("saved")) ++saves;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::fclose(progress);
+
+    std::size_t records = 0;
+    EXPECT_TRUE(whole_priority_file(read_all(pri_), records));
+    EXPECT_GE(records, 2u);
+    EXPECT_EQ(pri_dic_op(4, nullptr, nullptr), 0);
+    EXPECT_EQ(pri_dic_op(3, "first", "n"), 1);
+}
+
+TEST(SaveChild, Run) {
+    const char* path = std::getenv("ZT_SAVE_CHILD");
+    if (path == nullptr) GTEST_SKIP() << "runs only as a child of the dictionary tests";
+    ASSERT_EQ(pri_dic_open(path), 0);
+    for (long i = 0;; ++i) {
+        pri_dic_op(1, ("word" + std::to_string(i)).c_str(), "n");
+        std::printf("saved %ld\n", i);
+        std::fflush(stdout);
+    }
 }
 
 }  // namespace
