@@ -34,9 +34,6 @@ std::int32_t not_built(Out*... outs) {
     return run_export(kFailure, unavailable);
 }
 
-// An empty engine text for the work areas of jemt_get_xp that hold nothing yet.
-char kEmptyArea[1] = {'\0'};
-
 // Lock tag files that other processes left in the user directory.
 constexpr const char* kLockTagPatterns[] = {"C.tag-*", "W.tag-*", "R.tag-*",
                                             "T.tag-*", "*-Wtag",  "*-Rtag"};
@@ -100,13 +97,15 @@ int jemt_get_xi(int code) {
 }
 
 void* jemt_get_xp(int code) {
+    // The work areas of analysis and generation hold nothing yet.
+    static char emptyArea[1] = {'\0'};
     switch (code) {
         case 100:
         case 101:
         case 103:
         case 104:
         case 105:
-            return kEmptyArea;
+            return emptyArea;
         case 102: {
             const char* dir = engine_dir_get(kUserDir);
             engine_state().userDirectory = dir ? dir : "";
@@ -120,11 +119,7 @@ void* jemt_get_xp(int code) {
 // ---- Translation ----
 
 int jemt_trans(const char*) { return not_built(); }
-int jemt_exc_trans_v2(int, trans_result_record*, int, int* countOut) {
-    const std::int32_t result = not_built(countOut);
-    mask_dic_switch_set(0);
-    return result;
-}
+int jemt_exc_trans_v2(int, trans_result_record*, int, int* countOut) { return not_built(countOut); }
 int jemt_exc_trans_and_chktm(int, const int*, trans_result_record*) { return not_built(); }
 int jemt_get_src_sent(trans_result_record*) { return not_built(); }
 int jemt_michigo(const char*, jemt_unknown_words*) { return not_built(); }
