@@ -170,11 +170,15 @@ const char* jemt_get_first_udicname() {
     std::string& name = engine_state().firstUserDicName;
     return custom_env_get("DICT_USER", name) ? name.c_str() : nullptr;
 }
-int jemt_reopen_tem_prio_dic() { return not_built(); }
+int jemt_reopen_tem_prio_dic() {
+    return run_export(kFailure, [] { return tem_prio_reopen(); });
+}
 
 // ---- Settings and customs ----
 
-int jemt_set_custom_name(const char*) { return not_built(); }
+int jemt_set_custom_name(const char* name) {
+    return run_export(kFailure, [&] { return custom_name_set(name); });
+}
 int jemt_change_custom_name(const char*) { return not_built(); }
 
 int jemt_new_custom(const char* name) {

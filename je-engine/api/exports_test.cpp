@@ -135,6 +135,7 @@ class EngineLibrary : public ::testing::Test {
         if (handle_) {
             call<int()>("jemt_terminate");
             call<int()>("jemt_reset_registory_mode");
+            call<int(const char*)>("jemt_set_custom_name", "custom");
         }
     }
 
@@ -287,6 +288,19 @@ TEST_F(EngineLibrary, CustomSettingsThroughTheExports) {
     EXPECT_STREQ(list[0], "custom");  // saved by the setting above
     EXPECT_STREQ(list[1], "second");
     EXPECT_EQ(call<int()>("jemt_chk_param_modified"), 0);
+}
+
+TEST_F(EngineLibrary, ChoosingTheCustomBeforeStartUp) {
+    EXPECT_EQ(call<int(const char*)>("jemt_set_custom_name", std::string(20, 'x').c_str()), 215);
+    EXPECT_EQ(call<int(const char*)>("jemt_set_custom_name", "../up"), 700);
+    EXPECT_EQ(call<int(const char*)>("jemt_set_custom_name", std::string(19, 'x').c_str()), 0);
+    std::ofstream(home_.dir("data") + "/second.ctl") << "ENGM_SENT_CAP\tnone\n";
+    ASSERT_EQ(call<int(const char*)>("jemt_set_custom_name", "second"), 0);
+    EXPECT_EQ(initialize(0), 0);
+    char* value = nullptr;
+    EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "ENGM_SENT_CAP", &value), 0);
+    EXPECT_STREQ(value, "none");
+    EXPECT_EQ(call<int()>("jemt_reopen_tem_prio_dic"), 0);
 }
 
 TEST_F(EngineLibrary, AbortBeforeATranslationIsJustAFlag) {

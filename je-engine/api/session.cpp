@@ -25,6 +25,7 @@ constexpr std::size_t kSourceBufferSize = 3000;
 constexpr std::size_t kResultBufferSize = 10000;
 constexpr std::size_t kPairBufferSize = 100;
 constexpr const char* kDefaultCustomFile = "custom.ctl";
+constexpr std::size_t kCustomSelectionLimit = 20;
 
 bool stat_path(const std::string& path, struct stat& info) {
     try {
@@ -61,8 +62,7 @@ std::string user_file_path(const char* extension) {
 // The template and priority dictionaries of the user dictionary's name, then
 // the mask dictionary (a missing one is empty).
 std::int32_t open_user_files() {
-    if (std::int32_t code = tem_open_all(user_file_path(".tem"))) return code;
-    if (std::int32_t code = pri_dic_open(user_file_path(".pri"))) return code;
+    if (std::int32_t code = tem_prio_reopen()) return code;
     if (mask_dic_open() != 0) return record(312);
     return 0;
 }
@@ -81,6 +81,22 @@ std::int32_t open_sequence() {
 }  // namespace
 
 bool engine_initialised() { return engine_state().initialised != 0; }
+
+std::int32_t custom_name_set(const char* name) {
+    const std::string_view text = name ? name : "";
+    if (text.size() >= kCustomSelectionLimit) return record(215);
+    // The name stays a file of the custom-settings directory.
+    if (text.empty() || text == "." || text == ".." ||
+        text.find_first_of("\\/") != std::string_view::npos)
+        return record(700);
+    engine_state().customFileName = std::string(text) + ".ctl";
+    return 0;
+}
+
+std::int32_t tem_prio_reopen() {
+    if (std::int32_t code = tem_open_all(user_file_path(".tem"))) return code;
+    return pri_dic_open(user_file_path(".pri"));
+}
 
 std::int32_t session_initialize() {
     EngineState& state = engine_state();

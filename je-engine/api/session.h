@@ -15,5 +15,11 @@ std::int32_t engine_initialize(const jemt_param_block* params);
 std::int32_t session_initialize();
 std::int32_t engine_terminate();
 bool engine_initialised();
+// Selects the custom "<name>.ctl" for start-up: 0, 215 for a name of 20 bytes
+// or more, 700 for one that is not a plain file name.
+std::int32_t custom_name_set(const char* name);
+// Closes the template and priority dictionaries and opens them again at the
+// paths of the current user dictionary: 0 or the first failure's code.
+std::int32_t tem_prio_reopen();
 
 }  // namespace je
