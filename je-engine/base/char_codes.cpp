@@ -390,16 +390,16 @@ void strip_jis_escapes(std::string& text) {
 }
 
 void squeeze_spaces(std::string& text, std::string_view delimiters) {
+    // Delimiters are single bytes; the bytes of a two-byte character are none.
     auto isDelimiter = [&](char c) {
-        return c != '\0' && delimiters.find(c) != std::string_view::npos;
+        return c != '\0' && !is_high(c) && delimiters.find(c) != std::string_view::npos;
     };
     std::string out;
     for (std::size_t i = 0; i < text.size();) {
         if (text[i] == ' ') {
             std::size_t end = text.find_first_not_of(' ', i);
             if (end == std::string::npos) end = text.size();
-            const bool keep = !out.empty() &&
-                              !(is_high(out.back()) ? false : isDelimiter(out.back())) &&
+            const bool keep = !out.empty() && !isDelimiter(out.back()) &&
                               !(end < text.size() && isDelimiter(text[end]));
             if (keep) out.push_back(' ');
             i = end;
