@@ -23,6 +23,9 @@ EJ_LEXICAL = EJ_REWRITING + ["ej-engine/lexical/"]
 EJ_PARSE = EJ_LEXICAL + ["ej-engine/parse/"]
 EJ_TRANSFER = EJ_PARSE + ["ej-engine/transfer/"]
 EJ_GENERATION = EJ_TRANSFER + ["ej-engine/generation/"]
+JE_BASE = BASE + ["je-engine/base/"]
+JE_LAYOUT = BASE + ["je-engine/layout/"]
+JE_AUXDIC = JE_BASE + ["je-engine/auxdic/"]
 ENGINE_FRAME = EJ_GENERATION + ["engine-server/frame/"]
 ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
 ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
@@ -32,6 +35,8 @@ JE_SENTENCE = BASE + ["je-engine/sentence/"]
 JE_RULES = JE_SENTENCE + ["je-engine/rules/"]
 JE_DICTIONARY = JE_RULES + ["je-engine/dictionary/"]
 JE_ANALYSIS = JE_DICTIONARY + ["je-engine/analysis/"]
+# The exported library starts and wires every part of the core.
+JE_API = JE_AUXDIC + JE_ANALYSIS + ["je-engine/layout/", "je-engine/api/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -47,6 +52,10 @@ LAYERS = {
     "ej-engine/parse/": (EJ_PARSE, False),
     "ej-engine/transfer/": (EJ_TRANSFER, False),
     "ej-engine/generation/": (EJ_GENERATION, False),
+    "je-engine/base/": (JE_BASE, False),
+    "je-engine/layout/": (JE_LAYOUT, False),
+    "je-engine/auxdic/": (JE_AUXDIC, False),
+    "je-engine/api/": (JE_API, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),
     "engine-server/markup/": (ENGINE_MARKUP, False),

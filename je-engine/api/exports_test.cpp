@@ -1,0 +1,331 @@
+// The built engine library, loaded by name as the engine interface layer
+// loads it.
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+
+#include "je-engine/api/jemt.h"
+#include "je-engine/base/engine_test_support.h"
+#include "je-engine/base/jecustom_format.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+using je::testing::EngineHome;
+using je::testing::ScopedEnv;
+using je::testing::set_registry_text;
+
+constexpr const char* kExports[] = {
+    "jemt_initialize",
+    "jemt_done_init",
+    "jemt_terminate",
+    "jemt_get_dll_id",
+    "jemt_get_last_error",
+    "jemt_get_err_msg",
+    "jemt_abort_trans",
+    "jemt_check_buffer_size",
+    "jemt_clear_excl_files",
+    "jemt_chk_param_modified",
+    "jemt_get_xi",
+    "jemt_get_xp",
+    "jemt_trans",
+    "jemt_exc_trans_v2",
+    "jemt_exc_trans_and_chktm",
+    "jemt_get_src_sent",
+    "jemt_michigo",
+    "jemt_get_twcand_v2",
+    "jemt_get_other_twcand_v2",
+    "jemt_yakugo_gakushu",
+    "jemt_yg_dic_y_pos",
+    "jemt_memtw_y_prop",
+    "jemt_kani_chikan",
+    "jemt_dic_show_ex",
+    "jemt_dic_add",
+    "jemt_dic_del",
+    "jemt_dic_del_kouho",
+    "jemt_prio_change",
+    "jemt_maskdic",
+    "jemt_dic_genkei",
+    "jemt_dic_m_pos",
+    "jemt_dic_y_pos",
+    "jemt_dic_m_prop",
+    "jemt_dic_y_prop",
+    "jemt_new_dic",
+    "jemt_get_first_udicname",
+    "jemt_reopen_tem_prio_dic",
+    "jemt_set_custom_name",
+    "jemt_change_custom_name",
+    "jemt_new_custom",
+    "jemt_get_custom_names",
+    "jemt_get_current_or_dflt_env",
+    "jemt_set_new_env",
+    "jemt_get_env_value",
+    "jemt_get_possible_env_value",
+    "jemt_sysgetenv",
+    "jemt_set_registory_mode",
+    "jemt_reset_registory_mode",
+    "jemt_bunconv_file_init",
+    "jemt_bunconv_file_one_line",
+    "jemt_bunconv_file_close",
+    "jemt_bunconv_mem_to_mem_wo_bufsize",
+    "jemt_tm_add",
+    "jemt_tm_del",
+    "jemt_tm_replace",
+    "jemt_tm_search",
+    "jemt_tm_search_usr",
+    "jemt_tm_search_ex",
+    "jemt_tm_new_dic",
+    "jemt_tm_new_dic_type1",
+    "jemt_tm_find_str",
+    "jemt_tm_find_str_ex",
+    "jemt_stop_tm_find_str_ex",
+    "jemt_tm_file_init",
+    "jemt_tm_file_process_data",
+    "jemt_tm_file_close",
+    "jemt_tm_dump_main",
+    "jemt_tm_get_dic_info_simple",
+    "jemt_tm_get_dic_info_full",
+    "jemt_tm_make_tgt",
+    "jemt_tm_calc_sim",
+    "jemt_tm_add_to_tm2",
+    "jemt_picktw",
+    "jemt_ymextend",
+    "jemt_rlsize",
+    "jemt_trextend",
+    "jemt_swtotw",
+};
+
+// The library, bound by name, loaded once for the process as the interface
+// layer loads it; each test ends by shutting the engine down.
+class EngineLibrary : public ::testing::Test {
+  protected:
+    template <class Signature, class... Args>
+    auto call(const char* name, Args... args) {
+        return reinterpret_cast<Signature*>(exports_.at(name))(args...);
+    }
+    void SetUp() override {
+        static void* const library = dlopen(ZT_JEMT_LIBRARY, RTLD_NOW | RTLD_LOCAL);
+        handle_ = library;
+        ASSERT_NE(handle_, nullptr) << dlerror();
+        for (const char* name : kExports) {
+            void* symbol = dlsym(handle_, name);
+            ASSERT_NE(symbol, nullptr) << name;
+            exports_[name] = symbol;
+        }
+        ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH",
+                                      home_.dir("data")));
+        ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JETMPDIR",
+                                      home_.dir("tmp")));
+        je::JecustomContent settings;
+        settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                             {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                             {"ENGM_SENT_CAP", "top", 1, 3, false, {"top", "none"}}};
+        home_.dir("data/tm2_usr");
+        std::ofstream(home_.dir("data") + "/mirodel.jtd") << "";
+        std::ofstream(home_.dir("data") + "/user.jud") << "";
+        std::ofstream(home_.dir("data") + "/jecustom.dic", std::ios::binary)
+            << je::write_jecustom(settings);
+    }
+    void TearDown() override {
+        if (handle_) {
+            call<int()>("jemt_terminate");
+            call<int()>("jemt_reset_registory_mode");
+            call<int(const char*)>("jemt_set_custom_name", "custom");
+        }
+    }
+
+    int last_error() { return call<int()>("jemt_get_last_error"); }
+    std::string message(int code) { return call<const char*(int)>("jemt_get_err_msg", code); }
+    int initialize(std::int16_t codeMode, const char* key = "Software\\Test") {
+        const jemt_param_block block{0, key, nullptr, codeMode, 0, 0};
+        return call<int(const jemt_param_block*)>("jemt_initialize", &block);
+    }
+
+    EngineHome home_;
+    ScopedEnv language_{"MESSAGE_PRINT_LANG", nullptr};
+    ScopedEnv runtime_{"XDG_RUNTIME_DIR", home_.dir("run").c_str()};
+    void* handle_ = nullptr;
+    std::map<std::string, void*> exports_;
+};
+
+TEST_F(EngineLibrary, ExportsOnlyTheJemtNames) {
+    EXPECT_EQ(std::size(kExports), 77u);
+    EXPECT_EQ(dlsym(handle_, "_ZN2je12engine_stateEv"), nullptr);
+    EXPECT_EQ(call<int()>("jemt_get_dll_id"), 2);
+}
+
+TEST_F(EngineLibrary, ErrorsBeforeAndAfterInitialisationInBothCodeModes) {
+    const std::string notInitialised =
+        WideToMultiByte(kShiftJISCodePage, u"初期化されていません。", InvalidText::Strict);
+    const std::string notImplemented = WideToMultiByte(
+        kShiftJISCodePage, u"この機能はまだ実現されていません。", InvalidText::Strict);
+    for (std::int16_t codeMode : {0, 1}) {
+        SCOPED_TRACE(codeMode);
+        auto inCallerCode = [&](const std::string& sjis) {
+            return codeMode == 1 ? sjis : WideToMultiByte(51932, MultiByteToWide(932, sjis));
+        };
+        EXPECT_EQ(call<int()>("jemt_done_init"), 1);
+        EXPECT_EQ(call<int(const char*)>("jemt_trans", "text"), 1);
+        EXPECT_EQ(last_error(), 103);
+        EXPECT_EQ(last_error(), 103);  // reading the code keeps it
+
+        EXPECT_EQ(initialize(codeMode), 0);
+        EXPECT_EQ(last_error(), 0);
+        EXPECT_EQ(call<int()>("jemt_done_init"), 0);
+        EXPECT_EQ(initialize(codeMode), 0);  // a second start does nothing
+
+        EXPECT_EQ(message(103), inCallerCode(notInitialised));
+        char** list = reinterpret_cast<char**>(&list);
+        EXPECT_EQ(call<int(const char*, char***)>("jemt_dic_m_prop", "x", &list), 1);
+        EXPECT_EQ(list, nullptr);
+        EXPECT_EQ(last_error(), 100);
+        EXPECT_EQ(message(last_error()), inCallerCode(notImplemented));
+        EXPECT_EQ(last_error(), 100);
+        EXPECT_EQ(call<int()>("jemt_tm_add_to_tm2"), 0);
+        EXPECT_EQ(last_error(), 0);  // the next export clears it
+
+        EXPECT_STREQ(call<const char*(const char*)>("jemt_sysgetenv", "JEPATH"),
+                     home_.dir("data").c_str());
+        EXPECT_STREQ(static_cast<const char*>(call<void*(int)>("jemt_get_xp", 102)),
+                     home_.dir("data").c_str());
+        EXPECT_EQ(call<void*(int)>("jemt_get_xp", 99), nullptr);
+        EXPECT_EQ(call<int(int)>("jemt_get_xi", 7), 0);
+        EXPECT_STREQ(call<const char*()>("jemt_get_first_udicname"), "user");
+
+        EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+        EXPECT_EQ(call<int()>("jemt_done_init"), 1);
+        EXPECT_EQ(call<int()>("jemt_terminate"), 0);
+    }
+}
+
+TEST_F(EngineLibrary, StartUpChecks) {
+    struct Case {
+        std::int16_t codeMode;
+        const char* key;
+        const char* jepath;    // written to the registry when set
+        const char* jetmpdir;  // "-" removes the value
+        int result;
+        int error;
+    };
+    const std::string data = home_.dir("data");
+    const std::string twoDirs = data + ";" + data;
+    const Case cases[] = {
+        {2, "Software\\Test", nullptr, nullptr, 1, 200},
+        {0, "", nullptr, nullptr, 1, 201},
+        {0, "Software\\Missing", nullptr, nullptr, 1, 201},
+        {1, "Software\\Test", twoDirs.c_str(), nullptr, 203, 203},
+        {1, "Software\\Test", "/no/such/folder", nullptr, 204, 204},
+        {0, "Software\\Test", data.c_str(), "-", 202, 202},
+    };
+    ScopedEnv environment("JEPATH", data.c_str());  // not read: the key decides
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.error);
+        if (c.jepath)
+            set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH", c.jepath);
+        if (c.jetmpdir) {
+            HKEY key;
+            ASSERT_EQ(
+                RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Test\\JE", 0, KEY_ALL_ACCESS, &key),
+                ERROR_SUCCESS);
+            RegDeleteValueA(key, "JETMPDIR");
+            RegCloseKey(key);
+        }
+        EXPECT_EQ(initialize(c.codeMode, c.key), c.result);
+        EXPECT_EQ(last_error(), c.error);
+        EXPECT_EQ(call<int()>("jemt_done_init"), 1);
+    }
+}
+
+TEST_F(EngineLibrary, StartUpNeedsTheSettingDictionary) {
+    std::filesystem::remove(home_.dir("data") + "/jecustom.dic");
+    EXPECT_EQ(initialize(0), 211);
+    EXPECT_EQ(last_error(), 211);
+    EXPECT_EQ(call<int()>("jemt_done_init"), 1);
+    EXPECT_EQ(call<const char*()>("jemt_get_first_udicname"), nullptr);
+}
+
+TEST_F(EngineLibrary, CustomSettingsThroughTheExports) {
+    EXPECT_EQ(initialize(1), 0);
+    char* value = nullptr;
+    EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "DICT_TECH", &value), 0);
+    EXPECT_STREQ(value, "<DO-NOT-USE>");
+    EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "NOPE", &value), 1);
+    EXPECT_EQ(last_error(), 400);
+    EXPECT_EQ(value, nullptr);
+
+    const char* item = "ENGM_SENT_CAP\x12none";
+    const char* settings[] = {item, nullptr};
+    EXPECT_EQ(call<int(const char**)>("jemt_set_new_env", settings), 0);
+    EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "ENGM_SENT_CAP", &value), 0);
+    EXPECT_STREQ(value, "none");
+
+    jemt_class_list values{};
+    EXPECT_EQ(call<int(const char*, jemt_class_list*)>("jemt_get_possible_env_value",
+                                                       "ENGM_SENT_CAP", &values),
+              0);
+    EXPECT_EQ(values.settingClass, 3);
+    ASSERT_NE(values.list, nullptr);
+    EXPECT_STREQ(values.list[0], "top");
+    EXPECT_STREQ(values.list[1], "none");
+    EXPECT_EQ(values.list[2], nullptr);
+
+    char** list = nullptr;
+    EXPECT_EQ(call<int(int, char***)>("jemt_get_current_or_dflt_env", 1, &list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list[0],
+                 "DICT_TECH\x12<DO-NOT-USE>\x12"
+                 "2");
+
+    EXPECT_EQ(call<int(const char*)>("jemt_new_custom", "second"), 0);
+    EXPECT_EQ(call<int(const char*)>("jemt_new_custom", "second"), 701);
+    EXPECT_EQ(call<int(char***)>("jemt_get_custom_names", &list), 0);
+    ASSERT_NE(list, nullptr);
+    EXPECT_STREQ(list[0], "custom");  // saved by the setting above
+    EXPECT_STREQ(list[1], "second");
+    EXPECT_EQ(call<int()>("jemt_chk_param_modified"), 0);
+}
+
+TEST_F(EngineLibrary, ChoosingTheCustomBeforeStartUp) {
+    EXPECT_EQ(call<int(const char*)>("jemt_set_custom_name", std::string(20, 'x').c_str()), 215);
+    EXPECT_EQ(call<int(const char*)>("jemt_set_custom_name", "../up"), 700);
+    EXPECT_EQ(call<int(const char*)>("jemt_set_custom_name", std::string(19, 'x').c_str()), 0);
+    std::ofstream(home_.dir("data") + "/second.ctl") << "ENGM_SENT_CAP\tnone\n";
+    ASSERT_EQ(call<int(const char*)>("jemt_set_custom_name", "second"), 0);
+    EXPECT_EQ(initialize(0), 0);
+    char* value = nullptr;
+    EXPECT_EQ(call<int(const char*, char**)>("jemt_get_env_value", "ENGM_SENT_CAP", &value), 0);
+    EXPECT_STREQ(value, "none");
+    EXPECT_EQ(call<int()>("jemt_reopen_tem_prio_dic"), 0);
+}
+
+TEST_F(EngineLibrary, AbortBeforeATranslationIsJustAFlag) {
+    EXPECT_EQ(initialize(0), 0);
+    EXPECT_EQ(call<int()>("jemt_abort_trans"), 0);
+    EXPECT_EQ(last_error(), 0);
+    char** out = reinterpret_cast<char**>(&out);
+    EXPECT_EQ(call<int(int, int, char***)>("jemt_get_twcand_v2", 0, 0, &out), 0);
+    EXPECT_EQ(out, nullptr);
+}
+
+TEST_F(EngineLibrary, ClearsLockTagFilesOfTheUserDirectory) {
+    ASSERT_TRUE(set_registry_text(HKEY_CURRENT_USER, "Software\\Test\\JE", "JEPATH_USER",
+                                  home_.dir("user")));
+    home_.dir("user/tm2_usr");
+    std::ofstream(home_.dir("user") + "/user.jud") << "";
+    EXPECT_EQ(initialize(0), 0);
+    const std::filesystem::path user = home_.dir("user");
+    for (const char* name : {"C.tag-12", "W.tag-x", "dict-Rtag", "dict-Wtag", "user.jud", "Ctag-1"})
+        std::ofstream(user / name) << "x";
+    EXPECT_EQ(call<int()>("jemt_clear_excl_files"), 0);
+    std::set<std::string> left;
+    for (const auto& entry : std::filesystem::directory_iterator(user))
+        left.insert(entry.path().filename().string());
+    EXPECT_EQ(left, (std::set<std::string>{"Ctag-1", "tm2_usr", "user.jud"}));
+}
+
+}  // namespace

@@ -1,0 +1,144 @@
+// The exported interface of the Japanese-to-English engine core: 77 plain C
+// functions that the engine interface layer binds by name. Texts cross in the
+// caller's code (EUC-JP with LF, or Shift-JIS with CR LF, chosen by
+// jemt_initialize); text and list results point into engine buffers that stay
+// valid until the next call that reuses them. Every export returns 0 on
+// success; after a failure the caller reads jemt_get_last_error.
+#pragma once
+
+#include <cstdint>
+
+#define JEMT_EXPORT extern "C" __attribute__((visibility("default")))
+
+// The parameter block of jemt_initialize; the caller owns it.
+struct jemt_param_block {
+    std::int32_t callerValue;  // not read by the engine
+    const char* settingsKey;   // registry key of the settings; "\JE" is appended
+    const char* defaultsFile;  // base name of the ".defctl" defaults file, or null
+    std::int16_t codeMode;     // 0 EUC-JP with LF, 1 Shift-JIS with CR LF
+    std::int16_t markerStyle;  // 1 = embedded markers shown as visible symbols
+    std::int16_t lockMode;     // 1 = lock tag files, otherwise named kernel objects
+};
+
+// Records whose fields the translation, unknown-word and memory exports fill.
+struct trans_result_record;
+struct jemt_unknown_words;
+
+// A text and a list returned together: element 0 the text behind the first
+// 0x14 of the body's result (or null), element 1 the list before it.
+struct jemt_text_list {
+    char* text;
+    char** list;
+};
+
+// The class of a setting and the values it may take.
+struct jemt_class_list {
+    std::int32_t settingClass;
+    char** list;
+};
+
+// Engine life and information.
+JEMT_EXPORT int jemt_initialize(const jemt_param_block* params);
+JEMT_EXPORT int jemt_done_init();
+JEMT_EXPORT int jemt_terminate();
+JEMT_EXPORT int jemt_get_dll_id();
+JEMT_EXPORT int jemt_get_last_error();
+JEMT_EXPORT const char* jemt_get_err_msg(int code);
+JEMT_EXPORT int jemt_abort_trans();
+JEMT_EXPORT int jemt_check_buffer_size(int size);
+JEMT_EXPORT int jemt_clear_excl_files();
+JEMT_EXPORT int jemt_chk_param_modified();
+JEMT_EXPORT int jemt_get_xi(int code);
+JEMT_EXPORT void* jemt_get_xp(int code);
+
+// Translation.
+JEMT_EXPORT int jemt_trans(const char* text);
+JEMT_EXPORT int jemt_exc_trans_v2(int mode, trans_result_record* records, int count, int* countOut);
+JEMT_EXPORT int jemt_exc_trans_and_chktm(int mode, const int* searchOptions,
+                                         trans_result_record* record);
+JEMT_EXPORT int jemt_get_src_sent(trans_result_record* record);
+JEMT_EXPORT int jemt_michigo(const char* text, jemt_unknown_words* result);
+
+// Candidates and learning.
+JEMT_EXPORT int jemt_get_twcand_v2(int resultIndex, int wordNumber, char*** out);
+JEMT_EXPORT int jemt_get_other_twcand_v2(int resultIndex, int wordNumber, char*** out);
+JEMT_EXPORT int jemt_yakugo_gakushu(int mode, const char* sourceWord, const char* sourcePos,
+                                    const char* defaultTarget, const char* defaultTargetCode,
+                                    const char* targetWord, const char* targetPos,
+                                    char** properties);
+JEMT_EXPORT int jemt_yg_dic_y_pos(const char* ignored, const char* englishPos,
+                                  const char* englishWord, jemt_text_list* out);
+JEMT_EXPORT int jemt_memtw_y_prop(const char* targetWord, const char* properties,
+                                  const char* targetPos, char*** out);
+JEMT_EXPORT int jemt_kani_chikan(int mode, const char* englishWord, const char* pos,
+                                 const char* number, char*** out);
+
+// Dictionary lookup and editing.
+JEMT_EXPORT int jemt_dic_show_ex(const char* word, void** out);
+JEMT_EXPORT int jemt_dic_add(const char* sourceWord, const char* sourcePos, const char* targetWord,
+                             const char* targetPos, char** properties);
+JEMT_EXPORT int jemt_dic_del(const char* sourceWord, const char* sourcePos, const char* targetWord);
+JEMT_EXPORT int jemt_dic_del_kouho(const char* word, void** out, int selector);
+JEMT_EXPORT int jemt_prio_change(const char* sourceWord, const char* pos, const char* mark);
+JEMT_EXPORT int jemt_maskdic(const char* sourceWord, const char* pos, const char* entryCode,
+                             int operation);
+JEMT_EXPORT int jemt_dic_genkei(const char* word, jemt_text_list* out);
+JEMT_EXPORT int jemt_dic_m_pos(const char* word, jemt_text_list* out);
+JEMT_EXPORT int jemt_dic_y_pos(const char* sourcePos, const char* englishWord, jemt_text_list* out);
+JEMT_EXPORT int jemt_dic_m_prop(const char* text, char*** out);
+JEMT_EXPORT int jemt_dic_y_prop(const char* targetWord, const char* properties,
+                                const char* targetPos, char*** out);
+JEMT_EXPORT int jemt_new_dic(const char* name);
+JEMT_EXPORT const char* jemt_get_first_udicname();
+JEMT_EXPORT int jemt_reopen_tem_prio_dic();
+
+// Settings and customs.
+JEMT_EXPORT int jemt_set_custom_name(const char* name);
+JEMT_EXPORT int jemt_change_custom_name(const char* name);
+JEMT_EXPORT int jemt_new_custom(const char* name);
+JEMT_EXPORT int jemt_get_custom_names(char*** out);
+JEMT_EXPORT int jemt_get_current_or_dflt_env(int selector, char*** out);
+JEMT_EXPORT int jemt_set_new_env(char** settings);
+JEMT_EXPORT int jemt_get_env_value(const char* name, char** out);
+JEMT_EXPORT int jemt_get_possible_env_value(const char* name, jemt_class_list* out);
+JEMT_EXPORT const char* jemt_sysgetenv(const char* name);
+JEMT_EXPORT int jemt_set_registory_mode(const char* key);
+JEMT_EXPORT int jemt_reset_registory_mode();
+
+// Text-layout conversion.
+JEMT_EXPORT int jemt_bunconv_file_init(const char* inputFile, const char* outputFile);
+JEMT_EXPORT int jemt_bunconv_file_one_line(int* state);
+JEMT_EXPORT int jemt_bunconv_file_close();
+JEMT_EXPORT int jemt_bunconv_mem_to_mem_wo_bufsize(const char* text, char** out, int* length);
+
+// Translation memory.
+JEMT_EXPORT int jemt_tm_add(const char* source, const char* target);
+JEMT_EXPORT int jemt_tm_del(const char* source, const char* target);
+JEMT_EXPORT int jemt_tm_replace(const char* source, const char* target, const char* newTarget);
+JEMT_EXPORT int jemt_tm_search(const char* sentence, void** out);
+JEMT_EXPORT int jemt_tm_search_usr(const char* sentence, void** out);
+JEMT_EXPORT int jemt_tm_search_ex(const char* sentence, void* options, void* options2, void** out);
+JEMT_EXPORT int jemt_tm_new_dic(const char* name, int type);
+JEMT_EXPORT int jemt_tm_new_dic_type1(const char* name);
+JEMT_EXPORT int jemt_tm_find_str(int mode, int flags, const char* text, void** out, int* count);
+JEMT_EXPORT int jemt_tm_find_str_ex(int mode, int flags, const char* text, void* record);
+JEMT_EXPORT int jemt_stop_tm_find_str_ex();
+JEMT_EXPORT int jemt_tm_file_init(int mode, const char* inputFile, const char* memoryName,
+                                  void* options);
+JEMT_EXPORT int jemt_tm_file_process_data(int step);
+JEMT_EXPORT int jemt_tm_file_close();
+JEMT_EXPORT int jemt_tm_dump_main(const char* memoryName, const char* outputFile, int kind,
+                                  int codeMode, int* count, int flag);
+JEMT_EXPORT int jemt_tm_get_dic_info_simple(int* out);
+JEMT_EXPORT int jemt_tm_get_dic_info_full(void** list, int* count);
+JEMT_EXPORT int jemt_tm_make_tgt(const char* source, char** out, const char* similarSource,
+                                 const char* similarTarget);
+JEMT_EXPORT int jemt_tm_calc_sim(const char* first, const char* second, int* similarity);
+JEMT_EXPORT int jemt_tm_add_to_tm2();
+
+// Rule-record utilities.
+JEMT_EXPORT int jemt_picktw(const char* record, char* out, int number);
+JEMT_EXPORT int jemt_ymextend(const char* coded, char* out, int size);
+JEMT_EXPORT int jemt_rlsize(const char* record);
+JEMT_EXPORT int jemt_trextend(const char* program, char* out, int size);
+JEMT_EXPORT int jemt_swtotw(const char* sourceWord, char* out);

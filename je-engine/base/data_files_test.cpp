@@ -1,0 +1,106 @@
+#include "je-engine/base/data_files.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "je-engine/base/engine_test_support.h"
+
+namespace je {
+namespace {
+
+using testing::EngineHome;
+using testing::read_all;
+using testing::ScopedEnv;
+
+class DataFiles : public ::testing::Test {
+  protected:
+    std::string file(const std::string& dir, const std::string& name, const std::string& text) {
+        std::ofstream(home_.dir(dir) + "/" + name, std::ios::binary) << text;
+        return home_.dir(dir) + "/" + name;
+    }
+    EngineHome home_;
+    ScopedEnv data_{"JEPATH", nullptr};
+    ScopedEnv tech_{"JEPATH_TECH", nullptr};
+    ScopedEnv user_{"JEPATH_USER", nullptr};
+    ScopedEnv custom_{"JEPATH_CTL", nullptr};
+    ScopedEnv temp_{"JETMPDIR", nullptr};
+    ScopedEnv log_{"INIT_LOG_FILE", nullptr};
+};
+
+TEST_F(DataFiles, DirectoryOfEachKind) {
+    setenv("JEPATH", "/data", 1);
+    setenv("JEPATH_USER", "", 1);
+    setenv("JEPATH_CTL", "/ctl", 1);
+    EXPECT_STREQ(engine_dir_get(kDataDir), "/data");
+    EXPECT_STREQ(engine_dir_get(kTechDir), "/data");
+    EXPECT_STREQ(engine_dir_get(kUserDir), "/data");
+    EXPECT_STREQ(engine_dir_get(kCustomDir), "/ctl");
+    unsetenv("JEPATH");
+    EXPECT_EQ(engine_dir_get(kDataDir), nullptr);
+}
+
+TEST_F(DataFiles, SearchesTheListOfItsKind) {
+    const std::string first = home_.dir("first");
+    file("second", "user.jud", "second");
+    const std::string list = first + ";;" + home_.dir("second") + "/";
+    setenv("JEPATH_USER", list.c_str(), 1);
+    setenv("JEPATH", home_.dir("data").c_str(), 1);
+
+    std::string found;
+    EngineFile opened = engine_file_open_kind("user.jud", found, kUserDir);
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(found, home_.dir("second") + "/user.jud");  // no doubled separator
+    EXPECT_EQ(engine_file_exists_kind("user.jud", found, kDataDir), 0);
+    EXPECT_EQ(found, home_.dir("data") + "\\user.jud");
+}
+
+TEST_F(DataFiles, NoDirectorySettingOpensRelativeToTheCurrentFolder) {
+    file("cwd", "plain.dic", "x");
+    char previous[4096];
+    ASSERT_NE(getcwd(previous, sizeof previous), nullptr);
+    ASSERT_EQ(chdir(home_.dir("cwd").c_str()), 0);
+    std::string found;
+    EXPECT_EQ(engine_file_exists("plain.dic", found), 1);
+    EXPECT_EQ(found, "plain.dic");
+    EXPECT_EQ(engine_file_exists("../cwd/plain.dic", found), 0);
+    ASSERT_EQ(chdir(previous), 0);
+}
+
+TEST_F(DataFiles, NamesStayInsideTheEngineDirectories) {
+    setenv("JEPATH", home_.dir("data").c_str(), 1);
+    setenv("JEPATH_TECH", home_.dir("tech").c_str(), 1);
+    const std::string inside = file("tech", "tech.jtd", "t");
+    const std::string outside = file("elsewhere", "secret.dic", "s");
+    std::string found;
+    // An absolute name is tried after the list, when it lies inside.
+    EXPECT_EQ(engine_file_exists_kind(inside.c_str(), found, kDataDir), 1);
+    EXPECT_EQ(found, inside);
+    EXPECT_EQ(engine_file_exists(outside.c_str(), found), 0);
+    EXPECT_EQ(engine_file_exists("../elsewhere/secret.dic", found), 0);
+    EXPECT_EQ(engine_file_exists("", found), 0);
+}
+
+TEST_F(DataFiles, MissingFilesGoToTheInitialisationLog) {
+    setenv("JEPATH", home_.dir("data").c_str(), 1);
+    setenv("JETMPDIR", home_.dir("tmp").c_str(), 1);
+    const std::string log = home_.dir("tmp") + "/init.log";
+    setenv("INIT_LOG_FILE", log.c_str(), 1);
+    std::string found;
+    EXPECT_EQ(engine_file_exists("jecom.dic", found), 0);
+    EXPECT_EQ(engine_file_exists("jefzk.dic", found), 0);
+    EXPECT_EQ(read_all(log),
+              home_.dir("data") + "\\jecom.dic\r\n" + home_.dir("data") + "\\jefzk.dic\r\n");
+
+    // A log outside the engine's directories is not written.
+    const std::string stray = home_.dir("elsewhere") + "/init.log";
+    setenv("INIT_LOG_FILE", stray.c_str(), 1);
+    EXPECT_EQ(log_file_open("entry"), 1);
+    EXPECT_FALSE(std::filesystem::exists(stray));
+    unsetenv("INIT_LOG_FILE");
+    EXPECT_EQ(log_file_open("entry"), 1);
+}
+
+}  // namespace
+}  // namespace je

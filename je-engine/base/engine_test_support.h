@@ -1,0 +1,84 @@
+// For the engine core's tests: a fresh registry home and scratch folder per
+// test, settings written to the registry, and environment variables restored.
+#pragma once
+
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/win32/errors.h"
+#include "platform/win32/registry.h"
+
+namespace je::testing {
+
+class ScopedEnv {
+  public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        if (const char* old = getenv(name)) old_ = old;
+        set(value);
+    }
+    ~ScopedEnv() { set(old_ ? old_->c_str() : nullptr); }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+  private:
+    void set(const char* value) {
+        if (value)
+            setenv(name_.c_str(), value, 1);
+        else
+            unsetenv(name_.c_str());
+    }
+    std::string name_;
+    std::optional<std::string> old_;
+};
+
+// A scratch folder that also holds the registry hives of the test.
+class EngineHome {
+  public:
+    EngineHome() {
+        char pattern[] = "/tmp/zt-je-XXXXXX";
+        path_ = mkdtemp(pattern);
+        home_.emplace("ZTPRO_HOME", path_.c_str());
+    }
+    ~EngineHome() {
+        home_.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    const std::filesystem::path& path() const { return path_; }
+    std::string dir(const std::string& name) const {
+        std::filesystem::create_directories(path_ / name);
+        return (path_ / name).string();
+    }
+
+  private:
+    std::filesystem::path path_;
+    std::optional<ScopedEnv> home_;
+};
+
+// The bytes of a file (empty when it cannot be read).
+inline std::string read_all(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Writes a REG_SZ value (created with its key); true on success.
+inline bool set_registry_text(HKEY hive, const std::string& key, const std::string& name,
+                              const std::string& value) {
+    HKEY opened = nullptr;
+    if (RegCreateKeyExA(hive, key.c_str(), 0, nullptr, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS,
+                        nullptr, &opened, nullptr) != ERROR_SUCCESS)
+        return false;
+    const LONG result = RegSetValueExA(opened, name.c_str(), 0, REG_SZ,
+                                       reinterpret_cast<const BYTE*>(value.c_str()),
+                                       static_cast<DWORD>(value.size() + 1));
+    RegCloseKey(opened);
+    return result == ERROR_SUCCESS;
+}
+
+}  // namespace je::testing
