@@ -1,0 +1,18 @@
+// Display names the desktop programs show: language pairs in the user-interface
+// language and the full names of the suite's applets.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// "English to Japanese" and the other ordered pairs of nine languages: the
+// name itself under language 0, the Japanese text under 1, the Spanish text
+// under any other value, in the code page of that language's interface texts.
+// A name that is no key (compared exactly) comes back unchanged.
+std::string LocalizeLanguagePairName(std::string_view pairName, int uiLanguage);
+// The same, in the current user-interface language.
+std::string LocalizeLanguagePairName(std::string_view pairName);
+
+// "Zentrovia " and the short name for the applets that have a full name; any
+// other name unchanged.
+std::string GetAppletFullName(std::string_view shortName);
