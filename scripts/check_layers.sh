@@ -34,6 +34,7 @@ EVERYTHING = [""]
 LAYERS = {
     "platform/win32/": (["platform/win32/"], False),
     "platform/com/": (BASE, False),
+    "platform/ui/": (["platform/win32/", "platform/ui/"], True),
     "Tarnic/Utils/": (UTILS, False),
     "framework/": (FRAMEWORK, False),
     "ej-engine/dictionary/": (EJ_DICTIONARY, False),
