@@ -64,9 +64,11 @@ int AppBase::Main(int argc, char** argv) {
     std::vector<std::string> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     SetArguments(std::move(arguments));
-    if (!InitInstance()) return ExitInstance();
-    Run();
-    return ExitInstance();
+    if (InitInstance()) Run();
+    const int exitCode = ExitInstance();
+    // Qt objects of ours must not outlive the application object.
+    EnableIdleTimer(false, 0);
+    return exitCode;
 }
 
 bool AppBase::InitInstance() {

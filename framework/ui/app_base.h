@@ -60,7 +60,8 @@ class AppBase : public IdleOwner {
 
     // The program's own start: windows, command line; false ends the program.
     virtual bool StartProgram() = 0;
-    // Clean-up before the exit; non-zero makes the exit code 1.
+    // Clean-up before the exit (windows the program owns go here); non-zero
+    // makes the exit code 1.
     virtual int EndProgram() { return 0; }
     // The folder of the program file, with a trailing separator.
     virtual std::string GetProgramFolder();

@@ -14,6 +14,7 @@
 #include "framework/ui/application_info.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/test_application.h"
+#include "platform/ui/win_types.h"
 
 namespace desktop_test {
 

@@ -13,7 +13,10 @@ EscapedExceptionHandler& Handler() {
 
 }  // namespace
 
-Application::Application(int& argc, char** argv) : QApplication(argc, argv) {}
+Application::Application(int& argc, char** argv) : QApplication(argc, argv) {
+    // Only WM_QUIT ends the loop: a program started by COM has no window at all.
+    setQuitOnLastWindowClosed(false);
+}
 
 bool Application::notify(QObject* receiver, QEvent* event) {
     try {

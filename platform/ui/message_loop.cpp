@@ -14,6 +14,15 @@ constexpr UINT kFirstRegisteredMessage = 0xC100;
 constexpr UINT kLastRegisteredMessage = 0xFFFF;
 constexpr int kQueuePeriodMs = 5;
 
+class BusyScope {
+  public:
+    explicit BusyScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~BusyScope() { flag_ = false; }
+
+  private:
+    bool& flag_;
+};
+
 std::string Folded(const char* name) {
     std::string folded(name);
     for (char& c : folded) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -58,6 +67,10 @@ void MessageLoop::RestartIdle() {
 }
 
 void MessageLoop::DrainThreadQueue() {
+    // A handler that runs a modal loop of its own (an alert) gets no nested
+    // messages or idle steps: they wait until it returns.
+    if (busy_) return;
+    const BusyScope busy(busy_);
     MSG msg{};
     bool any = false;
     while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -72,6 +85,8 @@ void MessageLoop::DrainThreadQueue() {
 }
 
 void MessageLoop::IdleStep() {
+    if (busy_) return;
+    const BusyScope busy(busy_);
     if (!handlers_.onIdle || !handlers_.onIdle(idleCount_++)) idleTimer_.stop();
 }
 

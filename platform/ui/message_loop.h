@@ -47,6 +47,7 @@ class MessageLoop : public QObject {
     QTimer queueTimer_;
     QTimer idleTimer_;
     long idleCount_ = 0;
+    bool busy_ = false;
 };
 
 }  // namespace ui

@@ -3,6 +3,7 @@
 // The first instance prints what it was handed and ends in turn.
 #include <QLabel>
 #include <cstdio>
+#include <memory>
 
 #include "framework/ui/app_base.h"
 #include "framework/ui/application_info.h"
@@ -18,13 +19,19 @@ class SampleInfo : public ApplicationInfo {
 class SampleApp : public AppBase {
   public:
     bool StartProgram() override {
-        window_.setText("sample");
-        SetMainWindow(&window_);
-        window_.show();
+        window_ = std::make_unique<QLabel>("sample");
+        SetMainWindow(window_.get());
+        window_->show();
         EnableIdleTimer(true, 3000);
         std::printf("ready\n");
         std::fflush(stdout);
         return true;
+    }
+
+    // Widgets go before the application object does.
+    int EndProgram() override {
+        window_.reset();
+        return 0;
     }
 
     std::optional<RunningInstance> FindRunningInstance() override { return FindInstanceByLock(); }
@@ -39,7 +46,8 @@ class SampleApp : public AppBase {
     }
 
   private:
-    QLabel window_;
+    // Made once the application object exists.
+    std::unique_ptr<QLabel> window_;
 };
 
 }  // namespace
