@@ -47,6 +47,8 @@ class InputWatcher : public QObject {
 }  // namespace
 
 AppBase::AppBase() : threadId_(GetCurrentThreadId()) {
+    // Messages may be posted to this thread before its loop runs.
+    win32::ensureMessageQueue();
     if (theApp == nullptr) theApp = this;
 }
 

@@ -65,7 +65,11 @@ void PropertyPageBase::SaveCheckBoxPref(RegistryInterface& prefs, const char* va
 
 PropertySheetBase::PropertySheetBase(const QString& caption, QWidget* parent, int startPage,
                                      int iconId)
-    : ui::PropertySheet(caption, parent, startPage), iconId_(iconId) {}
+    : ui::PropertySheet(caption, parent, startPage), iconId_(iconId) {
+    // The English texts serve the Spanish interface too.
+    if (UILanguageState::GetLanguage() == kUILanguageJapanese)
+        SetButtonTexts("OK", QString::fromUtf8("キャンセル"), QString::fromUtf8("適用(&A)"));
+}
 
 PropertySheetBase::~PropertySheetBase() = default;
 

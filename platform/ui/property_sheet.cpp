@@ -44,6 +44,12 @@ PropertySheet::~PropertySheet() = default;
 
 void PropertySheet::AddPage(PropertyPage* page) { pages_.push_back(page); }
 
+void PropertySheet::SetButtonTexts(QString ok, QString cancel, QString apply) {
+    okText_ = std::move(ok);
+    cancelText_ = std::move(cancel);
+    applyText_ = std::move(apply);
+}
+
 bool PropertySheet::Build() {
     window_ = std::make_unique<DialogWindow>(parent_);
     window_->setWindowTitle(caption_);
@@ -76,9 +82,9 @@ bool PropertySheet::Build() {
         button->setProperty(kControlIdProperty, id);
         buttons.push_back(button);
     };
-    addButton(QDialogButtonBox::tr("OK"), IDOK, QDialogButtonBox::AcceptRole);
-    addButton(QDialogButtonBox::tr("Cancel"), IDCANCEL, QDialogButtonBox::RejectRole);
-    addButton(QDialogButtonBox::tr("Apply"), kApplyButtonId, QDialogButtonBox::ApplyRole);
+    addButton(okText_, IDOK, QDialogButtonBox::AcceptRole);
+    addButton(cancelText_, IDCANCEL, QDialogButtonBox::RejectRole);
+    addButton(applyText_, kApplyButtonId, QDialogButtonBox::ApplyRole);
     layout->addWidget(box);
     buttons_ = ControlSet(std::move(buttons));
     ConnectButtonCommands(buttons_, [this](int id) { OnButton(id); });

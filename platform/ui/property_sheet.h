@@ -93,6 +93,8 @@ class PropertySheet {
     // The sheet's own buttons (OK, Cancel, Apply, Help).
     const ControlSet& Buttons() const { return buttons_; }
     void SetIcon(const QIcon& icon) { icon_ = icon; }
+    // Texts of the sheet's own buttons, before DoModal.
+    void SetButtonTexts(QString ok, QString cancel, QString apply);
     const QIcon& Icon() const { return icon_; }
 
   protected:
@@ -117,6 +119,9 @@ class PropertySheet {
     QStackedWidget* stack_ = nullptr;
     ControlSet buttons_;
     QIcon icon_;
+    QString okText_ = QStringLiteral("OK");
+    QString cancelText_ = QStringLiteral("Cancel");
+    QString applyText_ = QStringLiteral("&Apply");
     int active_ = -1;
 };
 
