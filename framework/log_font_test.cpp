@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
-
 #include "framework/common_prefs.h"
+#include "platform/win32/temp_dir_for_tests.h"
 
 TEST(LogFont, RecordRoundTripsThroughItsSixtyBytes) {
     LOGFONTA font;
@@ -36,9 +35,8 @@ TEST(LogFont, FaceNamesStayTerminated) {
 }
 
 TEST(LogFont, PreferredFontIsTheStoredOneOfExactlySixtyBytes) {
-    char pattern[] = "/tmp/zt-logfont-XXXXXX";
-    ASSERT_NE(::mkdtemp(pattern), nullptr);
-    ::setenv("ZTPRO_HOME", pattern, 1);
+    const win32::testing::TempDir home;
+    ::setenv("ZTPRO_HOME", home.path().c_str(), 1);
     const LOGFONTA builtIn = GetPreferredLogFont("Japanese");
     EXPECT_EQ(builtIn.lfCharSet, SHIFTJIS_CHARSET);
     EXPECT_EQ(GetPreferredLogFont("English").lfCharSet, ANSI_CHARSET);
@@ -55,5 +53,4 @@ TEST(LogFont, PreferredFontIsTheStoredOneOfExactlySixtyBytes) {
     EXPECT_EQ(GetPreferredLogFont("Japanese"), stored);
     EXPECT_EQ(GetPreferredLogFont("Japanese", false), builtIn);
     EXPECT_EQ(GetPreferredLogFont("English").lfCharSet, ANSI_CHARSET);
-    std::filesystem::remove_all(pattern);
 }

@@ -3,20 +3,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
+#include "platform/win32/temp_dir_for_tests.h"
 
 namespace {
 
 class TranslatorAssistantPrefs : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zt-taprefs-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        ::setenv("ZTPRO_HOME", home_.c_str(), 1);
-    }
-    void TearDown() override { std::filesystem::remove_all(home_); }
-    std::filesystem::path home_;
+    void SetUp() override { ::setenv("ZTPRO_HOME", home_.path().c_str(), 1); }
+    win32::testing::TempDir home_;
 };
 
 }  // namespace

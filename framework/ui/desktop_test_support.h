@@ -8,13 +8,13 @@
 #include <QAbstractButton>
 #include <QLabel>
 #include <QStringList>
-#include <filesystem>
 
 #include "framework/common_prefs.h"
 #include "framework/ui/application_info.h"
 #include "platform/ui/controls.h"
 #include "platform/ui/test_application.h"
 #include "platform/ui/win_types.h"
+#include "platform/win32/temp_dir_for_tests.h"
 
 namespace desktop_test {
 
@@ -29,18 +29,12 @@ class DesktopTest : public ::testing::Test {
   protected:
     void SetUp() override {
         ui::test::EnsureApplication();
-        char pattern[] = "/tmp/zt-desktop-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        ::setenv("ZTPRO_HOME", home_.c_str(), 1);
+        ::setenv("ZTPRO_HOME", home_.path().c_str(), 1);
         UILanguageState::SetLanguage(kUILanguageEnglish);
     }
-    void TearDown() override {
-        UILanguageState::SetLanguage(kUILanguageEnglish);
-        std::filesystem::remove_all(home_);
-    }
+    void TearDown() override { UILanguageState::SetLanguage(kUILanguageEnglish); }
 
-    std::filesystem::path home_;
+    win32::testing::TempDir home_;
     TestInfo info_;
 };
 

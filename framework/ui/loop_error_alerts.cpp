@@ -51,6 +51,15 @@ void UnknownException() {
         DoAlert(kAlertException, "", "");
 }
 
+// A report only the program's information object can make.
+template <class Report>
+void ThroughInfo(Report report) {
+    if (Info())
+        report(*Info());
+    else
+        UnknownException();
+}
+
 void Dispatch(std::exception_ptr error) {
     try {
         std::rethrow_exception(error);
@@ -58,20 +67,11 @@ void Dispatch(std::exception_ptr error) {
     } catch (const std::bad_alloc&) {
         OutOfMemory();
     } catch (uint16_t code) {
-        if (Info())
-            Info()->ReportErrorCode(code);
-        else
-            UnknownException();
+        ThroughInfo([code](ApplicationInfo& info) { info.ReportErrorCode(code); });
     } catch (HRESULT hr) {
-        if (Info())
-            Info()->ReportHResult(hr);
-        else
-            UnknownException();
+        ThroughInfo([hr](ApplicationInfo& info) { info.ReportHResult(hr); });
     } catch (const HResultError& e) {
-        if (Info())
-            Info()->ReportHResult(e.hr());
-        else
-            UnknownException();
+        ThroughInfo([hr = e.hr()](ApplicationInfo& info) { info.ReportHResult(hr); });
     } catch (const TranslationEngineCreationError_CannotBeStarted& e) {
         if (e.code == -1)
             Alert(Text(LoopErrorText::EngineNotStarted));
