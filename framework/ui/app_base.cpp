@@ -177,6 +177,14 @@ std::string AppBase::GetHelpFileBaseName() const {
 
 void AppBase::WinHelp() { ShowHelpFile(GetHelpFilePath(GetProgramFolder())); }
 
+void AppBase::RegisterFileAssociation(const std::string& programId, const std::string& description,
+                                      const std::string& extension, int iconNumber,
+                                      FileAssociationMode mode) {
+    ::RegisterFileAssociation(programId, description, extension, iconNumber, mode,
+                              AppTemplateCommandLine(Arguments()),
+                              QCoreApplication::applicationFilePath().toStdString());
+}
+
 bool AppBase::ActivateRunningInstance(const RunningInstance& instance) {
     HandOverToRunningInstance(instance.socketPath, Arguments());
     return false;

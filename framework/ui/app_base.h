@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "framework/idle_owner.h"
+#include "framework/ui/file_association.h"
 #include "platform/win32/message_queue.h"
 
 class QWidget;
@@ -79,6 +80,10 @@ class AppBase : public IdleOwner {
     virtual void OnInstanceHandOver(const std::vector<std::string>& arguments);
     // Opens the program's help.
     virtual void WinHelp();
+    // Registers a document type of this program file (see file_association.h).
+    void RegisterFileAssociation(const std::string& programId, const std::string& description,
+                                 const std::string& extension, int iconNumber,
+                                 FileAssociationMode mode);
 
     QWidget* GetMainWindow() const { return mainWindow_; }
     void SetMainWindow(QWidget* window) { mainWindow_ = window; }
