@@ -58,6 +58,14 @@ std::string LocalizeLanguagePairName(std::string_view pairName) {
     return LocalizeLanguagePairName(pairName, UILanguageState::GetLanguage());
 }
 
+std::string LocalizedLanguageName(std::string_view language, int uiLanguage) {
+    const TextLanguage text = TextLanguageOf(uiLanguage);
+    const LanguageNames* names = FindLanguage(language);
+    if (names == nullptr || text == TextLanguage::English) return std::string(language);
+    return TableTextToNarrow(text == TextLanguage::Japanese ? names->japanese : names->spanish,
+                             text);
+}
+
 std::string GetAppletFullName(std::string_view shortName) {
     for (auto applet : kAppletsWithFullNames)
         if (applet == shortName) return "Zentrovia " + std::string(shortName);

@@ -13,6 +13,11 @@ std::string LocalizeLanguagePairName(std::string_view pairName, int uiLanguage);
 // The same, in the current user-interface language.
 std::string LocalizeLanguagePairName(std::string_view pairName);
 
+// The display name of a language ("English", "Japanese" ...) in the interface
+// language, in that language's code page; a name without a translation comes
+// back unchanged.
+std::string LocalizedLanguageName(std::string_view language, int uiLanguage);
+
 // "Zentrovia " and the short name for the applets that have a full name; any
 // other name unchanged.
 std::string GetAppletFullName(std::string_view shortName);

@@ -46,3 +46,10 @@ TEST(LocalizedNames, AppletFullNamesCompareExactly) {
     EXPECT_EQ(GetAppletFullName("TMA browser"), "TMA browser");
     EXPECT_EQ(GetAppletFullName(""), "");
 }
+
+TEST(LocalizedNames, LanguageNames) {
+    EXPECT_EQ(Utf8Of(LocalizedLanguageName("Japanese", 1), 932), "日本語");
+    EXPECT_EQ(Utf8Of(LocalizedLanguageName("German", 2), 1252), "alemán");
+    EXPECT_EQ(LocalizedLanguageName("German", 0), "German");
+    EXPECT_EQ(LocalizedLanguageName("Klingon", 1), "Klingon");
+}
