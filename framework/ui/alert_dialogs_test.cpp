@@ -1,6 +1,7 @@
 #include "framework/ui/alert_dialogs.h"
 
 #include "framework/ui/desktop_test_support.h"
+#include "platform/ui/font_cache_leaks.h"
 #include "platform/win32/codepage.h"
 
 using desktop_test::AnswerAlert;

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "platform/ui/controls.h"
+#include "platform/ui/font_cache_leaks.h"
 #include "platform/ui/test_application.h"
 
 TEST(Resources, NamesAreTextMadeFromIdAndLanguage) {

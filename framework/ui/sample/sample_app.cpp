@@ -7,6 +7,7 @@
 
 #include "framework/ui/app_base.h"
 #include "framework/ui/application_info.h"
+#include "platform/ui/font_cache_leaks.h"
 #include "platform/win32/message_queue.h"
 
 namespace {
