@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <QShortcut>
 #include <QStackedWidget>
 #include <QTabBar>
 #include <QVBoxLayout>
@@ -90,6 +91,10 @@ bool PropertySheet::Build() {
     ConnectButtonCommands(buttons_, [this](int id) { OnButton(id); });
     window_->onCancelRequest = [this] { Guarded([this] { OnButton(IDCANCEL); }); };
     window_->onShown = [this] { Guarded([this] { OnShowWindow(); }); };
+    // F1 is the help request of the sheet.
+    auto* help = new QShortcut(QKeySequence::HelpContents, window_.get());
+    QObject::connect(help, &QShortcut::activated, window_.get(),
+                     [this] { Guarded([this] { OnButton(kHelpButtonId); }); });
 
     QObject::connect(tabs_, &QTabBar::currentChanged, window_.get(), [this](int index) {
         Guarded([&] {
