@@ -175,6 +175,11 @@ std::string AppBase::GetHelpFileBaseName() const {
     }
 }
 
+int32_t AppBase::GetInstanceID() const {
+    const ApplicationInfo* info = ApplicationInfo::Instance();
+    return NameHash(info != nullptr ? info->GetProgramName() : "", kInstanceIdBound);
+}
+
 void AppBase::WinHelp() { ShowHelpFile(GetHelpFilePath(GetProgramFolder())); }
 
 void AppBase::RegisterFileAssociation(const std::string& programId, const std::string& description,

@@ -72,6 +72,8 @@ class AppBase : public IdleOwner {
     // Several instances by default; programs that run once return
     // FindInstanceByLock().
     virtual std::optional<RunningInstance> FindRunningInstance() { return std::nullopt; }
+    // The program name's hash (NameHash with the bound 0x7FFFFFFF).
+    virtual int32_t GetInstanceID() const;
     // Hands this start's command line to the running instance; false ends
     // this start.
     virtual bool ActivateRunningInstance(const RunningInstance& instance);

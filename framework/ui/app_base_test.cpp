@@ -93,6 +93,7 @@ TEST(NameHash, ShiftsSignedBytesByTheirIndex) {
     // A byte of 0x80 and above counts negative, and the remainder follows the sum's sign.
     EXPECT_EQ(AppBase::NameHash("\xff", 0x7FFFFFFF), -1);
     EXPECT_EQ(AppBase::NameHash("abc", 100), (97 + (98 << 1) + (99 << 2)) % 100);
+    EXPECT_EQ(AppBase::NameHash("\xff\xff", 7), (-1 + (-1 << 1)) % 7);  // -3 % 7 is -3
     // Index 32 shifts by 0 again; index 31 pushes into the sign bit.
     std::string longName(33, '\0');
     longName.assign(31, ' ');
