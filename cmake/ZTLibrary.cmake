@@ -1,12 +1,12 @@
 # zt_library(<target> [SHARED] DEPS <libs...> [TEST_DEPS <libs...>]
-#            [EXTRA_SOURCES <files...>])
+#            [EXTRA_SOURCES <files...>] [TEST_ENVIRONMENT <VAR=value>])
 # Builds the library of the current folder from its *.cpp files (tests and
 # fuzz targets excluded) plus EXTRA_SOURCES (generated files, for example)
 # and, when tests are on, one test binary from its *_test.cpp files.
 set_property(GLOBAL PROPERTY ZT_ALL_LIBRARIES "")
 
 function(zt_library target)
-  cmake_parse_arguments(ARG "SHARED" "" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "SHARED" "TEST_ENVIRONMENT" "DEPS;TEST_DEPS;EXTRA_SOURCES" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "_(test|fuzz)\\.cpp$")
   list(APPEND sources ${ARG_EXTRA_SOURCES})
@@ -36,8 +36,15 @@ function(zt_library target)
       target_link_libraries(${target}_tests PRIVATE ${target} ${ARG_TEST_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
       target_compile_definitions(${target}_tests PRIVATE
         ZT_SOURCE_DIR="${PROJECT_SOURCE_DIR}" ZT_BINARY_DIR="${PROJECT_BINARY_DIR}")
+      # Discovery hands each list element over as an argument of its own, so
+      # the extra variable travels as a one-element modification.
+      set(extra "")
+      if(ARG_TEST_ENVIRONMENT)
+        string(REPLACE "=" "=set:" modification "${ARG_TEST_ENVIRONMENT}")
+        set(extra ENVIRONMENT_MODIFICATION "${modification}")
+      endif()
       gtest_discover_tests(${target}_tests DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "ZT_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}")
+        PROPERTIES ENVIRONMENT "ZT_TEST_BINARY_DIR=${PROJECT_BINARY_DIR}" ${extra})
     endif()
   endif()
 endfunction()

@@ -44,8 +44,10 @@ EVERYTHING = [""]
 LAYERS = {
     "platform/win32/": (["platform/win32/"], False),
     "platform/com/": (BASE, False),
+    "platform/ui/": (["platform/win32/", "platform/ui/"], True),
     "Tarnic/Utils/": (UTILS, False),
     "framework/": (FRAMEWORK, False),
+    "framework/ui/": (FRAMEWORK + ["platform/ui/", "framework/ui/"], True),
     "ej-engine/dictionary/": (EJ_DICTIONARY, False),
     "ej-engine/rewriting/": (EJ_REWRITING, False),
     "ej-engine/lexical/": (EJ_LEXICAL, False),

@@ -14,7 +14,7 @@ PACKAGES=(
   edict enamdict wordnet-base link-grammar-dictionaries-en
   mecab mecab-ipadic-utf8
   opensp
-  qt6-base-dev libgl-dev fonts-ipafont-gothic xvfb xauth
+  qt6-base-dev libgl-dev qt6-tools-dev libqt6opengl6-dev fonts-ipafont-gothic xvfb xauth
   libsystemd-dev dbus dbus-daemon dbus-x11
 )
 

@@ -1,0 +1,95 @@
+#include "framework/ui/doc_prefs_dlg.h"
+
+#include <QAbstractButton>
+#include <QComboBox>
+
+#include "framework/translator_assistant_prefs.h"
+#include "framework/ui/desktop_test_support.h"
+#include "framework/ui/log_font_qfont.h"
+
+namespace {
+
+class DocPrefs : public desktop_test::DesktopTest {
+  protected:
+    static std::string StoredView() {
+        TranslatorAssistantPrefFile prefs;
+        std::string view = "<none>";
+        prefs.ReadString("DefaultView", view);
+        return view;
+    }
+};
+
+void Click(const ui::ControlSet& controls, int id) {
+    qobject_cast<QAbstractButton*>(controls.Find(id))->click();
+}
+
+}  // namespace
+
+TEST_F(DocPrefs, DefaultViewRoundTripsThroughTheSheet) {
+    struct Case {
+        const char* stored;  // nullptr: missing
+        int shown;
+        int chosen;
+        const char* written;
+    };
+    const Case cases[] = {
+        {nullptr, 2, -1, "SideBySide"},  // missing means side by side
+        {"Interlinear", 3, 1, "RawTranslation"},
+        {"Bogus", 0, -1, "RawSource"},  // other texts select the first entry
+    };
+    for (const auto& c : cases) {
+        if (c.stored != nullptr) {
+            TranslatorAssistantPrefFile prefs;
+            prefs.WriteString("DefaultView", c.stored);
+        }
+        NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr);
+        int shown = -2;
+        ui::test::AnswerNextModal([&](QWidget*) {
+            auto* list = qobject_cast<QComboBox*>(sheet.GetPage(0)->Controls().Find(1101));
+            shown = list->currentIndex();
+            EXPECT_EQ(list->count(), 4);
+            if (c.chosen >= 0) list->setCurrentIndex(c.chosen);
+            Click(sheet.Buttons(), IDOK);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        EXPECT_EQ(shown, c.shown) << (c.stored ? c.stored : "missing");
+        EXPECT_EQ(StoredView(), c.written);
+        TranslatorAssistantPrefFile prefs;
+        DWORD saveInFile = 0;
+        EXPECT_TRUE(prefs.ReadDWORD("Save Engine Preferences in File", saveInFile));
+        EXPECT_EQ(saveInFile, 1u);
+    }
+}
+
+TEST_F(DocPrefs, CancelWritesNothing) {
+    NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr);
+    ui::test::AnswerNextModal([&](QWidget*) {
+        qobject_cast<QComboBox*>(sheet.GetPage(0)->Controls().Find(1101))->setCurrentIndex(3);
+        Click(sheet.Buttons(), IDCANCEL);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+    EXPECT_EQ(StoredView(), "<none>");
+}
+
+TEST_F(DocPrefs, FontRecordsConvertToAndFromQFont) {
+    LOGFONTA record;
+    record.lfHeight = -16;
+    record.lfWeight = 700;
+    record.lfItalic = 1;
+    SetFaceName(record, "DejaVu Serif");
+    const QFont font = QFontFromLogFont(record, "English", 96);
+    EXPECT_EQ(font.family(), "DejaVu Serif");
+    EXPECT_EQ(font.pointSize(), 12);
+    EXPECT_EQ(font.weight(), QFont::Bold);
+    EXPECT_TRUE(font.italic());
+    const LOGFONTA back = LogFontFromQFont(font, "English", 96);
+    EXPECT_EQ(back.lfHeight, -16);
+    EXPECT_EQ(back.lfWeight, 700);
+    EXPECT_EQ(FaceName(back), "DejaVu Serif");
+
+    // The all-zero record is the language's preferred font.
+    UILanguageState::SetLanguage(kUILanguageJapanese);
+    const QFont japanese = QFontFromLogFont(LOGFONTA{}, "Japanese", 96);
+    EXPECT_EQ(japanese.family(), QString::fromStdString(FaceName(GetPreferredLogFont("Japanese"))));
+    EXPECT_EQ(LogFontFromQFont(japanese, "Japanese", 96).lfCharSet, SHIFTJIS_CHARSET);
+}
