@@ -3,12 +3,13 @@
 // HKEY_CLASSES_ROOT (an in-process server is a shared library named by
 // CLSID\{...}\InprocServer32 that exports DllGetClassObject); ProgIDs.
 //
-// Starting a LocalServer32 program from another process is not done: a
-// class registered only as a local server and not running in this process
-// gives CO_E_SERVER_EXEC_FAILURE.
+// A class registered as a local server and not running in this process is
+// reached in the process that serves it, which is started on demand
+// (local_server.h).
 #pragma once
 
 #include "platform/com/classfactory.h"
+#include "platform/com/comptr.h"
 #include "platform/com/oletypes.h"
 #include "platform/com/unknown.h"
 
@@ -32,8 +33,9 @@ using LPCLSID = CLSID*;
 
 // Looks first at the class objects registered in this process (for
 // CLSCTX_LOCAL_SERVER; a REGCLS_MULTIPLEUSE local-server registration also
-// serves CLSCTX_INPROC_SERVER), then at InprocServer32. The calling thread
-// must be in an apartment (CO_E_NOTINITIALIZED).
+// serves CLSCTX_INPROC_SERVER), then at InprocServer32, then (for
+// CLSCTX_LOCAL_SERVER) at LocalServer32. The calling thread must be in an
+// apartment (CO_E_NOTINITIALIZED).
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, COSERVERINFO* serverInfo, REFIID riid,
                          LPVOID* ppv);
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REFIID riid,
@@ -65,6 +67,13 @@ ULONG CoReleaseServerProcess();
 // S_OK. The Ex form's delay is not waited for.
 void CoFreeUnusedLibraries();
 void CoFreeUnusedLibrariesEx(DWORD unloadDelay, DWORD reserved);
+
+namespace com {
+// The class object a local-server registration of this process gives a
+// client in another process; null when none is available. A single-use
+// registration is used up by it.
+ComPtr<IUnknown> ClassObjectForRemoteClient(REFCLSID clsid);
+}  // namespace com
 
 // The exports of an in-process server library.
 using LPFNGETCLASSOBJECT = HRESULT (*)(REFCLSID, REFIID, LPVOID*);

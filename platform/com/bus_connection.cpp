@@ -1,0 +1,391 @@
+#include "platform/com/bus_connection.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "platform/com/apartment.h"
+#include "platform/win32/sync.h"
+
+namespace com {
+
+namespace {
+
+constexpr const char* kDaemon = "org.freedesktop.DBus";
+constexpr const char* kDaemonPath = "/org/freedesktop/DBus";
+constexpr const char* kHResultError = "org.ztpro.Com.Error.HResult";
+// Daemon requests are answered at once; a daemon that does not answer is gone.
+constexpr std::uint64_t kDaemonTimeout = 10'000'000;
+// The reader looks at the clock at least this often, for the time-outs
+// of calls sent while it slept.
+constexpr int kLongestPollMilliseconds = 1000;
+
+// sd-bus objects are not thread-safe, and a message holds a reference to
+// its bus: every use of the bus and every reference count of a message
+// goes under this lock.
+std::recursive_mutex& busMutex() {
+    static auto* mutex = new std::recursive_mutex;
+    return *mutex;
+}
+
+// A call waiting for its reply. The reply is read on the reading thread
+// unless the caller gave up waiting first.
+struct PendingCall {
+    explicit PendingCall(const BusConnection::ReplyReader* reader)
+        : done(CreateEventW(nullptr, TRUE, FALSE, nullptr)), readReply(reader) {}
+    ~PendingCall() { CloseHandle(done); }
+    PendingCall(const PendingCall&) = delete;
+    PendingCall& operator=(const PendingCall&) = delete;
+
+    void answer(sd_bus_message* reply) {
+        std::lock_guard lock(mutex);
+        if (!readReply) return;
+        if (sd_bus_message_is_method_error(reply, nullptr)) {
+            result = HResultFromBusError(sd_bus_message_get_error(reply),
+                                         -sd_bus_message_get_errno(reply));
+        } else {
+            try {
+                result = (*readReply)(reply);
+            } catch (const BusError&) {
+                result = E_INVALIDARG;
+            } catch (const std::bad_alloc&) {
+                result = E_OUTOFMEMORY;
+            }
+        }
+        SetEvent(done);
+    }
+
+    // False when the answer came meanwhile.
+    bool abandon() {
+        std::lock_guard lock(mutex);
+        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return false;
+        readReply = nullptr;
+        return true;
+    }
+
+    HANDLE done;
+    std::mutex mutex;
+    const BusConnection::ReplyReader* readReply;
+    HRESULT result = RPC_E_DISCONNECTED;
+};
+
+}  // namespace
+
+BusMessage BusMessage::share(sd_bus_message* message) {
+    std::lock_guard lock(busMutex());
+    return adopt(sd_bus_message_ref(message));
+}
+
+BusMessage::~BusMessage() {
+    if (!message_) return;
+    std::lock_guard lock(busMutex());
+    sd_bus_message_unref(message_);
+}
+
+int checkBus(int result, const char* what) {
+    if (result < 0) throw BusError(std::string(what) + ": " + std::strerror(-result), -result);
+    return result;
+}
+
+HRESULT HResultFromBusError(const sd_bus_error* error, int result) {
+    if (error && error->name) {
+        if (std::strcmp(error->name, kHResultError) == 0 && error->message) {
+            unsigned value = 0;
+            if (std::sscanf(error->message, "0x%8X", &value) == 1)
+                return static_cast<HRESULT>(value);
+        }
+        static const char* const kPeerGone[] = {
+            "org.freedesktop.DBus.Error.NoReply",         "org.freedesktop.DBus.Error.ServiceUnknown",
+            "org.freedesktop.DBus.Error.NameHasNoOwner",  "org.freedesktop.DBus.Error.Disconnected",
+            "org.freedesktop.DBus.Error.UnknownObject",   "org.freedesktop.DBus.Error.UnknownMethod",
+            "org.freedesktop.DBus.Error.UnknownInterface"};
+        for (const char* name : kPeerGone)
+            if (std::strcmp(error->name, name) == 0) return RPC_E_DISCONNECTED;
+        if (std::strcmp(error->name, "org.freedesktop.DBus.Error.Timeout") == 0)
+            return RPC_E_TIMEOUT;
+        return E_FAIL;
+    }
+    if (result == -ETIMEDOUT) return RPC_E_TIMEOUT;
+    return RPC_E_DISCONNECTED;
+}
+
+class BusConnection::Impl {
+  public:
+    Impl() {
+        sd_bus* opened = nullptr;
+        checkBus(sd_bus_open_user(&opened), "session bus");
+        bus_ = opened;
+        wakeFd_ = eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wakeFd_ < 0) throw BusError("eventfd", errno);
+        // Departures of peers, for the references they held.
+        checkBus(sd_bus_add_match(bus_, nullptr,
+                                  "type='signal',sender='org.freedesktop.DBus',"
+                                  "interface='org.freedesktop.DBus',member='NameOwnerChanged',"
+                                  "arg2=''",
+                                  &Impl::onNameOwnerChanged, this),
+                 "match");
+    }
+
+    std::string uniqueName() {
+        const char* name = nullptr;
+        checkBus(sd_bus_get_unique_name(bus_, &name), "unique name");
+        return name;
+    }
+
+    // The reader lives as long as the process.
+    void startReader() { std::thread([this] { readLoop(); }).detach(); }
+
+    void serveTree(const char* prefix, CallHandler handler) {
+        std::lock_guard lock(busMutex());
+        auto* stored = new CallHandler(std::move(handler));  // lives as long as the bus
+        checkBus(sd_bus_add_fallback(bus_, nullptr, prefix, &Impl::onCall, stored), "object tree");
+    }
+
+    BusMessage newCall(const std::string& destination, const char* path, const char* interface,
+                       const char* member) {
+        std::lock_guard lock(busMutex());
+        sd_bus_message* message = nullptr;
+        checkBus(sd_bus_message_new_method_call(bus_, &message, destination.c_str(), path,
+                                                interface, member),
+                 "new call");
+        return BusMessage::adopt(message);
+    }
+
+    BusMessage newReply(sd_bus_message* call) {
+        std::lock_guard lock(busMutex());
+        sd_bus_message* message = nullptr;
+        checkBus(sd_bus_message_new_method_return(call, &message), "new reply");
+        return BusMessage::adopt(message);
+    }
+
+    void send(const BusMessage& message) {
+        {
+            std::lock_guard lock(busMutex());
+            // A peer that left meanwhile is not our failure.
+            if (sd_bus_send(bus_, message.get(), nullptr) < 0) return;
+        }
+        wakeIfWriting();
+    }
+
+    HRESULT call(const BusMessage& message, std::uint64_t timeout, const ReplyReader& readReply) {
+        auto pending = std::make_shared<PendingCall>(&readReply);
+        {
+            std::lock_guard lock(busMutex());
+            auto* keep = new std::shared_ptr<PendingCall>(pending);
+            sd_bus_slot* slot = nullptr;
+            int r = sd_bus_call_async(bus_, &slot, message.get(), &Impl::onReply, keep, timeout);
+            if (r < 0) {
+                delete keep;
+                return HResultFromBusError(nullptr, r);
+            }
+            sd_bus_slot_set_destroy_callback(
+                slot, [](void* data) { delete static_cast<std::shared_ptr<PendingCall>*>(data); });
+            sd_bus_slot_set_floating(slot, 1);
+            sd_bus_slot_unref(slot);
+        }
+        wakeIfWriting();
+
+        // The bus ends the call at its time-out; this wait only guards
+        // against a reader that stopped.
+        const DWORD waitMilliseconds =
+            static_cast<DWORD>(std::min<std::uint64_t>(timeout / 1000 + 5000, 0x7FFFFFFF));
+        DWORD index = 0;
+        HRESULT hr = CoWaitForMultipleHandles(0, waitMilliseconds, 1, &pending->done, &index);
+        if (FAILED(hr) && pending->abandon()) return hr == RPC_S_CALLPENDING ? RPC_E_TIMEOUT : hr;
+        return pending->result;
+    }
+
+    void replyError(sd_bus_message* call, HRESULT hr) {
+        if (sd_bus_message_get_expect_reply(call) == 0) return;
+        char text[16];
+        std::snprintf(text, sizeof text, "0x%08X", static_cast<unsigned>(hr));
+        {
+            std::lock_guard lock(busMutex());
+            sd_bus_error error = SD_BUS_ERROR_MAKE_CONST(kHResultError, text);
+            sd_bus_reply_method_error(call, &error);
+        }
+        wakeIfWriting();
+    }
+
+    void watchPeer(const std::string& name, std::function<void()> gone) {
+        std::lock_guard lock(watchMutex_);
+        watches_[name].push_back(std::move(gone));
+    }
+
+  private:
+    static int onCall(sd_bus_message* message, void* userdata, sd_bus_error*) {
+        (*static_cast<CallHandler*>(userdata))(message);
+        return 1;  // the handler answers, now or later
+    }
+
+    static int onReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
+        (*static_cast<std::shared_ptr<PendingCall>*>(userdata))->answer(message);
+        return 1;
+    }
+
+    static int onNameOwnerChanged(sd_bus_message* message, void* userdata, sd_bus_error*) {
+        auto* self = static_cast<Impl*>(userdata);
+        const char *name = nullptr, *oldOwner = nullptr, *newOwner = nullptr;
+        if (sd_bus_message_read(message, "sss", &name, &oldOwner, &newOwner) < 0 || *newOwner)
+            return 0;
+        self->peerGone(name);
+        return 0;
+    }
+
+  public:
+    void peerGone(const std::string& name) {
+        std::vector<std::function<void()>> gone;
+        {
+            std::lock_guard lock(watchMutex_);
+            auto found = watches_.find(name);
+            if (found == watches_.end()) return;
+            gone = std::move(found->second);
+            watches_.erase(found);
+        }
+        for (auto& notify : gone) notify();
+    }
+
+  private:
+
+    void wakeIfWriting() {
+        int events = 0;
+        {
+            std::lock_guard lock(busMutex());
+            events = sd_bus_get_events(bus_);
+        }
+        if (events > 0 && (events & POLLOUT)) {
+            std::uint64_t one = 1;
+            [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+        }
+    }
+
+    void readLoop() {
+        for (;;) {
+            int events = 0, fd = -1;
+            std::uint64_t deadline = UINT64_MAX;
+            {
+                std::lock_guard lock(busMutex());
+                int r;
+                while ((r = sd_bus_process(bus_, nullptr)) > 0) {
+                }
+                if (r < 0) return;  // the bus went away; calls waiting were failed by sd-bus
+                fd = sd_bus_get_fd(bus_);
+                events = sd_bus_get_events(bus_);
+                sd_bus_get_timeout(bus_, &deadline);
+            }
+            int timeout = kLongestPollMilliseconds;
+            if (deadline != UINT64_MAX) {
+                timespec now{};
+                clock_gettime(CLOCK_MONOTONIC, &now);
+                const std::uint64_t nowUsec =
+                    std::uint64_t(now.tv_sec) * 1'000'000 + std::uint64_t(now.tv_nsec) / 1000;
+                timeout = deadline <= nowUsec
+                              ? 0
+                              : static_cast<int>(std::min<std::uint64_t>(
+                                    (deadline - nowUsec + 999) / 1000, kLongestPollMilliseconds));
+            }
+            pollfd fds[2] = {{fd, static_cast<short>(events < 0 ? 0 : events), 0},
+                             {wakeFd_, POLLIN, 0}};
+            if (poll(fds, 2, timeout) > 0 && (fds[1].revents & POLLIN)) {
+                std::uint64_t drained = 0;
+                [[maybe_unused]] auto got = read(wakeFd_, &drained, sizeof drained);
+            }
+        }
+    }
+
+    sd_bus* bus_ = nullptr;
+    int wakeFd_ = -1;
+    std::mutex watchMutex_;
+    std::map<std::string, std::vector<std::function<void()>>> watches_;
+};
+
+namespace {
+std::atomic<BusConnection*> openedConnection{nullptr};
+}
+
+BusConnection& BusConnection::instance() {
+    static std::mutex openMutex;
+    std::lock_guard lock(openMutex);
+    if (BusConnection* existing = openedConnection.load()) return *existing;
+    // Lives as long as the process: the reader thread uses it to the end.
+    auto* connection = new BusConnection();
+    openedConnection = connection;
+    return *connection;
+}
+
+bool BusConnection::opened() { return openedConnection.load() != nullptr; }
+
+BusConnection::BusConnection() : impl_(std::make_unique<Impl>()) {
+    uniqueName_ = impl_->uniqueName();
+    impl_->startReader();
+}
+
+void BusConnection::serveTree(const char* prefix, CallHandler handler) {
+    impl_->serveTree(prefix, std::move(handler));
+}
+
+BusMessage BusConnection::newCall(const std::string& destination, const char* path,
+                                  const char* interface, const char* member) {
+    return impl_->newCall(destination, path, interface, member);
+}
+
+BusMessage BusConnection::newReply(sd_bus_message* call) { return impl_->newReply(call); }
+
+void BusConnection::send(const BusMessage& message) { impl_->send(message); }
+
+HRESULT BusConnection::call(const BusMessage& message, std::uint64_t timeoutMicroseconds,
+                            const ReplyReader& readReply) {
+    return impl_->call(message, timeoutMicroseconds, readReply);
+}
+
+void BusConnection::replyError(sd_bus_message* call, HRESULT hr) { impl_->replyError(call, hr); }
+
+void BusConnection::watchPeer(const std::string& name, std::function<void()> gone) {
+    impl_->watchPeer(name, std::move(gone));
+    // A peer that left before the watch began is told of at once.
+    if (!nameHasOwner(name)) impl_->peerGone(name);
+}
+
+bool BusConnection::requestName(const std::string& name) {
+    BusMessage request = newCall(kDaemon, kDaemonPath, kDaemon, "RequestName");
+    // Queued behind a holder that is about to give the name up.
+    constexpr std::uint32_t kQueue = 0;
+    checkBus(sd_bus_message_append(request.get(), "su", name.c_str(), kQueue), "append");
+    std::uint32_t result = 0;
+    HRESULT hr = call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
+        checkBus(sd_bus_message_read(reply, "u", &result), "read");
+        return S_OK;
+    });
+    constexpr std::uint32_t kPrimaryOwner = 1, kInQueue = 2, kAlreadyOwner = 4;
+    return SUCCEEDED(hr) &&
+           (result == kPrimaryOwner || result == kInQueue || result == kAlreadyOwner);
+}
+
+void BusConnection::releaseName(const std::string& name) {
+    BusMessage request = newCall(kDaemon, kDaemonPath, kDaemon, "ReleaseName");
+    checkBus(sd_bus_message_append(request.get(), "s", name.c_str()), "append");
+    call(request, kDaemonTimeout, [](sd_bus_message*) { return S_OK; });
+}
+
+bool BusConnection::nameHasOwner(const std::string& name) {
+    BusMessage request = newCall(kDaemon, kDaemonPath, kDaemon, "NameHasOwner");
+    checkBus(sd_bus_message_append(request.get(), "s", name.c_str()), "append");
+    int has = 0;
+    HRESULT hr = call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
+        checkBus(sd_bus_message_read(reply, "b", &has), "read");
+        return S_OK;
+    });
+    return SUCCEEDED(hr) && has != 0;
+}
+
+}  // namespace com
