@@ -12,6 +12,7 @@
 #include "engine-server/server/translation_engine.h"
 #include "framework/app_template_command_line.h"
 #include "framework/translation_engine_interfaces.h"
+#include "framework/translation_engine_remoting.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/win32/message_queue.h"
@@ -42,6 +43,8 @@ int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
                      static_cast<unsigned>(hr));
         return 1;
     }
+    // Clients in other processes pass their sources, sinks and progress objects.
+    RegisterTranslationEngineRemoting();
     const DWORD mainThread = GetCurrentThreadId();
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before anyone posts

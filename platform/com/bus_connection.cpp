@@ -104,11 +104,13 @@ HRESULT HResultFromBusError(const sd_bus_error* error, int result) {
             if (std::sscanf(error->message, "0x%8X", &value) == 1)
                 return static_cast<HRESULT>(value);
         }
-        static const char* const kPeerGone[] = {
-            "org.freedesktop.DBus.Error.NoReply",         "org.freedesktop.DBus.Error.ServiceUnknown",
-            "org.freedesktop.DBus.Error.NameHasNoOwner",  "org.freedesktop.DBus.Error.Disconnected",
-            "org.freedesktop.DBus.Error.UnknownObject",   "org.freedesktop.DBus.Error.UnknownMethod",
-            "org.freedesktop.DBus.Error.UnknownInterface"};
+        static const char* const kPeerGone[] = {"org.freedesktop.DBus.Error.NoReply",
+                                                "org.freedesktop.DBus.Error.ServiceUnknown",
+                                                "org.freedesktop.DBus.Error.NameHasNoOwner",
+                                                "org.freedesktop.DBus.Error.Disconnected",
+                                                "org.freedesktop.DBus.Error.UnknownObject",
+                                                "org.freedesktop.DBus.Error.UnknownMethod",
+                                                "org.freedesktop.DBus.Error.UnknownInterface"};
         for (const char* name : kPeerGone)
             if (std::strcmp(error->name, name) == 0) return RPC_E_DISCONNECTED;
         if (std::strcmp(error->name, "org.freedesktop.DBus.Error.Timeout") == 0)
@@ -143,7 +145,9 @@ class BusConnection::Impl {
     }
 
     // The reader lives as long as the process.
-    void startReader() { std::thread([this] { readLoop(); }).detach(); }
+    void startReader() {
+        std::thread([this] { readLoop(); }).detach();
+    }
 
     void serveTree(const char* prefix, CallHandler handler) {
         std::lock_guard lock(busMutex());
@@ -256,7 +260,6 @@ class BusConnection::Impl {
     }
 
   private:
-
     void wakeIfWriting() {
         int events = 0;
         {

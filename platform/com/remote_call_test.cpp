@@ -20,6 +20,7 @@
 #include "platform/com/apartment.h"
 #include "platform/com/dispatch_table.h"
 #include "platform/com/safearray.h"
+#include "platform/com/session_bus_test_support.h"
 #include "platform/com/testdata/remote_test_objects.h"
 #include "platform/win32/registry.h"
 
@@ -30,54 +31,17 @@ extern char** environ;
 
 namespace {
 
-// A dbus-daemon for this test program, its address in the environment
-// before anything connects.
-class PrivateSessionBus {
-  public:
-    PrivateSessionBus() {
-        int out[2];
-        if (pipe(out) != 0) return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-        posix_spawn_file_actions_addclose(&actions, out[0]);
-        // Its complaints about resource limits are no concern of the tests.
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        char* argv[] = {const_cast<char*>(ZT_DBUS_DAEMON), const_cast<char*>("--session"),
-                        const_cast<char*>("--nofork"), const_cast<char*>("--print-address"),
-                        nullptr};
-        const bool started = posix_spawn(&pid_, argv[0], &actions, nullptr, argv, environ) == 0;
-        posix_spawn_file_actions_destroy(&actions);
-        close(out[1]);
-        std::string address;
-        char c;
-        while (started && read(out[0], &c, 1) == 1 && c != '\n') address += c;
-        close(out[0]);
-        if (!address.empty()) setenv("DBUS_SESSION_BUS_ADDRESS", address.c_str(), 1);
-        address_ = address;
-    }
-    ~PrivateSessionBus() {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    bool running() const { return !address_.empty(); }
-
-  private:
-    pid_t pid_ = 0;
-    std::string address_;
-};
+using com_testing::PrivateSessionBus;
 
 void setClassesString(const std::u16string& subKey, const std::u16string& value) {
     RegKey key;
     ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS,
                               nullptr, key.put(), nullptr),
               ERROR_SUCCESS);
-    ASSERT_EQ(RegSetValueExW(key.get(), nullptr, 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(value.c_str()),
-                             static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR))),
-              ERROR_SUCCESS);
+    ASSERT_EQ(
+        RegSetValueExW(key.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                       static_cast<DWORD>((value.size() + 1) * sizeof(WCHAR))),
+        ERROR_SUCCESS);
 }
 
 // The client's callback object: remembers what it heard and on which thread.
@@ -150,9 +114,9 @@ class RemoteCallTest : public ::testing::Test {
 
     static ComPtr<IDispatch> create(REFCLSID clsid) {
         ComPtr<IDispatch> object;
-        EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch,
-                                   object.put_void()),
-                  S_OK);
+        EXPECT_EQ(
+            CoCreateInstance(clsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IDispatch, object.put_void()),
+            S_OK);
         return object;
     }
 
@@ -192,19 +156,19 @@ bool sameValue(const VARIANT& a, const VARIANT& b) {
     if (a.vt != b.vt) return false;
     if (a.vt & VT_ARRAY) return sameArray(a.parray, b.parray);
     switch (a.vt) {
-    case VT_EMPTY:
-    case VT_NULL:
-        return true;
-    case VT_BSTR:
-        return SysStringLen(a.bstrVal) == SysStringLen(b.bstrVal) &&
-               std::equal(a.bstrVal, a.bstrVal + SysStringLen(a.bstrVal), b.bstrVal);
-    case VT_R4:
-        return a.fltVal == b.fltVal;
-    case VT_R8:
-    case VT_DATE:
-        return a.dblVal == b.dblVal || (std::isnan(a.dblVal) && std::isnan(b.dblVal));
-    default:
-        return std::memcmp(&a.llVal, &b.llVal, vartype_value_size(a.vt)) == 0;
+        case VT_EMPTY:
+        case VT_NULL:
+            return true;
+        case VT_BSTR:
+            return SysStringLen(a.bstrVal) == SysStringLen(b.bstrVal) &&
+                   std::equal(a.bstrVal, a.bstrVal + SysStringLen(a.bstrVal), b.bstrVal);
+        case VT_R4:
+            return a.fltVal == b.fltVal;
+        case VT_R8:
+        case VT_DATE:
+            return a.dblVal == b.dblVal || (std::isnan(a.dblVal) && std::isnan(b.dblVal));
+        default:
+            return std::memcmp(&a.llVal, &b.llVal, vartype_value_size(a.vt)) == 0;
     }
 }
 
@@ -266,8 +230,8 @@ TEST_F(RemoteCallTest, EveryArgumentTypeRoundTrips) {
     cases.push_back(Variant(std::u16string_view(u"")));
     cases.push_back(array(VT_I4, {Variant(std::int32_t{1}), Variant(std::int32_t{-2})}, 5));
     cases.push_back(array(VT_BSTR, {Variant(u"one"), Variant(std::u16string_view(awkward))}));
-    cases.push_back(array(VT_VARIANT, {Variant(u"mixed"), Variant(2.5),
-                                       array(VT_I4, {Variant(std::int32_t{7})})}));
+    cases.push_back(array(
+        VT_VARIANT, {Variant(u"mixed"), Variant(2.5), array(VT_I4, {Variant(std::int32_t{7})})}));
     cases.push_back(array(VT_I4, {}));
     for (const Variant& value : cases) {
         SCOPED_TRACE(value.vt);
@@ -328,9 +292,9 @@ TEST_F(RemoteCallTest, FailuresAndNamesCross) {
     EXPECT_EQ(object->GetIDsOfNames(IID_NULL, names, 1, 0, &id), DISP_E_UNKNOWNNAME);
 
     EXCEPINFO exception{};
-    EXPECT_EQ(invoke(object.get(), RemoteTestDispId::Fail, DISPATCH_METHOD, {}, nullptr,
-                     &exception),
-              DISP_E_EXCEPTION);
+    EXPECT_EQ(
+        invoke(object.get(), RemoteTestDispId::Fail, DISPATCH_METHOD, {}, nullptr, &exception),
+        DISP_E_EXCEPTION);
     EXPECT_EQ(exception.scode, E_ACCESSDENIED);
     SysFreeString(exception.bstrSource);
     SysFreeString(exception.bstrDescription);
@@ -358,8 +322,7 @@ TEST_F(RemoteCallTest, ObjectsCrossBothWays) {
 
     // A server object made by the server is called through its own proxy.
     Variant child;
-    ASSERT_EQ(invoke(object.get(), RemoteTestDispId::MakeChild, DISPATCH_METHOD, {}, &child),
-              S_OK);
+    ASSERT_EQ(invoke(object.get(), RemoteTestDispId::MakeChild, DISPATCH_METHOD, {}, &child), S_OK);
     ASSERT_EQ(child.vt, VT_DISPATCH);
     EXPECT_EQ(property(child.pdispVal, RemoteTestDispId::ProcessId),
               property(object.get(), RemoteTestDispId::ProcessId));
@@ -378,10 +341,10 @@ TEST_F(RemoteCallTest, CallbacksReachTheClientDuringTheCall) {
                 ASSERT_TRUE(object);
                 auto sink = make_com<Sink>();
                 Variant heard;
-                ASSERT_EQ(invoke(object.get(), RemoteTestDispId::CallBack, DISPATCH_METHOD,
-                                 {Variant(static_cast<IDispatch*>(sink.get())), Variant(u"hi")},
-                                 &heard),
-                          S_OK);
+                ASSERT_EQ(
+                    invoke(object.get(), RemoteTestDispId::CallBack, DISPATCH_METHOD,
+                           {Variant(static_cast<IDispatch*>(sink.get())), Variant(u"hi")}, &heard),
+                    S_OK);
                 EXPECT_EQ(heard.lVal, 2);
                 ComPtr<IRemoteTest> custom;
                 ASSERT_EQ(object->QueryInterface(IID_IRemoteTest, custom.put_void()), S_OK);

@@ -27,10 +27,10 @@ namespace com::remote_detail {
 
 template <class T>
 struct WireType;
-#define ZT_REMOTE_WIRE_TYPE(T, type)               \
-    template <>                                     \
-    struct WireType<T> {                            \
-        static constexpr VARTYPE vt = type;         \
+#define ZT_REMOTE_WIRE_TYPE(T, type)        \
+    template <>                             \
+    struct WireType<T> {                    \
+        static constexpr VARTYPE vt = type; \
     };
 ZT_REMOTE_WIRE_TYPE(LONG, VT_I4)
 ZT_REMOTE_WIRE_TYPE(UINT, VT_UI4)
@@ -49,7 +49,9 @@ ZT_REMOTE_WIRE_TYPE(IDispatch*, VT_DISPATCH)
 
 // A parameter passed by value (BSTR and interface pointers among them).
 template <class P>
-constexpr bool kByValue = requires { WireType<P>::vt; };
+constexpr bool kByValue = requires {
+    WireType<P>::vt;
+};
 
 template <class Method>
 struct MethodTraits;
@@ -111,12 +113,11 @@ P fromWire(VARIANT& view) {
 }
 
 template <class Method, class... A>
-HRESULT callRemote(const RemoteReference& target, const char* name, unsigned inOutMask,
-                   A... args) {
+HRESULT callRemote(const RemoteReference& target, const char* name, unsigned inOutMask, A... args) {
     using Interface = typename MethodTraits<Method>::Interface;
     constexpr std::size_t kCount = sizeof...(A);
-    VARIANT views[kCount ? kCount : 1];
-    ArgDirection directions[kCount ? kCount : 1];
+    VARIANT views[kCount ? kCount : 1]{};
+    ArgDirection directions[kCount ? kCount : 1]{};
     bool nullPointer = false;
     std::size_t i = 0;
     ((toWire<A>(args, views[i], directions[i], ((inOutMask >> i) & 1) != 0, nullPointer), ++i),
@@ -133,7 +134,8 @@ HRESULT stub(IUnknown* object, VARIANT* args, std::size_t count) {
     auto* target = reinterpret_cast<typename Traits::Interface*>(object);
     return [&]<std::size_t... N>(std::index_sequence<N...>) {
         return (target->*Method)(fromWire<ParamOf<decltype(Method), N>>(args[N])...);
-    }(std::make_index_sequence<Traits::kArity>{});
+    }
+    (std::make_index_sequence<Traits::kArity>{});
 }
 
 }  // namespace com::remote_detail
@@ -166,25 +168,25 @@ HRESULT stub(IUnknown* object, VARIANT* args, std::size_t count) {
 #define ZT_REMOTE_ARGS_11 ZT_REMOTE_ARGS_10, a10
 #define ZT_REMOTE_ARGS_12 ZT_REMOTE_ARGS_11, a11
 
-#define ZT_REMOTE_PROXY_METHOD(name, arity, inOut)                                            \
-    HRESULT name(ZT_REMOTE_PARAMS_##arity(decltype(&Interface::name))) override {             \
-        return ::com::remote_detail::callRemote<decltype(&Interface::name)>(                  \
-            this->target(), #name, inOut ZT_REMOTE_ARGS_##arity);                             \
+#define ZT_REMOTE_PROXY_METHOD(name, arity, inOut)                                \
+    HRESULT name(ZT_REMOTE_PARAMS_##arity(decltype(&Interface::name))) override { \
+        return ::com::remote_detail::callRemote<decltype(&Interface::name)>(      \
+            this->target(), #name, inOut ZT_REMOTE_ARGS_##arity);                 \
     }
 #define ZT_REMOTE_STUB_ENTRY(name, arity, inOut) \
     ::com::RemoteMethod{#name, &::com::remote_detail::stub<&Interface::name>},
 
 // Declares Itf##RemoteFacet and Register##Itf##Remoting() from the method list.
-#define ZT_REMOTE_INTERFACE(Itf, METHODS)                                                    \
-    class Itf##RemoteFacet final : public ::com::RemoteDispatchFacet<Itf> {                  \
-      public:                                                                                \
-        using Interface = Itf;                                                               \
-        using FacetInterface = Itf;                                                          \
-        using RemoteDispatchFacet::RemoteDispatchFacet;                                      \
-        METHODS(ZT_REMOTE_PROXY_METHOD)                                                      \
-    };                                                                                       \
-    inline void Register##Itf##Remoting() {                                                  \
-        using Interface = Itf;                                                               \
+#define ZT_REMOTE_INTERFACE(Itf, METHODS)                                                        \
+    class Itf##RemoteFacet final : public ::com::RemoteDispatchFacet<Itf> {                      \
+      public:                                                                                    \
+        using Interface = Itf;                                                                   \
+        using FacetInterface = Itf;                                                              \
+        using RemoteDispatchFacet::RemoteDispatchFacet;                                          \
+        METHODS(ZT_REMOTE_PROXY_METHOD)                                                          \
+    };                                                                                           \
+    inline void Register##Itf##Remoting() {                                                      \
+        using Interface [[maybe_unused]] = Itf;                                                  \
         ::com::RegisterRemoteInterface(iid_of<Itf>(), &::com::MakeRemoteFacet<Itf##RemoteFacet>, \
-                                       true, {METHODS(ZT_REMOTE_STUB_ENTRY)});              \
+                                       true, {METHODS(ZT_REMOTE_STUB_ENTRY)});                   \
     }

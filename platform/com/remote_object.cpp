@@ -111,7 +111,7 @@ class ExportTable {
         if (FAILED(hr)) throw HResultError(hr);
         ApartmentPtr home =
             apartment && apartment->singleThreaded() && !IsAgileObject(identity.get()) ? apartment
-                                                                                        : nullptr;
+                                                                                       : nullptr;
         bool newPeer = false;
         std::uint64_t id = 0;
         std::shared_ptr<Exported> added;
@@ -134,8 +134,7 @@ class ExportTable {
         // Objects of an apartment leave with it.
         if (added && home && !home->onShutdown(added.get(), [this, id] { disconnect(id); }))
             disconnect(id);
-        if (newPeer)
-            BusConnection::instance().watchPeer(peer, [this, peer] { peerGone(peer); });
+        if (newPeer) BusConnection::instance().watchPeer(peer, [this, peer] { peerGone(peer); });
         return id;
     }
 
@@ -350,8 +349,7 @@ void writeArgs(sd_bus_message* m, const VARIANT* args, const ArgDirection* direc
 }
 
 // The values by-reference arguments hold after the call, in order.
-void writeOuts(sd_bus_message* m, const VARIANT* args, std::size_t count,
-               const std::string& peer) {
+void writeOuts(sd_bus_message* m, const VARIANT* args, std::size_t count, const std::string& peer) {
     checkBus(sd_bus_message_open_container(m, 'a', "(qv)"), "results");
     for (std::size_t i = 0; i < count; ++i)
         if (args[i].vt & VT_BYREF) WriteValue(m, args[i], peer);
@@ -367,8 +365,7 @@ void readOuts(sd_bus_message* m, const VARIANT* args, const ArgDirection* direct
         if (checkBus(sd_bus_message_at_end(m, 0), "results")) break;
         Variant value;
         ReadValue(m, value, peer);
-        StoreThroughReference(args[i], value,
-                              !directions || directions[i] == ArgDirection::InOut);
+        StoreThroughReference(args[i], value, !directions || directions[i] == ArgDirection::InOut);
     }
     checkBus(sd_bus_message_exit_container(m), "results");
 }
@@ -408,7 +405,9 @@ class ReceivedArgs {
     std::vector<VARIANT> views_;
 };
 
-std::string objectPath(std::uint64_t id) { return std::string(kObjectPathPrefix) + "/" + std::to_string(id); }
+std::string objectPath(std::uint64_t id) {
+    return std::string(kObjectPathPrefix) + "/" + std::to_string(id);
+}
 
 // The bus and the served tree, ready.
 BusConnection& bus() {
@@ -502,8 +501,8 @@ HRESULT RemoteQueryInterface(const RemoteReference& target, REFIID iid) {
     }
 }
 
-HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR* names,
-                            UINT count, LCID lcid, DISPID* ids) {
+HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR* names, UINT count,
+                            LCID lcid, DISPID* ids) {
     if (!names || !ids) return E_INVALIDARG;
     try {
         BusMessage call = newObjectCall(target, "GetIDsOfNames");
@@ -543,8 +542,8 @@ HRESULT RemoteInvoke(const RemoteReference& target, REFIID iid, DISPID member, W
         writeIid(call.get(), iid);
         checkBus(sd_bus_message_append(call.get(), "iqu", member, flags, lcid), "invoke");
         writeArgs(call.get(), count ? params->rgvarg : nullptr, nullptr, count, peer);
-        checkBus(sd_bus_message_append_array(call.get(), 'i', named ? params->rgdispidNamedArgs
-                                                                      : nullptr,
+        checkBus(sd_bus_message_append_array(call.get(), 'i',
+                                             named ? params->rgdispidNamedArgs : nullptr,
                                              named * sizeof(DISPID)),
                  "invoke");
         checkBus(sd_bus_message_append(call.get(), "b", result != nullptr), "invoke");
@@ -666,8 +665,7 @@ namespace {
 // apartment ended before it ran) is answered RPC_E_DISCONNECTED.
 class IncomingCall {
   public:
-    explicit IncomingCall(sd_bus_message* message)
-        : message_(BusMessage::share(message)) {
+    explicit IncomingCall(sd_bus_message* message) : message_(BusMessage::share(message)) {
         const char* sender = sd_bus_message_get_sender(message);
         peer_ = sender ? sender : "";
     }
@@ -756,9 +754,9 @@ std::function<void()> prepareObjectCall(const IncomingCallPtr& call, const std::
                                          static_cast<UINT>(pointers.size()), lcid, ids.data());
             call->reply([&](sd_bus_message* r) {
                 checkBus(sd_bus_message_append(r, "i", hr), "reply");
-                checkBus(sd_bus_message_append_array(r, 'i', ids.data(),
-                                                     ids.size() * sizeof(DISPID)),
-                         "reply");
+                checkBus(
+                    sd_bus_message_append_array(r, 'i', ids.data(), ids.size() * sizeof(DISPID)),
+                    "reply");
             });
         };
     }
@@ -777,7 +775,8 @@ std::function<void()> prepareObjectCall(const IncomingCallPtr& call, const std::
         if (namedSize) std::memcpy(namedIds->data(), named, namedSize);
         int wantResult = 0;
         checkBus(sd_bus_message_read(m, "b", &wantResult), "invoke");
-        if (namedIds->size() > args->count()) throw BusError("more named arguments than arguments", EINVAL);
+        if (namedIds->size() > args->count())
+            throw BusError("more named arguments than arguments", EINVAL);
         return [=] {
             ComPtr<IUnknown> target;
             HRESULT hr = targetInterface(identity.get(), iid, true, &target);
@@ -785,8 +784,7 @@ std::function<void()> prepareObjectCall(const IncomingCallPtr& call, const std::
             EXCEPINFO exception{};
             UINT badArg = 0;
             if (SUCCEEDED(hr)) {
-                DISPPARAMS params{args->views(), namedIds->data(),
-                                  static_cast<UINT>(args->count()),
+                DISPPARAMS params{args->views(), namedIds->data(), static_cast<UINT>(args->count()),
                                   static_cast<UINT>(namedIds->size())};
                 hr = static_cast<IDispatch*>(target.get())
                          ->Invoke(dispid, IID_NULL, lcid, flags, &params,
@@ -803,8 +801,7 @@ std::function<void()> prepareObjectCall(const IncomingCallPtr& call, const std::
                 WriteValue(r, result, call->peer());
                 writeOuts(r, args->views(), args->count(), call->peer());
                 checkBus(sd_bus_message_open_container(r, 'r', "qiaqaqaqu"), "reply");
-                checkBus(sd_bus_message_append(r, "qi", exception.wCode, exception.scode),
-                         "reply");
+                checkBus(sd_bus_message_append(r, "qi", exception.wCode, exception.scode), "reply");
                 for (const BStr* text : {&source, &description, &helpFile})
                     writeText(r, text->get(), text->length());
                 checkBus(sd_bus_message_append(r, "u", exception.dwHelpContext), "reply");
@@ -850,8 +847,7 @@ std::function<void()> prepareObjectCall(const IncomingCallPtr& call, const std::
             if (SUCCEEDED(hr)) hr = factory->CreateInstance(nullptr, iid, created.put_void());
             call->reply([&](sd_bus_message* r) {
                 checkBus(sd_bus_message_append(r, "i", hr), "reply");
-                WriteObjectReference(r, SUCCEEDED(hr) ? created.get() : nullptr, iid,
-                                     call->peer());
+                WriteObjectReference(r, SUCCEEDED(hr) ? created.get() : nullptr, iid, call->peer());
             });
         };
     }
@@ -925,7 +921,8 @@ void onIncomingCall(sd_bus_message* m) {
 void StartServingRemoteCalls() {
     static std::once_flag started;
     std::call_once(started, [] {
-        BusConnection::instance().serveTree(kTreePath, [](sd_bus_message* m) { onIncomingCall(m); });
+        BusConnection::instance().serveTree(kTreePath,
+                                            [](sd_bus_message* m) { onIncomingCall(m); });
     });
 }
 

@@ -66,14 +66,13 @@ struct IRemoteProxy : IUnknown {
 // message or that sent it. A null pointer crosses as a null reference.
 void WriteObjectReference(sd_bus_message* message, IUnknown* object, REFIID iid,
                           const std::string& peer);
-ComPtr<IUnknown> ReadObjectReference(sd_bus_message* message, REFIID iid,
-                                     const std::string& peer);
+ComPtr<IUnknown> ReadObjectReference(sd_bus_message* message, REFIID iid, const std::string& peer);
 
 // The calls of proxies. RemoteCall passes the arguments of a method of a
 // described interface; by-reference arguments receive the callee's values.
 HRESULT RemoteQueryInterface(const RemoteReference& target, REFIID iid);
-HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR* names,
-                            UINT count, LCID lcid, DISPID* ids);
+HRESULT RemoteGetIDsOfNames(const RemoteReference& target, REFIID iid, LPOLESTR* names, UINT count,
+                            LCID lcid, DISPID* ids);
 HRESULT RemoteInvoke(const RemoteReference& target, REFIID iid, DISPID member, WORD flags,
                      LCID lcid, DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception,
                      UINT* argError);

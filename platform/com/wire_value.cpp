@@ -19,42 +19,42 @@ constexpr const char* kArray = "qa(ui)a(qv)";
 const char* contentSignature(VARTYPE vt) {
     if (vt & VT_ARRAY) return "(qa(ui)a(qv))";
     switch (vt) {
-    case VT_EMPTY:
-    case VT_NULL:
-    case VT_I1:
-    case VT_UI1:
-        return "y";
-    case VT_I2:
-    case VT_BOOL:
-        return "n";
-    case VT_UI2:
-        return "q";
-    case VT_I4:
-    case VT_INT:
-    case VT_ERROR:
-    case VT_HRESULT:
-        return "i";
-    case VT_UI4:
-    case VT_UINT:
-        return "u";
-    case VT_I8:
-    case VT_CY:
-        return "x";
-    case VT_UI8:
-        return "t";
-    case VT_R4:
-    case VT_R8:
-    case VT_DATE:
-        return "d";
-    case VT_BSTR:
-        return "aq";
-    case VT_DISPATCH:
-    case VT_UNKNOWN:
-        return "(st)";
-    case VT_VARIANT:
-        return "(qv)";
-    default:
-        return nullptr;
+        case VT_EMPTY:
+        case VT_NULL:
+        case VT_I1:
+        case VT_UI1:
+            return "y";
+        case VT_I2:
+        case VT_BOOL:
+            return "n";
+        case VT_UI2:
+            return "q";
+        case VT_I4:
+        case VT_INT:
+        case VT_ERROR:
+        case VT_HRESULT:
+            return "i";
+        case VT_UI4:
+        case VT_UINT:
+            return "u";
+        case VT_I8:
+        case VT_CY:
+            return "x";
+        case VT_UI8:
+            return "t";
+        case VT_R4:
+        case VT_R8:
+        case VT_DATE:
+            return "d";
+        case VT_BSTR:
+            return "aq";
+        case VT_DISPATCH:
+        case VT_UNKNOWN:
+            return "(st)";
+        case VT_VARIANT:
+            return "(qv)";
+        default:
+            return nullptr;
     }
 }
 
@@ -126,34 +126,34 @@ void writeContent(sd_bus_message* m, const VARIANT& v, const std::string& peer) 
         writeArray(m, v.parray, vt & ~VT_ARRAY, peer);
     } else {
         switch (vt) {
-        case VT_EMPTY:
-        case VT_NULL: {
-            std::uint8_t none = 0;
-            checkBus(sd_bus_message_append_basic(m, 'y', &none), "value");
-            break;
-        }
-        case VT_R4: {
-            double value = v.fltVal;
-            checkBus(sd_bus_message_append_basic(m, 'd', &value), "value");
-            break;
-        }
-        case VT_BSTR: {
-            const UINT length = v.bstrVal ? SysStringLen(v.bstrVal) : 0;
-            checkBus(sd_bus_message_append_array(m, 'q', v.bstrVal ? v.bstrVal : u"",
-                                                 length * sizeof(OLECHAR)),
-                     "string");
-            break;
-        }
-        case VT_DISPATCH:
-        case VT_UNKNOWN:
-            WriteObjectReference(m, v.punkVal, vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
-                                 peer);
-            break;
-        default: {
-            // Every other type sits in the union as its D-Bus type does.
-            const char type = contentSignature(vt)[0];
-            checkBus(sd_bus_message_append_basic(m, type, &v.llVal), "value");
-        }
+            case VT_EMPTY:
+            case VT_NULL: {
+                std::uint8_t none = 0;
+                checkBus(sd_bus_message_append_basic(m, 'y', &none), "value");
+                break;
+            }
+            case VT_R4: {
+                double value = v.fltVal;
+                checkBus(sd_bus_message_append_basic(m, 'd', &value), "value");
+                break;
+            }
+            case VT_BSTR: {
+                const UINT length = v.bstrVal ? SysStringLen(v.bstrVal) : 0;
+                checkBus(sd_bus_message_append_array(m, 'q', v.bstrVal ? v.bstrVal : u"",
+                                                     length * sizeof(OLECHAR)),
+                         "string");
+                break;
+            }
+            case VT_DISPATCH:
+            case VT_UNKNOWN:
+                WriteObjectReference(m, v.punkVal, vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown,
+                                     peer);
+                break;
+            default: {
+                // Every other type sits in the union as its D-Bus type does.
+                const char type = contentSignature(vt)[0];
+                checkBus(sd_bus_message_append_basic(m, type, &v.llVal), "value");
+            }
         }
     }
     checkBus(sd_bus_message_close_container(m), "value");
@@ -222,47 +222,47 @@ void readContent(sd_bus_message* m, VARTYPE vt, Variant& value, const std::strin
         readArray(m, value, peer);
     } else {
         switch (vt) {
-        case VT_EMPTY:
-        case VT_NULL: {
-            std::uint8_t none = 0;
-            checkBus(sd_bus_message_read_basic(m, 'y', &none), "value");
-            value.vt = vt;
-            break;
-        }
-        case VT_R4: {
-            double read = 0;
-            checkBus(sd_bus_message_read_basic(m, 'd', &read), "value");
-            value.vt = VT_R4;
-            value.fltVal = static_cast<float>(read);
-            break;
-        }
-        case VT_BSTR: {
-            const void* units = nullptr;
-            std::size_t bytes = 0;
-            checkBus(sd_bus_message_read_array(m, 'q', &units, &bytes), "string");
-            BSTR text = SysAllocStringLen(static_cast<const OLECHAR*>(units),
-                                          static_cast<UINT>(bytes / sizeof(OLECHAR)));
-            if (!text) throw std::bad_alloc();
-            value.vt = VT_BSTR;
-            value.bstrVal = text;
-            break;
-        }
-        case VT_DISPATCH:
-        case VT_UNKNOWN: {
-            ComPtr<IUnknown> object = ReadObjectReference(
-                m, vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, peer);
-            value.vt = vt;
-            value.punkVal = object.detach();
-            break;
-        }
-        case VT_VARIANT:
-            ReadValue(m, value, peer);
-            break;
-        default: {
-            const char type = contentSignature(vt)[0];
-            checkBus(sd_bus_message_read_basic(m, type, &value.llVal), "value");
-            value.vt = vt;
-        }
+            case VT_EMPTY:
+            case VT_NULL: {
+                std::uint8_t none = 0;
+                checkBus(sd_bus_message_read_basic(m, 'y', &none), "value");
+                value.vt = vt;
+                break;
+            }
+            case VT_R4: {
+                double read = 0;
+                checkBus(sd_bus_message_read_basic(m, 'd', &read), "value");
+                value.vt = VT_R4;
+                value.fltVal = static_cast<float>(read);
+                break;
+            }
+            case VT_BSTR: {
+                const void* units = nullptr;
+                std::size_t bytes = 0;
+                checkBus(sd_bus_message_read_array(m, 'q', &units, &bytes), "string");
+                BSTR text = SysAllocStringLen(static_cast<const OLECHAR*>(units),
+                                              static_cast<UINT>(bytes / sizeof(OLECHAR)));
+                if (!text) throw std::bad_alloc();
+                value.vt = VT_BSTR;
+                value.bstrVal = text;
+                break;
+            }
+            case VT_DISPATCH:
+            case VT_UNKNOWN: {
+                ComPtr<IUnknown> object =
+                    ReadObjectReference(m, vt == VT_DISPATCH ? IID_IDispatch : IID_IUnknown, peer);
+                value.vt = vt;
+                value.punkVal = object.detach();
+                break;
+            }
+            case VT_VARIANT:
+                ReadValue(m, value, peer);
+                break;
+            default: {
+                const char type = contentSignature(vt)[0];
+                checkBus(sd_bus_message_read_basic(m, type, &value.llVal), "value");
+                value.vt = vt;
+            }
         }
     }
     checkBus(sd_bus_message_exit_container(m), "value");

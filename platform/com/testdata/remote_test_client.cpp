@@ -18,8 +18,8 @@ int main() {
         return 2;
     Variant pid;
     DISPPARAMS none{};
-    if (FAILED(object->Invoke(RemoteTestDispId::ProcessId, IID_NULL, 0, DISPATCH_PROPERTYGET,
-                              &none, &pid, nullptr, nullptr)))
+    if (FAILED(object->Invoke(RemoteTestDispId::ProcessId, IID_NULL, 0, DISPATCH_PROPERTYGET, &none,
+                              &pid, nullptr, nullptr)))
         return 3;
     std::printf("%d\n", static_cast<int>(pid.lVal));
     std::fflush(stdout);

@@ -40,8 +40,8 @@ struct IRemoteTest : IDispatch {
     using base_interface = IDispatch;
     static constexpr const IID& iid = IID_IRemoteTest;
 
-    virtual HRESULT Combine(LONG number, BSTR text, IDispatch* sink, BSTR* joined,
-                            VARIANT* inOut, UINT* calls) = 0;
+    virtual HRESULT Combine(LONG number, BSTR text, IDispatch* sink, BSTR* joined, VARIANT* inOut,
+                            UINT* calls) = 0;
     virtual HRESULT get_Scale(float* scale) = 0;
     virtual HRESULT put_Scale(float scale) = 0;
 

@@ -38,8 +38,8 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
         if (sink) {
             Variant argument(std::u16string_view(text ? text : u""));
             DISPPARAMS params{&argument, nullptr, 1, 0};
-            HRESULT hr = sink->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr,
-                                      nullptr);
+            HRESULT hr =
+                sink->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params, nullptr, nullptr, nullptr);
             if (FAILED(hr)) return hr;
         }
         if (inOut->vt == VT_I4) ++inOut->lVal;
@@ -58,7 +58,10 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
     static const DispatchTable<RemoteTestObject>& dispatch_table() {
         using namespace RemoteTestDispId;
         static const DispatchTable<RemoteTestObject> table{
-            {u"Echo", Echo, DISPATCH_METHOD, {{VT_VARIANT}},
+            {u"Echo",
+             Echo,
+             DISPATCH_METHOD,
+             {{VT_VARIANT}},
              [](RemoteTestObject&, DispatchCall& call) {
                  call.result = call.args[0];
                  return S_OK;
@@ -73,41 +76,65 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
                  call.args[1] = Variant(static_cast<std::int32_t>(text.size()));
                  return S_OK;
              }},
-            {u"CallBack", CallBack, DISPATCH_METHOD, {{VT_DISPATCH}, {VT_BSTR}},
+            {u"CallBack",
+             CallBack,
+             DISPATCH_METHOD,
+             {{VT_DISPATCH}, {VT_BSTR}},
              [](RemoteTestObject&, DispatchCall& call) {
                  if (!call.args[0].pdispVal) return E_INVALIDARG;
                  DISPPARAMS params{&call.args[1], nullptr, 1, 0};
                  return call.args[0].pdispVal->Invoke(1, IID_NULL, 0, DISPATCH_METHOD, &params,
                                                       &call.result, nullptr, nullptr);
              }},
-            {u"ThreadId", ThreadId, DISPATCH_PROPERTYGET, {},
+            {u"ThreadId",
+             ThreadId,
+             DISPATCH_PROPERTYGET,
+             {},
              [](RemoteTestObject&, DispatchCall& call) {
                  call.result = Variant(static_cast<std::int32_t>(GetCurrentThreadId()));
                  return S_OK;
              }},
-            {u"MainThreadId", MainThreadId, DISPATCH_PROPERTYGET, {},
+            {u"MainThreadId",
+             MainThreadId,
+             DISPATCH_PROPERTYGET,
+             {},
              [](RemoteTestObject&, DispatchCall& call) {
                  call.result = Variant(static_cast<std::int32_t>(mainThread));
                  return S_OK;
              }},
-            {u"ProcessId", ProcessId, DISPATCH_PROPERTYGET, {},
+            {u"ProcessId",
+             ProcessId,
+             DISPATCH_PROPERTYGET,
+             {},
              [](RemoteTestObject&, DispatchCall& call) {
                  call.result = Variant(static_cast<std::int32_t>(getpid()));
                  return S_OK;
              }},
-            {u"Keep", Keep, DISPATCH_METHOD, {{VT_UNKNOWN}},
+            {u"Keep",
+             Keep,
+             DISPATCH_METHOD,
+             {{VT_UNKNOWN}},
              [](RemoteTestObject& self, DispatchCall& call) {
                  self.kept_ = call.args[0];
                  return S_OK;
              }},
-            {u"Kept", Kept, DISPATCH_PROPERTYGET, {},
+            {u"Kept",
+             Kept,
+             DISPATCH_PROPERTYGET,
+             {},
              [](RemoteTestObject& self, DispatchCall& call) {
                  call.result = self.kept_;
                  return S_OK;
              }},
-            {u"Fail", Fail, DISPATCH_METHOD, {},
+            {u"Fail",
+             Fail,
+             DISPATCH_METHOD,
+             {},
              [](RemoteTestObject&, DispatchCall&) -> HRESULT { return E_ACCESSDENIED; }},
-            {u"MakeChild", MakeChild, DISPATCH_METHOD, {},
+            {u"MakeChild",
+             MakeChild,
+             DISPATCH_METHOD,
+             {},
              [](RemoteTestObject&, DispatchCall& call) {
                  auto child = make_com<RemoteTestObject>();
                  call.result = Variant(static_cast<IDispatch*>(child.get()));
@@ -132,8 +159,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--sta") == 0) singleThreaded = true;
         if (std::strcmp(argv[i], "--single-use") == 0) singleUse = true;
     }
-    if (FAILED(CoInitializeEx(nullptr, singleThreaded ? COINIT_APARTMENTTHREADED
-                                                      : COINIT_MULTITHREADED)))
+    if (FAILED(CoInitializeEx(nullptr,
+                              singleThreaded ? COINIT_APARTMENTTHREADED : COINIT_MULTITHREADED)))
         return 1;
     mainThread = GetCurrentThreadId();
     MSG message;
