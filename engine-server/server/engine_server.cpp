@@ -15,6 +15,7 @@
 #include "framework/translation_engine_remoting.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
+#include "platform/com/server_module.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/sync.h"
@@ -75,7 +76,7 @@ int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
             if (!stop.stop_requested() && EngineModuleLock().GetLockCount() == 0)
                 PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
         });
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        ServeUntilLastRelease(EngineModuleLock());
         firstClientTimer.request_stop();
         CoRevokeClassObject(cookie);
     }

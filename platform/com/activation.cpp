@@ -129,6 +129,11 @@ class ClassTable {
         return available;
     }
 
+    bool suspended() {
+        std::lock_guard lock(mutex_);
+        return suspended_;
+    }
+
     // Whether the registration should take its class's name now.
     bool publish(Registration& registration) {
         std::lock_guard lock(mutex_);
@@ -277,11 +282,18 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REF
                          LPVOID* ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    ComPtr<IClassFactory> factory;
-    HRESULT hr =
-        CoGetClassObject(rclsid, clsContext, nullptr, IID_IClassFactory, factory.put_void());
-    if (FAILED(hr)) return hr;
-    return factory->CreateInstance(outer, riid, ppv);
+    // A local server that began to end after it gave out its class object
+    // refuses; the next activation starts a new one.
+    constexpr int kAttempts = 3;
+    HRESULT hr = S_OK;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        ComPtr<IClassFactory> factory;
+        hr = CoGetClassObject(rclsid, clsContext, nullptr, IID_IClassFactory, factory.put_void());
+        if (FAILED(hr)) return hr;
+        hr = factory->CreateInstance(outer, riid, ppv);
+        if (hr != CO_E_SERVER_STOPPING) break;
+    }
+    return hr;
 }
 
 HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
@@ -360,6 +372,8 @@ HRESULT CoResumeClassObjects() {
     for (const CLSID& clsid : classTable().resume()) com::PublishClassObject(clsid);
     return S_OK;
 }
+
+bool com::ClassObjectsSuspended() { return classTable().suspended(); }
 
 ComPtr<IUnknown> com::ClassObjectForRemoteClient(REFCLSID clsid) {
     bool usedUp = false;

@@ -22,6 +22,9 @@ constexpr DWORD CLSCTX_INPROC = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER;
 constexpr DWORD CLSCTX_SERVER = CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 constexpr DWORD CLSCTX_ALL = CLSCTX_INPROC | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 
+// A local server that is ending refuses new objects.
+constexpr HRESULT CO_E_SERVER_STOPPING = hresult(0x80080008);
+
 constexpr DWORD REGCLS_SINGLEUSE = 0;
 constexpr DWORD REGCLS_MULTIPLEUSE = 1;
 constexpr DWORD REGCLS_MULTI_SEPARATE = 2;
@@ -73,6 +76,9 @@ namespace com {
 // client in another process; null when none is available. A single-use
 // registration is used up by it.
 ComPtr<IUnknown> ClassObjectForRemoteClient(REFCLSID clsid);
+// True between CoSuspendClassObjects and CoResumeClassObjects: the process
+// is ending and makes no objects for other processes.
+bool ClassObjectsSuspended();
 }  // namespace com
 
 // The exports of an in-process server library.

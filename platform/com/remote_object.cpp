@@ -6,6 +6,7 @@
 #include <deque>
 #include <map>
 #include <mutex>
+#include <random>
 #include <set>
 #include <thread>
 #include <unordered_map>
@@ -122,7 +123,7 @@ class ExportTable {
                 id = found->second;
             } else {
                 added = std::make_shared<Exported>();
-                added->id = id = nextId_++;
+                added->id = id = newId();
                 added->identity = identity;
                 added->home = home;
                 byId_[id] = added;
@@ -142,6 +143,15 @@ class ExportTable {
         std::lock_guard lock(mutex_);
         auto found = byId_.find(id);
         return found == byId_.end() ? nullptr : found->second;
+    }
+
+    // The object, when the peer holds a reference to it: a process may call
+    // only what it was given.
+    std::shared_ptr<Exported> findHeld(std::uint64_t id, const std::string& peer) {
+        std::lock_guard lock(mutex_);
+        auto found = byId_.find(id);
+        if (found == byId_.end() || !found->second->holders.contains(peer)) return nullptr;
+        return found->second;
     }
 
     void release(std::uint64_t id, const std::string& peer, std::uint32_t count) {
@@ -205,7 +215,17 @@ class ExportTable {
     std::map<std::uint64_t, std::shared_ptr<Exported>> byId_;
     std::map<IUnknown*, std::uint64_t> byIdentity_;
     std::set<std::string> peers_;
-    std::uint64_t nextId_ = 1;
+    // Numbers nobody can guess, so that no process reaches an object by
+    // counting.
+    std::uint64_t newId() {
+        std::uint64_t id = 0;
+        do {
+            id = random_();
+        } while (id == 0 || byId_.contains(id));
+        return id;
+    }
+
+    std::mt19937_64 random_{std::random_device{}()};
 };
 
 ExportTable& exports() {
@@ -843,7 +863,9 @@ std::function<void()> prepareObjectCall(const IncomingCallPtr& call, const std::
         return [call, identity, iid] {
             ComPtr<IClassFactory> factory;
             ComPtr<IUnknown> created;
-            HRESULT hr = identity->QueryInterface(IID_IClassFactory, factory.put_void());
+            HRESULT hr = ClassObjectsSuspended()
+                             ? CO_E_SERVER_STOPPING
+                             : identity->QueryInterface(IID_IClassFactory, factory.put_void());
             if (SUCCEEDED(hr)) hr = factory->CreateInstance(nullptr, iid, created.put_void());
             call->reply([&](sd_bus_message* r) {
                 checkBus(sd_bus_message_append(r, "i", hr), "reply");
@@ -904,7 +926,7 @@ void onIncomingCall(sd_bus_message* m) {
             exports().release(id, call->peer(), count);
             return;
         }
-        auto object = exports().find(id);
+        auto object = exports().findHeld(id, call->peer());
         if (!object || !object->identity) throw HResultError(CO_E_OBJNOTCONNECTED);
         runInApartment(object->home, prepareObjectCall(call, member, object));
     } catch (const HResultError& error) {

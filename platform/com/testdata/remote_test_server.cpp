@@ -190,7 +190,7 @@ int main(int argc, char** argv) {
         if (!stop.stop_requested() && moduleLock().GetLockCount() == 0)
             PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
     });
-    while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+    ServeUntilLastRelease(moduleLock());
     idle.request_stop();
     CoRevokeClassObject(cookie);
     CoUninitialize();
