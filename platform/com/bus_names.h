@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 #include "platform/com/guid.h"
 
@@ -17,5 +18,15 @@ inline constexpr const char* kProcessPath = "/org/ztpro/com/process";
 // class is available: "org.ztpro.Com.Class.X" and the 32 hexadecimal digits
 // of the CLSID (a name element may not start with a digit).
 std::string ClassBusName(REFCLSID clsid);
+// The name a process holds while it has an object registered in its running
+// object table under that display name: "org.ztpro.Com.Running.X" and a
+// 64-bit hash of the name (the holder compares the full name).
+std::string RunningObjectBusName(std::u16string_view displayName);
+
+// Well-known names this process holds, counted: the first publish takes the
+// name (queued behind a holder that is about to give it up), the last
+// withdraw gives it up. Nothing happens when no session bus can be reached.
+void PublishName(const std::string& name);
+void WithdrawName(const std::string& name);
 
 }  // namespace com

@@ -92,49 +92,7 @@ void pause(DWORD milliseconds) {
 
 bool notRunning(HRESULT hr) { return hr == RPC_E_DISCONNECTED || hr == CO_E_OBJNOTREG; }
 
-// Class names this process holds, with how many registrations want each.
-class PublishedClasses {
-  public:
-    void publish(REFCLSID clsid) {
-        BusConnection& bus = BusConnection::instance();
-        StartServingRemoteCalls();
-        {
-            std::lock_guard lock(mutex_);
-            if (counts_[clsid]++ > 0) return;
-        }
-        bus.requestName(ClassBusName(clsid));
-    }
-
-    void withdraw(REFCLSID clsid) {
-        {
-            std::lock_guard lock(mutex_);
-            auto found = counts_.find(clsid);
-            if (found == counts_.end() || --found->second > 0) return;
-            counts_.erase(found);
-        }
-        BusConnection::instance().releaseName(ClassBusName(clsid));
-    }
-
-  private:
-    std::mutex mutex_;
-    std::map<CLSID, int> counts_;
-};
-
-PublishedClasses& published() {
-    static auto* classes = new PublishedClasses;
-    return *classes;
-}
-
 }  // namespace
-
-std::string ClassBusName(REFCLSID clsid) {
-    char digits[33];
-    std::snprintf(digits, sizeof digits, "%08X%04X%04X%02X%02X%02X%02X%02X%02X%02X%02X",
-                  clsid.Data1, clsid.Data2, clsid.Data3, clsid.Data4[0], clsid.Data4[1],
-                  clsid.Data4[2], clsid.Data4[3], clsid.Data4[4], clsid.Data4[5], clsid.Data4[6],
-                  clsid.Data4[7]);
-    return std::string("org.ztpro.Com.Class.X") + digits;
-}
 
 HRESULT GetLocalServerClassObject(REFCLSID clsid, const std::u16string& commandLine, REFIID riid,
                                   void** ppv) {
@@ -170,20 +128,8 @@ HRESULT GetLocalServerClassObject(REFCLSID clsid, const std::u16string& commandL
     }
 }
 
-void PublishClassObject(REFCLSID clsid) {
-    try {
-        published().publish(clsid);
-    } catch (const BusError&) {
-        // No session bus: the class serves this process only.
-    }
-}
+void PublishClassObject(REFCLSID clsid) { PublishName(ClassBusName(clsid)); }
 
-void WithdrawClassObject(REFCLSID clsid) {
-    if (!BusConnection::opened()) return;
-    try {
-        published().withdraw(clsid);
-    } catch (const BusError&) {
-    }
-}
+void WithdrawClassObject(REFCLSID clsid) { WithdrawName(ClassBusName(clsid)); }
 
 }  // namespace com

@@ -8,6 +8,7 @@
 // (IPersistStream Load/Save give E_NOTIMPL).
 #pragma once
 
+#include <string_view>
 #include <vector>
 
 #include "platform/com/comptr.h"
@@ -164,7 +165,9 @@ HRESULT CreateClassMoniker(REFCLSID rclsid, LPMONIKER* ppmk);
 HRESULT CreateGenericComposite(LPMONIKER pmkFirst, LPMONIKER pmkRest, LPMONIKER* ppmkComposite);
 HRESULT CreateBindCtx(DWORD reserved, LPBC* ppbc);
 // The table of this process; objects of a single-threaded apartment are
-// handed to other apartments as proxies (see marshal.h).
+// handed to other apartments as proxies (see marshal.h). What a process
+// registers is found by other processes of the session too: a lookup that
+// finds nothing here asks the process that registered the display name.
 HRESULT GetRunningObjectTable(DWORD reserved, LPRUNNINGOBJECTTABLE* pprot);
 // The current time as a FILETIME (100 ns since 1601, UTC).
 HRESULT CoFileTimeNow(FILETIME* lpFileTime);
@@ -172,4 +175,7 @@ HRESULT CoFileTimeNow(FILETIME* lpFileTime);
 namespace com {
 // An enumerator over a list of monikers.
 ComPtr<IEnumMoniker> MakeMonikerEnumerator(std::vector<ComPtr<IMoniker>> items);
+// The object this process registered under the display name, for another
+// process; null when there is none.
+ComPtr<IUnknown> LocalRunningObject(std::u16string_view displayName);
 }  // namespace com

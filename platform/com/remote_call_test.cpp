@@ -19,6 +19,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/dispatch_table.h"
+#include "platform/com/moniker.h"
 #include "platform/com/safearray.h"
 #include "platform/com/session_bus_test_support.h"
 #include "platform/com/testdata/remote_test_objects.h"
@@ -364,6 +365,33 @@ TEST_F(RemoteCallTest, CallbacksReachTheClientDuringTheCall) {
         });
         client.join();
     }
+}
+
+TEST_F(RemoteCallTest, RunningObjectsAreFoundFromAnotherProcess) {
+    ComPtr<IDispatch> object = create(CLSID_RemoteTest);
+    ASSERT_TRUE(object);
+    const std::u16string path = u"/tmp/zt remote document.txt";
+    ComPtr<IMoniker> name;
+    ComPtr<IRunningObjectTable> table;
+    ASSERT_EQ(CreateFileMoniker(path.c_str(), name.put()), S_OK);
+    ASSERT_EQ(GetRunningObjectTable(0, table.put()), S_OK);
+    EXPECT_EQ(table->IsRunning(name.get()), S_FALSE);
+
+    ASSERT_EQ(invoke(object.get(), RemoteTestDispId::RegisterRunning, DISPATCH_METHOD,
+                     {Variant(std::u16string_view(path))}),
+              S_OK);
+    EXPECT_EQ(table->IsRunning(name.get()), S_OK);
+    ComPtr<IUnknown> found;
+    ASSERT_EQ(table->GetObject(name.get(), found.put()), S_OK);
+    ComPtr<IDispatch> running;
+    ASSERT_EQ(found->QueryInterface(IID_IDispatch, running.put_void()), S_OK);
+    EXPECT_EQ(property(running.get(), RemoteTestDispId::ProcessId),
+              property(object.get(), RemoteTestDispId::ProcessId));
+
+    ASSERT_EQ(invoke(object.get(), RemoteTestDispId::RevokeRunning, DISPATCH_METHOD, {}), S_OK);
+    EXPECT_EQ(table->IsRunning(name.get()), S_FALSE);
+    found.reset();
+    EXPECT_EQ(table->GetObject(name.get(), found.put()), MK_E_UNAVAILABLE);
 }
 
 TEST_F(RemoteCallTest, StaServerRunsCallsOnItsOwnThread) {

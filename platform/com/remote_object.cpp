@@ -15,6 +15,7 @@
 #include "platform/com/apartment.h"
 #include "platform/com/bus_names.h"
 #include "platform/com/hresult_error.h"
+#include "platform/com/moniker.h"
 
 namespace com {
 
@@ -639,6 +640,32 @@ HRESULT RemoteGetClassObject(const std::string& busName, REFCLSID clsid, REFIID 
     return classObject->QueryInterface(riid, ppv);
 }
 
+HRESULT RemoteGetRunningObject(const std::string& busName, std::u16string_view displayName,
+                               IUnknown** object) {
+    if (!object) return E_POINTER;
+    *object = nullptr;
+    try {
+        BusMessage call =
+            bus().newCall(busName, kProcessPath, kRemoteInterface, "GetRunningObject");
+        checkBus(sd_bus_message_set_auto_start(call.get(), 0), "call");
+        writeText(call.get(), displayName.data(), displayName.size());
+        ComPtr<IUnknown> found;
+        HRESULT hr = bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
+            HRESULT hr = E_FAIL;
+            checkBus(sd_bus_message_read(reply, "i", &hr), "reply");
+            const char* sender = sd_bus_message_get_sender(reply);
+            found = ReadObjectReference(reply, IID_IUnknown, sender ? sender : "");
+            return hr;
+        });
+        if (FAILED(hr)) return hr;
+        if (!found) return MK_E_UNAVAILABLE;
+        *object = found.detach();
+        return S_OK;
+    } catch (const BusError&) {
+        return RPC_E_DISCONNECTED;
+    }
+}
+
 HRESULT ClassFactoryFacet::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
@@ -896,6 +923,17 @@ std::function<void()> prepareProcessCall(const IncomingCallPtr& call, const std:
             call->reply([&](sd_bus_message* r) {
                 checkBus(sd_bus_message_append(r, "i", hr), "reply");
                 WriteObjectReference(r, classObject.get(), IID_IClassFactory, call->peer());
+            });
+        };
+    }
+    if (member == "GetRunningObject") {
+        BStr displayName = readText(m);
+        return [call, displayName] {
+            ComPtr<IUnknown> object = LocalRunningObject(bstr_view(displayName.get()));
+            HRESULT hr = object ? S_OK : MK_E_UNAVAILABLE;
+            call->reply([&](sd_bus_message* r) {
+                checkBus(sd_bus_message_append(r, "i", hr), "reply");
+                WriteObjectReference(r, object.get(), IID_IUnknown, call->peer());
             });
         };
     }

@@ -84,6 +84,12 @@ HRESULT RemoteCall(const RemoteReference& target, REFIID iid, const char* member
 // CO_E_OBJNOTREG when its holder has no class object to give now.
 HRESULT RemoteGetClassObject(const std::string& busName, REFCLSID clsid, REFIID riid, void** ppv);
 
+// The object the process holding the bus name registered in its running
+// object table under the display name. MK_E_UNAVAILABLE when it has none,
+// RPC_E_DISCONNECTED when no process holds the name.
+HRESULT RemoteGetRunningObject(const std::string& busName, std::u16string_view displayName,
+                               IUnknown** object);
+
 // A facet of a proxy: one interface of the remote object. IUnknown and
 // interfaces it does not implement are asked of the proxy's identity.
 template <class Interface>

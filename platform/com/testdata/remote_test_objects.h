@@ -28,6 +28,8 @@ inline constexpr DISPID Keep = 7;  // holds an object ...
 inline constexpr DISPID Kept = 8;  // ... and hands it back
 inline constexpr DISPID Fail = 9;  // fails with a description
 inline constexpr DISPID MakeChild = 10;
+inline constexpr DISPID RegisterRunning = 11;  // in the running object table by file moniker
+inline constexpr DISPID RevokeRunning = 12;
 }  // namespace RemoteTestDispId
 
 // {2E5A9C71-4B3D-4F8E-A1C2-7D9E0F1A2B40}

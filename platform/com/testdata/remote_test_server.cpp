@@ -13,6 +13,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/dispatch_table.h"
+#include "platform/com/moniker.h"
 #include "platform/com/server_module.h"
 #include "platform/com/testdata/remote_test_objects.h"
 #include "platform/win32/message_queue.h"
@@ -131,6 +132,29 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
              DISPATCH_METHOD,
              {},
              [](RemoteTestObject&, DispatchCall&) -> HRESULT { return E_ACCESSDENIED; }},
+            {u"RegisterRunning",
+             RegisterRunning,
+             DISPATCH_METHOD,
+             {{VT_BSTR}},
+             [](RemoteTestObject& self, DispatchCall& call) {
+                 ComPtr<IMoniker> name;
+                 ComPtr<IRunningObjectTable> table;
+                 HRESULT hr = CreateFileMoniker(call.args[0].bstrVal, name.put());
+                 if (SUCCEEDED(hr)) hr = GetRunningObjectTable(0, table.put());
+                 if (SUCCEEDED(hr))
+                     hr = table->Register(0, static_cast<IRemoteTest*>(&self), name.get(),
+                                          &self.running_);
+                 return hr;
+             }},
+            {u"RevokeRunning",
+             RevokeRunning,
+             DISPATCH_METHOD,
+             {},
+             [](RemoteTestObject& self, DispatchCall&) {
+                 ComPtr<IRunningObjectTable> table;
+                 HRESULT hr = GetRunningObjectTable(0, table.put());
+                 return SUCCEEDED(hr) ? table->Revoke(std::exchange(self.running_, 0)) : hr;
+             }},
             {u"MakeChild",
              MakeChild,
              DISPATCH_METHOD,
@@ -149,6 +173,7 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
     Variant kept_;
     UINT combined_ = 0;
     float scale_ = 1.0f;
+    DWORD running_ = 0;
 };
 
 }  // namespace
