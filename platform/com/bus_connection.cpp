@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cinttypes>
 #include <cstdio>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -41,43 +43,67 @@ std::recursive_mutex& busMutex() {
 // A call waiting for its reply. The reply is read on the reading thread
 // unless the caller gave up waiting first.
 struct PendingCall {
-    explicit PendingCall(const BusConnection::ReplyReader* reader)
-        : done(CreateEventW(nullptr, TRUE, FALSE, nullptr)), readReply(reader) {}
+    PendingCall(const BusConnection::ReplyReader* reader, std::function<void()> notify)
+        : done(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
+          readReply(reader),
+          notifyDone(std::move(notify)) {}
     ~PendingCall() { CloseHandle(done); }
     PendingCall(const PendingCall&) = delete;
     PendingCall& operator=(const PendingCall&) = delete;
 
     void answer(sd_bus_message* reply) {
-        std::lock_guard lock(mutex);
-        if (!readReply) return;
-        if (sd_bus_message_is_method_error(reply, nullptr)) {
-            result = HResultFromBusError(sd_bus_message_get_error(reply),
-                                         -sd_bus_message_get_errno(reply));
-        } else {
-            try {
-                result = (*readReply)(reply);
-            } catch (const BusError&) {
-                result = E_INVALIDARG;
-            } catch (const std::bad_alloc&) {
-                result = E_OUTOFMEMORY;
+        {
+            std::lock_guard lock(mutex);
+            if (!readReply) return;
+            if (sd_bus_message_is_method_error(reply, nullptr)) {
+                result = HResultFromBusError(sd_bus_message_get_error(reply),
+                                             -sd_bus_message_get_errno(reply));
+            } else {
+                try {
+                    result = (*readReply)(reply);
+                } catch (const BusError&) {
+                    result = E_INVALIDARG;
+                } catch (const std::bad_alloc&) {
+                    result = E_OUTOFMEMORY;
+                }
             }
+            completed = true;
+            SetEvent(done);
         }
-        SetEvent(done);
+        notifyDone();
     }
 
     // False when the answer came meanwhile.
     bool abandon() {
         std::lock_guard lock(mutex);
-        if (WaitForSingleObject(done, 0) == WAIT_OBJECT_0) return false;
+        if (completed) return false;
         readReply = nullptr;
         return true;
+    }
+
+    bool isDone() {
+        std::lock_guard lock(mutex);
+        return completed;
     }
 
     HANDLE done;
     std::mutex mutex;
     const BusConnection::ReplyReader* readReply;
+    std::function<void()> notifyDone;
+    bool completed = false;
     HRESULT result = RPC_E_DISCONNECTED;
 };
+
+// While a thread leads the reading, the work its handlers hand off waits
+// here until it steps down.
+thread_local std::vector<std::function<void()>>* deferredWork = nullptr;
+
+void runWork(const std::function<void()>& work) {
+    // Work off the bus runs in the multithreaded apartment.
+    CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+    work();
+    CoUninitialize();
+}
 
 }  // namespace
 
@@ -144,9 +170,23 @@ class BusConnection::Impl {
         return name;
     }
 
-    // The reader lives as long as the process.
+    // The reading threads live as long as the process.
     void startReader() {
-        std::thread([this] { readLoop(); }).detach();
+        std::lock_guard lock(roleMutex_);
+        ensureThreadsLocked();
+    }
+
+    void post(std::function<void()> work) {
+        std::lock_guard lock(roleMutex_);
+        work_.push_back(std::move(work));
+        ensureThreadsLocked();
+    }
+
+    void runSoon(std::function<void()> work) {
+        if (deferredWork)
+            deferredWork->push_back(std::move(work));
+        else
+            post(std::move(work));
     }
 
     void serveTree(const char* prefix, CallHandler handler) {
@@ -182,7 +222,10 @@ class BusConnection::Impl {
     }
 
     HRESULT call(const BusMessage& message, std::uint64_t timeout, const ReplyReader& readReply) {
-        auto pending = std::make_shared<PendingCall>(&readReply);
+        auto pending = std::make_shared<PendingCall>(&readReply, [this] {
+            { std::lock_guard lock(roleMutex_); }
+            roleChanged_.notify_all();
+        });
         {
             std::lock_guard lock(busMutex());
             auto* keep = new std::shared_ptr<PendingCall>(pending);
@@ -201,10 +244,17 @@ class BusConnection::Impl {
 
         // The bus ends the call at its time-out; this wait only guards
         // against a reader that stopped.
-        const DWORD waitMilliseconds =
-            static_cast<DWORD>(std::min<std::uint64_t>(timeout / 1000 + 5000, 0x7FFFFFFF));
-        DWORD index = 0;
-        HRESULT hr = CoWaitForMultipleHandles(0, waitMilliseconds, 1, &pending->done, &index);
+        const std::uint64_t waitMilliseconds = std::min<std::uint64_t>(timeout / 1000 + 5000, 0x7FFFFFFF);
+        HRESULT hr = S_OK;
+        if (inSingleThreadedApartment() || deferredWork) {
+            // A single-threaded apartment pumps its queue meanwhile; the
+            // leading thread cannot wait for itself.
+            DWORD index = 0;
+            hr = CoWaitForMultipleHandles(0, static_cast<DWORD>(waitMilliseconds), 1,
+                                          &pending->done, &index);
+        } else {
+            hr = waitLeading(*pending, std::chrono::milliseconds(waitMilliseconds));
+        }
         if (FAILED(hr) && pending->abandon()) return hr == RPC_S_CALLPENDING ? RPC_E_TIMEOUT : hr;
         return pending->result;
     }
@@ -266,50 +316,166 @@ class BusConnection::Impl {
             std::lock_guard lock(busMutex());
             events = sd_bus_get_events(bus_);
         }
-        if (events > 0 && (events & POLLOUT)) {
-            std::uint64_t one = 1;
-            [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
+        if (events > 0 && (events & POLLOUT)) wake();
+    }
+
+    // A caller that waits takes over the reading, so that its reply wakes
+    // no other thread; the thread that led meanwhile goes back to the pool.
+    HRESULT waitLeading(PendingCall& pending, std::chrono::milliseconds limit) {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        std::unique_lock lock(roleMutex_);
+        ++waitingCallers_;
+        wake();
+        for (;;) {
+            if (!roleChanged_.wait_until(lock, deadline, [&] {
+                    return pending.isDone() || !leading_ || closed_;
+                })) {
+                --waitingCallers_;
+                ensureThreadsLocked();
+                return RPC_S_CALLPENDING;
+            }
+            if (pending.isDone() || closed_) {
+                --waitingCallers_;
+                ensureThreadsLocked();
+                return S_OK;
+            }
+            leading_ = true;
+            --waitingCallers_;
+            lock.unlock();
+            lead(&pending, deadline);
+            lock.lock();
+            if (pending.isDone() || closed_) return S_OK;
+            if (std::chrono::steady_clock::now() >= deadline) return RPC_S_CALLPENDING;
+            ++waitingCallers_;
         }
     }
 
-    void readLoop() {
+    // Threads for the reading role and the work handed off: one leads
+    // unless a caller does, one more per waiting piece of work.
+    void ensureThreadsLocked() {
+        const std::size_t needed =
+            (leading_ || waitingCallers_ > 0 || closed_ ? 0 : 1) + work_.size();
+        for (std::size_t available = idle_ + starting_; available < needed; ++available) {
+            ++starting_;
+            std::thread([this] { poolLoop(); }).detach();
+        }
+        roleChanged_.notify_all();
+    }
+
+    void poolLoop() {
+        std::unique_lock lock(roleMutex_);
+        --starting_;
+        for (;;) {
+            ++idle_;
+            roleChanged_.wait(lock, [this] {
+                return !work_.empty() || (!leading_ && waitingCallers_ == 0 && !closed_);
+            });
+            --idle_;
+            if (!leading_ && waitingCallers_ == 0 && !closed_) {
+                leading_ = true;
+                lock.unlock();
+                std::function<void()> first = lead(nullptr, {});
+                if (first) runWork(first);
+                lock.lock();
+            } else {
+                std::function<void()> work = std::move(work_.front());
+                work_.pop_front();
+                lock.unlock();
+                runWork(work);
+                work = nullptr;
+                lock.lock();
+            }
+        }
+    }
+
+    // Runs the bus until the caller's reply came (or its deadline passed),
+    // or, for a thread of the pool, until a caller wants to lead or a
+    // handler handed off work: the pool thread then runs the first piece
+    // itself, at once, and the rest goes to the pool.
+    std::function<void()> lead(PendingCall* until, std::chrono::steady_clock::time_point deadline) {
+        std::vector<std::function<void()>> deferred;
+        deferredWork = &deferred;
+        bool lost = false;
         for (;;) {
             int events = 0, fd = -1;
-            std::uint64_t deadline = UINT64_MAX;
+            std::uint64_t busDeadline = UINT64_MAX;
             {
                 std::lock_guard lock(busMutex());
                 int r;
                 while ((r = sd_bus_process(bus_, nullptr)) > 0) {
                 }
-                if (r < 0) return;  // the bus went away; calls waiting were failed by sd-bus
+                // The bus went away: sd-bus failed the calls waiting.
+                lost = r < 0;
                 fd = sd_bus_get_fd(bus_);
                 events = sd_bus_get_events(bus_);
-                sd_bus_get_timeout(bus_, &deadline);
+                sd_bus_get_timeout(bus_, &busDeadline);
             }
-            int timeout = kLongestPollMilliseconds;
-            if (deadline != UINT64_MAX) {
-                timespec now{};
-                clock_gettime(CLOCK_MONOTONIC, &now);
-                const std::uint64_t nowUsec =
-                    std::uint64_t(now.tv_sec) * 1'000'000 + std::uint64_t(now.tv_nsec) / 1000;
-                timeout = deadline <= nowUsec
-                              ? 0
-                              : static_cast<int>(std::min<std::uint64_t>(
-                                    (deadline - nowUsec + 999) / 1000, kLongestPollMilliseconds));
+            bool stepDown = lost;
+            if (until) {
+                // A caller waits for its reply only: work goes to the pool.
+                for (auto& work : deferred) post(std::move(work));
+                deferred.clear();
+                stepDown = stepDown || until->isDone() ||
+                           std::chrono::steady_clock::now() >= deadline;
+            } else {
+                std::lock_guard lock(roleMutex_);
+                stepDown = stepDown || !deferred.empty() || waitingCallers_ > 0;
             }
-            pollfd fds[2] = {{fd, static_cast<short>(events < 0 ? 0 : events), 0},
-                             {wakeFd_, POLLIN, 0}};
-            if (poll(fds, 2, timeout) > 0 && (fds[1].revents & POLLIN)) {
-                std::uint64_t drained = 0;
-                [[maybe_unused]] auto got = read(wakeFd_, &drained, sizeof drained);
-            }
+            if (stepDown) break;
+            pollBus(fd, events, busDeadline);
         }
+        deferredWork = nullptr;
+        std::function<void()> first;
+        if (!until && !deferred.empty()) {
+            first = std::move(deferred.front());
+            deferred.erase(deferred.begin());
+        }
+        std::lock_guard lock(roleMutex_);
+        leading_ = false;
+        closed_ = closed_ || lost;
+        for (auto& work : deferred) work_.push_back(std::move(work));
+        ensureThreadsLocked();
+        return first;
+    }
+
+    void pollBus(int fd, int events, std::uint64_t deadline) {
+        int timeout = kLongestPollMilliseconds;
+        if (deadline != UINT64_MAX) {
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            const std::uint64_t nowUsec =
+                std::uint64_t(now.tv_sec) * 1'000'000 + std::uint64_t(now.tv_nsec) / 1000;
+            timeout = deadline <= nowUsec
+                          ? 0
+                          : static_cast<int>(std::min<std::uint64_t>(
+                                (deadline - nowUsec + 999) / 1000, kLongestPollMilliseconds));
+        }
+        pollfd fds[2] = {{fd, static_cast<short>(events < 0 ? 0 : events), 0},
+                         {wakeFd_, POLLIN, 0}};
+        if (poll(fds, 2, timeout) > 0 && (fds[1].revents & POLLIN)) {
+            std::uint64_t drained = 0;
+            [[maybe_unused]] auto got = read(wakeFd_, &drained, sizeof drained);
+        }
+    }
+
+    void wake() {
+        std::uint64_t one = 1;
+        [[maybe_unused]] auto written = write(wakeFd_, &one, sizeof one);
     }
 
     sd_bus* bus_ = nullptr;
     int wakeFd_ = -1;
     std::mutex watchMutex_;
     std::map<std::string, std::vector<std::function<void()>>> watches_;
+
+    // Who reads: a thread of the pool or a waiting caller leads.
+    std::mutex roleMutex_;
+    std::condition_variable roleChanged_;
+    bool leading_ = false;
+    bool closed_ = false;
+    int waitingCallers_ = 0;
+    std::size_t idle_ = 0, starting_ = 0;
+    std::deque<std::function<void()>> work_;
 };
 
 namespace {
@@ -345,6 +511,10 @@ BusMessage BusConnection::newCall(const std::string& destination, const char* pa
 BusMessage BusConnection::newReply(sd_bus_message* call) { return impl_->newReply(call); }
 
 void BusConnection::send(const BusMessage& message) { impl_->send(message); }
+
+void BusConnection::post(std::function<void()> work) { impl_->post(std::move(work)); }
+
+void BusConnection::runSoon(std::function<void()> work) { impl_->runSoon(std::move(work)); }
 
 HRESULT BusConnection::call(const BusMessage& message, std::uint64_t timeoutMicroseconds,
                             const ReplyReader& readReply) {

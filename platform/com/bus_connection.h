@@ -1,10 +1,11 @@
 // The process's connection to the D-Bus session bus, the road of calls
-// between processes. One thread owns the reading: it runs the bus's event
-// loop and hands each incoming call to a handler that must not block
-// (handlers post the work to the object's apartment or to a worker). Any
-// thread may send; a thread that waits for a reply waits on an event, and
-// a single-threaded apartment pumps its queue meanwhile, so a callback into
-// it during the call is served.
+// between processes. One thread at a time leads the reading: it runs the
+// bus's event loop and hands each incoming call to a handler that must not
+// block (handlers post the work to the object's apartment or to the pool).
+// Any thread may send. A thread of the multithreaded apartment that waits
+// for a reply takes over the reading meanwhile, so that its reply wakes no
+// other thread; a single-threaded apartment waits on an event and pumps its
+// queue, so a callback into it during the call is served.
 //
 // Only the session bus of the user is used: nothing is published on the
 // system bus or on a network.
@@ -95,6 +96,13 @@ class BusConnection {
     BusMessage newReply(sd_bus_message* call);
     // Sends without waiting for an answer.
     void send(const BusMessage& message);
+    // Runs work on a thread of the connection's pool, in the multithreaded
+    // apartment. A thread that is blocked never keeps work waiting: the
+    // pool grows instead.
+    void post(std::function<void()> work);
+    // The same, but a handler on the reading thread hands the work to that
+    // thread itself, which runs it as soon as another takes over the reading.
+    void runSoon(std::function<void()> work);
     // Reads a successful reply, on the reading thread (so that what the
     // reply refers to is taken before later messages of the peer are
     // served); throws BusError for a malformed one.

@@ -25,56 +25,12 @@ namespace {
 // that dies ends it at once, this only bounds a peer that hangs.
 constexpr std::uint64_t kCallTimeout = 30ull * 60 * 1'000'000;
 
-// ---------------------------------------------------------------------------
-// Worker threads for calls on objects that are not bound to one thread.
-
-class CallWorkers {
-  public:
-    void post(std::function<void()> work) {
-        std::lock_guard lock(mutex_);
-        queue_.push_back(std::move(work));
-        // A worker may be busy in a call that waits for this very work.
-        if (idle_ == 0)
-            std::thread([this] { run(); }).detach();
-        else
-            wake_.notify_one();
-    }
-
-  private:
-    void run() {
-        std::unique_lock lock(mutex_);
-        for (;;) {
-            ++idle_;
-            wake_.wait(lock, [this] { return !queue_.empty(); });
-            --idle_;
-            std::function<void()> work = std::move(queue_.front());
-            queue_.pop_front();
-            lock.unlock();
-            CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-            work();
-            work = nullptr;
-            CoUninitialize();
-            lock.lock();
-        }
-    }
-
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    std::deque<std::function<void()>> queue_;
-    int idle_ = 0;
-};
-
-CallWorkers& workers() {
-    static auto* pool = new CallWorkers;
-    return *pool;
-}
-
 // Runs work in an object's apartment: its own thread, or a worker.
 void runInApartment(const ApartmentPtr& home, std::function<void()> work) {
     if (home)
         ApartmentPost(home, std::move(work));
     else
-        workers().post(std::move(work));
+        BusConnection::instance().runSoon(std::move(work));
 }
 
 // Drops a reference in the object's apartment, never on the bus's reading
@@ -949,7 +905,7 @@ void onIncomingCall(sd_bus_message* m) {
         const std::string path = sd_bus_message_get_path(m);
         const std::string member = sd_bus_message_get_member(m);
         if (path == kProcessPath) {
-            workers().post(prepareProcessCall(call, member));
+            BusConnection::instance().runSoon(prepareProcessCall(call, member));
             return;
         }
         const std::string prefix = std::string(kObjectPathPrefix) + "/";
