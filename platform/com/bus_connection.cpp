@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cinttypes>
-#include <cstdio>
 #include <condition_variable>
+#include <cstdio>
 #include <cstring>
 #include <deque>
 #include <map>
@@ -244,7 +244,8 @@ class BusConnection::Impl {
 
         // The bus ends the call at its time-out; this wait only guards
         // against a reader that stopped.
-        const std::uint64_t waitMilliseconds = std::min<std::uint64_t>(timeout / 1000 + 5000, 0x7FFFFFFF);
+        const std::uint64_t waitMilliseconds =
+            std::min<std::uint64_t>(timeout / 1000 + 5000, 0x7FFFFFFF);
         HRESULT hr = S_OK;
         if (inSingleThreadedApartment() || deferredWork) {
             // A single-threaded apartment pumps its queue meanwhile; the
@@ -327,9 +328,8 @@ class BusConnection::Impl {
         ++waitingCallers_;
         wake();
         for (;;) {
-            if (!roleChanged_.wait_until(lock, deadline, [&] {
-                    return pending.isDone() || !leading_ || closed_;
-                })) {
+            if (!roleChanged_.wait_until(
+                    lock, deadline, [&] { return pending.isDone() || !leading_ || closed_; })) {
                 --waitingCallers_;
                 ensureThreadsLocked();
                 return RPC_S_CALLPENDING;
@@ -376,6 +376,7 @@ class BusConnection::Impl {
                 lock.unlock();
                 std::function<void()> first = lead(nullptr, {});
                 if (first) runWork(first);
+                first = nullptr;  // what it held is released outside the lock
                 lock.lock();
             } else {
                 std::function<void()> work = std::move(work_.front());
@@ -415,8 +416,8 @@ class BusConnection::Impl {
                 // A caller waits for its reply only: work goes to the pool.
                 for (auto& work : deferred) post(std::move(work));
                 deferred.clear();
-                stepDown = stepDown || until->isDone() ||
-                           std::chrono::steady_clock::now() >= deadline;
+                stepDown =
+                    stepDown || until->isDone() || std::chrono::steady_clock::now() >= deadline;
             } else {
                 std::lock_guard lock(roleMutex_);
                 stepDown = stepDown || !deferred.empty() || waitingCallers_ > 0;

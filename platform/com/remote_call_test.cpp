@@ -18,11 +18,13 @@
 
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
+#include "platform/com/bus_connection.h"
 #include "platform/com/dispatch_table.h"
 #include "platform/com/moniker.h"
 #include "platform/com/safearray.h"
 #include "platform/com/session_bus_test_support.h"
 #include "platform/com/testdata/remote_test_objects.h"
+#include "platform/com/wire_value.h"
 #include "platform/win32/registry.h"
 
 extern char** environ;
@@ -419,7 +421,8 @@ TEST_F(RemoteCallTest, SingleUseStartsAServerPerClient) {
               property(shared2.get(), RemoteTestDispId::ProcessId));
 }
 
-TEST_F(RemoteCallTest, KilledServerFailsTheNextCall) {
+TEST_F(RemoteCallTest, AServerThatDiesFailsCallsAtOnce) {
+    // Killed between calls: the next call fails.
     ComPtr<IDispatch> object = create(CLSID_RemoteTestSingle);
     ASSERT_TRUE(object);
     const pid_t server = property(object.get(), RemoteTestDispId::ProcessId);
@@ -427,6 +430,100 @@ TEST_F(RemoteCallTest, KilledServerFailsTheNextCall) {
     Variant result;
     EXPECT_EQ(invoke(object.get(), RemoteTestDispId::ThreadId, DISPATCH_PROPERTYGET, {}, &result),
               RPC_E_DISCONNECTED);
+    // Dying during a call: that call fails.
+    ComPtr<IDispatch> dying = create(CLSID_RemoteTestSingle);
+    ASSERT_TRUE(dying);
+    EXPECT_EQ(invoke(dying.get(), RemoteTestDispId::Crash, DISPATCH_METHOD, {}),
+              RPC_E_DISCONNECTED);
+}
+
+// Values a peer sends that do not hold together are refused, never taken.
+TEST_F(RemoteCallTest, MalformedValuesAreRefused) {
+    com::BusConnection& bus = com::BusConnection::instance();
+    const std::string self = bus.uniqueName();
+    using Fill = void (*)(sd_bus_message*, const std::string& self);
+    const std::pair<const char*, Fill> cases[] = {
+        {"content of another type",
+         [](sd_bus_message* m, const std::string&) {
+             sd_bus_message_append(m, "(qv)", VT_I4, "s", "text");
+         }},
+        {"a type that does not cross",
+         [](sd_bus_message* m, const std::string&) {
+             sd_bus_message_append(m, "(qv)", VT_RECORD, "y", 0);
+         }},
+        {"a VARIANT holding a VARIANT",
+         [](sd_bus_message* m, const std::string&) {
+             sd_bus_message_open_container(m, 'r', "qv");
+             sd_bus_message_append(m, "q", VT_VARIANT);
+             sd_bus_message_open_container(m, 'v', "(qv)");
+             sd_bus_message_append(m, "(qv)", VT_I4, "i", 1);
+             sd_bus_message_close_container(m);
+             sd_bus_message_close_container(m);
+         }},
+        {"an array with fewer elements than its bounds",
+         [](sd_bus_message* m, const std::string&) {
+             sd_bus_message_open_container(m, 'r', "qv");
+             sd_bus_message_append(m, "q", VT_ARRAY | VT_I4);
+             sd_bus_message_open_container(m, 'v', "(qa(ui)a(qv))");
+             sd_bus_message_append(m, "(qa(ui)a(qv))", VT_I4, 1, 3, 0, 1, VT_I4, "i", 5);
+             sd_bus_message_close_container(m);
+             sd_bus_message_close_container(m);
+         }},
+        {"an array of two dimensions",
+         [](sd_bus_message* m, const std::string&) {
+             sd_bus_message_open_container(m, 'r', "qv");
+             sd_bus_message_append(m, "q", VT_ARRAY | VT_I4);
+             sd_bus_message_open_container(m, 'v', "(qa(ui)a(qv))");
+             sd_bus_message_append(m, "(qa(ui)a(qv))", VT_I4, 2, 0, 0, 0, 0, 0);
+             sd_bus_message_close_container(m);
+             sd_bus_message_close_container(m);
+         }},
+        {"an element of another type",
+         [](sd_bus_message* m, const std::string&) {
+             sd_bus_message_open_container(m, 'r', "qv");
+             sd_bus_message_append(m, "q", VT_ARRAY | VT_I4);
+             sd_bus_message_open_container(m, 'v', "(qa(ui)a(qv))");
+             sd_bus_message_append(m, "(qa(ui)a(qv))", VT_I4, 1, 1, 0, 1, VT_R8, "d", 1.5);
+             sd_bus_message_close_container(m);
+             sd_bus_message_close_container(m);
+         }},
+        {"one of this process's objects that does not exist",
+         [](sd_bus_message* m, const std::string& self) {
+             sd_bus_message_append(m, "(qv)", VT_UNKNOWN, "(st)", self.c_str(), 12345ull);
+         }},
+        {"an object of a third process",
+         [](sd_bus_message* m, const std::string&) {
+             sd_bus_message_append(m, "(qv)", VT_UNKNOWN, "(st)", ":1.9999", 1ull);
+         }},
+    };
+    auto sealed = [&](Fill fill) {
+        com::BusMessage message = bus.newCall(self, "/", "org.ztpro.Test", "Value");
+        fill(message.get(), self);
+        EXPECT_GE(sd_bus_message_seal(message.get(), 1, 0), 0);
+        EXPECT_GE(sd_bus_message_rewind(message.get(), 1), 0);
+        return message;
+    };
+    // The same framing with sound content reads.
+    com::BusMessage sound = sealed([](sd_bus_message* m, const std::string&) {
+        sd_bus_message_open_container(m, 'r', "qv");
+        sd_bus_message_append(m, "q", VT_ARRAY | VT_I4);
+        sd_bus_message_open_container(m, 'v', "(qa(ui)a(qv))");
+        sd_bus_message_append(m, "(qa(ui)a(qv))", VT_I4, 1, 1, 4, 1, VT_I4, "i", 5);
+        sd_bus_message_close_container(m);
+        sd_bus_message_close_container(m);
+    });
+    Variant read;
+    ASSERT_EQ(com::ReadValue(sound.get(), read, ":1.1"), VT_ARRAY | VT_I4);
+    LONG index = 4, element = 0;
+    ASSERT_EQ(SafeArrayGetElement(read.parray, &index, &element), S_OK);
+    EXPECT_EQ(element, 5);
+
+    for (const auto& [what, fill] : cases) {
+        SCOPED_TRACE(what);
+        com::BusMessage message = sealed(fill);
+        Variant value;
+        EXPECT_THROW(com::ReadValue(message.get(), value, ":1.1"), com::BusError);
+    }
 }
 
 TEST_F(RemoteCallTest, ServerEndsWhenItsKilledClientHeldTheLastObject) {

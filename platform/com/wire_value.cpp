@@ -240,9 +240,15 @@ void readContent(sd_bus_message* m, VARTYPE vt, Variant& value, const std::strin
                 const void* units = nullptr;
                 std::size_t bytes = 0;
                 checkBus(sd_bus_message_read_array(m, 'q', &units, &bytes), "string");
-                BSTR text = SysAllocStringLen(static_cast<const OLECHAR*>(units),
-                                              static_cast<UINT>(bytes / sizeof(OLECHAR)));
-                if (!text) throw std::bad_alloc();
+                // An empty string arrives as the null BSTR (which COM takes
+                // for an empty one): the empty value of an [out] string holds
+                // nothing the callee must free.
+                BSTR text = nullptr;
+                if (bytes > 0) {
+                    text = SysAllocStringLen(static_cast<const OLECHAR*>(units),
+                                             static_cast<UINT>(bytes / sizeof(OLECHAR)));
+                    if (!text) throw std::bad_alloc();
+                }
                 value.vt = VT_BSTR;
                 value.bstrVal = text;
                 break;

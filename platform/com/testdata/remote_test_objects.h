@@ -30,6 +30,7 @@ inline constexpr DISPID Fail = 9;  // fails with a description
 inline constexpr DISPID MakeChild = 10;
 inline constexpr DISPID RegisterRunning = 11;  // in the running object table by file moniker
 inline constexpr DISPID RevokeRunning = 12;
+inline constexpr DISPID Crash = 13;  // the server process dies during the call
 }  // namespace RemoteTestDispId
 
 // {2E5A9C71-4B3D-4F8E-A1C2-7D9E0F1A2B40}

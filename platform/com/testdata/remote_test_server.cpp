@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -155,6 +156,11 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
                  HRESULT hr = GetRunningObjectTable(0, table.put());
                  return SUCCEEDED(hr) ? table->Revoke(std::exchange(self.running_, 0)) : hr;
              }},
+            {u"Crash",
+             Crash,
+             DISPATCH_METHOD,
+             {},
+             [](RemoteTestObject&, DispatchCall&) -> HRESULT { std::_Exit(3); }},
             {u"MakeChild",
              MakeChild,
              DISPATCH_METHOD,
