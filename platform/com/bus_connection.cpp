@@ -222,6 +222,9 @@ class BusConnection::Impl {
     }
 
     HRESULT call(const BusMessage& message, std::uint64_t timeout, const ReplyReader& readReply) {
+        // Handlers on the reading thread must not wait: nobody would read
+        // the reply.
+        if (deferredWork) return RPC_E_WRONG_THREAD;
         auto pending = std::make_shared<PendingCall>(&readReply, [this] {
             { std::lock_guard lock(roleMutex_); }
             roleChanged_.notify_all();
@@ -247,9 +250,8 @@ class BusConnection::Impl {
         const std::uint64_t waitMilliseconds =
             std::min<std::uint64_t>(timeout / 1000 + 5000, 0x7FFFFFFF);
         HRESULT hr = S_OK;
-        if (inSingleThreadedApartment() || deferredWork) {
-            // A single-threaded apartment pumps its queue meanwhile; the
-            // leading thread cannot wait for itself.
+        if (inSingleThreadedApartment()) {
+            // A single-threaded apartment pumps its queue meanwhile.
             DWORD index = 0;
             hr = CoWaitForMultipleHandles(0, static_cast<DWORD>(waitMilliseconds), 1,
                                           &pending->done, &index);

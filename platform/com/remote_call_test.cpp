@@ -205,6 +205,9 @@ TEST_F(RemoteCallTest, EveryArgumentTypeRoundTrips) {
     ASSERT_EQ(CLSIDFromProgID(kRemoteTestProgId, &clsid), S_OK);
     ComPtr<IDispatch> object = create(clsid);
     ASSERT_TRUE(object);
+    // With no in-process server registered, any context reaches the local one.
+    ComPtr<IDispatch> again;
+    EXPECT_EQ(CoCreateInstance(clsid, nullptr, CLSCTX_ALL, IID_IDispatch, again.put_void()), S_OK);
 
     Variant real;
     real.vt = VT_R8;

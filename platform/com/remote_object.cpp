@@ -1,14 +1,12 @@
 #include "platform/com/remote_object.h"
 
 #include <charconv>
-#include <condition_variable>
 #include <cstring>
 #include <deque>
 #include <map>
 #include <mutex>
 #include <random>
 #include <set>
-#include <thread>
 #include <unordered_map>
 
 #include "platform/com/activation.h"
