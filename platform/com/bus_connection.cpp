@@ -189,6 +189,19 @@ class BusConnection::Impl {
             post(std::move(work));
     }
 
+    // Tells the watchers of a peer that left.
+    void peerGone(const std::string& name) {
+        std::vector<std::function<void()>> gone;
+        {
+            std::lock_guard lock(watchMutex_);
+            auto found = watches_.find(name);
+            if (found == watches_.end()) return;
+            gone = std::move(found->second);
+            watches_.erase(found);
+        }
+        for (auto& notify : gone) notify();
+    }
+
     void serveTree(const char* prefix, CallHandler handler) {
         std::lock_guard lock(busMutex());
         auto* stored = new CallHandler(std::move(handler));  // lives as long as the bus
@@ -299,20 +312,6 @@ class BusConnection::Impl {
         return 0;
     }
 
-  public:
-    void peerGone(const std::string& name) {
-        std::vector<std::function<void()>> gone;
-        {
-            std::lock_guard lock(watchMutex_);
-            auto found = watches_.find(name);
-            if (found == watches_.end()) return;
-            gone = std::move(found->second);
-            watches_.erase(found);
-        }
-        for (auto& notify : gone) notify();
-    }
-
-  private:
     void wakeIfWriting() {
         int events = 0;
         {
