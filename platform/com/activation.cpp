@@ -283,7 +283,7 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REF
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
     // A local server that began to end after it gave out its class object
-    // refuses; the next activation starts a new one.
+    // refuses, or is gone by now; the next activation starts a new one.
     constexpr int kAttempts = 3;
     HRESULT hr = S_OK;
     for (int attempt = 0; attempt < kAttempts; ++attempt) {
@@ -291,7 +291,7 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REF
         hr = CoGetClassObject(rclsid, clsContext, nullptr, IID_IClassFactory, factory.put_void());
         if (FAILED(hr)) return hr;
         hr = factory->CreateInstance(outer, riid, ppv);
-        if (hr != CO_E_SERVER_STOPPING) break;
+        if (hr != CO_E_SERVER_STOPPING && hr != RPC_E_DISCONNECTED) break;
     }
     return hr;
 }

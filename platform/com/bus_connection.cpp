@@ -40,13 +40,13 @@ std::recursive_mutex& busMutex() {
     return *mutex;
 }
 
-// A call waiting for its reply. The reply is read on the reading thread
-// unless the caller gave up waiting first.
+// A call waiting for its reply. The reply is read by the thread that reads
+// the bus when it comes, unless the caller gave up waiting first.
 struct PendingCall {
-    PendingCall(const BusConnection::ReplyReader* reader, std::function<void()> notify)
+    PendingCall(const BusConnection::ReplyReader* reader, int callerWake)
         : done(CreateEventW(nullptr, TRUE, FALSE, nullptr)),
           readReply(reader),
-          notifyDone(std::move(notify)) {}
+          callerWakeFd(callerWake) {}
     ~PendingCall() { CloseHandle(done); }
     PendingCall(const PendingCall&) = delete;
     PendingCall& operator=(const PendingCall&) = delete;
@@ -70,7 +70,10 @@ struct PendingCall {
             completed = true;
             SetEvent(done);
         }
-        notifyDone();
+        if (callerWakeFd >= 0) {
+            std::uint64_t one = 1;
+            [[maybe_unused]] auto written = write(callerWakeFd, &one, sizeof one);
+        }
     }
 
     // False when the answer came meanwhile.
@@ -89,14 +92,48 @@ struct PendingCall {
     HANDLE done;
     std::mutex mutex;
     const BusConnection::ReplyReader* readReply;
-    std::function<void()> notifyDone;
+    int callerWakeFd;  // the waiting caller polls it; -1 for one that waits on `done`
     bool completed = false;
     HRESULT result = RPC_E_DISCONNECTED;
 };
 
-// While a thread leads the reading, the work its handlers hand off waits
-// here until it steps down.
+// While a thread dispatches the bus, the work its handlers hand off
+// collects here: handlers must not block.
 thread_local std::vector<std::function<void()>>* deferredWork = nullptr;
+
+// Each thread that waits for replies in the multithreaded apartment polls
+// an eventfd of its own beside the bus.
+class CallerWake {
+  public:
+    CallerWake() : fd_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)) {}
+    ~CallerWake() {
+        if (fd_ >= 0) close(fd_);
+    }
+    CallerWake(const CallerWake&) = delete;
+    CallerWake& operator=(const CallerWake&) = delete;
+    int fd() const { return fd_; }
+
+  private:
+    int fd_;
+};
+
+int callerWakeFd() {
+    thread_local CallerWake wake;
+    return wake.fd();
+}
+
+void drain(int fd) {
+    std::uint64_t count = 0;
+    [[maybe_unused]] auto got = read(fd, &count, sizeof count);
+}
+
+// What the bus needs of a thread's poll, after a round of processing.
+struct BusWait {
+    int fd = -1;
+    int events = 0;
+    std::uint64_t deadline = UINT64_MAX;  // CLOCK_MONOTONIC microseconds
+    bool lost = false;                    // the connection ended
+};
 
 void runWork(const std::function<void()>& work) {
     // Work off the bus runs in the multithreaded apartment.
@@ -238,10 +275,10 @@ class BusConnection::Impl {
         // Handlers on the reading thread must not wait: nobody would read
         // the reply.
         if (deferredWork) return RPC_E_WRONG_THREAD;
-        auto pending = std::make_shared<PendingCall>(&readReply, [this] {
-            { std::lock_guard lock(roleMutex_); }
-            roleChanged_.notify_all();
-        });
+        const bool pumping = inSingleThreadedApartment();
+        const int ownWake = pumping ? -1 : callerWakeFd();
+        if (ownWake >= 0) drain(ownWake);  // a late answer to an earlier call
+        auto pending = std::make_shared<PendingCall>(&readReply, ownWake);
         {
             std::lock_guard lock(busMutex());
             auto* keep = new std::shared_ptr<PendingCall>(pending);
@@ -263,13 +300,15 @@ class BusConnection::Impl {
         const std::uint64_t waitMilliseconds =
             std::min<std::uint64_t>(timeout / 1000 + 5000, 0x7FFFFFFF);
         HRESULT hr = S_OK;
-        if (inSingleThreadedApartment()) {
+        if (ownWake < 0) {
             // A single-threaded apartment pumps its queue meanwhile.
             DWORD index = 0;
             hr = CoWaitForMultipleHandles(0, static_cast<DWORD>(waitMilliseconds), 1,
                                           &pending->done, &index);
         } else {
-            hr = waitLeading(*pending, std::chrono::milliseconds(waitMilliseconds));
+            hr = waitReading(
+                *pending, ownWake,
+                std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMilliseconds));
         }
         if (FAILED(hr) && pending->abandon()) return hr == RPC_S_CALLPENDING ? RPC_E_TIMEOUT : hr;
         return pending->result;
@@ -321,46 +360,31 @@ class BusConnection::Impl {
         if (events > 0 && (events & POLLOUT)) wake();
     }
 
-    // A caller that waits takes over the reading, so that its reply wakes
-    // no other thread; the thread that led meanwhile goes back to the pool.
-    HRESULT waitLeading(PendingCall& pending, std::chrono::milliseconds limit) {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        std::unique_lock lock(roleMutex_);
-        ++waitingCallers_;
-        wake();
+    // A caller reads the bus beside the thread that leads, so that its reply
+    // wakes it directly; calls that arrive meanwhile go to the pool.
+    HRESULT waitReading(PendingCall& pending, int ownWake,
+                        std::chrono::steady_clock::time_point deadline) {
         for (;;) {
-            if (!roleChanged_.wait_until(
-                    lock, deadline, [&] { return pending.isDone() || !leading_ || closed_; })) {
-                --waitingCallers_;
-                ensureThreadsLocked();
-                return RPC_S_CALLPENDING;
-            }
-            if (pending.isDone() || closed_) {
-                --waitingCallers_;
-                ensureThreadsLocked();
-                return S_OK;
-            }
-            leading_ = true;
-            --waitingCallers_;
-            lock.unlock();
-            lead(&pending, deadline);
-            lock.lock();
-            if (pending.isDone() || closed_) return S_OK;
+            std::vector<std::function<void()>> deferred;
+            const BusWait wait = processBus(deferred);
+            for (auto& work : deferred) post(std::move(work));
+            if (pending.isDone() || wait.lost) return S_OK;
             if (std::chrono::steady_clock::now() >= deadline) return RPC_S_CALLPENDING;
-            ++waitingCallers_;
+            pollBus(wait, ownWake);
         }
     }
 
-    // Threads for the reading role and the work handed off: one leads
-    // unless a caller does, one more per waiting piece of work.
+    // Threads for the reading role and the work handed off: one leads,
+    // one more per waiting piece of work.
     void ensureThreadsLocked() {
-        const std::size_t needed =
-            (leading_ || waitingCallers_ > 0 || closed_ ? 0 : 1) + work_.size();
+        const std::size_t needed = (leading_ || closed_ ? 0 : 1) + work_.size();
         for (std::size_t available = idle_ + starting_; available < needed; ++available) {
             ++starting_;
             std::thread([this] { poolLoop(); }).detach();
         }
-        roleChanged_.notify_all();
+        // Wake no more threads than there is work for.
+        for (std::size_t woken = 0; woken < std::min(needed, idle_); ++woken)
+            poolWake_.notify_one();
     }
 
     void poolLoop() {
@@ -368,14 +392,12 @@ class BusConnection::Impl {
         --starting_;
         for (;;) {
             ++idle_;
-            roleChanged_.wait(lock, [this] {
-                return !work_.empty() || (!leading_ && waitingCallers_ == 0 && !closed_);
-            });
+            poolWake_.wait(lock, [this] { return !work_.empty() || (!leading_ && !closed_); });
             --idle_;
-            if (!leading_ && waitingCallers_ == 0 && !closed_) {
+            if (!leading_ && !closed_) {
                 leading_ = true;
                 lock.unlock();
-                std::function<void()> first = lead(nullptr, {});
+                std::function<void()> first = lead();
                 if (first) runWork(first);
                 first = nullptr;  // what it held is released outside the lock
                 lock.lock();
@@ -390,74 +412,64 @@ class BusConnection::Impl {
         }
     }
 
-    // Runs the bus until the caller's reply came (or its deadline passed),
-    // or, for a thread of the pool, until a caller wants to lead or a
-    // handler handed off work: the pool thread then runs the first piece
-    // itself, at once, and the rest goes to the pool.
-    std::function<void()> lead(PendingCall* until, std::chrono::steady_clock::time_point deadline) {
+    // Runs the bus until a handler hands off work: the thread then runs the
+    // first piece itself, at once, and the rest goes to the pool, while
+    // another thread takes over the reading.
+    std::function<void()> lead() {
         std::vector<std::function<void()>> deferred;
-        deferredWork = &deferred;
-        bool lost = false;
+        BusWait wait;
         for (;;) {
-            int events = 0, fd = -1;
-            std::uint64_t busDeadline = UINT64_MAX;
-            {
-                std::lock_guard lock(busMutex());
-                int r;
-                while ((r = sd_bus_process(bus_, nullptr)) > 0) {
-                }
-                // The bus went away: sd-bus failed the calls waiting.
-                lost = r < 0;
-                fd = sd_bus_get_fd(bus_);
-                events = sd_bus_get_events(bus_);
-                sd_bus_get_timeout(bus_, &busDeadline);
-            }
-            bool stepDown = lost;
-            if (until) {
-                // A caller waits for its reply only: work goes to the pool.
-                for (auto& work : deferred) post(std::move(work));
-                deferred.clear();
-                stepDown =
-                    stepDown || until->isDone() || std::chrono::steady_clock::now() >= deadline;
-            } else {
-                std::lock_guard lock(roleMutex_);
-                stepDown = stepDown || !deferred.empty() || waitingCallers_ > 0;
-            }
-            if (stepDown) break;
-            pollBus(fd, events, busDeadline);
+            wait = processBus(deferred);
+            if (wait.lost || !deferred.empty()) break;
+            pollBus(wait, wakeFd_);
         }
-        deferredWork = nullptr;
         std::function<void()> first;
-        if (!until && !deferred.empty()) {
+        if (!deferred.empty()) {
             first = std::move(deferred.front());
             deferred.erase(deferred.begin());
         }
         std::lock_guard lock(roleMutex_);
         leading_ = false;
-        closed_ = closed_ || lost;
+        closed_ = closed_ || wait.lost;
         for (auto& work : deferred) work_.push_back(std::move(work));
         ensureThreadsLocked();
         return first;
     }
 
-    void pollBus(int fd, int events, std::uint64_t deadline) {
+    // Dispatches what the bus has; work the handlers hand off collects in
+    // `deferred`.
+    BusWait processBus(std::vector<std::function<void()>>& deferred) {
+        BusWait wait;
+        std::lock_guard lock(busMutex());
+        deferredWork = &deferred;
+        int r;
+        while ((r = sd_bus_process(bus_, nullptr)) > 0) {
+        }
+        deferredWork = nullptr;
+        // The bus went away: sd-bus failed the calls waiting.
+        wait.lost = r < 0;
+        wait.fd = sd_bus_get_fd(bus_);
+        wait.events = sd_bus_get_events(bus_);
+        sd_bus_get_timeout(bus_, &wait.deadline);
+        return wait;
+    }
+
+    // Sleeps until the bus has something, its next time-out, or a wake.
+    void pollBus(const BusWait& wait, int wakeFd) {
         int timeout = kLongestPollMilliseconds;
-        if (deadline != UINT64_MAX) {
+        if (wait.deadline != UINT64_MAX) {
             timespec now{};
             clock_gettime(CLOCK_MONOTONIC, &now);
             const std::uint64_t nowUsec =
                 std::uint64_t(now.tv_sec) * 1'000'000 + std::uint64_t(now.tv_nsec) / 1000;
-            timeout = deadline <= nowUsec
+            timeout = wait.deadline <= nowUsec
                           ? 0
                           : static_cast<int>(std::min<std::uint64_t>(
-                                (deadline - nowUsec + 999) / 1000, kLongestPollMilliseconds));
+                                (wait.deadline - nowUsec + 999) / 1000, kLongestPollMilliseconds));
         }
-        pollfd fds[2] = {{fd, static_cast<short>(events < 0 ? 0 : events), 0},
-                         {wakeFd_, POLLIN, 0}};
-        if (poll(fds, 2, timeout) > 0 && (fds[1].revents & POLLIN)) {
-            std::uint64_t drained = 0;
-            [[maybe_unused]] auto got = read(wakeFd_, &drained, sizeof drained);
-        }
+        pollfd fds[2] = {{wait.fd, static_cast<short>(wait.events < 0 ? 0 : wait.events), 0},
+                         {wakeFd, POLLIN, 0}};
+        if (poll(fds, 2, timeout) > 0 && (fds[1].revents & POLLIN)) drain(wakeFd);
     }
 
     void wake() {
@@ -472,10 +484,9 @@ class BusConnection::Impl {
 
     // Who reads: a thread of the pool or a waiting caller leads.
     std::mutex roleMutex_;
-    std::condition_variable roleChanged_;
+    std::condition_variable poolWake_;  // idle threads of the pool
     bool leading_ = false;
     bool closed_ = false;
-    int waitingCallers_ = 0;
     std::size_t idle_ = 0, starting_ = 0;
     std::deque<std::function<void()>> work_;
 };

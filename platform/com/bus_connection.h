@@ -3,9 +3,10 @@
 // bus's event loop and hands each incoming call to a handler that must not
 // block (handlers post the work to the object's apartment or to the pool).
 // Any thread may send. A thread of the multithreaded apartment that waits
-// for a reply takes over the reading meanwhile, so that its reply wakes no
-// other thread; a single-threaded apartment waits on an event and pumps its
-// queue, so a callback into it during the call is served.
+// for a reply reads the bus beside the leading thread meanwhile, so that its
+// reply wakes it directly; a single-threaded apartment waits on an event and
+// pumps its queue, so a callback into it during the call is served. The
+// leading thread runs an incoming call itself while another takes over.
 //
 // Only the session bus of the user is used: nothing is published on the
 // system bus or on a network.
@@ -100,8 +101,8 @@ class BusConnection {
     // apartment. A thread that is blocked never keeps work waiting: the
     // pool grows instead.
     void post(std::function<void()> work);
-    // The same, but a handler on the reading thread hands the work to that
-    // thread itself, which runs it as soon as another takes over the reading.
+    // The same, but work a handler hands off while the leading thread
+    // dispatches runs on that thread itself, as soon as another leads.
     void runSoon(std::function<void()> work);
     // Reads a successful reply, on the reading thread (so that what the
     // reply refers to is taken before later messages of the peer are
