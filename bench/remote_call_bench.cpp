@@ -55,9 +55,10 @@ class RemoteBenchEnvironment {
     bool ready_ = false;
 };
 
+// Ends with the run: its bus goes, and the server with it.
 RemoteBenchEnvironment& environment() {
-    static RemoteBenchEnvironment* made = new RemoteBenchEnvironment;  // lives for the run
-    return *made;
+    static RemoteBenchEnvironment made;
+    return made;
 }
 
 ComPtr<IDispatch> createTestObject(benchmark::State& state) {

@@ -77,8 +77,8 @@ void appendValue(sd_bus_message* m, Bytes& in, int depth) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    static auto* bus = new com_testing::PrivateSessionBus;  // for the run
-    if (!bus->running()) std::abort();
+    static com_testing::PrivateSessionBus bus;  // ends with the run
+    if (!bus.running()) std::abort();
     com::BusConnection::instance();
     return 0;
 }

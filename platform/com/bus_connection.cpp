@@ -226,6 +226,19 @@ class BusConnection::Impl {
             post(std::move(work));
     }
 
+    // Every peer is gone with the bus: their watchers hear it once.
+    void connectionLost() {
+        std::call_once(lost_, [this] {
+            std::map<std::string, std::vector<std::function<void()>>> all;
+            {
+                std::lock_guard lock(watchMutex_);
+                all.swap(watches_);
+            }
+            for (auto& [name, watchers] : all)
+                for (auto& notify : watchers) notify();
+        });
+    }
+
     // Tells the watchers of a peer that left.
     void peerGone(const std::string& name) {
         std::vector<std::function<void()>> gone;
@@ -368,6 +381,7 @@ class BusConnection::Impl {
             std::vector<std::function<void()>> deferred;
             const BusWait wait = processBus(deferred);
             for (auto& work : deferred) post(std::move(work));
+            if (wait.lost) connectionLost();
             if (pending.isDone() || wait.lost) return S_OK;
             if (std::chrono::steady_clock::now() >= deadline) return RPC_S_CALLPENDING;
             pollBus(wait, ownWake);
@@ -428,6 +442,7 @@ class BusConnection::Impl {
             first = std::move(deferred.front());
             deferred.erase(deferred.begin());
         }
+        if (wait.lost) connectionLost();
         std::lock_guard lock(roleMutex_);
         leading_ = false;
         closed_ = closed_ || wait.lost;
@@ -481,6 +496,7 @@ class BusConnection::Impl {
     int wakeFd_ = -1;
     std::mutex watchMutex_;
     std::map<std::string, std::vector<std::function<void()>>> watches_;
+    std::once_flag lost_;
 
     // Who reads: a thread of the pool or a waiting caller leads.
     std::mutex roleMutex_;

@@ -116,8 +116,8 @@ class BusConnection {
     // Sends an error reply with the HRESULT as its text.
     void replyError(sd_bus_message* call, HRESULT hr);
 
-    // Runs `gone` once when the peer leaves the bus (on the reading
-    // thread; it must not block).
+    // Runs `gone` once when the peer leaves the bus, or when this process
+    // loses the bus (on the reading thread; it must not block).
     void watchPeer(const std::string& name, std::function<void()> gone);
 
     // Asks for a well-known name, in the queue behind its holder if it has
