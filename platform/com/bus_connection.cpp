@@ -590,4 +590,18 @@ bool BusConnection::nameHasOwner(const std::string& name) {
     return SUCCEEDED(hr) && has != 0;
 }
 
+std::vector<std::string> BusConnection::namesStartingWith(const std::string& prefix) {
+    BusMessage request = newCall(kDaemon, kDaemonPath, kDaemon, "ListNames");
+    std::vector<std::string> names;
+    call(request, kDaemonTimeout, [&](sd_bus_message* reply) {
+        checkBus(sd_bus_message_enter_container(reply, 'a', "s"), "read");
+        const char* name = nullptr;
+        while (checkBus(sd_bus_message_read(reply, "s", &name), "read") > 0)
+            if (std::string_view(name).starts_with(prefix)) names.emplace_back(name);
+        checkBus(sd_bus_message_exit_container(reply), "read");
+        return S_OK;
+    });
+    return names;
+}
+
 }  // namespace com

@@ -19,6 +19,7 @@
 #include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/com/unknown.h"
 
@@ -126,6 +127,8 @@ class BusConnection {
     void releaseName(const std::string& name);
     // True when some process holds the name now.
     bool nameHasOwner(const std::string& name);
+    // The well-known names on the bus that start with the prefix.
+    std::vector<std::string> namesStartingWith(const std::string& prefix);
 
   private:
     class Impl;

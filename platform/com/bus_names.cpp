@@ -62,7 +62,7 @@ std::string RunningObjectBusName(std::u16string_view displayName) {
     }
     char digits[17];
     std::snprintf(digits, sizeof digits, "%016llX", static_cast<unsigned long long>(hash));
-    return std::string("org.ztpro.Com.Running.X") + digits;
+    return kRunningObjectNamePrefix + std::string(digits);
 }
 
 void PublishName(const std::string& name) {

@@ -22,6 +22,7 @@ std::string ClassBusName(REFCLSID clsid);
 // object table under that display name: "org.ztpro.Com.Running.X" and a
 // 64-bit hash of the name (the holder compares the full name).
 std::string RunningObjectBusName(std::u16string_view displayName);
+inline constexpr const char* kRunningObjectNamePrefix = "org.ztpro.Com.Running.X";
 
 // Well-known names this process holds, counted: the first publish takes the
 // name (queued behind a holder that is about to give it up), the last

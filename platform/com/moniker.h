@@ -8,7 +8,10 @@
 // (IPersistStream Load/Save give E_NOTIMPL).
 #pragma once
 
+#include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/com/comptr.h"
@@ -178,4 +181,14 @@ ComPtr<IEnumMoniker> MakeMonikerEnumerator(std::vector<ComPtr<IMoniker>> items);
 // The object this process registered under the display name, for another
 // process; null when there is none.
 ComPtr<IUnknown> LocalRunningObject(std::u16string_view displayName);
+// A moniker as it crosses processes: its elements' kinds (MKSYS_*) and
+// display names, left to right. File and class monikers and their
+// composites cross.
+using MonikerDescription = std::vector<std::pair<DWORD, std::u16string>>;
+// The names of this process's running objects that can cross.
+std::vector<MonikerDescription> LocalRunningObjectNames();
+// A moniker's description; nothing for one with elements that do not cross.
+std::optional<MonikerDescription> DescribeMoniker(IMoniker* moniker);
+// The moniker a description names; null for a malformed one.
+ComPtr<IMoniker> MonikerFromDescription(const MonikerDescription& description);
 }  // namespace com

@@ -376,16 +376,28 @@ TEST_F(RemoteCallTest, RunningObjectsAreFoundFromAnotherProcess) {
     ComPtr<IDispatch> object = create(CLSID_RemoteTest);
     ASSERT_TRUE(object);
     const std::u16string path = u"/tmp/zt remote document.txt";
-    ComPtr<IMoniker> name;
+    ComPtr<IMoniker> file, cls, name;
     ComPtr<IRunningObjectTable> table;
-    ASSERT_EQ(CreateFileMoniker(path.c_str(), name.put()), S_OK);
+    ASSERT_EQ(CreateFileMoniker(path.c_str(), file.put()), S_OK);
+    ASSERT_EQ(CreateClassMoniker(CLSID_RemoteTest, cls.put()), S_OK);
+    ASSERT_EQ(cls->ComposeWith(file.get(), FALSE, name.put()), S_OK);
     ASSERT_EQ(GetRunningObjectTable(0, table.put()), S_OK);
+    // Whether the table lists an equal moniker, as a search by file does.
+    auto listed = [&] {
+        ComPtr<IEnumMoniker> running;
+        EXPECT_EQ(table->EnumRunning(running.put()), S_OK);
+        for (ComPtr<IMoniker> item; running->Next(1, item.put(), nullptr) == S_OK;)
+            if (name->IsEqual(item.get()) == S_OK) return true;
+        return false;
+    };
+    EXPECT_FALSE(listed());
     EXPECT_EQ(table->IsRunning(name.get()), S_FALSE);
 
     ASSERT_EQ(invoke(object.get(), RemoteTestDispId::RegisterRunning, DISPATCH_METHOD,
                      {Variant(std::u16string_view(path))}),
               S_OK);
     EXPECT_EQ(table->IsRunning(name.get()), S_OK);
+    EXPECT_TRUE(listed());
     ComPtr<IUnknown> found;
     ASSERT_EQ(table->GetObject(name.get(), found.put()), S_OK);
     ComPtr<IDispatch> running;
@@ -395,6 +407,7 @@ TEST_F(RemoteCallTest, RunningObjectsAreFoundFromAnotherProcess) {
 
     ASSERT_EQ(invoke(object.get(), RemoteTestDispId::RevokeRunning, DISPATCH_METHOD, {}), S_OK);
     EXPECT_EQ(table->IsRunning(name.get()), S_FALSE);
+    EXPECT_FALSE(listed());
     found.reset();
     EXPECT_EQ(table->GetObject(name.get(), found.put()), MK_E_UNAVAILABLE);
 }

@@ -620,6 +620,78 @@ HRESULT RemoteGetRunningObject(const std::string& busName, std::u16string_view d
     }
 }
 
+namespace {
+
+void writeMonikerDescriptions(sd_bus_message* m, const std::vector<MonikerDescription>& names) {
+    checkBus(sd_bus_message_open_container(m, 'a', "a(uaq)"), "names");
+    for (const auto& name : names) {
+        checkBus(sd_bus_message_open_container(m, 'a', "(uaq)"), "names");
+        for (const auto& [kind, text] : name) {
+            checkBus(sd_bus_message_open_container(m, 'r', "uaq"), "names");
+            checkBus(sd_bus_message_append(m, "u", kind), "names");
+            writeText(m, text.data(), text.size());
+            checkBus(sd_bus_message_close_container(m), "names");
+        }
+        checkBus(sd_bus_message_close_container(m), "names");
+    }
+    checkBus(sd_bus_message_close_container(m), "names");
+}
+
+std::vector<MonikerDescription> readMonikerDescriptions(sd_bus_message* m) {
+    std::vector<MonikerDescription> names;
+    checkBus(sd_bus_message_enter_container(m, 'a', "a(uaq)"), "names");
+    while (checkBus(sd_bus_message_at_end(m, 0), "names") == 0) {
+        MonikerDescription name;
+        checkBus(sd_bus_message_enter_container(m, 'a', "(uaq)"), "names");
+        while (checkBus(sd_bus_message_at_end(m, 0), "names") == 0) {
+            checkBus(sd_bus_message_enter_container(m, 'r', "uaq"), "names");
+            DWORD kind = 0;
+            checkBus(sd_bus_message_read(m, "u", &kind), "names");
+            BStr text = readText(m);
+            name.emplace_back(kind, std::u16string(bstr_view(text.get())));
+            checkBus(sd_bus_message_exit_container(m), "names");
+        }
+        checkBus(sd_bus_message_exit_container(m), "names");
+        names.push_back(std::move(name));
+    }
+    checkBus(sd_bus_message_exit_container(m), "names");
+    return names;
+}
+
+}  // namespace
+
+std::vector<MonikerDescription> RemoteRunningObjectNames() {
+    std::vector<MonikerDescription> names;
+    try {
+        if (!BusConnection::opened()) return names;  // nothing was ever published here
+        std::set<std::string> asked{bus().uniqueName()};
+        for (const std::string& holderName : bus().namesStartingWith(kRunningObjectNamePrefix)) {
+            // A process holds one name per display name; ask each process once.
+            std::string owner;
+            BusMessage whose = bus().newCall("org.freedesktop.DBus", "/org/freedesktop/DBus",
+                                             "org.freedesktop.DBus", "GetNameOwner");
+            checkBus(sd_bus_message_append(whose.get(), "s", holderName.c_str()), "owner");
+            if (FAILED(bus().call(whose, kCallTimeout,
+                                  [&](sd_bus_message* reply) {
+                                      const char* unique = nullptr;
+                                      checkBus(sd_bus_message_read(reply, "s", &unique), "owner");
+                                      owner = unique;
+                                      return S_OK;
+                                  })) ||
+                !asked.insert(owner).second)
+                continue;
+            BusMessage call =
+                bus().newCall(owner, kProcessPath, kRemoteInterface, "RunningObjectNames");
+            bus().call(call, kCallTimeout, [&](sd_bus_message* reply) {
+                for (auto& name : readMonikerDescriptions(reply)) names.push_back(std::move(name));
+                return S_OK;
+            });
+        }
+    } catch (const BusError&) {
+    }
+    return names;
+}
+
 HRESULT ClassFactoryFacet::CreateInstance(IUnknown* outer, REFIID riid, void** ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
@@ -878,6 +950,12 @@ std::function<void()> prepareProcessCall(const IncomingCallPtr& call, const std:
                 checkBus(sd_bus_message_append(r, "i", hr), "reply");
                 WriteObjectReference(r, classObject.get(), IID_IClassFactory, call->peer());
             });
+        };
+    }
+    if (member == "RunningObjectNames") {
+        return [call] {
+            std::vector<MonikerDescription> names = LocalRunningObjectNames();
+            call->reply([&](sd_bus_message* r) { writeMonikerDescriptions(r, names); });
         };
     }
     if (member == "GetRunningObject") {

@@ -27,6 +27,7 @@
 #include "platform/com/classfactory.h"
 #include "platform/com/dispatch.h"
 #include "platform/com/marshal.h"
+#include "platform/com/moniker.h"
 #include "platform/com/wire_value.h"
 
 namespace com {
@@ -89,6 +90,10 @@ HRESULT RemoteGetClassObject(const std::string& busName, REFCLSID clsid, REFIID 
 // RPC_E_DISCONNECTED when no process holds the name.
 HRESULT RemoteGetRunningObject(const std::string& busName, std::u16string_view displayName,
                                IUnknown** object);
+
+// The names under which the other processes of the session registered
+// running objects (each process asked once); nothing when there is no bus.
+std::vector<MonikerDescription> RemoteRunningObjectNames();
 
 // A facet of a proxy: one interface of the remote object. IUnknown and
 // interfaces it does not implement are asked of the proxy's identity.

@@ -3,6 +3,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,14 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
                                     reinterpret_cast<void**>(object));
     }
 
+    std::vector<com::MonikerDescription> describeAll() {
+        std::vector<com::MonikerDescription> names;
+        for (auto& entry : snapshot())
+            if (auto description = com::DescribeMoniker(entry->name.get()))
+                names.push_back(std::move(*description));
+        return names;
+    }
+
     ComPtr<IUnknown> findByDisplayName(std::u16string_view displayName) {
         ComPtr<IUnknown> object;
         for (auto& entry : snapshot())
@@ -123,7 +132,16 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
     HRESULT EnumRunning(IEnumMoniker** items) override {
         if (!items) return E_POINTER;
         std::vector<ComPtr<IMoniker>> names;
-        for (auto& entry : snapshot()) names.push_back(entry->name);
+        std::set<std::u16string> seen;
+        for (auto& entry : snapshot()) {
+            names.push_back(entry->name);
+            seen.insert(entry->displayName);
+        }
+        // Then what the other processes of the session registered.
+        for (const auto& description : com::RemoteRunningObjectNames()) {
+            ComPtr<IMoniker> name = com::MonikerFromDescription(description);
+            if (name && seen.insert(displayNameOf(name.get())).second) names.push_back(name);
+        }
         *items = com::MakeMonikerEnumerator(std::move(names)).detach();
         return S_OK;
     }
@@ -248,6 +266,10 @@ HRESULT GetRunningObjectTable(DWORD, LPRUNNINGOBJECTTABLE* pprot) {
     *pprot = &processTable();
     (*pprot)->AddRef();
     return S_OK;
+}
+
+std::vector<com::MonikerDescription> com::LocalRunningObjectNames() {
+    return processTable().describeAll();
 }
 
 ComPtr<IUnknown> com::LocalRunningObject(std::u16string_view displayName) {

@@ -28,7 +28,9 @@ inline constexpr DISPID Keep = 7;  // holds an object ...
 inline constexpr DISPID Kept = 8;  // ... and hands it back
 inline constexpr DISPID Fail = 9;  // fails with a description
 inline constexpr DISPID MakeChild = 10;
-inline constexpr DISPID RegisterRunning = 11;  // in the running object table by file moniker
+// In the running object table under the class moniker of CLSID_RemoteTest
+// composed with the file moniker of the path.
+inline constexpr DISPID RegisterRunning = 11;
 inline constexpr DISPID RevokeRunning = 12;
 inline constexpr DISPID Crash = 13;  // the server process dies during the call
 }  // namespace RemoteTestDispId

@@ -138,9 +138,11 @@ class RemoteTestObject : public DispatchObject<RemoteTestObject, IRemoteTest> {
              DISPATCH_METHOD,
              {{VT_BSTR}},
              [](RemoteTestObject& self, DispatchCall& call) {
-                 ComPtr<IMoniker> name;
+                 ComPtr<IMoniker> file, cls, name;
                  ComPtr<IRunningObjectTable> table;
-                 HRESULT hr = CreateFileMoniker(call.args[0].bstrVal, name.put());
+                 HRESULT hr = CreateFileMoniker(call.args[0].bstrVal, file.put());
+                 if (SUCCEEDED(hr)) hr = CreateClassMoniker(CLSID_RemoteTest, cls.put());
+                 if (SUCCEEDED(hr)) hr = cls->ComposeWith(file.get(), FALSE, name.put());
                  if (SUCCEEDED(hr)) hr = GetRunningObjectTable(0, table.put());
                  if (SUCCEEDED(hr))
                      hr = table->Register(0, static_cast<IRemoteTest*>(&self), name.get(),
