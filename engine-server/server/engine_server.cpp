@@ -12,8 +12,10 @@
 #include "engine-server/server/translation_engine.h"
 #include "framework/app_template_command_line.h"
 #include "framework/translation_engine_interfaces.h"
+#include "framework/translation_engine_remoting.h"
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
+#include "platform/com/server_module.h"
 #include "platform/win32/message_queue.h"
 #include "platform/win32/paths.h"
 #include "platform/win32/sync.h"
@@ -42,6 +44,8 @@ int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
                      static_cast<unsigned>(hr));
         return 1;
     }
+    // Clients in other processes pass their sources, sinks and progress objects.
+    RegisterTranslationEngineRemoting();
     const DWORD mainThread = GetCurrentThreadId();
     MSG message;
     PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE);  // the queue exists before anyone posts
@@ -72,7 +76,7 @@ int ServeTranslationEngine(std::chrono::milliseconds firstClientWait) {
             if (!stop.stop_requested() && EngineModuleLock().GetLockCount() == 0)
                 PostThreadMessageW(mainThread, WM_QUIT, 0, 0);
         });
-        while (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+        ServeUntilLastRelease(EngineModuleLock());
         firstClientTimer.request_stop();
         CoRevokeClassObject(cookie);
     }

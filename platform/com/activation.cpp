@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/com/apartment.h"
+#include "platform/com/local_server.h"
 #include "platform/com/marshal.h"
 #include "platform/com/taskmem.h"
 #include "platform/win32/codepage.h"
@@ -57,6 +58,9 @@ class ClassTable {
         com::ApartmentPtr home;
         bool waitingForResume;
         bool used = false;
+        bool published = false;  // holds the class's name on the bus
+
+        bool localServer() const { return (context & CLSCTX_LOCAL_SERVER) != 0; }
     };
 
     DWORD add(std::shared_ptr<Registration> registration) {
@@ -86,32 +90,72 @@ class ClassTable {
     }
 
     // The class object that serves the context, if one is available now.
-    ComPtr<IUnknown> classObject(REFCLSID clsid, DWORD context) {
+    // *usedUp tells that it was a single-use one, which no one else gets.
+    ComPtr<IUnknown> classObject(REFCLSID clsid, DWORD context, bool* usedUp = nullptr) {
         std::lock_guard lock(mutex_);
         if (suspended_) return nullptr;
         for (auto& registration : registrations_) {
             if (registration->clsid != clsid || registration->waitingForResume ||
                 registration->used || !serves(*registration, context))
                 continue;
-            if ((registration->flags & (REGCLS_MULTIPLEUSE | REGCLS_MULTI_SEPARATE)) == 0)
+            if ((registration->flags & (REGCLS_MULTIPLEUSE | REGCLS_MULTI_SEPARATE)) == 0) {
                 registration->used = true;  // single use
+                if (usedUp) *usedUp = unpublishLocked(*registration);
+            }
             return registration->exported;
         }
         return nullptr;
     }
 
-    void suspend() {
+    // The classes whose names the bus should no longer give to this process.
+    std::vector<CLSID> suspend() {
         std::lock_guard lock(mutex_);
         suspended_ = true;
+        std::vector<CLSID> withdrawn;
+        for (auto& registration : registrations_)
+            if (unpublishLocked(*registration)) withdrawn.push_back(registration->clsid);
+        return withdrawn;
     }
 
-    void resume() {
+    // The classes to publish on the bus again.
+    std::vector<CLSID> resume() {
         std::lock_guard lock(mutex_);
         suspended_ = false;
-        for (auto& registration : registrations_) registration->waitingForResume = false;
+        std::vector<CLSID> available;
+        for (auto& registration : registrations_) {
+            registration->waitingForResume = false;
+            if (publishLocked(*registration)) available.push_back(registration->clsid);
+        }
+        return available;
+    }
+
+    bool suspended() {
+        std::lock_guard lock(mutex_);
+        return suspended_;
+    }
+
+    // Whether the registration should take its class's name now.
+    bool publish(Registration& registration) {
+        std::lock_guard lock(mutex_);
+        return !suspended_ && publishLocked(registration);
+    }
+    // Whether the registration held its class's name.
+    bool unpublish(Registration& registration) {
+        std::lock_guard lock(mutex_);
+        return unpublishLocked(registration);
     }
 
   private:
+    static bool publishLocked(Registration& registration) {
+        if (!registration.localServer() || registration.published ||
+            registration.waitingForResume || registration.used)
+            return false;
+        return registration.published = true;
+    }
+    static bool unpublishLocked(Registration& registration) {
+        return std::exchange(registration.published, false);
+    }
+
     static bool serves(const Registration& registration, DWORD context) {
         if (context & registration.context & (CLSCTX_LOCAL_SERVER | CLSCTX_INPROC_SERVER))
             return true;
@@ -196,6 +240,15 @@ LibraryTable& libraryTable() {
 
 std::atomic<ULONG> serverProcessReferences{0};
 
+// Ends a registration; a local server's class leaves the bus with it.
+void revokeRegistration(DWORD cookie) {
+    auto registration = classTable().find(cookie);
+    if (!registration) return;
+    const bool published = classTable().unpublish(*registration);
+    classTable().remove(cookie);
+    if (published) com::WithdrawClassObject(registration->clsid);
+}
+
 bool validProgId(std::u16string_view progId) {
     return !progId.empty() && progId.find(u'\\') == std::u16string_view::npos;
 }
@@ -217,8 +270,11 @@ HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, COSERVERINFO*, REFII
         if (auto path = readClassesString(key + u"\\InprocServer32"))
             return libraryTable().getClassObject(Utf16ToUtf8(*path), rclsid, riid, ppv);
     }
-    if ((clsContext & CLSCTX_LOCAL_SERVER) && classKeyExists(key + u"\\LocalServer32"))
-        return CO_E_SERVER_EXEC_FAILURE;  // not running here; no cross-process start
+    if ((clsContext & CLSCTX_LOCAL_SERVER) && classKeyExists(key + u"\\LocalServer32")) {
+        auto commandLine = readClassesString(key + u"\\LocalServer32");
+        if (!commandLine) return CO_E_SERVER_EXEC_FAILURE;
+        return com::GetLocalServerClassObject(rclsid, *commandLine, riid, ppv);
+    }
     return REGDB_E_CLASSNOTREG;
 }
 
@@ -226,11 +282,18 @@ HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REF
                          LPVOID* ppv) {
     if (!ppv) return E_POINTER;
     *ppv = nullptr;
-    ComPtr<IClassFactory> factory;
-    HRESULT hr =
-        CoGetClassObject(rclsid, clsContext, nullptr, IID_IClassFactory, factory.put_void());
-    if (FAILED(hr)) return hr;
-    return factory->CreateInstance(outer, riid, ppv);
+    // A local server that began to end after it gave out its class object
+    // refuses, or is gone by now; the next activation starts a new one.
+    constexpr int kAttempts = 3;
+    HRESULT hr = S_OK;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        ComPtr<IClassFactory> factory;
+        hr = CoGetClassObject(rclsid, clsContext, nullptr, IID_IClassFactory, factory.put_void());
+        if (FAILED(hr)) return hr;
+        hr = factory->CreateInstance(outer, riid, ppv);
+        if (hr != CO_E_SERVER_STOPPING && hr != RPC_E_DISCONNECTED) break;
+    }
+    return hr;
 }
 
 HRESULT CLSIDFromProgID(LPCOLESTR progId, LPCLSID clsid) {
@@ -282,10 +345,11 @@ HRESULT CoRegisterClassObject(REFCLSID rclsid, IUnknown* object, DWORD clsContex
     if (FAILED(hr)) return hr;
     DWORD added = classTable().add(registration);
     // The registration ends with its apartment.
-    if (!home->onShutdown(registration.get(), [added] { classTable().remove(added); })) {
+    if (!home->onShutdown(registration.get(), [added] { revokeRegistration(added); })) {
         classTable().remove(added);
         return CO_E_NOTINITIALIZED;
     }
+    if (classTable().publish(*registration)) com::PublishClassObject(rclsid);
     *cookie = added;
     return S_OK;
 }
@@ -295,18 +359,27 @@ HRESULT CoRevokeClassObject(DWORD cookie) {
     if (!registration) return CO_E_OBJNOTREG;
     if (registration->home != com::currentApartment()) return RPC_E_WRONG_THREAD;
     registration->home->cancelOnShutdown(registration.get());
-    classTable().remove(cookie);
+    revokeRegistration(cookie);
     return S_OK;
 }
 
 HRESULT CoSuspendClassObjects() {
-    classTable().suspend();
+    for (const CLSID& clsid : classTable().suspend()) com::WithdrawClassObject(clsid);
     return S_OK;
 }
 
 HRESULT CoResumeClassObjects() {
-    classTable().resume();
+    for (const CLSID& clsid : classTable().resume()) com::PublishClassObject(clsid);
     return S_OK;
+}
+
+bool com::ClassObjectsSuspended() { return classTable().suspended(); }
+
+ComPtr<IUnknown> com::ClassObjectForRemoteClient(REFCLSID clsid) {
+    bool usedUp = false;
+    ComPtr<IUnknown> classObject = classTable().classObject(clsid, CLSCTX_LOCAL_SERVER, &usedUp);
+    if (usedUp) com::WithdrawClassObject(clsid);
+    return classObject;
 }
 
 ULONG CoAddRefServerProcess() { return ++serverProcessReferences; }

@@ -3,12 +3,13 @@
 // HKEY_CLASSES_ROOT (an in-process server is a shared library named by
 // CLSID\{...}\InprocServer32 that exports DllGetClassObject); ProgIDs.
 //
-// Starting a LocalServer32 program from another process is not done: a
-// class registered only as a local server and not running in this process
-// gives CO_E_SERVER_EXEC_FAILURE.
+// A class registered as a local server and not running in this process is
+// reached in the process that serves it, which is started on demand
+// (local_server.h).
 #pragma once
 
 #include "platform/com/classfactory.h"
+#include "platform/com/comptr.h"
 #include "platform/com/oletypes.h"
 #include "platform/com/unknown.h"
 
@@ -21,6 +22,9 @@ constexpr DWORD CLSCTX_INPROC = CLSCTX_INPROC_SERVER | CLSCTX_INPROC_HANDLER;
 constexpr DWORD CLSCTX_SERVER = CLSCTX_INPROC_SERVER | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 constexpr DWORD CLSCTX_ALL = CLSCTX_INPROC | CLSCTX_LOCAL_SERVER | CLSCTX_REMOTE_SERVER;
 
+// A local server that is ending refuses new objects.
+constexpr HRESULT CO_E_SERVER_STOPPING = hresult(0x80080008);
+
 constexpr DWORD REGCLS_SINGLEUSE = 0;
 constexpr DWORD REGCLS_MULTIPLEUSE = 1;
 constexpr DWORD REGCLS_MULTI_SEPARATE = 2;
@@ -32,8 +36,9 @@ using LPCLSID = CLSID*;
 
 // Looks first at the class objects registered in this process (for
 // CLSCTX_LOCAL_SERVER; a REGCLS_MULTIPLEUSE local-server registration also
-// serves CLSCTX_INPROC_SERVER), then at InprocServer32. The calling thread
-// must be in an apartment (CO_E_NOTINITIALIZED).
+// serves CLSCTX_INPROC_SERVER), then at InprocServer32, then (for
+// CLSCTX_LOCAL_SERVER) at LocalServer32. The calling thread must be in an
+// apartment (CO_E_NOTINITIALIZED).
 HRESULT CoGetClassObject(REFCLSID rclsid, DWORD clsContext, COSERVERINFO* serverInfo, REFIID riid,
                          LPVOID* ppv);
 HRESULT CoCreateInstance(REFCLSID rclsid, IUnknown* outer, DWORD clsContext, REFIID riid,
@@ -65,6 +70,16 @@ ULONG CoReleaseServerProcess();
 // S_OK. The Ex form's delay is not waited for.
 void CoFreeUnusedLibraries();
 void CoFreeUnusedLibrariesEx(DWORD unloadDelay, DWORD reserved);
+
+namespace com {
+// The class object a local-server registration of this process gives a
+// client in another process; null when none is available. A single-use
+// registration is used up by it.
+ComPtr<IUnknown> ClassObjectForRemoteClient(REFCLSID clsid);
+// True between CoSuspendClassObjects and CoResumeClassObjects: the process
+// is ending and makes no objects for other processes.
+bool ClassObjectsSuspended();
+}  // namespace com
 
 // The exports of an in-process server library.
 using LPFNGETCLASSOBJECT = HRESULT (*)(REFCLSID, REFIID, LPVOID*);

@@ -318,6 +318,47 @@ class CompositeMoniker : public MonikerBase {
 }  // namespace
 
 namespace com {
+
+std::optional<MonikerDescription> DescribeMoniker(IMoniker* moniker) {
+    MonikerDescription description;
+    for (const auto& element : elementsOf(moniker)) {
+        const DWORD kind = kindOf(element.get());
+        LPOLESTR name = nullptr;
+        if ((kind != MKSYS_FILEMONIKER && kind != MKSYS_CLASSMONIKER) ||
+            FAILED(element->GetDisplayName(nullptr, nullptr, &name)) || !name)
+            return std::nullopt;
+        description.emplace_back(kind, name);
+        CoTaskMemFree(name);
+    }
+    return description;
+}
+
+ComPtr<IMoniker> MonikerFromDescription(const MonikerDescription& description) {
+    ComPtr<IMoniker> whole;
+    for (const auto& [kind, text] : description) {
+        ComPtr<IMoniker> element, composed;
+        if (kind == MKSYS_FILEMONIKER) {
+            if (FAILED(CreateFileMoniker(text.c_str(), element.put()))) return nullptr;
+        } else if (kind == MKSYS_CLASSMONIKER) {
+            // "clsid:" and the CLSID without braces, then ":".
+            constexpr std::u16string_view kPrefix = u"clsid:";
+            if (!text.starts_with(kPrefix) || !text.ends_with(u":")) return nullptr;
+            auto clsid = guid_from_string(
+                u"{" + text.substr(kPrefix.size(), text.size() - kPrefix.size() - 1) + u"}");
+            if (!clsid || FAILED(CreateClassMoniker(*clsid, element.put()))) return nullptr;
+        } else {
+            return nullptr;
+        }
+        if (!whole) {
+            whole = element;
+        } else if (SUCCEEDED(CreateGenericComposite(whole.get(), element.get(), composed.put()))) {
+            whole = composed;
+        } else {
+            return nullptr;
+        }
+    }
+    return whole;
+}
 ComPtr<IEnumMoniker> MakeMonikerEnumerator(std::vector<ComPtr<IMoniker>> items) {
     return make_com<MonikerEnumerator>(std::move(items));
 }

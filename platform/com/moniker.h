@@ -8,6 +8,10 @@
 // (IPersistStream Load/Save give E_NOTIMPL).
 #pragma once
 
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/com/comptr.h"
@@ -164,7 +168,9 @@ HRESULT CreateClassMoniker(REFCLSID rclsid, LPMONIKER* ppmk);
 HRESULT CreateGenericComposite(LPMONIKER pmkFirst, LPMONIKER pmkRest, LPMONIKER* ppmkComposite);
 HRESULT CreateBindCtx(DWORD reserved, LPBC* ppbc);
 // The table of this process; objects of a single-threaded apartment are
-// handed to other apartments as proxies (see marshal.h).
+// handed to other apartments as proxies (see marshal.h). What a process
+// registers is found by other processes of the session too: a lookup that
+// finds nothing here asks the process that registered the display name.
 HRESULT GetRunningObjectTable(DWORD reserved, LPRUNNINGOBJECTTABLE* pprot);
 // The current time as a FILETIME (100 ns since 1601, UTC).
 HRESULT CoFileTimeNow(FILETIME* lpFileTime);
@@ -172,4 +178,17 @@ HRESULT CoFileTimeNow(FILETIME* lpFileTime);
 namespace com {
 // An enumerator over a list of monikers.
 ComPtr<IEnumMoniker> MakeMonikerEnumerator(std::vector<ComPtr<IMoniker>> items);
+// The object this process registered under the display name, for another
+// process; null when there is none.
+ComPtr<IUnknown> LocalRunningObject(std::u16string_view displayName);
+// A moniker as it crosses processes: its elements' kinds (MKSYS_*) and
+// display names, left to right. File and class monikers and their
+// composites cross.
+using MonikerDescription = std::vector<std::pair<DWORD, std::u16string>>;
+// The names of this process's running objects that can cross.
+std::vector<MonikerDescription> LocalRunningObjectNames();
+// A moniker's description; nothing for one with elements that do not cross.
+std::optional<MonikerDescription> DescribeMoniker(IMoniker* moniker);
+// The moniker a description names; null for a malformed one.
+ComPtr<IMoniker> MonikerFromDescription(const MonikerDescription& description);
 }  // namespace com

@@ -3,13 +3,37 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "platform/com/bus_names.h"
 #include "platform/com/marshal.h"
 #include "platform/com/moniker.h"
+#include "platform/com/remote_object.h"
+#include "platform/com/taskmem.h"
 
 namespace {
+
+std::u16string displayNameOf(IMoniker* name) {
+    ComPtr<IBindCtx> context;
+    LPOLESTR text = nullptr;
+    if (FAILED(CreateBindCtx(0, context.put())) ||
+        FAILED(name->GetDisplayName(context.get(), nullptr, &text)) || !text)
+        return {};
+    std::u16string result = text;
+    CoTaskMemFree(text);
+    return result;
+}
+
+// The object another process registered under the moniker's display name.
+HRESULT findElsewhere(IMoniker* name, IUnknown** object) {
+    const std::u16string displayName = displayNameOf(name);
+    if (displayName.empty()) return MK_E_UNAVAILABLE;
+    HRESULT hr =
+        com::RemoteGetRunningObject(com::RunningObjectBusName(displayName), displayName, object);
+    return SUCCEEDED(hr) ? hr : MK_E_UNAVAILABLE;
+}
 
 class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
   public:
@@ -25,6 +49,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         HRESULT hr = com::ExportInterface(object, IID_IUnknown, entry->object.put_void());
         if (FAILED(hr)) return hr;
         const bool duplicate = find(name) != nullptr;
+        entry->displayName = displayNameOf(name);
         {
             std::lock_guard lock(mutex_);
             entry->cookie = nextCookie_++;
@@ -37,6 +62,9 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
             remove(added);
             return CO_E_NOTINITIALIZED;
         }
+        // Other processes find it by its display name.
+        if (!entry->displayName.empty())
+            com::PublishName(com::RunningObjectBusName(entry->displayName));
         *cookie = added;
         return duplicate ? MK_S_MONIKERALREADYREGISTERED : S_OK;
     }
@@ -50,7 +78,9 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
 
     HRESULT IsRunning(IMoniker* name) override {
         if (!name) return E_INVALIDARG;
-        return find(name) ? S_OK : S_FALSE;
+        if (find(name)) return S_OK;
+        ComPtr<IUnknown> elsewhere;
+        return SUCCEEDED(findElsewhere(name, elsewhere.put())) ? S_OK : S_FALSE;
     }
 
     HRESULT GetObject(IMoniker* name, IUnknown** object) override {
@@ -58,9 +88,24 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         *object = nullptr;
         if (!name) return E_INVALIDARG;
         std::shared_ptr<Entry> entry = find(name);
-        if (!entry) return MK_E_UNAVAILABLE;
+        if (!entry) return findElsewhere(name, object);
         return com::ImportInterface(entry->object.get(), IID_IUnknown,
                                     reinterpret_cast<void**>(object));
+    }
+
+    std::vector<com::MonikerDescription> describeAll() {
+        std::vector<com::MonikerDescription> names;
+        for (auto& entry : snapshot())
+            if (auto description = com::DescribeMoniker(entry->name.get()))
+                names.push_back(std::move(*description));
+        return names;
+    }
+
+    ComPtr<IUnknown> findByDisplayName(std::u16string_view displayName) {
+        ComPtr<IUnknown> object;
+        for (auto& entry : snapshot())
+            if (entry->displayName == displayName) return entry->object;
+        return object;
     }
 
     HRESULT NoteChangeTime(DWORD cookie, FILETIME* time) override {
@@ -87,7 +132,16 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
     HRESULT EnumRunning(IEnumMoniker** items) override {
         if (!items) return E_POINTER;
         std::vector<ComPtr<IMoniker>> names;
-        for (auto& entry : snapshot()) names.push_back(entry->name);
+        std::set<std::u16string> seen;
+        for (auto& entry : snapshot()) {
+            names.push_back(entry->name);
+            seen.insert(entry->displayName);
+        }
+        // Then what the other processes of the session registered.
+        for (const auto& description : com::RemoteRunningObjectNames()) {
+            ComPtr<IMoniker> name = com::MonikerFromDescription(description);
+            if (name && seen.insert(displayNameOf(name.get())).second) names.push_back(name);
+        }
         *items = com::MakeMonikerEnumerator(std::move(names)).detach();
         return S_OK;
     }
@@ -99,6 +153,7 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
         ComPtr<IUnknown> object;
         com::ApartmentPtr home;
         FILETIME changed{};
+        std::u16string displayName;
     };
 
     std::vector<std::shared_ptr<Entry>> snapshot() {
@@ -114,15 +169,20 @@ class RunningObjectTable : public ComObject<IRunningObjectTable, IAgileObject> {
     }
 
     std::shared_ptr<Entry> remove(DWORD cookie) {
-        std::lock_guard lock(mutex_);
-        for (auto it = entries_.begin(); it != entries_.end(); ++it) {
-            if ((*it)->cookie == cookie) {
-                auto removed = std::move(*it);
-                entries_.erase(it);
-                return removed;
+        std::shared_ptr<Entry> removed;
+        {
+            std::lock_guard lock(mutex_);
+            for (auto it = entries_.begin(); it != entries_.end(); ++it) {
+                if ((*it)->cookie == cookie) {
+                    removed = std::move(*it);
+                    entries_.erase(it);
+                    break;
+                }
             }
         }
-        return nullptr;
+        if (removed && !removed->displayName.empty())
+            com::WithdrawName(com::RunningObjectBusName(removed->displayName));
+        return removed;
     }
 
     std::mutex mutex_;
@@ -196,12 +256,24 @@ class BindContext : public ComObject<IBindCtx> {
 
 }  // namespace
 
+RunningObjectTable& processTable() {
+    static RunningObjectTable* table = make_com<RunningObjectTable>().detach();  // for the process
+    return *table;
+}
+
 HRESULT GetRunningObjectTable(DWORD, LPRUNNINGOBJECTTABLE* pprot) {
     if (!pprot) return E_INVALIDARG;
-    static RunningObjectTable* table = make_com<RunningObjectTable>().detach();  // for the process
-    *pprot = table;
-    table->AddRef();
+    *pprot = &processTable();
+    (*pprot)->AddRef();
     return S_OK;
+}
+
+std::vector<com::MonikerDescription> com::LocalRunningObjectNames() {
+    return processTable().describeAll();
+}
+
+ComPtr<IUnknown> com::LocalRunningObject(std::u16string_view displayName) {
+    return processTable().findByDisplayName(displayName);
 }
 
 HRESULT CreateBindCtx(DWORD, LPBC* ppbc) {

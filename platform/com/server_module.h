@@ -61,6 +61,12 @@ class ModuleLockHolder {
     ModuleLock& lock_;
 };
 
+// Runs the calling thread's message loop until a WM_QUIT finds no object
+// or lock left. A client that slipped in while the server was ending (its
+// object made between the last release and the suspension of the class
+// objects) keeps the server: the class objects resume and it serves on.
+void ServeUntilLastRelease(const ModuleLock& lock);
+
 // The class object of a class T made by make_com<T>(). No aggregation;
 // LockServer counts in the module lock.
 template <class T>
