@@ -79,7 +79,7 @@ SentenceResult ReportSentence(ej::EJAnalysisSession& session, const ej::GrammarT
     }
     SentenceResult result{translated.analysis, ej::TreeTextToUtf8(translated.japanese)};
     if (options.tree)
-        report << "  " << ej::TreeTextToUtf8(ej::FormatJapaneseTree(*translated.tree)) << "\n";
+        report << "  " << ej::FormatJapaneseTree(*translated.tree) << "\n";  // already UTF-8
     report << "  " << result.japanese << "\n";
     const std::string source = SourceText(session.tokenRecords);
     for (const ej::WordAlignmentRecord& r :

@@ -145,6 +145,18 @@ TEST(JapaneseOutput, RecordsCarryDictionaryClassesAndStemLength) {
     EXPECT_EQ(static_cast<unsigned char>(bytes[24 + 9]), 0x75);
 }
 
+TEST(JapaneseOutput, ALearnedTranslationIsMarkedShared) {
+    TreeTestSentence sentence({kDog, kBarks});
+    JapaneseTreeNode& root = sentence.Build();
+    WriteJapaneseSentence(root, sentence.session.tokenRecords, {});
+    // The scorer marks the leaf whose translation the learning data knows.
+    const_cast<ParseNode*>(sentence.WordNode(0)->parseNode)->flags |= kNodeLearned;
+    const std::vector<WordAlignmentRecord> records = BuildWordAlignment(root, sentence.session, {});
+    ASSERT_EQ(records.size(), 2u);
+    EXPECT_EQ(records[0].wordFlags, kAlignedSharedParse);
+    EXPECT_EQ(records[1].wordFlags, 0);
+}
+
 TEST(JapaneseOutput, NodesWithoutARangeGiveNoRecord) {
     TreeTestSentence sentence({kThe, kDog, kBarks});
     JapaneseTreeNode& root = sentence.Build(false);

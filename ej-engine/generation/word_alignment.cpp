@@ -3,6 +3,7 @@
 #include "ej-engine/dictionary/japanese_inflection.h"
 #include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/generation/translation_code_length.h"
+#include "ej-engine/parse/parse_node.h"
 
 namespace ej {
 
@@ -47,8 +48,8 @@ std::uint16_t WordFlags(const JapaneseTreeNode& node) {
     } else if (node.HasFlag(node_flags::kPreferredReading)) {
         flags = kAlignedPreferredReading;
     }
-    // The forest does not mark shared nodes yet, so kAlignedSharedParse
-    // never appears.
+    // A translation the learning data knows is marked for the client.
+    if (node.parseNode && (node.parseNode->flags & kNodeLearned)) flags |= kAlignedSharedParse;
     return flags;
 }
 

@@ -17,7 +17,7 @@ namespace ej {
 // wordFlags
 inline constexpr std::uint16_t kAlignedPriorityMark5 = 0x0001;
 inline constexpr std::uint16_t kAlignedPreferredReading = 0x0002;
-inline constexpr std::uint16_t kAlignedSharedParse = 0x0004;
+inline constexpr std::uint16_t kAlignedSharedParse = 0x0004;  // the translation was learned
 
 struct WordAlignmentRecord {
     std::uint16_t targetStart = 0;

@@ -13,8 +13,8 @@ namespace tl = transfer_layout;
 
 namespace {
 
-constexpr std::uint8_t kConditionKinds[] = {1,  2,  11, 12, 13, 14, 15, 16, 17, 18,
-                                            20, 21, 22, 23, 24, 25, 26, 27, 28, 53};
+constexpr std::uint8_t kConditionKinds[] = {1,  2,  11, 12, 13, 14, 15, 16, 17, 18, 20, 21,
+                                            22, 23, 24, 25, 26, 27, 28, 50, 51, 52, 53};
 constexpr std::uint8_t kActionKinds[] = {1,  2,  11, 12, 13, 19, 27, 21, 53,
                                          14, 15, 17, 18, 24, 25, 26, 28};
 

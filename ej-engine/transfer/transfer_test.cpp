@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/lexical/engine_diagnostics.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/conversion_codes.h"
@@ -102,6 +103,39 @@ TEST_F(TransferTest, OptionGatesAndFragmentsSelectRules) {
     // On the fragment road one-slot rules fire and two-slot rules never do.
     EXPECT_EQ(Transferred("(VP (ART) (N \"hon\" :N) (VT01 \"yom-\"))", {}, true),
               "(VP (GONE) (N \"hon\" :N) (VT01 \"yom-\"))");
+}
+
+TEST_F(TransferTest, SemanticClassRulesFireOnlyForNodesOfTheClass) {
+    struct Case {
+        const char* tree;
+        const char* transferred;
+    };
+    const Case cases[] = {
+        // "human" and "animal" are animate through their labels.
+        {"(NP (N \"hito\" $human))", "(NP (N \"hito\") (<<BAD>>+ \"tachi\"))"},
+        {"(NP (N \"inu\" $dog))", "(NP (N \"inu\") (<<BAD>>+ \"tachi\"))"},
+        {"(NP (N \"hon\" $book_like))", "(NP (N \"hon\"))"},
+        {"(NP (N \"hon\"))", "(NP (N \"hon\"))"},
+        // "all" stands above the classes, not under "animate".
+        {"(NP (N \"mono\" $all))", "(NP (N \"mono\"))"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Transferred(c.tree), c.transferred) << c.tree;
+}
+
+TEST_F(TransferTest, SemanticClassesOfAnObjectSlotWithANegatedClass) {
+    const auto eat = [&](std::vector<const char*> objectClasses) {
+        const JapaneseNodePtr tree = Tree("(VP (VT01 \"ku-\"))");
+        CaseSlot& object = tree->firstChild->features[1];
+        for (std::size_t i = 0; i < objectClasses.size(); ++i) {
+            object.codes[i] = static_cast<std::int16_t>(FindSemanticFeature(objectClasses[i]));
+        }
+        ApplyTreeRules(*tree, TestTables(), {}, false);
+        return FormatJapaneseTree(*tree);
+    };
+    EXPECT_EQ(eat({"food"}), "(VP (VT01 \"tabe-\"))");
+    EXPECT_EQ(eat({"food", "plant"}), "(VP (VT01 \"ku-\"))");
+    EXPECT_EQ(eat({"plant"}), "(VP (VT01 \"ku-\"))");
+    EXPECT_EQ(eat({}), "(VP (VT01 \"ku-\"))");
 }
 
 TEST_F(TransferTest, NumberRulesRunOnlyWithANumberCategory) {

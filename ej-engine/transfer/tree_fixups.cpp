@@ -6,6 +6,7 @@
 
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/parse/category_classes.h"
+#include "ej-engine/transfer/semantic_classes.h"
 #include "ej-engine/transfer/slot_search.h"
 #include "ej-engine/transfer/tree_edits.h"
 
@@ -110,13 +111,8 @@ JapaneseTreeNode* DownLastChildren(JapaneseTreeNode& node, const NodeTest& test)
 }
 
 bool IsAnimate(const JapaneseTreeNode& node) {
-    const CaseSlot& tags = node.features[0];
-    const std::vector<std::int16_t> codes(tags.codes.begin(),
-                                          tags.codes.begin() + tags.CodeCount());
-    for (const std::u16string& label : SemanticCodesToLabels(codes)) {
-        if (label == u"animate") return true;
-    }
-    return false;
+    static const int animate = FindSemanticFeature("animate");
+    return SlotHoldsClass(node.features[0], animate);
 }
 
 bool IsNomWithoutText(const JapaneseTreeNode* node) {

@@ -7,6 +7,7 @@
 #include "ej-engine/dictionary/japanese_inflection.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/engine_diagnostics.h"
+#include "ej-engine/transfer/semantic_classes.h"
 #include "ej-engine/transfer/text_patterns.h"
 
 namespace ej {
@@ -241,6 +242,10 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
             return SpanEnd(node);
         case 27:
             return node.jtext && MatchTextPattern(t, *node.jtext);
+        case 50:  // the node's own slot, then its first and second object
+        case 51:
+        case 52:
+            return SlotClassesPass(node.features[item.kind - 50], t);
         default:  // 20, 21, 53: information for the actions
             return true;
     }

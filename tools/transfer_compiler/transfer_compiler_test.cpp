@@ -96,6 +96,8 @@ TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
         {"rule\n  slot optional\n    do jtext \"x\"\n", "test.trn:3:"},
         {"rule\n  slot\n    do copy 1\n", "test.trn:3:"},
         {"rule\n  slot\n    jtext \"unclosed\n", "test.trn:3:"},
+        {"rule\n  slot\n    semantic \"human -nosuchclass\"\n", "test.trn:3:"},
+        {"rule\n  slot\n    semantic-obj2 \" \"\n", "test.trn:3:"},
         {"code 1 terms 2 refs 3\n", "test.trn:1:"},
         {"scale NUMBER1000 units 0:AB\n", "test.trn:1:"},
         {"\n\nrule\n", "test.trn:3:"},

@@ -30,6 +30,7 @@
 #include <span>
 #include <sstream>
 
+#include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/transfer/japanese_tree.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
@@ -47,12 +48,17 @@ struct ItemWord {
     int arguments;  // texts after the word
 };
 // Conditions: slot text conditions take the slot number first.
-constexpr ItemWord kConditions[] = {
-    {"cat", 1, 1},      {"slot", 2, 2},        {"jclass", 11, 1},      {"ancestors", 12, 1},
-    {"jtext", 13, 1},   {"headword", 14, 1},   {"related", 15, 1},     {"related-nocase", 28, 1},
-    {"feature", 16, 1}, {"under", 17, 1},      {"under-right", 24, 1}, {"children", 22, 1},
-    {"noskip", 23, 0},  {"span-begin", 25, 1}, {"span-end", 26, 0},    {"jmatch", 27, 1},
-    {"copy", 20, 1},    {"mark", 53, 1}};
+constexpr ItemWord kConditions[] = {{"cat", 1, 1},           {"slot", 2, 2},
+                                    {"jclass", 11, 1},       {"ancestors", 12, 1},
+                                    {"jtext", 13, 1},        {"headword", 14, 1},
+                                    {"related", 15, 1},      {"related-nocase", 28, 1},
+                                    {"feature", 16, 1},      {"under", 17, 1},
+                                    {"under-right", 24, 1},  {"children", 22, 1},
+                                    {"noskip", 23, 0},       {"span-begin", 25, 1},
+                                    {"span-end", 26, 0},     {"jmatch", 27, 1},
+                                    {"copy", 20, 1},         {"mark", 53, 1},
+                                    {"semantic", 50, 1},     {"semantic-obj1", 51, 1},
+                                    {"semantic-obj2", 52, 1}};
 constexpr ItemWord kActions[] = {{"cat", 1, 1},      {"slot", 2, 2},   {"jclass", 11, 1},
                                  {"affix", 12, 2},   {"jtext", 13, 1}, {"prefix", 19, 2},
                                  {"rewrite", 27, 2}, {"copy", 21, 1},  {"mark", 53, 1}};
@@ -239,6 +245,7 @@ class SourceParser {
         }
         if (item.kind == 20) Number(item.text, 1, 255);
         if (item.kind == 53) Number(item.text, 1, 6);
+        if (item.kind >= 50 && item.kind <= 52) SemanticClasses(item.text);
         if (item.action && item.kind == 1 && item.text != "GONE" && !FindCategory(item.text)) {
             Fail("unknown category '" + item.text + "'");
         }
@@ -246,6 +253,19 @@ class SourceParser {
             Fail("unknown Japanese class '" + item.text + "'");
         }
         slot_->items.push_back(std::move(item));
+    }
+
+    // A class text names known semantic features, each possibly led by "-".
+    void SemanticClasses(const std::string& text) const {
+        std::istringstream names(text);
+        std::string name;
+        while (names >> name) {
+            if (FindSemanticFeature(name.starts_with('-') ? name.substr(1) : name) == 0) {
+                Fail("unknown semantic class '" + name + "'");
+            }
+        }
+        if (text.find_first_not_of(' ') == std::string::npos)
+            Fail("a semantic test without a class");
     }
 
     void Code(const std::vector<std::string>& w) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/generation/word_alignment.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "platform/win32/codepage.h"
 #include "tools/dictionary_compiler/default_dictionary_path.h"
@@ -34,16 +36,65 @@ class JapaneseTransferGolden : public ::testing::Test {
         delete driver_;
     }
 
+    // The Japanese of every sentence, with the words each alignment record
+    // ties together (Japanese, English), after checking that every record's
+    // ranges fall on whole characters and whole tokens.
+    struct Translation {
+        std::string japanese;
+        std::vector<std::pair<std::string, std::string>> aligned;
+    };
+    static Translation TranslateAligned(const char* english, const ej::GrammarTables& grammar,
+                                        const ej::TransferOptions& options) {
+        Translation out;
+        for (LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(english))) {
+            ej::EJAnalysisSession& session = *result.session;
+            if (session.chart.TokenCount() == 0) continue;
+            const ej::TranslatedSentence sentence = ej::TranslateSentence(
+                session, grammar, *transfer_, options, ej::JapaneseOutputSettings());
+            out.japanese += ej::TreeTextToUtf8(sentence.japanese);
+            if (!sentence.tree) continue;
+            for (const ej::WordAlignmentRecord& r :
+                 ej::BuildWordAlignment(*sentence.tree, session, {})) {
+                const std::size_t end = r.targetStart + r.targetLength;
+                EXPECT_TRUE(OnCharacter(sentence.japanese, r.targetStart) &&
+                            OnCharacter(sentence.japanese, end))
+                    << english << " " << r.targetStart << "+" << r.targetLength;
+                const std::string words = SourceWords(session, r.sourceStart, r.sourceLength);
+                EXPECT_FALSE(words.empty()) << english << " source " << r.sourceStart;
+                out.aligned.emplace_back(
+                    ej::TreeTextToUtf8(sentence.japanese.substr(r.targetStart, r.targetLength)),
+                    words);
+            }
+        }
+        return out;
+    }
     static std::string Translate(const char* english, const ej::GrammarTables& grammar,
                                  const ej::TransferOptions& options) {
-        std::string japanese;
-        for (LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(english))) {
-            if (result.session->chart.TokenCount() == 0) continue;
-            japanese += ej::TranslateSentence(*result.session, grammar, *transfer_, options,
-                                              ej::JapaneseOutputSettings())
-                            .japanese;
+        return TranslateAligned(english, grammar, options).japanese;
+    }
+    // The offset starts a Shift-JIS character or ends the text.
+    static bool OnCharacter(const std::string& sjis, std::size_t offset) {
+        std::size_t at = 0;
+        while (at < offset && at < sjis.size()) {
+            at += ej::IsSJISLeadByte(static_cast<unsigned char>(sjis[at])) ? 2 : 1;
         }
-        return ej::TreeTextToUtf8(japanese);
+        return at == offset && offset <= sjis.size();
+    }
+    // The tokens' texts the range covers exactly, joined by blanks; empty when
+    // the range splits a token.
+    static std::string SourceWords(const ej::EJAnalysisSession& session, std::size_t start,
+                                   std::size_t length) {
+        std::string words;
+        bool started = false;
+        for (const ej::WordLookupResult& token : session.tokenRecords) {
+            if (token.start == start) started = true;
+            if (!started) continue;
+            if (!words.empty()) words += ' ';
+            words += token.text;
+            if (token.end == start + length) return words;
+            if (token.end > start + length) break;
+        }
+        return {};
     }
 
     static void Check(const std::vector<GoldenCase>& cases,
@@ -74,6 +125,26 @@ LexicalChartDriver* JapaneseTransferGolden::driver_ = nullptr;
 ej::GrammarTables* JapaneseTransferGolden::grammar_ = nullptr;
 ej::GrammarTables* JapaneseTransferGolden::english_ = nullptr;
 ej::TransferTables* JapaneseTransferGolden::transfer_ = nullptr;
+
+// Each Japanese word is tied to the English words it translates.
+TEST_F(JapaneseTransferGolden, AlignmentTiesEachJapaneseWordToItsEnglishWords) {
+    using Pairs = std::vector<std::pair<std::string, std::string>>;
+    const struct {
+        const char* english;
+        Pairs aligned;
+    } cases[] = {
+        {"Send the file to the server.",
+         {{"サーバー", "server"}, {"ファイル", "file"}, {"送ってください", "Send"}, {"。", "."}}},
+        {"The files in the folder were deleted.",
+         {{"フォルダー", "folder"},
+          {"ファイル", "files"},
+          {"削除されました", "deleted"},
+          {"。", "."}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(TranslateAligned(c.english, *english_, {}).aligned, c.aligned) << c.english;
+    }
+}
 
 // A verb's stem gets the plain ending of its class (godan by its last
 // consonant, ichidan, sahen) and of its English form.
