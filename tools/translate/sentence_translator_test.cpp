@@ -173,13 +173,17 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
     });
 }
 
-// i-adjectives take い, others な before a noun; "be" after them is です.
+// i-adjectives take い, no-adjectives の and others な before a noun; "be"
+// after them is です.
 TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
     CheckSentences({
         {"a new file", "新しいファイル"},
         {"an old file", "古いファイル"},
         {"a valid file", "有効なファイル"},
+        {"the current file", "現在のファイル"},
+        {"Default settings", "デフォルトの設定"},
         {"The file is valid.", "ファイルが有効です。"},
+        {"The value is current.", "値が現在です。"},
         {"Show icons in menus:", "メニューのアイコンを表示:"},
     });
 }
