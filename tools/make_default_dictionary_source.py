@@ -10,7 +10,8 @@ files give nouns their semantic class. Inflected forms (WordNet's exception
 lists, then the regular endings) share the translations of their base forms
 and carry the inflection code of their form. The authored tables of the data
 folder add the function words, multiword expressions and punctuation classes,
-and put the preferred translations of common words first; link-grammar's
+and put the preferred translations of common words first (the authored
+table, then the one tools/derive_translations.py derives); link-grammar's
 word lists mark mass nouns.
 
 Usage: make_default_dictionary_source.py EDICT WORDNET_DIR DATA_DIR LINK_GRAMMAR_WORDS OUTPUT
@@ -356,14 +357,9 @@ def read_closed_classes(data):
     return readings
 
 
-def main():
-    edict_path, wordnet, data, link_grammar, output = sys.argv[1:6]
-    lemmas, transitive, intransitive, exceptions, frames, noun_files = read_wordnet(wordnet)
-    semantic_classes = {int(row[0]): row[2]
-                        for row in read_table(os.path.join(data, "noun-semantic-classes.txt"))}
-    mass_nouns = read_mass_nouns(link_grammar)
-    closed = read_closed_classes(data)
-    # (headword, category) -> {(text, class): rank}
+def edict_readings(edict_path, lemmas, transitive, intransitive):
+    """The English headwords that EDICT's glosses give: (headword, category)
+    -> {(text, class): rank}, and the spelling of each headword."""
     found = collections.defaultdict(dict)
     spelling = {}
     for japanese, reading, tags, gloss, sense, order, glosses, common in parse_edict(edict_path):
@@ -410,6 +406,17 @@ def main():
         # Keep the spelling that WordNet gives (lower case unless a name).
         spelling.setdefault(word.lower(), word if word[0].isupper() and key not in lemmas[pos]
                             else word.lower())
+    return found, spelling
+
+
+def main():
+    edict_path, wordnet, data, link_grammar, output = sys.argv[1:6]
+    lemmas, transitive, intransitive, exceptions, frames, noun_files = read_wordnet(wordnet)
+    semantic_classes = {int(row[0]): row[2]
+                        for row in read_table(os.path.join(data, "noun-semantic-classes.txt"))}
+    mass_nouns = read_mass_nouns(link_grammar)
+    closed = read_closed_classes(data)
+    found, spelling = edict_readings(edict_path, lemmas, transitive, intransitive)
 
     by_word = collections.defaultdict(dict)
     weight = {}
@@ -433,10 +440,16 @@ def main():
 
     # The preferred translations go first, in the table's order; a reading
     # the lexicon lacks is made, and counts as common.
+    # The table derived from aligned pairs adds words the authored one lacks.
     preferred = collections.OrderedDict()
     for word, category, japanese_class, text in read_table(
             os.path.join(data, "preferred-translations.txt")):
         preferred.setdefault((word, category), []).append((text, japanese_class))
+    authored = set(preferred)
+    for word, category, japanese_class, text in read_table(
+            os.path.join(data, "derived-translations.txt")):
+        if (word, category) not in authored:
+            preferred.setdefault((word, category), []).append((text, japanese_class))
     for (word, category), translations in preferred.items():
         rest = [t for t in by_word[word].get(category, []) if t not in translations]
         by_word[word][category] = (translations + rest)[:MAX_TRANSLATIONS]
@@ -553,4 +566,5 @@ def main():
                                        kind=kind))
 
 
-main()
+if __name__ == "__main__":
+    main()
