@@ -134,9 +134,9 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
 
 // Sentence ends as the polite style writes them: requests (also not to), the
 // polite present, past, passive, continuing, negative and past negative forms
-// (also without a subject), "can" and "could not" as the potential form,
-// questions with か; a title keeps a sahen verb's stem. A verb with an object
-// is active, never passive.
+// (also without a subject, also contracted), "can" and "could not" as the
+// potential form, questions with か; a title keeps a sahen verb's stem. A verb
+// with an object is active, never passive.
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
         {"Please wait.", "待ってください。"},
@@ -151,6 +151,9 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"He did not open the window.", "彼はウィンドウを開きませんでした。"},
         {"Does not show the file.", "ファイルを表示しません。"},
         {"Did not open the file.", "ファイルを開きませんでした。"},
+        {"Don't delete the file.", "ファイルを削除しないでください。"},
+        {"The program doesn't run.", "プログラムが走りません。"},
+        {"He didn't open the window.", "彼はウィンドウを開きませんでした。"},
         {"The program is running.", "プログラムが走っています。"},
         {"The program does not run.", "プログラムが走りません。"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
@@ -158,6 +161,20 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Can you open the file?", "あなたはファイルを開けますか？"},
         {"Remove the package", "パッケージを削除"},
         {"Installing the package", "パッケージをインストールしています"},
+    });
+}
+
+// The idioms of program messages: "no" as なし after its noun, what failed
+// before のに失敗, questions before an action without "you" and "want", and
+// no sentence period after an ellipsis.
+TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
+    CheckSentences({
+        {"No items", "項目なし"},
+        {"Failed to save the document.", "文書を保存するのに失敗しました。"},
+        {"Do you want to save the changes?", "変更を保存しますか？"},
+        {"Are you sure you want to quit?", "本当に終了しますか？"},
+        {"Are you sure you want to delete the file?", "本当にファイルを削除しますか？"},
+        {"Save the file...", "ファイルを保存..."},
     });
 }
 
