@@ -144,6 +144,7 @@ INDIRECT_OBJECT_FIRST = {14}
 # Verbs with a that-clause are reporting verbs as well.
 REPORTING_FRAMES = {26, 34}
 MAX_SEMANTIC_CLASSES = 3
+COMMAND_VERB_SCORE = 512
 
 
 def read_table(path):
@@ -446,6 +447,11 @@ def main():
             os.path.join(data, "preferred-translations.txt")):
         preferred.setdefault((word, category), []).append((text, japanese_class))
     authored = set(preferred)
+    # The verbs of the authored table are the commands of program texts: their
+    # verb readings outweigh a noun reading ("Show grid", "Save image"); both
+    # transitivities alike, so that the weight leaves the choice between them.
+    command_verbs = {(word, category) for word, first in authored if first == "VT01"
+                     for category in ("VT01", "VI01")}
     for word, category, japanese_class, text in read_table(
             os.path.join(data, "derived-translations.txt")):
         if (word, category) not in authored:
@@ -507,8 +513,11 @@ def main():
             return [word.replace(" ", "_"), PREPOSITION_USE]
         return list(ATTRIBUTES.get(category, ()))
 
-    def pos_line(word, category, label=None, reference=None, kind="base", flags=None):
+    def pos_line(word, category, label=None, reference=None, kind="base", flags=None,
+                 score=None):
         fields = ["pos", category]
+        if score:
+            fields.append("score=%d" % score)
         if flags:
             fields.append("flags=" + flags)
         if label:
@@ -540,7 +549,11 @@ def main():
             for headword in headwords:
                 out.write("entry\t%s\n" % headword)
                 for category, japanese_class, texts, flags in closed.get(headword, []):
-                    out.write(pos_line(headword, category, flags=flags))
+                    # A command's particle verb keeps its weight over the plain
+                    # verb ("set up").
+                    command = (headword.split(" ")[0], "VT01") in command_verbs
+                    score = COMMAND_VERB_SCORE if category == "VT03" and command else None
+                    out.write(pos_line(headword, category, flags=flags, score=score))
                     for text in texts:
                         out.write(translation_record(text, japanese_class) + "\n")
                 if headword != headwords[-1]:
@@ -550,7 +563,9 @@ def main():
                                   key=lambda item: (-weight[(word, item[0])], item[0]))
                 reporting = any(f in REPORTING_FRAMES for f in frames.get(word.replace(" ", "_"), []))
                 for category, translations in readings:
-                    out.write(pos_line(word, category, label="%s|%s" % (word, category)))
+                    score = COMMAND_VERB_SCORE if (word, category) in command_verbs else None
+                    out.write(pos_line(word, category, label="%s|%s" % (word, category),
+                                       score=score))
                     slots = slots_for(word, category)
                     for i, (text, name) in enumerate(translations):
                         record = translation_record(text, name)
