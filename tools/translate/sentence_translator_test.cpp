@@ -166,7 +166,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
 
 // The idioms of program messages: "no" as なし after its noun, what failed
 // before のに失敗, questions before an action without "you" and "want", and
-// no sentence period after an ellipsis.
+// no sentence period after an ellipsis, dashes and hyphens kept.
 TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
     CheckSentences({
         {"No items", "項目なし"},
@@ -175,6 +175,8 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Are you sure you want to quit?", "本当に終了しますか？"},
         {"Are you sure you want to delete the file?", "本当にファイルを削除しますか？"},
         {"Save the file...", "ファイルを保存..."},
+        {"Libraries - Text", "ライブラリ - テキスト"},
+        {"+- Sign", "+ - 符号"},
     });
 }
 
