@@ -127,6 +127,7 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
         {"Send the file to the server.", "サーバーにファイルを送ってください。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーしてください。"},
         {"The name of the file", "ファイルの名前"},
+        {"The file's name", "ファイルの名前"},
         {"The files in the folder were deleted.", "フォルダーのファイルが削除されました。"},
         {"Open the file that contains the program.", "プログラムを含むファイルを開いてください。"},
     });
