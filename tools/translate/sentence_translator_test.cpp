@@ -166,12 +166,16 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
 }
 
 // The idioms of program messages: "no" as なし after its noun, what failed
-// before のに失敗, questions before an action without "you" and "want", and
+// before のに失敗, descriptions that begin with a third-person verb as
+// statements, questions before an action without "you" and "want", and
 // no sentence period after an ellipsis, dashes and hyphens kept.
 TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
     CheckSentences({
         {"No items", "項目なし"},
         {"Failed to save the document.", "文書を保存するのに失敗しました。"},
+        {"Returns the value.", "値を返します。"},
+        {"Specifies the width of the line.", "行の幅を指定します。"},
+        {"Press the button.", "ボタンを押してください。"},
         {"Do you want to save the changes?", "変更を保存しますか？"},
         {"Are you sure you want to quit?", "本当に終了しますか？"},
         {"Are you sure you want to delete the file?", "本当にファイルを削除しますか？"},
