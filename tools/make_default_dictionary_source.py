@@ -452,6 +452,12 @@ def main():
     # transitivities alike, so that the weight leaves the choice between them.
     command_verbs = {(word, category) for word, first in authored if first == "VT01"
                      for category in ("VT01", "VI01")}
+    # The nouns of the authored table that it gives no verb reading are things
+    # of program texts ("file", "table", "row"): their verb readings weigh less.
+    authored_verbs = {word for word, category in authored if category in ("VT01", "VI01")}
+    thing_verbs = {(word, category) for word, first in authored
+                   if first == "N" and word not in authored_verbs
+                   for category in ("VT01", "VI01")}
     for word, category, japanese_class, text in read_table(
             os.path.join(data, "derived-translations.txt")):
         if (word, category) not in authored:
@@ -563,7 +569,8 @@ def main():
                                   key=lambda item: (-weight[(word, item[0])], item[0]))
                 reporting = any(f in REPORTING_FRAMES for f in frames.get(word.replace(" ", "_"), []))
                 for category, translations in readings:
-                    score = COMMAND_VERB_SCORE if (word, category) in command_verbs else None
+                    score = (COMMAND_VERB_SCORE if (word, category) in command_verbs else
+                             -COMMAND_VERB_SCORE if (word, category) in thing_verbs else None)
                     out.write(pos_line(word, category, label="%s|%s" % (word, category),
                                        score=score))
                     slots = slots_for(word, category)
