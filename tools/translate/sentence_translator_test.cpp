@@ -133,11 +133,12 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
     });
 }
 
-// Sentence ends as the polite style writes them: requests (also not to), the
-// polite present, past, passive, continuing, negative and past negative forms
-// (also without a subject, also contracted), "can" and "could not" as the
-// potential form, questions with か; a title keeps a sahen verb's stem. A verb
-// with an object is active, never passive.
+// Sentence ends as the polite style writes them: requests (also not to; a
+// label without a stop says what is not done), the polite present, past,
+// passive, continuing, negative and past negative forms (also without a
+// subject, also contracted), "can" and "could not" as the potential form,
+// questions with か; a title keeps a sahen verb's stem. A verb with an object
+// is active, never passive.
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
         {"Please wait.", "待ってください。"},
@@ -148,6 +149,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"He opened the window.", "彼はウィンドウを開きました。"},
         {"Do not delete the file.", "ファイルを削除しないでください。"},
         {"Do not open the file.", "ファイルを開かないでください。"},
+        {"Do not delete the file", "ファイルを削除しません"},
         {"You did not delete the file.", "あなたはファイルを削除しませんでした。"},
         {"He did not open the window.", "彼はウィンドウを開きませんでした。"},
         {"Does not show the file.", "ファイルを表示しません。"},
