@@ -135,10 +135,10 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
 
 // Sentence ends as the polite style writes them: requests (also not to; a
 // label without a stop says what is not done), the polite present, past,
-// passive, continuing, negative and past negative forms (also without a
-// subject, also contracted), "can" and "could not" as the potential form,
-// questions with か; a title keeps a sahen verb's stem. A verb with an object
-// is active, never passive.
+// perfect, passive, continuing, negative and past negative forms (also
+// without a subject, also contracted), "have" with an object as 持っている,
+// "can" and "could not" as the potential form, questions with か; a title
+// keeps a sahen verb's stem. A verb with an object is active, never passive.
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
         {"Please wait.", "待ってください。"},
@@ -158,6 +158,8 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"The program doesn't run.", "プログラムが走りません。"},
         {"He didn't open the window.", "彼はウィンドウを開きませんでした。"},
         {"The program is running.", "プログラムが走っています。"},
+        {"The file has been deleted.", "ファイルが削除されました。"},
+        {"The program has three files.", "プログラムが三ファイルを持っています。"},
         {"The program does not run.", "プログラムが走りません。"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
         {"Cannot open the file.", "ファイルを開けません。"},
