@@ -10,7 +10,8 @@ files give nouns their semantic class. Inflected forms (WordNet's exception
 lists, then the regular endings) share the translations of their base forms
 and carry the inflection code of their form. The authored tables of the data
 folder add the function words, multiword expressions and punctuation classes,
-and put the preferred translations of common words first; link-grammar's
+and put the preferred translations of common words first (the authored
+table, then the one tools/derive_translations.py derives); link-grammar's
 word lists mark mass nouns.
 
 Usage: make_default_dictionary_source.py EDICT WORDNET_DIR DATA_DIR LINK_GRAMMAR_WORDS OUTPUT
@@ -143,6 +144,7 @@ INDIRECT_OBJECT_FIRST = {14}
 # Verbs with a that-clause are reporting verbs as well.
 REPORTING_FRAMES = {26, 34}
 MAX_SEMANTIC_CLASSES = 3
+COMMAND_VERB_SCORE = 512
 
 
 def read_table(path):
@@ -356,14 +358,9 @@ def read_closed_classes(data):
     return readings
 
 
-def main():
-    edict_path, wordnet, data, link_grammar, output = sys.argv[1:6]
-    lemmas, transitive, intransitive, exceptions, frames, noun_files = read_wordnet(wordnet)
-    semantic_classes = {int(row[0]): row[2]
-                        for row in read_table(os.path.join(data, "noun-semantic-classes.txt"))}
-    mass_nouns = read_mass_nouns(link_grammar)
-    closed = read_closed_classes(data)
-    # (headword, category) -> {(text, class): rank}
+def edict_readings(edict_path, lemmas, transitive, intransitive):
+    """The English headwords that EDICT's glosses give: (headword, category)
+    -> {(text, class): rank}, and the spelling of each headword."""
     found = collections.defaultdict(dict)
     spelling = {}
     for japanese, reading, tags, gloss, sense, order, glosses, common in parse_edict(edict_path):
@@ -410,6 +407,17 @@ def main():
         # Keep the spelling that WordNet gives (lower case unless a name).
         spelling.setdefault(word.lower(), word if word[0].isupper() and key not in lemmas[pos]
                             else word.lower())
+    return found, spelling
+
+
+def main():
+    edict_path, wordnet, data, link_grammar, output = sys.argv[1:6]
+    lemmas, transitive, intransitive, exceptions, frames, noun_files = read_wordnet(wordnet)
+    semantic_classes = {int(row[0]): row[2]
+                        for row in read_table(os.path.join(data, "noun-semantic-classes.txt"))}
+    mass_nouns = read_mass_nouns(link_grammar)
+    closed = read_closed_classes(data)
+    found, spelling = edict_readings(edict_path, lemmas, transitive, intransitive)
 
     by_word = collections.defaultdict(dict)
     weight = {}
@@ -433,10 +441,27 @@ def main():
 
     # The preferred translations go first, in the table's order; a reading
     # the lexicon lacks is made, and counts as common.
+    # The table derived from aligned pairs adds words the authored one lacks.
     preferred = collections.OrderedDict()
     for word, category, japanese_class, text in read_table(
             os.path.join(data, "preferred-translations.txt")):
         preferred.setdefault((word, category), []).append((text, japanese_class))
+    authored = set(preferred)
+    # The verbs of the authored table are the commands of program texts: their
+    # verb readings outweigh a noun reading ("Show grid", "Save image"); both
+    # transitivities alike, so that the weight leaves the choice between them.
+    command_verbs = {(word, category) for word, first in authored if first == "VT01"
+                     for category in ("VT01", "VI01")}
+    # The nouns of the authored table that it gives no verb reading are things
+    # of program texts ("file", "table", "row"): their verb readings weigh less.
+    authored_verbs = {word for word, category in authored if category in ("VT01", "VI01")}
+    thing_verbs = {(word, category) for word, first in authored
+                   if first == "N" and word not in authored_verbs
+                   for category in ("VT01", "VI01")}
+    for word, category, japanese_class, text in read_table(
+            os.path.join(data, "derived-translations.txt")):
+        if (word, category) not in authored:
+            preferred.setdefault((word, category), []).append((text, japanese_class))
     for (word, category), translations in preferred.items():
         rest = [t for t in by_word[word].get(category, []) if t not in translations]
         by_word[word][category] = (translations + rest)[:MAX_TRANSLATIONS]
@@ -494,8 +519,11 @@ def main():
             return [word.replace(" ", "_"), PREPOSITION_USE]
         return list(ATTRIBUTES.get(category, ()))
 
-    def pos_line(word, category, label=None, reference=None, kind="base", flags=None):
+    def pos_line(word, category, label=None, reference=None, kind="base", flags=None,
+                 score=None):
         fields = ["pos", category]
+        if score:
+            fields.append("score=%d" % score)
         if flags:
             fields.append("flags=" + flags)
         if label:
@@ -527,7 +555,11 @@ def main():
             for headword in headwords:
                 out.write("entry\t%s\n" % headword)
                 for category, japanese_class, texts, flags in closed.get(headword, []):
-                    out.write(pos_line(headword, category, flags=flags))
+                    # A command's particle verb keeps its weight over the plain
+                    # verb ("set up").
+                    command = (headword.split(" ")[0], "VT01") in command_verbs
+                    score = COMMAND_VERB_SCORE if category == "VT03" and command else None
+                    out.write(pos_line(headword, category, flags=flags, score=score))
                     for text in texts:
                         out.write(translation_record(text, japanese_class) + "\n")
                 if headword != headwords[-1]:
@@ -537,7 +569,10 @@ def main():
                                   key=lambda item: (-weight[(word, item[0])], item[0]))
                 reporting = any(f in REPORTING_FRAMES for f in frames.get(word.replace(" ", "_"), []))
                 for category, translations in readings:
-                    out.write(pos_line(word, category, label="%s|%s" % (word, category)))
+                    score = (COMMAND_VERB_SCORE if (word, category) in command_verbs else
+                             -COMMAND_VERB_SCORE if (word, category) in thing_verbs else None)
+                    out.write(pos_line(word, category, label="%s|%s" % (word, category),
+                                       score=score))
                     slots = slots_for(word, category)
                     for i, (text, name) in enumerate(translations):
                         record = translation_record(text, name)
@@ -553,4 +588,5 @@ def main():
                                        kind=kind))
 
 
-main()
+if __name__ == "__main__":
+    main()

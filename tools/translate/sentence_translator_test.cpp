@@ -198,16 +198,18 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
         {"Send the file to the server.", "サーバーにファイルを送ってください。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーしてください。"},
         {"The name of the file", "ファイルの名前"},
+        {"The file's name", "ファイルの名前"},
         {"The files in the folder were deleted.", "フォルダーのファイルが削除されました。"},
         {"Open the file that contains the program.", "プログラムを含むファイルを開いてください。"},
     });
 }
 
-// Sentence ends as the polite style writes them: requests (also not to), the
-// polite present, past, passive, continuing, negative and past negative forms
-// (also without a subject), "can" and "could not" as the potential form,
-// questions with か; a title keeps a sahen verb's stem. A verb with an object
-// is active, never passive.
+// Sentence ends as the polite style writes them: requests (also not to; a
+// label without a stop says what is not done), the polite present, past,
+// perfect, passive, continuing, negative and past negative forms (also
+// without a subject, also contracted), "have" with an object as 持っている,
+// "can" and "could not" as the potential form, questions with か; a title
+// keeps a sahen verb's stem. A verb with an object is active, never passive.
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
         {"Please wait.", "待ってください。"},
@@ -218,17 +220,43 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"He opened the window.", "彼はウィンドウを開きました。"},
         {"Do not delete the file.", "ファイルを削除しないでください。"},
         {"Do not open the file.", "ファイルを開かないでください。"},
+        {"Do not delete the file", "ファイルを削除しません"},
         {"You did not delete the file.", "あなたはファイルを削除しませんでした。"},
         {"He did not open the window.", "彼はウィンドウを開きませんでした。"},
         {"Does not show the file.", "ファイルを表示しません。"},
         {"Did not open the file.", "ファイルを開きませんでした。"},
+        {"Don't delete the file.", "ファイルを削除しないでください。"},
+        {"The program doesn't run.", "プログラムが走りません。"},
+        {"He didn't open the window.", "彼はウィンドウを開きませんでした。"},
         {"The program is running.", "プログラムが走っています。"},
+        {"The file has been deleted.", "ファイルが削除されました。"},
+        {"The program has three files.", "プログラムが三ファイルを持っています。"},
         {"The program does not run.", "プログラムが走りません。"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
         {"Cannot open the file.", "ファイルを開けません。"},
         {"Can you open the file?", "あなたはファイルを開けますか？"},
         {"Remove the package", "パッケージを削除"},
         {"Installing the package", "パッケージをインストールしています"},
+    });
+}
+
+// The idioms of program messages: "no" as なし after its noun, what failed
+// before のに失敗, descriptions that begin with a third-person verb as
+// statements, questions before an action without "you" and "want", and
+// no sentence period after an ellipsis, dashes and hyphens kept.
+TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
+    CheckSentences({
+        {"No items", "項目なし"},
+        {"Failed to save the document.", "文書を保存するのに失敗しました。"},
+        {"Returns the value.", "値を返します。"},
+        {"Specifies the width of the line.", "行の幅を指定します。"},
+        {"Press the button.", "ボタンを押してください。"},
+        {"Do you want to save the changes?", "変更を保存しますか？"},
+        {"Are you sure you want to quit?", "本当に終了しますか？"},
+        {"Are you sure you want to delete the file?", "本当にファイルを削除しますか？"},
+        {"Save the file...", "ファイルを保存..."},
+        {"Libraries - Text", "ライブラリ - テキスト"},
+        {"+- Sign", "+ - 符号"},
     });
 }
 
@@ -244,13 +272,17 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
     });
 }
 
-// i-adjectives take い, others な before a noun; "be" after them is です.
+// i-adjectives take い, no-adjectives の and others な before a noun; "be"
+// after them is です.
 TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
     CheckSentences({
         {"a new file", "新しいファイル"},
         {"an old file", "古いファイル"},
         {"a valid file", "有効なファイル"},
+        {"the current file", "現在のファイル"},
+        {"Default settings", "デフォルトの設定"},
         {"The file is valid.", "ファイルが有効です。"},
+        {"The value is current.", "値が現在です。"},
         {"Show icons in menus:", "メニューのアイコンを表示:"},
     });
 }
