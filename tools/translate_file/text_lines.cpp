@@ -2,30 +2,8 @@
 
 #include <iostream>
 
+#include "engine-server/pipeline/text_pieces.h"
 #include "platform/win32/codepage.h"
-
-namespace {
-
-bool IsSpace(char16_t c) { return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n'; }
-bool EndsSentence(char16_t c) { return c == u'.' || c == u'!' || c == u'?'; }
-bool IsLowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
-
-// Where the first piece of text (longer than limit) ends.
-std::size_t PieceEnd(std::u16string_view text, std::size_t limit) {
-    std::size_t afterSpace = 0;
-    for (std::size_t end = limit; end > 0; --end) {
-        // A cut at end falls after a whitespace run, before the text that follows it.
-        if (!IsSpace(text[end - 1]) || IsSpace(text[end])) continue;
-        std::size_t runStart = end - 1;
-        while (runStart > 0 && IsSpace(text[runStart - 1])) --runStart;
-        if (runStart > 0 && EndsSentence(text[runStart - 1])) return end;
-        if (afterSpace == 0) afterSpace = end;
-    }
-    if (afterSpace != 0) return afterSpace;
-    return IsLowSurrogate(text[limit]) && limit > 1 ? limit - 1 : limit;
-}
-
-}  // namespace
 
 TextLineReader::TextLineReader(const std::string& name)
     : displayName_(name == "-" ? "standard input" : name), in_(&std::cin) {
@@ -94,7 +72,7 @@ std::vector<std::u16string_view> SplitLongLine(std::u16string_view line, std::si
     std::vector<std::u16string_view> pieces;
     if (limit < 2) limit = 2;
     while (line.size() > limit) {
-        const std::size_t end = PieceEnd(line, limit);
+        const std::size_t end = TextPieceEnd(line, limit);
         pieces.push_back(line.substr(0, end));
         line.remove_prefix(end);
     }

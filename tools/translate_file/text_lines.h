@@ -42,8 +42,5 @@ class TextLineReader {
     std::string bytes_;
 };
 
-// The line in pieces of at most limit characters, each but the last ending after the
-// whitespace that follows a sentence's end where the piece has one, else after its last
-// whitespace, else at the limit (never inside a surrogate pair). A line within the limit is
-// one piece.
+// The line in pieces of at most limit characters, cut where TextPieceEnd cuts.
 std::vector<std::u16string_view> SplitLongLine(std::u16string_view line, std::size_t limit);

@@ -63,24 +63,4 @@ TEST_F(TextLineReaderTest, TextInNoKnownEncodingOrNoFileIsAnError) {
     EXPECT_THROW(TextLineReader("/nonexistent/text.txt"), InputError);
 }
 
-struct SplitCase {
-    const char* name;
-    std::u16string line;
-    std::size_t limit;
-    std::vector<std::u16string_view> pieces;
-};
-
-TEST(SplitLongLineTest, CutsAfterSentenceEndsThenSpacesThenAnywhere) {
-    const SplitCase cases[] = {
-        {"within the limit", u"The cat sleeps.", 15, {u"The cat sleeps."}},
-        {"after a sentence", u"A cat. It sleeps here.", 12, {u"A cat. ", u"It sleeps ", u"here."}},
-        {"after the last sentence", u"A. B. Cc dd", 8, {u"A. B. ", u"Cc dd"}},
-        {"a whole space run", u"A.   Bb", 6, {u"A.   ", u"Bb"}},
-        {"after a space", u"aaa bbb ccc", 9, {u"aaa bbb ", u"ccc"}},
-        {"anywhere", u"abcdefgh", 3, {u"abc", u"def", u"gh"}},
-        {"not inside a pair", u"ab\U0001F600cd", 3, {u"ab", u"\U0001F600c", u"d"}},
-    };
-    for (const SplitCase& c : cases) EXPECT_EQ(SplitLongLine(c.line, c.limit), c.pieces) << c.name;
-}
-
 }  // namespace
