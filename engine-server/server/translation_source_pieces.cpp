@@ -14,10 +14,14 @@ void TranslationSourcePieces::ReadClient() {
     BStr data;
     check_hr(source_->ReadCharacters(data.put()));
     const std::u16string_view text = bstr_view(data.get());
-    if (text.empty())
+    if (text.empty()) {
         clientEnded_ = true;
-    else
-        buffered_ += text;
+        return;
+    }
+    // What was handed out goes before the buffer grows: a client may give its whole text at once.
+    buffered_.erase(0, handedOut_);
+    handedOut_ = 0;
+    buffered_ += text;
 }
 
 HRESULT TranslationSourcePieces::ReadCharacters(BSTR* data) {
@@ -27,13 +31,13 @@ HRESULT TranslationSourcePieces::ReadCharacters(BSTR* data) {
         std::u16string_view piece;
         if (!pieceGiven_) {
             // One character past the limit tells whether the piece must be cut.
-            while (!clientEnded_ && buffered_.size() <= limit_) ReadClient();
-            pieceLength_ = TextPieceEnd(buffered_, limit_);
-            piece = std::u16string_view(buffered_).substr(0, pieceLength_);
+            while (!clientEnded_ && Buffered().size() <= limit_) ReadClient();
+            pieceLength_ = TextPieceEnd(Buffered(), limit_);
+            piece = Buffered().substr(0, pieceLength_);
             pieceGiven_ = true;
         }
         *data = BStr(piece).detach();
-        buffered_.erase(0, piece.size());
+        handedOut_ += piece.size();
         return S_OK;
     } catch (const HResultError& e) {
         return e.hr();
@@ -46,8 +50,8 @@ bool TranslationSourcePieces::NextPiece() {
     pieceStart_ += pieceLength_;
     pieceLength_ = 0;
     pieceGiven_ = false;
-    while (!clientEnded_ && buffered_.empty()) ReadClient();
-    return !buffered_.empty();
+    while (!clientEnded_ && Buffered().empty()) ReadClient();
+    return !Buffered().empty();
 }
 
 void ForEachSourcePiece(ComPtr<ITranslationSource> source, std::size_t limit,

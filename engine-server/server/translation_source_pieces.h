@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comobject.h"
@@ -36,10 +37,14 @@ class TranslationSourcePieces final : public ComObject<ITranslationSource> {
 
   private:
     void ReadClient();
+    std::u16string_view Buffered() const {
+        return std::u16string_view(buffered_).substr(handedOut_);
+    }
 
     ComPtr<ITranslationSource> source_;
     std::size_t limit_;
-    std::u16string buffered_;  // read from the client, not yet handed out
+    std::u16string buffered_;    // read from the client
+    std::size_t handedOut_ = 0;  // of buffered_, given to chains already
     bool clientEnded_ = false;
     bool pieceGiven_ = false;
     std::size_t pieceLength_ = 0;
