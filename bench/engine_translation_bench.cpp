@@ -1,6 +1,8 @@
-// Sentences translated per second through the engine object, over the built
-// default dictionary, grammar and transfer rules, in a scratch registry store.
+// Sentences of up to 20 words translated per second through the engine object, one at a time
+// (so per core), over the built default dictionary, grammar and transfer rules, in a scratch
+// registry store; and the process's peak memory with the dictionary loaded.
 #include <benchmark/benchmark.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 
@@ -23,7 +25,19 @@ constexpr const char16_t* kSentences[] = {
     u"Please restart the computer after the installation.",
     u"She likes music and reads a book every evening.",
     u"We open the door when the bell rings.",
+    u"If the download does not start, check the network settings and try again later.",
+    u"The new version of the program saves your documents automatically every ten minutes while "
+    u"you work.",
+    u"Please close all other programs before you install the update, because the installer must "
+    u"replace several files that they use.",
 };
+
+// The process's peak resident memory so far, in megabytes.
+double PeakResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
 
 void BM_EngineTranslatesSentences(benchmark::State& state) {
     engine_testing::EngineEnvironment environment;
@@ -56,6 +70,7 @@ void BM_EngineTranslatesSentences(benchmark::State& state) {
                 benchmark::DoNotOptimize(result.get());
             }
             state.SetItemsProcessed(state.iterations());
+            state.counters["peak_rss_MB"] = PeakResidentMegabytes();
         }
     }
     CoRevokeClassObject(cookie);

@@ -4,10 +4,6 @@
 //
 //   zt_translate_file [--html] [FILE...]
 #include <cstdio>
-#include <fstream>
-#include <iostream>
-#include <iterator>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,6 +16,7 @@
 #include "platform/com/bstr.h"
 #include "platform/com/comobject.h"
 #include "platform/win32/codepage.h"
+#include "tools/translate_file/text_lines.h"
 
 namespace {
 
@@ -27,6 +24,9 @@ constexpr const char* kProgram = "zt_translate_file";
 constexpr const char16_t* kDefaultSystemDictionary = u"builtin://Zentrovia E to J Dictionary.sdej";
 // Inputs longer than this many lines get a progress line.
 constexpr std::size_t kProgressLines = 200;
+// Longest piece of a line one translation gets: far below the engine's token numbers, and small
+// enough that the memory of a translation stays a few megabytes.
+constexpr std::size_t kPieceCharacters = 32768;
 
 class UsageError : public std::runtime_error {
     using std::runtime_error::runtime_error;
@@ -53,35 +53,6 @@ Options ParseArguments(int argc, char** argv) {
             options.files.push_back(argument);
     }
     return options;
-}
-
-// The text of a file in UTF-8 or UTF-16 (with its byte-order mark); anything else is refused.
-std::u16string DecodeText(const std::string& bytes, const std::string& name) {
-    if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
-        static_cast<unsigned char>(bytes[1]) == 0xFE) {
-        if (bytes.size() % 2 != 0) throw std::runtime_error(name + ": unknown encoding");
-        std::u16string text;
-        for (std::size_t i = 2; i + 1 < bytes.size(); i += 2)
-            text += static_cast<char16_t>(static_cast<unsigned char>(bytes[i]) |
-                                          static_cast<unsigned char>(bytes[i + 1]) << 8);
-        return text;
-    }
-    std::string_view body = bytes;
-    if (body.starts_with("\xEF\xBB\xBF")) body.remove_prefix(3);
-    try {
-        return Utf8ToUtf16(body, InvalidText::Strict);
-    } catch (...) {
-        throw std::runtime_error(name + ": unknown encoding (not UTF-8 or UTF-16)");
-    }
-}
-
-std::string ReadInput(const std::string& name) {
-    if (name == "-") return std::string(std::istreambuf_iterator<char>(std::cin), {});
-    std::ifstream in(name, std::ios::binary);
-    if (!in) throw std::runtime_error(name + ": cannot open file");
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
 }
 
 // Keeps the engine's first report for the one-line error message.
@@ -153,28 +124,55 @@ class EngineClient {
     ComPtr<ITranslationEngine3> engine_;
 };
 
-// One output line for each input line: the engine's own line ends are made spaces.
-std::string TranslateLines(EngineClient& engine, const std::u16string& text) {
-    std::vector<std::u16string> lines;
-    std::size_t start = 0;
-    for (std::size_t end; (end = text.find(u'\n', start)) != std::u16string::npos; start = end + 1)
-        lines.push_back(text.substr(start, end - start));
-    const bool lastHasEnd = start == text.size();
-    if (!lastHasEnd) lines.push_back(text.substr(start));
-    std::string out;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        std::u16string line = lines[i];
+// Counts the lines of a file, so that its encoding is checked before anything is translated.
+std::size_t CheckedLineCount(const std::string& name) {
+    TextLineReader reader(name);
+    std::size_t count = 0;
+    for (std::u16string line; reader.Next(line);) ++count;
+    return count;
+}
+
+// A long line goes to the engine in pieces, so that one translation's memory and token numbers
+// stay bounded whatever the length of the line.
+std::u16string TranslateLine(EngineClient& engine, std::u16string_view line) {
+    std::u16string japanese;
+    for (const std::u16string_view piece : SplitLongLine(line, kPieceCharacters))
+        japanese += engine.Translate(piece);
+    return japanese;
+}
+
+// One output line for each input line, written as it is translated: the engine's own line ends
+// are made spaces. totalLines is 0 when unknown (standard input).
+void TranslateLines(EngineClient& engine, const std::string& name, std::size_t totalLines) {
+    TextLineReader reader(name);
+    std::size_t done = 0;
+    for (std::u16string line; reader.Next(line);) {
         if (!line.empty() && line.back() == u'\r') line.pop_back();
-        std::u16string japanese = line.empty() ? line : engine.Translate(line);
+        std::u16string japanese = line.empty() ? line : TranslateLine(engine, line);
         for (char16_t& c : japanese)
             if (c == u'\n' || c == u'\r') c = u' ';
         while (!japanese.empty() && japanese.back() == u' ') japanese.pop_back();
-        out += Utf16ToUtf8(japanese);
-        if (i + 1 < lines.size() || lastHasEnd) out += '\n';
-        if (lines.size() > kProgressLines && (i + 1) % 100 == 0)
-            std::fprintf(stderr, "%s: %zu of %zu lines\n", kProgram, i + 1, lines.size());
+        std::string out = Utf16ToUtf8(japanese);
+        if (reader.LineEnded()) out += '\n';
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        ++done;
+        if (done % 100 != 0) continue;
+        if (totalLines > kProgressLines)
+            std::fprintf(stderr, "%s: %zu of %zu lines\n", kProgram, done, totalLines);
+        else if (totalLines == 0 && done > kProgressLines)
+            std::fprintf(stderr, "%s: %zu lines\n", kProgram, done);
     }
-    return out;
+}
+
+// An HTML document goes to the engine whole.
+std::u16string WholeText(const std::string& name) {
+    TextLineReader reader(name);
+    std::u16string text;
+    for (std::u16string line; reader.Next(line);) {
+        text += line;
+        if (reader.LineEnded()) text += u'\n';
+    }
+    return text;
 }
 
 }  // namespace
@@ -183,14 +181,18 @@ int main(int argc, char** argv) {
     try {
         Options options = ParseArguments(argc, argv);
         if (options.files.empty()) options.files.push_back("-");
-        std::vector<std::u16string> texts;
+        // Files are checked before the engine starts; standard input is read only once.
+        std::vector<std::size_t> lineCounts;
         for (const std::string& name : options.files)
-            texts.push_back(DecodeText(ReadInput(name), name == "-" ? "standard input" : name));
+            lineCounts.push_back(name == "-" ? 0 : CheckedLineCount(name));
         EngineClient engine(options.html);
-        for (const std::u16string& text : texts) {
-            const std::string out =
-                options.html ? Utf16ToUtf8(engine.Translate(text)) : TranslateLines(engine, text);
-            std::fwrite(out.data(), 1, out.size(), stdout);
+        for (std::size_t i = 0; i < options.files.size(); ++i) {
+            if (options.html) {
+                const std::string out = Utf16ToUtf8(engine.Translate(WholeText(options.files[i])));
+                std::fwrite(out.data(), 1, out.size(), stdout);
+            } else {
+                TranslateLines(engine, options.files[i], lineCounts[i]);
+            }
         }
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const UsageError& e) {

@@ -12,6 +12,8 @@ CachedTarnicPrefsRef BuildCachedTarnicPrefs(const PreferenceMap& preferences,
     }
     form->dictionaries = LoadDictionaries(preferences, sources);
     form->settings.dictionaries = form->dictionaries.dictionaries;
+    form->settings.composites =
+        std::make_shared<CompositeDictionaryPool>(form->settings.dictionaries);
     form->settings.archives = form->dictionaries.archives;
     ParseTranslationOptions(preferences, sources.folders, form->settings);
     form->sgmlPublicDocTypeID = PreferenceText(preferences, u"SGMLPublicDocTypeID");

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,10 @@ class EJAnalysisCore;
 
 struct EJTranslationOptions {
     DictionaryList dictionaries;  // the style's order
-    int speed = 50;               // "TranslationSpeed": 100, 75, 50, 25, 0
+    // Composites over the style's dictionaries, shared by the chains of the style; null: each
+    // use makes its own.
+    std::shared_ptr<CompositeDictionaryPool> composites;
+    int speed = 50;  // "TranslationSpeed": 100, 75, 50, 25, 0
     bool honorPriority1 = false;
     bool honorPriority2 = false;
     bool showArticles = false;

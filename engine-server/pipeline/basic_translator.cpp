@@ -130,7 +130,7 @@ void BasicTranslator::BuildChain() {
 
     EnglishSentenceEnder* ender = sentenceEnd_.get();
     ender->SetSource(AfterTokenizer(splitter));
-    ender->SetDictionaries(options_.dictionaries);
+    ender->SetDictionaries(options_.dictionaries, options_.composites);
     ender->SetUserConditionsFile(options_.userSentenceEndFile);
     ender->SetTokenIdCounter(&counter_);
     ender->SetTokenTextStore(&store_);
@@ -146,7 +146,7 @@ void BasicTranslator::BuildChain() {
     translator->SetSource(AfterSentenceRetriever(retriever));
     translator->SetTokenIdCounter(&counter_);
     translator->SetTokenTextStore(&store_);
-    translator->SetDictionaries(options_.dictionaries);
+    translator->SetDictionaries(options_.dictionaries, options_.composites);
     translator->SetSentenceTokensDatabase(&sentences_);
     translator->SetAlignmentMap(&alignments_);
     translator->SetAnalysisSettings(settings_);

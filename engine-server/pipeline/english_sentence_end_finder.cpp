@@ -95,22 +95,24 @@ char16_t NormalisedMark(char16_t c) {
 
 }  // namespace
 
-void EnglishSentenceEndFinder::SetDictionaries(const DictionaryList& dictionaries) {
+void EnglishSentenceEndFinder::SetDictionaries(
+    const DictionaryList& dictionaries, std::shared_ptr<CompositeDictionaryPool> composites) {
     dictionaries_ = dictionaries;
+    composites_ = std::move(composites);
     TakeWordLists();
 }
 
 // Taken afresh now and then, so that changes to the user's dictionaries are seen.
 void EnglishSentenceEndFinder::TakeWordLists() {
     lists_ = {};
-    composite_ = MakeCompositeDictionary(dictionaries_);
-    lists_.idioms = composite_.GetAlmightyIdiomInterface();
-    lists_.cannotBeginSentence = composite_.GetCannotBeginSentInterface();
-    lists_.cannotEndSentence = composite_.GetCannotEndSentInterface();
-    lists_.cannotBeginAndEndSentence = composite_.GetCannotBeginAndEndSentInterface();
-    lists_.canUseUpPeriod = composite_.GetCanUseUpPeriodInterface();
-    lists_.singleWordsWithPeriods = composite_.GetSingleWordsWithPeriodsInterface();
-    lists_.lowerCaseWords = composite_.GetLowerCaseWordsInterface();
+    composite_ = CompositeDictionaryPool::Lease(composites_, dictionaries_);
+    lists_.idioms = composite_.get().GetAlmightyIdiomInterface();
+    lists_.cannotBeginSentence = composite_.get().GetCannotBeginSentInterface();
+    lists_.cannotEndSentence = composite_.get().GetCannotEndSentInterface();
+    lists_.cannotBeginAndEndSentence = composite_.get().GetCannotBeginAndEndSentInterface();
+    lists_.canUseUpPeriod = composite_.get().GetCanUseUpPeriodInterface();
+    lists_.singleWordsWithPeriods = composite_.get().GetSingleWordsWithPeriodsInterface();
+    lists_.lowerCaseWords = composite_.get().GetLowerCaseWordsInterface();
     sentenceCount_ = 0;
     verdicts_.ForgetWordListVerdicts();
 }

@@ -29,7 +29,8 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
   public:
     using EnglishSentenceEnder::EnglishSentenceEnder;
 
-    void SetDictionaries(const DictionaryList& dictionaries) override;
+    void SetDictionaries(const DictionaryList& dictionaries,
+                         std::shared_ptr<CompositeDictionaryPool> composites = nullptr) override;
     void SetNewlineEndsSentence(bool ends) override { newlineEndsSentence_ = ends; }
 
   protected:
@@ -118,7 +119,8 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     bool InList(WordListInterface_* list, std::u16string_view word, bool absent);
 
     DictionaryList dictionaries_;
-    Dictionary_EX composite_;  // owns the lists
+    std::shared_ptr<CompositeDictionaryPool> composites_;
+    CompositeDictionaryLease composite_;  // owns the lists
     SentenceWordLists lists_;
     unsigned sentenceCount_ = 0;
     bool newlineEndsSentence_ = true;

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -45,7 +46,9 @@ class EnglishSentenceEnder : public Filter {
     // An empty path clears the conditions; otherwise they are read from the file.
     virtual void SetUserConditionsFile(const std::string& path);
     // The request's dictionaries, for stages that read their word lists.
-    virtual void SetDictionaries(const DictionaryList& /*dictionaries*/) {}
+    virtual void SetDictionaries(
+        const DictionaryList& /*dictionaries*/,
+        std::shared_ptr<CompositeDictionaryPool> /*composites*/ = nullptr) {}
     virtual void SetNewlineEndsSentence(bool /*ends*/) {}
     // Whether the window starts right after a line break.
     void SetAfterLineBreak(bool after) { afterLineBreak_ = after; }

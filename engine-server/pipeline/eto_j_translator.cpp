@@ -222,8 +222,9 @@ bool EtoJTranslator::TranslateSentence(std::vector<Token>* result,
                                        std::vector<AlignmentRecord>* alignment,
                                        const std::vector<Token>& sentence) {
     if (!core_) return false;
-    const Dictionary_EX dictionary = MakeCompositeDictionary(dictionaries_);
-    const auto session = NewSession(dictionary, settings_);
+    const CompositeDictionaryLease dictionary =
+        CompositeDictionaryPool::Lease(composites_, dictionaries_);
+    const auto session = NewSession(dictionary.get(), settings_);
     if (!Analyze(*session, sentence)) return false;
     if (tokenDetection_) return true;
     const bool emitted = EmitTranslation(result, alignment, *session, sentence);

@@ -54,7 +54,11 @@ class EtoJTranslator : public Filter {
     void SetFlags(bool honourPriority1, bool honourPriority2, bool technical);
     void SetTokenDetection(bool on) { tokenDetection_ = on; }
     bool TokenDetection() const { return tokenDetection_; }
-    void SetDictionaries(const DictionaryList& dictionaries) { dictionaries_ = dictionaries; }
+    void SetDictionaries(const DictionaryList& dictionaries,
+                         std::shared_ptr<CompositeDictionaryPool> composites = nullptr) {
+        dictionaries_ = dictionaries;
+        composites_ = std::move(composites);
+    }
     void SetCore(EJAnalysisCore* core) { core_ = core; }
     void SetAnalysisSettings(const EJAnalysisSettings& settings) { settings_ = settings; }
     const EJAnalysisSettings& AnalysisSettings() const { return settings_; }
@@ -127,6 +131,7 @@ class EtoJTranslator : public Filter {
     std::vector<POSSettingRecord> posSettings_;
     std::vector<WordNote> notes_;
     DictionaryList dictionaries_;
+    std::shared_ptr<CompositeDictionaryPool> composites_;
     EJAnalysisCore* core_ = nullptr;
     EJAnalysisSettings settings_;
     LearningContext learning_{};

@@ -203,7 +203,8 @@ void TerminalConsumerFromITranslationSink::WriteSentenceTokens(const std::vector
 
 void TerminalConsumerFromITranslationSink::NoteProgress() {
     if (sourceAdapter_)
-        reported_ = sourceAdapter_->ClientOffset(sourceAdapter_->GetCharactersProduced());
+        reported_ = clientOffsetBase_ +
+                    sourceAdapter_->ClientOffset(sourceAdapter_->GetCharactersProduced());
     if (!progress_) return;
     const std::uint32_t now = GetTickCount();
     if (notifiedOnce_ && now - lastTick_ < intervalMs_) return;

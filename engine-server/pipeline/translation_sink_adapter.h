@@ -35,6 +35,8 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
     void Cancel() { cancel_ = true; }
     // The client's characters of source that the last report covered.
     std::uint64_t GetCharactersReported() const { return reported_; }
+    // The client's characters before the text of this chain, when a text goes through in pieces.
+    void SetClientOffsetBase(std::uint64_t base) { clientOffsetBase_ = base; }
 
     void SetAlignmentMap(const AlignmentMap* alignments) { alignments_ = alignments; }
     void SetSentenceTokensDatabase(const SentenceTokensDatabase* sentences) {
@@ -105,5 +107,6 @@ class TerminalConsumerFromITranslationSink : public TerminalConsumer {
     bool notifiedOnce_ = false;
     std::uint64_t convertedConsumed_ = 0;
     std::atomic<std::uint64_t> reported_{0};
+    std::uint64_t clientOffsetBase_ = 0;
     std::atomic<bool> cancel_{false};
 };

@@ -107,39 +107,59 @@ void BackgroundTranslationJob::Translate(IDispatch* const (&objects)[kSlotCount]
     const TranslationGateHolder gate(settings);
 
     const ChainPreferences preferences = EngineChainPreferences(getter);
-    std::unique_ptr<ZTEJBTranslator> chain;
     if (preferences.IsHTMLInput() || preferences.IsSGMLInput()) {
-        chain = std::make_unique<SGMLZTEJBTranslator>(
+        RunChain(std::make_unique<SGMLZTEJBTranslator>(
             preferences, getter.Preferences(), EngineMarkupRequest(getter, objects[kStartContext]),
-            objects[kSource], objects[kSink], objects[kProgress], settings, objects[kError]);
-    } else {
-        chain = std::make_unique<ZTEJBTranslator>(preferences, objects[kSource], objects[kSink],
-                                                  objects[kProgress], settings);
+            objects[kSource], objects[kSink], objects[kProgress], settings, objects[kError]));
+        return;
     }
+    ComPtr<IUnknown> source(objects[kSource]);
+    auto plain = source.As<ITranslationSource>();
+    // A sentence a read: the client already gives the text in small parts.
+    if (!plain || source.As<IPOSSettingTranslationSource>()) {
+        RunChain(std::make_unique<ZTEJBTranslator>(preferences, objects[kSource], objects[kSink],
+                                                   objects[kProgress], settings));
+        return;
+    }
+    ForEachSourcePiece(plain, TranslationSourcePieces::kPieceCharacters,
+                       [&](IUnknown* piece, std::uint64_t base) {
+                           auto chain = std::make_unique<ZTEJBTranslator>(
+                               preferences, piece, objects[kSink], objects[kProgress], settings);
+                           chain->SinkAdapter().SetClientOffsetBase(base);
+                           RunChain(std::move(chain), base);
+                       });
+}
 
+void BackgroundTranslationJob::RunChain(std::unique_ptr<ZTEJBTranslator> chain,
+                                        std::uint64_t clientOffsetBase) {
     struct Publication {
         BackgroundTranslationJob& job;
-        Publication(BackgroundTranslationJob& j, ZTEJBTranslator* chain) : job(j) {
+        Publication(BackgroundTranslationJob& j, ZTEJBTranslator* chain, std::uint64_t base)
+            : job(j) {
             std::lock_guard lock(job.translatorLock_);
+            if (job.terminated_) throw UserCanceledException();
             job.translator_ = chain;
+            job.clientOffsetBase_ = base;
         }
         ~Publication() {
             std::lock_guard lock(job.translatorLock_);
             job.translator_ = nullptr;
         }
-    } published(*this, chain.get());
+    } published(*this, chain.get(), clientOffsetBase);
     chain->Run();
 }
 
 void BackgroundTranslationJob::Terminate() {
     std::lock_guard lock(translatorLock_);
+    terminated_ = true;
     if (translator_) translator_->Terminate();
 }
 
 bool BackgroundTranslationJob::Progress(int* characters) {
     std::lock_guard lock(translatorLock_);
     if (!translator_) return false;
-    *characters = static_cast<int>(translator_->SourceAdapter().GetCharactersProduced());
+    *characters =
+        static_cast<int>(clientOffsetBase_ + translator_->SourceAdapter().GetCharactersProduced());
     return true;
 }
 

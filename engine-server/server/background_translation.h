@@ -3,11 +3,14 @@
 #pragma once
 
 #include <atomic>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <mutex>
 #include <thread>
 
 #include "engine-server/frame/engine_module.h"
+#include "engine-server/server/translation_source_pieces.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/dispatch_table.h"
 #include "platform/com/errorinfo.h"
@@ -40,11 +43,16 @@ class BackgroundTranslationJob {
     void ThreadMain();
     void RunGuarded(IDispatch* const (&objects)[kSlotCount]);
     void Translate(IDispatch* const (&objects)[kSlotCount]);
+    // Publishes the chain for Terminate and Progress while it runs; base: the client's characters
+    // before the chain's text.
+    void RunChain(std::unique_ptr<ZTEJBTranslator> chain, std::uint64_t clientOffsetBase = 0);
 
     ComPtr<IStream> streams_[kSlotCount];
     std::thread worker_;
     std::mutex translatorLock_;  // guards translator_ against its destruction
     ZTEJBTranslator* translator_ = nullptr;
+    std::uint64_t clientOffsetBase_ = 0;  // guarded by translatorLock_
+    bool terminated_ = false;             // guarded by translatorLock_
     std::atomic<bool> running_{false};
     std::atomic<HRESULT> result_{S_OK};
 };

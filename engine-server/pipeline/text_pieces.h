@@ -1,0 +1,11 @@
+// Where a long text is cut so that each piece can go through a translation of its own.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+// The length of the first piece of text, at most limit characters (limit > 1). The piece ends
+// before a run of whitespace: the last one within the limit that holds a line feed, else the
+// last after a sentence's end, else the last; without whitespace it ends at the limit, never
+// inside a surrogate pair. A text within the limit is one piece.
+std::size_t TextPieceEnd(std::u16string_view text, std::size_t limit);
