@@ -145,6 +145,29 @@ REPORTING_FRAMES = {26, 34}
 MAX_SEMANTIC_CLASSES = 3
 
 
+# Scores of the readings, on the scale of the user dictionary's categories:
+# each reading scores what a user entry of its part of speech and form
+# scores, so that between a user's reading and the system's the weights of
+# the style's dictionaries decide. Parts of speech without a scored user
+# category (function words, punctuation) keep 0, as user entries of them do.
+# Phrasal and reporting verbs score as their verbs.
+USER_CATEGORY_SCORE = {
+    ("N", "base"): -455, ("N", "plural"): -455,                      # UD_N, UD_PL_N
+    ("VT01", "base"): -455, ("VT01", "gerund"): -455,                # UD_TRANS, UD_TRANS_GERUND
+    ("VT01", "past"): -455, ("VT01", "third"): -2304,                # UD_TRANS_PPL, TRANS_3RD
+    ("VI01", "base"): -455, ("VI01", "gerund"): -455,                # UD_INTR, UD_INTR_GERUND
+    ("VI01", "past"): -455, ("VI01", "third"): -455,                 # UD_INTR_PPL, UD_INTR_3RD
+    ("VI05", "base"): -455, ("VT03", "base"): -455,
+    ("ADJ", "base"): -455, ("ADJ", "compared"): -455,                # UD_ADJ
+    ("ADJ", "comparative"): -455, ("ADJ", "superlative"): -455,
+    ("ADV", "base"): -455,                                           # UD_ADV
+}
+
+
+def reading_score(category, kind="base"):
+    return USER_CATEGORY_SCORE.get((category, kind), 0)
+
+
 def read_table(path):
     """Rows of an authored table: tab-separated fields, # comments."""
     with open(path, encoding="utf-8") as table:
@@ -496,6 +519,9 @@ def main():
 
     def pos_line(word, category, label=None, reference=None, kind="base", flags=None):
         fields = ["pos", category]
+        score = reading_score(category, kind)
+        if score:
+            fields.append("score=%d" % score)
         if flags:
             fields.append("flags=" + flags)
         if label:
