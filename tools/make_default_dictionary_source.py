@@ -145,6 +145,30 @@ INDIRECT_OBJECT_FIRST = {14}
 REPORTING_FRAMES = {26, 34}
 MAX_SEMANTIC_CLASSES = 3
 COMMAND_VERB_SCORE = 512
+VERB_CATEGORIES = ("VT01", "VI01", "VT03", "VI05")
+
+
+# Scores of the readings, on the scale of the user dictionary's categories:
+# each reading scores what a user entry of its part of speech and form
+# scores, so that between a user's reading and the system's the weights of
+# the style's dictionaries decide. Parts of speech without a scored user
+# category (function words, punctuation) keep 0, as user entries of them do.
+# Phrasal and reporting verbs score as their verbs.
+USER_CATEGORY_SCORE = {
+    ("N", "base"): -455, ("N", "plural"): -455,                      # UD_N, UD_PL_N
+    ("VT01", "base"): -455, ("VT01", "gerund"): -455,                # UD_TRANS, UD_TRANS_GERUND
+    ("VT01", "past"): -455, ("VT01", "third"): -2304,                # UD_TRANS_PPL, TRANS_3RD
+    ("VI01", "base"): -455, ("VI01", "gerund"): -455,                # UD_INTR, UD_INTR_GERUND
+    ("VI01", "past"): -455, ("VI01", "third"): -455,                 # UD_INTR_PPL, UD_INTR_3RD
+    ("VI05", "base"): -455, ("VT03", "base"): -455,
+    ("ADJ", "base"): -455, ("ADJ", "compared"): -455,                # UD_ADJ
+    ("ADJ", "comparative"): -455, ("ADJ", "superlative"): -455,
+    ("ADV", "base"): -455,                                           # UD_ADV
+}
+
+
+def reading_score(category, kind="base"):
+    return USER_CATEGORY_SCORE.get((category, kind), 0)
 
 
 def read_table(path):
@@ -522,6 +546,9 @@ def main():
     def pos_line(word, category, label=None, reference=None, kind="base", flags=None,
                  score=None):
         fields = ["pos", category]
+        # The reading's own score on the user categories' scale, moved by the
+        # weight the caller gives it.
+        score = reading_score(category, kind) + (score or 0)
         if score:
             fields.append("score=%d" % score)
         if flags:
@@ -568,9 +595,14 @@ def main():
                 readings = sorted(by_word.get(word, {}).items(),
                                   key=lambda item: (-weight[(word, item[0])], item[0]))
                 reporting = any(f in REPORTING_FRAMES for f in frames.get(word.replace(" ", "_"), []))
+                # A command's verb readings outweigh its other readings by
+                # weighing those less, so that the verb keeps the user
+                # categories' score and a user's reading of it can still win.
+                command_word = (word, "VT01") in command_verbs
                 for category, translations in readings:
-                    score = (COMMAND_VERB_SCORE if (word, category) in command_verbs else
-                             -COMMAND_VERB_SCORE if (word, category) in thing_verbs else None)
+                    lighter = ((word, category) in thing_verbs or
+                               (command_word and category not in VERB_CATEGORIES))
+                    score = -COMMAND_VERB_SCORE if lighter else None
                     out.write(pos_line(word, category, label="%s|%s" % (word, category),
                                        score=score))
                     slots = slots_for(word, category)

@@ -505,6 +505,22 @@ TEST_F(EngineRequestsTest, TheStylesDictionaryOrderDecidesBetweenLikeTranslation
     EXPECT_TRUE(log->reports.empty());
 }
 
+// A user's translation of a word the system dictionary also knows scores on the system's scale,
+// so the user dictionary's weight makes it win.
+TEST_F(EngineRequestsTest, AUserTranslationBeatsTheSystemDictionary) {
+    const ComPtr<IUDFile> file = UserDictionary();
+    ASSERT_TRUE(file);
+    EXPECT_NE(Translate(u"The cat sleeps.").find("猫"), std::string::npos);
+
+    AddNoun(file.get(), u"cat", u"cats", u"ニャンコ");
+    for (const char16_t* sentence : {u"The cat sleeps.", u"The cats sleep."}) {
+        const std::string japanese = Translate(sentence);
+        EXPECT_NE(japanese.find("ニャンコ"), std::string::npos) << japanese;
+        EXPECT_EQ(japanese.find("猫"), std::string::npos) << japanese;
+    }
+    EXPECT_TRUE(log->reports.empty());
+}
+
 // The other translations of one word of a translated sentence, and one of them put into the
 // sentence with its alignment.
 TEST_F(EngineRequestsTest, AlternativeWordsOfATranslatedWord) {

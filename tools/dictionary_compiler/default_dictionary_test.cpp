@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
 #include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/dictionary/semantic_categories.h"
@@ -170,6 +171,44 @@ TEST(DefaultDictionary, AttributeStringsGiveFormNumberAndParticle) {
             Reading(file, expected.word, expected.category);
         ASSERT_TRUE(reading);
         EXPECT_EQ(file.Attributes(*reading, false)[expected.index], expected.attributes);
+    }
+}
+
+// A user's entry of the same word and form scores alike, so that neither dictionary wins by
+// its scale alone; function words, which user categories do not score, keep 0.
+TEST(DefaultDictionary, ReadingsScoreAsTheUserCategoryOfTheirForm) {
+    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    struct Expected {
+        const char* word;
+        const char* category;
+        const char* userCategory;  // none: 0
+    };
+    const Expected table[] = {
+        {"cat", "N", "UD_N"},
+        {"dogs", "N", "UD_PL_N"},
+        {"open", "VT01", "UD_TRANS"},
+        {"opens", "VT01", "TRANS_3RD"},
+        {"selected", "VT01", "UD_TRANS_PPL"},
+        {"opening", "VT01", "UD_TRANS_GERUND"},
+        {"run", "VI01", "UD_INTR"},
+        {"runs", "VI01", "UD_INTR_3RD"},
+        {"worked", "VI01", "UD_INTR_PPL"},
+        {"big", "ADJ", "UD_ADJ"},
+        {"quickly", "ADV", "UD_ADV"},
+        {"to", "PREP", nullptr},
+        {"and", "CC", nullptr},
+    };
+    for (const Expected& expected : table) {
+        SCOPED_TRACE(std::string(expected.word) + " " + expected.category);
+        const std::optional<CompiledFinePOSRecord> reading =
+            Reading(file, expected.word, expected.category);
+        ASSERT_TRUE(reading);
+        std::int16_t userScore = 0;
+        if (expected.userCategory) {
+            ASSERT_TRUE(
+                LookupCategoryRow(expected.userCategory, nullptr, nullptr, nullptr, &userScore));
+        }
+        EXPECT_EQ(static_cast<std::int16_t>(reading->Score()), userScore);
     }
 }
 

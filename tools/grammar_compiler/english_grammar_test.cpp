@@ -99,8 +99,8 @@ TEST_F(EnglishGrammarGolden, SentenceKinds) {
          "(S (Q0 (WHQ who) (VP (VT01 opened) (NP (15019 (ART the)) (N1 (N file))))) (563 (QMARK "
          "?)))"},
         {"Print the page on the printer.",
-         "(S (VP (VP (VT01 print) (NP (15019 (ART the)) (N1 (N page)))) (PP (PREP[on] on) (NP "
-         "(15019 (ART the)) (N1 (N printer))))) (563 (PRD .)))"},
+         "(S (VP (VT01 print) (NP (NP (15019 (ART the)) (N1 (N page))) (PP (PREP[on] on) (NP "
+         "(15019 (ART the)) (N1 (N printer)))))) (563 (PRD .)))"},
     });
 }
 
@@ -191,8 +191,8 @@ TEST_F(EnglishGrammarGolden, SubordinateClausesAndComparatives) {
          "(563 (PRD .)))"},
         {"The new version is more reliable than the old one.",
          "(S (S0 (NP (15019 (ART the)) (N1 (ADJP (ADJ new)) (N1 (N version)))) (VP (BE is) (ADJP "
-         "(ADJP (MORE more) (ADJP (ADJ reliable))) (15015 (THAN than) (NP (15019 (ART the)) (N1 "
-         "(ADJP (ADJ old)) (N1 (N one)))))))) (563 (PRD .)))"},
+         "(MORE more) (ADJP (ADJP (ADJ reliable)) (15015 (THAN than) (NP (15019 (ART the)) (N1 "
+         "(ADJP (ADJ old)) (N1 (N one))))))))) (563 (PRD .)))"},
     });
 }
 

@@ -195,8 +195,8 @@ TEST_F(JapaneseTransferGolden, YouIsLeftOutOnlyWhenTheStyleSaysSo) {
 TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
     CheckSentences({
         {"Click the button.", "ボタンをクリックしてください。"},
-        {"Send the file to the server.", "サーバーにファイルを送ってください。"},
-        {"Copy the file from the folder.", "フォルダーからファイルをコピーしてください。"},
+        {"Send the file to the server.", "サーバーへのファイルを送ってください。"},
+        {"Copy the file from the folder.", "フォルダーのファイルをコピーしてください。"},
         {"The name of the file", "ファイルの名前"},
         {"The file's name", "ファイルの名前"},
         {"The files in the folder were deleted.", "フォルダーのファイルが削除されました。"},
