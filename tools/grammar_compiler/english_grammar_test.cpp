@@ -74,8 +74,8 @@ TEST_F(EnglishGrammarGolden, ProgramMessages) {
          "(S (Q0 (15013 (BE are) (NP (PRN you))) (ADJP (ADJP (ADJ sure)) (S0 (NP (PRN you)) (VP "
          "(VP (VI05 want)) (VPI (TO to) (VP (VI01 quit))))))) (563 (QMARK ?)))"},
         {"Replace {0} with %d.",
-         "(S (VP (VT01 replace) (NP (NP (N1 (N1 (N1 (N {)) (DECINUM 0)) (N }))) (PP (PREP[with] "
-         "with) (NP (N1 (N1 (N %)) (N d)))))) (563 (PRD .)))"},
+         "(S (VP (VP (VT01 replace) (NP (N1 (N1 (N1 (N {)) (DECINUM 0)) (N })))) (PP (PREP[with] "
+         "with) (NP (N1 (N1 (N %)) (N d))))) (563 (PRD .)))"},
         {"Save all changes.",
          "(S (VP (VT01 save) (NP (15019 (ALL all)) (N1 (N changes)))) (563 (PRD .)))"},
     });
@@ -99,8 +99,8 @@ TEST_F(EnglishGrammarGolden, SentenceKinds) {
          "(S (Q0 (WHQ who) (VP (VT01 opened) (NP (15019 (ART the)) (N1 (N file))))) (563 (QMARK "
          "?)))"},
         {"Print the page on the printer.",
-         "(S (VP (VT01 print) (NP (NP (15019 (ART the)) (N1 (N page))) (PP (PREP[on] on) (NP "
-         "(15019 (ART the)) (N1 (N printer)))))) (563 (PRD .)))"},
+         "(S (VP (VP (VT01 print) (NP (15019 (ART the)) (N1 (N page)))) (PP (PREP[on] on) (NP "
+         "(15019 (ART the)) (N1 (N printer))))) (563 (PRD .)))"},
     });
 }
 
@@ -157,8 +157,8 @@ TEST_F(EnglishGrammarGolden, VerbPhrases) {
          "(S (S0 (NP (PRN he)) (VP (VT01 stopped) (VP (VT01 checking) (NP (15019 (ART the)) (N1 (N "
          "disk)))))) (563 (PRD .)))"},
         {"Look up the word in the dictionary.",
-         "(S (VP (VT03 look up) (NP (NP (15019 (ART the)) (N1 (N word))) (PP (PREP[in] in) (NP "
-         "(15019 (ART the)) (N1 (N dictionary)))))) (563 (PRD .)))"},
+         "(S (VP (VP (VT03 look up) (NP (15019 (ART the)) (N1 (N word)))) (PP (PREP[in] in) (NP "
+         "(15019 (ART the)) (N1 (N dictionary))))) (563 (PRD .)))"},
         {"Set up the printer.",
          "(S (VP (VT03 set up) (NP (15019 (ART the)) (N1 (N printer)))) (563 (PRD .)))"},
     });

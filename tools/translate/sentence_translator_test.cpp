@@ -195,8 +195,8 @@ TEST_F(JapaneseTransferGolden, YouIsLeftOutOnlyWhenTheStyleSaysSo) {
 TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
     CheckSentences({
         {"Click the button.", "ボタンをクリックしてください。"},
-        {"Send the file to the server.", "サーバーへのファイルを送ってください。"},
-        {"Copy the file from the folder.", "フォルダーのファイルをコピーしてください。"},
+        {"Send the file to the server.", "サーバーにファイルを送ってください。"},
+        {"Copy the file from the folder.", "フォルダーからファイルをコピーしてください。"},
         {"The name of the file", "ファイルの名前"},
         {"The file's name", "ファイルの名前"},
         {"The files in the folder were deleted.", "フォルダーのファイルが削除されました。"},
@@ -283,7 +283,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"Default settings", "デフォルトの設定"},
         {"The file is valid.", "ファイルが有効です。"},
         {"The value is current.", "値が現在です。"},
-        {"Show icons in menus:", "メニューのアイコンを表示:"},
+        {"Show icons in menus:", "メニューにアイコンを表示:"},
     });
 }
 
