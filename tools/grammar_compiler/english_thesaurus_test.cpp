@@ -65,22 +65,27 @@ TEST_F(EnglishThesaurus, ClassesLieUnderTheirWordNetHypernyms) {
     EXPECT_EQ(grammar_->DefaultSlot().codes[0], Code("all"));
 }
 
-// The dictionary's noun classes and slot restrictions are semantic classes
-// under "all", so they meet in the thesaurus and the scores fire.
-TEST_F(EnglishThesaurus, TheDefaultDictionarysSlotClassesAreClassesUnderAll) {
+// The classes of the default dictionary's slots: a noun's own (flag bits 0
+// and 1) and a verb's restrictions (flag bit 2), by slot kind.
+struct DictionarySlotClasses {
+    std::set<std::string> nouns;
+    std::set<std::string> restrictions;
+};
+
+DictionarySlotClasses ReadDictionarySlotClasses() {
+    DictionarySlotClasses found;
     std::ifstream source(std::string(ZT_BINARY_DIR) + "/data/default-dictionary.txt");
-    ASSERT_TRUE(source);
     const std::regex slots("slots=([^\t]*)");
-    std::set<std::string> names;
+    // A slot is "flags/class,class/names", slots separated by ';'.
+    const std::regex slot("(?:^|;)([0-9]+)/([^/;]*)/");
     for (std::string line; std::getline(source, line);) {
         std::smatch match;
         if (!std::regex_search(line, match, slots)) continue;
-        // Slots "flags/class,class/name" separated by ';'.
-        static const std::regex classes("(?:^|;)[0-9]+/([^/;]*)/");
         const std::string text = match[1];
-        for (auto slot = std::sregex_iterator(text.begin(), text.end(), classes);
-             slot != std::sregex_iterator(); ++slot) {
-            std::string list = (*slot)[1];
+        for (auto s = std::sregex_iterator(text.begin(), text.end(), slot);
+             s != std::sregex_iterator(); ++s) {
+            auto& names = (*s)[1] == "4" ? found.restrictions : found.nouns;
+            const std::string list = (*s)[2];
             for (std::size_t at = 0; at <= list.size();) {
                 const std::size_t comma = std::min(list.find(',', at), list.size());
                 if (comma > at) names.insert(list.substr(at, comma - at));
@@ -88,12 +93,29 @@ TEST_F(EnglishThesaurus, TheDefaultDictionarysSlotClassesAreClassesUnderAll) {
             }
         }
     }
-    ASSERT_FALSE(names.empty());
+    return found;
+}
+
+// Nouns' classes and verbs' restrictions meet in the thesaurus, so the
+// selectional scores find common ancestors; a frame's "something" takes any
+// noun, abstract or concrete.
+TEST_F(EnglishThesaurus, TheDefaultDictionarysSlotClassesMeetInTheThesaurus) {
+    const DictionarySlotClasses found = ReadDictionarySlotClasses();
+    ASSERT_FALSE(found.nouns.empty());
+    ASSERT_FALSE(found.restrictions.empty());
     const int all = Code("all");
-    for (const std::string& name : names) {
-        const int code = FindSemanticFeature(name);
-        ASSERT_NE(code, 0) << name;
-        EXPECT_TRUE(Classes().IsUnder(code, all)) << name;
+    for (const auto* names : {&found.nouns, &found.restrictions}) {
+        for (const std::string& name : *names) {
+            ASSERT_NE(Code(name.c_str()), 0) << name;
+            EXPECT_TRUE(Classes().IsUnder(Code(name.c_str()), all)) << name;
+        }
+    }
+    for (const std::string& restriction : found.restrictions) {
+        if (restriction == "human") continue;
+        for (const std::string& noun : found.nouns) {
+            EXPECT_TRUE(Classes().IsUnder(Code(noun.c_str()), Code(restriction.c_str())))
+                << noun << " under " << restriction;
+        }
     }
 }
 
