@@ -38,6 +38,8 @@ def read_anchors(path):
             if not line:
                 continue
             fields = line.split()
+            if fields[0] in anchors:
+                sys.exit("%s:%d: %s is given twice" % (path, number, fields[0]))
             anchor = fields[1] if len(fields) > 1 else "-"
             parents = fields[3:] if len(fields) > 2 and fields[2] == ":" else []
             if len(fields) > 2 and fields[2] != ":":
