@@ -133,12 +133,14 @@ ATTRIBUTES = {"ADJ": ("00000000000_____________",), "ADV": ("111100100000_______
 # A preposition used both adjectivally and adverbially.
 PREPOSITION_USE = "01111__________"
 # WordNet verb frames: what fills the subject and the objects (Japanese
-# postpositions as the case frames of the dictionary write them).
+# postpositions as the case frames of the dictionary write them). A frame's
+# "something" is any thing, abstract or concrete: the thesaurus's "all".
+SOMETHING = "all"
 SUBJECT_HUMAN = {2, 7, 8, 9, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
                  30, 31, 32, 33}
 OBJECT_HUMAN = {9, 10, 14, 17, 18, 20, 24, 25, 30}
-SECOND_OBJECT = {14: ("entity", "wo"), 15: ("human", "ni"), 16: ("human", "kara"),
-                 17: ("entity", "de"), 19: ("human", "ni"), 31: ("entity", "de")}
+SECOND_OBJECT = {14: (SOMETHING, "wo"), 15: ("human", "ni"), 16: ("human", "kara"),
+                 17: (SOMETHING, "de"), 19: ("human", "ni"), 31: (SOMETHING, "de")}
 # Frames whose first object is the one given to ("gives somebody something").
 INDIRECT_OBJECT_FIRST = {14}
 # Verbs with a that-clause are reporting verbs as well.
@@ -249,10 +251,10 @@ def case_slots(frames, transitive):
     chosen = next((f for f in frames if (f in TRANSITIVE_FRAMES) == transitive), None)
     if chosen is None:
         return None
-    subject = "4/%s/ga" % ("human" if chosen in SUBJECT_HUMAN else "entity")
+    subject = "4/%s/ga" % ("human" if chosen in SUBJECT_HUMAN else SOMETHING)
     if not transitive:
         return subject + ";0//;0//"
-    first = "4/%s/%s" % ("human" if chosen in OBJECT_HUMAN else "entity",
+    first = "4/%s/%s" % ("human" if chosen in OBJECT_HUMAN else SOMETHING,
                          "ni" if chosen in INDIRECT_OBJECT_FIRST else "wo")
     second = "4/%s/%s" % SECOND_OBJECT[chosen] if chosen in SECOND_OBJECT else "0//"
     return ";".join((subject, first, second))

@@ -196,6 +196,22 @@ TEST_F(EnglishGrammarGolden, SubordinateClausesAndComparatives) {
     });
 }
 
+// A prepositional phrase after an object attaches to the verb it completes;
+// after a noun phrase alone, to the noun.
+TEST_F(EnglishGrammarGolden, PrepositionalPhraseAttachment) {
+    Check({
+        {"Send the file to the server.",
+         "(S (VP (VP (VT01 send) (NP (15019 (ART the)) (N1 (N file)))) (PP (TO to) (NP (15019 "
+         "(ART the)) (N1 (N server))))) (563 (PRD .)))"},
+        {"Copy the file from the folder.",
+         "(S (VP (VP (VT01 copy) (NP (15019 (ART the)) (N1 (N file)))) (PP (PREP[from] from) (NP "
+         "(15019 (ART the)) (N1 (N folder))))) (563 (PRD .)))"},
+        {"the book on the table",
+         "(S (NP (NP (15019 (ART the)) (N1 (N book))) (PP (PREP[on] on) (NP (15019 (ART the)) "
+         "(N1 (N table))))) (CRPERIOD zxjCR))"},
+    });
+}
+
 // Text the grammar cannot cover still gets the fragment fallback.
 TEST_F(EnglishGrammarGolden, UncoveredTextFallsBackToFragments) {
     EXPECT_EQ(BestTree("the the the").rfind("(JOIN ", 0), 0u);
