@@ -356,6 +356,178 @@ def read_closed_classes(data):
     return readings
 
 
+# Words of a gloss that stand for the object or end it off; a near gloss
+# without them ("oblivious of", "to result in") still names the word.
+NEAR_GLOSS_TAILS = {"something", "someone", "somebody", "oneself", "one's", "sth", "smth",
+                    "etc", "etc.", "..."}
+NEAR_GLOSS_PARTICLES = {"of", "to", "in", "with", "for", "on", "at", "about", "from", "by",
+                        "into", "upon", "as", "over"}
+# Translations a word takes from each WordNet synonym that has them.
+MAX_BORROWED = 2
+MAX_BORROWED_SENSES = 2
+# Pointers to the wider synset whose words a word may stand in for.
+WIDER_POINTERS = {"verb": ("@",), "adj": ("&",)}
+WORDNET_POS_CATEGORIES = {"noun": ("N",), "verb": ("VT01", "VI01"), "adj": ("ADJ",),
+                          "adv": ("ADV",)}
+
+
+def singular_forms(word, noun_exceptions):
+    """The bases a plural noun may come from (grandparents: grandparent)."""
+    if word in noun_exceptions:
+        return [noun_exceptions[word]]
+    if not word.endswith("s") or word.endswith("ss"):
+        return []
+    bases = [word[:-1]]
+    if word.endswith("ies"):
+        bases.append(word[:-3] + "y")
+    elif word.endswith("es"):
+        bases.append(word[:-2])
+    return bases
+
+
+def near_glosses(gloss, noun_exceptions):
+    """(word, part of speech or None) that a gloss names once what only frames
+    the word is gone: "being fearful", "oblivious of", "grandparents"."""
+    words = english_headword(gloss).rstrip("!?.").split()
+    if words[:1] == ["being"]:
+        words = words[1:]
+    while words and words[-1].lower() in NEAR_GLOSS_TAILS:
+        words.pop()
+    if len(words) > 1 and words[-1].lower() in NEAR_GLOSS_PARTICLES:
+        words.pop()
+    near = []
+    if words and " ".join(words) != english_headword(gloss):
+        near.append((" ".join(words), None))
+    if len(words) == 1:
+        near += [(base, "noun") for base in singular_forms(words[0].lower(), noun_exceptions)]
+    return near
+
+
+def tagged_lemmas(folder):
+    """WordNet lemmas, per part of speech, with a sense seen in its tagged texts."""
+    tagged = {}
+    for pos in WORDNET_POS_CATEGORIES:
+        with open(os.path.join(folder, "index." + pos), encoding="latin-1") as index:
+            fields = (line.split() for line in index if not line.startswith(" "))
+            tagged[pos] = {f[0] for f in fields if int(f[len(f) - int(f[2]) - 1]) > 0}
+    return tagged
+
+
+class ReadingGaps:
+    """Which words of a part of speech may take a made reading: not the authored
+    words, not forms that their base's readings reach already ("selected"), and,
+    for a word with readings in another part of speech, only one whose use in this
+    one is attested (the verb "result", not the verb "cat")."""
+
+    def __init__(self, wordnet, by_word, closed, exceptions):
+        self.by_word_ = by_word
+        self.closed_ = closed
+        self.tagged_ = tagged_lemmas(wordnet)
+        self.reached_ = set()
+        for pos in ("verb", "noun", "adj"):
+            categories = WORDNET_POS_CATEGORIES[pos]
+            self.reached_.update(form for form, base in exceptions[pos]
+                                 if any(c in by_word.get(base, {}) for c in categories))
+            self.reached_.update(form for base, readings in by_word.items()
+                                 if any(c in readings for c in categories)
+                                 for form, _ in regular_forms(base, pos))
+
+    def open(self, word, pos):
+        readings = self.by_word_.get(word, {})
+        if word in self.closed_ or word in self.reached_:
+            return False
+        if any(c in readings for c in WORDNET_POS_CATEGORIES[pos]):
+            return False
+        return not readings or word.replace(" ", "_") in self.tagged_[pos]
+
+def near_gloss_readings(edict_path, lemmas, transitive, exceptions, by_word, weight, gaps):
+    """Readings for WordNet words that no exact gloss reached, from glosses that
+    name them loosely. Words with a reading of that part of speech keep it alone."""
+    noun_exceptions = {form: base for form, base in exceptions["noun"]}
+    found = collections.defaultdict(dict)
+    for japanese, reading, tags, gloss, sense, order, _, common in parse_edict(edict_path):
+        is_verb = gloss.startswith("to ") and any(t in JAPANESE_CLASS or t == "vs" for t in tags)
+        for word, only in near_glosses(gloss[3:] if is_verb else gloss, noun_exceptions):
+            key = word.lower().replace(" ", "_")
+            if not ENGLISH.match(word) or len(word.split()) > MAX_WORDS:
+                continue
+            if is_verb:
+                if only or key not in lemmas["verb"]:
+                    continue
+                pos = "verb"
+                category = "VI01" if "vi" in tags or ("vt" not in tags and
+                                                      key not in transitive) else "VT01"
+            else:
+                pos = next((p for p in ("noun", "adj", "adv") if p == (only or p) and
+                            key in lemmas[p] and translation(japanese, reading, tags, p)), None)
+                if pos is None:
+                    continue
+                category = CATEGORY[pos]
+            word = word.lower()
+            if not gaps.open(word, pos):
+                continue
+            result = translation(japanese, reading, tags, pos)
+            if result is None:
+                continue
+            rank = (not common, any(t in MARKED for t in tags),
+                    KATAKANA.match(result[0]) is not None, sense, order, len(reading))
+            slot = found[(word, category)]
+            if result not in slot or rank < slot[result]:
+                slot[result] = rank
+    for (word, category), translations in found.items():
+        ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
+        by_word[word][category] = [t for t, _ in ranked]
+        weight[(word, category)] = 0
+
+
+def read_synsets(folder):
+    """WordNet's synsets: (part of speech, offset) -> (lemmas in lower case, offsets
+    of the nearest wider synsets: a verb's hypernyms, the head of a satellite adjective)."""
+    synsets = {}
+    for pos in ("noun", "verb", "adj", "adv"):
+        with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
+            for line in data:
+                if line.startswith(" "):
+                    continue
+                fields = line.split(" | ", 1)[0].split()
+                count = int(fields[3], 16)
+                lemmas = [re.sub(r"\(.*\)$", "", fields[4 + 2 * i]).lower() for i in range(count)]
+                at = 4 + 2 * count
+                wider = [fields[at + 2 + 4 * i] for i in range(int(fields[at]))
+                         if fields[at + 1 + 4 * i] in WIDER_POINTERS.get(pos, ())]
+                synsets[(pos, fields[0])] = (lemmas, wider)
+    return synsets
+
+
+def synonym_readings(wordnet, by_word, weight, gaps):
+    """A one-word WordNet lemma with no reading at all takes the
+    first translations of the synonyms of its commonest senses, or failing those
+    of their wider synsets (fringe: decorate)."""
+    synsets = read_synsets(wordnet)
+    borrowed = collections.defaultdict(dict)
+    for pos, categories in WORDNET_POS_CATEGORIES.items():
+        for lemma, offsets in sense_offsets(wordnet, pos):
+            word = lemma.lower()
+            # A synonym's reading in a second part of speech outweighs the word's own.
+            if not word.isalpha() or by_word.get(word) or not gaps.open(word, pos):
+                continue
+            senses = offsets[:MAX_BORROWED_SENSES]
+            wider = [w for o in senses for w in synsets.get((pos, o), ((), ()))[1]]
+            for offset in senses + wider:
+                for synonym in synsets.get((pos, offset), ((), ()))[0]:
+                    readings = by_word.get(synonym.replace("_", " "), {})
+                    for category in categories:
+                        for result in readings.get(category, [])[:MAX_BORROWED]:
+                            slot = borrowed[(word, category)]
+                            if result not in slot and len(slot) < MAX_TRANSLATIONS:
+                                slot[result] = len(slot)
+                if any((word, c) in borrowed for c in categories):
+                    break
+    for (word, category), translations in borrowed.items():
+        by_word[word][category] = list(translations)
+        weight[(word, category)] = 0
+
+
 def main():
     edict_path, wordnet, data, link_grammar, output = sys.argv[1:6]
     lemmas, transitive, intransitive, exceptions, frames, noun_files = read_wordnet(wordnet)
@@ -442,6 +614,10 @@ def main():
         by_word[word][category] = (translations + rest)[:MAX_TRANSLATIONS]
         weight[(word, category)] = max(weight.get((word, category), 0), len(translations)) + 1000
         spelling.setdefault(word, word)
+
+    gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
+    near_gloss_readings(edict_path, lemmas, transitive, exceptions, by_word, weight, gaps)
+    synonym_readings(wordnet, by_word, weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.
