@@ -42,6 +42,27 @@ std::optional<CompiledFinePOSRecord> Reading(CompiledDictionaryFile& file, std::
     return std::nullopt;
 }
 
+// The word's reading in the category is there, its first translation in this class.
+void ExpectFirstTranslation(CompiledDictionaryFile& file, const CommonWord& common) {
+    SCOPED_TRACE(common.word);
+    const std::vector<std::uint32_t> entries = file.Lookup(common.word);
+    ASSERT_EQ(entries.size(), 1u);
+    const CompiledEntryRecord entry = file.Entry(entries[0]);
+    bool found = false;
+    for (std::uint32_t i = 0; i < entry.finePOSCount && !found; ++i) {
+        const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
+        if (finePOS.Category() != GrammarSymbol(common.category)) continue;
+        found = true;
+        const CompiledFinePOSRecord resolved = file.Resolved(finePOS.offset);
+        ASSERT_GT(resolved.ParaphraseCount(), 0u);
+        const CompiledParaphraseRecord first = file.Paraphrase(file.ParaphraseAt(resolved, 0));
+        EXPECT_EQ(first.Value9(), FindJapaneseSymbol(common.japaneseClass));
+        EXPECT_EQ(file.ParaphraseText(first),
+                  DictionaryFormToCode(common.firstTranslation, common.japaneseClass));
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
     CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
     EXPECT_EQ(file.Number(), 1);
@@ -88,27 +109,27 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"in order to", "In_Order", "PostP", "ために"},
         {"look up", "VT03", "VV", "調べる"},
     };
-    for (const CommonWord& common : words) {
-        SCOPED_TRACE(common.word);
-        const std::vector<std::uint32_t> entries = file.Lookup(common.word);
-        ASSERT_EQ(entries.size(), 1u);
-        const CompiledEntryRecord entry = file.Entry(entries[0]);
-        bool found = false;
-        for (std::uint32_t i = 0; i < entry.finePOSCount && !found; ++i) {
-            const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
-            if (finePOS.Category() != GrammarSymbol(common.category)) continue;
-            found = true;
-            const CompiledFinePOSRecord resolved = file.Resolved(finePOS.offset);
-            ASSERT_GT(resolved.ParaphraseCount(), 0u);
-            const CompiledParaphraseRecord first = file.Paraphrase(file.ParaphraseAt(resolved, 0));
-            EXPECT_EQ(first.Value9(), FindJapaneseSymbol(common.japaneseClass));
-            EXPECT_EQ(file.ParaphraseText(first),
-                      DictionaryFormToCode(common.firstTranslation, common.japaneseClass));
-        }
-        EXPECT_TRUE(found);
-    }
+    for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     EXPECT_TRUE(file.IsGrammaticalFormWord("Went"));
     EXPECT_FALSE(file.IsGrammaticalFormWord("go"));
+}
+
+TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
+    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    const CommonWord words[] = {
+        {"oblivious", "ADJ", "NAna", "忘れがち"},  // "oblivious of"
+        {"fearful", "ADJ", "NAno", "びくびく"},    // "being fearful"
+        {"resulted", "VI01", "VCr", "成る"},       // "to result in", then its past
+        {"grandparents", "N", "N", "祖父母"},      // a plural gloss, then the plural
+        {"math", "N", "N", "数学"},                // WordNet synonyms
+        {"efficacious", "ADJ", "NAna", "効果的"},
+        {"vegetate", "VI01", "VV", "生きる"},  // a wider synset: live
+    };
+    for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
+    // A second part of speech nobody uses stays out: the noun "cat" keeps its parses.
+    EXPECT_FALSE(Reading(file, "cat", "VT01"));
+    EXPECT_FALSE(Reading(file, "cat", "VI01"));
+    EXPECT_FALSE(Reading(file, "wait", "N"));
 }
 
 TEST(DefaultDictionary, ClassHeadwordsAndArticlesHaveReadings) {
