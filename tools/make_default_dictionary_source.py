@@ -365,8 +365,11 @@ NEAR_GLOSS_PARTICLES = {"of", "to", "in", "with", "for", "on", "at", "about", "f
 # Translations a word takes from each WordNet synonym that has them.
 MAX_BORROWED = 2
 MAX_BORROWED_SENSES = 2
-# Pointers to the wider synset whose words a word may stand in for.
-WIDER_POINTERS = {"verb": ("@",), "adj": ("&",)}
+# Pointers to the wider synset whose words a word may stand in for: a verb's
+# hypernym, a satellite adjective's head, the noun an adjective pertains to and
+# the adjective an adverb is made from, the word a noun is derived from.
+WIDER_POINTERS = {"noun": ("+",), "verb": ("@",), "adj": ("&", "\\"), "adv": ("\\",)}
+WORDNET_POS_NAMES = {"n": "noun", "v": "verb", "a": "adj", "s": "adj", "r": "adv"}
 WORDNET_POS_CATEGORIES = {"noun": ("N",), "verb": ("VT01", "VI01"), "adj": ("ADJ",),
                           "adv": ("ADV",)}
 
@@ -398,31 +401,32 @@ def near_glosses(gloss, noun_exceptions):
     near = []
     if words and " ".join(words) != english_headword(gloss):
         near.append((" ".join(words), None))
-    if len(words) == 1:
-        near += [(base, "noun") for base in singular_forms(words[0].lower(), noun_exceptions)]
+    if len(words) == 1 and words[0].islower():
+        near += [(base, "noun") for base in singular_forms(words[0], noun_exceptions)]
     return near
 
 
-def tagged_lemmas(folder):
-    """WordNet lemmas, per part of speech, with a sense seen in its tagged texts."""
+def tagged_counts(folder):
+    """(part of speech, lemma) -> how many of its senses WordNet's tagged texts use."""
     tagged = {}
     for pos in WORDNET_POS_CATEGORIES:
         with open(os.path.join(folder, "index." + pos), encoding="latin-1") as index:
-            fields = (line.split() for line in index if not line.startswith(" "))
-            tagged[pos] = {f[0] for f in fields if int(f[len(f) - int(f[2]) - 1]) > 0}
+            for fields in (line.split() for line in index if not line.startswith(" ")):
+                tagged[(pos, fields[0])] = int(fields[len(fields) - int(fields[2]) - 1])
     return tagged
 
 
 class ReadingGaps:
     """Which words of a part of speech may take a made reading: not the authored
     words, not forms that their base's readings reach already ("selected"), and,
-    for a word with readings in another part of speech, only one whose use in this
-    one is attested (the verb "result", not the verb "cat")."""
+    for a word with readings in another part of speech, only a use that WordNet's
+    tagged texts see more often than that one (the verb "render"; not the verb
+    "cat", nor "default" or "title", whose new verb would win over their nouns)."""
 
     def __init__(self, wordnet, by_word, closed, exceptions):
         self.by_word_ = by_word
         self.closed_ = closed
-        self.tagged_ = tagged_lemmas(wordnet)
+        self.tagged_ = tagged_counts(wordnet)
         self.reached_ = set()
         for pos in ("verb", "noun", "adj"):
             categories = WORDNET_POS_CATEGORIES[pos]
@@ -438,7 +442,12 @@ class ReadingGaps:
             return False
         if any(c in readings for c in WORDNET_POS_CATEGORIES[pos]):
             return False
-        return not readings or word.replace(" ", "_") in self.tagged_[pos]
+        key = word.replace(" ", "_")
+        used = self.tagged_.get((pos, key), 0)
+        return all(used > self.tagged_.get((other, key), 0)
+                   for other, categories in WORDNET_POS_CATEGORIES.items()
+                   if any(c in readings for c in categories))
+
 
 def near_gloss_readings(edict_path, lemmas, transitive, exceptions, by_word, weight, gaps):
     """Readings for WordNet words that no exact gloss reached, from glosses that
@@ -447,12 +456,16 @@ def near_gloss_readings(edict_path, lemmas, transitive, exceptions, by_word, wei
     found = collections.defaultdict(dict)
     for japanese, reading, tags, gloss, sense, order, _, common in parse_edict(edict_path):
         is_verb = gloss.startswith("to ") and any(t in JAPANESE_CLASS or t == "vs" for t in tags)
-        for word, only in near_glosses(gloss[3:] if is_verb else gloss, noun_exceptions):
+        near = near_glosses(gloss[3:] if is_verb else gloss, noun_exceptions)
+        # A noun that takes suru names the verb of the same spelling (yawn: 欠伸する).
+        if not is_verb and "vs" in tags:
+            near.append((english_headword(gloss), "verb"))
+        for word, only in near:
             key = word.lower().replace(" ", "_")
             if not ENGLISH.match(word) or len(word.split()) > MAX_WORDS:
                 continue
-            if is_verb:
-                if only or key not in lemmas["verb"]:
+            if is_verb or only == "verb":
+                if only == "noun" or key not in lemmas["verb"]:
                     continue
                 pos = "verb"
                 category = "VI01" if "vi" in tags or ("vt" not in tags and
@@ -481,8 +494,8 @@ def near_gloss_readings(edict_path, lemmas, transitive, exceptions, by_word, wei
 
 
 def read_synsets(folder):
-    """WordNet's synsets: (part of speech, offset) -> (lemmas in lower case, offsets
-    of the nearest wider synsets: a verb's hypernyms, the head of a satellite adjective)."""
+    """WordNet's synsets: (part of speech, offset) -> (lemmas in lower case,
+    (part of speech, offset) of the wider synsets of WIDER_POINTERS)."""
     synsets = {}
     for pos in ("noun", "verb", "adj", "adv"):
         with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
@@ -493,39 +506,69 @@ def read_synsets(folder):
                 count = int(fields[3], 16)
                 lemmas = [re.sub(r"\(.*\)$", "", fields[4 + 2 * i]).lower() for i in range(count)]
                 at = 4 + 2 * count
-                wider = [fields[at + 2 + 4 * i] for i in range(int(fields[at]))
+                wider = [(WORDNET_POS_NAMES[fields[at + 3 + 4 * i]], fields[at + 2 + 4 * i])
+                         for i in range(int(fields[at]))
                          if fields[at + 1 + 4 * i] in WIDER_POINTERS.get(pos, ())]
                 synsets[(pos, fields[0])] = (lemmas, wider)
     return synsets
 
 
+def borrowed_translation(result, source_pos, pos):
+    """A translation of a word of one part of speech used for another: a noun's
+    with の for the adjective that pertains to it, an adjective's adverbial form,
+    the noun of an adjective (静か: 静かさ) or of a suru verb (改善する: 改善)."""
+    text, name = result
+    if source_pos == pos:
+        return result
+    if pos == "noun" and source_pos == "adj" and name in ("ADJ", "NAna"):
+        return (text[:-1] + "さ" if name == "ADJ" else text + "さ", "N")
+    if pos == "noun" and source_pos == "verb" and name == "Vsu" and text.endswith("する"):
+        return (text[:-2], "N")
+    if source_pos == "noun" and pos == "adj":
+        return (text, "NAno") if name == "N" else None
+    if source_pos == "adj" and pos == "adv":
+        return adverbial(text, name)
+    return None
+
+
 def synonym_readings(wordnet, by_word, weight, gaps):
-    """A one-word WordNet lemma with no reading at all takes the
-    first translations of the synonyms of its commonest senses, or failing those
-    of their wider synsets (fringe: decorate)."""
+    """A one-word WordNet lemma with no reading at all takes the first translations
+    of the synonyms that share one of its commonest senses, or failing those of their wider
+    synsets (fringe: decorate; biographical: biography; stonily: stony)."""
     synsets = read_synsets(wordnet)
-    borrowed = collections.defaultdict(dict)
+    commonest = {(pos, lemma): set(offsets[:MAX_BORROWED_SENSES])
+                 for pos in WORDNET_POS_CATEGORIES
+                 for lemma, offsets in sense_offsets(wordnet, pos)}
     for pos, categories in WORDNET_POS_CATEGORIES.items():
+        borrowed = collections.defaultdict(dict)
         for lemma, offsets in sense_offsets(wordnet, pos):
             word = lemma.lower()
             # A synonym's reading in a second part of speech outweighs the word's own.
             if not word.isalpha() or by_word.get(word) or not gaps.open(word, pos):
                 continue
-            senses = offsets[:MAX_BORROWED_SENSES]
-            wider = [w for o in senses for w in synsets.get((pos, o), ((), ()))[1]]
-            for offset in senses + wider:
-                for synonym in synsets.get((pos, offset), ((), ()))[0]:
+            senses = [(pos, o) for o in offsets[:MAX_BORROWED_SENSES]]
+            wider = [w for s in senses for w in synsets.get(s, ((), ()))[1]]
+            for source in senses + wider:
+                source_pos = source[0]
+                for synonym in synsets.get(source, ((), ()))[0]:
+                    # Its translations are for its commonest senses ("capital" the city,
+                    # not the letter that "uppercase" shares).
+                    if source[1] not in commonest.get((source_pos, synonym), ()):
+                        continue
                     readings = by_word.get(synonym.replace("_", " "), {})
-                    for category in categories:
-                        for result in readings.get(category, [])[:MAX_BORROWED]:
+                    for source_category in WORDNET_POS_CATEGORIES[source_pos]:
+                        category = source_category if source_pos == pos else categories[0]
+                        for result in readings.get(source_category, [])[:MAX_BORROWED]:
+                            result = borrowed_translation(result, source_pos, pos)
                             slot = borrowed[(word, category)]
-                            if result not in slot and len(slot) < MAX_TRANSLATIONS:
+                            if result and result not in slot and len(slot) < MAX_TRANSLATIONS:
                                 slot[result] = len(slot)
-                if any((word, c) in borrowed for c in categories):
+                if any(borrowed.get((word, c)) for c in categories):
                     break
-    for (word, category), translations in borrowed.items():
-        by_word[word][category] = list(translations)
-        weight[(word, category)] = 0
+        for (word, category), translations in borrowed.items():
+            if translations:
+                by_word[word][category] = list(translations)
+                weight[(word, category)] = 0
 
 
 def main():

@@ -117,19 +117,27 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
 TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
     CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
     const CommonWord words[] = {
-        {"oblivious", "ADJ", "NAna", "忘れがち"},  // "oblivious of"
-        {"fearful", "ADJ", "NAno", "びくびく"},    // "being fearful"
-        {"resulted", "VI01", "VCr", "成る"},       // "to result in", then its past
-        {"grandparents", "N", "N", "祖父母"},      // a plural gloss, then the plural
-        {"math", "N", "N", "数学"},                // WordNet synonyms
+        {"oblivious", "ADJ", "NAna", "忘れがち"},           // "oblivious of"
+        {"fearful", "ADJ", "NAno", "びくびく"},             // "being fearful"
+        {"upgraded", "VT01", "Vsu", "グレードアップする"},  // a suru noun, then its past
+        {"biographical", "ADJ", "NAno", "伝記"},            // the noun it pertains to
+        {"grandparents", "N", "N", "祖父母"},               // a plural gloss, then the plural
+        {"math", "N", "N", "数学"},                         // WordNet synonyms
         {"efficacious", "ADJ", "NAna", "効果的"},
         {"vegetate", "VI01", "VV", "生きる"},  // a wider synset: live
     };
     for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
-    // A second part of speech nobody uses stays out: the noun "cat" keeps its parses.
-    EXPECT_FALSE(Reading(file, "cat", "VT01"));
-    EXPECT_FALSE(Reading(file, "cat", "VI01"));
-    EXPECT_FALSE(Reading(file, "wait", "N"));
+    // A second part of speech less used than the word's own stays out, so "Title",
+    // "Default" and "cat" keep their parses.
+    for (const auto& [word, category] : {std::pair{"cat", "VT01"},
+                                         {"cat", "VI01"},
+                                         {"wait", "N"},
+                                         {"title", "VT01"},
+                                         {"default", "VI01"},
+                                         {"default", "VT01"}}) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(Reading(file, word, category));
+    }
 }
 
 TEST(DefaultDictionary, ClassHeadwordsAndArticlesHaveReadings) {
