@@ -391,7 +391,8 @@ def singular_forms(word, noun_exceptions):
 def near_glosses(gloss, noun_exceptions):
     """(word, part of speech or None) that a gloss names once what only frames
     the word is gone: "being fearful", "oblivious of", "grandparents"."""
-    words = english_headword(gloss).rstrip("!?.").split()
+    headword = english_headword(gloss)
+    words = headword.rstrip("!?.").split()
     if words[:1] == ["being"]:
         words = words[1:]
     while words and words[-1].lower() in NEAR_GLOSS_TAILS:
@@ -399,7 +400,7 @@ def near_glosses(gloss, noun_exceptions):
     if len(words) > 1 and words[-1].lower() in NEAR_GLOSS_PARTICLES:
         words.pop()
     near = []
-    if words and " ".join(words) != english_headword(gloss):
+    if words and " ".join(words) != headword:
         near.append((" ".join(words), None))
     if len(words) == 1 and words[0].islower():
         near += [(base, "noun") for base in singular_forms(words[0], noun_exceptions)]
@@ -449,12 +450,12 @@ class ReadingGaps:
                    if any(c in readings for c in categories))
 
 
-def near_gloss_readings(edict_path, lemmas, transitive, exceptions, by_word, weight, gaps):
+def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps):
     """Readings for WordNet words that no exact gloss reached, from glosses that
     name them loosely. Words with a reading of that part of speech keep it alone."""
     noun_exceptions = {form: base for form, base in exceptions["noun"]}
     found = collections.defaultdict(dict)
-    for japanese, reading, tags, gloss, sense, order, _, common in parse_edict(edict_path):
+    for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
         is_verb = gloss.startswith("to ") and any(t in JAPANESE_CLASS or t == "vs" for t in tags)
         near = near_glosses(gloss[3:] if is_verb else gloss, noun_exceptions)
         # A noun that takes suru names the verb of the same spelling (yawn: 欠伸する).
@@ -581,7 +582,8 @@ def main():
     # (headword, category) -> {(text, class): rank}
     found = collections.defaultdict(dict)
     spelling = {}
-    for japanese, reading, tags, gloss, sense, order, glosses, common in parse_edict(edict_path):
+    edict_glosses = list(parse_edict(edict_path))
+    for japanese, reading, tags, gloss, sense, order, glosses, common in edict_glosses:
         word = english_headword(gloss)
         capitalised = word[:1].isupper() or word.lower().startswith("the ")
         is_verb = word.startswith("to ") and any(
@@ -659,7 +661,7 @@ def main():
         spelling.setdefault(word, word)
 
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
-    near_gloss_readings(edict_path, lemmas, transitive, exceptions, by_word, weight, gaps)
+    near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
     synonym_readings(wordnet, by_word, weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's
