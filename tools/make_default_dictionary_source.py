@@ -437,12 +437,25 @@ class ReadingGaps:
                                  if any(c in readings for c in categories)
                                  for form, _ in regular_forms(base, pos))
 
+        # Verb readings kept off a noun for its past and -ing forms: (verb, category) -> translations.
+        self.set_aside_ = {}
+
     def open(self, word, pos):
+        return self.unread(word, pos) and self.attested(word, pos)
+
+    def forms_only(self, word, pos):
+        """A verb less used than the word's own reading still reads its -ed and
+        -ing forms ("stepped"), which the noun can't take."""
+        return pos == "verb" and self.unread(word, pos) and not self.attested(word, pos)
+
+    def unread(self, word, pos):
         readings = self.by_word_.get(word, {})
         if word in self.closed_ or word in self.reached_:
             return False
-        if any(c in readings for c in WORDNET_POS_CATEGORIES[pos]):
-            return False
+        return not any(c in readings for c in WORDNET_POS_CATEGORIES[pos])
+
+    def attested(self, word, pos):
+        readings = self.by_word_.get(word, {})
         key = word.replace(" ", "_")
         used = self.tagged_.get((pos, key), 0)
         return all(used > self.tagged_.get((other, key), 0)
@@ -478,7 +491,7 @@ def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, 
                     continue
                 category = CATEGORY[pos]
             word = word.lower()
-            if not gaps.open(word, pos):
+            if not gaps.open(word, pos) and not gaps.forms_only(word, pos):
                 continue
             result = translation(japanese, reading, tags, pos)
             if result is None:
@@ -490,8 +503,34 @@ def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, 
                 slot[result] = rank
     for (word, category), translations in found.items():
         ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
+        if category in WORDNET_POS_CATEGORIES["verb"] and not gaps.open(word, "verb"):
+            gaps.set_aside_[(word, category)] = [t for t, _ in ranked]
+            continue
         by_word[word][category] = [t for t, _ in ranked]
         weight[(word, category)] = 0
+
+
+def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms, form_words):
+    """Readings of their own for the past and -ing forms of the verbs set aside
+    (experimented, stepped); returns (form, category) -> kind of form."""
+    strong = collections.defaultdict(list)
+    for form, base in exceptions["verb"]:
+        if form != base and ENGLISH.match(form) and " " not in form:
+            strong[base].append((form, "gerund" if form.endswith("ing") else "past"))
+    made = {}
+    for (base, category), translations in set_aside.items():
+        regular = [(form, kind) for form, kind in regular_forms(base, "verb")
+                   if kind != "third" and kind not in irregular[(base, "verb")]]
+        for form, kind in strong[base] + regular:
+            if form in forms or (form in by_word and (form, category) not in made and
+                                 not any(f == form for f, _ in made)):
+                continue
+            by_word[form][category] = translations
+            weight[(form, category)] = 0
+            made[(form, category)] = kind
+            if (form, kind) in strong[base]:
+                form_words.add(form)
+    return made
 
 
 def read_synsets(folder):
@@ -697,6 +736,9 @@ def main():
                     if (category, base, kind) not in forms[form]:
                         forms[form].append((category, base, kind))
 
+    form_kinds = verb_form_readings(gaps.set_aside_, exceptions, irregular, by_word, weight,
+                                    forms, form_words)
+
     def attributes(word, category, kind="base"):
         if category == "N":
             strings = list(PLURAL_NOUN_ATTRIBUTES if kind == "plural" else NOUN_ATTRIBUTES)
@@ -758,7 +800,8 @@ def main():
                                   key=lambda item: (-weight[(word, item[0])], item[0]))
                 reporting = any(f in REPORTING_FRAMES for f in frames.get(word.replace(" ", "_"), []))
                 for category, translations in readings:
-                    out.write(pos_line(word, category, label="%s|%s" % (word, category)))
+                    out.write(pos_line(word, category, label="%s|%s" % (word, category),
+                                       kind=form_kinds.get((word, category), "base")))
                     slots = slots_for(word, category)
                     for i, (text, name) in enumerate(translations):
                         record = translation_record(text, name)

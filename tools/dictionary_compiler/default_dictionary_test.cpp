@@ -120,9 +120,11 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
         {"oblivious", "ADJ", "NAna", "忘れがち"},           // "oblivious of"
         {"fearful", "ADJ", "NAno", "びくびく"},             // "being fearful"
         {"upgraded", "VT01", "Vsu", "グレードアップする"},  // a suru noun, then its past
-        {"biographical", "ADJ", "NAno", "伝記"},            // the noun it pertains to
-        {"grandparents", "N", "N", "祖父母"},               // a plural gloss, then the plural
-        {"math", "N", "N", "数学"},                         // WordNet synonyms
+        {"resulted", "VI01", "VCr", "成る"},  // "to result in": the noun keeps "result"
+        {"experimented", "VI01", "Vsu", "実験する"},
+        {"biographical", "ADJ", "NAno", "伝記"},  // the noun it pertains to
+        {"grandparents", "N", "N", "祖父母"},     // a plural gloss, then the plural
+        {"math", "N", "N", "数学"},               // WordNet synonyms
         {"efficacious", "ADJ", "NAna", "効果的"},
         {"vegetate", "VI01", "VV", "生きる"},  // a wider synset: live
     };
@@ -134,7 +136,8 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
                                          {"wait", "N"},
                                          {"title", "VT01"},
                                          {"default", "VI01"},
-                                         {"default", "VT01"}}) {
+                                         {"default", "VT01"},
+                                         {"result", "VI01"}}) {
         SCOPED_TRACE(word);
         EXPECT_FALSE(Reading(file, word, category));
     }
