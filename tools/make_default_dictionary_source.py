@@ -471,9 +471,13 @@ def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, 
     for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
         is_verb = gloss.startswith("to ") and any(t in JAPANESE_CLASS or t == "vs" for t in tags)
         near = near_glosses(gloss[3:] if is_verb else gloss, noun_exceptions)
-        # A noun that takes suru names the verb of the same spelling (yawn: 欠伸する).
-        if not is_verb and "vs" in tags:
-            near.append((english_headword(gloss), "verb"))
+        if not is_verb:
+            # A noun that takes suru names the verb of the same spelling (yawn: 欠伸する);
+            # an entry both noun and adjective gave the exact word only its first.
+            if any(t in ADJECTIVE_CLASS or t == "adv" for t in tags):
+                near.append((english_headword(gloss), None))
+            if "vs" in tags:
+                near.append((english_headword(gloss), "verb"))
         for word, only in near:
             key = word.lower().replace(" ", "_")
             if not ENGLISH.match(word) or len(word.split()) > MAX_WORDS:
@@ -481,26 +485,23 @@ def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, 
             if is_verb or only == "verb":
                 if only == "noun" or key not in lemmas["verb"]:
                     continue
-                pos = "verb"
-                category = "VI01" if "vi" in tags or ("vt" not in tags and
-                                                      key not in transitive) else "VT01"
+                choices = [("verb", "VI01" if "vi" in tags or ("vt" not in tags and
+                                                               key not in transitive) else "VT01")]
             else:
-                pos = next((p for p in ("noun", "adj", "adv") if p == (only or p) and
-                            key in lemmas[p] and translation(japanese, reading, tags, p)), None)
-                if pos is None:
-                    continue
-                category = CATEGORY[pos]
+                choices = [(p, CATEGORY[p]) for p in ("noun", "adj", "adv")
+                           if p == (only or p) and key in lemmas[p]]
             word = word.lower()
-            if not gaps.open(word, pos) and not gaps.forms_only(word, pos):
-                continue
-            result = translation(japanese, reading, tags, pos)
-            if result is None:
-                continue
-            rank = (not common, any(t in MARKED for t in tags),
-                    KATAKANA.match(result[0]) is not None, sense, order, len(reading))
-            slot = found[(word, category)]
-            if result not in slot or rank < slot[result]:
-                slot[result] = rank
+            for pos, category in choices:
+                if not gaps.open(word, pos) and not gaps.forms_only(word, pos):
+                    continue
+                result = translation(japanese, reading, tags, pos)
+                if result is None:
+                    continue
+                rank = (not common, any(t in MARKED for t in tags),
+                        KATAKANA.match(result[0]) is not None, sense, order, len(reading))
+                slot = found[(word, category)]
+                if result not in slot or rank < slot[result]:
+                    slot[result] = rank
     for (word, category), translations in found.items():
         ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
         if category in WORDNET_POS_CATEGORIES["verb"] and not gaps.open(word, "verb"):
@@ -583,11 +584,16 @@ def synonym_readings(wordnet, by_word, weight, gaps):
         borrowed = collections.defaultdict(dict)
         for lemma, offsets in sense_offsets(wordnet, pos):
             word = lemma.lower()
-            # A synonym's reading in a second part of speech outweighs the word's own.
-            if not word.isalpha() or by_word.get(word) or not gaps.open(word, pos):
+            # A synonym's reading in a second part of speech would outweigh the word's
+            # own: a verb read that way goes only to its -ed and -ing forms.
+            aside = (bool(by_word.get(word)) and pos == "verb" and gaps.unread(word, pos) and
+                     not any((word, c) in gaps.set_aside_ for c in categories))
+            if not word.isalpha() or not aside and (by_word.get(word) or
+                                                    not gaps.open(word, pos)):
                 continue
             senses = [(pos, o) for o in offsets[:MAX_BORROWED_SENSES]]
-            wider = [w for s in senses for w in synsets.get(s, ((), ()))[1]]
+            # Forms read as a wider verb (carpeted: covered) say too little.
+            wider = [] if aside else [w for s in senses for w in synsets.get(s, ((), ()))[1]]
             for source in senses + wider:
                 source_pos = source[0]
                 for synonym in synsets.get(source, ((), ()))[0]:
@@ -606,9 +612,13 @@ def synonym_readings(wordnet, by_word, weight, gaps):
                 if any(borrowed.get((word, c)) for c in categories):
                     break
         for (word, category), translations in borrowed.items():
-            if translations:
-                by_word[word][category] = list(translations)
-                weight[(word, category)] = 0
+            if not translations:
+                continue
+            if by_word.get(word):
+                gaps.set_aside_[(word, category)] = list(translations)
+                continue
+            by_word[word][category] = list(translations)
+            weight[(word, category)] = 0
 
 
 def main():

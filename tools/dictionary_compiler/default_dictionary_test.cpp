@@ -126,7 +126,6 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
         {"grandparents", "N", "N", "祖父母"},     // a plural gloss, then the plural
         {"math", "N", "N", "数学"},               // WordNet synonyms
         {"efficacious", "ADJ", "NAna", "効果的"},
-        {"vegetate", "VI01", "VV", "生きる"},  // a wider synset: live
     };
     for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     // A second part of speech less used than the word's own stays out, so "Title",
