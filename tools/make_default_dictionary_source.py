@@ -788,6 +788,11 @@ def main():
             return case_slots(frames.get(key, []), category == "VT01")
         return None
 
+    # The authored spellings of each word, looked up once per headword.
+    closed_spellings = collections.defaultdict(list)
+    for headword in closed:
+        closed_spellings[headword.lower()].append(headword)
+
     with open(output, "w", encoding="utf-8") as out:
         out.write("# Generated from EDICT, WordNet, link-grammar's word lists and the\n"
                   "# authored tables by make_default_dictionary_source.py.\n")
@@ -796,7 +801,7 @@ def main():
             if " " not in form:
                 out.write("gfw\t%s\n" % form)
         for word in sorted(set(by_word) | set(forms) | set(w.lower() for w in closed)):
-            headwords = [w for w in closed if w.lower() == word] or [spelling.get(word, word)]
+            headwords = closed_spellings.get(word) or [spelling.get(word, word)]
             for headword in headwords:
                 out.write("entry\t%s\n" % headword)
                 for category, japanese_class, texts, flags in closed.get(headword, []):
