@@ -436,8 +436,8 @@ class ReadingGaps:
             self.reached_.update(form for base, readings in by_word.items()
                                  if any(c in readings for c in categories)
                                  for form, _ in regular_forms(base, pos))
-
-        # Verb readings kept off a noun for its past and -ing forms: (verb, category) -> translations.
+        # Verbs kept off their nouns, for their -ed and -ing forms:
+        # (verb, category) -> translations.
         self.set_aside_ = {}
 
     def open(self, word, pos):
@@ -465,7 +465,8 @@ class ReadingGaps:
 
 def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps):
     """Readings for WordNet words that no exact gloss reached, from glosses that
-    name them loosely. Words with a reading of that part of speech keep it alone."""
+    name them loosely. Words with a reading of that part of speech keep it alone;
+    a verb kept off its noun is set aside for its forms."""
     noun_exceptions = {form: base for form, base in exceptions["noun"]}
     found = collections.defaultdict(dict)
     for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
@@ -474,10 +475,11 @@ def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, 
         if not is_verb:
             # A noun that takes suru names the verb of the same spelling (yawn: 欠伸する);
             # an entry both noun and adjective gave the exact word only its first.
+            headword = english_headword(gloss)
             if any(t in ADJECTIVE_CLASS or t == "adv" for t in tags):
-                near.append((english_headword(gloss), None))
+                near.append((headword, None))
             if "vs" in tags:
-                near.append((english_headword(gloss), "verb"))
+                near.append((headword, "verb"))
         for word, only in near:
             key = word.lower().replace(" ", "_")
             if not ENGLISH.match(word) or len(word.split()) > MAX_WORDS:
@@ -518,17 +520,18 @@ def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms,
     for form, base in exceptions["verb"]:
         if form != base and ENGLISH.match(form) and " " not in form:
             strong[base].append((form, "gerund" if form.endswith("ing") else "past"))
-    made = {}
+    made, made_forms = {}, set()
     for (base, category), translations in set_aside.items():
         regular = [(form, kind) for form, kind in regular_forms(base, "verb")
                    if kind != "third" and kind not in irregular[(base, "verb")]]
         for form, kind in strong[base] + regular:
-            if form in forms or (form in by_word and (form, category) not in made and
-                                 not any(f == form for f, _ in made)):
+            # A form with readings of its own keeps them.
+            if form in forms or form in by_word and form not in made_forms:
                 continue
             by_word[form][category] = translations
             weight[(form, category)] = 0
             made[(form, category)] = kind
+            made_forms.add(form)
             if (form, kind) in strong[base]:
                 form_words.add(form)
     return made
