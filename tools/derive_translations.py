@@ -73,7 +73,8 @@ def base_forms(lemmas, exceptions):
 def main():
     pairs_path, edict_path, wordnet, output = sys.argv[1:5]
     lemmas, transitive, intransitive, exceptions, _, _ = dictionary.read_wordnet(wordnet)
-    found, _ = dictionary.edict_readings(edict_path, lemmas, transitive, intransitive)
+    found, _ = dictionary.edict_readings(
+        list(dictionary.parse_edict(edict_path)), lemmas, transitive, intransitive)
     bases = base_forms(lemmas, exceptions)
 
     japanese_sides = []

@@ -384,12 +384,281 @@ def read_closed_classes(data):
     return readings
 
 
-def edict_readings(edict_path, lemmas, transitive, intransitive):
+# Words of a gloss that stand for the object or end it off; a near gloss
+# without them ("oblivious of", "to result in") still names the word.
+NEAR_GLOSS_TAILS = {"something", "someone", "somebody", "oneself", "one's", "sth", "smth",
+                    "etc", "etc.", "..."}
+NEAR_GLOSS_PARTICLES = {"of", "to", "in", "with", "for", "on", "at", "about", "from", "by",
+                        "into", "upon", "as", "over"}
+# Translations a word takes from each WordNet synonym that has them.
+MAX_BORROWED = 2
+MAX_BORROWED_SENSES = 2
+# Pointers to the wider synset whose words a word may stand in for: a verb's
+# hypernym, a satellite adjective's head, the noun an adjective pertains to and
+# the adjective an adverb is made from, the word a noun is derived from.
+WIDER_POINTERS = {"noun": ("+",), "verb": ("@",), "adj": ("&", "\\"), "adv": ("\\",)}
+WORDNET_POS_NAMES = {"n": "noun", "v": "verb", "a": "adj", "s": "adj", "r": "adv"}
+WORDNET_POS_CATEGORIES = {"noun": ("N",), "verb": ("VT01", "VI01"), "adj": ("ADJ",),
+                          "adv": ("ADV",)}
+
+
+def singular_forms(word, noun_exceptions):
+    """The bases a plural noun may come from (grandparents: grandparent)."""
+    if word in noun_exceptions:
+        return [noun_exceptions[word]]
+    if not word.endswith("s") or word.endswith("ss"):
+        return []
+    bases = [word[:-1]]
+    if word.endswith("ies"):
+        bases.append(word[:-3] + "y")
+    elif word.endswith("es"):
+        bases.append(word[:-2])
+    return bases
+
+
+def near_glosses(gloss, noun_exceptions):
+    """(word, part of speech or None) that a gloss names once what only frames
+    the word is gone: "being fearful", "oblivious of", "grandparents"."""
+    headword = english_headword(gloss)
+    words = headword.rstrip("!?.").split()
+    if words[:1] == ["being"]:
+        words = words[1:]
+    while words and words[-1].lower() in NEAR_GLOSS_TAILS:
+        words.pop()
+    if len(words) > 1 and words[-1].lower() in NEAR_GLOSS_PARTICLES:
+        words.pop()
+    near = []
+    if words and " ".join(words) != headword:
+        near.append((" ".join(words), None))
+    if len(words) == 1 and words[0].islower():
+        near += [(base, "noun") for base in singular_forms(words[0], noun_exceptions)]
+    return near
+
+
+def tagged_counts(folder):
+    """(part of speech, lemma) -> how many of its senses WordNet's tagged texts use."""
+    tagged = {}
+    for pos in WORDNET_POS_CATEGORIES:
+        with open(os.path.join(folder, "index." + pos), encoding="latin-1") as index:
+            for fields in (line.split() for line in index if not line.startswith(" ")):
+                tagged[(pos, fields[0])] = int(fields[len(fields) - int(fields[2]) - 1])
+    return tagged
+
+
+class ReadingGaps:
+    """Which words of a part of speech may take a made reading: not the authored
+    words, not forms that their base's readings reach already ("selected"), and,
+    for a word with readings in another part of speech, only a use that WordNet's
+    tagged texts see more often than that one (the verb "render"; not the verb
+    "cat", nor "default" or "title", whose new verb would win over their nouns)."""
+
+    def __init__(self, wordnet, by_word, closed, exceptions):
+        self.by_word_ = by_word
+        self.closed_ = closed
+        self.tagged_ = tagged_counts(wordnet)
+        self.reached_ = set()
+        for pos in ("verb", "noun", "adj"):
+            categories = WORDNET_POS_CATEGORIES[pos]
+            self.reached_.update(form for form, base in exceptions[pos]
+                                 if any(c in by_word.get(base, {}) for c in categories))
+            self.reached_.update(form for base, readings in by_word.items()
+                                 if any(c in readings for c in categories)
+                                 for form, _ in regular_forms(base, pos))
+        # Verbs kept off their nouns, for their -ed and -ing forms:
+        # (verb, category) -> translations.
+        self.set_aside_ = {}
+
+    def open(self, word, pos):
+        return self.unread(word, pos) and self.attested(word, pos)
+
+    def forms_only(self, word, pos):
+        """A verb less used than the word's own reading still reads its -ed and
+        -ing forms ("stepped"), which the noun can't take."""
+        return pos == "verb" and self.unread(word, pos) and not self.attested(word, pos)
+
+    def unread(self, word, pos):
+        readings = self.by_word_.get(word, {})
+        if word in self.closed_ or word in self.reached_:
+            return False
+        return not any(c in readings for c in WORDNET_POS_CATEGORIES[pos])
+
+    def attested(self, word, pos):
+        readings = self.by_word_.get(word, {})
+        key = word.replace(" ", "_")
+        used = self.tagged_.get((pos, key), 0)
+        return all(used > self.tagged_.get((other, key), 0)
+                   for other, categories in WORDNET_POS_CATEGORIES.items()
+                   if any(c in readings for c in categories))
+
+
+def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps):
+    """Readings for WordNet words that no exact gloss reached, from glosses that
+    name them loosely. Words with a reading of that part of speech keep it alone;
+    a verb kept off its noun is set aside for its forms."""
+    noun_exceptions = {form: base for form, base in exceptions["noun"]}
+    found = collections.defaultdict(dict)
+    for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
+        is_verb = gloss.startswith("to ") and any(t in JAPANESE_CLASS or t == "vs" for t in tags)
+        near = near_glosses(gloss[3:] if is_verb else gloss, noun_exceptions)
+        if not is_verb:
+            # A noun that takes suru names the verb of the same spelling (yawn: 欠伸する);
+            # an entry both noun and adjective gave the exact word only its first.
+            headword = english_headword(gloss)
+            if any(t in ADJECTIVE_CLASS or t == "adv" for t in tags):
+                near.append((headword, None))
+            if "vs" in tags:
+                near.append((headword, "verb"))
+        for word, only in near:
+            key = word.lower().replace(" ", "_")
+            if not ENGLISH.match(word) or len(word.split()) > MAX_WORDS:
+                continue
+            if is_verb or only == "verb":
+                if only == "noun" or key not in lemmas["verb"]:
+                    continue
+                choices = [("verb", "VI01" if "vi" in tags or ("vt" not in tags and
+                                                               key not in transitive) else "VT01")]
+            else:
+                choices = [(p, CATEGORY[p]) for p in ("noun", "adj", "adv")
+                           if p == (only or p) and key in lemmas[p]]
+            word = word.lower()
+            for pos, category in choices:
+                if not gaps.open(word, pos) and not gaps.forms_only(word, pos):
+                    continue
+                result = translation(japanese, reading, tags, pos)
+                if result is None:
+                    continue
+                rank = (not common, any(t in MARKED for t in tags),
+                        KATAKANA.match(result[0]) is not None, sense, order, len(reading))
+                slot = found[(word, category)]
+                if result not in slot or rank < slot[result]:
+                    slot[result] = rank
+    for (word, category), translations in found.items():
+        ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
+        if category in WORDNET_POS_CATEGORIES["verb"] and not gaps.open(word, "verb"):
+            gaps.set_aside_[(word, category)] = [t for t, _ in ranked]
+            continue
+        by_word[word][category] = [t for t, _ in ranked]
+        weight[(word, category)] = 0
+
+
+def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms, form_words):
+    """Readings of their own for the past and -ing forms of the verbs set aside
+    (experimented, stepped); returns (form, category) -> kind of form."""
+    strong = collections.defaultdict(list)
+    for form, base in exceptions["verb"]:
+        if form != base and ENGLISH.match(form) and " " not in form:
+            strong[base].append((form, "gerund" if form.endswith("ing") else "past"))
+    made, made_forms = {}, set()
+    for (base, category), translations in set_aside.items():
+        regular = [(form, kind) for form, kind in regular_forms(base, "verb")
+                   if kind != "third" and kind not in irregular[(base, "verb")]]
+        for form, kind in strong[base] + regular:
+            # A form with readings of its own keeps them.
+            if form in forms or form in by_word and form not in made_forms:
+                continue
+            by_word[form][category] = translations
+            weight[(form, category)] = 0
+            made[(form, category)] = kind
+            made_forms.add(form)
+            if (form, kind) in strong[base]:
+                form_words.add(form)
+    return made
+
+
+def read_synsets(folder):
+    """WordNet's synsets: (part of speech, offset) -> (lemmas in lower case,
+    (part of speech, offset) of the wider synsets of WIDER_POINTERS)."""
+    synsets = {}
+    for pos in ("noun", "verb", "adj", "adv"):
+        with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
+            for line in data:
+                if line.startswith(" "):
+                    continue
+                fields = line.split(" | ", 1)[0].split()
+                count = int(fields[3], 16)
+                lemmas = [re.sub(r"\(.*\)$", "", fields[4 + 2 * i]).lower() for i in range(count)]
+                at = 4 + 2 * count
+                wider = [(WORDNET_POS_NAMES[fields[at + 3 + 4 * i]], fields[at + 2 + 4 * i])
+                         for i in range(int(fields[at]))
+                         if fields[at + 1 + 4 * i] in WIDER_POINTERS.get(pos, ())]
+                synsets[(pos, fields[0])] = (lemmas, wider)
+    return synsets
+
+
+def borrowed_translation(result, source_pos, pos):
+    """A translation of a word of one part of speech used for another: a noun's
+    with の for the adjective that pertains to it, an adjective's adverbial form,
+    the noun of an adjective (静か: 静かさ) or of a suru verb (改善する: 改善)."""
+    text, name = result
+    if source_pos == pos:
+        return result
+    if pos == "noun" and source_pos == "adj" and name in ("ADJ", "NAna"):
+        return (text[:-1] + "さ" if name == "ADJ" else text + "さ", "N")
+    if pos == "noun" and source_pos == "verb" and name == "Vsu" and text.endswith("する"):
+        return (text[:-2], "N")
+    if source_pos == "noun" and pos == "adj":
+        return (text, "NAno") if name == "N" else None
+    if source_pos == "adj" and pos == "adv":
+        return adverbial(text, name)
+    return None
+
+
+def synonym_readings(wordnet, by_word, weight, gaps):
+    """A one-word WordNet lemma with no reading at all takes the first translations
+    of the synonyms that share one of its commonest senses, or failing those of their wider
+    synsets (fringe: decorate; biographical: biography; stonily: stony)."""
+    synsets = read_synsets(wordnet)
+    commonest = {(pos, lemma): set(offsets[:MAX_BORROWED_SENSES])
+                 for pos in WORDNET_POS_CATEGORIES
+                 for lemma, offsets in sense_offsets(wordnet, pos)}
+    for pos, categories in WORDNET_POS_CATEGORIES.items():
+        borrowed = collections.defaultdict(dict)
+        for lemma, offsets in sense_offsets(wordnet, pos):
+            word = lemma.lower()
+            # A synonym's reading in a second part of speech would outweigh the word's
+            # own: a verb read that way goes only to its -ed and -ing forms.
+            aside = (bool(by_word.get(word)) and pos == "verb" and gaps.unread(word, pos) and
+                     not any((word, c) in gaps.set_aside_ for c in categories))
+            if not word.isalpha() or not aside and (by_word.get(word) or
+                                                    not gaps.open(word, pos)):
+                continue
+            senses = [(pos, o) for o in offsets[:MAX_BORROWED_SENSES]]
+            # Forms read as a wider verb (carpeted: covered) say too little.
+            wider = [] if aside else [w for s in senses for w in synsets.get(s, ((), ()))[1]]
+            for source in senses + wider:
+                source_pos = source[0]
+                for synonym in synsets.get(source, ((), ()))[0]:
+                    # Its translations are for its commonest senses ("capital" the city,
+                    # not the letter that "uppercase" shares).
+                    if source[1] not in commonest.get((source_pos, synonym), ()):
+                        continue
+                    readings = by_word.get(synonym.replace("_", " "), {})
+                    for source_category in WORDNET_POS_CATEGORIES[source_pos]:
+                        category = source_category if source_pos == pos else categories[0]
+                        for result in readings.get(source_category, [])[:MAX_BORROWED]:
+                            result = borrowed_translation(result, source_pos, pos)
+                            slot = borrowed[(word, category)]
+                            if result and result not in slot and len(slot) < MAX_TRANSLATIONS:
+                                slot[result] = len(slot)
+                if any(borrowed.get((word, c)) for c in categories):
+                    break
+        for (word, category), translations in borrowed.items():
+            if not translations:
+                continue
+            if by_word.get(word):
+                gaps.set_aside_[(word, category)] = list(translations)
+                continue
+            by_word[word][category] = list(translations)
+            weight[(word, category)] = 0
+
+
+def edict_readings(edict_glosses, lemmas, transitive, intransitive):
     """The English headwords that EDICT's glosses give: (headword, category)
-    -> {(text, class): rank}, and the spelling of each headword."""
+    -> {(text, class): rank}, and the spelling of each headword, from the
+    entries of parse_edict."""
     found = collections.defaultdict(dict)
     spelling = {}
-    for japanese, reading, tags, gloss, sense, order, glosses, common in parse_edict(edict_path):
+    for japanese, reading, tags, gloss, sense, order, glosses, common in edict_glosses:
         word = english_headword(gloss)
         capitalised = word[:1].isupper() or word.lower().startswith("the ")
         is_verb = word.startswith("to ") and any(
@@ -443,7 +712,9 @@ def main():
                         for row in read_table(os.path.join(data, "noun-semantic-classes.txt"))}
     mass_nouns = read_mass_nouns(link_grammar)
     closed = read_closed_classes(data)
-    found, spelling = edict_readings(edict_path, lemmas, transitive, intransitive)
+    # Parsed once: the loose glosses below read the entries again.
+    edict_glosses = list(parse_edict(edict_path))
+    found, spelling = edict_readings(edict_glosses, lemmas, transitive, intransitive)
 
     by_word = collections.defaultdict(dict)
     weight = {}
@@ -494,6 +765,10 @@ def main():
         weight[(word, category)] = max(weight.get((word, category), 0), len(translations)) + 1000
         spelling.setdefault(word, word)
 
+    gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
+    near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
+    synonym_readings(wordnet, by_word, weight, gaps)
+
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.
     forms = collections.defaultdict(list)
@@ -526,6 +801,9 @@ def main():
                 for category in present:
                     if (category, base, kind) not in forms[form]:
                         forms[form].append((category, base, kind))
+
+    form_kinds = verb_form_readings(gaps.set_aside_, exceptions, irregular, by_word, weight,
+                                    forms, form_words)
 
     def attributes(word, category, kind="base"):
         if category == "N":
@@ -572,6 +850,11 @@ def main():
             return case_slots(frames.get(key, []), category == "VT01")
         return None
 
+    # The authored spellings of each word, looked up once per headword.
+    closed_spellings = collections.defaultdict(list)
+    for headword in closed:
+        closed_spellings[headword.lower()].append(headword)
+
     with open(output, "w", encoding="utf-8") as out:
         out.write("# Generated from EDICT, WordNet, link-grammar's word lists and the\n"
                   "# authored tables by make_default_dictionary_source.py.\n")
@@ -580,7 +863,7 @@ def main():
             if " " not in form:
                 out.write("gfw\t%s\n" % form)
         for word in sorted(set(by_word) | set(forms) | set(w.lower() for w in closed)):
-            headwords = [w for w in closed if w.lower() == word] or [spelling.get(word, word)]
+            headwords = closed_spellings.get(word) or [spelling.get(word, word)]
             for headword in headwords:
                 out.write("entry\t%s\n" % headword)
                 for category, japanese_class, texts, flags in closed.get(headword, []):
@@ -606,6 +889,7 @@ def main():
                                (command_word and category not in VERB_CATEGORIES))
                     score = -COMMAND_VERB_SCORE if lighter else None
                     out.write(pos_line(word, category, label="%s|%s" % (word, category),
+                                       kind=form_kinds.get((word, category), "base"),
                                        score=score))
                     slots = slots_for(word, category)
                     for i, (text, name) in enumerate(translations):

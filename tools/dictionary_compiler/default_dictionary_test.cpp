@@ -43,6 +43,27 @@ std::optional<CompiledFinePOSRecord> Reading(CompiledDictionaryFile& file, std::
     return std::nullopt;
 }
 
+// The word's reading in the category is there, its first translation in this class.
+void ExpectFirstTranslation(CompiledDictionaryFile& file, const CommonWord& common) {
+    SCOPED_TRACE(common.word);
+    const std::vector<std::uint32_t> entries = file.Lookup(common.word);
+    ASSERT_EQ(entries.size(), 1u);
+    const CompiledEntryRecord entry = file.Entry(entries[0]);
+    bool found = false;
+    for (std::uint32_t i = 0; i < entry.finePOSCount && !found; ++i) {
+        const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
+        if (finePOS.Category() != GrammarSymbol(common.category)) continue;
+        found = true;
+        const CompiledFinePOSRecord resolved = file.Resolved(finePOS.offset);
+        ASSERT_GT(resolved.ParaphraseCount(), 0u);
+        const CompiledParaphraseRecord first = file.Paraphrase(file.ParaphraseAt(resolved, 0));
+        EXPECT_EQ(first.Value9(), FindJapaneseSymbol(common.japaneseClass));
+        EXPECT_EQ(file.ParaphraseText(first),
+                  DictionaryFormToCode(common.firstTranslation, common.japaneseClass));
+    }
+    EXPECT_TRUE(found);
+}
+
 TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
     CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
     EXPECT_EQ(file.Number(), 1);
@@ -89,27 +110,37 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"in order to", "In_Order", "PostP", "ために"},
         {"look up", "VT03", "VV", "調べる"},
     };
-    for (const CommonWord& common : words) {
-        SCOPED_TRACE(common.word);
-        const std::vector<std::uint32_t> entries = file.Lookup(common.word);
-        ASSERT_EQ(entries.size(), 1u);
-        const CompiledEntryRecord entry = file.Entry(entries[0]);
-        bool found = false;
-        for (std::uint32_t i = 0; i < entry.finePOSCount && !found; ++i) {
-            const CompiledFinePOSRecord finePOS = file.FinePOS(file.FinePOSAt(entry, i));
-            if (finePOS.Category() != GrammarSymbol(common.category)) continue;
-            found = true;
-            const CompiledFinePOSRecord resolved = file.Resolved(finePOS.offset);
-            ASSERT_GT(resolved.ParaphraseCount(), 0u);
-            const CompiledParaphraseRecord first = file.Paraphrase(file.ParaphraseAt(resolved, 0));
-            EXPECT_EQ(first.Value9(), FindJapaneseSymbol(common.japaneseClass));
-            EXPECT_EQ(file.ParaphraseText(first),
-                      DictionaryFormToCode(common.firstTranslation, common.japaneseClass));
-        }
-        EXPECT_TRUE(found);
-    }
+    for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     EXPECT_TRUE(file.IsGrammaticalFormWord("Went"));
     EXPECT_FALSE(file.IsGrammaticalFormWord("go"));
+}
+
+TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
+    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    const CommonWord words[] = {
+        {"oblivious", "ADJ", "NAna", "忘れがち"},           // "oblivious of"
+        {"fearful", "ADJ", "NAno", "びくびく"},             // "being fearful"
+        {"upgraded", "VT01", "Vsu", "グレードアップする"},  // a suru noun, then its past
+        {"resulted", "VI01", "VCr", "成る"},  // "to result in": the noun keeps "result"
+        {"experimented", "VI01", "Vsu", "実験する"},
+        {"biographical", "ADJ", "NAno", "伝記"},  // the noun it pertains to
+        {"grandparents", "N", "N", "祖父母"},     // a plural gloss, then the plural
+        {"math", "N", "N", "数学"},               // WordNet synonyms
+        {"efficacious", "ADJ", "NAna", "効果的"},
+    };
+    for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
+    // A second part of speech less used than the word's own stays out, so "Title",
+    // "Default" and "cat" keep their parses.
+    for (const auto& [word, category] : {std::pair{"cat", "VT01"},
+                                         {"cat", "VI01"},
+                                         {"wait", "N"},
+                                         {"title", "VT01"},
+                                         {"default", "VI01"},
+                                         {"default", "VT01"},
+                                         {"result", "VI01"}}) {
+        SCOPED_TRACE(word);
+        EXPECT_FALSE(Reading(file, word, category));
+    }
 }
 
 TEST(DefaultDictionary, ClassHeadwordsAndArticlesHaveReadings) {
