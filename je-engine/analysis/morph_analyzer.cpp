@@ -1,0 +1,145 @@
+#include "je-engine/analysis/morph_analyzer.h"
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+
+namespace je {
+
+namespace {
+
+constexpr std::uint16_t kHiraganaRi = 0xA4EA;                   // り
+constexpr std::uint16_t kHiraganaPe = 0xA4DA;                   // ぺ
+constexpr std::uint16_t kKatakanaRi = 0xA5EA;                   // リ
+constexpr std::uint16_t kKatakanaPe = 0xA5DA;                   // ペ
+constexpr std::uint16_t kBoxDash = 0xA8A1;                      // ─
+constexpr std::uint16_t kMinus = 0xA1DD;                        // −
+constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
+
+}  // namespace
+
+MorphAnalyzer::MorphAnalyzer(const BunsetsuTables& tables,
+                             const TranslationDictionaries& dictionaries, bool verbose,
+                             std::ostream& out)
+    : dictionaries_(dictionaries),
+      verbose_(verbose),
+      out_(out),
+      lattice_(verbose, out),
+      lookup_(dictionaries),
+      registration_(tables, lattice_, sentence_, verbose, out),
+      sentenceLookup_(tables, lookup_, registration_, lattice_, sentence_, verbose, out) {}
+
+bool MorphAnalyzer::SetSentence(std::string_view euc) {
+    if (euc.size() % 2 != 0 || euc.size() / 2 > kMaxSentenceChars) return false;
+    for (std::size_t at = 0; at < euc.size(); at += 2) {
+        if (static_cast<std::uint8_t>(euc[at]) < 0x80 ||
+            static_cast<std::uint8_t>(euc[at + 1]) < 0x80)
+            return false;
+    }
+    sentence_.sentence_chars.assign(euc);
+    sentence_.sentence_char_flags.assign(euc.size() / 2, 0);
+    return true;
+}
+
+void MorphAnalyzer::SetChar(int n, std::uint16_t ch) {
+    sentence_.sentence_chars[2 * n] = static_cast<char>(ch >> 8);
+    sentence_.sentence_chars[2 * n + 1] = static_cast<char>(ch & 0xFF);
+}
+
+void MorphAnalyzer::normalize_sentence_chars() {
+    const int length = sentence_.Length();
+    for (int n = 0; n < length; ++n) {
+        const std::uint16_t ch = sentence_.Char(n);
+        const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
+        const int after = sentence_.Char(n + 1) >> 8;
+        if (ch == kBoxDash && before == 0xA3 && after == 0xA3) {
+            SetChar(n, kMinus);
+        } else if ((ch == kHiraganaRi || ch == kHiraganaPe) && n > 0 && IsKatakanaAt(n - 1) &&
+                   IsKatakanaAt(n + 1)) {
+            SetChar(n, ch == kHiraganaRi ? kKatakanaRi : kKatakanaPe);
+        } else if (ch == kHiraganaPe && IsKatakanaAt(n + 1) &&
+                   !(before >= 0xA3 && before <= 0xA5)) {
+            SetChar(n, kKatakanaPe);
+        }
+    }
+}
+
+bool MorphAnalyzer::fix_kana_lookalikes() {
+    bool changed = false;
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (!word.Live() || std::string_view(word.category) != kMixedUnknown) continue;
+        const std::string_view surface = word.surface;
+        if (surface.size() != 2) continue;
+        const std::uint16_t ch = EucCode(surface, 0);
+        if (ch != kHiraganaRi && ch != kHiraganaPe) continue;
+        const int n = word.start - 1;
+        if ((n > 0 && IsKatakanaAt(n - 1)) || IsKatakanaAt(n + 1)) {
+            SetChar(n, ch == kHiraganaRi ? kKatakanaRi : kKatakanaPe);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t /*kindMask*/) {
+    const auto sokuon = dictionaries_.Options().setting("SOKUON_MODE");
+    lookup_.SetSokuonMode(sokuon ? std::atoi(sokuon->c_str()) : 0);
+    sentenceLookup_.SetOpenKinds(dictionaries_.State());
+    normalize_sentence_chars();
+    for (int pass = 0;; ++pass) {
+        if (const int result = sentenceLookup_.sentence_lookup(); result != 0)
+            return static_cast<std::int16_t>(mode == 0 ? result : -1);
+        if (pass > 0 || !fix_kana_lookalikes()) break;
+    }
+    if (lattice_.end() == kNoEnd) return -2;
+    const int end = lattice_[lattice_.end()].start;
+    if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
+    if (lattice_.lattice_prune() < 0) return -2;
+    lattice_.swlist_compact();
+    if (mode != 0) {
+        // A single word keeps the words of its first position.
+        for (int w = 1; w < lattice_.count(); ++w) {
+            if (w != lattice_.end() && lattice_[w].Live() && lattice_[w].start != 1)
+                lattice_.swlist_delete(1, w, 1);
+        }
+        if (lattice_.lattice_prune() < 0) return -2;
+        lattice_.swlist_compact();
+        return 0;
+    }
+    return static_cast<std::int16_t>(lattice_.word_count_check());
+}
+
+std::vector<int> MorphAnalyzer::BestSegmentation() const {
+    const int count = lattice_.count();
+    if (lattice_.end() == kNoEnd) return {};
+    constexpr int kUnreached = std::numeric_limits<int>::max();
+    std::vector<int> cost(count, kUnreached);
+    std::vector<int> from(count, -1);
+    std::vector<int> order;
+    for (int w = 0; w < count; ++w) {
+        if (w == 0 || w == lattice_.end() || lattice_[w].Live()) order.push_back(w);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return lattice_[a].start < lattice_[b].start; });
+    cost[0] = 0;
+    for (const int w : order) {
+        if (cost[w] == kUnreached) continue;
+        const SourceWord& word = lattice_[w];
+        for (int k = 0; k < word.succ.size(); ++k) {
+            const int s = word.succ[k];
+            const bool unknown = WildcardMatch(lattice_[s].category, "*\xCC\xA4");
+            const int step = s == lattice_.end() ? 0 : unknown ? 2 : 1;
+            if (cost[w] + step < cost[s]) {
+                cost[s] = cost[w] + step;
+                from[s] = w;
+            }
+        }
+    }
+    std::vector<int> path;
+    for (int w = from[lattice_.end()]; w > 0; w = from[w]) path.push_back(w);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace je

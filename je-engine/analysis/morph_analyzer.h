@@ -1,0 +1,57 @@
+// The morphological analysis of one cut sentence: the lookup walk builds the
+// source-word lattice, then words that lead nowhere are pruned and the table
+// is compacted for the structure analysis. Holds the one lattice of the
+// engine; not re-entrant.
+#pragma once
+
+#include <cstdint>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/sentence_lookup.h"
+#include "je-engine/analysis/source_word_registration.h"
+
+namespace je {
+
+class MorphAnalyzer {
+  public:
+    MorphAnalyzer(const BunsetsuTables& tables, const TranslationDictionaries& dictionaries,
+                  bool verbose = false, std::ostream& out = std::cout);
+
+    // Fills the sentence buffer (EUC-JP, two bytes a character) with zero
+    // flags; false when it is not whole two-byte characters or longer than
+    // the driver accepts.
+    bool SetSentence(std::string_view euc);
+    SentenceBuffer& Sentence() { return sentence_; }
+    void SetDocumentKind(std::string kind) { registration_.SetDocumentKind(std::move(kind)); }
+
+    // 0 when the lattice is ready, -1 a failed step, -2 a broken lattice,
+    // another value a position at which the driver should cut the sentence.
+    std::int16_t morph_analyze(std::uint8_t mode, std::uint16_t kindMask);
+
+    const SourceWordLattice& Lattice() const { return lattice_; }
+    const SourceWordRegistration& Registration() const { return registration_; }
+    // The path from the sentence start to its end with the fewest words,
+    // unknown words counting double: indexes of the words in order.
+    std::vector<int> BestSegmentation() const;
+
+  private:
+    void normalize_sentence_chars();
+    bool fix_kana_lookalikes();
+    void SetChar(int n, std::uint16_t ch);
+    bool IsKatakanaAt(int n) const { return IsKatakanaChar(sentence_.Char(n)); }
+
+    const TranslationDictionaries& dictionaries_;
+    bool verbose_;
+    std::ostream& out_;
+    SentenceBuffer sentence_;
+    SourceWordLattice lattice_;
+    DictionaryLookup lookup_;
+    SourceWordRegistration registration_;
+    SentenceLookup sentenceLookup_;
+};
+
+}  // namespace je
