@@ -1,7 +1,7 @@
 // Prints the source-word lattice of each Japanese sentence and its best
-// segmentation (the fewest words, unknown words counting double), for
-// developers. Input is UTF-8; ASCII is taken as its full-width form, and a
-// line is cut after "。", "！" and "？" and at the engine's sentence limit.
+// segmentation (the fewest words, unknown words counting three), for
+// developers; a word's conjugation ending is shown apart. Input is UTF-8; ASCII is taken as its
+// full-width form, and a line is cut after "。", "！" and "？" and at the engine's sentence limit.
 // With --segment only the segmentation is printed, one line per input line,
 // words separated by spaces.
 // Usage: zt_je_lattice [--data FOLDER] [--segment] [--verbose] [TEXT...]
@@ -142,11 +142,19 @@ int main(int argc, char** argv) {
                 words = Utf16ToUtf8(sentence);  // one piece when the analysis failed
             } else {
                 const auto& lattice = analyzer.Lattice();
-                for (const int w : path) {
+                // A word's ending stands apart, as a morpheme of its own,
+                // except the ending of the dictionary form.
+                const auto piece = [&](int from, int length) {
                     if (!words.empty()) words += ' ';
+                    words += Utf16ToUtf8(sentence.substr(static_cast<std::size_t>(from), length));
+                };
+                for (const int w : path) {
                     const auto& word = lattice[w];
-                    words += Utf16ToUtf8(
-                        sentence.substr(static_cast<std::size_t>(word.start - 1), word.length));
+                    const int ending =
+                        std::string_view(word.conj) == "base" ? 0 : word.ending_length;
+                    const int stem = word.length - ending;
+                    piece(word.start - 1, stem);
+                    if (ending > 0) piece(word.start - 1 + stem, ending);
                 }
             }
             if (!segmented.empty()) segmented += ' ';

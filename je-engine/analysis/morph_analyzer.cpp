@@ -129,7 +129,7 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
         for (int k = 0; k < word.succ.size(); ++k) {
             const int s = word.succ[k];
             const bool unknown = WildcardMatch(lattice_[s].category, "*\xCC\xA4");
-            const int step = s == lattice_.end() ? 0 : unknown ? 2 : 1;
+            const int step = s == lattice_.end() ? 0 : unknown ? 3 : 1;
             if (cost[w] + step < cost[s]) {
                 cost[s] = cost[w] + step;
                 from[s] = w;

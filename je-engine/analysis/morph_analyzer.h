@@ -35,7 +35,7 @@ class MorphAnalyzer {
     const SourceWordLattice& Lattice() const { return lattice_; }
     const SourceWordRegistration& Registration() const { return registration_; }
     // The path from the sentence start to its end with the fewest words,
-    // unknown words counting double: indexes of the words in order.
+    // unknown words counting three: indexes of the words in order.
     std::vector<int> BestSegmentation() const;
 
   private:

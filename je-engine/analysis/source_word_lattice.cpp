@@ -230,6 +230,7 @@ int SourceWordLattice::word_count_check() const {
     int marked = 0;
     for (int position = 0; position <= 250; ++position) {
         if (ends[position] && ++marked == 100) {
+            if (position >= words_[end_].start) return 0;  // at the sentence end: no cut
             if (verbose_) out_ << "***** word count overflow (at " << position << ")\n";
             return position;
         }

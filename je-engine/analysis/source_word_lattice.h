@@ -64,6 +64,7 @@ struct SourceWord {
     LinkList pred;
     std::int16_t hit_index = -1;
     std::int16_t long_surface = -1;
+    std::uint8_t ending_length = 0;  // characters of the ending a registration rule took in
 
     bool Live() const { return length > 0; }
     int End() const { return start + length; }

@@ -32,6 +32,35 @@ std::string SourceWordRegistration::SpanText(int start, int length) const {
     return sentence_.sentence_chars.substr(from, static_cast<std::size_t>(length) * 2);
 }
 
+const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::RulesFor(
+    std::string_view attribute) {
+    if (rules_.empty()) {
+        for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
+            const auto rule = tables_.Rule(r);
+            if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
+            CachedRule& cached = rules_.emplace_back();
+            cached.pattern = rule->pattern;
+            cached.control = rule->control;
+            for (int a = 0; a < rule->actionCount; ++a) {
+                const auto action = tables_.Action(rule->firstAction + a);
+                if (!action) break;
+                cached.actions.push_back(*action);
+            }
+        }
+        leftModifiers_ = tables_.LeftModifiers();
+        rightModifiers_ = tables_.RightModifiers();
+    }
+    auto found = rulesByAttribute_.find(attribute);
+    if (found != rulesByAttribute_.end()) return found->second;
+    std::vector<const CachedRule*> matching;
+    for (const CachedRule& rule : rules_) {
+        if (!WildcardMatch(attribute, rule.pattern)) continue;
+        matching.push_back(&rule);
+        if (rule.control == bunsetsu_format::kRuleLast) break;
+    }
+    return rulesByAttribute_.emplace(std::string(attribute), std::move(matching)).first->second;
+}
+
 int SourceWordRegistration::register_source_word(int start, const LookupResult& hit,
                                                  std::string_view followingText, int mode) {
     const std::string_view attribute = hit.attribute;
@@ -43,13 +72,9 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     }
     int registered = 0;
     const int firstNew = lattice_.count();
-    for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
-        const auto rule = tables_.Rule(r);
-        if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
-        if (!WildcardMatch(attribute, rule->pattern)) continue;
-        for (int a = 0; a < rule->actionCount; ++a) {
-            const auto action = tables_.Action(rule->firstAction + a);
-            if (!action) break;
+    for (const CachedRule* rule : RulesFor(attribute)) {
+        for (const RegistrationAction& a : rule->actions) {
+            const RegistrationAction* action = &a;
             if (!action->followingText.empty() && !followingText.starts_with(action->followingText))
                 continue;
             if (!action->surfacePattern.empty() && !WildcardMatch(word, action->surfacePattern))
@@ -66,10 +91,11 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                                    hit.length + extra) < 0)
                     return -1;
                 const int w = lattice_.count() - 1;
+                lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
                 SourceWordConnection& conn = lattice_.Connection(w);
                 if (conn.left == 0) conn.left = action->left;
                 if (conn.right == 0) conn.right = action->right;
-                ApplyModifier(tables_.LeftModifiers(), w, hit, conn.left);
+                ApplyModifier(leftModifiers_, w, hit, conn.left);
                 const std::string_view stored = lattice_[w].surface;
                 if (attribute == kNameAttribute && stored.size() != 2u * lattice_[w].length &&
                     conn.left == kNameLeftCode && stored.size() >= 2 &&
@@ -80,13 +106,12 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                     // No left neighbour takes it: this word goes again.
                     lattice_.TruncateTo(w);
                 } else {
-                    ApplyModifier(tables_.RightModifiers(), w, hit, conn.right);
+                    ApplyModifier(rightModifiers_, w, hit, conn.right);
                     ++registered;
                 }
             }
             if (action->control == bunsetsu_format::kActionStopAfter) break;
         }
-        if (rule->control == bunsetsu_format::kRuleLast) break;
     }
     if (mode == 1 && word.size() >= kSurfaceBytes) {
         const int offset = long_surface_put(word);

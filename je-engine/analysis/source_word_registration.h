@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -69,6 +70,14 @@ class SourceWordRegistration {
     std::string long_surface_get(int word) const;
 
   private:
+    struct CachedRule {
+        std::string_view pattern;
+        std::uint8_t control = 0;
+        std::vector<RegistrationAction> actions;
+    };
+    // The rules whose pattern matches an attribute, in order, up to the
+    // first matching rule that ends the rule list.
+    const std::vector<const CachedRule*>& RulesFor(std::string_view attribute);
     bool ModifierHolds(std::string_view condition, int word, const LookupResult& hit) const;
     void ApplyModifier(const std::vector<ConnectionModifier>& modifiers, int word,
                        const LookupResult& hit, std::int16_t& code) const;
@@ -82,6 +91,10 @@ class SourceWordRegistration {
     std::ostream& out_;
     std::string documentKind_;
     std::string longSurfaces_;
+    std::vector<CachedRule> rules_;  // read from the tables once
+    std::vector<ConnectionModifier> leftModifiers_;
+    std::vector<ConnectionModifier> rightModifiers_;
+    std::map<std::string, std::vector<const CachedRule*>, std::less<>> rulesByAttribute_;
 };
 
 }  // namespace je

@@ -1,0 +1,151 @@
+// The morphological analysis over the dictionaries and tables built from
+// EDICT, ENAMDICT and mecab-ipadic at build time.
+#include "je-engine/analysis/morph_analyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "je-engine/analysis/dictionary_test_support.h"
+
+namespace je {
+namespace {
+
+using testing::Euc;
+using testing::Utf8;
+
+constexpr std::uint16_t kKindMask = 0x1F7F;
+
+class MorphAnalysis : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+        tables_ = new BunsetsuTables;
+        ASSERT_EQ(tables_->load_bunsetsu_dic(folder), 0);
+        DictionaryOptions options;
+        options.setting = [](std::string_view name) -> std::optional<std::string> {
+            if (name == "DICT_COMM_OPTIONAL") return "jecom2/jecom3/jecom4/jecom5/jename";
+            return std::nullopt;
+        };
+        dictionaries_ = new TranslationDictionaries(options);
+        ASSERT_EQ(dictionaries_->open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                       std::nullopt, std::nullopt, nullptr),
+                  0);
+    }
+    static void TearDownTestSuite() {
+        delete dictionaries_;
+        delete tables_;
+    }
+
+    // The best segmentation, words joined by "|", or the analysis result.
+    std::string Segment(std::string_view utf8) {
+        if (!analyzer_.SetSentence(Euc(utf8))) return "rejected";
+        if (const int result = analyzer_.morph_analyze(0, kKindMask); result != 0)
+            return "result " + std::to_string(result);
+        std::string words;
+        for (const int w : analyzer_.BestSegmentation()) {
+            if (!words.empty()) words += '|';
+            words += Utf8(Span(w));
+        }
+        return words;
+    }
+    std::string Span(int w) const {
+        const SourceWord& word = analyzer_.Lattice()[w];
+        return analyzer_.Registration().long_surface_get(w).size() >= kSurfaceBytes
+                   ? analyzer_.Registration().long_surface_get(w)
+                   : std::string(word.surface);
+    }
+    // Category of the word of the best segmentation that starts at `start`.
+    std::string CategoryAt(int start) {
+        for (const int w : analyzer_.BestSegmentation()) {
+            if (analyzer_.Lattice()[w].start == start) return Utf8(analyzer_.Lattice()[w].category);
+        }
+        return "none";
+    }
+
+    static BunsetsuTables* tables_;
+    static TranslationDictionaries* dictionaries_;
+    std::ostringstream out_;
+    MorphAnalyzer analyzer_{*tables_, *dictionaries_, true, out_};
+};
+
+BunsetsuTables* MorphAnalysis::tables_ = nullptr;
+TranslationDictionaries* MorphAnalysis::dictionaries_ = nullptr;
+
+TEST_F(MorphAnalysis, GoldenSegmentations) {
+    struct Case {
+        const char* sentence;
+        const char* words;
+    };
+    const Case cases[] = {
+        // conjugated verbs and adjectives
+        {"食べさせられなかった", "食べ|さ|せられ|なかった"},
+        {"書かれていた", "書|か|れ|ていた"},
+        {"美しくなかった", "美しく|なかった"},
+        {"静かな部屋", "静かな|部屋"},
+        // particles and auxiliaries
+        {"私は学校へ行きます。", "私|は|学校|へ|行きます|。"},
+        {"猫が好きだ", "猫|が|好きだ"},
+        // numbers in kanji and digits
+        {"二千二十六年", "二|千|二十六|年"},
+        {"３，０００円", "３，０００|円"},
+        {"１，２３４個", "１，２３４|個"},
+        {"１２，３４", "１２|，|３４"},
+        // places and addresses
+        {"東京都千代田区丸の内", "東京都|千代|田|区|丸|の|内"},
+        // katakana loanwords, alphabetic words, undefined words
+        {"コンピュータを使う", "コンピュータ|を|使う"},
+        {"ＰＣでメールを送る", "ＰＣ|で|メール|を|送る"},
+        {"ヴョヌペラ", "ヴョヌペラ"},
+        {"〓〓〓", "〓|〓|〓"},
+        // list markers and bullets
+        {"（１）概要", "（|１|）|概要"},
+        {"●注意", "●|注意"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Segment(c.sentence), c.words) << c.sentence;
+}
+
+TEST_F(MorphAnalysis, WordsCarryTheirRuleAndCategory) {
+    ASSERT_EQ(Segment("食べなかった"), "食べ|なかった");
+    const SourceWord& verb = analyzer_.Lattice()[analyzer_.BestSegmentation()[0]];
+    EXPECT_EQ(Utf8(verb.pos), "下一");
+    EXPECT_STREQ(verb.conj, "stem");
+    EXPECT_NE(verb.entry_ref, 0);
+
+    struct Case {
+        const char* sentence;
+        int start;
+        const char* category;
+    };
+    const Case cases[] = {
+        {"３，０００円", 1, "数字"},
+        {"ヴョヌペラ", 1, "両未"},
+        {"〓〓", 1, "記未"},
+        {"ＸＹＺＷで", 1, "英未"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(Segment(c.sentence).substr(0, 6), "result") << c.sentence;
+        EXPECT_EQ(CategoryAt(c.start), c.category) << c.sentence;
+    }
+}
+
+TEST_F(MorphAnalysis, KanaLookalikesAreReadAsKatakana) {
+    EXPECT_EQ(Segment("アり"), Utf8(Euc("アリ")));
+    EXPECT_EQ(Utf8(analyzer_.Sentence().sentence_chars), "アリ");
+}
+
+TEST_F(MorphAnalysis, BadInputAndOverflow) {
+    EXPECT_FALSE(analyzer_.SetSentence("abc"));                     // not two-byte characters
+    EXPECT_FALSE(analyzer_.SetSentence(std::string(500, '\xA4')));  // beyond 249 characters
+    // Every 「行」 has several dictionary words: the table of 200 runs over.
+    std::string many;
+    for (int i = 0; i < 120; ++i) many += "行";
+    EXPECT_EQ(Segment(many), "result -1");
+    EXPECT_NE(out_.str().find("***** swlist overflow"), std::string::npos);
+    // The analysis starts afresh for the next sentence.
+    EXPECT_EQ(Segment("猫が好きだ"), "猫|が|好きだ");
+}
+
+}  // namespace
+}  // namespace je
