@@ -40,10 +40,17 @@ class MorphAnalyzer {
 
   private:
     void normalize_sentence_chars();
+    // Consecutive words without a dictionary entry and of one character
+    // class become one word: 0, or -1 when the table is full.
+    int group_unknown_runs();
+    int RunClass(int w) const;
+    bool Continues(int previous, int x, int runClass, std::uint16_t flags, int runLength) const;
+    bool NumeralHasClassBits(std::uint16_t ch) const;
     bool fix_kana_lookalikes();
     void SetChar(int n, std::uint16_t ch);
     bool IsKatakanaAt(int n) const { return IsKatakanaChar(sentence_.Char(n)); }
 
+    const BunsetsuTables& tables_;
     const TranslationDictionaries& dictionaries_;
     bool verbose_;
     std::ostream& out_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 namespace je {
@@ -102,6 +103,14 @@ void SourceWordLattice::DropLinksTo(int word) {
         words_[words_[word].succ[s]].pred.remove(index);
 }
 
+void SourceWordLattice::RemoveWord(int w) {
+    DropLinksTo(w);
+    words_[w].succ.clear();
+    words_[w].pred.clear();
+    words_[w].length = 0;
+    words_[w].props = -1;
+}
+
 int SourceWordLattice::swlist_link(int i, int j) {
     if (words_[i].succ.contains(static_cast<std::uint8_t>(j))) return 1;
     if (words_[i].succ.full()) {
@@ -174,11 +183,7 @@ int SourceWordLattice::lattice_prune() {
             SourceWord& word = words_[w];
             if (w == end_ || !word.Live()) continue;
             if (word.succ.size() == 0 || word.pred.size() == 0) {
-                DropLinksTo(w);
-                word.succ.clear();
-                word.pred.clear();
-                word.length = 0;
-                word.props = -1;
+                RemoveWord(w);
                 changed = true;
             }
         }
@@ -204,6 +209,12 @@ int SourceWordLattice::swlist_compact() {
     const auto map = [&](std::uint8_t index) { return index < count_ ? moved[index] : index; };
     for (int w = 0; w < count_; ++w) {
         if (moved[w] == kLinkEnd) continue;
+        // Links to deleted records go first, so that none renumbers to the list end.
+        for (int d = 0; d < count_; ++d) {
+            if (moved[d] != kLinkEnd) continue;
+            words_[w].succ.remove(static_cast<std::uint8_t>(d));
+            words_[w].pred.remove(static_cast<std::uint8_t>(d));
+        }
         words_[w].succ.renumber(map);
         words_[w].pred.renumber(map);
         if (moved[w] != w) {
@@ -215,6 +226,35 @@ int SourceWordLattice::swlist_compact() {
     if (end_ != kNoEnd) end_ = moved[end_];
     count_ = live;
     return removed;
+}
+
+int SourceWordLattice::swlist_merge(std::span<const int> parts,
+                                    const KanjiNumeralTest& isKanjiNumeral) {
+    if (parts.empty()) return -1;
+    if (Full()) {
+        Message("***** swlist overflow");
+        return -1;
+    }
+    const int merged = count_++;
+    words_[merged] = words_[parts.front()];
+    connections_[merged] = connections_[parts.front()];
+    SourceWord& word = words_[merged];
+    std::string surface;
+    int length = 0;
+    for (const int part : parts) {
+        surface += words_[part].surface;
+        length += words_[part].length;
+    }
+    const std::string stored = StoredSurface(surface, isKanjiNumeral);
+    std::memcpy(word.surface, stored.c_str(), stored.size() + 1);
+    word.length = static_cast<std::uint8_t>(length);
+    word.ending_length = 0;
+    word.succ = words_[parts.back()].succ;
+    connections_[merged].right = connections_[parts.back()].right;
+    const auto index = static_cast<std::uint8_t>(merged);
+    for (int k = 0; k < word.pred.size(); ++k) words_[word.pred[k]].succ.push(index, 0);
+    for (int k = 0; k < word.succ.size(); ++k) words_[word.succ[k]].pred.push(index);
+    return merged;
 }
 
 int SourceWordLattice::word_count_check() const {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -110,11 +111,17 @@ class SourceWordLattice {
 
     int swlist_link(int i, int j);
     void swlist_delete(int mode, int word, int from);
+    // Takes the word out of its neighbours' lists and deletes it.
+    void RemoveWord(int w);
     int swlist_remove_dead_ends(int from, int to);
     int lattice_prune();
     // Removes deleted records and renumbers all links: the number removed.
     int swlist_compact();
     int word_count_check() const;
+    // One new word made of consecutive words: the first's record and
+    // predecessors, the last's successors, the surfaces joined. Its index, or
+    // -1 when the table is full. The parts stay.
+    int swlist_merge(std::span<const int> parts, const KanjiNumeralTest& isKanjiNumeral);
 
   private:
     void Message(const char* text) const {
