@@ -7,39 +7,22 @@
 
 namespace je {
 
-int LinkList::size() const {
-    int n = 0;
-    while (n < kMaxLinks && items_[n] != kLinkEnd) ++n;
-    return n;
-}
-
 bool LinkList::contains(std::uint8_t index) const {
-    for (int i = 0; i < kMaxLinks && items_[i] != kLinkEnd; ++i) {
+    for (int i = 0; i < size_; ++i) {
         if (items_[i] == index) return true;
     }
     return false;
 }
 
 bool LinkList::push(std::uint8_t index, std::uint8_t attr) {
-    const int n = size();
-    if (n >= kMaxLinks) return false;
-    items_[n] = index;
-    attrs_[n] = attr;
+    if (size_ >= kMaxLinks) return false;
+    items_[size_] = index;
+    attrs_[size_++] = attr;
     return true;
 }
 
 void LinkList::remove(std::uint8_t index) {
-    int out = 0;
-    for (int i = 0; i < kMaxLinks && items_[i] != kLinkEnd; ++i) {
-        if (items_[i] == index) continue;
-        items_[out] = items_[i];
-        attrs_[out++] = attrs_[i];
-    }
-    for (int i = out; i <= kMaxLinks; ++i) items_[i] = kLinkEnd;
-}
-
-void LinkList::renumber(const std::function<std::uint8_t(std::uint8_t)>& map) {
-    for (int i = 0; i < kMaxLinks && items_[i] != kLinkEnd; ++i) items_[i] = map(items_[i]);
+    renumber([index](std::uint8_t i) { return i == index ? kLinkEnd : i; });
 }
 
 int tail_run_length(std::string_view text, const KanjiNumeralTest& isKanjiNumeral) {
@@ -209,12 +192,7 @@ int SourceWordLattice::swlist_compact() {
     const auto map = [&](std::uint8_t index) { return index < count_ ? moved[index] : index; };
     for (int w = 0; w < count_; ++w) {
         if (moved[w] == kLinkEnd) continue;
-        // Links to deleted records go first, so that none renumbers to the list end.
-        for (int d = 0; d < count_; ++d) {
-            if (moved[d] != kLinkEnd) continue;
-            words_[w].succ.remove(static_cast<std::uint8_t>(d));
-            words_[w].pred.remove(static_cast<std::uint8_t>(d));
-        }
+        // Links to deleted records leave the lists.
         words_[w].succ.renumber(map);
         words_[w].pred.renumber(map);
         if (moved[w] != w) {

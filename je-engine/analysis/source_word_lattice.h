@@ -26,7 +26,7 @@ constexpr int kMaxSentenceChars = 249;
 class LinkList {
   public:
     LinkList() { items_.fill(kLinkEnd); }
-    int size() const;
+    int size() const { return size_; }
     std::uint8_t operator[](int i) const { return items_[i]; }
     bool full() const { return size() >= kMaxLinks; }
     bool contains(std::uint8_t index) const;
@@ -35,13 +35,27 @@ class LinkList {
     void clear() {
         items_.fill(kLinkEnd);
         attrs_.fill(0);
+        size_ = 0;
     }
     std::uint8_t attr(int i) const { return attrs_[i]; }
-    void renumber(const std::function<std::uint8_t(std::uint8_t)>& map);
+    // Every index through `map`; an index mapped to kLinkEnd leaves the list.
+    template <typename Map>
+    void renumber(const Map& map) {
+        int out = 0;
+        for (int i = 0; i < size_; ++i) {
+            const std::uint8_t index = map(items_[i]);
+            if (index == kLinkEnd) continue;
+            items_[out] = index;
+            attrs_[out++] = attrs_[i];
+        }
+        for (int i = out; i < size_; ++i) items_[i] = kLinkEnd;
+        size_ = static_cast<std::uint8_t>(out);
+    }
 
   private:
     std::array<std::uint8_t, kMaxLinks + 1> items_;
     std::array<std::uint8_t, kMaxLinks + 1> attrs_{};
+    std::uint8_t size_ = 0;
 };
 
 struct SourceWord {

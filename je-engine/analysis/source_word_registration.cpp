@@ -197,11 +197,10 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right) const {
     const SourceWord& r = lattice_[right];
     const std::string_view lc = l.category;
     const std::string_view rc = r.category;
-    const bool lProper = WildcardMatch(lc, "*\xB8\xC7");  // *固
-    const bool rProper = WildcardMatch(rc, "*\xB8\xC7");
-    const bool rUnknown = WildcardMatch(rc, "*\xCC\xA4");  // *未
-    if (AllKatakana(l.surface) && AllKatakana(r.surface) && (l.length <= 3 || r.length <= 3) &&
-        lProper != rProper) {
+    const bool rProper = rc.ends_with("\xB8\xC7");  // *固
+    if ((l.length <= 3 || r.length <= 3) && AllKatakana(l.surface) && AllKatakana(r.surface) &&
+        lc.ends_with("\xB8\xC7") != rProper) {
+        const bool rUnknown = rc.ends_with("\xCC\xA4");  // *未
         const bool bothLong = l.length >= 3 && r.length >= 3;
         const auto is = [](std::string_view category, const char* name) {
             return category == name;
