@@ -74,7 +74,8 @@ void PrintLattice(const je::MorphAnalyzer& analyzer) {
                   << "\t" << word.conj << '\t' << lattice.Connection(w).left << '/'
                   << lattice.Connection(w).right << "\t->";
         for (int k = 0; k < word.succ.size(); ++k) std::cout << ' ' << int(word.succ[k]);
-        std::cout << '\n';
+        const std::string_view text = word.tw_text;
+        std::cout << '\t' << text.substr(0, text.find('\t')) << '\n';
     }
 }
 

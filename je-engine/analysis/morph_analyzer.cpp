@@ -29,7 +29,8 @@ MorphAnalyzer::MorphAnalyzer(const BunsetsuTables& tables,
       lattice_(verbose, out),
       lookup_(dictionaries),
       registration_(tables, lattice_, sentence_, verbose, out),
-      sentenceLookup_(tables, lookup_, registration_, lattice_, sentence_, verbose, out) {}
+      sentenceLookup_(tables, lookup_, registration_, lattice_, sentence_, verbose, out),
+      expansion_(dictionaries, tables, lattice_, verbose, out) {}
 
 bool MorphAnalyzer::SetSentence(std::string_view euc) {
     if (euc.size() % 2 != 0 || euc.size() / 2 > kMaxSentenceChars) return false;
@@ -84,7 +85,7 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
     return changed;
 }
 
-std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t /*kindMask*/) {
+std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindMask) {
     const auto sokuon = dictionaries_.Options().setting("SOKUON_MODE");
     lookup_.SetSokuonMode(sokuon ? std::atoi(sokuon->c_str()) : 0);
     sentenceLookup_.SetOpenKinds(dictionaries_.State());
@@ -99,8 +100,11 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t /*kin
     if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
+    expansion_.expand_word_definitions(kindMask);
     if (mode == 0) {
+        const int firstNew = lattice_.count();
         if (group_unknown_runs() < 0) return -1;
+        if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
         if (lattice_.lattice_prune() < 0) return -2;
         lattice_.swlist_compact();
     }

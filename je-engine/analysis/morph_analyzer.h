@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/definition_expansion.h"
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/sentence_lookup.h"
 #include "je-engine/analysis/source_word_registration.h"
@@ -59,6 +60,7 @@ class MorphAnalyzer {
     DictionaryLookup lookup_;
     SourceWordRegistration registration_;
     SentenceLookup sentenceLookup_;
+    DefinitionExpansion expansion_;
 };
 
 }  // namespace je

@@ -131,6 +131,35 @@ TEST_F(MorphAnalysis, WordsCarryTheirRuleAndCategory) {
     }
 }
 
+TEST_F(MorphAnalysis, WordsOfOneEntryShareTheirTranslation) {
+    ASSERT_EQ(Segment("学校と学校"), "学校|と|学校");
+    const auto path = analyzer_.BestSegmentation();
+    const SourceWord& first = analyzer_.Lattice()[path[0]];
+    EXPECT_EQ(first.tw_text.substr(0, first.tw_text.find('\t')), "school");
+    EXPECT_EQ(analyzer_.Lattice()[path[2]].tw_text, first.tw_text);
+    EXPECT_GE(first.tw_count, 1);
+}
+
+TEST_F(MorphAnalysis, KatakanaRomanisation) {
+    SourceWordLattice lattice;
+    DefinitionExpansion expansion(*dictionaries_, *tables_, lattice);
+    struct Case {
+        const char* katakana;
+        bool unitByUnit;
+        const char* letters;
+    };
+    const Case cases[] = {
+        {"ジョン", false, "John"},      // a chunk of the name table
+        {"ヴョヌペラ", false, ""},      // no chunk, KATA_ROMAN off
+        {"カップ", true, "KAPPU"},      // small ッ doubles the next consonant
+        {"シンブン", true, "SHIMBUN"},  // N before B
+        {"ラーメン", true, "RAMEN"},    // long vowel after letters
+        {"カッ", true, "KATSU"},        // a final small ッ
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expansion.RomanizedText(Euc(c.katakana), c.unitByUnit), c.letters) << c.katakana;
+}
+
 TEST_F(MorphAnalysis, KanaLookalikesAreReadAsKatakana) {
     EXPECT_EQ(Segment("アり"), Utf8(Euc("アリ")));
     EXPECT_EQ(Utf8(analyzer_.Sentence().sentence_chars), "アリ");
