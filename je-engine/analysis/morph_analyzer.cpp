@@ -1,6 +1,7 @@
 #include "je-engine/analysis/morph_analyzer.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
 #include <limits>
 
@@ -19,9 +20,8 @@ constexpr std::string_view kNumeral = "\xBF\xF4\xBB\xFA";       // 数字
 
 }  // namespace
 
-MorphAnalyzer::MorphAnalyzer(const BunsetsuTables& tables,
-                             const TranslationDictionaries& dictionaries, bool verbose,
-                             std::ostream& out)
+MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionaries& dictionaries,
+                             bool verbose, std::ostream& out)
     : tables_(tables),
       dictionaries_(dictionaries),
       verbose_(verbose),
@@ -30,7 +30,21 @@ MorphAnalyzer::MorphAnalyzer(const BunsetsuTables& tables,
       lookup_(dictionaries),
       registration_(tables, lattice_, sentence_, verbose, out),
       sentenceLookup_(tables, lookup_, registration_, lattice_, sentence_, verbose, out),
-      expansion_(dictionaries, tables, lattice_, verbose, out) {}
+      expansion_(dictionaries, tables, lattice_, verbose, out),
+      places_(
+          tables.PlaceNames(), registration_, lattice_, sentence_,
+          [this](std::string_view reading) { return ReadingLetters(reading); }, verbose, out) {}
+
+std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
+    std::string katakana(reading);
+    for (std::size_t at = 0; at + 1 < katakana.size(); at += 2) {
+        if (static_cast<std::uint8_t>(katakana[at]) == 0xA4) katakana[at] = static_cast<char>(0xA5);
+    }
+    std::string letters = expansion_.RomanizedText(katakana, true);
+    for (std::size_t i = 1; i < letters.size(); ++i)
+        letters[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(letters[i])));
+    return letters;
+}
 
 bool MorphAnalyzer::SetSentence(std::string_view euc) {
     if (euc.size() % 2 != 0 || euc.size() / 2 > kMaxSentenceChars) return false;
@@ -100,6 +114,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
+    if (mode == 0 && places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
     expansion_.expand_word_definitions(kindMask);
     if (mode == 0) {
         const int firstNew = lattice_.count();

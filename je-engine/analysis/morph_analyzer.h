@@ -12,6 +12,7 @@
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/definition_expansion.h"
 #include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/place_name_analysis.h"
 #include "je-engine/analysis/sentence_lookup.h"
 #include "je-engine/analysis/source_word_registration.h"
 
@@ -19,7 +20,7 @@ namespace je {
 
 class MorphAnalyzer {
   public:
-    MorphAnalyzer(const BunsetsuTables& tables, const TranslationDictionaries& dictionaries,
+    MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionaries& dictionaries,
                   bool verbose = false, std::ostream& out = std::cout);
 
     // Fills the sentence buffer (EUC-JP, two bytes a character) with zero
@@ -35,12 +36,15 @@ class MorphAnalyzer {
 
     const SourceWordLattice& Lattice() const { return lattice_; }
     const SourceWordRegistration& Registration() const { return registration_; }
+    const std::vector<AddressBlock>& Addresses() const { return places_.Blocks(); }
     // The path from the sentence start to its end with the fewest words,
     // unknown words counting three: indexes of the words in order.
     std::vector<int> BestSegmentation() const;
 
   private:
     void normalize_sentence_chars();
+    // The letters of a kana reading, capitalised.
+    std::string ReadingLetters(std::string_view reading);
     // Consecutive words without a dictionary entry and of one character
     // class become one word: 0, or -1 when the table is full.
     int group_unknown_runs();
@@ -51,7 +55,7 @@ class MorphAnalyzer {
     void SetChar(int n, std::uint16_t ch);
     bool IsKatakanaAt(int n) const { return IsKatakanaChar(sentence_.Char(n)); }
 
-    const BunsetsuTables& tables_;
+    BunsetsuTables& tables_;
     const TranslationDictionaries& dictionaries_;
     bool verbose_;
     std::ostream& out_;
@@ -61,6 +65,7 @@ class MorphAnalyzer {
     SourceWordRegistration registration_;
     SentenceLookup sentenceLookup_;
     DefinitionExpansion expansion_;
+    PlaceNameAnalysis places_;
 };
 
 }  // namespace je

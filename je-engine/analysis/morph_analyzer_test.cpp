@@ -94,7 +94,7 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         {"１２，３４", "１２|，|３４"},
         {"３〜５万円", "３|〜|５万|円"},
         // places and addresses
-        {"東京都千代田区丸の内", "東京都|千代|田|区|丸|の|内"},
+        {"東京都千代田区丸の内", "東京都|千代田区丸の内"},
         // katakana loanwords, alphabetic words, undefined words
         {"コンピュータを使う", "コンピュータ|を|使う"},
         {"ＰＣでメールを送る", "ＰＣ|で|メール|を|送る"},
@@ -158,6 +158,20 @@ TEST_F(MorphAnalysis, KatakanaRomanisation) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(expansion.RomanizedText(Euc(c.katakana), c.unitByUnit), c.letters) << c.katakana;
+}
+
+TEST_F(MorphAnalysis, AddressesBecomeOneWord) {
+    ASSERT_EQ(Segment("千代田区丸の内１−２−３に住む"), "千代田区丸の内１−２−３|に|住む");
+    const SourceWord& address = analyzer_.Lattice()[analyzer_.BestSegmentation()[0]];
+    EXPECT_EQ(Utf8(address.category), "地固");
+    EXPECT_STREQ(address.pos, "MKY");
+    EXPECT_TRUE(address.word_flags & kCharAddress);
+    EXPECT_EQ(address.tw_text.substr(0, address.tw_text.find('\t')),
+              "1-2-3, Marunouchi, Chiyodaku");
+    ASSERT_EQ(analyzer_.Addresses().size(), 1u);
+    EXPECT_EQ(analyzer_.Addresses()[0].length, 12);
+    EXPECT_TRUE(analyzer_.Sentence().Flags(11) & kCharAddress);
+    EXPECT_FALSE(analyzer_.Sentence().Flags(12) & kCharAddress);  // に
 }
 
 TEST_F(MorphAnalysis, KanaLookalikesAreReadAsKatakana) {
