@@ -104,9 +104,10 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     lookup_.SetSokuonMode(sokuon ? std::atoi(sokuon->c_str()) : 0);
     sentenceLookup_.SetOpenKinds(dictionaries_.State());
     normalize_sentence_chars();
+    if (mode != 0) return AnalyzeSingleWord(kindMask);
     for (int pass = 0;; ++pass) {
         if (const int result = sentenceLookup_.sentence_lookup(); result != 0)
-            return static_cast<std::int16_t>(mode == 0 ? result : -1);
+            return static_cast<std::int16_t>(result);
         if (pass > 0 || !fix_kana_lookalikes()) break;
     }
     if (lattice_.end() == kNoEnd) return -2;
@@ -114,25 +115,13 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
-    if (mode == 0 && places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
+    if (places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
     expansion_.expand_word_definitions(kindMask);
-    if (mode == 0) {
-        const int firstNew = lattice_.count();
-        if (group_unknown_runs() < 0) return -1;
-        if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
-        if (lattice_.lattice_prune() < 0) return -2;
-        lattice_.swlist_compact();
-    }
-    if (mode != 0) {
-        // A single word keeps the words of its first position.
-        for (int w = 1; w < lattice_.count(); ++w) {
-            if (w != lattice_.end() && lattice_[w].Live() && lattice_[w].start != 1)
-                lattice_.swlist_delete(1, w, 1);
-        }
-        if (lattice_.lattice_prune() < 0) return -2;
-        lattice_.swlist_compact();
-        return 0;
-    }
+    const int firstNew = lattice_.count();
+    if (group_unknown_runs() < 0) return -1;
+    if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
+    if (lattice_.lattice_prune() < 0) return -2;
+    lattice_.swlist_compact();
     return static_cast<std::int16_t>(lattice_.word_count_check());
 }
 
@@ -215,6 +204,21 @@ int MorphAnalyzer::group_unknown_runs() {
             for (const int part : span) lattice_.RemoveWord(part);
         }
     }
+    return 0;
+}
+
+std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {
+    if (sentenceLookup_.single_word_lookup(1) != 0) return -1;
+    expansion_.expand_word_definitions(kindMask);
+    if (lattice_.count() > 1) {
+        if (lattice_.lattice_prune() < 0) return -2;
+        // A single word keeps the words of its first position.
+        for (int w = 1; w < lattice_.count(); ++w) {
+            if (w != lattice_.end() && lattice_[w].Live() && lattice_[w].start != 1)
+                lattice_.RemoveWord(w);
+        }
+    }
+    lattice_.swlist_compact();
     return 0;
 }
 

@@ -43,6 +43,7 @@ class MorphAnalyzer {
 
   private:
     void normalize_sentence_chars();
+    std::int16_t AnalyzeSingleWord(std::uint16_t kindMask);
     // The letters of a kana reading, capitalised.
     std::string ReadingLetters(std::string_view reading);
     // Consecutive words without a dictionary entry and of one character

@@ -174,6 +174,19 @@ TEST_F(MorphAnalysis, AddressesBecomeOneWord) {
     EXPECT_FALSE(analyzer_.Sentence().Flags(12) & kCharAddress);  // に
 }
 
+TEST_F(MorphAnalysis, SingleWordKeepsTheWordsOfItsFirstPosition) {
+    ASSERT_TRUE(analyzer_.SetSentence(Euc("学校へ")));
+    ASSERT_EQ(analyzer_.morph_analyze(1, 0x3F7F), 0);
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    bool school = false;
+    for (int w = 1; w < lattice.count(); ++w) {
+        if (w == lattice.end() || !lattice[w].Live()) continue;
+        EXPECT_EQ(lattice[w].start, 1) << Utf8(lattice[w].surface);
+        school = school || Utf8(lattice[w].surface) == "学校";
+    }
+    EXPECT_TRUE(school);
+}
+
 TEST_F(MorphAnalysis, KanaLookalikesAreReadAsKatakana) {
     EXPECT_EQ(Segment("アり"), Utf8(Euc("アリ")));
     EXPECT_EQ(Utf8(analyzer_.Sentence().sentence_chars), "アリ");

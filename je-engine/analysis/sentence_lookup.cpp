@@ -248,6 +248,45 @@ int SentenceLookup::BackUpTarget(int p) const {
     return 0;
 }
 
+int SentenceLookup::single_word_lookup(int mode) {
+    constexpr int kMaxWordRun = 38;
+    working_ = sentence_.sentence_chars;
+    lattice_.Reset();
+    registration_.ResetSentence();
+    posReached_.fill(0);
+    posReached_[0] = 1;
+    const int length = std::min(sentence_.Length(), kMaxSentenceChars);
+    for (int p = 0;;) {
+        if (p >= length) {
+            if (registration_.swlist_add_hit(LookupResult{}, "", "", p + 1, 1) < 0) return -1;
+            lattice_.SetEnd(lattice_.count() - 1);
+            lattice_.Connection(lattice_.end()).left = mode == 1 ? 160 : 159;
+            if (!registration_.swlist_link_new(lattice_.end())) lattice_.Reset();
+            return 0;
+        }
+        const int cls = Class(p);
+        int n = 1;
+        if (cls == kClassKatakana || cls == kClassLetter) {
+            while (p + n < length && n < kMaxWordRun && Class(p + n) == cls) ++n;
+        } else if (cls == kClassDigit) {
+            n = DigitRunLength(p, cls);
+        }
+        const std::uint32_t kinds =
+            p == 0 ? openKinds_ : (openKinds_ & 0xFFFFFF00u) | DictionaryLookup::kFunctionWords;
+        int count = dictionaries_.multidic_search(kinds, working_.c_str() + 2 * p, results_.data(),
+                                                  static_cast<std::uint8_t>(n));
+        if (count < 0) return -1;
+        if (Register(p, 0, count) < 0) return -1;
+        int next = p + 1;
+        while (next < kLookupPositions - 1 && next <= p + kMaxWordRun && !posReached_[next]) ++next;
+        if (next >= kLookupPositions - 1 || next > p + kMaxWordRun) {
+            lattice_.Reset();
+            return 0;
+        }
+        p = next;
+    }
+}
+
 int SentenceLookup::sentence_lookup() {
     working_ = sentence_.sentence_chars;
     for (int q = 0; q < sentence_.Length(); ++q) {

@@ -37,6 +37,11 @@ class SentenceLookup {
     // 0, -1 when no way through is left or a step failed, -2 when backing up failed.
     int sentence_lookup();
 
+    // The walk for one word (the engine's word interfaces): beyond the first
+    // position only the function-word dictionary; 0 (an empty lattice when
+    // the word does not reach its end) or -1.
+    int single_word_lookup(int mode);
+
     // Synthetic "数字" results, kept longest first (at most 18).
     static int numeral_hit_add(LookupResult* results, int& count, int span, const char* text,
                                int& n, const BunsetsuTables& tables);
