@@ -24,8 +24,6 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
                              bool verbose, std::ostream& out)
     : tables_(tables),
       dictionaries_(dictionaries),
-      verbose_(verbose),
-      out_(out),
       lattice_(verbose, out),
       lookup_(dictionaries),
       registration_(tables, lattice_, sentence_, verbose, out),

@@ -58,8 +58,6 @@ class MorphAnalyzer {
 
     BunsetsuTables& tables_;
     const TranslationDictionaries& dictionaries_;
-    bool verbose_;
-    std::ostream& out_;
     SentenceBuffer sentence_;
     SourceWordLattice lattice_;
     DictionaryLookup lookup_;
