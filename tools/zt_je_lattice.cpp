@@ -1,5 +1,5 @@
 // Prints the source-word lattice of each Japanese sentence and its best
-// segmentation (the fewest words, unknown words counting three), for
+// segmentation (MorphAnalyzer::BestSegmentation), for
 // developers; a word's conjugation ending is shown apart. Input is UTF-8; ASCII is taken as its
 // full-width form, and a line is cut after "。", "！" and "？" and at the engine's sentence limit.
 // With --segment only the segmentation is printed, one line per input line,

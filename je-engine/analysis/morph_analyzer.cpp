@@ -220,6 +220,16 @@ std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {
     return 0;
 }
 
+int MorphAnalyzer::WordCost(const SourceWord& word) {
+    constexpr int kWord = 10;
+    constexpr int kUnknown = 30;
+    // Of two paths with as many words, the one without a lone kanji.
+    constexpr int kLoneKanji = 4;
+    if (WildcardMatch(word.category, "*\xCC\xA4")) return kUnknown;  // *未
+    const bool loneKanji = word.length == 1 && static_cast<std::uint8_t>(word.surface[0]) >= 0xB0;
+    return loneKanji ? kWord + kLoneKanji : kWord;
+}
+
 std::vector<int> MorphAnalyzer::BestSegmentation() const {
     const int count = lattice_.count();
     if (lattice_.end() == kNoEnd) return {};
@@ -238,8 +248,7 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
         const SourceWord& word = lattice_[w];
         for (int k = 0; k < word.succ.size(); ++k) {
             const int s = word.succ[k];
-            const bool unknown = WildcardMatch(lattice_[s].category, "*\xCC\xA4");
-            const int step = s == lattice_.end() ? 0 : unknown ? 3 : 1;
+            const int step = s == lattice_.end() ? 0 : WordCost(lattice_[s]);
             if (cost[w] + step < cost[s]) {
                 cost[s] = cost[w] + step;
                 from[s] = w;

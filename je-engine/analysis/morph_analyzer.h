@@ -38,12 +38,14 @@ class MorphAnalyzer {
     const SourceWordRegistration& Registration() const { return registration_; }
     const std::vector<AddressBlock>& Addresses() const { return places_.Blocks(); }
     // The path from the sentence start to its end with the fewest words,
-    // unknown words counting three: indexes of the words in order.
+    // unknown words counting three and a lone kanji a little more than one
+    // word: indexes of the words in order.
     std::vector<int> BestSegmentation() const;
 
   private:
     void normalize_sentence_chars();
     std::int16_t AnalyzeSingleWord(std::uint16_t kindMask);
+    static int WordCost(const SourceWord& word);
     // The letters of a kana reading, capitalised.
     std::string ReadingLetters(std::string_view reading);
     // Consecutive words without a dictionary entry and of one character
