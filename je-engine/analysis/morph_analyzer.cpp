@@ -226,8 +226,11 @@ int MorphAnalyzer::WordCost(const SourceWord& word) {
     // Of two paths with as many words, the one without a lone kanji.
     constexpr int kLoneKanji = 4;
     if (WildcardMatch(word.category, "*\xCC\xA4")) return kUnknown;  // *未
-    const bool loneKanji = word.length == 1 && static_cast<std::uint8_t>(word.surface[0]) >= 0xB0;
-    return loneKanji ? kWord + kLoneKanji : kWord;
+    const bool loneKanji =
+        word.length - word.ending_length == 1 && static_cast<std::uint8_t>(word.surface[0]) >= 0xB0;
+    // An ending other than that of the dictionary form counts as a word.
+    const bool ending = word.ending_length > 0 && std::string_view(word.conj) != "base";
+    return (loneKanji ? kWord + kLoneKanji : kWord) + (ending ? kWord : 0);
 }
 
 std::vector<int> MorphAnalyzer::BestSegmentation() const {

@@ -37,9 +37,10 @@ class MorphAnalyzer {
     const SourceWordLattice& Lattice() const { return lattice_; }
     const SourceWordRegistration& Registration() const { return registration_; }
     const std::vector<AddressBlock>& Addresses() const { return places_.Blocks(); }
-    // The path from the sentence start to its end with the fewest words,
-    // unknown words counting three and a lone kanji a little more than one
-    // word: indexes of the words in order.
+    // The path from the sentence start to its end with the fewest words
+    // (an ending a rule took in counting as one), unknown words counting
+    // three and a lone kanji a little more than one word: indexes of the
+    // words in order.
     std::vector<int> BestSegmentation() const;
 
   private:

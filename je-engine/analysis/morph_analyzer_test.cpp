@@ -85,7 +85,7 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         {"美しくなかった", "美しく|なかった"},
         {"静かな部屋", "静かな|部屋"},
         // particles and auxiliaries
-        {"私は学校へ行きます。", "私|は|学校|へ|行きます|。"},
+        {"私は学校へ行きます。", "私|は|学校|へ|行き|ます|。"},
         {"猫が好きだ", "猫|が|好きだ"},
         // numbers in kanji and digits
         {"二千二十六年", "二千二十六|年"},
