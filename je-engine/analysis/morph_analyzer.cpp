@@ -16,7 +16,6 @@ constexpr std::uint16_t kKatakanaPe = 0xA5DA;                   // ペ
 constexpr std::uint16_t kBoxDash = 0xA8A1;                      // ─
 constexpr std::uint16_t kMinus = 0xA1DD;                        // −
 constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
-constexpr std::string_view kNumeral = "\xBF\xF4\xBB\xFA";       // 数字
 
 }  // namespace
 
@@ -31,7 +30,8 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       expansion_(dictionaries, tables, lattice_, verbose, out),
       places_(
           tables.PlaceNames(), registration_, lattice_, sentence_,
-          [this](std::string_view reading) { return ReadingLetters(reading); }, verbose, out) {}
+          [this](std::string_view reading) { return ReadingLetters(reading); }, verbose, out),
+      unknownRules_(tables, lattice_) {}
 
 std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
     std::string katakana(reading);
@@ -116,93 +116,13 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
     expansion_.expand_word_definitions(kindMask);
     const int firstNew = lattice_.count();
-    if (group_unknown_runs() < 0) return -1;
+    if (unknownRules_.group_unknown_runs() < 0) return -1;
+    unknownRules_.drop_covered_unknowns();
     if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
+    unknownRules_.drop_covered_mixed_unknowns();
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
     return static_cast<std::int16_t>(lattice_.word_count_check());
-}
-
-bool MorphAnalyzer::NumeralHasClassBits(std::uint16_t ch) const {
-    for (const auto& numeral : tables_.KanjiNumerals()) {
-        if (numeral.numeral == ch) return numeral.numeralClass != 0;
-    }
-    return false;
-}
-
-int MorphAnalyzer::RunClass(int w) const {
-    const std::string_view surface = lattice_[w].surface;
-    const int cls = char_class(EucCode(surface, 0),
-                               [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
-    return cls == kClassComma || cls == kClassStop ? kClassOther : cls;
-}
-
-bool MorphAnalyzer::Continues(int previous, int x, int runClass, std::uint16_t flags,
-                              int runLength) const {
-    const SourceWord& word = lattice_[x];
-    if (!word.Live() || x == lattice_.end() || word.entry_ref != 0 || word.surface[0] == 0 ||
-        !(static_cast<std::uint8_t>(word.surface[0]) & 0x60) ||
-        (word.word_flags & ~kCharLeadingAlnum) != flags || runLength + word.length >= 20)
-        return false;
-    if (previous >= 0) {
-        const SourceWord& before = lattice_[previous];
-        // Dictionary words of the same characters stand beside synthetic
-        // ones here, so a run word may have several predecessors.
-        if (std::strlen(before.surface) != 2u * before.length) return false;
-    }
-    const int cls = RunClass(x);
-    if (runClass < 0 || cls == runClass) return true;
-    if (cls == kClassSeparatorDot) return runClass != kClassKanjiNumeral;
-    if (runClass == kClassDigit && cls == kClassKanjiNumeral)
-        return NumeralHasClassBits(EucCode(word.surface, 0));
-    if (runClass == kClassKanjiNumeral && cls == kClassDigit) {
-        const std::string_view last = lattice_[previous].surface;
-        return last.size() >= 2 && NumeralHasClassBits(EucCode(last, last.size() - 2));
-    }
-    return false;
-}
-
-int MorphAnalyzer::group_unknown_runs() {
-    const int endStart = lattice_[lattice_.end()].start;
-    for (int position = 1; position < endStart; ++position) {
-        const int count = lattice_.count();
-        for (int w = 1; w < count; ++w) {
-            if (lattice_[w].start != position) continue;
-            const std::uint16_t flags = lattice_[w].word_flags & ~kCharLeadingAlnum;
-            if (!Continues(-1, w, -1, flags, 0)) continue;
-            std::vector<int> span{w};
-            int runClass = RunClass(w) == kClassSeparatorDot ? -1 : RunClass(w);
-            int runLength = lattice_[w].length;
-            for (bool extended = true; extended;) {
-                extended = false;
-                const SourceWord& last = lattice_[span.back()];
-                // Numbers first, then the other successors in list order.
-                for (int numbersFirst = 1; numbersFirst >= 0 && !extended; --numbersFirst) {
-                    for (int k = 0; k < last.succ.size() && !extended; ++k) {
-                        const int x = last.succ[k];
-                        const bool number = std::string_view(lattice_[x].category) == kNumeral;
-                        if (number != (numbersFirst == 1)) continue;
-                        if (!Continues(span.back(), x, runClass, flags, runLength)) continue;
-                        span.push_back(x);
-                        runLength += lattice_[x].length;
-                        runClass = RunClass(x) == kClassSeparatorDot ? -1 : RunClass(x);
-                        extended = true;
-                    }
-                }
-            }
-            if (span.size() < 2) continue;
-            const int merged = lattice_.swlist_merge(
-                span, [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
-            if (merged < 0) return -1;
-            SourceWord& word = lattice_[merged];
-            for (const int part : span) {
-                if (std::string_view(lattice_[part].category) != word.category)
-                    std::memcpy(word.category, kMixedUnknown.data(), kMixedUnknown.size() + 1);
-            }
-            for (const int part : span) lattice_.RemoveWord(part);
-        }
-    }
-    return 0;
 }
 
 std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {

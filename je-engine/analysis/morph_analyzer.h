@@ -15,6 +15,7 @@
 #include "je-engine/analysis/place_name_analysis.h"
 #include "je-engine/analysis/sentence_lookup.h"
 #include "je-engine/analysis/source_word_registration.h"
+#include "je-engine/analysis/unknown_word_rules.h"
 
 namespace je {
 
@@ -49,12 +50,6 @@ class MorphAnalyzer {
     static int WordCost(const SourceWord& word);
     // The letters of a kana reading, capitalised.
     std::string ReadingLetters(std::string_view reading);
-    // Consecutive words without a dictionary entry and of one character
-    // class become one word: 0, or -1 when the table is full.
-    int group_unknown_runs();
-    int RunClass(int w) const;
-    bool Continues(int previous, int x, int runClass, std::uint16_t flags, int runLength) const;
-    bool NumeralHasClassBits(std::uint16_t ch) const;
     bool fix_kana_lookalikes();
     void SetChar(int n, std::uint16_t ch);
     bool IsKatakanaAt(int n) const { return IsKatakanaChar(sentence_.Char(n)); }
@@ -68,6 +63,7 @@ class MorphAnalyzer {
     SentenceLookup sentenceLookup_;
     DefinitionExpansion expansion_;
     PlaceNameAnalysis places_;
+    UnknownWordRules unknownRules_;
 };
 
 }  // namespace je
