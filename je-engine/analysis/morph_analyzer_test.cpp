@@ -84,6 +84,7 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         {"書かれていた", "書|か|れ|ていた"},
         {"美しくなかった", "美しく|なかった"},
         {"静かな部屋", "静かな|部屋"},
+        {"“静か”な部屋", "“静か”な|部屋"},  // the quotes join the word
         // particles and auxiliaries
         {"私は学校へ行きます。", "私|は|学校|へ|行き|ます|。"},
         {"猫が好きだ", "猫|が|好きだ"},

@@ -9,6 +9,9 @@ namespace {
 constexpr std::string_view kNameAttribute = "\xCC\xBE";  // 名
 constexpr std::int16_t kNameLeftCode = 158;
 constexpr std::int16_t kNameKanaLeftCode = 119;
+constexpr std::string_view kOpenQuote = "\xA1\xC8";       // “
+constexpr std::string_view kCloseQuote = "\xA1\xC9";      // ”
+constexpr std::string_view kAdjectivalNoun = "\xCD\xC6";  // 容
 
 void CopyText(char* out, std::size_t size, std::string_view text) {
     const std::size_t n = std::min(text.size(), size - 1);
@@ -63,6 +66,19 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
 
 int SourceWordRegistration::register_source_word(int start, const LookupResult& hit,
                                                  std::string_view followingText, int mode) {
+    // An adjectival noun in quotes takes the quotes in.
+    if (std::string_view(hit.word) == kOpenQuote) openQuoteStart_ = start;
+    if (start == openQuoteStart_ + 1 && followingText.starts_with(kCloseQuote) &&
+        std::string_view(hit.attribute) == kAdjectivalNoun &&
+        std::strlen(hit.word) + 2 * kOpenQuote.size() < sizeof hit.word) {
+        LookupResult quoted = hit;
+        const std::string text = std::string(kOpenQuote) + hit.word + std::string(kCloseQuote);
+        std::memcpy(quoted.word, text.c_str(), text.size() + 1);
+        quoted.length = static_cast<std::uint8_t>(hit.length + 2);
+        openQuoteStart_ = -1;
+        return register_source_word(start - 1, quoted, followingText.substr(kCloseQuote.size()),
+                                    mode);
+    }
     const std::string_view attribute = hit.attribute;
     const std::string_view word = hit.word;
     if (attribute == kNameAttribute && WildcardMatch(hit.properties, "*wk-*")) {

@@ -52,7 +52,10 @@ class SourceWordRegistration {
 
     // Value of the DOCU_KIND setting for the connection modifiers.
     void SetDocumentKind(std::string kind) { documentKind_ = std::move(kind); }
-    void ResetSentence() { longSurfaces_.clear(); }
+    void ResetSentence() {
+        longSurfaces_.clear();
+        openQuoteStart_ = -1;
+    }
 
     // Number of words registered (mode 1) or that would be (mode 0), or -1.
     int register_source_word(int start, const LookupResult& hit, std::string_view followingText,
@@ -91,6 +94,7 @@ class SourceWordRegistration {
     std::ostream& out_;
     std::string documentKind_;
     std::string longSurfaces_;
+    int openQuoteStart_ = -1;        // start of the last opening quote "“"
     std::vector<CachedRule> rules_;  // read from the tables once
     std::vector<ConnectionModifier> leftModifiers_;
     std::vector<ConnectionModifier> rightModifiers_;
