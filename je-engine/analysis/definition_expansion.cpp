@@ -9,6 +9,7 @@ namespace je {
 namespace {
 
 constexpr std::uint16_t kLongVowel = 0xA1BC;  // ー
+constexpr std::size_t kTargetTextBytes = 600;
 constexpr std::string_view kRomanTail =
     "\tnam,X\x02"
     "c\n";
@@ -131,6 +132,12 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             }
         } else {
             text = record.category6;
+        }
+        if (text.size() >= kTargetTextBytes) {
+            // The field holds 600 bytes: whole lines up to that.
+            const std::size_t cut = text.rfind('\n', kTargetTextBytes - 2);
+            text.resize(cut == std::string::npos ? 0 : cut + 1);
+            if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
         }
         for (int v = w; v < count; ++v) {
             SourceWord& same = lattice_[v];

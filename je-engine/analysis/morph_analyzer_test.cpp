@@ -205,5 +205,34 @@ TEST_F(MorphAnalysis, BadInputAndOverflow) {
     EXPECT_EQ(Segment("猫が好きだ"), "猫|が|好きだ");
 }
 
+TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField) {
+    testing::TemporaryFolder folder;
+    TranslationDictionaryLayout functionWords;
+    functionWords.functionWordDictionary = true;
+    const std::string fw = testing::WriteDictionary(
+        folder, "jefzk.dic", {testing::Word("に", "機能", "in\tpre\n")}, functionWords);
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "translation number " + std::to_string(i) + "\tn\n";
+    const std::string common =
+        testing::WriteDictionary(folder, "jecom.dic", {testing::Word("長語", "名", lines)});
+    TranslationDictionaries dictionaries;
+    ASSERT_EQ(dictionaries.open_translation_dics(fw, common, std::nullopt, std::nullopt, nullptr),
+              0);
+    BunsetsuTables tables;
+    ASSERT_EQ(tables.load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je"), 0);
+    std::ostringstream out;
+    MorphAnalyzer analyzer(tables, dictionaries, true, out);
+    ASSERT_TRUE(analyzer.SetSentence(Euc("長語")));
+    ASSERT_EQ(analyzer.morph_analyze(0, kKindMask), 0);
+    const auto path = analyzer.BestSegmentation();
+    ASSERT_EQ(path.size(), 1u);
+    const std::string& text = analyzer.Lattice()[path[0]].tw_text;
+    EXPECT_LT(text.size(), 600u);
+    EXPECT_GT(text.size(), 500u);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.substr(0, text.find('\t')), "translation number 0");
+    EXPECT_NE(out.str().find("*** ddefexpand trbuf overfolw"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace je
