@@ -31,7 +31,8 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       places_(
           tables.PlaceNames(), registration_, lattice_, sentence_,
           [this](std::string_view reading) { return ReadingLetters(reading); }, verbose, out),
-      unknownRules_(tables, lattice_) {}
+      unknownRules_(tables, lattice_),
+      nameRules_(lattice_, sentence_) {}
 
 std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
     std::string katakana(reading);
@@ -115,8 +116,13 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     lattice_.swlist_compact();
     if (places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
     expansion_.expand_word_definitions(kindMask);
+    nameRules_.mark_name_connections();
+    if (lattice_.lattice_prune() < 0) return -2;
     const int firstNew = lattice_.count();
+    if (nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
+    if (lattice_.lattice_prune() < 0) return -2;
+    if (nameRules_.join_symbol_runs() < 0) return -1;
     unknownRules_.drop_covered_unknowns();
     if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
     unknownRules_.drop_covered_mixed_unknowns();

@@ -12,6 +12,7 @@
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/definition_expansion.h"
 #include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/name_number_rules.h"
 #include "je-engine/analysis/place_name_analysis.h"
 #include "je-engine/analysis/sentence_lookup.h"
 #include "je-engine/analysis/source_word_registration.h"
@@ -64,6 +65,7 @@ class MorphAnalyzer {
     DefinitionExpansion expansion_;
     PlaceNameAnalysis places_;
     UnknownWordRules unknownRules_;
+    NameNumberRules nameRules_;
 };
 
 }  // namespace je

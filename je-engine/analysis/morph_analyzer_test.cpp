@@ -104,6 +104,7 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         // list markers and bullets
         {"（１）概要", "（|１|）|概要"},
         {"●注意", "●|注意"},
+        {"待ってください．．．", "待って|ください|．．．"},
     };
     for (const auto& c : cases) EXPECT_EQ(Segment(c.sentence), c.words) << c.sentence;
 }
