@@ -32,7 +32,9 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
           tables.PlaceNames(), registration_, lattice_, sentence_,
           [this](std::string_view reading) { return ReadingLetters(reading); }, verbose, out),
       unknownRules_(tables, lattice_),
-      nameRules_(lattice_, sentence_) {}
+      nameRules_(lattice_, sentence_) {
+    registration_.SetDictionaries(&dictionaries);
+}
 
 std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
     std::string katakana(reading);

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "je-engine/analysis/dictionary_entry_reader.h"
+
 namespace je {
 
 namespace {
@@ -197,7 +199,7 @@ int SourceWordRegistration::swlist_link_new(int word) {
         const bool edge = x == 0 || isEnd;
         if (!edge && (!connect_ok(lattice_.Connection(x).right, lattice_.Connection(word).left,
                                   &lattice_.Connection(word).right) ||
-                      !proper_pair_ok(x, word)))
+                      !proper_pair_ok(x, word) || !symbol_link_ok(x, word)))
             continue;
         if (lattice_[x].succ.full()) {
             if (verbose_) out_ << "*** backward pointer overflow\n";
@@ -239,6 +241,25 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right) const {
     return !(std::string_view(l.surface) == "\xCB\xDC" && rProper && r.length <= 3 &&
              r.start >= 3 && sentence_.Char(r.start - 3) == 0xC6FC &&
              sentence_.Char(r.start - 2) == 0xCBDC);
+}
+
+bool SourceWordRegistration::symbol_link_ok(int left, int right) const {
+    const auto mixed = [](std::string_view text) {
+        return is_digit_symbol_text(text) && !is_alpha_symbol_text(text) && !is_symbol_text(text);
+    };
+    const SourceWord& x = lattice_[left];
+    const SourceWord& w = lattice_[right];
+    if (!mixed(x.surface)) return true;
+    const std::string_view xc = x.category;
+    const bool suffix = WildcardMatch(xc, "*\xC8\xF8*");  // *尾*
+    std::string label;
+    if (suffix && dictionaries_ && w.entry_ref != 0 &&
+        tdic_entry_label(*dictionaries_, static_cast<std::uint32_t>(w.entry_ref), label) &&
+        label == "ZKK" &&
+        !(std::string_view(w.surface) == "\xA1\xA6" && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
+        return false;
+    return !(mixed(w.surface) && w.length <= 3 && WildcardMatch(w.category, "*\xC8\xF8*") &&
+             WildcardMatch(xc, "*\xCC\xA4"));  // *未
 }
 
 bool SourceWordRegistration::ModifierHolds(std::string_view condition, int word,

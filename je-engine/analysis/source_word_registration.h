@@ -50,6 +50,10 @@ class SourceWordRegistration {
                            std::ostream& out = std::cout)
         : tables_(tables), lattice_(lattice), sentence_(sentence), verbose_(verbose), out_(out) {}
 
+    // The dictionaries whose entry labels the symbol link check reads.
+    void SetDictionaries(const TranslationDictionaries* dictionaries) {
+        dictionaries_ = dictionaries;
+    }
     // Value of the DOCU_KIND setting for the connection modifiers.
     void SetDocumentKind(std::string kind) { documentKind_ = std::move(kind); }
     void ResetSentence() {
@@ -85,6 +89,7 @@ class SourceWordRegistration {
     void ApplyModifier(const std::vector<ConnectionModifier>& modifiers, int word,
                        const LookupResult& hit, std::int16_t& code) const;
     bool proper_pair_ok(int left, int right) const;
+    bool symbol_link_ok(int left, int right) const;
     std::string SpanText(int start, int length) const;
 
     const BunsetsuTables& tables_;
@@ -93,6 +98,7 @@ class SourceWordRegistration {
     bool verbose_;
     std::ostream& out_;
     std::string documentKind_;
+    const TranslationDictionaries* dictionaries_ = nullptr;
     std::string longSurfaces_;
     int openQuoteStart_ = -1;        // start of the last opening quote "“"
     std::vector<CachedRule> rules_;  // read from the tables once
