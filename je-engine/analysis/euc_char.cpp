@@ -1,9 +1,12 @@
 #include "je-engine/analysis/euc_char.h"
 
+#include "je-engine/analysis/euc_char_classes.h"
+
 namespace je {
 
-bool IsKatakanaChar(std::uint16_t ch) { return ch >> 8 == 0xA5; }
-bool IsHiraganaChar(std::uint16_t ch) { return ch >> 8 == 0xA4; }
+bool IsKatakanaChar(std::uint16_t ch) {
+    return euc_is_katakana_lead(static_cast<std::uint8_t>(ch >> 8));
+}
 
 int char_class(std::uint16_t ch, const KanjiNumeralTest& isKanjiNumeral) {
     switch (ch) {
@@ -57,53 +60,11 @@ bool CannotBeginWord(std::uint16_t ch) {
 
 namespace {
 
-bool FullWidthLetter(std::uint16_t ch) {
-    return (ch >= 0xA3C1 && ch <= 0xA3DA) || (ch >= 0xA3E1 && ch <= 0xA3FA);
-}
-bool FullWidthDigit(std::uint16_t ch) { return ch >= 0xA3B0 && ch <= 0xA3B9; }
-
-template <typename Test>
-bool EveryChar(std::string_view text, const Test& test) {
-    if (text.size() < 2 || text.size() % 2 != 0) return false;
-    for (std::size_t at = 0; at < text.size(); at += 2) {
-        if (!test(EucCode(text, at))) return false;
-    }
-    return true;
-}
-
 std::size_t CharBytes(std::string_view text, std::size_t at) {
     return static_cast<std::uint8_t>(text[at]) >= 0x80 && at + 1 < text.size() ? 2 : 1;
 }
 
 }  // namespace
-
-bool is_alpha_symbol_text(std::string_view text) {
-    if (text.size() < 2 || text.size() % 2 != 0) return false;
-    for (std::size_t at = 0; at < text.size(); at += 2) {
-        const std::uint16_t ch = EucCode(text, at);
-        // A row-1 symbol counts in a run of the same symbol.
-        const bool repeated =
-            ch >> 8 == 0xA1 && ((at >= 2 && EucCode(text, at - 2) == ch) ||
-                                (at + 3 < text.size() && EucCode(text, at + 2) == ch));
-        if (!FullWidthLetter(ch) && ch >> 8 != 0xA6 && !repeated) return false;
-    }
-    return true;
-}
-
-bool is_symbol_text(std::string_view text) {
-    return EveryChar(text, [](std::uint16_t ch) {
-        const int row = ch >> 8;
-        return FullWidthDigit(ch) || FullWidthLetter(ch) || row == 0xA1 || row == 0xA2 ||
-               row == 0xAD;
-    });
-}
-
-bool is_digit_symbol_text(std::string_view text) {
-    return EveryChar(text, [](std::uint16_t ch) {
-        const int row = ch >> 8;
-        return FullWidthDigit(ch) || row == 0xA1 || row == 0xA2 || row == 0xA5;
-    });
-}
 
 bool WildcardMatch(std::string_view text, std::string_view pattern) {
     if (pattern.empty()) return text.empty();

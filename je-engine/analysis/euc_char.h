@@ -32,15 +32,6 @@ int char_class(std::uint16_t ch, const KanjiNumeralTest& isKanjiNumeral);
 bool CannotBeginWord(std::uint16_t ch);
 
 bool IsKatakanaChar(std::uint16_t ch);
-bool IsHiraganaChar(std::uint16_t ch);
-
-// Text tests of the symbol link check, 1 when every character of the
-// two-byte text is: a full-width letter, a Greek letter or a row-1 symbol
-// in a run of the same symbol; a full-width digit or letter or a symbol of
-// rows 1, 2 or 13; a full-width digit, a symbol of rows 1 or 2 or a katakana.
-bool is_alpha_symbol_text(std::string_view text);
-bool is_symbol_text(std::string_view text);
-bool is_digit_symbol_text(std::string_view text);
 
 // The engine's wildcard match: '*' any run of characters, '?' one character;
 // two-byte characters count as one.

@@ -157,23 +157,5 @@ TEST(SourceWordText, CharacterClassesAndWildcards) {
     }
 }
 
-TEST(SourceWordText, SymbolTextTests) {
-    struct Case {
-        const char* text;
-        bool alphaSymbol, symbol, digitSymbol;
-    };
-    const Case cases[] = {
-        {"ＡＢ", true, true, false},   {"ＡーＢ", false, true, false}, {"Ａ――", true, true, false},
-        {"１２", false, true, true},   {"１・カ", false, false, true}, {"カナ", false, false, true},
-        {"漢字", false, false, false}, {"", false, false, false},
-    };
-    for (const auto& c : cases) {
-        const std::string euc = Euc(c.text);
-        EXPECT_EQ(is_alpha_symbol_text(euc), c.alphaSymbol) << c.text;
-        EXPECT_EQ(is_symbol_text(euc), c.symbol) << c.text;
-        EXPECT_EQ(is_digit_symbol_text(euc), c.digitSymbol) << c.text;
-    }
-}
-
 }  // namespace
 }  // namespace je

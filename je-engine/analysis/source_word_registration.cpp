@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
+#include "je-engine/analysis/euc_char_classes.h"
 
 namespace je {
 
@@ -245,7 +246,7 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right) const {
 
 bool SourceWordRegistration::symbol_link_ok(int left, int right) const {
     const auto mixed = [](std::string_view text) {
-        return is_digit_symbol_text(text) && !is_alpha_symbol_text(text) && !is_symbol_text(text);
+        return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
     };
     const SourceWord& x = lattice_[left];
     const SourceWord& w = lattice_[right];
