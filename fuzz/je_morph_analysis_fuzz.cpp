@@ -1,0 +1,74 @@
+// Sentences made of characters that exercise the lookup walk (kana, kanji,
+// numerals, digits, separators, letters, symbols) go through the
+// morphological analysis over the built dictionaries: whatever the result,
+// the lattice stays inside its tables and its links stay symmetric.
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/morph_analyzer.h"
+#include "je-engine/analysis/translation_dictionaries.h"
+
+namespace {
+
+// EUC-JP characters the input bytes choose from.
+constexpr const char* kAlphabet[] = {
+    "\xA4\xCF", "\xA4\xF2", "\xA4\xAC", "\xA4\xCB", "\xA4\xC7", "\xA4\xBF", "\xA4\xEA", "\xA4\xC3",
+    "\xA4\xF3", "\xA4\xDE", "\xA4\xB9", "\xA4\xCA", "\xA5\xA2", "\xA5\xEA", "\xA5\xB3", "\xA5\xF3",
+    "\xA5\xD4", "\xA5\xE5", "\xA1\xBC", "\xA5\xBF", "\xA5\xC3", "\xA1\xA6", "\xB0\xEC", "\xC6\xF3",
+    "\xBD\xBD", "\xC9\xB4", "\xC0\xE9", "\xCB\xFC", "\xA3\xB0", "\xA3\xB1", "\xA3\xB3", "\xA1\xA4",
+    "\xA1\xA2", "\xA1\xA5", "\xA1\xA7", "\xA1\xDD", "\xA3\xC1", "\xA3\xC2", "\xA3\xE1", "\xA1\xD6",
+    "\xA1\xD7", "\xA1\xCA", "\xA1\xCB", "\xA2\xA3", "\xA1\xF9", "\xC5\xEC", "\xB5\xFE", "\xC5\xD4",
+    "\xC0\xE9", "\xC2\xE5", "\xC5\xC4", "\xB6\xE8", "\xB3\xD8", "\xB9\xBB", "\xBF\xA9", "\xA4\xD9",
+    "\xB9\xD4", "\xA4\xAF", "\xC7\xAF", "\xB1\xDF", "\xA1\xA3", "\xA1\xC8", "\xA1\xC9", "\xA2\xAE",
+};
+
+struct Engine {
+    je::BunsetsuTables tables;
+    std::unique_ptr<je::TranslationDictionaries> dictionaries;
+    std::unique_ptr<je::MorphAnalyzer> analyzer;
+
+    Engine() {
+        const auto folder =
+            std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+            "share/ztpro/je";
+        if (tables.load_bunsetsu_dic(folder) != 0) std::abort();
+        dictionaries = std::make_unique<je::TranslationDictionaries>();
+        const std::string base = folder.string() + "/";
+        if (dictionaries->open_translation_dics(base + "jefzk.dic", base + "jecom.dic",
+                                                std::nullopt, std::nullopt, nullptr) != 0)
+            std::abort();
+        analyzer = std::make_unique<je::MorphAnalyzer>(tables, *dictionaries);
+    }
+};
+
+void CheckLattice(const je::SourceWordLattice& lattice) {
+    if (lattice.count() > je::kMaxSourceWords) __builtin_trap();
+    for (int w = 0; w < lattice.count(); ++w) {
+        const je::SourceWord& word = lattice[w];
+        if (!word.Live()) continue;
+        for (int k = 0; k < word.succ.size(); ++k) {
+            const int s = word.succ[k];
+            if (s >= lattice.count() || !lattice[s].pred.contains(static_cast<std::uint8_t>(w)))
+                __builtin_trap();
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static Engine engine;
+    std::string sentence;
+    for (std::size_t i = 0; i < size && i < je::kMaxSentenceChars; ++i)
+        sentence += kAlphabet[data[i] % std::size(kAlphabet)];
+    if (!engine.analyzer->SetSentence(sentence)) return 0;
+    if (engine.analyzer->morph_analyze(0, 0x1F7F) == 0) {
+        CheckLattice(engine.analyzer->Lattice());
+        (void)engine.analyzer->BestSegmentation();
+    }
+    return 0;
+}

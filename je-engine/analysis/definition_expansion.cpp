@@ -1,0 +1,164 @@
+#include "je-engine/analysis/definition_expansion.h"
+
+#include <array>
+
+#include "je-engine/analysis/dictionary_entry_reader.h"
+
+namespace je {
+
+namespace {
+
+constexpr std::uint16_t kLongVowel = 0xA1BC;  // ー
+constexpr std::size_t kTargetTextBytes = 600;
+constexpr std::string_view kRomanTail =
+    "\tnam,X\x02"
+    "c\n";
+
+bool AllKatakanaWord(std::string_view text) {
+    return !text.empty() && non_katakana_count(text) == 0;
+}
+
+int LineCount(std::string_view text) {
+    int lines = 0;
+    for (const char ch : text) lines += ch == '\n';
+    return lines;
+}
+
+}  // namespace
+
+void DefinitionExpansion::LoadTables() {
+    if (!units_.empty() || !chunks_.empty()) return;
+    units_ = tables_.Romanisation(1);
+    chunks_ = tables_.Romanisation(2);
+}
+
+std::string DefinitionExpansion::RomanizedText(std::string_view katakana, bool unitByUnit) {
+    LoadTables();
+    std::string letters;
+    bool chunked = true;
+    for (std::size_t at = 0; at < katakana.size() && chunked;) {
+        chunked = false;
+        for (const auto& chunk : chunks_) {
+            if (chunk.katakana.empty() ||
+                katakana.substr(at, chunk.katakana.size()) != chunk.katakana)
+                continue;
+            letters += chunk.letters;
+            at += chunk.katakana.size();
+            if (at + 1 < katakana.size() && EucCode(katakana, at) == kLongVowel) at += 2;
+            chunked = true;
+            break;
+        }
+    }
+    if (chunked && !letters.empty()) return letters;
+    if (!unitByUnit) return {};
+    letters.clear();
+    for (std::size_t at = 0; at < katakana.size();) {
+        const RomanisationUnit* unit = nullptr;
+        for (const auto& candidate : units_) {
+            if (!candidate.katakana.empty() &&
+                katakana.substr(at, candidate.katakana.size()) == candidate.katakana) {
+                unit = &candidate;
+                break;
+            }
+        }
+        if (!unit) {
+            letters += katakana.substr(at, 2);
+            at += 2;
+            continue;
+        }
+        at += unit->katakana.size();
+        std::string_view add = unit->letters;
+        if (add.empty()) continue;
+        if (add[0] == '$') {
+            letters += ' ';
+            continue;
+        }
+        if (add[0] == '&') {
+            if (letters.empty()) letters += '-';
+            continue;
+        }
+        if (!letters.empty() && letters.back() == 'N' &&
+            (add[0] == 'B' || add[0] == 'M' || add[0] == 'P'))
+            letters.back() = 'M';
+        if (!letters.empty() && letters.back() == '@')
+            letters.back() = add[0] == 'C' ? 'T' : add[0];
+        letters += add;
+    }
+    if (!letters.empty() && letters.back() == '@') {
+        letters.pop_back();
+        letters += "TSU";
+    }
+    return letters;
+}
+
+void DefinitionExpansion::romanize_katakana(int word) {
+    const std::string letters = RomanizedText(lattice_[word].surface, kataRoman_);
+    if (letters.empty()) return;
+    lattice_[word].tw_text += letters;
+    lattice_[word].tw_text += kRomanTail;
+}
+
+void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from) {
+    const auto setting = dictionaries_.Options().setting("KATA_ROMAN");
+    kataRoman_ = setting && *setting == "ON";
+    std::array<bool, kMaxSourceWords> done{};
+    const int count = lattice_.count();
+    for (int w = from; w < count; ++w) lattice_[w].saved_entry_ref = lattice_[w].entry_ref;
+    std::string buffer;
+    for (int w = from; w < count; ++w) {
+        SourceWord& word = lattice_[w];
+        if (!word.Live() || done[w] || word.entry_ref == 0 || (word.entry_ref >> 28 & 3)) continue;
+        std::array<std::uint32_t, 16> merged{};
+        for (std::size_t k = 0; k < merged.size(); ++k)
+            merged[k] = static_cast<std::uint32_t>(lattice_.Connection(w).merged[k]);
+        TranslationRecord record;
+        buffer.clear();
+        if (trbuf_merge_entries(dictionaries_, static_cast<std::uint32_t>(word.entry_ref), merged,
+                                kindMask, record, buffer) < 0) {
+            done[w] = true;  // no target words
+            continue;
+        }
+        const bool quoted = std::string_view(word.surface).starts_with("\xA1\xC8");  // “
+        std::string text;
+        if (quoted) {
+            for (std::size_t at = 0; at < record.category6.size();) {
+                const std::size_t tab = record.category6.find('\t', at);
+                if (tab == std::string::npos) break;
+                text += '"' + record.category6.substr(at, tab - at) + '"';
+                const std::size_t line = record.category6.find('\n', tab);
+                text +=
+                    record.category6.substr(tab, line == std::string::npos ? line : line + 1 - tab);
+                at = line == std::string::npos ? record.category6.size() : line + 1;
+            }
+        } else {
+            text = record.category6;
+        }
+        if (text.size() >= kTargetTextBytes) {
+            // The field holds 600 bytes: whole lines up to that.
+            const std::size_t cut = text.rfind('\n', kTargetTextBytes - 2);
+            text.resize(cut == std::string::npos ? 0 : cut + 1);
+            if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
+        }
+        for (int v = w; v < count; ++v) {
+            SourceWord& same = lattice_[v];
+            if (done[v] || !same.Live() || same.entry_ref != word.entry_ref ||
+                same.hit_index != word.hit_index ||
+                std::string_view(same.surface) != word.surface ||
+                std::string_view(same.category) != word.category)
+                continue;
+            same.mark = static_cast<std::uint8_t>(record.mark);
+            same.tw_text = text;
+            same.tw_count = LineCount(text);
+            done[v] = true;
+        }
+    }
+    for (int w = from; w < count; ++w) {
+        SourceWord& word = lattice_[w];
+        if (done[w] || !word.Live() || word.entry_ref != 0 || w == lattice_.end() ||
+            (word.word_flags & 0x0800) || !AllKatakanaWord(word.surface))
+            continue;
+        romanize_katakana(w);
+    }
+}
+
+}  // namespace je

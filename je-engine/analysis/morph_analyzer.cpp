@@ -1,0 +1,195 @@
+#include "je-engine/analysis/morph_analyzer.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <limits>
+
+namespace je {
+
+namespace {
+
+constexpr std::uint16_t kHiraganaRi = 0xA4EA;                   // り
+constexpr std::uint16_t kHiraganaPe = 0xA4DA;                   // ぺ
+constexpr std::uint16_t kKatakanaRi = 0xA5EA;                   // リ
+constexpr std::uint16_t kKatakanaPe = 0xA5DA;                   // ペ
+constexpr std::uint16_t kBoxDash = 0xA8A1;                      // ─
+constexpr std::uint16_t kMinus = 0xA1DD;                        // −
+constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
+
+}  // namespace
+
+MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionaries& dictionaries,
+                             bool verbose, std::ostream& out)
+    : tables_(tables),
+      dictionaries_(dictionaries),
+      lattice_(verbose, out),
+      lookup_(dictionaries),
+      registration_(tables, lattice_, sentence_, verbose, out),
+      sentenceLookup_(tables, lookup_, registration_, lattice_, sentence_, verbose, out),
+      expansion_(dictionaries, tables, lattice_, verbose, out),
+      places_(
+          tables.PlaceNames(), registration_, lattice_, sentence_,
+          [this](std::string_view reading) { return ReadingLetters(reading); }, verbose, out),
+      unknownRules_(tables, lattice_),
+      nameRules_(lattice_, sentence_) {
+    registration_.SetDictionaries(&dictionaries);
+}
+
+std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
+    std::string katakana(reading);
+    for (std::size_t at = 0; at + 1 < katakana.size(); at += 2) {
+        if (static_cast<std::uint8_t>(katakana[at]) == 0xA4) katakana[at] = static_cast<char>(0xA5);
+    }
+    std::string letters = expansion_.RomanizedText(katakana, true);
+    for (std::size_t i = 1; i < letters.size(); ++i)
+        letters[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(letters[i])));
+    return letters;
+}
+
+bool MorphAnalyzer::SetSentence(std::string_view euc) {
+    if (euc.size() % 2 != 0 || euc.size() / 2 > kMaxSentenceChars) return false;
+    for (std::size_t at = 0; at < euc.size(); at += 2) {
+        if (static_cast<std::uint8_t>(euc[at]) < 0x80 ||
+            static_cast<std::uint8_t>(euc[at + 1]) < 0x80)
+            return false;
+    }
+    sentence_.sentence_chars.assign(euc);
+    sentence_.sentence_char_flags.assign(euc.size() / 2, 0);
+    return true;
+}
+
+void MorphAnalyzer::SetChar(int n, std::uint16_t ch) {
+    sentence_.sentence_chars[2 * n] = static_cast<char>(ch >> 8);
+    sentence_.sentence_chars[2 * n + 1] = static_cast<char>(ch & 0xFF);
+}
+
+void MorphAnalyzer::normalize_sentence_chars() {
+    const int length = sentence_.Length();
+    for (int n = 0; n < length; ++n) {
+        const std::uint16_t ch = sentence_.Char(n);
+        const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
+        const int after = sentence_.Char(n + 1) >> 8;
+        if (ch == kBoxDash && before == 0xA3 && after == 0xA3) {
+            SetChar(n, kMinus);
+        } else if ((ch == kHiraganaRi || ch == kHiraganaPe) && n > 0 && IsKatakanaAt(n - 1) &&
+                   IsKatakanaAt(n + 1)) {
+            SetChar(n, ch == kHiraganaRi ? kKatakanaRi : kKatakanaPe);
+        } else if (ch == kHiraganaPe && IsKatakanaAt(n + 1) &&
+                   !(before >= 0xA3 && before <= 0xA5)) {
+            SetChar(n, kKatakanaPe);
+        }
+    }
+}
+
+bool MorphAnalyzer::fix_kana_lookalikes() {
+    bool changed = false;
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (!word.Live() || std::string_view(word.category) != kMixedUnknown) continue;
+        const std::string_view surface = word.surface;
+        if (surface.size() != 2) continue;
+        const std::uint16_t ch = EucCode(surface, 0);
+        if (ch != kHiraganaRi && ch != kHiraganaPe) continue;
+        const int n = word.start - 1;
+        if ((n > 0 && IsKatakanaAt(n - 1)) || IsKatakanaAt(n + 1)) {
+            SetChar(n, ch == kHiraganaRi ? kKatakanaRi : kKatakanaPe);
+            changed = true;
+        }
+    }
+    return changed;
+}
+
+std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindMask) {
+    const auto sokuon = dictionaries_.Options().setting("SOKUON_MODE");
+    lookup_.SetSokuonMode(sokuon ? std::atoi(sokuon->c_str()) : 0);
+    sentenceLookup_.SetOpenKinds(dictionaries_.State());
+    normalize_sentence_chars();
+    if (mode != 0) return AnalyzeSingleWord(kindMask);
+    for (int pass = 0;; ++pass) {
+        if (const int result = sentenceLookup_.sentence_lookup(); result != 0)
+            return static_cast<std::int16_t>(result);
+        if (pass > 0 || !fix_kana_lookalikes()) break;
+    }
+    if (lattice_.end() == kNoEnd) return -2;
+    const int end = lattice_[lattice_.end()].start;
+    if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
+    if (lattice_.lattice_prune() < 0) return -2;
+    lattice_.swlist_compact();
+    if (places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
+    expansion_.expand_word_definitions(kindMask);
+    nameRules_.mark_name_connections();
+    if (lattice_.lattice_prune() < 0) return -2;
+    const int firstNew = lattice_.count();
+    if (nameRules_.split_ann_names() < 0) return -1;
+    if (unknownRules_.group_unknown_runs() < 0) return -1;
+    if (lattice_.lattice_prune() < 0) return -2;
+    if (nameRules_.join_symbol_runs() < 0) return -1;
+    unknownRules_.drop_covered_unknowns();
+    if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
+    unknownRules_.drop_covered_mixed_unknowns();
+    if (lattice_.lattice_prune() < 0) return -2;
+    lattice_.swlist_compact();
+    return static_cast<std::int16_t>(lattice_.word_count_check());
+}
+
+std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {
+    if (sentenceLookup_.single_word_lookup(1) != 0) return -1;
+    expansion_.expand_word_definitions(kindMask);
+    if (lattice_.count() > 1) {
+        if (lattice_.lattice_prune() < 0) return -2;
+        // A single word keeps the words of its first position.
+        for (int w = 1; w < lattice_.count(); ++w) {
+            if (w != lattice_.end() && lattice_[w].Live() && lattice_[w].start != 1)
+                lattice_.RemoveWord(w);
+        }
+    }
+    lattice_.swlist_compact();
+    return 0;
+}
+
+int MorphAnalyzer::WordCost(const SourceWord& word) {
+    constexpr int kWord = 10;
+    constexpr int kUnknown = 30;
+    // Of two paths with as many words, the one without a lone kanji.
+    constexpr int kLoneKanji = 4;
+    if (WildcardMatch(word.category, "*\xCC\xA4")) return kUnknown;  // *未
+    const bool loneKanji =
+        word.length - word.ending_length == 1 && static_cast<std::uint8_t>(word.surface[0]) >= 0xB0;
+    // An ending other than that of the dictionary form counts as a word.
+    const bool ending = word.ending_length > 0 && std::string_view(word.conj) != "base";
+    return (loneKanji ? kWord + kLoneKanji : kWord) + (ending ? kWord : 0);
+}
+
+std::vector<int> MorphAnalyzer::BestSegmentation() const {
+    const int count = lattice_.count();
+    if (lattice_.end() == kNoEnd) return {};
+    constexpr int kUnreached = std::numeric_limits<int>::max();
+    std::vector<int> cost(count, kUnreached);
+    std::vector<int> from(count, -1);
+    std::vector<int> order;
+    for (int w = 0; w < count; ++w) {
+        if (w == 0 || w == lattice_.end() || lattice_[w].Live()) order.push_back(w);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [&](int a, int b) { return lattice_[a].start < lattice_[b].start; });
+    cost[0] = 0;
+    for (const int w : order) {
+        if (cost[w] == kUnreached) continue;
+        const SourceWord& word = lattice_[w];
+        for (int k = 0; k < word.succ.size(); ++k) {
+            const int s = word.succ[k];
+            const int step = s == lattice_.end() ? 0 : WordCost(lattice_[s]);
+            if (cost[w] + step < cost[s]) {
+                cost[s] = cost[w] + step;
+                from[s] = w;
+            }
+        }
+    }
+    std::vector<int> path;
+    for (int w = from[lattice_.end()]; w > 0; w = from[w]) path.push_back(w);
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+}  // namespace je

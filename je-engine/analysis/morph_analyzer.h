@@ -1,0 +1,71 @@
+// The morphological analysis of one cut sentence: the lookup walk builds the
+// source-word lattice, then words that lead nowhere are pruned and the table
+// is compacted for the structure analysis. Holds the one lattice of the
+// engine; not re-entrant.
+#pragma once
+
+#include <cstdint>
+#include <iostream>
+#include <string_view>
+#include <vector>
+
+#include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/definition_expansion.h"
+#include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/name_number_rules.h"
+#include "je-engine/analysis/place_name_analysis.h"
+#include "je-engine/analysis/sentence_lookup.h"
+#include "je-engine/analysis/source_word_registration.h"
+#include "je-engine/analysis/unknown_word_rules.h"
+
+namespace je {
+
+class MorphAnalyzer {
+  public:
+    MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionaries& dictionaries,
+                  bool verbose = false, std::ostream& out = std::cout);
+
+    // Fills the sentence buffer (EUC-JP, two bytes a character) with zero
+    // flags; false when it is not whole two-byte characters or longer than
+    // the driver accepts.
+    bool SetSentence(std::string_view euc);
+    SentenceBuffer& Sentence() { return sentence_; }
+    void SetDocumentKind(std::string kind) { registration_.SetDocumentKind(std::move(kind)); }
+
+    // 0 when the lattice is ready, -1 a failed step, -2 a broken lattice,
+    // another value a position at which the driver should cut the sentence.
+    std::int16_t morph_analyze(std::uint8_t mode, std::uint16_t kindMask);
+
+    const SourceWordLattice& Lattice() const { return lattice_; }
+    const SourceWordRegistration& Registration() const { return registration_; }
+    const std::vector<AddressBlock>& Addresses() const { return places_.Blocks(); }
+    // The path from the sentence start to its end with the fewest words
+    // (an ending a rule took in counting as one), unknown words counting
+    // three and a lone kanji a little more than one word: indexes of the
+    // words in order.
+    std::vector<int> BestSegmentation() const;
+
+  private:
+    void normalize_sentence_chars();
+    std::int16_t AnalyzeSingleWord(std::uint16_t kindMask);
+    static int WordCost(const SourceWord& word);
+    // The letters of a kana reading, capitalised.
+    std::string ReadingLetters(std::string_view reading);
+    bool fix_kana_lookalikes();
+    void SetChar(int n, std::uint16_t ch);
+    bool IsKatakanaAt(int n) const { return IsKatakanaChar(sentence_.Char(n)); }
+
+    BunsetsuTables& tables_;
+    const TranslationDictionaries& dictionaries_;
+    SentenceBuffer sentence_;
+    SourceWordLattice lattice_;
+    DictionaryLookup lookup_;
+    SourceWordRegistration registration_;
+    SentenceLookup sentenceLookup_;
+    DefinitionExpansion expansion_;
+    PlaceNameAnalysis places_;
+    UnknownWordRules unknownRules_;
+    NameNumberRules nameRules_;
+};
+
+}  // namespace je

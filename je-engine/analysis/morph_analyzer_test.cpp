@@ -1,0 +1,239 @@
+// The morphological analysis over the dictionaries and tables built from
+// EDICT, ENAMDICT and mecab-ipadic at build time.
+#include "je-engine/analysis/morph_analyzer.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <sstream>
+
+#include "je-engine/analysis/dictionary_test_support.h"
+
+namespace je {
+namespace {
+
+using testing::Euc;
+using testing::Utf8;
+
+constexpr std::uint16_t kKindMask = 0x1F7F;
+
+class MorphAnalysis : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+        tables_ = new BunsetsuTables;
+        ASSERT_EQ(tables_->load_bunsetsu_dic(folder), 0);
+        DictionaryOptions options;
+        options.setting = [](std::string_view name) -> std::optional<std::string> {
+            if (name == "DICT_COMM_OPTIONAL") return "jecom2/jecom3/jecom4/jecom5/jename";
+            return std::nullopt;
+        };
+        dictionaries_ = new TranslationDictionaries(options);
+        ASSERT_EQ(dictionaries_->open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                       std::nullopt, std::nullopt, nullptr),
+                  0);
+    }
+    static void TearDownTestSuite() {
+        delete dictionaries_;
+        delete tables_;
+    }
+
+    // The best segmentation, words joined by "|", or the analysis result.
+    std::string Segment(std::string_view utf8) {
+        if (!analyzer_.SetSentence(Euc(utf8))) return "rejected";
+        if (const int result = analyzer_.morph_analyze(0, kKindMask); result != 0)
+            return "result " + std::to_string(result);
+        std::string words;
+        for (const int w : analyzer_.BestSegmentation()) {
+            if (!words.empty()) words += '|';
+            words += Utf8(Span(w));
+        }
+        return words;
+    }
+    std::string Span(int w) const {
+        const SourceWord& word = analyzer_.Lattice()[w];
+        return analyzer_.Registration().long_surface_get(w).size() >= kSurfaceBytes
+                   ? analyzer_.Registration().long_surface_get(w)
+                   : std::string(word.surface);
+    }
+    // Category of the word of the best segmentation that starts at `start`.
+    std::string CategoryAt(int start) {
+        for (const int w : analyzer_.BestSegmentation()) {
+            if (analyzer_.Lattice()[w].start == start) return Utf8(analyzer_.Lattice()[w].category);
+        }
+        return "none";
+    }
+
+    static BunsetsuTables* tables_;
+    static TranslationDictionaries* dictionaries_;
+    std::ostringstream out_;
+    MorphAnalyzer analyzer_{*tables_, *dictionaries_, true, out_};
+};
+
+BunsetsuTables* MorphAnalysis::tables_ = nullptr;
+TranslationDictionaries* MorphAnalysis::dictionaries_ = nullptr;
+
+TEST_F(MorphAnalysis, GoldenSegmentations) {
+    struct Case {
+        const char* sentence;
+        const char* words;
+    };
+    const Case cases[] = {
+        // conjugated verbs and adjectives
+        {"食べさせられなかった", "食べ|さ|せられ|なかった"},
+        {"書かれていた", "書|か|れ|ていた"},
+        {"美しくなかった", "美しく|なかった"},
+        {"静かな部屋", "静かな|部屋"},
+        {"“静か”な部屋", "“静か”な|部屋"},  // the quotes join the word
+        // particles and auxiliaries
+        {"私は学校へ行きます。", "私|は|学校|へ|行き|ます|。"},
+        {"猫が好きだ", "猫|が|好きだ"},
+        // numbers in kanji and digits
+        {"二千二十六年", "二千二十六|年"},
+        {"３，０００円", "３，０００|円"},
+        {"１，２３４個", "１，２３４|個"},
+        {"１２，３４", "１２|，|３４"},
+        {"３〜５万円", "３|〜|５万|円"},
+        // places and addresses
+        {"東京都千代田区丸の内", "東京都|千代田区丸の内"},
+        // katakana loanwords, alphabetic words, undefined words
+        {"コンピュータを使う", "コンピュータ|を|使う"},
+        {"ＰＣでメールを送る", "ＰＣ|で|メール|を|送る"},
+        {"ヴョヌペラ", "ヴョヌペラ"},
+        {"〓〓〓", "〓〓〓"},
+        // list markers and bullets
+        {"（１）概要", "（|１|）|概要"},
+        {"●注意", "●|注意"},
+        {"待ってください．．．", "待って|ください|．．．"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(Segment(c.sentence), c.words) << c.sentence;
+}
+
+TEST_F(MorphAnalysis, WordsCarryTheirRuleAndCategory) {
+    ASSERT_EQ(Segment("食べなかった"), "食べ|なかった");
+    const SourceWord& verb = analyzer_.Lattice()[analyzer_.BestSegmentation()[0]];
+    EXPECT_EQ(Utf8(verb.pos), "下一");
+    EXPECT_STREQ(verb.conj, "stem");
+    EXPECT_NE(verb.entry_ref, 0);
+
+    struct Case {
+        const char* sentence;
+        int start;
+        const char* category;
+    };
+    const Case cases[] = {
+        {"３，０００円", 1, "数字"},
+        {"ヴョヌペラ", 1, "両未"},
+        {"〓〓", 1, "記未"},
+        {"ＸＹＺＷで", 1, "英未"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(Segment(c.sentence).substr(0, 6), "result") << c.sentence;
+        EXPECT_EQ(CategoryAt(c.start), c.category) << c.sentence;
+    }
+}
+
+TEST_F(MorphAnalysis, WordsOfOneEntryShareTheirTranslation) {
+    ASSERT_EQ(Segment("学校と学校"), "学校|と|学校");
+    const auto path = analyzer_.BestSegmentation();
+    const SourceWord& first = analyzer_.Lattice()[path[0]];
+    EXPECT_EQ(first.tw_text.substr(0, first.tw_text.find('\t')), "school");
+    EXPECT_EQ(analyzer_.Lattice()[path[2]].tw_text, first.tw_text);
+    EXPECT_GE(first.tw_count, 1);
+}
+
+TEST_F(MorphAnalysis, KatakanaRomanisation) {
+    SourceWordLattice lattice;
+    DefinitionExpansion expansion(*dictionaries_, *tables_, lattice);
+    struct Case {
+        const char* katakana;
+        bool unitByUnit;
+        const char* letters;
+    };
+    const Case cases[] = {
+        {"ジョン", false, "John"},      // a chunk of the name table
+        {"ヴョヌペラ", false, ""},      // no chunk, KATA_ROMAN off
+        {"カップ", true, "KAPPU"},      // small ッ doubles the next consonant
+        {"シンブン", true, "SHIMBUN"},  // N before B
+        {"ラーメン", true, "RAMEN"},    // long vowel after letters
+        {"カッ", true, "KATSU"},        // a final small ッ
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(expansion.RomanizedText(Euc(c.katakana), c.unitByUnit), c.letters) << c.katakana;
+}
+
+TEST_F(MorphAnalysis, AddressesBecomeOneWord) {
+    ASSERT_EQ(Segment("千代田区丸の内１−２−３に住む"), "千代田区丸の内１−２−３|に|住む");
+    const SourceWord& address = analyzer_.Lattice()[analyzer_.BestSegmentation()[0]];
+    EXPECT_EQ(Utf8(address.category), "地固");
+    EXPECT_STREQ(address.pos, "MKY");
+    EXPECT_TRUE(address.word_flags & kCharAddress);
+    EXPECT_EQ(address.tw_text.substr(0, address.tw_text.find('\t')),
+              "1-2-3, Marunouchi, Chiyodaku");
+    ASSERT_EQ(analyzer_.Addresses().size(), 1u);
+    EXPECT_EQ(analyzer_.Addresses()[0].length, 12);
+    EXPECT_TRUE(analyzer_.Sentence().Flags(11) & kCharAddress);
+    EXPECT_FALSE(analyzer_.Sentence().Flags(12) & kCharAddress);  // に
+}
+
+TEST_F(MorphAnalysis, SingleWordKeepsTheWordsOfItsFirstPosition) {
+    ASSERT_TRUE(analyzer_.SetSentence(Euc("学校へ")));
+    ASSERT_EQ(analyzer_.morph_analyze(1, 0x3F7F), 0);
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    bool school = false;
+    for (int w = 1; w < lattice.count(); ++w) {
+        if (w == lattice.end() || !lattice[w].Live()) continue;
+        EXPECT_EQ(lattice[w].start, 1) << Utf8(lattice[w].surface);
+        school = school || Utf8(lattice[w].surface) == "学校";
+    }
+    EXPECT_TRUE(school);
+}
+
+TEST_F(MorphAnalysis, KanaLookalikesAreReadAsKatakana) {
+    EXPECT_EQ(Segment("アり"), Utf8(Euc("アリ")));
+    EXPECT_EQ(Utf8(analyzer_.Sentence().sentence_chars), "アリ");
+}
+
+TEST_F(MorphAnalysis, BadInputAndOverflow) {
+    EXPECT_FALSE(analyzer_.SetSentence("abc"));                     // not two-byte characters
+    EXPECT_FALSE(analyzer_.SetSentence(std::string(500, '\xA4')));  // beyond 249 characters
+    // Every 「行」 has several dictionary words: the table of 200 runs over.
+    std::string many;
+    for (int i = 0; i < 120; ++i) many += "行";
+    EXPECT_EQ(Segment(many), "result -1");
+    EXPECT_NE(out_.str().find("***** swlist overflow"), std::string::npos);
+    // The analysis starts afresh for the next sentence.
+    EXPECT_EQ(Segment("猫が好きだ"), "猫|が|好きだ");
+}
+
+TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField) {
+    testing::TemporaryFolder folder;
+    TranslationDictionaryLayout functionWords;
+    functionWords.functionWordDictionary = true;
+    const std::string fw = testing::WriteDictionary(
+        folder, "jefzk.dic", {testing::Word("に", "機能", "in\tpre\n")}, functionWords);
+    std::string lines;
+    for (int i = 0; i < 40; ++i) lines += "translation number " + std::to_string(i) + "\tn\n";
+    const std::string common =
+        testing::WriteDictionary(folder, "jecom.dic", {testing::Word("長語", "名", lines)});
+    TranslationDictionaries dictionaries;
+    ASSERT_EQ(dictionaries.open_translation_dics(fw, common, std::nullopt, std::nullopt, nullptr),
+              0);
+    BunsetsuTables tables;
+    ASSERT_EQ(tables.load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je"), 0);
+    std::ostringstream out;
+    MorphAnalyzer analyzer(tables, dictionaries, true, out);
+    ASSERT_TRUE(analyzer.SetSentence(Euc("長語")));
+    ASSERT_EQ(analyzer.morph_analyze(0, kKindMask), 0);
+    const auto path = analyzer.BestSegmentation();
+    ASSERT_EQ(path.size(), 1u);
+    const std::string& text = analyzer.Lattice()[path[0]].tw_text;
+    EXPECT_LT(text.size(), 600u);
+    EXPECT_GT(text.size(), 500u);
+    EXPECT_EQ(text.back(), '\n');
+    EXPECT_EQ(text.substr(0, text.find('\t')), "translation number 0");
+    EXPECT_NE(out.str().find("*** ddefexpand trbuf overfolw"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace je

@@ -1,0 +1,148 @@
+#include "je-engine/analysis/name_number_rules.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace je {
+
+namespace {
+
+constexpr std::string_view kGivenName = "\xCC\xBE\xB8\xC7";  // 名固
+constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";    // 姓固
+constexpr std::string_view kAnn = "\xA5\xA2\xA5\xF3";        // アン
+constexpr int kMaxRun = 19;
+constexpr std::size_t kMaxSymbolText = 499;
+
+struct Separator {
+    std::uint16_t character;
+    const char* ascii;
+};
+// In the order the runs are joined.
+constexpr Separator kSeparators[] = {
+    {0xA1A6, "."},   // ・
+    {0xA1DD, "-"},   // −
+    {0xA1BD, "-"},   // ―
+    {0xA1A5, "."},   // ．
+    {0xA1C4, ".."},  // …
+    {0xA1C5, ".."},  // ‥
+};
+
+}  // namespace
+
+void NameNumberRules::mark_name_connections() {
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const std::string_view category = lattice_[w].category;
+        // No word carries "subcats" = "wkjm" here, so a surname gets 0.
+        if (category == kGivenName)
+            lattice_.Connection(w).conn_kind = kConnKeep;
+        else if (category == kSurname)
+            lattice_.Connection(w).conn_kind = 0;
+    }
+}
+
+int NameNumberRules::split_ann_names() {
+    const int count = lattice_.count();
+    for (int w = 1; w < count; ++w) {
+        if (!lattice_[w].Live() || std::string_view(lattice_[w].surface) != kAnn ||
+            std::string_view(lattice_[w].pos) != "MUD")
+            continue;
+        // The unknown reading stays, as a copy beside the name.
+        const int copy = lattice_.Append();
+        if (copy < 0) return -1;
+        lattice_[copy] = lattice_[w];
+        lattice_.Connection(copy) = lattice_.Connection(w);
+        lattice_[copy].succ.clear();
+        lattice_[copy].pred.clear();
+        for (int k = 0; k < lattice_[w].pred.size(); ++k)
+            lattice_.swlist_link(lattice_[w].pred[k], copy);
+        for (int k = 0; k < lattice_[w].succ.size(); ++k)
+            lattice_.swlist_link(copy, lattice_[w].succ[k]);
+        SourceWord& name = lattice_[w];
+        std::strcpy(name.pos, "MKY");
+        name.tw_text = "Ann\tnam,X\x02t\nAnne\tnam,X\x02t";
+        name.tw_count = 2;
+        name.tw_refs.fill(-1);
+        std::memcpy(name.category, kSurname.data(), kSurname.size() + 1);
+        name.gender = 'f';
+        lattice_.Connection(w).left = 140;
+        lattice_.Connection(w).right = 285;
+    }
+    return 0;
+}
+
+int NameNumberRules::ReplaceSpan(int first, int length) {
+    const int start = first + 1;
+    const int end = start + length;  // End() of the last covered word
+    int head = -1;
+    for (int w = 1; w < lattice_.count() && head < 0; ++w) {
+        if (lattice_[w].Live() && w != lattice_.end() && lattice_[w].start == start) head = w;
+    }
+    if (head < 0) return 0;
+    const int word = lattice_.Append();
+    if (word < 0) return -1;
+    lattice_[word] = lattice_[head];
+    lattice_.Connection(word) = lattice_.Connection(head);
+    lattice_[word].length = static_cast<std::uint8_t>(length);
+    lattice_[word].succ.clear();
+    lattice_[word].pred.clear();
+    std::vector<int> inside;
+    for (int w = 1; w < word; ++w) {
+        const SourceWord& x = lattice_[w];
+        if (!x.Live() || w == lattice_.end()) continue;
+        if (x.start == start) {
+            for (int k = 0; k < x.pred.size(); ++k) lattice_.swlist_link(x.pred[k], word);
+        }
+        if (x.End() == end) {
+            for (int k = 0; k < x.succ.size(); ++k) lattice_.swlist_link(word, x.succ[k]);
+        }
+        if (x.start >= start && x.End() <= end) inside.push_back(w);
+    }
+    for (const int w : inside) lattice_.RemoveWord(w);
+    return word;
+}
+
+int NameNumberRules::join_symbol_runs() {
+    const int length = sentence_.Length();
+    for (const Separator& separator : kSeparators) {
+        for (int p = 0; p < length;) {
+            int n = 0;
+            while (p + n < length && sentence_.Char(p + n) == separator.character &&
+                   !(sentence_.Flags(p + n) & kCharExcluded))
+                ++n;
+            if (n < 2) {
+                p += n + 1;
+                continue;
+            }
+            n = std::min(n, kMaxRun);
+            bool spanned = false;
+            for (int w = 1; w < lattice_.count() && !spanned; ++w) {
+                const SourceWord& x = lattice_[w];
+                spanned = x.Live() && x.start <= p + 1 && x.End() >= p + n + 1;
+            }
+            if (!spanned) {
+                const int word = ReplaceSpan(p, n);
+                if (word < 0) return -1;
+                if (word > 0) {
+                    SourceWord& symbol = lattice_[word];
+                    const std::string surface = sentence_.sentence_chars.substr(
+                        2 * static_cast<std::size_t>(p), 2 * static_cast<std::size_t>(n));
+                    std::memcpy(symbol.surface, surface.c_str(), surface.size() + 1);
+                    std::string text;
+                    for (int i = 0; i < n && text.size() + 2 <= kMaxSymbolText; ++i)
+                        text += separator.ascii;
+                    text += separator.ascii[0] == '-' ? "\tnam,CX\x02"
+                                                        "c\n"
+                                                      : "\tnam,CX\n";
+                    symbol.tw_text = text;
+                    std::strcpy(symbol.pos, "ZKK");
+                    symbol.entry_ref = 0;
+                }
+            }
+            p += n;
+        }
+    }
+    return 0;
+}
+
+}  // namespace je

@@ -1,0 +1,30 @@
+// Lattice rules for names, numbers and symbols: name words the reduction
+// must leave alone, the katakana "アン" read also as a given name, and runs of
+// one separator symbol ("…", "．．．", "−−") joined into one symbol word.
+#pragma once
+
+#include "je-engine/analysis/source_word_registration.h"
+
+namespace je {
+
+class NameNumberRules {
+  public:
+    NameNumberRules(SourceWordLattice& lattice, const SentenceBuffer& sentence)
+        : lattice_(lattice), sentence_(sentence) {}
+
+    void mark_name_connections();
+    // 0, or -1 when the table is full.
+    int split_ann_names();
+    int join_symbol_runs();
+
+  private:
+    // A new word over characters first..first+length-1 (0-based) taking the
+    // predecessors of the words that start there and the successors of those
+    // that end there; the words inside lose their links. Its index or -1.
+    int ReplaceSpan(int first, int length);
+
+    SourceWordLattice& lattice_;
+    const SentenceBuffer& sentence_;
+};
+
+}  // namespace je

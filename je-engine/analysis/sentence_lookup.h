@@ -1,0 +1,79 @@
+// The sentence lookup walk: from the sentence start, every reachable position
+// is looked up in the open dictionaries, numbers and unknown runs get
+// synthetic results, and the results are registered as lattice words. A
+// position from which nothing can go on gets one unknown word of its run; a
+// walk that is stuck backs up to an earlier position.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <iostream>
+
+#include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/source_word_registration.h"
+
+namespace je {
+
+constexpr int kLookupPositions = 251;
+
+class SentenceLookup {
+  public:
+    SentenceLookup(const BunsetsuTables& tables, DictionaryLookup& dictionaries,
+                   SourceWordRegistration& registration, SourceWordLattice& lattice,
+                   const SentenceBuffer& sentence, bool verbose = false,
+                   std::ostream& out = std::cout)
+        : tables_(tables),
+          dictionaries_(dictionaries),
+          registration_(registration),
+          lattice_(lattice),
+          sentence_(sentence),
+          verbose_(verbose),
+          out_(out) {}
+
+    // Every dictionary of the kinds that are open takes part in the search.
+    void SetOpenKinds(std::uint8_t state);
+
+    // 0, -1 when no way through is left or a step failed, -2 when backing up failed.
+    int sentence_lookup();
+
+    // The walk for one word (the engine's word interfaces): beyond the first
+    // position only the function-word dictionary; 0 (an empty lattice when
+    // the word does not reach its end) or -1.
+    int single_word_lookup(int mode);
+
+    // Synthetic "数字" results, kept longest first (at most 18).
+    static int numeral_hit_add(LookupResult* results, int& count, int span, const char* text,
+                               int& n, const BunsetsuTables& tables);
+    static int run_hit_add(LookupResult* results, int& count, int digits, const char* text, int n,
+                           bool split);
+
+  private:
+    std::uint16_t WorkChar(int p) const;
+    int Class(int p) const;
+    int RunLength(int p, int cls, bool fallback);
+    int DigitRunLength(int p, int cls);
+    int SpanOfNumerals(int p) const;
+    void UnknownResult(int p, int n, const char* category);
+    int Register(int p, int n, int count);
+    int BackUpTarget(int p) const;
+    bool MayStartUnknown(int p) const;
+
+    const BunsetsuTables& tables_;
+    DictionaryLookup& dictionaries_;
+    SourceWordRegistration& registration_;
+    SourceWordLattice& lattice_;
+    const SentenceBuffer& sentence_;
+    bool verbose_;
+    std::ostream& out_;
+    std::string working_;
+    std::array<std::uint8_t, kLookupPositions> posHits_{};
+    std::array<std::uint8_t, kLookupPositions> posReached_{};
+    std::array<std::uint8_t, kLookupPositions> posFreeLen_{};
+    std::array<LookupResult, kMaxLookupResults> results_{};
+    std::uint32_t openKinds_ = 0;
+    bool separatorFlag_ = false;
+    bool splitFlag_ = false;
+};
+
+}  // namespace je

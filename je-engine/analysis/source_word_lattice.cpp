@@ -1,0 +1,259 @@
+#include "je-engine/analysis/source_word_lattice.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+namespace je {
+
+bool LinkList::contains(std::uint8_t index) const {
+    for (int i = 0; i < size_; ++i) {
+        if (items_[i] == index) return true;
+    }
+    return false;
+}
+
+bool LinkList::push(std::uint8_t index, std::uint8_t attr) {
+    if (size_ >= kMaxLinks) return false;
+    items_[size_] = index;
+    attrs_[size_++] = attr;
+    return true;
+}
+
+void LinkList::remove(std::uint8_t index) {
+    renumber([index](std::uint8_t i) { return i == index ? kLinkEnd : i; });
+}
+
+int tail_run_length(std::string_view text, const KanjiNumeralTest& isKanjiNumeral) {
+    if (text.size() < 2) return static_cast<int>(text.size());
+    std::size_t at = text.size() - 2;
+    const int last = char_class(EucCode(text, at), isKanjiNumeral);
+    int bytes = 2;
+    while (at >= 2 && bytes < 20 && char_class(EucCode(text, at - 2), isKanjiNumeral) == last) {
+        at -= 2;
+        bytes += 2;
+    }
+    return bytes;
+}
+
+std::string StoredSurface(std::string_view surface, const KanjiNumeralTest& isKanjiNumeral) {
+    if (surface.size() < kSurfaceBytes) return std::string(surface);
+    const std::size_t tail = static_cast<std::size_t>(tail_run_length(surface, isKanjiNumeral));
+    std::string stored(surface.substr(0, 36 - tail));
+    stored += "\xA1\xC4";  // …
+    stored += surface.substr(surface.size() - tail);
+    return stored;
+}
+
+int non_katakana_count(std::string_view text) {
+    int count = 0;
+    bool afterKatakana = false;
+    for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
+        const std::uint16_t ch = EucCode(text, at);
+        const bool katakana = IsKatakanaChar(ch) || (ch == 0xA1A6 && afterKatakana);
+        if (!katakana) ++count;
+        afterKatakana = IsKatakanaChar(ch);
+    }
+    return count;
+}
+
+void SourceWordLattice::Reset() {
+    count_ = 0;
+    end_ = kNoEnd;
+    const int top = Append();
+    words_[top].length = 1;
+}
+
+int SourceWordLattice::Append() {
+    if (Full()) return -1;
+    words_[count_] = SourceWord{};
+    connections_[count_] = SourceWordConnection{};
+    return count_++;
+}
+
+void SourceWordLattice::TruncateTo(int count) {
+    for (int w = count; w < count_; ++w) DropLinksTo(w);
+    count_ = count;
+    if (end_ != kNoEnd && end_ >= count_) end_ = kNoEnd;
+}
+
+void SourceWordLattice::DropLinksTo(int word) {
+    const auto index = static_cast<std::uint8_t>(word);
+    for (int p = 0; p < words_[word].pred.size(); ++p)
+        words_[words_[word].pred[p]].succ.remove(index);
+    for (int s = 0; s < words_[word].succ.size(); ++s)
+        words_[words_[word].succ[s]].pred.remove(index);
+}
+
+void SourceWordLattice::RemoveWord(int w) {
+    DropLinksTo(w);
+    words_[w].succ.clear();
+    words_[w].pred.clear();
+    words_[w].length = 0;
+    words_[w].props = -1;
+}
+
+int SourceWordLattice::swlist_link(int i, int j) {
+    if (words_[i].succ.contains(static_cast<std::uint8_t>(j))) return 1;
+    if (words_[i].succ.full()) {
+        Message("*** forward pointer overflow");
+        return 0;
+    }
+    if (words_[j].pred.full()) {
+        Message("*** backward pointer overflow");
+        return 0;
+    }
+    words_[i].succ.push(static_cast<std::uint8_t>(j), connections_[j].attr);
+    words_[j].pred.push(static_cast<std::uint8_t>(i));
+    return 1;
+}
+
+void SourceWordLattice::swlist_delete(int mode, int word, int from) {
+    SourceWord& w = words_[word];
+    const LinkList preds = w.pred;
+    for (int k = 0; k < preds.size(); ++k) {
+        const int p = preds[k];
+        SourceWord& left = words_[p];
+        if (p != 0 && left.Live() && left.start >= from && left.succ.size() == 1 &&
+            left.succ[0] == word) {
+            swlist_delete(mode, p, from);
+        } else {
+            left.succ.remove(static_cast<std::uint8_t>(word));
+        }
+    }
+    if (mode == 1) {
+        for (int k = 0; k < w.succ.size(); ++k) {
+            SourceWord& right = words_[w.succ[k]];
+            right.pred.remove(static_cast<std::uint8_t>(word));
+            if (right.pred.size() == 0 && w.succ[k] != end_) right.length = 0;
+        }
+    }
+    w.props = -1;
+    w.succ.clear();
+    w.pred.clear();
+    w.length = 0;
+}
+
+int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
+    for (int w = 1; w < count_; ++w) {
+        const SourceWord& word = words_[w];
+        if (w == end_ || !word.Live() || word.succ.size() > 0 || word.start < from) continue;
+        if (end_ != kNoEnd || word.End() < to) swlist_delete(0, w, from);
+    }
+    while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
+    if (to < 251) {
+        for (int position = from; position < to; ++position) {
+            bool covered = false;
+            for (int w = 1; w < count_ && !covered; ++w) {
+                const SourceWord& word = words_[w];
+                covered =
+                    word.Live() && w != end_ && word.start <= position && position < word.End();
+            }
+            if (!covered) {
+                Message("***** pointer not connected");
+                return -1;
+            }
+        }
+    }
+    return 0;
+}
+
+int SourceWordLattice::lattice_prune() {
+    for (bool changed = true; changed;) {
+        changed = false;
+        for (int w = 1; w < count_ && !changed; ++w) {
+            SourceWord& word = words_[w];
+            if (w == end_ || !word.Live()) continue;
+            if (word.succ.size() == 0 || word.pred.size() == 0) {
+                RemoveWord(w);
+                changed = true;
+            }
+        }
+    }
+    if (words_[0].succ.size() == 0) {
+        Message("***** top pointer not connected");
+        return -1;
+    }
+    if (end_ == kNoEnd || words_[end_].pred.size() == 0) {
+        Message("***** end pointer not connected");
+        return -1;
+    }
+    return 0;
+}
+
+int SourceWordLattice::swlist_compact() {
+    std::array<std::uint8_t, kMaxSourceWords> moved{};
+    int live = 0;
+    for (int w = 0; w < count_; ++w) {
+        const bool keep = w == 0 || w == end_ || words_[w].Live();
+        moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
+    }
+    const auto map = [&](std::uint8_t index) { return index < count_ ? moved[index] : index; };
+    for (int w = 0; w < count_; ++w) {
+        if (moved[w] == kLinkEnd) continue;
+        // Links to deleted records leave the lists.
+        words_[w].succ.renumber(map);
+        words_[w].pred.renumber(map);
+        if (moved[w] != w) {
+            words_[moved[w]] = std::move(words_[w]);
+            connections_[moved[w]] = connections_[w];
+        }
+    }
+    const int removed = count_ - live;
+    if (end_ != kNoEnd) end_ = moved[end_];
+    count_ = live;
+    return removed;
+}
+
+int SourceWordLattice::swlist_merge(std::span<const int> parts,
+                                    const KanjiNumeralTest& isKanjiNumeral) {
+    if (parts.empty()) return -1;
+    if (Full()) {
+        Message("***** swlist overflow");
+        return -1;
+    }
+    const int merged = count_++;
+    words_[merged] = words_[parts.front()];
+    connections_[merged] = connections_[parts.front()];
+    SourceWord& word = words_[merged];
+    std::string surface;
+    int length = 0;
+    for (const int part : parts) {
+        surface += words_[part].surface;
+        length += words_[part].length;
+    }
+    const std::string stored = StoredSurface(surface, isKanjiNumeral);
+    std::memcpy(word.surface, stored.c_str(), stored.size() + 1);
+    word.length = static_cast<std::uint8_t>(length);
+    word.ending_length = 0;
+    word.succ = words_[parts.back()].succ;
+    connections_[merged].right = connections_[parts.back()].right;
+    const auto index = static_cast<std::uint8_t>(merged);
+    for (int k = 0; k < word.pred.size(); ++k) words_[word.pred[k]].succ.push(index, 0);
+    for (int k = 0; k < word.succ.size(); ++k) words_[word.succ[k]].pred.push(index);
+    return merged;
+}
+
+int SourceWordLattice::word_count_check() const {
+    if (end_ == kNoEnd || words_[end_].start <= 100 || count_ <= 101) return 0;
+    std::array<bool, 256> ends{};
+    int live = 0;
+    for (int w = 1; w < count_; ++w) {
+        if (w == end_ || !words_[w].Live()) continue;
+        ++live;
+        ends[std::min(words_[w].End(), 255)] = true;
+    }
+    if (live < 100) return 0;
+    int marked = 0;
+    for (int position = 0; position <= 250; ++position) {
+        if (ends[position] && ++marked == 100) {
+            if (position >= words_[end_].start) return 0;  // at the sentence end: no cut
+            if (verbose_) out_ << "***** word count overflow (at " << position << ")\n";
+            return position;
+        }
+    }
+    return 0;
+}
+
+}  // namespace je

@@ -1,0 +1,154 @@
+// The source-word lattice of one sentence: a fixed table of 200 word records
+// linked to their left and right neighbours (at most 19 each), entry 0 the
+// sentence start and `end` the sentence end. Deleted records (length 0) stay
+// in place until compact() squeezes them out and renumbers every link.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <iostream>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "je-engine/analysis/euc_char.h"
+
+namespace je {
+
+constexpr int kMaxSourceWords = 200;
+constexpr int kMaxLinks = 19;
+constexpr std::uint8_t kLinkEnd = 0xFF;
+constexpr std::uint8_t kNoEnd = 0xFF;
+constexpr std::size_t kSurfaceBytes = 40;
+constexpr int kMaxSentenceChars = 249;
+
+class LinkList {
+  public:
+    LinkList() { items_.fill(kLinkEnd); }
+    int size() const { return size_; }
+    std::uint8_t operator[](int i) const { return items_[i]; }
+    bool full() const { return size() >= kMaxLinks; }
+    bool contains(std::uint8_t index) const;
+    bool push(std::uint8_t index, std::uint8_t attr = 0);
+    void remove(std::uint8_t index);
+    void clear() {
+        items_.fill(kLinkEnd);
+        attrs_.fill(0);
+        size_ = 0;
+    }
+    std::uint8_t attr(int i) const { return attrs_[i]; }
+    // Every index through `map`; an index mapped to kLinkEnd leaves the list.
+    template <typename Map>
+    void renumber(const Map& map) {
+        int out = 0;
+        for (int i = 0; i < size_; ++i) {
+            const std::uint8_t index = map(items_[i]);
+            if (index == kLinkEnd) continue;
+            items_[out] = index;
+            attrs_[out++] = attrs_[i];
+        }
+        for (int i = out; i < size_; ++i) items_[i] = kLinkEnd;
+        size_ = static_cast<std::uint8_t>(out);
+    }
+
+  private:
+    std::array<std::uint8_t, kMaxLinks + 1> items_;
+    std::array<std::uint8_t, kMaxLinks + 1> attrs_{};
+    std::uint8_t size_ = 0;
+};
+
+struct SourceWord {
+    std::int32_t entry_ref = 0;
+    std::uint8_t start = 0;
+    std::uint8_t length = 0;
+    std::uint16_t word_flags = 0;
+    char surface[kSurfaceBytes] = {};
+    char pos[5] = {};
+    char conj[5] = {};
+    std::int16_t props = -1;
+    std::string tw_text;
+    std::uint8_t hit_mark = 0;
+    std::uint8_t gender = 0;
+    char category[6] = {};
+    std::int32_t tw_count = -1;
+    std::array<std::int32_t, 7> tw_refs{-1, -1, -1, -1, -1, -1, -1};
+    std::uint8_t mark = 0;
+    std::int32_t saved_entry_ref = 0;
+    LinkList succ;  // with the successors' attribute bytes
+    LinkList pred;
+    std::int16_t hit_index = -1;
+    std::int16_t long_surface = -1;
+    std::uint8_t ending_length = 0;  // characters of the ending a registration rule took in
+
+    bool Live() const { return length > 0; }
+    int End() const { return start + length; }
+};
+
+struct SourceWordConnection {
+    std::array<std::int32_t, 16> merged{};
+    std::int16_t left = 0;
+    std::int16_t right = 0;
+    std::uint8_t conn_kind = 0;
+    std::uint8_t attr = 0;
+};
+
+// Length in bytes (2 to 20) of the final run of same-class characters.
+int tail_run_length(std::string_view text, const KanjiNumeralTest& isKanjiNumeral);
+
+// The stored form of a surface: 40 bytes or more become the first 36 - t
+// bytes, "…" and the last t bytes.
+std::string StoredSurface(std::string_view surface, const KanjiNumeralTest& isKanjiNumeral);
+
+// Characters that are neither katakana nor a "・" after a katakana.
+int non_katakana_count(std::string_view text);
+
+class SourceWordLattice {
+  public:
+    explicit SourceWordLattice(bool verbose = false, std::ostream& out = std::cout)
+        : verbose_(verbose), out_(out) {}
+
+    // The top node alone.
+    void Reset();
+    int count() const { return count_; }
+    int end() const { return end_; }
+    void SetEnd(int index) { end_ = static_cast<std::uint8_t>(index); }
+    SourceWord& operator[](int i) { return words_[i]; }
+    const SourceWord& operator[](int i) const { return words_[i]; }
+    SourceWordConnection& Connection(int i) { return connections_[i]; }
+    const SourceWordConnection& Connection(int i) const { return connections_[i]; }
+    bool Full() const { return count_ >= kMaxSourceWords; }
+    // A fresh record at index count(); -1 when the table is full.
+    int Append();
+    // Drops the records from `count` on (a registration taken back).
+    void TruncateTo(int count);
+
+    int swlist_link(int i, int j);
+    void swlist_delete(int mode, int word, int from);
+    // Takes the word out of its neighbours' lists and deletes it.
+    void RemoveWord(int w);
+    int swlist_remove_dead_ends(int from, int to);
+    int lattice_prune();
+    // Removes deleted records and renumbers all links: the number removed.
+    int swlist_compact();
+    int word_count_check() const;
+    // One new word made of consecutive words: the first's record and
+    // predecessors, the last's successors, the surfaces joined. Its index, or
+    // -1 when the table is full. The parts stay.
+    int swlist_merge(std::span<const int> parts, const KanjiNumeralTest& isKanjiNumeral);
+
+  private:
+    void Message(const char* text) const {
+        if (verbose_) out_ << text << '\n';
+    }
+    void DropLinksTo(int word);
+
+    bool verbose_;
+    std::ostream& out_;
+    std::array<SourceWord, kMaxSourceWords> words_;
+    std::array<SourceWordConnection, kMaxSourceWords> connections_;
+    int count_ = 0;
+    std::uint8_t end_ = kNoEnd;
+};
+
+}  // namespace je

@@ -1,0 +1,161 @@
+#include "je-engine/analysis/source_word_lattice.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "je-engine/analysis/dictionary_test_support.h"
+
+namespace je {
+namespace {
+
+using testing::Euc;
+
+// A lattice of `words` one-character words at the given starts, unlinked.
+class LatticeFixture : public ::testing::Test {
+  protected:
+    int Add(int start, int length = 1) {
+        const int w = lattice_.Append();
+        lattice_[w].start = static_cast<std::uint8_t>(start);
+        lattice_[w].length = static_cast<std::uint8_t>(length);
+        return w;
+    }
+    void SetUp() override { lattice_.Reset(); }
+
+    std::ostringstream out_;
+    SourceWordLattice lattice_{true, out_};
+};
+
+TEST_F(LatticeFixture, LinkListsHoldNineteenAndLeaveTheRestOut) {
+    const int left = Add(1);
+    for (int i = 0; i < kMaxLinks; ++i) ASSERT_EQ(lattice_.swlist_link(left, Add(2)), 1);
+    const int extra = Add(2);
+    EXPECT_EQ(lattice_.swlist_link(left, extra), 0);
+    EXPECT_NE(out_.str().find("*** forward pointer overflow"), std::string::npos);
+    EXPECT_EQ(lattice_[left].succ.size(), kMaxLinks);
+    EXPECT_EQ(lattice_[extra].pred.size(), 0);
+    // Links are symmetric.
+    EXPECT_TRUE(lattice_[lattice_[left].succ[0]].pred.contains(static_cast<std::uint8_t>(left)));
+}
+
+TEST_F(LatticeFixture, DeletingTheOnlySuccessorDeletesWordsAfterFrom) {
+    const int a = Add(1), b = Add(2), c = Add(3), other = Add(2, 2);
+    lattice_.swlist_link(0, a);
+    lattice_.swlist_link(a, b);
+    lattice_.swlist_link(b, c);
+    lattice_.swlist_link(a, other);
+    lattice_.swlist_delete(1, c, 2);
+    EXPECT_FALSE(lattice_[c].Live());
+    EXPECT_FALSE(lattice_[b].Live());  // c was its only successor
+    EXPECT_TRUE(lattice_[a].Live());   // still has another successor
+    EXPECT_FALSE(lattice_[a].succ.contains(static_cast<std::uint8_t>(b)));
+    EXPECT_TRUE(lattice_[a].succ.contains(static_cast<std::uint8_t>(other)));
+}
+
+TEST_F(LatticeFixture, CompactionRenumbersEveryLink) {
+    // 0 -> 1 -> 2 -> 4 -> 6 (end), with 3 and 5 deleted.
+    for (int start = 1; start <= 6; ++start) Add(start);
+    lattice_.SetEnd(6);
+    lattice_.swlist_link(0, 1);
+    lattice_.swlist_link(1, 2);
+    lattice_.swlist_link(2, 4);
+    lattice_.swlist_link(4, 6);
+    lattice_[3].length = 0;
+    lattice_[5].length = 0;
+    EXPECT_EQ(lattice_.swlist_compact(), 2);
+    EXPECT_EQ(lattice_.count(), 5);
+    EXPECT_EQ(lattice_.end(), 4);
+    EXPECT_EQ(lattice_[2].succ[0], 3);  // old 4
+    EXPECT_EQ(lattice_[3].succ[0], 4);  // old 6
+    EXPECT_EQ(lattice_[4].pred[0], 3);
+    EXPECT_EQ(lattice_[4].start, 6);
+}
+
+TEST_F(LatticeFixture, PruneRemovesDeadEndsAndChecksBothEnds) {
+    const int a = Add(1), deadEnd = Add(1, 2), end = Add(2);
+    lattice_.SetEnd(end);
+    lattice_.swlist_link(0, a);
+    lattice_.swlist_link(0, deadEnd);
+    lattice_.swlist_link(a, end);
+    EXPECT_EQ(lattice_.lattice_prune(), 0);
+    EXPECT_FALSE(lattice_[deadEnd].Live());
+    EXPECT_EQ(lattice_[0].succ.size(), 1);
+
+    lattice_.swlist_delete(1, a, 1);
+    EXPECT_EQ(lattice_.lattice_prune(), -1);
+    EXPECT_NE(out_.str().find("***** top pointer not connected"), std::string::npos);
+}
+
+TEST_F(LatticeFixture, AppendStopsAtTwoHundred) {
+    while (lattice_.count() < kMaxSourceWords) ASSERT_GE(lattice_.Append(), 0);
+    EXPECT_EQ(lattice_.Append(), -1);
+    EXPECT_EQ(lattice_.count(), kMaxSourceWords);
+}
+
+TEST_F(LatticeFixture, WordCountCheckReportsTheHundredthEnd) {
+    struct Case {
+        int sentenceChars;
+        int expected;
+    };
+    for (const Case c : {Case{120, 101}, Case{100, 0}}) {
+        lattice_.Reset();
+        // One-character words ending at 2, 3, ...: the 100th end is at 101,
+        // the end of a sentence of 100 characters, where nothing is cut.
+        for (int i = 0; i < std::min(c.sentenceChars, 101); ++i) Add(i + 1);
+        Add(1, 2);
+        lattice_.SetEnd(Add(c.sentenceChars + 1));
+        EXPECT_EQ(lattice_.word_count_check(), c.expected) << c.sentenceChars;
+    }
+}
+
+TEST(SourceWordText, LongSurfacesKeepTheirFinalRun) {
+    // 15 kanji then 8 katakana: 46 bytes.
+    const std::string text = Euc("漢字漢字漢字漢字漢字漢字漢字漢カタカナカタカナ");
+    const std::string stored = StoredSurface(text, nullptr);
+    EXPECT_LT(stored.size(), kSurfaceBytes);
+    EXPECT_EQ(stored, text.substr(0, 20) + Euc("…") + Euc("カタカナカタカナ"));
+    EXPECT_EQ(StoredSurface(Euc("短い"), nullptr), Euc("短い"));
+    EXPECT_EQ(tail_run_length(Euc("漢字カナ"), nullptr), 4);
+    EXPECT_EQ(non_katakana_count(Euc("カナ・カナ字")), 1);
+}
+
+TEST(SourceWordText, CharacterClassesAndWildcards) {
+    const auto numeral = [](std::uint16_t ch) { return ch == 0xB0EC; };  // 一
+    struct ClassCase {
+        const char* ch;
+        int cls;
+    };
+    for (const ClassCase c : {ClassCase{"・", kClassSeparatorDot},
+                              {"、", kClassComma},
+                              {"：", kClassStop},
+                              {"一", kClassKanjiNumeral},
+                              {"あ", kClassKanji},
+                              {"漢", kClassKanji},
+                              {"々", kClassKanji},
+                              {"カ", kClassKatakana},
+                              {"ー", kClassKatakana},
+                              {"５", kClassDigit},
+                              {"Ａ", kClassLetter},
+                              {"「", kClassOther}}) {
+        EXPECT_EQ(char_class(EucCode(Euc(c.ch), 0), numeral), c.cls) << c.ch;
+    }
+    struct MatchCase {
+        const char* text;
+        const char* pattern;
+        bool match;
+    };
+    for (const MatchCase c : {MatchCase{"両未", "*未", true},
+                              {"未両", "*未", false},
+                              {"姓固", "*固", true},
+                              {"下一", "下*", true},
+                              {"名", "名", true},
+                              {"名固", "名", false},
+                              {"地固", "?固", true},
+                              {"", "*", true}}) {
+        EXPECT_EQ(WildcardMatch(Euc(c.text), Euc(c.pattern)), c.match)
+            << c.text << " " << c.pattern;
+    }
+}
+
+}  // namespace
+}  // namespace je

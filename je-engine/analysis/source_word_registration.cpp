@@ -1,0 +1,327 @@
+#include "je-engine/analysis/source_word_registration.h"
+
+#include <cstring>
+
+#include "je-engine/analysis/dictionary_entry_reader.h"
+#include "je-engine/analysis/euc_char_classes.h"
+
+namespace je {
+
+namespace {
+
+constexpr std::string_view kNameAttribute = "\xCC\xBE";  // 名
+constexpr std::int16_t kNameLeftCode = 158;
+constexpr std::int16_t kNameKanaLeftCode = 119;
+constexpr std::string_view kOpenQuote = "\xA1\xC8";       // “
+constexpr std::string_view kCloseQuote = "\xA1\xC9";      // ”
+constexpr std::string_view kAdjectivalNoun = "\xCD\xC6";  // 容
+
+void CopyText(char* out, std::size_t size, std::string_view text) {
+    const std::size_t n = std::min(text.size(), size - 1);
+    std::memcpy(out, text.data(), n);
+    out[n] = '\0';
+}
+
+bool AllKatakana(std::string_view text) {
+    if (text.empty()) return false;
+    for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
+        if (char_class(EucCode(text, at), nullptr) != kClassKatakana) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string SourceWordRegistration::SpanText(int start, int length) const {
+    const std::size_t from = static_cast<std::size_t>(start - 1) * 2;
+    if (from >= sentence_.sentence_chars.size()) return {};
+    return sentence_.sentence_chars.substr(from, static_cast<std::size_t>(length) * 2);
+}
+
+const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::RulesFor(
+    std::string_view attribute) {
+    if (rules_.empty()) {
+        for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
+            const auto rule = tables_.Rule(r);
+            if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
+            CachedRule& cached = rules_.emplace_back();
+            cached.pattern = rule->pattern;
+            cached.control = rule->control;
+            for (int a = 0; a < rule->actionCount; ++a) {
+                const auto action = tables_.Action(rule->firstAction + a);
+                if (!action) break;
+                cached.actions.push_back(*action);
+            }
+        }
+        leftModifiers_ = tables_.LeftModifiers();
+        rightModifiers_ = tables_.RightModifiers();
+    }
+    auto found = rulesByAttribute_.find(attribute);
+    if (found != rulesByAttribute_.end()) return found->second;
+    std::vector<const CachedRule*> matching;
+    for (const CachedRule& rule : rules_) {
+        if (!WildcardMatch(attribute, rule.pattern)) continue;
+        matching.push_back(&rule);
+        if (rule.control == bunsetsu_format::kRuleLast) break;
+    }
+    return rulesByAttribute_.emplace(std::string(attribute), std::move(matching)).first->second;
+}
+
+int SourceWordRegistration::register_source_word(int start, const LookupResult& hit,
+                                                 std::string_view followingText, int mode) {
+    // An adjectival noun in quotes takes the quotes in.
+    if (std::string_view(hit.word) == kOpenQuote) openQuoteStart_ = start;
+    if (start == openQuoteStart_ + 1 && followingText.starts_with(kCloseQuote) &&
+        std::string_view(hit.attribute) == kAdjectivalNoun &&
+        std::strlen(hit.word) + 2 * kOpenQuote.size() < sizeof hit.word) {
+        LookupResult quoted = hit;
+        const std::string text = std::string(kOpenQuote) + hit.word + std::string(kCloseQuote);
+        std::memcpy(quoted.word, text.c_str(), text.size() + 1);
+        quoted.length = static_cast<std::uint8_t>(hit.length + 2);
+        openQuoteStart_ = -1;
+        return register_source_word(start - 1, quoted, followingText.substr(kCloseQuote.size()),
+                                    mode);
+    }
+    const std::string_view attribute = hit.attribute;
+    const std::string_view word = hit.word;
+    if (attribute == kNameAttribute && WildcardMatch(hit.properties, "*wk-*")) {
+        const bool kanaBefore = start > 1 && IsKatakanaChar(sentence_.Char(start - 2));
+        const bool kanaAfter = IsKatakanaChar(sentence_.Char(start - 1 + hit.length));
+        if (kanaBefore || kanaAfter) return 0;
+    }
+    int registered = 0;
+    const int firstNew = lattice_.count();
+    for (const CachedRule* rule : RulesFor(attribute)) {
+        for (const RegistrationAction& a : rule->actions) {
+            const RegistrationAction* action = &a;
+            if (!action->followingText.empty() && !followingText.starts_with(action->followingText))
+                continue;
+            if (!action->surfacePattern.empty() && !WildcardMatch(word, action->surfacePattern))
+                continue;
+            if (!action->propertyPattern.empty() &&
+                !WildcardMatch(hit.properties, action->propertyPattern))
+                continue;
+            if (action->control == bunsetsu_format::kActionStopBefore) break;
+            if (mode == 0) {
+                ++registered;
+            } else {
+                const int extra = static_cast<int>(action->followingText.size() / 2);
+                if (swlist_add_hit(hit, action->conjugation, action->pos, start,
+                                   hit.length + extra) < 0)
+                    return -1;
+                const int w = lattice_.count() - 1;
+                lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
+                SourceWordConnection& conn = lattice_.Connection(w);
+                if (conn.left == 0) conn.left = action->left;
+                if (conn.right == 0) conn.right = action->right;
+                ApplyModifier(leftModifiers_, w, hit, conn.left);
+                const std::string_view stored = lattice_[w].surface;
+                if (attribute == kNameAttribute && stored.size() != 2u * lattice_[w].length &&
+                    conn.left == kNameLeftCode && stored.size() >= 2 &&
+                    char_class(EucCode(stored, 0), nullptr) == kClassKanji &&
+                    hit.digitGroups[0] == '\0')
+                    conn.left = kNameKanaLeftCode;
+                if (!swlist_link_new(w)) {
+                    // No left neighbour takes it: this word goes again.
+                    lattice_.TruncateTo(w);
+                } else {
+                    ApplyModifier(rightModifiers_, w, hit, conn.right);
+                    ++registered;
+                }
+            }
+            if (action->control == bunsetsu_format::kActionStopAfter) break;
+        }
+    }
+    if (mode == 1 && word.size() >= kSurfaceBytes) {
+        const int offset = long_surface_put(word);
+        for (int w = firstNew; w < lattice_.count(); ++w)
+            lattice_[w].long_surface = static_cast<std::int16_t>(offset);
+    }
+    return registered;
+}
+
+int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_view conjugation,
+                                           std::string_view pos, int start, int length) {
+    if (lattice_.Full() && lattice_.swlist_compact() == 0) {
+        if (verbose_) out_ << "***** swlist overflow\n";
+        return -1;
+    }
+    const int w = lattice_.Append();
+    SourceWord& word = lattice_[w];
+    const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
+    std::string surface = hit.word;
+    if (length > hit.length) surface += SpanText(start + hit.length, length - hit.length);
+    CopyText(word.surface, sizeof word.surface, StoredSurface(surface, isNumeral));
+    CopyText(word.category, sizeof word.category, hit.attribute);
+    CopyText(word.pos, sizeof word.pos, pos);
+    CopyText(word.conj, sizeof word.conj, conjugation.empty() ? "nil" : conjugation);
+    word.entry_ref = static_cast<std::int32_t>(hit.address);
+    word.start = static_cast<std::uint8_t>(start);
+    word.length = static_cast<std::uint8_t>(length);
+    word.word_flags = sentence_.Flags(start - 1);
+    SourceWordConnection& conn = lattice_.Connection(w);
+    for (std::size_t i = 0; i < conn.merged.size(); ++i)
+        conn.merged[i] = static_cast<std::int32_t>(hit.merged[i]);
+    conn.left = static_cast<std::int16_t>(hit.left);
+    conn.right = static_cast<std::int16_t>(hit.right);
+    conn.conn_kind = static_cast<std::uint8_t>(hit.connectionKind);
+    return 0;
+}
+
+bool SourceWordRegistration::connect_ok(int rightOfLeft, int leftOfRight,
+                                        std::int16_t* rightOut) const {
+    if (rightOfLeft < 1 || rightOfLeft > 320) {
+        if (verbose_) out_ << "*** rcode error\n";
+        return false;
+    }
+    if (leftOfRight < 1 || leftOfRight > 192) {
+        if (verbose_) out_ << "*** fcode error\n";
+        return false;
+    }
+    if (!tables_.connect_ok(rightOfLeft, leftOfRight)) return false;
+    if (const std::int16_t replacement = tables_.ReplacementRightCode(rightOfLeft);
+        replacement != 0 && rightOut)
+        *rightOut = replacement;
+    return true;
+}
+
+int SourceWordRegistration::swlist_link_new(int word) {
+    SourceWord& w = lattice_[word];
+    const bool isEnd = word == lattice_.end();
+    bool linked = false;
+    for (int x = 0; x < word; ++x) {
+        const SourceWord& left = lattice_[x];
+        if (!left.Live() || x == lattice_.end() || left.End() != w.start) continue;
+        if (w.pred.full()) {
+            if (verbose_) out_ << "*** forward pointer overflow\n";
+            break;
+        }
+        // The sentence start and end take any word.
+        const bool edge = x == 0 || isEnd;
+        if (!edge && (!connect_ok(lattice_.Connection(x).right, lattice_.Connection(word).left,
+                                  &lattice_.Connection(word).right) ||
+                      !proper_pair_ok(x, word) || !symbol_link_ok(x, word)))
+            continue;
+        if (lattice_[x].succ.full()) {
+            if (verbose_) out_ << "*** backward pointer overflow\n";
+            continue;
+        }
+        linked = lattice_.swlist_link(x, word) == 1 || linked;
+    }
+    return linked ? 1 : 0;
+}
+
+bool SourceWordRegistration::proper_pair_ok(int left, int right) const {
+    const SourceWord& l = lattice_[left];
+    const SourceWord& r = lattice_[right];
+    const std::string_view lc = l.category;
+    const std::string_view rc = r.category;
+    const bool rProper = rc.ends_with("\xB8\xC7");  // *固
+    if ((l.length <= 3 || r.length <= 3) && AllKatakana(l.surface) && AllKatakana(r.surface) &&
+        lc.ends_with("\xB8\xC7") != rProper) {
+        const bool rUnknown = rc.ends_with("\xCC\xA4");  // *未
+        const bool bothLong = l.length >= 3 && r.length >= 3;
+        const auto is = [](std::string_view category, const char* name) {
+            return category == name;
+        };
+        const bool allowed =
+            (bothLong && is(lc, "\xC2\xBE\xB8\xC7") && !rUnknown) ||       // 他固
+            (bothLong && is(lc, "\xB8\xC7\xB8\xC7") && !rUnknown) ||       // 固固
+            (r.length >= 3 && is(lc, "\xCA\xCC\xC8\xF8") && rProper) ||    // 別尾
+            (bothLong && is(lc, "\xC3\xCF\xB8\xC7") && !rUnknown) ||       // 地固
+            (is(lc, "\xC0\xAB\xB8\xC7") && is(rc, "\xC0\xAB\xC8\xF8")) ||  // 姓固 姓尾
+            (is(lc, "\xCC\xBE\xB8\xC7") && is(rc, "\xCC\xBE\xC8\xF8")) ||  // 名固 名尾
+            (is(lc, "\xB8\xC7\xB8\xC7") && is(rc, "\xB8\xC7\xC8\xF8")) ||  // 固固 固尾
+            (is(lc, "\xCE\xAC\xB8\xC7") && is(rc, "\xCE\xAC\xC8\xF8")) ||  // 略固 略尾
+            (is(lc, "\xCD\xBD\xB8\xC7") && is(rc, "\xCD\xBD\xC8\xF8")) ||  // 予固 予尾
+            (is(lc, "\xC6\xAC") &&
+             (is(rc, "\xC0\xAB\xB8\xC7") || is(rc, "\xCC\xBE\xB8\xC7")));  // 頭
+        if (!allowed) return false;
+    }
+    // 「本」 of 「日本」 takes no short proper noun after it.
+    return !(std::string_view(l.surface) == "\xCB\xDC" && rProper && r.length <= 3 &&
+             r.start >= 3 && sentence_.Char(r.start - 3) == 0xC6FC &&
+             sentence_.Char(r.start - 2) == 0xCBDC);
+}
+
+bool SourceWordRegistration::symbol_link_ok(int left, int right) const {
+    const auto mixed = [](std::string_view text) {
+        return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
+    };
+    const SourceWord& x = lattice_[left];
+    const SourceWord& w = lattice_[right];
+    if (!mixed(x.surface)) return true;
+    const std::string_view xc = x.category;
+    const bool suffix = WildcardMatch(xc, "*\xC8\xF8*");  // *尾*
+    std::string label;
+    if (suffix && dictionaries_ && w.entry_ref != 0 &&
+        tdic_entry_label(*dictionaries_, static_cast<std::uint32_t>(w.entry_ref), label) &&
+        label == "ZKK" &&
+        !(std::string_view(w.surface) == "\xA1\xA6" && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
+        return false;
+    return !(mixed(w.surface) && w.length <= 3 && WildcardMatch(w.category, "*\xC8\xF8*") &&
+             WildcardMatch(xc, "*\xCC\xA4"));  // *未
+}
+
+bool SourceWordRegistration::ModifierHolds(std::string_view condition, int word,
+                                           const LookupResult& hit) const {
+    while (!condition.empty()) {
+        const std::size_t amp = condition.find('&');
+        const std::string_view term = condition.substr(0, amp);
+        if (term == "kata") {
+            const std::string_view surface = lattice_[word].surface;
+            if (surface.size() < 2 || char_class(EucCode(surface, 0), nullptr) != kClassKatakana)
+                return false;
+        } else if (term.starts_with("DK=")) {
+            if (term.substr(3) != documentKind_) return false;
+        } else if (!WildcardMatch(hit.properties, term)) {
+            return false;
+        }
+        if (amp == std::string_view::npos) break;
+        condition.remove_prefix(amp + 1);
+    }
+    return true;
+}
+
+void SourceWordRegistration::ApplyModifier(const std::vector<ConnectionModifier>& modifiers,
+                                           int word, const LookupResult& hit,
+                                           std::int16_t& code) const {
+    for (const auto& modifier : modifiers) {
+        if (modifier.expected == code && ModifierHolds(modifier.condition, word, hit)) {
+            code = modifier.code;
+            return;
+        }
+    }
+}
+
+int SourceWordRegistration::swlist_find_unknown(const LookupResult& result, int start) const {
+    if (!WildcardMatch(result.attribute, "*\xCC\xA4")) return -1;
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (word.Live() && word.start == start && word.length == result.length &&
+            std::string_view(word.category) == result.attribute &&
+            std::string_view(word.surface) == result.word)
+            return w;
+    }
+    return -1;
+}
+
+int SourceWordRegistration::long_surface_put(std::string_view text) {
+    if (longSurfaces_.size() + text.size() + 1 > 0x7FFF) {
+        if (verbose_) out_ << "orgswbuf: Memory alloc error\n";
+        return -1;
+    }
+    const int offset = static_cast<int>(longSurfaces_.size());
+    longSurfaces_.append(text);
+    longSurfaces_.push_back('\0');
+    return offset;
+}
+
+std::string SourceWordRegistration::long_surface_get(int word) const {
+    const SourceWord& w = lattice_[word];
+    if (std::strlen(w.surface) > 36 && w.long_surface >= 0)
+        return longSurfaces_.c_str() + w.long_surface;
+    return w.surface;
+}
+
+}  // namespace je

@@ -1,0 +1,110 @@
+// Turns dictionary lookup results into lattice words: the registration rules
+// of bunsetsu.dic give each hit its part of speech, conjugation, connection
+// codes and the endings it takes in; a new word is kept only when some word
+// ending where it starts may precede it under the connection matrix.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/source_word_lattice.h"
+
+namespace je {
+
+// The cut sentence: two-byte EUC-JP characters and one flag word each.
+struct SentenceBuffer {
+    std::string sentence_chars;
+    std::vector<std::uint16_t> sentence_char_flags;
+
+    int Length() const { return static_cast<int>(sentence_chars.size() / 2); }
+    // Character n, 0-based; 0 past the end.
+    std::uint16_t Char(int n) const {
+        return n >= 0 && n < Length() ? EucCode(sentence_chars, 2 * n) : 0;
+    }
+    std::uint16_t Flags(int n) const {
+        return n >= 0 && static_cast<std::size_t>(n) < sentence_char_flags.size()
+                   ? sentence_char_flags[n]
+                   : 0;
+    }
+};
+
+// Sentence flag bits read and set by the analysis.
+constexpr std::uint16_t kCharInsertedForCut = 0x0010;
+constexpr std::uint16_t kCharLeadingAlnum = 0x0040;
+constexpr std::uint16_t kCharAddress = 0x0002;
+constexpr std::uint16_t kCharExcluded = 0x0800;
+constexpr std::uint16_t kCharNoItem = 0x1000;
+
+// Connection kind bytes of swlist_conn.
+constexpr std::uint8_t kConnKeep = '0';
+
+class SourceWordRegistration {
+  public:
+    SourceWordRegistration(const BunsetsuTables& tables, SourceWordLattice& lattice,
+                           const SentenceBuffer& sentence, bool verbose = false,
+                           std::ostream& out = std::cout)
+        : tables_(tables), lattice_(lattice), sentence_(sentence), verbose_(verbose), out_(out) {}
+
+    // The dictionaries whose entry labels the symbol link check reads.
+    void SetDictionaries(const TranslationDictionaries* dictionaries) {
+        dictionaries_ = dictionaries;
+    }
+    // Value of the DOCU_KIND setting for the connection modifiers.
+    void SetDocumentKind(std::string kind) { documentKind_ = std::move(kind); }
+    void ResetSentence() {
+        longSurfaces_.clear();
+        openQuoteStart_ = -1;
+    }
+
+    // Number of words registered (mode 1) or that would be (mode 0), or -1.
+    int register_source_word(int start, const LookupResult& hit, std::string_view followingText,
+                             int mode);
+    // 0, or -1 when the list is full; the new word is the last record.
+    int swlist_add_hit(const LookupResult& hit, std::string_view conjugation, std::string_view pos,
+                       int start, int length);
+    // 1 when at least one left neighbour was linked.
+    int swlist_link_new(int word);
+    // Under the matrix; the row's replacement code becomes *rightOut.
+    bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const;
+    int swlist_find_unknown(const LookupResult& result, int start) const;
+
+    int long_surface_put(std::string_view text);
+    std::string long_surface_get(int word) const;
+
+  private:
+    struct CachedRule {
+        std::string_view pattern;
+        std::uint8_t control = 0;
+        std::vector<RegistrationAction> actions;
+    };
+    // The rules whose pattern matches an attribute, in order, up to the
+    // first matching rule that ends the rule list.
+    const std::vector<const CachedRule*>& RulesFor(std::string_view attribute);
+    bool ModifierHolds(std::string_view condition, int word, const LookupResult& hit) const;
+    void ApplyModifier(const std::vector<ConnectionModifier>& modifiers, int word,
+                       const LookupResult& hit, std::int16_t& code) const;
+    bool proper_pair_ok(int left, int right) const;
+    bool symbol_link_ok(int left, int right) const;
+    std::string SpanText(int start, int length) const;
+
+    const BunsetsuTables& tables_;
+    SourceWordLattice& lattice_;
+    const SentenceBuffer& sentence_;
+    bool verbose_;
+    std::ostream& out_;
+    std::string documentKind_;
+    const TranslationDictionaries* dictionaries_ = nullptr;
+    std::string longSurfaces_;
+    int openQuoteStart_ = -1;        // start of the last opening quote "“"
+    std::vector<CachedRule> rules_;  // read from the tables once
+    std::vector<ConnectionModifier> leftModifiers_;
+    std::vector<ConnectionModifier> rightModifiers_;
+    std::map<std::string, std::vector<const CachedRule*>, std::less<>> rulesByAttribute_;
+};
+
+}  // namespace je

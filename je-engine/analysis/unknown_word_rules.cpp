@@ -1,0 +1,146 @@
+#include "je-engine/analysis/unknown_word_rules.h"
+
+#include <cstring>
+#include <vector>
+
+namespace je {
+
+namespace {
+
+constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
+constexpr std::string_view kNumeral = "\xBF\xF4\xBB\xFA";       // 数字
+constexpr std::string_view kUnknownPattern = "*\xCC\xA4";       // *未
+
+}  // namespace
+
+bool UnknownWordRules::NumeralHasClassBits(std::uint16_t ch) const {
+    for (const auto& numeral : tables_.KanjiNumerals()) {
+        if (numeral.numeral == ch) return numeral.numeralClass != 0;
+    }
+    return false;
+}
+
+int UnknownWordRules::RunClass(int w) const {
+    const std::string_view surface = lattice_[w].surface;
+    const int cls = char_class(EucCode(surface, 0),
+                               [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
+    return cls == kClassComma || cls == kClassStop ? kClassOther : cls;
+}
+
+bool UnknownWordRules::Continues(int previous, int x, int runClass, std::uint16_t flags,
+                                 int runLength) const {
+    const SourceWord& word = lattice_[x];
+    if (!word.Live() || x == lattice_.end() || word.entry_ref != 0 || word.surface[0] == 0 ||
+        !(static_cast<std::uint8_t>(word.surface[0]) & 0x60) ||
+        (word.word_flags & ~kCharLeadingAlnum) != flags || runLength + word.length >= 20)
+        return false;
+    if (previous >= 0) {
+        const SourceWord& before = lattice_[previous];
+        // Dictionary words of the same characters stand beside synthetic
+        // ones here, so a run word may have several predecessors.
+        if (std::strlen(before.surface) != 2u * before.length) return false;
+    }
+    const int cls = RunClass(x);
+    if (runClass < 0 || cls == runClass) return true;
+    if (cls == kClassSeparatorDot) return runClass != kClassKanjiNumeral;
+    if (runClass == kClassDigit && cls == kClassKanjiNumeral)
+        return NumeralHasClassBits(EucCode(word.surface, 0));
+    if (runClass == kClassKanjiNumeral && cls == kClassDigit) {
+        const std::string_view last = lattice_[previous].surface;
+        return last.size() >= 2 && NumeralHasClassBits(EucCode(last, last.size() - 2));
+    }
+    return false;
+}
+
+int UnknownWordRules::group_unknown_runs() {
+    const int endStart = lattice_[lattice_.end()].start;
+    for (int position = 1; position < endStart; ++position) {
+        const int count = lattice_.count();
+        for (int w = 1; w < count; ++w) {
+            if (lattice_[w].start != position) continue;
+            const std::uint16_t flags = lattice_[w].word_flags & ~kCharLeadingAlnum;
+            if (!Continues(-1, w, -1, flags, 0)) continue;
+            std::vector<int> span{w};
+            int runClass = RunClass(w) == kClassSeparatorDot ? -1 : RunClass(w);
+            int runLength = lattice_[w].length;
+            for (bool extended = true; extended;) {
+                extended = false;
+                const SourceWord& last = lattice_[span.back()];
+                // Numbers first, then the other successors in list order.
+                for (int numbersFirst = 1; numbersFirst >= 0 && !extended; --numbersFirst) {
+                    for (int k = 0; k < last.succ.size() && !extended; ++k) {
+                        const int x = last.succ[k];
+                        const bool number = std::string_view(lattice_[x].category) == kNumeral;
+                        if (number != (numbersFirst == 1)) continue;
+                        if (!Continues(span.back(), x, runClass, flags, runLength)) continue;
+                        span.push_back(x);
+                        runLength += lattice_[x].length;
+                        runClass = RunClass(x) == kClassSeparatorDot ? -1 : RunClass(x);
+                        extended = true;
+                    }
+                }
+            }
+            if (span.size() < 2) continue;
+            const int merged = lattice_.swlist_merge(
+                span, [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
+            if (merged < 0) return -1;
+            SourceWord& word = lattice_[merged];
+            for (const int part : span) {
+                if (std::string_view(lattice_[part].category) != word.category)
+                    std::memcpy(word.category, kMixedUnknown.data(), kMixedUnknown.size() + 1);
+            }
+            for (const int part : span) lattice_.RemoveWord(part);
+        }
+    }
+    return 0;
+}
+
+bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
+    const SourceWord& w = lattice_[word];
+    const auto coveredBy = [&](const std::vector<int>& others) {
+        const auto inSome = [&](std::uint8_t index, bool successor) {
+            for (const int o : others) {
+                const LinkList& list = successor ? lattice_[o].succ : lattice_[o].pred;
+                if (list.contains(index)) return true;
+            }
+            return false;
+        };
+        for (int k = 0; k < w.succ.size(); ++k) {
+            if (!inSome(w.succ[k], true)) return false;
+        }
+        for (int k = 0; k < w.pred.size(); ++k) {
+            if (!inSome(w.pred[k], false)) return false;
+        }
+        return true;
+    };
+    std::vector<int> others;
+    for (int o = 1; o < lattice_.count(); ++o) {
+        if (o == word || o == lattice_.end() || !lattice_[o].Live() ||
+            lattice_[o].start != w.start || lattice_[o].length != w.length)
+            continue;
+        if (singleOther && coveredBy({o})) return true;
+        others.push_back(o);
+    }
+    return !singleOther && !others.empty() && coveredBy(others);
+}
+
+void UnknownWordRules::drop_covered_unknowns() {
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (!word.Live() || w == lattice_.end() || word.surface[0] == 0 ||
+            non_katakana_count(word.surface) != 0 || !WildcardMatch(word.category, kUnknownPattern))
+            continue;
+        if (CoveredBySpan(w, true)) lattice_.swlist_delete(1, w, word.start);
+    }
+}
+
+void UnknownWordRules::drop_covered_mixed_unknowns() {
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (!word.Live() || w == lattice_.end() || std::string_view(word.category) != kMixedUnknown)
+            continue;
+        if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
+    }
+}
+
+}  // namespace je

@@ -1,0 +1,37 @@
+// Lattice rules for words without a dictionary entry: runs of such words of
+// one character class become one word (numbers written in pieces, symbol
+// runs), and unknown words that another word of the same span makes
+// redundant are dropped.
+#pragma once
+
+#include <cstdint>
+
+#include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/source_word_registration.h"
+
+namespace je {
+
+class UnknownWordRules {
+  public:
+    UnknownWordRules(const BunsetsuTables& tables, SourceWordLattice& lattice)
+        : tables_(tables), lattice_(lattice) {}
+
+    // 0, or -1 when the table is full.
+    int group_unknown_runs();
+    // A katakana unknown word whose neighbours another word of its span has too.
+    void drop_covered_unknowns();
+    // A "両未" word whose neighbours the other words of its span have together.
+    void drop_covered_mixed_unknowns();
+
+  private:
+    int RunClass(int w) const;
+    bool Continues(int previous, int x, int runClass, std::uint16_t flags, int runLength) const;
+    bool NumeralHasClassBits(std::uint16_t ch) const;
+    // Every neighbour of `word` is one of the words of its span other than itself.
+    bool CoveredBySpan(int word, bool singleOther) const;
+
+    const BunsetsuTables& tables_;
+    SourceWordLattice& lattice_;
+};
+
+}  // namespace je

@@ -1,0 +1,117 @@
+#include "je-engine/analysis/unknown_word_rules.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "je-engine/analysis/dictionary_test_support.h"
+
+namespace je {
+namespace {
+
+using testing::Euc;
+
+// top -> words of the sentence -> end, built by hand.
+class UnknownRules : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ASSERT_EQ(tables_.load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je"), 0);
+        lattice_.Reset();
+    }
+    int Add(int start, const char* surface, const char* category, std::int32_t entry = 0) {
+        const int w = lattice_.Append();
+        const std::string euc = Euc(surface);
+        std::strcpy(lattice_[w].surface, euc.c_str());
+        std::strcpy(lattice_[w].category, Euc(category).c_str());
+        lattice_[w].start = static_cast<std::uint8_t>(start);
+        lattice_[w].length = static_cast<std::uint8_t>(euc.size() / 2);
+        lattice_[w].entry_ref = entry;
+        return w;
+    }
+    int End(int start) {
+        const int end = Add(start, "", "");
+        lattice_[end].length = 1;
+        lattice_.SetEnd(end);
+        return end;
+    }
+
+    BunsetsuTables tables_;
+    SourceWordLattice lattice_;
+    UnknownWordRules rules_{tables_, lattice_};
+};
+
+TEST_F(UnknownRules, RunsOfOneClassBecomeOneWord) {
+    struct Case {
+        const char* parts[3];
+        const char* joined;  // empty: no new word
+    };
+    const Case cases[] = {
+        {{"二", "千", "五"}, "二千五"},
+        {{"３", "万", nullptr}, "３万"},  // a multiplier after digits
+        {{"３", "二", nullptr}, ""},      // a kanji digit after digits
+        {{"〓", "〓", nullptr}, "〓〓"},
+    };
+    for (const auto& c : cases) {
+        lattice_.Reset();
+        int previous = 0, start = 1;
+        for (const char* part : c.parts) {
+            if (!part) break;
+            const int w = Add(start++, part, "数字");
+            lattice_.swlist_link(previous, w);
+            previous = w;
+        }
+        lattice_.swlist_link(previous, End(start));
+        const int before = lattice_.count();
+        ASSERT_EQ(rules_.group_unknown_runs(), 0);
+        if (*c.joined == 0) {
+            EXPECT_EQ(lattice_.count(), before) << c.parts[0];
+            continue;
+        }
+        ASSERT_EQ(lattice_.count(), before + 1) << c.parts[0];
+        const SourceWord& joined = lattice_[before];
+        EXPECT_EQ(std::string(joined.surface), Euc(c.joined));
+        EXPECT_TRUE(lattice_[0].succ.contains(static_cast<std::uint8_t>(before)));
+        EXPECT_TRUE(joined.succ.contains(static_cast<std::uint8_t>(lattice_.end())));
+        EXPECT_FALSE(lattice_[1].Live());  // the parts go
+    }
+}
+
+TEST_F(UnknownRules, UnknownWordsThatAnotherWordCoversGo) {
+    const int unknown = Add(1, "カナ", "両未");
+    const int known = Add(1, "カナ", "名", 5);
+    const int end = End(3);
+    for (const int w : {unknown, known}) {
+        lattice_.swlist_link(0, w);
+        lattice_.swlist_link(w, end);
+    }
+    rules_.drop_covered_unknowns();
+    EXPECT_FALSE(lattice_[unknown].Live());
+    EXPECT_TRUE(lattice_[known].Live());
+    EXPECT_FALSE(lattice_[0].succ.contains(static_cast<std::uint8_t>(unknown)));
+}
+
+TEST_F(UnknownRules, MixedUnknownsGoOnlyWhenTheSpanCoversAllTheirLinks) {
+    // 「あい」 unknown, linked to two different followers that two known
+    // words of the same span reach together.
+    const int unknown = Add(1, "あい", "両未");
+    const int first = Add(1, "あい", "名", 5);
+    const int second = Add(1, "あい", "副", 6);
+    const int a = Add(3, "は", "機能", 7);
+    const int b = Add(3, "が", "機能", 8);
+    const int end = End(4);
+    for (const int w : {unknown, first, second}) lattice_.swlist_link(0, w);
+    lattice_.swlist_link(unknown, a);
+    lattice_.swlist_link(unknown, b);
+    lattice_.swlist_link(first, a);
+    lattice_.swlist_link(a, end);
+    lattice_.swlist_link(b, end);
+
+    rules_.drop_covered_mixed_unknowns();
+    EXPECT_TRUE(lattice_[unknown].Live());  // nothing else reaches b
+    lattice_.swlist_link(second, b);
+    rules_.drop_covered_mixed_unknowns();
+    EXPECT_FALSE(lattice_[unknown].Live());
+}
+
+}  // namespace
+}  // namespace je

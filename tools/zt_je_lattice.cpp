@@ -1,0 +1,172 @@
+// Prints the source-word lattice of each Japanese sentence and its best
+// segmentation (MorphAnalyzer::BestSegmentation), for
+// developers; a word's conjugation ending is shown apart. Input is UTF-8; ASCII is taken as its
+// full-width form, and a line is cut after "。", "！" and "？" and at the engine's sentence limit.
+// With --segment only the segmentation is printed, one line per input line,
+// words separated by spaces.
+// Usage: zt_je_lattice [--data FOLDER] [--segment] [--verbose] [TEXT...]
+//        (standard input without TEXT)
+
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/morph_analyzer.h"
+#include "je-engine/analysis/translation_dictionaries.h"
+#include "platform/win32/codepage.h"
+
+namespace {
+
+constexpr unsigned kEucJp = 20932;
+constexpr std::uint16_t kSentenceKindMask = 0x1F7F;
+
+std::filesystem::path DefaultData() {
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() /
+           "share/ztpro/je";
+}
+
+std::string Utf8(std::string_view euc) { return Utf16ToUtf8(MultiByteToWide(kEucJp, euc)); }
+
+// One two-byte EUC-JP character per input character: ASCII as full width,
+// characters outside EUC-JP as "〓".
+std::string ToEuc(std::u16string_view text) {
+    std::string euc;
+    for (char16_t ch : text) {
+        if (ch == u' ')
+            ch = u'\u3000';
+        else if (ch > 0x20 && ch < 0x7F)
+            ch = static_cast<char16_t>(ch - 0x21 + 0xFF01);
+        std::string one = WideToMultiByte(kEucJp, std::u16string_view(&ch, 1));
+        if (one.size() != 2 || static_cast<std::uint8_t>(one[0]) < 0xA1)
+            one = WideToMultiByte(kEucJp, u"\u3013");
+        euc += one;
+    }
+    return euc;
+}
+
+std::vector<std::u16string> CutSentences(const std::u16string& line) {
+    std::vector<std::u16string> sentences;
+    std::u16string current;
+    for (char16_t ch : line) {
+        if (ch == u'\r' || ch == u'\n') continue;
+        current.push_back(ch);
+        if (ch == u'。' || ch == u'！' || ch == u'？' ||
+            current.size() >= static_cast<std::size_t>(je::kMaxSentenceChars)) {
+            sentences.push_back(std::move(current));
+            current.clear();
+        }
+    }
+    if (!current.empty()) sentences.push_back(std::move(current));
+    return sentences;
+}
+
+void PrintLattice(const je::MorphAnalyzer& analyzer) {
+    const auto& lattice = analyzer.Lattice();
+    for (int w = 0; w < lattice.count(); ++w) {
+        const je::SourceWord& word = lattice[w];
+        if (!word.Live() && w != lattice.end()) continue;
+        std::cout << w << '\t' << int(word.start) << '+' << int(word.length) << '\t'
+                  << Utf8(word.surface) << '\t' << Utf8(word.category) << "\t" << Utf8(word.pos)
+                  << "\t" << word.conj << '\t' << lattice.Connection(w).left << '/'
+                  << lattice.Connection(w).right << "\t->";
+        for (int k = 0; k < word.succ.size(); ++k) std::cout << ' ' << int(word.succ[k]);
+        const std::string_view text = word.tw_text;
+        std::cout << '\t' << text.substr(0, text.find('\t')) << '\n';
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::filesystem::path data = DefaultData();
+    bool segmentOnly = false;
+    bool verbose = false;
+    std::vector<std::string> texts;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--segment") == 0) {
+            segmentOnly = true;
+        } else if (std::strcmp(argv[i], "--verbose") == 0) {
+            verbose = true;
+        } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
+            data = argv[++i];
+        } else if (argv[i][0] == '-' && argv[i][1] != 0) {
+            std::cerr << "usage: zt_je_lattice [--data FOLDER] [--segment] [--verbose] [TEXT...]\n";
+            return 2;
+        } else {
+            texts.emplace_back(argv[i]);
+        }
+    }
+    je::BunsetsuTables tables(verbose);
+    if (tables.load_bunsetsu_dic(data) != 0) {
+        std::cerr << "zt_je_lattice: cannot read " << (data / "bunsetsu.dic").string() << '\n';
+        return 1;
+    }
+    const std::map<std::string, std::string, std::less<>> settings = {
+        {"DICT_COMM_OPTIONAL", "jecom2/jecom3/jecom4/jecom5/jename"},
+        {"DICT_TECH_OPTIONAL", "medicine/law"}};
+    je::DictionaryOptions options;
+    options.setting = [&](std::string_view name) -> std::optional<std::string> {
+        const auto found = settings.find(name);
+        if (found == settings.end()) return std::nullopt;
+        return found->second;
+    };
+    options.verbose = verbose;
+    je::TranslationDictionaries dictionaries(options);
+    const std::string folder = data.string() + "/";
+    if (dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                           folder + "computing.jtd", std::nullopt, nullptr) != 0) {
+        std::cerr << "zt_je_lattice: cannot open the translation dictionaries in " << folder
+                  << '\n';
+        return 1;
+    }
+    je::MorphAnalyzer analyzer(tables, dictionaries, verbose);
+
+    const auto analyse = [&](const std::string& line) {
+        std::string segmented;
+        for (const auto& sentence : CutSentences(Utf8ToUtf16(line))) {
+            const std::string euc = ToEuc(sentence);
+            const bool ok = analyzer.SetSentence(euc);
+            const int result = ok ? analyzer.morph_analyze(0, kSentenceKindMask) : -1;
+            if (!segmentOnly) {
+                std::cout << "# " << Utf16ToUtf8(sentence) << "\n# morph_analyze " << result
+                          << '\n';
+                if (result == 0) PrintLattice(analyzer);
+            }
+            std::vector<int> path;
+            if (result == 0) path = analyzer.BestSegmentation();
+            std::string words;
+            if (path.empty()) {
+                words = Utf16ToUtf8(sentence);  // one piece when the analysis failed
+            } else {
+                const auto& lattice = analyzer.Lattice();
+                // A word's ending stands apart, as a morpheme of its own,
+                // except the ending of the dictionary form.
+                const auto piece = [&](int from, int length) {
+                    if (!words.empty()) words += ' ';
+                    words += Utf16ToUtf8(sentence.substr(static_cast<std::size_t>(from), length));
+                };
+                for (const int w : path) {
+                    const auto& word = lattice[w];
+                    const int ending =
+                        std::string_view(word.conj) == "base" ? 0 : word.ending_length;
+                    const int stem = word.length - ending;
+                    piece(word.start - 1, stem);
+                    if (ending > 0) piece(word.start - 1 + stem, ending);
+                }
+            }
+            if (!segmented.empty()) segmented += ' ';
+            segmented += words;
+        }
+        std::cout << (segmentOnly ? "" : "best: ") << segmented << '\n';
+    };
+    if (texts.empty()) {
+        for (std::string line; std::getline(std::cin, line);) analyse(line);
+    } else {
+        for (const auto& text : texts) analyse(text);
+    }
+    return 0;
+}
