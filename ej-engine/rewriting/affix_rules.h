@@ -89,6 +89,13 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
     bool Accept(const RuleCursor& cursor, std::string_view word, Entry_EX& entry,
                 AcceptContext& context) const override;
     void EntryAccepted(RuleCursor& cursor) const override;
+    bool SameRulesAs(const CursorRuleSetRep& other) const override {
+        return CursorRuleSetRep::SameRulesAs(other) &&
+               static_cast<const Affix_EX_RewriterRuleSetRep&>(other).rules_.data() ==
+                   rules_.data() &&
+               static_cast<const Affix_EX_RewriterRuleSetRep&>(other).rules_.size() ==
+                   rules_.size();
+    }
 
   protected:
     // Moves the cursor to the next rule that applies to subject.

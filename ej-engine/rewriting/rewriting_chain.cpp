@@ -1,6 +1,7 @@
 #include "ej-engine/rewriting/rewriting_chain.h"
 
 #include <array>
+#include <span>
 
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/rewriting/affix_rules.h"
@@ -27,23 +28,51 @@ constexpr std::size_t kMaxChainLength = 8;
 // Words looked up in the rewritten dictionary during one search, so that a
 // stem reached through several rules is looked up once.
 constexpr std::size_t kRememberedProbes = 8;
+// Members of a composite that one search serves, a bit each.
+constexpr std::size_t kMaxSharedMembers = 8;
+using MemberMask = std::uint32_t;
 }  // namespace
 
-// One lookup: the cursors of the levels (level 0 the word itself) and the
-// entries collected.
-class ChainSearch {
+// One member's part of a search: its lookups in its rewritten dictionary and
+// the entries it accepts.
+class MemberSearch {
   public:
-    ChainSearch(RewritingChainDictionaryRep& owner, MaybeAnyLongerCallback* callback)
-        : owner_(owner),
-          chain_(owner.chain_),
-          scratch_(owner.scratch()),
-          sources_(owner.SourceEntries()),
-          callback_(callback) {}
-
-    void Run(std::string_view word, std::vector<Entry_EX>& found) {
+    void Start(RewritingChainDictionaryRep& owner, std::vector<Entry_EX>& found) {
+        owner_ = &owner;
+        sources_ = owner.SourceEntries();
         found_ = &found;
-        levels_[0].word.Assign(word);
-        Walk(1);
+    }
+
+    // Offers the entries of the path's last word to the acceptors of the
+    // path; stopped gets the levels whose rule set takes no further result
+    // for this member.
+    void LookUp(std::span<RuleCursor> levels, std::span<MemberMask> stopped, MemberMask member,
+                MaybeAnyLongerCallback* callback) {
+        const auto& chain = owner_->chain_;
+        const std::size_t last = chain.size();
+        const std::vector<Entry_EX>& entries = Entries(levels[last].word.View(), callback);
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            Entry_EX candidate = entries[index];
+            AcceptContext context{owner_->scratch(), &owner_->derived_, index};
+            bool accepted = true;
+            for (std::size_t level = last; level >= 1 && accepted; --level) {
+                accepted = chain[level - 1]->Accept(levels[level], levels[level - 1].word.View(),
+                                                    candidate, context);
+            }
+            if (!accepted) continue;
+            for (std::size_t level = last; level >= 1; --level) {
+                // The walk's cursor is shared: the member's stop goes to its mask.
+                RuleCursor& cursor = levels[level];
+                const bool stop = cursor.stop;
+                cursor.stop = false;
+                chain[level - 1]->EntryAccepted(cursor);
+                if (cursor.stop) stopped[level] |= member;
+                cursor.stop = stop;
+            }
+            if (sources_ && !IsSameEntryOf(candidate, entries[index]))
+                sources_->try_emplace(candidate.rep(), candidate, entries[index]);
+            found_->push_back(std::move(candidate));
+        }
     }
 
   private:
@@ -52,23 +81,7 @@ class ChainSearch {
         std::vector<Entry_EX> entries;
     };
 
-    void Walk(std::size_t level) {
-        if (level > chain_.size()) {
-            LookUp();
-            return;
-        }
-        const CursorRuleSetRep& ruleSet = *chain_[level - 1];
-        RuleCursor& cursor = levels_[level];
-        cursor.Reset();
-        const std::string_view input = levels_[level - 1].word.View();
-        ruleSet.First(cursor, input, callback_);
-        while (!cursor.done) {
-            Walk(level + 1);
-            ruleSet.Next(cursor, input);
-        }
-    }
-
-    const std::vector<Entry_EX>& Entries(std::string_view word) {
+    const std::vector<Entry_EX>& Entries(std::string_view word, MaybeAnyLongerCallback* callback) {
         for (std::size_t i = 0; i < probeCount_; ++i) {
             if (probes_[i].word.View() == word) return probes_[i].entries;
         }
@@ -77,41 +90,65 @@ class ChainSearch {
         if (probeCount_ < kRememberedProbes) ++probeCount_;
         probe.word.Assign(word);
         probe.entries.clear();
-        if (owner_.filter_ && !owner_.filter_->MayBeginHeadword(word)) return probe.entries;
-        owner_.rewritten().rep()->AppendEntries(word.data(), word.size(), callback_, probe.entries);
+        if (owner_->filter_ && !owner_->filter_->MayBeginHeadword(word)) return probe.entries;
+        owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probe.entries);
         return probe.entries;
     }
 
-    void LookUp() {
-        const std::size_t last = chain_.size();
-        const std::vector<Entry_EX>& entries = Entries(levels_[last].word.View());
-        for (std::size_t index = 0; index < entries.size(); ++index) {
-            Entry_EX candidate = entries[index];
-            AcceptContext context{scratch_, &owner_.derived_, index};
-            bool accepted = true;
-            for (std::size_t level = last; level >= 1 && accepted; --level) {
-                accepted = chain_[level - 1]->Accept(levels_[level], levels_[level - 1].word.View(),
-                                                     candidate, context);
-            }
-            if (!accepted) continue;
-            for (std::size_t level = last; level >= 1; --level)
-                chain_[level - 1]->EntryAccepted(levels_[level]);
-            if (sources_ && !IsSameEntryOf(candidate, entries[index]))
-                sources_->try_emplace(candidate.rep(), candidate, entries[index]);
-            found_->push_back(std::move(candidate));
-        }
-    }
-
-    RewritingChainDictionaryRep& owner_;
-    const std::vector<const CursorRuleSetRep*>& chain_;
-    const Dictionary_EX& scratch_;
+    RewritingChainDictionaryRep* owner_ = nullptr;
     std::shared_ptr<SourceEntryMap> sources_;
-    MaybeAnyLongerCallback* callback_;
-    std::array<RuleCursor, kMaxChainLength + 1> levels_;
     std::array<Probe, kRememberedProbes> probes_;
     std::size_t probeCount_ = 0;
     std::size_t nextProbe_ = 0;
     std::vector<Entry_EX>* found_ = nullptr;
+};
+
+// One lookup for members with the same rule sets: the cursors of the levels
+// (level 0 the word itself), walked once, and each member's part. A member
+// follows the walk until its entries stop a level, as its own lookup would.
+class ChainSearch {
+  public:
+    // found: one list per member.
+    ChainSearch(std::span<RewritingChainDictionaryRep* const> members,
+                std::span<std::vector<Entry_EX>> found, MaybeAnyLongerCallback* callback)
+        : chain_(members.front()->chain_), memberCount_(members.size()), callback_(callback) {
+        for (std::size_t i = 0; i < memberCount_; ++i) members_[i].Start(*members[i], found[i]);
+    }
+
+    void Run(std::string_view word) {
+        levels_[0].word.Assign(word);
+        Walk(1, static_cast<MemberMask>((MemberMask{1} << memberCount_) - 1));
+    }
+
+  private:
+    void Walk(std::size_t level, MemberMask active) {
+        if (level > chain_.size()) {
+            for (std::size_t i = 0; i < memberCount_; ++i) {
+                const MemberMask member = MemberMask{1} << i;
+                if (active & member) members_[i].LookUp(levels_, stopped_, member, callback_);
+            }
+            return;
+        }
+        const CursorRuleSetRep& ruleSet = *chain_[level - 1];
+        RuleCursor& cursor = levels_[level];
+        cursor.Reset();
+        stopped_[level] = 0;
+        const std::string_view input = levels_[level - 1].word.View();
+        ruleSet.First(cursor, input, callback_);
+        while (!cursor.done) {
+            Walk(level + 1, active);
+            active &= ~stopped_[level];
+            if (active == 0) return;
+            ruleSet.Next(cursor, input);
+        }
+    }
+
+    const std::vector<const CursorRuleSetRep*>& chain_;
+    std::size_t memberCount_;
+    MaybeAnyLongerCallback* callback_;
+    std::array<RuleCursor, kMaxChainLength + 1> levels_;
+    std::array<MemberMask, kMaxChainLength + 1> stopped_{};
+    std::array<MemberSearch, kMaxSharedMembers> members_;
 };
 
 RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten,
@@ -128,16 +165,81 @@ RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten
     filter_ = HeadwordPrefixFilter::For(this->rewritten());
 }
 
-ForwardIterator<Entry_EX> RewritingChainDictionaryRep::Lookup(const char* word, std::size_t length,
-                                                              MaybeAnyLongerCallback* callback) {
-    if (chain_.empty() && !ruleSets().empty())
-        return RewritingDictionary_EX_Rep::Lookup(word, length, callback);
-    std::vector<Entry_EX> found;
-    ChainSearch(*this, callback).Run({word, std::min(length, kMaxRewrittenWordLength)}, found);
+bool RewritingChainDictionaryRep::TakesGenericWalk() const {
+    return chain_.empty() && !ruleSets().empty();
+}
+
+bool RewritingChainDictionaryRep::SameChainAs(const RewritingChainDictionaryRep& other) const {
+    if (TakesGenericWalk() || other.TakesGenericWalk() || chain_.size() != other.chain_.size())
+        return false;
+    for (std::size_t level = 0; level < chain_.size(); ++level) {
+        if (!chain_[level]->SameRulesAs(*other.chain_[level])) return false;
+    }
+    return true;
+}
+
+namespace {
+
+ForwardIterator<Entry_EX> IteratorOver(std::vector<Entry_EX> found) {
     if (found.empty()) return MakeEmptyIterator<Entry_EX>();
     if (found.size() == 1) return MakeSingleIterator(std::move(found.front()));
     return MakeVectorIterator(std::move(found));
 }
+
+}  // namespace
+
+ForwardIterator<Entry_EX> RewritingChainDictionaryRep::Lookup(const char* word, std::size_t length,
+                                                              MaybeAnyLongerCallback* callback) {
+    if (TakesGenericWalk()) return RewritingDictionary_EX_Rep::Lookup(word, length, callback);
+    RewritingChainDictionaryRep* self = this;
+    std::vector<Entry_EX> found;
+    ChainSearch({&self, 1}, {&found, 1}, callback)
+        .Run({word, std::min(length, kMaxRewrittenWordLength)});
+    return IteratorOver(std::move(found));
+}
+
+namespace {
+
+class SharedChainLookup final : public SharedRewritingLookup {
+  public:
+    explicit SharedChainLookup(std::vector<RewritingChainDictionaryRep*> members)
+        : members_(std::move(members)) {}
+
+    ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
+                                     MaybeAnyLongerCallback* callback) override {
+        std::array<std::vector<Entry_EX>, kMaxSharedMembers> found;
+        ChainSearch(members_, found, callback)
+            .Run({word, std::min(length, kMaxRewrittenWordLength)});
+        std::vector<Entry_EX>* all = nullptr;
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            if (found[i].empty()) continue;
+            if (!all) {
+                all = &found[i];
+                continue;
+            }
+            all->insert(all->end(), std::make_move_iterator(found[i].begin()),
+                        std::make_move_iterator(found[i].end()));
+        }
+        return all ? IteratorOver(std::move(*all)) : MakeEmptyIterator<Entry_EX>();
+    }
+
+  private:
+    std::vector<RewritingChainDictionaryRep*> members_;
+};
+
+std::unique_ptr<SharedRewritingLookup> ShareChainLookup(const std::vector<Dictionary_EX>& members) {
+    if (members.size() < 2 || members.size() > kMaxSharedMembers) return nullptr;
+    std::vector<RewritingChainDictionaryRep*> chains;
+    for (const auto& member : members) {
+        auto* chain = dynamic_cast<RewritingChainDictionaryRep*>(member.rep());
+        if (!chain || !chain->SameChainAs(chains.empty() ? *chain : *chains.front()))
+            return nullptr;
+        chains.push_back(chain);
+    }
+    return std::make_unique<SharedChainLookup>(std::move(chains));
+}
+
+}  // namespace
 
 Dictionary_EX MakeRewritingChainDictionary(const Dictionary_EX& rewritten,
                                            std::vector<RuleSet<Entry_EX>> ruleSets) {
@@ -165,7 +267,7 @@ bool GuessByGeneratingRules(GuessResult& result, const std::string& word,
 extern "C" {
 extern const int zt_rewriting_rule_sets_anchor;
 const int zt_rewriting_rule_sets_anchor = [] {
-    InstallRewritingHooks({&EngineRuleSetsFor, &MakeRewritingChainDictionary});
+    InstallRewritingHooks({&EngineRuleSetsFor, &MakeRewritingChainDictionary, &ShareChainLookup});
     InstallAffixRuleGuesser(&GuessByGeneratingRules);
     return 1;
 }();

@@ -26,8 +26,14 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override;
 
+    // Whether one walk serves lookups in both.
+    bool SameChainAs(const RewritingChainDictionaryRep& other) const;
+
   private:
     friend class ChainSearch;
+    friend class MemberSearch;
+    bool TakesGenericWalk() const;
+
     std::vector<const CursorRuleSetRep*> chain_;  // empty: the generic walk
     DerivedEntries derived_;
     std::unique_ptr<HeadwordPrefixFilter> filter_;  // null: every word is looked up

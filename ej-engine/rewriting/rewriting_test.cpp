@@ -182,6 +182,78 @@ TEST(RewritingChain, ZxjPlaceholdersAndFirstWordPlurals) {
     EXPECT_EQ(Readings(rewriting, "passers"), (Strings{}));
 }
 
+// Each entry a composite finds: its readings, its dictionary and its source entry.
+Strings EntriesWithSources(const Dictionary_EX& composite, const std::string& word) {
+    Strings found;
+    for (auto it = composite.LookupString(word); !it.AtEnd(); it.Next()) {
+        const Entry_EX entry = it.Current();
+        const Entry_EX source = composite.GetSourceEntry(entry);
+        std::string text =
+            entry.GetText() + "@" + std::to_string(entry.GetDictionary().GetNumber());
+        for (auto f = entry.GetFinePOSes(); !f.AtEnd(); f.Next()) {
+            const FinePOS_EX finePOS = f.Current();
+            text += " " + std::string(GrammarSymbolName(finePOS.rep().GetPOSCode(finePOS.key()))) +
+                    "/" + std::to_string(finePOS.rep().GetFinePOSPValue(finePOS.key()));
+        }
+        text +=
+            " from " + source.GetText() + "@" + std::to_string(source.GetDictionary().GetNumber());
+        found.push_back(text);
+    }
+    return found;
+}
+
+Dictionary_EX RememberingComposite(const std::vector<Dictionary_EX>& members) {
+    Dictionary_EX composite;
+    composite.InitRewritingComposite(members);
+    composite.SetRememberSourceEntries(true);
+    return composite;
+}
+
+// One walk for all members of a composite finds what each member's own
+// lookup finds, member by member: a member that finds the word as written
+// tries no rule, while the others still do.
+TEST(RewritingChain, ACompositeFindsWhatItsMembersFindOneByOne) {
+    Dictionary_EX system = SmallDictionary(1);
+    AddReading(system, "news", "N", "ニュース");
+    Dictionary_EX user;
+    user.CreateTemporary();
+    user.rep()->SetNumber(2);
+    AddReading(user, "new", "N", "新品");
+    AddReading(user, "box", "N", "ボックス");
+    AddReading(user, "gizmo", "N", "小物");
+    AddReading(user, "happy", "ADJ", "幸せな");
+    AddReading(user, "Smith", "N", "スミス");
+    AddReading(user, "boys", "N", "少年たち");
+    const std::vector<Dictionary_EX> members{system, user, system};
+    ASSERT_NE(ShareRewritingLookup(MakeRewritingDictionaries(members)), nullptr);
+
+    const Dictionary_EX shared = RememberingComposite(members);
+    std::vector<Dictionary_EX> alone;
+    for (const auto& member : members) alone.push_back(RememberingComposite({member}));
+    const char* const kWords[] = {
+        "boys",   "churches", "studies", "boxes",   "box",     "news",   "new",
+        "gizmos", "went",     "reopen",  "re-open", "unhappy", "e-mail", "state-of-the-art",
+        "colour", "cooool",   "COOL",    "BOYS",    "Smiths",  "USA",    "xylophones",
+    };
+    for (const char* word : kWords) {
+        Strings oneByOne;
+        for (const auto& member : alone) {
+            const Strings found = EntriesWithSources(member, word);
+            oneByOne.insert(oneByOne.end(), found.begin(), found.end());
+        }
+        EXPECT_EQ(EntriesWithSources(shared, word), oneByOne) << word;
+    }
+}
+
+TEST(RewritingChain, OnlyMembersWithTheSameRuleSetsShareALookup) {
+    const Dictionary_EX system = SmallDictionary(1);
+    const Dictionary_EX firstWords = SmallDictionary(100);  // another chain
+    EXPECT_NE(ShareRewritingLookup(MakeRewritingDictionaries({system, system})), nullptr);
+    EXPECT_EQ(ShareRewritingLookup(MakeRewritingDictionaries({system, firstWords})), nullptr);
+    EXPECT_EQ(ShareRewritingLookup(MakeRewritingDictionaries({system})), nullptr);
+    EXPECT_EQ(ShareRewritingLookup({system, system}), nullptr);  // not rewriting dictionaries
+}
+
 TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
     Dictionary_EX rewriting;
     rewriting.InitRewriting(SmallDictionary());
