@@ -90,7 +90,10 @@ class MemberSearch {
         if (probeCount_ < kRememberedProbes) ++probeCount_;
         probe.word.Assign(word);
         probe.entries.clear();
-        if (owner_->filter_ && !owner_->filter_->MayBeginHeadword(word)) return probe.entries;
+        // Without a callback only headwords equal to the word matter.
+        const HeadwordPrefixFilter* filter = owner_->filter_.get();
+        if (filter && !(callback ? filter->MayBeginHeadword(word) : filter->MayBeHeadword(word)))
+            return probe.entries;
         owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probe.entries);
         return probe.entries;
     }
@@ -106,12 +109,16 @@ class MemberSearch {
 // One lookup for members with the same rule sets: the cursors of the levels
 // (level 0 the word itself), walked once, and each member's part. A member
 // follows the walk until its entries stop a level, as its own lookup would.
+// Room for kMembers members is made on the stack.
+template <std::size_t kMembers>
 class ChainSearch {
   public:
     // found: one list per member.
     ChainSearch(std::span<RewritingChainDictionaryRep* const> members,
                 std::span<std::vector<Entry_EX>> found, MaybeAnyLongerCallback* callback)
-        : chain_(members.front()->chain_), memberCount_(members.size()), callback_(callback) {
+        : chain_(members.front()->chain_),
+          memberCount_(std::min(members.size(), kMembers)),
+          callback_(callback) {
         for (std::size_t i = 0; i < memberCount_; ++i) members_[i].Start(*members[i], found[i]);
     }
 
@@ -148,7 +155,7 @@ class ChainSearch {
     MaybeAnyLongerCallback* callback_;
     std::array<RuleCursor, kMaxChainLength + 1> levels_;
     std::array<MemberMask, kMaxChainLength + 1> stopped_{};
-    std::array<MemberSearch, kMaxSharedMembers> members_;
+    std::array<MemberSearch, kMembers> members_;
 };
 
 RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten,
@@ -193,7 +200,7 @@ ForwardIterator<Entry_EX> RewritingChainDictionaryRep::Lookup(const char* word, 
     if (TakesGenericWalk()) return RewritingDictionary_EX_Rep::Lookup(word, length, callback);
     RewritingChainDictionaryRep* self = this;
     std::vector<Entry_EX> found;
-    ChainSearch({&self, 1}, {&found, 1}, callback)
+    ChainSearch<1>({&self, 1}, {&found, 1}, callback)
         .Run({word, std::min(length, kMaxRewrittenWordLength)});
     return IteratorOver(std::move(found));
 }
@@ -208,8 +215,13 @@ class SharedChainLookup final : public SharedRewritingLookup {
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override {
         std::array<std::vector<Entry_EX>, kMaxSharedMembers> found;
-        ChainSearch(members_, found, callback)
-            .Run({word, std::min(length, kMaxRewrittenWordLength)});
+        const std::string_view text{word, std::min(length, kMaxRewrittenWordLength)};
+        // Most composites are a system and a user dictionary.
+        if (members_.size() <= 2) {
+            ChainSearch<2>(members_, found, callback).Run(text);
+        } else {
+            ChainSearch<kMaxSharedMembers>(members_, found, callback).Run(text);
+        }
         std::vector<Entry_EX>* all = nullptr;
         for (std::size_t i = 0; i < members_.size(); ++i) {
             if (found[i].empty()) continue;

@@ -30,6 +30,7 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
     bool SameChainAs(const RewritingChainDictionaryRep& other) const;
 
   private:
+    template <std::size_t>
     friend class ChainSearch;
     friend class MemberSearch;
     bool TakesGenericWalk() const;
