@@ -33,34 +33,53 @@ constexpr std::size_t kMaxSharedMembers = 8;
 using MemberMask = std::uint32_t;
 }  // namespace
 
-// One member's part of a search: its lookups in its rewritten dictionary and
-// the entries it accepts.
+// One member's part of a search: the level its chain may have before the
+// levels the members share, its lookups in its rewritten dictionary and the
+// entries it accepts.
 class MemberSearch {
   public:
-    void Start(RewritingChainDictionaryRep& owner, std::vector<Entry_EX>& found) {
+    void Start(RewritingChainDictionaryRep& owner, std::size_t sharedLevels,
+               std::vector<Entry_EX>& found) {
         owner_ = &owner;
         sources_ = owner.SourceEntries();
         found_ = &found;
+        head_ = owner.chain_.size() > sharedLevels ? owner.chain_.front() : nullptr;
     }
 
+    bool HasHead() const { return head_ != nullptr; }
+    // The head level's first result for the word.
+    std::string_view FirstHead(std::string_view word, MaybeAnyLongerCallback* callback) {
+        headCursor_.Reset();
+        head_->First(headCursor_, word, callback);
+        return headCursor_.word.View();
+    }
+    // False once the head level has no further result.
+    bool NextHead(std::string_view word) {
+        if (!headCursor_.stop) head_->Next(headCursor_, word);
+        return !headCursor_.stop && !headCursor_.done;
+    }
+    std::string_view HeadWord() const { return headCursor_.word.View(); }
+
     // Offers the entries of the path's last word to the acceptors of the
-    // path; stopped gets the levels whose rule set takes no further result
-    // for this member.
+    // path (the shared levels, then the head level for the word); stopped
+    // gets the shared levels whose rule set takes no further result for this
+    // member.
     void LookUp(std::span<RuleCursor> levels, std::span<MemberMask> stopped, MemberMask member,
-                MaybeAnyLongerCallback* callback) {
-        const auto& chain = owner_->chain_;
-        const std::size_t last = chain.size();
-        const std::vector<Entry_EX>& entries = Entries(levels[last].word.View(), callback);
+                std::string_view word, MaybeAnyLongerCallback* callback) {
+        const std::size_t shared = levels.size() - 1;
+        const CursorRuleSetRep* const* chain = owner_->chain_.data() + (head_ ? 1 : 0);
+        const std::vector<Entry_EX>& entries = Entries(levels[shared].word.View(), callback);
         for (std::size_t index = 0; index < entries.size(); ++index) {
             Entry_EX candidate = entries[index];
             AcceptContext context{owner_->scratch(), &owner_->derived_, index};
             bool accepted = true;
-            for (std::size_t level = last; level >= 1 && accepted; --level) {
+            for (std::size_t level = shared; level >= 1 && accepted; --level) {
                 accepted = chain[level - 1]->Accept(levels[level], levels[level - 1].word.View(),
                                                     candidate, context);
             }
+            if (accepted && head_) accepted = head_->Accept(headCursor_, word, candidate, context);
             if (!accepted) continue;
-            for (std::size_t level = last; level >= 1; --level) {
+            for (std::size_t level = shared; level >= 1; --level) {
                 // The walk's cursor is shared: the member's stop goes to its mask.
                 RuleCursor& cursor = levels[level];
                 const bool stop = cursor.stop;
@@ -69,6 +88,7 @@ class MemberSearch {
                 if (cursor.stop) stopped[level] |= member;
                 cursor.stop = stop;
             }
+            if (head_) head_->EntryAccepted(headCursor_);
             if (sources_ && !IsSameEntryOf(candidate, entries[index]))
                 sources_->try_emplace(candidate.rep(), candidate, entries[index]);
             found_->push_back(std::move(candidate));
@@ -99,6 +119,8 @@ class MemberSearch {
     }
 
     RewritingChainDictionaryRep* owner_ = nullptr;
+    const CursorRuleSetRep* head_ = nullptr;  // null: the chain is all shared levels
+    RuleCursor headCursor_;
     std::shared_ptr<SourceEntryMap> sources_;
     std::array<Probe, kRememberedProbes> probes_;
     std::size_t probeCount_ = 0;
@@ -106,33 +128,59 @@ class MemberSearch {
     std::vector<Entry_EX>* found_ = nullptr;
 };
 
-// One lookup for members with the same rule sets: the cursors of the levels
-// (level 0 the word itself), walked once, and each member's part. A member
-// follows the walk until its entries stop a level, as its own lookup would.
-// Room for kMembers members is made on the stack.
+// One lookup for members whose chains end in the same rule sets (the shared
+// levels; a member may have one level before them): the cursors of the shared
+// levels (level 0 their input), walked once for the members whose head level
+// leaves the word as it is, and each member's part. A member follows the walk
+// until its entries stop a level, as its own lookup would; its head level's
+// further results are walked for it alone, after. Room for kMembers members
+// is made on the stack.
 template <std::size_t kMembers>
 class ChainSearch {
   public:
-    // found: one list per member.
-    ChainSearch(std::span<RewritingChainDictionaryRep* const> members,
+    // found: one list per member; sharedLevels: the length of the shortest chain.
+    ChainSearch(std::span<RewritingChainDictionaryRep* const> members, std::size_t sharedLevels,
                 std::span<std::vector<Entry_EX>> found, MaybeAnyLongerCallback* callback)
-        : chain_(members.front()->chain_),
+        : chain_(members.back()->chain_.data() + members.back()->chain_.size() - sharedLevels),
+          sharedLevels_(sharedLevels),
           memberCount_(std::min(members.size(), kMembers)),
           callback_(callback) {
-        for (std::size_t i = 0; i < memberCount_; ++i) members_[i].Start(*members[i], found[i]);
+        for (std::size_t i = 0; i < memberCount_; ++i)
+            members_[i].Start(*members[i], sharedLevels, found[i]);
     }
 
     void Run(std::string_view word) {
-        levels_[0].word.Assign(word);
-        Walk(1, static_cast<MemberMask>((MemberMask{1} << memberCount_) - 1));
+        word_ = word;
+        MemberMask together = 0;
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            if (!members_[i].HasHead() || members_[i].FirstHead(word, callback_) == word)
+                together |= MemberMask{1} << i;
+        }
+        WalkFrom(word, together);
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            MemberSearch& member = members_[i];
+            if (!member.HasHead()) continue;
+            const MemberMask alone = MemberMask{1} << i;
+            if (!(together & alone)) WalkFrom(member.HeadWord(), alone);
+            while (member.NextHead(word)) WalkFrom(member.HeadWord(), alone);
+        }
     }
 
   private:
+    void WalkFrom(std::string_view input, MemberMask active) {
+        if (active == 0) return;
+        levels_[0].word.Assign(input);
+        Walk(1, active);
+    }
+
     void Walk(std::size_t level, MemberMask active) {
-        if (level > chain_.size()) {
+        if (level > sharedLevels_) {
             for (std::size_t i = 0; i < memberCount_; ++i) {
                 const MemberMask member = MemberMask{1} << i;
-                if (active & member) members_[i].LookUp(levels_, stopped_, member, callback_);
+                if (active & member) {
+                    members_[i].LookUp({levels_.data(), sharedLevels_ + 1}, stopped_, member, word_,
+                                       callback_);
+                }
             }
             return;
         }
@@ -150,9 +198,11 @@ class ChainSearch {
         }
     }
 
-    const std::vector<const CursorRuleSetRep*>& chain_;
+    const CursorRuleSetRep* const* chain_;  // the shared levels
+    std::size_t sharedLevels_;
     std::size_t memberCount_;
     MaybeAnyLongerCallback* callback_;
+    std::string_view word_;
     std::array<RuleCursor, kMaxChainLength + 1> levels_;
     std::array<MemberMask, kMaxChainLength + 1> stopped_{};
     std::array<MemberSearch, kMembers> members_;
@@ -176,11 +226,15 @@ bool RewritingChainDictionaryRep::TakesGenericWalk() const {
     return chain_.empty() && !ruleSets().empty();
 }
 
-bool RewritingChainDictionaryRep::SameChainAs(const RewritingChainDictionaryRep& other) const {
-    if (TakesGenericWalk() || other.TakesGenericWalk() || chain_.size() != other.chain_.size())
+bool RewritingChainDictionaryRep::SameTailAs(const RewritingChainDictionaryRep& other,
+                                             std::size_t levels) const {
+    if (TakesGenericWalk() || other.TakesGenericWalk() || chain_.size() < levels ||
+        other.chain_.size() < levels) {
         return false;
-    for (std::size_t level = 0; level < chain_.size(); ++level) {
-        if (!chain_[level]->SameRulesAs(*other.chain_[level])) return false;
+    }
+    for (std::size_t level = 1; level <= levels; ++level) {
+        if (!chain_[chain_.size() - level]->SameRulesAs(*other.chain_[other.chain_.size() - level]))
+            return false;
     }
     return true;
 }
@@ -200,7 +254,7 @@ ForwardIterator<Entry_EX> RewritingChainDictionaryRep::Lookup(const char* word, 
     if (TakesGenericWalk()) return RewritingDictionary_EX_Rep::Lookup(word, length, callback);
     RewritingChainDictionaryRep* self = this;
     std::vector<Entry_EX> found;
-    ChainSearch<1>({&self, 1}, {&found, 1}, callback)
+    ChainSearch<1>({&self, 1}, chain_.size(), {&found, 1}, callback)
         .Run({word, std::min(length, kMaxRewrittenWordLength)});
     return IteratorOver(std::move(found));
 }
@@ -209,8 +263,8 @@ namespace {
 
 class SharedChainLookup final : public SharedRewritingLookup {
   public:
-    explicit SharedChainLookup(std::vector<RewritingChainDictionaryRep*> members)
-        : members_(std::move(members)) {}
+    SharedChainLookup(std::vector<RewritingChainDictionaryRep*> members, std::size_t sharedLevels)
+        : members_(std::move(members)), sharedLevels_(sharedLevels) {}
 
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override {
@@ -218,9 +272,9 @@ class SharedChainLookup final : public SharedRewritingLookup {
         const std::string_view text{word, std::min(length, kMaxRewrittenWordLength)};
         // Most composites are a system and a user dictionary.
         if (members_.size() <= 2) {
-            ChainSearch<2>(members_, found, callback).Run(text);
+            ChainSearch<2>(members_, sharedLevels_, found, callback).Run(text);
         } else {
-            ChainSearch<kMaxSharedMembers>(members_, found, callback).Run(text);
+            ChainSearch<kMaxSharedMembers>(members_, sharedLevels_, found, callback).Run(text);
         }
         std::vector<Entry_EX>* all = nullptr;
         for (std::size_t i = 0; i < members_.size(); ++i) {
@@ -237,18 +291,27 @@ class SharedChainLookup final : public SharedRewritingLookup {
 
   private:
     std::vector<RewritingChainDictionaryRep*> members_;
+    std::size_t sharedLevels_;
 };
 
+// Members share the levels their chains end in; a chain may have one more
+// level before them (the first-word or zxj rules).
 std::unique_ptr<SharedRewritingLookup> ShareChainLookup(const std::vector<Dictionary_EX>& members) {
     if (members.size() < 2 || members.size() > kMaxSharedMembers) return nullptr;
     std::vector<RewritingChainDictionaryRep*> chains;
+    std::size_t shortest = kMaxChainLength;
     for (const auto& member : members) {
         auto* chain = dynamic_cast<RewritingChainDictionaryRep*>(member.rep());
-        if (!chain || !chain->SameChainAs(chains.empty() ? *chain : *chains.front()))
-            return nullptr;
+        if (!chain) return nullptr;
         chains.push_back(chain);
+        shortest = std::min(shortest, chain->ruleSets().size());
     }
-    return std::make_unique<SharedChainLookup>(std::move(chains));
+    for (const auto* chain : chains) {
+        if (chain->ruleSets().size() > shortest + 1 ||
+            !chain->SameTailAs(*chains.front(), shortest))
+            return nullptr;
+    }
+    return std::make_unique<SharedChainLookup>(std::move(chains), shortest);
 }
 
 }  // namespace

@@ -26,8 +26,9 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override;
 
-    // Whether one walk serves lookups in both.
-    bool SameChainAs(const RewritingChainDictionaryRep& other) const;
+    // Whether the last levels of both chains are the same rule sets, so that
+    // one walk over them serves lookups in both.
+    bool SameTailAs(const RewritingChainDictionaryRep& other, std::size_t levels) const;
 
   private:
     template <std::size_t>

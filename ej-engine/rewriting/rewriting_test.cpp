@@ -215,25 +215,32 @@ Dictionary_EX RememberingComposite(const std::vector<Dictionary_EX>& members) {
 TEST(RewritingChain, ACompositeFindsWhatItsMembersFindOneByOne) {
     Dictionary_EX system = SmallDictionary(1);
     AddReading(system, "news", "N", "ニュース");
-    Dictionary_EX user;
+    Dictionary_EX user;  // its chain begins with the first-word rules
     user.CreateTemporary();
-    user.rep()->SetNumber(2);
+    user.rep()->SetNumber(100);
+    AddReading(user, "passer by", "N", "通行人");
     AddReading(user, "new", "N", "新品");
     AddReading(user, "box", "N", "ボックス");
     AddReading(user, "gizmo", "N", "小物");
     AddReading(user, "happy", "ADJ", "幸せな");
     AddReading(user, "Smith", "N", "スミス");
     AddReading(user, "boys", "N", "少年たち");
-    const std::vector<Dictionary_EX> members{system, user, system};
+    Dictionary_EX punctuation;  // its chain begins with the zxj rules
+    punctuation.CreateTemporary();
+    punctuation.rep()->SetNumber(20000);
+    AddReading(punctuation, "\"", "N", "引用符");
+    AddReading(punctuation, "zxjOPENQ", "N", "そのまま");
+    const std::vector<Dictionary_EX> members{system, user, punctuation, system};
     ASSERT_NE(ShareRewritingLookup(MakeRewritingDictionaries(members)), nullptr);
 
     const Dictionary_EX shared = RememberingComposite(members);
     std::vector<Dictionary_EX> alone;
     for (const auto& member : members) alone.push_back(RememberingComposite({member}));
     const char* const kWords[] = {
-        "boys",   "churches", "studies", "boxes",   "box",     "news",   "new",
-        "gizmos", "went",     "reopen",  "re-open", "unhappy", "e-mail", "state-of-the-art",
-        "colour", "cooool",   "COOL",    "BOYS",    "Smiths",  "USA",    "xylophones",
+        "boys",       "churches",  "studies",  "boxes",   "box",     "news",   "new",
+        "gizmos",     "went",      "reopen",   "re-open", "unhappy", "e-mail", "state-of-the-art",
+        "colour",     "cooool",    "COOL",     "BOYS",    "Smiths",  "USA",    "xylophones",
+        "passers by", "passer by", "zxjOPENQ", "\"",
     };
     for (const char* word : kWords) {
         Strings oneByOne;
@@ -245,13 +252,20 @@ TEST(RewritingChain, ACompositeFindsWhatItsMembersFindOneByOne) {
     }
 }
 
-TEST(RewritingChain, OnlyMembersWithTheSameRuleSetsShareALookup) {
+TEST(RewritingChain, MembersWhoseChainsEndAlikeShareALookup) {
     const Dictionary_EX system = SmallDictionary(1);
-    const Dictionary_EX firstWords = SmallDictionary(100);  // another chain
+    const Dictionary_EX firstWords = SmallDictionary(100);
+    const Dictionary_EX zxj = SmallDictionary(20000);
     EXPECT_NE(ShareRewritingLookup(MakeRewritingDictionaries({system, system})), nullptr);
-    EXPECT_EQ(ShareRewritingLookup(MakeRewritingDictionaries({system, firstWords})), nullptr);
+    EXPECT_NE(ShareRewritingLookup(MakeRewritingDictionaries({system, firstWords, zxj})), nullptr);
     EXPECT_EQ(ShareRewritingLookup(MakeRewritingDictionaries({system})), nullptr);
     EXPECT_EQ(ShareRewritingLookup({system, system}), nullptr);  // not rewriting dictionaries
+    std::vector<RuleSet<Entry_EX>> suffixOnly;
+    suffixOnly.push_back(MakeSuffixRuleSet());
+    const Dictionary_EX shortChain = MakeRewritingChainDictionary(system, std::move(suffixOnly));
+    EXPECT_EQ(ShareRewritingLookup(
+                  {MakeRewritingChainDictionary(system, EngineRuleSetsFor(1)), shortChain}),
+              nullptr);
 }
 
 TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
