@@ -269,12 +269,14 @@ TEST(RewritingChain, MembersWhoseChainsEndAlikeShareALookup) {
 }
 
 TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
-    Dictionary_EX rewriting;
+    Dictionary_EX rewriting, user;  // the user dictionary's chain has the first-word rules
     rewriting.InitRewriting(SmallDictionary());
+    user.InitRewriting(SmallDictionary(100));
     Dictionary_EX composite;
-    composite.InitComposite({rewriting, rewriting});
+    composite.InitComposite({rewriting, user});
     EXPECT_TRUE(composite.LookupString("xylophones").AtEnd());  // warms the tables
-    const std::string words[] = {"xylophones", "re-examinations", "cooooolest", "colourful"};
+    const std::string words[] = {"xylophones", "re-examinations", "cooooolest", "colourful",
+                                 "oboes players"};
     for (const std::string& word : words) {
         const std::size_t before = AllocationsOfThisThread();
         EXPECT_TRUE(composite.Lookup(word.c_str(), nullptr).AtEnd());
