@@ -53,10 +53,12 @@ class MemberSearch {
         head_->First(headCursor_, word, callback);
         return headCursor_.word.View();
     }
-    // False once the head level has no further result.
+    // False once the head level has no further result (a stopped cursor
+    // has none).
     bool NextHead(std::string_view word) {
-        if (!headCursor_.stop) head_->Next(headCursor_, word);
-        return !headCursor_.stop && !headCursor_.done;
+        if (headCursor_.stop) return false;
+        head_->Next(headCursor_, word);
+        return !headCursor_.done;
     }
     std::string_view HeadWord() const { return headCursor_.word.View(); }
 
