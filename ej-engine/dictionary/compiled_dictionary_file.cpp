@@ -42,6 +42,10 @@ std::uint64_t HeadwordKey(std::string_view text, std::size_t n) {
     return key;
 }
 
+// Keys by their first two bytes.
+constexpr std::size_t kBuckets = std::size_t{1} << 16;
+std::size_t BucketOf(std::uint64_t key) { return static_cast<std::size_t>(key >> 48); }
+
 // A key cut to its first n bytes.
 std::uint64_t FirstBytesOfKey(std::uint64_t key, std::size_t n) {
     if (n >= kKeyBytes) return key;
@@ -158,6 +162,13 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
     } catch (const CorruptDictionary&) {
         // Searches read the file as they go and meet the damage only where it lies.
         headwordKeys_.clear();
+        return;
+    }
+    bucketStarts_.resize(kBuckets + 1);
+    std::uint32_t position = 0;
+    for (std::size_t bucket = 0; bucket <= kBuckets; ++bucket) {
+        while (position < sortedCount_ && BucketOf(headwordKeys_[position]) < bucket) ++position;
+        bucketStarts_[bucket] = position;
     }
 }
 
@@ -177,12 +188,18 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SearchRange(std:
     const std::uint64_t key = HeadwordKey(word, n);
     const auto below = [&](std::uint64_t other) { return FirstBytesOfKey(other, n) < key; };
     const auto notAbove = [&](std::uint64_t other) { return FirstBytesOfKey(other, n) <= key; };
-    const auto first = std::partition_point(headwordKeys_.begin(), headwordKeys_.end(), below);
+    // Keys of other first two bytes are all below or all above the word's.
+    auto begin = headwordKeys_.begin(), end = headwordKeys_.end();
+    if (n >= 2) {
+        const std::size_t bucket = BucketOf(key);
+        end = headwordKeys_.begin() + bucketStarts_[bucket + 1];
+        begin = headwordKeys_.begin() + bucketStarts_[bucket];
+    }
+    const auto first = std::partition_point(begin, end, below);
     // A key that holds the whole word equals a headword's only where the
     // headword begins with the word: that headword does not sort below it.
     const bool wholeWordInKey = n <= kKeyBytes && word.find('\0') == std::string_view::npos;
-    const auto last =
-        wholeWordInKey ? first : std::partition_point(first, headwordKeys_.end(), notAbove);
+    const auto last = wholeWordInKey ? first : std::partition_point(first, end, notAbove);
     return {static_cast<std::uint32_t>(first - headwordKeys_.begin()),
             static_cast<std::uint32_t>(last - headwordKeys_.begin())};
 }

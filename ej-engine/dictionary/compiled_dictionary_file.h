@@ -244,4 +244,7 @@ class CompiledDictionaryFile {
     // file). Empty when a headword could not be read.
     bool keyed_ = false;
     std::vector<std::uint64_t> headwordKeys_;
+    // Where the keys of each first two bytes begin (one more for the end), so
+    // that a search of a word of two bytes or more starts among a few keys.
+    std::vector<std::uint32_t> bucketStarts_;
 };

@@ -105,7 +105,7 @@ class CompositeIteratorRep final : public ForwardIteratorRep_<Entry_EX> {
 class CompositeDictionaryRep_EX : public DictionaryRep_EX {
   public:
     explicit CompositeDictionaryRep_EX(std::vector<Dictionary_EX> members)
-        : members_(std::move(members)) {}
+        : members_(std::move(members)), shared_(ShareRewritingLookup(members_)) {}
 
     std::uint16_t GetNumber() override { ThrowNotSupported(); }
     void SetNumber(std::uint16_t) override { ThrowNotSupported(); }
@@ -118,6 +118,7 @@ class CompositeDictionaryRep_EX : public DictionaryRep_EX {
     // Nothing is allocated until a member finds the word.
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override {
+        if (shared_) return shared_->Lookup(word, length, callback);
         for (std::size_t position = 0; position < members_.size(); ++position) {
             ForwardIterator<Entry_EX> found =
                 members_[position].rep()->Lookup(word, length, callback);
@@ -173,6 +174,7 @@ class CompositeDictionaryRep_EX : public DictionaryRep_EX {
     }
 
     std::vector<Dictionary_EX> members_;
+    std::unique_ptr<SharedRewritingLookup> shared_;  // null: members are looked up one by one
     std::map<std::string, std::unique_ptr<WordListInterface_>> wrappers_;
 };
 

@@ -23,6 +23,12 @@ RewritingHooks& InstalledHooks() {
 
 void InstallRewritingHooks(const RewritingHooks& hooks) { InstalledHooks() = hooks; }
 
+std::unique_ptr<SharedRewritingLookup> ShareRewritingLookup(
+    const std::vector<Dictionary_EX>& members) {
+    if (!InstalledHooks().shareLookup) return nullptr;
+    return InstalledHooks().shareLookup(members);
+}
+
 std::vector<RuleSet<Entry_EX>> RewritingRuleSetsFor(std::uint16_t number) {
     if (InstalledHooks().ruleSetsFor) return InstalledHooks().ruleSetsFor(number);
     std::vector<RewriterRuleSetKind> kinds;

@@ -40,6 +40,16 @@ class RewriterRuleSetRep final : public RuleSetRep_<Entry_EX> {
 // The rule sets for a rewritten dictionary of that number, in order.
 std::vector<RuleSet<Entry_EX>> RewritingRuleSetsFor(std::uint16_t dictionaryNumber);
 
+// One lookup over several rewriting dictionaries whose rule sets are the
+// same, so that the forms of a word are made once for all of them.
+class SharedRewritingLookup {
+  public:
+    virtual ~SharedRewritingLookup() = default;
+    // The entries each member's own lookup finds, in member order.
+    virtual ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
+                                             MaybeAnyLongerCallback* callback) = 0;
+};
+
 // The rewriting library (which this library cannot name) puts the engine's
 // rule sets and its own lookup in place of the pass-through ones; every
 // program that links it gets them.
@@ -47,8 +57,15 @@ struct RewritingHooks {
     std::vector<RuleSet<Entry_EX>> (*ruleSetsFor)(std::uint16_t dictionaryNumber) = nullptr;
     Dictionary_EX (*makeDictionary)(const Dictionary_EX& rewritten,
                                     std::vector<RuleSet<Entry_EX>> ruleSets) = nullptr;
+    // Null when the members cannot share their lookups; the lookup refers
+    // to the members, which its owner keeps.
+    std::unique_ptr<SharedRewritingLookup> (*shareLookup)(
+        const std::vector<Dictionary_EX>& members) = nullptr;
 };
 void InstallRewritingHooks(const RewritingHooks& hooks);
+// Through the installed hook; null without one.
+std::unique_ptr<SharedRewritingLookup> ShareRewritingLookup(
+    const std::vector<Dictionary_EX>& members);
 
 // A delivered entry mapped to the entry of the rewritten dictionary it was
 // made from, keyed by entry identity.

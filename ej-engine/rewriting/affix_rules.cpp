@@ -332,44 +332,74 @@ const AffixRuleTables& BuiltInAffixRules() {
 // ---------------------------------------------------------------------------
 // The rule sets
 
+namespace {
+// Whether a byte may stand at the position (from the start for prefix rules,
+// from the end for ending rules) of a word the rule applies to.
+bool MayStandAt(const AffixRule& rule, std::size_t position, char byte) {
+    if (position >= rule.pattern.size()) return true;
+    if (rule.prefixMode) return LowerAscii(byte) == LowerAscii(rule.pattern[position]);
+    const char p = rule.pattern[rule.pattern.size() - 1 - position];
+    const auto u = static_cast<unsigned char>(byte);
+    if (p == 'C' || p == 'D') return ej::IsConsonantLetter(u);
+    if (p == 'V' || p == 'W') return ej::IsVowelLetter(u);
+    return LowerAscii(byte) == LowerAscii(p);
+}
+}  // namespace
+
 AffixRuleIndex::AffixRuleIndex(std::span<const AffixRule> rules)
     : count_(rules.size()),
       words_(rules.size() / 64 + 1),
-      byFirstByte_(256 * words_),
-      byLastByte_(256 * words_) {
+      byFirstBytes_(kIndexedBytes * 256 * words_),
+      byLastBytes_(kIndexedBytes * 256 * words_) {
     for (std::size_t i = 0; i < rules.size(); ++i) {
         const AffixRule& rule = rules[i];
-        auto& sets = rule.prefixMode ? byFirstByte_ : byLastByte_;
-        // A rule without a pattern, or whose pattern ends in a letter class,
-        // may apply to a word of any ending.
-        const char key = rule.pattern.empty() ? 0
-                         : rule.prefixMode    ? rule.pattern.front()
-                                              : rule.pattern.back();
-        const bool anyByte =
-            rule.pattern.empty() ||
-            (!rule.prefixMode && (key == 'C' || key == 'D' || key == 'V' || key == 'W'));
-        for (std::size_t byte = 0; byte < 256; ++byte) {
-            if (anyByte || LowerAscii(static_cast<char>(byte)) == LowerAscii(key))
-                sets[byte * words_ + i / 64] |= std::uint64_t{1} << (i % 64);
+        auto& sets = rule.prefixMode ? byFirstBytes_ : byLastBytes_;
+        for (std::size_t position = 0; position < kIndexedBytes; ++position) {
+            for (std::size_t byte = 0; byte < 256; ++byte) {
+                const char c = static_cast<char>(byte);
+                if (!MayStandAt(rule, position, c)) continue;
+                // Words are looked up by their lowered bytes.
+                const auto row = static_cast<unsigned char>(LowerAscii(c));
+                sets[(position * 256 + row) * words_ + i / 64] |= std::uint64_t{1} << (i % 64);
+            }
         }
     }
 }
 
-const std::uint64_t* AffixRuleIndex::Set(const std::vector<std::uint64_t>& sets, char byte) const {
-    return sets.data() + static_cast<unsigned char>(LowerAscii(byte)) * words_;
+const std::uint64_t* AffixRuleIndex::Set(const std::vector<std::uint64_t>& sets,
+                                         std::size_t position, char byte) const {
+    return sets.data() + (position * 256 + static_cast<unsigned char>(LowerAscii(byte))) * words_;
 }
 
-std::size_t AffixRuleIndex::NextCandidate(std::string_view word, std::size_t index) const {
+AffixRuleIndex::Candidates AffixRuleIndex::For(std::string_view word) const {
+    Candidates candidates;
+    candidates.count_ = count_;
+    candidates.words_ = words_;
+    candidates.known_ = std::min(word.size(), kIndexedBytes);
+    for (std::size_t position = 0; position < candidates.known_; ++position) {
+        candidates.first_[position] = Set(byFirstBytes_, position, word[position]);
+        candidates.last_[position] = Set(byLastBytes_, position, word[word.size() - 1 - position]);
+    }
+    return candidates;
+}
+
+std::uint64_t AffixRuleIndex::Candidates::Word(std::size_t w) const {
+    std::uint64_t first = ~std::uint64_t{0}, last = ~std::uint64_t{0};
+    for (std::size_t position = 0; position < known_; ++position) {
+        first &= first_[position][w];
+        last &= last_[position][w];
+    }
+    return first | last;
+}
+
+std::size_t AffixRuleIndex::Candidates::Next(std::size_t index) const {
     if (index >= count_) return count_;
-    if (word.empty()) return index;
-    const std::uint64_t* first = Set(byFirstByte_, word.front());
-    const std::uint64_t* last = Set(byLastByte_, word.back());
-    std::uint64_t bits =
-        (first[index / 64] | last[index / 64]) & (~std::uint64_t{0} << (index % 64));
+    if (known_ == 0) return index;
+    std::uint64_t bits = Word(index / 64) & (~std::uint64_t{0} << (index % 64));
     for (std::size_t w = index / 64;;) {
         if (bits != 0) return std::min(w * 64 + std::countr_zero(bits), count_);
         if (++w == words_) return count_;
-        bits = first[w] | last[w];
+        bits = Word(w);
     }
 }
 
@@ -388,8 +418,8 @@ void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view 
     if (cursor.position > 0) {
         while (index < count && !rules_[index].groupStart) ++index;
     }
-    for (index = index_->NextCandidate(subject, index); index < count;
-         index = index_->NextCandidate(subject, index + 1)) {
+    const AffixRuleIndex::Candidates candidates = index_->For(subject);
+    for (index = candidates.Next(index); index < count; index = candidates.Next(index + 1)) {
         const AffixRule& rule = rules_[index];
         if (!rule.derivation->generating && rule.Apply(subject, cursor.word)) {
             cursor.position = static_cast<std::uint32_t>(index + 1);

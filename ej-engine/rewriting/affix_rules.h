@@ -3,6 +3,7 @@
 // the three rule tables and the rule sets of the rewriting chain over them.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -54,23 +55,46 @@ AffixRuleTables ParseAffixRules(std::string_view text);
 const AffixRuleTables& BuiltInAffixRules();
 
 // The rules of a table that may apply to a word, found by the word's first
-// byte (prefix rules) and last byte (ending rules) instead of trying every
+// bytes (prefix rules) and last bytes (ending rules) instead of trying every
 // rule of the table.
 class AffixRuleIndex {
+    static constexpr std::size_t kIndexedBytes = 3;
+
   public:
     explicit AffixRuleIndex(std::span<const AffixRule> rules);
-    // From the index on, the first rule that may apply to the word (every
-    // other fails on it); the table's size when none is left.
-    std::size_t NextCandidate(std::string_view word, std::size_t index) const;
+
+    // The candidates for one word.
+    class Candidates {
+      public:
+        // From the index on, the first rule that may apply to the word (every
+        // other fails on it); the table's size when none is left.
+        std::size_t Next(std::size_t index) const;
+
+      private:
+        friend class AffixRuleIndex;
+        std::uint64_t Word(std::size_t w) const;
+
+        std::size_t count_ = 0;
+        std::size_t words_ = 0;
+        std::size_t known_ = 0;  // bytes of the word the sets below stand for
+        std::array<const std::uint64_t*, kIndexedBytes> first_{};
+        std::array<const std::uint64_t*, kIndexedBytes> last_{};
+    };
+    Candidates For(std::string_view word) const;
+    std::size_t NextCandidate(std::string_view word, std::size_t index) const {
+        return For(word).Next(index);
+    }
 
   private:
-    // One set of rules per byte value, a bit per rule, words_ words each.
-    const std::uint64_t* Set(const std::vector<std::uint64_t>& sets, char byte) const;
+    // One set of rules per byte position and (lowered) byte value, a bit per
+    // rule, words_ words each.
+    const std::uint64_t* Set(const std::vector<std::uint64_t>& sets, std::size_t position,
+                             char byte) const;
 
     std::size_t count_;
     std::size_t words_;
-    std::vector<std::uint64_t> byFirstByte_;  // prefix rules, by the word's first byte lowered
-    std::vector<std::uint64_t> byLastByte_;   // ending rules, by the word's last byte lowered
+    std::vector<std::uint64_t> byFirstBytes_;  // prefix rules, by the word's first bytes
+    std::vector<std::uint64_t> byLastBytes_;   // ending rules, by the word's last bytes
 };
 
 // Yields the word, then for each group the word rewritten by the first of its
@@ -89,6 +113,13 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
     bool Accept(const RuleCursor& cursor, std::string_view word, Entry_EX& entry,
                 AcceptContext& context) const override;
     void EntryAccepted(RuleCursor& cursor) const override;
+    bool SameRulesAs(const CursorRuleSetRep& other) const override {
+        return CursorRuleSetRep::SameRulesAs(other) &&
+               static_cast<const Affix_EX_RewriterRuleSetRep&>(other).rules_.data() ==
+                   rules_.data() &&
+               static_cast<const Affix_EX_RewriterRuleSetRep&>(other).rules_.size() ==
+                   rules_.size();
+    }
 
   protected:
     // Moves the cursor to the next rule that applies to subject.

@@ -8,6 +8,7 @@
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <typeinfo>
 #include <unordered_map>
 
 #include "ej-engine/dictionary/dictionary_model.h"
@@ -114,8 +115,14 @@ class CursorRuleSetRep : public RuleSetRep_<Entry_EX> {
                         AcceptContext&) const {
         return true;
     }
-    // Once an entry has passed every acceptor of its path.
+    // Once an entry has passed every acceptor of its path. A cursor left with
+    // stop set gives no further result.
     virtual void EntryAccepted(RuleCursor&) const {}
+    // Whether the other rule set makes the same results and acceptors, so
+    // that one walk serves dictionaries of both.
+    virtual bool SameRulesAs(const CursorRuleSetRep& other) const {
+        return typeid(*this) == typeid(other);
+    }
 
     // The same results as an iterator whose acceptors call Accept.
     ForwardIterator<RuleApplicationResult<Entry_EX>> Apply(

@@ -37,20 +37,33 @@ std::unique_ptr<HeadwordPrefixFilter> HeadwordPrefixFilter::For(const Dictionary
     for (std::uint32_t i = 0; i < file.SortedCount(); ++i)
         headwords.push_back(file.SortedHeadword(i));
     // Headwords that differ only in case count twice: a little more room.
-    auto filter = std::make_unique<HeadwordPrefixFilter>(DistinctPrefixCount(headwords));
+    auto filter =
+        std::make_unique<HeadwordPrefixFilter>(DistinctPrefixCount(headwords), headwords.size());
     for (const auto headword : headwords) filter->AddHeadword(headword);
     return filter;
 }
 
-void HeadwordPrefixFilter::AddHeadword(std::string_view headword) {
-    HeadwordHash hash;
-    for (char c : headword) filter_.Set(hash.Add(static_cast<unsigned char>(c)));
-}
-
-bool HeadwordPrefixFilter::MayBeginHeadword(std::string_view word) const {
-    if (word.empty()) return true;
+namespace {
+// The hash of the whole word, in the collation of the filters.
+std::uint64_t WordHash(std::string_view word) {
     HeadwordHash hash;
     std::uint64_t last = 0;
     for (char c : word) last = hash.Add(static_cast<unsigned char>(c));
-    return filter_.Has(last);
+    return last;
+}
+}  // namespace
+
+void HeadwordPrefixFilter::AddHeadword(std::string_view headword) {
+    HeadwordHash hash;
+    std::uint64_t last = 0;
+    for (char c : headword) filter_.Set(last = hash.Add(static_cast<unsigned char>(c)));
+    if (!headword.empty()) headwords_.Set(last);
+}
+
+bool HeadwordPrefixFilter::MayBeginHeadword(std::string_view word) const {
+    return word.empty() || filter_.Has(WordHash(word));
+}
+
+bool HeadwordPrefixFilter::MayBeHeadword(std::string_view word) const {
+    return word.empty() || headwords_.Has(WordHash(word));
 }

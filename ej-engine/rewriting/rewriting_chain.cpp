@@ -1,6 +1,7 @@
 #include "ej-engine/rewriting/rewriting_chain.h"
 
 #include <array>
+#include <span>
 
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/rewriting/affix_rules.h"
@@ -27,23 +28,73 @@ constexpr std::size_t kMaxChainLength = 8;
 // Words looked up in the rewritten dictionary during one search, so that a
 // stem reached through several rules is looked up once.
 constexpr std::size_t kRememberedProbes = 8;
+// Members of a composite that one search serves, a bit each.
+constexpr std::size_t kMaxSharedMembers = 8;
+using MemberMask = std::uint32_t;
 }  // namespace
 
-// One lookup: the cursors of the levels (level 0 the word itself) and the
-// entries collected.
-class ChainSearch {
+// One member's part of a search: the level its chain may have before the
+// levels the members share, its lookups in its rewritten dictionary and the
+// entries it accepts.
+class MemberSearch {
   public:
-    ChainSearch(RewritingChainDictionaryRep& owner, MaybeAnyLongerCallback* callback)
-        : owner_(owner),
-          chain_(owner.chain_),
-          scratch_(owner.scratch()),
-          sources_(owner.SourceEntries()),
-          callback_(callback) {}
-
-    void Run(std::string_view word, std::vector<Entry_EX>& found) {
+    void Start(RewritingChainDictionaryRep& owner, std::size_t sharedLevels,
+               std::vector<Entry_EX>& found) {
+        owner_ = &owner;
+        sources_ = owner.SourceEntries();
         found_ = &found;
-        levels_[0].word.Assign(word);
-        Walk(1);
+        head_ = owner.chain_.size() > sharedLevels ? owner.chain_.front() : nullptr;
+    }
+
+    bool HasHead() const { return head_ != nullptr; }
+    // The head level's first result for the word.
+    std::string_view FirstHead(std::string_view word, MaybeAnyLongerCallback* callback) {
+        headCursor_.Reset();
+        head_->First(headCursor_, word, callback);
+        return headCursor_.word.View();
+    }
+    // False once the head level has no further result (a stopped cursor
+    // has none).
+    bool NextHead(std::string_view word) {
+        if (headCursor_.stop) return false;
+        head_->Next(headCursor_, word);
+        return !headCursor_.done;
+    }
+    std::string_view HeadWord() const { return headCursor_.word.View(); }
+
+    // Offers the entries of the path's last word to the acceptors of the
+    // path (the shared levels, then the head level for the word); stopped
+    // gets the shared levels whose rule set takes no further result for this
+    // member.
+    void LookUp(std::span<RuleCursor> levels, std::span<MemberMask> stopped, MemberMask member,
+                std::string_view word, MaybeAnyLongerCallback* callback) {
+        const std::size_t shared = levels.size() - 1;
+        const CursorRuleSetRep* const* chain = owner_->chain_.data() + (head_ ? 1 : 0);
+        const std::vector<Entry_EX>& entries = Entries(levels[shared].word.View(), callback);
+        for (std::size_t index = 0; index < entries.size(); ++index) {
+            Entry_EX candidate = entries[index];
+            AcceptContext context{owner_->scratch(), &owner_->derived_, index};
+            bool accepted = true;
+            for (std::size_t level = shared; level >= 1 && accepted; --level) {
+                accepted = chain[level - 1]->Accept(levels[level], levels[level - 1].word.View(),
+                                                    candidate, context);
+            }
+            if (accepted && head_) accepted = head_->Accept(headCursor_, word, candidate, context);
+            if (!accepted) continue;
+            for (std::size_t level = shared; level >= 1; --level) {
+                // The walk's cursor is shared: the member's stop goes to its mask.
+                RuleCursor& cursor = levels[level];
+                const bool stop = cursor.stop;
+                cursor.stop = false;
+                chain[level - 1]->EntryAccepted(cursor);
+                if (cursor.stop) stopped[level] |= member;
+                cursor.stop = stop;
+            }
+            if (head_) head_->EntryAccepted(headCursor_);
+            if (sources_ && !IsSameEntryOf(candidate, entries[index]))
+                sources_->try_emplace(candidate.rep(), candidate, entries[index]);
+            found_->push_back(std::move(candidate));
+        }
     }
 
   private:
@@ -52,23 +103,7 @@ class ChainSearch {
         std::vector<Entry_EX> entries;
     };
 
-    void Walk(std::size_t level) {
-        if (level > chain_.size()) {
-            LookUp();
-            return;
-        }
-        const CursorRuleSetRep& ruleSet = *chain_[level - 1];
-        RuleCursor& cursor = levels_[level];
-        cursor.Reset();
-        const std::string_view input = levels_[level - 1].word.View();
-        ruleSet.First(cursor, input, callback_);
-        while (!cursor.done) {
-            Walk(level + 1);
-            ruleSet.Next(cursor, input);
-        }
-    }
-
-    const std::vector<Entry_EX>& Entries(std::string_view word) {
+    const std::vector<Entry_EX>& Entries(std::string_view word, MaybeAnyLongerCallback* callback) {
         for (std::size_t i = 0; i < probeCount_; ++i) {
             if (probes_[i].word.View() == word) return probes_[i].entries;
         }
@@ -77,41 +112,102 @@ class ChainSearch {
         if (probeCount_ < kRememberedProbes) ++probeCount_;
         probe.word.Assign(word);
         probe.entries.clear();
-        if (owner_.filter_ && !owner_.filter_->MayBeginHeadword(word)) return probe.entries;
-        owner_.rewritten().rep()->AppendEntries(word.data(), word.size(), callback_, probe.entries);
+        // Without a callback only headwords equal to the word matter.
+        const HeadwordPrefixFilter* filter = owner_->filter_.get();
+        if (filter && !(callback ? filter->MayBeginHeadword(word) : filter->MayBeHeadword(word)))
+            return probe.entries;
+        owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probe.entries);
         return probe.entries;
     }
 
-    void LookUp() {
-        const std::size_t last = chain_.size();
-        const std::vector<Entry_EX>& entries = Entries(levels_[last].word.View());
-        for (std::size_t index = 0; index < entries.size(); ++index) {
-            Entry_EX candidate = entries[index];
-            AcceptContext context{scratch_, &owner_.derived_, index};
-            bool accepted = true;
-            for (std::size_t level = last; level >= 1 && accepted; --level) {
-                accepted = chain_[level - 1]->Accept(levels_[level], levels_[level - 1].word.View(),
-                                                     candidate, context);
-            }
-            if (!accepted) continue;
-            for (std::size_t level = last; level >= 1; --level)
-                chain_[level - 1]->EntryAccepted(levels_[level]);
-            if (sources_ && !IsSameEntryOf(candidate, entries[index]))
-                sources_->try_emplace(candidate.rep(), candidate, entries[index]);
-            found_->push_back(std::move(candidate));
-        }
-    }
-
-    RewritingChainDictionaryRep& owner_;
-    const std::vector<const CursorRuleSetRep*>& chain_;
-    const Dictionary_EX& scratch_;
+    RewritingChainDictionaryRep* owner_ = nullptr;
+    const CursorRuleSetRep* head_ = nullptr;  // null: the chain is all shared levels
+    RuleCursor headCursor_;
     std::shared_ptr<SourceEntryMap> sources_;
-    MaybeAnyLongerCallback* callback_;
-    std::array<RuleCursor, kMaxChainLength + 1> levels_;
     std::array<Probe, kRememberedProbes> probes_;
     std::size_t probeCount_ = 0;
     std::size_t nextProbe_ = 0;
     std::vector<Entry_EX>* found_ = nullptr;
+};
+
+// One lookup for members whose chains end in the same rule sets (the shared
+// levels; a member may have one level before them): the cursors of the shared
+// levels (level 0 their input), walked once for the members whose head level
+// leaves the word as it is, and each member's part. A member follows the walk
+// until its entries stop a level, as its own lookup would; its head level's
+// further results are walked for it alone, after. Room for kMembers members
+// is made on the stack.
+template <std::size_t kMembers>
+class ChainSearch {
+  public:
+    // found: one list per member; sharedLevels: the length of the shortest chain.
+    ChainSearch(std::span<RewritingChainDictionaryRep* const> members, std::size_t sharedLevels,
+                std::span<std::vector<Entry_EX>> found, MaybeAnyLongerCallback* callback)
+        : chain_(members.back()->chain_.data() + members.back()->chain_.size() - sharedLevels),
+          sharedLevels_(sharedLevels),
+          memberCount_(std::min(members.size(), kMembers)),
+          callback_(callback) {
+        for (std::size_t i = 0; i < memberCount_; ++i)
+            members_[i].Start(*members[i], sharedLevels, found[i]);
+    }
+
+    void Run(std::string_view word) {
+        word_ = word;
+        MemberMask together = 0;
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            if (!members_[i].HasHead() || members_[i].FirstHead(word, callback_) == word)
+                together |= MemberMask{1} << i;
+        }
+        WalkFrom(word, together);
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            MemberSearch& member = members_[i];
+            if (!member.HasHead()) continue;
+            const MemberMask alone = MemberMask{1} << i;
+            if (!(together & alone)) WalkFrom(member.HeadWord(), alone);
+            while (member.NextHead(word)) WalkFrom(member.HeadWord(), alone);
+        }
+    }
+
+  private:
+    void WalkFrom(std::string_view input, MemberMask active) {
+        if (active == 0) return;
+        levels_[0].word.Assign(input);
+        Walk(1, active);
+    }
+
+    void Walk(std::size_t level, MemberMask active) {
+        if (level > sharedLevels_) {
+            for (std::size_t i = 0; i < memberCount_; ++i) {
+                const MemberMask member = MemberMask{1} << i;
+                if (active & member) {
+                    members_[i].LookUp({levels_.data(), sharedLevels_ + 1}, stopped_, member, word_,
+                                       callback_);
+                }
+            }
+            return;
+        }
+        const CursorRuleSetRep& ruleSet = *chain_[level - 1];
+        RuleCursor& cursor = levels_[level];
+        cursor.Reset();
+        stopped_[level] = 0;
+        const std::string_view input = levels_[level - 1].word.View();
+        ruleSet.First(cursor, input, callback_);
+        while (!cursor.done) {
+            Walk(level + 1, active);
+            active &= ~stopped_[level];
+            if (active == 0) return;
+            ruleSet.Next(cursor, input);
+        }
+    }
+
+    const CursorRuleSetRep* const* chain_;  // the shared levels
+    std::size_t sharedLevels_;
+    std::size_t memberCount_;
+    MaybeAnyLongerCallback* callback_;
+    std::string_view word_;
+    std::array<RuleCursor, kMaxChainLength + 1> levels_;
+    std::array<MemberMask, kMaxChainLength + 1> stopped_{};
+    std::array<MemberSearch, kMembers> members_;
 };
 
 RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten,
@@ -128,16 +224,99 @@ RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten
     filter_ = HeadwordPrefixFilter::For(this->rewritten());
 }
 
-ForwardIterator<Entry_EX> RewritingChainDictionaryRep::Lookup(const char* word, std::size_t length,
-                                                              MaybeAnyLongerCallback* callback) {
-    if (chain_.empty() && !ruleSets().empty())
-        return RewritingDictionary_EX_Rep::Lookup(word, length, callback);
-    std::vector<Entry_EX> found;
-    ChainSearch(*this, callback).Run({word, std::min(length, kMaxRewrittenWordLength)}, found);
+bool RewritingChainDictionaryRep::TakesGenericWalk() const {
+    return chain_.empty() && !ruleSets().empty();
+}
+
+bool RewritingChainDictionaryRep::SameTailAs(const RewritingChainDictionaryRep& other,
+                                             std::size_t levels) const {
+    if (TakesGenericWalk() || other.TakesGenericWalk() || chain_.size() < levels ||
+        other.chain_.size() < levels) {
+        return false;
+    }
+    for (std::size_t level = 1; level <= levels; ++level) {
+        if (!chain_[chain_.size() - level]->SameRulesAs(*other.chain_[other.chain_.size() - level]))
+            return false;
+    }
+    return true;
+}
+
+namespace {
+
+ForwardIterator<Entry_EX> IteratorOver(std::vector<Entry_EX> found) {
     if (found.empty()) return MakeEmptyIterator<Entry_EX>();
     if (found.size() == 1) return MakeSingleIterator(std::move(found.front()));
     return MakeVectorIterator(std::move(found));
 }
+
+}  // namespace
+
+ForwardIterator<Entry_EX> RewritingChainDictionaryRep::Lookup(const char* word, std::size_t length,
+                                                              MaybeAnyLongerCallback* callback) {
+    if (TakesGenericWalk()) return RewritingDictionary_EX_Rep::Lookup(word, length, callback);
+    RewritingChainDictionaryRep* self = this;
+    std::vector<Entry_EX> found;
+    ChainSearch<1>({&self, 1}, chain_.size(), {&found, 1}, callback)
+        .Run({word, std::min(length, kMaxRewrittenWordLength)});
+    return IteratorOver(std::move(found));
+}
+
+namespace {
+
+class SharedChainLookup final : public SharedRewritingLookup {
+  public:
+    SharedChainLookup(std::vector<RewritingChainDictionaryRep*> members, std::size_t sharedLevels)
+        : members_(std::move(members)), sharedLevels_(sharedLevels) {}
+
+    ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
+                                     MaybeAnyLongerCallback* callback) override {
+        std::array<std::vector<Entry_EX>, kMaxSharedMembers> found;
+        const std::string_view text{word, std::min(length, kMaxRewrittenWordLength)};
+        // Most composites are a system and a user dictionary.
+        if (members_.size() <= 2) {
+            ChainSearch<2>(members_, sharedLevels_, found, callback).Run(text);
+        } else {
+            ChainSearch<kMaxSharedMembers>(members_, sharedLevels_, found, callback).Run(text);
+        }
+        std::vector<Entry_EX>* all = nullptr;
+        for (std::size_t i = 0; i < members_.size(); ++i) {
+            if (found[i].empty()) continue;
+            if (!all) {
+                all = &found[i];
+                continue;
+            }
+            all->insert(all->end(), std::make_move_iterator(found[i].begin()),
+                        std::make_move_iterator(found[i].end()));
+        }
+        return all ? IteratorOver(std::move(*all)) : MakeEmptyIterator<Entry_EX>();
+    }
+
+  private:
+    std::vector<RewritingChainDictionaryRep*> members_;
+    std::size_t sharedLevels_;
+};
+
+// Members share the levels their chains end in; a chain may have one more
+// level before them (the first-word or zxj rules).
+std::unique_ptr<SharedRewritingLookup> ShareChainLookup(const std::vector<Dictionary_EX>& members) {
+    if (members.size() < 2 || members.size() > kMaxSharedMembers) return nullptr;
+    std::vector<RewritingChainDictionaryRep*> chains;
+    std::size_t shortest = kMaxChainLength;
+    for (const auto& member : members) {
+        auto* chain = dynamic_cast<RewritingChainDictionaryRep*>(member.rep());
+        if (!chain) return nullptr;
+        chains.push_back(chain);
+        shortest = std::min(shortest, chain->ruleSets().size());
+    }
+    for (const auto* chain : chains) {
+        if (chain->ruleSets().size() > shortest + 1 ||
+            !chain->SameTailAs(*chains.front(), shortest))
+            return nullptr;
+    }
+    return std::make_unique<SharedChainLookup>(std::move(chains), shortest);
+}
+
+}  // namespace
 
 Dictionary_EX MakeRewritingChainDictionary(const Dictionary_EX& rewritten,
                                            std::vector<RuleSet<Entry_EX>> ruleSets) {
@@ -165,7 +344,7 @@ bool GuessByGeneratingRules(GuessResult& result, const std::string& word,
 extern "C" {
 extern const int zt_rewriting_rule_sets_anchor;
 const int zt_rewriting_rule_sets_anchor = [] {
-    InstallRewritingHooks({&EngineRuleSetsFor, &MakeRewritingChainDictionary});
+    InstallRewritingHooks({&EngineRuleSetsFor, &MakeRewritingChainDictionary, &ShareChainLookup});
     InstallAffixRuleGuesser(&GuessByGeneratingRules);
     return 1;
 }();

@@ -26,8 +26,16 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override;
 
+    // Whether the last levels of both chains are the same rule sets, so that
+    // one walk over them serves lookups in both.
+    bool SameTailAs(const RewritingChainDictionaryRep& other, std::size_t levels) const;
+
   private:
+    template <std::size_t>
     friend class ChainSearch;
+    friend class MemberSearch;
+    bool TakesGenericWalk() const;
+
     std::vector<const CursorRuleSetRep*> chain_;  // empty: the generic walk
     DerivedEntries derived_;
     std::unique_ptr<HeadwordPrefixFilter> filter_;  // null: every word is looked up

@@ -182,13 +182,101 @@ TEST(RewritingChain, ZxjPlaceholdersAndFirstWordPlurals) {
     EXPECT_EQ(Readings(rewriting, "passers"), (Strings{}));
 }
 
-TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
-    Dictionary_EX rewriting;
-    rewriting.InitRewriting(SmallDictionary());
+// Each entry a composite finds: its readings, its dictionary and its source entry.
+Strings EntriesWithSources(const Dictionary_EX& composite, const std::string& word) {
+    Strings found;
+    for (auto it = composite.LookupString(word); !it.AtEnd(); it.Next()) {
+        const Entry_EX entry = it.Current();
+        const Entry_EX source = composite.GetSourceEntry(entry);
+        std::string text =
+            entry.GetText() + "@" + std::to_string(entry.GetDictionary().GetNumber());
+        for (auto f = entry.GetFinePOSes(); !f.AtEnd(); f.Next()) {
+            const FinePOS_EX finePOS = f.Current();
+            text += " " + std::string(GrammarSymbolName(finePOS.rep().GetPOSCode(finePOS.key()))) +
+                    "/" + std::to_string(finePOS.rep().GetFinePOSPValue(finePOS.key()));
+        }
+        text +=
+            " from " + source.GetText() + "@" + std::to_string(source.GetDictionary().GetNumber());
+        found.push_back(text);
+    }
+    return found;
+}
+
+Dictionary_EX RememberingComposite(const std::vector<Dictionary_EX>& members) {
     Dictionary_EX composite;
-    composite.InitComposite({rewriting, rewriting});
+    composite.InitRewritingComposite(members);
+    composite.SetRememberSourceEntries(true);
+    return composite;
+}
+
+// One walk for all members of a composite finds what each member's own
+// lookup finds, member by member: a member that finds the word as written
+// tries no rule, while the others still do.
+TEST(RewritingChain, ACompositeFindsWhatItsMembersFindOneByOne) {
+    Dictionary_EX system = SmallDictionary(1);
+    AddReading(system, "news", "N", "ニュース");
+    Dictionary_EX user;  // its chain begins with the first-word rules
+    user.CreateTemporary();
+    user.rep()->SetNumber(100);
+    AddReading(user, "passer by", "N", "通行人");
+    AddReading(user, "new", "N", "新品");
+    AddReading(user, "box", "N", "ボックス");
+    AddReading(user, "gizmo", "N", "小物");
+    AddReading(user, "happy", "ADJ", "幸せな");
+    AddReading(user, "Smith", "N", "スミス");
+    AddReading(user, "boys", "N", "少年たち");
+    Dictionary_EX punctuation;  // its chain begins with the zxj rules
+    punctuation.CreateTemporary();
+    punctuation.rep()->SetNumber(20000);
+    AddReading(punctuation, "\"", "N", "引用符");
+    AddReading(punctuation, "zxjOPENQ", "N", "そのまま");
+    const std::vector<Dictionary_EX> members{system, user, punctuation, system};
+    ASSERT_NE(ShareRewritingLookup(MakeRewritingDictionaries(members)), nullptr);
+
+    const Dictionary_EX shared = RememberingComposite(members);
+    std::vector<Dictionary_EX> alone;
+    for (const auto& member : members) alone.push_back(RememberingComposite({member}));
+    const char* const kWords[] = {
+        "boys",       "churches",  "studies",  "boxes",   "box",     "news",   "new",
+        "gizmos",     "went",      "reopen",   "re-open", "unhappy", "e-mail", "state-of-the-art",
+        "colour",     "cooool",    "COOL",     "BOYS",    "Smiths",  "USA",    "xylophones",
+        "passers by", "passer by", "zxjOPENQ", "\"",
+    };
+    for (const char* word : kWords) {
+        Strings oneByOne;
+        for (const auto& member : alone) {
+            const Strings found = EntriesWithSources(member, word);
+            oneByOne.insert(oneByOne.end(), found.begin(), found.end());
+        }
+        EXPECT_EQ(EntriesWithSources(shared, word), oneByOne) << word;
+    }
+}
+
+TEST(RewritingChain, MembersWhoseChainsEndAlikeShareALookup) {
+    const Dictionary_EX system = SmallDictionary(1);
+    const Dictionary_EX firstWords = SmallDictionary(100);
+    const Dictionary_EX zxj = SmallDictionary(20000);
+    EXPECT_NE(ShareRewritingLookup(MakeRewritingDictionaries({system, system})), nullptr);
+    EXPECT_NE(ShareRewritingLookup(MakeRewritingDictionaries({system, firstWords, zxj})), nullptr);
+    EXPECT_EQ(ShareRewritingLookup(MakeRewritingDictionaries({system})), nullptr);
+    EXPECT_EQ(ShareRewritingLookup({system, system}), nullptr);  // not rewriting dictionaries
+    std::vector<RuleSet<Entry_EX>> suffixOnly;
+    suffixOnly.push_back(MakeSuffixRuleSet());
+    const Dictionary_EX shortChain = MakeRewritingChainDictionary(system, std::move(suffixOnly));
+    EXPECT_EQ(ShareRewritingLookup(
+                  {MakeRewritingChainDictionary(system, EngineRuleSetsFor(1)), shortChain}),
+              nullptr);
+}
+
+TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
+    Dictionary_EX rewriting, user;  // the user dictionary's chain has the first-word rules
+    rewriting.InitRewriting(SmallDictionary());
+    user.InitRewriting(SmallDictionary(100));
+    Dictionary_EX composite;
+    composite.InitComposite({rewriting, user});
     EXPECT_TRUE(composite.LookupString("xylophones").AtEnd());  // warms the tables
-    const std::string words[] = {"xylophones", "re-examinations", "cooooolest", "colourful"};
+    const std::string words[] = {"xylophones", "re-examinations", "cooooolest", "colourful",
+                                 "oboes players"};
     for (const std::string& word : words) {
         const std::size_t before = AllocationsOfThisThread();
         EXPECT_TRUE(composite.Lookup(word.c_str(), nullptr).AtEnd());
