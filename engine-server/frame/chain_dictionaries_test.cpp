@@ -32,7 +32,9 @@ TEST_F(CompositeDictionaryPoolTest, AReturnedCompositeServesTheNextLeaseButNever
 }
 
 TEST_F(CompositeDictionaryPoolTest, ACompositeIsRemadeAfterItsUses) {
-    const DictionaryRep_EX* first = CompositeDictionaryPool::Lease(pool_, list_).get().rep();
+    // Held, so that its successor cannot be made at the same address.
+    const Dictionary_EX held = CompositeDictionaryPool::Lease(pool_, list_).get();
+    const DictionaryRep_EX* first = held.rep();
     for (std::size_t use = 1; use + 1 < CompositeDictionaryPool::kUsesPerComposite; ++use)
         EXPECT_EQ(CompositeDictionaryPool::Lease(pool_, list_).get().rep(), first);
     // The last use keeps it from the pool.
