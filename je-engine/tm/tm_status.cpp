@@ -48,16 +48,16 @@ const StatusRow kStatusTexts[] = {
     {-1, nullptr},
 };
 
-std::string to_shift_jis(const char* utf8) {
-    return WideToMultiByte(kShiftJISCodePage, Utf8ToUtf16(utf8), InvalidText::Strict);
-}
-
 int& status() {
     static int value = 0;
     return value;
 }
 
 }  // namespace
+
+std::string tm_shift_jis(const char* utf8) {
+    return WideToMultiByte(kShiftJISCodePage, Utf8ToUtf16(utf8), InvalidText::Strict);
+}
 
 int tm_status_set(int code) {
     status() = code;
@@ -68,9 +68,9 @@ int tm_status_get() { return status(); }
 
 std::string tm_status_text(int code) {
     for (const StatusRow* row = kStatusTexts; row->code != -1; ++row) {
-        if (row->code == code) return to_shift_jis(row->text);
+        if (row->code == code) return tm_shift_jis(row->text);
     }
-    return to_shift_jis("その他のエラー(") + std::to_string(code) + ")";
+    return tm_shift_jis("その他のエラー(") + std::to_string(code) + ")";
 }
 
 }  // namespace je

@@ -33,6 +33,9 @@ enum TmStatus {
     kTmEnglishTooLong = 24,
     kTmJapaneseTooLong = 25,
     kTmUnknownKind = 26,
+    kTmAfwRead = 27,
+    kTmAfwFormat = 28,
+    kTmAfwEmpty = 29,
     kTmCannotOpenLog = 30,
     kTmNotBegun = 42,
 };
@@ -52,6 +55,9 @@ int tm_status_set(int code);
 int tm_status_get();
 // The Shift-JIS message of a code, or "その他のエラー(%d)" in Shift-JIS.
 std::string tm_status_text(int code);
+
+// A UTF-8 text of this library in Shift-JIS, as the log prints it.
+std::string tm_shift_jis(const char* utf8);
 
 // Runs a memory operation at an interface boundary: 0 on success, otherwise
 // the failure's code, also kept in tm_status.
