@@ -7,6 +7,7 @@
 
 #include "je-engine/base/char_codes.h"
 #include "je-engine/tm/tm1_format.h"
+#include "je-engine/tm/tm_file.h"
 #include "je-engine/tm/tm_status.h"
 
 namespace je {
@@ -96,7 +97,7 @@ int tm_csv_field(const std::string& line, std::size_t pos, std::size_t& next, in
 
 BilingualReader::BilingualReader(const std::string& path) : kind_(tm_import_kind(path)) {
     if (kind_ < 0) throw TmFailure(kTmUnknownKind);
-    std::ifstream stream(path, std::ios::binary);
+    std::ifstream stream(tm_system_path(path), std::ios::binary);
     if (!stream) throw TmFailure(kTmCannotOpenText);
     content_.assign(std::istreambuf_iterator<char>(stream), {});
     if (kind_ == 1) detectColumns();

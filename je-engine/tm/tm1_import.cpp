@@ -13,7 +13,7 @@ void Tm1Import::begin(int mode, const std::string& textPath, const std::string& 
         if (tm_import_kind(textPath) < 0) throw TmFailure(kTmUnknownKind);
         pairs_ = std::make_unique<BilingualPairs>(textPath);
         if (!logPath.empty()) {
-            log_.reset(std::fopen(logPath.c_str(), "w"));
+            log_.reset(std::fopen(tm_system_path(logPath).c_str(), "w"));
             if (!log_) throw TmFailure(kTmCannotOpenLog);
         }
         memory_.open(memoryPath, false, false);

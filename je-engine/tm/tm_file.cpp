@@ -9,10 +9,21 @@
 #include <utility>
 
 #include "je-engine/tm/tm_status.h"
+#include "platform/win32/paths.h"
 
 namespace je {
 
+std::string tm_system_path(const std::string& path) {
+    try {
+        return win32::SystemPath(path);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
 TmFile::TmFile(const std::string& path, Mode mode, int openStatus) {
+    const std::string system = tm_system_path(path);
+    if (system.empty()) throw TmFailure(openStatus);
     int flags = O_CLOEXEC;
     switch (mode) {
         case Mode::Read:
@@ -25,7 +36,7 @@ TmFile::TmFile(const std::string& path, Mode mode, int openStatus) {
             flags |= O_RDWR | O_CREAT | O_TRUNC;
             break;
     }
-    fd_ = ::open(path.c_str(), flags, 0644);
+    fd_ = ::open(system.c_str(), flags, 0644);
     if (fd_ < 0) throw TmFailure(openStatus);
 }
 
@@ -148,7 +159,7 @@ void IndexJournal::commit(TmFile& index, const std::vector<IndexPatch>& patches,
         index.writeAt(patch.offset, patch.bytes.data(), patch.bytes.size());
     index.sync();
     if (observer) observer();
-    std::remove(path_.c_str());
+    std::remove(tm_system_path(path_).c_str());
 }
 
 bool IndexJournal::recover(TmFile* writableIndex) const {
@@ -168,7 +179,7 @@ bool IndexJournal::recover(TmFile* writableIndex) const {
             writableIndex->writeAt(patch.offset, patch.bytes.data(), patch.bytes.size());
         writableIndex->sync();
     }
-    std::remove(path_.c_str());
+    std::remove(tm_system_path(path_).c_str());
     return complete;
 }
 

@@ -12,6 +12,10 @@
 
 namespace je {
 
+// An engine path ('\\' or '/', ANSI code page) in the system's form; empty
+// when it does not convert.
+std::string tm_system_path(const std::string& path);
+
 class TmFile {
   public:
     enum class Mode { Read, ReadWrite, Create };
