@@ -11,6 +11,7 @@
 
 #include "je-engine/base/engine_state.h"
 #include "je-engine/tm/tm1_memory.h"
+#include "je-engine/tm/tm_status.h"
 
 namespace {
 
