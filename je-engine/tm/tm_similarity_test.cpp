@@ -2,8 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
+#include "je-engine/tm/tm_pairs_source.h"
 #include "je-engine/tm/tm_status.h"
 #include "platform/win32/codepage.h"
 
@@ -72,31 +71,8 @@ TEST(TmKeywords, KanjiAndKatakanaByMode) {
     EXPECT_EQ(tm2_extract_keywords(many, 0).size(), 86u);
 }
 
-// An in-memory store of pairs indexed by keyword.
-class PairsSource : public TmSimilarSource {
-  public:
-    explicit PairsSource(std::vector<TmPair> pairs) : pairs_(std::move(pairs)) {
-        for (std::int32_t i = 0; i < static_cast<std::int32_t>(pairs_.size()); ++i)
-            for (const std::string& keyword : tm2_extract_keywords(pairs_[i].source, 0))
-                postings_[keyword].push_back(i);
-    }
-    std::int32_t entryCount() override { return static_cast<std::int32_t>(pairs_.size()); }
-    bool postings(const std::string& keyword, std::vector<std::int32_t>& entries) override {
-        const auto found = postings_.find(keyword);
-        if (found == postings_.end()) return false;
-        entries = found->second;
-        return true;
-    }
-    std::size_t sourceLength(std::int32_t entry) override { return pairs_[entry].source.size(); }
-    TmPair record(std::int32_t entry) override { return pairs_[entry]; }
-
-  private:
-    std::vector<TmPair> pairs_;
-    std::map<std::string, std::vector<std::int32_t>> postings_;
-};
-
 TEST(TmSimilarSearch, RanksCandidatesInsideTheLengthWindow) {
-    PairsSource source({
+    TmPairsSource source({
         {euc(u"漢字の試験"), "a"},      // 10 bytes: identical
         {euc(u"漢字の試験です"), "b"},  // 14 bytes: outside 7..13
         {euc(u"漢字の試"), "c"},        // 8 bytes: 88
