@@ -386,6 +386,17 @@ TEST_F(EngineLibrary, TranslationMemoryThroughTheExports) {
               1);
     EXPECT_EQ(last_error(), 930);
 
+    int similarity = -1;
+    EXPECT_EQ(call<int(const char*, const char*, int*)>(
+                  "jemt_tm_calc_sim", "\xA4\xA2\xA4\xA4\xA4\xA6\xA4\xA8",
+                  "\xA4\xA2\xA4\xA4\xA4\xA6\xA4\xAA", &similarity),
+              0);
+    EXPECT_EQ(similarity, 75);
+    EXPECT_EQ(call<int(const char*, const char*, int*)>(
+                  "jemt_tm_calc_sim", "x", std::string(2000, 'y').c_str(), &similarity),
+              1);
+    EXPECT_EQ(last_error(), 900);
+
     const std::string out = data + "/dump.csv";
     int count = 0;
     EXPECT_EQ(call<int(const char*, const char*, int, int, int*, int)>(

@@ -16,6 +16,7 @@
 #include "je-engine/tm/tm1_import.h"
 #include "je-engine/tm/tm_file.h"
 #include "je-engine/tm/tm_set.h"
+#include "je-engine/tm/tm_similarity.h"
 #include "je-engine/tm/tm_status.h"
 
 using namespace je;
@@ -214,6 +215,18 @@ int jemt_tm_get_dic_info_simple(int* out) {
             out[0] = tm_set().count();
             out[1] = tm_set().secondFormatCount();
         }
+        return 0;
+    });
+}
+
+int jemt_tm_calc_sim(const char* first, const char* second, int* similarity) {
+    if (similarity) *similarity = 0;
+    return tm_export([&] {
+        const std::string a = tm_text_in(first, true);
+        const std::string b = tm_text_in(second, true);
+        int score = 0;
+        tm_run(kErrorTmSearch, [&] { score = tm_similarity(a, b); });
+        if (similarity) *similarity = score;
         return 0;
     });
 }
