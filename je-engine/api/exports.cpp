@@ -274,7 +274,6 @@ int jemt_tm_find_str_ex(int, int, const char*, void*) { return not_built(); }
 // Nothing is searching: nothing to stop. Leaves the error alone.
 int jemt_stop_tm_find_str_ex() { return 0; }
 int jemt_tm_get_dic_info_full(void** list, int* count) { return not_built(list, count); }
-int jemt_tm_make_tgt(const char*, char** out, const char*, const char*) { return not_built(out); }
 
 int jemt_tm_add_to_tm2() {
     engine_error_reset();

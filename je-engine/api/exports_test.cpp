@@ -397,6 +397,14 @@ TEST_F(EngineLibrary, TranslationMemoryThroughTheExports) {
               1);
     EXPECT_EQ(last_error(), 900);
 
+    char* made = nullptr;
+    // "箱が１２個" from "箱が５個" and "5 boxes".
+    EXPECT_EQ(call<int(const char*, char**, const char*, const char*)>(
+                  "jemt_tm_make_tgt", "\xC8\xA2\xA4\xAC\xA3\xB1\xA3\xB2\xB8\xC4", &made,
+                  "\xC8\xA2\xA4\xAC\xA3\xB5\xB8\xC4", "5 boxes"),
+              0);
+    EXPECT_STREQ(made, "12 boxes");
+
     const std::string out = data + "/dump.csv";
     int count = 0;
     EXPECT_EQ(call<int(const char*, const char*, int, int, int*, int)>(

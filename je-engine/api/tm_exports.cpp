@@ -18,6 +18,7 @@
 #include "je-engine/tm/tm_set.h"
 #include "je-engine/tm/tm_similarity.h"
 #include "je-engine/tm/tm_status.h"
+#include "je-engine/tm/tm_target.h"
 
 using namespace je;
 
@@ -227,6 +228,24 @@ int jemt_tm_calc_sim(const char* first, const char* second, int* similarity) {
         int score = 0;
         tm_run(kErrorTmSearch, [&] { score = tm_similarity(a, b); });
         if (similarity) *similarity = score;
+        return 0;
+    });
+}
+
+int jemt_tm_make_tgt(const char* source, char** out, const char* similarSource,
+                     const char* similarTarget) {
+    if (out) *out = nullptr;
+    return tm_export([&] {
+        static std::string made;
+        const std::string sentence = tm_text_in(source, true);
+        const std::string storedSource = tm_text_in(similarSource, true);
+        const std::string storedTarget = tm_text_in(similarTarget, false);
+        int result = 0;
+        tm_run(kErrorTmOther,
+               [&] { result = tm2_make_target(sentence, made, storedSource, storedTarget); });
+        if (result < 0) throw ExportFailure(kErrorTmOther);
+        made = output_string_code(made);
+        if (out) *out = made.data();
         return 0;
     });
 }

@@ -67,8 +67,9 @@ std::size_t digits_from(const std::string& text, std::size_t pos) {
     return count;
 }
 
-// The length of a date ("1月2日") at pos, or 0.
-std::size_t date_length(const std::string& text, std::size_t pos) {
+}  // namespace
+
+std::size_t tm_date_length(const std::string& text, std::size_t pos) {
     const Characters& c = characters();
     const std::size_t monthDigits = std::min<std::size_t>(digits_from(text, pos), 3);
     if (monthDigits < 1 || monthDigits > 2 || !char_at(text, pos + 2 * monthDigits, c.month))
@@ -79,7 +80,7 @@ std::size_t date_length(const std::string& text, std::size_t pos) {
     return dayStart + 2 * dayDigits + 2 - pos;
 }
 
-std::size_t number_length(const std::string& text, std::size_t pos) {
+std::size_t tm_number_length(const std::string& text, std::size_t pos) {
     const Characters& c = characters();
     std::size_t end = pos + 2 * digits_from(text, pos);
     while (char_at(text, end, c.comma) && digits_from(text, end + 2) == 3) end += 2 + 6;
@@ -88,20 +89,17 @@ std::size_t number_length(const std::string& text, std::size_t pos) {
     return end - pos;
 }
 
+namespace {
+
 double total_weight(const std::vector<TmToken>& tokens) {
     double sum = 0;
     for (const TmToken& token : tokens) sum += token.weight;
     return sum;
 }
 
-struct Distance {
-    double distance = 0;
-    std::vector<bool> queryMatched;
-    std::vector<bool> storedMatched;
-};
+}  // namespace
 
-// Weighted longest common subsequence: the least weight left unmatched.
-Distance weighted_distance(const std::vector<TmToken>& q, const std::vector<TmToken>& s) {
+TmAlignment tm_align(const std::vector<TmToken>& q, const std::vector<TmToken>& s) {
     const std::size_t rows = q.size() + 1, columns = s.size() + 1;
     std::vector<double> table(rows * columns);
     const auto at = [&](std::size_t i, std::size_t j) -> double& { return table[i * columns + j]; };
@@ -115,8 +113,8 @@ Distance weighted_distance(const std::vector<TmToken>& q, const std::vector<TmTo
             at(i, j) = best;
         }
     }
-    Distance result{at(rows - 1, columns - 1), std::vector<bool>(q.size()),
-                    std::vector<bool>(s.size())};
+    TmAlignment result{at(rows - 1, columns - 1), std::vector<bool>(q.size()),
+                       std::vector<bool>(s.size())};
     for (std::size_t i = rows - 1, j = columns - 1; i > 0 || j > 0;) {
         if (i > 0 && j > 0 && equal(i, j) && std::abs(at(i, j) - at(i - 1, j - 1)) < kEpsilon) {
             result.queryMatched[--i] = true;
@@ -129,6 +127,8 @@ Distance weighted_distance(const std::vector<TmToken>& q, const std::vector<TmTo
     }
     return result;
 }
+
+namespace {
 
 std::vector<unsigned char> marks_of(std::size_t size, const std::vector<TmToken>& tokens,
                                     const std::vector<bool>& matched) {
@@ -150,7 +150,7 @@ TmComparison compare_typed(const std::string& query, const std::string& stored, 
     }
     const std::vector<TmToken> q = tm_tokenize_japanese(query, type);
     const std::vector<TmToken> s = tm_tokenize_japanese(stored, type);
-    const Distance d = weighted_distance(q, s);
+    const TmAlignment d = tm_align(q, s);
     result.queryMarks = marks_of(query.size(), q, d.queryMatched);
     result.storedMarks = marks_of(stored.size(), s, d.storedMatched);
     const double qWeight = total_weight(q), sWeight = total_weight(s);
@@ -186,10 +186,10 @@ std::vector<TmToken> tm_tokenize_japanese(const std::string& sentence, int type)
         }
         if (pos + 1 >= sentence.size()) throw TmFailure(kTmBadPairData);
         if (is_digit_at(sentence, pos)) {
-            std::size_t length = date_length(sentence, pos);
+            std::size_t length = tm_date_length(sentence, pos);
             std::string normal = c.zero + c.month + c.zero + c.day;
             if (length == 0) {
-                length = number_length(sentence, pos);
+                length = tm_number_length(sentence, pos);
                 normal = c.zero;
             }
             tokens.push_back({pos, length,

@@ -23,6 +23,20 @@ struct TmToken {
 // Throws TmFailure(21) on a text that ends in half a character.
 std::vector<TmToken> tm_tokenize_japanese(const std::string& sentence, int type);
 
+// The length of a full-width date ("1月2日", one or two digits each) or
+// number ("1,000.5" in full width) at pos, or 0.
+std::size_t tm_date_length(const std::string& text, std::size_t pos);
+std::size_t tm_number_length(const std::string& text, std::size_t pos);
+
+// Weighted longest common subsequence: the least weight left unmatched and
+// which tokens of each side are matched.
+struct TmAlignment {
+    double distance = 0;
+    std::vector<bool> queryMatched;
+    std::vector<bool> storedMatched;
+};
+TmAlignment tm_align(const std::vector<TmToken>& query, const std::vector<TmToken>& stored);
+
 // Byte marks of a comparison.
 enum TmMark : unsigned char { kTmMatched = 1, kTmUnmatched = 2, kTmNoToken = 4 };
 
