@@ -6,8 +6,10 @@
 #include <iterator>
 
 #include "je-engine/base/char_codes.h"
+#include "je-engine/tm/alignment_tags.h"
 #include "je-engine/tm/tm1_format.h"
 #include "je-engine/tm/tm_file.h"
+#include "je-engine/tm/tm_match.h"
 #include "je-engine/tm/tm_status.h"
 
 namespace je {
@@ -249,7 +251,9 @@ int BilingualReader::nextAfw(std::string& source, std::string& target) {
     return kEnd;
 }
 
-int BilingualPairs::next(std::string& source, std::string& target) {
+int BilingualPairs::next(std::string& source, std::string& target, bool withTags) {
+    sourceKeys.clear();
+    targetKeys.clear();
     std::string rawSource, rawTarget;
     const int result = reader_.next(rawSource, rawTarget);
     if (result != BilingualReader::kPair) return result;
@@ -261,13 +265,32 @@ int BilingualPairs::next(std::string& source, std::string& target) {
     if (targetCode == -1) return kTmBadPairData;
     if (targetCode == -2) return kTmTargetTooLong;
     target = tm_trim_right(eucTarget);
-    if (target.size() + 1 >= kTmTextSize) return kTmEnglishTooLong;
-    try {
-        source = tm_normalize_source(tm_trim_right(eucSource));
-    } catch (const TmFailure& failure) {
-        return failure.code();
+    if (withTags) {
+        if (const int status = tm_parse_english_tags(std::string(target), target, targetKeys))
+            return status;
     }
-    if (source.size() >= kTmSourceLimit) return kTmJapaneseTooLong;
+    if (target.size() + targetKeys.size() + 1 >= kTmTextSize) return kTmEnglishTooLong;
+    if (withTags) {
+        if (const int status = tm_parse_japanese_tags(tm_trim_right(eucSource), source, sourceKeys))
+            return status;
+    } else {
+        try {
+            source = tm_normalize_source(tm_trim_right(eucSource));
+        } catch (const TmFailure& failure) {
+            return failure.code();
+        }
+    }
+    if (source.size() + sourceKeys.size() + 1 >= kTmTextSize || source.size() >= kTmSourceLimit)
+        return kTmJapaneseTooLong;
+    if (withTags) {
+        std::string storedSource = source + "\t" + sourceKeys,
+                    storedTarget = target + "\t" + targetKeys;
+        std::vector<TmKeyItem> items;
+        if (tm_parse_keys(storedSource, storedTarget, items, 250, true) < 0) {
+            offending = rawSource + "\n" + rawTarget;
+            return kTmTagsDiffer;
+        }
+    }
     return BilingualReader::kPair;
 }
 

@@ -63,15 +63,22 @@ class BilingualReader {
     std::uint32_t afwNext_ = 0;
 };
 
-// Reads, converts and checks pairs: the source normalised to full width.
+// Reads, converts and checks pairs: the source normalised to full width, or,
+// with tags, both texts freed of their alignment tags, whose keys must match.
 class BilingualPairs {
   public:
     explicit BilingualPairs(const std::string& path) : reader_(path) {}
 
     // kPair with EUC-JP texts, kEnd, or a status for a faulty pair.
-    int next(std::string& source, std::string& target);
+    int next(std::string& source, std::string& target, bool withTags = false);
     void rewind() { reader_.rewind(); }
     int line() const { return reader_.line(); }
+
+    // The keys of the last pair read with tags, and the raw pair ("source LF
+    // target") when its keys did not match; the caller clears it once logged.
+    std::string sourceKeys;
+    std::string targetKeys;
+    std::string offending;
 
   private:
     BilingualReader reader_;

@@ -44,9 +44,13 @@ void Tm1Import::check() {
         }
         ++faulty;
         if (!firstStatus) firstStatus = problem ? kTmBadPairData : result;
-        if (log_)
+        if (log_) {
             std::fprintf(log_.get(), "*** (line %d) %s\n", pairs_->line(),
                          problem ? tm_shift_jis(problem).c_str() : status.c_str());
+            if (!pairs_->offending.empty())
+                std::fprintf(log_.get(), "%s\n", pairs_->offending.c_str());
+        }
+        pairs_->offending.clear();
     }
     if (faulty && log_)
         std::fprintf(log_.get(),
@@ -64,14 +68,17 @@ int Tm1Import::step(int count) {
     return memory_.underLock(true, [&] {
         std::string source, target;
         for (int done = 0; count < 0 || done < count; ++done) {
-            const int result = pairs_->next(source, target);
+            const int result = pairs_->next(source, target, memory_.systemFlag());
             if (result == BilingualReader::kEnd) return -1;
             if (result != BilingualReader::kPair || source.empty() || target.empty()) continue;
             ++processed_;
+            TmPair stored{source, target};
+            if (!pairs_->sourceKeys.empty()) stored.source += "\t" + pairs_->sourceKeys;
+            if (!pairs_->targetKeys.empty()) stored.target += "\t" + pairs_->targetKeys;
             if (mode_ == 1) {
-                memory_.unlinkPair({source, target});
+                memory_.unlinkPair(stored);
             } else if (!memory_.findPair(source, &target)) {
-                memory_.addPair({source, target});
+                memory_.addPair(stored);
             }
         }
         return 0;

@@ -119,6 +119,30 @@ TEST_F(Tm1ImportTest, CheckingPassLogsFaultyPairsAndImportsNothing) {
     EXPECT_NE(importAll(write("ok.txt", "J: " + std::string(249, 'x') + "\nE: b\n")), "");
 }
 
+TEST_F(Tm1ImportTest, TaggedPairsGiveKeysThatMustMatch) {
+    const struct {
+        const char* text;
+        int status;
+        const char* sourceKeys;
+        const char* targetKeys;
+    } cases[] = {
+        {"J: <1:\x82\xA0>\x82\xA2\nE: <1:Ah> well\n", 0, "1;0;1", "1;0;1"},
+        {"J: <1:\x82\xA0>\x82\xA2\nE: <2:Ah> well\n", kTmTagsDiffer, "", ""},
+        {"J: \x82\xA0\nE: x<1:Ah>\n", 38, "", ""},
+    };
+    for (const auto& c : cases) {
+        BilingualPairs pairs(write("tags.txt", c.text));
+        std::string source, target;
+        EXPECT_EQ(pairs.next(source, target, true), c.status) << c.text;
+        if (c.status == 0) {
+            EXPECT_EQ(pairs.sourceKeys, c.sourceKeys);
+            EXPECT_EQ(pairs.targetKeys, c.targetKeys);
+            EXPECT_EQ(target, "Ah well");
+        }
+        EXPECT_EQ(pairs.offending.empty(), c.status != kTmTagsDiffer) << c.text;
+    }
+}
+
 TEST_F(Tm1ImportTest, BeginFailures) {
     EXPECT_EQ(tm1_import_begin(0, write("x.doc", ""), "", memoryPath()), kTmUnknownKind);
     EXPECT_EQ(tm1_import_begin(0, (home_.path() / "missing.txt").string(), "", memoryPath()),

@@ -37,6 +37,7 @@ enum TmStatus {
     kTmAfwFormat = 28,
     kTmAfwEmpty = 29,
     kTmCannotOpenLog = 30,
+    kTmTagsDiffer = 39,
     kTmNotBegun = 42,
 };
 
