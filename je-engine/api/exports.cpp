@@ -271,8 +271,6 @@ int jemt_tm_find_str(int, int, const char*, void** out, int* count) {
     return not_built(out, count);
 }
 int jemt_tm_find_str_ex(int, int, const char*, void*) { return not_built(); }
-// Nothing is searching: nothing to stop. Leaves the error alone.
-int jemt_stop_tm_find_str_ex() { return 0; }
 int jemt_tm_get_dic_info_full(void** list, int* count) { return not_built(list, count); }
 
 int jemt_tm_add_to_tm2() {

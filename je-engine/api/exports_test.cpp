@@ -397,6 +397,8 @@ TEST_F(EngineLibrary, TranslationMemoryThroughTheExports) {
               1);
     EXPECT_EQ(last_error(), 900);
 
+    EXPECT_EQ(call<int()>("jemt_stop_tm_find_str_ex"), 1);  // no find running
+
     char* made = nullptr;
     // "箱が１２個" from "箱が５個" and "5 boxes".
     EXPECT_EQ(call<int(const char*, char**, const char*, const char*)>(

@@ -15,6 +15,7 @@
 #include "je-engine/tm/bilingual_text.h"
 #include "je-engine/tm/tm1_import.h"
 #include "je-engine/tm/tm_file.h"
+#include "je-engine/tm/tm_incremental_scan.h"
 #include "je-engine/tm/tm_set.h"
 #include "je-engine/tm/tm_similarity.h"
 #include "je-engine/tm/tm_status.h"
@@ -249,3 +250,6 @@ int jemt_tm_make_tgt(const char* source, char** out, const char* similarSource,
         return 0;
     });
 }
+
+// Called from a message the running search dispatched: leaves the error alone.
+int jemt_stop_tm_find_str_ex() { return tm2_find_busy_clear(); }

@@ -2,6 +2,7 @@
 // tests and benchmarks.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,11 @@ class TmPairsSource : public TmSimilarSource {
     }
     std::size_t sourceLength(std::int32_t entry) override { return pairs_[entry].source.size(); }
     TmPair record(std::int32_t entry) override { return pairs_[entry]; }
+    bool holds(const TmPair& pair) override {
+        return std::any_of(pairs_.begin(), pairs_.end(), [&](const TmPair& p) {
+            return p.source == pair.source && p.target == pair.target;
+        });
+    }
 
   private:
     std::vector<TmPair> pairs_;

@@ -70,6 +70,8 @@ class TmSimilarSource {
     virtual bool postings(const std::string& keyword, std::vector<std::int32_t>& entries) = 0;
     virtual std::size_t sourceLength(std::int32_t entry) = 0;
     virtual TmPair record(std::int32_t entry) = 0;
+    // Whether the store still holds the pair (a scanned record may be deleted).
+    virtual bool holds(const TmPair& pair) = 0;
 };
 
 struct TmSimilarOptions {
