@@ -271,7 +271,6 @@ int jemt_tm_find_str(int, int, const char*, void** out, int* count) {
     return not_built(out, count);
 }
 int jemt_tm_find_str_ex(int, int, const char*, void*) { return not_built(); }
-int jemt_tm_get_dic_info_full(void** list, int* count) { return not_built(list, count); }
 
 int jemt_tm_add_to_tm2() {
     engine_error_reset();

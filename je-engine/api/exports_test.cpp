@@ -399,6 +399,24 @@ TEST_F(EngineLibrary, TranslationMemoryThroughTheExports) {
 
     EXPECT_EQ(call<int()>("jemt_stop_tm_find_str_ex"), 1);  // no find running
 
+    struct FileRecord {
+        const char* name;
+        std::int32_t secondFormat;
+        std::int32_t reserved;
+    };
+    std::ofstream(data + "/tm2_usr/both.tmd") << "";
+    std::ofstream(data + "/both.jtm") << "";
+    void* files = nullptr;
+    int fileCount = 0;
+    EXPECT_EQ(call<int(void**, int*)>("jemt_tm_get_dic_info_full", &files, &fileCount), 0);
+    ASSERT_EQ(fileCount, 3);
+    const auto* records = static_cast<const FileRecord*>(files);
+    EXPECT_STREQ(records[0].name, "both");
+    EXPECT_EQ(records[0].secondFormat, 1);
+    EXPECT_STREQ(records[1].name, "fresh");
+    EXPECT_EQ(records[2].secondFormat, 0);
+    EXPECT_EQ(records[3].name, nullptr);
+
     char* made = nullptr;
     // "箱が１２個" from "箱が５個" and "5 boxes".
     EXPECT_EQ(call<int(const char*, char**, const char*, const char*)>(

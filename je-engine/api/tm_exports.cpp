@@ -5,11 +5,13 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "je-engine/api/call_frame.h"
 #include "je-engine/api/jemt.h"
 #include "je-engine/api/session.h"
 #include "je-engine/base/char_codes.h"
+#include "je-engine/base/custom_management.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/new_user_dic.h"
 #include "je-engine/tm/bilingual_text.h"
@@ -253,3 +255,39 @@ int jemt_tm_make_tgt(const char* source, char** out, const char* similarSource,
 
 // Called from a message the running search dispatched: leaves the error alone.
 int jemt_stop_tm_find_str_ex() { return tm2_find_busy_clear(); }
+
+namespace {
+
+// One memory file of the user directory; the array ends with an all-zero record.
+struct TmFileRecord {
+    const char* name;
+    std::int32_t secondFormat;  // 1 when the memory exists in the second format
+    std::int32_t reserved;
+};
+
+}  // namespace
+
+int jemt_tm_get_dic_info_full(void** list, int* count) {
+    if (list) *list = nullptr;
+    if (count) *count = 0;
+    return tm_export([&] {
+        static std::vector<std::string> names;
+        static std::vector<TmFileRecord> records;
+        names.clear();
+        records.clear();
+        for (const std::string& name : dic_file_names_list("DICT_TM")) {
+            if (name == kDoNotUse) continue;
+            names.push_back(name);
+        }
+        for (std::string& name : names) {
+            const bool second = engine_path_exists(second_format_path(euc_text_to_sjis(name)));
+            name = output_string_code(name);
+            records.push_back({nullptr, second ? 1 : 0, 0});
+        }
+        for (std::size_t i = 0; i < names.size(); ++i) records[i].name = names[i].c_str();
+        records.push_back({nullptr, 0, 0});
+        if (list) *list = records.data();
+        if (count) *count = static_cast<int>(names.size());
+        return 0;
+    });
+}
