@@ -98,6 +98,7 @@ void Tm1Memory::open(const std::string& path, bool create, bool system) {
         if (!system) beginLock(create);
         if (create) {
             header_.setU16(kSystemFlag, system ? 1 : 0);
+            IndexJournal(indexPath).discard();  // one left by an earlier memory of this name
             dataFile_ = TmFile(path, TmFile::Mode::Create, kTmCannotOpenWrite);
             indexFile_ = TmFile(indexPath, TmFile::Mode::Create, kTmCannotOpenWrite);
             setWriteObserver(observer_);
@@ -226,7 +227,8 @@ void Tm1Memory::beginLock(bool write) {
         throw TmFailure(kTmLockFailed);
     lockHeld_ = true;
     try {
-        if (stale_) {
+        // A journal means a writer died inside its commit: finish it first.
+        if (stale_ || (dataFile_.isOpen() && IndexJournal(indexPath_).exists())) {
             load();
         } else if (locking() && dataFile_.isOpen()) {
             if (stamp_ != 0 && version > stamp_) load();

@@ -159,8 +159,12 @@ void IndexJournal::commit(TmFile& index, const std::vector<IndexPatch>& patches,
         index.writeAt(patch.offset, patch.bytes.data(), patch.bytes.size());
     index.sync();
     if (observer) observer();
-    std::remove(tm_system_path(path_).c_str());
+    discard();
 }
+
+bool IndexJournal::exists() const { return ::access(tm_system_path(path_).c_str(), F_OK) == 0; }
+
+void IndexJournal::discard() const { std::remove(tm_system_path(path_).c_str()); }
 
 bool IndexJournal::recover(TmFile* writableIndex) const {
     std::vector<unsigned char> image;
@@ -179,7 +183,7 @@ bool IndexJournal::recover(TmFile* writableIndex) const {
             writableIndex->writeAt(patch.offset, patch.bytes.data(), patch.bytes.size());
         writableIndex->sync();
     }
-    std::remove(tm_system_path(path_).c_str());
+    discard();
     return complete;
 }
 

@@ -67,6 +67,8 @@ class IndexJournal {
     // Finishes a complete journal left by a dead writer (when writable) and
     // removes any journal; true when the index was patched.
     bool recover(TmFile* writableIndex) const;
+    bool exists() const;
+    void discard() const;
 
   private:
     std::string path_;
