@@ -26,6 +26,7 @@ EJ_GENERATION = EJ_TRANSFER + ["ej-engine/generation/"]
 JE_BASE = BASE + ["je-engine/base/"]
 JE_LAYOUT = BASE + ["je-engine/layout/"]
 JE_AUXDIC = JE_BASE + ["je-engine/auxdic/"]
+JE_TM = JE_BASE + ["je-engine/tm/"]
 ENGINE_FRAME = EJ_GENERATION + ["engine-server/frame/"]
 ENGINE_PIPELINE = ENGINE_FRAME + ["engine-server/pipeline/"]
 ENGINE_MARKUP = ENGINE_PIPELINE + ["engine-server/markup/"]
@@ -36,7 +37,7 @@ JE_RULES = JE_SENTENCE + ["je-engine/rules/"]
 JE_DICTIONARY = JE_RULES + ["je-engine/dictionary/"]
 JE_ANALYSIS = JE_DICTIONARY + ["je-engine/analysis/"]
 # The exported library starts and wires every part of the core.
-JE_API = JE_AUXDIC + JE_ANALYSIS + ["je-engine/layout/", "je-engine/api/"]
+JE_API = JE_AUXDIC + JE_TM + JE_ANALYSIS + ["je-engine/layout/", "je-engine/api/"]
 EVERYTHING = [""]
 
 # folder -> (folders it may include from, may use Qt). The longest matching
@@ -57,6 +58,7 @@ LAYERS = {
     "je-engine/base/": (JE_BASE, False),
     "je-engine/layout/": (JE_LAYOUT, False),
     "je-engine/auxdic/": (JE_AUXDIC, False),
+    "je-engine/tm/": (JE_TM, False),
     "je-engine/api/": (JE_API, False),
     "engine-server/frame/": (ENGINE_FRAME, False),
     "engine-server/pipeline/": (ENGINE_PIPELINE, False),

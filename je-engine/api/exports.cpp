@@ -263,34 +263,14 @@ int jemt_bunconv_mem_to_mem_wo_bufsize(const char*, char** out, int* length) {
 }
 
 // ---- Translation memory ----
+// The first-format exports are in tm_exports.cpp.
 
-int jemt_tm_add(const char*, const char*) { return not_built(); }
-int jemt_tm_del(const char*, const char*) { return not_built(); }
-int jemt_tm_replace(const char*, const char*, const char*) { return not_built(); }
-int jemt_tm_search(const char*, void** out) { return not_built(out); }
-int jemt_tm_search_usr(const char*, void** out) { return not_built(out); }
 int jemt_tm_search_ex(const char*, void*, void*, void** out) { return not_built(out); }
 int jemt_tm_new_dic(const char*, int) { return not_built(); }
-int jemt_tm_new_dic_type1(const char*) { return not_built(); }
 int jemt_tm_find_str(int, int, const char*, void** out, int* count) {
     return not_built(out, count);
 }
 int jemt_tm_find_str_ex(int, int, const char*, void*) { return not_built(); }
-// Nothing is searching: nothing to stop. Leaves the error alone.
-int jemt_stop_tm_find_str_ex() { return 0; }
-int jemt_tm_file_init(int, const char*, const char*, void*) { return not_built(); }
-int jemt_tm_file_process_data(int) { return not_built(); }
-int jemt_tm_file_close() { return not_built(); }
-int jemt_tm_dump_main(const char*, const char*, int, int, int* count, int) {
-    return not_built(count);
-}
-int jemt_tm_get_dic_info_simple(int* out) {
-    if (out) out[0] = out[1] = 0;
-    return not_built();
-}
-int jemt_tm_get_dic_info_full(void** list, int* count) { return not_built(list, count); }
-int jemt_tm_make_tgt(const char*, char** out, const char*, const char*) { return not_built(out); }
-int jemt_tm_calc_sim(const char*, const char*, int* similarity) { return not_built(similarity); }
 
 int jemt_tm_add_to_tm2() {
     engine_error_reset();

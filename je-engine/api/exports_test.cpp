@@ -12,6 +12,7 @@
 #include "je-engine/api/jemt.h"
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
+#include "je-engine/tm/tm1_memory.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -329,3 +330,108 @@ TEST_F(EngineLibrary, ClearsLockTagFilesOfTheUserDirectory) {
 }
 
 }  // namespace
+
+TEST_F(EngineLibrary, TranslationMemoryThroughTheExports) {
+    const std::string data = home_.dir("data");
+    je::JecustomContent settings;
+    settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                         {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                         {"DICT_TM", "memo", 2, 0, false, {}}};
+    std::ofstream(data + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
+    EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", "memo"), 1);
+    EXPECT_EQ(last_error(), 103);
+    ASSERT_EQ(je::tm1_create(data + "/memo.jtm"), 0);
+    ASSERT_EQ(initialize(0), 0);
+    int info[2] = {-1, -1};
+    EXPECT_EQ(call<int(int*)>("jemt_tm_get_dic_info_simple", info), 0);
+    EXPECT_EQ(info[0], 1);
+    EXPECT_EQ(info[1], 0);
+    EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", "memo"), 1);
+    EXPECT_EQ(last_error(), 701);
+    EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", "bad/name"), 1);
+    EXPECT_EQ(last_error(), 700);
+    EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", "fresh"), 0);
+    EXPECT_TRUE(std::filesystem::exists(data + "/fresh.jtmx"));
+
+    const char* source = "\xA4\xA2\xA4\xA4";  // EUC-JP, the caller's code here
+    void* result = nullptr;
+    EXPECT_EQ(call<int(const char*, const char*)>("jemt_tm_add", source, "hello"), 0);
+    EXPECT_EQ(call<int(const char*, void**)>("jemt_tm_search", source, &result), 0);
+    EXPECT_STREQ(static_cast<const char*>(result), "hello");
+    EXPECT_EQ(call<int(const char*, void**)>("jemt_tm_search_usr", "zz", &result), 0);
+    EXPECT_STREQ(static_cast<const char*>(result), "");
+    EXPECT_EQ(
+        call<int(const char*, const char*)>("jemt_tm_add", std::string(2000, 'x').c_str(), "y"), 1);
+    EXPECT_EQ(last_error(), 900);
+    EXPECT_EQ(call<int(const char*, const char*)>("jemt_tm_del", source, "not stored"), 0);
+    EXPECT_EQ(
+        call<int(const char*, const char*, const char*)>("jemt_tm_replace", source, "hello", "hi"),
+        0);
+    EXPECT_EQ(call<int(const char*, void**)>("jemt_tm_search", source, &result), 0);
+    EXPECT_STREQ(static_cast<const char*>(result), "hi");
+
+    const std::string text = data + "/pairs.txt";
+    std::ofstream(text) << "J: \x82\xA4\n"  // Shift-JIS in the bilingual text
+                        << "E: imported\n";
+    EXPECT_EQ(call<int(int, const char*, const char*, void*)>("jemt_tm_file_init", 0, text.c_str(),
+                                                              "memo", nullptr),
+              0);
+    EXPECT_EQ(call<int(int)>("jemt_tm_file_process_data", -1), -1);
+    EXPECT_EQ(last_error(), 0);
+    EXPECT_EQ(call<int()>("jemt_tm_file_close"), 0);
+    EXPECT_EQ(call<int(const char*, void**)>("jemt_tm_search", "\xA4\xA6", &result), 0);
+    EXPECT_STREQ(static_cast<const char*>(result), "imported");
+    EXPECT_EQ(call<int(int, const char*, const char*, void*)>("jemt_tm_file_init", 0, text.c_str(),
+                                                              "none", nullptr),
+              1);
+    EXPECT_EQ(last_error(), 930);
+
+    int similarity = -1;
+    EXPECT_EQ(call<int(const char*, const char*, int*)>(
+                  "jemt_tm_calc_sim", "\xA4\xA2\xA4\xA4\xA4\xA6\xA4\xA8",
+                  "\xA4\xA2\xA4\xA4\xA4\xA6\xA4\xAA", &similarity),
+              0);
+    EXPECT_EQ(similarity, 75);
+    EXPECT_EQ(call<int(const char*, const char*, int*)>(
+                  "jemt_tm_calc_sim", "x", std::string(2000, 'y').c_str(), &similarity),
+              1);
+    EXPECT_EQ(last_error(), 900);
+
+    EXPECT_EQ(call<int()>("jemt_stop_tm_find_str_ex"), 1);  // no find running
+
+    struct FileRecord {
+        const char* name;
+        std::int32_t secondFormat;
+        std::int32_t reserved;
+    };
+    std::ofstream(data + "/tm2_usr/both.tmd") << "";
+    std::ofstream(data + "/both.jtm") << "";
+    void* files = nullptr;
+    int fileCount = 0;
+    EXPECT_EQ(call<int(void**, int*)>("jemt_tm_get_dic_info_full", &files, &fileCount), 0);
+    ASSERT_EQ(fileCount, 3);
+    const auto* records = static_cast<const FileRecord*>(files);
+    EXPECT_STREQ(records[0].name, "both");
+    EXPECT_EQ(records[0].secondFormat, 1);
+    EXPECT_STREQ(records[1].name, "fresh");
+    EXPECT_EQ(records[2].secondFormat, 0);
+    EXPECT_EQ(records[3].name, nullptr);
+
+    char* made = nullptr;
+    // "箱が１２個" from "箱が５個" and "5 boxes".
+    EXPECT_EQ(call<int(const char*, char**, const char*, const char*)>(
+                  "jemt_tm_make_tgt", "\xC8\xA2\xA4\xAC\xA3\xB1\xA3\xB2\xB8\xC4", &made,
+                  "\xC8\xA2\xA4\xAC\xA3\xB5\xB8\xC4", "5 boxes"),
+              0);
+    EXPECT_STREQ(made, "12 boxes");
+
+    const std::string out = data + "/dump.csv";
+    int count = 0;
+    EXPECT_EQ(call<int(const char*, const char*, int, int, int*, int)>(
+                  "jemt_tm_dump_main", "memo", out.c_str(), 1, 0, &count, 1),
+              0);
+    EXPECT_EQ(count, 2);
+    std::ifstream dumped(out);
+    std::string all((std::istreambuf_iterator<char>(dumped)), {});
+    EXPECT_NE(all.find("\xA4\xA2\xA4\xA4,hi\n"), std::string::npos) << all;
+}

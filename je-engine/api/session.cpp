@@ -16,6 +16,7 @@
 #include "je-engine/base/settings.h"
 #include "je-engine/base/user_dic_set.h"
 #include "je-engine/base/xproc_lock.h"
+#include "je-engine/tm/tm_set.h"
 #include "platform/win32/paths.h"
 
 namespace je {
@@ -64,6 +65,7 @@ std::string user_file_path(const char* extension) {
 std::int32_t open_user_files() {
     if (std::int32_t code = tem_prio_reopen()) return code;
     if (mask_dic_open() != 0) return record(312);
+    if (tm_set_open() != 0) return record(311);
     return 0;
 }
 
@@ -159,6 +161,7 @@ std::int32_t engine_terminate() {
     const bool templatesFailed = tem_close_all() != 0;
     pri_dic_close();
     mask_dic_close();
+    tm_set_close();
     custom_table_unload();
     dic_label_list_free();
     xproc_lock_table_free();

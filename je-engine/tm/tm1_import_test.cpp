@@ -1,0 +1,190 @@
+#include "je-engine/tm/tm1_import.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "je-engine/base/engine_test_support.h"
+#include "je-engine/tm/tm_status.h"
+
+namespace je {
+namespace {
+
+using testing::EngineHome;
+
+class Tm1ImportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Tm1Memory memory;
+        ASSERT_EQ(tm1_open(memoryPath(), 1, 0, memory), 0);
+    }
+    void TearDown() override { tm1_import_end(); }
+
+    std::string memoryPath() const { return (home_.path() / "memo.jtm").string(); }
+    std::string write(const std::string& name, const std::string& content) const {
+        const std::string file = (home_.path() / name).string();
+        std::ofstream(file, std::ios::binary) << content;
+        return file;
+    }
+    std::string read(const std::string& file) const {
+        std::ifstream stream(file, std::ios::binary);
+        return {std::istreambuf_iterator<char>(stream), {}};
+    }
+
+    // Imports in one step and returns the memory's pairs as CSV lines.
+    std::string importAll(const std::string& file, int mode = 0) {
+        EXPECT_EQ(tm1_import_begin(mode, file, "", memoryPath()), 0);
+        EXPECT_EQ(tm1_import_step(-1), -1);
+        tm1_import_end();
+        return dump();
+    }
+    std::string dump() const {
+        const std::string out = (home_.path() / "dump.csv").string();
+        std::FILE* file = std::fopen(out.c_str(), "w");
+        int count = 0;
+        EXPECT_EQ(tm1_dump_file(memoryPath(), file, 1, 0, count), 0);
+        std::fclose(file);
+        return read(out);
+    }
+
+    EngineHome home_;
+};
+
+// "あい" in Shift-JIS and in EUC-JP.
+const std::string kSjis = "\x82\xA0\x82\xA2";
+const std::string kEuc = "\xA4\xA2\xA4\xA4";
+// "Ａ" (full-width A) in EUC-JP.
+const std::string kEucWideA = "\xA3\xC1";
+
+TEST_F(Tm1ImportTest, LayoutsGiveTheSamePairs) {
+    const struct {
+        const char* name;
+        std::string text;
+    } cases[] = {
+        {"je.txt",
+         "# comment\n\nJ: " + kSjis + "A\r\nE:  hello  \n-----\nJ:" + kSjis + "\nE: second"},
+        {"two.csv", "hello," + kSjis + "A\n\"second\"," + kSjis + "\n"},
+        {"one.CSV", kSjis + "A,hello\n" + kSjis + ",\"second\"\n,skipped\n"},
+        {"list.afw", std::string("AFW\x02.0\r\n\x03\x00\x00\x00", 12) + kSjis + "A\n" + kSjis +
+                         "\n\nhello\nsecond\nx"},
+    };
+    for (const auto& c : cases) {
+        std::filesystem::remove(memoryPath());
+        SetUp();
+        const std::string pairs = importAll(write(c.name, c.text));
+        EXPECT_NE(pairs.find(kEuc + kEucWideA + ",hello\n"), std::string::npos) << c.name << pairs;
+        EXPECT_NE(pairs.find(kEuc + ",second\n"), std::string::npos) << c.name << pairs;
+        EXPECT_EQ(std::count(pairs.begin(), pairs.end(), '\n'), 2) << c.name << pairs;
+    }
+}
+
+TEST_F(Tm1ImportTest, CsvQuotesAndColumnChoice) {
+    // No two-byte text in either column: the second one is the source.
+    EXPECT_EQ(importAll(write("q.csv", "\"say \"\"hi\"\"\",x\n")), "\xA3\xF8,\"say \"\"hi\"\"\"\n");
+}
+
+TEST_F(Tm1ImportTest, RepeatedPairIsAddedOnceAndDeleteModeRemovesIt) {
+    const std::string file = write("r.txt", "J: a\nE: b\n\nJ: a\nE: b\n\nJ: c\nE: d\n");
+    const std::string added = importAll(file);
+    EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 2) << added;
+    const std::string left = importAll(write("d.txt", "J: a\nE: b\n\nJ: x\nE: not there\n"), 1);
+    EXPECT_EQ(left, "\xA3\xE3,d\n");
+}
+
+TEST_F(Tm1ImportTest, CheckingPassLogsFaultyPairsAndImportsNothing) {
+    const struct {
+        const char* what;
+        std::string text;
+        int status;
+        const char* logged;
+    } cases[] = {
+        {"stray line", "J: a\nE: b\n\nnonsense\n", kTmBadPairData, "*** (line 4)"},
+        {"J only", "J: a\n\nJ: c\nE: d\n", kTmBadPairData, "*** (line 1)"},
+        {"long J line", "J: " + std::string(2000, 'x') + "\nE: b\n", kTmJapaneseTooLong,
+         "*** (line 1)"},
+        {"source of 500 bytes", "J: " + std::string(250, 'x') + "\nE: b\n", kTmJapaneseTooLong,
+         "*** (line 1)"},
+    };
+    for (const auto& c : cases) {
+        const std::string log = (home_.path() / "import.log").string();
+        EXPECT_EQ(tm1_import_begin(0, write("f.txt", c.text), log, memoryPath()), c.status)
+            << c.what;
+        EXPECT_EQ(tm1_import_step(-1), kTmNotBegun);
+        tm1_import_end();
+        EXPECT_EQ(read(log).rfind(c.logged, 0), 0u) << c.what << read(log);
+        EXPECT_EQ(dump(), "") << c.what;
+    }
+    // 249 single-byte characters widen to 498 bytes: accepted.
+    EXPECT_NE(importAll(write("ok.txt", "J: " + std::string(249, 'x') + "\nE: b\n")), "");
+}
+
+TEST_F(Tm1ImportTest, TaggedPairsGiveKeysThatMustMatch) {
+    const struct {
+        const char* text;
+        int status;
+        const char* sourceKeys;
+        const char* targetKeys;
+    } cases[] = {
+        {"J: <1:\x82\xA0>\x82\xA2\nE: <1:Ah> well\n", 0, "1;0;1", "1;0;1"},
+        {"J: <1:\x82\xA0>\x82\xA2\nE: <2:Ah> well\n", kTmTagsDiffer, "", ""},
+        {"J: \x82\xA0\nE: x<1:Ah>\n", 38, "", ""},
+    };
+    for (const auto& c : cases) {
+        BilingualPairs pairs(write("tags.txt", c.text));
+        std::string source, target;
+        EXPECT_EQ(pairs.next(source, target, true), c.status) << c.text;
+        if (c.status == 0) {
+            EXPECT_EQ(pairs.sourceKeys, c.sourceKeys);
+            EXPECT_EQ(pairs.targetKeys, c.targetKeys);
+            EXPECT_EQ(target, "Ah well");
+        }
+        EXPECT_EQ(pairs.offending.empty(), c.status != kTmTagsDiffer) << c.text;
+    }
+}
+
+TEST_F(Tm1ImportTest, BeginFailures) {
+    EXPECT_EQ(tm1_import_begin(0, write("x.doc", ""), "", memoryPath()), kTmUnknownKind);
+    EXPECT_EQ(tm1_import_begin(0, (home_.path() / "missing.txt").string(), "", memoryPath()),
+              kTmCannotOpenText);
+    EXPECT_EQ(
+        tm1_import_begin(0, write("a.afw", "AFW\x03.0\r\n\x01\x00\x00\x00"), "", memoryPath()),
+        kTmAfwFormat);
+    EXPECT_EQ(tm1_import_begin(0, write("b.afw", std::string("AFW\x02.0\r\n\x00\x00\x00\x00", 12)),
+                               "", memoryPath()),
+              kTmAfwEmpty);
+    EXPECT_EQ(
+        tm1_import_begin(0, write("c.afw", std::string("AFW\x02.0\r\n\x05\x00\x00\x00a\nb\n", 16)),
+                         "", memoryPath()),
+        kTmAfwRead);
+    EXPECT_EQ(tm1_import_begin(0, write("ok.txt", ""), "", (home_.path() / "none.jtm").string()),
+              kTmCannotOpenRead);
+}
+
+TEST_F(Tm1ImportTest, StepsResumeWhereTheyStopped) {
+    const std::string file = write("s.txt", "J: a\nE: 1\n\nJ: b\nE: 2\n\nJ: c\nE: 3\n");
+    ASSERT_EQ(tm1_import_begin(0, file, "", memoryPath()), 0);
+    EXPECT_EQ(tm1_import_step(2), 0);
+    EXPECT_EQ(tm1_import_step(2), -1);
+    EXPECT_EQ(tm1_work_import().processed(), 3);
+    tm1_import_end();
+    const std::string pairs = dump();
+    EXPECT_EQ(std::count(pairs.begin(), pairs.end(), '\n'), 3);
+}
+
+TEST_F(Tm1ImportTest, DumpAndReimportGiveTheSameMemory) {
+    const std::string first =
+        importAll(write("in.txt", "J: " + kSjis + "\nE: a, \"b\"\n\nJ: x\nE: y\n"));
+    const std::string dumped = (home_.path() / "out.txt").string();
+    std::FILE* file = std::fopen(dumped.c_str(), "w");
+    int count = 0;
+    ASSERT_EQ(tm1_dump_file(memoryPath(), file, 0, 1, count), 0);
+    std::fclose(file);
+    EXPECT_EQ(count, 2);
+    std::filesystem::remove(memoryPath());
+    SetUp();
+    EXPECT_EQ(importAll(dumped), first);
+}
+
+}  // namespace
+}  // namespace je

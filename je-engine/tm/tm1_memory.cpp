@@ -1,0 +1,638 @@
+#include "je-engine/tm/tm1_memory.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <set>
+
+#include "je-engine/base/char_codes.h"
+#include "je-engine/base/engine_state.h"
+#include "je-engine/base/xproc_lock.h"
+#include "je-engine/tm/tm_status.h"
+
+namespace je {
+
+using namespace tm1;
+
+namespace {
+
+constexpr char kMakerLine[] = "ZTPro Japanese-English TM Ver.1.00";
+static_assert(sizeof kMakerLine - 1 == kMakerLineLength);
+
+bool ends_with(const std::string& text, const char* end) {
+    const std::size_t n = std::strlen(end);
+    return text.size() >= n && text.compare(text.size() - n, n, end) == 0;
+}
+
+std::string cut_at_tab(const std::string& text) { return text.substr(0, text.find('\t')); }
+
+bool locking() { return engine_state().lockMode != 0; }
+
+}  // namespace
+
+std::string tm1_index_name(const std::string& path) {
+    if (path.size() < 5 || !(ends_with(path, ".jtm") || ends_with(path, ".jts") ||
+                             ends_with(path, ".etm") || ends_with(path, ".ets")))
+        throw TmFailure(kTmBadName);
+    return path + "x";
+}
+
+std::uint32_t tm1_hash(const std::string& key) {
+    if (key.empty()) return 0;
+    std::uint32_t h =
+        static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(key[0])));
+    for (std::size_t i = 1; i < key.size(); ++i)
+        h = h * 31u +
+            static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<signed char>(key[i])));
+    return h % kHashSlots;
+}
+
+bool tm_contains(const std::string& text, const std::string& part) {
+    for (std::size_t pos = 0; pos + part.size() <= text.size();
+         pos += static_cast<unsigned char>(text[pos]) >= 0x80 ? 2 : 1) {
+        if (text.compare(pos, part.size(), part) == 0) return true;
+    }
+    return false;
+}
+
+std::string tm_csv_quote(const std::string& field) {
+    if (field.find_first_of(",\"") == std::string::npos) return field;
+    std::string out = "\"";
+    for (char c : field) {
+        if (c == '"') out += '"';
+        out += c;
+    }
+    return out + "\"";
+}
+
+void Tm1Memory::setWriteObserver(std::function<void()> observer) {
+    observer_ = std::move(observer);
+    dataFile_.setWriteObserver(observer_);
+    indexFile_.setWriteObserver(observer_);
+}
+
+void Tm1Memory::prepare(const std::string& dataPath, const std::string& indexPath) {
+    header_ = Tm1Header{};
+    std::memcpy(header_.bytes.data(), kSignature, kSignatureLength);
+    header_.setU16(kByteOrder, kByteOrderWord);
+    header_.setU16(kVersionWord, kVersion);
+    header_.setI32(kSlotAreaEnd, kFirstBlock);
+    header_.setI32(kDataEnd, kDataHeaderSize);
+    header_.setI32(kHashForm, 1);
+    std::memcpy(&header_.bytes[kMakerArea], kMakerLine, kMakerLineLength);
+    for (int i = kMakerArea + kMakerLineLength + 1; i < kHeaderSize; ++i)
+        header_.bytes[i] = static_cast<unsigned char>(std::rand());
+    dataPath_ = dataPath;
+    indexPath_ = indexPath;
+    heads_.assign(kHashSlots, -1);
+    blocks_.clear();
+    free_.clear();
+    pendingSlots_.clear();
+}
+
+void Tm1Memory::open(const std::string& path, bool create, bool system) {
+    close();
+    const std::string indexPath = tm1_index_name(path);
+    prepare(path, indexPath);
+    openedAsSystem_ = system;
+    try {
+        if (!system) beginLock(create);
+        if (create) {
+            header_.setU16(kSystemFlag, system ? 1 : 0);
+            IndexJournal(indexPath).discard();  // one left by an earlier memory of this name
+            dataFile_ = TmFile(path, TmFile::Mode::Create, kTmCannotOpenWrite);
+            indexFile_ = TmFile(indexPath, TmFile::Mode::Create, kTmCannotOpenWrite);
+            setWriteObserver(observer_);
+            dataFile_.writeAt(0, header_.bytes.data(), kDataHeaderSize);
+            dataFile_.sync();
+            const std::vector<unsigned char> front = frontImage();
+            indexFile_.writeAt(0, front.data(), front.size());
+            indexFile_.sync();
+        } else {
+            const auto mode = system ? TmFile::Mode::Read : TmFile::Mode::ReadWrite;
+            dataFile_ = TmFile(path, mode, kTmCannotOpenRead);
+            indexFile_ = TmFile(indexPath, mode, kTmCannotOpenRead);
+            setWriteObserver(observer_);
+            load();
+        }
+        if (!system) endLock(create, true);
+    } catch (...) {
+        if (lockHeld_) endLock(create, false);
+        close();
+        throw;
+    }
+}
+
+void Tm1Memory::close() {
+    if (!indexPath_.empty() && !openedAsSystem_ && locking())
+        xproc_lock_record_remove(kLockTranslationMemory, indexPath_);
+    dataFile_ = TmFile();
+    indexFile_ = TmFile();
+    heads_.clear();
+    blocks_.clear();
+    free_.clear();
+    pendingSlots_.clear();
+    pendingData_.clear();
+    dataPath_.clear();
+    indexPath_.clear();
+    stamp_ = 0;
+    lockHeld_ = false;
+    stale_ = false;
+}
+
+void Tm1Memory::load() {
+    IndexJournal(indexPath_).recover(openedAsSystem_ ? nullptr : &indexFile_);
+    Tm1Header dataHeader;
+    dataFile_.readAt(0, dataHeader.bytes.data(), kDataHeaderSize);
+    if (std::memcmp(dataHeader.bytes.data(), kSignature, kSignatureLength) != 0)
+        throw TmFailure(kTmNotMemoryFile);
+    if (dataHeader.u16(kByteOrder) != kByteOrderWord) throw TmFailure(kTmOtherPlatform);
+    if (dataHeader.u16(kVersionWord) != kVersion) throw TmFailure(kTmWrongVersion);
+    Tm1Header header;
+    indexFile_.readAt(0, header.bytes.data(), kHeaderSize);
+    if (std::memcmp(header.bytes.data(), dataHeader.bytes.data(), kDataHeaderSize) != 0)
+        throw TmFailure(kTmCorrupt);
+
+    const std::int32_t records = header.i32(kRecordCount);
+    const std::int32_t blockCount = header.i32(kBlockCount);
+    const std::int32_t freeCount = header.i32(kFreeCount);
+    const std::int32_t slotAreaEnd = header.i32(kSlotAreaEnd);
+    const std::uint64_t indexSize = indexFile_.size();
+    if (records < 0 || blockCount < 0 || freeCount < 0 || freeCount > records ||
+        header.i32(kDataEnd) < kDataHeaderSize || slotAreaEnd < kFirstBlock ||
+        static_cast<std::int64_t>(blockCount) * kSlotsPerBlock < records ||
+        static_cast<std::uint64_t>(blockCount) * kBlockSize > indexSize)
+        throw TmFailure(kTmCorrupt);
+
+    std::vector<std::int32_t> heads(kHashSlots, -1);
+    std::uint64_t position = kHeaderSize;
+    const auto checkRecord = [records](std::uint32_t record) {
+        if (record != kEndOfChain && record >= static_cast<std::uint32_t>(records))
+            throw TmFailure(kTmCorrupt);
+        return static_cast<std::int32_t>(record);
+    };
+    if (header.i32(kHashForm) == 1) {
+        const std::int32_t pairs = header.i32(kSparsePairs);
+        if (pairs < 0 || pairs > kHashSlots) throw TmFailure(kTmCorrupt);
+        std::vector<unsigned char> table(8 * static_cast<std::size_t>(pairs));
+        indexFile_.readAt(position, table.data(), table.size());
+        for (std::int32_t i = 0; i < pairs; ++i) {
+            const std::uint32_t slot = get_le32(&table[8 * i]);
+            if (slot >= static_cast<std::uint32_t>(kHashSlots)) throw TmFailure(kTmCorrupt);
+            heads[slot] = checkRecord(get_le32(&table[8 * i + 4]));
+        }
+        position += table.size();
+    } else if (header.i32(kHashForm) == 0) {
+        std::vector<unsigned char> table(4 * kHashSlots);
+        indexFile_.readAt(position, table.data(), table.size());
+        for (int i = 0; i < kHashSlots; ++i) heads[i] = checkRecord(get_le32(&table[4 * i]));
+        position += table.size();
+    } else {
+        throw TmFailure(kTmCorrupt);
+    }
+
+    std::vector<unsigned char> raw(4 * static_cast<std::size_t>(blockCount));
+    indexFile_.readAt(position, raw.data(), raw.size());
+    position += raw.size() + 8 * static_cast<std::uint64_t>(freeCount);
+    std::vector<std::uint32_t> blocks(blockCount);
+    for (std::int32_t i = 0; i < blockCount; ++i) {
+        blocks[i] = get_le32(&raw[4 * i]);
+        if (blocks[i] < position || static_cast<std::uint64_t>(blocks[i]) + kBlockSize >
+                                        static_cast<std::uint32_t>(slotAreaEnd))
+            throw TmFailure(kTmCorrupt);
+    }
+    raw.resize(8 * static_cast<std::size_t>(freeCount));
+    indexFile_.readAt(position - raw.size(), raw.data(), raw.size());
+    std::vector<FreeEntry> freeTable(freeCount);
+    for (std::int32_t i = 0; i < freeCount; ++i)
+        freeTable[i] = {static_cast<std::uint32_t>(checkRecord(get_le32(&raw[8 * i]))),
+                        get_le16(&raw[8 * i + 4]), false};
+
+    header.setI32(kHashForm, 0);
+    header.setI32(kFreeCapacity, freeCount);
+    header_ = header;
+    heads_ = std::move(heads);
+    blocks_ = std::move(blocks);
+    free_ = std::move(freeTable);
+    pendingSlots_.clear();
+    pendingData_.clear();
+    stale_ = false;
+}
+
+void Tm1Memory::beginLock(bool write) {
+    if (lockHeld_) throw TmFailure(kTmLockFailed);
+    if (write) requireWritable();
+    long version = 0;
+    if (locking() &&
+        xproc_lock_versioned(kLockTranslationMemory, indexPath_, write ? 1 : 0, &version) != 0)
+        throw TmFailure(kTmLockFailed);
+    lockHeld_ = true;
+    try {
+        // A journal means a writer died inside its commit: finish it first.
+        if (stale_ || (dataFile_.isOpen() && IndexJournal(indexPath_).exists())) {
+            load();
+        } else if (locking() && dataFile_.isOpen()) {
+            if (stamp_ != 0 && version > stamp_) load();
+        }
+        if (locking()) stamp_ = version;
+    } catch (...) {
+        endLock(write, false);
+        throw;
+    }
+}
+
+void Tm1Memory::endLock(bool write, bool committed) {
+    if (!lockHeld_) return;
+    if (committed && write && dataFile_.isOpen()) writeIndex();
+    lockHeld_ = false;
+    long version = 0;
+    if (locking() &&
+        xproc_unlock_versioned(kLockTranslationMemory, indexPath_, write ? 1 : 0, &version) != 0)
+        throw TmFailure(kTmLockFailed);
+    if (locking() && write) stamp_ = version;
+}
+
+void Tm1Memory::abandonChange() {
+    pendingSlots_.clear();
+    pendingData_.clear();
+    stale_ = true;
+}
+
+void Tm1Memory::requireWritable() const {
+    if (openedAsSystem_ || systemFlag()) throw TmFailure(kTmSystemMemory);
+}
+
+std::uint64_t Tm1Memory::slotOffset(std::uint32_t record) const {
+    if (record >= static_cast<std::uint32_t>(header_.i32(kRecordCount)) ||
+        record / kSlotsPerBlock >= blocks_.size())
+        throw TmFailure(kTmCorrupt);
+    return blocks_[record / kSlotsPerBlock] + 8ull * (record % kSlotsPerBlock);
+}
+
+Tm1Memory::Slot Tm1Memory::readSlot(std::uint32_t record) const {
+    const std::uint64_t offset = slotOffset(record);
+    if (auto pending = pendingSlots_.find(offset); pending != pendingSlots_.end())
+        return pending->second;
+    unsigned char raw[8];
+    indexFile_.readAt(offset, raw, sizeof raw);
+    return {get_le32(raw), get_le32(raw + 4)};
+}
+
+void Tm1Memory::writeSlot(std::uint32_t record, Slot slot) {
+    pendingSlots_[slotOffset(record)] = slot;
+}
+
+void Tm1Memory::scramble(std::vector<unsigned char>& text, int direction) const {
+    if (!systemFlag()) return;
+    const std::size_t n = std::min<std::size_t>(text.size(), kScrambledBytes);
+    for (std::size_t i = 0; i < n; ++i)
+        text[i] = static_cast<unsigned char>(
+            text[i] +
+            direction * header_.bytes[kMakerArea + (kScrambleStart + i) % kMakerAreaSize]);
+}
+
+TmPair Tm1Memory::readRecord(std::uint32_t dataOffset, std::uint16_t* areaLength) const {
+    if (dataOffset < kDataHeaderSize ||
+        dataOffset >= static_cast<std::uint32_t>(header_.i32(kDataEnd)))
+        throw TmFailure(kTmCorrupt);
+    unsigned char word[2];
+    readData(dataOffset, word, 2);
+    const std::uint16_t length = get_le16(word);
+    std::vector<unsigned char> text(length);
+    readData(dataOffset + 2, text.data(), length);
+    scramble(text, -1);
+    const auto firstNul = std::find(text.begin(), text.end(), 0);
+    const auto secondNul =
+        firstNul == text.end() ? text.end() : std::find(firstNul + 1, text.end(), 0);
+    if (secondNul == text.end()) throw TmFailure(kTmCorrupt);
+    if (areaLength) *areaLength = length;
+    return {std::string(text.begin(), firstNul), std::string(firstNul + 1, secondNul)};
+}
+
+void Tm1Memory::readData(std::uint32_t offset, unsigned char* data, std::size_t size) const {
+    if (offset >= committedDataEnd_ && !pendingData_.empty()) {
+        if (offset - committedDataEnd_ + size > pendingData_.size()) throw TmFailure(kTmReadFailed);
+        std::memcpy(data, &pendingData_[offset - committedDataEnd_], size);
+        return;
+    }
+    dataFile_.readAt(offset, data, size);
+}
+
+std::vector<unsigned char> Tm1Memory::recordText(const TmPair& pair) const {
+    std::vector<unsigned char> text(pair.source.begin(), pair.source.end());
+    text.push_back(0);
+    text.insert(text.end(), pair.target.begin(), pair.target.end());
+    text.push_back(0);
+    scramble(text, 1);
+    return text;
+}
+
+std::string Tm1Memory::keyOf(const std::string& stored) const {
+    return systemFlag() ? cut_at_tab(stored) : stored;
+}
+
+std::optional<Tm1Found> Tm1Memory::findPair(const std::string& source, const std::string* target) {
+    const std::int32_t records = header_.i32(kRecordCount);
+    std::int32_t record = heads_[tm1_hash(source)];
+    std::int32_t previous = -1;
+    for (std::int32_t steps = 0; record != -1; ++steps) {
+        if (steps > records) throw TmFailure(kTmCorrupt);  // a chain that loops
+        const Slot slot = readSlot(static_cast<std::uint32_t>(record));
+        Tm1Found found;
+        found.stored = readRecord(slot.dataOffset, &found.areaLength);
+        if (keyOf(found.stored.source) == source &&
+            (!target || keyOf(found.stored.target) == *target)) {
+            found.record = record;
+            found.previous = previous;
+            found.next = slot.next == kEndOfChain ? -1 : static_cast<std::int32_t>(slot.next);
+            found.targetOffset =
+                slot.dataOffset + 2 + static_cast<std::uint32_t>(found.stored.source.size()) + 1;
+            return found;
+        }
+        previous = record;
+        record = slot.next == kEndOfChain ? -1 : static_cast<std::int32_t>(slot.next);
+    }
+    return std::nullopt;
+}
+
+void Tm1Memory::newRecord(std::uint32_t slot) {
+    const std::int32_t record = header_.i32(kRecordCount);
+    if (record == INT32_MAX) throw TmFailure(kTmWriteFailed);
+    if (static_cast<std::size_t>(record / kSlotsPerBlock) >= blocks_.size()) {
+        blocks_.push_back(static_cast<std::uint32_t>(header_.i32(kSlotAreaEnd)));
+        header_.setI32(kSlotAreaEnd, header_.i32(kSlotAreaEnd) + kBlockSize);
+        header_.setI32(kBlockCount, static_cast<std::int32_t>(blocks_.size()));
+    }
+    header_.setI32(kRecordCount, record + 1);
+    writeSlot(static_cast<std::uint32_t>(record),
+              {static_cast<std::uint32_t>(header_.i32(kDataEnd)),
+               static_cast<std::uint32_t>(heads_[slot])});
+    heads_[slot] = record;
+}
+
+void Tm1Memory::addPair(const TmPair& pair) {
+    const std::vector<unsigned char> text = recordText(pair);
+    if (text.size() > 0xFFFF) throw TmFailure(kTmWriteFailed);
+    const std::uint32_t slot = tm1_hash(keyOf(pair.source));
+    const auto need = static_cast<std::uint16_t>(text.size());
+
+    auto best = free_.end();
+    for (auto entry = free_.begin(); entry != free_.end(); ++entry) {
+        if (entry->fresh || entry->areaLength < need) continue;
+        if (entry->areaLength == need) {
+            best = entry;
+            break;
+        }
+        if (best == free_.end() || entry->areaLength < best->areaLength) best = entry;
+    }
+    if (best != free_.end()) {
+        const std::uint32_t record = best->record;
+        free_.erase(best);
+        Slot recordSlot = readSlot(record);
+        recordSlot.next = static_cast<std::uint32_t>(heads_[slot]);
+        writeSlot(record, recordSlot);
+        heads_[slot] = static_cast<std::int32_t>(record);
+        dataFile_.writeAt(recordSlot.dataOffset + 2ull, text.data(), text.size());
+        return;
+    }
+    const std::uint32_t dataEnd = static_cast<std::uint32_t>(header_.i32(kDataEnd));
+    if (dataEnd > static_cast<std::uint32_t>(INT32_MAX) - text.size() - 2)
+        throw TmFailure(kTmWriteFailed);
+    newRecord(slot);
+    // Appended records reach the file in one write when the change commits.
+    if (pendingData_.empty()) committedDataEnd_ = dataEnd;
+    unsigned char word[2];
+    put_le16(word, need);
+    pendingData_.insert(pendingData_.end(), word, word + 2);
+    pendingData_.insert(pendingData_.end(), text.begin(), text.end());
+    header_.setI32(kDataEnd, static_cast<std::int32_t>(dataEnd + 2 + text.size()));
+}
+
+bool Tm1Memory::unlinkPair(const TmPair& pair) {
+    const std::optional<Tm1Found> found = findPair(keyOf(pair.source), &pair.target);
+    if (!found) return false;
+    if (found->previous == -1) {
+        heads_[tm1_hash(keyOf(pair.source))] = found->next;
+    } else {
+        Slot previous = readSlot(static_cast<std::uint32_t>(found->previous));
+        previous.next = found->next == -1 ? kEndOfChain : static_cast<std::uint32_t>(found->next);
+        writeSlot(static_cast<std::uint32_t>(found->previous), previous);
+    }
+    free_.push_back({static_cast<std::uint32_t>(found->record), found->areaLength, true});
+    return true;
+}
+
+void Tm1Memory::moveBlocks(std::uint32_t count, std::uint32_t from) {
+    const std::uint32_t to = static_cast<std::uint32_t>(header_.i32(kSlotAreaEnd));
+    const std::uint32_t size = count * kBlockSize;
+    std::vector<unsigned char> image(size);
+    indexFile_.readSomeAt(from, image.data(), std::min<std::uint64_t>(size, to - from));
+    indexFile_.writeAt(to, image.data(), image.size());
+    std::map<std::uint64_t, Slot> moved;
+    for (auto& [offset, slot] : pendingSlots_)
+        moved[offset >= from && offset < from + size ? offset + (to - from) : offset] = slot;
+    pendingSlots_ = std::move(moved);
+    for (std::uint32_t& block : blocks_)
+        if (block >= from && block < from + size) block += to - from;
+    header_.setI32(kSlotAreaEnd, static_cast<std::int32_t>(to + size));
+}
+
+std::vector<unsigned char> Tm1Memory::frontImage() const {
+    const auto used = static_cast<std::int32_t>(
+        std::count_if(heads_.begin(), heads_.end(), [](std::int32_t h) { return h != -1; }));
+    const bool sparse = used < kSparseLimit;
+    Tm1Header header = header_;
+    header.setI32(kHashForm, sparse ? 1 : 0);
+    header.setI32(kSparsePairs, sparse ? used : 0);
+    header.setI32(kBlockCount, static_cast<std::int32_t>(blocks_.size()));
+    header.setI32(kFreeCount, static_cast<std::int32_t>(free_.size()));
+    header.setI32(kFreeCapacity, static_cast<std::int32_t>(free_.size()));
+    std::vector<unsigned char> image(header.bytes.begin(), header.bytes.end());
+    unsigned char word[4];
+    const auto put = [&](std::uint32_t value) {
+        put_le32(word, value);
+        image.insert(image.end(), word, word + 4);
+    };
+    for (int slot = 0; slot < kHashSlots; ++slot) {
+        if (sparse && heads_[slot] == -1) continue;
+        if (sparse) put(static_cast<std::uint32_t>(slot));
+        put(static_cast<std::uint32_t>(heads_[slot]));
+    }
+    for (std::uint32_t block : blocks_) put(block);
+    for (const FreeEntry& entry : free_) {
+        put(entry.record);
+        put(entry.areaLength);
+    }
+    return image;
+}
+
+void Tm1Memory::writeIndex() {
+    const auto used =
+        std::count_if(heads_.begin(), heads_.end(), [](std::int32_t h) { return h != -1; });
+    const std::uint64_t tableSize =
+        kHeaderSize + (used < kSparseLimit ? 8ull * used : 4ull * kHashSlots);
+    const std::uint64_t tablesEnd = tableSize + 4 * blocks_.size() + 8 * free_.size();
+    while (!blocks_.empty()) {
+        const std::uint32_t lowest = *std::min_element(blocks_.begin(), blocks_.end());
+        if (lowest >= tablesEnd) break;
+        moveBlocks(static_cast<std::uint32_t>((tablesEnd - lowest + kBlockSize - 1) / kBlockSize),
+                   lowest);
+    }
+    if (!pendingData_.empty())
+        dataFile_.writeAt(committedDataEnd_, pendingData_.data(), pendingData_.size());
+    dataFile_.sync();
+    std::vector<IndexPatch> patches;
+    patches.push_back({0, frontImage()});
+    // Neighbouring slots go as one patch.
+    for (const auto& [offset, slot] : pendingSlots_) {
+        if (patches.size() == 1 || patches.back().offset + patches.back().bytes.size() != offset)
+            patches.push_back({offset, {}});
+        std::vector<unsigned char>& bytes = patches.back().bytes;
+        bytes.resize(bytes.size() + 8);
+        put_le32(&bytes[bytes.size() - 8], slot.dataOffset);
+        put_le32(&bytes[bytes.size() - 4], slot.next);
+    }
+    IndexJournal(indexPath_).commit(indexFile_, patches, observer_);
+    pendingSlots_.clear();
+    pendingData_.clear();
+    for (FreeEntry& entry : free_) entry.fresh = false;
+}
+
+void Tm1Memory::add(const TmPair& pair) {
+    underLock(true, [&] { addPair(pair); });
+}
+
+bool Tm1Memory::remove(const TmPair& pair) {
+    return underLock(true, [&] { return unlinkPair(pair); });
+}
+
+bool Tm1Memory::replace(const std::string& source, const std::string& oldTarget,
+                        const std::string& newTarget) {
+    return underLock(true, [&] {
+        if (!unlinkPair({source, oldTarget})) return false;
+        addPair({source, newTarget});
+        return true;
+    });
+}
+
+std::optional<TmPair> Tm1Memory::lookup(const std::string& source, const std::string* target) {
+    const auto search = [&]() -> std::optional<TmPair> {
+        std::optional<Tm1Found> found = findPair(source, target);
+        if (!found) return std::nullopt;
+        return std::move(found->stored);
+    };
+    if (systemFlag()) return search();
+    return underLock(false, search);
+}
+
+std::optional<TmPair> Tm1Memory::find(bool inTarget, const std::string& text,
+                                      std::int32_t& cursor) {
+    return underLock(false, [&]() -> std::optional<TmPair> {
+        const std::int32_t records = header_.i32(kRecordCount);
+        if (cursor < 0) cursor = 0;
+        if (cursor >= records) return std::nullopt;
+        for (; cursor < records; ++cursor) {
+            TmPair stored =
+                readRecord(readSlot(static_cast<std::uint32_t>(cursor)).dataOffset, nullptr);
+            const std::string source = keyOf(stored.source);
+            const std::string target = keyOf(stored.target);
+            if (tm_contains(inTarget ? target : source, text) && findPair(source, &target))
+                return stored;
+        }
+        return std::nullopt;
+    });
+}
+
+void Tm1Memory::writePair(std::FILE* output, const TmPair& pair, bool csv, bool shiftJis) const {
+    const std::string source = shiftJis ? euc_text_to_sjis(pair.source) : pair.source;
+    const std::string target = shiftJis ? euc_text_to_sjis(pair.target) : pair.target;
+    const int written =
+        csv ? std::fprintf(output, "%s,%s\n", tm_csv_quote(source).c_str(),
+                           tm_csv_quote(target).c_str())
+            : std::fprintf(output, "J: %s\nE: %s\n-----\n", source.c_str(), target.c_str());
+    if (written < 0) throw TmFailure(kTmWriteFailed);
+}
+
+void Tm1Memory::dump(std::FILE* output, bool csv, bool shiftJis, int& count) {
+    underLock(false, [&] {
+        for (int slot = 0; slot < kHashSlots; ++slot) {
+            std::set<std::int32_t> seen;
+            for (std::int32_t record = heads_[slot]; record != -1;) {
+                // A record met twice in one chain marks a damaged memory.
+                if (!seen.insert(record).second) throw TmFailure(kTmCorrupt);
+                const Slot recordSlot = readSlot(static_cast<std::uint32_t>(record));
+                writePair(output, readRecord(recordSlot.dataOffset, nullptr), csv, shiftJis);
+                ++count;
+                record = recordSlot.next == kEndOfChain
+                             ? -1
+                             : static_cast<std::int32_t>(recordSlot.next);
+            }
+        }
+    });
+}
+
+int tm1_create(const std::string& path) {
+    Tm1Memory memory;
+    return tm1_open(path, 1, 0, memory);
+}
+
+int tm1_open(const std::string& path, int create, int system, Tm1Memory& memory) {
+    return tm_guarded([&] { memory.open(path, create != 0, system != 0); });
+}
+
+int tm1_close(Tm1Memory& memory) {
+    memory.close();
+    return 0;
+}
+
+int tm1_add(Tm1Memory& memory, const TmPair& pair) {
+    return tm_guarded([&] { memory.add(pair); });
+}
+
+int tm1_delete(Tm1Memory& memory, const TmPair& pair, int& found) {
+    found = 0;
+    return tm_guarded([&] { found = memory.remove(pair) ? 1 : 0; });
+}
+
+int tm1_replace(Tm1Memory& memory, const std::string& source, const std::string& oldTarget,
+                const std::string& newTarget, int& found) {
+    found = 0;
+    return tm_guarded([&] { found = memory.replace(source, oldTarget, newTarget) ? 1 : 0; });
+}
+
+int tm1_lookup(Tm1Memory& memory, const std::string& source, const std::string* target, int& found,
+               std::string& sourceOut, std::string& targetOut, std::size_t sourceSize,
+               std::size_t targetSize) {
+    found = 0;
+    return tm_guarded([&] {
+        std::optional<TmPair> hit = memory.lookup(source, target);
+        if (!hit) return;
+        if (hit->source.size() >= sourceSize || hit->target.size() >= targetSize)
+            throw TmFailure(kTmBufferTooSmall);
+        sourceOut = std::move(hit->source);
+        targetOut = std::move(hit->target);
+        found = 1;
+    });
+}
+
+int tm1_find(Tm1Memory& memory, int inTarget, const std::string& text, std::int32_t& cursor,
+             int& found, std::string& sourceOut, std::string& targetOut) {
+    found = 0;
+    return tm_guarded([&] {
+        std::optional<TmPair> hit = memory.find(inTarget != 0, text, cursor);
+        if (!hit) return;
+        sourceOut = std::move(hit->source);
+        targetOut = std::move(hit->target);
+        found = 1;
+    });
+}
+
+int tm1_dump_file(const std::string& path, std::FILE* output, int csv, int shiftJis, int& count) {
+    count = 0;
+    Tm1Memory memory;
+    return tm_guarded([&] {
+        memory.open(path, false, false);
+        memory.dump(output, csv != 0, shiftJis != 0, count);
+    });
+}
+
+}  // namespace je

@@ -1,0 +1,190 @@
+#include "je-engine/tm/tm_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
+
+#include "je-engine/tm/tm_status.h"
+#include "platform/win32/paths.h"
+
+namespace je {
+
+std::string tm_system_path(const std::string& path) {
+    try {
+        return win32::SystemPath(path);
+    } catch (const std::exception&) {
+        return {};
+    }
+}
+
+TmFile::TmFile(const std::string& path, Mode mode, int openStatus) {
+    const std::string system = tm_system_path(path);
+    if (system.empty()) throw TmFailure(openStatus);
+    int flags = O_CLOEXEC;
+    switch (mode) {
+        case Mode::Read:
+            flags |= O_RDONLY;
+            break;
+        case Mode::ReadWrite:
+            flags |= O_RDWR;
+            break;
+        case Mode::Create:
+            flags |= O_RDWR | O_CREAT | O_TRUNC;
+            break;
+    }
+    fd_ = ::open(system.c_str(), flags, 0644);
+    if (fd_ < 0) throw TmFailure(openStatus);
+}
+
+TmFile::~TmFile() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+TmFile::TmFile(TmFile&& other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), observer_(std::move(other.observer_)) {}
+
+TmFile& TmFile::operator=(TmFile&& other) noexcept {
+    if (this != &other) {
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = std::exchange(other.fd_, -1);
+        observer_ = std::move(other.observer_);
+    }
+    return *this;
+}
+
+std::uint64_t TmFile::size() const {
+    struct stat status {};
+    if (fstat(fd_, &status) != 0) throw TmFailure(kTmSeekFailed);
+    return static_cast<std::uint64_t>(status.st_size);
+}
+
+std::size_t TmFile::readSomeAt(std::uint64_t offset, void* data, std::size_t size) const {
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t got = ::pread(fd_, static_cast<char*>(data) + done, size - done,
+                              static_cast<off_t>(offset + done));
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) throw TmFailure(kTmReadFailed);
+        if (got == 0) break;
+        done += static_cast<std::size_t>(got);
+    }
+    return done;
+}
+
+void TmFile::readAt(std::uint64_t offset, void* data, std::size_t size) const {
+    if (readSomeAt(offset, data, size) != size) throw TmFailure(kTmReadFailed);
+}
+
+void TmFile::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
+    if (observer_) observer_();
+    std::size_t done = 0;
+    while (done < size) {
+        ssize_t put = ::pwrite(fd_, static_cast<const char*>(data) + done, size - done,
+                               static_cast<off_t>(offset + done));
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) throw TmFailure(kTmWriteFailed);
+        done += static_cast<std::size_t>(put);
+    }
+}
+
+void TmFile::sync() {
+    if (::fdatasync(fd_) != 0) throw TmFailure(kTmWriteFailed);
+}
+
+// Journal: "TMJ1", u32 patch count, then per patch u64 offset, u32 length and
+// the bytes, then a u32 checksum of everything before it.
+namespace {
+
+constexpr char kJournalMagic[4] = {'T', 'M', 'J', '1'};
+
+void put_le(std::vector<unsigned char>& out, std::uint64_t value, int width) {
+    for (int i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
+}
+
+std::uint64_t get_le(const unsigned char* data, int width) {
+    std::uint64_t value = 0;
+    for (int i = width - 1; i >= 0; --i) value = (value << 8) | data[i];
+    return value;
+}
+
+std::uint32_t checksum(const unsigned char* data, std::size_t size) {
+    std::uint32_t hash = 2166136261u;
+    for (std::size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
+    return hash;
+}
+
+bool parse_journal(const std::vector<unsigned char>& image, std::vector<IndexPatch>& patches) {
+    if (image.size() < 12 || !std::equal(kJournalMagic, kJournalMagic + 4, image.begin()))
+        return false;
+    const std::size_t body = image.size() - 4;
+    if (checksum(image.data(), body) != get_le(image.data() + body, 4)) return false;
+    std::uint64_t count = get_le(image.data() + 4, 4);
+    std::size_t pos = 8;
+    for (std::uint64_t i = 0; i < count; ++i) {
+        if (body - pos < 12) return false;
+        IndexPatch patch{get_le(image.data() + pos, 8), {}};
+        std::uint64_t length = get_le(image.data() + pos + 8, 4);
+        pos += 12;
+        if (body - pos < length) return false;
+        patch.bytes.assign(image.begin() + pos, image.begin() + pos + length);
+        pos += length;
+        patches.push_back(std::move(patch));
+    }
+    return pos == body;
+}
+
+}  // namespace
+
+void IndexJournal::commit(TmFile& index, const std::vector<IndexPatch>& patches,
+                          const std::function<void()>& observer) const {
+    std::vector<unsigned char> image(kJournalMagic, kJournalMagic + 4);
+    put_le(image, patches.size(), 4);
+    for (const IndexPatch& patch : patches) {
+        put_le(image, patch.offset, 8);
+        put_le(image, patch.bytes.size(), 4);
+        image.insert(image.end(), patch.bytes.begin(), patch.bytes.end());
+    }
+    put_le(image, checksum(image.data(), image.size()), 4);
+    {
+        TmFile journal(path_, TmFile::Mode::Create, kTmWriteFailed);
+        journal.setWriteObserver(observer);
+        journal.writeAt(0, image.data(), image.size());
+        journal.sync();
+    }
+    for (const IndexPatch& patch : patches)
+        index.writeAt(patch.offset, patch.bytes.data(), patch.bytes.size());
+    index.sync();
+    if (observer) observer();
+    discard();
+}
+
+bool IndexJournal::exists() const { return ::access(tm_system_path(path_).c_str(), F_OK) == 0; }
+
+void IndexJournal::discard() const { std::remove(tm_system_path(path_).c_str()); }
+
+bool IndexJournal::recover(TmFile* writableIndex) const {
+    std::vector<unsigned char> image;
+    try {
+        TmFile journal(path_, TmFile::Mode::Read, kTmReadFailed);
+        image.resize(journal.size());
+        journal.readAt(0, image.data(), image.size());
+    } catch (const TmFailure&) {
+        return false;  // no journal
+    }
+    if (!writableIndex) return false;  // a read-only opener leaves it to a writer
+    std::vector<IndexPatch> patches;
+    bool complete = parse_journal(image, patches);
+    if (complete) {
+        for (const IndexPatch& patch : patches)
+            writableIndex->writeAt(patch.offset, patch.bytes.data(), patch.bytes.size());
+        writableIndex->sync();
+    }
+    discard();
+    return complete;
+}
+
+}  // namespace je

@@ -1,0 +1,77 @@
+// One file of a translation memory, read and written at explicit offsets
+// straight through to the system (no stream buffer), so that a write either
+// reached the file or did not. Failures throw TmFailure with the status of the
+// operation that failed.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace je {
+
+// An engine path ('\\' or '/', ANSI code page) in the system's form; empty
+// when it does not convert.
+std::string tm_system_path(const std::string& path);
+
+class TmFile {
+  public:
+    enum class Mode { Read, ReadWrite, Create };
+
+    TmFile() = default;
+    // Throws TmFailure(openStatus) when the file cannot be opened.
+    TmFile(const std::string& path, Mode mode, int openStatus);
+    ~TmFile();
+    TmFile(TmFile&& other) noexcept;
+    TmFile& operator=(TmFile&& other) noexcept;
+    TmFile(const TmFile&) = delete;
+    TmFile& operator=(const TmFile&) = delete;
+
+    bool isOpen() const { return fd_ >= 0; }
+    std::uint64_t size() const;
+    // Reads exactly size bytes (11 on a short read).
+    void readAt(std::uint64_t offset, void* data, std::size_t size) const;
+    // Reads up to size bytes; the number read.
+    std::size_t readSomeAt(std::uint64_t offset, void* data, std::size_t size) const;
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size);
+    // Makes the written data durable (12 on failure).
+    void sync();
+
+    // Called before every write; tests stop a writer there to see what a
+    // process killed at that point leaves behind.
+    void setWriteObserver(std::function<void()> observer) { observer_ = std::move(observer); }
+
+  private:
+    int fd_ = -1;
+    std::function<void()> observer_;
+};
+
+// An index change made safe against a writer that dies half-way: the patches
+// are written whole to a journal beside the index, then into the index, then
+// the journal goes. A reader that finds a complete journal finishes its work;
+// an incomplete journal means the index was not touched yet.
+struct IndexPatch {
+    std::uint64_t offset;
+    std::vector<unsigned char> bytes;
+};
+
+class IndexJournal {
+  public:
+    explicit IndexJournal(std::string indexPath) : path_(indexPath + ".journal") {}
+    const std::string& path() const { return path_; }
+
+    void commit(TmFile& index, const std::vector<IndexPatch>& patches,
+                const std::function<void()>& observer) const;
+    // Finishes a complete journal left by a dead writer (when writable) and
+    // removes any journal; true when the index was patched.
+    bool recover(TmFile* writableIndex) const;
+    bool exists() const;
+    void discard() const;
+
+  private:
+    std::string path_;
+};
+
+}  // namespace je

@@ -1,0 +1,102 @@
+#include "je-engine/tm/tm_set.h"
+
+#include <gtest/gtest.h>
+
+#include "je-engine/base/engine_test_support.h"
+#include "je-engine/tm/tm_status.h"
+
+namespace je {
+namespace {
+
+using testing::EngineHome;
+using testing::ScopedEnv;
+
+class TmSetTest : public ::testing::Test {
+  protected:
+    TmSetTest()
+        : data_(home_.dir("data")),
+          user_(home_.dir("user")),
+          jepath_("JEPATH", data_.c_str()),
+          userPath_("JEPATH_USER", user_.c_str()) {}
+    ~TmSetTest() override { set_.close(); }
+
+    void makeMemory(const std::string& dir, const std::string& file,
+                    std::vector<TmPair> pairs = {}) {
+        Tm1Memory memory;
+        ASSERT_EQ(tm1_open(dir + "/" + file, 1, 0, memory), 0);
+        for (const TmPair& pair : pairs) memory.add(pair);
+    }
+    int status(const std::function<void()>& operation) { return tm_guarded(operation); }
+
+    EngineHome home_;
+    std::string data_, user_;
+    ScopedEnv jepath_, userPath_;
+    TmSet set_;
+};
+
+TEST_F(TmSetTest, ListsOpenInOrderAndFailWhole) {
+    for (int i = 0; i < 9; ++i) makeMemory(user_, "m" + std::to_string(i) + ".jtm");
+    makeMemory(user_, std::string(15, 'n') + ".jtm");
+    makeMemory(data_, "sys.jts");
+    EXPECT_EQ(status([&] { set_.open("m0/m1/m2/m3/m4/m5/m6/m7/m8", "sys"); }), 0);
+    ASSERT_EQ(set_.count(), 9);
+    EXPECT_EQ(set_.entry(7).name, "m7");
+    EXPECT_TRUE(set_.entry(8).system);
+    EXPECT_EQ(status([&] { set_.open(std::string(15, 'n'), "_Null_"); }), 0);
+    EXPECT_EQ(set_.count(), 1);
+
+    const struct {
+        const char* what;
+        std::string user;
+        int status;
+    } failures[] = {{"name of 16", "m0/" + std::string(16, 'n'), kTmNameTooLong},
+                    {"missing", "m0/none", kTmNoMemory}};
+    for (const auto& f : failures) {
+        EXPECT_EQ(status([&] { set_.open(f.user, ""); }), f.status) << f.what;
+        EXPECT_EQ(set_.count(), 0) << f.what;
+    }
+}
+
+TEST_F(TmSetTest, AddSearchDeleteReplaceOverTheSet) {
+    makeMemory(user_, "a.jtm");
+    makeMemory(user_, "b.jtm", {{"later", "only in b"}});
+    makeMemory(data_, "s.jts", {{"sys", "from system"}});
+    ASSERT_EQ(status([&] { set_.open("a/b", "s"); }), 0);
+
+    const std::string wideSpace = "\xA1\xA1";
+    EXPECT_EQ(status([&] { set_.add("later" + wideSpace + " ", "only in b"); }),
+              0);                                                   // still added to a
+    EXPECT_EQ(status([&] { set_.add("later", "only in b"); }), 0);  // already there
+    EXPECT_EQ(set_.entry(0).memory.header().i32(tm1::kRecordCount), 1);
+    EXPECT_EQ(set_.search("sys" + wideSpace, false)->target, "from system");
+    EXPECT_FALSE(set_.search("sys", true));
+
+    EXPECT_EQ(status([&] { set_.replace("later", "only in b", "new"); }), 0);
+    EXPECT_EQ(set_.search("later", true)->target, "new");
+    EXPECT_EQ(status([&] { set_.remove("later", "new"); }), 0);
+    EXPECT_EQ(set_.search("later", true)->target, "only in b");
+    EXPECT_EQ(status([&] { set_.remove("sys", "from system"); }), kTmNotFound);
+    EXPECT_EQ(status([&] { set_.add(" ", "x"); }), kTmBadPairData);
+    EXPECT_EQ(status([&] { set_.add(std::string(2000, 'x'), "x"); }), kTmSourceTooLong);
+
+    ASSERT_EQ(status([&] { set_.open("", "s"); }), 0);
+    EXPECT_EQ(status([&] { set_.add("a", "b"); }), kTmSystemMemory);
+}
+
+TEST_F(TmSetTest, FindResumesAcrossMemories) {
+    makeMemory(user_, "a.jtm", {{"x1", "t"}, {"y", "t"}, {"x2", "t"}});
+    makeMemory(user_, "b.jtm", {{"x3", "t"}});
+    ASSERT_EQ(status([&] { set_.open("a/b", ""); }), 0);
+    std::vector<std::string> hits;
+    for (bool resume = false;; resume = true) {
+        std::optional<TmPair> hit = set_.find(false, resume, "x");
+        if (!hit) break;
+        hits.push_back(hit->source);
+    }
+    EXPECT_EQ(hits, (std::vector<std::string>{"x1", "x2", "x3"}));
+    EXPECT_FALSE(set_.find(false, true, "x"));
+    EXPECT_EQ(set_.find(false, false, "x")->source, "x1");
+}
+
+}  // namespace
+}  // namespace je
