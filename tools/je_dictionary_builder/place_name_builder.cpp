@@ -52,10 +52,10 @@ std::vector<PlaceEntry> ReadPlaceEntries(const std::filesystem::path& enamdict,
                                          const std::filesystem::path& sources) {
     std::vector<PlaceEntry> entries;
     std::map<std::string, std::uint32_t> prefectures;
+    std::uint32_t number = 0;  // the position numbers a prefecture
     for (const auto& line : ReadSourceLines(sources / "prefectures.txt")) {
         if (line.fields.size() != 2) line.Fail("expected \"NAME READING\"");
-        const auto number = static_cast<std::uint32_t>(prefectures.size() + 1);
-        prefectures.emplace(line.fields[0], number);
+        prefectures.emplace(line.fields[0], ++number);
         entries.push_back({line.fields[0], {{line.fields[1], {PlaceCode(number, 0, 0)}}}});
     }
     // Municipalities numbered within their prefecture, so that the prefecture
@@ -65,10 +65,10 @@ std::vector<PlaceEntry> ReadPlaceEntries(const std::filesystem::path& enamdict,
         if (line.fields.size() != 3) line.Fail("expected \"PREFECTURE NAME READING\"");
         const auto prefecture = prefectures.find(line.fields[0]);
         if (prefecture == prefectures.end()) line.Fail("unknown prefecture");
-        const std::uint32_t number = ++municipalities[prefecture->second];
-        if (number > kMaxMunicipality) line.Fail("too many municipalities in one prefecture");
+        const std::uint32_t municipality = ++municipalities[prefecture->second];
+        if (municipality > kMaxMunicipality) line.Fail("too many municipalities in one prefecture");
         entries.push_back(
-            {line.fields[1], {{line.fields[2], {PlaceCode(prefecture->second, number, 0)}}}});
+            {line.fields[1], {{line.fields[2], {PlaceCode(prefecture->second, municipality, 0)}}}});
     }
     for (const auto& line : ReadSourceLines(sources / "address-words.txt")) {
         if (line.fields.size() != 2) line.Fail("expected \"KEY READING\"");
