@@ -214,7 +214,7 @@ bool tdic_entry_label(const TranslationDictionaries& dictionaries, std::uint32_t
 
 int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32_t address,
                         const std::array<std::uint32_t, 16>& merged, std::uint16_t flags,
-                        TranslationRecord& record, std::string& buffer) {
+                        TranslationRecord& record, std::string& buffer, bool userFirst) {
     record = TranslationRecord{};
     if (address == 0) return 0;
     // Runs of the same kind are reversed; the first of each run is its kind's
@@ -241,6 +241,7 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     };
     auto main = ReadDictionaryEntry(dictionaries, order[0]);
     if (!main) return -1;
+    if (userFirst && AddressKind(order[0]) == kUserDictionary) main->dictionaryLabel.clear();
     int served = flags & 0x3FFF;
     std::string conditions;
     auto addConditions = [&](const DictionaryEntry& entry, bool replace) {
@@ -335,6 +336,7 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
         // Which dictionaries the translation came from.
         std::string spaced, joined;
         for (const auto& read : reads) {
+            if (read.entry.dictionaryLabel.empty()) continue;
             if (!spaced.empty()) spaced += ' ';
             spaced += read.entry.dictionaryLabel;
             joined += read.entry.dictionaryLabel;

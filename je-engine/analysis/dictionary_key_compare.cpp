@@ -345,7 +345,9 @@ KeyComparison KeyComparer::Compare(std::string_view key, std::string_view entry,
     return Kana(key, entry, marks && mode_ >= 2);
 }
 
-std::string expand_digit_template(std::string_view text, std::string_view digitGroups) {
+std::string expand_digit_template(std::size_t count, std::string_view templateText,
+                                  std::string_view text, std::string_view digitGroups) {
+    constexpr std::size_t kMaxPrefix = 19;
     static constexpr const char* kMonths[] = {"January",   "February", "March",    "April",
                                               "May",       "June",     "July",     "August",
                                               "September", "October",  "November", "December"};
@@ -371,30 +373,30 @@ std::string expand_digit_template(std::string_view text, std::string_view digitG
         }
         return ascii;
     };
-    std::string out;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\\' && i + 1 < text.size()) {
-            out += text[++i];
+    std::string out(text.substr(0, std::min(count, kMaxPrefix)));
+    for (std::size_t i = 0; i < templateText.size(); ++i) {
+        const char c = templateText[i];
+        if (c == '\\' && i + 1 < templateText.size()) {
+            out += templateText[++i];
             continue;
         }
         if (c != '<') {
             out += c;
             continue;
         }
-        const std::size_t close = text.find('>', i);
+        const std::size_t close = templateText.find('>', i);
         std::size_t p = i + 1;
         int number = 0;
-        while (p < text.size() && text[p] >= '0' && text[p] <= '9')
-            number = number * 10 + (text[p++] - '0');
+        while (p < templateText.size() && templateText[p] >= '0' && templateText[p] <= '9')
+            number = number * 10 + (templateText[p++] - '0');
         if (close == std::string_view::npos || p == i + 1) {
             out += c;
             continue;
         }
-        const std::string_view format = text.substr(p, close - p);
+        const std::string_view format = templateText.substr(p, close - p);
         const auto value = group(number);
         if (!value) {
-            out.append(text.substr(i, close - i + 1));
+            out.append(templateText.substr(i, close - i + 1));
             i = close;
             continue;
         }

@@ -29,9 +29,11 @@ std::string kana_variant(std::string_view key, std::string* marks);
 // first character's vowel; the key itself otherwise.
 std::string long_vowel_variant(std::string_view key);
 
-// Expands "<n>", "<nth>", "<nm>", "<nm.>", "<nms>", "<nM>" references of a
-// translation template from the tab-separated digit groups.
-std::string expand_digit_template(std::string_view templateText, std::string_view digitGroups);
+// The first `count` bytes of text (at most 19), then the template with its
+// "<n>", "<nth>", "<nm>", "<nm.>", "<nms>", "<nM>" references expanded from the
+// tab-separated digit groups.
+std::string expand_digit_template(std::size_t count, std::string_view templateText,
+                                  std::string_view text, std::string_view digitGroups);
 
 struct KeyComparison {
     int result = 0;           // 0 = the key begins with the entry key

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
 #include "je-engine/analysis/dictionary_test_support.h"
 
 namespace je {
@@ -78,10 +80,24 @@ TEST(DigitTemplate, References) {
         {"<2TH>", "12TH"},    {"<3>", "<3>"},       {"\\<1>", "<1>"},
     };
     for (const auto& [text, expected] : cases) {
-        EXPECT_EQ(expand_digit_template(text, groups), expected) << text;
+        EXPECT_EQ(expand_digit_template(0, text, "", groups), expected) << text;
     }
-    EXPECT_EQ(expand_digit_template("<1m.>", Euc("５")), "May");
-    EXPECT_EQ(expand_digit_template("<1th>", Euc("１１")), "11th");
+    EXPECT_EQ(expand_digit_template(0, "<1m.>", "", Euc("５")), "May");
+    EXPECT_EQ(expand_digit_template(0, "<1th>", "", Euc("１１")), "11th");
+}
+
+TEST(DigitTemplate, PrefixFromText) {
+    const std::string groups = Euc("３");
+    // The prefix is cut at count bytes and never runs past 19 or past the text.
+    const std::tuple<std::size_t, const char*, const char*> cases[] = {
+        {3, "abcdef", "abc3 yen"},
+        {0, "abcdef", "3 yen"},
+        {40, "abcdefghijklmnopqrstuvwxyz", "abcdefghijklmnopqrs3 yen"},
+        {10, "ab", "ab3 yen"},
+    };
+    for (const auto& [count, text, expected] : cases) {
+        EXPECT_EQ(expand_digit_template(count, "<1> yen", text, groups), expected) << count;
+    }
 }
 
 }  // namespace

@@ -234,6 +234,25 @@ TEST_F(LookupFixture, UserFirstCountsUserRecordsInTheHighByte) {
     EXPECT_GE(count & 0xFF, 1);
 }
 
+TEST_F(LookupFixture, UserFirstMainEntryLeavesItsLabelOut) {
+    Open();
+    Search("学校", kAllKinds | DictionaryLookup::kUserFirst);
+    ASSERT_EQ(AddressKind(results_[0].address), kUserDictionary);
+    const std::pair<bool, const char*> cases[] = {
+        {false, "(frd (fr u)(or u)(mn u))"},
+        {true, "(frd (fr )(or )(mn ))"},
+    };
+    for (const auto& [userFirst, origin] : cases) {
+        std::string buffer;
+        TranslationRecord record;
+        ASSERT_GE(trbuf_merge_entries(dictionaries_, results_[0].address, results_[0].merged,
+                                      0x40 | kRequestConditions, record, buffer, userFirst),
+                  0);
+        EXPECT_EQ(record.condition, origin) << userFirst;
+        EXPECT_EQ(record.category6, "my school\tn\n");
+    }
+}
+
 TEST_F(LookupFixture, RefusesWhileClosed) {
     const std::string key = Euc("学校");
     EXPECT_EQ(lookup_.multidic_search(kAllKinds, key.c_str(), results_.data(), 1), -1);

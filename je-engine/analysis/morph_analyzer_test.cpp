@@ -95,7 +95,8 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         {"１２，３４", "１２|，|３４"},
         {"３〜５万円", "３|〜|５万|円"},
         // places and addresses
-        {"東京都千代田区丸の内", "東京都|千代田区丸の内"},
+        {"東京都千代田区丸の内", "東京都千代田区丸の内"},
+        {"神奈川県横浜市に住む", "神奈川県横浜市|に|住む"},
         // katakana loanwords, alphabetic words, undefined words
         {"コンピュータを使う", "コンピュータ|を|使う"},
         {"ＰＣでメールを送る", "ＰＣ|で|メール|を|送る"},

@@ -16,6 +16,7 @@ using tdic_format::PutLe32;
 
 constexpr std::size_t kMaxKeyBytes = 40;
 constexpr std::size_t kMaxReadingBytes = 119;
+constexpr std::uint32_t kMaxMunicipality = 127;  // bits 6-12 of a place code
 
 std::string Placeholders(std::string text) {
     const std::string mark = ToEuc("＃");
@@ -50,10 +51,24 @@ std::uint32_t CodeOf(const std::string& key) {
 std::vector<PlaceEntry> ReadPlaceEntries(const std::filesystem::path& enamdict,
                                          const std::filesystem::path& sources) {
     std::vector<PlaceEntry> entries;
-    int prefecture = 0;
+    std::map<std::string, std::uint32_t> prefectures;
+    std::uint32_t number = 0;  // the position numbers a prefecture
     for (const auto& line : ReadSourceLines(sources / "prefectures.txt")) {
         if (line.fields.size() != 2) line.Fail("expected \"NAME READING\"");
-        entries.push_back({line.fields[0], {{line.fields[1], {PlaceCode(++prefecture, 0, 0)}}}});
+        prefectures.emplace(line.fields[0], ++number);
+        entries.push_back({line.fields[0], {{line.fields[1], {PlaceCode(number, 0, 0)}}}});
+    }
+    // Municipalities numbered within their prefecture, so that the prefecture
+    // chains to them; ENAMDICT's entry of the same name keeps its own code.
+    std::map<std::uint32_t, std::uint32_t> municipalities;
+    for (const auto& line : ReadSourceLines(sources / "municipalities.txt")) {
+        if (line.fields.size() != 3) line.Fail("expected \"PREFECTURE NAME READING\"");
+        const auto prefecture = prefectures.find(line.fields[0]);
+        if (prefecture == prefectures.end()) line.Fail("unknown prefecture");
+        const std::uint32_t municipality = ++municipalities[prefecture->second];
+        if (municipality > kMaxMunicipality) line.Fail("too many municipalities in one prefecture");
+        entries.push_back(
+            {line.fields[1], {{line.fields[2], {PlaceCode(prefecture->second, municipality, 0)}}}});
     }
     for (const auto& line : ReadSourceLines(sources / "address-words.txt")) {
         if (line.fields.size() != 2) line.Fail("expected \"KEY READING\"");

@@ -1,8 +1,9 @@
 // Builds "jpdb.dic" from ENAMDICT's place names, the prefectures of
-// data/je/bunsetsu/prefectures.txt and its address words. ENAMDICT does not
-// say where a place lies: a prefecture gets its number, a name ending in
-// 市, 町, 村, 区 or 郡 the code of a municipality, any other place that of a
-// district, both without a prefecture.
+// data/je/bunsetsu/prefectures.txt, the municipalities of municipalities.txt
+// and its address words. ENAMDICT does not say where a place lies: a
+// prefecture gets its number, a municipality of the table a code within its
+// prefecture; an ENAMDICT name ending in 市, 町, 村, 区 or 郡 the code of a
+// municipality, any other place that of a district, both without a prefecture.
 #pragma once
 
 #include <cstdint>

@@ -144,5 +144,59 @@ TEST(PlaceNameFile, DamagedHeadersAreRefused) {
     EXPECT_EQ(missing.jpdb_open(folder / "none.dic"), 1);
 }
 
+TEST_F(PlaceNames, TableMunicipalitiesLieInTheirPrefecture) {
+    Build(ReadPlaceEntries({}, std::filesystem::path(ZT_SOURCE_DIR) / "data/je/bunsetsu"));
+    // The codes of the whole key found at the start of the text.
+    auto codes = [&](std::string_view key) {
+        std::vector<std::uint32_t> out;
+        places_.jpdb_lookup(Euc(key));
+        for (const auto& match : places_.Matches()) {
+            if (Utf8(match.text) != key) continue;
+            for (const auto& reading : match.readings)
+                out.insert(out.end(), reading.codes.begin(), reading.codes.end());
+        }
+        return out;
+    };
+    constexpr std::uint32_t kPrefectureBits = 0x7F << 13;
+    constexpr std::uint32_t kMunicipalityBits = 0x7F << 6;
+    const std::pair<const char*, const char*> cases[] = {
+        {"東京都", "千代田区"}, {"東京都", "江戸川区"}, {"神奈川県", "横浜市"}, {"大阪府", "堺市"}};
+    for (const auto& [prefecture, municipality] : cases) {
+        const auto outer = codes(prefecture);
+        const auto inner = codes(municipality);
+        ASSERT_EQ(outer.size(), 1u) << prefecture;
+        ASSERT_EQ(inner.size(), 1u) << municipality;
+        EXPECT_EQ(inner[0] & kPrefectureBits, outer[0]) << municipality;
+        EXPECT_NE(inner[0] & kMunicipalityBits, 0u) << municipality;
+        EXPECT_EQ(inner[0] & ~(kPrefectureBits | kMunicipalityBits), 0u) << municipality;
+    }
+    // Municipalities of one prefecture are told apart.
+    EXPECT_NE(codes("千代田区"), codes("江戸川区"));
+}
+
+TEST(PlaceNameSources, MunicipalityTableLines) {
+    TemporaryFolder folder;
+    std::ofstream(folder / "prefectures.txt") << "東京都 とうきょうと\n";
+    std::ofstream(folder / "address-words.txt") << "";
+    const std::pair<const char*, const char*> cases[] = {
+        {"東京都 千代田区 ちよだく\n", ""},
+        {"大阪府 堺市 さかいし\n", "unknown prefecture"},
+        {"東京都 千代田区\n", "PREFECTURE NAME READING"},
+    };
+    for (const auto& [table, error] : cases) {
+        std::ofstream(folder / "municipalities.txt") << table;
+        if (*error == '\0') {
+            EXPECT_NO_THROW(ReadPlaceEntries({}, folder.path())) << table;
+            continue;
+        }
+        try {
+            ReadPlaceEntries({}, folder.path());
+            ADD_FAILURE() << table;
+        } catch (const DictionaryBuildError& e) {
+            EXPECT_NE(std::string(e.what()).find(error), std::string::npos) << e.what();
+        }
+    }
+}
+
 }  // namespace
 }  // namespace je
