@@ -132,7 +132,7 @@ void EnglishSentenceEndFinder::EmitSentence(std::size_t end) {
     if (!closed) EmitEndOfSentence();
     const std::size_t gone = before - window_.size();
     verdicts_.DropFront(gone);
-    facts_.Reset();
+    facts_.DropFront(gone);
     if (gone > 0 && gone <= alnumThrough_.size()) {
         alnumBefore_ = alnumThrough_[gone - 1];
         alnumThrough_.erase(alnumThrough_.begin(), alnumThrough_.begin() + static_cast<long>(gone));
@@ -177,8 +177,10 @@ void EnglishSentenceEndFinder::StartFacts::Refresh() {
     if (valid_ && afterLineBreak_ == finder_->afterLineBreak_ && edits_ == finder_->WindowEdits())
         return;
     const std::size_t version = version_ + 1;
+    const StartWalk walk = edits_ == finder_->WindowEdits() ? walk_ : StartWalk{};
     *this = StartFacts(finder_);
     version_ = version;
+    walk_ = walk;
     valid_ = true;
     afterLineBreak_ = finder_->afterLineBreak_;
     edits_ = finder_->WindowEdits();
@@ -189,22 +191,60 @@ std::size_t EnglishSentenceEndFinder::StartFacts::Version() {
     return version_ * 2 + (finder_->newlineEndsSentence_ ? 1 : 0);
 }
 
+void EnglishSentenceEndFinder::StartFacts::DropFront(std::size_t count) {
+    // Edits since the walk make Refresh drop it.
+    valid_ = false;
+    StartWalk& w = walk_;
+    if (w.firstNonBlank == kUnknown) {
+        w.scannedForContent -= std::min(w.scannedForContent, count);
+    } else if (w.firstNonBlank >= count) {
+        w.firstNonBlank -= count;
+    } else {
+        w.firstNonBlank = kUnknown;
+        w.scannedForContent = 0;
+    }
+    // Only blanks and tokens FirstContent passes over lay before where it stopped, so from the
+    // new start it stops there or earlier.
+    w.filledThroughContent = w.filledThroughContent != kUnknown && w.filledThroughContent >= count
+                                 ? w.filledThroughContent - count
+                                 : kUnknown;
+}
+
 std::size_t EnglishSentenceEndFinder::StartFacts::FirstNonBlank() {
     Refresh();
+    StartWalk& w = walk_;
     // Only the tokens read so far: a position asked about has been read.
-    for (; firstNonBlank_ == kUnknown && scannedForContent_ < finder_->window_.size();
-         ++scannedForContent_)
-        if (!finder_->IsBlank(scannedForContent_)) firstNonBlank_ = scannedForContent_;
-    return firstNonBlank_;
+    for (; w.firstNonBlank == kUnknown && w.scannedForContent < finder_->window_.size();
+         ++w.scannedForContent)
+        if (!finder_->IsBlank(w.scannedForContent)) w.firstNonBlank = w.scannedForContent;
+    return w.firstNonBlank;
+}
+
+std::size_t EnglishSentenceEndFinder::StartFacts::FirstContent() {
+    Refresh();
+    if (!firstContent_) {
+        const std::size_t lowest = finder_->lowestRead_;
+        std::size_t s = 0;
+        firstContent_ = finder_->FirstContent(&s) ? s : kUnknown;
+        finder_->lowestRead_ = lowest;
+        if (*firstContent_ != kUnknown)
+            walk_.filledThroughContent = s;
+        else if (KindOf(finder_->window_.back()) == kEOF)
+            walk_.filledThroughContent = finder_->window_.size() - 1;
+    }
+    return *firstContent_;
+}
+
+void EnglishSentenceEndFinder::StartFacts::FillThroughFirstContent() {
+    Refresh();
+    if (walk_.filledThroughContent == kUnknown) FirstContent();
 }
 
 bool EnglishSentenceEndFinder::StartFacts::FirstContentIsWhereas() {
     Refresh();
     if (!whereas_) {
-        const std::size_t lowest = finder_->lowestRead_;
-        std::size_t s = 0;
-        whereas_ = finder_->FirstContent(&s) && finder_->WordEqualsIgnoringCase(s, u"whereas");
-        finder_->lowestRead_ = lowest;
+        const std::size_t s = FirstContent();
+        whereas_ = s != kUnknown && finder_->WordEqualsIgnoringCase(s, u"whereas");
     }
     return *whereas_;
 }
@@ -340,6 +380,12 @@ bool EnglishSentenceEndFinder::DecideNewline(std::size_t i, std::size_t* end) {
     reading_.readsNewlineFlag = true;
     reading_.newlineFlag = newlineEndsSentence_;
     if (!newlineEndsSentence_) return false;
+    // After nothing but blanks no rule below ends a sentence; they would learn it by walking the
+    // whole run of blanks, and on to the content after it.
+    if (i > 0 && !ContentThrough(i, 1)) {
+        facts_.FillThroughFirstContent();
+        return false;
+    }
     const bool continued = PreviousIsKind(i, kContinueSentence);
     if (i > 1 && (NoteRead(i - 2), NewlineBefore(i)) && ContentThrough(i, 2) && !continued) {
         *end = i - 2;
@@ -435,8 +481,13 @@ bool EnglishSentenceEndFinder::IsShortLine(std::size_t i) {
     if (!(PlausibleStartAfter(i) && HasTokenBefore(i) && FewerAlnumsThrough(i - 1, 40) &&
           StartsAtLineStart() && WordCount(i) < 10 && FirstContent(&s) && s < i))
         return false;
-    for (std::size_t j = s + 1; j < i; ++j)
-        if (IsKind(j, kNewline) && !AllBlankBetween(j, i)) return false;
+    // No line break before i may be followed by anything but blanks; one walk back from i
+    // tells, where asking after each line break would walk a run of blank lines over and over.
+    bool contentAfter = !IsBlankAt(i);
+    for (std::size_t j = i; j-- > s + 1;) {
+        if (IsKind(j, kNewline) && contentAfter) return false;
+        contentAfter = contentAfter || !IsBlankAt(j);
+    }
     return true;
 }
 
@@ -779,12 +830,6 @@ bool EnglishSentenceEndFinder::StartsAtLineStart() {
         if (c == 1) return false;
     }
     return false;
-}
-
-bool EnglishSentenceEndFinder::AllBlankBetween(std::size_t a, std::size_t b) {
-    for (std::size_t j = a; j <= b; ++j)
-        if (!IsBlankAt(j)) return false;
-    return true;
 }
 
 bool EndsWithSentencePunctuation(const std::vector<Token>& tokens) {

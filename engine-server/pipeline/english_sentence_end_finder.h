@@ -54,17 +54,31 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
         std::size_t LabelLimit() override;
         bool NewlineEndsSentence() override { return finder_->newlineEndsSentence_; }
         std::size_t Version() override;
-        void Reset() { valid_ = false; }
+        // What FirstContent gives; kUnknown for none.
+        std::size_t FirstContent();
+        // Reads the window on to the token FirstContent stops at, as FirstContent would.
+        void FillThroughFirstContent();
+        // The window's first count tokens have gone; what the walks from its start learnt
+        // about the tokens that stay is kept, the rest is found again.
+        void DropFront(std::size_t count);
 
       private:
+        // What the walks from the window's start have learnt; it rests on the tokens alone.
+        struct StartWalk {
+            std::size_t firstNonBlank = kUnknown;
+            std::size_t scannedForContent = 0;
+            // A position the window is read through that FirstContent stops at or before.
+            std::size_t filledThroughContent = kUnknown;
+        };
+
         void Refresh();
         EnglishSentenceEndFinder* finder_;
         std::size_t version_ = 0;
         bool valid_ = false;
         bool afterLineBreak_ = false;
         std::size_t edits_ = 0;
-        std::size_t firstNonBlank_ = kUnknown;
-        std::size_t scannedForContent_ = 0;
+        StartWalk walk_;
+        std::optional<std::size_t> firstContent_;
         std::optional<bool> whereas_;
         std::optional<std::size_t> labelLimit_;
     };
@@ -111,7 +125,6 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     std::u16string JoinText(std::size_t a, std::size_t b);
     std::size_t WordCount(std::size_t x);
     bool StartsAtLineStart();
-    bool AllBlankBetween(std::size_t a, std::size_t b);
     bool IsBlankAt(std::size_t x);
     bool HasText(std::size_t x);
 

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "engine-server/pipeline/lex_tokenizer.h"
 #include "engine-server/pipeline/measure_unit_splitter.h"
@@ -12,21 +14,34 @@
 
 namespace {
 
-// The texts of the sentences the finder cuts, separated by "|" (blanks between them trimmed).
-std::string Sentences(const std::u16string& text, bool newlineEnds = true) {
+// The chain the finder reads from: characters, tokens, measure units split off.
+struct FinderChain {
+    explicit FinderChain(const std::u16string& text) : chars(text, &counter, &store) {}
     TokenIdCounter counter;
     TokenTextStore store;
-    StringProducer chars(text, &counter, &store);
-    LexTokenizer tokenizer(&chars, &counter, &store);
-    MeasureUnitSplitter splitter(&tokenizer, &store, &counter);
-    EnglishSentenceEndFinder finder(&splitter, &counter, &store);
-    finder.SetNewlineEndsSentence(newlineEnds);
+    StringProducer chars;
+    LexTokenizer tokenizer{&chars, &counter, &store};
+    MeasureUnitSplitter splitter{&tokenizer, &store, &counter};
+    EnglishSentenceEndFinder finder{&splitter, &counter, &store};
+};
+
+std::u16string Repeat(std::u16string_view piece, std::size_t times) {
+    std::u16string text;
+    for (std::size_t i = 0; i < times; ++i) text += piece;
+    return text;
+}
+
+// The texts of the sentences the finder cuts, separated by "|" (blanks between them trimmed).
+std::string Sentences(const std::u16string& text, bool newlineEnds = true) {
+    FinderChain chain(text);
+    chain.finder.SetNewlineEndsSentence(newlineEnds);
     std::string out, sentence;
     for (int guard = 0; guard < 10000; ++guard) {
-        const Token t = finder.GetNextToken();
+        const Token t = chain.finder.GetNextToken();
         if (KindOf(t) == kEOF) break;
         std::u16string_view piece;
-        if (KindOf(t) != kEndOfSentence && store.FindView(t, &piece)) sentence += Printable(piece);
+        if (KindOf(t) != kEndOfSentence && chain.store.FindView(t, &piece))
+            sentence += Printable(piece);
         if (KindOf(t) == kEndOfSentence) {
             const auto first = sentence.find_first_not_of(" \n");
             const auto last = sentence.find_last_not_of(" \n");
@@ -105,22 +120,17 @@ TEST(EnglishSentenceEndFinder, DictionaryWordListsRefineTheRules) {
 // look at the window's start (first word, label lines, content before) decide each time as if
 // from scratch. The counts are those the finder gave when it searched every window afresh.
 TEST(EnglishSentenceEndFinder, LongStretchesWithoutEnds) {
-    auto repeat = [](std::u16string_view piece, int times) {
-        std::u16string text;
-        for (int i = 0; i < times; ++i) text += piece;
-        return text;
-    };
     const struct {
         std::u16string text;
         std::size_t sentences;
         std::string last;
     } cases[] = {
-        {repeat(u"x ", 3000) + u"He left. She stayed.", 1006, "He left.|She stayed."},
-        {u"Whereas " + repeat(u"y ", 3000) + u"we agree;\nthe terms hold.", 1014,
+        {Repeat(u"x ", 3000) + u"He left. She stayed.", 1006, "He left.|She stayed."},
+        {u"Whereas " + Repeat(u"y ", 3000) + u"we agree;\nthe terms hold.", 1014,
          "we agree;\nthe terms hold."},
-        {repeat(u"it ended. %CONT%then more ", 700) + u"Done. Yes.", 2004, "Yes."},
-        {repeat(u"Subject: word\n  ", 1300) + u"Then. Next one.", 1302, "Next one."},
-        {repeat(u"if (a < b) { c = a; }\n", 300) + u"Fine. Good.", 1304, "Good."},
+        {Repeat(u"it ended. %CONT%then more ", 700) + u"Done. Yes.", 2004, "Yes."},
+        {Repeat(u"Subject: word\n  ", 1300) + u"Then. Next one.", 1302, "Next one."},
+        {Repeat(u"if (a < b) { c = a; }\n", 300) + u"Fine. Good.", 1304, "Good."},
     };
     for (const auto& c : cases) {
         const std::string out = Sentences(c.text);
@@ -128,6 +138,73 @@ TEST(EnglishSentenceEndFinder, LongStretchesWithoutEnds) {
         EXPECT_EQ(count + 1, c.sentences) << Printable(c.text.substr(0, 40));
         EXPECT_EQ(out.substr(out.size() - std::min(out.size(), c.last.size())), c.last);
     }
+}
+
+// Where the finder ends sentences: the tokens each sentence holds, a run of equal counts
+// written once with "*times".
+std::string SentenceLengths(const std::u16string& text) {
+    FinderChain chain(text);
+    std::vector<std::size_t> lengths;
+    std::size_t length = 0;
+    for (Token t = chain.finder.GetNextToken(); KindOf(t) != kEOF;
+         t = chain.finder.GetNextToken()) {
+        if (KindOf(t) != kEndOfSentence) {
+            ++length;
+            continue;
+        }
+        lengths.push_back(length);
+        length = 0;
+    }
+    std::string out;
+    for (std::size_t i = 0; i < lengths.size();) {
+        std::size_t j = i;
+        while (j < lengths.size() && lengths[j] == lengths[i]) ++j;
+        if (!out.empty()) out += ' ';
+        out += std::to_string(lengths[i]);
+        if (j - i > 1) out += "*" + std::to_string(j - i);
+        i = j;
+    }
+    return out;
+}
+
+// Runs of blank lines of every length, with the other whitespace and the lines around them that
+// the rules look at, end sentences where the finder always ended them; the ends were recorded
+// from the finder that read each run afresh for every position.
+TEST(EnglishSentenceEndFinder, RunsOfBlankLinesKeepTheirEnds) {
+    const struct {
+        std::u16string text;
+        std::string lengths;
+    } cases[] = {
+        {u"Line one.\n" + Repeat(u"\n", 1) + u"Line two.\n", "4 6"},
+        {u"Line one.\n" + Repeat(u"\n", 3) + u"Line two.\n", "4 8"},
+        {u"Line one.\n" + Repeat(u"\n", 1000) + u"Line two.\n", "4 1005"},
+        {u"Line one.\n" + Repeat(u"\n", 4999) + u"Line two.\n", "4 1*4 5000"},
+        {u"Line one.\n" + Repeat(u"\n", 5003) + u"Line two.\n", "4 1*8 5000"},
+        {u"Line one.\r\n" + Repeat(u"\r\n", 5003) + u"Line two.\r\n", "4 1*8 5000"},
+        {u"Line one.\n" + Repeat(u" \t\n  \n", 1003) + u"Line two.", "4 4017"},
+        {u"Line one.\n" + Repeat(u"  \n", 2510) + u"Line two.", "4 1*25 5000"},
+        {Repeat(u"\n", 3000) + u"Starts after blank lines. Yes.", "3008 3"},
+        {u"Ends before blank lines.\n" + Repeat(u"\n", 3000), "8"},
+        {u"some words here\n" + Repeat(u"\n", 2000) + u"more words there", "5 2007"},
+        {u"1. Introduction\n" + Repeat(u"\n", 2000) + u"The text starts here. It goes on.\n",
+         "4 2009 7"},
+        {u"Subject: Hello\n" + Repeat(u"\n", 2000) + u"The body text follows after a while.\n",
+         "4 2015"},
+        {u"Items:\n- one\n- two\n" + Repeat(u"\n", 2000) + u"3. three\n4. four\n", "2 8 2005 5"},
+        {u"Whereas the parties agree;\n" + Repeat(u"\n", 2000) + u"the terms hold.", "8 2007"},
+        {u"He said \"Stop.\n" + Repeat(u"\n", 2000) + u"Now.\" Then he left.", "7 2004 7"},
+        {u"It ended. %CONT%\n" + Repeat(u"\n", 2000) + u"then more.", "2011"},
+        {u"Title\n" + Repeat(u"\n", 2000) + u"Short line\n" + Repeat(u"\n", 2000) + u"Last one.",
+         "1 2004 2005"},
+        {Repeat(u"\n", 5005) + u"Starts after blank lines. Yes.", "1*13 5000 3"},
+        {u"some words here\n" + Repeat(u"\n", 5006) + u"more words there", "5 1*13 5000"},
+        {u"Items:\n- one\n- two\n" + Repeat(u"\n", 5004) + u"3. three\n4. four\n",
+         "2 8 1*10 4999 5"},
+        {u"Subject: Hello\r\n" + Repeat(u" \r\n", 2504) + u"The body text follows.\r\n",
+         "4 1*17 5000"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SentenceLengths(c.text), c.lengths) << Printable(c.text.substr(0, 20));
 }
 
 TEST(EndsWithSentencePunctuation, LooksPastSentenceEnds) {
