@@ -628,14 +628,18 @@ int DictionaryLookup::OrderHits(int count, std::string_view input, LookupResult*
         for (int h = 0; h < count; ++h) {
             if (!placed[h] && hits_[h].length == L && display_[h].size() == 2u * L) store(h);
         }
-        for (int bytes = 2 * longest_; bytes >= 2; --bytes) {
-            for (int h = 0; h < count; ++h) {
-                if (!placed[h] && hits_[h].length == L &&
-                    display_[h].size() == static_cast<std::size_t>(bytes)) {
-                    store(h);
-                }
+        // Then the rest, longer displayed words first.
+        std::array<int, kMaxLookupHits + 1> rest;
+        int restCount = 0;
+        for (int h = 0; h < count; ++h) {
+            if (!placed[h] && hits_[h].length == L && display_[h].size() >= 2 &&
+                display_[h].size() <= 2u * longest_) {
+                rest[restCount++] = h;
             }
         }
+        std::stable_sort(rest.begin(), rest.begin() + restCount,
+                         [&](int a, int b) { return display_[a].size() > display_[b].size(); });
+        for (int i = 0; i < restCount; ++i) store(rest[i]);
         // Merge runs of equal words among the records just stored, then drop masked ones.
         int runStart = before;
         for (int r = before + 1; r <= stored; ++r) {
