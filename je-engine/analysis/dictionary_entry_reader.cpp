@@ -1,8 +1,5 @@
 #include "je-engine/analysis/dictionary_entry_reader.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <span>
@@ -143,12 +140,11 @@ std::optional<DictionaryEntry> ReadDictionaryEntry(const TranslationDictionaries
     const DictionarySlotData& slot = dictionaries.Slot(AddressSlot(address));
     if (!slot.Open()) return std::nullopt;
     const std::size_t offset = std::size_t{AddressEntry(address)} << dictionaries.AddressShift();
-    std::vector<std::uint8_t> pages;
-    std::size_t at = 0;
+    std::span<const std::uint8_t> record;
     if (AddressKind(address) == kFunctionWordDictionary) {
         const auto& data = dictionaries.FunctionWords().data;
         if (offset >= data.size()) return std::nullopt;
-        pages.assign(data.begin() + offset, data.end());
+        record = std::span<const std::uint8_t>(data).subspan(offset);
     } else {
         const Area area = GetArea(slot.header, kDataAreaAt);
         const std::size_t pageSize = std::size_t{1} << dictionaries.PageShift();
@@ -156,21 +152,10 @@ std::optional<DictionaryEntry> ReadDictionaryEntry(const TranslationDictionaries
         if (pageStart >= area.Size()) return std::nullopt;
         const std::size_t size =
             std::min((AddressPages(address) + 1) * pageSize, area.Size() - pageStart);
-        pages.resize(size);
-        std::size_t done = 0;
-        while (done < size) {
-            const ssize_t n = ::pread(slot.file.get(), pages.data() + done, size - done,
-                                      static_cast<off_t>(area.Offset() + pageStart + done));
-            if (n <= 0) return std::nullopt;
-            done += static_cast<std::size_t>(n);
-        }
-        if (dictionaries.Scrambled()) {
-            scramble_table_add(dictionaries.Options().scramble, pages.data(),
-                               static_cast<std::int32_t>(pages.size()));
-        }
-        at = offset - pageStart;
+        const auto pages = dictionaries.EntryPages(AddressSlot(address), pageStart, size);
+        if (pages.empty()) return std::nullopt;
+        record = pages.subspan(offset - pageStart);
     }
-    const std::span<const std::uint8_t> record(pages.data() + at, pages.size() - at);
     if (record.size() < kEntryOffsetsAt) return std::nullopt;
     DictionaryEntry entry;
     entry.address = address;

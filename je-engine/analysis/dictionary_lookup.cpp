@@ -1,6 +1,7 @@
 #include "je-engine/analysis/dictionary_lookup.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -143,6 +144,8 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
     };
 
     if (key.size() >= 2) {
+        const bool earlyStop =
+            !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
         std::size_t at = 0;
         if (bucket.word & kBucketSubIndex) {
             // Groups of records: a group whose successor's first key still
@@ -151,34 +154,47 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
             const std::size_t groups = run[0];
             const std::size_t first = groups ? 2 * groups - 1 : 1;
             std::size_t chosen = first;
-            std::size_t previous = 0;
-            std::size_t carry = 0;
-            const bool earlyStop =
-                !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
-            for (std::size_t g = 1; g < groups && earlyStop; ++g) {
-                if (2 * g + 1 > run.size()) break;
-                std::size_t offset = GetBe16(run, 2 * g - 1) + carry;
-                if (offset < previous) {
-                    carry += 0x10000;
-                    offset += 0x10000;
+            if (earlyStop) {
+                // The group starts come as 16-bit offsets that wrap; read them
+                // in order, then halve over the groups: their first keys sort
+                // descending, so the ones above the key come first.
+                std::array<std::size_t, 256> starts;
+                std::size_t count = 0;
+                std::size_t previous = 0;
+                std::size_t carry = 0;
+                for (std::size_t g = 1; g < groups && 2 * g + 1 <= run.size(); ++g) {
+                    std::size_t offset = GetBe16(run, 2 * g - 1) + carry;
+                    if (offset < previous) {
+                        carry += 0x10000;
+                        offset += 0x10000;
+                    }
+                    previous = offset;
+                    if (first + offset >= run.size()) break;
+                    starts[count++] = first + offset;
                 }
-                previous = offset;
-                const std::size_t next = first + offset;
-                std::size_t size, keyAt, keyBytes;
-                if (next >= run.size() || !record(run, next, size, keyAt, keyBytes)) break;
-                const std::string_view groupKey = keyOf(keyAt, keyBytes);
-                const bool above =
-                    groupKey.compare(0, std::min(groupKey.size(), key.size()),
-                                     key.substr(0, std::min(groupKey.size(), key.size()))) > 0 ||
-                    (groupKey.size() > key.size() && groupKey.substr(0, key.size()) == key);
-                if (!above) break;
-                chosen = next;
+                auto above = [&](std::size_t next) {
+                    std::size_t size, keyAt, keyBytes;
+                    if (!record(run, next, size, keyAt, keyBytes)) return false;
+                    const std::string_view groupKey = keyOf(keyAt, keyBytes);
+                    return groupKey.compare(0, std::min(groupKey.size(), key.size()),
+                                            key.substr(0, std::min(groupKey.size(), key.size()))) >
+                               0 ||
+                           (groupKey.size() > key.size() && groupKey.substr(0, key.size()) == key);
+                };
+                std::size_t low = 0;  // groups [0, low) lie above the key
+                std::size_t high = count;
+                while (low < high) {
+                    const std::size_t middle = low + (high - low) / 2;
+                    if (above(starts[middle]))
+                        low = middle + 1;
+                    else
+                        high = middle;
+                }
+                if (low > 0) chosen = starts[low - 1];
             }
             at = chosen;
         }
         std::size_t limit = key.size();
-        const bool earlyStop =
-            !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
         while (at < run.size()) {
             if (run[at] == kIndexFiller) {
                 ++at;
@@ -612,14 +628,18 @@ int DictionaryLookup::OrderHits(int count, std::string_view input, LookupResult*
         for (int h = 0; h < count; ++h) {
             if (!placed[h] && hits_[h].length == L && display_[h].size() == 2u * L) store(h);
         }
-        for (int bytes = 2 * longest_; bytes >= 2; --bytes) {
-            for (int h = 0; h < count; ++h) {
-                if (!placed[h] && hits_[h].length == L &&
-                    display_[h].size() == static_cast<std::size_t>(bytes)) {
-                    store(h);
-                }
+        // Then the rest, longer displayed words first.
+        std::array<int, kMaxLookupHits + 1> rest;
+        int restCount = 0;
+        for (int h = 0; h < count; ++h) {
+            if (!placed[h] && hits_[h].length == L && display_[h].size() >= 2 &&
+                display_[h].size() <= 2u * longest_) {
+                rest[restCount++] = h;
             }
         }
+        std::stable_sort(rest.begin(), rest.begin() + restCount,
+                         [&](int a, int b) { return display_[a].size() > display_[b].size(); });
+        for (int i = 0; i < restCount; ++i) store(rest[i]);
         // Merge runs of equal words among the records just stored, then drop masked ones.
         int runStart = before;
         for (int r = before + 1; r <= stored; ++r) {

@@ -153,20 +153,28 @@ void PlaceNameDictionary::jpdb_close() {
     keyData_.clear();
     bitmap_.clear();
     file_.reset();
+    loadedBlocks_.clear();
+    block_ = {};
     currentBlock_ = SIZE_MAX;
 }
 
 bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
     if (block == currentBlock_) return true;
     if (block >= blockCount_) return false;
-    block_.assign(kUnit, 0);
-    if (!ReadAt(file_.get(), block_.data(), kUnit, (block + 1) * kUnit)) {
-        if (verbose_) errors_ << "JPDB: load block error\n";
-        currentBlock_ = SIZE_MAX;
-        return false;
+    auto loaded = loadedBlocks_.find(block);
+    if (loaded == loadedBlocks_.end()) {
+        std::vector<std::uint8_t> bytes(kUnit, 0);
+        if (!ReadAt(file_.get(), bytes.data(), kUnit, (block + 1) * kUnit)) {
+            if (verbose_) errors_ << "JPDB: load block error\n";
+            block_ = {};
+            currentBlock_ = SIZE_MAX;
+            return false;
+        }
+        for (std::size_t i = 0; i < kUnit - 1; i += 4)
+            bytes[i] = static_cast<std::uint8_t>(bytes[i] - byteOffset_);
+        loaded = loadedBlocks_.emplace(block, std::move(bytes)).first;
     }
-    for (std::size_t i = 0; i < kUnit - 1; i += 4)
-        block_[i] = static_cast<std::uint8_t>(block_[i] - byteOffset_);
+    block_ = loaded->second;
     currentBlock_ = block;
     entryCount_ = std::min<int>(block_[kCountAt], static_cast<int>((kUnit - 1) / 2));
     return true;

@@ -9,8 +9,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/place_name_format.h"
@@ -68,7 +70,9 @@ class PlaceNameDictionary {
     std::vector<std::uint32_t> offsets_;
     std::string keyData_;
     std::vector<std::uint8_t> bitmap_;
-    std::vector<std::uint8_t> block_;
+    // Blocks stay decoded once read: the same few are searched at most positions.
+    std::unordered_map<std::size_t, std::vector<std::uint8_t>> loadedBlocks_;
+    std::span<const std::uint8_t> block_;
     std::size_t currentBlock_ = SIZE_MAX;
     int entryCount_ = 0;
     std::vector<PlaceMatch> matches_;

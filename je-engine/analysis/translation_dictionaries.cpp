@@ -154,6 +154,24 @@ void TranslationDictionaries::ReleaseSlots() {
         slot.extraTable = {};
     }
     functionWords_ = {};
+    entryPages_.Clear();
+}
+
+std::span<const std::uint8_t> TranslationDictionaries::EntryPages(int slotNumber,
+                                                                  std::size_t pageStart,
+                                                                  std::size_t size) const {
+    const EntryPageCache::Key key{slotNumber, pageStart, size};
+    if (const auto cached = entryPages_.Find(key); !cached.empty()) return cached;
+    const DictionarySlotData& slot = slots_[slotNumber];
+    std::vector<std::uint8_t> pages(size);
+    if (size == 0 || !ReadAt(slot.file.get(), pages.data(), size,
+                             GetArea(slot.header, kDataAreaAt).Offset() + pageStart)) {
+        return {};
+    }
+    if (Scrambled()) {
+        scramble_table_add(options_.scramble, pages.data(), static_cast<std::int32_t>(size));
+    }
+    return entryPages_.Insert(key, std::move(pages));
 }
 
 int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>& requests,
@@ -351,6 +369,8 @@ int TranslationDictionaries::tdic_reload_user(int slotNumber) {
     if (state_ & kStateNoUser) return 0;
     DictionarySlotData& slot = slots_[slotNumber];
     if (!slot.Open()) return 0;
+    // Entries may have moved in the rewritten file.
+    entryPages_.Clear();
     auto fail = [this](int code) {
         if (options_.verbose) {
             std::string message = MessageOf(code);

@@ -9,10 +9,12 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "je-engine/analysis/entry_page_cache.h"
 #include "je-engine/dictionary/scramble.h"
 #include "platform/win32/unique_fd.h"
 
@@ -112,6 +114,11 @@ class TranslationDictionaries {
     const DictionarySlotData& Slot(int slot) const { return slots_[slot]; }
     const FunctionWordTables& FunctionWords() const { return functionWords_; }
     const DictionaryOptions& Options() const { return options_; }
+    // `size` bytes of a slot's data area from `pageStart`, unscrambled; read
+    // once and then served from memory until the dictionaries close or a user
+    // dictionary reloads. Empty when they cannot be read. Valid until then.
+    std::span<const std::uint8_t> EntryPages(int slot, std::size_t pageStart,
+                                             std::size_t size) const;
 
   private:
     int tdic_open_one(int m, int kind);
@@ -130,6 +137,7 @@ class TranslationDictionaries {
     int pageShift_ = 8;
     int addressShift_ = 0;
     std::int16_t lexiconVersion_ = -1;
+    mutable EntryPageCache entryPages_;
 };
 
 // Converts the entry addresses of a detail-mode dictionary file: direction 0

@@ -154,6 +154,33 @@ TEST_F(OpeningFixture, UserDictionaryIsReloadedAfterAnEdit) {
     EXPECT_EQ(lookup.multidic_search(DictionaryLookup::kUser, key.c_str(), results.data(), 1), 1);
 }
 
+TEST_F(OpeningFixture, EntriesReadBeforeAUserDictionaryReloadAreNotServedAfterIt) {
+    const std::string user =
+        WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
+    ASSERT_EQ(dictionaries_.open_translation_dics(FunctionWords(), Common("jecom.dic"),
+                                                  std::nullopt, user, nullptr),
+              0);
+    DictionaryLookup lookup(dictionaries_);
+    std::array<LookupResult, kMaxLookupResults> results;
+    const std::string key = Euc("学生");
+    auto translation = [&]() -> std::string {
+        if (lookup.multidic_search(DictionaryLookup::kUser, key.c_str(), results.data(), 1) != 1)
+            return "(none)";
+        const auto entry = ReadDictionaryEntry(dictionaries_, results[0].address);
+        return entry && entry->fields[6] ? entry->fields[6]->substr(2) : "(unreadable)";
+    };
+    ASSERT_EQ(translation(), "student\tn\n");
+    // The same word at the same place with a new translation.
+    TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
+    writer.Add(Word("学生", "名", "pupil\tn\n"));
+    const auto bytes = writer.Build();
+    std::fstream(user, std::ios::in | std::ios::out | std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(dictionaries_.tdic_reload_user_dics(), 0);
+    EXPECT_EQ(translation(), "pupil\tn\n");
+}
+
 TEST_F(OpeningFixture, CutFilesGiveTheirReadCodes) {
     const std::string fw = FunctionWords();
     const std::string whole = Common("whole.dic");

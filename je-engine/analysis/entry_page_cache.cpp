@@ -1,0 +1,17 @@
+#include "je-engine/analysis/entry_page_cache.h"
+
+namespace je {
+
+std::span<const std::uint8_t> EntryPageCache::Find(const Key& key) const {
+    const auto found = pages_.find(key);
+    if (found == pages_.end()) return {};
+    return found->second;
+}
+
+std::span<const std::uint8_t> EntryPageCache::Insert(const Key& key,
+                                                     std::vector<std::uint8_t> bytes) {
+    // Map nodes never move, so the span outlives later inserts.
+    return pages_.insert_or_assign(key, std::move(bytes)).first->second;
+}
+
+}  // namespace je
