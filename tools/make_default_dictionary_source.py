@@ -782,8 +782,11 @@ def main():
             kind = {"verb": "gerund" if form.endswith("ing") else "past",
                     "noun": "plural", "adj": "compared"}[pos]
             # A spelling of the regular ending (stopped, bigger) replaces it;
-            # a strong form (wrought) leaves the regular one in use.
-            if pos == "noun" or form.endswith(("ed", "ing", "er", "est")):
+            # a strong form (wrought) leaves the regular one in use. A noun's
+            # other plural replaces the regular one (mice, crises), unless it is
+            # only another spelling of the -s ending (gasses beside gases).
+            if pos == "noun" and not (form.startswith(base) and form.endswith("s")) or \
+                    pos != "noun" and form.endswith(("ed", "ing", "er", "est")):
                 irregular[(base, pos)].add(kind)
             for category in categories:
                 if category in by_word.get(base, {}):

@@ -115,6 +115,24 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
     EXPECT_FALSE(file.IsGrammaticalFormWord("go"));
 }
 
+// A second spelling of the -s plural in the exception list (gasses) leaves the
+// regular one in use; a plural of another shape (mice, crises) replaces it.
+TEST(DefaultDictionary, RegularPluralsBesideListedOnes) {
+    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    const struct {
+        const char* word;
+        bool hasNounReading;
+    } cases[] = {
+        {"gases", true},  {"gasses", true},    {"buses", true},   {"busses", true},
+        {"taxis", true},  {"mice", true},      {"mouses", false}, {"childs", false},
+        {"crises", true}, {"crisises", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.word);
+        EXPECT_EQ(Reading(file, c.word, "N").has_value(), c.hasNounReading);
+    }
+}
+
 TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
     CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
     const CommonWord words[] = {
