@@ -122,7 +122,9 @@ TEST(TMASearchTest, ProbeAgreesWithAPlainWordComparison) {
         const bool similar =
             SimilarityProbe(join(sought)).Matches(join(candidate), minimum, search);
         ASSERT_EQ(similar, expected >= minimum) << join(sought) << " / " << join(candidate);
-        if (similar) EXPECT_EQ(search.Scores()[0], expected);
+        if (similar) {
+            EXPECT_EQ(search.Scores()[0], expected);
+        }
     }
 }
 
