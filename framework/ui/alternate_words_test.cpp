@@ -5,27 +5,25 @@
 #include <functional>
 
 #include "platform/com/bstr.h"
-#include "platform/com/comobject.h"
+#include "platform/com/dispatch_table.h"
 #include "platform/com/hresult_error.h"
 
 namespace {
 
-// IDispatch of the fakes: never called by the helpers.
-template <class Interface>
-class NoDispatch : public Interface {
+// The fakes are called through their vtables only: no automation members.
+template <class Derived, class Interface>
+class Fake : public DispatchObject<Derived, Interface> {
   public:
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
+    static const DispatchTable<Derived>& dispatch_table() {
+        static const DispatchTable<Derived> table{};
+        return table;
     }
 };
 
 std::u16string Text(BSTR text) { return std::u16string(bstr_view(text)); }
 
 // A list of alternatives; failOn makes the named getter fail with E_FAIL.
-class FakeList : public ComObject<NoDispatch<IAlternateWordsInfo2>> {
+class FakeList : public Fake<FakeList, IAlternateWordsInfo2> {
   public:
     std::vector<AlternateWordEntry> entries;
     std::string failOn;
@@ -110,7 +108,7 @@ class FakeList : public ComObject<NoDispatch<IAlternateWordsInfo2>> {
 };
 
 // Records the word it was asked about and answers with its list.
-class FakeEngine : public ComObject<NoDispatch<IAlternateWord3>> {
+class FakeEngine : public Fake<FakeEngine, IAlternateWord3> {
   public:
     ComPtr<FakeList> list = make_com<FakeList>();
     std::u16string sentence, target;

@@ -6,6 +6,8 @@
 
 #include <QProcess>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "framework/ui/desktop_test_support.h"
@@ -29,7 +31,16 @@ class ServerModuleTest : public desktop_test::DesktopTest {
         const auto runtime = home_ / "runtime";
         std::filesystem::create_directory(runtime);
         std::filesystem::permissions(runtime, std::filesystem::perms::owner_all);
+        if (const char* old = ::getenv("XDG_RUNTIME_DIR")) oldRuntime_ = old;
         ::setenv("XDG_RUNTIME_DIR", runtime.c_str(), 1);
+    }
+    // The runtime folder goes with the home folder.
+    void TearDown() override {
+        if (oldRuntime_)
+            ::setenv("XDG_RUNTIME_DIR", oldRuntime_->c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        DesktopTest::TearDown();
     }
 
     // A registration run: it ends at once without a window.
@@ -41,6 +52,8 @@ class ServerModuleTest : public desktop_test::DesktopTest {
         EXPECT_EQ(run.exitCode(), 0);
         EXPECT_EQ(run.readAllStandardOutput(), "");
     }
+
+    std::optional<std::string> oldRuntime_;
 };
 
 }  // namespace
