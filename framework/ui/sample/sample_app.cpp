@@ -61,12 +61,13 @@ class SampleApp : public AppBase {
   public:
     bool StartProgram() override {
         const AppTemplateCommandLine commandLine(Arguments());
-        if (!StartCOMServer(SampleModule(), commandLine)) return false;
+        // Set before the class objects are reachable, so no client's release goes unseen.
         if (commandLine.StartedByCOM()) {
             const DWORD mainThread = GetCurrentThreadId();
             SampleModuleLock().SetLastUnlockCallback(
                 [mainThread] { PostThreadMessageW(mainThread, WM_QUIT, 0, 0); });
         }
+        if (!StartCOMServer(SampleModule(), commandLine)) return false;
         window_ = std::make_unique<QLabel>("sample");
         SetMainWindow(window_.get());
         window_->show();
