@@ -5,10 +5,12 @@
 #include <QProcess>
 #include <QWidget>
 
+#include "framework/app_template_command_line.h"
 #include "framework/common_prefs.h"
 #include "framework/system_shims.h"
 #include "framework/ui/application_info.h"
 #include "framework/ui/loop_error_alerts.h"
+#include "framework/ui/server_module.h"
 #include "framework/ui/single_instance.h"
 #include "framework/ui/window_placement.h"
 #include "platform/com/apartment.h"
@@ -188,6 +190,21 @@ void AppBase::RegisterFileAssociation(const std::string& programId, const std::s
     ::RegisterFileAssociation(programId, description, extension, iconNumber, mode,
                               AppTemplateCommandLine(Arguments()),
                               QCoreApplication::applicationFilePath().toStdString());
+}
+
+bool AppBase::StartCOMServer(ServerModule& module, const AppTemplateCommandLine& commandLine) {
+    const std::u16string programPath = QCoreApplication::applicationFilePath().toStdU16String();
+    if (commandLine.HasSwitch("UnregServer")) {
+        module.UnregisterServer();
+        return false;
+    }
+    if (commandLine.HasSwitch("RegServer")) {
+        module.RegisterServer(programPath);
+        return false;
+    }
+    module.RegisterServerClassObjects();
+    if (!commandLine.StartedByCOM()) module.RegisterServer(programPath);
+    return true;
 }
 
 bool AppBase::ActivateRunningInstance(const RunningInstance& instance) {

@@ -17,6 +17,8 @@
 #include "platform/win32/message_queue.h"
 
 class QWidget;
+class AppTemplateCommandLine;
+class ServerModule;
 class InstanceHandOverServer;
 class SingleInstanceLock;
 namespace ui {
@@ -80,6 +82,10 @@ class AppBase : public IdleOwner {
     // A later start handed its command line over: the base shows the main
     // window again and brings it forward.
     virtual void OnInstanceHandOver(const std::vector<std::string>& arguments);
+    // Registers the program's class objects, and its registry entries unless
+    // COM started it (-Embedding, -Automation). False when this run only
+    // registered (-RegServer) or unregistered (-UnregServer) the server.
+    bool StartCOMServer(ServerModule& module, const AppTemplateCommandLine& commandLine);
     // Opens the program's help.
     virtual void WinHelp();
     // Registers a document type of this program file (see file_association.h).
