@@ -705,6 +705,46 @@ def edict_readings(edict_glosses, lemmas, transitive, intransitive):
     return found, spelling
 
 
+# The marks of the idiom lists, by list number: the sentence-end finder looks
+# up the list of the mark it stands on.
+IDIOM_MARKS = {".": 0, "?": 1, "!": 2, "-": 3, '"': 4, "'": 5, ")": 6, "]": 7}
+
+
+def wordnet_spellings(folder):
+    """The cased spellings of WordNet's lemmas, by the lowered lemma."""
+    spellings = collections.defaultdict(set)
+    for pos in ("noun", "verb", "adj", "adv"):
+        with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
+            for line in data:
+                if line.startswith(" "):
+                    continue
+                fields = line.split(" ", 4 + 2 * int(line.split(" ", 4)[3], 16))
+                for i in range(int(fields[3], 16)):
+                    lemma = re.sub(r"\(\w+\)$", "", fields[4 + 2 * i]).replace("_", " ")
+                    spellings[lemma.lower()].add(lemma)
+    return spellings
+
+
+def idiom_records(headwords, wordnet):
+    """Idiom lines for the multiword headwords that hold a mark inside them
+    ("St. Louis"): one per mark, with the mark's position, so that the mark is
+    not taken for a sentence end. The sentence-end finder matches case, so a
+    headword is listed in WordNet's spellings of it where it has them. A mark
+    that closes the headword may still end a sentence and is left out."""
+    spellings = wordnet_spellings(wordnet)
+    texts = set()
+    for headword in headwords:
+        if " " in headword and headword.isascii() and "\t" not in headword:
+            texts.update(spellings.get(headword.lower()) or {headword})
+    lines = []
+    for text in sorted(texts):
+        for position, mark in enumerate(text[:-1]):
+            if mark in IDIOM_MARKS:
+                lines.append((IDIOM_MARKS[mark], "idiom\t%d\t%s\t%d\n" % (
+                    IDIOM_MARKS[mark], text, position)))
+    return [line for _, line in sorted(lines)]
+
+
 def main():
     edict_path, wordnet, data, link_grammar, output = sys.argv[1:6]
     lemmas, transitive, intransitive, exceptions, frames, noun_files = read_wordnet(wordnet)
@@ -865,6 +905,8 @@ def main():
         for form in sorted(form_words):
             if " " not in form:
                 out.write("gfw\t%s\n" % form)
+        out.writelines(idiom_records([spelling.get(w, w) for w in by_word] + list(closed),
+                                     wordnet))
         for word in sorted(set(by_word) | set(forms) | set(w.lower() for w in closed)):
             headwords = closed_spellings.get(word) or [spelling.get(word, word)]
             for headword in headwords:

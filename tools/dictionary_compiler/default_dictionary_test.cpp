@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -291,6 +292,37 @@ TEST(DefaultDictionary, VerbsHaveCaseFramesAndNounsSemanticClasses) {
             const int code = expected.features[i] ? FindSemanticFeature(expected.features[i]) : 0;
             EXPECT_EQ(slots[i].codes[0], code) << "slot " << i + 1;
             EXPECT_EQ(slots[i].firstName, expected.postpositions[i]) << "slot " << i + 1;
+        }
+    }
+}
+
+// The multiword headwords that hold a mark are in the list of that mark, with
+// its position; no item's position misses its list's mark or closes the text.
+TEST(DefaultDictionary, IdiomListsHoldMultiwordHeadwordsAtTheirMarks) {
+    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    ASSERT_TRUE(file.HasIdiomTable());
+    struct Expected {
+        std::size_t list;
+        const char* text;
+        std::uint32_t position;
+    };
+    const Expected table[] = {
+        {0, "U.S. government", 1}, {0, "U.S. government", 3},   {3, "X-ray diffraction", 1},
+        {5, "no man's land", 6},   {5, "lose one's temper", 8}, {0, "St. Elmo's fire", 2},
+    };
+    for (const Expected& expected : table) {
+        SCOPED_TRACE(expected.text);
+        const IdiomList items = file.Idioms(expected.list);
+        const std::pair<std::string, std::uint32_t> item{expected.text, expected.position};
+        EXPECT_NE(std::find(items.begin(), items.end(), item), items.end());
+    }
+    const std::string marks = ".?!-\"')]";
+    for (std::size_t list = 0; list < marks.size(); ++list) {
+        for (const auto& [text, position] : file.Idioms(list)) {
+            SCOPED_TRACE(text);
+            ASSERT_LT(position + 1, text.size());
+            EXPECT_EQ(text[position], marks[list]);
+            EXPECT_NE(text.find(' '), std::string::npos);
         }
     }
 }
