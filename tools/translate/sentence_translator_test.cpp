@@ -228,6 +228,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Don't delete the file.", "ファイルを削除しないでください。"},
         {"The program doesn't run.", "プログラムが走りません。"},
         {"He didn't open the window.", "彼はウィンドウを開きませんでした。"},
+        {"The program won't run.", "プログラムが走りません。"},
         {"The program is running.", "プログラムが走っています。"},
         {"The file has been deleted.", "ファイルが削除されました。"},
         {"The program has three files.", "プログラムが三ファイルを持っています。"},
