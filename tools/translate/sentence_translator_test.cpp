@@ -239,6 +239,8 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Cannot open the file.", "ファイルを開けません。"},
         {"Can you open the file?", "あなたはファイルを開けますか？"},
         {"Remove the package", "パッケージを削除"},
+        {"Apply", "適用"},
+        {"Edit", "編集"},
         {"Installing the package", "パッケージをインストールしています"},
     });
 }
