@@ -437,13 +437,6 @@ std::uint64_t TBE_File::CountForwardNodes() {
 // ---------------------------------------------------------------------------
 // Nodes
 
-std::uint32_t TBE_File::NodeCapacity() const {
-    const std::uint32_t start = Header32(kNodeStartAt);
-    const std::uint32_t end = Header32(kNodeEndAt);
-    if (start < kHeaderSize || end <= start) return 0;
-    return (end - start) / kNodeSize;
-}
-
 // Node offsets lie in [first, end) on whole-node steps from first.
 struct TBE_File::NodeArea {
     std::uint32_t first = 0;
@@ -453,10 +446,18 @@ struct TBE_File::NodeArea {
     }
 };
 
+// The one reading of the node area's bounds from the header: whole nodes only,
+// empty when the header's bounds make no sense.
 TBE_File::NodeArea TBE_File::CurrentNodeArea() const {
-    const std::uint32_t capacity = NodeCapacity();
     const std::uint32_t start = Header32(kNodeStartAt);
-    return capacity == 0 ? NodeArea{} : NodeArea{start, start + capacity * kNodeSize};
+    const std::uint32_t end = Header32(kNodeEndAt);
+    if (start < kHeaderSize || end <= start) return {};
+    return {start, start + (end - start) / kNodeSize * kNodeSize};
+}
+
+std::uint32_t TBE_File::NodeCapacity() const {
+    const NodeArea area = CurrentNodeArea();
+    return (area.end - area.first) / kNodeSize;
 }
 
 bool TBE_File::IsNode(std::uint32_t at) const { return CurrentNodeArea().Contains(at); }
