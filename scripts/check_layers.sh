@@ -35,7 +35,8 @@ ENGINE_SERVER = ENGINE_BROWSING + ["engine-server/server/"]
 JE_SENTENCE = BASE + ["je-engine/sentence/"]
 JE_RULES = JE_SENTENCE + ["je-engine/rules/"]
 JE_DICTIONARY = JE_RULES + ["je-engine/dictionary/"]
-JE_ANALYSIS = JE_DICTIONARY + ["je-engine/analysis/"]
+JE_TRANSFER_RULES = JE_DICTIONARY + ["je-engine/transfer-rules/"]
+JE_ANALYSIS = JE_TRANSFER_RULES + ["je-engine/analysis/"]
 # The exported library starts and wires every part of the core.
 JE_API = JE_AUXDIC + JE_TM + JE_ANALYSIS + ["je-engine/layout/", "je-engine/api/"]
 EVERYTHING = [""]
@@ -68,6 +69,7 @@ LAYERS = {
     "je-engine/sentence/": (JE_SENTENCE, False),
     "je-engine/rules/": (JE_RULES, False),
     "je-engine/dictionary/": (JE_DICTIONARY, False),
+    "je-engine/transfer-rules/": (JE_TRANSFER_RULES, False),
     "je-engine/analysis/": (JE_ANALYSIS, False),
     # Drivers, benchmarks and fuzz targets sit on top of everything.
     "tools/": (EVERYTHING, False),

@@ -114,7 +114,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         TranslationRecord record;
         buffer.clear();
         if (trbuf_merge_entries(dictionaries_, static_cast<std::uint32_t>(word.entry_ref), merged,
-                                kindMask, record, buffer) < 0) {
+                                kindMask, record, buffer, false, word.surface) < 0) {
             done[w] = true;  // no target words
             continue;
         }

@@ -8,6 +8,7 @@
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/fullwidth_ascii.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
+#include "je-engine/transfer-rules/entry_categories.h"
 
 namespace je {
 namespace {
@@ -199,7 +200,8 @@ bool tdic_entry_label(const TranslationDictionaries& dictionaries, std::uint32_t
 
 int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32_t address,
                         const std::array<std::uint32_t, 16>& merged, std::uint16_t flags,
-                        TranslationRecord& record, std::string& buffer, bool userFirst) {
+                        TranslationRecord& record, std::string& buffer, bool userFirst,
+                        std::string_view sourceWord) {
     record = TranslationRecord{};
     if (address == 0) return 0;
     // Runs of the same kind are reversed; the first of each run is its kind's
@@ -224,7 +226,20 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
         std::uint32_t address;
         bool supplies;
     };
-    auto main = ReadDictionaryEntry(dictionaries, order[0]);
+    const bool detailMode = dictionaries.PageShift() == kDetailPageShift;
+    const std::string sourceTarget = sw_to_tw(sourceWord);
+    auto readDecoded = [&](std::uint32_t at, bool isMain) -> std::optional<DictionaryEntry> {
+        auto entry = ReadDictionaryEntry(dictionaries, at);
+        if (!entry) return entry;
+        try {
+            DecodeEntryCategories(entry->fields, detailMode, isMain, sourceTarget,
+                                  DictionaryLabel(at));
+        } catch (const EntryCategoryError&) {
+            return std::nullopt;
+        }
+        return entry;
+    };
+    auto main = readDecoded(order[0], true);
     if (!main) return -1;
     if (userFirst && AddressKind(order[0]) == kUserDictionary) main->dictionaryLabel.clear();
     int served = flags & 0x3FFF;
@@ -242,7 +257,7 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     const int K = main->level;
     int level = K;
     for (std::size_t i = 1; i < order.size(); ++i) {
-        auto entry = ReadDictionaryEntry(dictionaries, order[i]);
+        auto entry = readDecoded(order[i], false);
         if (!entry) return -1;
         const int L = entry->level;
         const bool own =

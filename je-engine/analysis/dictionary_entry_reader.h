@@ -67,10 +67,13 @@ constexpr std::uint16_t kRequestTrailingText = 1 << 13;
 
 // Reads the main entry and up to 16 merged ones, in the read order their
 // levels give, into the record; category texts are appended to `buffer`.
-// The flags served, or -1 when an entry cannot be read. After a user-first
-// lookup a main user entry adds no dictionary label to the origin group.
+// The flags served, or -1 when an entry cannot be read or carries a malformed
+// category. After a user-first lookup a main user entry adds no dictionary
+// label to the origin group. Source-word items of the transfer rules become
+// sw_to_tw(sourceWord).
 int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32_t address,
                         const std::array<std::uint32_t, 16>& merged, std::uint16_t flags,
-                        TranslationRecord& record, std::string& buffer, bool userFirst = false);
+                        TranslationRecord& record, std::string& buffer, bool userFirst = false,
+                        std::string_view sourceWord = {});
 
 }  // namespace je

@@ -2,12 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/dictionary_test_support.h"
+#include "je-engine/transfer-rules/rule_program.h"
+#include "je-engine/transfer-rules/target_word_items.h"
 
 namespace je {
 namespace {
 
 using testing::Euc;
+using namespace std::string_literals;
 
 TEST(ConditionText, GroupsAreKeptReplacedOrDropped) {
     std::string text;
@@ -63,5 +67,104 @@ TEST(TranslationRecord, ConditionsAndTheirOrigin) {
     EXPECT_EQ(record.category6, "Hanako\tnam\n");
 }
 
+// A transfer program whose one statement sets the target words `items`.
+std::string Program(std::vector<std::string> words, std::string_view items) {
+    RuleProgram program;
+    program.words = std::move(words);
+    RuleProgramItem statement;
+    statement.statement.source = std::string(1, '\0');
+    statement.statement.target = std::string(1, '\0');
+    statement.statement.action = TargetWordsAction(1, items);
+    program.body = {statement};
+    return WriteRuleProgram(program);
+}
+
+// 学校 in a common dictionary (level 0) and a user dictionary (level 9),
+// each with rule fields of its own.
+class RuleCategoryFixture : public ::testing::Test {
+  protected:
+    void Open(TranslationDictionaryLayout layout, std::string commonTransfer,
+              std::string userTargetWords = "my school\tn\n") {
+        dictionaries_.close_translation_dics();
+        auto fwLayout = layout;
+        fwLayout.functionWordDictionary = true;
+        const auto fw = testing::WriteDictionary(
+            folder_, "jefzk.dic", {testing::Word("は", "機能", "\tpre\n")}, fwLayout);
+        auto common = testing::Word("学校", "名", "school\tn\n");
+        common.ruleFields = {{0, std::string("\x00\x04if", 4)}, {5, std::move(commonTransfer)}};
+        if (!layout.detailMode) common.ruleFields[7] = std::string("\x00\x03r", 3);
+        auto user = testing::Word("学校", "名", userTargetWords, 9);
+        user.ruleFields = {{2, std::string("\x00\x03k", 3)},
+                           {3, Program({"campus"}, "\x81\x01\x00"s)},
+                           {5, Program({"x"}, "\x07")}};  // never read: not the main entry
+        ASSERT_EQ(
+            dictionaries_.open_translation_dics(
+                fw, testing::WriteDictionary(folder_, "jecom.dic", {common}, layout), std::nullopt,
+                testing::WriteDictionary(folder_, "my.jud", {user}, layout), nullptr),
+            0);
+        DictionaryLookup lookup(dictionaries_);
+        const std::string key = Euc("学校");
+        ASSERT_EQ(lookup.multidic_search(DictionaryLookup::kCommon | DictionaryLookup::kUser,
+                                         key.c_str(), results_.data(), 1),
+                  1);
+    }
+    int Merge(std::uint16_t flags) {
+        return trbuf_merge_entries(dictionaries_, results_[0].address, results_[0].merged, flags,
+                                   record_, buffer_, false, Euc("学校"));
+    }
+    std::string Slot(int slot) const {
+        const auto at = static_cast<std::size_t>(record_.offsets[slot]);
+        const std::size_t size = static_cast<std::uint8_t>(buffer_[at]) << 8 |
+                                 static_cast<std::uint8_t>(buffer_[at + 1]);
+        return buffer_.substr(at, size);
+    }
+
+    testing::TemporaryFolder folder_;
+    TranslationDictionaries dictionaries_;
+    std::array<LookupResult, kMaxLookupResults> results_;
+    TranslationRecord record_;
+    std::string buffer_;
+};
+
+TEST_F(RuleCategoryFixture, MainEntrySuppliesTheTransferRuleWithTheSourceWordResolved) {
+    Open({}, Program({"school"}, "\x81\x01\x00"s));
+    const int served = Merge(0x40 | 0x01 | 0x04 | 0x08 | 0x80);
+    ASSERT_GE(served, 0);
+    // The user entry (level 9) goes first: its target words and category 2;
+    // the common entry supplies the categories the user entry lacks.
+    EXPECT_EQ(record_.category6, "my school\tn\n");
+    EXPECT_EQ(Slot(0), std::string("\x00\x04if", 4));
+    EXPECT_EQ(Slot(2), std::string("\x00\x03k", 3));
+    EXPECT_EQ(Slot(6), std::string("\x00\x03r", 3));
+    // Category 3 is the user entry's, stored as it stands outside detail mode.
+    EXPECT_EQ(TargetWordLines(ReadRuleProgram(Slot(3))), "\ncampus\n");
+    // Category 5 always, from the main entry; its source-word item is now a word.
+    const RuleProgram transfer = ReadRuleProgram(Slot(5));
+    EXPECT_EQ(transfer.words, (std::vector<std::string>{"school", Euc("学校")}));
+    EXPECT_EQ(TargetWordLines(transfer), Euc("学校") + "\nschool\n");
+    EXPECT_EQ(served & 0xFF, 0x40 | 0x01 | 0x04 | 0x08 | 0x80);
+}
+
+TEST_F(RuleCategoryFixture, MalformedTransferRuleFailsTheMerge) {
+    std::string namesNoWord = Program({"school"}, "\x00"s);
+    namesNoWord.back() = '\x03';  // the item: word 3 of a one-word list
+    std::string cut = Program({"school"}, "\x00"s).substr(0, 16);
+    cut[1] = 16;  // its own size, so only the statement runs past it
+    for (const std::string& transfer : {namesNoWord, cut}) {
+        Open({}, transfer);
+        EXPECT_EQ(Merge(0x40 | 0x01), -1);
+        EXPECT_EQ(record_.offsets[0], -1);
+        EXPECT_TRUE(record_.category6.empty());
+    }
+}
+
+TEST_F(RuleCategoryFixture, DetailModeUnpacksTargetWordsAndResolvesEveryTransferRule) {
+    TranslationDictionaryLayout detail;
+    detail.detailMode = true;
+    Open(detail, Program({"school"}, "\x00"s), "my school\tn\x01[*.sem>\"plc]\nacademy\tn\x02t\n");
+    ASSERT_GE(Merge(0x40 | 0x08), 0);
+    EXPECT_EQ(record_.category6, "my school\tn\x01[*.sem>\"plc]\x02u\nacademy\tn\x02t\n");
+    EXPECT_EQ(TargetWordLines(ReadRuleProgram(Slot(3))), Euc("学校") + "\ncampus\n");
+}
 }  // namespace
 }  // namespace je

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "je-engine/dictionary/translation_dictionary_format.h"
+#include "je-engine/rules/packed_text.h"
 #include "platform/win32/atomic_file.h"
 
 namespace je {
@@ -82,23 +83,39 @@ std::string IndexRecord(const TranslationDictionaryWord& word, std::uint32_t add
     return record;
 }
 
+std::string LengthPrefixed(const std::string& text) {
+    const std::size_t size = text.size() + 2;
+    if (size > 0xFFFF) throw DictionaryBuildError("entry target words too long");
+    return std::string{static_cast<char>(size >> 8), static_cast<char>(size)} + text;
+}
+
+// Detail-mode dictionaries keep their target words packed.
+std::string PackedTargetWords(const std::string& text) {
+    if (text.find('\0') != std::string::npos)
+        throw DictionaryBuildError("entry target words hold a NUL");
+    std::array<std::uint8_t, kPackedTextLimit> packed{};
+    if (sem_text_pack(text.c_str(), packed.data()) != 0)
+        throw DictionaryBuildError("entry target words too long to pack");
+    return {reinterpret_cast<const char*>(packed.data()), get_be16(packed.data())};
+}
+
 std::string EntryRecord(const TranslationDictionaryWord& word, std::uint8_t labelNumber,
                         bool detailMode) {
     std::map<int, std::string> fields = word.ruleFields;
     for (const auto& [field, data] : fields) {
-        if (field < 0 || field > 7 || field == kTargetWordField || (detailMode && field == 7) ||
-            data.size() < 2) {
+        if (field < 0 || field > 7 || field == kTargetWordField || (detailMode && field == 7)) {
             throw DictionaryBuildError("entry rule field out of range");
+        }
+        // A rule record starts with its own size.
+        if (data.size() < 2 ||
+            GetBe16(std::span(reinterpret_cast<const std::uint8_t*>(data.data()), data.size()),
+                    0) != data.size()) {
+            throw DictionaryBuildError("entry rule field does not start with its size");
         }
     }
     if (!word.targetWords.empty()) {
-        const std::size_t size = word.targetWords.size() + 2;
-        if (size > 0xFFFF) throw DictionaryBuildError("entry target words too long");
-        std::string data;
-        data += static_cast<char>(size >> 8);
-        data += static_cast<char>(size);
-        data += word.targetWords;
-        fields[kTargetWordField] = std::move(data);
+        fields[kTargetWordField] =
+            detailMode ? PackedTargetWords(word.targetWords) : LengthPrefixed(word.targetWords);
     }
     std::string record(kEntryOffsetsAt, '\0');
     record[kEntryLabelAt] = static_cast<char>(labelNumber);
