@@ -77,6 +77,31 @@ TEST(TranslationDictionaryWriter, RefusesWhatTheFormatCannotHold) {
     word.targetWords = std::string(2000, 'x');
     writer.Add(word);
     EXPECT_THROW(writer.Build(), DictionaryBuildError);  // longer than four pages
+
+    // Entries: a rule field must start with its own size; a detail-mode
+    // dictionary's target words must pack into 256 bytes.
+    TranslationDictionaryLayout detail;
+    detail.detailMode = true;
+    auto entryRefused = [](TranslationDictionaryLayout layout, TranslationDictionaryWord entry) {
+        TranslationDictionaryWriter one(layout);
+        one.Add(std::move(entry));
+        one.Build();
+    };
+    for (const char* field : {"",
+                              "\x00\x05"
+                              "abcd",
+                              "\x00\x03"
+                              "abcd"}) {
+        TranslationDictionaryWord ruled = Word("\xB3\xD8");
+        ruled.ruleFields[5] = field;
+        EXPECT_THROW(entryRefused({}, ruled), DictionaryBuildError) << field;
+    }
+    TranslationDictionaryWord packed = Word("\xB3\xD8");
+    packed.targetWords = std::string(255, 'x');
+    EXPECT_NO_THROW(entryRefused({}, packed));
+    EXPECT_THROW(entryRefused(detail, packed), DictionaryBuildError);
+    packed.targetWords = std::string(254, 'x');
+    EXPECT_NO_THROW(entryRefused(detail, packed));
 }
 
 }  // namespace

@@ -36,12 +36,15 @@ class WordCollection {
         words_.emplace_back(word, priority);
     }
 
-    // Priority words first, each group in the order met.
-    std::vector<TranslationDictionaryWord> Ordered() const {
+    // Priority words first, each group in the order met; with
+    // `priorityReadingsOnly` the other words go without their reading.
+    std::vector<TranslationDictionaryWord> Ordered(bool priorityReadingsOnly = false) const {
         std::vector<TranslationDictionaryWord> out;
         for (bool priority : {true, false}) {
             for (const auto& [word, p] : words_) {
-                if (p == priority) out.push_back(word);
+                if (p != priority) continue;
+                out.push_back(word);
+                if (priorityReadingsOnly && !priority) out.back().codedWord.clear();
             }
         }
         return out;
@@ -108,7 +111,9 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
         writer.Write(folder / "jefzk.dic");
         report.files["jefzk.dic"] = {writer.HeadwordCount(), writer.WordCount()};
     }
-    WriteSplit(collections[EdictTarget::Common].Ordered(), folder, "jecom", ".dic", 6, layout,
+    // All of EDICT fits the five files the default settings open only when
+    // the rarer words leave their readings out.
+    WriteSplit(collections[EdictTarget::Common].Ordered(true), folder, "jecom", ".dic", 6, layout,
                report);
     WriteSplit(collections[EdictTarget::Computing].Ordered(), folder, "computing", ".jtd", 1,
                layout, report);

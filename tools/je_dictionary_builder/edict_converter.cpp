@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <map>
 
+#include "je-engine/rules/reading_code.h"
+
 namespace je {
 namespace {
 
@@ -118,6 +120,14 @@ bool Has(const std::vector<std::string_view>& tags, std::string_view tag) {
 constexpr std::size_t kMaxTranslations = 6;
 constexpr std::size_t kMaxTranslationBytes = 240;
 
+// The reading in the engine's compact code; empty when a character has none
+// (the format lets an entry go without).
+std::string CodedReading(std::string_view reading) {
+    std::string coded;
+    if (reading_encode(std::string(reading).c_str(), "", coded) < 0) coded.clear();
+    return coded;
+}
+
 }  // namespace
 
 std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
@@ -225,6 +235,7 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
                 lines += gloss + "\t" + std::string(rule->label) + "\n";
             }
             out.word.targetWords = lines;
+            out.word.codedWord = CodedReading(reading);
             out.targets = targets;
             if (rule->sourcePos != kFunctionPos) {
                 std::erase(out.targets, EdictTarget::FunctionWords);

@@ -1,9 +1,10 @@
 // Conversion of EDICT and ENAMDICT lines (EUC-JP) into translation
 // dictionary words: the headword (the verb or adjective stem where the
 // engine registers the ending itself), the engine's source part of speech,
-// the entry label and the English translations as target-word lines. The
-// coded word of the entries stays empty: readings are stored in the engine's
-// compact code, which these builders do not write.
+// the entry label, the English translations as target-word lines and, for
+// EDICT words, the reading in the engine's compact code (left out when a
+// character has no code). Names go without their reading: the names
+// dictionary is full as it is.
 #pragma once
 
 #include <optional>

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "je-engine/analysis/dictionary_test_support.h"
+#include "je-engine/rules/reading_code.h"
 
 namespace je {
 namespace {
@@ -54,6 +55,28 @@ TEST(EdictConverter, HeadwordsPartsOfSpeechAndTranslations) {
     EXPECT_EQ(compiler[0].targets,
               (std::vector<EdictTarget>{EdictTarget::Common, EdictTarget::Computing}));
     EXPECT_FALSE(compiler[0].priority);
+}
+
+TEST(EdictConverter, ReadingsInTheCompactCode) {
+    auto reading = [](const char* line) {
+        const auto words = ConvertEdictLine(Euc(line));
+        EXPECT_FALSE(words.empty()) << line;
+        const std::string& coded = words.front().word.codedWord;
+        std::string text;
+        EXPECT_EQ(
+            tw_decode_text(text, reinterpret_cast<const std::uint8_t*>(coded.data()), coded.size()),
+            0);
+        return std::make_pair(coded.size(), Utf8(text));
+    };
+    // One byte a kana, katakana kept as hiragana; the whole word's reading
+    // stays with the stem.
+    EXPECT_EQ(reading("食べる [たべる] /(v1,vt) to eat/(P)/"),
+              std::make_pair(std::size_t{3}, std::string("たべる")));
+    EXPECT_EQ(reading("コンピュータ /(n) computer/(P)/"),
+              std::make_pair(std::size_t{6}, std::string("こんぴゅーた")));
+    // A character without a code leaves the reading out.
+    EXPECT_EQ(reading("〒 [ゆうびん。] /(n) postal mark/"),
+              std::make_pair(std::size_t{0}, std::string()));
 }
 
 TEST(EdictConverter, LinesTheDictionariesCannotHold) {
