@@ -1,7 +1,8 @@
 // Damages a small translation dictionary (function-word or common, plain or
-// scrambled) at the offsets the input names, opens it through the engine's
-// checks and looks words up and reads their entries: a damaged file must give
-// an error code or fewer hits, never a crash, a hang or a read outside it.
+// scrambled, detail mode or not) at the offsets the input names, opens it
+// through the engine's checks and looks words up and reads their entries,
+// transfer-rule programs and packed target words included: a damaged file must
+// give an error code or fewer hits, never a crash, a hang or a read outside it.
 #include <unistd.h>
 
 #include <array>
@@ -14,6 +15,7 @@
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "je-engine/transfer-rules/rule_program.h"
 
 namespace {
 
@@ -26,15 +28,35 @@ je::TranslationDictionaryWord Word(std::string key, std::string translation) {
     return word;
 }
 
-std::vector<std::uint8_t> Image(bool functionWords, bool scrambled) {
+// A transfer program of one statement setting the target words `items`.
+std::string Program(std::vector<std::string> words, std::string items) {
+    je::RuleProgram program;
+    program.words = std::move(words);
+    je::RuleProgramItem statement;
+    statement.statement.source = std::string(1, '\0');
+    statement.statement.target = std::string(1, '\0');
+    statement.statement.action = je::TargetWordsAction(1, items);
+    program.body = {statement,
+                    {je::RuleProgramItem::Kind::BlockOpen, {}},
+                    statement,
+                    {je::RuleProgramItem::Kind::BlockClose, {}}};
+    return je::WriteRuleProgram(program);
+}
+
+std::vector<std::uint8_t> Image(bool functionWords, bool scrambled, bool detail) {
     je::TranslationDictionaryLayout layout;
     layout.functionWordDictionary = functionWords;
     layout.scrambled = scrambled;
+    layout.detailMode = detail;
     je::TranslationDictionaryWriter writer(layout);
     writer.Add(Word("\xA4\xCB", "in"));                             // に
     writer.Add(Word("\xA4\xCB\xA4\xC4\xA4\xA4\xA4\xC6", "about"));  // について
-    writer.Add(Word("\xB3\xD8\xB9\xBB", "school"));                 // 学校
-    writer.Add(Word("\xB3\xD8", "learning"));                       // 学
+    auto school = Word("\xB3\xD8\xB9\xBB", "school");               // 学校
+    school.targetWords += "academy\tn\x01[*.sem>\"plc]\n";
+    school.ruleFields = {{3, Program({"campus"}, std::string("\x81\x01\x00", 3))},
+                         {5, Program({"school", "college"}, "\x01\x81\x01")}};
+    writer.Add(school);
+    writer.Add(Word("\xB3\xD8", "learning"));  // 学
     for (int i = 0; i < 60; ++i) {
         std::string key = "\xB3\xD8";
         key += static_cast<char>(0xA4);
@@ -56,11 +78,17 @@ void Save(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < 1) return 0;
     const bool damageFunctionWords = data[0] & 1;
-    const bool scrambled = data[0] & 2;
-    static const std::array<std::vector<std::uint8_t>, 4> kImages = {
-        Image(false, false), Image(false, true), Image(true, false), Image(true, true)};
-    std::vector<std::uint8_t> common = kImages[scrambled ? 1 : 0];
-    std::vector<std::uint8_t> functionWords = kImages[scrambled ? 3 : 2];
+    const int variant = data[0] >> 1 & 3;  // bit 0 scrambled, bit 1 detail mode
+    static const auto kImages = [] {
+        std::array<std::vector<std::uint8_t>, 8> images;
+        for (int v = 0; v < 4; ++v) {
+            images[v] = Image(false, v & 1, v & 2);
+            images[4 + v] = Image(true, v & 1, v & 2);
+        }
+        return images;
+    }();
+    std::vector<std::uint8_t> common = kImages[variant];
+    std::vector<std::uint8_t> functionWords = kImages[4 + variant];
     std::vector<std::uint8_t>& damaged = damageFunctionWords ? functionWords : common;
     // Four bytes a change: a 24-bit offset and the new byte; a cut when the
     // offset's top bit says so.
@@ -100,7 +128,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 std::string buffer;
                 je::TranslationRecord record;
                 je::trbuf_merge_entries(dictionaries, results[r].address, results[r].merged, 0x3FFF,
-                                        record, buffer);
+                                        record, buffer, false, key);
             }
         }
     }

@@ -15,7 +15,6 @@ class ByteCursor {
   public:
     ByteCursor(std::string_view bytes, const char* what) : bytes_(bytes), what_(what) {}
     bool AtEnd() const { return at_ == bytes_.size(); }
-    std::size_t Position() const { return at_; }
     std::uint8_t Peek() const {
         Need(1);
         return static_cast<std::uint8_t>(bytes_[at_]);
@@ -50,7 +49,7 @@ void PutCounted(std::string& out, std::string_view text) {
     out += text;
 }
 
-// Copies a feature list or a single value, rewriting the "TW" texts.
+// Copies an action part command by command, rewriting the "TW" texts.
 class ActionRewriter {
   public:
     ActionRewriter(std::string_view action,
@@ -81,7 +80,7 @@ class ActionRewriter {
         }
     }
 
-    // A name byte's name: written out, or its number as a placeholder.
+    // The written-out name a name byte announces (copied); empty for a numbered name.
     std::string Name(std::uint8_t nameByte) {
         if ((nameByte & kNameNumberMask) != kWrittenOutName) return {};
         const std::string_view name = in_.Counted();
