@@ -3,6 +3,7 @@
 // failures as engine errors.
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,7 +71,8 @@ int tm_export(Body&& body) {
 
 // The caller's text as EUC-JP: Japanese texts normalised to full width,
 // English ones with two-byte letters, digits and symbols in ASCII.
-std::string tm_text_in(const char* text, bool japanese) {
+std::string tm_text_in(const char* text, bool japanese,
+                       const std::function<void(const std::string&)>& check = {}) {
     std::string value = text ? text : "";
     const std::size_t widened = engine_state().codeMode == 1 ? count_halfwidth_kana(value) : 0;
     if (value.size() + widened + 1 >= kTmTextSize) throw ExportFailure(kErrorTextTooLong);
@@ -78,6 +80,7 @@ std::string tm_text_in(const char* text, bool japanese) {
         for (std::size_t pos; (pos = value.find("\r\n")) != std::string::npos;) value.erase(pos, 1);
     }
     if (input_normalize(value) != 0) throw ExportFailure(kErrorOutOfMemory);
+    if (check) check(value);
     if (!japanese) return fullwidth_text_to_ascii(value);
     try {
         return tm_normalize_source(value);
@@ -97,12 +100,13 @@ TmLocated user_memory(const std::string& name) {
 const std::string& find_text(const char* text, bool japanese, bool resume) {
     static std::string remembered;
     if (resume) return remembered;
-    std::string value = tm_text_in(text, japanese);
-    if (value.empty()) throw ExportFailure(kErrorEmptyText);
-    if (std::any_of(value.begin(), value.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
-        throw ExportFailure(kErrorControlInText);
-    remembered = std::move(value);
+    // Checked before the widening of a Japanese text, which would hide a TAB.
+    remembered = tm_text_in(text, japanese, [](const std::string& value) {
+        if (value.empty()) throw ExportFailure(kErrorEmptyText);
+        if (std::any_of(value.begin(), value.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            throw ExportFailure(kErrorControlInText);
+    });
     return remembered;
 }
 
