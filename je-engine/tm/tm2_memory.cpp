@@ -652,6 +652,33 @@ bool Tm2Memory::unlinkPair(const TmPair& pair) {
     return true;
 }
 
+int Tm2Memory::listPostings(std::FILE* output, std::int32_t position, std::int32_t count) const {
+    std::fputc('\t', output);
+    for (std::int32_t i = 0; i < count; ++i) {
+        unsigned char word[4];
+        try {
+            postingsFile_.readAt(static_cast<std::uint64_t>(position) + 4 + 4ull * i, word, 4);
+        } catch (const TmFailure&) {
+            std::fputs(" Read error\n", output);
+            return 1;
+        }
+        std::fprintf(output, "%d ", get_be32(word));
+    }
+    std::fputc('\n', output);
+    return 0;
+}
+
+void Tm2Memory::listFreeChain(std::FILE* output) const {
+    std::fputs("=== del chain ===\n", output);
+    std::int32_t steps = 0;
+    for (std::int32_t entry = freeHead_; entry != -1 && steps++ < entryCount_;
+         entry = rows_[entry].next) {
+        std::fprintf(output, "[%d] size=0x%x, position=0x%x\n", entry,
+                     static_cast<unsigned>(rows_[entry].length),
+                     static_cast<unsigned>(rows_[entry].offset));
+    }
+}
+
 // Locked operations.
 
 void Tm2Memory::add(const TmPair& pair) {

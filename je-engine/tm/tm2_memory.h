@@ -85,6 +85,11 @@ class Tm2Memory {
 
     void setWriteObserver(std::function<void()> observer);
 
+    // Debug listings: `count` entry ids of the postings at `position` (1 on a
+    // short read), and the free-slot chain.
+    int listPostings(std::FILE* output, std::int32_t position, std::int32_t count) const;
+    void listFreeChain(std::FILE* output) const;
+
   private:
     struct Row {
         std::int32_t length;  // source length, or slot length of a free row

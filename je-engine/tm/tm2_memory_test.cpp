@@ -151,6 +151,16 @@ TEST_F(Tm2MemoryTest, FreedSlotsAreReusedByFit) {
     EXPECT_EQ(dumpOf(memory), source + "," + target(10) + "\n" + source + "," + target(51) + "\n" +
                                   source + "," + target(51, 'f') + "\n" + source + "," +
                                   target(200) + "\n");
+    EXPECT_TRUE(memory.remove({source, target(10)}));
+    char* text = nullptr;
+    std::size_t size = 0;
+    std::FILE* out = open_memstream(&text, &size);
+    memory.listFreeChain(out);
+    EXPECT_EQ(memory.listPostings(out, 256, 1), 1);  // no postings: beyond the file
+    std::fclose(out);
+    EXPECT_STREQ(text, "=== del chain ===\n[0] size=0x24, position=0x18\n\t Read error\n");
+    std::free(text);
+    memory.add({source, target(10)});
     // A pair deleted and added again takes the same entry and slot.
     EXPECT_TRUE(memory.remove({source, target(51)}));
     memory.add({source, target(51)});
