@@ -445,22 +445,20 @@ std::int32_t Tm2Memory::addKeyword(const std::string& scrambled) {
     return keyword;
 }
 
-std::vector<std::int32_t> Tm2Memory::sourceKeywords(const std::string& source, bool lookupOnly,
-                                                    int* missing) const {
+void Tm2Memory::requireOwnKeywords() const {
     if (flags_ & 1) {
         std::fputs(kTaggedKeywordsMessage, stdout);
         throw TmFailure(kInnerFailure);
     }
+}
+
+std::vector<std::int32_t> Tm2Memory::sourceKeywords(const std::string& source) {
+    requireOwnKeywords();
     std::vector<std::int32_t> found;
     for (const std::string& keyword : tm2_extract_keywords(source, keywordMode())) {
         const std::string scrambled = tm2_scramble_keyword(keyword, 1);
-        std::int32_t offset = findKeyword(scrambled);
-        if (offset < 0 && !lookupOnly) offset = const_cast<Tm2Memory*>(this)->addKeyword(scrambled);
-        if (offset >= 0) {
-            found.push_back(offset);
-        } else if (missing) {
-            ++*missing;
-        }
+        const std::int32_t offset = findKeyword(scrambled);
+        found.push_back(offset >= 0 ? offset : addKeyword(scrambled));
     }
     return found;
 }
@@ -583,7 +581,7 @@ std::int32_t Tm2Memory::takeFreeSlot(std::int32_t length) {
 }
 
 void Tm2Memory::addPair(const TmPair& pair) {
-    const std::vector<std::int32_t> keywords = sourceKeywords(pair.source, false, nullptr);
+    const std::vector<std::int32_t> keywords = sourceKeywords(pair.source);
     std::vector<unsigned char> record(8, 0);
     std::string source = pair.source, target = pair.target;
     if (systemFlag_) {
@@ -755,7 +753,7 @@ class Tm2SimilarSource : public TmSimilarSource {
 std::vector<TmSimilarResult> Tm2Memory::similar(const std::string& query,
                                                 TmSimilarOptions options) {
     return underLock(false, [&] {
-        if (flags_ & 1) sourceKeywords(query, true, nullptr);  // reports and fails
+        requireOwnKeywords();
         options.keywordMode = keywordMode();
         Tm2SimilarSource source(*this);
         return tm_similar_search(source, query, options);

@@ -114,8 +114,10 @@ class Tm2Memory {
     std::int32_t takeFreeSlot(std::int32_t length);
     void scrambleText(std::string& text, int direction) const;
 
-    std::vector<std::int32_t> sourceKeywords(const std::string& source, bool lookupOnly,
-                                             int* missing) const;
+    // Keywords made by an outside tagging run cannot be matched by ours.
+    void requireOwnKeywords() const;
+    // The keyword records of a source, missing ones added.
+    std::vector<std::int32_t> sourceKeywords(const std::string& source);
     std::int32_t findKeyword(const std::string& scrambled) const;
     std::int32_t addKeyword(const std::string& scrambled);
     std::int32_t keywordWord(std::int32_t keyword, int word) const;

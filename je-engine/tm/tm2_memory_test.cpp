@@ -253,6 +253,18 @@ TEST_F(Tm2MemoryTest, SystemMemoryTextsAreScrambledAndReadOnlyOpeningRefusesWrit
     EXPECT_EQ(tm2_add(readOnly, {"a", "b"}), kTmSystemMemory);
 }
 
+TEST_F(Tm2MemoryTest, KeywordsOfAnOutsideTaggingRunAreRefused) {
+    ASSERT_EQ(tm2_create_file(path()), 0);
+    corruptAt(path() + "2", 35, "\x05");
+    Tm2Memory memory;
+    reopen(memory);
+    ::testing::internal::CaptureStdout();
+    EXPECT_EQ(tm2_add(memory, {euc(u"東京"), "Tokyo"}), 1);
+    EXPECT_THROW(memory.similar(euc(u"東京"), {}), TmFailure);
+    EXPECT_NE(::testing::internal::GetCapturedStdout().find("\n"), std::string::npos);
+    EXPECT_EQ(memory.entryCount(), 0);
+}
+
 TEST_F(Tm2MemoryTest, AnotherStoreSeesWritesAtItsNextOperation) {
     Tm2Memory writer, reader;
     create(writer);
