@@ -5,6 +5,11 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+#include "je-engine/tm/tm_status.h"
 
 namespace je::tm2 {
 
@@ -63,6 +68,33 @@ inline void put_be32(unsigned char* p, std::int32_t value) {
     for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (24 - 8 * i));
 }
 
+inline std::vector<unsigned char> be_words(std::initializer_list<std::int32_t> words) {
+    std::vector<unsigned char> bytes(4 * words.size());
+    std::size_t at = 0;
+    for (std::int32_t word : words) put_be32(&bytes[4 * at++], word);
+    return bytes;
+}
+
+// Reads `count` words and throws 13 on one outside [low, high].
+template <typename File>
+std::vector<std::int32_t> read_words(const File& file, std::uint64_t offset, std::size_t count,
+                                     std::int32_t low, std::int32_t high) {
+    std::vector<unsigned char> raw(4 * count);
+    file.readAt(offset, raw.data(), raw.size());
+    std::vector<std::int32_t> words(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        words[i] = get_be32(&raw[4 * i]);
+        if (words[i] < low || words[i] > high) throw TmFailure(kTmCorrupt);
+    }
+    return words;
+}
+
 using Header = std::array<unsigned char, kHeaderSize>;
+
+// File `file` (1 to 4) of the memory at `path`: the path itself for the
+// records, with "2", "3" or "4" appended for the others.
+inline std::string file_name(const std::string& path, int file) {
+    return file == 1 ? path : path + std::to_string(file);
+}
 
 }  // namespace je::tm2

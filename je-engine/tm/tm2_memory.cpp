@@ -16,7 +16,6 @@ namespace {
 
 constexpr char kMakerLine[] = "ZTPro Japanese-English TM2 Ver.1.0";
 static_assert(sizeof kMakerLine - 1 == kMakerLineLength);
-constexpr unsigned char kKeywordKey[2] = {0x1D, 0x2B};
 constexpr int kInnerFailure = 1;
 constexpr char kTaggedKeywordsMessage[] =
     "形態素解析でKW付けされた辞書が指定されましたが、このプログラムでは処理できません。\n";
@@ -24,13 +23,6 @@ constexpr char kTaggedKeywordsMessage[] =
 bool locking() { return engine_state().lockMode != 0; }
 
 std::int32_t word_at(const unsigned char* bytes, int offset) { return get_be32(bytes + offset); }
-
-std::vector<unsigned char> be_words(std::initializer_list<std::int32_t> words) {
-    std::vector<unsigned char> bytes(4 * words.size());
-    std::size_t at = 0;
-    for (std::int32_t word : words) put_be32(&bytes[4 * at++], word);
-    return bytes;
-}
 
 void append_field(std::vector<unsigned char>& record, Tag tag, const unsigned char* data,
                   std::size_t length) {
@@ -57,25 +49,13 @@ std::string field_text(const unsigned char* data, std::size_t length) {
 
 }  // namespace
 
-std::string tm2_file_name(const std::string& path, int file) {
-    return file == 1 ? path : path + std::to_string(file);
-}
-
-std::string tm2_scramble_keyword(const std::string& keyword, int direction) {
-    std::string out = keyword;
-    for (std::size_t i = 0; i < out.size(); ++i)
-        out[i] =
-            static_cast<char>(static_cast<unsigned char>(out[i]) + direction * kKeywordKey[i % 2]);
-    return out;
-}
-
 void Tm2Memory::setWriteObserver(std::function<void()> observer) {
     observer_ = std::move(observer);
     for (TmPendingFile* file : pendingFiles()) file->file().setWriteObserver(observer_);
 }
 
 std::vector<TmPendingFile*> Tm2Memory::pendingFiles() {
-    return {&records_, &index_, &postingsFile_, &keywordFile_};
+    return {&records_, &index_, &keywords_.postingsFile(), &keywords_.keywordFile()};
 }
 
 std::vector<TmFile*> Tm2Memory::files() {
@@ -88,7 +68,7 @@ void Tm2Memory::open(const std::string& path, bool create, bool readOnly) {
     close();
     if (create && readOnly) throw TmFailure(kTmCannotOpenWrite);
     path_ = path;
-    indexPath_ = tm2_file_name(path, 2);
+    indexPath_ = file_name(path, 2);
     readOnly_ = readOnly;
     indexHeader_.fill(0);
     std::memcpy(indexHeader_.data(), kSignature, sizeof kSignature);
@@ -97,36 +77,27 @@ void Tm2Memory::open(const std::string& path, bool create, bool readOnly) {
     std::memcpy(&indexHeader_[kMakerArea], kMakerLine, kMakerLineLength);
     for (int i = kMakerArea + kMakerLineLength + 1; i < kHeaderSize; ++i)
         indexHeader_[i] = static_cast<unsigned char>(std::rand());
-    postingsHeader_.fill(0);
-    keywordHeader_.fill(0);
-    std::memcpy(postingsHeader_.data(), indexHeader_.data(), kCommonSize);
-    std::memcpy(keywordHeader_.data(), indexHeader_.data(), kCommonSize);
     entryHash_.assign(kHashSlots, -1);
-    keywordHash_.assign(kHashSlots, -1);
     try {
         if (!readOnly) beginLock(create);
-        const std::string paths[4] = {path, indexPath_, tm2_file_name(path, 3),
-                                      tm2_file_name(path, 4)};
-        const std::vector<TmPendingFile*> all = pendingFiles();
+        const auto mode = create     ? TmFile::Mode::Create
+                          : readOnly ? TmFile::Mode::Read
+                                     : TmFile::Mode::ReadWrite;
+        const int status = create ? kTmCannotOpenWrite : kTmCannotOpenRead;
+        if (create) IndexJournal(indexPath_).discard();  // one left by an earlier memory
+        records_ = TmPendingFile(TmFile(path, mode, status));
+        index_ = TmPendingFile(TmFile(indexPath_, mode, status));
+        keywords_.open(path, mode);
+        setWriteObserver(observer_);
         if (create) {
-            IndexJournal(indexPath_).discard();  // one left by an earlier memory of this name
-            for (int i = 0; i < 4; ++i)
-                *all[i] = TmPendingFile(TmFile(paths[i], TmFile::Mode::Create, kTmCannotOpenWrite));
-            setWriteObserver(observer_);
             records_.writeAt(0, indexHeader_.data(), kCommonSize);
             writeIndexHeader();
-            writePostingsHeader();
-            writeKeywordHeader();
             const std::vector<unsigned char> empty(4 * kHashSlots, 0xFF);
             index_.writeAt(kTableStart, empty.data(), empty.size());
-            keywordFile_.writeAt(kTableStart, empty.data(), empty.size());
+            keywords_.initialise(indexHeader_.data());
             commit();
             endLock(true);
         } else {
-            const auto mode = readOnly ? TmFile::Mode::Read : TmFile::Mode::ReadWrite;
-            for (int i = 0; i < 4; ++i)
-                *all[i] = TmPendingFile(TmFile(paths[i], mode, kTmCannotOpenRead));
-            setWriteObserver(observer_);
             load();
             if (!readOnly) endLock(false);
         }
@@ -145,11 +116,11 @@ void Tm2Memory::open(const std::string& path, bool create, bool readOnly) {
 void Tm2Memory::close() {
     if (!indexPath_.empty() && !readOnly_ && locking())
         xproc_lock_record_remove(kLockTranslationMemory, indexPath_);
-    for (TmPendingFile* file : pendingFiles()) *file = TmPendingFile();
+    records_ = TmPendingFile();
+    index_ = TmPendingFile();
+    keywords_.close();
     entryHash_.clear();
     rows_.clear();
-    keywordHash_.clear();
-    keywordArea_.clear();
     path_.clear();
     indexPath_.clear();
     systemFlag_ = 0;
@@ -157,8 +128,6 @@ void Tm2Memory::close() {
     recordsEnd_ = kCommonSize;
     entryCount_ = 0;
     freeHead_ = -1;
-    postingsEnd_ = kHeaderSize;
-    keywordCount_ = 0;
     stamp_ = 0;
     lockHeld_ = false;
     stale_ = false;
@@ -174,44 +143,25 @@ void Tm2Memory::load() {
     if (std::memcmp(common + 16, kByteOrderMark, 4) != 0) throw TmFailure(kTmOtherPlatform);
     if (std::memcmp(common + 20, kVersionMark, 4) != 0) throw TmFailure(kTmWrongVersion);
 
-    Header indexHeader, postingsHeader, keywordHeader;
+    Header indexHeader;
     index_.readAt(0, indexHeader.data(), kHeaderSize);
-    postingsFile_.readAt(0, postingsHeader.data(), kHeaderSize);
-    keywordFile_.readAt(0, keywordHeader.data(), kHeaderSize);
-    for (const Header* header : {&indexHeader, &postingsHeader, &keywordHeader})
-        if (std::memcmp(header->data(), common, kCommonSize) != 0) throw TmFailure(kTmCorrupt);
+    if (std::memcmp(indexHeader.data(), common, kCommonSize) != 0) throw TmFailure(kTmCorrupt);
 
     const std::int32_t entries = word_at(indexHeader.data(), kEntryCount);
     const std::int32_t recordsEnd = word_at(indexHeader.data(), kRecordsEnd);
     const std::int32_t freeHead = word_at(indexHeader.data(), kFreeHead);
-    const std::int32_t postingsEnd = word_at(postingsHeader.data(), kPostingsEnd);
-    const std::int32_t keywords = word_at(keywordHeader.data(), kKeywordCount);
-    const std::int32_t used = word_at(keywordHeader.data(), kKeywordUsed);
     if (entries < 0 || recordsEnd < kCommonSize ||
         static_cast<std::uint64_t>(recordsEnd) > records_.size() || freeHead < -1 ||
-        freeHead >= entries || postingsEnd < kHeaderSize ||
-        static_cast<std::uint64_t>(postingsEnd) > postingsFile_.size() || keywords < 0 || used < 0)
+        freeHead >= entries)
         throw TmFailure(kTmCorrupt);
-    // Sizes are checked against the files before anything is allocated.
-    if (kAreaStart + static_cast<std::uint64_t>(kRowSize) * entries > index_.size() ||
-        kAreaStart + static_cast<std::uint64_t>(used) > keywordFile_.size())
+    // The rows' size is checked against the file before they are allocated.
+    if (kAreaStart + static_cast<std::uint64_t>(kRowSize) * entries > index_.size())
         throw TmFailure(kTmReadFailed);
 
-    const auto readWords = [](const TmPendingFile& file, std::uint64_t offset, std::size_t count,
-                              std::int32_t low, std::int32_t high) {
-        std::vector<unsigned char> raw(4 * count);
-        file.readAt(offset, raw.data(), raw.size());
-        std::vector<std::int32_t> words(count);
-        for (std::size_t i = 0; i < count; ++i) {
-            words[i] = get_be32(&raw[4 * i]);
-            if (words[i] < low || words[i] > high) throw TmFailure(kTmCorrupt);
-        }
-        return words;
-    };
     std::vector<std::int32_t> entryHash =
-        readWords(index_, kTableStart, kHashSlots, -1, entries - 1);
+        read_words(index_, kTableStart, kHashSlots, -1, entries - 1);
     const std::vector<std::int32_t> rawRows =
-        readWords(index_, kAreaStart, 3 * static_cast<std::size_t>(entries), -1, INT32_MAX);
+        read_words(index_, kAreaStart, 3 * static_cast<std::size_t>(entries), -1, INT32_MAX);
     std::vector<Row> rows(entries);
     for (std::int32_t i = 0; i < entries; ++i) {
         rows[i] = {rawRows[3 * i], rawRows[3 * i + 1], rawRows[3 * i + 2]};
@@ -219,14 +169,9 @@ void Tm2Memory::load() {
             rows[i].next >= entries)
             throw TmFailure(kTmCorrupt);
     }
-    std::vector<std::int32_t> keywordHash =
-        readWords(keywordFile_, kTableStart, kHashSlots, -1, used - 1);
-    std::vector<unsigned char> area(static_cast<std::size_t>(used));
-    keywordFile_.readAt(kAreaStart, area.data(), area.size());
+    keywords_.load(common);
 
     indexHeader_ = indexHeader;
-    postingsHeader_ = postingsHeader;
-    keywordHeader_ = keywordHeader;
     systemFlag_ = word_at(indexHeader.data(), kSystemFlag);
     language_ = word_at(indexHeader.data(), kLanguage);
     flags_ = word_at(indexHeader.data(), kFlags);
@@ -235,10 +180,6 @@ void Tm2Memory::load() {
     freeHead_ = freeHead;
     entryHash_ = std::move(entryHash);
     rows_ = std::move(rows);
-    postingsEnd_ = postingsEnd;
-    keywordCount_ = keywords;
-    keywordHash_ = std::move(keywordHash);
-    keywordArea_ = std::move(area);
     stale_ = false;
 }
 
@@ -301,17 +242,6 @@ void Tm2Memory::writeIndexHeader() {
         be_words({systemFlag_, language_, flags_, recordsEnd_, entryCount_, freeHead_});
     std::copy(words.begin(), words.end(), indexHeader_.begin() + kSystemFlag);
     index_.writeAt(0, indexHeader_.data(), kHeaderSize);
-}
-
-void Tm2Memory::writePostingsHeader() {
-    put_be32(&postingsHeader_[kPostingsEnd], postingsEnd_);
-    postingsFile_.writeAt(0, postingsHeader_.data(), kHeaderSize);
-}
-
-void Tm2Memory::writeKeywordHeader() {
-    put_be32(&keywordHeader_[kKeywordCount], keywordCount_);
-    put_be32(&keywordHeader_[kKeywordUsed], static_cast<std::int32_t>(keywordArea_.size()));
-    keywordFile_.writeAt(0, keywordHeader_.data(), kHeaderSize);
 }
 
 void Tm2Memory::writeHashSlot(std::uint32_t slot) {
@@ -394,57 +324,6 @@ std::optional<Tm2Found> Tm2Memory::findPair(const std::string& source, const std
 
 // Keywords.
 
-void Tm2Memory::checkKeyword(std::int32_t keyword) const {
-    if (keyword < 0 ||
-        static_cast<std::size_t>(keyword) + kKeywordHeadSize >= keywordArea_.size() ||
-        std::find(keywordArea_.begin() + keyword + kKeywordHeadSize, keywordArea_.end(), 0) ==
-            keywordArea_.end())
-        throw TmFailure(kTmCorrupt);
-}
-
-std::int32_t Tm2Memory::keywordWord(std::int32_t keyword, int word) const {
-    return get_be32(&keywordArea_[static_cast<std::size_t>(keyword) + word]);
-}
-
-void Tm2Memory::setKeywordWord(std::int32_t keyword, int word, std::int32_t value) {
-    put_be32(&keywordArea_[static_cast<std::size_t>(keyword) + word], value);
-}
-
-void Tm2Memory::writeKeywordHead(std::int32_t keyword) {
-    keywordFile_.writeAt(kAreaStart + static_cast<std::uint64_t>(keyword),
-                         &keywordArea_[static_cast<std::size_t>(keyword)], kKeywordHeadSize);
-}
-
-std::int32_t Tm2Memory::findKeyword(const std::string& scrambled) const {
-    const std::size_t limit = keywordArea_.size() / (kKeywordHeadSize + 1) + 1;
-    std::size_t steps = 0;
-    for (std::int32_t keyword = keywordHash_[tm1_hash(scrambled)]; keyword != -1;
-         keyword = keywordWord(keyword, kKeywordNext)) {
-        if (++steps > limit) throw TmFailure(kTmCorrupt);
-        checkKeyword(keyword);
-        const char* text = reinterpret_cast<const char*>(&keywordArea_[keyword + kKeywordHeadSize]);
-        if (scrambled == text) return keyword;
-    }
-    return -1;
-}
-
-std::int32_t Tm2Memory::addKeyword(const std::string& scrambled) {
-    const std::uint32_t slot = tm1_hash(scrambled);
-    const auto keyword = static_cast<std::int32_t>(keywordArea_.size());
-    const std::vector<unsigned char> head = be_words({keywordCount_, keywordHash_[slot], 0, 0, 0});
-    keywordArea_.insert(keywordArea_.end(), head.begin(), head.end());
-    keywordArea_.insert(keywordArea_.end(), scrambled.begin(), scrambled.end());
-    keywordArea_.push_back(0);
-    keywordFile_.writeAt(kAreaStart + static_cast<std::uint64_t>(keyword), &keywordArea_[keyword],
-                         keywordArea_.size() - keyword);
-    keywordHash_[slot] = keyword;
-    const std::vector<unsigned char> word = be_words({keyword});
-    keywordFile_.writeAt(kTableStart + 4ull * slot, word.data(), word.size());
-    ++keywordCount_;
-    writeKeywordHeader();
-    return keyword;
-}
-
 void Tm2Memory::requireOwnKeywords() const {
     if (flags_ & 1) {
         std::fputs(kTaggedKeywordsMessage, stdout);
@@ -457,100 +336,17 @@ std::vector<std::int32_t> Tm2Memory::sourceKeywords(const std::string& source) {
     std::vector<std::int32_t> found;
     for (const std::string& keyword : tm2_extract_keywords(source, keywordMode())) {
         const std::string scrambled = tm2_scramble_keyword(keyword, 1);
-        const std::int32_t offset = findKeyword(scrambled);
-        found.push_back(offset >= 0 ? offset : addKeyword(scrambled));
+        const std::int32_t offset = keywords_.find(scrambled);
+        found.push_back(offset >= 0 ? offset : keywords_.add(scrambled));
     }
     return found;
 }
 
-// Postings.
-
-std::vector<std::int32_t> Tm2Memory::readPostings(std::int32_t keyword) const {
-    const std::int32_t block = keywordWord(keyword, kKeywordBlock);
-    const std::int32_t size = keywordWord(keyword, kKeywordBlockSize);
-    const std::int32_t count = keywordWord(keyword, kKeywordPostings);
-    if (block == 0) {
-        if (count != 0) throw TmFailure(kTmCorrupt);
-        return {};
-    }
-    if (block < kHeaderSize || size < 8 || count < 0 || size > postingsEnd_ - block ||
-        count > (size - 4) / 4)
-        throw TmFailure(kTmCorrupt);
-    std::vector<unsigned char> raw(4 * static_cast<std::size_t>(count));
-    postingsFile_.readAt(static_cast<std::uint64_t>(block) + 4, raw.data(), raw.size());
-    std::vector<std::int32_t> entries(count);
-    for (std::int32_t i = 0; i < count; ++i) entries[i] = get_be32(&raw[4 * i]);
-    return entries;
-}
-
 bool Tm2Memory::postings(const std::string& keyword, std::vector<std::int32_t>& entries) const {
-    const std::int32_t found = findKeyword(tm2_scramble_keyword(keyword, 1));
+    const std::int32_t found = keywords_.find(tm2_scramble_keyword(keyword, 1));
     if (found < 0) return false;
-    entries = readPostings(found);
+    entries = keywords_.entries(found);
     return true;
-}
-
-void Tm2Memory::addPosting(std::int32_t keyword, std::int32_t entry) {
-    std::int32_t block = keywordWord(keyword, kKeywordBlock);
-    std::int32_t size = keywordWord(keyword, kKeywordBlockSize);
-    const std::int32_t count = static_cast<std::int32_t>(readPostings(keyword).size());
-    if (block == 0) {
-        const std::vector<unsigned char> words = be_words({keyword, entry});
-        postingsFile_.writeAt(static_cast<std::uint64_t>(postingsEnd_), words.data(), words.size());
-        setKeywordWord(keyword, kKeywordBlock, postingsEnd_);
-        setKeywordWord(keyword, kKeywordBlockSize, 8);
-        setKeywordWord(keyword, kKeywordPostings, 1);
-        postingsEnd_ += 8;
-        writePostingsHeader();
-        writeKeywordHead(keyword);
-        writeKeywordHeader();
-        return;
-    }
-    if (size < 4 * count + 8) {
-        const std::int32_t following = block + size;
-        if (following >= postingsEnd_) {
-            postingsEnd_ += 4;
-            size += 4;
-        } else {
-            // The block behind is carried to the end, and its room joins this one.
-            unsigned char owner[4];
-            postingsFile_.readAt(static_cast<std::uint64_t>(following), owner, 4);
-            const std::int32_t moved = get_be32(owner);
-            checkKeyword(moved);
-            const std::int32_t movedSize = keywordWord(moved, kKeywordBlockSize);
-            if (keywordWord(moved, kKeywordBlock) != following || movedSize < 8 ||
-                movedSize > postingsEnd_ - following)
-                throw TmFailure(kTmCorrupt);
-            std::vector<unsigned char> bytes(static_cast<std::size_t>(movedSize));
-            postingsFile_.readAt(static_cast<std::uint64_t>(following), bytes.data(), bytes.size());
-            postingsFile_.writeAt(static_cast<std::uint64_t>(postingsEnd_), bytes.data(),
-                                  bytes.size());
-            setKeywordWord(moved, kKeywordBlock, postingsEnd_);
-            writeKeywordHead(moved);
-            postingsEnd_ += movedSize;
-            size += movedSize;
-        }
-        setKeywordWord(keyword, kKeywordBlockSize, size);
-        writePostingsHeader();
-    }
-    const std::vector<unsigned char> word = be_words({entry});
-    postingsFile_.writeAt(static_cast<std::uint64_t>(block) + 4 + 4ull * count, word.data(), 4);
-    setKeywordWord(keyword, kKeywordPostings, count + 1);
-    writeKeywordHead(keyword);
-}
-
-void Tm2Memory::removePosting(std::int32_t keyword, std::int32_t entry) {
-    std::vector<std::int32_t> entries = readPostings(keyword);
-    const auto found = std::find(entries.begin(), entries.end(), entry);
-    // An id that is not there leaves the block alone (the others stay listed).
-    if (found == entries.end()) return;
-    entries.erase(found);
-    const std::int32_t block = keywordWord(keyword, kKeywordBlock);
-    std::vector<unsigned char> raw(4 * entries.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) put_be32(&raw[4 * i], entries[i]);
-    postingsFile_.writeAt(static_cast<std::uint64_t>(block) + 4, raw.data(), raw.size());
-    setKeywordWord(keyword, kKeywordPostings, static_cast<std::int32_t>(entries.size()));
-    writeKeywordHead(keyword);
 }
 
 // Pairs.
@@ -619,7 +415,7 @@ void Tm2Memory::addPair(const TmPair& pair) {
     writeHashSlot(slot);
     writeRow(entry);
     writeIndexHeader();
-    for (std::int32_t keyword : keywords) addPosting(keyword, entry);
+    for (std::int32_t keyword : keywords) keywords_.addPosting(keyword, entry);
 }
 
 bool Tm2Memory::unlinkPair(const TmPair& pair) {
@@ -631,8 +427,8 @@ bool Tm2Memory::unlinkPair(const TmPair& pair) {
     const std::vector<unsigned char> gone = be_words({-1});
     records_.writeAt(static_cast<std::uint64_t>(rows_[entry].offset) + 4, gone.data(), 4);
     for (std::int32_t keyword : record.keywords) {
-        checkKeyword(keyword);
-        removePosting(keyword, entry);
+        keywords_.check(keyword);
+        keywords_.removePosting(keyword, entry);
     }
     const std::uint32_t slot = tm1_hash(pair.source);
     if (found->previous == -1) {
@@ -648,22 +444,6 @@ bool Tm2Memory::unlinkPair(const TmPair& pair) {
     writeRow(entry);
     writeIndexHeader();
     return true;
-}
-
-int Tm2Memory::listPostings(std::FILE* output, std::int32_t position, std::int32_t count) const {
-    std::fputc('\t', output);
-    for (std::int32_t i = 0; i < count; ++i) {
-        unsigned char word[4];
-        try {
-            postingsFile_.readAt(static_cast<std::uint64_t>(position) + 4 + 4ull * i, word, 4);
-        } catch (const TmFailure&) {
-            std::fputs(" Read error\n", output);
-            return 1;
-        }
-        std::fprintf(output, "%d ", get_be32(word));
-    }
-    std::fputc('\n', output);
-    return 0;
 }
 
 void Tm2Memory::listFreeChain(std::FILE* output) const {

@@ -19,6 +19,7 @@
 
 #include "je-engine/tm/tm1_memory.h"
 #include "je-engine/tm/tm2_format.h"
+#include "je-engine/tm/tm2_keywords.h"
 #include "je-engine/tm/tm_file.h"
 #include "je-engine/tm/tm_incremental_scan.h"
 #include "je-engine/tm/tm_similarity.h"
@@ -53,7 +54,7 @@ class Tm2Memory {
     bool isOpen() const { return records_.isOpen(); }
     bool systemFlag() const { return systemFlag_ != 0; }
     std::int32_t entryCount() const { return entryCount_; }
-    std::int32_t keywordCount() const { return keywordCount_; }
+    std::int32_t keywordCount() const { return keywords_.count(); }
     int keywordMode() const { return (flags_ >> 1) & 3; }
 
     // Locked operations.
@@ -87,7 +88,9 @@ class Tm2Memory {
 
     // Debug listings: `count` entry ids of the postings at `position` (1 on a
     // short read), and the free-slot chain.
-    int listPostings(std::FILE* output, std::int32_t position, std::int32_t count) const;
+    int listPostings(std::FILE* output, std::int32_t position, std::int32_t count) const {
+        return keywords_.listPostings(output, position, count);
+    }
     void listFreeChain(std::FILE* output) const;
 
   private:
@@ -107,8 +110,6 @@ class Tm2Memory {
 
     const Row& row(std::int32_t entry) const;
     void writeIndexHeader();
-    void writePostingsHeader();
-    void writeKeywordHeader();
     void writeHashSlot(std::uint32_t slot);
     void writeRow(std::int32_t entry);
     std::int32_t takeFreeSlot(std::int32_t length);
@@ -118,41 +119,22 @@ class Tm2Memory {
     void requireOwnKeywords() const;
     // The keyword records of a source, missing ones added.
     std::vector<std::int32_t> sourceKeywords(const std::string& source);
-    std::int32_t findKeyword(const std::string& scrambled) const;
-    std::int32_t addKeyword(const std::string& scrambled);
-    std::int32_t keywordWord(std::int32_t keyword, int word) const;
-    void setKeywordWord(std::int32_t keyword, int word, std::int32_t value);
-    void writeKeywordHead(std::int32_t keyword);
-    void checkKeyword(std::int32_t keyword) const;
-    void addPosting(std::int32_t keyword, std::int32_t entry);
-    void removePosting(std::int32_t keyword, std::int32_t entry);
-    std::vector<std::int32_t> readPostings(std::int32_t keyword) const;
 
     tm2::Header indexHeader_{};
-    tm2::Header postingsHeader_{};
-    tm2::Header keywordHeader_{};
-    TmPendingFile records_, index_, postingsFile_, keywordFile_;
+    TmPendingFile records_, index_;
+    Tm2Keywords keywords_;
     std::string path_;
     std::string indexPath_;
     std::int32_t systemFlag_ = 0, language_ = 1, flags_ = tm2::kNewFlags;
     std::int32_t recordsEnd_ = tm2::kCommonSize, entryCount_ = 0, freeHead_ = -1;
     std::vector<std::int32_t> entryHash_;
     std::vector<Row> rows_;
-    std::int32_t postingsEnd_ = tm2::kHeaderSize;
-    std::int32_t keywordCount_ = 0;
-    std::vector<std::int32_t> keywordHash_;
-    std::vector<unsigned char> keywordArea_;
     long stamp_ = 0;
     bool lockHeld_ = false;
     bool readOnly_ = false;
     bool stale_ = false;  // a change failed half-way: re-read before the next use
     std::function<void()> observer_;
 };
-
-// The three other files of a memory: the path with "2", "3" and "4" appended.
-std::string tm2_file_name(const std::string& path, int file);
-// Keyword texts as stored (two-value additive key) and back.
-std::string tm2_scramble_keyword(const std::string& keyword, int direction);
 
 // Status-code boundary: 0 or the status, kept in tm_status too.
 int tm2_create_file(const std::string& path);
