@@ -1,16 +1,19 @@
 // Similar search of the Japanese-to-English translation memory over 10,000
 // and 100,000 pairs built from the development set
-// (make-devset /tmp/tm-devset.jsonl, or the file ZT_TM_DEVSET names). Sizes
-// beyond the set repeat it with a full-width copy number behind each source.
+// (make-devset /tmp/tm-devset.jsonl, or the file ZT_TM_DEVSET names), stored
+// in a second-format memory in a temporary folder. Sizes beyond the set
+// repeat it with a full-width copy number behind each source.
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "je-engine/base/char_codes.h"
-#include "je-engine/tm/tm_pairs_source.h"
+#include "je-engine/base/engine_state.h"
+#include "je-engine/tm/tm2_memory.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -80,7 +83,17 @@ void BM_TmSimilarSearch(benchmark::State& state) {
         state.SkipWithError("no development set: run make-devset /tmp/tm-devset.jsonl");
         return;
     }
-    je::TmPairsSource source(pairs);
+    je::engine_state().lockMode = 0;
+    char folder[] = "/tmp/tm-bench-XXXXXX";
+    if (!mkdtemp(folder)) {
+        state.SkipWithError("no temporary folder");
+        return;
+    }
+    je::Tm2Memory memory;
+    memory.open(std::string(folder) + "/bench.tmd", true, false);
+    memory.underLock(true, [&] {
+        for (const je::TmPair& pair : pairs) memory.addPair(pair);
+    });
     // Queries: stored sources with one more character, spread over the set.
     std::vector<std::string> queries;
     for (std::size_t i = 0; i < 200; ++i) {
@@ -88,12 +101,14 @@ void BM_TmSimilarSearch(benchmark::State& state) {
     }
     std::size_t next = 0, results = 0;
     for (auto _ : state) {
-        results += je::tm_similar_search(source, queries[next], {70, 5, 0}).size();
+        results += memory.similar(queries[next], {70, 5, 0}).size();
         next = (next + 1) % queries.size();
     }
     state.SetItemsProcessed(state.iterations());
     state.counters["results/search"] =
         benchmark::Counter(static_cast<double>(results) / state.iterations());
+    memory.close();
+    std::filesystem::remove_all(folder);
 }
 BENCHMARK(BM_TmSimilarSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 

@@ -263,14 +263,7 @@ int jemt_bunconv_mem_to_mem_wo_bufsize(const char*, char** out, int* length) {
 }
 
 // ---- Translation memory ----
-// The first-format exports are in tm_exports.cpp.
-
-int jemt_tm_search_ex(const char*, void*, void*, void** out) { return not_built(out); }
-int jemt_tm_new_dic(const char*, int) { return not_built(); }
-int jemt_tm_find_str(int, int, const char*, void** out, int* count) {
-    return not_built(out, count);
-}
-int jemt_tm_find_str_ex(int, int, const char*, void*) { return not_built(); }
+// The other exports are in tm_exports.cpp.
 
 int jemt_tm_add_to_tm2() {
     engine_error_reset();

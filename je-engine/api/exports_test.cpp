@@ -13,6 +13,7 @@
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/base/jecustom_format.h"
 #include "je-engine/tm/tm1_memory.h"
+#include "je-engine/tm/tm2_memory.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -434,4 +435,102 @@ TEST_F(EngineLibrary, TranslationMemoryThroughTheExports) {
     std::ifstream dumped(out);
     std::string all((std::istreambuf_iterator<char>(dumped)), {});
     EXPECT_NE(all.find("\xA4\xA2\xA4\xA4,hi\n"), std::string::npos) << all;
+}
+
+namespace {
+
+std::string euc(const char16_t* text) { return WideToMultiByte(51932, text, InvalidText::Strict); }
+
+}  // namespace
+
+TEST_F(EngineLibrary, SecondFormatMemoryThroughTheExports) {
+    const std::string data = home_.dir("data");
+    je::JecustomContent settings;
+    settings.settings = {{"DICT_USER", "user", 2, 0, false, {}},
+                         {"DICT_TECH", "mirodel", 2, 0, false, {}},
+                         {"DICT_TM", "memo2", 2, 0, false, {}}};
+    std::ofstream(data + "/jecustom.dic", std::ios::binary) << je::write_jecustom(settings);
+    ASSERT_EQ(je::tm2_create_file(data + "/tm2_usr/memo2.tmd"), 0);
+    ASSERT_EQ(initialize(0), 0);
+    int info[2] = {-1, -1};
+    EXPECT_EQ(call<int(int*)>("jemt_tm_get_dic_info_simple", info), 0);
+    EXPECT_EQ(info[1], 1);
+
+    using NewDic = int(const char*, int);
+    EXPECT_EQ(call<NewDic>("jemt_tm_new_dic", "memo2", 1), 0);
+    EXPECT_EQ(call<NewDic>("jemt_tm_new_dic", "memo2", 0), 1);
+    EXPECT_EQ(last_error(), 701);
+    EXPECT_EQ(call<NewDic>("jemt_tm_new_dic", "fresh2", 0), 0);
+    EXPECT_EQ(std::filesystem::file_size(data + "/tm2_usr/fresh2.tmd2"), 32292u);
+    EXPECT_EQ(call<int(const char*)>("jemt_tm_new_dic_type1", "fresh2"), 1);
+    EXPECT_EQ(last_error(), 701);
+
+    const std::string price = euc(u"価格は１００円です。");
+    using Add = int(const char*, const char*);
+    EXPECT_EQ(call<Add>("jemt_tm_add", price.c_str(), "The price is 100 yen."), 0);
+    EXPECT_EQ(call<Add>("jemt_tm_add", euc(u"在庫があります。").c_str(), "In stock."), 0);
+
+    const std::int32_t options[2] = {70, 5};
+    std::int32_t count = -1;
+    jemt_tm_search_record* records = nullptr;
+    using SearchEx = int(const char*, const std::int32_t*, std::int32_t*, jemt_tm_search_record**);
+    const std::string query = euc(u"価格は２００円です。");
+    ASSERT_EQ(call<SearchEx>("jemt_tm_search_ex", query.c_str(), options, &count, &records), 0);
+    ASSERT_EQ(count, 1);
+    EXPECT_STREQ(records[0].memory, "memo2");
+    EXPECT_EQ(records[0].system, 0);
+    EXPECT_EQ(records[0].score, 99);
+    EXPECT_EQ(records[0].source, price);
+    EXPECT_STREQ(records[0].target, "The price is 100 yen.");
+    // The written numbers differ, but they are one normalised token: all matched.
+    ASSERT_EQ(records[0].spanCount, 1);
+    EXPECT_EQ(records[0].spans[0], -1);
+
+    using Find = int(int, int, const char*, char**, char**);
+    char* source = nullptr;
+    char* target = nullptr;
+    EXPECT_EQ(call<Find>("jemt_tm_find_str", 1, 0, "stock", &source, &target), 0);
+    EXPECT_STREQ(target, "In stock.");
+    EXPECT_EQ(call<Find>("jemt_tm_find_str", 1, 1, nullptr, &source, &target), 0);
+    EXPECT_STREQ(source, "");
+    EXPECT_STREQ(target, "");
+    EXPECT_EQ(call<Find>("jemt_tm_find_str", 0, 0, "a\tb", &source, &target), 1);
+    EXPECT_EQ(last_error(), 1014);
+    EXPECT_EQ(call<Find>("jemt_tm_find_str", 0, 0, "", &source, &target), 1);
+    EXPECT_EQ(last_error(), 1013);
+
+    using FindEx = int(int, int, const char*, jemt_tm_search_record*);
+    jemt_tm_search_record found{};
+    const std::string part = euc(u"在庫");
+    ASSERT_EQ(call<FindEx>("jemt_tm_find_str_ex", 0, 90, part.c_str(), &found), 0);
+    EXPECT_EQ(found.score, 100);
+    EXPECT_STREQ(found.memory, "memo2");
+    EXPECT_STREQ(found.target, "In stock.");
+    EXPECT_EQ(std::vector<std::int32_t>(found.spans, found.spans + 2 * found.spanCount),
+              (std::vector<std::int32_t>{0, 4, -1, -1}));  // the matched bytes
+    ASSERT_EQ(call<FindEx>("jemt_tm_find_str_ex", 1, 90, nullptr, &found), 0);
+    EXPECT_EQ(found.score, 0);
+    EXPECT_EQ(found.source, nullptr);
+
+    const std::string text = data + "/pairs.csv";
+    std::ofstream(text) << "\x82\xA4,imported\n";
+    EXPECT_EQ(call<int(int, const char*, const char*, void*)>("jemt_tm_file_init", 0, text.c_str(),
+                                                              "memo2", nullptr),
+              0);
+    EXPECT_EQ(call<int(int)>("jemt_tm_file_process_data", -1), -1);
+    EXPECT_EQ(call<int()>("jemt_tm_file_close"), 0);
+
+    const std::string out = data + "/dump.txt";
+    int dumped = 0;
+    EXPECT_EQ(call<int(const char*, const char*, int, int, int*, int)>(
+                  "jemt_tm_dump_main", "memo2", out.c_str(), 0, 0, &dumped, 0),
+              0);
+    EXPECT_EQ(dumped, 3);
+    std::ifstream dump(out);
+    const std::string all((std::istreambuf_iterator<char>(dump)), {});
+    EXPECT_NE(all.find("J: \xA4\xA6\nE: imported\n-----\n"), std::string::npos) << all;
+    EXPECT_EQ(call<int(const char*, const char*, int, int, int*, int)>(
+                  "jemt_tm_dump_main", "memo2", out.c_str(), 0, 0, &dumped, 1),
+              1);  // no first-format memory of that name
+    EXPECT_EQ(last_error(), 930);
 }

@@ -112,23 +112,46 @@ JEMT_EXPORT int jemt_bunconv_file_close();
 JEMT_EXPORT int jemt_bunconv_mem_to_mem_wo_bufsize(const char* text, char** out, int* length);
 
 // Translation memory.
+// One pair of a similar search or an incremental find; the texts and spans
+// point into engine buffers.
+struct jemt_tm_search_record {
+    const char* memory;         // the memory's name
+    std::int32_t system;        // 1 for a system memory
+    std::int32_t score;         // 100 for an identical sentence
+    const char* source;         // the stored source
+    const std::int32_t* spans;  // (start, length) pairs of its bytes, ended by (-1, -1):
+                                // unmatched ones (similar search) or matched ones (find)
+    std::int32_t spanCount;     // pairs, the end pair included
+    const char* target;         // the stored translation
+};
+
 JEMT_EXPORT int jemt_tm_add(const char* source, const char* target);
 JEMT_EXPORT int jemt_tm_del(const char* source, const char* target);
 JEMT_EXPORT int jemt_tm_replace(const char* source, const char* target, const char* newTarget);
 JEMT_EXPORT int jemt_tm_search(const char* sentence, void** out);
 JEMT_EXPORT int jemt_tm_search_usr(const char* sentence, void** out);
-JEMT_EXPORT int jemt_tm_search_ex(const char* sentence, void* options, void* options2, void** out);
-JEMT_EXPORT int jemt_tm_new_dic(const char* name, int type);
+// options: the score threshold and the most results wanted; out: an array of
+// `count` records.
+JEMT_EXPORT int jemt_tm_search_ex(const char* sentence, const std::int32_t* options,
+                                  std::int32_t* count, jemt_tm_search_record** out);
+// allow 1: an existing second-format memory of the name is no error.
+JEMT_EXPORT int jemt_tm_new_dic(const char* name, int allow);
 JEMT_EXPORT int jemt_tm_new_dic_type1(const char* name);
-JEMT_EXPORT int jemt_tm_find_str(int mode, int flags, const char* text, void** out, int* count);
-JEMT_EXPORT int jemt_tm_find_str_ex(int mode, int flags, const char* text, void* record);
+// The next pair whose source (inTarget 0) or translation (1) holds the text;
+// resume 1 goes on after the previous hit. Both outputs are texts.
+JEMT_EXPORT int jemt_tm_find_str(int inTarget, int resume, const char* text, char** source,
+                                 char** target);
+// The next second-format pair whose source holds the text with at least the
+// threshold's score (1-100, otherwise 70); a score of 0 means no more.
+JEMT_EXPORT int jemt_tm_find_str_ex(int resume, int threshold, const char* text,
+                                    jemt_tm_search_record* record);
 JEMT_EXPORT int jemt_stop_tm_find_str_ex();
 JEMT_EXPORT int jemt_tm_file_init(int mode, const char* inputFile, const char* memoryName,
                                   void* options);
 JEMT_EXPORT int jemt_tm_file_process_data(int step);
 JEMT_EXPORT int jemt_tm_file_close();
-JEMT_EXPORT int jemt_tm_dump_main(const char* memoryName, const char* outputFile, int kind,
-                                  int codeMode, int* count, int flag);
+JEMT_EXPORT int jemt_tm_dump_main(const char* memoryName, const char* outputFile, int csv,
+                                  int shiftJis, int* count, int firstFormat);
 JEMT_EXPORT int jemt_tm_get_dic_info_simple(int* out);
 JEMT_EXPORT int jemt_tm_get_dic_info_full(void** list, int* count);
 JEMT_EXPORT int jemt_tm_make_tgt(const char* source, char** out, const char* similarSource,

@@ -1,7 +1,9 @@
-// The translation-memory exports over the first-format memories: each checks
-// and converts the caller's texts, runs the set operation and reports
+// The translation-memory exports: each checks and converts the caller's
+// texts, runs the set operation (or one of a memory's format) and reports
 // failures as engine errors.
+#include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,8 +17,8 @@
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/new_user_dic.h"
 #include "je-engine/tm/bilingual_text.h"
-#include "je-engine/tm/tm1_import.h"
 #include "je-engine/tm/tm_file.h"
+#include "je-engine/tm/tm_import.h"
 #include "je-engine/tm/tm_incremental_scan.h"
 #include "je-engine/tm/tm_set.h"
 #include "je-engine/tm/tm_similarity.h"
@@ -37,6 +39,9 @@ constexpr std::int32_t kErrorBadName = 700;
 constexpr std::int32_t kErrorExists = 701;
 constexpr std::int32_t kErrorOutputFile = 920;
 constexpr std::int32_t kErrorTmOther = 930;
+constexpr std::int32_t kErrorEmptyText = 1013;
+constexpr std::int32_t kErrorControlInText = 1014;
+constexpr char kSplit = '\x01';  // between the source and the target of a found pair
 
 // Fails the export with an engine error.
 class ExportFailure {
@@ -66,7 +71,8 @@ int tm_export(Body&& body) {
 
 // The caller's text as EUC-JP: Japanese texts normalised to full width,
 // English ones with two-byte letters, digits and symbols in ASCII.
-std::string tm_text_in(const char* text, bool japanese) {
+std::string tm_text_in(const char* text, bool japanese,
+                       const std::function<void(const std::string&)>& check = {}) {
     std::string value = text ? text : "";
     const std::size_t widened = engine_state().codeMode == 1 ? count_halfwidth_kana(value) : 0;
     if (value.size() + widened + 1 >= kTmTextSize) throw ExportFailure(kErrorTextTooLong);
@@ -74,6 +80,7 @@ std::string tm_text_in(const char* text, bool japanese) {
         for (std::size_t pos; (pos = value.find("\r\n")) != std::string::npos;) value.erase(pos, 1);
     }
     if (input_normalize(value) != 0) throw ExportFailure(kErrorOutOfMemory);
+    if (check) check(value);
     if (!japanese) return fullwidth_text_to_ascii(value);
     try {
         return tm_normalize_source(value);
@@ -82,13 +89,56 @@ std::string tm_text_in(const char* text, bool japanese) {
     }
 }
 
-std::string user_memory_path(const std::string& name) {
-    return engine_path_join(engine_dir_first(kUserDir), name + ".jtm");
+// The user memory of a name, the second format first: its path and format.
+TmLocated user_memory(const std::string& name) {
+    if (engine_path_exists(tm_user_file_second(name))) return {tm_user_file_second(name), 1};
+    if (engine_path_exists(tm_user_file_first(name))) return {tm_user_file_first(name), 0};
+    throw ExportFailure(kErrorTmOther);
 }
 
-std::string second_format_path(const std::string& name) {
-    return engine_path_join(engine_path_join(engine_dir_first(kUserDir), "tm2_usr"), name + ".tmd");
+// The search text of the finds, remembered for resuming.
+const std::string& find_text(const char* text, bool japanese, bool resume) {
+    static std::string remembered;
+    if (resume) return remembered;
+    // Checked before the widening of a Japanese text, which would hide a TAB.
+    remembered = tm_text_in(text, japanese, [](const std::string& value) {
+        if (value.empty()) throw ExportFailure(kErrorEmptyText);
+        if (std::any_of(value.begin(), value.end(),
+                        [](char c) { return static_cast<unsigned char>(c) < 0x20; }))
+            throw ExportFailure(kErrorControlInText);
+    });
+    return remembered;
 }
+
+// Texts and spans of the search records, valid until the next search.
+struct SearchBuffers {
+    std::vector<std::string> texts;
+    std::vector<std::int32_t> spans;
+    std::vector<jemt_tm_search_record> records;
+
+    void fill(const std::vector<TmSetHit>& hits) {
+        texts.clear();
+        spans.clear();
+        records.assign(hits.size(), {});
+        for (const TmSetHit& hit : hits) {
+            texts.push_back(output_string_code(hit.result.pair.source));
+            texts.push_back(output_string_code(hit.result.pair.target));
+            for (const auto& [start, length] : hit.result.sourceSpans) {
+                spans.push_back(start);
+                spans.push_back(length);
+            }
+        }
+        std::size_t span = 0;
+        for (std::size_t i = 0; i < hits.size(); ++i) {
+            const TmSimilarResult& result = hits[i].result;
+            const auto pairs = static_cast<std::int32_t>(result.sourceSpans.size());
+            records[i] = {hits[i].entry->name.c_str(), hits[i].entry->system ? 1 : 0, result.score,
+                          texts[2 * i].c_str(),        spans.data() + span,           pairs,
+                          texts[2 * i + 1].c_str()};
+            span += 2 * static_cast<std::size_t>(pairs);
+        }
+    }
+};
 
 // A memory status turned into the engine error of the export.
 template <class Operation>
@@ -154,10 +204,87 @@ int jemt_tm_new_dic_type1(const char* name) {
     return tm_export([&] {
         const std::string text = name ? name : "";
         if (file_name_check(text.c_str()) != 0) throw ExportFailure(kErrorBadName);
-        if (engine_path_exists(user_memory_path(text)) ||
-            engine_path_exists(second_format_path(text)))
+        if (engine_path_exists(tm_user_file_first(text)) ||
+            engine_path_exists(tm_user_file_second(text)))
             throw ExportFailure(kErrorExists);
-        if (tm1_create(user_memory_path(text)) != 0) throw ExportFailure(kErrorTmCreate);
+        if (tm1_create(tm_user_file_first(text)) != 0) throw ExportFailure(kErrorTmCreate);
+        return 0;
+    });
+}
+
+int jemt_tm_new_dic(const char* name, int allow) {
+    return tm_export([&] {
+        const std::string text = name ? name : "";
+        if (file_name_check(text.c_str()) != 0) throw ExportFailure(kErrorBadName);
+        if (allow == 0 && engine_path_exists(tm_user_file_first(text)))
+            throw ExportFailure(kErrorExists);
+        if (engine_path_exists(tm_user_file_second(text))) {
+            if (allow == 1) return 0;
+            throw ExportFailure(kErrorExists);
+        }
+        if (tm2_create_file(tm_user_file_second(text)) != 0) throw ExportFailure(kErrorTmCreate);
+        return 0;
+    });
+}
+
+int jemt_tm_search_ex(const char* sentence, const std::int32_t* options, std::int32_t* count,
+                      jemt_tm_search_record** out) {
+    if (count) *count = 0;
+    if (out) *out = nullptr;
+    return tm_export([&] {
+        static SearchBuffers buffers;
+        const std::string source = tm_text_in(sentence, true);
+        TmSimilarOptions similar;
+        if (options) {
+            similar.threshold = options[0];
+            similar.maxResults = options[1];
+        }
+        std::vector<TmSetHit> hits;
+        tm_run(kErrorTmSearch, [&] { hits = tm_set().similar(source, similar); });
+        buffers.fill(hits);
+        if (count) *count = static_cast<std::int32_t>(hits.size());
+        if (out) *out = hits.empty() ? nullptr : buffers.records.data();
+        return 0;
+    });
+}
+
+int jemt_tm_find_str(int inTarget, int resume, const char* text, char** source, char** target) {
+    static char empty[1] = "";
+    if (source) *source = empty;
+    if (target) *target = empty;
+    return tm_export([&] {
+        static std::string result;
+        const bool inTargets = inTarget == 1;
+        const std::string& wanted = find_text(text, !inTargets, resume == 1);
+        std::optional<TmPair> hit;
+        tm_run(kErrorTmSearch, [&] { hit = tm_set().find(inTargets, resume == 1, wanted); });
+        if (!hit) return 0;
+        result = output_string_code(hit->source + kSplit + hit->target);
+        const std::size_t split = result.find(kSplit);
+        if (split == std::string::npos) throw ExportFailure(kErrorTmOther);
+        result[split] = '\0';
+        if (source) *source = result.data();
+        if (target) *target = result.data() + split + 1;
+        return 0;
+    });
+}
+
+int jemt_tm_find_str_ex(int resume, int threshold, const char* text,
+                        jemt_tm_search_record* record) {
+    if (record) *record = {};
+    return tm_export([&] {
+        static SearchBuffers buffers;
+        const std::string& wanted = find_text(text, true, resume == 1);
+        if (threshold < 1 || threshold > 100) threshold = 70;
+        std::optional<TmSetHit> hit;
+        if (tm2_find_busy_set() != 0) throw ExportFailure(kErrorTmSearch);  // one scan at a time
+        const int status =
+            tm_guarded([&] { hit = tm_set().findEx(resume == 1, threshold, wanted); });
+        tm2_find_busy_clear();
+        if (status) throw ExportFailure(kErrorTmSearch);
+        if (!hit) return 0;
+        buffers.fill({*hit});
+        if (record) *record = buffers.records[0];
         return 0;
     });
 }
@@ -165,13 +292,11 @@ int jemt_tm_new_dic_type1(const char* name) {
 // The options word is the log file's path (none when null).
 int jemt_tm_file_init(int mode, const char* inputFile, const char* memoryName, void* options) {
     return tm_export([&] {
-        const std::string path = user_memory_path(memoryName ? memoryName : "");
-        if (!engine_path_exists(path)) throw ExportFailure(kErrorTmOther);
+        const TmLocated memory = user_memory(memoryName ? memoryName : "");
         const char* log = static_cast<const char*>(options);
-        tm_run(0, [&] {
-            tm1_work_import().begin(mode == 1 ? 1 : 0, inputFile ? inputFile : "", log ? log : "",
-                                    path);
-        });
+        if (const int status = tm_import_begin(mode == 1 ? 1 : 0, inputFile ? inputFile : "",
+                                               memory.path, memory.format, log ? log : ""))
+            throw ExportFailure(tm_status_error(status));
         return 0;
     });
 }
@@ -179,7 +304,7 @@ int jemt_tm_file_init(int mode, const char* inputFile, const char* memoryName, v
 int jemt_tm_file_process_data(int step) {
     return tm_export([&] {
         // -1 is the end of the text, not a failure.
-        const int result = tm1_import_step(step);
+        const int result = tm_import_step(step);
         if (result > 0) engine_error_set(tm_status_error(result));
         return result;
     });
@@ -187,13 +312,13 @@ int jemt_tm_file_process_data(int step) {
 
 int jemt_tm_file_close() {
     return tm_export([&] {
-        tm1_import_end();
+        tm_import_end();
         return 0;
     });
 }
 
-int jemt_tm_dump_main(const char* memoryName, const char* outputFile, int kind, int codeMode,
-                      int* count, int) {
+int jemt_tm_dump_main(const char* memoryName, const char* outputFile, int csv, int shiftJis,
+                      int* count, int firstFormat) {
     if (count) *count = 0;
     return tm_export([&] {
         struct Closer {
@@ -202,10 +327,17 @@ int jemt_tm_dump_main(const char* memoryName, const char* outputFile, int kind, 
         std::unique_ptr<std::FILE, Closer> output(
             std::fopen(tm_system_path(outputFile ? outputFile : "").c_str(), "w"));
         if (!output) throw ExportFailure(kErrorOutputFile);
-        const std::string path = user_memory_path(memoryName ? memoryName : "");
-        if (!engine_path_exists(path)) throw ExportFailure(kErrorTmOther);
+        const std::string name = memoryName ? memoryName : "";
+        TmLocated memory{tm_user_file_first(name), 0};
+        if (firstFormat != 1) {
+            memory = user_memory(name);
+        } else if (!engine_path_exists(memory.path)) {
+            throw ExportFailure(kErrorTmOther);
+        }
         int dumped = 0;
-        const int status = tm1_dump_file(path, output.get(), kind != 0, codeMode != 0, dumped);
+        std::fflush(stdout);
+        const int status = tm_dump_dispatch(memory.path, memory.format, output.get(), csv != 0,
+                                            shiftJis != 0, dumped);
         if (count) *count = dumped;
         if (status) throw ExportFailure(tm_status_error(status));
         return 0;
@@ -280,7 +412,7 @@ int jemt_tm_get_dic_info_full(void** list, int* count) {
             names.push_back(name);
         }
         for (std::string& name : names) {
-            const bool second = engine_path_exists(second_format_path(euc_text_to_sjis(name)));
+            const bool second = engine_path_exists(tm_user_file_second(euc_text_to_sjis(name)));
             name = output_string_code(name);
             records.push_back({nullptr, second ? 1 : 0, 0});
         }

@@ -542,7 +542,7 @@ std::optional<TmPair> Tm1Memory::find(bool inTarget, const std::string& text,
     });
 }
 
-void Tm1Memory::writePair(std::FILE* output, const TmPair& pair, bool csv, bool shiftJis) const {
+void tm_write_dump_pair(std::FILE* output, const TmPair& pair, bool csv, bool shiftJis) {
     const std::string source = shiftJis ? euc_text_to_sjis(pair.source) : pair.source;
     const std::string target = shiftJis ? euc_text_to_sjis(pair.target) : pair.target;
     const int written =
@@ -560,7 +560,8 @@ void Tm1Memory::dump(std::FILE* output, bool csv, bool shiftJis, int& count) {
                 // A record met twice in one chain marks a damaged memory.
                 if (!seen.insert(record).second) throw TmFailure(kTmCorrupt);
                 const Slot recordSlot = readSlot(static_cast<std::uint32_t>(record));
-                writePair(output, readRecord(recordSlot.dataOffset, nullptr), csv, shiftJis);
+                tm_write_dump_pair(output, readRecord(recordSlot.dataOffset, nullptr), csv,
+                                   shiftJis);
                 ++count;
                 record = recordSlot.next == kEndOfChain
                              ? -1

@@ -106,7 +106,6 @@ class Tm1Memory {
     void newRecord(std::uint32_t slot);
     void moveBlocks(std::uint32_t count, std::uint32_t from);
     std::vector<unsigned char> frontImage() const;
-    void writePair(std::FILE* output, const TmPair& pair, bool csv, bool shiftJis) const;
 
     Tm1Header header_;
     std::vector<std::int32_t> heads_;
@@ -134,6 +133,9 @@ std::uint32_t tm1_hash(const std::string& key);
 bool tm_contains(const std::string& text, const std::string& part);
 // A field for CSV output: quoted when it holds a comma or a double quote.
 std::string tm_csv_quote(const std::string& field);
+// One pair of a dump: "J: "/"E: " lines and "-----", or a CSV line; the texts
+// in Shift-JIS when asked. Throws 12 when the output fails.
+void tm_write_dump_pair(std::FILE* output, const TmPair& pair, bool csv, bool shiftJis);
 
 // Status-code boundary: 0 or the status, kept in tm_status too.
 int tm1_create(const std::string& path);

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <utility>
@@ -95,11 +96,14 @@ void TmFile::sync() {
     if (::fdatasync(fd_) != 0) throw TmFailure(kTmWriteFailed);
 }
 
-// Journal: "TMJ1", u32 patch count, then per patch u64 offset, u32 length and
-// the bytes, then a u32 checksum of everything before it.
+// Journal: "TMJ1", u32 patch count, then per patch u64 offset (the file's
+// number in its top byte), u32 length and the bytes, then a u32 checksum of
+// everything before it.
 namespace {
 
 constexpr char kJournalMagic[4] = {'T', 'M', 'J', '1'};
+constexpr int kFileShift = 56;
+constexpr std::uint64_t kOffsetMask = (std::uint64_t{1} << kFileShift) - 1;
 
 void put_le(std::vector<unsigned char>& out, std::uint64_t value, int width) {
     for (int i = 0; i < width; ++i) out.push_back(static_cast<unsigned char>(value >> (8 * i)));
@@ -126,7 +130,8 @@ bool parse_journal(const std::vector<unsigned char>& image, std::vector<IndexPat
     std::size_t pos = 8;
     for (std::uint64_t i = 0; i < count; ++i) {
         if (body - pos < 12) return false;
-        IndexPatch patch{get_le(image.data() + pos, 8), {}};
+        const std::uint64_t where = get_le(image.data() + pos, 8);
+        IndexPatch patch{where & kOffsetMask, {}, static_cast<int>(where >> kFileShift)};
         std::uint64_t length = get_le(image.data() + pos + 8, 4);
         pos += 12;
         if (body - pos < length) return false;
@@ -139,12 +144,12 @@ bool parse_journal(const std::vector<unsigned char>& image, std::vector<IndexPat
 
 }  // namespace
 
-void IndexJournal::commit(TmFile& index, const std::vector<IndexPatch>& patches,
+void IndexJournal::commit(const std::vector<TmFile*>& files, const std::vector<IndexPatch>& patches,
                           const std::function<void()>& observer) const {
     std::vector<unsigned char> image(kJournalMagic, kJournalMagic + 4);
     put_le(image, patches.size(), 4);
     for (const IndexPatch& patch : patches) {
-        put_le(image, patch.offset, 8);
+        put_le(image, patch.offset | (static_cast<std::uint64_t>(patch.file) << kFileShift), 8);
         put_le(image, patch.bytes.size(), 4);
         image.insert(image.end(), patch.bytes.begin(), patch.bytes.end());
     }
@@ -156,8 +161,8 @@ void IndexJournal::commit(TmFile& index, const std::vector<IndexPatch>& patches,
         journal.sync();
     }
     for (const IndexPatch& patch : patches)
-        index.writeAt(patch.offset, patch.bytes.data(), patch.bytes.size());
-    index.sync();
+        files.at(patch.file)->writeAt(patch.offset, patch.bytes.data(), patch.bytes.size());
+    for (TmFile* file : files) file->sync();
     if (observer) observer();
     discard();
 }
@@ -166,7 +171,7 @@ bool IndexJournal::exists() const { return ::access(tm_system_path(path_).c_str(
 
 void IndexJournal::discard() const { std::remove(tm_system_path(path_).c_str()); }
 
-bool IndexJournal::recover(TmFile* writableIndex) const {
+bool IndexJournal::recover(const std::vector<TmFile*>& writableFiles) const {
     std::vector<unsigned char> image;
     try {
         TmFile journal(path_, TmFile::Mode::Read, kTmReadFailed);
@@ -175,16 +180,72 @@ bool IndexJournal::recover(TmFile* writableIndex) const {
     } catch (const TmFailure&) {
         return false;  // no journal
     }
-    if (!writableIndex) return false;  // a read-only opener leaves it to a writer
+    if (writableFiles.empty()) return false;  // a read-only opener leaves it to a writer
     std::vector<IndexPatch> patches;
     bool complete = parse_journal(image, patches);
+    for (const IndexPatch& patch : patches)
+        if (patch.file < 0 || patch.file >= static_cast<int>(writableFiles.size()))
+            complete = false;
     if (complete) {
         for (const IndexPatch& patch : patches)
-            writableIndex->writeAt(patch.offset, patch.bytes.data(), patch.bytes.size());
-        writableIndex->sync();
+            writableFiles[patch.file]->writeAt(patch.offset, patch.bytes.data(),
+                                               patch.bytes.size());
+        for (TmFile* file : writableFiles) file->sync();
     }
     discard();
     return complete;
+}
+
+std::vector<unsigned char>& TmPendingFile::page(std::uint64_t number) {
+    auto [found, fresh] = pages_.try_emplace(number);
+    if (fresh) {
+        found->second.assign(kPage, 0);
+        file_.readSomeAt(number * kPage, found->second.data(), kPage);
+    }
+    return found->second;
+}
+
+void TmPendingFile::readAt(std::uint64_t offset, void* data, std::size_t size) const {
+    if (offset > size_ || size > size_ - offset) throw TmFailure(kTmReadFailed);
+    auto* out = static_cast<unsigned char*>(data);
+    while (size > 0) {
+        const std::uint64_t number = offset / kPage, within = offset % kPage;
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size, kPage - within));
+        if (auto found = pages_.find(number); found != pages_.end()) {
+            std::copy_n(found->second.begin() + static_cast<std::ptrdiff_t>(within), chunk, out);
+        } else if (file_.readSomeAt(offset, out, chunk) != chunk) {
+            throw TmFailure(kTmReadFailed);
+        }
+        offset += chunk;
+        out += chunk;
+        size -= chunk;
+    }
+}
+
+void TmPendingFile::writeAt(std::uint64_t offset, const void* data, std::size_t size) {
+    const auto* in = static_cast<const unsigned char*>(data);
+    size_ = std::max<std::uint64_t>(size_, offset + size);
+    while (size > 0) {
+        const std::uint64_t number = offset / kPage, within = offset % kPage;
+        const std::size_t chunk =
+            static_cast<std::size_t>(std::min<std::uint64_t>(size, kPage - within));
+        std::copy_n(in, chunk, page(number).begin() + static_cast<std::ptrdiff_t>(within));
+        offset += chunk;
+        in += chunk;
+        size -= chunk;
+    }
+}
+
+void TmPendingFile::appendPatches(int file, std::vector<IndexPatch>& patches) const {
+    for (const auto& [number, bytes] : pages_) {
+        const std::uint64_t start = number * kPage;
+        if (start >= size_) continue;
+        const std::size_t length =
+            static_cast<std::size_t>(std::min<std::uint64_t>(kPage, size_ - start));
+        patches.push_back(
+            {start, {bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length)}, file});
+    }
 }
 
 }  // namespace je

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -48,13 +49,15 @@ class TmFile {
     std::function<void()> observer_;
 };
 
-// An index change made safe against a writer that dies half-way: the patches
-// are written whole to a journal beside the index, then into the index, then
+// A change made safe against a writer that dies half-way: the patches are
+// written whole to a journal beside the index, then into their files, then
 // the journal goes. A reader that finds a complete journal finishes its work;
-// an incomplete journal means the index was not touched yet.
+// an incomplete journal means no file was touched yet. A patch names its file
+// by its place in the list the journal is given (0 for a lone index).
 struct IndexPatch {
     std::uint64_t offset;
     std::vector<unsigned char> bytes;
+    int file = 0;
 };
 
 class IndexJournal {
@@ -63,15 +66,53 @@ class IndexJournal {
     const std::string& path() const { return path_; }
 
     void commit(TmFile& index, const std::vector<IndexPatch>& patches,
+                const std::function<void()>& observer) const {
+        commit(std::vector<TmFile*>{&index}, patches, observer);
+    }
+    void commit(const std::vector<TmFile*>& files, const std::vector<IndexPatch>& patches,
                 const std::function<void()>& observer) const;
     // Finishes a complete journal left by a dead writer (when writable) and
-    // removes any journal; true when the index was patched.
-    bool recover(TmFile* writableIndex) const;
+    // removes any journal; true when the files were patched.
+    bool recover(TmFile* writableIndex) const {
+        return recover(writableIndex ? std::vector<TmFile*>{writableIndex}
+                                     : std::vector<TmFile*>{});
+    }
+    bool recover(const std::vector<TmFile*>& writableFiles) const;
     bool exists() const;
     void discard() const;
 
   private:
     std::string path_;
+};
+
+// A file whose writes wait in memory, page by page, until the change is
+// committed; its reads see them. Reads beyond the end are short reads (11).
+class TmPendingFile {
+  public:
+    TmPendingFile() = default;
+    explicit TmPendingFile(TmFile file) : file_(std::move(file)), size_(file_.size()) {}
+
+    TmFile& file() { return file_; }
+    bool isOpen() const { return file_.isOpen(); }
+    std::uint64_t size() const { return size_; }
+    void readAt(std::uint64_t offset, void* data, std::size_t size) const;
+    void writeAt(std::uint64_t offset, const void* data, std::size_t size);
+    // The changed pages, cut at the file's end, as patches of file `file`.
+    void appendPatches(int file, std::vector<IndexPatch>& patches) const;
+    // The pending writes reached the file, or are dropped.
+    void settle() { pages_.clear(); }
+    void discard() {
+        pages_.clear();
+        size_ = file_.isOpen() ? file_.size() : 0;
+    }
+
+  private:
+    static constexpr std::uint64_t kPage = 4096;
+    std::vector<unsigned char>& page(std::uint64_t number);
+
+    TmFile file_;
+    std::uint64_t size_ = 0;
+    std::map<std::uint64_t, std::vector<unsigned char>> pages_;
 };
 
 }  // namespace je

@@ -1,5 +1,5 @@
-// Pairs held in memory and indexed by keyword, for the similar search of the
-// tests and benchmarks.
+// Pairs held in memory and indexed by keyword, for the tests of the similar
+// search and the incremental scan.
 #pragma once
 
 #include <algorithm>

@@ -1,10 +1,12 @@
 #include "je-engine/tm/tm_set.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "je-engine/base/custom_settings.h"
 #include "je-engine/base/data_files.h"
 #include "je-engine/base/engine_state.h"
+#include "je-engine/base/settings.h"
 #include "je-engine/tm/bilingual_text.h"
 #include "je-engine/tm/tm_status.h"
 
@@ -26,11 +28,63 @@ std::string trimmed_text(const std::string& text) {
 
 }  // namespace
 
-std::string tm_locate_file(bool system, const std::string& name) {
-    std::string found;
-    const std::string file = name + (system ? ".jts" : ".jtm");
-    if (engine_file_exists_kind(file.c_str(), found, system ? kDataDir : kUserDir)) return found;
+TmLocated tm_locate_file(bool system, const std::string& name) {
+    const int kind = system ? kDataDir : kUserDir;
+    const std::string files[2] = {engine_path_join(system ? "tm2_sys" : "tm2_usr", name + ".tmd"),
+                                  name + (system ? ".jts" : ".jtm")};
+    for (int format : {1, 0}) {
+        std::string found;
+        if (engine_file_exists_kind(files[1 - format].c_str(), found, kind)) return {found, format};
+    }
     throw TmFailure(kTmNoMemory);
+}
+
+std::string tm_user_file_first(const std::string& name) {
+    return engine_path_join(engine_dir_first(kUserDir), name + ".jtm");
+}
+
+std::string tm_user_file_second(const std::string& name) {
+    return engine_path_join(engine_path_join(engine_dir_first(kUserDir), "tm2_usr"), name + ".tmd");
+}
+
+std::string tm_conversion_marker(const std::string& name) {
+    const char* dir = engine_getenv("JETMPDIR");
+    return engine_path_join(dir ? dir : "", name + ".conv_tm2");
+}
+
+void TmSetEntry::open(const std::string& path) {
+    if (format) {
+        second.open(path, false, system);
+    } else {
+        memory.open(path, false, system);
+    }
+}
+
+std::optional<TmPair> TmSetEntry::lookup(const std::string& source, const std::string* target) {
+    return format ? second.lookup(source, target) : memory.lookup(source, target);
+}
+
+void TmSetEntry::add(const TmPair& pair) {
+    if (format) {
+        second.add(pair);
+    } else {
+        memory.add(pair);
+    }
+}
+
+bool TmSetEntry::remove(const TmPair& pair) {
+    return format ? second.remove(pair) : memory.remove(pair);
+}
+
+bool TmSetEntry::replace(const std::string& source, const std::string& oldTarget,
+                         const std::string& newTarget) {
+    return format ? second.replace(source, oldTarget, newTarget)
+                  : memory.replace(source, oldTarget, newTarget);
+}
+
+std::optional<TmPair> TmSetEntry::find(bool inTarget, const std::string& text,
+                                       std::int32_t& cursor) {
+    return format ? second.find(inTarget, text, cursor) : memory.find(inTarget, text, cursor);
 }
 
 void TmSet::open(const std::string& userList, const std::string& systemList) {
@@ -46,7 +100,7 @@ void TmSet::open(const std::string& userList, const std::string& systemList) {
 
 void TmSet::openList(bool system, const std::string& list) {
     if (list.empty() || list == "_Null_") return;
-    std::vector<std::pair<std::string, std::string>> located;  // name, path
+    std::vector<std::pair<std::string, TmLocated>> located;
     for (std::size_t start = 0; start <= list.size() && located.size() < kTmListLimit;) {
         std::size_t end = list.find('/', start);
         if (end == std::string::npos) end = list.size();
@@ -56,15 +110,16 @@ void TmSet::openList(bool system, const std::string& list) {
         if (name.empty()) continue;
         located.emplace_back(name, tm_locate_file(system, name));
     }
-    for (const auto& [name, path] : located) {
+    for (const auto& [name, file] : located) {
         if (entries_.size() >= kTmSetLimit) break;
         auto entry = std::make_unique<TmSetEntry>();
         entry->name = name;
         entry->system = system;
+        entry->format = file.format;
         try {
-            entry->memory.open(path, false, system);
+            entry->open(file.path);
         } catch (const TmFailure&) {
-            if (engine_state().verbose) std::printf("Fail to open %s.\n", path.c_str());
+            if (engine_state().verbose) std::printf("Fail to open %s.\n", file.path.c_str());
             throw;
         }
         entries_.push_back(std::move(entry));
@@ -82,9 +137,14 @@ bool TmSet::overUserMemories(Operation&& operation) {
     for (auto& entry : entries_) {
         if (!isUser(*entry)) continue;
         tried = true;
-        if (operation(entry->memory)) return true;
+        if (operation(*entry)) return true;
     }
     throw TmFailure(tried ? kTmNotFound : kTmSystemMemory);
+}
+
+int TmSet::secondFormatCount() const {
+    return static_cast<int>(
+        std::count_if(entries_.begin(), entries_.end(), [](const auto& e) { return e->format; }));
 }
 
 void TmSet::add(const std::string& source, const std::string& target) {
@@ -93,7 +153,7 @@ void TmSet::add(const std::string& source, const std::string& target) {
     const std::string t = trimmed_text(target);
     for (auto& entry : entries_) {
         if (!isUser(*entry)) continue;
-        if (!entry->memory.lookup(s, &t)) entry->memory.add({s, t});
+        if (!entry->lookup(s, &t)) entry->add({s, t});
         return;
     }
     throw TmFailure(kTmSystemMemory);
@@ -103,7 +163,7 @@ std::optional<TmPair> TmSet::search(const std::string& source, bool userOnly) {
     const std::string s = tm_trim_right(source);
     for (auto& entry : entries_) {
         if (userOnly && !isUser(*entry)) continue;
-        if (std::optional<TmPair> hit = entry->memory.lookup(s, nullptr)) return hit;
+        if (std::optional<TmPair> hit = entry->lookup(s, nullptr)) return hit;
     }
     return std::nullopt;
 }
@@ -112,7 +172,7 @@ void TmSet::remove(const std::string& source, const std::string& target) {
     check_lengths(source, {&target});
     const std::string s = trimmed_text(source);
     const std::string t = trimmed_text(target);
-    overUserMemories([&](Tm1Memory& memory) { return memory.remove({s, t}); });
+    overUserMemories([&](TmSetEntry& entry) { return entry.remove({s, t}); });
 }
 
 void TmSet::replace(const std::string& source, const std::string& oldTarget,
@@ -121,7 +181,7 @@ void TmSet::replace(const std::string& source, const std::string& oldTarget,
     const std::string s = trimmed_text(source);
     const std::string oldT = trimmed_text(oldTarget);
     const std::string newT = trimmed_text(newTarget);
-    overUserMemories([&](Tm1Memory& memory) { return memory.replace(s, oldT, newT); });
+    overUserMemories([&](TmSetEntry& entry) { return entry.replace(s, oldT, newT); });
 }
 
 std::optional<TmPair> TmSet::find(bool inTarget, bool resume, const std::string& text) {
@@ -134,13 +194,60 @@ std::optional<TmPair> TmSet::find(bool inTarget, bool resume, const std::string&
         TmSetEntry& entry = *entries_[cursorMemory_];
         if (!isUser(entry)) continue;
         std::int32_t cursor = cursorRecord_;
-        if (std::optional<TmPair> hit = entry.memory.find(inTarget, text, cursor)) {
+        if (std::optional<TmPair> hit = entry.find(inTarget, text, cursor)) {
             cursorRecord_ = cursor + 1;
             return hit;
         }
     }
     cursorRecord_ = 0;
     return std::nullopt;
+}
+
+std::optional<TmSetHit> TmSet::findEx(bool resume, int threshold, const std::string& text) {
+    if (!resume || !cursorValid_) {
+        exMemory_ = 0;
+        exEntry_ = 0;
+        cursorValid_ = true;
+    }
+    for (; exMemory_ < count(); ++exMemory_, exEntry_ = 0) {
+        TmSetEntry& entry = *entries_[exMemory_];
+        if (!entry.format) continue;
+        TmScanResult scanned = entry.second.scan(text, threshold, exEntry_);
+        if (scanned.found) {
+            exEntry_ = scanned.position + 1;
+            return TmSetHit{&entry, std::move(scanned.hit)};
+        }
+        exEntry_ = scanned.position;
+        if (exEntry_ < entry.second.entryCount()) return std::nullopt;  // stopped: resume here
+    }
+    exEntry_ = 0;
+    return std::nullopt;
+}
+
+std::vector<TmSetHit> TmSet::similar(const std::string& query, TmSimilarOptions options) {
+    if (options.maxResults < 1) options.maxResults = 5;
+    const std::string q = tm_trim_right(query);
+    std::vector<TmSetHit> hits;
+    for (auto& entry : entries_) {
+        if (!entry->format) continue;
+        for (TmSimilarResult& result : entry->second.similar(q, options))
+            hits.push_back({entry.get(), std::move(result)});
+    }
+    // Memory order, then each memory's own order, settles equal scores.
+    std::stable_sort(hits.begin(), hits.end(), [](const TmSetHit& a, const TmSetHit& b) {
+        return a.result.score > b.result.score;
+    });
+    if (hits.size() > static_cast<std::size_t>(options.maxResults))
+        hits.resize(static_cast<std::size_t>(options.maxResults));
+    return hits;
+}
+
+bool TmSet::conversionPending() const {
+    return std::any_of(entries_.begin(), entries_.end(), [](const auto& entry) {
+        return !entry->format && !entry->system &&
+               engine_path_exists(tm_user_file_second(entry->name)) &&
+               engine_path_exists(tm_conversion_marker(entry->name));
+    });
 }
 
 TmSet& tm_set() {

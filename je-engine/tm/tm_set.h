@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "je-engine/tm/tm1_memory.h"
+#include "je-engine/tm/tm2_memory.h"
+#include "je-engine/tm/tm_incremental_scan.h"
 
 namespace je {
 
@@ -17,11 +19,28 @@ constexpr int kTmSetLimit = 16;
 constexpr int kTmListLimit = 8;  // names taken from one list
 constexpr std::size_t kTmNameLimit = 15;
 
+// One open memory of the set; its operations go to the memory of its format.
 struct TmSetEntry {
     std::string name;
-    int format = 0;       // 0 first format
+    int format = 0;       // 0 first format, 1 second
     bool system = false;  // from the system list: read-only, never locked
     Tm1Memory memory;
+    Tm2Memory second;
+
+    void open(const std::string& path);
+    bool systemFlag() const { return format ? second.systemFlag() : memory.systemFlag(); }
+    std::optional<TmPair> lookup(const std::string& source, const std::string* target);
+    void add(const TmPair& pair);
+    bool remove(const TmPair& pair);
+    bool replace(const std::string& source, const std::string& oldTarget,
+                 const std::string& newTarget);
+    std::optional<TmPair> find(bool inTarget, const std::string& text, std::int32_t& cursor);
+};
+
+// A similar or found pair with the memory that holds it.
+struct TmSetHit {
+    const TmSetEntry* entry = nullptr;
+    TmSimilarResult result;
 };
 
 class TmSet {
@@ -31,7 +50,7 @@ class TmSet {
     void open(const std::string& userList, const std::string& systemList);
     void close();
     int count() const { return static_cast<int>(entries_.size()); }
-    int secondFormatCount() const { return 0; }
+    int secondFormatCount() const;
     const TmSetEntry& entry(int index) const { return *entries_[index]; }
 
     void add(const std::string& source, const std::string& target);
@@ -41,24 +60,41 @@ class TmSet {
                  const std::string& newTarget);
     // Substring find over the user memories; resume continues after the last hit.
     std::optional<TmPair> find(bool inTarget, bool resume, const std::string& text);
+    // The incremental scan over the second-format memories, system ones too.
+    std::optional<TmSetHit> findEx(bool resume, int threshold, const std::string& text);
+    // The similar pairs of every second-format memory, best first (equal
+    // scores in table order), at most options.maxResults of them.
+    std::vector<TmSetHit> similar(const std::string& query, TmSimilarOptions options);
+    // Whether an open first-format user memory has been converted: its
+    // second-format file and its conversion marker both exist.
+    bool conversionPending() const;
 
   private:
     void openList(bool system, const std::string& list);
-    bool isUser(const TmSetEntry& entry) const {
-        return !entry.system && !entry.memory.systemFlag();
-    }
+    bool isUser(const TmSetEntry& entry) const { return !entry.system && !entry.systemFlag(); }
     template <typename Operation>
     bool overUserMemories(Operation&& operation);
 
     std::vector<std::unique_ptr<TmSetEntry>> entries_;
-    bool cursorValid_ = false;
+    bool cursorValid_ = false;  // shared by both finds
     int cursorMemory_ = 0;
     std::int32_t cursorRecord_ = 0;
+    int exMemory_ = 0;
+    std::int32_t exEntry_ = 0;
 };
 
-// The path of a memory name: "<name>.jtm" in the user directories or
-// "<name>.jts" in the data directories; throws 2 when there is none.
-std::string tm_locate_file(bool system, const std::string& name);
+// The file of a memory name: "tm2_usr\\<name>.tmd" or "<name>.jtm" in the
+// user directories, "tm2_sys\\<name>.tmd" or "<name>.jts" in the data
+// directories, the second format first; throws 2 when there is none.
+struct TmLocated {
+    std::string path;
+    int format = 0;
+};
+TmLocated tm_locate_file(bool system, const std::string& name);
+// The user memory paths of a name in each format, and its conversion marker.
+std::string tm_user_file_first(const std::string& name);
+std::string tm_user_file_second(const std::string& name);
+std::string tm_conversion_marker(const std::string& name);
 // The engine's set, opened from the current custom's settings.
 TmSet& tm_set();
 int tm_set_open();

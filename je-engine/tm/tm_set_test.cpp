@@ -2,14 +2,19 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "je-engine/base/engine_test_support.h"
 #include "je-engine/tm/tm_status.h"
+#include "platform/win32/codepage.h"
 
 namespace je {
 namespace {
 
 using testing::EngineHome;
 using testing::ScopedEnv;
+
+std::string euc(const char16_t* text) { return WideToMultiByte(51932, text, InvalidText::Strict); }
 
 class TmSetTest : public ::testing::Test {
   protected:
@@ -24,6 +29,13 @@ class TmSetTest : public ::testing::Test {
                     std::vector<TmPair> pairs = {}) {
         Tm1Memory memory;
         ASSERT_EQ(tm1_open(dir + "/" + file, 1, 0, memory), 0);
+        for (const TmPair& pair : pairs) memory.add(pair);
+    }
+    void makeSecond(const std::string& dir, const std::string& name,
+                    std::vector<TmPair> pairs = {}) {
+        std::filesystem::create_directories(dir);
+        Tm2Memory memory;
+        ASSERT_EQ(tm2_open(memory, dir + "/" + name + ".tmd", 1, 0), 0);
         for (const TmPair& pair : pairs) memory.add(pair);
     }
     int status(const std::function<void()>& operation) { return tm_guarded(operation); }
@@ -96,6 +108,57 @@ TEST_F(TmSetTest, FindResumesAcrossMemories) {
     EXPECT_EQ(hits, (std::vector<std::string>{"x1", "x2", "x3"}));
     EXPECT_FALSE(set_.find(false, true, "x"));
     EXPECT_EQ(set_.find(false, false, "x")->source, "x1");
+}
+
+TEST_F(TmSetTest, SecondFormatMemoriesTakeTheirPlaceInTheSet) {
+    makeMemory(user_, "a.jtm", {{"old", "first format"}});
+    makeSecond(user_ + "/tm2_usr", "a", {{"new", "second format"}});
+    makeSecond(data_ + "/tm2_sys", "s", {{"sys", "system"}});
+    ASSERT_EQ(status([&] { set_.open("a", "s"); }), 0);
+    EXPECT_EQ(set_.secondFormatCount(), 2);
+    EXPECT_EQ(set_.search("new", false)->target, "second format");
+    EXPECT_FALSE(set_.search("old", false));
+    EXPECT_FALSE(set_.search("sys", true));
+
+    EXPECT_EQ(status([&] { set_.add("pair", "added"); }), 0);
+    EXPECT_EQ(status([&] { set_.replace("pair", "added", "replaced"); }), 0);
+    EXPECT_EQ(set_.find(true, false, "replaced")->source, "pair");
+    EXPECT_EQ(status([&] { set_.remove("pair", "replaced"); }), 0);
+    EXPECT_FALSE(set_.search("pair", false));
+
+    // The marker of a converted first-format memory asks for a reopening.
+    ScopedEnv temp("JETMPDIR", data_.c_str());
+    makeMemory(user_, "b.jtm");
+    ASSERT_EQ(status([&] { set_.open("b", ""); }), 0);
+    makeSecond(user_ + "/tm2_usr", "b");
+    EXPECT_FALSE(set_.conversionPending());
+    std::FILE* marker = std::fopen((data_ + "/b.conv_tm2").c_str(), "w");
+    std::fclose(marker);
+    EXPECT_TRUE(set_.conversionPending());
+}
+
+TEST_F(TmSetTest, SimilarResultsMergeBestFirstAndFindExResumes) {
+    const std::string stored = euc(u"価格は１００円です。");
+    makeSecond(user_ + "/tm2_usr", "a", {{euc(u"在庫はありません。"), "a0"}, {stored, "a1"}});
+    makeSecond(user_ + "/tm2_usr", "b", {{stored, "b0"}, {euc(u"価格は１００円です"), "b1"}});
+    ASSERT_EQ(status([&] { set_.open("a/b", ""); }), 0);
+    const std::vector<TmSetHit> hits = set_.similar(euc(u"価格は２００円です。"), {});
+    std::vector<std::string> order;
+    for (const TmSetHit& hit : hits) order.push_back(hit.entry->name + hit.result.pair.target);
+    EXPECT_EQ(order, (std::vector<std::string>{"aa1", "bb0", "bb1"}));
+    TmSimilarOptions two;
+    two.maxResults = 2;
+    EXPECT_EQ(set_.similar(euc(u"価格は２００円です。"), two).size(), 2u);
+
+    ASSERT_EQ(tm2_find_busy_set(), 0);
+    std::vector<std::string> found;
+    for (bool resume = false;; resume = true) {
+        const std::optional<TmSetHit> hit = set_.findEx(resume, 90, euc(u"価格"));
+        if (!hit) break;
+        found.push_back(hit->entry->name + hit->result.pair.target);
+    }
+    tm2_find_busy_clear();
+    EXPECT_EQ(found, (std::vector<std::string>{"aa1", "bb0", "bb1"}));
 }
 
 }  // namespace

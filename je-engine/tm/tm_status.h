@@ -38,6 +38,7 @@ enum TmStatus {
     kTmAfwEmpty = 29,
     kTmCannotOpenLog = 30,
     kTmTagsDiffer = 39,
+    kTmRecordTooLong = 40,
     kTmNotBegun = 42,
 };
 

@@ -1,11 +1,14 @@
-#include "je-engine/tm/tm1_import.h"
+#include "je-engine/tm/tm_import.h"
+
+#include <type_traits>
 
 #include "je-engine/tm/tm_status.h"
 
 namespace je {
 
-void Tm1Import::begin(int mode, const std::string& textPath, const std::string& logPath,
-                      const std::string& memoryPath) {
+template <typename Memory>
+void TmImport<Memory>::begin(int mode, const std::string& textPath, const std::string& logPath,
+                             const std::string& memoryPath) {
     end();
     mode_ = mode;
     processed_ = 0;
@@ -26,7 +29,8 @@ void Tm1Import::begin(int mode, const std::string& textPath, const std::string& 
     log_.reset();
 }
 
-void Tm1Import::check() {
+template <typename Memory>
+void TmImport<Memory>::check() {
     int faulty = 0;
     int firstStatus = 0;
     std::string source, target;
@@ -63,12 +67,16 @@ void Tm1Import::check() {
     }
 }
 
-int Tm1Import::step(int count) {
+template <typename Memory>
+int TmImport<Memory>::step(int count) {
     if (!pairs_) throw TmFailure(kTmNotBegun);
-    return memory_.underLock(true, [&] {
+    // Only a first-format system memory keeps the alignment keys of a pair.
+    bool withTags = false;
+    if constexpr (std::is_same_v<Memory, Tm1Memory>) withTags = memory_.systemFlag();
+    return memory_.underLock(mode_ != 2, [&] {
         std::string source, target;
         for (int done = 0; count < 0 || done < count; ++done) {
-            const int result = pairs_->next(source, target, memory_.systemFlag());
+            const int result = pairs_->next(source, target, withTags);
             if (result == BilingualReader::kEnd) return -1;
             if (result != BilingualReader::kPair || source.empty() || target.empty()) continue;
             ++processed_;
@@ -77,6 +85,8 @@ int Tm1Import::step(int count) {
             if (!pairs_->targetKeys.empty()) stored.target += "\t" + pairs_->targetKeys;
             if (mode_ == 1) {
                 memory_.unlinkPair(stored);
+            } else if (mode_ == 2) {
+                memory_.findPair(source, nullptr);
             } else if (!memory_.findPair(source, &target)) {
                 memory_.addPair(stored);
             }
@@ -85,31 +95,70 @@ int Tm1Import::step(int count) {
     });
 }
 
-void Tm1Import::end() {
+template <typename Memory>
+void TmImport<Memory>::end() {
     pairs_.reset();
     log_.reset();
     memory_.close();
 }
 
-Tm1Import& tm1_work_import() {
-    static Tm1Import import;
-    return import;
+template class TmImport<Tm1Memory>;
+template class TmImport<Tm2Memory>;
+
+namespace {
+
+// The engine's one import and the format it was begun in.
+struct WorkImport {
+    Tm1Import first;
+    Tm2Import second;
+    bool secondFormat = false;
+    bool begun = false;
+};
+
+WorkImport& work_import() {
+    static WorkImport work;
+    return work;
 }
 
-int tm1_import_begin(int mode, const std::string& textPath, const std::string& logPath,
-                     const std::string& memoryPath) {
-    return tm_guarded([&] { tm1_work_import().begin(mode, textPath, logPath, memoryPath); });
+}  // namespace
+
+int tm_import_begin(int mode, const std::string& textPath, const std::string& memoryPath,
+                    int secondFormat, const std::string& logPath) {
+    tm_import_end();
+    WorkImport& work = work_import();
+    work.secondFormat = secondFormat != 0;
+    work.begun = true;
+    return tm_guarded([&] {
+        if (work.secondFormat) {
+            work.second.begin(mode, textPath, logPath, memoryPath);
+        } else {
+            work.first.begin(mode, textPath, logPath, memoryPath);
+        }
+    });
 }
 
-int tm1_import_step(int count) {
+int tm_import_step(int count) {
+    WorkImport& work = work_import();
     int result = 0;
-    const int status = tm_guarded([&] { result = tm1_work_import().step(count); });
+    const int status = tm_guarded([&] {
+        if (!work.begun) throw TmFailure(kTmNotBegun);
+        result = work.secondFormat ? work.second.step(count) : work.first.step(count);
+    });
     return status ? status : result;
 }
 
-int tm1_import_end() {
-    tm1_work_import().end();
+int tm_import_end() {
+    WorkImport& work = work_import();
+    work.first.end();
+    work.second.end();
+    work.begun = false;
     return 0;
+}
+
+int tm_dump_dispatch(const std::string& path, int secondFormat, std::FILE* output, int csv,
+                     int shiftJis, int& count) {
+    return secondFormat ? tm2_dump(path, output, csv, shiftJis, count)
+                        : tm1_dump_file(path, output, csv, shiftJis, count);
 }
 
 }  // namespace je

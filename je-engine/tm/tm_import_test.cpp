@@ -1,4 +1,4 @@
-#include "je-engine/tm/tm1_import.h"
+#include "je-engine/tm/tm_import.h"
 
 #include <gtest/gtest.h>
 
@@ -13,15 +13,21 @@ namespace {
 
 using testing::EngineHome;
 
-class Tm1ImportTest : public ::testing::Test {
+class TmImportTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Tm1Memory memory;
-        ASSERT_EQ(tm1_open(memoryPath(), 1, 0, memory), 0);
+        if (secondFormat()) {
+            ASSERT_EQ(tm2_create_file(memoryPath()), 0);
+        } else {
+            ASSERT_EQ(tm1_create(memoryPath()), 0);
+        }
     }
-    void TearDown() override { tm1_import_end(); }
+    void TearDown() override { tm_import_end(); }
 
-    std::string memoryPath() const { return (home_.path() / "memo.jtm").string(); }
+    virtual int secondFormat() const { return 0; }
+    std::string memoryPath() const {
+        return (home_.path() / (secondFormat() ? "memo.tmd" : "memo.jtm")).string();
+    }
     std::string write(const std::string& name, const std::string& content) const {
         const std::string file = (home_.path() / name).string();
         std::ofstream(file, std::ios::binary) << content;
@@ -34,16 +40,16 @@ class Tm1ImportTest : public ::testing::Test {
 
     // Imports in one step and returns the memory's pairs as CSV lines.
     std::string importAll(const std::string& file, int mode = 0) {
-        EXPECT_EQ(tm1_import_begin(mode, file, "", memoryPath()), 0);
-        EXPECT_EQ(tm1_import_step(-1), -1);
-        tm1_import_end();
+        EXPECT_EQ(tm_import_begin(mode, file, memoryPath(), secondFormat(), ""), 0);
+        EXPECT_EQ(tm_import_step(-1), -1);
+        tm_import_end();
         return dump();
     }
     std::string dump() const {
         const std::string out = (home_.path() / "dump.csv").string();
         std::FILE* file = std::fopen(out.c_str(), "w");
         int count = 0;
-        EXPECT_EQ(tm1_dump_file(memoryPath(), file, 1, 0, count), 0);
+        EXPECT_EQ(tm_dump_dispatch(memoryPath(), secondFormat(), file, 1, 0, count), 0);
         std::fclose(file);
         return read(out);
     }
@@ -51,13 +57,20 @@ class Tm1ImportTest : public ::testing::Test {
     EngineHome home_;
 };
 
+// The cases that reach the memory, in both formats.
+class TmImportFormats : public TmImportTest, public ::testing::WithParamInterface<int> {
+  protected:
+    int secondFormat() const override { return GetParam(); }
+};
+INSTANTIATE_TEST_SUITE_P(BothFormats, TmImportFormats, ::testing::Values(0, 1));
+
 // "あい" in Shift-JIS and in EUC-JP.
 const std::string kSjis = "\x82\xA0\x82\xA2";
 const std::string kEuc = "\xA4\xA2\xA4\xA4";
 // "Ａ" (full-width A) in EUC-JP.
 const std::string kEucWideA = "\xA3\xC1";
 
-TEST_F(Tm1ImportTest, LayoutsGiveTheSamePairs) {
+TEST_F(TmImportTest, LayoutsGiveTheSamePairs) {
     const struct {
         const char* name;
         std::string text;
@@ -79,12 +92,12 @@ TEST_F(Tm1ImportTest, LayoutsGiveTheSamePairs) {
     }
 }
 
-TEST_F(Tm1ImportTest, CsvQuotesAndColumnChoice) {
+TEST_F(TmImportTest, CsvQuotesAndColumnChoice) {
     // No two-byte text in either column: the second one is the source.
     EXPECT_EQ(importAll(write("q.csv", "\"say \"\"hi\"\"\",x\n")), "\xA3\xF8,\"say \"\"hi\"\"\"\n");
 }
 
-TEST_F(Tm1ImportTest, RepeatedPairIsAddedOnceAndDeleteModeRemovesIt) {
+TEST_P(TmImportFormats, RepeatedPairIsAddedOnceAndDeleteModeRemovesIt) {
     const std::string file = write("r.txt", "J: a\nE: b\n\nJ: a\nE: b\n\nJ: c\nE: d\n");
     const std::string added = importAll(file);
     EXPECT_EQ(std::count(added.begin(), added.end(), '\n'), 2) << added;
@@ -92,7 +105,7 @@ TEST_F(Tm1ImportTest, RepeatedPairIsAddedOnceAndDeleteModeRemovesIt) {
     EXPECT_EQ(left, "\xA3\xE3,d\n");
 }
 
-TEST_F(Tm1ImportTest, CheckingPassLogsFaultyPairsAndImportsNothing) {
+TEST_P(TmImportFormats, CheckingPassLogsFaultyPairsAndImportsNothing) {
     const struct {
         const char* what;
         std::string text;
@@ -108,10 +121,11 @@ TEST_F(Tm1ImportTest, CheckingPassLogsFaultyPairsAndImportsNothing) {
     };
     for (const auto& c : cases) {
         const std::string log = (home_.path() / "import.log").string();
-        EXPECT_EQ(tm1_import_begin(0, write("f.txt", c.text), log, memoryPath()), c.status)
+        EXPECT_EQ(tm_import_begin(0, write("f.txt", c.text), memoryPath(), secondFormat(), log),
+                  c.status)
             << c.what;
-        EXPECT_EQ(tm1_import_step(-1), kTmNotBegun);
-        tm1_import_end();
+        EXPECT_EQ(tm_import_step(-1), kTmNotBegun);
+        tm_import_end();
         EXPECT_EQ(read(log).rfind(c.logged, 0), 0u) << c.what << read(log);
         EXPECT_EQ(dump(), "") << c.what;
     }
@@ -119,7 +133,7 @@ TEST_F(Tm1ImportTest, CheckingPassLogsFaultyPairsAndImportsNothing) {
     EXPECT_NE(importAll(write("ok.txt", "J: " + std::string(249, 'x') + "\nE: b\n")), "");
 }
 
-TEST_F(Tm1ImportTest, TaggedPairsGiveKeysThatMustMatch) {
+TEST_F(TmImportTest, TaggedPairsGiveKeysThatMustMatch) {
     const struct {
         const char* text;
         int status;
@@ -143,42 +157,51 @@ TEST_F(Tm1ImportTest, TaggedPairsGiveKeysThatMustMatch) {
     }
 }
 
-TEST_F(Tm1ImportTest, BeginFailures) {
-    EXPECT_EQ(tm1_import_begin(0, write("x.doc", ""), "", memoryPath()), kTmUnknownKind);
-    EXPECT_EQ(tm1_import_begin(0, (home_.path() / "missing.txt").string(), "", memoryPath()),
+TEST_P(TmImportFormats, BeginFailures) {
+    EXPECT_EQ(tm_import_begin(0, write("x.doc", ""), memoryPath(), secondFormat(), ""),
+              kTmUnknownKind);
+    EXPECT_EQ(tm_import_begin(0, (home_.path() / "missing.txt").string(), memoryPath(),
+                              secondFormat(), ""),
               kTmCannotOpenText);
-    EXPECT_EQ(
-        tm1_import_begin(0, write("a.afw", "AFW\x03.0\r\n\x01\x00\x00\x00"), "", memoryPath()),
-        kTmAfwFormat);
-    EXPECT_EQ(tm1_import_begin(0, write("b.afw", std::string("AFW\x02.0\r\n\x00\x00\x00\x00", 12)),
-                               "", memoryPath()),
+    EXPECT_EQ(tm_import_begin(0, write("a.afw", "AFW\x03.0\r\n\x01\x00\x00\x00"), memoryPath(),
+                              secondFormat(), ""),
+              kTmAfwFormat);
+    EXPECT_EQ(tm_import_begin(0, write("b.afw", std::string("AFW\x02.0\r\n\x00\x00\x00\x00", 12)),
+                              memoryPath(), secondFormat(), ""),
               kTmAfwEmpty);
     EXPECT_EQ(
-        tm1_import_begin(0, write("c.afw", std::string("AFW\x02.0\r\n\x05\x00\x00\x00a\nb\n", 16)),
-                         "", memoryPath()),
+        tm_import_begin(0, write("c.afw", std::string("AFW\x02.0\r\n\x05\x00\x00\x00a\nb\n", 16)),
+                        memoryPath(), secondFormat(), ""),
         kTmAfwRead);
-    EXPECT_EQ(tm1_import_begin(0, write("ok.txt", ""), "", (home_.path() / "none.jtm").string()),
-              kTmCannotOpenRead);
+    const std::string none = (home_.path() / (secondFormat() ? "none.tmd" : "none.jtm")).string();
+    // The kind of the text is checked before the memory is opened.
+    EXPECT_EQ(tm_import_begin(0, write("noext", ""), none, secondFormat(), ""), kTmUnknownKind);
+    EXPECT_EQ(tm_import_begin(0, write("ok.txt", ""), none, secondFormat(), ""), kTmCannotOpenRead);
 }
 
-TEST_F(Tm1ImportTest, StepsResumeWhereTheyStopped) {
+TEST_P(TmImportFormats, CheckModeChangesNothing) {
+    const std::string before = importAll(write("a.txt", "J: a\nE: b\n"));
+    EXPECT_EQ(importAll(write("c.txt", "J: a\nE: other\n\nJ: x\nE: y\n"), 2), before);
+}
+
+TEST_P(TmImportFormats, StepsResumeWhereTheyStopped) {
     const std::string file = write("s.txt", "J: a\nE: 1\n\nJ: b\nE: 2\n\nJ: c\nE: 3\n");
-    ASSERT_EQ(tm1_import_begin(0, file, "", memoryPath()), 0);
-    EXPECT_EQ(tm1_import_step(2), 0);
-    EXPECT_EQ(tm1_import_step(2), -1);
-    EXPECT_EQ(tm1_work_import().processed(), 3);
-    tm1_import_end();
+    ASSERT_EQ(tm_import_begin(0, file, memoryPath(), secondFormat(), ""), 0);
+    EXPECT_EQ(tm_import_step(2), 0);
+    EXPECT_EQ(tm_import_step(2), -1);
+    EXPECT_EQ(tm_import_step(0), 0);  // no pair left to take, but not the end yet
+    tm_import_end();
     const std::string pairs = dump();
     EXPECT_EQ(std::count(pairs.begin(), pairs.end(), '\n'), 3);
 }
 
-TEST_F(Tm1ImportTest, DumpAndReimportGiveTheSameMemory) {
+TEST_P(TmImportFormats, DumpAndReimportGiveTheSameMemory) {
     const std::string first =
         importAll(write("in.txt", "J: " + kSjis + "\nE: a, \"b\"\n\nJ: x\nE: y\n"));
     const std::string dumped = (home_.path() / "out.txt").string();
     std::FILE* file = std::fopen(dumped.c_str(), "w");
     int count = 0;
-    ASSERT_EQ(tm1_dump_file(memoryPath(), file, 0, 1, count), 0);
+    ASSERT_EQ(tm_dump_dispatch(memoryPath(), secondFormat(), file, 0, 1, count), 0);
     std::fclose(file);
     EXPECT_EQ(count, 2);
     std::filesystem::remove(memoryPath());

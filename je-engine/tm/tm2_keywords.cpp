@@ -1,0 +1,239 @@
+#include "je-engine/tm/tm2_keywords.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "je-engine/tm/tm1_memory.h"
+#include "je-engine/tm/tm_status.h"
+
+namespace je {
+
+using namespace tm2;
+
+namespace {
+
+constexpr unsigned char kKeywordKey[2] = {0x1D, 0x2B};
+
+std::int32_t header_word(const Header& header, int offset) { return get_be32(&header[offset]); }
+
+}  // namespace
+
+std::string tm2_scramble_keyword(const std::string& keyword, int direction) {
+    std::string out = keyword;
+    for (std::size_t i = 0; i < out.size(); ++i)
+        out[i] =
+            static_cast<char>(static_cast<unsigned char>(out[i]) + direction * kKeywordKey[i % 2]);
+    return out;
+}
+
+void Tm2Keywords::open(const std::string& memoryPath, TmFile::Mode mode) {
+    const int status = mode == TmFile::Mode::Create ? kTmCannotOpenWrite : kTmCannotOpenRead;
+    postings_ = TmPendingFile(TmFile(file_name(memoryPath, 3), mode, status));
+    keywords_ = TmPendingFile(TmFile(file_name(memoryPath, 4), mode, status));
+}
+
+void Tm2Keywords::initialise(const unsigned char* common) {
+    postingsHeader_.fill(0);
+    keywordHeader_.fill(0);
+    std::memcpy(postingsHeader_.data(), common, kCommonSize);
+    std::memcpy(keywordHeader_.data(), common, kCommonSize);
+    postingsEnd_ = kHeaderSize;
+    count_ = 0;
+    hash_.assign(kHashSlots, -1);
+    area_.clear();
+    writePostingsHeader();
+    writeKeywordHeader();
+    const std::vector<unsigned char> empty(4 * kHashSlots, 0xFF);
+    keywords_.writeAt(kTableStart, empty.data(), empty.size());
+}
+
+void Tm2Keywords::load(const unsigned char* common) {
+    Header postingsHeader, keywordHeader;
+    postings_.readAt(0, postingsHeader.data(), kHeaderSize);
+    keywords_.readAt(0, keywordHeader.data(), kHeaderSize);
+    for (const Header* header : {&postingsHeader, &keywordHeader})
+        if (std::memcmp(header->data(), common, kCommonSize) != 0) throw TmFailure(kTmCorrupt);
+    const std::int32_t postingsEnd = header_word(postingsHeader, kPostingsEnd);
+    const std::int32_t count = header_word(keywordHeader, kKeywordCount);
+    const std::int32_t used = header_word(keywordHeader, kKeywordUsed);
+    if (postingsEnd < kHeaderSize || static_cast<std::uint64_t>(postingsEnd) > postings_.size() ||
+        count < 0 || used < 0)
+        throw TmFailure(kTmCorrupt);
+    // The area's size is checked against the file before it is allocated.
+    if (kAreaStart + static_cast<std::uint64_t>(used) > keywords_.size())
+        throw TmFailure(kTmReadFailed);
+    std::vector<std::int32_t> hash = read_words(keywords_, kTableStart, kHashSlots, -1, used - 1);
+    std::vector<unsigned char> area(static_cast<std::size_t>(used));
+    keywords_.readAt(kAreaStart, area.data(), area.size());
+
+    postingsHeader_ = postingsHeader;
+    keywordHeader_ = keywordHeader;
+    postingsEnd_ = postingsEnd;
+    count_ = count;
+    hash_ = std::move(hash);
+    area_ = std::move(area);
+}
+
+void Tm2Keywords::close() {
+    postings_ = TmPendingFile();
+    keywords_ = TmPendingFile();
+    postingsEnd_ = kHeaderSize;
+    count_ = 0;
+    hash_.clear();
+    area_.clear();
+}
+
+void Tm2Keywords::check(std::int32_t keyword) const {
+    if (keyword < 0 || static_cast<std::size_t>(keyword) + kKeywordHeadSize >= area_.size() ||
+        std::find(area_.begin() + keyword + kKeywordHeadSize, area_.end(), 0) == area_.end())
+        throw TmFailure(kTmCorrupt);
+}
+
+std::int32_t Tm2Keywords::word(std::int32_t keyword, int offset) const {
+    return get_be32(&area_[static_cast<std::size_t>(keyword) + offset]);
+}
+
+void Tm2Keywords::setWord(std::int32_t keyword, int offset, std::int32_t value) {
+    put_be32(&area_[static_cast<std::size_t>(keyword) + offset], value);
+}
+
+void Tm2Keywords::writeHead(std::int32_t keyword) {
+    keywords_.writeAt(kAreaStart + static_cast<std::uint64_t>(keyword),
+                      &area_[static_cast<std::size_t>(keyword)], kKeywordHeadSize);
+}
+
+void Tm2Keywords::writePostingsHeader() {
+    put_be32(&postingsHeader_[kPostingsEnd], postingsEnd_);
+    postings_.writeAt(0, postingsHeader_.data(), kHeaderSize);
+}
+
+void Tm2Keywords::writeKeywordHeader() {
+    put_be32(&keywordHeader_[kKeywordCount], count_);
+    put_be32(&keywordHeader_[kKeywordUsed], static_cast<std::int32_t>(area_.size()));
+    keywords_.writeAt(0, keywordHeader_.data(), kHeaderSize);
+}
+
+std::int32_t Tm2Keywords::find(const std::string& scrambled) const {
+    const std::size_t limit = area_.size() / (kKeywordHeadSize + 1) + 1;
+    std::size_t steps = 0;
+    for (std::int32_t keyword = hash_[tm1_hash(scrambled)]; keyword != -1;
+         keyword = word(keyword, kKeywordNext)) {
+        if (++steps > limit) throw TmFailure(kTmCorrupt);  // a looping chain
+        check(keyword);
+        const char* text = reinterpret_cast<const char*>(&area_[keyword + kKeywordHeadSize]);
+        if (scrambled == text) return keyword;
+    }
+    return -1;
+}
+
+std::int32_t Tm2Keywords::add(const std::string& scrambled) {
+    const std::uint32_t slot = tm1_hash(scrambled);
+    const auto keyword = static_cast<std::int32_t>(area_.size());
+    const std::vector<unsigned char> head = be_words({count_, hash_[slot], 0, 0, 0});
+    area_.insert(area_.end(), head.begin(), head.end());
+    area_.insert(area_.end(), scrambled.begin(), scrambled.end());
+    area_.push_back(0);
+    keywords_.writeAt(kAreaStart + static_cast<std::uint64_t>(keyword), &area_[keyword],
+                      area_.size() - keyword);
+    hash_[slot] = keyword;
+    const std::vector<unsigned char> slotWord = be_words({keyword});
+    keywords_.writeAt(kTableStart + 4ull * slot, slotWord.data(), slotWord.size());
+    ++count_;
+    writeKeywordHeader();
+    return keyword;
+}
+
+std::vector<std::int32_t> Tm2Keywords::entries(std::int32_t keyword) const {
+    const std::int32_t block = word(keyword, kKeywordBlock);
+    const std::int32_t size = word(keyword, kKeywordBlockSize);
+    const std::int32_t count = word(keyword, kKeywordPostings);
+    if (block == 0) {
+        if (count != 0) throw TmFailure(kTmCorrupt);
+        return {};
+    }
+    if (block < kHeaderSize || size < 8 || count < 0 || size > postingsEnd_ - block ||
+        count > (size - 4) / 4)
+        throw TmFailure(kTmCorrupt);
+    return read_words(postings_, static_cast<std::uint64_t>(block) + 4,
+                      static_cast<std::size_t>(count), INT32_MIN, INT32_MAX);
+}
+
+void Tm2Keywords::addPosting(std::int32_t keyword, std::int32_t entry) {
+    const std::int32_t block = word(keyword, kKeywordBlock);
+    std::int32_t size = word(keyword, kKeywordBlockSize);
+    const auto count = static_cast<std::int32_t>(entries(keyword).size());
+    if (block == 0) {
+        const std::vector<unsigned char> words = be_words({keyword, entry});
+        postings_.writeAt(static_cast<std::uint64_t>(postingsEnd_), words.data(), words.size());
+        setWord(keyword, kKeywordBlock, postingsEnd_);
+        setWord(keyword, kKeywordBlockSize, 8);
+        setWord(keyword, kKeywordPostings, 1);
+        postingsEnd_ += 8;
+        writePostingsHeader();
+        writeHead(keyword);
+        writeKeywordHeader();
+        return;
+    }
+    if (size < 4 * count + 8) {
+        const std::int32_t following = block + size;
+        if (following >= postingsEnd_) {
+            postingsEnd_ += 4;
+            size += 4;
+        } else {
+            // The block behind is carried to the end, and its room joins this one.
+            unsigned char owner[4];
+            postings_.readAt(static_cast<std::uint64_t>(following), owner, 4);
+            const std::int32_t moved = get_be32(owner);
+            check(moved);
+            const std::int32_t movedSize = word(moved, kKeywordBlockSize);
+            if (word(moved, kKeywordBlock) != following || movedSize < 8 ||
+                movedSize > postingsEnd_ - following)
+                throw TmFailure(kTmCorrupt);
+            std::vector<unsigned char> bytes(static_cast<std::size_t>(movedSize));
+            postings_.readAt(static_cast<std::uint64_t>(following), bytes.data(), bytes.size());
+            postings_.writeAt(static_cast<std::uint64_t>(postingsEnd_), bytes.data(), bytes.size());
+            setWord(moved, kKeywordBlock, postingsEnd_);
+            writeHead(moved);
+            postingsEnd_ += movedSize;
+            size += movedSize;
+        }
+        setWord(keyword, kKeywordBlockSize, size);
+        writePostingsHeader();
+    }
+    const std::vector<unsigned char> id = be_words({entry});
+    postings_.writeAt(static_cast<std::uint64_t>(block) + 4 + 4ull * count, id.data(), id.size());
+    setWord(keyword, kKeywordPostings, count + 1);
+    writeHead(keyword);
+}
+
+void Tm2Keywords::removePosting(std::int32_t keyword, std::int32_t entry) {
+    std::vector<std::int32_t> ids = entries(keyword);
+    const auto found = std::find(ids.begin(), ids.end(), entry);
+    // An id that is not there leaves the block alone (the others stay listed).
+    if (found == ids.end()) return;
+    ids.erase(found);
+    std::vector<unsigned char> raw(4 * ids.size());
+    for (std::size_t i = 0; i < ids.size(); ++i) put_be32(&raw[4 * i], ids[i]);
+    postings_.writeAt(static_cast<std::uint64_t>(word(keyword, kKeywordBlock)) + 4, raw.data(),
+                      raw.size());
+    setWord(keyword, kKeywordPostings, static_cast<std::int32_t>(ids.size()));
+    writeHead(keyword);
+}
+
+int Tm2Keywords::listPostings(std::FILE* output, std::int32_t position, std::int32_t count) const {
+    std::fputc('\t', output);
+    for (std::int32_t i = 0; i < count; ++i) {
+        unsigned char id[4];
+        try {
+            postings_.readAt(static_cast<std::uint64_t>(position) + 4 + 4ull * i, id, 4);
+        } catch (const TmFailure&) {
+            std::fputs(" Read error\n", output);
+            return 1;
+        }
+        std::fprintf(output, "%d ", get_be32(id));
+    }
+    std::fputc('\n', output);
+    return 0;
+}
+
+}  // namespace je

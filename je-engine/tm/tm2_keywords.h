@@ -1,0 +1,65 @@
+// The keyword side of a second-format memory: the keyword file (hash table
+// and keyword records, kept whole in memory) and the postings file (one
+// block of entry ids per keyword, in the order the entries were added).
+// Keywords are stored scrambled; a keyword is named by its record's offset in
+// the keyword area. Writes go to the files' pending pages and are committed
+// with the rest of the memory.
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "je-engine/tm/tm2_format.h"
+#include "je-engine/tm/tm_file.h"
+
+namespace je {
+
+// Keyword texts as stored (two-value additive key) and back.
+std::string tm2_scramble_keyword(const std::string& keyword, int direction);
+
+class Tm2Keywords {
+  public:
+    // Opens (or creates, empty) the postings and keyword files of a memory.
+    void open(const std::string& memoryPath, TmFile::Mode mode);
+    // Writes the headers and empty hash table of a new memory; both headers
+    // start with the memory's common bytes.
+    void initialise(const unsigned char* common);
+    // Reads and checks both headers against the common bytes, the hash table
+    // and the keyword area; the tables change only when all of it is sound.
+    void load(const unsigned char* common);
+    void close();
+    TmPendingFile& postingsFile() { return postings_; }
+    TmPendingFile& keywordFile() { return keywords_; }
+    std::int32_t count() const { return count_; }
+
+    // The record of a scrambled keyword, or -1.
+    std::int32_t find(const std::string& scrambled) const;
+    std::int32_t add(const std::string& scrambled);
+    // Throws 13 unless `keyword` is a record inside the area.
+    void check(std::int32_t keyword) const;
+    // The entry ids of a keyword's block.
+    std::vector<std::int32_t> entries(std::int32_t keyword) const;
+    void addPosting(std::int32_t keyword, std::int32_t entry);
+    void removePosting(std::int32_t keyword, std::int32_t entry);
+    // Debug listing of `count` ids of the block at `position`; 1 on a short read.
+    int listPostings(std::FILE* output, std::int32_t position, std::int32_t count) const;
+
+  private:
+    std::int32_t word(std::int32_t keyword, int offset) const;
+    void setWord(std::int32_t keyword, int offset, std::int32_t value);
+    void writeHead(std::int32_t keyword);
+    void writePostingsHeader();
+    void writeKeywordHeader();
+
+    TmPendingFile postings_, keywords_;
+    tm2::Header postingsHeader_{};
+    tm2::Header keywordHeader_{};
+    std::int32_t postingsEnd_ = tm2::kHeaderSize;
+    std::int32_t count_ = 0;
+    std::vector<std::int32_t> hash_;
+    std::vector<unsigned char> area_;
+};
+
+}  // namespace je
