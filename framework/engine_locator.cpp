@@ -31,27 +31,33 @@ std::string Narrow(std::u16string_view wide) {
     return WStringToAnsiString(narrow, wide);
 }
 
-// The ProgID of the first published engine that the name picks, or none.
-std::optional<std::u16string> FindEngineProgID(std::string_view name) {
+struct PublishedEntry {
+    PublishedEngine engine;
+    std::optional<std::u16string> progID;
+};
+
+// Calls visit with each published engine in registry order until it answers false.
+template <class Visit>
+void ForEachPublishedEngine(Visit visit) {
     RegKey engines;
     if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kEnginesKey, 0, KEY_READ, engines.put()) != ERROR_SUCCESS)
-        return std::nullopt;
+        return;
     for (DWORD index = 0;; ++index) {
         char16_t keyName[256];
         DWORD length = 256;
         const LONG result = RegEnumKeyExW(engines.get(), index, keyName, &length, nullptr, nullptr,
                                           nullptr, nullptr);
         if (result == ERROR_MORE_DATA) continue;
-        if (result != ERROR_SUCCESS) return std::nullopt;
+        if (result != ERROR_SUCCESS) return;
         RegKey engine;
         if (RegOpenKeyExW(engines.get(), keyName, 0, KEY_READ, engine.put()) != ERROR_SUCCESS)
             continue;
         const auto source = ReadText(engine.get(), u"SourceLanguage");
         const auto target = ReadText(engine.get(), u"TranslationLanguage");
-        const bool byName = Narrow(std::u16string_view(keyName, length)) == name;
-        const bool byPair = source && target && Narrow(*source + u" to " + *target) == name;
-        if (!byName && !byPair) continue;
-        if (auto progID = ReadText(engine.get(), u"TranslationEngine")) return progID;
+        PublishedEntry published{{Narrow(std::u16string_view(keyName, length)),
+                                  source && target ? Narrow(*source + u" to " + *target) : ""},
+                                 ReadText(engine.get(), u"TranslationEngine")};
+        if (!visit(published)) return;
     }
 }
 
@@ -83,8 +89,24 @@ std::string TranslationEngineSpecRef::GetTargetLanguage() const {
     return Narrow(language.view());
 }
 
+std::vector<PublishedEngine> PublishedEngines() {
+    std::vector<PublishedEngine> engines;
+    ForEachPublishedEngine([&](const PublishedEntry& entry) {
+        engines.push_back(entry.engine);
+        return true;
+    });
+    return engines;
+}
+
 TranslationEngineSpecRef LocateTranslationEngine(std::string_view pairOrEngineName) {
-    const auto progID = FindEngineProgID(pairOrEngineName);
+    std::optional<std::u16string> progID;
+    if (pairOrEngineName.empty()) return {};
+    ForEachPublishedEngine([&](const PublishedEntry& entry) {
+        if (entry.engine.name != pairOrEngineName && entry.engine.pair != pairOrEngineName)
+            return true;
+        progID = entry.progID;
+        return !progID;
+    });
     if (!progID) return {};
     CLSID clsid{};
     ComPtr<ITranslationEngine3> engine;

@@ -6,6 +6,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comptr.h"
@@ -34,3 +35,10 @@ class TranslationEngineSpecRef {
 // <translation>", equals the name exactly; empty when none does. A published engine that cannot
 // be created throws TranslationEngineCreationError_CannotBeStarted with the HRESULT.
 TranslationEngineSpecRef LocateTranslationEngine(std::string_view pairOrEngineName);
+
+struct PublishedEngine {
+    std::string name;  // the engine's full name, as published
+    std::string pair;  // "<source> to <translation>"; empty when a language is missing
+};
+// The published engines in registry order.
+std::vector<PublishedEngine> PublishedEngines();

@@ -1,5 +1,7 @@
 #include "framework/engine_locator.h"
 
+#include <gmock/gmock.h>
+
 #include "framework/desktop_exceptions.h"
 #include "framework/engine_locator_test_support.h"
 
@@ -17,4 +19,10 @@ TEST_F(PublishedTestEngine, FindsTheEngineByPairOrNameAndNothingElse) {
         EXPECT_FALSE(LocateTranslationEngine(name)) << name;
     EXPECT_THROW(LocateTranslationEngine("English to Korean"),
                  TranslationEngineCreationError_CannotBeStarted);
+    std::vector<std::string> published;
+    for (const PublishedEngine& engine : PublishedEngines())
+        published.push_back(engine.name + ": " + engine.pair);
+    EXPECT_THAT(published,
+                ::testing::UnorderedElementsAre("Test E to J Engine 1.0: English to Japanese",
+                                                "Broken Engine: English to Korean"));
 }

@@ -6,6 +6,7 @@
 #include <stdlib.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 #include "framework/translation_engine_interfaces.h"
@@ -63,29 +64,23 @@ class TestEngine final : public NoDispatchObject<ITranslationEngine3> {
 };
 
 // Publishes "Test E to J Engine 1.0" (English to Japanese) with the ProgID "ZTTest.Engine.1",
-// and a second entry, "Broken Engine", whose ProgID names no class.
-class PublishedTestEngine : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/zt-locator-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        home_ = pattern;
-        ::setenv("ZTPRO_HOME", home_.c_str(), 1);
-        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+// served by this thread, and "Broken Engine" (English to Korean), whose ProgID names no class.
+// The thread must be in an apartment and the registry private to the test.
+class TestEngineRegistration {
+  public:
+    TestEngineRegistration() {
         Publish(u"Test E to J Engine 1.0", u"Japanese", u"ZTTest.Engine.1");
         Publish(u"Broken Engine", u"Korean", u"ZTTest.Missing.1");
         SetText(HKEY_CLASSES_ROOT, u"ZTTest.Engine.1\\CLSID", u"",
                 u"{3C1F5B2E-7A64-4D0B-9E38-51C2A7D4E9F1}");
         auto factory = make_com<ClassFactory<TestEngine>>();
-        ASSERT_EQ(CoRegisterClassObject(kTestEngineClass, factory.get(), CLSCTX_LOCAL_SERVER,
+        EXPECT_EQ(CoRegisterClassObject(kTestEngineClass, factory.get(), CLSCTX_LOCAL_SERVER,
                                         REGCLS_MULTIPLEUSE, &cookie_),
                   S_OK);
     }
-    void TearDown() override {
-        CoRevokeClassObject(cookie_);
-        CoUninitialize();
-        std::filesystem::remove_all(home_);
-    }
+    ~TestEngineRegistration() { CoRevokeClassObject(cookie_); }
+    TestEngineRegistration(const TestEngineRegistration&) = delete;
+    TestEngineRegistration& operator=(const TestEngineRegistration&) = delete;
 
   private:
     static void SetText(HKEY root, const std::u16string& path, const std::u16string& name,
@@ -107,8 +102,29 @@ class PublishedTestEngine : public ::testing::Test {
         SetText(HKEY_LOCAL_MACHINE, path, u"TranslationEngine", progID);
     }
 
-    std::string home_;
     DWORD cookie_ = 0;
+};
+
+// A private registry and a multithreaded apartment with the test engines published.
+class PublishedTestEngine : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/zt-locator-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        home_ = pattern;
+        ::setenv("ZTPRO_HOME", home_.c_str(), 1);
+        ASSERT_EQ(CoInitializeEx(nullptr, COINIT_MULTITHREADED), S_OK);
+        registration_.emplace();
+    }
+    void TearDown() override {
+        registration_.reset();
+        CoUninitialize();
+        std::filesystem::remove_all(home_);
+    }
+
+  private:
+    std::string home_;
+    std::optional<TestEngineRegistration> registration_;
 };
 
 }  // namespace engine_locator_testing
