@@ -1,12 +1,11 @@
 #include "framework/engine_info_stream.h"
 
-#include <functional>
 #include <vector>
 
 #include "framework/document-model/stream_test_support.h"
 #include "framework/document-model/stream_write.h"
 #include "framework/engine_locator_test_support.h"
-#include "platform/com/hresult_error.h"
+#include "platform/com/hresult_test_support.h"
 
 namespace {
 
@@ -39,15 +38,6 @@ std::vector<BYTE> Join(std::initializer_list<std::vector<BYTE>> parts) {
     std::vector<BYTE> all;
     for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
     return all;
-}
-
-HRESULT ThrownHr(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const HResultError& error) {
-        return error.hr();
-    }
-    return S_OK;
 }
 
 }  // namespace

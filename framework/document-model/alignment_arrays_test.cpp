@@ -7,7 +7,7 @@
 
 #include "framework/document-model/safe_array_data_access.h"
 #include "framework/document-model/shared_word_entry.h"
-#include "platform/com/hresult_error.h"
+#include "platform/com/hresult_test_support.h"
 #include "platform/com/safearray.h"
 
 namespace {
@@ -78,12 +78,7 @@ TEST(AlignmentArrays, WordsGoOutInStartOrderAndComeBackToTheirEntries) {
 
 TEST(AlignmentArrays, MalformedArraysAreInvalidArguments) {
     const auto expectInvalid = [](AlignmentArrays& arrays) {
-        try {
-            SharedWordEntriesFromSafeArrays(arrays);
-            ADD_FAILURE() << "accepted";
-        } catch (const HResultError& e) {
-            EXPECT_EQ(e.hr(), E_INVALIDARG);
-        }
+        EXPECT_EQ(ThrownHr([&] { SharedWordEntriesFromSafeArrays(arrays); }), E_INVALIDARG);
     };
     {  // not an array
         AlignmentArrays arrays;

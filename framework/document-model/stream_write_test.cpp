@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/document-model/stream_test_support.h"
-#include "platform/com/hresult_error.h"
+#include "platform/com/hresult_test_support.h"
 
 TEST(WriteStreamExact, FailuresAndShortWritesThrow) {
     auto stream = make_com<LimitedStream>();
@@ -13,17 +13,7 @@ TEST(WriteStreamExact, FailuresAndShortWritesThrow) {
     EXPECT_EQ(stream->Bytes(), (std::vector<BYTE>{'a', 'b', 'c'}));
 
     stream->capacity = 4;
-    try {
-        WriteStreamExact(stream.get(), "de", 2);
-        ADD_FAILURE() << "short write accepted";
-    } catch (const HResultError& e) {
-        EXPECT_EQ(e.hr(), CONVERT10_E_STG_FMT);
-    }
+    EXPECT_EQ(ThrownHr([&] { WriteStreamExact(stream.get(), "de", 2); }), CONVERT10_E_STG_FMT);
     stream->failWith = STG_E_ACCESSDENIED;
-    try {
-        WriteStreamExact(stream.get(), "f", 1);
-        ADD_FAILURE() << "failed write accepted";
-    } catch (const HResultError& e) {
-        EXPECT_EQ(e.hr(), STG_E_ACCESSDENIED);
-    }
+    EXPECT_EQ(ThrownHr([&] { WriteStreamExact(stream.get(), "f", 1); }), STG_E_ACCESSDENIED);
 }

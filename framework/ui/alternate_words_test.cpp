@@ -2,12 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
 #include "framework/document-model/alignment_arrays.h"
 #include "platform/com/bstr.h"
 #include "platform/com/dispatch_test_support.h"
-#include "platform/com/hresult_error.h"
+#include "platform/com/hresult_test_support.h"
 
 namespace {
 
@@ -152,15 +150,6 @@ class FakeEngine : public NoDispatchObject<IAlternateWord3> {
         return S_OK;
     }
 };
-
-HRESULT ThrownHr(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const HResultError& error) {
-        return error.hr();
-    }
-    return S_OK;
-}
 
 const AlternateWordEntry kDog{u"犬", u"dog", 1, 2, 1, 7, true};
 const AlternateWordEntry kHound{u"犬", u"hound", 1, 2, 1, 9, false};
