@@ -148,3 +148,19 @@ TEST_F(DocPrefs, NewRenameAndDeleteWorkOnTheSuitesStyles) {
                         "CreateOption Mine", "RenameOption Mine Ours", "DeleteOption Ours",
                         "SetCurrentOptionName English to Japanese Standard"}));
 }
+
+TEST_F(DocPrefs, TheEnginePageOnItsOwnTemplateShowsTheSuitesChoices) {
+    for (int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        UILanguageState::SetLanguage(language);
+        PropertySheetBase sheet("Engines", nullptr, 0, 128);
+        ConfigureEnginesPage page(suite_);
+        sheet.AddPage(&page);
+        ui::test::AnswerNextModal([&](QWidget*) {
+            EXPECT_EQ(ui::WindowText(page.Controls().Find(1101)), "English to Japanese");
+            EXPECT_EQ(ui::WindowText(page.Controls().Find(1102)), "Standard");
+            Click(sheet.Buttons(), IDCANCEL);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL) << language;
+    }
+    EXPECT_TRUE(log_.empty());
+}
