@@ -69,6 +69,9 @@ class TestEngine final : public NoDispatchObject<ITranslationEngine3> {
 class TestEngineRegistration {
   public:
     TestEngineRegistration() {
+        // An application test run before in this process may have ended with its class
+        // objects suspended.
+        CoResumeClassObjects();
         Publish(u"Test E to J Engine 1.0", u"Japanese", u"ZTTest.Engine.1");
         Publish(u"Broken Engine", u"Korean", u"ZTTest.Missing.1");
         SetText(HKEY_CLASSES_ROOT, u"ZTTest.Engine.1\\CLSID", u"",

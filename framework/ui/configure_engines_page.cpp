@@ -47,7 +47,11 @@ void FillChooser(QWidget* control, const std::vector<std::string>& names, Choose
         menu = new QMenu(button);
         button->setMenu(menu);
     }
-    menu->clear();
+    // The entry being chosen may be the one that calls this: old entries go later.
+    for (QAction* old : menu->actions()) {
+        menu->removeAction(old);
+        old->deleteLater();
+    }
     for (const std::string& name : names) {
         QAction* action = menu->addAction(FromUiText(name));
         QObject::connect(action, &QAction::triggered, menu,
