@@ -5,25 +5,20 @@
 #include "framework/engine_error_messages.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comobject.h"
+#include "platform/com/dispatch_test_support.h"
 #include "platform/com/hresult_error.h"
 #include "platform/win32/codepage.h"
 
 namespace {
 
 // The validation details an engine hands with an entry error.
-class FakeDetails final : public ComObject<IUDValidationErrorDetails2> {
+class FakeDetails final : public NoDispatchObject<IUDValidationErrorDetails2> {
   public:
     LONG field = 0;
     std::u16string inflection, misc, ownMessage;
     HRESULT failReads = S_OK;
     std::u16string askedLanguage;
 
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
     HRESULT get_FieldCode(LONG* out) override {
         *out = field;
         return failReads;

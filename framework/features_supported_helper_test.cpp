@@ -3,23 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/comobject.h"
+#include "platform/com/dispatch_test_support.h"
 
 namespace {
 
-// IDispatch of the fakes: never called by the helper.
-template <class Interface>
-class NoDispatch : public Interface {
-  public:
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
-};
-
 // Answers "Yes" and fails for "Broken"; counts the questions.
-class FeatureEngine : public ComObject<NoDispatch<IFeaturesSupported>> {
+class FeatureEngine : public NoDispatchObject<IFeaturesSupported> {
   public:
     int questions = 0;
     HRESULT FeatureSupported(BSTR featureName, LONG* supported) override {
@@ -31,7 +20,7 @@ class FeatureEngine : public ComObject<NoDispatch<IFeaturesSupported>> {
     }
 };
 
-class PosEngine : public ComObject<NoDispatch<IPOSSettingRegistry>> {
+class PosEngine : public NoDispatchObject<IPOSSettingRegistry> {
   public:
     HRESULT GetSettablePOSNames(VARIANT*) override { return E_NOTIMPL; }
     HRESULT AdjustPOSes(BSTR, VARIANT*, VARIANT*, VARIANT*) override { return E_NOTIMPL; }

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/com/dispatch_table.h"
+#include "platform/com/dispatch_test_support.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/memstream.h"
 
@@ -15,13 +15,7 @@ constexpr CLSID kHelperClass{
 constexpr CLSID kOtherClass{
     0x5B0D8E22, 0x3C47, 0x4A9F, {0x8E, 0x12, 0x6D, 0x4B, 0x2A, 0x7C, 0x9F, 0x30}};
 
-class HelperDocument final : public DispatchObject<HelperDocument, IDispatch> {
-  public:
-    static const DispatchTable<HelperDocument>& dispatch_table() {
-        static const DispatchTable<HelperDocument> table{};
-        return table;
-    }
-};
+class HelperDocument final : public NoDispatchObject<IDispatch> {};
 
 // Registers an object in the running object table for the test's duration.
 class Registration {

@@ -5,21 +5,16 @@
 #include <functional>
 
 #include "platform/com/comobject.h"
+#include "platform/com/dispatch_test_support.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/safearray.h"
 
 namespace {
 
 // An engine whose timed search answers what the test makes.
-class FakeFinder : public ComObject<ISentenceEndFinder3> {
+class FakeFinder : public NoDispatchObject<ISentenceEndFinder3> {
   public:
     explicit FakeFinder(std::function<HRESULT(VARIANT*)> answer) : answer_(std::move(answer)) {}
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
     HRESULT FindNextEnd(IDispatch*, UINT, IDispatch*, UINT*) override { return E_NOTIMPL; }
     HRESULT FindNextEndsTimed(IDispatch*, UINT, IDispatch*, UINT, VARIANT* ends) override {
         return answer_(ends);

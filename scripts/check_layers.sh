@@ -49,6 +49,7 @@ LAYERS = {
     "platform/ui/": (["platform/win32/", "platform/ui/"], True),
     "Tarnic/Utils/": (UTILS, False),
     "framework/": (FRAMEWORK, False),
+    "framework/document-model/": (BASE + ["framework/document-model/"], False),
     "framework/ui/": (FRAMEWORK + ["platform/ui/", "framework/ui/"], True),
     "ej-engine/dictionary/": (EJ_DICTIONARY, False),
     "ej-engine/rewriting/": (EJ_REWRITING, False),

@@ -21,22 +21,11 @@
 #include "engine-server/frame/translation_preferences.h"
 #include "platform/com/bstr.h"
 #include "platform/com/comobject.h"
+#include "platform/com/dispatch_test_support.h"
 #include "platform/com/safearray.h"
 #include "platform/win32/codepage.h"
 
 namespace browsing_testing {
-
-// IDispatch methods for test objects that are called through their tables.
-template <class Interface>
-class TestObject : public ComObject<Interface> {
-  public:
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
-};
 
 struct ChangeEvent {
     std::u16string dictionary;
@@ -44,7 +33,7 @@ struct ChangeEvent {
     IDispatch* newEntry;
 };
 
-class RecordingWatcher final : public TestObject<IDictionaryChangeWatcher> {
+class RecordingWatcher final : public NoDispatchObject<IDictionaryChangeWatcher> {
   public:
     std::vector<ChangeEvent> events;
     std::function<void()> duringEvent;  // runs inside each event, as a client may
@@ -57,7 +46,7 @@ class RecordingWatcher final : public TestObject<IDictionaryChangeWatcher> {
 };
 
 // Records the progress calls of an export or import; a failure answer stops it.
-class RecordingProgress final : public TestObject<ISimpleTranslationProgress> {
+class RecordingProgress final : public NoDispatchObject<ISimpleTranslationProgress> {
   public:
     std::vector<LONG> processed;
     std::vector<LONG> done;
@@ -78,7 +67,7 @@ class RecordingProgress final : public TestObject<ISimpleTranslationProgress> {
 };
 
 // Collects the hits of one lookup; the end item wakes Wait.
-class CollectingCallback final : public TestObject<IDictionaryBrowsingLookupResultCallback> {
+class CollectingCallback final : public NoDispatchObject<IDictionaryBrowsingLookupResultCallback> {
   public:
     HRESULT answer = S_OK;
 

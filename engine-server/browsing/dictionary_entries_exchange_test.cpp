@@ -8,6 +8,7 @@
 #include "engine-server/browsing/dictionary_entries_exporter.h"
 #include "engine-server/browsing/dictionary_entries_importer.h"
 #include "engine-server/browsing/entry_access.h"
+#include "platform/com/dispatch_test_support.h"
 
 namespace {
 
@@ -16,18 +17,12 @@ using UD = IDictionaryLookupResultEntry_UDEntry;
 using LD = IDictionaryLookupResultEntry_LearningData;
 
 // A lookup result whose answers a test sets; an absent inflection fails.
-class FakeEntry final : public ComObject<IDictionaryLookupResultEntry, LD> {
+class FakeEntry final : public NoDispatchObject<IDictionaryLookupResultEntry, LD> {
   public:
     std::map<std::u16string, std::u16string> fields{{u"POS", u"Noun"}};
     std::map<std::u16string, std::u16string> inflections;
     std::map<std::u16string, float> counts;
 
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
     HRESULT get_dictionaryName(BSTR* v) override { return ReturnText(u"", v); }
     HRESULT get_SourcePartOfSpeech(BSTR* v) override { return Field(u"POS", v); }
     HRESULT get_SourceSubPartOfSpeech(BSTR* v) override { return Field(u"SubPOS", v); }

@@ -8,6 +8,7 @@
 #include "engine-server/frame/engine_exceptions.h"
 #include "engine-server/frame/error_log_test_support.h"
 #include "platform/com/comobject.h"
+#include "platform/com/dispatch_test_support.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/hresult_error.h"
 #include "platform/win32/codepage.h"
@@ -15,15 +16,7 @@
 namespace {
 
 // A client object with IDispatch only.
-class DispatchOnly final : public ComObject<IDispatch> {
-  public:
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
-};
+class DispatchOnly final : public NoDispatchObject<IDispatch> {};
 
 template <class E>
 HRESULT Fail(ITranslationErrorHelper& helper, E exception) {

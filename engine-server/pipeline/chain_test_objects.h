@@ -7,22 +7,10 @@
 #include "engine-server/pipeline/word_arrays.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/bstr.h"
-#include "platform/com/comobject.h"
-
-// IDispatch is not used by the chains; the fakes answer it with E_NOTIMPL.
-template <class... Interfaces>
-class TestClientObject : public ComObject<Interfaces...> {
-  public:
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
-};
+#include "platform/com/dispatch_test_support.h"
 
 // Hands out its pieces one per read, then empty strings.
-class PieceSource : public TestClientObject<ITranslationSource> {
+class PieceSource : public NoDispatchObject<ITranslationSource> {
   public:
     explicit PieceSource(std::vector<std::u16string> pieces) : pieces_(std::move(pieces)) {}
     HRESULT ReadCharacters(BSTR* data) override {
@@ -39,7 +27,7 @@ class PieceSource : public TestClientObject<ITranslationSource> {
 };
 
 // One sentence per read, with part-of-speech settings.
-class SentenceSource : public TestClientObject<ITranslationSource, IPOSSettingTranslationSource> {
+class SentenceSource : public NoDispatchObject<ITranslationSource, IPOSSettingTranslationSource> {
   public:
     struct Read {
         std::u16string text;
@@ -69,7 +57,7 @@ class SentenceSource : public TestClientObject<ITranslationSource, IPOSSettingTr
     std::size_t next_ = 0;
 };
 
-class TextSink : public TestClientObject<ITranslationSink> {
+class TextSink : public NoDispatchObject<ITranslationSink> {
   public:
     HRESULT WriteCharacters(BSTR data) override {
         sentences.emplace_back(bstr_view(data));
@@ -89,7 +77,7 @@ struct WrittenSentence {
     std::u16string output;
 };
 
-class FancySink : public TestClientObject<ITranslationSink, IFancyTranslationSink> {
+class FancySink : public NoDispatchObject<ITranslationSink, IFancyTranslationSink> {
   public:
     HRESULT WriteCharacters(BSTR) override { return E_UNEXPECTED; }
     HRESULT WriteSentence(VARIANT ids, VARIANT lengths, VARIANT sourceStarts, VARIANT sourceLengths,
@@ -109,7 +97,7 @@ class FancySink : public TestClientObject<ITranslationSink, IFancyTranslationSin
     std::vector<WrittenSentence> sentences;
 };
 
-class Progress : public TestClientObject<ISimpleTranslationProgress> {
+class Progress : public NoDispatchObject<ISimpleTranslationProgress> {
   public:
     explicit Progress(float frequency) : frequency_(frequency) {}
     HRESULT get_NotificationFrequency(float* seconds) override {

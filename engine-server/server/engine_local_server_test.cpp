@@ -21,7 +21,7 @@
 
 namespace {
 
-class CollectingSink : public TestClientObject<ITranslationSink> {
+class CollectingSink : public NoDispatchObject<ITranslationSink> {
   public:
     HRESULT WriteCharacters(BSTR data) override {
         std::lock_guard lock(mutex_);
@@ -38,7 +38,7 @@ class CollectingSink : public TestClientObject<ITranslationSink> {
     std::u16string text_;
 };
 
-class WaitingProgress : public TestClientObject<ISimpleTranslationProgress> {
+class WaitingProgress : public NoDispatchObject<ISimpleTranslationProgress> {
   public:
     HRESULT get_NotificationFrequency(float* seconds) override {
         *seconds = -1;

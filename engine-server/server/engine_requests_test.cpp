@@ -50,7 +50,7 @@ class Latch {
     bool open_ = false;
 };
 
-class RecordingProgress : public TestClientObject<ISimpleTranslationProgress> {
+class RecordingProgress : public NoDispatchObject<ISimpleTranslationProgress> {
   public:
     HRESULT get_NotificationFrequency(float* seconds) override {
         *seconds = -1;
@@ -67,7 +67,7 @@ class RecordingProgress : public TestClientObject<ISimpleTranslationProgress> {
 };
 
 // The first read gives a sentence; every later read waits until the test lets it go on.
-class HeldSource : public TestClientObject<ITranslationSource> {
+class HeldSource : public NoDispatchObject<ITranslationSource> {
   public:
     HRESULT ReadCharacters(BSTR* data) override {
         if (reads++ > 0) {

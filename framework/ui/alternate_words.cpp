@@ -1,5 +1,8 @@
 #include "framework/ui/alternate_words.h"
 
+#include <algorithm>
+
+#include "framework/document-model/alignment_arrays.h"
 #include "platform/com/bstr.h"
 #include "platform/com/hresult_error.h"
 
@@ -73,6 +76,41 @@ AlternateWordEntry AlternateWordsInfoHelper::SimpleGenerateChosenInflection(
     result.dictId = static_cast<std::int32_t>(resultDictId);
     result.enabled = true;
     return result;
+}
+
+void AlternateWordsInfoHelper::FancyGenerateChosenInflection(const std::u16string& sentence,
+                                                             int wordStart, int wordEnd,
+                                                             SharedWordEntries* alignment,
+                                                             std::u16string* translation, int index,
+                                                             bool learn) const {
+    if (!info_) {
+        const bool covered =
+            std::any_of(alignment->begin(), alignment->end(), [&](const SharedWordEntry& entry) {
+                return std::any_of(entry.sourceRanges.begin(), entry.sourceRanges.end(),
+                                   [&](const WordRange& range) {
+                                       return range.start <= wordStart &&
+                                              std::int64_t{wordStart} - range.start < range.length;
+                                   });
+            });
+        throw HResultError(covered ? E_NOINTERFACE : E_INVALIDARG);
+    }
+    // Both the arrays and the strings are freed by their holders, also on failure.
+    AlignmentArrays arrays;
+    SharedWordEntriesToSafeArrays(*alignment, &arrays);
+    BStr source(sentence), target(*translation);
+    // In and out: the engine may free the string it was given and hand back another.
+    BSTR translationSlot = target.detach();
+    const HRESULT hr = info_->FancyGenerateChosenInflection(
+        source.get(), wordStart, wordEnd, &arrays.entryDictIDs, &arrays.entryDictWordLens,
+        &arrays.sourceStarts, &arrays.sourceLengths, &arrays.sourcePartsOfSpeech,
+        &arrays.sourceEntries, index, &translationSlot, &arrays.targetStarts, &arrays.targetLengths,
+        &arrays.targetPartsOfSpeech, &arrays.targetEntries);
+    target.attach(translationSlot);
+    check_hr(hr);
+    SharedWordEntries changed = SharedWordEntriesFromSafeArrays(arrays);
+    if (learn) check_hr(info_->LearnChoice(index));
+    *alignment = std::move(changed);
+    *translation = TakeText(target);
 }
 
 bool AlternateWordsInfoHelper::CheckWordMatches(const AlternateWordEntry& word,

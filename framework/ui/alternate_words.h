@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "framework/alternate_words_info_interface.h"
+#include "framework/document-model/shared_word_entry.h"
 #include "platform/com/comptr.h"
 
 // One alternative, also the description of a word handed to the engine.
@@ -41,6 +42,13 @@ class AlternateWordsInfoHelper {
                                                 bool learn) const {
         return SimpleGenerateChosenInflection(word, index, learn);
     }
+
+    // Alternative index put into a translated sentence: the engine rewrites the translation and
+    // the alignment record in place. Without IAlternateWordsInfo2 it throws E_INVALIDARG when no
+    // source word of the record covers wordStart, else E_NOINTERFACE.
+    void FancyGenerateChosenInflection(const std::u16string& sentence, int wordStart, int wordEnd,
+                                       SharedWordEntries* alignment, std::u16string* translation,
+                                       int index, bool learn) const;
 
     bool CheckWordMatches(const AlternateWordEntry& word, bool matchAnyTranslation,
                           bool matchCaseExactly) const;

@@ -2,28 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
+#include "framework/document-model/alignment_arrays.h"
 #include "platform/com/bstr.h"
-#include "platform/com/dispatch_table.h"
-#include "platform/com/hresult_error.h"
+#include "platform/com/dispatch_test_support.h"
+#include "platform/com/hresult_test_support.h"
 
 namespace {
-
-// The fakes are called through their vtables only: no automation members.
-template <class Derived, class Interface>
-class Fake : public DispatchObject<Derived, Interface> {
-  public:
-    static const DispatchTable<Derived>& dispatch_table() {
-        static const DispatchTable<Derived> table{};
-        return table;
-    }
-};
 
 std::u16string Text(BSTR text) { return std::u16string(bstr_view(text)); }
 
 // A list of alternatives; failOn makes the named getter fail with E_FAIL.
-class FakeList : public Fake<FakeList, IAlternateWordsInfo2> {
+class FakeList : public NoDispatchObject<IAlternateWordsInfo2> {
   public:
     std::vector<AlternateWordEntry> entries;
     std::string failOn;
@@ -77,10 +66,41 @@ class FakeList : public Fake<FakeList, IAlternateWordsInfo2> {
         *resultDictID = static_cast<UINT>(entries[idx].dictId);
         return S_OK;
     }
-    HRESULT FancyGenerateChosenInflection(BSTR, int, int, VARIANT*, VARIANT*, VARIANT*, VARIANT*,
-                                          VARIANT*, VARIANT*, int, BSTR*, VARIANT*, VARIANT*,
-                                          VARIANT*, VARIANT*) override {
-        return E_NOTIMPL;
+    // Puts the chosen target text after the translation and gives the word's entry the
+    // alternative's dictionary; fancyResult makes it fail before it changes anything.
+    HRESULT fancyResult = S_OK;
+    std::u16string fancySentence;
+    int fancyStart = 0, fancyEnd = 0;
+    HRESULT FancyGenerateChosenInflection(BSTR srcSentence, int srcWordStart, int srcWordEnd,
+                                          VARIANT* dictIDs, VARIANT* dictWordLens,
+                                          VARIANT* srcStarts, VARIANT* srcLengths, VARIANT* srcPOS,
+                                          VARIANT* srcEntries, int idx, BSTR* translation,
+                                          VARIANT* trgStarts, VARIANT* trgLengths, VARIANT* trgPOS,
+                                          VARIANT* trgEntries) override {
+        if (FAILED(fancyResult)) return fancyResult;
+        if (!Valid(idx)) return E_INVALIDARG;
+        fancySentence = Text(srcSentence);
+        fancyStart = srcWordStart;
+        fancyEnd = srcWordEnd;
+        AlignmentArrays arrays;
+        VARIANT* const all[] = {dictIDs,    dictWordLens, srcStarts,  srcLengths, srcPOS,
+                                srcEntries, trgStarts,    trgLengths, trgPOS,     trgEntries};
+        Variant* const mine[] = {&arrays.entryDictIDs,        &arrays.entryDictWordLens,
+                                 &arrays.sourceStarts,        &arrays.sourceLengths,
+                                 &arrays.sourcePartsOfSpeech, &arrays.sourceEntries,
+                                 &arrays.targetStarts,        &arrays.targetLengths,
+                                 &arrays.targetPartsOfSpeech, &arrays.targetEntries};
+        for (int i = 0; i < 10; ++i) mine[i]->attach(all[i]);
+        SharedWordEntries entries = SharedWordEntriesFromSafeArrays(arrays);
+        for (SharedWordEntry& entry : entries)
+            if (!entry.sourceRanges.empty() && entry.sourceRanges[0].start == srcWordStart)
+                entry.SetDictID(this->entries[idx].dictId);
+        SharedWordEntriesToSafeArrays(entries, &arrays);
+        for (int i = 0; i < 10; ++i) mine[i]->detach(all[i]);
+        const std::u16string changed = Text(*translation) + this->entries[idx].targetText;
+        SysFreeString(*translation);
+        *translation = SysAllocString(changed.c_str());
+        return S_OK;
     }
     HRESULT CheckWordMatches(BSTR srcWord, UINT, BSTR trgWord, UINT, UINT, LONG matchAny,
                              LONG matchCase, LONG* result) override {
@@ -108,7 +128,7 @@ class FakeList : public Fake<FakeList, IAlternateWordsInfo2> {
 };
 
 // Records the word it was asked about and answers with its list.
-class FakeEngine : public Fake<FakeEngine, IAlternateWord3> {
+class FakeEngine : public NoDispatchObject<IAlternateWord3> {
   public:
     ComPtr<FakeList> list = make_com<FakeList>();
     std::u16string sentence, target;
@@ -130,15 +150,6 @@ class FakeEngine : public Fake<FakeEngine, IAlternateWord3> {
         return S_OK;
     }
 };
-
-HRESULT ThrownHr(const std::function<void()>& call) {
-    try {
-        call();
-    } catch (const HResultError& error) {
-        return error.hr();
-    }
-    return S_OK;
-}
 
 const AlternateWordEntry kDog{u"犬", u"dog", 1, 2, 1, 7, true};
 const AlternateWordEntry kHound{u"犬", u"hound", 1, 2, 1, 9, false};
@@ -230,4 +241,46 @@ TEST_F(AlternateWords, MissingInterfacesAndEngineFailuresAreThrown) {
     const AlternateWordsInfoHelper noList(engine.get());
     EXPECT_EQ(ThrownHr([&] { noList.GetCount(); }), E_NOINTERFACE);
     EXPECT_EQ(ThrownHr([&] { noList.CheckWordMatches(kDog, false, false); }), E_NOINTERFACE);
+}
+
+TEST_F(AlternateWords, FancyInflectionRewritesTheTranslationAndItsAlignment) {
+    const AlternateWordsInfoHelper list = ref.GenerateAlternateWords(u"big dog", kDog, 4, 7);
+    SharedWordEntries alignment(2);
+    alignment[0].sourceRanges = {{0, 3}};
+    alignment[0].targetRanges = {{0, 3}};
+    alignment[1].sourceRanges = {{4, 3}};
+    alignment[1].targetRanges = {{3, 1}};
+    alignment[1].SetDictID(7);
+    std::u16string translation = u"大きい犬";
+
+    list.FancyGenerateChosenInflection(u"big dog", 4, 7, &alignment, &translation, 1, true);
+    EXPECT_EQ(translation, u"大きい犬hound");
+    EXPECT_EQ(alignment[1].GetDictID(), 9);
+    EXPECT_EQ(alignment[0].GetDictID(), 99999);
+    EXPECT_EQ(alignment[1].targetRanges, (std::vector<WordRange>{{3, 1}}));
+    EXPECT_EQ(engine->list->fancySentence, u"big dog");
+    EXPECT_EQ(engine->list->fancyStart, 4);
+    EXPECT_EQ(engine->list->fancyEnd, 7);
+    EXPECT_EQ(engine->list->learnt, std::vector<int>{1});
+
+    // A failing engine leaves the record and the translation as they were and learns nothing.
+    engine->list->fancyResult = E_FAIL;
+    EXPECT_EQ(ThrownHr([&] {
+                  list.FancyGenerateChosenInflection(u"big dog", 4, 7, &alignment, &translation, 0,
+                                                     true);
+              }),
+              E_FAIL);
+    EXPECT_EQ(translation, u"大きい犬hound");
+    EXPECT_EQ(alignment[1].GetDictID(), 9);
+    EXPECT_EQ(engine->list->learnt, std::vector<int>{1});
+
+    // Without the interface: an uncovered start is an invalid argument.
+    const AlternateWordsInfoHelper noList(engine.get());
+    for (const auto& [start, expected] : {std::pair{5, E_NOINTERFACE}, std::pair{7, E_INVALIDARG}})
+        EXPECT_EQ(ThrownHr([&] {
+                      noList.FancyGenerateChosenInflection(u"big dog", start, 7, &alignment,
+                                                           &translation, 0, false);
+                  }),
+                  expected)
+            << start;
 }

@@ -5,9 +5,11 @@
 #include <QProcess>
 #include <QWidget>
 
+#include "framework/ansi_text.h"
 #include "framework/app_template_command_line.h"
 #include "framework/common_prefs.h"
 #include "framework/system_shims.h"
+#include "framework/ui/app_message_filter.h"
 #include "framework/ui/application_info.h"
 #include "framework/ui/loop_error_alerts.h"
 #include "framework/ui/server_module.h"
@@ -23,6 +25,7 @@ namespace {
 AppBase* theApp = nullptr;
 
 constexpr int32_t kInstanceIdBound = 0x7FFFFFFF;
+constexpr std::size_t kRecentFileCount = 10;
 
 // Input starts a new idle pass, as any message but the repetitive ones does.
 class InputWatcher : public QObject {
@@ -83,7 +86,15 @@ bool AppBase::InitInstance() {
         LoadUILanguagePreference();
         if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) return false;
         comInitialized_ = true;
+        InstallMessageFilter();
         if (!StartProgram()) return false;
+        // The profile shares the key of the program's preference files.
+        const ApplicationInfo* info = ApplicationInfo::Instance();
+        std::u16string programName;
+        AnsiStringToWString(programName, info != nullptr ? info->GetProgramNameString() : "");
+        profile_.SetRegistryKey(u"Zentrovia\\ZTPro");
+        profile_.SetProfileName(programName);
+        LoadStdProfileSettings(kRecentFileCount);
         SetWorkingFolderToDocuments();
         // A program that runs once now answers later starts.
         if (lock_ && lock_->Acquired()) StartHandOverServer();
@@ -97,12 +108,33 @@ int AppBase::ExitInstance() {
     CoSuspendClassObjectsCompat();
     const int programResult = EndProgram();
     const int loopResult = loopExitCode_;
+    if (recentFiles_) recentFiles_->WriteList(profile_);
     handOver_.reset();
+    if (messageFilter_) {
+        messageFilter_->Revoke();
+        messageFilter_ = nullptr;
+    }
     if (comInitialized_) {
         CoUninitialize();
         comInitialized_ = false;
     }
     return loopResult != 0 || programResult != 0 ? 1 : 0;
+}
+
+HRESULT AppBase::InstallMessageFilter() {
+    IMessageFilter* previous = nullptr;
+    if (SUCCEEDED(CoRegisterMessageFilter(nullptr, &previous)) && previous) previous->Release();
+    messageFilter_ = make_com<MyOleMessageFilter>();
+    return messageFilter_->Register();
+}
+
+void AppBase::LoadStdProfileSettings(std::size_t maxRecentFiles) {
+    recentFiles_ = std::make_unique<ui::RecentFileList>(maxRecentFiles);
+    recentFiles_->ReadList(profile_);
+}
+
+void AppBase::AddToRecentFileList(const std::filesystem::path& file) {
+    if (recentFiles_) recentFiles_->Add(file);
 }
 
 int AppBase::Run() {

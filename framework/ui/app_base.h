@@ -14,6 +14,10 @@
 
 #include "framework/idle_owner.h"
 #include "framework/ui/file_association.h"
+#include "framework/ui/ole_message_filter.h"
+#include "platform/com/comptr.h"
+#include "platform/ui/app_profile.h"
+#include "platform/ui/recent_file_list.h"
 #include "platform/win32/message_queue.h"
 
 class QWidget;
@@ -86,6 +90,20 @@ class AppBase : public IdleOwner {
     // COM started it (-Embedding, -Automation). False when this run only
     // registered (-RegServer) or unregistered (-UnregServer) the server.
     bool StartCOMServer(ServerModule& module, const AppTemplateCommandLine& commandLine);
+    // Replaces any message filter of the main thread by a MyOleMessageFilter; the result of
+    // its registration.
+    virtual HRESULT InstallMessageFilter();
+    class MyOleMessageFilter;
+
+    // The program's profile: HKEY_CURRENT_USER\Software\Zentrovia\ZTPro\<program name>, the
+    // key of its preference files too.
+    ui::AppProfile& Profile() { return profile_; }
+    // Reads the recent-file list of that many entries from the profile; the exit saves it.
+    void LoadStdProfileSettings(std::size_t maxRecentFiles);
+    // Null before LoadStdProfileSettings.
+    ui::RecentFileList* GetRecentFileList() { return recentFiles_.get(); }
+    void AddToRecentFileList(const std::filesystem::path& file);
+
     // Opens the program's help.
     virtual void WinHelp();
     // Registers a document type of this program file (see file_association.h).
@@ -110,6 +128,9 @@ class AppBase : public IdleOwner {
   private:
     void StartHandOverServer();
 
+    ComPtr<OleMessageFilter> messageFilter_;
+    ui::AppProfile profile_;
+    std::unique_ptr<ui::RecentFileList> recentFiles_;
     std::unique_ptr<QTimer> idleTimer_;
     std::unique_ptr<ui::MessageLoop> loop_;
     std::unique_ptr<SingleInstanceLock> lock_;

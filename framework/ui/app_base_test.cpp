@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <stdexcept>
 
+#include "framework/ui/app_message_filter.h"
 #include "framework/ui/desktop_test_support.h"
 #include "framework/ui/single_instance.h"
 
@@ -147,4 +148,24 @@ TEST_F(AppBaseTest, ASecondStartHandsOverToTheFirstAndEnds) {
     ASSERT_TRUE(first.waitForFinished(10000));
     EXPECT_EQ(first.readAllStandardOutput().trimmed(), "handed over: second.txt -x");
     EXPECT_EQ(first.exitCode(), 0);
+}
+
+TEST_F(AppBaseTest, StartUpInstallsTheMessageFilterAndKeepsTheRecentFiles) {
+    ui::AppProfile profile;
+    profile.SetRegistryKey(u"Zentrovia\\ZTPro");
+    profile.SetProfileName(u"ZPTestProgram");
+    profile.WriteProfileString(u"Recent File List", u"File1", u"/docs/a.ztw");
+
+    TestApp app;
+    ASSERT_TRUE(app.InitInstance());
+    EXPECT_NE(dynamic_cast<AppBase::MyOleMessageFilter*>(com::currentMessageFilter()), nullptr);
+    ASSERT_NE(app.GetRecentFileList(), nullptr);
+    EXPECT_EQ(app.GetRecentFileList()->Capacity(), 10u);
+    EXPECT_EQ(app.GetRecentFileList()->Files(), std::vector<std::filesystem::path>{"/docs/a.ztw"});
+    app.AddToRecentFileList("/docs/b.ztw");
+
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_EQ(com::currentMessageFilter(), nullptr);
+    EXPECT_EQ(profile.GetProfileString(u"Recent File List", u"File1"), u"/docs/b.ztw");
+    EXPECT_EQ(profile.GetProfileString(u"Recent File List", u"File2"), u"/docs/a.ztw");
 }

@@ -9,6 +9,9 @@
 namespace {
 
 constexpr int kDefaultViewTemplate = 209;
+constexpr int kDocEngineTemplate = 222;
+constexpr int kNewDocEngineTemplate = 223;
+constexpr int kEditButton = 1106;
 constexpr int kViewList = 1101;
 constexpr int kDocPrefsIcon = 128;
 constexpr char kDefaultView[] = "DefaultView";
@@ -51,14 +54,30 @@ void DefaultViewPage::OnOK() {
     prefs.WriteString(kDefaultView, kDefaultViewNames[list->currentIndex()]);
 }
 
-NewDocPrefsDlg::NewDocPrefsDlg(const QString& caption, QWidget* parent)
+DocPrefConfigureEnginesPage::DocPrefConfigureEnginesPage(ConfigureEnginesPageOwner& owner)
+    : ConfigureEnginesPage(owner, kDocEngineTemplate) {}
+
+void DocPrefConfigureEnginesPage::OnCommand(int id) {
+    if (id != kEditButton) return ConfigureEnginesPage::OnCommand(id);
+    const std::string pair = ShownPair();
+    std::string style;
+    Owner().GetCurrentOptionName(pair, style);
+    EditStyle(pair, style);
+}
+
+NewDocPrefConfigureEnginesPage::NewDocPrefConfigureEnginesPage(ConfigureEnginesPageOwner& owner)
+    : ConfigureEnginesPage(owner, kNewDocEngineTemplate) {}
+
+NewDocPrefsDlg::NewDocPrefsDlg(const QString& caption, QWidget* parent,
+                               ConfigureEnginesPage::ConfigureEnginesPageOwner& engineSuite)
     : PropertySheetBase(caption, parent, 0, kDocPrefsIcon) {
     AddOwnedPage<DefaultViewPage>();
+    enginePage_ = AddOwnedPage<NewDocPrefConfigureEnginesPage>(engineSuite);
 }
 
 void NewDocPrefsDlg::AfterApply() {
     TranslatorAssistantPrefFile prefs;
-    prefs.WriteDWORD(kSaveEnginePrefsInFile, 1);
+    prefs.WriteDWORD(kSaveEnginePrefsInFile, enginePage_->SaveEnginePrefsInFile() ? 1 : 0);
 }
 
 QString NewDocPrefsDlgCaption() {

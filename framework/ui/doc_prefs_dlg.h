@@ -1,7 +1,9 @@
-// The translation editor's settings for new documents: the view they open in
-// and that their engine preferences are saved in the document.
+// The translation editor's settings for new documents: the view they open in,
+// their engine and style, and that their engine preferences are saved in the
+// document. Also the engine page of the current document's options.
 #pragma once
 
+#include "framework/ui/configure_engines_page.h"
 #include "framework/ui/property_sheet_base.h"
 
 // "DefaultView" of the editor's application preferences, chosen from a list.
@@ -18,12 +20,34 @@ inline constexpr const char* kDefaultViewNames[] = {"RawSource", "RawTranslation
                                                     "Interlinear"};
 int DefaultViewIndex(const std::string& storedName);
 
+// The engine page of the current document's options (template 222): the pair,
+// and Edit for the style the document's suite holds for it.
+class DocPrefConfigureEnginesPage : public ConfigureEnginesPage {
+  public:
+    explicit DocPrefConfigureEnginesPage(ConfigureEnginesPageOwner& owner);
+    // Documents keep their engine preferences in the file.
+    virtual bool SaveEnginePrefsInFile() { return true; }
+    void OnCommand(int id) override;
+};
+
+// The engine page of the new-document settings (template 223): pair and style.
+class NewDocPrefConfigureEnginesPage : public ConfigureEnginesPage {
+  public:
+    explicit NewDocPrefConfigureEnginesPage(ConfigureEnginesPageOwner& owner);
+    virtual bool SaveEnginePrefsInFile() { return true; }
+};
+
 class NewDocPrefsDlg : public PropertySheetBase {
   public:
-    NewDocPrefsDlg(const QString& caption, QWidget* parent);
+    // engineSuite: the suite that holds the pair, engine and style of new documents.
+    NewDocPrefsDlg(const QString& caption, QWidget* parent,
+                   ConfigureEnginesPage::ConfigureEnginesPageOwner& engineSuite);
     std::string GetSheetName() override { return "Translator Assistant New Documents Options"; }
-    // Documents keep their engine preferences in the file.
+    // Writes the engine page's answer to "Save Engine Preferences in File".
     void AfterApply() override;
+
+  private:
+    NewDocPrefConfigureEnginesPage* enginePage_;
 };
 
 // "Settings for New Documents" under the English interface, "新規文書環境設定"

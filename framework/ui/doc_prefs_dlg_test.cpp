@@ -2,15 +2,21 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QMenu>
+#include <QPushButton>
 
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/desktop_test_support.h"
+#include "framework/ui/engine_suite_test_support.h"
 #include "framework/ui/log_font_qfont.h"
 
 namespace {
 
 class DocPrefs : public desktop_test::DesktopTest {
   protected:
+    std::vector<std::string> log_;
+    desktop_test::RecordingSuite suite_{log_};
+
     static std::string StoredView() {
         TranslatorAssistantPrefFile prefs;
         std::string view = "<none>";
@@ -22,6 +28,28 @@ class DocPrefs : public desktop_test::DesktopTest {
 void Click(const ui::ControlSet& controls, int id) {
     qobject_cast<QAbstractButton*>(controls.Find(id))->click();
 }
+
+// The new-document engine page with the style names a test gives.
+class NamingPage : public NewDocPrefConfigureEnginesPage {
+  public:
+    using NewDocPrefConfigureEnginesPage::NewDocPrefConfigureEnginesPage;
+    std::string answer;
+    std::vector<std::string> asked;
+
+  protected:
+    std::string AskStyleName(const std::string& current) override {
+        asked.push_back(current);
+        return answer;
+    }
+};
+
+class StyleSheet : public PropertySheetBase {
+  public:
+    explicit StyleSheet(ConfigureEnginesPage::ConfigureEnginesPageOwner& suite)
+        : PropertySheetBase("Styles", nullptr, 0, 128), page(AddOwnedPage<NamingPage>(suite)) {}
+    std::string GetSheetName() override { return ""; }
+    NamingPage* page;
+};
 
 }  // namespace
 
@@ -42,7 +70,7 @@ TEST_F(DocPrefs, DefaultViewRoundTripsThroughTheSheet) {
             TranslatorAssistantPrefFile prefs;
             prefs.WriteString("DefaultView", c.stored);
         }
-        NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr);
+        NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr, suite_);
         int shown = -2;
         ui::test::AnswerNextModal([&](QWidget*) {
             auto* list = qobject_cast<QComboBox*>(sheet.GetPage(0)->Controls().Find(1101));
@@ -62,7 +90,7 @@ TEST_F(DocPrefs, DefaultViewRoundTripsThroughTheSheet) {
 }
 
 TEST_F(DocPrefs, CancelWritesNothing) {
-    NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr);
+    NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr, suite_);
     ui::test::AnswerNextModal([&](QWidget*) {
         qobject_cast<QComboBox*>(sheet.GetPage(0)->Controls().Find(1101))->setCurrentIndex(3);
         Click(sheet.Buttons(), IDCANCEL);
@@ -92,4 +120,47 @@ TEST_F(DocPrefs, FontRecordsConvertToAndFromQFont) {
     const QFont japanese = QFontFromLogFont(LOGFONTA{}, "Japanese", 96);
     EXPECT_EQ(japanese.family(), QString::fromStdString(FaceName(GetPreferredLogFont("Japanese"))));
     EXPECT_EQ(LogFontFromQFont(japanese, "Japanese", 96).lfCharSet, SHIFTJIS_CHARSET);
+}
+
+TEST_F(DocPrefs, NewRenameAndDeleteWorkOnTheSuitesStyles) {
+    StyleSheet sheet(suite_);
+    ui::test::AnswerNextModal([&](QWidget*) {
+        const ui::ControlSet& controls = sheet.page->Controls();
+        auto* chooser = qobject_cast<QPushButton*>(controls.Find(1102));
+        EXPECT_EQ(chooser->text(), "Standard");
+        EXPECT_EQ(chooser->menu()->actions().size(), 2);
+
+        sheet.page->answer = "Mine";
+        Click(controls, 1107);
+        EXPECT_EQ(chooser->text(), "Mine");
+        sheet.page->answer = "Ours";
+        Click(controls, 1108);
+        EXPECT_EQ(chooser->text(), "Ours");
+        Click(controls, 1109);
+        EXPECT_EQ(chooser->text(), "Standard");
+        sheet.page->answer = "";  // cancelled
+        Click(controls, 1107);
+        EXPECT_EQ(sheet.page->asked, (std::vector<std::string>{"", "Mine", ""}));
+        Click(sheet.Buttons(), IDOK);
+    });
+    EXPECT_EQ(sheet.DoModal(), IDOK);
+    EXPECT_EQ(log_, (std::vector<std::string>{
+                        "CreateOption Mine", "RenameOption Mine Ours", "DeleteOption Ours",
+                        "SetCurrentOptionName English to Japanese Standard"}));
+}
+
+TEST_F(DocPrefs, TheEnginePageOnItsOwnTemplateShowsTheSuitesChoices) {
+    for (int language : {kUILanguageEnglish, kUILanguageJapanese}) {
+        UILanguageState::SetLanguage(language);
+        PropertySheetBase sheet("Engines", nullptr, 0, 128);
+        ConfigureEnginesPage page(suite_);
+        sheet.AddPage(&page);
+        ui::test::AnswerNextModal([&](QWidget*) {
+            EXPECT_EQ(ui::WindowText(page.Controls().Find(1101)), "English to Japanese");
+            EXPECT_EQ(ui::WindowText(page.Controls().Find(1102)), "Standard");
+            Click(sheet.Buttons(), IDCANCEL);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL) << language;
+    }
+    EXPECT_TRUE(log_.empty());
 }

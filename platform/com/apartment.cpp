@@ -4,7 +4,9 @@
 #include <utility>
 #include <vector>
 
+#include "platform/com/comptr.h"
 #include "platform/com/hresult_error.h"
+#include "platform/com/message_filter.h"
 #include "platform/win32/kernel_object.h"
 #include "platform/win32/message_queue.h"
 
@@ -162,20 +164,31 @@ struct ThreadComState {
 
 ThreadComState& threadState();
 
-// Waits; a single-threaded apartment meanwhile runs the calls made to it.
+// Waits; a single-threaded apartment meanwhile runs the calls made to it, and
+// tells its message filter of other messages that arrive.
 DWORD pumpingWait(DWORD count, const HANDLE* handles, bool waitAll, DWORD milliseconds) {
     if (!inSingleThreadedApartment())
         return win32::waitForObjects(handles, count, waitAll, milliseconds);
-    const ULONGLONG deadline = milliseconds == INFINITE ? 0 : GetTickCount64() + milliseconds;
+    const ULONGLONG start = GetTickCount64();
+    const ULONGLONG deadline = milliseconds == INFINITE ? 0 : start + milliseconds;
     for (;;) {
         DWORD remaining = INFINITE;
         if (milliseconds != INFINITE) {
             ULONGLONG now = GetTickCount64();
             remaining = now >= deadline ? 0 : static_cast<DWORD>(deadline - now);
         }
-        DWORD result = win32::waitForObjectsOrThreadTask(count, handles, waitAll, remaining);
+        ComPtr<IMessageFilter> filter(currentMessageFilter());
+        // With a filter every new message wakes the wait; without one only calls do.
+        DWORD result =
+            filter ? MsgWaitForMultipleObjectsEx(count, handles, remaining, QS_ALLPOSTMESSAGE,
+                                                 waitAll ? MWMO_WAITALL : 0)
+                   : win32::waitForObjectsOrThreadTask(count, handles, waitAll, remaining);
         if (result != WAIT_OBJECT_0 + count) return result;
         win32::runThreadTasks();
+        MSG pending;
+        if (filter && PeekMessageW(&pending, nullptr, 0, 0, PM_NOREMOVE | PM_NOYIELD))
+            filter->MessagePending(0, static_cast<DWORD>(GetTickCount64() - start),
+                                   PENDINGTYPE_TOPLEVEL);
     }
 }
 
@@ -311,6 +324,7 @@ void CoUninitialize() {
     if (--state.initCount == 0) {
         state.initCount = 1;  // leave() expects a live apartment
         state.leave();
+        com::releaseMessageFilter();
     }
 }
 

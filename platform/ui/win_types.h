@@ -23,6 +23,9 @@ constexpr COLORREF RGB(uint8_t red, uint8_t green, uint8_t blue) {
            (static_cast<COLORREF>(blue) << 16);
 }
 
+// The message that asks for a window to be painted.
+constexpr unsigned WM_PAINT = 0x000F;
+
 // Command ids the dialogs and sheets end with.
 constexpr int IDOK = 1;
 constexpr int IDCANCEL = 2;
