@@ -4,7 +4,7 @@
 
 #include "framework/ansi_text.h"
 #include "framework/document-model/stream_write.h"
-#include "framework/engine_locator.h"
+#include "framework/engine_suite.h"
 #include "platform/com/comptr.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/memstream.h"

@@ -55,8 +55,8 @@ TEST_F(PublishedTestEngine, EngineInfoHoldsPairEngineNameAndPreferenceBytes) {
 
     // No engine for the pair and no preferences: an empty name and nothing after it.
     auto bare = make_com<LimitedStream>();
-    WriteEngineInfoStream(bare.get(), "English to Spanish", nullptr);
-    EXPECT_EQ(bare->Bytes(), Join({Utf16(u"English to Spanish"), Utf16(u"")}));
+    WriteEngineInfoStream(bare.get(), "English to French", nullptr);
+    EXPECT_EQ(bare->Bytes(), Join({Utf16(u"English to French"), Utf16(u"")}));
 }
 
 TEST_F(PublishedTestEngine, EngineInfoFailuresAreThrown) {

@@ -1,44 +1,58 @@
-// Finding a translation engine by language pair or engine name. The engine servers publish
-// themselves below HKEY_LOCAL_MACHINE\Software\Zentrovia\ZTPro\TranslationEngines\<engine name>
-// (values "SourceLanguage", "TranslationLanguage" and the engine's ProgID "TranslationEngine");
-// the specification comes from the engine object itself.
+// The engine locator: the outside component that lists the installed translation engines, its
+// interface, and the holder through which programs call it. A holder is made for each lookup and
+// released after it.
 #pragma once
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "framework/engine_spec_ref.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comptr.h"
 
-class TranslationEngineSpecRef {
+inline constexpr IID IID_ITranslationEngineLocator = EngineFamilyIID(0x7E);
+inline constexpr char16_t kEngineLocatorProgID[] = u"ZPTranslationEngineLocator.Locator";
+
+// Every caller passes the one-byte flag as true. String lists and object lists are VARIANTs as
+// framework/variant_lists.h reads them.
+struct ITranslationEngineLocator : IDispatch {
+    using base_interface = IDispatch;
+    static constexpr const IID& iid = IID_ITranslationEngineLocator;
+
+    virtual HRESULT GetLanguagePairs(BYTE flag, VARIANT* pairs) = 0;
+    // Three slots the programs never call.
+    virtual HRESULT UnusedSlot1() = 0;
+    virtual HRESULT UnusedSlot2() = 0;
+    virtual HRESULT UnusedSlot3() = 0;
+    virtual HRESULT GetEngineNames(BSTR pair, BYTE flag, VARIANT* names) = 0;
+    virtual HRESULT GetEngineSpecs(BYTE flag, VARIANT* specifications) = 0;
+    // A slot the programs never call.
+    virtual HRESULT UnusedSlot4() = 0;
+    virtual HRESULT GetEngineSpecsByName(BSTR engineName, VARIANT* specifications) = 0;
+    // Null when the engine is not installed.
+    virtual HRESULT GetEngineSpec(BSTR engineName, IDispatch** specification) = 0;
+
+  protected:
+    ~ITranslationEngineLocator() = default;
+};
+
+class TranslationEngineLocator {
   public:
-    TranslationEngineSpecRef() = default;
-    // Asks the object for ITranslationEngineSpecification; empty when it has none.
-    explicit TranslationEngineSpecRef(IUnknown* specification);
+    // Creates the locator by its ProgID; TranslationEngineLocatorCreationError when that fails.
+    TranslationEngineLocator();
 
-    explicit operator bool() const { return spec_ != nullptr; }
-
-    // Each throws HResultError with a failing HRESULT, and E_NOINTERFACE for an empty reference.
-    std::u16string GetVersionIndependentFullName() const;
-    // Narrow, in the ANSI code page.
-    std::string GetSourceLanguage() const;
-    std::string GetTargetLanguage() const;
+    // Names are narrow (ANSI code page). Failed HRESULTs are thrown as HResultError; an empty
+    // list or a missing specification is no error.
+    std::vector<std::string> GetLanguagePairs() const;
+    std::vector<std::string> GetEngineNames(std::string_view pair) const;
+    std::vector<TranslationEngineSpecRef> GetEngineSpecs() const;
+    std::vector<TranslationEngineSpecRef> GetEngineSpecsByName(std::string_view engineName) const;
+    TranslationEngineSpecRef GetEngineSpec(std::string_view engineName) const;
 
   private:
-    ITranslationEngineSpecification& Spec() const;
+    ITranslationEngineLocator& Locator() const;
 
-    ComPtr<ITranslationEngineSpecification> spec_;
+    ComPtr<IDispatch> object_;
+    ComPtr<ITranslationEngineLocator> locator_;
 };
-
-// The first published engine (in registry order) whose name, or whose pair "<source> to
-// <translation>", equals the name exactly; empty when none does. A published engine that cannot
-// be created throws TranslationEngineCreationError_CannotBeStarted with the HRESULT.
-TranslationEngineSpecRef LocateTranslationEngine(std::string_view pairOrEngineName);
-
-struct PublishedEngine {
-    std::string name;  // the engine's full name, as published
-    std::string pair;  // "<source> to <translation>"; empty when a language is missing
-};
-// The published engines in registry order.
-std::vector<PublishedEngine> PublishedEngines();

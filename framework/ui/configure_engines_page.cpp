@@ -7,6 +7,8 @@
 
 #include "framework/common_prefs.h"
 #include "framework/desktop_exceptions.h"
+#include "framework/engine_locator.h"
+#include "framework/engine_suite_owner.h"
 #include "framework/ui/ui_text.h"
 #include "platform/ui/application.h"
 #include "platform/ui/controls.h"
@@ -32,6 +34,42 @@ QString StyleNamePrompt() {
     }
 }
 
+QString NoDetailsText() {
+    switch (UILanguageState::GetLanguage()) {
+        case kUILanguageEnglish:
+            return QStringLiteral("no details available");
+        case kUILanguageJapanese:
+            return QString::fromUtf8("詳細が不明です");
+        default:
+            return QString::fromUtf8("ninguna información disponible");
+    }
+}
+
+// The pairs the owner lets through, in the locator's order; none when the locator fails.
+std::vector<std::string> OfferedPairs(ConfigureEnginesPageOwner& owner) {
+    std::vector<std::string> offered;
+    try {
+        for (const std::string& pair : TranslationEngineLocator().GetLanguagePairs()) {
+            const std::string source = pair.substr(0, pair.find(' '));
+            const std::string target = pair.substr(pair.rfind(' ') + 1);
+            if (owner.GetLanguagePairAvailability(source, target) != 0) offered.push_back(pair);
+        }
+    } catch (...) {
+        offered.clear();
+    }
+    return offered;
+}
+
+// The engine's version details, or the "no details" text when it cannot be had.
+QString EngineDetails(const std::string& pair) {
+    try {
+        if (const TranslationEngineSpecRef engine = LocateTranslationEngine(pair))
+            return FromUiText(engine.GetDetailedVersionInfo());
+    } catch (...) {
+    }
+    return NoDetailsText();
+}
+
 // Templates leave out the controls they do not offer.
 void SetText(const ui::ControlSet& controls, int id, const std::string& text) {
     if (QWidget* control = controls.Find(id)) ui::SetWindowText(control, FromUiText(text));
@@ -39,7 +77,8 @@ void SetText(const ui::ControlSet& controls, int id, const std::string& text) {
 
 // The chooser's menu, filled anew with the names; choosing one calls choose.
 template <class Choose>
-void FillChooser(QWidget* control, const std::vector<std::string>& names, Choose choose) {
+void FillChooser(QWidget* control, const std::vector<std::string>& names, Choose choose,
+                 std::string (*shown)(const std::string&)) {
     auto* button = qobject_cast<QPushButton*>(control);
     if (button == nullptr) return;
     QMenu* menu = button->menu();
@@ -53,7 +92,7 @@ void FillChooser(QWidget* control, const std::vector<std::string>& names, Choose
         old->deleteLater();
     }
     for (const std::string& name : names) {
-        QAction* action = menu->addAction(FromUiText(name));
+        QAction* action = menu->addAction(FromUiText(shown(name)));
         QObject::connect(action, &QAction::triggered, menu,
                          [choose, name] { ui::Guarded([&] { choose(name); }); });
     }
@@ -86,7 +125,6 @@ void ConfigureEnginesPage::ChoosePair(const std::string& pair) {
 void ConfigureEnginesPage::ChooseStyle(const std::string& style) {
     const std::string pair = ShownPair();
     styles_[pair] = style;
-    changedStyles_.insert(pair);
     UpdateControls();
 }
 
@@ -96,70 +134,77 @@ void ConfigureEnginesPage::LoadControls() {
 }
 
 void ConfigureEnginesPage::SaveControls() {
-    if (!chosenPair_.empty() && chosenPair_ != ownerPair_) {
-        owner_.SetCurrentLanguagePair(chosenPair_);
-        if (const TranslationEngineSpecRef engine = LocateTranslationEngine(chosenPair_))
-            owner_.SetTranslationEngine(engine);
-        ownerPair_ = chosenPair_;
+    const std::string pair = ShownPair();
+    if (pair.empty()) return;
+    if (pair != ownerPair_) {
+        owner_.SetCurrentLanguagePair(pair);
+        ownerPair_ = pair;
     }
-    for (const std::string& pair : changedStyles_) owner_.SetCurrentOptionName(pair, styles_[pair]);
-    changedStyles_.clear();
+    // Styles chosen for other pairs while the page was open are not handed over.
+    std::string ownerStyle;
+    owner_.GetCurrentOptionName(pair, ownerStyle);
+    if (const std::string style = StyleOf(pair); style != ownerStyle)
+        owner_.SetCurrentOptionName(pair, style);
 }
 
 void ConfigureEnginesPage::UpdateControls() {
     const ui::ControlSet& controls = Controls();
     const std::string pair = ShownPair();
-    std::vector<std::string> pairs;
-    std::string engineName;
-    for (const PublishedEngine& engine : PublishedEngines()) {
-        if (engine.pair.empty()) continue;
-        if (std::find(pairs.begin(), pairs.end(), engine.pair) == pairs.end())
-            pairs.push_back(engine.pair);
-        if (engine.pair == pair && engineName.empty()) engineName = engine.name;
-    }
-    FillChooser(controls.Find(kEngineChooser), pairs,
-                [this](const std::string& chosen) { ChoosePair(chosen); });
+    const auto asIs = [](const std::string& name) { return name; };
+    FillChooser(
+        controls.Find(kEngineChooser), OfferedPairs(owner_),
+        [this](const std::string& chosen) { ChoosePair(chosen); }, asIs);
     SetText(controls, kEngineChooser, pair);
-    SetText(controls, kEngineName, engineName);
+    if (QWidget* details = controls.Find(kEngineName))
+        ui::SetWindowText(details, EngineDetails(pair));
 
     std::vector<std::string> styles;
-    if (!pair.empty()) owner_.GetOptionNames(pair, styles);
-    FillChooser(controls.Find(kStyleChooser), styles,
-                [this](const std::string& chosen) { ChooseStyle(chosen); });
+    try {
+        if (const TranslationEngineSpecRef engine = LocateTranslationEngine(pair))
+            styles = ListStyleNames(engine);
+    } catch (...) {
+        // A pair whose engine cannot be had offers no styles.
+    }
+    FillChooser(
+        controls.Find(kStyleChooser), styles,
+        [this](const std::string& chosen) { ChooseStyle(chosen); }, StyleDisplayName);
     const std::string style = pair.empty() ? std::string() : StyleOf(pair);
-    SetText(controls, kStyleChooser, style);
+    SetText(controls, kStyleChooser, StyleDisplayName(style));
     controls.Enable(kNew, !pair.empty());
-    for (int id : {kEdit, kRename, kDelete}) controls.Enable(id, !style.empty());
+    controls.Enable(kEdit, !pair.empty());
+    for (int id : {kRename, kDelete}) controls.Enable(id, !style.empty());
 }
 
 void ConfigureEnginesPage::OnCommand(int id) {
     const std::string pair = ShownPair();
     if (pair.empty()) return;
     const std::string style = StyleOf(pair);
+    if (id == kEdit) return EditStyle(pair, style);
+    if (id != kNew && id != kRename && id != kDelete) return;
+    const TranslationEngineSpecRef engine = LocateTranslationEngine(pair);
+    if (!engine) throw TranslationEngineCreationError_CannotBeStarted();
     switch (id) {
-        case kEdit:
-            EditStyle(pair, style);
-            break;
         case kNew:
+            // A new style starts as a copy of the current one.
             if (const std::string name = AskStyleName({}); !name.empty()) {
-                owner_.CreateOption(pair, name);
+                const ComPtr<IDispatch> preferences =
+                    owner_.CreatePreferencesForEngine(style, engine);
+                owner_.StoreStyle(name, engine, preferences.get());
                 ChooseStyle(name);
             }
             break;
         case kRename:
             if (const std::string name = AskStyleName(style); !name.empty() && name != style) {
-                owner_.RenameOption(pair, style, name);
+                const ComPtr<IDispatch> preferences =
+                    owner_.CreatePreferencesForEngine(style, engine);
+                owner_.RenameStyle(style, name, engine, preferences.get());
                 ChooseStyle(name);
             }
             break;
-        case kDelete: {
-            owner_.DeleteOption(pair, style);
-            std::vector<std::string> left;
-            owner_.GetOptionNames(pair, left);
-            ChooseStyle(left.empty() ? std::string() : left.front());
-            break;
-        }
         default:
+            // The default style becomes current.
+            owner_.DeleteStyle(style, engine);
+            ChooseStyle(std::string());
             break;
     }
 }
@@ -167,8 +212,10 @@ void ConfigureEnginesPage::OnCommand(int id) {
 void ConfigureEnginesPage::EditStyle(const std::string& pair, const std::string& style) {
     const TranslationEngineSpecRef engine = LocateTranslationEngine(pair);
     if (!engine) throw TranslationEngineCreationError_CannotBeStarted();
-    const ComPtr<IDispatch> preferences = owner_.CreatePreferencesForEngine(engine, style);
-    owner_.EditOption(style, engine, preferences.get(), TopLevelWindow());
+    const ComPtr<IDispatch> preferences = owner_.CreatePreferencesForEngine(style, engine);
+    if (owner_.EditPreferences(StyleDisplayName(style), engine, preferences.get(),
+                               TopLevelWindow()))
+        owner_.StoreStylePreferences(style, engine, preferences.get());
 }
 
 std::string ConfigureEnginesPage::AskStyleName(const std::string& current) {

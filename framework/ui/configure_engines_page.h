@@ -5,11 +5,10 @@
 #pragma once
 
 #include <map>
-#include <set>
 #include <string>
 #include <vector>
 
-#include "framework/engine_locator.h"
+#include "framework/engine_suite_owners.h"
 #include "framework/ui/property_sheet_base.h"
 #include "platform/com/comptr.h"
 
@@ -17,33 +16,8 @@ class QWidget;
 
 class ConfigureEnginesPage : public PropertyPageBase {
   public:
-    // The engine suite the page configures. The numbers are the operations' places in the
-    // interface, by which owners that pass them on are described.
-    class ConfigureEnginesPageOwner {
-      public:
-        virtual ~ConfigureEnginesPageOwner() = default;
-        // 0, 1: the suite's language pair, such as "English to Japanese".
-        virtual void GetCurrentLanguagePair(std::string& pair) = 0;
-        virtual void SetCurrentLanguagePair(const std::string& pair) = 0;
-        // 2: the styles that can be chosen for a pair.
-        virtual void GetOptionNames(const std::string& pair, std::vector<std::string>& names) = 0;
-        // 3: the engine preferences of a style, made for the engine.
-        virtual ComPtr<IDispatch> CreatePreferencesForEngine(const TranslationEngineSpecRef& engine,
-                                                             const std::string& style) = 0;
-        // 4: the engine of the suite.
-        virtual void SetTranslationEngine(const TranslationEngineSpecRef& engine) = 0;
-        // 5: edits a style in its editor, over the window.
-        virtual void EditOption(const std::string& style, const TranslationEngineSpecRef& engine,
-                                IDispatch* preferences, QWidget* parent) = 0;
-        // 6, 7: the style chosen for a pair.
-        virtual void GetCurrentOptionName(const std::string& pair, std::string& style) = 0;
-        virtual void SetCurrentOptionName(const std::string& pair, const std::string& style) = 0;
-        // 8, 9, 10: styles made, removed and renamed from the page.
-        virtual void CreateOption(const std::string& pair, const std::string& style) = 0;
-        virtual void DeleteOption(const std::string& pair, const std::string& style) = 0;
-        virtual void RenameOption(const std::string& pair, const std::string& oldName,
-                                  const std::string& newName) = 0;
-    };
+    // The settings set the page configures (framework/engine_suite_owners.h).
+    using ConfigureEnginesPageOwner = ::ConfigureEnginesPageOwner;
 
     static constexpr int kDefaultTemplate = 214;
 
@@ -61,14 +35,15 @@ class ConfigureEnginesPage : public PropertyPageBase {
     void ChooseStyle(const std::string& style);
 
     void LoadControls() override;
-    // Hands the changed pair (and its engine) and the changed styles to the owner.
+    // Hands the page's pair and its style to the owner where they differ from the owner's.
     void SaveControls() override;
     void UpdateControls() override;
     void OnCommand(int id) override;
 
   protected:
     ConfigureEnginesPageOwner& Owner() { return owner_; }
-    // Opens the style's editor for the engine of the pair.
+    // Opens the style's editor for the engine of the pair; accepted changes are adopted by the
+    // owner.
     void EditStyle(const std::string& pair, const std::string& style);
     // A new style name from the user; empty when cancelled.
     virtual std::string AskStyleName(const std::string& current);
@@ -78,5 +53,4 @@ class ConfigureEnginesPage : public PropertyPageBase {
     std::string ownerPair_;
     std::string chosenPair_;
     std::map<std::string, std::string> styles_;  // by pair
-    std::set<std::string> changedStyles_;
 };

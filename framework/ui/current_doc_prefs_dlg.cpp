@@ -77,26 +77,32 @@ void CurrentDocPrefsDlg::SetCurrentLanguagePair(const std::string& pair) {
     Bracketed([&](ConfigureEnginesPageOwner& suite) { suite.SetCurrentLanguagePair(pair); });
 }
 
-void CurrentDocPrefsDlg::GetOptionNames(const std::string& pair, std::vector<std::string>& names) {
-    document_.GetEngineSuiteOwner().GetOptionNames(pair, names);
+int CurrentDocPrefsDlg::GetLanguagePairAvailability(const std::string& sourceLanguage,
+                                                    const std::string& targetLanguage) {
+    return document_.GetEngineSuiteOwner().GetLanguagePairAvailability(sourceLanguage,
+                                                                       targetLanguage);
 }
 
 ComPtr<IDispatch> CurrentDocPrefsDlg::CreatePreferencesForEngine(
-    const TranslationEngineSpecRef& engine, const std::string& style) {
+    const std::string& style, const TranslationEngineSpecRef& specification) {
     return Bracketed([&](ConfigureEnginesPageOwner& suite) {
-        return suite.CreatePreferencesForEngine(engine, style);
+        return suite.CreatePreferencesForEngine(style, specification);
     });
 }
 
-void CurrentDocPrefsDlg::SetTranslationEngine(const TranslationEngineSpecRef& engine) {
-    Bracketed([&](ConfigureEnginesPageOwner& suite) { suite.SetTranslationEngine(engine); });
+void CurrentDocPrefsDlg::StoreStylePreferences(const std::string& style,
+                                               const TranslationEngineSpecRef& specification,
+                                               IDispatch* preferences) {
+    Bracketed([&](ConfigureEnginesPageOwner& suite) {
+        suite.StoreStylePreferences(style, specification, preferences);
+    });
 }
 
-void CurrentDocPrefsDlg::EditOption(const std::string& style,
-                                    const TranslationEngineSpecRef& engine, IDispatch* preferences,
-                                    QWidget* parent) {
-    Bracketed([&](ConfigureEnginesPageOwner& suite) {
-        suite.EditOption(style, engine, preferences, parent);
+bool CurrentDocPrefsDlg::EditPreferences(const std::string& title,
+                                         const TranslationEngineSpecRef& specification,
+                                         IDispatch* preferences, QWidget* parent) {
+    return Bracketed([&](ConfigureEnginesPageOwner& suite) {
+        return suite.EditPreferences(title, specification, preferences, parent);
     });
 }
 
@@ -108,12 +114,13 @@ void CurrentDocPrefsDlg::SetCurrentOptionName(const std::string& pair, const std
     document_.GetEngineSuiteOwner().SetCurrentOptionName(pair, style);
 }
 
-void CurrentDocPrefsDlg::CreateOption(const std::string& pair, const std::string& style) {
-    Bracketed([&](ConfigureEnginesPageOwner& suite) { suite.CreateOption(pair, style); });
+void CurrentDocPrefsDlg::NoteEngineChanged(const TranslationEngineSpecRef& specification) {
+    Bracketed([&](ConfigureEnginesPageOwner& suite) { suite.NoteEngineChanged(specification); });
 }
 
-void CurrentDocPrefsDlg::DeleteOption(const std::string& pair, const std::string& style) {
-    Bracketed([&](ConfigureEnginesPageOwner& suite) { suite.DeleteOption(pair, style); });
+void CurrentDocPrefsDlg::SelectStyle(const std::string& style,
+                                     const TranslationEngineSpecRef& specification) {
+    Bracketed([&](ConfigureEnginesPageOwner& suite) { suite.SelectStyle(style, specification); });
 }
 
 QString CurrentDocPrefsDlgCaption() {

@@ -3,7 +3,7 @@
 // what the engine page does through the document's engine suite.
 #pragma once
 
-#include "framework/engine_locator.h"
+#include "framework/engine_spec_ref.h"
 #include "framework/log_font.h"
 #include "framework/ui/doc_prefs_dlg.h"
 #include "framework/ui/fonts_page.h"
@@ -39,22 +39,30 @@ class CurrentDocPrefsDlg : public PropertySheetBase,
     void GetLanguagesAndFonts(std::string& sourceLanguage, LOGFONTA& sourceFont,
                               std::string& translationLanguage, LOGFONTA& translationFont) override;
 
-    // Passed on to the document's engine suite; the operations that change it run with the
-    // document's engine-change flag set to the engine page's answer, and set it back after.
+    // Operations 0 to 9 are passed on to the document's engine suite; those that change it (1, 3,
+    // 4, 5, 8, 9) run with the document's engine-change flag set to the engine page's answer, and
+    // set it back after. A document's styles are not stored, renamed or deleted from here.
     void GetCurrentLanguagePair(std::string& pair) override;
     void SetCurrentLanguagePair(const std::string& pair) override;
-    void GetOptionNames(const std::string& pair, std::vector<std::string>& names) override;
-    ComPtr<IDispatch> CreatePreferencesForEngine(const TranslationEngineSpecRef& engine,
-                                                 const std::string& style) override;
-    void SetTranslationEngine(const TranslationEngineSpecRef& engine) override;
-    void EditOption(const std::string& style, const TranslationEngineSpecRef& engine,
-                    IDispatch* preferences, QWidget* parent) override;
+    int GetLanguagePairAvailability(const std::string& sourceLanguage,
+                                    const std::string& targetLanguage) override;
+    ComPtr<IDispatch> CreatePreferencesForEngine(
+        const std::string& style, const TranslationEngineSpecRef& specification) override;
+    void StoreStylePreferences(const std::string& style,
+                               const TranslationEngineSpecRef& specification,
+                               IDispatch* preferences) override;
+    bool EditPreferences(const std::string& title, const TranslationEngineSpecRef& specification,
+                         IDispatch* preferences, QWidget* parent) override;
     void GetCurrentOptionName(const std::string& pair, std::string& style) override;
     void SetCurrentOptionName(const std::string& pair, const std::string& style) override;
-    void CreateOption(const std::string& pair, const std::string& style) override;
-    void DeleteOption(const std::string& pair, const std::string& style) override;
-    // A document's styles are not renamed from its options.
-    void RenameOption(const std::string&, const std::string&, const std::string&) override {}
+    void NoteEngineChanged(const TranslationEngineSpecRef& specification) override;
+    void SelectStyle(const std::string& style,
+                     const TranslationEngineSpecRef& specification) override;
+    void StoreStyle(const std::string&, const TranslationEngineSpecRef&, IDispatch*) override {}
+    void RenameStyle(const std::string&, const std::string&, const TranslationEngineSpecRef&,
+                     IDispatch*) override {}
+    void DeleteStyle(const std::string&, const TranslationEngineSpecRef&) override {}
+    bool StyleExists(const TranslationEngineSpecRef&, const std::string&) override { return false; }
 
   private:
     template <class Call>

@@ -38,7 +38,8 @@ class TestDocument : public CurrentDocPrefsDlg::Document {
         return suite;
     }
     TranslationEngineSpecRef GetCurrentEngineSpec() override {
-        auto spec = make_com<engine_locator_testing::TestSpecification>();
+        auto spec = make_com<engine_locator_testing::TestSpecification>(
+            engine_locator_testing::kJapaneseEngine);
         return TranslationEngineSpecRef(spec.get());
     }
 
@@ -139,27 +140,32 @@ TEST_F(CurrentDocPrefs, SuiteChangesRunWithTheEngineChangeFlagAndEditUsesTheSuit
         [&] {
             sheet.SetActivePage(1);
             const ui::PropertyPage& page = *sheet.GetPage(1);
-            EXPECT_EQ(ui::WindowText(page.Controls().Find(1103)), "Test E to J Engine 1.0");
+            EXPECT_EQ(ui::WindowText(page.Controls().Find(1103)),
+                      "Test E to J Engine 1.0 (test build)");
             // A style chosen on the page is not the one Edit opens: the suite's is.
             static_cast<ConfigureEnginesPage&>(*sheet.GetPage(1)).ChooseStyle("Technical");
             qobject_cast<QAbstractButton*>(page.Controls().Find(1106))->click();
         },
         IDCANCEL);
-    EXPECT_THAT(
-        log_,
-        ElementsAre("engine change flag 1", "CreatePreferencesForEngine Japanese Standard",
-                    "engine change flag 1", "engine change flag 1",
-                    "EditOption Standard with preferences over a window", "engine change flag 1"));
-
-    // The flag comes back after a failure too; the name operations pass without it, and
-    // renaming does nothing here.
-    log_.clear();
-    document_.suite.failOn = "DeleteOption";
-    EXPECT_THROW(sheet.DeleteOption("English to Japanese", "Standard"), std::runtime_error);
-    sheet.SetCurrentOptionName("English to Japanese", "Technical");
-    sheet.RenameOption("English to Japanese", "Technical", "Other");
     EXPECT_THAT(log_,
-                ElementsAre("engine change flag 1", "DeleteOption Standard", "engine change flag 1",
+                ElementsAre("engine change flag 1", "CreatePreferencesForEngine Japanese Standard",
+                            "engine change flag 1", "engine change flag 1",
+                            "EditPreferences Standard with preferences over a window",
+                            "engine change flag 1"));
+
+    // The flag comes back after a failure too; the name operations pass without it, and the
+    // stored styles are not touched from here.
+    log_.clear();
+    const TranslationEngineSpecRef engine = document_.GetCurrentEngineSpec();
+    document_.suite.failOn = "SelectStyle";
+    EXPECT_THROW(sheet.SelectStyle("Standard", engine), std::runtime_error);
+    sheet.SetCurrentOptionName("English to Japanese", "Technical");
+    sheet.StoreStyle("Other", engine, nullptr);
+    sheet.RenameStyle("Technical", "Other", engine, nullptr);
+    sheet.DeleteStyle("Technical", engine);
+    EXPECT_FALSE(sheet.StyleExists(engine, ""));
+    EXPECT_THAT(log_,
+                ElementsAre("engine change flag 1", "SelectStyle Standard", "engine change flag 1",
                             "SetCurrentOptionName English to Japanese Technical"));
 }
 
@@ -179,6 +185,5 @@ TEST_F(CurrentDocPrefs, OkHandsTheChosenPairEngineAndStyleToTheSuite) {
         log_,
         ElementsAre("engine change flag 1", "engine change flag 1",
                     "SetCurrentLanguagePair English to Japanese", "engine change flag 1",
-                    "engine change flag 1", "SetTranslationEngine Japanese", "engine change flag 1",
                     "SetCurrentOptionName English to Japanese Technical", "SetFonts", "modified"));
 }

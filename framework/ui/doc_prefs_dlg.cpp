@@ -68,11 +68,10 @@ void DocPrefConfigureEnginesPage::OnCommand(int id) {
 NewDocPrefConfigureEnginesPage::NewDocPrefConfigureEnginesPage(ConfigureEnginesPageOwner& owner)
     : ConfigureEnginesPage(owner, kNewDocEngineTemplate) {}
 
-NewDocPrefsDlg::NewDocPrefsDlg(const QString& caption, QWidget* parent,
-                               ConfigureEnginesPage::ConfigureEnginesPageOwner& engineSuite)
+NewDocPrefsDlg::NewDocPrefsDlg(const QString& caption, QWidget* parent)
     : PropertySheetBase(caption, parent, 0, kDocPrefsIcon) {
     AddOwnedPage<DefaultViewPage>();
-    enginePage_ = AddOwnedPage<NewDocPrefConfigureEnginesPage>(engineSuite);
+    enginePage_ = AddOwnedPage<NewDocPrefConfigureEnginesPage>(engineSuite_);
 }
 
 void NewDocPrefsDlg::AfterApply() {

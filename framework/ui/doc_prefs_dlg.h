@@ -5,6 +5,7 @@
 
 #include "framework/ui/configure_engines_page.h"
 #include "framework/ui/property_sheet_base.h"
+#include "framework/ui/ta_engine_suite_owner.h"
 
 // "DefaultView" of the editor's application preferences, chosen from a list.
 class DefaultViewPage : public ui::PropertyPage {
@@ -39,14 +40,17 @@ class NewDocPrefConfigureEnginesPage : public ConfigureEnginesPage {
 
 class NewDocPrefsDlg : public PropertySheetBase {
   public:
-    // engineSuite: the suite that holds the pair, engine and style of new documents.
-    NewDocPrefsDlg(const QString& caption, QWidget* parent,
-                   ConfigureEnginesPage::ConfigureEnginesPageOwner& engineSuite);
+    NewDocPrefsDlg(const QString& caption, QWidget* parent);
     std::string GetSheetName() override { return "Translator Assistant New Documents Options"; }
     // Writes the engine page's answer to "Save Engine Preferences in File".
     void AfterApply() override;
 
+    // Holds the pair, engine and style of new documents.
+    TAEngineSuiteOwner& GetEngineSuiteOwner() { return engineSuite_; }
+
   private:
+    // A member, so it goes before the sheet part and its pages.
+    TAEngineSuiteOwner engineSuite_;
     NewDocPrefConfigureEnginesPage* enginePage_;
 };
 

@@ -4,7 +4,9 @@
 #include <QComboBox>
 #include <QMenu>
 #include <QPushButton>
+#include <optional>
 
+#include "framework/engine_locator_test_support.h"
 #include "framework/translator_assistant_prefs.h"
 #include "framework/ui/desktop_test_support.h"
 #include "framework/ui/engine_suite_test_support.h"
@@ -14,6 +16,19 @@ namespace {
 
 class DocPrefs : public desktop_test::DesktopTest {
   protected:
+    void SetUp() override {
+        DesktopTest::SetUp();
+        ASSERT_EQ(CoInitialize(nullptr), S_OK);
+        engines_.emplace();
+        desktop_test::RecordingSuite::StoreTestStyles();
+    }
+    void TearDown() override {
+        engines_.reset();
+        CoUninitialize();
+        DesktopTest::TearDown();
+    }
+
+    std::optional<engine_locator_testing::TestEngineRegistration> engines_;
     std::vector<std::string> log_;
     desktop_test::RecordingSuite suite_{log_};
 
@@ -24,6 +39,13 @@ class DocPrefs : public desktop_test::DesktopTest {
         return view;
     }
 };
+
+QStringList MenuTexts(QWidget* chooser) {
+    QStringList texts;
+    for (QAction* action : qobject_cast<QPushButton*>(chooser)->menu()->actions())
+        texts << action->text();
+    return texts;
+}
 
 void Click(const ui::ControlSet& controls, int id) {
     qobject_cast<QAbstractButton*>(controls.Find(id))->click();
@@ -70,7 +92,7 @@ TEST_F(DocPrefs, DefaultViewRoundTripsThroughTheSheet) {
             TranslatorAssistantPrefFile prefs;
             prefs.WriteString("DefaultView", c.stored);
         }
-        NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr, suite_);
+        NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr);
         int shown = -2;
         ui::test::AnswerNextModal([&](QWidget*) {
             auto* list = qobject_cast<QComboBox*>(sheet.GetPage(0)->Controls().Find(1101));
@@ -90,13 +112,53 @@ TEST_F(DocPrefs, DefaultViewRoundTripsThroughTheSheet) {
 }
 
 TEST_F(DocPrefs, CancelWritesNothing) {
-    NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr, suite_);
+    NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr);
     ui::test::AnswerNextModal([&](QWidget*) {
         qobject_cast<QComboBox*>(sheet.GetPage(0)->Controls().Find(1101))->setCurrentIndex(3);
         Click(sheet.Buttons(), IDCANCEL);
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);
     EXPECT_EQ(StoredView(), "<none>");
+}
+
+TEST_F(DocPrefs, TheNewDocumentSheetKeepsItsPairInTheEditorsPreferences) {
+    const auto choose = [](const ui::PropertyPage& page, int chooser, const QString& entry) {
+        for (QAction* action :
+             qobject_cast<QPushButton*>(page.Controls().Find(chooser))->menu()->actions())
+            if (action->text() == entry) return action->trigger();
+        ADD_FAILURE() << entry.toStdString();
+    };
+    {
+        NewDocPrefsDlg sheet(NewDocPrefsDlgCaption(), nullptr);
+        ui::test::AnswerNextModal([&](QWidget*) {
+            sheet.SetActivePage(1);
+            const ui::PropertyPage& page = *sheet.GetPage(1);
+            EXPECT_EQ(ui::WindowText(page.Controls().Find(1101)), "English to Japanese");
+            choose(page, 1102, "Technical");
+            choose(page, 1101, "English to Spanish");
+            EXPECT_EQ(ui::WindowText(page.Controls().Find(1102)), "Default");
+            Click(sheet.Buttons(), IDOK);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+    }
+    // Only the page's own pair and its style are handed over; no engine was started for it.
+    TranslatorAssistantPrefFile prefs;
+    std::string pair, style = "<none>";
+    EXPECT_TRUE(prefs.ReadString("CurrentLanguagePair", pair));
+    EXPECT_EQ(pair, "English to Spanish");
+    EXPECT_FALSE(prefs.ReadString("CurrentOptionName: English to Japanese", style));
+
+    NewDocPrefsDlg again(NewDocPrefsDlgCaption(), nullptr);
+    ui::test::AnswerNextModal([&](QWidget*) {
+        again.SetActivePage(1);
+        const ui::PropertyPage& page = *again.GetPage(1);
+        EXPECT_EQ(ui::WindowText(page.Controls().Find(1101)), "English to Spanish");
+        EXPECT_EQ(ui::WindowText(page.Controls().Find(1103)),
+                  "Test E to S Engine 2.0 (test build)");
+        Click(again.Buttons(), IDCANCEL);
+    });
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_FALSE(again.GetEngineSuiteOwner().GetSuite().HasEngine());
 }
 
 TEST_F(DocPrefs, FontRecordsConvertToAndFromQFont) {
@@ -128,7 +190,7 @@ TEST_F(DocPrefs, NewRenameAndDeleteWorkOnTheSuitesStyles) {
         const ui::ControlSet& controls = sheet.page->Controls();
         auto* chooser = qobject_cast<QPushButton*>(controls.Find(1102));
         EXPECT_EQ(chooser->text(), "Standard");
-        EXPECT_EQ(chooser->menu()->actions().size(), 2);
+        EXPECT_EQ(MenuTexts(chooser), (QStringList{"Default", "Standard", "Technical"}));
 
         sheet.page->answer = "Mine";
         Click(controls, 1107);
@@ -137,16 +199,19 @@ TEST_F(DocPrefs, NewRenameAndDeleteWorkOnTheSuitesStyles) {
         Click(controls, 1108);
         EXPECT_EQ(chooser->text(), "Ours");
         Click(controls, 1109);
-        EXPECT_EQ(chooser->text(), "Standard");
+        EXPECT_EQ(chooser->text(), "Default");
+        EXPECT_EQ(MenuTexts(chooser), (QStringList{"Default", "Standard", "Technical"}));
         sheet.page->answer = "";  // cancelled
         Click(controls, 1107);
         EXPECT_EQ(sheet.page->asked, (std::vector<std::string>{"", "Mine", ""}));
         Click(sheet.Buttons(), IDOK);
     });
     EXPECT_EQ(sheet.DoModal(), IDOK);
+    // A new style starts from the current one; the page hands the owner its choice on OK.
     EXPECT_EQ(log_, (std::vector<std::string>{
-                        "CreateOption Mine", "RenameOption Mine Ours", "DeleteOption Ours",
-                        "SetCurrentOptionName English to Japanese Standard"}));
+                        "CreatePreferencesForEngine Japanese Standard", "StoreStyle Mine",
+                        "CreatePreferencesForEngine Japanese Mine", "RenameStyle Mine Ours",
+                        "DeleteStyle Ours", "SetCurrentOptionName English to Japanese "}));
 }
 
 TEST_F(DocPrefs, TheEnginePageOnItsOwnTemplateShowsTheSuitesChoices) {
@@ -157,6 +222,12 @@ TEST_F(DocPrefs, TheEnginePageOnItsOwnTemplateShowsTheSuitesChoices) {
         sheet.AddPage(&page);
         ui::test::AnswerNextModal([&](QWidget*) {
             EXPECT_EQ(ui::WindowText(page.Controls().Find(1101)), "English to Japanese");
+            // The owner hides the Spanish pair.
+            QStringList pairs = MenuTexts(page.Controls().Find(1101));
+            pairs.sort();
+            EXPECT_EQ(pairs, (QStringList{"English to Japanese", "English to Korean"}));
+            EXPECT_EQ(ui::WindowText(page.Controls().Find(1103)),
+                      "Test E to J Engine 1.0 (test build)");
             EXPECT_EQ(ui::WindowText(page.Controls().Find(1102)), "Standard");
             Click(sheet.Buttons(), IDCANCEL);
         });

@@ -1,6 +1,7 @@
-// An engine suite for the tests of the engine pages and sheets: it keeps a pair, styles per pair
-// and the chosen style of each, and logs every operation it is asked for (and, through a shared
-// log, what the test's document is told).
+// An engine suite for the tests of the engine pages and sheets: it keeps a pair and the chosen
+// style of each pair, stores styles as the engine-suite owner does (so the pages list them), and
+// logs every operation that changes something (and, through a shared log, what the test's
+// document is told).
 #pragma once
 
 #include <map>
@@ -8,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "framework/registry_prefs.h"
+#include "framework/registry_value_lists.h"
 #include "framework/ui/configure_engines_page.h"
 #include "platform/com/dispatch_test_support.h"
 
@@ -18,31 +21,38 @@ class RecordingSuite : public ConfigureEnginesPage::ConfigureEnginesPageOwner {
     explicit RecordingSuite(std::vector<std::string>& log) : log_(log) {}
 
     std::string pair = "English to Japanese";
-    std::map<std::string, std::vector<std::string>> styles{
-        {"English to Japanese", {"Standard", "Technical"}}, {"English to Korean", {"Plain"}}};
     std::map<std::string, std::string> chosen{{"English to Japanese", "Standard"}};
-    std::string failOn;  // an operation that throws
+    std::string failOn;   // an operation that throws
+    bool accept = false;  // what the style editor answers
+
+    // Stores the styles "Standard" and "Technical" of the English-to-Japanese test engine; the
+    // registry must be the test's own.
+    static void StoreTestStyles() {
+        for (const char* style : {"Standard", "Technical"}) Store("Test E to J Engine 1.0", style);
+    }
 
     void GetCurrentLanguagePair(std::string& out) override { out = pair; }
     void SetCurrentLanguagePair(const std::string& value) override {
         Log("SetCurrentLanguagePair " + value);
         pair = value;
     }
-    void GetOptionNames(const std::string& of, std::vector<std::string>& names) override {
-        names = styles[of];
+    int GetLanguagePairAvailability(const std::string&, const std::string& target) override {
+        return target == "Spanish" ? 0 : 2;
     }
-    ComPtr<IDispatch> CreatePreferencesForEngine(const TranslationEngineSpecRef& engine,
-                                                 const std::string& style) override {
+    ComPtr<IDispatch> CreatePreferencesForEngine(const std::string& style,
+                                                 const TranslationEngineSpecRef& engine) override {
         Log("CreatePreferencesForEngine " + engine.GetTargetLanguage() + " " + style);
         return make_com<NoDispatchObject<IDispatch>>();
     }
-    void SetTranslationEngine(const TranslationEngineSpecRef& engine) override {
-        Log("SetTranslationEngine " + engine.GetTargetLanguage());
+    void StoreStylePreferences(const std::string& style, const TranslationEngineSpecRef&,
+                               IDispatch* preferences) override {
+        Log("StoreStylePreferences " + style + (preferences ? " with preferences" : ""));
     }
-    void EditOption(const std::string& style, const TranslationEngineSpecRef&,
-                    IDispatch* preferences, QWidget* parent) override {
-        Log("EditOption " + style + (preferences ? " with preferences" : "") +
+    bool EditPreferences(const std::string& title, const TranslationEngineSpecRef&,
+                         IDispatch* preferences, QWidget* parent) override {
+        Log("EditPreferences " + title + (preferences ? " with preferences" : "") +
             (parent ? " over a window" : ""));
+        return accept;
     }
     void GetCurrentOptionName(const std::string& of, std::string& style) override {
         style = chosen[of];
@@ -51,22 +61,37 @@ class RecordingSuite : public ConfigureEnginesPage::ConfigureEnginesPageOwner {
         Log("SetCurrentOptionName " + of + " " + style);
         chosen[of] = style;
     }
-    void CreateOption(const std::string& of, const std::string& style) override {
-        Log("CreateOption " + style);
-        styles[of].push_back(style);
+    void NoteEngineChanged(const TranslationEngineSpecRef&) override { Log("NoteEngineChanged"); }
+    void SelectStyle(const std::string& style, const TranslationEngineSpecRef&) override {
+        Log("SelectStyle " + style);
     }
-    void DeleteOption(const std::string& of, const std::string& style) override {
-        Log("DeleteOption " + style);
-        std::erase(styles[of], style);
+    void StoreStyle(const std::string& style, const TranslationEngineSpecRef& engine,
+                    IDispatch*) override {
+        Log("StoreStyle " + style);
+        Store(engine.GetFullName(), style);
     }
-    void RenameOption(const std::string& of, const std::string& oldName,
-                      const std::string& newName) override {
-        Log("RenameOption " + oldName + " " + newName);
-        for (std::string& name : styles[of])
-            if (name == oldName) name = newName;
+    void RenameStyle(const std::string& oldName, const std::string& newName,
+                     const TranslationEngineSpecRef& engine, IDispatch*) override {
+        Log("RenameStyle " + oldName + " " + newName);
+        DeleteRegistryValueIfPresent(HKEY_CURRENT_USER, Key(engine.GetFullName()), oldName);
+        Store(engine.GetFullName(), newName);
     }
+    void DeleteStyle(const std::string& style, const TranslationEngineSpecRef& engine) override {
+        Log("DeleteStyle " + style);
+        DeleteRegistryValueIfPresent(HKEY_CURRENT_USER, Key(engine.GetFullName()), style);
+    }
+    bool StyleExists(const TranslationEngineSpecRef&, const std::string&) override { return false; }
 
   private:
+    static std::string Key(const std::string& engine) {
+        return "Software\\Zentrovia\\ZTPro\\CommonPreferences\\Translation Engine\\" + engine;
+    }
+    static void Store(const std::string& engine, const std::string& style) {
+        RegistryInterfaceOnKey key(CreatePreferenceKeyPath(
+            {"Zentrovia", "ZTPro", "CommonPreferences", "Translation Engine", engine},
+            KEY_ALL_ACCESS));
+        key.WriteBinary(style.c_str(), 4, "PREF");
+    }
     void Log(const std::string& entry) {
         log_.push_back(entry);
         if (entry.rfind(failOn, 0) == 0 && !failOn.empty()) throw std::runtime_error(entry);
