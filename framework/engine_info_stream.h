@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "framework/engine_suite.h"
 #include "platform/com/objidl.h"
 
 // Both names are UTF-16 little-endian with their zero unit; the preferences, when given, follow
@@ -13,3 +14,14 @@
 // Throws HResultError for a failing step (CONVERT10_E_STG_FMT for a short write), and
 // TranslationEngineCreationError_CannotBeStarted when the pair's engine cannot be started.
 void WriteEngineInfoStream(IStream* stream, const std::string& languagePair, IUnknown* preferences);
+
+// Reads the stream as written above: locates the pair's engine and starts it; when that engine's
+// version-independent name is the stored one, the bytes that follow (if any) are loaded into its
+// preferences and preferencesFollowed tells whether there were any; otherwise nothing more is
+// read and preferencesFollowed keeps its value. The suite then takes the located engine's
+// objects. A short name gives CONVERT10_E_STG_FMT; every failure is thrown.
+void ReadTranslationEngineInfo3(IStream* stream, TranslationEngineObjectSuite& suite,
+                                bool& preferencesFollowed);
+// The older record: the engine's full name (UTF-16 with its zero unit), then the image of the
+// suite's preferences.
+void WriteTranslationEngineInfo(IStream* stream, TranslationEngineObjectSuite& suite);

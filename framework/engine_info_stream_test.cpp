@@ -5,7 +5,9 @@
 #include "framework/document-model/stream_test_support.h"
 #include "framework/document-model/stream_write.h"
 #include "framework/engine_locator_test_support.h"
+#include "framework/translation_preferences_ref.h"
 #include "platform/com/hresult_test_support.h"
+#include "platform/com/memstream.h"
 
 namespace {
 
@@ -77,4 +79,68 @@ TEST_F(PublishedTestEngine, EngineInfoFailuresAreThrown) {
                                         preferences.get());
               }),
               CONVERT10_E_STG_FMT);
+}
+
+namespace {
+
+ComPtr<IStream> MemoryStream(const std::vector<BYTE>& bytes) {
+    ComPtr<IStream> stream;
+    EXPECT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.put()), S_OK);
+    ULONG written = 0;
+    stream->Write(bytes.data(), static_cast<ULONG>(bytes.size()), &written);
+    stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_SET, nullptr);
+    return stream;
+}
+
+std::u16string Output(TranslationEngineObjectSuite& suite) {
+    return TranslationPreferencesRef(suite.GetPreferences().get()).GetPreferenceOrEmpty(u"Output");
+}
+
+}  // namespace
+
+TEST_F(PublishedTestEngine, EngineInfoReadsBackOnlyForTheSameEngine) {
+    auto written = make_com<engine_locator_testing::TestPreferences>();
+    written->values = {{u"Output", u"stored"}};
+    auto record = make_com<LimitedStream>();
+    WriteEngineInfoStream(record.get(), "English to Japanese",
+                          static_cast<ITranslationPreferences2*>(written.get()));
+
+    TranslationEngineObjectSuite suite;
+    bool followed = false;
+    ReadTranslationEngineInfo3(MemoryStream(record->Bytes()).get(), suite, followed);
+    EXPECT_TRUE(followed);
+    EXPECT_EQ(suite.GetSpec().GetFullName(), "Test E to J Engine 1.0");
+    EXPECT_EQ(Output(suite), u"stored");
+
+    // Without preference bytes the engine keeps its own.
+    followed = true;
+    ReadTranslationEngineInfo3(
+        MemoryStream(Join({Utf16(u"English to Japanese"), Utf16(u"Test E to J Engine")})).get(),
+        suite, followed);
+    EXPECT_FALSE(followed);
+    EXPECT_EQ(Output(suite), u"plain");
+
+    // The pair's engine is another one now: the stored preferences stay unread.
+    Configure(0, u"English to Japanese->Test E to S Engine 2.0::**LATEST**");
+    followed = false;
+    ReadTranslationEngineInfo3(MemoryStream(record->Bytes()).get(), suite, followed);
+    EXPECT_FALSE(followed);
+    EXPECT_EQ(suite.GetSpec().GetFullName(), "Test E to S Engine 2.0");
+    EXPECT_EQ(Output(suite), u"plain");
+
+    // Cut inside the engine name.
+    std::vector<BYTE> cut = record->Bytes();
+    cut.resize(45);
+    EXPECT_EQ(
+        ThrownHr([&] { ReadTranslationEngineInfo3(MemoryStream(cut).get(), suite, followed); }),
+        CONVERT10_E_STG_FMT);
+}
+
+TEST_F(PublishedTestEngine, OlderEngineInfoHoldsTheFullNameAndThePreferences) {
+    TranslationEngineObjectSuite suite(LocateTranslationEngine("English to Japanese"));
+    auto stream = make_com<LimitedStream>();
+    WriteTranslationEngineInfo(stream.get(), suite);
+    std::vector<BYTE> image = Utf16(u"Output=plain\nDictionary=main\n");
+    image.resize(image.size() - 2);  // the image has no zero unit of its own
+    EXPECT_EQ(stream->Bytes(), Join({Utf16(u"Test E to J Engine 1.0"), image}));
 }
