@@ -11,8 +11,6 @@
 
 namespace {
 
-constexpr char kCurrentLanguagePair[] = "CurrentLanguagePair";
-constexpr char kCurrentOptionName[] = "CurrentOptionName: ";
 constexpr char kCurrentEngineFullName[] = "CurrentEngineFullName";
 constexpr char kStylesKey[] = "Software\\Zentrovia\\ZTPro\\CommonPreferences\\Translation Engine\\";
 
@@ -91,14 +89,14 @@ void TranslationEngineSuiteOwner::WriteStored(const std::string& name, const std
 }
 
 void TranslationEngineSuiteOwner::GetCurrentLanguagePair(std::string& pair) {
-    pair = ReadStored(kCurrentLanguagePair, kDefaultLanguagePair);
+    pair = ReadStored(kCurrentLanguagePairValue, kDefaultLanguagePair);
 }
 
 void TranslationEngineSuiteOwner::SetCurrentLanguagePair(const std::string& pair) {
     std::string current;
     GetCurrentLanguagePair(current);
     if (pair == current) return;
-    WriteStored(kCurrentLanguagePair, pair);
+    WriteStored(kCurrentLanguagePairValue, pair);
     NoteEngineChanged(LocateTranslationEngine(pair));
     std::string style;
     GetCurrentOptionName(pair, style);
@@ -107,14 +105,14 @@ void TranslationEngineSuiteOwner::SetCurrentLanguagePair(const std::string& pair
 
 void TranslationEngineSuiteOwner::GetCurrentOptionName(const std::string& pair,
                                                        std::string& style) {
-    style = ReadStored(kCurrentOptionName + pair, std::string());
+    style = ReadStored(kCurrentOptionNamePrefix + pair, std::string());
 }
 
 void TranslationEngineSuiteOwner::SetCurrentOptionName(const std::string& pair,
                                                        const std::string& style) {
     std::string current;
     GetCurrentOptionName(pair, current);
-    if (style != current) WriteStored(kCurrentOptionName + pair, style);
+    if (style != current) WriteStored(kCurrentOptionNamePrefix + pair, style);
     SelectStyle(style, LocateTranslationEngine(pair));
 }
 

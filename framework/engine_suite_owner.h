@@ -14,6 +14,9 @@
 #include "framework/registry_prefs.h"
 
 inline constexpr char kDefaultLanguagePair[] = "English to Japanese";
+// Values of an owner's preference store; the style of a pair is under the prefix and the pair.
+inline constexpr char kCurrentLanguagePairValue[] = "CurrentLanguagePair";
+inline constexpr char kCurrentOptionNamePrefix[] = "CurrentOptionName: ";
 // Reserved style names: the document's own style, and a style not read yet.
 inline constexpr char kDocumentStyleName[] = "!!!!!!!!";
 inline constexpr char kUnreadStyleName[] = "________";

@@ -60,12 +60,21 @@ std::vector<std::string> OfferedPairs(ConfigureEnginesPageOwner& owner) {
     return offered;
 }
 
-// The engine's version details, or the "no details" text when it cannot be had.
-QString EngineDetails(const std::string& pair) {
+// The pair's engine; empty when it cannot be had.
+TranslationEngineSpecRef EngineOf(const std::string& pair) {
     try {
-        if (const TranslationEngineSpecRef engine = LocateTranslationEngine(pair))
-            return FromUiText(engine.GetDetailedVersionInfo());
+        return LocateTranslationEngine(pair);
     } catch (...) {
+        return {};
+    }
+}
+
+// The engine's version details, or the "no details" text when they cannot be had.
+QString EngineDetails(const TranslationEngineSpecRef& engine) {
+    try {
+        if (engine) return FromUiText(engine.GetDetailedVersionInfo());
+    } catch (...) {
+        // Shown as no details.
     }
     return NoDetailsText();
 }
@@ -155,16 +164,13 @@ void ConfigureEnginesPage::UpdateControls() {
         controls.Find(kEngineChooser), OfferedPairs(owner_),
         [this](const std::string& chosen) { ChoosePair(chosen); }, asIs);
     SetText(controls, kEngineChooser, pair);
+    const TranslationEngineSpecRef engine = EngineOf(pair);
     if (QWidget* details = controls.Find(kEngineName))
-        ui::SetWindowText(details, EngineDetails(pair));
+        ui::SetWindowText(details, EngineDetails(engine));
 
-    std::vector<std::string> styles;
-    try {
-        if (const TranslationEngineSpecRef engine = LocateTranslationEngine(pair))
-            styles = ListStyleNames(engine);
-    } catch (...) {
-        // A pair whose engine cannot be had offers no styles.
-    }
+    // A pair whose engine cannot be had offers no styles.
+    const std::vector<std::string> styles =
+        engine ? ListStyleNames(engine) : std::vector<std::string>();
     FillChooser(
         controls.Find(kStyleChooser), styles,
         [this](const std::string& chosen) { ChooseStyle(chosen); }, StyleDisplayName);

@@ -4,21 +4,14 @@
 #include "framework/ui/alert_dialogs.h"
 #include "platform/com/hresult_error.h"
 
-namespace {
-
-constexpr char kCurrentLanguagePair[] = "CurrentLanguagePair";
-constexpr char kCurrentOptionName[] = "CurrentOptionName: ";
-
-}  // namespace
-
 void TAEngineSuiteOwner::SetCurrentLanguagePair(const std::string& pair) {
     if (RegistryInterface* store = GetPreferenceStore())
-        store->WriteString(kCurrentLanguagePair, pair);
+        store->WriteString(kCurrentLanguagePairValue, pair);
 }
 
 void TAEngineSuiteOwner::SetCurrentOptionName(const std::string& pair, const std::string& style) {
     if (RegistryInterface* store = GetPreferenceStore())
-        store->WriteString((kCurrentOptionName + pair).c_str(), style);
+        store->WriteString((kCurrentOptionNamePrefix + pair).c_str(), style);
 }
 
 bool TAEngineSuiteOwner::EditPreferences(const std::string&,
