@@ -11,6 +11,7 @@
 #include "framework/ui/desktop_test_support.h"
 #include "framework/ui/engine_suite_test_support.h"
 #include "framework/ui/log_font_qfont.h"
+#include "platform/com/hresult_error.h"
 
 namespace {
 
@@ -159,6 +160,27 @@ TEST_F(DocPrefs, TheNewDocumentSheetKeepsItsPairInTheEditorsPreferences) {
     });
     EXPECT_EQ(again.DoModal(), IDCANCEL);
     EXPECT_FALSE(again.GetEngineSuiteOwner().GetSuite().HasEngine());
+}
+
+TEST_F(DocPrefs, TheEditorsOwnerAlertsOnceAndValidatesPreferences) {
+    TAEngineSuiteOwner owner;
+    TranslatorAssistantPrefFile().WriteString("CurrentLanguagePair", "English to French");
+    desktop_test::SeenAlert seen;
+    desktop_test::AnswerAlert(seen, IDOK);
+    EXPECT_THROW(owner.GetCurrentEngineSpec(), EngineFailureReported);
+    EXPECT_TRUE(seen.texts.value(0).startsWith("An error occurred finding or starting"))
+        << seen.texts.value(0).toStdString();
+
+    const auto preferences = make_com<engine_locator_testing::TestPreferences>();
+    owner.ValidatePreferences(static_cast<ITranslationPreferences2*>(preferences.get()));
+    EXPECT_EQ(preferences->validations, 1);
+    const auto other = make_com<NoDispatchObject<IDispatch>>();
+    EXPECT_THROW(owner.ValidatePreferences(other.get()), HResultError);
+    // The test engines have no style editor.
+    EXPECT_THROW(
+        owner.EditPreferences("", LocateTranslationEngine("English to Japanese"), nullptr, nullptr),
+        TranslationPreferencesCreationError_NotSupported);
+    EXPECT_FALSE(owner.EditPreferences("", TranslationEngineSpecRef(), nullptr, nullptr));
 }
 
 TEST_F(DocPrefs, FontRecordsConvertToAndFromQFont) {
