@@ -45,6 +45,8 @@ MAX_WORDS = 4
 ENGLISH = re.compile(r"^[A-Za-z][A-Za-z'.-]*( [A-Za-z][A-Za-z'.-]*)*$")
 KATAKANA = re.compile(r"^[゠-ヿ]+$")
 KANJI = re.compile(r"^[一-鿿]+$")
+# A noun in kanji or katakana of two or more characters: no phrase with a particle (円滑に).
+SINO_OR_LOAN_WORD = re.compile(r"^[一-鿿゠-ヿ]{2,}$")
 
 
 def read_wordnet(folder):
@@ -668,11 +670,31 @@ def synonym_readings(wordnet, by_word, weight, gaps):
             weight[(word, category)] = 0
 
 
+def is_reduplicated(text):
+    """A word said twice over (バチバチ): a sound or a manner, no deed one can do."""
+    half = len(text) // 2
+    return len(text) % 2 == 0 and text[:half] == text[half:]
+
+
+def verbs_made_able(word):
+    """The verbs an -able or -ible adjective may be made from (exportable: export,
+    erasable: erase, reliable: rely, forgettable: forget)."""
+    stem = word[:-4]
+    verbs = [stem, stem + "e"]
+    if stem.endswith("i"):
+        verbs.append(stem[:-1] + "y")
+    if len(stem) > 2 and stem[-1] == stem[-2]:
+        verbs.append(stem[:-1])
+    return verbs
+
+
 def affixed_readings(lemmas, by_word, weight, gaps):
     """Readings for WordNet words with none, made from the word an affix is put to
     where Japanese has a prefix or ending of the same meaning: the -ness noun of an
-    adjective (wretchedness: 惨めさ), the non- noun and adjective (nonmember: 非会員)
-    and the un- adjective of a kanji adjective in 的 (unrealistic: 非現実的)."""
+    adjective (wretchedness: 惨めさ), the non- noun and adjective (nonmember: 非会員),
+    the un- adjective of a kanji adjective in 的 (unrealistic: 非現実的) and the -able
+    adjective of a verb whose translation is a noun with suru (exportable:
+    エクスポート可能, unprintable: 印刷不可能)."""
     def translations(base, category):
         return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
 
@@ -697,6 +719,15 @@ def affixed_readings(lemmas, by_word, weight, gaps):
             if pos == "adj" and word.startswith("un"):
                 found += prefixed("非", [t for t in translations(word[2:], "ADJ")
                                          if t[0].endswith("的")], "NAna")
+            if pos == "adj" and word.endswith(("able", "ible")):
+                negated = word.startswith("un")
+                for verb in verbs_made_able(word[2:] if negated else word):
+                    nouns = [text[:-2] for category in ("VT01", "VI01")
+                             for text, name in by_word.get(verb, {}).get(category, [])
+                             if name == "Vsu" and SINO_OR_LOAN_WORD.match(text[:-2]) and
+                             not is_reduplicated(text[:-2])]
+                    found += [(noun + ("不可能" if negated else "可能"), "NAna")
+                              for noun in nouns[:MAX_BORROWED]]
             if word.startswith("non"):
                 base = word[3:].lstrip("-")
                 sources = translations(base, "N") + (translations(base, "ADJ")
