@@ -240,8 +240,9 @@ def verb_form_kind(form, base):
     ending (stopped, panicked, cried) or an irregular past (took, fled, left)."""
     if form.endswith("ing"):
         return "gerund"
-    regular = {base + "ed", base + "d", base + base[-1:] + "ed", base + "ked",
-               base[:-1] + "ied"}
+    regular = {base + "ed", base + base[-1:] + "ed", base + "ked", base[:-1] + "ied"}
+    if base.endswith("e"):
+        regular.add(base + "d")  # not heard
     return "past" if form in regular else "irregular past"
 
 
@@ -934,14 +935,15 @@ def main():
             kind = {"verb": verb_form_kind(form, base),
                     "noun": "plural", "adj": "compared"}[pos]
             # A spelling of the regular ending (stopped, bigger) replaces it;
-            # a strong form (wrought) leaves the regular one in use. A noun's
-            # other plural replaces the regular one (mice, crises), unless it is
-            # only another spelling of the -s ending (gasses beside gases) or
-            # the regular one is in use too.
+            # an irregular form (wrought, sped) leaves the regular one in use
+            # (worked, speeded). A noun's other plural replaces the regular one
+            # (mice, crises), unless it is only another spelling of the -s
+            # ending (gasses beside gases) or the regular one is in use too.
             if pos == "noun" and not (form.startswith(base) and form.endswith("s")) and \
                     not regular_plural_in_use(base, glossed) or \
-                    pos != "noun" and form.endswith(("ed", "ing", "er", "est")):
-                irregular[(base, pos)].add("past" if kind == "irregular past" else kind)
+                    pos == "verb" and kind != "irregular past" or \
+                    pos == "adj" and form.endswith(("er", "est")):
+                irregular[(base, pos)].add(kind)
             for category in categories:
                 if category in by_word.get(base, {}):
                     forms[form].append((category, base, kind))

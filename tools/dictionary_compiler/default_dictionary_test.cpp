@@ -256,6 +256,10 @@ TEST(DefaultDictionary, ReadingsScoreAsTheUserCategoryOfTheirForm) {
         {"took", "VT01", "TRANS_PAST"},
         {"went", "VI01", "INTR_PAST"},
         {"fled", "VI01", "INTR_PAST"},
+        {"heard", "VT01", "TRANS_PAST"},  // not hear + d
+        // The regular form stays beside an irregular one (addrest, sped).
+        {"addressed", "VT01", "UD_TRANS_PPL"},
+        {"speeded", "VT01", "UD_TRANS_PPL"},
         {"big", "ADJ", "UD_ADJ"},
         {"quickly", "ADV", "UD_ADV"},
         {"to", "PREP", nullptr},
