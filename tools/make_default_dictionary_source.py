@@ -44,6 +44,9 @@ MARKED = {"hum", "hon", "arch", "obs", "obsc", "rare", "sl", "vulg", "col", "mal
 MAX_WORDS = 4
 ENGLISH = re.compile(r"^[A-Za-z][A-Za-z'.-]*( [A-Za-z][A-Za-z'.-]*)*$")
 KATAKANA = re.compile(r"^[゠-ヿ]+$")
+KANJI = re.compile(r"^[一-鿿]+$")
+# A noun in kanji or katakana of two or more characters: no phrase with a particle (円滑に).
+SINO_OR_LOAN_WORD = re.compile(r"^[一-鿿゠-ヿ]{2,}$")
 
 
 def read_wordnet(folder):
@@ -127,6 +130,9 @@ VERB_FORMS = {
     "past": "C2_D110000______________",
     "gerund": "0_G__10000______________",
 }
+# An irregular past (took, left) reads as the regular -ed form does; only its
+# score differs.
+VERB_FORMS["irregular past"] = VERB_FORMS["past"]
 # An intransitive past participle has no passive.
 INTRANSITIVE_PAST = "C2_D__0000______________"
 ATTRIBUTES = {"ADJ": ("00000000000_____________",), "ADV": ("111100100000____________",)}
@@ -162,6 +168,8 @@ USER_CATEGORY_SCORE = {
     ("VT01", "past"): -455, ("VT01", "third"): -2304,                # UD_TRANS_PPL, TRANS_3RD
     ("VI01", "base"): -455, ("VI01", "gerund"): -455,                # UD_INTR, UD_INTR_GERUND
     ("VI01", "past"): -455, ("VI01", "third"): -455,                 # UD_INTR_PPL, UD_INTR_3RD
+    ("VT01", "irregular past"): -2304,                               # TRANS_PAST
+    ("VI01", "irregular past"): -2304,                               # INTR_PAST
     ("VI05", "base"): -455, ("VT03", "base"): -455,
     ("ADJ", "base"): -455, ("ADJ", "compared"): -455,                # UD_ADJ
     ("ADJ", "comparative"): -455, ("ADJ", "superlative"): -455,
@@ -225,6 +233,17 @@ def regular_forms(word, pos):
     else:
         gerund = word + "ing"
     return [(third, "third"), (past, "past"), (gerund, "gerund")]
+
+
+def verb_form_kind(form, base):
+    """The kind of a listed verb form: a gerund, a spelling of the regular -ed
+    ending (stopped, panicked, cried) or an irregular past (took, fled, left)."""
+    if form.endswith("ing"):
+        return "gerund"
+    regular = {base + "ed", base + base[-1:] + "ed", base + "ked", base[:-1] + "ied"}
+    if base.endswith("e"):
+        regular.add(base + "d")  # not heard
+    return "past" if form in regular else "irregular past"
 
 
 def adverb_of(adjective):
@@ -547,7 +566,7 @@ def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms,
     strong = collections.defaultdict(list)
     for form, base in exceptions["verb"]:
         if form != base and ENGLISH.match(form) and " " not in form:
-            strong[base].append((form, "gerund" if form.endswith("ing") else "past"))
+            strong[base].append((form, verb_form_kind(form, base)))
     made, made_forms = {}, set()
     for (base, category), translations in set_aside.items():
         regular = [(form, kind) for form, kind in regular_forms(base, "verb")
@@ -650,6 +669,98 @@ def synonym_readings(wordnet, by_word, weight, gaps):
                 continue
             by_word[word][category] = list(translations)
             weight[(word, category)] = 0
+
+
+def is_reduplicated(text):
+    """A word said twice over (バチバチ): a sound or a manner, no deed one can do."""
+    half = len(text) // 2
+    return len(text) % 2 == 0 and text[:half] == text[half:]
+
+
+def verbs_made_able(word):
+    """The verbs an -able or -ible adjective may be made from (exportable: export,
+    erasable: erase, reliable: rely, forgettable: forget)."""
+    stem = word[:-4]
+    verbs = [stem, stem + "e"]
+    if stem.endswith("i"):
+        verbs.append(stem[:-1] + "y")
+    if len(stem) > 2 and stem[-1] == stem[-2]:
+        verbs.append(stem[:-1])
+    return verbs
+
+
+def affixed_readings(lemmas, by_word, weight, gaps):
+    """Readings for WordNet words with none, made from the word an affix is put to
+    where Japanese has a prefix or ending of the same meaning: the -ness noun of an
+    adjective (wretchedness: 惨めさ), the non- noun and adjective (nonmember: 非会員),
+    the un- adjective of a kanji adjective in 的 (unrealistic: 非現実的) and the -able
+    adjective of a verb whose translation is a noun with suru (exportable:
+    エクスポート可能, unprintable: 印刷不可能)."""
+    def translations(base, category):
+        return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
+
+    def prefixed(prefix, sources, name):
+        # One kanji alone is too often a bound form (員 of 会員) to take a prefix.
+        return [(prefix + text, name) for text, _ in sources
+                if len(text) > 1 and KANJI.match(text)]
+
+    made = collections.defaultdict(list)
+    for pos, category in (("noun", "N"), ("adj", "ADJ")):
+        for lemma in lemmas[pos]:
+            word = lemma.replace("_", " ")
+            if not word.isalpha() and not word.startswith("non-") or not gaps.open(word, pos):
+                continue
+            found = []
+            if pos == "noun" and word.endswith("ness"):
+                stem = word[:-4]
+                for base in [stem] + ([stem[:-1] + "y"] if stem.endswith("i") else []):
+                    # さ makes no noun of an adjective in 的 (積極的さ).
+                    found += [borrowed_translation(t, "adj", "noun")
+                              for t in translations(base, "ADJ") if not t[0].endswith("的")]
+            if pos == "adj" and word.startswith("un"):
+                found += prefixed("非", [t for t in translations(word[2:], "ADJ")
+                                         if t[0].endswith("的")], "NAna")
+            if pos == "adj" and word.endswith(("able", "ible")):
+                negated = word.startswith("un")
+                for verb in verbs_made_able(word[2:] if negated else word):
+                    nouns = [text[:-2] for category in ("VT01", "VI01")
+                             for text, name in by_word.get(verb, {}).get(category, [])
+                             if name == "Vsu" and SINO_OR_LOAN_WORD.match(text[:-2]) and
+                             not is_reduplicated(text[:-2])]
+                    found += [(noun + ("不可能" if negated else "可能"), "NAna")
+                              for noun in nouns[:MAX_BORROWED]]
+            if word.startswith("non"):
+                base = word[3:].lstrip("-")
+                sources = translations(base, "N") + (translations(base, "ADJ")
+                                                      if pos == "adj" else [])
+                found += prefixed("非", sources, "N" if pos == "noun" else "NAno")
+            for result in found:
+                if result and result not in made[(word, category)]:
+                    made[(word, category)].append(result)
+    for (word, category), results in made.items():
+        if results:
+            by_word[word][category] = results[:MAX_TRANSLATIONS]
+            weight[(word, category)] = 0
+
+
+def regular_plural_in_use(base, glossed):
+    """A noun whose listed plural has another shape keeps its regular one too where
+    WordNet's glosses write it (brothers beside brethren, formulas beside formulae),
+    unless that spelling is a noun of its own (genus is no plural of genu)."""
+    plural = regular_forms(base, "noun")
+    return bool(plural) and plural[0][0] in glossed
+
+
+def gloss_words(folder, nouns):
+    """The words WordNet's glosses use that are no noun lemma of their own."""
+    words = set()
+    for pos in ("noun", "verb", "adj", "adv"):
+        with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
+            for line in data:
+                gloss = line.split(" | ", 1)
+                if not line.startswith(" ") and len(gloss) > 1:
+                    words.update(re.findall(r"[a-z]+", gloss[1]))
+    return words - nouns
 
 
 def edict_readings(edict_glosses, lemmas, transitive, intransitive):
@@ -808,25 +919,30 @@ def main():
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
     synonym_readings(wordnet, by_word, weight, gaps)
+    affixed_readings(lemmas, by_word, weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.
     forms = collections.defaultdict(list)
     form_words = set()
     irregular = collections.defaultdict(set)
+    glossed = gloss_words(wordnet, lemmas["noun"])
     for pos, categories in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
         for form, base in exceptions[pos]:
             form, base = form.replace("_", " "), base.replace("_", " ")
             if form == base or not ENGLISH.match(form):
                 continue
-            kind = {"verb": "gerund" if form.endswith("ing") else "past",
+            kind = {"verb": verb_form_kind(form, base),
                     "noun": "plural", "adj": "compared"}[pos]
             # A spelling of the regular ending (stopped, bigger) replaces it;
-            # a strong form (wrought) leaves the regular one in use. A noun's
-            # other plural replaces the regular one (mice, crises), unless it is
-            # only another spelling of the -s ending (gasses beside gases).
-            if pos == "noun" and not (form.startswith(base) and form.endswith("s")) or \
-                    pos != "noun" and form.endswith(("ed", "ing", "er", "est")):
+            # an irregular form (wrought, sped) leaves the regular one in use
+            # (worked, speeded). A noun's other plural replaces the regular one
+            # (mice, crises), unless it is only another spelling of the -s
+            # ending (gasses beside gases) or the regular one is in use too.
+            if pos == "noun" and not (form.startswith(base) and form.endswith("s")) and \
+                    not regular_plural_in_use(base, glossed) or \
+                    pos == "verb" and kind != "irregular past" or \
+                    pos == "adj" and form.endswith(("er", "est")):
                 irregular[(base, pos)].add(kind)
             for category in categories:
                 if category in by_word.get(base, {}):
@@ -856,7 +972,7 @@ def main():
                 strings[0] = first[:COUNTABILITY] + "U" + first[COUNTABILITY + 1:]
             return strings
         if category in ("VT01", "VI01", "VI05"):
-            if kind == "past" and category != "VT01":
+            if kind in ("past", "irregular past") and category != "VT01":
                 return [INTRANSITIVE_PAST]
             return [VERB_FORMS.get(kind, VERB_FORMS["base"])]
         if category == "VT03":

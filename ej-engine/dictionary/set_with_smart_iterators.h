@@ -97,6 +97,12 @@ class SetWithSmartIterators {
     SmartIterator Insert(const Key& key) { return SmartIterator(this, tree_.insert(key).first); }
     SmartIterator Find(const Key& key) { return SmartIterator(this, tree_.find(key)); }
     SmartIterator LowerBound(const Key& key) { return SmartIterator(this, tree_.lower_bound(key)); }
+    // The first key not below a probe of another type, for a Pred that takes
+    // one (is_transparent), and the end: a look without an iterator to keep.
+    template <class Probe>
+    std::pair<Position, Position> KeysFrom(const Probe& probe) const {
+        return {tree_.lower_bound(probe), tree_.end()};
+    }
     SmartIterator Begin() { return SmartIterator(this, tree_.begin()); }
     SmartIterator End() { return SmartIterator(this, tree_.end()); }
     std::size_t Count() const { return tree_.size(); }

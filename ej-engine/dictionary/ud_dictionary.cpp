@@ -1,6 +1,7 @@
 // The user dictionary rep and the iterators over its file.
 #include "ej-engine/dictionary/ud_dictionary.h"
 
+#include <algorithm>
 #include <iostream>
 #include <typeinfo>
 
@@ -208,6 +209,14 @@ class EntryIteratorRep_Entry_EX_50UserDict final : public BidirectionalIteratorR
     int formIndex_ = 0;
 };
 
+// Whether a word the answer is about may be a key; a word that only begins
+// longer keys tells the callback so.
+bool MayBeKey(UDKeyScreen::Answer answer, MaybeAnyLongerCallback* callback) {
+    if (answer == UDKeyScreen::Answer::LongerKeysOnly && callback != nullptr)
+        callback->MaybeAnyLonger();
+    return answer == UDKeyScreen::Answer::Search;
+}
+
 }  // namespace
 
 // One entry per group, the group's leader.
@@ -307,18 +316,22 @@ Entry_EX DictionaryRep_EX_50UserDict::MakeEntry(const UDEntryGroup& group, int f
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* word, std::size_t length,
                                                               MaybeAnyLongerCallback* callback) {
+    const std::string_view narrow(word, length);
     // Most words are no key, and are answered without the index.
-    switch (File()->ScreenWord({word, length})) {
-        case UDKeyScreen::Answer::NoKey:
-            return MakeEmptyIterator<Entry_EX>();
-        case UDKeyScreen::Answer::LongerKeysOnly:
-            if (callback != nullptr) callback->MaybeAnyLonger();
-            return MakeEmptyIterator<Entry_EX>();
-        case UDKeyScreen::Answer::Search:
-            break;
-    }
-    const std::string text(word, length);
+    if (!MayBeKey(File()->ScreenWord(narrow), callback)) return MakeEmptyIterator<Entry_EX>();
     std::lock_guard guard(lookupLock_);
+    // Most of the rest are answered by the index without copying the word
+    // anew (ASCII reads as the same units in either code page).
+    if (std::all_of(narrow.begin(), narrow.end(), [](char c) { return (c & 0x80) == 0; })) {
+        // Not assign(first, last), which builds the copy in a string of its own.
+        wideWord_.resize(narrow.size());
+        std::transform(narrow.begin(), narrow.end(), wideWord_.begin(),
+                       [](char c) { return static_cast<char16_t>(c); });
+    } else {
+        wideWord_ = FromShiftJISOrAnsi(narrow);
+    }
+    if (!MayBeKey(File()->FindKey(wideWord_), callback)) return MakeEmptyIterator<Entry_EX>();
+    const std::string text(narrow);
     const std::uint64_t version = File()->Version();
     if (cache_ && cache_->word == text && cache_->fileVersion == version) {
         // No longer keys were found for this word the last time.
@@ -328,7 +341,7 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* word, 
                                                                                 text));
     }
     bool longerKeys = false;
-    UDFileMatchCursor found = File()->FindInitialSubstring(FromShiftJISOrAnsi(text), &longerKeys);
+    UDFileMatchCursor found = File()->FindInitialSubstring(wideWord_, &longerKeys);
     if (longerKeys) {
         cache_.reset();
         if (callback != nullptr) callback->MaybeAnyLonger();

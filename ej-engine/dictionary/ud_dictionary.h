@@ -101,6 +101,7 @@ class DictionaryRep_EX_50UserDict final : public DictionaryRep_EX {
     // answered from the remembered start of its entries.
     std::mutex lookupLock_;
     std::optional<CachedLookup> cache_;
+    std::u16string wideWord_;  // the word in UTF-16, its room kept from lookup to lookup
 };
 
 // One form of one entry group as an entry of the model. Read-only.

@@ -1,6 +1,7 @@
 #include "ej-engine/dictionary/ud_file.h"
 
 #include <algorithm>
+#include <compare>
 #include <iostream>
 #include <utility>
 
@@ -10,15 +11,24 @@
 
 namespace {
 
+char16_t UpperUnit(char16_t c) {
+    return c >= u'a' && c <= u'z' ? static_cast<char16_t>(c - 32) : c;
+}
+
 std::u16string UpperAscii(std::u16string text) {
-    for (char16_t& c : text) {
-        if (c >= u'a' && c <= u'z') c = static_cast<char16_t>(c - 32);
-    }
+    for (char16_t& c : text) c = UpperUnit(c);
     return text;
 }
 
 bool EqualWithoutCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && UpperAscii(std::u16string(a)) == UpperAscii(std::u16string(b));
+    return std::ranges::equal(a, b, {}, UpperUnit, UpperUnit);
+}
+
+// A key's text against a word upper-cased as keys are.
+std::strong_ordering CompareWithWord(std::u16string_view key, std::u16string_view word) {
+    return std::lexicographical_compare_three_way(
+        key.begin(), key.end(), word.begin(), word.end(),
+        [](char16_t k, char16_t w) { return k <=> UpperUnit(w); });
 }
 
 bool BeginsWithoutCase(std::u16string_view text, std::u16string_view word) {
@@ -75,6 +85,16 @@ bool UDFile_EX_50::InflectionIndexKey::Pred::operator()(const InflectionIndexKey
     if (const int order = a.text.compare(b.text); order != 0) return order < 0;
     if (a.id != b.id) return a.id < b.id;
     return a.form < b.form;
+}
+
+bool UDFile_EX_50::InflectionIndexKey::Pred::operator()(const InflectionIndexKey& a,
+                                                        const WordProbe& b) const {
+    return CompareWithWord(a.text, b.word) < 0;
+}
+
+bool UDFile_EX_50::InflectionIndexKey::Pred::operator()(const WordProbe& a,
+                                                        const InflectionIndexKey& b) const {
+    return CompareWithWord(b.text, a.word) >= 0;
 }
 
 bool UDFile_EX_50::GroupLeaderIndexKey::Pred::operator()(const GroupLeaderIndexKey& a,
@@ -241,6 +261,14 @@ void UDFile_EX_50::InitialSubstringIterator::Next() {
 
 void UDFile_EX_50::InitialSubstringIterator::Current(UDEntryInOSS_EX& out) const {
     file_->CopyValidEntry(position_->id, out);
+}
+
+UDKeyScreen::Answer UDFile_EX_50::FindKey(std::u16string_view word) {
+    const auto [first, end] = inflections_.KeysFrom(InflectionIndexKey::WordProbe{word});
+    if (first == end) return UDKeyScreen::Answer::NoKey;
+    if (EqualWithoutCase(first->text, word)) return UDKeyScreen::Answer::Search;
+    return BeginsWithoutCase(first->text, word) ? UDKeyScreen::Answer::LongerKeysOnly
+                                                : UDKeyScreen::Answer::NoKey;
 }
 
 std::vector<UDEntryInOSS_EX> UDFile_EX_50::FindMatchingEntries(const std::u16string& word,

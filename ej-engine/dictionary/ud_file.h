@@ -46,8 +46,16 @@ class UDFile_EX_50 {
         std::u16string text;
         std::uint32_t id = 0;
         std::uint8_t form = 0;
+        // A word as a key would hold it, compared without copying: ASCII letters
+        // upper-cased, and below every key of its text.
+        struct WordProbe {
+            std::u16string_view word;
+        };
         struct Pred {
+            using is_transparent = void;
             bool operator()(const InflectionIndexKey& a, const InflectionIndexKey& b) const;
+            bool operator()(const InflectionIndexKey& a, const WordProbe& b) const;
+            bool operator()(const WordProbe& a, const InflectionIndexKey& b) const;
         };
     };
     struct GroupLeaderIndexKey {
@@ -101,6 +109,9 @@ class UDFile_EX_50 {
     Iterator FindFrom(const std::u16string& word, bool* longerKeys);
     InitialSubstringIterator FindInitialSubstring(const std::u16string& word, bool* longerKeys);
     std::vector<UDEntryInOSS_EX> FindMatchingEntries(const std::u16string& word, bool* longerKeys);
+    // Whether a key equals the word (Search), only longer keys begin with it
+    // (LongerKeysOnly) or neither (NoKey); ASCII case aside. Allocates nothing.
+    UDKeyScreen::Answer FindKey(std::u16string_view word);
     // What the searches above would find for the word, when that can be told
     // without them (in Shift-JIS or the ANSI code page, as lookups take it).
     // Allocates nothing for an ASCII word.

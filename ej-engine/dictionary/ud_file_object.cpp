@@ -149,6 +149,11 @@ UDFileMatchCursor UDFileObject::FindInitialSubstring(const std::u16string& word,
     return {shared_from_this(), file_->FindInitialSubstring(word, longerKeys)};
 }
 
+UDKeyScreen::Answer UDFileObject::FindKey(std::u16string_view word) {
+    std::lock_guard guard(lock_);
+    return file_->FindKey(word);
+}
+
 UDKeyScreen::Answer UDFileObject::ScreenWord(std::string_view word) {
     std::lock_guard guard(lock_);
     return file_->ScreenWord(word);

@@ -11,12 +11,14 @@
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/dictionary_test_support.h"
 #include "ej-engine/dictionary/pos_tables.h"
+#include "ej-engine/dictionary/ud_dictionary.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/case_hyphen_zxj.h"
 #include "ej-engine/rewriting/entry_copy.h"
 #include "ej-engine/rewriting/rewriting_chain.h"
 #include "ej-engine/rewriting/source_morphology.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/temp_dir_for_tests.h"
 
 // Heap allocations made by the calling thread so far (allocation_count_test.cpp).
 std::size_t AllocationsOfThisThread();
@@ -282,6 +284,38 @@ TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
         EXPECT_TRUE(composite.Lookup(word.c_str(), nullptr).AtEnd());
         EXPECT_EQ(AllocationsOfThisThread(), before) << word;
     }
+}
+
+// A user dictionary edited since its key screen was made sends every beginning
+// of a key to its index until enough lookups have gone there to make the screen
+// again: such a word, longer than strings keep in place, is still answered
+// without a copy.
+TEST(RewritingChain, AUserDictionaryLookupThatFindsNothingAllocatesNothing) {
+    win32::testing::TempDir dir;
+    const auto file = UDFileObject::Open((dir / "user.ZPUEJ").string(), true);
+    UDEntryInOSS_EX noun;
+    noun.SourcePOS = UDEntryInOSS_EX::Noun;
+    noun.TranslationBaseForm = u"\u8A33";
+    for (char16_t a = u'a'; a <= u'z'; ++a) {
+        for (char16_t b = u'a'; b <= u'z'; ++b) {
+            noun.SourceInflection[0] = {u'q', a, b};
+            file->AddEntry(noun);
+        }
+    }
+    noun.SourceInflection[0] = u"zebrafishes";
+    file->AddEntry(noun);
+    const Dictionary_EX user = CreateUserDictionary(file, false);
+    EXPECT_FALSE(user.LookupString("zebrafishes").AtEnd());  // makes the screen
+    noun.SourceInflection[0] = u"quagga";
+    file->AddEntry(noun);
+    CountingCallback longer;
+    EXPECT_TRUE(user.LookupString("zebrafish").AtEnd());  // warms the word's room
+    for (const std::string word : {"zebrafish", "zebrafi"}) {
+        const std::size_t before = AllocationsOfThisThread();
+        EXPECT_TRUE(user.Lookup(word.c_str(), &longer).AtEnd());
+        EXPECT_EQ(AllocationsOfThisThread(), before) << word;
+    }
+    EXPECT_EQ(longer.calls, 2);
 }
 
 TEST(RewritingChain, TheGenericRuleSetInterfaceGivesTheSameResults) {

@@ -111,128 +111,169 @@ struct Run {
 
 }  // namespace
 
-void LetterRunVariants(std::string_view word, VariantOutput& output) {
-    if (word.empty() || !IsLetter(word.front())) return;
-    // Nothing comes without a letter written three times in a row.
-    bool tripled = false;
-    for (std::size_t i = 2; i < word.size() && !tripled; ++i)
-        tripled = word[i] == word[i - 1] && word[i] == word[i - 2];
-    if (!tripled) return;
-    for (std::size_t i = 1; i < word.size(); ++i) {
-        if (!IsLower(word[i]) && word[i] != ' ') return;
+namespace {
+
+// The runs of repeated letters of a word and the spellings with each run
+// written once or twice; none unless some letter is written three times.
+class LetterRuns {
+  public:
+    explicit LetterRuns(std::string_view word) {
+        if (word.empty() || !IsLetter(word.front())) return;
+        // Nothing comes without a letter written three times in a row.
+        bool tripled = false;
+        for (std::size_t i = 2; i < word.size() && !tripled; ++i)
+            tripled = word[i] == word[i - 1] && word[i] == word[i - 2];
+        if (!tripled) return;
+        for (std::size_t i = 1; i < word.size(); ++i) {
+            if (!IsLower(word[i]) && word[i] != ' ') return;
+        }
+        for (std::size_t i = 0; i < word.size();) {
+            std::size_t end = i;
+            while (end < word.size() && word[end] == word[i]) ++end;
+            if (runCount_ == kMaxRuns) return;
+            runs_[runCount_++] = {word[i], end - i};
+            i = end;
+        }
+        if (runCount_ < 2) return;
+        if (runCount_ == 2 && LowerAscii(runs_[0].letter) == LowerAscii(runs_[1].letter)) return;
+        bool vowel = false, longRun = false;
+        for (std::size_t r = 0; r < runCount_; ++r)
+            vowel = vowel || ej::IsVowelLetter(static_cast<unsigned char>(runs_[r].letter));
+        if (!vowel) return;
+        // A final run of up to four i letters stays as written.
+        frozen_ = runCount_;
+        if (runs_[runCount_ - 1].letter == 'i' && runs_[runCount_ - 1].length <= 4)
+            frozen_ = runCount_ - 1;
+        std::size_t repeated = 0, notSeldom = 0;
+        for (std::size_t r = 0; r < frozen_; ++r) {
+            if (runs_[r].length < 2) continue;
+            ++repeated;
+            if (!IsSeldomDoubled(runs_[r].letter)) ++notSeldom;
+            longRun = longRun || runs_[r].length >= 3;
+        }
+        if (!longRun || notSeldom > kMaxRunVariants) return;
+        const bool onlyCommon = repeated > 6;
+        // The runs that may be written twice, the first the most significant choice.
+        for (std::size_t r = 0; r < frozen_; ++r) {
+            if (runs_[r].length >= 2 && !(onlyCommon && IsSeldomDoubled(runs_[r].letter)))
+                choices_[choiceCount_++] = r;
+        }
+        count_ = choiceCount_ >= 7
+                     ? kMaxRunVariants
+                     : std::min<std::size_t>(std::size_t{1} << choiceCount_, kMaxRunVariants);
     }
-    std::array<Run, kMaxRuns> runs;
-    std::size_t runCount = 0;
-    for (std::size_t i = 0; i < word.size();) {
-        std::size_t end = i;
-        while (end < word.size() && word[end] == word[i]) ++end;
-        if (runCount == kMaxRuns) return;
-        runs[runCount++] = {word[i], end - i};
-        i = end;
-    }
-    if (runCount < 2) return;
-    if (runCount == 2 && LowerAscii(runs[0].letter) == LowerAscii(runs[1].letter)) return;
-    bool vowel = false, longRun = false;
-    for (std::size_t r = 0; r < runCount; ++r)
-        vowel = vowel || ej::IsVowelLetter(static_cast<unsigned char>(runs[r].letter));
-    if (!vowel) return;
-    // A final run of up to four i letters stays as written.
-    std::size_t frozen = runCount;
-    if (runs[runCount - 1].letter == 'i' && runs[runCount - 1].length <= 4) frozen = runCount - 1;
-    std::size_t repeated = 0, notSeldom = 0;
-    for (std::size_t r = 0; r < frozen; ++r) {
-        if (runs[r].length < 2) continue;
-        ++repeated;
-        if (!IsSeldomDoubled(runs[r].letter)) ++notSeldom;
-        longRun = longRun || runs[r].length >= 3;
-    }
-    if (!longRun || notSeldom > kMaxRunVariants) return;
-    const bool onlyCommon = repeated > 6;
-    // The runs that may be written twice, the first the most significant choice.
-    std::array<std::size_t, kMaxRuns> choices;
-    std::size_t choiceCount = 0;
-    for (std::size_t r = 0; r < frozen; ++r) {
-        if (runs[r].length >= 2 && !(onlyCommon && IsSeldomDoubled(runs[r].letter)))
-            choices[choiceCount++] = r;
-    }
-    const std::size_t total =
-        choiceCount >= 7 ? kMaxRunVariants
-                         : std::min<std::size_t>(std::size_t{1} << choiceCount, kMaxRunVariants);
-    for (std::size_t n = 0; n < total; ++n) {
-        RewrittenWord variant;
+
+    std::size_t Count() const { return count_; }
+
+    // The n-th spelling, from 0 below Count().
+    void Variant(std::size_t n, RewrittenWord& out) const {
+        out.Clear();
         std::size_t choice = 0;
-        for (std::size_t r = 0; r < runCount; ++r) {
+        for (std::size_t r = 0; r < runCount_; ++r) {
             std::size_t length = 1;
-            if (r >= frozen) {
-                length = runs[r].length;
-            } else if (choice < choiceCount && choices[choice] == r) {
-                const std::size_t bit = choiceCount - 1 - choice;
+            if (r >= frozen_) {
+                length = runs_[r].length;
+            } else if (choice < choiceCount_ && choices_[choice] == r) {
+                const std::size_t bit = choiceCount_ - 1 - choice;
                 if (bit < 63 && ((n >> bit) & 1)) length = 2;
                 ++choice;
             }
-            for (std::size_t i = 0; i < length; ++i) variant.Append(runs[r].letter);
+            for (std::size_t i = 0; i < length; ++i) out.Append(runs_[r].letter);
         }
+    }
+
+  private:
+    std::array<Run, kMaxRuns> runs_;
+    std::size_t runCount_ = 0;
+    std::size_t frozen_ = 0;
+    std::array<std::size_t, kMaxRuns> choices_;
+    std::size_t choiceCount_ = 0;
+    std::size_t count_ = 0;
+};
+
+}  // namespace
+
+void LetterRunVariants(std::string_view word, VariantOutput& output) {
+    const LetterRuns runs(word);
+    RewrittenWord variant;
+    for (std::size_t n = 0; n < runs.Count(); ++n) {
+        runs.Variant(n, variant);
         output.Output(variant.View());
     }
 }
 
-void SpellingVariants(std::string_view word, VariantOutput& output) {
-    if (word.size() >= kMinInfixWord) {
-        for (std::size_t at = 0; at < word.size(); ++at) {
-            const std::uint32_t rules =
-                kInfixRulesByFirstLetter[static_cast<unsigned char>(LowerAscii(word[at]))];
-            if (rules == 0) continue;
-            for (const InfixRule& rule : kInfixRules) {
-                if (LowerAscii(word[at]) != rule.from.front() ||
-                    word.size() < rule.from.size() + rule.minRemaining ||
-                    at + rule.from.size() > word.size() ||
-                    !EqualNoCase(word.substr(at, rule.from.size()), rule.from)) {
-                    continue;
-                }
-                if (rule.stop) break;
-                RewrittenWord variant;
-                variant.Append(word.substr(0, at));
-                variant.Append(rule.to);
-                variant.Append(word.substr(at + rule.from.size()));
-                output.Output(variant.View());
-            }
+namespace {
+
+// The first variant of the word at or after the step (0 for the first), in
+// the order of SpellingVariants, and in step the one after it; false when no
+// variant is left. A caller that walks the variants one at a time resumes
+// where the last was found rather than making every variant before it again.
+bool NextSpellingVariant(std::string_view word, std::uint32_t& step, RewrittenWord& out) {
+    // Steps: each infix rule at each letter, then each ending rule, then
+    // each spelling of the letter runs.
+    const std::size_t endingSteps = word.size() * kInfixRules.size();
+    const std::size_t runSteps = endingSteps + kEndingRules.size();
+    std::size_t at = step;
+    if (word.size() < kMinInfixWord) at = std::max(at, endingSteps);
+    for (; at < endingSteps; ++at) {
+        const std::size_t position = at / kInfixRules.size();
+        const InfixRule& rule = kInfixRules[at % kInfixRules.size()];
+        const std::uint32_t rules =
+            kInfixRulesByFirstLetter[static_cast<unsigned char>(LowerAscii(word[position]))];
+        if (rules == 0) {
+            at = (position + 1) * kInfixRules.size() - 1;
+            continue;
         }
+        if (LowerAscii(word[position]) != rule.from.front() ||
+            word.size() < rule.from.size() + rule.minRemaining ||
+            position + rule.from.size() > word.size() ||
+            !EqualNoCase(word.substr(position, rule.from.size()), rule.from)) {
+            continue;
+        }
+        if (rule.stop) {
+            // No further infix rule at this letter.
+            at = (position + 1) * kInfixRules.size() - 1;
+            continue;
+        }
+        out.Clear();
+        out.Append(word.substr(0, position));
+        out.Append(rule.to);
+        out.Append(word.substr(position + rule.from.size()));
+        step = static_cast<std::uint32_t>(at + 1);
+        return true;
     }
     // Every ending ends in a plain letter, which turns most words down.
-    std::uint32_t endings =
+    const std::uint32_t endings =
         word.empty()
             ? 0
             : kEndingRulesByLastLetter[static_cast<unsigned char>(LowerAscii(word.back()))];
-    for (; endings != 0; endings &= endings - 1) {
-        const EndingRule& rule = kEndingRules[static_cast<std::size_t>(std::countr_zero(endings))];
-        RewrittenWord variant;
-        if (AffixPatternRewrite(variant, kEndingBufferSize, word, rule.replacement, rule.pattern,
+    for (; at < runSteps; ++at) {
+        const std::size_t r = at - endingSteps;
+        if (!(endings >> r & 1)) continue;
+        const EndingRule& rule = kEndingRules[r];
+        out.Clear();
+        if (AffixPatternRewrite(out, kEndingBufferSize, word, rule.replacement, rule.pattern,
                                 rule.minStem)) {
-            output.Output(variant.View());
+            step = static_cast<std::uint32_t>(at + 1);
+            return true;
         }
     }
-    LetterRunVariants(word, output);
+    const LetterRuns runs(word);
+    if (at - runSteps >= runs.Count()) return false;
+    runs.Variant(at - runSteps, out);
+    step = static_cast<std::uint32_t>(at + 1);
+    return true;
+}
+
+}  // namespace
+
+void SpellingVariants(std::string_view word, VariantOutput& output) {
+    std::uint32_t step = 0;
+    RewrittenWord variant;
+    while (NextSpellingVariant(word, step, variant)) output.Output(variant.View());
 }
 
 namespace {
-
-// The n-th variant (from 0) of the component at [start, end) of the word, put
-// back into the whole word; false when there is none.
-bool VariantOfComponent(std::string_view word, std::size_t start, std::size_t end, std::uint32_t n,
-                        RewrittenWord& out, bool& tooLong) {
-    std::uint32_t seen = 0;
-    bool found = false;
-    tooLong = false;
-    VariantReceiver receiver([&](std::string_view variant) {
-        if (found || seen++ != n) return;
-        found = true;
-        out.Clear();
-        tooLong = !out.Append(word.substr(0, start)) || !out.Append(variant) ||
-                  !out.Append(word.substr(end));
-    });
-    SpellingVariants(word.substr(start, end - start), receiver);
-    return found;
-}
 
 // The component that begins at or after the offset: [start, end).
 bool ComponentFrom(std::string_view word, std::size_t offset, std::size_t& start,
@@ -247,7 +288,7 @@ bool ComponentFrom(std::string_view word, std::size_t offset, std::size_t& start
 }  // namespace
 
 // Position: the offset of the current component (the word itself before the
-// first Next); step: the next variant of that component.
+// first Next); step: where that component's variants resume (0: none made yet).
 void Morphology_E_Source_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
                                                    MaybeAnyLongerCallback*) const {
     cursor.word.Assign(word);
@@ -257,11 +298,15 @@ void Morphology_E_Source_RewriterRuleSetRep::First(RuleCursor& cursor, std::stri
 
 void Morphology_E_Source_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_view word) const {
     std::size_t start = 0, end = 0;
+    RewrittenWord variant;
     while (ComponentFrom(word, cursor.position, start, end)) {
-        bool tooLong = false;
-        if (VariantOfComponent(word, start, end, cursor.step++, cursor.word, tooLong)) {
-            if (!tooLong) return;
-            continue;
+        // The step resumes the component's variants where the last one was found.
+        while (NextSpellingVariant(word.substr(start, end - start), cursor.step, variant)) {
+            cursor.word.Clear();
+            if (cursor.word.Append(word.substr(0, start)) && cursor.word.Append(variant.View()) &&
+                cursor.word.Append(word.substr(end))) {
+                return;
+            }
         }
         cursor.position = static_cast<std::uint32_t>(end);
         cursor.step = 0;

@@ -91,6 +91,8 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"pick up", "VT01", "VV", "取り上げる"},
         // Function words and the words of program messages.
         {"we", "PRN", "PRN", "私たち"},
+        {"others", "PRN2", "PRN", "その他"},
+        {"else", "ADV", "ADV", "他に"},
         {"she", "PRN", "PRN", "彼女"},
         {"to", "PREP", "PostP", "に"},
         {"at", "PREP", "PostP", "で"},
@@ -117,16 +119,17 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
 }
 
 // A second spelling of the -s plural in the exception list (gasses) leaves the
-// regular one in use; a plural of another shape (mice, crises) replaces it.
+// regular one in use; a plural of another shape (mice, crises) replaces it,
+// unless WordNet's glosses use the regular one too (brothers, formulas).
 TEST(DefaultDictionary, RegularPluralsBesideListedOnes) {
     CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
     const struct {
         const char* word;
         bool hasNounReading;
     } cases[] = {
-        {"gases", true},  {"gasses", true},    {"buses", true},   {"busses", true},
-        {"taxis", true},  {"mice", true},      {"mouses", false}, {"childs", false},
-        {"crises", true}, {"crisises", false},
+        {"gases", true},  {"gasses", true},    {"buses", true},    {"busses", true},
+        {"taxis", true},  {"mice", true},      {"mouses", false},  {"childs", false},
+        {"crises", true}, {"crisises", false}, {"brothers", true}, {"formulas", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
@@ -146,6 +149,12 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
         {"grandparents", "N", "N", "祖父母"},     // a plural gloss, then the plural
         {"math", "N", "N", "数学"},               // WordNet synonyms
         {"efficacious", "ADJ", "NAna", "効果的"},
+        // From the word an affix is put to.
+        {"unwariness", "N", "N", "だまされやすさ"},  // unwary
+        {"nonmember", "N", "N", "非会員"},           // not 非員: one kanji alone is no word
+        {"uncommercial", "ADJ", "NAna", "非営利的"},
+        {"printable", "ADJ", "NAna", "印刷可能"},
+        {"unmodifiable", "ADJ", "NAna", "変更不可能"},
     };
     for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     // A second part of speech less used than the word's own stays out, so "Title",
@@ -243,6 +252,14 @@ TEST(DefaultDictionary, ReadingsScoreAsTheUserCategoryOfTheirForm) {
         {"run", "VI01", "UD_INTR"},
         {"runs", "VI01", "UD_INTR_3RD"},
         {"worked", "VI01", "UD_INTR_PPL"},
+        {"stopped", "VT01", "UD_TRANS_PPL"},  // listed, but only a spelling of -ed
+        {"took", "VT01", "TRANS_PAST"},
+        {"went", "VI01", "INTR_PAST"},
+        {"fled", "VI01", "INTR_PAST"},
+        {"heard", "VT01", "TRANS_PAST"},  // not hear + d
+        // The regular form stays beside an irregular one (addrest, sped).
+        {"addressed", "VT01", "UD_TRANS_PPL"},
+        {"speeded", "VT01", "UD_TRANS_PPL"},
         {"big", "ADJ", "UD_ADJ"},
         {"quickly", "ADV", "UD_ADV"},
         {"to", "PREP", nullptr},
