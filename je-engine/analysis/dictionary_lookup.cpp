@@ -7,6 +7,7 @@
 #include <string>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
+#include "je-engine/analysis/headword_index.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
@@ -131,21 +132,32 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
 
     auto record = [&](std::span<const std::uint8_t> bytes, std::size_t at, std::size_t& size,
                       std::size_t& keyAt, std::size_t& keyBytes) {
-        size = IndexRecordSize(bytes.subspan(at));
-        if (size == 0) return false;
-        keyBytes = (bytes[at] >> kIndexLengthShift & kIndexLengthMask) == kIndexLongLength
-                       ? 2u * bytes[at + kIndexHeaderSize] + 14
-                       : 2u * (bytes[at] >> kIndexLengthShift & kIndexLengthMask);
-        keyAt = at + size - keyBytes;
-        return true;
+        const IndexRecord read = ReadIndexRecord(bytes.subspan(at));
+        size = read.size;
+        keyAt = at + read.keyAt;
+        keyBytes = read.keyBytes;
+        return size != 0;
     };
     auto keyOf = [&](std::size_t keyAt, std::size_t keyBytes) {
         return std::string_view(reinterpret_cast<const char*>(run.data() + keyAt), keyBytes);
     };
 
-    if (key.size() >= 2) {
-        const bool earlyStop =
-            !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
+    const bool earlyStop = !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
+    const HeadwordIndex::Run indexed = earlyStop && key.size() >= 2
+                                           ? slot.headwords.Find({bucket.word, bucket.end})
+                                           : HeadwordIndex::Run{};
+    if (indexed.sorted) {
+        // An exact key: its prefixes are found by halving, not by reading the run.
+        const std::span<const std::uint8_t> area(index);
+        const bool stored = slot.headwords.ForEachPrefix(
+            area, indexed, key, static_cast<std::size_t>(minimumKey), [&](std::uint32_t at) {
+                if ((area[at] & kIndexClassMask) == kIndexClassNotWord) return true;
+                const IndexRecord read = ReadIndexRecord(area.subspan(at));
+                return tdic_add_hit(m, kind, area.subspan(at, read.size), read.keyAt, read.keyBytes,
+                                    KeyComparison{}) == 0;
+            });
+        if (!stored) return -1;
+    } else if (key.size() >= 2) {
         std::size_t at = 0;
         if (bucket.word & kBucketSubIndex) {
             // Groups of records: a group whose successor's first key still

@@ -152,6 +152,7 @@ void TranslationDictionaries::ReleaseSlots() {
         slot.firstChars = {};
         slot.codeTable = {};
         slot.extraTable = {};
+        slot.headwords.Clear();
     }
     functionWords_ = {};
     entryPages_.Clear();
@@ -355,7 +356,26 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     }
     if (slot.codeTable.size() < kCodeTableSize) return -24;
     slot.codeTable.resize(kCodeTableSize);
-    return ReadArea(slot, kIndexAreaAt, slot.index, -25, -27);
+    if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
+        return code;
+    }
+    IndexHeadwords(DictionarySlot(kind, m));
+    return 0;
+}
+
+void TranslationDictionaries::IndexHeadwords(int slotNumber) {
+    DictionarySlotData& slot = slots_[slotNumber];
+    std::vector<IndexRun> runs;
+    auto addRuns = [&runs](std::span<const std::uint32_t> words) {
+        for (std::size_t i = 1; i < words.size(); ++i) runs.push_back({words[i], words[i - 1]});
+    };
+    if (slotNumber == 0) {
+        addRuns(functionWords_.kanaWords);
+        addRuns(functionWords_.listedWords);
+    } else {
+        addRuns(slot.firstChars);
+    }
+    slot.headwords.Build(slot.index, runs);
 }
 
 void TranslationDictionaries::close_translation_dics() {
@@ -398,10 +418,12 @@ int TranslationDictionaries::tdic_reload_user(int slotNumber) {
             return fail(code);
         }
     }
-    if (GetArea(slot.header, kIndexAreaAt).blocks == 0) return 0;
-    if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
-        return fail(code);
+    if (GetArea(slot.header, kIndexAreaAt).blocks != 0) {
+        if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
+            return fail(code);
+        }
     }
+    IndexHeadwords(slotNumber);
     return 0;
 }
 

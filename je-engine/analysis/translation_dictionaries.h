@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "je-engine/analysis/entry_page_cache.h"
+#include "je-engine/analysis/headword_index.h"
 #include "je-engine/dictionary/scramble.h"
 #include "platform/win32/unique_fd.h"
 
@@ -60,6 +61,7 @@ struct DictionarySlotData {
     std::vector<std::uint32_t> firstChars;  // 7427 bucket words
     std::vector<std::uint8_t> codeTable;    // 12288 bytes
     std::vector<std::uint8_t> extraTable;   // slot 3 only
+    HeadwordIndex headwords;                // over `index`
     bool option = false;
     bool Open() const { return static_cast<bool>(file); }
 };
@@ -125,6 +127,7 @@ class TranslationDictionaries {
     int ReadArea(DictionarySlotData& slot, std::size_t headerAt, std::vector<std::uint8_t>& out,
                  int allocCode, int readCode) const;
     void ReleaseSlots();
+    void IndexHeadwords(int slot);
     void Report(int code, const std::string& path) const;
 
     DictionaryOptions options_;

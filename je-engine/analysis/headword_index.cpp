@@ -1,0 +1,84 @@
+#include "je-engine/analysis/headword_index.h"
+
+#include <algorithm>
+
+#include "je-engine/dictionary/translation_dictionary_format.h"
+
+namespace je {
+
+using namespace tdic_format;
+
+namespace {
+
+std::uint64_t RunKey(const IndexRun& run) { return std::uint64_t{run.word} << 32 | run.end; }
+
+}  // namespace
+
+IndexRecord ReadIndexRecord(std::span<const std::uint8_t> bytes) {
+    IndexRecord record;
+    record.size = IndexRecordSize(bytes);
+    if (record.size == 0) return record;
+    const std::uint8_t lengthCode = bytes[0] >> kIndexLengthShift & kIndexLengthMask;
+    record.keyBytes =
+        lengthCode == kIndexLongLength ? 2u * bytes[kIndexHeaderSize] + 14 : 2u * lengthCode;
+    record.keyAt = record.size - record.keyBytes;
+    return record;
+}
+
+std::string_view HeadwordIndex::KeyAt(std::span<const std::uint8_t> index, std::uint32_t at) {
+    const IndexRecord record = ReadIndexRecord(index.subspan(at));
+    return {reinterpret_cast<const char*>(index.data() + at + record.keyAt), record.keyBytes};
+}
+
+void HeadwordIndex::Clear() {
+    records_.clear();
+    runs_.clear();
+}
+
+void HeadwordIndex::Build(std::span<const std::uint8_t> index, std::span<const IndexRun> runs) {
+    Clear();
+    for (const IndexRun& run : runs) {
+        if (run.word & kBucketEmpty) continue;
+        const std::size_t start = BucketOffset(run.word);
+        const std::size_t end = BucketOffset(run.end);
+        const std::size_t tail = BucketTail(run.word);
+        if (end > index.size() || start > end || end - start < tail) continue;
+        const std::span<const std::uint8_t> body = index.subspan(start, end - start - tail);
+        std::size_t at = 0;
+        if (run.word & kBucketSubIndex) {
+            if (body.empty()) continue;
+            at = body[0] ? 2u * body[0] - 1 : 1;
+        }
+        Entry entry{RunKey(run), static_cast<std::uint32_t>(records_.size()), 0, true};
+        std::string_view previous;
+        while (at < body.size()) {
+            if (body[at] == kIndexFiller) {
+                ++at;
+                continue;
+            }
+            const IndexRecord record = ReadIndexRecord(body.subspan(at));
+            if (record.size == 0) break;
+            const std::string_view key(
+                reinterpret_cast<const char*>(body.data() + at + record.keyAt), record.keyBytes);
+            if (key.empty() || (entry.count > 0 && key > previous)) entry.sorted = false;
+            previous = key;
+            records_.push_back(static_cast<std::uint32_t>(start + at));
+            ++entry.count;
+            at += record.size;
+        }
+        runs_.push_back(entry);
+    }
+    std::sort(runs_.begin(), runs_.end(),
+              [](const Entry& a, const Entry& b) { return a.run < b.run; });
+}
+
+HeadwordIndex::Run HeadwordIndex::Find(const IndexRun& run) const {
+    const std::uint64_t key = RunKey(run);
+    const auto found = std::lower_bound(runs_.begin(), runs_.end(), key,
+                                        [](const Entry& e, std::uint64_t k) { return e.run < k; });
+    if (found == runs_.end() || found->run != key) return {};
+    return {std::span<const std::uint32_t>(records_).subspan(found->first, found->count),
+            found->sorted};
+}
+
+}  // namespace je
