@@ -264,6 +264,50 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
     matches_.push_back(std::move(match));
 }
 
+bool PlaceNameDictionary::jpdb_partition_point(const std::function<bool(std::string_view)>& below,
+                                               Position& point) {
+    auto firstKey = [&](std::size_t block) -> std::string_view {
+        const std::size_t at = offsets_[block];
+        if (at >= keyData_.size()) return {};
+        return {keyData_.data() + at, strnlen(keyData_.data() + at, keyData_.size() - at)};
+    };
+    std::size_t low = 0;
+    std::size_t high = blockCount_;
+    while (low < high) {  // first block whose first key is not below
+        const std::size_t middle = (low + high) / 2;
+        if (below(firstKey(middle)))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == 0) {
+        point = {0, 0};
+        return true;
+    }
+    if (!jpdb_load_block(low - 1)) return false;
+    int first = 0;
+    int last = entryCount_;
+    while (first < last) {
+        const int middle = (first + last) / 2;
+        if (below(EntryKey(middle)))
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    point = first < entryCount_ ? Position{low - 1, first} : Position{low, 0};
+    return true;
+}
+
+bool PlaceNameDictionary::jpdb_entry_at(Position& at) {
+    while (at.block < blockCount_) {
+        if (!jpdb_load_block(at.block)) return false;
+        if (at.entry < entryCount_) return true;
+        ++at.block;
+        at.entry = 0;
+    }
+    return false;
+}
+
 void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::string_view text) {
     Position start;
     if (key.size() < 2 || !jpdb_find_block(key, start)) return;
@@ -274,54 +318,60 @@ void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::stri
         }
         return false;
     }();
-    // Walks the entries from a position on, across blocks, while `visit` asks.
-    auto walk = [&](Position from, auto visit) {
-        for (std::size_t block = from.block; block < blockCount_; ++block) {
-            if (!jpdb_load_block(block)) return;
-            for (int e = block == from.block ? from.entry : 0; e < entryCount_; ++e) {
-                if (!visit(e)) return;
-            }
-        }
+    const bool adding = mode == Mode::Plain || hasPlaceholder;
+    // Keys sort ascending: the prefixes of the key come in order of length,
+    // and a key met between them tells which prefix can come next.
+    Position at;
+    std::size_t length = 2;
+    auto seek = [&](std::size_t prefixLength) {
+        const std::string_view prefix = key.substr(0, prefixLength);
+        return jpdb_partition_point([prefix](std::string_view entry) { return entry < prefix; },
+                                    at);
     };
-    bool inGroup = false;
-    walk(start, [&](int e) {
-        const std::string_view entry = EntryKey(e);
-        if (entry.substr(0, 2) == head) {
-            inGroup = true;
-        } else if (inGroup) {
-            return false;
+    if (!seek(length)) return;
+    while (jpdb_entry_at(at)) {
+        const std::string_view entry = EntryKey(at.entry);
+        if (!entry.empty() && key.starts_with(entry)) {
+            if (adding) jpdb_add_match(at.entry, entry, mode, text, 0, entry.size());
+            ++at.entry;
+            continue;
         }
-        const int order =
-            entry.compare(0, entry.size(), key.substr(0, std::min(entry.size(), key.size())));
-        if (order == 0 && entry.size() <= key.size()) {
-            if (mode == Mode::Plain || hasPlaceholder)
-                jpdb_add_match(e, entry, mode, text, 0, entry.size());
-            return true;
+        std::size_t common = 0;
+        while (common + 1 < std::min(entry.size(), key.size()) && entry[common] == key[common] &&
+               entry[common + 1] == key[common + 1]) {
+            common += 2;
         }
-        return !(inGroup && order > 0);
-    });
-    // Keys ending in 市 or 町, met without that character before a non-kanji.
-    inGroup = false;
-    walk({start.block, start.entry}, [&](int e) {
-        const std::string_view entry = EntryKey(e);
-        if (entry.substr(0, 2) == head) {
-            inGroup = true;
-        } else if (inGroup) {
-            return false;
+        if (common >= key.size() ||
+            (common < entry.size() && entry.substr(common, 2) > key.substr(common, 2))) {
+            break;
         }
-        if (entry.size() < 4) return true;
-        const std::uint16_t last = Code(entry, entry.size() - 2);
-        if (last == kCity || last == kTown) {
-            const std::string_view stem = entry.substr(0, entry.size() - 2);
-            if (key.substr(0, stem.size()) == stem && key.size() > stem.size() &&
-                static_cast<std::uint8_t>(key[stem.size()]) < 0xB0 &&
-                (mode == Mode::Plain || hasPlaceholder)) {
-                jpdb_add_match(e, entry, mode, text, last == kCity ? 1 : 2, stem.size());
-            }
+        const Position before = at;
+        length = common + 2;
+        if (!seek(length)) return;
+        if (at.block < before.block || (at.block == before.block && at.entry <= before.entry)) {
+            at = {before.block, before.entry + 1};
         }
-        return !(inGroup && entry.compare(0, entry.size(),
-                                          key.substr(0, std::min(entry.size(), key.size()))) > 0);
-    });
+    }
+    // Keys ending in 市 or 町, met without that character before a non-kanji:
+    // such a key sorts right after those the key begins or extends.
+    if (!jpdb_partition_point(
+            [key](std::string_view entry) {
+                return entry.compare(0, entry.size(),
+                                     key.substr(0, std::min(entry.size(), key.size()))) <= 0;
+            },
+            at) ||
+        !jpdb_entry_at(at)) {
+        return;
+    }
+    const std::string_view entry = EntryKey(at.entry);
+    if (entry.size() < 4 || entry.substr(0, 2) != head) return;
+    const std::uint16_t last = Code(entry, entry.size() - 2);
+    if (last != kCity && last != kTown) return;
+    const std::string_view stem = entry.substr(0, entry.size() - 2);
+    if (key.substr(0, stem.size()) == stem && key.size() > stem.size() &&
+        static_cast<std::uint8_t>(key[stem.size()]) < 0xB0 && adding) {
+        jpdb_add_match(at.entry, entry, mode, text, last == kCity ? 1 : 2, stem.size());
+    }
 }
 
 int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::string& out) {

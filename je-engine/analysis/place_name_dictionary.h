@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <span>
 #include <string>
@@ -57,6 +58,10 @@ class PlaceNameDictionary {
     bool jpdb_load_block(std::size_t block);
     std::string_view EntryKey(int entry) const;
     bool jpdb_find_block(std::string_view key, Position& start);
+    // The first entry, in key order, that `below` does not hold for.
+    bool jpdb_partition_point(const std::function<bool(std::string_view)>& below, Position& point);
+    // Moves past the end of a block; false past the last entry.
+    bool jpdb_entry_at(Position& at);
     void jpdb_search(std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
