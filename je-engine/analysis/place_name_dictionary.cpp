@@ -188,35 +188,10 @@ std::string_view PlaceNameDictionary::EntryKey(int entry) const {
     return {start, strnlen(start, table - offset)};
 }
 
-bool PlaceNameDictionary::jpdb_find_block(std::string_view key, Position& start) {
+bool PlaceNameDictionary::jpdb_has_first(std::string_view key) const {
     const auto b1 = static_cast<std::uint8_t>(key[0]);
     const auto b2 = static_cast<std::uint8_t>(key[1]);
-    if (!(bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2)) || blockCount_ == 0) return false;
-    auto firstKey = [&](std::size_t block) -> std::string_view {
-        const std::size_t at = offsets_[block];
-        if (at >= keyData_.size()) return {};
-        return {keyData_.data() + at, strnlen(keyData_.data() + at, keyData_.size() - at)};
-    };
-    const std::string_view head = key.substr(0, 2);
-    std::size_t low = 0;
-    std::size_t high = blockCount_;
-    while (low < high) {  // first block whose first key's character is not below the key's
-        const std::size_t middle = (low + high) / 2;
-        if (firstKey(middle).substr(0, 2) < head)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    std::size_t block = low == 0 ? 0 : low - 1;
-    while (block > 0 && firstKey(block).substr(0, 2) >= head) --block;
-    if (!jpdb_load_block(block)) return false;
-    int entry = 0;
-    for (int e = 0; e < entryCount_; ++e) {
-        if (EntryKey(e).substr(0, 2) >= head) break;
-        entry = e;
-    }
-    start = {block, entry};
-    return true;
+    return blockCount_ != 0 && (bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2));
 }
 
 void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode mode,
@@ -264,8 +239,8 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
     matches_.push_back(std::move(match));
 }
 
-bool PlaceNameDictionary::jpdb_partition_point(const std::function<bool(std::string_view)>& below,
-                                               Position& point) {
+template <typename Below>
+bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
     auto firstKey = [&](std::size_t block) -> std::string_view {
         const std::size_t at = offsets_[block];
         if (at >= keyData_.size()) return {};
@@ -309,8 +284,7 @@ bool PlaceNameDictionary::jpdb_entry_at(Position& at) {
 }
 
 void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::string_view text) {
-    Position start;
-    if (key.size() < 2 || !jpdb_find_block(key, start)) return;
+    if (key.size() < 2 || !jpdb_has_first(key)) return;
     const std::string_view head = key.substr(0, 2);
     const bool hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {

@@ -8,7 +8,6 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <functional>
 #include <iostream>
 #include <span>
 #include <string>
@@ -57,9 +56,11 @@ class PlaceNameDictionary {
     int Fail(const char* message);
     bool jpdb_load_block(std::size_t block);
     std::string_view EntryKey(int entry) const;
-    bool jpdb_find_block(std::string_view key, Position& start);
+    // Whether some key begins with the key's first character.
+    bool jpdb_has_first(std::string_view key) const;
     // The first entry, in key order, that `below` does not hold for.
-    bool jpdb_partition_point(const std::function<bool(std::string_view)>& below, Position& point);
+    template <typename Below>
+    bool jpdb_partition_point(Below below, Position& point);
     // Moves past the end of a block; false past the last entry.
     bool jpdb_entry_at(Position& at);
     void jpdb_search(std::string_view key, Mode mode, std::string_view text);
