@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -234,6 +235,46 @@ TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField)
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.substr(0, text.find('\t')), "translation number 0");
     EXPECT_NE(out.str().find("*** ddefexpand trbuf overfolw"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+TEST_F(MorphAnalysis, TranslationsFollowAUserDictionaryReload) {
+    const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+    testing::TemporaryFolder temporary;
+    auto writeUser = [&](std::string_view translation) {
+        TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
+        writer.Add(testing::Word("ズィッパラ", "名", translation));
+        const auto bytes = writer.Build();
+        std::ofstream(temporary / "mine.jud", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    writeUser("zipper\tn\n");
+    TranslationDictionaries dictionaries;
+    ASSERT_EQ(dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                 std::nullopt, temporary / "mine.jud", nullptr),
+              0);
+    MorphAnalyzer analyzer(*tables_, dictionaries);
+    auto translation = [&]() -> std::string {
+        if (!analyzer.SetSentence(Euc("ズィッパラを使う。")) ||
+            analyzer.morph_analyze(0, kKindMask) != 0)
+            return "failed";
+        for (const int w : analyzer.BestSegmentation()) {
+            if (Utf8(analyzer.Lattice()[w].surface) == "ズィッパラ")
+                return analyzer.Lattice()[w].tw_text;
+        }
+        return "none";
+    };
+    EXPECT_EQ(translation(), "zipper\tn\n");
+    EXPECT_EQ(translation(), "zipper\tn\n");
+    writeUser("fastener\tn\n");
+    ASSERT_EQ(dictionaries.tdic_reload_user_dics(), 0);
+    EXPECT_EQ(translation(), "fastener\tn\n");
 }
 
 }  // namespace

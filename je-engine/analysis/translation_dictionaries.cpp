@@ -156,6 +156,7 @@ void TranslationDictionaries::ReleaseSlots() {
     }
     functionWords_ = {};
     entryPages_.Clear();
+    ++generation_;
 }
 
 std::span<const std::uint8_t> TranslationDictionaries::EntryPages(int slotNumber,
@@ -235,6 +236,7 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
     }
     if (lexiconVersionOut) *lexiconVersionOut = lexiconVersion_;
     state_ = working & (kStateNoTechnical | kStateNoUser);
+    ++generation_;
     return 0;
 }
 
@@ -391,6 +393,7 @@ int TranslationDictionaries::tdic_reload_user(int slotNumber) {
     if (!slot.Open()) return 0;
     // Entries may have moved in the rewritten file.
     entryPages_.Clear();
+    ++generation_;
     auto fail = [this](int code) {
         if (options_.verbose) {
             std::string message = MessageOf(code);

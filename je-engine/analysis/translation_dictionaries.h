@@ -116,6 +116,9 @@ class TranslationDictionaries {
     const DictionarySlotData& Slot(int slot) const { return slots_[slot]; }
     const FunctionWordTables& FunctionWords() const { return functionWords_; }
     const DictionaryOptions& Options() const { return options_; }
+    // Changes whenever the dictionaries open, close or a user dictionary
+    // reloads: what was read from them before may no longer hold.
+    std::uint64_t Generation() const { return generation_; }
     // `size` bytes of a slot's data area from `pageStart`, unscrambled; read
     // once and then served from memory until the dictionaries close or a user
     // dictionary reloads. Empty when they cannot be read. Valid until then.
@@ -140,6 +143,7 @@ class TranslationDictionaries {
     int pageShift_ = 8;
     int addressShift_ = 0;
     std::int16_t lexiconVersion_ = -1;
+    std::uint64_t generation_ = 0;
     mutable EntryPageCache entryPages_;
 };
 
