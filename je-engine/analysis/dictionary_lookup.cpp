@@ -150,10 +150,11 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
         // An exact key: its prefixes are found by halving, not by reading the run.
         const std::span<const std::uint8_t> area(index);
         const bool stored = slot.headwords.ForEachPrefix(
-            area, indexed, key, static_cast<std::size_t>(minimumKey), [&](std::uint32_t at) {
-                if ((area[at] & kIndexClassMask) == kIndexClassNotWord) return true;
-                const IndexRecord read = ReadIndexRecord(area.subspan(at));
-                return tdic_add_hit(m, kind, area.subspan(at, read.size), read.keyAt, read.keyBytes,
+            area, indexed, key, static_cast<std::size_t>(minimumKey),
+            [&](const HeadwordIndex::Record& record) {
+                if ((area[record.at] & kIndexClassMask) == kIndexClassNotWord) return true;
+                return tdic_add_hit(m, kind, area.subspan(record.at, record.size),
+                                    record.size - record.keyBytes, record.keyBytes,
                                     KeyComparison{}) == 0;
             });
         if (!stored) return -1;

@@ -25,11 +25,6 @@ IndexRecord ReadIndexRecord(std::span<const std::uint8_t> bytes) {
     return record;
 }
 
-std::string_view HeadwordIndex::KeyAt(std::span<const std::uint8_t> index, std::uint32_t at) {
-    const IndexRecord record = ReadIndexRecord(index.subspan(at));
-    return {reinterpret_cast<const char*>(index.data() + at + record.keyAt), record.keyBytes};
-}
-
 void HeadwordIndex::Clear() {
     records_.clear();
     runs_.clear();
@@ -62,7 +57,9 @@ void HeadwordIndex::Build(std::span<const std::uint8_t> index, std::span<const I
                 reinterpret_cast<const char*>(body.data() + at + record.keyAt), record.keyBytes);
             if (key.empty() || (entry.count > 0 && key > previous)) entry.sorted = false;
             previous = key;
-            records_.push_back(static_cast<std::uint32_t>(start + at));
+            records_.push_back({static_cast<std::uint32_t>(start + at),
+                                static_cast<std::uint16_t>(record.size),
+                                static_cast<std::uint16_t>(record.keyBytes)});
             ++entry.count;
             at += record.size;
         }
@@ -77,8 +74,7 @@ HeadwordIndex::Run HeadwordIndex::Find(const IndexRun& run) const {
     const auto found = std::lower_bound(runs_.begin(), runs_.end(), key,
                                         [](const Entry& e, std::uint64_t k) { return e.run < k; });
     if (found == runs_.end() || found->run != key) return {};
-    return {std::span<const std::uint32_t>(records_).subspan(found->first, found->count),
-            found->sorted};
+    return {std::span<const Record>(records_).subspan(found->first, found->count), found->sorted};
 }
 
 }  // namespace je

@@ -36,8 +36,16 @@ struct IndexRun {
 
 class HeadwordIndex {
   public:
+    struct Record {
+        std::uint32_t at = 0;  // offset into the index area
+        std::uint16_t size = 0;
+        std::uint16_t keyBytes = 0;  // the key ends the record
+        std::string_view Key(std::span<const std::uint8_t> index) const {
+            return {reinterpret_cast<const char*>(index.data() + at + size - keyBytes), keyBytes};
+        }
+    };
     struct Run {
-        std::span<const std::uint32_t> records;  // offsets into the index area, in file order
+        std::span<const Record> records;  // in file order
         bool sorted = false;
     };
 
@@ -48,6 +56,7 @@ class HeadwordIndex {
 
     // The records of a sorted run whose key is a prefix of `key` of at least
     // `minimumChars` characters (and one), in file order: longest first.
+    // `visit` takes each Record and returns false to stop.
     template <typename Visit>
     bool ForEachPrefix(std::span<const std::uint8_t> index, const Run& run, std::string_view key,
                        std::size_t minimumChars, Visit&& visit) const;
@@ -59,9 +68,7 @@ class HeadwordIndex {
         std::uint32_t count = 0;
         bool sorted = false;
     };
-    static std::string_view KeyAt(std::span<const std::uint8_t> index, std::uint32_t at);
-
-    std::vector<std::uint32_t> records_;
+    std::vector<Record> records_;
     std::vector<Entry> runs_;  // by start offset
 };
 
@@ -69,7 +76,7 @@ template <typename Visit>
 bool HeadwordIndex::ForEachPrefix(std::span<const std::uint8_t> index, const Run& run,
                                   std::string_view key, std::size_t minimumChars,
                                   Visit&& visit) const {
-    const std::span<const std::uint32_t> records = run.records;
+    const std::span<const Record> records = run.records;
     const std::size_t floor = 2 * std::max<std::size_t>(minimumChars, 1);
     std::size_t length = key.size() & ~std::size_t{1};
     std::size_t at = 0;
@@ -80,16 +87,16 @@ bool HeadwordIndex::ForEachPrefix(std::span<const std::uint8_t> index, const Run
         std::size_t high = records.size();
         while (low < high) {
             const std::size_t middle = low + (high - low) / 2;
-            if (KeyAt(index, records[middle]) > prefix)
+            if (records[middle].Key(index) > prefix)
                 low = middle + 1;
             else
                 high = middle;
         }
         at = low;
         if (at == records.size()) break;
-        const std::string_view found = KeyAt(index, records[at]);
+        const std::string_view found = records[at].Key(index);
         if (prefix.starts_with(found)) {
-            for (; at < records.size() && KeyAt(index, records[at]) == found; ++at) {
+            for (; at < records.size() && records[at].Key(index) == found; ++at) {
                 if (found.size() >= floor && !visit(records[at])) return false;
             }
             length = found.size() - 2;

@@ -18,20 +18,16 @@ using testing::TemporaryFolder;
 using testing::Word;
 using testing::WriteDictionary;
 
-std::string_view KeyOf(std::span<const std::uint8_t> index, std::uint32_t at) {
-    const IndexRecord record = ReadIndexRecord(index.subspan(at));
-    return {reinterpret_cast<const char*>(index.data() + at + record.keyAt), record.keyBytes};
-}
-
 std::vector<std::uint32_t> Prefixes(const HeadwordIndex& headwords,
                                     std::span<const std::uint8_t> index,
                                     const HeadwordIndex::Run& run, std::string_view key,
                                     std::size_t minimumChars) {
     std::vector<std::uint32_t> found;
-    headwords.ForEachPrefix(index, run, key, minimumChars, [&](std::uint32_t at) {
-        found.push_back(at);
-        return true;
-    });
+    headwords.ForEachPrefix(index, run, key, minimumChars,
+                            [&](const HeadwordIndex::Record& record) {
+                                found.push_back(record.at);
+                                return true;
+                            });
     return found;
 }
 
@@ -40,10 +36,10 @@ std::vector<std::uint32_t> ReadingTheRun(std::span<const std::uint8_t> index,
                                          const HeadwordIndex::Run& run, std::string_view key,
                                          std::size_t minimumChars) {
     std::vector<std::uint32_t> found;
-    for (const std::uint32_t at : run.records) {
-        const std::string_view entry = KeyOf(index, at);
+    for (const HeadwordIndex::Record& record : run.records) {
+        const std::string_view entry = record.Key(index);
         if (entry.size() >= 2 * std::max<std::size_t>(minimumChars, 1) && key.starts_with(entry)) {
-            found.push_back(at);
+            found.push_back(record.at);
         }
     }
     return found;
