@@ -93,6 +93,7 @@ int PlaceNameDictionary::Fail(const char* message) {
     if (verbose_) errors_ << message << "\n";
     file_.reset();
     offsets_.clear();
+    firstKeys_.clear();
     keyData_.clear();
     bitmap_.clear();
     return 1;
@@ -138,6 +139,14 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     for (std::size_t i = 0; i < keyData_.size(); i += 4) {
         keyData_[i] = static_cast<char>(keyData_[i] - byteOffset_);
     }
+    firstKeys_.clear();
+    for (const std::uint32_t at : offsets_) {
+        firstKeys_.push_back(
+            at >= keyData_.size()
+                ? std::string_view{}
+                : std::string_view(keyData_.data() + at,
+                                   strnlen(keyData_.data() + at, keyData_.size() - at)));
+    }
     bitmap_.assign(kBitmapSize, 0);
     if (!ReadAt(file_.get(), bitmap_.data(), kBitmapSize, directory + 4 * blockCount_ + keyBytes)) {
         return Fail("JPDB: Dir data read error");
@@ -150,6 +159,7 @@ void PlaceNameDictionary::jpdb_close() {
     if (!IsOpen()) return;
     matches_.clear();
     offsets_.clear();
+    firstKeys_.clear();
     keyData_.clear();
     bitmap_.clear();
     file_.reset();
@@ -241,16 +251,11 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
 
 template <typename Below>
 bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
-    auto firstKey = [&](std::size_t block) -> std::string_view {
-        const std::size_t at = offsets_[block];
-        if (at >= keyData_.size()) return {};
-        return {keyData_.data() + at, strnlen(keyData_.data() + at, keyData_.size() - at)};
-    };
     std::size_t low = 0;
     std::size_t high = blockCount_;
     while (low < high) {  // first block whose first key is not below
         const std::size_t middle = (low + high) / 2;
-        if (below(firstKey(middle)))
+        if (below(firstKeys_[middle]))
             low = middle + 1;
         else
             high = middle;
@@ -353,9 +358,15 @@ int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::st
     sourcePositions_.clear();
     digitTexts_.clear();
     if (text.size() % 2 != 0) return 0;
+    bool numeric = false;
     for (std::size_t i = 0; i < text.size(); i += 1) {
         if (static_cast<std::uint8_t>(text[i]) < 0x80) return 0;
+        if (i % 2 == 0) {
+            const std::uint16_t c = Code(text, i);
+            numeric = numeric || (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
+        }
     }
+    if (!numeric) return 0;  // nothing a placeholder could stand for
     bool replaced = false;
     std::size_t i = 0;
     while (i + 1 < text.size()) {

@@ -75,6 +75,7 @@ class PlaceNameDictionary {
     std::size_t blockCount_ = 0;
     std::vector<std::uint32_t> offsets_;
     std::string keyData_;
+    std::vector<std::string_view> firstKeys_;  // each block's, into keyData_
     std::vector<std::uint8_t> bitmap_;
     // Blocks stay decoded once read: the same few are searched at most positions.
     std::unordered_map<std::size_t, std::vector<std::uint8_t>> loadedBlocks_;
