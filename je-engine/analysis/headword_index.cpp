@@ -28,6 +28,7 @@ IndexRecord ReadIndexRecord(std::span<const std::uint8_t> bytes) {
 void HeadwordIndex::Clear() {
     records_.clear();
     runs_.clear();
+    runNumbers_.clear();
 }
 
 void HeadwordIndex::Build(std::span<const std::uint8_t> index, std::span<const IndexRun> runs) {
@@ -55,25 +56,27 @@ void HeadwordIndex::Build(std::span<const std::uint8_t> index, std::span<const I
             if (record.size == 0) break;
             const std::string_view key(
                 reinterpret_cast<const char*>(body.data() + at + record.keyAt), record.keyBytes);
-            if (key.empty() || (entry.count > 0 && key > previous)) entry.sorted = false;
+            if (key.empty() || key.find('\0') != std::string_view::npos ||
+                (entry.count > 0 && key > previous)) {
+                entry.sorted = false;
+            }
             previous = key;
             records_.push_back({static_cast<std::uint32_t>(start + at),
                                 static_cast<std::uint16_t>(record.size),
-                                static_cast<std::uint16_t>(record.keyBytes)});
+                                static_cast<std::uint16_t>(record.keyBytes), KeyHead(key)});
             ++entry.count;
             at += record.size;
         }
         runs_.push_back(entry);
     }
-    std::sort(runs_.begin(), runs_.end(),
-              [](const Entry& a, const Entry& b) { return a.run < b.run; });
+    for (std::size_t r = 0; r < runs_.size(); ++r)
+        runNumbers_.emplace(runs_[r].run, static_cast<std::uint32_t>(r));
 }
 
 HeadwordIndex::Run HeadwordIndex::Find(const IndexRun& run) const {
-    const std::uint64_t key = RunKey(run);
-    const auto found = std::lower_bound(runs_.begin(), runs_.end(), key,
-                                        [](const Entry& e, std::uint64_t k) { return e.run < k; });
-    if (found == runs_.end() || found->run != key) return {};
+    const auto number = runNumbers_.find(RunKey(run));
+    if (number == runNumbers_.end()) return {};
+    const Entry* found = &runs_[number->second];
     return {std::span<const Record>(records_).subspan(found->first, found->count), found->sorted};
 }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace je {
@@ -34,14 +35,34 @@ struct IndexRun {
     std::uint32_t end = 0;
 };
 
+// The first eight bytes of a key, big-endian, zeros after a shorter key:
+// keys without zero bytes order as their heads do, up to eight bytes.
+inline std::uint64_t KeyHead(std::string_view key) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        head = head << 8 | (i < key.size() ? static_cast<std::uint8_t>(key[i]) : 0u);
+    }
+    return head;
+}
+
 class HeadwordIndex {
   public:
     struct Record {
         std::uint32_t at = 0;  // offset into the index area
         std::uint16_t size = 0;
         std::uint16_t keyBytes = 0;  // the key ends the record
+        std::uint64_t head = 0;      // KeyHead of the key
         std::string_view Key(std::span<const std::uint8_t> index) const {
             return {reinterpret_cast<const char*>(index.data() + at + size - keyBytes), keyBytes};
+        }
+        // Orders the key against `text` (whose KeyHead is `textHead`); most
+        // keys part within their heads, without a read of the index area.
+        int Compare(std::span<const std::uint8_t> index, std::string_view text,
+                    std::uint64_t textHead) const {
+            if (head != textHead) return head < textHead ? -1 : 1;
+            if (keyBytes <= 8 && text.size() <= 8)
+                return (keyBytes > text.size()) - (keyBytes < text.size());
+            return Key(index).compare(text);
         }
     };
     struct Run {
@@ -69,7 +90,8 @@ class HeadwordIndex {
         bool sorted = false;
     };
     std::vector<Record> records_;
-    std::vector<Entry> runs_;  // by start offset
+    std::vector<Entry> runs_;
+    std::unordered_map<std::uint64_t, std::uint32_t> runNumbers_;  // run key -> runs_ position
 };
 
 template <typename Visit>
@@ -82,12 +104,13 @@ bool HeadwordIndex::ForEachPrefix(std::span<const std::uint8_t> index, const Run
     std::size_t at = 0;
     while (length >= floor) {
         const std::string_view prefix = key.substr(0, length);
+        const std::uint64_t prefixHead = KeyHead(prefix);
         // Keys sort descending: skip those above the prefix.
         std::size_t low = at;
         std::size_t high = records.size();
         while (low < high) {
             const std::size_t middle = low + (high - low) / 2;
-            if (records[middle].Key(index) > prefix)
+            if (records[middle].Compare(index, prefix, prefixHead) > 0)
                 low = middle + 1;
             else
                 high = middle;

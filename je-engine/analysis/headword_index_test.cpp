@@ -55,6 +55,10 @@ TEST(HeadwordIndexTest, PrefixSearchFindsWhatReadingTheRunFinds) {
         for (const auto& third : seconds)
             words.push_back(Word("学" + second + third, "名", "c\tn\n"));
     }
+    // Keys longer than the eight bytes the index keeps of each.
+    for (const char* longer :
+         {"学校長会議", "学校長会議室", "学校長会議室長", "学校長会部", "学校長会議所"})
+        words.push_back(Word(longer, "名", "d\tn\n"));
     words.push_back(Word("東京", "名", "Tokyo\tnam\n"));
     TemporaryFolder folder;
     const std::string fw =
@@ -77,9 +81,11 @@ TEST(HeadwordIndexTest, PrefixSearchFindsWhatReadingTheRunFinds) {
     ASSERT_GT(run.records.size(), 64u);
 
     // Keys are looked up without their first character.
-    const std::vector<std::string> keys = {"校長会", "校長会議", "校",   "生者習", "部部部部",
-                                           "長",     "級会",     "会生", "存在",   "あ",
-                                           "亜",     "部",       "部級"};
+    const std::vector<std::string> keys = {
+        "校長会議室長会", "校長会議室", "校長会議所", "校長会議", "校長会部",
+        "校長会議室長",   "校長会議宴", "校長会",     "校長会議", "校",
+        "生者習",         "部部部部",   "長",         "級会",     "会生",
+        "存在",           "あ",         "亜",         "部",       "部級"};
     for (const auto& text : keys) {
         const std::string key = Euc(text);
         for (const std::size_t minimum : {0, 1, 2, 3}) {
