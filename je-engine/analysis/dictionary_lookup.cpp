@@ -143,9 +143,8 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
     };
 
     const bool earlyStop = !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
-    const HeadwordIndex::Run indexed = earlyStop && key.size() >= 2
-                                           ? slot.headwords.Find({bucket.word, bucket.end})
-                                           : HeadwordIndex::Run{};
+    const HeadwordIndex::Run indexed =
+        earlyStop && key.size() >= 2 ? slot.headwords.Find(bucket) : HeadwordIndex::Run{};
     if (indexed.sorted) {
         // An exact key: its prefixes are found by halving, not by reading the run.
         const std::span<const std::uint8_t> area(index);
@@ -319,23 +318,29 @@ int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
             const int k = (jis & 0xFF) - 0x20;
             if (k < 1 || k >= static_cast<int>(tables.kanaWords.size())) return 0;
             if (tables.kanaWords[k] & kBucketEmpty) return 0;
-            return tdic_search_run(m, kind, {tables.kanaWords[k], tables.kanaWords[k - 1]}, key,
-                                   minimumLength);
+            return tdic_search_run(
+                m, kind,
+                {tables.kanaWords[k], tables.kanaWords[k - 1], static_cast<std::uint32_t>(k)}, key,
+                minimumLength);
         }
         for (std::size_t i = 0; i < tables.listedCodes.size(); ++i) {
             if (tables.listedCodes[i] != jis) continue;
             if (i + 1 >= tables.listedWords.size() || (tables.listedWords[i + 1] & kBucketEmpty)) {
                 return 0;
             }
-            return tdic_search_run(m, kind, {tables.listedWords[i + 1], tables.listedWords[i]}, key,
-                                   minimumLength);
+            return tdic_search_run(m, kind,
+                                   {tables.listedWords[i + 1], tables.listedWords[i],
+                                    kListedRunNumbers + static_cast<std::uint32_t>(i)},
+                                   key, minimumLength);
         }
         return 0;
     }
     if (slot.firstChars.size() != kFirstCharTableWords || number < 1) return 0;
     const std::uint32_t word = slot.firstChars[number];
     if (word & kBucketEmpty) return 0;
-    return tdic_search_run(m, kind, {word, slot.firstChars[number - 1]}, key, minimumLength);
+    return tdic_search_run(m, kind,
+                           {word, slot.firstChars[number - 1], static_cast<std::uint32_t>(number)},
+                           key, minimumLength);
 }
 
 int DictionaryLookup::tdic_search_kind(int kind, std::uint32_t flags, int selectionBitBase,

@@ -10,6 +10,8 @@ using namespace tdic_format;
 
 namespace {
 
+constexpr std::uint32_t kNoRun = UINT32_MAX;
+
 std::uint64_t RunKey(const IndexRun& run) { return std::uint64_t{run.word} << 32 | run.end; }
 
 }  // namespace
@@ -28,7 +30,7 @@ IndexRecord ReadIndexRecord(std::span<const std::uint8_t> bytes) {
 void HeadwordIndex::Clear() {
     records_.clear();
     runs_.clear();
-    runNumbers_.clear();
+    byNumber_.clear();
 }
 
 void HeadwordIndex::Build(std::span<const std::uint8_t> index, std::span<const IndexRun> runs) {
@@ -67,16 +69,16 @@ void HeadwordIndex::Build(std::span<const std::uint8_t> index, std::span<const I
             ++entry.count;
             at += record.size;
         }
+        if (run.number >= byNumber_.size()) byNumber_.resize(run.number + 1, kNoRun);
+        byNumber_[run.number] = static_cast<std::uint32_t>(runs_.size());
         runs_.push_back(entry);
     }
-    for (std::size_t r = 0; r < runs_.size(); ++r)
-        runNumbers_.emplace(runs_[r].run, static_cast<std::uint32_t>(r));
 }
 
 HeadwordIndex::Run HeadwordIndex::Find(const IndexRun& run) const {
-    const auto number = runNumbers_.find(RunKey(run));
-    if (number == runNumbers_.end()) return {};
-    const Entry* found = &runs_[number->second];
+    if (run.number >= byNumber_.size() || byNumber_[run.number] == kNoRun) return {};
+    const Entry* found = &runs_[byNumber_[run.number]];
+    if (found->run != RunKey(run)) return {};
     return {std::span<const Record>(records_).subspan(found->first, found->count), found->sorted};
 }
 

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace je {
@@ -28,11 +27,13 @@ struct IndexRecord {
 // the end.
 IndexRecord ReadIndexRecord(std::span<const std::uint8_t> bytes);
 
-// A first-character run of the index area: its first-character table word and
-// the word that ends it (the previous bucket's).
+// A first-character run of the index area: its first-character table word,
+// the word that ends it (the previous bucket's) and a number of the caller's
+// that tells it from the dictionary's other runs.
 struct IndexRun {
     std::uint32_t word = 0;
     std::uint32_t end = 0;
+    std::uint32_t number = 0;
 };
 
 // The first eight bytes of a key, big-endian, zeros after a shorter key:
@@ -91,7 +92,7 @@ class HeadwordIndex {
     };
     std::vector<Record> records_;
     std::vector<Entry> runs_;
-    std::unordered_map<std::uint64_t, std::uint32_t> runNumbers_;  // run key -> runs_ position
+    std::vector<std::uint32_t> byNumber_;  // run number -> runs_ position
 };
 
 template <typename Visit>

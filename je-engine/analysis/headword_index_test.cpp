@@ -75,8 +75,8 @@ TEST(HeadwordIndexTest, PrefixSearchFindsWhatReadingTheRunFinds) {
     const std::string first = Euc("学");
     const int number =
         CharacterNumber(static_cast<std::uint8_t>(first[0]), static_cast<std::uint8_t>(first[1]));
-    const HeadwordIndex::Run run =
-        slot.headwords.Find({slot.firstChars[number], slot.firstChars[number - 1]});
+    const HeadwordIndex::Run run = slot.headwords.Find(
+        {slot.firstChars[number], slot.firstChars[number - 1], static_cast<std::uint32_t>(number)});
     ASSERT_TRUE(run.sorted);
     ASSERT_GT(run.records.size(), 64u);
 
@@ -128,7 +128,8 @@ TEST(HeadwordIndexTest, RunsThatDoNotSortDescendingAreLeftToTheScan) {
         const HeadwordIndex::Run found = headwords.Find(run);
         EXPECT_EQ(found.sorted, c.sorted);
         EXPECT_EQ(found.records.size(), c.keys.size());
-        EXPECT_TRUE(headwords.Find({0, 1}).records.empty());
+        EXPECT_TRUE(headwords.Find({0, 1, 0}).records.empty());  // another run's number
+        EXPECT_TRUE(headwords.Find({run.word, run.end, 1}).records.empty());
     }
 }
 

@@ -368,14 +368,17 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
 void TranslationDictionaries::IndexHeadwords(int slotNumber) {
     DictionarySlotData& slot = slots_[slotNumber];
     std::vector<IndexRun> runs;
-    auto addRuns = [&runs](std::span<const std::uint32_t> words) {
-        for (std::size_t i = 1; i < words.size(); ++i) runs.push_back({words[i], words[i - 1]});
+    auto addRuns = [&runs](std::span<const std::uint32_t> words, std::uint32_t firstNumber) {
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            runs.push_back(
+                {words[i], words[i - 1], firstNumber + static_cast<std::uint32_t>(i) - 1});
+        }
     };
     if (slotNumber == 0) {
-        addRuns(functionWords_.kanaWords);
-        addRuns(functionWords_.listedWords);
+        addRuns(functionWords_.kanaWords, 1);
+        addRuns(functionWords_.listedWords, kListedRunNumbers);
     } else {
-        addRuns(slot.firstChars);
+        addRuns(slot.firstChars, 1);
     }
     slot.headwords.Build(slot.index, runs);
 }

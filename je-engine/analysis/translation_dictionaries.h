@@ -32,6 +32,11 @@ enum DictionaryKind : std::int16_t {
     kUserDictionary = 3,
 };
 
+// Numbers of the runs of a dictionary's index: a first character's bucket
+// number; in the function-word dictionary a kana's table position, and the
+// listed characters' runs from this number on.
+constexpr std::uint32_t kListedRunNumbers = 128;
+
 // Slot of the m-th dictionary (m = 0 the first) of a kind.
 constexpr int DictionarySlot(int kind, int m) { return m ? m - 7 * kind + 24 : kind; }
 
