@@ -394,8 +394,10 @@ int TranslationDictionaries::tdic_reload_user(int slotNumber) {
     if (state_ & kStateNoUser) return 0;
     DictionarySlotData& slot = slots_[slotNumber];
     if (!slot.Open()) return 0;
-    // Entries may have moved in the rewritten file.
+    // Entries may have moved in the rewritten file; a failed reload leaves
+    // the lookup to read the runs as they are.
     entryPages_.Clear();
+    slot.headwords.Clear();
     ++generation_;
     auto fail = [this](int code) {
         if (options_.verbose) {
