@@ -178,6 +178,34 @@ TEST_F(MorphAnalysis, AddressesBecomeOneWord) {
     EXPECT_FALSE(analyzer_.Sentence().Flags(12) & kCharAddress);  // に
 }
 
+TEST_F(MorphAnalysis, APostalCodeBeforeAnAddressJoinsIt) {
+    struct Case {
+        const char* sentence;
+        const char* address;  // the first word
+        const char* english;
+    };
+    const Case cases[] = {
+        {"〒１００−０００１　千代田区丸の内１−２−３に住む",
+         "〒１００−０００１　千代田区丸の内１−２−３", "1-2-3, Marunouchi, Chiyodaku, 100-0001"},
+        {"郵便番号１０００００５千代田区丸の内に住む", "郵便番号１０００００５千代田区丸の内",
+         "Marunouchi, Chiyodaku, 1000005"},
+        {"１００−０１　千代田区丸の内に住む", "１００−０１　千代田区丸の内",
+         "Marunouchi, Chiyodaku, 100-01"},
+        // Five digits are no postal code.
+        {"１２３４５　千代田区丸の内に住む", "千代田区丸の内", "Marunouchi, Chiyodaku"},
+    };
+    for (const auto& c : cases) {
+        Segment(c.sentence);
+        ASSERT_FALSE(analyzer_.Addresses().empty()) << c.sentence;
+        const AddressBlock& block = analyzer_.Addresses()[0];
+        EXPECT_EQ(Utf8(analyzer_.Sentence().sentence_chars.substr(2 * (block.start - 1),
+                                                                  2 * block.length)),
+                  c.address)
+            << c.sentence;
+        EXPECT_EQ(block.english, c.english) << c.sentence;
+    }
+}
+
 TEST_F(MorphAnalysis, SingleWordKeepsTheWordsOfItsFirstPosition) {
     ASSERT_TRUE(analyzer_.SetSentence(Euc("学校へ")));
     ASSERT_EQ(analyzer_.morph_analyze(1, 0x3F7F), 0);
