@@ -357,7 +357,7 @@ int DictionaryLookup::tdic_search_kind(int kind, std::uint32_t flags, int select
     return 0;
 }
 
-void DictionaryLookup::PropertyNames(LookupResult& record) const {
+std::string DictionaryLookup::PropertyText(const LookupResult& record) const {
     const int value = (record.classBytes[0] << 8 | record.classBytes[1]) & 0x7FFF;
     const auto& table = dictionaries_.Slot(AddressSlot(record.address)).codeTable;
     std::string names;
@@ -368,7 +368,12 @@ void DictionaryLookup::PropertyNames(LookupResult& record) const {
                 names += CodeTableName(table, kFlagCountsAt + 20 * row + 2 * bit);
         }
     }
-    CopyText(record.properties, sizeof record.properties, names);
+    names.resize(std::min(names.size(), sizeof record.properties - 1));
+    return names;
+}
+
+void DictionaryLookup::PropertyNames(LookupResult& record) const {
+    CopyText(record.properties, sizeof record.properties, PropertyText(record));
 }
 
 bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
@@ -387,15 +392,11 @@ void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, in
     for (int r = begin; r < end; ++r) {
         LookupResult& main = records[r];
         if (!main.length || AddressKind(main.address) == 0) continue;
-        LookupResult probe = main;
-        PropertyNames(probe);
-        if (std::strchr(probe.properties, 'I')) continue;
+        if (PropertyText(main).find('I') != std::string::npos) continue;
         for (int q = r + 1; q < end; ++q) {
             LookupResult& other = records[q];
             if (!other.length) continue;
-            LookupResult otherProbe = other;
-            PropertyNames(otherProbe);
-            if (std::strchr(otherProbe.properties, 'I') ||
+            if (PropertyText(other).find('I') != std::string::npos ||
                 SameDictionary(main.address, other.address) || AddressKind(other.address) == 0) {
                 continue;
             }

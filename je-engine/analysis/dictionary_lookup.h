@@ -89,6 +89,8 @@ class DictionaryLookup {
     int tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record, std::size_t keyAt,
                      std::size_t keyBytes, const KeyComparison& comparison);
     void tdic_merge_hit_group(LookupResult* records, int begin, int end);
+    // The names of the record's property bits, cut to its field.
+    std::string PropertyText(const LookupResult& record) const;
     void PropertyNames(LookupResult& record) const;
     bool tdic_hit_masked(const LookupResult& record) const;
     // The steps after the searches, in order; each returns the hits kept.

@@ -171,8 +171,9 @@ void PlaceNameDictionary::jpdb_close() {
 bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
     if (block == currentBlock_) return true;
     if (block >= blockCount_) return false;
-    auto loaded = loadedBlocks_.find(block);
-    if (loaded == loadedBlocks_.end()) {
+    if (block >= loadedBlocks_.size()) loadedBlocks_.resize(block + 1);
+    std::vector<std::uint8_t>& loaded = loadedBlocks_[block];
+    if (loaded.empty()) {
         std::vector<std::uint8_t> bytes(kUnit, 0);
         if (!ReadAt(file_.get(), bytes.data(), kUnit, (block + 1) * kUnit)) {
             if (verbose_) errors_ << "JPDB: load block error\n";
@@ -182,9 +183,9 @@ bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
         }
         for (std::size_t i = 0; i < kUnit - 1; i += 4)
             bytes[i] = static_cast<std::uint8_t>(bytes[i] - byteOffset_);
-        loaded = loadedBlocks_.emplace(block, std::move(bytes)).first;
+        loaded = std::move(bytes);
     }
-    block_ = loaded->second;
+    block_ = loaded;
     currentBlock_ = block;
     entryCount_ = std::min<int>(block_[kCountAt], static_cast<int>((kUnit - 1) / 2));
     return true;

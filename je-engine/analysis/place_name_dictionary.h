@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/place_name_format.h"
@@ -78,7 +77,7 @@ class PlaceNameDictionary {
     std::vector<std::string_view> firstKeys_;  // each block's, into keyData_
     std::vector<std::uint8_t> bitmap_;
     // Blocks stay decoded once read: the same few are searched at most positions.
-    std::unordered_map<std::size_t, std::vector<std::uint8_t>> loadedBlocks_;
+    std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
     std::span<const std::uint8_t> block_;
     std::size_t currentBlock_ = SIZE_MAX;
     int entryCount_ = 0;
