@@ -7,6 +7,7 @@
 // Usage: zt_je_lattice [--data FOLDER] [--segment] [--verbose] [TEXT...]
 //        (standard input without TEXT)
 
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -34,12 +35,22 @@ std::string Utf8(std::string_view euc) { return Utf16ToUtf8(MultiByteToWide(kEuc
 // One two-byte EUC-JP character per input character: ASCII as full width,
 // characters outside EUC-JP as "〓".
 std::string ToEuc(std::u16string_view text) {
-    std::string euc;
-    for (char16_t ch : text) {
+    std::u16string wide(text);
+    for (char16_t& ch : wide) {
         if (ch == u' ')
             ch = u'\u3000';
         else if (ch > 0x20 && ch < 0x7F)
             ch = static_cast<char16_t>(ch - 0x21 + 0xFF01);
+    }
+    // Mostly every character has its two bytes: then one conversion does.
+    std::string euc = WideToMultiByte(kEucJp, wide);
+    if (euc.size() == 2 * wide.size() && std::all_of(euc.begin(), euc.end(), [](char byte) {
+            return static_cast<std::uint8_t>(byte) >= 0xA1;
+        })) {
+        return euc;
+    }
+    euc.clear();
+    for (const char16_t ch : wide) {
         std::string one = WideToMultiByte(kEucJp, std::u16string_view(&ch, 1));
         if (one.size() != 2 || static_cast<std::uint8_t>(one[0]) < 0xA1)
             one = WideToMultiByte(kEucJp, u"\u3013");

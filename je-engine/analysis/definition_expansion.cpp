@@ -98,40 +98,60 @@ void DefinitionExpansion::romanize_katakana(int word) {
     lattice_[word].tw_text += kRomanTail;
 }
 
+std::size_t DefinitionExpansion::MergeKeyHash::operator()(const MergeKey& key) const {
+    std::size_t hash = key.address * 0x9E3779B97F4A7C15ull ^ key.kindMask;
+    for (const std::uint32_t address : key.merged) hash = (hash ^ address) * 0x100000001B3ull;
+    return hash ^ std::hash<std::string>{}(key.surface);
+}
+
+const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const MergeKey& key) {
+    constexpr std::size_t kMaxMerges = 1 << 16;
+    if (mergesGeneration_ != dictionaries_.Generation() || merges_.size() >= kMaxMerges) {
+        merges_.clear();
+        mergesGeneration_ = dictionaries_.Generation();
+    }
+    if (const auto found = merges_.find(key); found != merges_.end()) return found->second;
+    TranslationRecord record;
+    std::string buffer;
+    Merged merged;
+    merged.failed = trbuf_merge_entries(dictionaries_, key.address, key.merged, key.kindMask,
+                                        record, buffer, false, key.surface) < 0;
+    merged.mark = record.mark;
+    merged.targetWords = std::move(record.category6);
+    return merges_.emplace(key, std::move(merged)).first->second;
+}
+
 void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from) {
     const auto setting = dictionaries_.Options().setting("KATA_ROMAN");
     kataRoman_ = setting && *setting == "ON";
     std::array<bool, kMaxSourceWords> done{};
     const int count = lattice_.count();
     for (int w = from; w < count; ++w) lattice_[w].saved_entry_ref = lattice_[w].entry_ref;
-    std::string buffer;
     for (int w = from; w < count; ++w) {
         SourceWord& word = lattice_[w];
         if (!word.Live() || done[w] || word.entry_ref == 0 || (word.entry_ref >> 28 & 3)) continue;
-        std::array<std::uint32_t, 16> merged{};
-        for (std::size_t k = 0; k < merged.size(); ++k)
-            merged[k] = static_cast<std::uint32_t>(lattice_.Connection(w).merged[k]);
-        TranslationRecord record;
-        buffer.clear();
-        if (trbuf_merge_entries(dictionaries_, static_cast<std::uint32_t>(word.entry_ref), merged,
-                                kindMask, record, buffer, false, word.surface) < 0) {
+        MergeKey key{static_cast<std::uint32_t>(word.entry_ref), {}, kindMask, word.surface};
+        for (std::size_t k = 0; k < key.merged.size(); ++k)
+            key.merged[k] = static_cast<std::uint32_t>(lattice_.Connection(w).merged[k]);
+        const Merged& record = MergedEntries(key);
+        if (record.failed) {
             done[w] = true;  // no target words
             continue;
         }
+        const std::string& targetWords = record.targetWords;
         const bool quoted = std::string_view(word.surface).starts_with("\xA1\xC8");  // “
         std::string text;
         if (quoted) {
-            for (std::size_t at = 0; at < record.category6.size();) {
-                const std::size_t tab = record.category6.find('\t', at);
+            for (std::size_t at = 0; at < targetWords.size();) {
+                const std::size_t tab = targetWords.find('\t', at);
                 if (tab == std::string::npos) break;
-                text += '"' + record.category6.substr(at, tab - at) + '"';
-                const std::size_t line = record.category6.find('\n', tab);
-                text +=
-                    record.category6.substr(tab, line == std::string::npos ? line : line + 1 - tab);
-                at = line == std::string::npos ? record.category6.size() : line + 1;
+                text += '"' + targetWords.substr(at, tab - at) + '"';
+                const std::size_t line = targetWords.find('\n', tab);
+                text += targetWords.substr(tab, line == std::string::npos ? line : line + 1 - tab);
+                at = line == std::string::npos ? targetWords.size() : line + 1;
             }
         } else {
-            text = record.category6;
+            text = targetWords;
         }
         if (text.size() >= kTargetTextBytes) {
             // The field holds 600 bytes: whole lines up to that.

@@ -4,9 +4,11 @@
 // get a letter translation from the romanisation tables.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <iostream>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
@@ -33,6 +35,25 @@ class DefinitionExpansion {
     std::string RomanizedText(std::string_view katakana, bool unitByUnit);
 
   private:
+    // What the expansion takes from one merge of entries.
+    struct Merged {
+        bool failed = false;
+        int mark = 0;
+        std::string targetWords;
+    };
+    struct MergeKey {
+        std::uint32_t address = 0;
+        std::array<std::uint32_t, 16> merged{};
+        std::uint16_t kindMask = 0;
+        std::string surface;  // a source-word marker in the entry becomes this word
+        bool operator==(const MergeKey&) const = default;
+    };
+    struct MergeKeyHash {
+        std::size_t operator()(const MergeKey& key) const;
+    };
+    // Common words come back in sentence after sentence: each merge is kept
+    // until the dictionaries change.
+    const Merged& MergedEntries(const MergeKey& key);
     void romanize_katakana(int word);
     void LoadTables();
 
@@ -44,6 +65,8 @@ class DefinitionExpansion {
     bool kataRoman_ = false;
     std::vector<RomanisationUnit> units_;
     std::vector<RomanisationUnit> chunks_;
+    std::unordered_map<MergeKey, Merged, MergeKeyHash> merges_;
+    std::uint64_t mergesGeneration_ = 0;
 };
 
 }  // namespace je

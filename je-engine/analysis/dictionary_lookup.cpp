@@ -7,6 +7,7 @@
 #include <string>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
+#include "je-engine/analysis/headword_index.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
@@ -131,21 +132,32 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
 
     auto record = [&](std::span<const std::uint8_t> bytes, std::size_t at, std::size_t& size,
                       std::size_t& keyAt, std::size_t& keyBytes) {
-        size = IndexRecordSize(bytes.subspan(at));
-        if (size == 0) return false;
-        keyBytes = (bytes[at] >> kIndexLengthShift & kIndexLengthMask) == kIndexLongLength
-                       ? 2u * bytes[at + kIndexHeaderSize] + 14
-                       : 2u * (bytes[at] >> kIndexLengthShift & kIndexLengthMask);
-        keyAt = at + size - keyBytes;
-        return true;
+        const IndexRecord read = ReadIndexRecord(bytes.subspan(at));
+        size = read.size;
+        keyAt = at + read.keyAt;
+        keyBytes = read.keyBytes;
+        return size != 0;
     };
     auto keyOf = [&](std::size_t keyAt, std::size_t keyBytes) {
         return std::string_view(reinterpret_cast<const char*>(run.data() + keyAt), keyBytes);
     };
 
-    if (key.size() >= 2) {
-        const bool earlyStop =
-            !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
+    const bool earlyStop = !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
+    const HeadwordIndex::Run indexed =
+        earlyStop && key.size() >= 2 ? slot.headwords.Find(bucket) : HeadwordIndex::Run{};
+    if (indexed.sorted) {
+        // An exact key: its prefixes are found by halving, not by reading the run.
+        const std::span<const std::uint8_t> area(index);
+        const bool stored = slot.headwords.ForEachPrefix(
+            area, indexed, key, static_cast<std::size_t>(minimumKey),
+            [&](const HeadwordIndex::Record& record) {
+                if ((area[record.at] & kIndexClassMask) == kIndexClassNotWord) return true;
+                return tdic_add_hit(m, kind, area.subspan(record.at, record.size),
+                                    record.size - record.keyBytes, record.keyBytes,
+                                    KeyComparison{}) == 0;
+            });
+        if (!stored) return -1;
+    } else if (key.size() >= 2) {
         std::size_t at = 0;
         if (bucket.word & kBucketSubIndex) {
             // Groups of records: a group whose successor's first key still
@@ -306,23 +318,29 @@ int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
             const int k = (jis & 0xFF) - 0x20;
             if (k < 1 || k >= static_cast<int>(tables.kanaWords.size())) return 0;
             if (tables.kanaWords[k] & kBucketEmpty) return 0;
-            return tdic_search_run(m, kind, {tables.kanaWords[k], tables.kanaWords[k - 1]}, key,
-                                   minimumLength);
+            return tdic_search_run(
+                m, kind,
+                {tables.kanaWords[k], tables.kanaWords[k - 1], static_cast<std::uint32_t>(k)}, key,
+                minimumLength);
         }
         for (std::size_t i = 0; i < tables.listedCodes.size(); ++i) {
             if (tables.listedCodes[i] != jis) continue;
             if (i + 1 >= tables.listedWords.size() || (tables.listedWords[i + 1] & kBucketEmpty)) {
                 return 0;
             }
-            return tdic_search_run(m, kind, {tables.listedWords[i + 1], tables.listedWords[i]}, key,
-                                   minimumLength);
+            return tdic_search_run(m, kind,
+                                   {tables.listedWords[i + 1], tables.listedWords[i],
+                                    kListedRunNumbers + static_cast<std::uint32_t>(i)},
+                                   key, minimumLength);
         }
         return 0;
     }
     if (slot.firstChars.size() != kFirstCharTableWords || number < 1) return 0;
     const std::uint32_t word = slot.firstChars[number];
     if (word & kBucketEmpty) return 0;
-    return tdic_search_run(m, kind, {word, slot.firstChars[number - 1]}, key, minimumLength);
+    return tdic_search_run(m, kind,
+                           {word, slot.firstChars[number - 1], static_cast<std::uint32_t>(number)},
+                           key, minimumLength);
 }
 
 int DictionaryLookup::tdic_search_kind(int kind, std::uint32_t flags, int selectionBitBase,
@@ -339,7 +357,7 @@ int DictionaryLookup::tdic_search_kind(int kind, std::uint32_t flags, int select
     return 0;
 }
 
-void DictionaryLookup::PropertyNames(LookupResult& record) const {
+std::string DictionaryLookup::PropertyText(const LookupResult& record) const {
     const int value = (record.classBytes[0] << 8 | record.classBytes[1]) & 0x7FFF;
     const auto& table = dictionaries_.Slot(AddressSlot(record.address)).codeTable;
     std::string names;
@@ -350,7 +368,12 @@ void DictionaryLookup::PropertyNames(LookupResult& record) const {
                 names += CodeTableName(table, kFlagCountsAt + 20 * row + 2 * bit);
         }
     }
-    CopyText(record.properties, sizeof record.properties, names);
+    names.resize(std::min(names.size(), sizeof record.properties - 1));
+    return names;
+}
+
+void DictionaryLookup::PropertyNames(LookupResult& record) const {
+    CopyText(record.properties, sizeof record.properties, PropertyText(record));
 }
 
 bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
@@ -369,15 +392,11 @@ void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, in
     for (int r = begin; r < end; ++r) {
         LookupResult& main = records[r];
         if (!main.length || AddressKind(main.address) == 0) continue;
-        LookupResult probe = main;
-        PropertyNames(probe);
-        if (std::strchr(probe.properties, 'I')) continue;
+        if (PropertyText(main).find('I') != std::string::npos) continue;
         for (int q = r + 1; q < end; ++q) {
             LookupResult& other = records[q];
             if (!other.length) continue;
-            LookupResult otherProbe = other;
-            PropertyNames(otherProbe);
-            if (std::strchr(otherProbe.properties, 'I') ||
+            if (PropertyText(other).find('I') != std::string::npos ||
                 SameDictionary(main.address, other.address) || AddressKind(other.address) == 0) {
                 continue;
             }

@@ -12,6 +12,7 @@
 #include <string_view>
 
 #include "je-engine/analysis/dictionary_key_compare.h"
+#include "je-engine/analysis/headword_index.h"
 #include "je-engine/analysis/translation_dictionaries.h"
 
 namespace je {
@@ -77,10 +78,7 @@ class DictionaryLookup {
                         std::uint8_t minimumLength);
 
   private:
-    struct Bucket {
-        std::uint32_t word = 0;
-        std::uint32_t end = 0;
-    };
+    using Bucket = IndexRun;
     int tdic_search_kind(int kind, std::uint32_t flags, int selectionBitBase, std::string_view key,
                          std::uint8_t minimumLength);
     int tdic_search_slot(int m, int kind, std::string_view key, std::uint8_t minimumLength);
@@ -91,6 +89,8 @@ class DictionaryLookup {
     int tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record, std::size_t keyAt,
                      std::size_t keyBytes, const KeyComparison& comparison);
     void tdic_merge_hit_group(LookupResult* records, int begin, int end);
+    // The names of the record's property bits, cut to its field.
+    std::string PropertyText(const LookupResult& record) const;
     void PropertyNames(LookupResult& record) const;
     bool tdic_hit_masked(const LookupResult& record) const;
     // The steps after the searches, in order; each returns the hits kept.

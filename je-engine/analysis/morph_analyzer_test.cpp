@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <map>
 #include <sstream>
 
@@ -177,6 +178,34 @@ TEST_F(MorphAnalysis, AddressesBecomeOneWord) {
     EXPECT_FALSE(analyzer_.Sentence().Flags(12) & kCharAddress);  // に
 }
 
+TEST_F(MorphAnalysis, APostalCodeBeforeAnAddressJoinsIt) {
+    struct Case {
+        const char* sentence;
+        const char* address;  // the first word
+        const char* english;
+    };
+    const Case cases[] = {
+        {"〒１００−０００１　千代田区丸の内１−２−３に住む",
+         "〒１００−０００１　千代田区丸の内１−２−３", "1-2-3, Marunouchi, Chiyodaku, 100-0001"},
+        {"郵便番号１０００００５千代田区丸の内に住む", "郵便番号１０００００５千代田区丸の内",
+         "Marunouchi, Chiyodaku, 1000005"},
+        {"１００−０１　千代田区丸の内に住む", "１００−０１　千代田区丸の内",
+         "Marunouchi, Chiyodaku, 100-01"},
+        // Five digits are no postal code.
+        {"１２３４５　千代田区丸の内に住む", "千代田区丸の内", "Marunouchi, Chiyodaku"},
+    };
+    for (const auto& c : cases) {
+        Segment(c.sentence);
+        ASSERT_FALSE(analyzer_.Addresses().empty()) << c.sentence;
+        const AddressBlock& block = analyzer_.Addresses()[0];
+        EXPECT_EQ(Utf8(analyzer_.Sentence().sentence_chars.substr(2 * (block.start - 1),
+                                                                  2 * block.length)),
+                  c.address)
+            << c.sentence;
+        EXPECT_EQ(block.english, c.english) << c.sentence;
+    }
+}
+
 TEST_F(MorphAnalysis, SingleWordKeepsTheWordsOfItsFirstPosition) {
     ASSERT_TRUE(analyzer_.SetSentence(Euc("学校へ")));
     ASSERT_EQ(analyzer_.morph_analyze(1, 0x3F7F), 0);
@@ -234,6 +263,46 @@ TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField)
     EXPECT_EQ(text.back(), '\n');
     EXPECT_EQ(text.substr(0, text.find('\t')), "translation number 0");
     EXPECT_NE(out.str().find("*** ddefexpand trbuf overfolw"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+TEST_F(MorphAnalysis, TranslationsFollowAUserDictionaryReload) {
+    const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+    testing::TemporaryFolder temporary;
+    auto writeUser = [&](std::string_view translation) {
+        TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
+        writer.Add(testing::Word("ズィッパラ", "名", translation));
+        const auto bytes = writer.Build();
+        std::ofstream(temporary / "mine.jud", std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    writeUser("zipper\tn\n");
+    TranslationDictionaries dictionaries;
+    ASSERT_EQ(dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                 std::nullopt, temporary / "mine.jud", nullptr),
+              0);
+    MorphAnalyzer analyzer(*tables_, dictionaries);
+    auto translation = [&]() -> std::string {
+        if (!analyzer.SetSentence(Euc("ズィッパラを使う。")) ||
+            analyzer.morph_analyze(0, kKindMask) != 0)
+            return "failed";
+        for (const int w : analyzer.BestSegmentation()) {
+            if (Utf8(analyzer.Lattice()[w].surface) == "ズィッパラ")
+                return analyzer.Lattice()[w].tw_text;
+        }
+        return "none";
+    };
+    EXPECT_EQ(translation(), "zipper\tn\n");
+    EXPECT_EQ(translation(), "zipper\tn\n");
+    writeUser("fastener\tn\n");
+    ASSERT_EQ(dictionaries.tdic_reload_user_dics(), 0);
+    EXPECT_EQ(translation(), "fastener\tn\n");
 }
 
 }  // namespace

@@ -167,6 +167,53 @@ int PlaceNameAnalysis::address_numbers(int at, std::string& english) const {
     return n;
 }
 
+void PlaceNameAnalysis::PostalCode(AddressBlock& block) const {
+    constexpr std::uint16_t kIdeographicSpace = 0xA1A1;
+    constexpr std::uint16_t kPostalMark = 0xA2A9;                                   // 〒
+    constexpr std::uint16_t kPostalCodeWords[] = {0xCDB9, 0xCAD8, 0xC8D6, 0xB9E6};  // 郵便番号
+    if (block.start < 4) return;
+    const auto ch = [&](int i) { return sentence_.Char(i); };
+    const auto isDigit = [&](int i) { return ch(i) >= 0xA3B0 && ch(i) <= 0xA3B9; };
+    // Digits of the run that ends at `last`, read right to left.
+    const auto digitsEndingAt = [&](int last) {
+        int n = 0;
+        while (isDigit(last - n)) ++n;
+        return n;
+    };
+    int at = block.start - 2;  // 0-based, the character before the block
+    while (ch(at) == kIdeographicSpace) --at;
+    const int last = digitsEndingAt(at);
+    std::vector<std::pair<int, int>> groups;  // first character, count
+    const std::uint16_t hyphen = ch(at - last);
+    if ((last == 2 || last == 4) &&
+        (hyphen == 0xA1DD || hyphen == 0xA1BD || hyphen == 0xA1BC) &&  // − ― ー
+        digitsEndingAt(at - last - 1) == 3) {
+        groups = {{at - last - 3, 3}, {at - last + 1, last}};
+    } else if (last == 3 || last == 7) {
+        groups = {{at - last + 1, last}};
+    } else {
+        return;
+    }
+    int codeStart = groups.front().first;
+    if (ch(codeStart - 1) == kPostalMark) {
+        --codeStart;
+    } else {
+        bool words = codeStart >= 4;
+        for (int i = 0; i < 4 && words; ++i) words = ch(codeStart - 4 + i) == kPostalCodeWords[i];
+        if (words) codeStart -= 4;
+    }
+    std::string code;
+    for (const auto& [first, count] : groups) {
+        if (!code.empty()) code += '-';
+        for (int i = first; i < first + count; ++i)
+            code += static_cast<char>('0' + (ch(i) - 0xA3B0));
+    }
+    // The comma node, then the code: the largest unit comes last in English.
+    block.english += ", " + code;
+    block.length += block.start - 1 - codeStart;
+    block.start = codeStart + 1;
+}
+
 int PlaceNameAnalysis::address_to_swlist(const AddressBlock& block) {
     LookupResult hit;
     const std::string surface = sentence_.sentence_chars.substr(
@@ -234,6 +281,7 @@ int PlaceNameAnalysis::place_name_analysis(bool available) {
             if (!block.english.empty()) block.english += ", ";
             block.english += *name;
         }
+        PostalCode(block);
         if (address_to_swlist(block) < 0) return -1;
         if (result == 0) result = block.start == 1 ? 1 : 2;
         blocks_.push_back(std::move(block));

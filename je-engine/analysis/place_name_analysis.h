@@ -62,6 +62,8 @@ class PlaceNameAnalysis {
     // The longest chain of links from `link` (most links, then furthest end).
     std::vector<int> LongestChain(int link) const;
     int address_numbers(int at, std::string& english) const;
+    // A postal code (with "〒" or "郵便番号") before the block joins it.
+    void PostalCode(AddressBlock& block) const;
     int address_to_swlist(const AddressBlock& block);
     int Fail(const char* message) const;
 

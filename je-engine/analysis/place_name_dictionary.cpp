@@ -93,6 +93,7 @@ int PlaceNameDictionary::Fail(const char* message) {
     if (verbose_) errors_ << message << "\n";
     file_.reset();
     offsets_.clear();
+    firstKeys_.clear();
     keyData_.clear();
     bitmap_.clear();
     return 1;
@@ -138,6 +139,14 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     for (std::size_t i = 0; i < keyData_.size(); i += 4) {
         keyData_[i] = static_cast<char>(keyData_[i] - byteOffset_);
     }
+    firstKeys_.clear();
+    for (const std::uint32_t at : offsets_) {
+        firstKeys_.push_back(
+            at >= keyData_.size()
+                ? std::string_view{}
+                : std::string_view(keyData_.data() + at,
+                                   strnlen(keyData_.data() + at, keyData_.size() - at)));
+    }
     bitmap_.assign(kBitmapSize, 0);
     if (!ReadAt(file_.get(), bitmap_.data(), kBitmapSize, directory + 4 * blockCount_ + keyBytes)) {
         return Fail("JPDB: Dir data read error");
@@ -150,6 +159,7 @@ void PlaceNameDictionary::jpdb_close() {
     if (!IsOpen()) return;
     matches_.clear();
     offsets_.clear();
+    firstKeys_.clear();
     keyData_.clear();
     bitmap_.clear();
     file_.reset();
@@ -161,8 +171,9 @@ void PlaceNameDictionary::jpdb_close() {
 bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
     if (block == currentBlock_) return true;
     if (block >= blockCount_) return false;
-    auto loaded = loadedBlocks_.find(block);
-    if (loaded == loadedBlocks_.end()) {
+    if (block >= loadedBlocks_.size()) loadedBlocks_.resize(block + 1);
+    std::vector<std::uint8_t>& loaded = loadedBlocks_[block];
+    if (loaded.empty()) {
         std::vector<std::uint8_t> bytes(kUnit, 0);
         if (!ReadAt(file_.get(), bytes.data(), kUnit, (block + 1) * kUnit)) {
             if (verbose_) errors_ << "JPDB: load block error\n";
@@ -172,9 +183,9 @@ bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
         }
         for (std::size_t i = 0; i < kUnit - 1; i += 4)
             bytes[i] = static_cast<std::uint8_t>(bytes[i] - byteOffset_);
-        loaded = loadedBlocks_.emplace(block, std::move(bytes)).first;
+        loaded = std::move(bytes);
     }
-    block_ = loaded->second;
+    block_ = loaded;
     currentBlock_ = block;
     entryCount_ = std::min<int>(block_[kCountAt], static_cast<int>((kUnit - 1) / 2));
     return true;
@@ -188,35 +199,10 @@ std::string_view PlaceNameDictionary::EntryKey(int entry) const {
     return {start, strnlen(start, table - offset)};
 }
 
-bool PlaceNameDictionary::jpdb_find_block(std::string_view key, Position& start) {
+bool PlaceNameDictionary::jpdb_has_first(std::string_view key) const {
     const auto b1 = static_cast<std::uint8_t>(key[0]);
     const auto b2 = static_cast<std::uint8_t>(key[1]);
-    if (!(bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2)) || blockCount_ == 0) return false;
-    auto firstKey = [&](std::size_t block) -> std::string_view {
-        const std::size_t at = offsets_[block];
-        if (at >= keyData_.size()) return {};
-        return {keyData_.data() + at, strnlen(keyData_.data() + at, keyData_.size() - at)};
-    };
-    const std::string_view head = key.substr(0, 2);
-    std::size_t low = 0;
-    std::size_t high = blockCount_;
-    while (low < high) {  // first block whose first key's character is not below the key's
-        const std::size_t middle = (low + high) / 2;
-        if (firstKey(middle).substr(0, 2) < head)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    std::size_t block = low == 0 ? 0 : low - 1;
-    while (block > 0 && firstKey(block).substr(0, 2) >= head) --block;
-    if (!jpdb_load_block(block)) return false;
-    int entry = 0;
-    for (int e = 0; e < entryCount_; ++e) {
-        if (EntryKey(e).substr(0, 2) >= head) break;
-        entry = e;
-    }
-    start = {block, entry};
-    return true;
+    return blockCount_ != 0 && (bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2));
 }
 
 void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode mode,
@@ -264,9 +250,47 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
     matches_.push_back(std::move(match));
 }
 
+template <typename Below>
+bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
+    std::size_t low = 0;
+    std::size_t high = blockCount_;
+    while (low < high) {  // first block whose first key is not below
+        const std::size_t middle = (low + high) / 2;
+        if (below(firstKeys_[middle]))
+            low = middle + 1;
+        else
+            high = middle;
+    }
+    if (low == 0) {
+        point = {0, 0};
+        return true;
+    }
+    if (!jpdb_load_block(low - 1)) return false;
+    int first = 0;
+    int last = entryCount_;
+    while (first < last) {
+        const int middle = (first + last) / 2;
+        if (below(EntryKey(middle)))
+            first = middle + 1;
+        else
+            last = middle;
+    }
+    point = first < entryCount_ ? Position{low - 1, first} : Position{low, 0};
+    return true;
+}
+
+bool PlaceNameDictionary::jpdb_entry_at(Position& at) {
+    while (at.block < blockCount_) {
+        if (!jpdb_load_block(at.block)) return false;
+        if (at.entry < entryCount_) return true;
+        ++at.block;
+        at.entry = 0;
+    }
+    return false;
+}
+
 void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::string_view text) {
-    Position start;
-    if (key.size() < 2 || !jpdb_find_block(key, start)) return;
+    if (key.size() < 2 || !jpdb_has_first(key)) return;
     const std::string_view head = key.substr(0, 2);
     const bool hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
@@ -274,54 +298,60 @@ void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::stri
         }
         return false;
     }();
-    // Walks the entries from a position on, across blocks, while `visit` asks.
-    auto walk = [&](Position from, auto visit) {
-        for (std::size_t block = from.block; block < blockCount_; ++block) {
-            if (!jpdb_load_block(block)) return;
-            for (int e = block == from.block ? from.entry : 0; e < entryCount_; ++e) {
-                if (!visit(e)) return;
-            }
-        }
+    const bool adding = mode == Mode::Plain || hasPlaceholder;
+    // Keys sort ascending: the prefixes of the key come in order of length,
+    // and a key met between them tells which prefix can come next.
+    Position at;
+    std::size_t length = 2;
+    auto seek = [&](std::size_t prefixLength) {
+        const std::string_view prefix = key.substr(0, prefixLength);
+        return jpdb_partition_point([prefix](std::string_view entry) { return entry < prefix; },
+                                    at);
     };
-    bool inGroup = false;
-    walk(start, [&](int e) {
-        const std::string_view entry = EntryKey(e);
-        if (entry.substr(0, 2) == head) {
-            inGroup = true;
-        } else if (inGroup) {
-            return false;
+    if (!seek(length)) return;
+    while (jpdb_entry_at(at)) {
+        const std::string_view entry = EntryKey(at.entry);
+        if (!entry.empty() && key.starts_with(entry)) {
+            if (adding) jpdb_add_match(at.entry, entry, mode, text, 0, entry.size());
+            ++at.entry;
+            continue;
         }
-        const int order =
-            entry.compare(0, entry.size(), key.substr(0, std::min(entry.size(), key.size())));
-        if (order == 0 && entry.size() <= key.size()) {
-            if (mode == Mode::Plain || hasPlaceholder)
-                jpdb_add_match(e, entry, mode, text, 0, entry.size());
-            return true;
+        std::size_t common = 0;
+        while (common + 1 < std::min(entry.size(), key.size()) && entry[common] == key[common] &&
+               entry[common + 1] == key[common + 1]) {
+            common += 2;
         }
-        return !(inGroup && order > 0);
-    });
-    // Keys ending in 市 or 町, met without that character before a non-kanji.
-    inGroup = false;
-    walk({start.block, start.entry}, [&](int e) {
-        const std::string_view entry = EntryKey(e);
-        if (entry.substr(0, 2) == head) {
-            inGroup = true;
-        } else if (inGroup) {
-            return false;
+        if (common >= key.size() ||
+            (common < entry.size() && entry.substr(common, 2) > key.substr(common, 2))) {
+            break;
         }
-        if (entry.size() < 4) return true;
-        const std::uint16_t last = Code(entry, entry.size() - 2);
-        if (last == kCity || last == kTown) {
-            const std::string_view stem = entry.substr(0, entry.size() - 2);
-            if (key.substr(0, stem.size()) == stem && key.size() > stem.size() &&
-                static_cast<std::uint8_t>(key[stem.size()]) < 0xB0 &&
-                (mode == Mode::Plain || hasPlaceholder)) {
-                jpdb_add_match(e, entry, mode, text, last == kCity ? 1 : 2, stem.size());
-            }
+        const Position before = at;
+        length = common + 2;
+        if (!seek(length)) return;
+        if (at.block < before.block || (at.block == before.block && at.entry <= before.entry)) {
+            at = {before.block, before.entry + 1};
         }
-        return !(inGroup && entry.compare(0, entry.size(),
-                                          key.substr(0, std::min(entry.size(), key.size()))) > 0);
-    });
+    }
+    // Keys ending in 市 or 町, met without that character before a non-kanji:
+    // such a key sorts right after those the key begins or extends.
+    if (!jpdb_partition_point(
+            [key](std::string_view entry) {
+                return entry.compare(0, entry.size(),
+                                     key.substr(0, std::min(entry.size(), key.size()))) <= 0;
+            },
+            at) ||
+        !jpdb_entry_at(at)) {
+        return;
+    }
+    const std::string_view entry = EntryKey(at.entry);
+    if (entry.size() < 4 || entry.substr(0, 2) != head) return;
+    const std::uint16_t last = Code(entry, entry.size() - 2);
+    if (last != kCity && last != kTown) return;
+    const std::string_view stem = entry.substr(0, entry.size() - 2);
+    if (key.substr(0, stem.size()) == stem && key.size() > stem.size() &&
+        static_cast<std::uint8_t>(key[stem.size()]) < 0xB0 && adding) {
+        jpdb_add_match(at.entry, entry, mode, text, last == kCity ? 1 : 2, stem.size());
+    }
 }
 
 int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::string& out) {
@@ -329,9 +359,15 @@ int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::st
     sourcePositions_.clear();
     digitTexts_.clear();
     if (text.size() % 2 != 0) return 0;
+    bool numeric = false;
     for (std::size_t i = 0; i < text.size(); i += 1) {
         if (static_cast<std::uint8_t>(text[i]) < 0x80) return 0;
+        if (i % 2 == 0) {
+            const std::uint16_t c = Code(text, i);
+            numeric = numeric || (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
+        }
     }
+    if (!numeric) return 0;  // nothing a placeholder could stand for
     bool replaced = false;
     std::size_t i = 0;
     while (i + 1 < text.size()) {

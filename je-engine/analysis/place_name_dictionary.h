@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/place_name_format.h"
@@ -56,7 +55,13 @@ class PlaceNameDictionary {
     int Fail(const char* message);
     bool jpdb_load_block(std::size_t block);
     std::string_view EntryKey(int entry) const;
-    bool jpdb_find_block(std::string_view key, Position& start);
+    // Whether some key begins with the key's first character.
+    bool jpdb_has_first(std::string_view key) const;
+    // The first entry, in key order, that `below` does not hold for.
+    template <typename Below>
+    bool jpdb_partition_point(Below below, Position& point);
+    // Moves past the end of a block; false past the last entry.
+    bool jpdb_entry_at(Position& at);
     void jpdb_search(std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
@@ -69,9 +74,10 @@ class PlaceNameDictionary {
     std::size_t blockCount_ = 0;
     std::vector<std::uint32_t> offsets_;
     std::string keyData_;
+    std::vector<std::string_view> firstKeys_;  // each block's, into keyData_
     std::vector<std::uint8_t> bitmap_;
     // Blocks stay decoded once read: the same few are searched at most positions.
-    std::unordered_map<std::size_t, std::vector<std::uint8_t>> loadedBlocks_;
+    std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
     std::span<const std::uint8_t> block_;
     std::size_t currentBlock_ = SIZE_MAX;
     int entryCount_ = 0;

@@ -217,8 +217,8 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right) const {
     const std::string_view lc = l.category;
     const std::string_view rc = r.category;
     const bool rProper = rc.ends_with("\xB8\xC7");  // *固
-    if ((l.length <= 3 || r.length <= 3) && AllKatakana(l.surface) && AllKatakana(r.surface) &&
-        lc.ends_with("\xB8\xC7") != rProper) {
+    if ((l.length <= 3 || r.length <= 3) && lc.ends_with("\xB8\xC7") != rProper &&
+        AllKatakana(l.surface) && AllKatakana(r.surface)) {
         const bool rUnknown = rc.ends_with("\xCC\xA4");  // *未
         const bool bothLong = l.length >= 3 && r.length >= 3;
         const auto is = [](std::string_view category, const char* name) {
@@ -250,17 +250,19 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right) const {
     };
     const SourceWord& x = lattice_[left];
     const SourceWord& w = lattice_[right];
-    if (!mixed(x.surface)) return true;
     const std::string_view xc = x.category;
     const bool suffix = WildcardMatch(xc, "*\xC8\xF8*");  // *尾*
+    const bool unknown = WildcardMatch(xc, "*\xCC\xA4");  // *未
+    // Only a suffix or an unknown word on the left can refuse the link.
+    if ((!suffix && !unknown) || !mixed(x.surface)) return true;
     std::string label;
     if (suffix && dictionaries_ && w.entry_ref != 0 &&
         tdic_entry_label(*dictionaries_, static_cast<std::uint32_t>(w.entry_ref), label) &&
         label == "ZKK" &&
         !(std::string_view(w.surface) == "\xA1\xA6" && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
         return false;
-    return !(mixed(w.surface) && w.length <= 3 && WildcardMatch(w.category, "*\xC8\xF8*") &&
-             WildcardMatch(xc, "*\xCC\xA4"));  // *未
+    return !(unknown && w.length <= 3 && WildcardMatch(w.category, "*\xC8\xF8*") &&
+             mixed(w.surface));
 }
 
 bool SourceWordRegistration::ModifierHolds(std::string_view condition, int word,

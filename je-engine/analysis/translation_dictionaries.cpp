@@ -152,9 +152,11 @@ void TranslationDictionaries::ReleaseSlots() {
         slot.firstChars = {};
         slot.codeTable = {};
         slot.extraTable = {};
+        slot.headwords.Clear();
     }
     functionWords_ = {};
     entryPages_.Clear();
+    ++generation_;
 }
 
 std::span<const std::uint8_t> TranslationDictionaries::EntryPages(int slotNumber,
@@ -234,6 +236,7 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
     }
     if (lexiconVersionOut) *lexiconVersionOut = lexiconVersion_;
     state_ = working & (kStateNoTechnical | kStateNoUser);
+    ++generation_;
     return 0;
 }
 
@@ -355,7 +358,29 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     }
     if (slot.codeTable.size() < kCodeTableSize) return -24;
     slot.codeTable.resize(kCodeTableSize);
-    return ReadArea(slot, kIndexAreaAt, slot.index, -25, -27);
+    if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
+        return code;
+    }
+    IndexHeadwords(DictionarySlot(kind, m));
+    return 0;
+}
+
+void TranslationDictionaries::IndexHeadwords(int slotNumber) {
+    DictionarySlotData& slot = slots_[slotNumber];
+    std::vector<IndexRun> runs;
+    auto addRuns = [&runs](std::span<const std::uint32_t> words, std::uint32_t firstNumber) {
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            runs.push_back(
+                {words[i], words[i - 1], firstNumber + static_cast<std::uint32_t>(i) - 1});
+        }
+    };
+    if (slotNumber == 0) {
+        addRuns(functionWords_.kanaWords, 1);
+        addRuns(functionWords_.listedWords, kListedRunNumbers);
+    } else {
+        addRuns(slot.firstChars, 1);
+    }
+    slot.headwords.Build(slot.index, runs);
 }
 
 void TranslationDictionaries::close_translation_dics() {
@@ -369,8 +394,11 @@ int TranslationDictionaries::tdic_reload_user(int slotNumber) {
     if (state_ & kStateNoUser) return 0;
     DictionarySlotData& slot = slots_[slotNumber];
     if (!slot.Open()) return 0;
-    // Entries may have moved in the rewritten file.
+    // Entries may have moved in the rewritten file; a failed reload leaves
+    // the lookup to read the runs as they are.
     entryPages_.Clear();
+    slot.headwords.Clear();
+    ++generation_;
     auto fail = [this](int code) {
         if (options_.verbose) {
             std::string message = MessageOf(code);
@@ -398,10 +426,12 @@ int TranslationDictionaries::tdic_reload_user(int slotNumber) {
             return fail(code);
         }
     }
-    if (GetArea(slot.header, kIndexAreaAt).blocks == 0) return 0;
-    if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
-        return fail(code);
+    if (GetArea(slot.header, kIndexAreaAt).blocks != 0) {
+        if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
+            return fail(code);
+        }
     }
+    IndexHeadwords(slotNumber);
     return 0;
 }
 

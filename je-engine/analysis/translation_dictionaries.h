@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "je-engine/analysis/entry_page_cache.h"
+#include "je-engine/analysis/headword_index.h"
 #include "je-engine/dictionary/scramble.h"
 #include "platform/win32/unique_fd.h"
 
@@ -30,6 +31,11 @@ enum DictionaryKind : std::int16_t {
     kTechnicalDictionary = 2,
     kUserDictionary = 3,
 };
+
+// Numbers of the runs of a dictionary's index: a first character's bucket
+// number; in the function-word dictionary a kana's table position, and the
+// listed characters' runs from this number on.
+constexpr std::uint32_t kListedRunNumbers = 128;
 
 // Slot of the m-th dictionary (m = 0 the first) of a kind.
 constexpr int DictionarySlot(int kind, int m) { return m ? m - 7 * kind + 24 : kind; }
@@ -60,6 +66,7 @@ struct DictionarySlotData {
     std::vector<std::uint32_t> firstChars;  // 7427 bucket words
     std::vector<std::uint8_t> codeTable;    // 12288 bytes
     std::vector<std::uint8_t> extraTable;   // slot 3 only
+    HeadwordIndex headwords;                // over `index`
     bool option = false;
     bool Open() const { return static_cast<bool>(file); }
 };
@@ -114,6 +121,9 @@ class TranslationDictionaries {
     const DictionarySlotData& Slot(int slot) const { return slots_[slot]; }
     const FunctionWordTables& FunctionWords() const { return functionWords_; }
     const DictionaryOptions& Options() const { return options_; }
+    // Changes whenever the dictionaries open, close or a user dictionary
+    // reloads: what was read from them before may no longer hold.
+    std::uint64_t Generation() const { return generation_; }
     // `size` bytes of a slot's data area from `pageStart`, unscrambled; read
     // once and then served from memory until the dictionaries close or a user
     // dictionary reloads. Empty when they cannot be read. Valid until then.
@@ -125,6 +135,7 @@ class TranslationDictionaries {
     int ReadArea(DictionarySlotData& slot, std::size_t headerAt, std::vector<std::uint8_t>& out,
                  int allocCode, int readCode) const;
     void ReleaseSlots();
+    void IndexHeadwords(int slot);
     void Report(int code, const std::string& path) const;
 
     DictionaryOptions options_;
@@ -137,6 +148,7 @@ class TranslationDictionaries {
     int pageShift_ = 8;
     int addressShift_ = 0;
     std::int16_t lexiconVersion_ = -1;
+    std::uint64_t generation_ = 0;
     mutable EntryPageCache entryPages_;
 };
 

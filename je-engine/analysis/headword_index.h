@@ -1,0 +1,141 @@
+// Where the index records of one dictionary lie, run by run, so a lookup
+// binary-searches a first-character run instead of reading it from the
+// start. Built from the dictionary's index area when it opens (and again on
+// a user-dictionary reload); holds offsets into that area, never its bytes.
+// A run whose keys do not sort descending, or that holds an empty key or a
+// zero byte in one, is marked unsorted and left to the caller's sequential
+// scan.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+namespace je {
+
+// One index record: its size and where its key lies, relative to the
+// record's own start.
+struct IndexRecord {
+    std::size_t size = 0;
+    std::size_t keyAt = 0;
+    std::size_t keyBytes = 0;
+};
+
+// The record at `bytes` (its first byte not filler); size 0 when it runs past
+// the end.
+IndexRecord ReadIndexRecord(std::span<const std::uint8_t> bytes);
+
+// A first-character run of the index area: its first-character table word,
+// the word that ends it (the previous bucket's) and a number of the caller's
+// that tells it from the dictionary's other runs.
+struct IndexRun {
+    std::uint32_t word = 0;
+    std::uint32_t end = 0;
+    std::uint32_t number = 0;
+};
+
+// The first eight bytes of a key, big-endian, zeros after a shorter key:
+// keys without zero bytes order as their heads do, up to eight bytes.
+inline std::uint64_t KeyHead(std::string_view key) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < 8; ++i) {
+        head = head << 8 | (i < key.size() ? static_cast<std::uint8_t>(key[i]) : 0u);
+    }
+    return head;
+}
+
+class HeadwordIndex {
+  public:
+    struct Record {
+        std::uint32_t at = 0;  // offset into the index area
+        std::uint16_t size = 0;
+        std::uint16_t keyBytes = 0;  // the key ends the record
+        std::uint64_t head = 0;      // KeyHead of the key
+        std::string_view Key(std::span<const std::uint8_t> index) const {
+            return {reinterpret_cast<const char*>(index.data() + at + size - keyBytes), keyBytes};
+        }
+        // Orders the key against `text` (whose KeyHead is `textHead`); most
+        // keys part within their heads, without a read of the index area.
+        int Compare(std::span<const std::uint8_t> index, std::string_view text,
+                    std::uint64_t textHead) const {
+            if (head != textHead) return head < textHead ? -1 : 1;
+            if (keyBytes <= 8 && text.size() <= 8)
+                return (keyBytes > text.size()) - (keyBytes < text.size());
+            return Key(index).compare(text);
+        }
+    };
+    struct Run {
+        std::span<const Record> records;  // in file order
+        bool sorted = false;
+    };
+
+    void Build(std::span<const std::uint8_t> index, std::span<const IndexRun> runs);
+    void Clear();
+    // The run that `run` names; unsorted and empty when it was not indexed.
+    Run Find(const IndexRun& run) const;
+
+    // The records of a sorted run whose key is a prefix of `key` of at least
+    // `minimumChars` characters (and one), in file order: longest first.
+    // `visit` takes each Record and returns false to stop.
+    template <typename Visit>
+    bool ForEachPrefix(std::span<const std::uint8_t> index, const Run& run, std::string_view key,
+                       std::size_t minimumChars, Visit&& visit) const;
+
+  private:
+    struct Entry {
+        std::uint64_t run = 0;  // table word, then end word
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        bool sorted = false;
+    };
+    std::vector<Record> records_;
+    std::vector<Entry> runs_;
+    std::vector<std::uint32_t> byNumber_;  // run number -> runs_ position
+};
+
+template <typename Visit>
+bool HeadwordIndex::ForEachPrefix(std::span<const std::uint8_t> index, const Run& run,
+                                  std::string_view key, std::size_t minimumChars,
+                                  Visit&& visit) const {
+    const std::span<const Record> records = run.records;
+    const std::size_t floor = 2 * std::max<std::size_t>(minimumChars, 1);
+    std::size_t length = key.size() & ~std::size_t{1};
+    std::size_t at = 0;
+    while (length >= floor) {
+        const std::string_view prefix = key.substr(0, length);
+        const std::uint64_t prefixHead = KeyHead(prefix);
+        // Keys sort descending: skip those above the prefix.
+        std::size_t low = at;
+        std::size_t high = records.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            if (records[middle].Compare(index, prefix, prefixHead) > 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        at = low;
+        if (at == records.size()) break;
+        const std::string_view found = records[at].Key(index);
+        if (prefix.starts_with(found)) {
+            for (; at < records.size() && records[at].Key(index) == found; ++at) {
+                if (found.size() >= floor && !visit(records[at])) return false;
+            }
+            length = found.size() - 2;
+        } else {
+            // Shorter prefixes sort below this key; longer ones cannot follow it.
+            std::size_t common = 0;
+            while (common + 1 < found.size() && found[common] == prefix[common] &&
+                   found[common + 1] == prefix[common + 1]) {
+                common += 2;
+            }
+            length = common;
+        }
+    }
+    return true;
+}
+
+}  // namespace je
