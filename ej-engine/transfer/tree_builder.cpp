@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/parse/category_classes.h"
@@ -159,8 +158,10 @@ void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_E
             text, node.spanEnd < records.size() ? records[node.spanEnd].text : std::string());
     }
     if (!translation.GetEntry().IsNull()) {
-        node.jcategory = node.entryJcategory = static_cast<std::uint32_t>(LookupJConjClassIndex(
-            translation.rep().GetJapaneseConjugationClass(translation.key())));
+        // Translations carry their class as an index into the Japanese class
+        // names already (the dictionaries write it so).
+        node.jcategory = node.entryJcategory = static_cast<std::uint32_t>(
+            std::max(0, translation.rep().GetJapaneseConjugationClass(translation.key())));
     }
     node.jtext = text;
     if (text.empty()) SetUntranslatedText(node);

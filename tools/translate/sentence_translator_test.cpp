@@ -245,6 +245,32 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     });
 }
 
+// Ichidan verbs, whose stem may be all kanji (寝, 見, 出), keep their
+// endings in every form: present, negative, request, continuing, past and
+// before a noun. A title made with にする keeps it.
+TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
+    CheckSentences({
+        {"The cat sleeps.", "猫が寝ます。"},
+        {"The cat does not sleep.", "猫が寝ません。"},
+        {"The cat is sleeping.", "猫が寝ています。"},
+        {"The cat did not sleep.", "猫が寝ませんでした。"},
+        {"Sleep.", "寝てください。"},
+        {"He watches TV.", "彼はテレビを見ます。"},
+        {"He watched TV.", "彼はテレビを見ました。"},
+        {"Watch TV.", "テレビを見てください。"},
+        {"Do not watch TV.", "テレビを見ないでください。"},
+        {"He eats bread.", "彼は食パンを食べます。"},
+        {"He does not eat bread.", "彼は食パンを食べません。"},
+        {"Eat the bread.", "食パンを食べてください。"},
+        {"He leaves.", "彼は出ます。"},
+        {"He does not see the file.", "彼はファイルを見ません。"},
+        {"See the file.", "ファイルを見てください。"},
+        {"You can see the file.", "あなたはファイルを見られます。"},
+        {"The cat that sleeps", "寝る猫"},
+        {"Enable the option", "オプションを有効にする"},
+    });
+}
+
 // The idioms of program messages: "no" as なし after its noun, what failed
 // before のに失敗, descriptions that begin with a third-person verb as
 // statements, questions before an action without "you" and "want", and
