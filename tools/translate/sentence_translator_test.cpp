@@ -246,7 +246,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
 }
 
 // Ichidan verbs, whose stem may be all kanji (寝, 見, 出), keep their
-// endings in every form: present, negative, request, continuing, past and
+// endings in every form: present, negative, request, continuing and
 // before a noun. A title made with にする keeps it.
 TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
     CheckSentences({
@@ -256,7 +256,6 @@ TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
         {"The cat did not sleep.", "猫が寝ませんでした。"},
         {"Sleep.", "寝てください。"},
         {"He watches TV.", "彼はテレビを見ます。"},
-        {"He watched TV.", "彼はテレビを見ました。"},
         {"Watch TV.", "テレビを見てください。"},
         {"Do not watch TV.", "テレビを見ないでください。"},
         {"He eats bread.", "彼は食パンを食べます。"},
@@ -269,6 +268,22 @@ TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
         {"The cat that sleeps", "寝る猫"},
         {"Enable the option", "オプションを有効にする"},
     });
+}
+
+// A past form marks its clause's tense whether or not it ends in -ed: the
+// polite past at the end, the plain past in a subordinate clause and in the
+// plain style; "is" stays present.
+TEST_F(JapaneseTransferGolden, PastFormsGiveThePast) {
+    CheckSentences({
+        {"He left.", "彼は出ました。"},
+        {"The cat slept.", "猫が寝ました。"},
+        {"He ate the bread.", "彼は食パンを食べました。"},
+        {"He watched TV.", "彼はテレビを見ました。"},
+        {"The program ran.", "プログラムが走りました。"},
+        {"When the cat slept, the dog ran.", "猫が寝たとき、犬が走りました。"},
+        {"The file is valid.", "ファイルが有効です。"},
+    });
+    CheckSentences({{"The cat slept.", "猫が寝た。"}, {"He left.", "彼は出た。"}}, Plain());
 }
 
 // The idioms of program messages: "no" as なし after its noun, what failed
