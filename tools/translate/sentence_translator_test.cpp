@@ -216,6 +216,8 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Delete the file.", "ファイルを削除してください。"},
         {"An error occurred.", "エラーが起こりました。"},
         {"The file was deleted.", "ファイルが削除されました。"},
+        {"The file was saved.", "ファイルが保存されました。"},
+        {"The changes were applied.", "変更が適用されました。"},
         {"You deleted the file.", "あなたはファイルを削除しました。"},
         {"He opened the window.", "彼はウィンドウを開きました。"},
         {"Do not delete the file.", "ファイルを削除しないでください。"},
