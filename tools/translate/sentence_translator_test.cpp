@@ -326,6 +326,8 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
     CheckSentences({
         {"a new file", "新しいファイル"},
         {"an old file", "古いファイル"},
+        {"a small file", "小さいファイル"},
+        {"The file is small.", "ファイルが小さいです。"},
         {"a valid file", "有効なファイル"},
         {"the current file", "現在のファイル"},
         {"Default settings", "デフォルトの設定"},
