@@ -288,6 +288,15 @@ TEST_F(JapaneseTransferGolden, PastFormsGiveThePast) {
     CheckSentences({{"The cat slept.", "猫が寝た。"}, {"He left.", "彼は出た。"}}, Plain());
 }
 
+// Comparatives put what is compared against first, with より.
+TEST_F(JapaneseTransferGolden, ComparativesPutTheStandardFirst) {
+    CheckSentences({
+        {"The value is larger than the limit.", "値が制限より大きいです。"},
+        {"Enter a value larger than zero.", "ゼロより大きい値を入力してください。"},
+        {"a file smaller than the image", "画像より小さいファイル"},
+    });
+}
+
 // The idioms of program messages: "no" as なし after its noun, what failed
 // before のに失敗, descriptions that begin with a third-person verb as
 // statements, questions before an action without "you" and "want", and
