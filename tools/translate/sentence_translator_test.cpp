@@ -233,7 +233,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"The program won't run.", "プログラムが走りません。"},
         {"The program is running.", "プログラムが走っています。"},
         {"The file has been deleted.", "ファイルが削除されました。"},
-        {"The program has three files.", "プログラムが三ファイルを持っています。"},
+        {"The program has three files.", "プログラムが三つのファイルを持っています。"},
         {"The program does not run.", "プログラムが走りません。"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
         {"The image could not be saved.", "画像が保存できませんでした。"},
@@ -294,6 +294,18 @@ TEST_F(JapaneseTransferGolden, ComparativesPutTheStandardFirst) {
         {"The value is larger than the limit.", "値が制限より大きいです。"},
         {"Enter a value larger than zero.", "ゼロより大きい値を入力してください。"},
         {"a file smaller than the image", "画像より小さいファイル"},
+    });
+}
+
+// Number words: the counter つ for a few things, none for nouns of time or
+// for numbers of several words; 万 and 百万 as Japanese counts them.
+TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
+    CheckSentences({
+        {"two scripts", "二つのスクリプト"},
+        {"four hours", "四時間"},
+        {"three thousand files", "三千ファイル"},
+        {"ten thousand files", "一万ファイル"},
+        {"one million files", "百万ファイル"},
     });
 }
 
