@@ -341,8 +341,8 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
     });
 }
 
-// i-adjectives take い, no-adjectives の and others な before a noun; "be"
-// after them is です.
+// i-adjectives take い, no-adjectives and nouns の and others な before a
+// noun; "be" after them is です.
 TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
     CheckSentences({
         {"a new file", "新しいファイル"},
@@ -351,6 +351,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"The file is small.", "ファイルが小さいです。"},
         {"a valid file", "有効なファイル"},
         {"the current file", "現在のファイル"},
+        {"a single path", "単一のパス"},
         {"Default settings", "デフォルトの設定"},
         {"The file is valid.", "ファイルが有効です。"},
         {"The value is current.", "値が現在です。"},
