@@ -309,6 +309,19 @@ TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
     });
 }
 
+// Negated "be" follows its complement; an i-adjective takes the negative
+// itself.
+TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
+    CheckSentences({
+        {"The file is not valid.", "ファイルが有効ではありません。"},
+        {"The object is not a directory.", "オブジェクトがディレクトリではありません。"},
+        {"The file is not small.", "ファイルが小さくありません。"},
+    });
+    CheckSentences({{"The file is not valid.", "ファイルが有効ではない。"},
+                    {"The file is not small.", "ファイルが小さくない。"}},
+                   Plain());
+}
+
 // The idioms of program messages: "no" as なし after its noun, what failed
 // before のに失敗, descriptions that begin with a third-person verb as
 // statements, questions before an action without "you" and "want", and
