@@ -345,6 +345,8 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
 // Subordinate clauses before the main clause, with the conjunction after them.
 TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
     CheckSentences({
+        {"In order to save the file, click the button.",
+         "ファイルを保存するために、ボタンをクリックしてください。"},
         {"If the program stops, open the file.",
          "プログラムが止まるなら、ファイルを開いてください。"},
         {"When the program stops, open the file.",
