@@ -322,6 +322,14 @@ TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
                    Plain());
 }
 
+// A question word asked with "be" follows the subject.
+TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
+    CheckSentences({
+        {"Where is the file?", "ファイルがどこですか？"},
+        {"Who is he?", "彼は誰ですか？"},
+    });
+}
+
 // The idioms of program messages: "no" as なし after its noun, what failed
 // before のに失敗, descriptions that begin with a third-person verb as
 // statements, questions before an action without "you" and "want", and
