@@ -26,6 +26,12 @@ bool CanShortenLetterRuns(std::string_view words) {
     return found;
 }
 
+// The tense character of a verb's first attribute string: "2" for the past.
+bool IsPastForm(const FinePOS_EX& reading) {
+    const std::string first = AttributeStrings(reading)[0];
+    return first.size() > 1 && first[1] == '2';
+}
+
 }  // namespace
 
 bool HasHighByte(std::string_view text) {
@@ -103,16 +109,6 @@ void JapaneseTreeBuilder::MakeWord(JapaneseTreeNode& node, const ParseNode& pars
         node.jtext->insert(0, kLetterRunMarker);
     }
 }
-
-namespace {
-
-// The tense character of a verb's first attribute string: "2" for the past.
-bool IsPastForm(const FinePOS_EX& reading) {
-    const std::string first = AttributeStrings(reading)[0];
-    return first.size() > 1 && first[1] == '2';
-}
-
-}  // namespace
 
 FinePOS_EX JapaneseTreeBuilder::PastFormReading(const JapaneseTreeNode& node,
                                                 const FinePOS_EX& reading) const {
