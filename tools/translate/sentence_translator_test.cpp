@@ -372,6 +372,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"an old file", "古いファイル"},
         {"a small file", "小さいファイル"},
         {"The file is small.", "ファイルが小さいです。"},
+        {"The text is long!", "テキストが長い！"},
         {"a valid file", "有効なファイル"},
         {"the current file", "現在のファイル"},
         {"a single path", "単一のパス"},
