@@ -198,6 +198,8 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
         {"Send the file to the server.", "サーバーにファイルを送ってください。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーしてください。"},
         {"The name of the file", "ファイルの名前"},
+        {"Delete this layer", "このレイヤーを削除"},
+        {"This is the default setting.", "これがデフォルトの設定です。"},
         {"The file's name", "ファイルの名前"},
         {"The files in the folder were deleted.", "フォルダーのファイルが削除されました。"},
         {"Open the file that contains the program.", "プログラムを含むファイルを開いてください。"},
@@ -327,6 +329,7 @@ TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
     CheckSentences({
         {"Where is the file?", "ファイルがどこですか？"},
         {"Who is he?", "彼は誰ですか？"},
+        {"What is this?", "これが何ですか？"},
     });
 }
 
