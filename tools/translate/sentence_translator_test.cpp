@@ -290,6 +290,18 @@ TEST_F(JapaneseTransferGolden, PastFormsGiveThePast) {
     CheckSentences({{"The cat slept.", "猫が寝た。"}, {"He left.", "彼は出た。"}}, Plain());
 }
 
+// "will" states what will happen in the present form; after "will be" an
+// -ed form is the passive.
+TEST_F(JapaneseTransferGolden, WillStatesWhatWillHappen) {
+    CheckSentences({
+        {"The program will run.", "プログラムが走ります。"},
+        {"The file will be deleted.", "ファイルが削除されます。"},
+        {"The file will be opened.", "ファイルが開かれます。"},
+        {"Packages that will be removed", "削除されるパッケージ"},
+    });
+    CheckSentences({{"The file will be deleted.", "ファイルが削除される。"}}, Plain());
+}
+
 // Comparatives put what is compared against first, with より.
 TEST_F(JapaneseTransferGolden, ComparativesPutTheStandardFirst) {
     CheckSentences({
