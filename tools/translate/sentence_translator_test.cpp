@@ -336,12 +336,12 @@ TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
                    Plain());
 }
 
-// A question word asked with "be" follows the subject.
+// A question word asked with "be" follows the subject, which is the topic.
 TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
     CheckSentences({
-        {"Where is the file?", "ファイルがどこですか？"},
+        {"Where is the file?", "ファイルはどこですか？"},
         {"Who is he?", "彼は誰ですか？"},
-        {"What is this?", "これが何ですか？"},
+        {"What is this?", "これは何ですか？"},
     });
 }
 
