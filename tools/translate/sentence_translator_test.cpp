@@ -197,6 +197,8 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
         {"Click the button.", "ボタンをクリックしてください。"},
         {"Send the file to the server.", "サーバーにファイルを送ってください。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーしてください。"},
+        {"Enter a name for the new layer.", "新しいレイヤーの名前を入力してください。"},
+        {"Wait for the file.", "ファイルのために待ってください。"},
         {"The name of the file", "ファイルの名前"},
         {"Delete this layer", "このレイヤーを削除"},
         {"This is the default setting.", "これがデフォルトの設定です。"},
