@@ -41,8 +41,8 @@ class LearnedChoice : public ::testing::Test {
             for (const std::string& text : word.translations) {
                 const Paraphrase_EX p = reading.AddParaphrase();
                 p.rep().SetParaphraseText(p.key(), text);
-                p.rep().SetJapaneseConjugationClass(
-                    p.key(), JConjClassCode(FindJapaneseSymbol(word.japaneseClass)));
+                p.rep().SetJapaneseConjugationClass(p.key(),
+                                                    FindJapaneseSymbol(word.japaneseClass));
             }
             readings_.push_back(reading);
         }

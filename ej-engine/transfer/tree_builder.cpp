@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/parse/category_classes.h"
@@ -25,6 +24,12 @@ bool CanShortenLetterRuns(std::string_view words) {
     VariantReceiver receiver([&](std::string_view) { found = true; });
     LetterRunVariants(words, receiver);
     return found;
+}
+
+// The tense character of a verb's first attribute string: "2" for the past.
+bool IsPastForm(const FinePOS_EX& reading) {
+    const std::string first = AttributeStrings(reading)[0];
+    return first.size() > 1 && first[1] == '2';
 }
 
 }  // namespace
@@ -94,7 +99,7 @@ void JapaneseTreeBuilder::MakeWord(JapaneseTreeNode& node, const ParseNode& pars
     const FinePOS_EX reading = parseNode.translation.GetFinePOS();
     node.finePOS = reading;
     node.translation = parseNode.translation;
-    const FeatureStrings slots = AttributeStrings(reading);
+    const FeatureStrings slots = AttributeStrings(PastFormReading(node, reading));
     for (std::size_t i = 0; i < slots.size(); ++i) {
         node.slotText[i] = slots[i].substr(0, kSlotTextSize - 1);
     }
@@ -103,6 +108,26 @@ void JapaneseTreeBuilder::MakeWord(JapaneseTreeNode& node, const ParseNode& pars
     if (node.jtext && !node.jtext->starts_with('{') && CanShortenLetterRuns(SpanWords(node))) {
         node.jtext->insert(0, kLetterRunMarker);
     }
+}
+
+FinePOS_EX JapaneseTreeBuilder::PastFormReading(const JapaneseTreeNode& node,
+                                                const FinePOS_EX& reading) const {
+    const LexicalChart& chart = session_.chart;
+    if (node.spanEnd >= chart.TokenCount() || node.spanLength > node.spanEnd) return reading;
+    for (const ChartItem& item : chart.Cell(node.spanLength, node.spanEnd).items) {
+        if (item.split != kLexicalSplit || item.left >= session_.lexicalItems.size()) continue;
+        const FinePOS_EX& own = session_.lexicalItems[item.left];
+        if (SameFinePOS(own, reading)) continue;
+        const FinePOS_EX principal = own.rep().GetPrincipalFinePOS(own.key());
+        if (principal.key() == reading.key() &&
+            principal.GetEntry().GetDictionary() == reading.GetEntry().GetDictionary() &&
+            principal.GetEntry().GetText() != own.GetEntry().GetText() &&
+            own.rep().GetPOSCode(own.key()) == reading.rep().GetPOSCode(reading.key()) &&
+            IsPastForm(own)) {
+            return own;
+        }
+    }
+    return reading;
 }
 
 std::uint16_t JapaneseTreeBuilder::RuleStatistics(std::uint32_t rule) const {
@@ -159,8 +184,10 @@ void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_E
             text, node.spanEnd < records.size() ? records[node.spanEnd].text : std::string());
     }
     if (!translation.GetEntry().IsNull()) {
-        node.jcategory = node.entryJcategory = static_cast<std::uint32_t>(LookupJConjClassIndex(
-            translation.rep().GetJapaneseConjugationClass(translation.key())));
+        // Translations carry their class as an index into the Japanese class
+        // names already (the dictionaries write it so).
+        node.jcategory = node.entryJcategory = static_cast<std::uint32_t>(
+            std::max(0, translation.rep().GetJapaneseConjugationClass(translation.key())));
     }
     node.jtext = text;
     if (text.empty()) SetUntranslatedText(node);

@@ -63,6 +63,9 @@ class JapaneseTreeBuilder {
   private:
     JapaneseNodePtr MakeJapaneseNode(const ParseNode& parseNode, std::size_t depth);
     void MakeWord(JapaneseTreeNode& node, const ParseNode& parseNode);
+    // A past form's own reading when its translation comes from the verb it
+    // refers to ("left" to "leave"): only its attributes carry the past mark.
+    FinePOS_EX PastFormReading(const JapaneseTreeNode& node, const FinePOS_EX& reading) const;
     std::uint16_t RuleStatistics(std::uint32_t rule) const;
     std::string SpanWords(const JapaneseTreeNode& node) const;
     void RewriteUserSetSpans(JapaneseTreeNode& root);

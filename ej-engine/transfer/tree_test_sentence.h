@@ -81,8 +81,8 @@ struct TreeTestSentence {
         reading.rep().SetFeatureStrings(reading.key(), {word.features, "", ""});
         const Paraphrase_EX translation = reading.AddParaphrase();
         translation.rep().SetParaphraseText(translation.key(), word.translation);
-        translation.rep().SetJapaneseConjugationClass(
-            translation.key(), JConjClassCode(FindJapaneseSymbol(word.japaneseClass)));
+        translation.rep().SetJapaneseConjugationClass(translation.key(),
+                                                      FindJapaneseSymbol(word.japaneseClass));
         ChartItem item;
         item.left = static_cast<std::uint32_t>(session.lexicalItems.size());
         item.split = kLexicalSplit;

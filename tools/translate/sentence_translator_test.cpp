@@ -197,9 +197,13 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
         {"Click the button.", "ボタンをクリックしてください。"},
         {"Send the file to the server.", "サーバーにファイルを送ってください。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーしてください。"},
+        {"Enter a name for the new layer.", "新しいレイヤーの名前を入力してください。"},
+        {"Wait for the file.", "ファイルのために待ってください。"},
         {"The name of the file", "ファイルの名前"},
+        {"Delete this layer", "このレイヤーを削除"},
+        {"This is the default setting.", "これはデフォルトの設定です。"},
         {"The file's name", "ファイルの名前"},
-        {"The files in the folder were deleted.", "フォルダーのファイルが削除されました。"},
+        {"The files in the folder were deleted.", "フォルダーのファイルは削除されました。"},
         {"Open the file that contains the program.", "プログラムを含むファイルを開いてください。"},
     });
 }
@@ -210,12 +214,16 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
 // without a subject, also contracted), "have" with an object as 持っている,
 // "can" and "could not" as the potential form, questions with か; a title
 // keeps a sahen verb's stem. A verb with an object is active, never passive.
+// The subject of the main clause is its topic (は) unless "a" makes it new.
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
         {"Please wait.", "待ってください。"},
         {"Delete the file.", "ファイルを削除してください。"},
         {"An error occurred.", "エラーが起こりました。"},
-        {"The file was deleted.", "ファイルが削除されました。"},
+        {"A file was deleted.", "ファイルが削除されました。"},
+        {"The file was deleted.", "ファイルは削除されました。"},
+        {"The file was saved.", "ファイルは保存されました。"},
+        {"The changes were applied.", "変更は適用されました。"},
         {"You deleted the file.", "あなたはファイルを削除しました。"},
         {"He opened the window.", "彼はウィンドウを開きました。"},
         {"Do not delete the file.", "ファイルを削除しないでください。"},
@@ -226,15 +234,15 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Does not show the file.", "ファイルを表示しません。"},
         {"Did not open the file.", "ファイルを開きませんでした。"},
         {"Don't delete the file.", "ファイルを削除しないでください。"},
-        {"The program doesn't run.", "プログラムが走りません。"},
+        {"The program doesn't run.", "プログラムは走りません。"},
         {"He didn't open the window.", "彼はウィンドウを開きませんでした。"},
-        {"The program won't run.", "プログラムが走りません。"},
-        {"The program is running.", "プログラムが走っています。"},
-        {"The file has been deleted.", "ファイルが削除されました。"},
-        {"The program has three files.", "プログラムが三ファイルを持っています。"},
-        {"The program does not run.", "プログラムが走りません。"},
+        {"The program won't run.", "プログラムは走りません。"},
+        {"The program is running.", "プログラムは走っています。"},
+        {"The file has been deleted.", "ファイルは削除されました。"},
+        {"The program has three files.", "プログラムは三つのファイルを持っています。"},
+        {"The program does not run.", "プログラムは走りません。"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
-        {"The image could not be saved.", "画像が保存できませんでした。"},
+        {"The image could not be saved.", "画像は保存できませんでした。"},
         {"Enter a larger value.", "大きい値を入力してください。"},
         {"Cannot open the file.", "ファイルを開けません。"},
         {"Can you open the file?", "あなたはファイルを開けますか？"},
@@ -242,6 +250,102 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Apply", "適用"},
         {"Edit", "編集"},
         {"Installing the package", "パッケージをインストールしています"},
+    });
+}
+
+// Ichidan verbs, whose stem may be all kanji (寝, 見, 出), keep their
+// endings in every form: present, negative, request, continuing and
+// before a noun. A title made with にする keeps it.
+TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
+    CheckSentences({
+        {"The cat sleeps.", "猫は寝ます。"},
+        {"The cat does not sleep.", "猫は寝ません。"},
+        {"The cat is sleeping.", "猫は寝ています。"},
+        {"The cat did not sleep.", "猫は寝ませんでした。"},
+        {"Sleep.", "寝てください。"},
+        {"He watches TV.", "彼はテレビを見ます。"},
+        {"Watch TV.", "テレビを見てください。"},
+        {"Do not watch TV.", "テレビを見ないでください。"},
+        {"He eats bread.", "彼は食パンを食べます。"},
+        {"He does not eat bread.", "彼は食パンを食べません。"},
+        {"Eat the bread.", "食パンを食べてください。"},
+        {"He leaves.", "彼は出ます。"},
+        {"He does not see the file.", "彼はファイルを見ません。"},
+        {"See the file.", "ファイルを見てください。"},
+        {"You can see the file.", "あなたはファイルを見られます。"},
+        {"The cat that sleeps", "寝る猫"},
+        {"Enable the option", "オプションを有効にする"},
+    });
+}
+
+// A past form marks its clause's tense whether or not it ends in -ed: the
+// polite past at the end, the plain past in a subordinate clause and in the
+// plain style; "is" stays present.
+TEST_F(JapaneseTransferGolden, PastFormsGiveThePast) {
+    CheckSentences({
+        {"He left.", "彼は出ました。"},
+        {"The cat slept.", "猫は寝ました。"},
+        {"He ate the bread.", "彼は食パンを食べました。"},
+        {"He watched TV.", "彼はテレビを見ました。"},
+        {"The program ran.", "プログラムは走りました。"},
+        {"When the cat slept, the dog ran.", "猫が寝たとき、犬が走りました。"},
+        {"The file is valid.", "ファイルは有効です。"},
+    });
+    CheckSentences({{"The cat slept.", "猫は寝た。"}, {"He left.", "彼は出た。"}}, Plain());
+}
+
+// "will" states what will happen in the present form; after "will be" an
+// -ed form is the passive.
+TEST_F(JapaneseTransferGolden, WillStatesWhatWillHappen) {
+    CheckSentences({
+        {"The program will run.", "プログラムは走ります。"},
+        {"The file will be deleted.", "ファイルは削除されます。"},
+        {"The file will be opened.", "ファイルは開かれます。"},
+        {"Packages that will be removed", "削除されるパッケージ"},
+    });
+    CheckSentences({{"The file will be deleted.", "ファイルは削除される。"}}, Plain());
+}
+
+// Comparatives put what is compared against first, with より.
+TEST_F(JapaneseTransferGolden, ComparativesPutTheStandardFirst) {
+    CheckSentences({
+        {"The value is larger than the limit.", "値は制限より大きいです。"},
+        {"Enter a value larger than zero.", "ゼロより大きい値を入力してください。"},
+        {"a file smaller than the image", "画像より小さいファイル"},
+    });
+}
+
+// Number words: the counter つ for a few things, none for nouns of time or
+// for numbers of several words; 万 and 百万 as Japanese counts them.
+TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
+    CheckSentences({
+        {"two scripts", "二つのスクリプト"},
+        {"four hours", "四時間"},
+        {"three thousand files", "三千ファイル"},
+        {"ten thousand files", "一万ファイル"},
+        {"one million files", "百万ファイル"},
+    });
+}
+
+// Negated "be" follows its complement; an i-adjective takes the negative
+// itself.
+TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
+    CheckSentences({
+        {"The file is not valid.", "ファイルは有効ではありません。"},
+        {"The object is not a directory.", "オブジェクトはディレクトリではありません。"},
+        {"The file is not small.", "ファイルは小さくありません。"},
+    });
+    CheckSentences({{"The file is not valid.", "ファイルは有効ではない。"},
+                    {"The file is not small.", "ファイルは小さくない。"}},
+                   Plain());
+}
+
+// A question word asked with "be" follows the subject, which is the topic.
+TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
+    CheckSentences({
+        {"Where is the file?", "ファイルはどこですか？"},
+        {"Who is he?", "彼は誰ですか？"},
+        {"What is this?", "これは何ですか？"},
     });
 }
 
@@ -268,6 +372,8 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
 // Subordinate clauses before the main clause, with the conjunction after them.
 TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
     CheckSentences({
+        {"In order to save the file, click the button.",
+         "ファイルを保存するために、ボタンをクリックしてください。"},
         {"If the program stops, open the file.",
          "プログラムが止まるなら、ファイルを開いてください。"},
         {"When the program stops, open the file.",
@@ -277,17 +383,21 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
     });
 }
 
-// i-adjectives take い, no-adjectives の and others な before a noun; "be"
-// after them is です.
+// i-adjectives take い, no-adjectives and nouns の and others な before a
+// noun; "be" after them is です.
 TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
     CheckSentences({
         {"a new file", "新しいファイル"},
         {"an old file", "古いファイル"},
+        {"a small file", "小さいファイル"},
+        {"The file is small.", "ファイルは小さいです。"},
+        {"The text is long!", "テキストは長い！"},
         {"a valid file", "有効なファイル"},
         {"the current file", "現在のファイル"},
+        {"a single path", "単一のパス"},
         {"Default settings", "デフォルトの設定"},
-        {"The file is valid.", "ファイルが有効です。"},
-        {"The value is current.", "値が現在です。"},
+        {"The file is valid.", "ファイルは有効です。"},
+        {"The value is current.", "値は現在です。"},
         {"Show icons in menus:", "メニューにアイコンを表示:"},
     });
 }
@@ -296,10 +406,10 @@ TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
     CheckSentences(
         {
             {"An error occurred.", "エラーが起こった。"},
-            {"The program does not run.", "プログラムが走らない。"},
+            {"The program does not run.", "プログラムは走らない。"},
             {"You deleted the file.", "あなたはファイルを削除した。"},
             {"You did not delete the file.", "あなたはファイルを削除しなかった。"},
-            {"The program did not run.", "プログラムが走らなかった。"},
+            {"The program did not run.", "プログラムは走らなかった。"},
             {"Do not delete the file.", "ファイルを削除しないでください。"},
         },
         Plain());
