@@ -1,8 +1,11 @@
 #include "ej-engine/dictionary/category_table.h"
 
+#include <algorithm>
 #include <cctype>
+#include <utility>
 
 #include "ej-engine/dictionary/case_slot.h"
+#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/dictionary/sjis_text.h"
 
 namespace {
@@ -360,6 +363,19 @@ bool LookupCategoryRow(std::string_view name, std::int32_t* posCode, FeatureStri
     return true;
 }
 
+// The rows number their Japanese class as the generation's original symbol list did; a
+// translation carries an index into our own list, so the numbers go through their names.
+// Numbers whose names the rows do not tell give no class.
+int CategoryJapaneseClassIndex(std::int32_t rowClass) {
+    static constexpr std::pair<std::int32_t, std::string_view> kNames[] = {
+        {2, "ADJ"},    {49, "ADV"},   {73, "CONJ"}, {134, "N"},
+        {136, "NAna"}, {138, "NAno"}, {194, "Vsu"}};
+    for (const auto& [number, name] : kNames) {
+        if (number == rowClass) return std::max(FindJapaneseSymbol(name), 0);
+    }
+    return 0;
+}
+
 void ApplyCategoryRow(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
                       const std::string& callerText, const std::string& translation,
                       const CategoryRow& row) {
@@ -374,7 +390,7 @@ void ApplyCategoryRow(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase
 
     EntryRep_EX& owner = paraphrase.rep();
     const EntryKey p = paraphrase.key();
-    owner.SetJapaneseConjugationClass(p, row.conjugationClass);
+    owner.SetJapaneseConjugationClass(p, CategoryJapaneseClassIndex(row.conjugationClass));
     owner.SetParaphraseText(p, TrimTrailingSpace(translation + " " + row.suffix));
     if (row.posCode == kNounCode) {
         const bool capitalised =

@@ -31,6 +31,9 @@ bool LookupCategoryRow(std::string_view name, std::int32_t* posCode, FeatureStri
 // The marker by which generation outputs the English word itself.
 inline constexpr const char* kUseSurfaceForm = "zxqUSE_SURFACE_FORM";
 
+// The index in the Japanese symbol list of a row's class number; 0 when it has none.
+int CategoryJapaneseClassIndex(std::int32_t rowClass);
+
 void ApplyCategoryRow(const FinePOS_EX& finePOS, const Paraphrase_EX& paraphrase,
                       const std::string& callerText, const std::string& translation,
                       const CategoryRow& row);

@@ -64,7 +64,7 @@ class Guesses : public ::testing::Test {
         while (text.back() == ' ') text.pop_back();
         return headword + " " + std::to_string(row.posCode) + " " + std::to_string(row.pValue / 2) +
                " " + first + row.features[1] + row.features[2] + " " +
-               std::to_string(row.conjugationClass) + " " + text;
+               std::to_string(CategoryJapaneseClassIndex(row.conjugationClass)) + " " + text;
     }
     static std::vector<std::string> Expect(std::vector<std::pair<std::string, const char*>> rows) {
         std::vector<std::string> out;
@@ -131,7 +131,8 @@ TEST_F(Guesses, ApplyingARow) {
     ApplyCategoryRow(f, p, "walk", kUseSurfaceForm, *FindCategoryRow("intr."));
     EXPECT_EQ(entry.rep()->GetFinePOSPValue(f.key()), -1152);
     EXPECT_EQ(entry.rep()->GetParaphraseText(p.key()), "zxqUSE_SURFACE_FORM su-");
-    EXPECT_EQ(entry.rep()->GetJapaneseConjugationClass(p.key()), 194);
+    // The row's class 194 is "Vsu": the paraphrase carries our own index of that name.
+    EXPECT_EQ(JapaneseSymbolName(entry.rep()->GetJapaneseConjugationClass(p.key())), "Vsu");
 
     ASSERT_TRUE(ApplyCategoryByName(f, p, "walk", "walk", "TRANS_PREP_INF"));
     FeatureStrings features;
@@ -176,3 +177,14 @@ TEST(POSGuess, ClassesAndBaseForms) {
 }
 
 }  // namespace
+
+TEST(CategoryClasses, RowNumbersBecomeOurIndicesOfTheirNames) {
+    const std::pair<std::int32_t, std::string_view> named[] = {
+        {2, "ADJ"},    {49, "ADV"},   {73, "CONJ"}, {134, "N"},
+        {136, "NAna"}, {138, "NAno"}, {194, "Vsu"}};
+    for (const auto& [number, name] : named) {
+        EXPECT_EQ(JapaneseSymbolName(CategoryJapaneseClassIndex(number)), name) << number;
+    }
+    EXPECT_EQ(CategoryJapaneseClassIndex(151), 0);
+    EXPECT_EQ(CategoryJapaneseClassIndex(263), 0);
+}

@@ -277,9 +277,11 @@ void AlternativeWordList::CollectAlternatives(const FinePOS_EX& finePOS) {
         const Paraphrase_EX paraphrase = p.Current();
         const std::string display = paraphrase.rep().GetInflectedParaphraseText(paraphrase.key());
         if (display.empty()) continue;
-        const int classCode = paraphrase.rep().GetJapaneseConjugationClass(paraphrase.key());
+        // Translations carry their class as an index into the Japanese class names.
+        const int classIndex = paraphrase.rep().GetJapaneseConjugationClass(paraphrase.key());
+        const int classCode = JConjClassCode(classIndex);
         AlternativeRecord record = base;
-        record.targetPOSNumber = static_cast<std::uint32_t>(LookupJConjClassIndex(classCode));
+        record.targetPOSNumber = static_cast<std::uint32_t>(classIndex);
         record.classKind = static_cast<std::uint16_t>(ClassKindOfCode(classCode));
         // The dictionary form, as the user picks it and as the current
         // word's analysis gives its base.
@@ -334,7 +336,7 @@ InflectedAlternative AlternativeWordList::InflectChoice(std::string_view current
     AlternativeTranslation translation;
     translation.code = p.rep().GetParaphraseText(p.key());
     translation.conjugationClass =
-        static_cast<std::uint32_t>(p.rep().GetJapaneseConjugationClass(p.key()));
+        static_cast<std::uint32_t>(JConjClassCode(p.rep().GetJapaneseConjugationClass(p.key())));
     translation.sourcePOS = static_cast<std::uint32_t>(
         POSTagCode(chosen->finePOS.rep().GetPOSCode(chosen->finePOS.key())));
     translation.dictionaryNumber = p.GetEntry().GetDictionary().GetNumber();

@@ -46,7 +46,8 @@ void AddEntry(const Dictionary_EX& dictionary, const std::string& headword,
         for (const Translation& t : reading.translations) {
             const Paraphrase_EX p = f.AddParaphrase();
             p.rep().SetParaphraseText(p.key(), SjisToCode(Sjis(t.code), true));
-            p.rep().SetJapaneseConjugationClass(p.key(), t.conjugationClass);
+            // The dictionaries store a class as its index among the Japanese class names.
+            p.rep().SetJapaneseConjugationClass(p.key(), LookupJConjClassIndex(t.conjugationClass));
             p.rep().SetParaphraseNote(p.key(), t.specification);
         }
     }
