@@ -237,9 +237,17 @@ def regular_forms(word, pos):
 
 def verb_form_kind(form, base):
     """The kind of a listed verb form: a gerund, a spelling of the regular -ed
-    ending (stopped, panicked, cried) or an irregular past (took, fled, left)."""
+    ending (stopped, panicked, cried) or an irregular past (took, fled, left).
+    The list also holds present forms: "is" and "has" are third person, "am"
+    and "are" the plain present."""
+    if " " in form and " " in base:  # "took steps": the verb's own word decides
+        return verb_form_kind(form.split(" ", 1)[0], base.split(" ", 1)[0])
     if form.endswith("ing"):
         return "gerund"
+    if form in ("am", "are"):
+        return "base"
+    if form.endswith("s") and form != "was":
+        return "third"
     regular = {base + "ed", base + base[-1:] + "ed", base + "ked", base[:-1] + "ied"}
     if base.endswith("e"):
         regular.add(base + "d")  # not heard
