@@ -18,7 +18,7 @@
 #include "platform/com/activation.h"
 #include "platform/com/apartment.h"
 #include "platform/com/bstr.h"
-#include "platform/com/dispatch_test_support.h"
+#include "platform/com/no_dispatch_object.h"
 #include "platform/com/objidl.h"
 #include "platform/com/server_module.h"
 #include "platform/win32/registry.h"

@@ -5,8 +5,8 @@
 #include "framework/engine_error_messages.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comobject.h"
-#include "platform/com/dispatch_test_support.h"
 #include "platform/com/hresult_error.h"
+#include "platform/com/no_dispatch_object.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/com/comobject.h"
-#include "platform/com/dispatch_test_support.h"
+#include "platform/com/no_dispatch_object.h"
 
 namespace {
 

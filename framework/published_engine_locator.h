@@ -7,21 +7,14 @@
 
 #include "framework/engine_locator.h"
 #include "platform/com/comobject.h"
+#include "platform/com/no_dispatch_object.h"
 
 // {8E2D4A61-3B7C-4F19-A0D5-6C1E9B72F834}
 inline constexpr CLSID CLSID_PublishedEngineLocator{
     0x8E2D4A61, 0x3B7C, 0x4F19, {0xA0, 0xD5, 0x6C, 0x1E, 0x9B, 0x72, 0xF8, 0x34}};
 
-class PublishedEngineLocator final : public ComObject<ITranslationEngineLocator> {
+class PublishedEngineLocator final : public NoDispatchObject<ITranslationEngineLocator> {
   public:
-    // Reached through its interface table only.
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
-
     // Pairs "<source> to <translation>" in publishing order, each once.
     HRESULT GetLanguagePairs(BYTE flag, VARIANT* pairs) override;
     HRESULT UnusedSlot1() override { return E_NOTIMPL; }

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/com/dispatch_test_support.h"
 #include "platform/com/hresult_error.h"
 #include "platform/com/memstream.h"
+#include "platform/com/no_dispatch_object.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <functional>
 
 #include "platform/com/comobject.h"
-#include "platform/com/dispatch_test_support.h"
 #include "platform/com/hresult_error.h"
+#include "platform/com/no_dispatch_object.h"
 #include "platform/com/safearray.h"
 
 namespace {

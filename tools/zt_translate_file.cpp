@@ -15,6 +15,7 @@
 #include "platform/com/apartment.h"
 #include "platform/com/bstr.h"
 #include "platform/com/comobject.h"
+#include "platform/com/no_dispatch_object.h"
 #include "platform/win32/codepage.h"
 #include "tools/translate_file/text_lines.h"
 
@@ -56,14 +57,8 @@ Options ParseArguments(int argc, char** argv) {
 }
 
 // Keeps the engine's first report for the one-line error message.
-class FirstReport final : public ComObject<ITranslationError> {
+class FirstReport final : public NoDispatchObject<ITranslationError> {
   public:
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
     HRESULT LogError(LONG severity, LONG code, VARIANT, VARIANT, VARIANT, VARIANT,
                      BSTR message) override {
         if (text.empty())

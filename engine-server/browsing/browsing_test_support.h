@@ -21,7 +21,7 @@
 #include "engine-server/frame/translation_preferences.h"
 #include "platform/com/bstr.h"
 #include "platform/com/comobject.h"
-#include "platform/com/dispatch_test_support.h"
+#include "platform/com/no_dispatch_object.h"
 #include "platform/com/safearray.h"
 #include "platform/win32/codepage.h"
 

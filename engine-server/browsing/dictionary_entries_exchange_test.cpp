@@ -8,7 +8,7 @@
 #include "engine-server/browsing/dictionary_entries_exporter.h"
 #include "engine-server/browsing/dictionary_entries_importer.h"
 #include "engine-server/browsing/entry_access.h"
-#include "platform/com/dispatch_test_support.h"
+#include "platform/com/no_dispatch_object.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/bstr.h"
 #include "platform/com/comobject.h"
-#include "platform/com/dispatch_test_support.h"
+#include "platform/com/no_dispatch_object.h"
 #include "platform/com/variant.h"
 
 struct Report {

@@ -8,9 +8,9 @@
 #include "engine-server/frame/engine_exceptions.h"
 #include "engine-server/frame/error_log_test_support.h"
 #include "platform/com/comobject.h"
-#include "platform/com/dispatch_test_support.h"
 #include "platform/com/errorinfo.h"
 #include "platform/com/hresult_error.h"
+#include "platform/com/no_dispatch_object.h"
 #include "platform/win32/codepage.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "engine-server/pipeline/word_arrays.h"
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/bstr.h"
-#include "platform/com/dispatch_test_support.h"
+#include "platform/com/no_dispatch_object.h"
 
 // Hands out its pieces one per read, then empty strings.
 class PieceSource : public NoDispatchObject<ITranslationSource> {

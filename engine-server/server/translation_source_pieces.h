@@ -12,8 +12,9 @@
 #include "framework/translation_engine_interfaces.h"
 #include "platform/com/comobject.h"
 #include "platform/com/comptr.h"
+#include "platform/com/no_dispatch_object.h"
 
-class TranslationSourcePieces final : public ComObject<ITranslationSource> {
+class TranslationSourcePieces final : public NoDispatchObject<ITranslationSource> {
   public:
     // Far below the serial numbers of a chain (a character makes a few tokens at most), and a
     // few megabytes of chain memory.
@@ -27,13 +28,6 @@ class TranslationSourcePieces final : public ComObject<ITranslationSource> {
     bool NextPiece();
     // The client's characters before the current piece.
     std::uint64_t PieceStart() const { return pieceStart_; }
-
-    HRESULT GetTypeInfoCount(UINT*) override { return E_NOTIMPL; }
-    HRESULT GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
-    HRESULT GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-    HRESULT Invoke(DISPID, REFIID, LCID, WORD, DISPPARAMS*, VARIANT*, EXCEPINFO*, UINT*) override {
-        return E_NOTIMPL;
-    }
 
   private:
     void ReadClient();

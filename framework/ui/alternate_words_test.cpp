@@ -4,8 +4,8 @@
 
 #include "framework/document-model/alignment_arrays.h"
 #include "platform/com/bstr.h"
-#include "platform/com/dispatch_test_support.h"
 #include "platform/com/hresult_test_support.h"
+#include "platform/com/no_dispatch_object.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "framework/registry_prefs.h"
 #include "framework/registry_value_lists.h"
 #include "framework/ui/configure_engines_page.h"
-#include "platform/com/dispatch_test_support.h"
+#include "platform/com/no_dispatch_object.h"
 
 namespace desktop_test {
 

@@ -1,5 +1,5 @@
-// Test objects whose interfaces derive from IDispatch but are called through their interface
-// tables only: every automation call answers E_NOTIMPL.
+// Objects whose interfaces derive from IDispatch but are called through their interface
+// tables only (sinks, sources, test fakes): every automation call answers E_NOTIMPL.
 //
 //   class FakeSink final : public NoDispatchObject<ITranslationSink> { ... };
 #pragma once
