@@ -6,9 +6,12 @@
 // --kbest K the K best readings of the sentence with their scores. With
 // --measure each line of the input is a text: prints the share of its
 // sentences that get a full parse rather than the fragment fallback, and the
-// sentences of up to 20 words parsed per second.
+// sentences of up to 20 words parsed per second. With --count-rules WEIGHT
+// each line is a text too: prints, as grammar source, how often each rule
+// built the best trees of the fully parsed sentences, with the weight by
+// which the grammar compiler turns those counts into the rules' scores.
 // Usage: zt_parse [--grammar FILE] [--dictionary FILE] [--all] [--limit N] [--kbest K]
-//                 [--measure] [TEXT...]
+//                 [--measure] [--count-rules WEIGHT] [TEXT...]
 //        (standard input without TEXT)
 
 #include <algorithm>
@@ -25,6 +28,7 @@
 #include "ej-engine/parse/forest_builder.h"
 #include "ej-engine/parse/forest_trees.h"
 #include "ej-engine/parse/kbest_table.h"
+#include "ej-engine/parse/rule_usage.h"
 #include "ej-engine/parse/sentence_driver.h"
 #include "platform/win32/codepage.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
@@ -41,6 +45,7 @@ struct Options {
     std::filesystem::path dictionary = Beside("share/ztpro/ej/Zentrovia E to J Dictionary.sdej");
     bool all = false;
     bool measure = false;
+    std::string countWeight;  // empty: no counting
     std::size_t limit = 20;
     std::uint16_t kbest = 0;
     std::string text;
@@ -90,19 +95,17 @@ void PrintSentence(ej::EJAnalysisSession& session, const ej::GrammarTables& gram
     }
 }
 
-// Full parses and speed over the lines of a text, one text a line.
-void Measure(LexicalChartDriver& driver, const ej::GrammarTables& grammar,
-             const std::string& text) {
-    constexpr std::size_t kShortSentence = 20;
-    std::size_t sentences = 0, full = 0, shortSentences = 0, shortFull = 0;
-    std::chrono::duration<double> shortTime{0};
+// Parses every sentence of the lines of a text, one text a line, and hands
+// each to `visit` with whether it got a full parse and the time it took.
+template <typename Visit>
+void ForEachSentence(LexicalChartDriver& driver, const ej::GrammarTables& grammar,
+                     const std::string& text, Visit visit) {
     std::istringstream lines(text);
     for (std::string line; std::getline(lines, line);) {
         if (line.find_first_not_of(" \t") == std::string::npos) continue;
         for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(line))) {
             ej::EJAnalysisSession& session = *result.session;
-            const std::size_t n = session.chart.TokenCount();
-            if (n == 0) continue;
+            if (session.chart.TokenCount() == 0) continue;
             ej::SessionParseState state;
             const auto start = std::chrono::steady_clock::now();
             bool parsed = false;
@@ -112,16 +115,29 @@ void Measure(LexicalChartDriver& driver, const ej::GrammarTables& grammar,
             } catch (const ej::HitLimitException&) {
             }
             const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-            ++sentences;
-            full += parsed;
-            // The sentence's own end token is no word.
-            if (n - 1 <= kShortSentence) {
-                ++shortSentences;
-                shortFull += parsed;
-                shortTime += spent;
-            }
+            visit(session, state, parsed, spent);
         }
     }
+}
+
+// Full parses and speed over the lines of a text.
+void Measure(LexicalChartDriver& driver, const ej::GrammarTables& grammar,
+             const std::string& text) {
+    constexpr std::size_t kShortSentence = 20;
+    std::size_t sentences = 0, full = 0, shortSentences = 0, shortFull = 0;
+    std::chrono::duration<double> shortTime{0};
+    ForEachSentence(driver, grammar, text,
+                    [&](const ej::EJAnalysisSession& session, const ej::SessionParseState&,
+                        bool parsed, std::chrono::duration<double> spent) {
+                        ++sentences;
+                        full += parsed;
+                        // The sentence's own end token is no word.
+                        if (session.chart.TokenCount() - 1 <= kShortSentence) {
+                            ++shortSentences;
+                            shortFull += parsed;
+                            shortTime += spent;
+                        }
+                    });
     auto share = [](std::size_t part, std::size_t whole) {
         return whole ? 100.0 * static_cast<double>(part) / static_cast<double>(whole) : 0.0;
     };
@@ -132,6 +148,24 @@ void Measure(LexicalChartDriver& driver, const ej::GrammarTables& grammar,
               << (shortTime.count() > 0 ? static_cast<double>(shortSentences) / shortTime.count()
                                         : 0.0)
               << " sentences/s\n";
+}
+
+// The rules of the best trees of the fully parsed sentences, as grammar source.
+void CountRules(LexicalChartDriver& driver, const ej::GrammarTables& grammar,
+                const std::string& text, const std::string& weight) {
+    ej::RuleUsage usage;
+    std::size_t sentences = 0, full = 0;
+    ForEachSentence(driver, grammar, text,
+                    [&](const ej::EJAnalysisSession&, const ej::SessionParseState& state,
+                        bool parsed, std::chrono::duration<double>) {
+                        ++sentences;
+                        if (!parsed || state.forest.heads.empty()) return;
+                        ++full;
+                        ej::CountBestTreeRules(*state.forest.heads.front(), usage);
+                    });
+    std::cout << "# Rule counts: the rules of the best trees of " << full << " of " << sentences
+              << " sentences, by rule number.\ncount-weight " << weight << "\n";
+    for (const auto& [rule, count] : usage) std::cout << "count " << rule << " " << count << "\n";
 }
 
 }  // namespace
@@ -148,6 +182,8 @@ int main(int argc, char** argv) {
             options.all = true;
         } else if (std::strcmp(argv[i], "--measure") == 0) {
             options.measure = true;
+        } else if (std::strcmp(argv[i], "--count-rules") == 0 && hasValue) {
+            options.countWeight = argv[++i];
         } else if (std::strcmp(argv[i], "--limit") == 0 && hasValue) {
             options.limit = std::stoul(argv[++i]);
         } else if (std::strcmp(argv[i], "--kbest") == 0 && hasValue) {
@@ -155,7 +191,8 @@ int main(int argc, char** argv) {
                 static_cast<std::uint16_t>(std::clamp(std::stoul(argv[++i]), 2ul, 31ul));
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
             std::cerr << "usage: zt_parse [--grammar FILE] [--dictionary FILE] [--all] "
-                         "[--limit N] [--kbest K] [--measure] [TEXT...]\n";
+                         "[--limit N] [--kbest K] [--measure] [--count-rules WEIGHT] "
+                         "[TEXT...]\n";
             return 2;
         } else {
             options.text += (options.text.empty() ? "" : " ") + std::string(argv[i]);
@@ -170,6 +207,10 @@ int main(int argc, char** argv) {
         LexicalChartDriver driver(options.dictionary);
         if (options.measure) {
             Measure(driver, grammar, options.text);
+            return 0;
+        }
+        if (!options.countWeight.empty()) {
+            CountRules(driver, grammar, options.text, options.countWeight);
             return 0;
         }
         for (LexicalChartResult& result : driver.BuildCharts(Utf8ToUtf16(options.text))) {

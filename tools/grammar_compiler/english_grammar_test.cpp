@@ -1,9 +1,10 @@
 // Golden trees of the engine's English grammar over the default dictionary:
 // one sentence for each construction the grammar covers. Trees are printed
-// without translations; own symbols print as their numbers (563 sentence
-// end, 15008 that-clause, 15009 noun coordination, 15012 auxiliary and
-// subject, 15013 "be" and subject, 15014 verb and first object, 15015 "than"
-// phrase, 15018 subordinate clause and comma, 15019 determiner).
+// without translations and verbs' form letters; own symbols print as their
+// numbers (563 sentence end, 15008 that-clause, 15009 noun coordination,
+// 15012 auxiliary and subject, 15013 "be" and subject, 15014 verb and first
+// object, 15015 "than" phrase, 15018 subordinate clause and comma, 15019
+// determiner).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -48,7 +49,9 @@ class EnglishGrammarGolden : public ::testing::Test {
         if (forest.heads.empty()) return "no tree";
         const std::string tree =
             AnsiToUtf8(ForestTrees(*grammar_, chart, true).Best(*forest.heads[0]));
-        return std::regex_replace(tree, std::regex("=[^()]*"), "");
+        // Verbs' form letters go too; free features (lowercase) stay.
+        return std::regex_replace(std::regex_replace(tree, std::regex("=[^()]*"), ""),
+                                  std::regex("\\[[^a-z\\]]*\\]"), "");
     }
 
     static void Check(const std::vector<GoldenTree>& cases) {
@@ -161,6 +164,21 @@ TEST_F(EnglishGrammarGolden, VerbPhrases) {
          "(15019 (ART the)) (N1 (N dictionary))))) (563 (PRD .)))"},
         {"Set up the printer.",
          "(S (VP (VT03 set up) (NP (15019 (ART the)) (N1 (N printer)))) (563 (PRD .)))"},
+    });
+}
+
+// After a modal, "do" or "to" a verb takes its base form: a third-person or
+// past form there is no verb of the modal ("can" is a noun instead).
+TEST_F(EnglishGrammarGolden, VerbFormsAfterModalsAndTo) {
+    Check({
+        {"The file can opens.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N1 (N file)) (N can))) (VP (VI01 opens))) (563 (PRD "
+         ".)))"},
+        {"It does not exist.",
+         "(S (S0 (NP (PRN it)) (VP (AUX does) (VP (Not not) (VP (VI01 exist))))) (563 (PRD .)))"},
+        {"Click the button to save the changes.",
+         "(S (VP (VP (VT01 click) (NP (15019 (ART the)) (N1 (N button)))) (VPI (TO to) (VP (VT01 "
+         "save) (NP (15019 (ART the)) (N1 (N changes)))))) (563 (PRD .)))"},
     });
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 
 #include "ej-engine/dictionary/semantic_categories.h"
 #include "ej-engine/parse/case_slot_scorer.h"
@@ -30,8 +32,7 @@ rule NP -> ART N'
   mother 1 num=S
   copy right 1 -> 1
   score -0.5 weight 2.5 start 1
-rule NBAR -> N
-  restricted
+rule NBAR -> N ; restricted
 rule NP -> N PREP
   right 1 =into
 rule NP -> N NP
@@ -198,6 +199,10 @@ TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
         {"rule VP -> VT01 NP\n  slot match 1 4\n", "test.gram:2: number out of range"},
         {"rule VP -> VT01 NP\n  slot swap 1 0\n", "test.gram:2: malformed slot operation: swap"},
         {"rule VP -> VT01 NP\n  dialog -20\n", "test.gram:2: score out of range"},
+        {"rule NP -> N ;\n", "test.gram:1: empty statement after ';'"},
+        {"set XNP1 words 3 ; parts N XNP1\n", "test.gram:1: indented line outside a set or rule"},
+        {"count 1 2\ncount 1 3\n", "test.gram:2: rule 1 counted twice"},
+        {"count-weight -1\n", "test.gram:1: count weight out of 0-4"},
     };
     for (const Case& c : cases) {
         GrammarSource source;
@@ -208,6 +213,39 @@ TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+// Counted uses move a rule's score by the log of its smoothed share of its
+// mother's uses against an even share; a mother with one rule keeps its score.
+TEST(GrammarCompiler, RuleCountsMoveScoresWithinTheirMother) {
+    const std::string rules =
+        "rule NP -> N\n  score -0.5\nrule NP -> ART N\nrule NP -> N NP\nrule VP -> VI01\n";
+    const GrammarTables uncounted = Compile(rules);
+    std::map<std::string, std::uint16_t> numbers;
+    for (std::uint16_t n = 1; n < uncounted.RuleCount(); ++n) {
+        const GrammarRule& r = uncounted.Rule(n);
+        numbers[std::to_string(r.left) + " " + std::to_string(r.right)] = n;
+    }
+    const auto number = [&](const char* left, const char* right) {
+        return numbers.at(std::to_string(testing::CategoryNamed(left)) + " " +
+                          std::to_string(right ? testing::CategoryNamed(right) : 0));
+    };
+    const std::uint16_t lone = number("N", nullptr), article = number("ART", "N");
+    const GrammarTables counted =
+        Compile(rules + "count-weight 0.5\ncount " + std::to_string(article) + " 6\ncount " +
+                std::to_string(lone) + " 0\n");
+    const auto score = [&](std::uint16_t n) {
+        return counted.RuleStatistic(counted.Rule(n), gl::rule_statistics::kScore);
+    };
+    // NP: 6 uses among 3 rules, shares (6 + 1) / 9 and 1 / 9.
+    EXPECT_NEAR(score(article), 0.5 * std::log(7.0 / 9 * 3) * 2048, 1);
+    EXPECT_NEAR(score(lone), -1024 + 0.5 * std::log(1.0 / 9 * 3) * 2048, 1);
+    EXPECT_NEAR(score(number("N", "NP")), 0.5 * std::log(1.0 / 9 * 3) * 2048, 1);
+    EXPECT_EQ(score(number("VI01", nullptr)), 0);
+
+    GrammarSource beyond;
+    ParseGrammarText(beyond, rules + "count 5 1\n", "test.gram");
+    EXPECT_THROW(WriteGrammarTables(beyond), GrammarSourceError);
 }
 
 TEST(GrammarCompiler, DamagedTablesAreRefused) {

@@ -91,6 +91,10 @@ struct GrammarSource {
     std::map<std::string, std::uint16_t> symbols;  // the grammar's own categories
     std::map<std::uint16_t, SourceClass> classes;  // by semantic class code
     std::optional<CaseSlot> defaultSlot;
+    // Times each rule (by its number in the written table) built the best
+    // trees of parsed text, and how far those counts move the rules' scores.
+    std::map<std::uint16_t, std::uint32_t> ruleCounts;
+    float countWeight = 0.0f;
 };
 
 // Reads the source files in order into one grammar.

@@ -5,6 +5,8 @@
 //   parts N XNP1 XNP2 -                   the sets of a category's parts 1-3
 //   symbol NBAR 15001                     a category of the grammar's own
 //   rule NP -> DET N'                     ' marks key bit 1; one daughter: unary
+//                                         (';' joins a rule's lines to its own:
+//                                          rule VP -> VI01 ; copy left 1 -> 1)
 //     left 1 num=S num!=P                 constraint on a daughter's part
 //     right 2 =into                       a free feature, by its built-in name
 //     mother 1 num=C                      template of the mother's part
@@ -28,6 +30,10 @@
 //                                         with weight (default: the parent's
 //                                         level) and flag of the entry
 //   default slot any "xdummy"             the default case slot, a slot text
+//   count 12 345                          rule 12 of the written table was
+//                                         used 345 times in the best trees of
+//                                         parsed text
+//   count-weight 0.25                     how far the counts move the scores
 //
 // Category names come from the engine's grammar symbols, then from 'symbol'.
 #include <algorithm>
@@ -72,23 +78,50 @@ class SourceParser {
         std::string line;
         while (std::getline(in, line)) {
             ++line_;
-            const auto words = Words(line);
-            if (words.empty()) continue;
+            const auto statements = Statements(Words(line));
+            if (statements.empty()) continue;
             const bool inner = line[0] == ' ' || line[0] == '\t';
-            if (!inner) {
-                TopLevel(words);
-            } else if (block_ == Block::kSet && words[0] == "feature") {
-                Feature(words);
-            } else if (block_ == Block::kRule) {
-                RuleLine(words);
-            } else {
-                Fail("indented line outside a set or rule");
+            for (std::size_t i = 0; i < statements.size(); ++i) {
+                if (i == 0 && !inner) {
+                    TopLevel(statements[i]);
+                } else {
+                    InnerLine(statements[i]);
+                }
             }
         }
     }
 
   private:
     enum class Block { kNone, kSet, kRule };
+
+    // The statements of a line: ';' ends one and starts the next, so that a
+    // rule's constraints and operations can stand on the rule's own line.
+    std::vector<std::vector<std::string>> Statements(const std::vector<std::string>& words) const {
+        std::vector<std::vector<std::string>> statements;
+        if (words.empty()) return statements;
+        statements.emplace_back();
+        for (const std::string& word : words) {
+            if (word != ";") {
+                statements.back().push_back(word);
+            } else if (statements.back().empty()) {
+                Fail("empty statement before ';'");
+            } else {
+                statements.emplace_back();
+            }
+        }
+        if (statements.back().empty()) Fail("empty statement after ';'");
+        return statements;
+    }
+
+    void InnerLine(const std::vector<std::string>& words) {
+        if (block_ == Block::kSet && words[0] == "feature") {
+            Feature(words);
+        } else if (block_ == Block::kRule) {
+            RuleLine(words);
+        } else {
+            Fail("indented line outside a set or rule");
+        }
+    }
 
     [[noreturn]] void Fail(const std::string& message) const {
         throw GrammarSourceError(name_ + ":" + std::to_string(line_) + ": " + message);
@@ -189,6 +222,14 @@ class SourceParser {
             block_ = Block::kRule;
         } else if (w[0] == "class" && w.size() >= 3) {
             SemanticClass(w);
+        } else if (w[0] == "count" && w.size() == 3) {
+            const auto rule = static_cast<std::uint16_t>(Number(w[1], 1, 0xFFFF));
+            if (!g_.ruleCounts.emplace(rule, Number(w[2], 0, 0x7FFFFFFF)).second) {
+                Fail("rule " + w[1] + " counted twice");
+            }
+        } else if (w[0] == "count-weight" && w.size() == 2) {
+            g_.countWeight = Real(w[1]);
+            if (g_.countWeight < 0.0f || g_.countWeight > 4.0f) Fail("count weight out of 0-4");
         } else if (w[0] == "default" && w.size() >= 2 && w[1] == "slot") {
             if (g_.defaultSlot) Fail("default slot given twice");
             g_.defaultSlot = SlotText(std::vector<std::string>(w.begin() + 2, w.end())).front();

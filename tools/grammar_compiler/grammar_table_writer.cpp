@@ -1,6 +1,7 @@
 #include "tools/grammar_compiler/grammar_table_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 
 #include "ej-engine/parse/grammar_table_layout.h"
@@ -168,12 +169,49 @@ ThesaurusBytes WriteThesaurus(const GrammarSource& g) {
     return t;
 }
 
+// A rule's counted share of its mother's uses, as a score: ln of the share
+// (one use added to every rule, so that an unseen rule is not ruled out)
+// against an even share among the mother's rules, within this bound.
+constexpr double kCountBound = 2.0;
+
+// Moves each rule's score by its counts, times the grammar's count weight.
+void ApplyRuleCounts(const GrammarSource& g, std::vector<SourceRule>& rules) {
+    if (g.ruleCounts.empty()) return;
+    if (g.ruleCounts.rbegin()->first > rules.size()) {
+        throw GrammarSourceError("rule " + std::to_string(g.ruleCounts.rbegin()->first) +
+                                 " is counted but the grammar has " + std::to_string(rules.size()) +
+                                 " rules");
+    }
+    const auto uses = [&](std::size_t n) {
+        const auto found = g.ruleCounts.find(static_cast<std::uint16_t>(n + 1));
+        return found == g.ruleCounts.end() ? 0.0 : static_cast<double>(found->second);
+    };
+    const auto motherKey = [](const SourceRule& r) {
+        return r.mother * 2 + ((r.flags & gl::rule::kMotherKeyBit) ? 1 : 0);
+    };
+    std::map<int, std::pair<double, double>> mothers;  // uses and rules by mother key
+    for (std::size_t n = 0; n < rules.size(); ++n) {
+        auto& [motherUses, siblings] = mothers[motherKey(rules[n])];
+        motherUses += uses(n);
+        siblings += 1.0;
+    }
+    for (std::size_t n = 0; n < rules.size(); ++n) {
+        const auto [motherUses, siblings] = mothers[motherKey(rules[n])];
+        const double share = (uses(n) + 1.0) / (motherUses + siblings);
+        const double moved = std::clamp(std::log(share * siblings), -kCountBound, kCountBound);
+        const long score =
+            rules[n].score + std::lround(g.countWeight * moved / gl::rule_statistics::kUnit);
+        rules[n].score = static_cast<std::int16_t>(std::clamp(score, -32768L, 32767L));
+    }
+}
+
 }  // namespace
 
 std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
     std::vector<SourceRule> rules = grammar.rules;
     std::stable_sort(rules.begin(), rules.end(), RuleOrder);
     Checked16(rules.size() + 1, "rule count");
+    ApplyRuleCounts(grammar, rules);
 
     UnitTable constraints;
     UnitTable operations;
