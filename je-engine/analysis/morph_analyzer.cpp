@@ -23,6 +23,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
                              bool verbose, std::ostream& out)
     : tables_(tables),
       dictionaries_(dictionaries),
+      properties_(std::make_unique<PropArea>()),
       lattice_(verbose, out),
       lookup_(dictionaries),
       registration_(tables, lattice_, sentence_, verbose, out),
@@ -34,6 +35,15 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       unknownRules_(tables, lattice_),
       nameRules_(lattice_, sentence_) {
     registration_.SetDictionaries(&dictionaries);
+    prop_area_reset(*properties_);
+    registration_.SetPropertyArea(properties_.get());
+    expansion_.SetDigitGroups(&registration_.DigitGroups());
+}
+
+void MorphAnalyzer::ReleaseProperties() {
+    // Cells live for one sentence; a new sentence starts with a fresh area
+    // once the old cells take up half of it, so resets stay rare.
+    if (properties_->cellCount > kPropCells / 2) prop_area_reset(*properties_);
 }
 
 std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
@@ -104,6 +114,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     const auto sokuon = dictionaries_.Options().setting("SOKUON_MODE");
     lookup_.SetSokuonMode(sokuon ? std::atoi(sokuon->c_str()) : 0);
     sentenceLookup_.SetOpenKinds(dictionaries_.State());
+    ReleaseProperties();
     normalize_sentence_chars();
     if (mode != 0) return AnalyzeSingleWord(kindMask);
     for (int pass = 0;; ++pass) {

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -38,6 +39,8 @@ class MorphAnalyzer {
 
     const SourceWordLattice& Lattice() const { return lattice_; }
     const SourceWordRegistration& Registration() const { return registration_; }
+    // The property cells of the lattice's words (`SourceWord::props`).
+    PropArea& Properties() const { return *properties_; }
     const std::vector<AddressBlock>& Addresses() const { return places_.Blocks(); }
     // The path from the sentence start to its end with the fewest words
     // (an ending a rule took in counting as one), unknown words counting
@@ -47,6 +50,7 @@ class MorphAnalyzer {
 
   private:
     void normalize_sentence_chars();
+    void ReleaseProperties();
     std::int16_t AnalyzeSingleWord(std::uint16_t kindMask);
     static int WordCost(const SourceWord& word);
     // The letters of a kana reading, capitalised.
@@ -58,6 +62,7 @@ class MorphAnalyzer {
     BunsetsuTables& tables_;
     const TranslationDictionaries& dictionaries_;
     SentenceBuffer sentence_;
+    std::unique_ptr<PropArea> properties_;
     SourceWordLattice lattice_;
     DictionaryLookup lookup_;
     SourceWordRegistration registration_;

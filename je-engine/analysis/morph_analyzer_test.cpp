@@ -307,3 +307,55 @@ TEST_F(MorphAnalysis, TranslationsFollowAUserDictionaryReload) {
 
 }  // namespace
 }  // namespace je
+
+namespace je {
+namespace {
+
+// Words found through a digit placeholder or a loose kana match.
+TEST_F(MorphAnalysis, NumbersFillTemplatesAndLooseMatchesAreMarked) {
+    testing::TemporaryFolder folder;
+    TranslationDictionaryLayout functionWords;
+    functionWords.functionWordDictionary = true;
+    const std::string fw = testing::WriteDictionary(
+        folder, "jefzk.dic", {testing::Word("に", "機能", "in\tpre\n")}, functionWords);
+    auto perPack = testing::Word("個入り", "名", "pack of <1>\tn\n");
+    perPack.key = "\xA3\xAF" + perPack.key;  // the digit placeholder
+    const std::string common = testing::WriteDictionary(
+        folder, "jecom.dic", {perPack, testing::Word("ジャンボリ", "名", "jamboree\tn\n")});
+    DictionaryOptions options;
+    options.setting = [](std::string_view name) -> std::optional<std::string> {
+        if (name == "SOKUON_MODE") return "1";
+        return std::nullopt;
+    };
+    TranslationDictionaries dictionaries(options);
+    ASSERT_EQ(dictionaries.open_translation_dics(fw, common, std::nullopt, std::nullopt, nullptr),
+              0);
+    MorphAnalyzer analyzer(*tables_, dictionaries);
+    // The one word of the best segmentation.
+    auto analyse = [&](std::string_view utf8) -> const SourceWord* {
+        if (!analyzer.SetSentence(Euc(utf8)) || analyzer.morph_analyze(0, kKindMask) != 0)
+            return nullptr;
+        const auto path = analyzer.BestSegmentation();
+        return path.size() == 1 ? &analyzer.Lattice()[path[0]] : nullptr;
+    };
+    auto subcats = [&](const SourceWord& word) {
+        std::string value;
+        return prop_get(analyzer.Properties(), word.props, "subcats", value) == 0 ? value : "none";
+    };
+    const std::pair<const char*, const char*> numbers[] = {{"１２", "12"}, {"３", "3"}};
+    for (const auto& [number, digits] : numbers) {
+        const SourceWord* pack = analyse(std::string(number) + "個入り");
+        ASSERT_NE(pack, nullptr) << digits;
+        EXPECT_GE(pack->hit_index, 0);
+        EXPECT_EQ(pack->tw_text, "pack of " + std::string(digits) + "\tn\n");
+        EXPECT_EQ(subcats(*pack), "none");  // the number is no difference
+    }
+    const SourceWord* loose = analyse("ジヤンボリ");
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(Utf8(loose->surface), "ジャンボリ");
+    EXPECT_EQ(loose->hit_index, -1);
+    EXPECT_EQ(subcats(*loose), "fm1");
+}
+
+}  // namespace
+}  // namespace je
