@@ -33,7 +33,10 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
           tables.PlaceNames(), registration_, lattice_, sentence_,
           [this](std::string_view reading) { return ReadingLetters(reading); }, verbose, out),
       unknownRules_(tables, lattice_),
-      nameRules_(lattice_, sentence_) {
+      nameRules_(lattice_, sentence_),
+      // No reduction rule set is loaded: only chains under words of
+      // connection kind '1' (addresses, class-8 entries) are cut.
+      reduction_(lattice_, [](const SourceWord&) { return false; }) {
     registration_.SetDictionaries(&dictionaries);
     prop_area_reset(*properties_);
     registration_.SetPropertyArea(properties_.get());
@@ -130,6 +133,8 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
     expansion_.expand_word_definitions(kindMask);
     nameRules_.mark_name_connections();
+    if (lattice_.lattice_prune() < 0) return -2;
+    if (reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0) return -1;
     if (lattice_.lattice_prune() < 0) return -2;
     const int firstNew = lattice_.count();
     if (nameRules_.split_ann_names() < 0) return -1;

@@ -13,6 +13,7 @@
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/definition_expansion.h"
 #include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/lattice_reduction.h"
 #include "je-engine/analysis/name_number_rules.h"
 #include "je-engine/analysis/place_name_analysis.h"
 #include "je-engine/analysis/sentence_lookup.h"
@@ -71,6 +72,7 @@ class MorphAnalyzer {
     PlaceNameAnalysis places_;
     UnknownWordRules unknownRules_;
     NameNumberRules nameRules_;
+    LatticeReduction reduction_;
 };
 
 }  // namespace je

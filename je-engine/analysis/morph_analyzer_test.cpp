@@ -359,3 +359,21 @@ TEST_F(MorphAnalysis, NumbersFillTemplatesAndLooseMatchesAreMarked) {
 
 }  // namespace
 }  // namespace je
+
+namespace je {
+namespace {
+
+// The longest-match reduction: an address word takes the place of the
+// shorter place names and suffixes under it.
+TEST_F(MorphAnalysis, NoShorterChainStaysUnderAnAddress) {
+    ASSERT_EQ(Segment("神奈川県横浜市に住む"), "神奈川県横浜市|に|住む");
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    for (int w = 1; w < lattice.count(); ++w) {
+        if (w != lattice.end() && lattice[w].Live() && lattice[w].start <= 7) {
+            EXPECT_EQ(Utf8(lattice[w].surface), "神奈川県横浜市");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace je
