@@ -36,7 +36,8 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       nameRules_(lattice_, sentence_),
       // No reduction rule set is loaded: only chains under words of
       // connection kind '1' (addresses, class-8 entries) are cut.
-      reduction_(lattice_, [](const SourceWord&) { return false; }) {
+      reduction_(lattice_, [](const SourceWord&) { return false; }),
+      wordForms_(lattice_, sentence_, *properties_, verbose, out) {
     registration_.SetDictionaries(&dictionaries);
     prop_area_reset(*properties_);
     registration_.SetPropertyArea(properties_.get());
@@ -140,10 +141,15 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     if (lattice_.lattice_prune() < 0) return -2;
+    wordForms_.set_word_form_properties(1);
+    const int firstMark = lattice_.count();
+    wordForms_.mark_object_heads();
     if (nameRules_.join_symbol_runs() < 0) return -1;
     unknownRules_.drop_covered_unknowns();
+    wordForms_.mark_katakana_middle_dots();
     if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
     unknownRules_.drop_covered_mixed_unknowns();
+    wordForms_.set_word_form_properties(firstMark);
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
     return static_cast<std::int16_t>(lattice_.word_count_check());
@@ -160,6 +166,7 @@ std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {
                 lattice_.RemoveWord(w);
         }
     }
+    wordForms_.set_word_form_properties(1);
     lattice_.swlist_compact();
     return 0;
 }

@@ -19,6 +19,7 @@
 #include "je-engine/analysis/sentence_lookup.h"
 #include "je-engine/analysis/source_word_registration.h"
 #include "je-engine/analysis/unknown_word_rules.h"
+#include "je-engine/analysis/word_form_rules.h"
 
 namespace je {
 
@@ -73,6 +74,7 @@ class MorphAnalyzer {
     UnknownWordRules unknownRules_;
     NameNumberRules nameRules_;
     LatticeReduction reduction_;
+    WordFormRules wordForms_;
 };
 
 }  // namespace je
