@@ -44,6 +44,9 @@ class MorphAnalyzer {
     // The property cells of the lattice's words (`SourceWord::props`).
     PropArea& Properties() const { return *properties_; }
     const std::vector<AddressBlock>& Addresses() const { return places_.Blocks(); }
+    // After the analysis: the address blocks go into the translation's node
+    // list before their address words (and are gone from Addresses()).
+    int twlink_build(TwLink& links) { return places_.twlink_build(links); }
     // The path from the sentence start to its end with the fewest words
     // (an ending a rule took in counting as one), unknown words counting
     // three and a lone kanji a little more than one word: indexes of the

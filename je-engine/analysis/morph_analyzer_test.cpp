@@ -377,3 +377,67 @@ TEST_F(MorphAnalysis, NoShorterChainStaysUnderAnAddress) {
 
 }  // namespace
 }  // namespace je
+
+namespace je {
+namespace {
+
+// Nodes as "surface:translation up to its tab", the comma as ",".
+std::string NodeTexts(const std::vector<AddressNode>& nodes) {
+    std::string texts;
+    for (const AddressNode& node : nodes) {
+        if (!texts.empty()) texts += ' ';
+        texts += node.lineBreakComma ? std::string(",")
+                                     : Utf8(node.surface) + ":" +
+                                           node.translation.substr(0, node.translation.find('\t'));
+    }
+    return texts;
+}
+
+TEST_F(MorphAnalysis, AddressNodesAreHandedOverBeforeTheirWord) {
+    struct Case {
+        const char* sentence;
+        const char* nodes;
+    };
+    const Case cases[] = {
+        {"千代田区丸の内１−２−３に住む", "１−２−３:1-2-3 , 丸の内:Marunouchi , 千代田区:Chiyodaku"},
+        {"〒１００−０００１　千代田区丸の内に住む",
+         "丸の内:Marunouchi , 千代田区:Chiyodaku , 〒１００−０００１　:100-0001"},
+    };
+    for (const auto& c : cases) {
+        Segment(c.sentence);
+        ASSERT_EQ(analyzer_.Addresses().size(), 1u) << c.sentence;
+        EXPECT_EQ(NodeTexts(analyzer_.Addresses()[0].nodes), c.nodes) << c.sentence;
+    }
+    // The sentence's words with the address nodes before the address word.
+    ASSERT_EQ(Segment("千代田区丸の内１−２−３に住む"), "千代田区丸の内１−２−３|に|住む");
+    TwLink links;
+    for (const int w : analyzer_.BestSegmentation()) {
+        const SourceWord& word = analyzer_.Lattice()[w];
+        links.order.push_back(static_cast<int>(links.nodes.size()));
+        links.nodes.push_back({word.start, word.word_flags, word.surface, word.tw_text});
+    }
+    ASSERT_EQ(analyzer_.twlink_build(links), 0);
+    std::string order;
+    for (const int n : links.order)
+        order += links.nodes[n].translation.substr(0, links.nodes[n].translation.find('\t')) + "|";
+    EXPECT_EQ(order, "1-2-3|,|Marunouchi|,|Chiyodaku|1-2-3, Marunouchi, Chiyodaku|at|to live|");
+    EXPECT_TRUE(analyzer_.Addresses().empty());
+}
+
+TEST(AddressBlocks, APrefectureAloneLosesKen) {
+    const auto block = [](std::size_t nodes, const char* numberPos) {
+        AddressBlock b;
+        b.nodes.resize(nodes);
+        b.nodes.front().pos = numberPos;
+        b.nodes.back().surface = Euc("奈良県");
+        b.nodes.back().translation = "Nara-ken\tnam,X\x02t\n";
+        ken_suffix_fix(b);
+        return b.nodes.back().translation;
+    };
+    EXPECT_EQ(block(3, "MKY"), "Nara\tnam,X\x02t\n");
+    EXPECT_EQ(block(5, "MKY"), "Nara-ken\tnam,X\x02t\n");  // a long address keeps it
+    EXPECT_EQ(block(3, "ZKK"), "Nara-ken\tnam,X\x02t\n");  // so does one with numbers
+}
+
+}  // namespace
+}  // namespace je

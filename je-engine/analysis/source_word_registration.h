@@ -58,6 +58,8 @@ class SourceWordRegistration {
     }
     // Where the words' property cells live; without one no properties are set.
     void SetPropertyArea(PropArea* area) { properties_ = area; }
+    // Replaces the named property of a word; errors are reported, not raised.
+    void SetProperty(int word, const char* name, const std::string& value);
     // Value of the DOCU_KIND setting for the connection modifiers.
     void SetDocumentKind(std::string kind) { documentKind_ = std::move(kind); }
     void ResetSentence() {
@@ -99,7 +101,6 @@ class SourceWordRegistration {
     std::string SpanText(int start, int length) const;
     // Matrix, proper-noun pair and symbol checks of left -> word.
     bool LinkAllowed(int left, int word);
-    void SetProperty(int word, const char* name, const std::string& value);
     // A marker word stands aside: the words before the earliest marker word
     // of the chain that ends with x decide whether x may precede a word.
     bool MarkerChainAllows(int x, int word);
