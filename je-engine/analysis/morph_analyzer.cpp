@@ -32,7 +32,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       places_(
           tables.PlaceNames(), registration_, lattice_, sentence_,
           [this](std::string_view reading) { return ReadingLetters(reading); }, verbose, out),
-      unknownRules_(tables, lattice_),
+      unknownRules_(tables, lattice_, properties_.get()),
       nameRules_(lattice_, sentence_),
       // No reduction rule set is loaded: only chains under words of
       // connection kind '1' (addresses, class-8 entries) are cut.
@@ -145,7 +145,9 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     const int firstMark = lattice_.count();
     wordForms_.mark_object_heads();
     if (nameRules_.join_symbol_runs() < 0) return -1;
+    if (unknownRules_.join_katakana_around_short_words() < 0) return -1;
     unknownRules_.drop_covered_unknowns();
+    if (unknownRules_.join_parenthesized_katakana() < 0) return -1;
     wordForms_.mark_katakana_middle_dots();
     if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
     unknownRules_.drop_covered_mixed_unknowns();

@@ -1,5 +1,6 @@
 #include "je-engine/analysis/unknown_word_rules.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -10,6 +11,11 @@ namespace {
 constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
 constexpr std::string_view kNumeral = "\xBF\xF4\xBB\xFA";       // 数字
 constexpr std::string_view kUnknownPattern = "*\xCC\xA4";       // *未
+constexpr std::string_view kNotAnItem = "\xC9\xD4\xB9\xE0";     // 不項
+constexpr std::string_view kOpenParen = "\xA1\xCA";             // （
+constexpr std::string_view kCloseParen = "\xA1\xCB";            // ）
+
+bool OnlyKatakana(std::string_view text) { return !text.empty() && non_katakana_count(text) == 0; }
 
 }  // namespace
 
@@ -141,6 +147,69 @@ void UnknownWordRules::drop_covered_mixed_unknowns() {
             continue;
         if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
     }
+}
+
+bool UnknownWordRules::IsKanaUnknown(int w) const {
+    const SourceWord& word = lattice_[w];
+    return w != 0 && w != lattice_.end() && word.Live() && OnlyKatakana(word.surface) &&
+           WildcardMatch(word.category, kUnknownPattern);
+}
+
+bool UnknownWordRules::IsOneChar(int w, std::string_view ch) const {
+    return w != 0 && w != lattice_.end() && lattice_[w].Live() && lattice_[w].length == 1 &&
+           lattice_[w].surface == ch;
+}
+
+int UnknownWordRules::join_katakana_around_short_words() {
+    const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
+    const int count = lattice_.count();
+    for (int w = 1; w < count; ++w) {
+        const SourceWord& word = lattice_[w];
+        if (w == lattice_.end() || !word.Live() || word.length > 3 || !OnlyKatakana(word.surface) ||
+            WildcardMatch(word.category, kUnknownPattern) || word.pred.size() != 1 ||
+            word.succ.size() != 1 || !IsKanaUnknown(word.pred[0]) || !IsKanaUnknown(word.succ[0]))
+            continue;
+        const int parts[] = {word.pred[0], w, word.succ[0]};
+        const int joined = lattice_.swlist_merge(parts, isNumeral);
+        if (joined < 0) return -1;
+        // The copy shares the first part's properties, counted.
+        lattice_[joined].props = -1;
+        if (properties_)
+            prop_handle_copy(*properties_, &lattice_[joined].props, &lattice_[parts[0]].props);
+    }
+    return 0;
+}
+
+int UnknownWordRules::join_parenthesized_katakana() {
+    const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
+    const int count = lattice_.count();
+    for (int w = 1; w < count; ++w) {
+        const SourceWord& word = lattice_[w];
+        if (word.length != 1 || !IsKanaUnknown(w) || word.pred.size() == 0 || word.succ.size() == 0)
+            continue;
+        int open = -1;
+        int close = -1;
+        for (int k = 0; k < word.pred.size() && open < 0; ++k)
+            if (IsOneChar(word.pred[k], kOpenParen)) open = word.pred[k];
+        for (int k = 0; k < word.succ.size() && close < 0; ++k)
+            if (IsOneChar(word.succ[k], kCloseParen)) close = word.succ[k];
+        if (open < 0 || close < 0) continue;
+        const int parts[] = {open, w, close};
+        const int joined = lattice_.swlist_merge(parts, isNumeral);
+        if (joined < 0) return -1;
+        SourceWord& item = lattice_[joined];
+        std::snprintf(item.pos, sizeof item.pos, "MNT");
+        std::snprintf(item.category, sizeof item.category, "%s", kNotAnItem.data());
+        item.tw_text.clear();
+        item.tw_count = -1;
+        item.tw_refs.fill(-1);
+        item.entry_ref = 0;
+        item.props = -1;
+        if (properties_)
+            prop_update(*properties_, &item.props, "swfrm", "kata", kPropAddWithoutLooking);
+        for (const int part : parts) lattice_.RemoveWord(part);
+    }
+    return 0;
 }
 
 }  // namespace je
