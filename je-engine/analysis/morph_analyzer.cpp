@@ -133,6 +133,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     lattice_.swlist_compact();
     if (places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
     expansion_.expand_word_definitions(kindMask);
+    places_.FillUserWordNodes();
     nameRules_.mark_name_connections();
     if (lattice_.lattice_prune() < 0) return -2;
     if (reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0) return -1;

@@ -271,16 +271,20 @@ TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField)
 namespace je {
 namespace {
 
+void WriteUserDictionary(const std::string& path, const TranslationDictionaryWord& word) {
+    TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
+    writer.Add(word);
+    const auto bytes = writer.Build();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 TEST_F(MorphAnalysis, TranslationsFollowAUserDictionaryReload) {
     const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
     testing::TemporaryFolder temporary;
     auto writeUser = [&](std::string_view translation) {
-        TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
-        writer.Add(testing::Word("ズィッパラ", "名", translation));
-        const auto bytes = writer.Build();
-        std::ofstream(temporary / "mine.jud", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        WriteUserDictionary(temporary / "mine.jud", testing::Word("ズィッパラ", "名", translation));
     };
     writeUser("zipper\tn\n");
     TranslationDictionaries dictionaries;
@@ -437,6 +441,32 @@ TEST(AddressBlocks, APrefectureAloneLosesKen) {
     EXPECT_EQ(block(3, "MKY"), "Nara\tnam,X\x02t\n");
     EXPECT_EQ(block(5, "MKY"), "Nara-ken\tnam,X\x02t\n");  // a long address keeps it
     EXPECT_EQ(block(3, "ZKK"), "Nara-ken\tnam,X\x02t\n");  // so does one with numbers
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+TEST_F(MorphAnalysis, AUserPlaceNameTakesOverTheAddressNodesItCovers) {
+    const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+    testing::TemporaryFolder temporary;
+    WriteUserDictionary(temporary / "mine.jud",
+                        testing::Word("丸の内", "地固", "Maru-no-uchi\tn\n"));
+    TranslationDictionaries dictionaries;
+    ASSERT_EQ(dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                 std::nullopt, temporary / "mine.jud", nullptr),
+              0);
+    MorphAnalyzer analyzer(*tables_, dictionaries);
+    ASSERT_TRUE(analyzer.SetSentence(Euc("千代田区丸の内１−２−３に住む")));
+    ASSERT_EQ(analyzer.morph_analyze(0, kKindMask), 0);
+    ASSERT_EQ(analyzer.Addresses().size(), 1u);
+    const AddressBlock& block = analyzer.Addresses()[0];
+    EXPECT_EQ(NodeTexts(block.nodes), "１−２−３:1-2-3 , 丸の内:Maru-no-uchi , 千代田区:Chiyodaku");
+    EXPECT_EQ(block.english, "1-2-3, Maru-no-uchi, Chiyodaku");
+    EXPECT_EQ(block.start, 1);
+    EXPECT_EQ(block.length, 12);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@ constexpr std::uint16_t kRi = 0xA4EA;                       // り
 constexpr std::uint16_t kMiddleDot = 0xA1A6;                // ・
 constexpr const char* kPlaceCategory = "\xC3\xCF\xB8\xC7";  // 地固
 constexpr const char* kNodeTail = "\tnam,X\x02t\n";
+constexpr const char* kAddressTail = "\tnamp,X\x02t\n";
 constexpr const char* kCommaTranslation = ",\tcmm\x02t\n";
 
 constexpr std::uint32_t Bits(int low, int high) {
@@ -315,6 +316,78 @@ bool PlaceNameAnalysis::ten_div_check(AddressBlock& block) {
     return true;
 }
 
+void PlaceNameAnalysis::user_word_override(AddressBlock& block) const {
+    const auto userEntry = [&](int w) {
+        const auto user = [](std::int32_t ref) { return ref != 0 && (ref >> 22 & 3) == 3; };
+        const auto& merged = lattice_.Connection(w).merged;
+        return user(lattice_[w].entry_ref) || std::any_of(merged.begin(), merged.end(), user);
+    };
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (w == lattice_.end() || !word.Live() || word.category != std::string_view(kPlaceCategory) ||
+            word.start < block.start || word.start >= block.start + block.length || !userEntry(w))
+            continue;
+        const auto inside = [&](const AddressNode& node) {
+            return node.length > 0 && node.start >= word.start &&
+                   node.start + node.length <= word.End();
+        };
+        int covered = 0;
+        for (const AddressNode& node : block.nodes) covered += inside(node) ? node.length : 0;
+        if (covered != word.length) continue;
+        AddressNode user;
+        user.entry_ref = word.entry_ref;
+        user.start = word.start;
+        user.length = word.length;
+        user.surface = word.surface;
+        user.pos = word.pos;
+        std::vector<AddressNode> nodes;
+        bool placed = false;
+        for (AddressNode& node : block.nodes) {
+            if (!inside(node)) {
+                // No comma first, last or after another.
+                if (node.lineBreakComma && (nodes.empty() || nodes.back().lineBreakComma)) continue;
+                nodes.push_back(std::move(node));
+            } else if (!placed) {
+                nodes.push_back(user);
+                placed = true;
+            }
+        }
+        while (!nodes.empty() && nodes.back().lineBreakComma) nodes.pop_back();
+        block.nodes = std::move(nodes);
+        int end = block.start + block.length;
+        block.start = end;
+        for (const AddressNode& node : block.nodes) {
+            if (node.length == 0) continue;
+            block.start = std::min(block.start, node.start);
+            end = std::max(end, node.start + node.length);
+        }
+        block.length = end - block.start;
+    }
+}
+
+void PlaceNameAnalysis::FillUserWordNodes() {
+    for (AddressBlock& block : blocks_) {
+        bool filled = false;
+        for (AddressNode& node : block.nodes) {
+            if (node.entry_ref == 0 || !node.translation.empty()) continue;
+            for (int w = 1; w < lattice_.count(); ++w) {
+                const SourceWord& word = lattice_[w];
+                if (word.Live() && word.entry_ref == node.entry_ref && word.start == node.start &&
+                    word.length == node.length) {
+                    node.translation = word.tw_text.substr(0, word.tw_text.find('\n') + 1);
+                    filled = true;
+                    break;
+                }
+            }
+        }
+        if (!filled) continue;
+        block.english = BlockEnglish(block);
+        if (block.word >= 0 && block.word < lattice_.count() && lattice_[block.word].Live() &&
+            lattice_[block.word].start == block.start)
+            lattice_[block.word].tw_text = block.english + kAddressTail;
+    }
+}
+
 std::string PlaceNameAnalysis::BlockEnglish(const AddressBlock& block) {
     std::string english;
     for (const AddressNode& node : block.nodes) {
@@ -354,7 +427,7 @@ int PlaceNameAnalysis::twlink_build(TwLink& links) {
     return 0;
 }
 
-int PlaceNameAnalysis::address_to_swlist(const AddressBlock& block) {
+int PlaceNameAnalysis::address_to_swlist(AddressBlock& block) {
     LookupResult hit;
     const std::string surface = sentence_.sentence_chars.substr(
         2 * static_cast<std::size_t>(block.start - 1), 2 * static_cast<std::size_t>(block.length));
@@ -371,7 +444,7 @@ int PlaceNameAnalysis::address_to_swlist(const AddressBlock& block) {
         SourceWord& word = lattice_[w];
         std::strcpy(word.pos, "MKY");
         word.word_flags |= kCharAddress;
-        word.tw_text = block.english + "\tnamp,X\x02t\n";
+        word.tw_text = block.english + kAddressTail;
         word.tw_count = 1;
         lattice_.Connection(w).conn_kind = '1';
         for (int x = 1; x < before; ++x) {
@@ -379,6 +452,7 @@ int PlaceNameAnalysis::address_to_swlist(const AddressBlock& block) {
         }
     }
     if (registered > 0) {
+        block.word = before;
         for (int c = block.start - 1; c < block.start - 1 + block.length; ++c)
             sentence_.sentence_char_flags[c] |= kCharAddress;
     }
@@ -410,8 +484,10 @@ int PlaceNameAnalysis::place_name_analysis(bool available) {
         if (best.empty()) break;
         const Candidate& last = candidates_[links_[best.back()].second];
         AddressBlock block;
-        if (BuildBlock(best, block) < 0 || PostalCode(block) < 0) return -1;
+        if (BuildBlock(best, block) < 0) return -1;
+        user_word_override(block);
         ken_suffix_fix(block);
+        if (PostalCode(block) < 0) return -1;
         const bool keep = ten_div_check(block);
         block.english = BlockEnglish(block);
         covered = last.start + last.length;

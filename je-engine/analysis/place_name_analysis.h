@@ -34,6 +34,7 @@ struct AddressBlock {
     int length = 0;       // characters
     std::string english;  // the nodes' English joined
     std::vector<AddressNode> nodes;
+    int word = -1;  // the address word in the lattice, until it is compacted
 };
 
 // What the translation reads of the sentence: its nodes and their order.
@@ -74,6 +75,9 @@ class PlaceNameAnalysis {
     // sentence, 2 otherwise.
     int place_name_analysis(bool available);
     const std::vector<AddressBlock>& Blocks() const { return blocks_; }
+    // After the definition expansion: nodes that a user-dictionary word
+    // took over get its translation, and the address words their English.
+    void FillUserWordNodes();
     // Puts each block's nodes before the address word that stands for it;
     // the blocks are gone afterwards. 0, or -1 on overflow.
     int twlink_build(TwLink& links);
@@ -110,7 +114,10 @@ class PlaceNameAnalysis {
     // false when the block is too short to stay an address.
     bool ten_div_check(AddressBlock& block);
     static std::string BlockEnglish(const AddressBlock& block);
-    int address_to_swlist(const AddressBlock& block);
+    int address_to_swlist(AddressBlock& block);
+    // A place name of the user's dictionary inside the block replaces the
+    // nodes that cover its span.
+    void user_word_override(AddressBlock& block) const;
     int Fail(const char* message) const;
 
     PlaceNameDictionary& places_;
