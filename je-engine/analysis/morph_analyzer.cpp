@@ -141,6 +141,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     const int firstNew = lattice_.count();
     if (nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
+    unknownRules_.regroup_edge_digits();
     if (lattice_.lattice_prune() < 0) return -2;
     wordForms_.set_word_form_properties(1);
     const int firstMark = lattice_.count();

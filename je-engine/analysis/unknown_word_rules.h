@@ -28,6 +28,9 @@ class UnknownWordRules {
     // A short katakana word between two unknown katakana words joins them.
     // 0, or -1 when the table is full.
     int join_katakana_around_short_words();
+    // Digits at the edge of a word go to the digits beside it: "ＡＢ１" "２３"
+    // gets the path "ＡＢ" "１２３" (and "１２" "３ＡＢ" the path "１２３" "ＡＢ").
+    void regroup_edge_digits();
     // "（", one unknown katakana and "）" become one word "不項".
     int join_parenthesized_katakana();
 
@@ -39,6 +42,8 @@ class UnknownWordRules {
     bool CoveredBySpan(int word, bool singleOther) const;
 
     bool IsKanaUnknown(int w) const;
+    // A copy of word `from` over `chars` characters of it from `offset`, or -1.
+    int CopyPart(int from, int offset, int chars);
     bool IsOneChar(int w, std::string_view ch) const;
 
     const BunsetsuTables& tables_;

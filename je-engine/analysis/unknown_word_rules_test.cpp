@@ -195,3 +195,46 @@ TEST_F(KatakanaJoins, OneUnknownKatakanaInParenthesesBecomesOneItem) {
 
 }  // namespace
 }  // namespace je
+
+namespace je {
+namespace {
+
+TEST_F(KatakanaJoins, DigitsAtAWordsEdgeGoToTheDigitsBesideIt) {
+    struct Case {
+        const char* left;
+        const char* leftCategory;
+        const char* right;
+        const char* rightCategory;
+        const char* path;  // the new words in order; empty: none
+    };
+    const Case cases[] = {
+        {"ＡＢ１", "名", "２３", "数字", "ＡＢ/英未 １２３/数字 "},
+        {"１２", "数字", "３ＡＢ", "名", "１２３/数字 ＡＢ/英未 "},
+        {"カナ１", "名", "２", "数字", "カナ/両未 １２/数字 "},
+        {"ＡＢ１", "不訳", "２３", "数字", ""},
+        {"ＡＢ", "名", "２３", "数字", ""},  // no digits to move
+        {"１", "数字", "２", "数字", ""},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const int a = Add(1, c.left, c.leftCategory);
+        const int b = Add(lattice_[a].End(), c.right, c.rightCategory);
+        const int end = End(lattice_[b].End());
+        lattice_.swlist_link(0, a);
+        lattice_.swlist_link(a, b);
+        lattice_.swlist_link(b, end);
+        const int count = lattice_.count();
+        rules_.regroup_edge_digits();
+        EXPECT_EQ(NewWords(count), c.path) << c.left;
+        if (lattice_.count() == count) continue;
+        // The new words stand in the pair's place.
+        EXPECT_FALSE(lattice_[a].succ.contains(static_cast<std::uint8_t>(b)));
+        EXPECT_TRUE(lattice_[0].succ.contains(static_cast<std::uint8_t>(count)));
+        EXPECT_TRUE(lattice_[count].succ.contains(static_cast<std::uint8_t>(count + 1)));
+        EXPECT_TRUE(lattice_[end].pred.contains(static_cast<std::uint8_t>(count + 1)));
+        EXPECT_EQ(lattice_[count + 1].start + lattice_[count + 1].length, lattice_[b].End());
+    }
+}
+
+}  // namespace
+}  // namespace je
