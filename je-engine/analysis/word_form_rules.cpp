@@ -1,5 +1,7 @@
 #include "je-engine/analysis/word_form_rules.h"
 
+#include <map>
+
 #include "je-engine/analysis/euc_char_classes.h"
 
 namespace je {
@@ -41,6 +43,8 @@ void WordFormRules::Set(int word, const char* name, const char* value, int mode)
 }
 
 void WordFormRules::set_word_form_properties(int from) {
+    // Most words have no other property: they share one cell per form.
+    std::map<std::string_view, std::int16_t> shared;
     for (int w = from; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
         const std::string_view surface = word.surface;
@@ -50,9 +54,17 @@ void WordFormRules::set_word_form_properties(int from) {
             word.gender = static_cast<std::uint8_t>(gender[0]);
             prop_delete(properties_, &word.props, "gender", "*");
         }
-        if (euc_clock_time(surface)) Set(w, "digstr", "time");
         const std::string_view form = WrittenForm(surface);
+        if (euc_clock_time(surface)) Set(w, "digstr", "time");
+        const bool bare = word.props < 0;
+        if (bare) {
+            const auto found = shared.find(form);
+            if (found != shared.end() &&
+                prop_handle_copy(properties_, &word.props, &found->second) == 0)
+                continue;
+        }
         Set(w, "swfrm", form.data());
+        if (bare && word.props >= 0) shared.try_emplace(form, word.props);
     }
 }
 

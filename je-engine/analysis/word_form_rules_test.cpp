@@ -58,6 +58,15 @@ TEST_F(WordForms, WrittenFormAndClockTimes) {
         EXPECT_EQ(Get(w, "swfrm"), c.form) << c.form;
         EXPECT_EQ(Get(w, "digstr"), c.digstr) << c.form;
     }
+    // Words of one form share a cell until one of them changes.
+    SetUp();
+    const int first = Add(1, "ＰＣ");
+    const int second = Add(3, "ＡＢ");
+    rules_.set_word_form_properties(1);
+    ASSERT_EQ(prop_update(*area_, &lattice_[second].props, "subcats", "x", kPropReplace), 0);
+    EXPECT_EQ(Get(first, "subcats"), "none");
+    EXPECT_EQ(Get(first, "swfrm"), "alp");
+    EXPECT_EQ(Get(second, "swfrm"), "alp");
     // A name's gender goes into its byte.
     const int name = Add(1, "ハナ");
     ASSERT_EQ(prop_update(*area_, &lattice_[name].props, "gender", "f", kPropReplace), 0);
