@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "je-engine/analysis/leading_alnum_run.h"
+
 namespace je {
 
 namespace {
@@ -127,6 +129,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
         if (pass > 0 || !fix_kana_lookalikes()) break;
     }
     if (lattice_.end() == kNoEnd) return -2;
+    if (register_leading_alnum_run(registration_, lattice_, sentence_) < 0) return -1;
     const int end = lattice_[lattice_.end()].start;
     if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
     if (lattice_.lattice_prune() < 0) return -2;

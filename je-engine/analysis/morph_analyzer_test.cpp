@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -467,6 +468,38 @@ TEST_F(MorphAnalysis, AUserPlaceNameTakesOverTheAddressNodesItCovers) {
     EXPECT_EQ(block.english, "1-2-3, Maru-no-uchi, Chiyodaku");
     EXPECT_EQ(block.start, 1);
     EXPECT_EQ(block.length, 12);
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+TEST_F(MorphAnalysis, AHeadingOfLettersDigitsAndSpacesIsOneWord) {
+    const auto heading = [&](const char* utf8, bool flagged) {
+        if (!analyzer_.SetSentence(Euc(utf8))) return std::string("rejected");
+        if (flagged) {
+            for (auto& flags : analyzer_.Sentence().sentence_char_flags) flags |= kCharLeadingAlnum;
+        }
+        if (analyzer_.morph_analyze(0, kKindMask) != 0) return std::string("failed");
+        std::string words;
+        for (const int w : analyzer_.BestSegmentation()) {
+            const SourceWord& word = analyzer_.Lattice()[w];
+            words +=
+                Utf8(word.surface) + "=" + word.tw_text.substr(0, word.tw_text.find('\t')) + "|";
+        }
+        return words;
+    };
+    EXPECT_EQ(heading("ＡＢＣ　１２３", true), "ＡＢＣ　１２３=ABC 123|");
+    // Without the driver's flags, without an inner space or with other
+    // characters it is analysed as usual.
+    for (const auto& [text, flagged] :
+         {std::pair{"ＡＢＣ　１２３", false}, std::pair{"ＡＢＣ１２３　", true},
+          std::pair{"ＡＢＣ　本", true}}) {
+        const std::string words = heading(text, flagged);
+        EXPECT_GT(std::count(words.begin(), words.end(), '|'), 1) << words;
+    }
 }
 
 }  // namespace
