@@ -1,7 +1,9 @@
 // Sentences made of characters that exercise the lookup walk (kana, kanji,
 // numerals, digits, separators, letters, symbols) go through the
 // morphological analysis over the built dictionaries: whatever the result,
-// the lattice stays inside its tables and its links stay symmetric.
+// the lattice stays inside its tables, its links stay symmetric and the
+// address nodes handed over stay inside the node list.
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -67,8 +69,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sentence += kAlphabet[data[i] % std::size(kAlphabet)];
     if (!engine.analyzer->SetSentence(sentence)) return 0;
     if (engine.analyzer->morph_analyze(0, 0x1F7F) == 0) {
-        CheckLattice(engine.analyzer->Lattice());
-        (void)engine.analyzer->BestSegmentation();
+        const je::SourceWordLattice& lattice = engine.analyzer->Lattice();
+        CheckLattice(lattice);
+        // The address nodes go into the node list within its limits.
+        je::TwLink links;
+        for (const int w : engine.analyzer->BestSegmentation()) {
+            links.order.push_back(static_cast<int>(links.nodes.size()));
+            links.nodes.push_back(
+                {lattice[w].start, lattice[w].word_flags, lattice[w].surface, lattice[w].tw_text});
+        }
+        const std::size_t words = links.nodes.size();
+        if (engine.analyzer->twlink_build(links) == 0) {
+            if (links.nodes.size() > std::max<std::size_t>(words, je::TwLink::kMaxNodes))
+                __builtin_trap();
+            for (const int n : links.order)
+                if (n < 0 || n >= static_cast<int>(links.nodes.size())) __builtin_trap();
+        }
     }
     return 0;
 }

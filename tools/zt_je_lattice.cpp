@@ -2,6 +2,7 @@
 // segmentation (MorphAnalyzer::BestSegmentation), for
 // developers; a word's conjugation ending is shown apart. Input is UTF-8; ASCII is taken as its
 // full-width form, and a line is cut after "。", "！" and "？" and at the engine's sentence limit.
+// Each word shows its properties; each address its nodes.
 // With --segment only the segmentation is printed, one line per input line,
 // words separated by spaces.
 // Usage: zt_je_lattice [--data FOLDER] [--segment] [--verbose] [TEXT...]
@@ -86,7 +87,20 @@ void PrintLattice(const je::MorphAnalyzer& analyzer) {
                   << lattice.Connection(w).right << "\t->";
         for (int k = 0; k < word.succ.size(); ++k) std::cout << ' ' << int(word.succ[k]);
         const std::string_view text = word.tw_text;
-        std::cout << '\t' << text.substr(0, text.find('\t')) << '\n';
+        std::cout << '\t' << text.substr(0, text.find('\t'));
+        std::string properties;
+        if (word.props >= 0 && prop_get(analyzer.Properties(), word.props, "", properties) == 0)
+            std::cout << '\t' << properties;
+        std::cout << '\n';
+    }
+    // Address blocks: their nodes in English order.
+    for (const je::AddressBlock& block : analyzer.Addresses()) {
+        std::cout << "address " << block.start << '+' << block.length << ':';
+        for (const je::AddressNode& node : block.nodes) {
+            std::cout << " [" << Utf8(node.surface) << ' ' << node.pos << ' '
+                      << node.translation.substr(0, node.translation.find('\t')) << ']';
+        }
+        std::cout << '\n';
     }
 }
 

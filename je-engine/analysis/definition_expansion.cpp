@@ -3,6 +3,7 @@
 #include <array>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
+#include "je-engine/analysis/dictionary_key_compare.h"
 
 namespace je {
 
@@ -153,6 +154,8 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         } else {
             text = targetWords;
         }
+        if (word.hit_index >= 0 && digitGroups_)
+            text = expand_digit_template(0, text, {}, digitGroups_->Text(word.hit_index));
         if (text.size() >= kTargetTextBytes) {
             // The field holds 600 bytes: whole lines up to that.
             const std::size_t cut = text.rfind('\n', kTargetTextBytes - 2);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/digit_group_table.h"
 #include "je-engine/analysis/source_word_lattice.h"
 #include "je-engine/analysis/translation_dictionaries.h"
 
@@ -28,6 +29,9 @@ class DefinitionExpansion {
           verbose_(verbose),
           out_(out) {}
 
+    // The digit groups of the words' hits, for translations with "<n>"
+    // references.
+    void SetDigitGroups(const DigitGroupTable* table) { digitGroups_ = table; }
     // The words from index `from` on; `kindMask` selects the entry fields.
     void expand_word_definitions(std::uint16_t kindMask, int from = 1);
     // The letter translation of a katakana text: chunks first, then, when
@@ -62,6 +66,7 @@ class DefinitionExpansion {
     SourceWordLattice& lattice_;
     bool verbose_;
     std::ostream& out_;
+    const DigitGroupTable* digitGroups_ = nullptr;
     bool kataRoman_ = false;
     std::vector<RomanisationUnit> units_;
     std::vector<RomanisationUnit> chunks_;

@@ -5,6 +5,8 @@
 #include <cstring>
 #include <limits>
 
+#include "je-engine/analysis/leading_alnum_run.h"
+
 namespace je {
 
 namespace {
@@ -23,6 +25,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
                              bool verbose, std::ostream& out)
     : tables_(tables),
       dictionaries_(dictionaries),
+      properties_(std::make_unique<PropArea>()),
       lattice_(verbose, out),
       lookup_(dictionaries),
       registration_(tables, lattice_, sentence_, verbose, out),
@@ -31,9 +34,22 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       places_(
           tables.PlaceNames(), registration_, lattice_, sentence_,
           [this](std::string_view reading) { return ReadingLetters(reading); }, verbose, out),
-      unknownRules_(tables, lattice_),
-      nameRules_(lattice_, sentence_) {
+      unknownRules_(tables, lattice_, properties_.get()),
+      nameRules_(lattice_, sentence_),
+      // No reduction rule set is loaded: only chains under words of
+      // connection kind '1' (addresses, class-8 entries) are cut.
+      reduction_(lattice_, [](const SourceWord&) { return false; }),
+      wordForms_(lattice_, sentence_, *properties_, verbose, out) {
     registration_.SetDictionaries(&dictionaries);
+    prop_area_reset(*properties_);
+    registration_.SetPropertyArea(properties_.get());
+    expansion_.SetDigitGroups(&registration_.DigitGroups());
+}
+
+void MorphAnalyzer::ReleaseProperties() {
+    // Cells live for one sentence; a new sentence starts with a fresh area
+    // once the old cells take up half of it, so resets stay rare.
+    if (properties_->cellCount > kPropCells / 2) prop_area_reset(*properties_);
 }
 
 std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
@@ -104,6 +120,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     const auto sokuon = dictionaries_.Options().setting("SOKUON_MODE");
     lookup_.SetSokuonMode(sokuon ? std::atoi(sokuon->c_str()) : 0);
     sentenceLookup_.SetOpenKinds(dictionaries_.State());
+    ReleaseProperties();
     normalize_sentence_chars();
     if (mode != 0) return AnalyzeSingleWord(kindMask);
     for (int pass = 0;; ++pass) {
@@ -112,22 +129,34 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
         if (pass > 0 || !fix_kana_lookalikes()) break;
     }
     if (lattice_.end() == kNoEnd) return -2;
+    if (register_leading_alnum_run(registration_, lattice_, sentence_) < 0) return -1;
     const int end = lattice_[lattice_.end()].start;
     if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
     if (places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
     expansion_.expand_word_definitions(kindMask);
+    places_.FillUserWordNodes();
     nameRules_.mark_name_connections();
+    if (lattice_.lattice_prune() < 0) return -2;
+    if (reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0) return -1;
     if (lattice_.lattice_prune() < 0) return -2;
     const int firstNew = lattice_.count();
     if (nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
+    unknownRules_.regroup_edge_digits();
     if (lattice_.lattice_prune() < 0) return -2;
+    wordForms_.set_word_form_properties(1);
+    const int firstMark = lattice_.count();
+    wordForms_.mark_object_heads();
     if (nameRules_.join_symbol_runs() < 0) return -1;
+    if (unknownRules_.join_katakana_around_short_words() < 0) return -1;
     unknownRules_.drop_covered_unknowns();
+    if (unknownRules_.join_parenthesized_katakana() < 0) return -1;
+    wordForms_.mark_katakana_middle_dots();
     if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
     unknownRules_.drop_covered_mixed_unknowns();
+    wordForms_.set_word_form_properties(firstMark);
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
     return static_cast<std::int16_t>(lattice_.word_count_check());
@@ -144,6 +173,7 @@ std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {
                 lattice_.RemoveWord(w);
         }
     }
+    wordForms_.set_word_form_properties(1);
     lattice_.swlist_compact();
     return 0;
 }

@@ -6,17 +6,20 @@
 
 #include <cstdint>
 #include <iostream>
+#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/definition_expansion.h"
 #include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/lattice_reduction.h"
 #include "je-engine/analysis/name_number_rules.h"
 #include "je-engine/analysis/place_name_analysis.h"
 #include "je-engine/analysis/sentence_lookup.h"
 #include "je-engine/analysis/source_word_registration.h"
 #include "je-engine/analysis/unknown_word_rules.h"
+#include "je-engine/analysis/word_form_rules.h"
 
 namespace je {
 
@@ -38,7 +41,12 @@ class MorphAnalyzer {
 
     const SourceWordLattice& Lattice() const { return lattice_; }
     const SourceWordRegistration& Registration() const { return registration_; }
+    // The property cells of the lattice's words (`SourceWord::props`).
+    PropArea& Properties() const { return *properties_; }
     const std::vector<AddressBlock>& Addresses() const { return places_.Blocks(); }
+    // After the analysis: the address blocks go into the translation's node
+    // list before their address words (and are gone from Addresses()).
+    int twlink_build(TwLink& links) { return places_.twlink_build(links); }
     // The path from the sentence start to its end with the fewest words
     // (an ending a rule took in counting as one), unknown words counting
     // three and a lone kanji a little more than one word: indexes of the
@@ -47,6 +55,7 @@ class MorphAnalyzer {
 
   private:
     void normalize_sentence_chars();
+    void ReleaseProperties();
     std::int16_t AnalyzeSingleWord(std::uint16_t kindMask);
     static int WordCost(const SourceWord& word);
     // The letters of a kana reading, capitalised.
@@ -58,6 +67,7 @@ class MorphAnalyzer {
     BunsetsuTables& tables_;
     const TranslationDictionaries& dictionaries_;
     SentenceBuffer sentence_;
+    std::unique_ptr<PropArea> properties_;
     SourceWordLattice lattice_;
     DictionaryLookup lookup_;
     SourceWordRegistration registration_;
@@ -66,6 +76,8 @@ class MorphAnalyzer {
     PlaceNameAnalysis places_;
     UnknownWordRules unknownRules_;
     NameNumberRules nameRules_;
+    LatticeReduction reduction_;
+    WordFormRules wordForms_;
 };
 
 }  // namespace je

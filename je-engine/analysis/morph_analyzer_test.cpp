@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -271,16 +272,20 @@ TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField)
 namespace je {
 namespace {
 
+void WriteUserDictionary(const std::string& path, const TranslationDictionaryWord& word) {
+    TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
+    writer.Add(word);
+    const auto bytes = writer.Build();
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
 TEST_F(MorphAnalysis, TranslationsFollowAUserDictionaryReload) {
     const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
     testing::TemporaryFolder temporary;
     auto writeUser = [&](std::string_view translation) {
-        TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
-        writer.Add(testing::Word("ズィッパラ", "名", translation));
-        const auto bytes = writer.Build();
-        std::ofstream(temporary / "mine.jud", std::ios::binary)
-            .write(reinterpret_cast<const char*>(bytes.data()),
-                   static_cast<std::streamsize>(bytes.size()));
+        WriteUserDictionary(temporary / "mine.jud", testing::Word("ズィッパラ", "名", translation));
     };
     writeUser("zipper\tn\n");
     TranslationDictionaries dictionaries;
@@ -303,6 +308,198 @@ TEST_F(MorphAnalysis, TranslationsFollowAUserDictionaryReload) {
     writeUser("fastener\tn\n");
     ASSERT_EQ(dictionaries.tdic_reload_user_dics(), 0);
     EXPECT_EQ(translation(), "fastener\tn\n");
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+// Words found through a digit placeholder or a loose kana match.
+TEST_F(MorphAnalysis, NumbersFillTemplatesAndLooseMatchesAreMarked) {
+    testing::TemporaryFolder folder;
+    TranslationDictionaryLayout functionWords;
+    functionWords.functionWordDictionary = true;
+    const std::string fw = testing::WriteDictionary(
+        folder, "jefzk.dic", {testing::Word("に", "機能", "in\tpre\n")}, functionWords);
+    auto perPack = testing::Word("個入り", "名", "pack of <1>\tn\n");
+    perPack.key = "\xA3\xAF" + perPack.key;  // the digit placeholder
+    const std::string common = testing::WriteDictionary(
+        folder, "jecom.dic", {perPack, testing::Word("ジャンボリ", "名", "jamboree\tn\n")});
+    DictionaryOptions options;
+    options.setting = [](std::string_view name) -> std::optional<std::string> {
+        if (name == "SOKUON_MODE") return "1";
+        return std::nullopt;
+    };
+    TranslationDictionaries dictionaries(options);
+    ASSERT_EQ(dictionaries.open_translation_dics(fw, common, std::nullopt, std::nullopt, nullptr),
+              0);
+    MorphAnalyzer analyzer(*tables_, dictionaries);
+    // The one word of the best segmentation.
+    auto analyse = [&](std::string_view utf8) -> const SourceWord* {
+        if (!analyzer.SetSentence(Euc(utf8)) || analyzer.morph_analyze(0, kKindMask) != 0)
+            return nullptr;
+        const auto path = analyzer.BestSegmentation();
+        return path.size() == 1 ? &analyzer.Lattice()[path[0]] : nullptr;
+    };
+    auto subcats = [&](const SourceWord& word) {
+        std::string value;
+        return prop_get(analyzer.Properties(), word.props, "subcats", value) == 0 ? value : "none";
+    };
+    const std::pair<const char*, const char*> numbers[] = {{"１２", "12"}, {"３", "3"}};
+    for (const auto& [number, digits] : numbers) {
+        const SourceWord* pack = analyse(std::string(number) + "個入り");
+        ASSERT_NE(pack, nullptr) << digits;
+        EXPECT_GE(pack->hit_index, 0);
+        EXPECT_EQ(pack->tw_text, "pack of " + std::string(digits) + "\tn\n");
+        EXPECT_EQ(subcats(*pack), "none");  // the number is no difference
+    }
+    const SourceWord* loose = analyse("ジヤンボリ");
+    ASSERT_NE(loose, nullptr);
+    EXPECT_EQ(Utf8(loose->surface), "ジャンボリ");
+    EXPECT_EQ(loose->hit_index, -1);
+    EXPECT_EQ(subcats(*loose), "fm1");
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+// The longest-match reduction: an address word takes the place of the
+// shorter place names and suffixes under it.
+TEST_F(MorphAnalysis, NoShorterChainStaysUnderAnAddress) {
+    ASSERT_EQ(Segment("神奈川県横浜市に住む"), "神奈川県横浜市|に|住む");
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    for (int w = 1; w < lattice.count(); ++w) {
+        if (w != lattice.end() && lattice[w].Live() && lattice[w].start <= 7) {
+            EXPECT_EQ(Utf8(lattice[w].surface), "神奈川県横浜市");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+// Nodes as "surface:translation up to its tab", the comma as ",".
+std::string NodeTexts(const std::vector<AddressNode>& nodes) {
+    std::string texts;
+    for (const AddressNode& node : nodes) {
+        if (!texts.empty()) texts += ' ';
+        texts += node.lineBreakComma ? std::string(",")
+                                     : Utf8(node.surface) + ":" +
+                                           node.translation.substr(0, node.translation.find('\t'));
+    }
+    return texts;
+}
+
+TEST_F(MorphAnalysis, AddressNodesAreHandedOverBeforeTheirWord) {
+    struct Case {
+        const char* sentence;
+        const char* nodes;
+    };
+    const Case cases[] = {
+        {"千代田区丸の内１−２−３に住む", "１−２−３:1-2-3 , 丸の内:Marunouchi , 千代田区:Chiyodaku"},
+        {"〒１００−０００１　千代田区丸の内に住む",
+         "丸の内:Marunouchi , 千代田区:Chiyodaku , 〒１００−０００１　:100-0001"},
+    };
+    for (const auto& c : cases) {
+        Segment(c.sentence);
+        ASSERT_EQ(analyzer_.Addresses().size(), 1u) << c.sentence;
+        EXPECT_EQ(NodeTexts(analyzer_.Addresses()[0].nodes), c.nodes) << c.sentence;
+    }
+    // The sentence's words with the address nodes before the address word.
+    ASSERT_EQ(Segment("千代田区丸の内１−２−３に住む"), "千代田区丸の内１−２−３|に|住む");
+    TwLink links;
+    for (const int w : analyzer_.BestSegmentation()) {
+        const SourceWord& word = analyzer_.Lattice()[w];
+        links.order.push_back(static_cast<int>(links.nodes.size()));
+        links.nodes.push_back({word.start, word.word_flags, word.surface, word.tw_text});
+    }
+    ASSERT_EQ(analyzer_.twlink_build(links), 0);
+    std::string order;
+    for (const int n : links.order)
+        order += links.nodes[n].translation.substr(0, links.nodes[n].translation.find('\t')) + "|";
+    EXPECT_EQ(order, "1-2-3|,|Marunouchi|,|Chiyodaku|1-2-3, Marunouchi, Chiyodaku|at|to live|");
+    EXPECT_TRUE(analyzer_.Addresses().empty());
+}
+
+TEST(AddressBlocks, APrefectureAloneLosesKen) {
+    const auto block = [](std::size_t nodes, const char* numberPos) {
+        AddressBlock b;
+        b.nodes.resize(nodes);
+        b.nodes.front().pos = numberPos;
+        b.nodes.back().surface = Euc("奈良県");
+        b.nodes.back().translation = "Nara-ken\tnam,X\x02t\n";
+        ken_suffix_fix(b);
+        return b.nodes.back().translation;
+    };
+    EXPECT_EQ(block(3, "MKY"), "Nara\tnam,X\x02t\n");
+    EXPECT_EQ(block(5, "MKY"), "Nara-ken\tnam,X\x02t\n");  // a long address keeps it
+    EXPECT_EQ(block(3, "ZKK"), "Nara-ken\tnam,X\x02t\n");  // so does one with numbers
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+TEST_F(MorphAnalysis, AUserPlaceNameTakesOverTheAddressNodesItCovers) {
+    const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+    testing::TemporaryFolder temporary;
+    WriteUserDictionary(temporary / "mine.jud",
+                        testing::Word("丸の内", "地固", "Maru-no-uchi\tn\n"));
+    TranslationDictionaries dictionaries;
+    ASSERT_EQ(dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                 std::nullopt, temporary / "mine.jud", nullptr),
+              0);
+    MorphAnalyzer analyzer(*tables_, dictionaries);
+    ASSERT_TRUE(analyzer.SetSentence(Euc("千代田区丸の内１−２−３に住む")));
+    ASSERT_EQ(analyzer.morph_analyze(0, kKindMask), 0);
+    ASSERT_EQ(analyzer.Addresses().size(), 1u);
+    const AddressBlock& block = analyzer.Addresses()[0];
+    EXPECT_EQ(NodeTexts(block.nodes), "１−２−３:1-2-3 , 丸の内:Maru-no-uchi , 千代田区:Chiyodaku");
+    EXPECT_EQ(block.english, "1-2-3, Maru-no-uchi, Chiyodaku");
+    EXPECT_EQ(block.start, 1);
+    EXPECT_EQ(block.length, 12);
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+TEST_F(MorphAnalysis, AHeadingOfLettersDigitsAndSpacesIsOneWord) {
+    const auto heading = [&](const char* utf8, bool flagged) {
+        if (!analyzer_.SetSentence(Euc(utf8))) return std::string("rejected");
+        if (flagged) {
+            for (auto& flags : analyzer_.Sentence().sentence_char_flags) flags |= kCharLeadingAlnum;
+        }
+        if (analyzer_.morph_analyze(0, kKindMask) != 0) return std::string("failed");
+        std::string words;
+        for (const int w : analyzer_.BestSegmentation()) {
+            const SourceWord& word = analyzer_.Lattice()[w];
+            words +=
+                Utf8(word.surface) + "=" + word.tw_text.substr(0, word.tw_text.find('\t')) + "|";
+        }
+        return words;
+    };
+    EXPECT_EQ(heading("ＡＢＣ　１２３", true), "ＡＢＣ　１２３=ABC 123|");
+    // Without the driver's flags, without an inner space or with other
+    // characters it is analysed as usual.
+    for (const auto& [text, flagged] :
+         {std::pair{"ＡＢＣ　１２３", false}, std::pair{"ＡＢＣ１２３　", true},
+          std::pair{"ＡＢＣ　本", true}}) {
+        const std::string words = heading(text, flagged);
+        EXPECT_GT(std::count(words.begin(), words.end(), '|'), 1) << words;
+    }
 }
 
 }  // namespace

@@ -15,6 +15,9 @@ constexpr std::uint16_t kTori = 0xC4CC;                     // 通
 constexpr std::uint16_t kRi = 0xA4EA;                       // り
 constexpr std::uint16_t kMiddleDot = 0xA1A6;                // ・
 constexpr const char* kPlaceCategory = "\xC3\xCF\xB8\xC7";  // 地固
+constexpr const char* kNodeTail = "\tnam,X\x02t\n";
+constexpr const char* kAddressTail = "\tnamp,X\x02t\n";
+constexpr const char* kCommaTranslation = ",\tcmm\x02t\n";
 
 constexpr std::uint32_t Bits(int low, int high) {
     return ((high >= 31 ? 0xFFFFFFFFu : (1u << (high + 1)) - 1)) & ~((1u << low) - 1);
@@ -167,11 +170,11 @@ int PlaceNameAnalysis::address_numbers(int at, std::string& english) const {
     return n;
 }
 
-void PlaceNameAnalysis::PostalCode(AddressBlock& block) const {
+int PlaceNameAnalysis::PostalCode(AddressBlock& block) const {
     constexpr std::uint16_t kIdeographicSpace = 0xA1A1;
     constexpr std::uint16_t kPostalMark = 0xA2A9;                                   // 〒
     constexpr std::uint16_t kPostalCodeWords[] = {0xCDB9, 0xCAD8, 0xC8D6, 0xB9E6};  // 郵便番号
-    if (block.start < 4) return;
+    if (block.start < 4) return 0;
     const auto ch = [&](int i) { return sentence_.Char(i); };
     const auto isDigit = [&](int i) { return ch(i) >= 0xA3B0 && ch(i) <= 0xA3B9; };
     // Digits of the run that ends at `last`, read right to left.
@@ -192,7 +195,7 @@ void PlaceNameAnalysis::PostalCode(AddressBlock& block) const {
     } else if (last == 3 || last == 7) {
         groups = {{at - last + 1, last}};
     } else {
-        return;
+        return 0;
     }
     int codeStart = groups.front().first;
     if (ch(codeStart - 1) == kPostalMark) {
@@ -209,12 +212,222 @@ void PlaceNameAnalysis::PostalCode(AddressBlock& block) const {
             code += static_cast<char>('0' + (ch(i) - 0xA3B0));
     }
     // The comma node, then the code: the largest unit comes last in English.
-    block.english += ", " + code;
-    block.length += block.start - 1 - codeStart;
+    if (AddComma(block) < 0) return -1;
+    const int codeLength = block.start - 1 - codeStart;
+    if (AddNode(block, TextNode(codeStart + 1, codeLength, "ZKK", code)) < 0) return -1;
+    block.length += codeLength;
     block.start = codeStart + 1;
+    return 0;
 }
 
-int PlaceNameAnalysis::address_to_swlist(const AddressBlock& block) {
+AddressNode PlaceNameAnalysis::TextNode(int start, int length, const char* pos,
+                                        const std::string& english) const {
+    AddressNode node;
+    node.start = start;
+    node.length = length;
+    node.surface = sentence_.sentence_chars.substr(2 * static_cast<std::size_t>(start - 1),
+                                                   2 * static_cast<std::size_t>(length));
+    node.pos = pos;
+    if (!english.empty()) node.translation = english + kNodeTail;
+    return node;
+}
+
+int PlaceNameAnalysis::AddNode(AddressBlock& block, AddressNode node) const {
+    if (static_cast<int>(block.nodes.size()) >= AddressBlock::kMaxNodes)
+        return Fail("***** snodeftr overflow");
+    block.nodes.push_back(std::move(node));
+    return 0;
+}
+
+int PlaceNameAnalysis::AddComma(AddressBlock& block) const {
+    AddressNode comma;
+    comma.pos = "ZKK";
+    comma.translation = kCommaTranslation;
+    comma.lineBreakComma = true;
+    return AddNode(block, std::move(comma));
+}
+
+int PlaceNameAnalysis::BuildBlock(const std::vector<int>& chain, AddressBlock& block) const {
+    // The names of the chain, largest unit first, with the gap before each.
+    struct Name {
+        const Candidate* candidate;
+        const std::string* reading;
+        int gap;
+    };
+    std::vector<Name> names{
+        {&candidates_[links_[chain.front()].first], &links_[chain.front()].firstReading, 0}};
+    for (const int link : chain) {
+        const Link& l = links_[link];
+        names.push_back({&candidates_[l.second], &l.secondReading, l.gap});
+    }
+    const Candidate& first = *names.front().candidate;
+    const Candidate& last = *names.back().candidate;
+    std::string numbers;
+    const int numbersAt = last.start + last.length;
+    const int numberLength = address_numbers(numbersAt, numbers);
+    block.start = first.start + 1;
+    block.length = numbersAt - first.start + numberLength;
+    // English order: the numbers, then the names from the smallest unit.
+    if (numberLength > 0 &&
+        (AddNode(block, TextNode(numbersAt + 1, numberLength, "ZKK", numbers)) < 0 ||
+         AddComma(block) < 0))
+        return -1;
+    for (auto name = names.rbegin(); name != names.rend(); ++name) {
+        const Candidate& c = *name->candidate;
+        if (AddNode(block, TextNode(c.start + 1, c.length, "MKY", romanize_(*name->reading))) < 0)
+            return -1;
+        if (name->gap > 0 &&
+            AddNode(block, TextNode(c.start + 1 - name->gap, name->gap, "MKY", "")) < 0)
+            return -1;
+        if (name + 1 != names.rend() && AddComma(block) < 0) return -1;
+    }
+    return 0;
+}
+
+void ken_suffix_fix(AddressBlock& block) {
+    constexpr std::string_view kKen = "\xB8\xA9";  // 県
+    const std::string kenTail = std::string("-ken") + kNodeTail;
+    if (block.nodes.empty() || block.nodes.size() > 4 || block.nodes.front().pos == "ZKK") return;
+    AddressNode& largest = block.nodes.back();
+    if (std::string_view(largest.surface).ends_with(kKen) && largest.translation.ends_with(kenTail))
+        largest.translation.replace(largest.translation.size() - kenTail.size(), 4, "");
+}
+
+bool PlaceNameAnalysis::ten_div_check(AddressBlock& block) {
+    if (block.nodes.empty()) return true;
+    const AddressNode& largest = block.nodes.back();
+    const std::string_view surface = largest.surface;
+    if (surface.size() < 2 || EucCode(surface, surface.size() - 2) != kMiddleDot) return true;
+    const int dotAt = largest.start + largest.length - 1;
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (!word.Live() || word.start != dotAt || word.length != 1 ||
+            std::string_view(word.surface) != "\xA1\xA6")
+            continue;
+        registration_.SetProperty(w, "subcats", "ten_div");
+        if (block.nodes.size() <= 3) return false;
+        // The name before the dot leaves the address, with its comma.
+        const int end = block.start + block.length;
+        block.start = largest.start + largest.length;
+        block.length = end - block.start;
+        block.nodes.resize(block.nodes.size() - 2);
+        return true;
+    }
+    return true;
+}
+
+void PlaceNameAnalysis::user_word_override(AddressBlock& block) const {
+    const auto userEntry = [&](int w) {
+        const auto user = [](std::int32_t ref) { return ref != 0 && (ref >> 22 & 3) == 3; };
+        const auto& merged = lattice_.Connection(w).merged;
+        return user(lattice_[w].entry_ref) || std::any_of(merged.begin(), merged.end(), user);
+    };
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (w == lattice_.end() || !word.Live() || word.category != std::string_view(kPlaceCategory) ||
+            word.start < block.start || word.start >= block.start + block.length || !userEntry(w))
+            continue;
+        const auto inside = [&](const AddressNode& node) {
+            return node.length > 0 && node.start >= word.start &&
+                   node.start + node.length <= word.End();
+        };
+        int covered = 0;
+        for (const AddressNode& node : block.nodes) covered += inside(node) ? node.length : 0;
+        if (covered != word.length) continue;
+        AddressNode user;
+        user.entry_ref = word.entry_ref;
+        user.start = word.start;
+        user.length = word.length;
+        user.surface = word.surface;
+        user.pos = word.pos;
+        std::vector<AddressNode> nodes;
+        bool placed = false;
+        for (AddressNode& node : block.nodes) {
+            if (!inside(node)) {
+                // No comma first, last or after another.
+                if (node.lineBreakComma && (nodes.empty() || nodes.back().lineBreakComma)) continue;
+                nodes.push_back(std::move(node));
+            } else if (!placed) {
+                nodes.push_back(user);
+                placed = true;
+            }
+        }
+        while (!nodes.empty() && nodes.back().lineBreakComma) nodes.pop_back();
+        block.nodes = std::move(nodes);
+        int end = block.start + block.length;
+        block.start = end;
+        for (const AddressNode& node : block.nodes) {
+            if (node.length == 0) continue;
+            block.start = std::min(block.start, node.start);
+            end = std::max(end, node.start + node.length);
+        }
+        block.length = end - block.start;
+    }
+}
+
+void PlaceNameAnalysis::FillUserWordNodes() {
+    for (AddressBlock& block : blocks_) {
+        bool filled = false;
+        for (AddressNode& node : block.nodes) {
+            if (node.entry_ref == 0 || !node.translation.empty()) continue;
+            for (int w = 1; w < lattice_.count(); ++w) {
+                const SourceWord& word = lattice_[w];
+                if (word.Live() && word.entry_ref == node.entry_ref && word.start == node.start &&
+                    word.length == node.length) {
+                    node.translation = word.tw_text.substr(0, word.tw_text.find('\n') + 1);
+                    filled = true;
+                    break;
+                }
+            }
+        }
+        if (!filled) continue;
+        block.english = BlockEnglish(block);
+        if (block.word >= 0 && block.word < lattice_.count() && lattice_[block.word].Live() &&
+            lattice_[block.word].start == block.start)
+            lattice_[block.word].tw_text = block.english + kAddressTail;
+    }
+}
+
+std::string PlaceNameAnalysis::BlockEnglish(const AddressBlock& block) {
+    std::string english;
+    for (const AddressNode& node : block.nodes) {
+        if (node.lineBreakComma) {
+            english += ", ";
+        } else if (!node.translation.empty()) {
+            english += node.translation.substr(0, node.translation.find('\t'));
+        }
+    }
+    return english;
+}
+
+int PlaceNameAnalysis::twlink_build(TwLink& links) {
+    const auto fail = [&](const char* message) {
+        blocks_.clear();
+        return Fail(message);
+    };
+    for (const AddressBlock& block : blocks_) {
+        auto word = std::find_if(links.order.begin(), links.order.end(), [&](int n) {
+            return (links.nodes[n].flags & kCharAddress) && links.nodes[n].start == block.start;
+        });
+        if (word == links.order.end()) continue;
+        std::vector<int> added;
+        for (const AddressNode& node : block.nodes) {
+            if (node.translation.empty()) continue;
+            if (static_cast<int>(links.nodes.size()) >= TwLink::kMaxNodes)
+                return fail("***** snodeftr overflow");
+            if (static_cast<int>(links.order.size() + added.size()) >= TwLink::kMaxOrder)
+                return fail("***** twlink overflow");
+            added.push_back(static_cast<int>(links.nodes.size()));
+            links.nodes.push_back({node.start, 0, node.surface, node.translation});
+        }
+        // The nodes go before the address word, which stays for the whole.
+        links.order.insert(word, added.begin(), added.end());
+    }
+    blocks_.clear();
+    return 0;
+}
+
+int PlaceNameAnalysis::address_to_swlist(AddressBlock& block) {
     LookupResult hit;
     const std::string surface = sentence_.sentence_chars.substr(
         2 * static_cast<std::size_t>(block.start - 1), 2 * static_cast<std::size_t>(block.length));
@@ -231,7 +444,7 @@ int PlaceNameAnalysis::address_to_swlist(const AddressBlock& block) {
         SourceWord& word = lattice_[w];
         std::strcpy(word.pos, "MKY");
         word.word_flags |= kCharAddress;
-        word.tw_text = block.english + "\tnamp,X\x02t\n";
+        word.tw_text = block.english + kAddressTail;
         word.tw_count = 1;
         lattice_.Connection(w).conn_kind = '1';
         for (int x = 1; x < before; ++x) {
@@ -239,6 +452,7 @@ int PlaceNameAnalysis::address_to_swlist(const AddressBlock& block) {
         }
     }
     if (registered > 0) {
+        block.word = before;
         for (int c = block.start - 1; c < block.start - 1 + block.length; ++c)
             sentence_.sentence_char_flags[c] |= kCharAddress;
     }
@@ -268,24 +482,19 @@ int PlaceNameAnalysis::place_name_analysis(bool available) {
                 best = std::move(chain);
         }
         if (best.empty()) break;
-        const Candidate& first = candidates_[links_[best.front()].first];
         const Candidate& last = candidates_[links_[best.back()].second];
-        AddressBlock block{first.start + 1, last.start + last.length - first.start, {}};
-        std::string numbers;
-        block.length += address_numbers(last.start + last.length, numbers);
-        // English order: the numbers, then the names from the smallest unit.
-        std::vector<std::string> names{romanize_(links_[best.front()].firstReading)};
-        for (const int link : best) names.push_back(romanize_(links_[link].secondReading));
-        block.english = numbers;
-        for (auto name = names.rbegin(); name != names.rend(); ++name) {
-            if (!block.english.empty()) block.english += ", ";
-            block.english += *name;
-        }
-        PostalCode(block);
+        AddressBlock block;
+        if (BuildBlock(best, block) < 0) return -1;
+        user_word_override(block);
+        ken_suffix_fix(block);
+        if (PostalCode(block) < 0) return -1;
+        const bool keep = ten_div_check(block);
+        block.english = BlockEnglish(block);
+        covered = last.start + last.length;
+        if (!keep) continue;
         if (address_to_swlist(block) < 0) return -1;
         if (result == 0) result = block.start == 1 ? 1 : 2;
         blocks_.push_back(std::move(block));
-        covered = last.start + last.length;
     }
     return result;
 }

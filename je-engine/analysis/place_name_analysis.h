@@ -15,11 +15,46 @@
 
 namespace je {
 
-struct AddressBlock {
-    int start = 0;   // first character, 1-based
-    int length = 0;  // characters
-    std::string english;
+// One part of an address as the translation writes it: a place name, the
+// block and house numbers, a postal code, "字", or the comma between parts.
+struct AddressNode {
+    std::int32_t entry_ref = 0;  // 0 for nodes the rules made
+    int start = 0;               // 1-based; 0 for a comma
+    int length = 0;
+    std::string surface;
+    std::string pos;              // "MKY" a place, "ZKK" a comma or a number
+    std::string translation;      // English and the target-word tail; empty for "字"
+    bool lineBreakComma = false;  // property "bc" = "ln"
 };
+
+// The nodes of one address, in English order (smallest unit first).
+struct AddressBlock {
+    static constexpr int kMaxNodes = 190;
+    int start = 0;        // first character, 1-based
+    int length = 0;       // characters
+    std::string english;  // the nodes' English joined
+    std::vector<AddressNode> nodes;
+    int word = -1;  // the address word in the lattice, until it is compacted
+};
+
+// What the translation reads of the sentence: its nodes and their order.
+// The address blocks are handed over into it after the analysis.
+struct TwLink {
+    static constexpr int kMaxNodes = 190;
+    static constexpr int kMaxOrder = 99;
+    struct Node {
+        int start = 0;
+        std::uint16_t flags = 0;  // the word's flags; 0x0002 an address
+        std::string surface;
+        std::string translation;
+    };
+    std::vector<Node> nodes;
+    std::vector<int> order;  // indexes into nodes
+};
+
+// A short block whose largest name is a prefecture ("…県") writes it
+// without "-ken".
+void ken_suffix_fix(AddressBlock& block);
 
 class PlaceNameAnalysis {
   public:
@@ -40,6 +75,12 @@ class PlaceNameAnalysis {
     // sentence, 2 otherwise.
     int place_name_analysis(bool available);
     const std::vector<AddressBlock>& Blocks() const { return blocks_; }
+    // After the definition expansion: nodes that a user-dictionary word
+    // took over get its translation, and the address words their English.
+    void FillUserWordNodes();
+    // Puts each block's nodes before the address word that stands for it;
+    // the blocks are gone afterwards. 0, or -1 on overflow.
+    int twlink_build(TwLink& links);
 
   private:
     struct Candidate {
@@ -62,9 +103,21 @@ class PlaceNameAnalysis {
     // The longest chain of links from `link` (most links, then furthest end).
     std::vector<int> LongestChain(int link) const;
     int address_numbers(int at, std::string& english) const;
+    // The nodes of a chain of links and the numbers after it; -1 on overflow.
+    int BuildBlock(const std::vector<int>& chain, AddressBlock& block) const;
+    int AddNode(AddressBlock& block, AddressNode node) const;
+    int AddComma(AddressBlock& block) const;
+    AddressNode TextNode(int start, int length, const char* pos, const std::string& english) const;
     // A postal code (with "〒" or "郵便番号") before the block joins it.
-    void PostalCode(AddressBlock& block) const;
-    int address_to_swlist(const AddressBlock& block);
+    int PostalCode(AddressBlock& block) const;
+    // A block whose largest name ends in a "・" that is a word of its own:
+    // false when the block is too short to stay an address.
+    bool ten_div_check(AddressBlock& block);
+    static std::string BlockEnglish(const AddressBlock& block);
+    int address_to_swlist(AddressBlock& block);
+    // A place name of the user's dictionary inside the block replaces the
+    // nodes that cover its span.
+    void user_word_override(AddressBlock& block) const;
     int Fail(const char* message) const;
 
     PlaceNameDictionary& places_;

@@ -143,14 +143,16 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     }
     while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
     if (to < 251) {
-        for (int position = from; position < to; ++position) {
-            bool covered = false;
-            for (int w = 1; w < count_ && !covered; ++w) {
-                const SourceWord& word = words_[w];
-                covered =
-                    word.Live() && w != end_ && word.start <= position && position < word.End();
-            }
-            if (!covered) {
+        std::array<bool, 256> covered{};
+        for (int w = 1; w < count_; ++w) {
+            const SourceWord& word = words_[w];
+            if (!word.Live() || w == end_) continue;
+            for (int position = std::max<int>(word.start, from);
+                 position < std::min(word.End(), to); ++position)
+                covered[position] = true;
+        }
+        for (int position = std::max(from, 0); position < to; ++position) {
+            if (!covered[position]) {
                 Message("***** pointer not connected");
                 return -1;
             }

@@ -93,6 +93,13 @@ struct SourceWordConnection {
     std::uint8_t attr = 0;
 };
 
+// A marker word stands for something the sentence cutter put in; its
+// surface starts with a control byte (0x01-0x1F or 0x80-0x9F).
+inline bool IsMarkerWord(const SourceWord& word) {
+    const auto first = static_cast<std::uint8_t>(word.surface[0]);
+    return (first >= 0x01 && first <= 0x1F) || (first >= 0x80 && first <= 0x9F);
+}
+
 // Length in bytes (2 to 20) of the final run of same-class characters.
 int tail_run_length(std::string_view text, const KanjiNumeralTest& isKanjiNumeral);
 

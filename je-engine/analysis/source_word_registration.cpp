@@ -1,9 +1,11 @@
 #include "je-engine/analysis/source_word_registration.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/euc_char_classes.h"
+#include "je-engine/analysis/surface_mismatch.h"
 
 namespace je {
 
@@ -111,6 +113,14 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                     return -1;
                 const int w = lattice_.count() - 1;
                 lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
+                // A loose match or a number: how the word differs from the text.
+                const std::string span = SpanText(start, hit.length + extra);
+                const std::size_t ownBytes = std::min<std::size_t>(2u * hit.length, span.size());
+                if (hit.digitGroups[0] != '\0' || span.compare(0, ownBytes, word) != 0) {
+                    const std::string subcats = surface_mismatch_flags(
+                        SurfaceWithDigits(word, hit.digitGroups) + span.substr(ownBytes), span);
+                    if (!subcats.empty()) SetProperty(w, "subcats", subcats);
+                }
                 SourceWordConnection& conn = lattice_.Connection(w);
                 if (conn.left == 0) conn.left = action->left;
                 if (conn.right == 0) conn.right = action->right;
@@ -159,6 +169,9 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     word.start = static_cast<std::uint8_t>(start);
     word.length = static_cast<std::uint8_t>(length);
     word.word_flags = sentence_.Flags(start - 1);
+    word.hit_index = static_cast<std::int16_t>(digitGroups_.Add(hit.digitGroups));
+    if (WildcardMatch(word.category, "\xBD\xF5*")) SetProperty(w, "joshi", "y");  // 助*
+    if (std::strchr(hit.properties, 'I')) SetProperty(w, "IDW", "y");
     SourceWordConnection& conn = lattice_.Connection(w);
     for (std::size_t i = 0; i < conn.merged.size(); ++i)
         conn.merged[i] = static_cast<std::int32_t>(hit.merged[i]);
@@ -198,9 +211,7 @@ int SourceWordRegistration::swlist_link_new(int word) {
         }
         // The sentence start and end take any word.
         const bool edge = x == 0 || isEnd;
-        if (!edge && (!connect_ok(lattice_.Connection(x).right, lattice_.Connection(word).left,
-                                  &lattice_.Connection(word).right) ||
-                      !proper_pair_ok(x, word) || !symbol_link_ok(x, word)))
+        if (!edge && !(IsMarkerWord(left) ? MarkerChainAllows(x, word) : LinkAllowed(x, word)))
             continue;
         if (lattice_[x].succ.full()) {
             if (verbose_) out_ << "*** backward pointer overflow\n";
@@ -209,6 +220,37 @@ int SourceWordRegistration::swlist_link_new(int word) {
         linked = lattice_.swlist_link(x, word) == 1 || linked;
     }
     return linked ? 1 : 0;
+}
+
+void SourceWordRegistration::SetProperty(int word, const char* name, const std::string& value) {
+    if (!properties_) return;
+    if (const int code =
+            prop_update(*properties_, &lattice_[word].props, name, value.c_str(), kPropReplace);
+        code != 0 && verbose_)
+        out_ << "*** property update error " << code << " [(" << name << ' ' << value << ")]\n";
+}
+
+bool SourceWordRegistration::LinkAllowed(int left, int word) {
+    return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
+                      &lattice_.Connection(word).right) &&
+           proper_pair_ok(left, word) && symbol_link_ok(left, word);
+}
+
+bool SourceWordRegistration::MarkerChainAllows(int x, int word) {
+    int earliest = x;
+    // Bounded: a chain is no longer than the table.
+    for (int steps = 0; steps < kMaxSourceWords && lattice_[earliest].pred.size() > 0; ++steps) {
+        const int before = lattice_[earliest].pred[0];
+        if (before == 0 || !IsMarkerWord(lattice_[before])) break;
+        earliest = before;
+    }
+    const LinkList& lefts = lattice_[earliest].pred;
+    for (int k = 0; k < lefts.size(); ++k) {
+        const int l = lefts[k];
+        // The sentence start takes any word.
+        if (l == 0 || LinkAllowed(l, word)) return true;
+    }
+    return false;
 }
 
 bool SourceWordRegistration::proper_pair_ok(int left, int right) const {

@@ -12,7 +12,9 @@
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/digit_group_table.h"
 #include "je-engine/analysis/source_word_lattice.h"
+#include "je-engine/rules/property_area.h"
 
 namespace je {
 
@@ -54,12 +56,18 @@ class SourceWordRegistration {
     void SetDictionaries(const TranslationDictionaries* dictionaries) {
         dictionaries_ = dictionaries;
     }
+    // Where the words' property cells live; without one no properties are set.
+    void SetPropertyArea(PropArea* area) { properties_ = area; }
+    // Replaces the named property of a word; errors are reported, not raised.
+    void SetProperty(int word, const char* name, const std::string& value);
     // Value of the DOCU_KIND setting for the connection modifiers.
     void SetDocumentKind(std::string kind) { documentKind_ = std::move(kind); }
     void ResetSentence() {
         longSurfaces_.clear();
+        digitGroups_.Clear();
         openQuoteStart_ = -1;
     }
+    const DigitGroupTable& DigitGroups() const { return digitGroups_; }
 
     // Number of words registered (mode 1) or that would be (mode 0), or -1.
     int register_source_word(int start, const LookupResult& hit, std::string_view followingText,
@@ -91,6 +99,11 @@ class SourceWordRegistration {
     bool proper_pair_ok(int left, int right) const;
     bool symbol_link_ok(int left, int right) const;
     std::string SpanText(int start, int length) const;
+    // Matrix, proper-noun pair and symbol checks of left -> word.
+    bool LinkAllowed(int left, int word);
+    // A marker word stands aside: the words before the earliest marker word
+    // of the chain that ends with x decide whether x may precede a word.
+    bool MarkerChainAllows(int x, int word);
 
     const BunsetsuTables& tables_;
     SourceWordLattice& lattice_;
@@ -100,6 +113,8 @@ class SourceWordRegistration {
     std::string documentKind_;
     const TranslationDictionaries* dictionaries_ = nullptr;
     std::string longSurfaces_;
+    DigitGroupTable digitGroups_;
+    PropArea* properties_ = nullptr;
     int openQuoteStart_ = -1;        // start of the last opening quote "“"
     std::vector<CachedRule> rules_;  // read from the tables once
     std::vector<ConnectionModifier> leftModifiers_;

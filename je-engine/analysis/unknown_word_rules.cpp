@@ -1,7 +1,10 @@
 #include "je-engine/analysis/unknown_word_rules.h"
 
+#include <cstdio>
 #include <cstring>
 #include <vector>
+
+#include "je-engine/analysis/euc_char_classes.h"
 
 namespace je {
 
@@ -10,6 +13,27 @@ namespace {
 constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
 constexpr std::string_view kNumeral = "\xBF\xF4\xBB\xFA";       // 数字
 constexpr std::string_view kUnknownPattern = "*\xCC\xA4";       // *未
+constexpr std::string_view kNotAnItem = "\xC9\xD4\xB9\xE0";     // 不項
+constexpr std::string_view kOpenParen = "\xA1\xCA";             // （
+constexpr std::string_view kCloseParen = "\xA1\xCB";            // ）
+
+constexpr std::string_view kNotTranslated = "\xC9\xD4\xCC\xF5";  // 不訳
+constexpr std::string_view kUnknownAlpha = "\xB1\xD1\xCC\xA4";   // 英未
+
+bool IsDigitChar(std::string_view text, std::size_t at) {
+    const std::uint16_t ch = EucCode(text, at);
+    return ch >= 0xA3B0 && ch <= 0xA3B9;
+}
+// Digits at the start (or the end) of a text, in characters.
+int EdgeDigits(std::string_view text, bool atEnd) {
+    int n = 0;
+    const int chars = static_cast<int>(text.size() / 2);
+    while (n < chars && IsDigitChar(text, 2 * static_cast<std::size_t>(atEnd ? chars - 1 - n : n)))
+        ++n;
+    return n;
+}
+
+bool OnlyKatakana(std::string_view text) { return !text.empty() && non_katakana_count(text) == 0; }
 
 }  // namespace
 
@@ -140,6 +164,152 @@ void UnknownWordRules::drop_covered_mixed_unknowns() {
         if (!word.Live() || w == lattice_.end() || std::string_view(word.category) != kMixedUnknown)
             continue;
         if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
+    }
+}
+
+bool UnknownWordRules::IsKanaUnknown(int w) const {
+    const SourceWord& word = lattice_[w];
+    return w != 0 && w != lattice_.end() && word.Live() && OnlyKatakana(word.surface) &&
+           WildcardMatch(word.category, kUnknownPattern);
+}
+
+bool UnknownWordRules::IsOneChar(int w, std::string_view ch) const {
+    return w != 0 && w != lattice_.end() && lattice_[w].Live() && lattice_[w].length == 1 &&
+           lattice_[w].surface == ch;
+}
+
+int UnknownWordRules::join_katakana_around_short_words() {
+    const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
+    const int count = lattice_.count();
+    for (int w = 1; w < count; ++w) {
+        const SourceWord& word = lattice_[w];
+        if (w == lattice_.end() || !word.Live() || word.length > 3 || !OnlyKatakana(word.surface) ||
+            WildcardMatch(word.category, kUnknownPattern) || word.pred.size() != 1 ||
+            word.succ.size() != 1 || !IsKanaUnknown(word.pred[0]) || !IsKanaUnknown(word.succ[0]))
+            continue;
+        const int parts[] = {word.pred[0], w, word.succ[0]};
+        const int joined = lattice_.swlist_merge(parts, isNumeral);
+        if (joined < 0) return -1;
+        // The copy shares the first part's properties, counted.
+        lattice_[joined].props = -1;
+        if (properties_)
+            prop_handle_copy(*properties_, &lattice_[joined].props, &lattice_[parts[0]].props);
+    }
+    return 0;
+}
+
+int UnknownWordRules::join_parenthesized_katakana() {
+    const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
+    const int count = lattice_.count();
+    for (int w = 1; w < count; ++w) {
+        const SourceWord& word = lattice_[w];
+        if (word.length != 1 || !IsKanaUnknown(w) || word.pred.size() == 0 || word.succ.size() == 0)
+            continue;
+        int open = -1;
+        int close = -1;
+        for (int k = 0; k < word.pred.size() && open < 0; ++k)
+            if (IsOneChar(word.pred[k], kOpenParen)) open = word.pred[k];
+        for (int k = 0; k < word.succ.size() && close < 0; ++k)
+            if (IsOneChar(word.succ[k], kCloseParen)) close = word.succ[k];
+        if (open < 0 || close < 0) continue;
+        const int parts[] = {open, w, close};
+        const int joined = lattice_.swlist_merge(parts, isNumeral);
+        if (joined < 0) return -1;
+        SourceWord& item = lattice_[joined];
+        std::snprintf(item.pos, sizeof item.pos, "MNT");
+        std::snprintf(item.category, sizeof item.category, "%s", kNotAnItem.data());
+        item.tw_text.clear();
+        item.tw_count = -1;
+        item.tw_refs.fill(-1);
+        item.entry_ref = 0;
+        item.props = -1;
+        if (properties_)
+            prop_update(*properties_, &item.props, "swfrm", "kata", kPropAddWithoutLooking);
+        for (const int part : parts) lattice_.RemoveWord(part);
+    }
+    return 0;
+}
+
+int UnknownWordRules::CopyPart(int from, int offset, int chars) {
+    const int w = lattice_.Append();
+    if (w < 0) return -1;
+    lattice_[w] = lattice_[from];
+    lattice_.Connection(w) = lattice_.Connection(from);
+    SourceWord& word = lattice_[w];
+    const std::string surface =
+        std::string(word.surface).substr(2 * static_cast<std::size_t>(offset), 2 * chars);
+    std::snprintf(word.surface, sizeof word.surface, "%s", surface.c_str());
+    word.start = static_cast<std::uint8_t>(word.start + offset);
+    word.length = static_cast<std::uint8_t>(chars);
+    word.ending_length = 0;
+    word.succ.clear();
+    word.pred.clear();
+    word.props = -1;
+    return w;
+}
+
+void UnknownWordRules::regroup_edge_digits() {
+    const auto complete = [&](int w) {
+        const SourceWord& word = lattice_[w];
+        return w != 0 && w != lattice_.end() && word.Live() && word.length > 0 &&
+               std::strlen(word.surface) == 2u * word.length &&
+               std::string_view(word.category) != kNotTranslated;
+    };
+    const int count = lattice_.count();
+    for (int a = 1; a < count; ++a) {
+        if (!complete(a)) continue;
+        for (int k = 0; k < lattice_[a].succ.size(); ++k) {
+            const int b = lattice_[a].succ[k];
+            if (!complete(b)) continue;
+            const std::string_view left = lattice_[a].surface;
+            const std::string_view right = lattice_[b].surface;
+            const int leftDigits = EdgeDigits(left, true);
+            const int rightDigits = EdgeDigits(right, false);
+            const bool leftAllDigits = leftDigits == lattice_[a].length;
+            const bool rightAllDigits = rightDigits == lattice_[b].length;
+            // One side all digits, the other with digits at the edge and
+            // something else.
+            int rest = -1;  // the word that keeps its other characters
+            if (rightAllDigits && leftDigits > 0 && !leftAllDigits) rest = a;
+            if (leftAllDigits && rightDigits > 0 && !rightAllDigits) rest = b;
+            if (rest < 0 || lattice_.count() + 2 > kMaxSourceWords) continue;
+            const int moved = rest == a ? leftDigits : rightDigits;
+            // The two new words in text order: the rest and the digits, or
+            // the digits and the rest.
+            const int first = rest == a ? CopyPart(a, 0, lattice_[a].length - moved)
+                                        : CopyPart(a, 0, lattice_[a].length);
+            const int second = rest == a ? CopyPart(b, 0, lattice_[b].length)
+                                         : CopyPart(b, moved, lattice_[b].length - moved);
+            const int digits = rest == a ? second : first;
+            const int kept = rest == a ? first : second;
+            SourceWord& d = lattice_[digits];
+            const std::string joined =
+                rest == a ? std::string(left.substr(left.size() - 2 * moved)) + std::string(right)
+                          : std::string(left) + std::string(right.substr(0, 2 * moved));
+            std::snprintf(d.surface, sizeof d.surface, "%s", joined.c_str());
+            d.start = static_cast<std::uint8_t>(rest == a ? lattice_[a].End() - moved
+                                                          : lattice_[a].start);
+            d.length = static_cast<std::uint8_t>(joined.size() / 2);
+            SourceWord& part = lattice_[kept];
+            std::snprintf(part.category, sizeof part.category, "%s",
+                          (euc_alnum_text(part.surface) ? kUnknownAlpha : kMixedUnknown).data());
+            std::snprintf(part.pos, sizeof part.pos, "MUD");
+            std::snprintf(part.conj, sizeof part.conj, "nil");
+            // Neither is the dictionary word it was copied from.
+            for (SourceWord* w : {&d, &part}) {
+                w->entry_ref = 0;
+                w->tw_text.clear();
+                w->tw_count = -1;
+            }
+            for (int p = 0; p < lattice_[a].pred.size(); ++p)
+                lattice_.swlist_link(lattice_[a].pred[p], first);
+            lattice_.swlist_link(first, second);
+            for (int s = 0; s < lattice_[b].succ.size(); ++s)
+                lattice_.swlist_link(second, lattice_[b].succ[s]);
+            lattice_[a].succ.remove(static_cast<std::uint8_t>(b));
+            lattice_[b].pred.remove(static_cast<std::uint8_t>(a));
+            --k;  // the list closed up
+        }
     }
 }
 

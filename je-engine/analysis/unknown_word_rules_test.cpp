@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
+#include <vector>
 
 #include "je-engine/analysis/dictionary_test_support.h"
 
@@ -111,6 +113,127 @@ TEST_F(UnknownRules, MixedUnknownsGoOnlyWhenTheSpanCoversAllTheirLinks) {
     lattice_.swlist_link(second, b);
     rules_.drop_covered_mixed_unknowns();
     EXPECT_FALSE(lattice_[unknown].Live());
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+// Words "before", "word", "after" in a row between the sentence start and end.
+class KatakanaJoins : public UnknownRules {
+  protected:
+    std::vector<int> Row(const char* before, const char* beforeCategory, const char* word,
+                         const char* wordCategory, const char* after, const char* afterCategory) {
+        const int a = Add(1, before, beforeCategory);
+        const int b = Add(lattice_[a].End(), word, wordCategory);
+        const int c = Add(lattice_[b].End(), after, afterCategory);
+        const int end = End(lattice_[c].End());
+        lattice_.swlist_link(0, a);
+        lattice_.swlist_link(a, b);
+        lattice_.swlist_link(b, c);
+        lattice_.swlist_link(c, end);
+        return {a, b, c};
+    }
+    // The surfaces of the live words after the given count, with categories.
+    std::string NewWords(int from) const {
+        std::string words;
+        for (int w = from; w < lattice_.count(); ++w) {
+            if (!lattice_[w].Live()) continue;
+            words += testing::Utf8(lattice_[w].surface) + "/" +
+                     testing::Utf8(lattice_[w].category) + " ";
+        }
+        return words;
+    }
+};
+
+TEST_F(KatakanaJoins, AShortKatakanaWordBetweenUnknownKatakanaJoinsThem) {
+    struct Case {
+        const char* word;
+        const char* category;
+        const char* joined;
+    };
+    const Case cases[] = {
+        {"ドル", "名", "ズィパ・ドルヴェ/両未 "},
+        {"ドルドル", "名", ""},  // four characters
+        {"ドル", "両未", ""},    // itself unknown
+        {"どる", "名", ""},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        Row("ズィパ・", "両未", c.word, c.category, "ヴェ", "両未");
+        const int count = lattice_.count();
+        ASSERT_EQ(rules_.join_katakana_around_short_words(), 0);
+        EXPECT_EQ(NewWords(count), c.joined) << c.word;
+    }
+}
+
+TEST_F(KatakanaJoins, OneUnknownKatakanaInParenthesesBecomesOneItem) {
+    auto area = std::make_unique<PropArea>();
+    prop_area_reset(*area);
+    UnknownWordRules rules(tables_, lattice_, area.get());
+    const auto parts = Row("（", "記号", "ア", "両未", "）", "記号");
+    const int count = lattice_.count();
+    ASSERT_EQ(rules.join_parenthesized_katakana(), 0);
+    ASSERT_EQ(NewWords(count), "（ア）/不項 ");
+    const SourceWord& item = lattice_[count];
+    EXPECT_STREQ(item.pos, "MNT");
+    EXPECT_EQ(item.entry_ref, 0);
+    EXPECT_TRUE(lattice_[0].succ.contains(static_cast<std::uint8_t>(count)));
+    std::string form;
+    EXPECT_EQ(prop_get(*area, item.props, "swfrm", form), 0);
+    EXPECT_EQ(form, "kata");
+    for (const int part : parts) EXPECT_FALSE(lattice_[part].Live());
+    // Two katakana inside stay as they are.
+    SetUp();
+    Row("（", "記号", "アイ", "両未", "）", "記号");
+    const int before = lattice_.count();
+    ASSERT_EQ(rules.join_parenthesized_katakana(), 0);
+    EXPECT_EQ(lattice_.count(), before);
+}
+
+}  // namespace
+}  // namespace je
+
+namespace je {
+namespace {
+
+TEST_F(KatakanaJoins, DigitsAtAWordsEdgeGoToTheDigitsBesideIt) {
+    struct Case {
+        const char* left;
+        const char* leftCategory;
+        const char* right;
+        const char* rightCategory;
+        const char* path;  // the new words in order; empty: none
+    };
+    const Case cases[] = {
+        {"ＡＢ１", "名", "２３", "数字", "ＡＢ/英未 １２３/数字 "},
+        {"１２", "数字", "３ＡＢ", "名", "１２３/数字 ＡＢ/英未 "},
+        {"カナ１", "名", "２", "数字", "カナ/両未 １２/数字 "},
+        {"ＡＢ１", "不訳", "２３", "数字", ""},
+        {"ＡＢ", "名", "２３", "数字", ""},  // no digits to move
+        {"１", "数字", "２", "数字", ""},
+    };
+    for (const auto& c : cases) {
+        SetUp();
+        const int a = Add(1, c.left, c.leftCategory);
+        const int b = Add(lattice_[a].End(), c.right, c.rightCategory);
+        const int end = End(lattice_[b].End());
+        lattice_.swlist_link(0, a);
+        lattice_.swlist_link(a, b);
+        lattice_.swlist_link(b, end);
+        const int count = lattice_.count();
+        rules_.regroup_edge_digits();
+        EXPECT_EQ(NewWords(count), c.path) << c.left;
+        if (lattice_.count() == count) continue;
+        // The new words stand in the pair's place.
+        EXPECT_FALSE(lattice_[a].succ.contains(static_cast<std::uint8_t>(b)));
+        EXPECT_TRUE(lattice_[0].succ.contains(static_cast<std::uint8_t>(count)));
+        EXPECT_TRUE(lattice_[count].succ.contains(static_cast<std::uint8_t>(count + 1)));
+        EXPECT_TRUE(lattice_[end].pred.contains(static_cast<std::uint8_t>(count + 1)));
+        EXPECT_EQ(lattice_[count + 1].start + lattice_[count + 1].length, lattice_[b].End());
+    }
 }
 
 }  // namespace

@@ -1,0 +1,139 @@
+#include "je-engine/analysis/lattice_reduction.h"
+
+#include <algorithm>
+
+namespace je {
+
+namespace {
+
+// Marker words and empty surfaces are not words a reduction looks at.
+bool Printable(const SourceWord& word) {
+    return (static_cast<std::uint8_t>(word.surface[0]) & 0x60) != 0;
+}
+
+constexpr std::uint8_t kConnExempt = '0';
+constexpr std::uint8_t kConnAnyChain = '1';
+
+}  // namespace
+
+int LatticeReduction::lattice_reduce(int end, int lowerBound) {
+    // The end node stands past the last character and covers none.
+    const int covered =
+        lattice_.end() == kNoEnd ? end : std::min(end, +lattice_[lattice_.end()].start);
+    if (lattice_.swlist_remove_dead_ends(1, covered) < 0) return -1;
+    cuts_.clear();
+    // Each round needs new cuts, so the rounds end.
+    while (RunPasses(true, end, lowerBound) && RunPasses(false, end, lowerBound)) {
+    }
+    RemoveCuts();
+    return lattice_.swlist_remove_dead_ends(1, covered) < 0 ? -1 : 0;
+}
+
+bool LatticeReduction::RunPasses(bool forward, int end, int lowerBound) {
+    bool any = false;
+    while (Pass(forward, end, lowerBound)) any = true;
+    return any;
+}
+
+bool LatticeReduction::Qualifies(int w, bool forward, int end, int lowerBound) const {
+    const SourceWord& word = lattice_[w];
+    if (w == lattice_.end() || !word.Live() || word.length <= 1 || !Printable(word) ||
+        lattice_.Connection(w).conn_kind == kConnExempt)
+        return false;
+    if (forward && (word.start <= lowerBound || word.End() >= end)) return false;
+    const auto anyLive = [&](const LinkList& links) {
+        for (int k = 0; k < links.size(); ++k) {
+            if (links[k] == 0 || links[k] == lattice_.end() || lattice_[links[k]].Live())
+                return true;
+        }
+        return false;
+    };
+    if (!anyLive(word.succ) || !anyLive(word.pred)) return false;
+    return !forward || !lattice_.Full() || SameSuccessorsAsOthersEndingThere(w);
+}
+
+bool LatticeReduction::SameSuccessorsAsOthersEndingThere(int w) const {
+    for (int v = 1; v < lattice_.count(); ++v) {
+        const SourceWord& other = lattice_[v];
+        if (v == w || v == lattice_.end() || !other.Live() || other.End() != lattice_[w].End() ||
+            other.succ.size() == 0)
+            continue;
+        if (other.succ.size() != lattice_[w].succ.size() || !LinksWithin(v, w, true)) return false;
+    }
+    return true;
+}
+
+bool LatticeReduction::LinksWithin(int of, int in, bool successors) const {
+    const LinkList& links = successors ? lattice_[of].succ : lattice_[of].pred;
+    const LinkList& within = successors ? lattice_[in].succ : lattice_[in].pred;
+    for (int k = 0; k < links.size(); ++k) {
+        if (!within.contains(links[k])) return false;
+    }
+    return true;
+}
+
+bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
+    bool cut = false;
+    for (int w = 1; w < lattice_.count(); ++w) {
+        if (!Qualifies(w, forward, end, lowerBound)) continue;
+        const SourceWord& word = lattice_[w];
+        const bool anyWord = lattice_.Connection(w).conn_kind == kConnAnyChain;
+        // Forward: the neighbours before the long word and the chains they
+        // start; backward: the neighbours after it and the chains ending there.
+        const LinkList& outer = forward ? word.pred : word.succ;
+        for (int k = 0; k < outer.size(); ++k) {
+            const int n = outer[k];
+            const LinkList& inner = forward ? lattice_[n].succ : lattice_[n].pred;
+            for (int j = 0; j < inner.size(); ++j) {
+                const int x = inner[j];
+                const Link link = forward ? Link{n, x} : Link{x, n};
+                const SourceWord& first = lattice_[x];
+                if (x == w || x == lattice_.end() || !first.Live() || !Printable(first) ||
+                    first.length >= word.length || Cut(link.first, link.second) ||
+                    !LinksWithin(x, w, !forward))
+                    continue;
+                covered_.fill(0);
+                if (ChainCovered(x, forward ? word.End() : word.start, forward, anyWord)) {
+                    cuts_.insert(link);
+                    cut = true;
+                }
+            }
+        }
+    }
+    return cut;
+}
+
+bool LatticeReduction::ChainCovered(int w, int target, bool forward, bool anyWord) {
+    if (covered_[w] != 0) return covered_[w] > 0;
+    const SourceWord& word = lattice_[w];
+    bool covered = false;
+    if (w != lattice_.end() && word.Live() && Printable(word) && (anyWord || givesWay_(word))) {
+        const int reached = forward ? word.End() : word.start;
+        if (reached == target) {
+            covered = true;
+        } else if (forward ? reached < target : reached > target) {
+            const LinkList& next = forward ? word.succ : word.pred;
+            for (int k = 0; k < next.size() && !covered; ++k) {
+                const int n = next[k];
+                if (n == 0 || Cut(forward ? w : n, forward ? n : w)) continue;
+                covered = ChainCovered(n, target, forward, anyWord);
+            }
+        }
+    }
+    covered_[w] = covered ? 1 : -1;
+    return covered;
+}
+
+void LatticeReduction::RemoveCuts() {
+    if (cuts_.empty()) return;
+    for (const auto& [from, to] : cuts_) {
+        lattice_[from].succ.remove(static_cast<std::uint8_t>(to));
+        lattice_[to].pred.remove(static_cast<std::uint8_t>(from));
+    }
+    for (int w = 1; w < lattice_.count(); ++w) {
+        if (w != lattice_.end() && lattice_[w].Live() && lattice_[w].pred.size() == 0)
+            lattice_.swlist_delete(1, w, 1);
+    }
+}
+
+}  // namespace je

@@ -1,0 +1,52 @@
+// The longest-match reduction: where a long word spans the same text as a
+// chain of shorter words between the same neighbours, the links into the
+// chain are cut so that the long word alone stays on that path. Chain words
+// the reduction rule set keeps (or marker words) keep their chain.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <set>
+#include <utility>
+
+#include "je-engine/analysis/source_word_lattice.h"
+
+namespace je {
+
+class LatticeReduction {
+  public:
+    // Whether a chain word gives way to a longer word over it (the reduction
+    // rule set); a long word of connection kind '1' ignores the test.
+    using ChainWordTest = std::function<bool(const SourceWord&)>;
+
+    LatticeReduction(SourceWordLattice& lattice, ChainWordTest givesWay)
+        : lattice_(lattice), givesWay_(std::move(givesWay)) {}
+
+    // Words before `end` (a character position) and after `lowerBound`
+    // qualify as long words. 0, or -1 when the sentence is no longer covered.
+    int lattice_reduce(int end, int lowerBound = 0);
+
+  private:
+    using Link = std::pair<int, int>;
+    // Forward passes walk successors, backward passes predecessors; true
+    // when some pass cut a link.
+    bool RunPasses(bool forward, int end, int lowerBound);
+    bool Pass(bool forward, int end, int lowerBound);
+    bool Qualifies(int w, bool forward, int end, int lowerBound) const;
+    bool SameSuccessorsAsOthersEndingThere(int w) const;
+    // Every link of `of` (successors or predecessors) is one of `in`'s.
+    bool LinksWithin(int of, int in, bool successors) const;
+    // A chain of giving-way words from `word` reaches `target` (an end
+    // position going forward, a start position going backward).
+    bool ChainCovered(int word, int target, bool forward, bool anyWord);
+    bool Cut(int from, int to) const { return cuts_.contains({from, to}); }
+    void RemoveCuts();
+
+    SourceWordLattice& lattice_;
+    ChainWordTest givesWay_;
+    std::set<Link> cuts_;
+    std::array<std::int8_t, kMaxSourceWords> covered_{};  // per chain search: -1 no, 1 yes
+};
+
+}  // namespace je

@@ -1,0 +1,76 @@
+// Linking new words under the connection matrix of the built bunsetsu.dic.
+#include "je-engine/analysis/source_word_registration.h"
+
+#include <gtest/gtest.h>
+
+#include "je-engine/analysis/dictionary_test_support.h"
+
+namespace je {
+namespace {
+
+class Linking : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() {
+        tables_ = new BunsetsuTables;
+        ASSERT_EQ(tables_->load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je"), 0);
+    }
+    static void TearDownTestSuite() { delete tables_; }
+    void SetUp() override {
+        sentence_.sentence_chars = testing::Euc("あいうえ");
+        lattice_.Reset();
+        // A left code that some right codes take and others refuse.
+        for (int f = 1; f <= 192 && accepting_ == 0; ++f) {
+            int yes = 0;
+            int no = 0;
+            for (int r = 1; r <= 320; ++r) (tables_->connect_ok(r, f) ? yes : no) = r;
+            if (yes != 0 && no != 0) {
+                left_ = f;
+                accepting_ = yes;
+                refusing_ = no;
+            }
+        }
+        ASSERT_NE(accepting_, 0);
+    }
+    int Add(int start, const char* surface, int left, int right) {
+        const int w = lattice_.Append();
+        lattice_[w].start = static_cast<std::uint8_t>(start);
+        lattice_[w].length = 1;
+        std::snprintf(lattice_[w].surface, sizeof lattice_[w].surface, "%s", surface);
+        lattice_.Connection(w).left = static_cast<std::int16_t>(left);
+        lattice_.Connection(w).right = static_cast<std::int16_t>(right);
+        return w;
+    }
+
+    static BunsetsuTables* tables_;
+    SentenceBuffer sentence_;
+    SourceWordLattice lattice_;
+    SourceWordRegistration registration_{*tables_, lattice_, sentence_};
+    int left_ = 0;
+    int accepting_ = 0;
+    int refusing_ = 0;
+};
+
+BunsetsuTables* Linking::tables_ = nullptr;
+
+TEST_F(Linking, MarkerWordsLetTheWordBeforeTheirChainDecide) {
+    const std::string noun = testing::Euc("あ");
+    for (const bool accepts : {true, false}) {
+        lattice_.Reset();
+        const int before = Add(1, noun.c_str(), 1, accepts ? accepting_ : refusing_);
+        // Two marker words whose own codes connect to nothing.
+        const int first = Add(2, "\x01", 0, 0);
+        const int second = Add(3, "\x9F", 0, 0);
+        lattice_.swlist_link(before, first);
+        lattice_.swlist_link(first, second);
+        const int word = Add(4, noun.c_str(), left_, 0);
+        EXPECT_EQ(registration_.swlist_link_new(word), accepts ? 1 : 0);
+        EXPECT_EQ(lattice_[word].pred.contains(static_cast<std::uint8_t>(second)), accepts);
+    }
+    // A marker chain with nothing before it links nothing.
+    lattice_.Reset();
+    Add(1, "\x01", 0, 0);
+    EXPECT_EQ(registration_.swlist_link_new(Add(2, noun.c_str(), left_, 0)), 0);
+}
+
+}  // namespace
+}  // namespace je

@@ -1,0 +1,105 @@
+#include "je-engine/analysis/word_form_rules.h"
+
+#include <map>
+
+#include "je-engine/analysis/euc_char_classes.h"
+
+namespace je {
+
+namespace {
+
+constexpr std::uint16_t kLongVowel = 0xA1BC;                 // ー
+constexpr std::uint16_t kMiddleDot = 0xA1A6;                 // ・
+constexpr std::string_view kObjectParticle = "\xA4\xF2";     // を
+constexpr std::string_view kPlaceName = "\xC3\xCF\xB8\xC7";  // 地固
+
+bool AllKatakana(std::string_view text) {
+    for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
+        const std::uint16_t ch = EucCode(text, at);
+        if (ch >> 8 != 0xA5 && ch != kLongVowel) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* WrittenForm(std::string_view surface) {
+    if (euc_all_latin(surface)) return "alp";
+    if (euc_alnum_text(surface)) return "alpnum";
+    if (AllKatakana(surface)) return "kata";
+    if (euc_all_hiragana(surface)) return "hira";
+    if (euc_all_kanji(surface)) return "kanji";
+    return "other";
+}
+
+bool WordFormRules::Has(int word, const char* name, const char* value) const {
+    return prop_match(properties_, lattice_[word].props, name, value) == 0;
+}
+
+void WordFormRules::Set(int word, const char* name, const char* value, int mode) {
+    if (const int code = prop_update(properties_, &lattice_[word].props, name, value, mode);
+        code != 0 && verbose_)
+        out_ << "*** property update error " << code << " [(" << name << ' ' << value << ")]\n";
+}
+
+void WordFormRules::set_word_form_properties(int from) {
+    // Most words have no other property: they share one cell per form.
+    std::map<std::string_view, std::int16_t> shared;
+    for (int w = from; w < lattice_.count(); ++w) {
+        SourceWord& word = lattice_[w];
+        const std::string_view surface = word.surface;
+        if (w == lattice_.end() || !word.Live() || surface.empty()) continue;
+        std::string gender;
+        if (prop_get(properties_, word.props, "gender", gender) == 0 && !gender.empty()) {
+            word.gender = static_cast<std::uint8_t>(gender[0]);
+            prop_delete(properties_, &word.props, "gender", "*");
+        }
+        const std::string_view form = WrittenForm(surface);
+        if (euc_clock_time(surface)) Set(w, "digstr", "time");
+        const bool bare = word.props < 0;
+        if (bare) {
+            const auto found = shared.find(form);
+            if (found != shared.end() &&
+                prop_handle_copy(properties_, &word.props, &found->second) == 0)
+                continue;
+        }
+        Set(w, "swfrm", form.data());
+        if (bare && word.props >= 0) shared.try_emplace(form, word.props);
+    }
+}
+
+void WordFormRules::mark_object_heads() {
+    const LinkList& first = lattice_[0].succ;
+    for (int k = 0; k < first.size(); ++k) {
+        const int w = first[k];
+        if (w != lattice_.end() && lattice_[w].surface == kObjectParticle &&
+            WildcardMatch(lattice_[w].pos, "*UD"))
+            Set(w, "istpos", "head");
+    }
+}
+
+void WordFormRules::mark_katakana_middle_dots() {
+    const auto placeName = [&](const LinkList& links) {
+        for (int k = 0; k < links.size(); ++k) {
+            if (lattice_[links[k]].category == kPlaceName) return true;
+        }
+        return false;
+    };
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (w == lattice_.end() || !word.Live() || word.length != 1 || word.start <= 1 ||
+            std::string_view(word.surface).size() != 2 || EucCode(word.surface, 0) != kMiddleDot ||
+            Has(w, "subcats", "ten_div"))
+            continue;
+        // Characters counted from 0: the dot is at start - 1.
+        const int at = word.start - 1;
+        const std::uint16_t before = sentence_.Char(at - 1);
+        if (char_class(before, nullptr) != kClassKatakana || sentence_.Char(at + 1) >> 8 != 0xA5)
+            continue;
+        if (before == kLongVowel && (at < 2 || sentence_.Char(at - 2) >> 8 != 0xA5)) continue;
+        if (placeName(word.succ) && placeName(word.pred)) continue;
+        Set(w, "subcats", "ten_kata", kPropSetWhenAbsent);
+    }
+}
+
+}  // namespace je
