@@ -44,12 +44,35 @@ std::uint64_t HeadwordKey(std::string_view text, std::size_t n) {
 
 // Keys by their first two bytes.
 constexpr std::size_t kBuckets = std::size_t{1} << 16;
+// Keys per sample: one cache line of the key array.
+constexpr std::uint32_t kKeysPerSample = 8;
 std::size_t BucketOf(std::uint64_t key) { return static_cast<std::size_t>(key >> 48); }
 
 // A key cut to its first n bytes.
 std::uint64_t FirstBytesOfKey(std::uint64_t key, std::size_t n) {
     if (n >= kKeyBytes) return key;
     return n == 0 ? 0 : key & ~(~std::uint64_t{0} >> (8 * n));
+}
+
+// The first key position in [begin, end) that fails the test, which keys
+// pass in a run from the start. The samples (every kKeysPerSample-th key, a
+// small array that stays cached) pick the one line of keys where it lies.
+template <class Test>
+std::uint32_t PartitionKeys(const std::vector<std::uint64_t>& keys,
+                            const std::vector<std::uint64_t>& samples, std::uint32_t begin,
+                            std::uint32_t end, Test passes) {
+    const std::uint32_t firstSample = (begin + kKeysPerSample - 1) / kKeysPerSample;
+    const std::uint32_t endSample = (end + kKeysPerSample - 1) / kKeysPerSample;
+    std::uint32_t from = begin, to = end;
+    if (firstSample < endSample) {
+        const auto sample = std::partition_point(samples.begin() + firstSample,
+                                                 samples.begin() + endSample, passes);
+        const auto j = static_cast<std::uint32_t>(sample - samples.begin());
+        if (j > firstSample) from = (j - 1) * kKeysPerSample + 1;
+        if (j < endSample) to = j * kKeysPerSample;
+    }
+    return static_cast<std::uint32_t>(
+        std::partition_point(keys.begin() + from, keys.begin() + to, passes) - keys.begin());
 }
 
 }  // namespace
@@ -170,6 +193,9 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
         while (position < sortedCount_ && BucketOf(headwordKeys_[position]) < bucket) ++position;
         bucketStarts_[bucket] = position;
     }
+    sampledKeys_.reserve(sortedCount_ / kKeysPerSample + 1);
+    for (std::uint32_t i = 0; i < sortedCount_; i += kKeysPerSample)
+        sampledKeys_.push_back(headwordKeys_[i]);
 }
 
 bool CompiledDictionaryFile::KeysHoldWholeWord(std::string_view word) const {
@@ -189,19 +215,19 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SearchRange(std:
     const auto below = [&](std::uint64_t other) { return FirstBytesOfKey(other, n) < key; };
     const auto notAbove = [&](std::uint64_t other) { return FirstBytesOfKey(other, n) <= key; };
     // Keys of other first two bytes are all below or all above the word's.
-    auto begin = headwordKeys_.begin(), end = headwordKeys_.end();
+    std::uint32_t begin = 0, end = sortedCount_;
     if (n >= 2) {
         const std::size_t bucket = BucketOf(key);
-        end = headwordKeys_.begin() + bucketStarts_[bucket + 1];
-        begin = headwordKeys_.begin() + bucketStarts_[bucket];
+        begin = bucketStarts_[bucket];
+        end = bucketStarts_[bucket + 1];
     }
-    const auto first = std::partition_point(begin, end, below);
+    const std::uint32_t first = PartitionKeys(headwordKeys_, sampledKeys_, begin, end, below);
     // A key that holds the whole word equals a headword's only where the
     // headword begins with the word: that headword does not sort below it.
     const bool wholeWordInKey = n <= kKeyBytes && word.find('\0') == std::string_view::npos;
-    const auto last = wholeWordInKey ? first : std::partition_point(first, end, notAbove);
-    return {static_cast<std::uint32_t>(first - headwordKeys_.begin()),
-            static_cast<std::uint32_t>(last - headwordKeys_.begin())};
+    const std::uint32_t last =
+        wholeWordInKey ? first : PartitionKeys(headwordKeys_, sampledKeys_, first, end, notAbove);
+    return {first, last};
 }
 
 std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view word) {

@@ -247,4 +247,7 @@ class CompiledDictionaryFile {
     // Where the keys of each first two bytes begin (one more for the end), so
     // that a search of a word of two bytes or more starts among a few keys.
     std::vector<std::uint32_t> bucketStarts_;
+    // Every eighth key: a search narrows to one line of keys in this small
+    // array before it reads the key array.
+    std::vector<std::uint64_t> sampledKeys_;
 };
