@@ -349,6 +349,15 @@ TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
     });
 }
 
+// "left" the side is 左, also in a compound; the verb keeps its own reading.
+TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
+    CheckSentences({
+        {"Top left", "上の左"},
+        {"the left edge", "左エッジ"},
+        {"He left.", "彼は出ました。"},
+    });
+}
+
 // The idioms of program messages: "no" as なし after its noun, what failed
 // before のに失敗, descriptions that begin with a third-person verb as
 // statements, questions before an action without "you" and "want", and
