@@ -388,6 +388,10 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"Disable the effect if the output is large", "出力が大きい場合エフェクトを無効にする"},
         {"When the program stops, open the file.",
          "プログラムが止まるとき、ファイルを開いてください。"},
+        {"Ignore groups when selecting items", "項目を選択するときグループを振り切る"},
+        {"Watch TV when eating bread.", "食パンを食べるときテレビを見てください。"},
+        {"When the cat is sleeping, the dog runs.", "猫が寝ているとき、犬が走ります。"},
+        {"Stop when the value is small", "値が小さいとき止まる"},
         {"Open the file because the program stopped.",
          "プログラムが止まったのでファイルを開いてください。"},
     });
