@@ -327,6 +327,19 @@ TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
     });
 }
 
+// Dates and times in Japanese order: year, month, day; 午後 before the hour,
+// に after a time.
+TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
+    CheckSentences({
+        {"December 17, 2026", "2026年１２月17日"},
+        {"Send the file on May 3.", "５月3日にファイルを送ってください。"},
+        {"He left on December 17, 2026.", "彼は2026年１２月17日に出ました。"},
+        {"Restart the program at 5 pm.", "午後5時にプログラムを再起動してください。"},
+        {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動してください。"},
+        {"Version 3", "バージョン3"},
+    });
+}
+
 // Negated "be" follows its complement; an i-adjective takes the negative
 // itself.
 TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
