@@ -209,7 +209,7 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
 }
 
 // Sentence ends as the polite style writes them: requests (also not to; a
-// label without a stop says what is not done), the polite present, past,
+// label without a stop says in the plain form what is not done), the polite present, past,
 // perfect, passive, continuing, negative and past negative forms (also
 // without a subject, also contracted), "have" with an object as 持っている,
 // "can" and "could not" as the potential form, questions with か; a title
@@ -228,7 +228,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"He opened the window.", "彼はウィンドウを開きました。"},
         {"Do not delete the file.", "ファイルを削除しないでください。"},
         {"Do not open the file.", "ファイルを開かないでください。"},
-        {"Do not delete the file", "ファイルを削除しません"},
+        {"Do not delete the file", "ファイルを削除しない"},
         {"You did not delete the file.", "あなたはファイルを削除しませんでした。"},
         {"He did not open the window.", "彼はウィンドウを開きませんでした。"},
         {"Does not show the file.", "ファイルを表示しません。"},
