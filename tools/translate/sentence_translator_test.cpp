@@ -353,12 +353,16 @@ TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
                    Plain());
 }
 
-// A question word asked with "be" follows the subject, which is the topic.
+// A question word asked with "be" follows the subject, which is the topic;
+// an "of" phrase goes before its noun.
 TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
     CheckSentences({
         {"Where is the file?", "ファイルはどこですか？"},
         {"Who is he?", "彼は誰ですか？"},
         {"What is this?", "これは何ですか？"},
+        {"What is the name of the file?", "ファイルの名前は何ですか？"},
+        {"Who is the owner of the file?", "ファイルの所有者は誰ですか？"},
+        {"Where is the end of the line?", "行の末はどこですか？"},
     });
 }
 
