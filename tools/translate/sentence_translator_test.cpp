@@ -353,8 +353,8 @@ TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
                    Plain());
 }
 
-// A question word asked with "be" follows the subject, which is the topic;
-// an "of" phrase goes before its noun.
+// A question word follows the subject, which is the topic, with "be" and
+// with "do" (whose past is kept); an "of" phrase goes before its noun.
 TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
     CheckSentences({
         {"Where is the file?", "ファイルはどこですか？"},
@@ -363,6 +363,11 @@ TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
         {"What is the name of the file?", "ファイルの名前は何ですか？"},
         {"Who is the owner of the file?", "ファイルの所有者は誰ですか？"},
         {"Where is the end of the line?", "行の末はどこですか？"},
+        {"Why is the file empty?", "ファイルはなぜ空ですか？"},
+        {"Did you save the file?", "あなたはファイルを保存しましたか？"},
+        {"Where did you save the file?", "あなたはどこにファイルを保存しましたか？"},
+        {"Why did the program stop?", "プログラムはなぜ止まりましたか？"},
+        {"When does the program run?", "プログラムはいつ走りますか？"},
     });
 }
 
