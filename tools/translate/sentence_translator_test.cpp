@@ -316,7 +316,8 @@ TEST_F(JapaneseTransferGolden, ComparativesPutTheStandardFirst) {
 }
 
 // Number words: the counter つ for a few things, none for nouns of time or
-// for numbers of several words; 万 and 百万 as Japanese counts them.
+// for numbers of several words; 万, 百万, 千万 and 億 as Japanese counts
+// them.
 TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
     CheckSentences({
         {"two scripts", "二つのスクリプト"},
@@ -324,6 +325,13 @@ TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
         {"three thousand files", "三千ファイル"},
         {"ten thousand files", "一万ファイル"},
         {"one million files", "百万ファイル"},
+        {"twenty thousand files", "二万ファイル"},
+        {"one hundred thousand files", "十万ファイル"},
+        {"ten million files", "千万ファイル"},
+        {"one hundred million files", "一億ファイル"},
+        {"two hundred million files", "二億ファイル"},
+        {"one billion files", "十億ファイル"},
+        {"ten billion files", "百億ファイル"},
     });
 }
 
