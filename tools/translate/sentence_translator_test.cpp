@@ -335,6 +335,15 @@ TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
     });
 }
 
+// Ordinals are 最初 and 番目.
+TEST_F(JapaneseTransferGolden, OrdinalsCountTheirPlace) {
+    CheckSentences({
+        {"Click the first button.", "最初のボタンをクリックしてください。"},
+        {"Open the second file.", "2番目のファイルを開いてください。"},
+        {"Select the third layer.", "3番目のレイヤーを選択してください。"},
+    });
+}
+
 // Dates and times in Japanese order: year, month, day; 午後 before the hour,
 // に after a time.
 TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
@@ -426,6 +435,10 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
          "プログラムが走る間、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
          "プログラムが止まる場合、ファイルを削除しないでください。"},
+        {"Because the file is large, close the window.",
+         "ファイルが大きいので、ウィンドウを閉じてください。"},
+        {"Although the file is small, close the window.",
+         "ファイルが小さいけれども、ウィンドウを閉じてください。"},
         {"Open the file because the program stopped.",
          "プログラムが止まったのでファイルを開いてください。"},
     });
