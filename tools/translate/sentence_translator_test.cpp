@@ -344,8 +344,8 @@ TEST_F(JapaneseTransferGolden, OrdinalsCountTheirPlace) {
     });
 }
 
-// Dates and times in Japanese order: year, month, day; 午後 before the hour,
-// に after a time.
+// Dates and times in Japanese order: year, month, day; 午前 or 午後 before
+// the hour, に after a time.
 TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
     CheckSentences({
         {"December 17, 2026", "2026年１２月17日"},
@@ -353,6 +353,8 @@ TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
         {"He left on December 17, 2026.", "彼は2026年１２月17日に出ました。"},
         {"Restart the program at 5 pm.", "午後5時にプログラムを再起動してください。"},
         {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動してください。"},
+        {"Restart the program at 9 a.m.", "午前9時にプログラムを再起動してください。"},
+        {"Restart the program at 9 am.", "午前9時にプログラムを再起動してください。"},
         {"Version 3", "バージョン3"},
     });
 }
