@@ -433,6 +433,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"Watch TV when eating bread.", "食パンを食べるときテレビを見てください。"},
         {"When the cat is sleeping, the dog runs.", "猫が寝ているとき、犬が走ります。"},
         {"Stop when the value is small", "値が小さいとき止まる"},
+        {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
         {"While the program runs, do not close the window.",
          "プログラムが走る間、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
