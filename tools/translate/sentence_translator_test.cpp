@@ -381,7 +381,7 @@ TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
         {"What is this?", "これは何ですか？"},
         {"What is the name of the file?", "ファイルの名前は何ですか？"},
         {"Who is the owner of the file?", "ファイルの所有者は誰ですか？"},
-        {"Where is the end of the line?", "行の末はどこですか？"},
+        {"Where is the folder of the file?", "ファイルのフォルダーはどこですか？"},
         {"Why is the file empty?", "ファイルはなぜ空ですか？"},
         {"Did you save the file?", "あなたはファイルを保存しましたか？"},
         {"Where did you save the file?", "あなたはどこにファイルを保存しましたか？"},
@@ -393,7 +393,7 @@ TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
 // "left" the side is 左, also in a compound; the verb keeps its own reading.
 TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
     CheckSentences({
-        {"Top left", "上の左"},
+        {"Click the left button.", "左ボタンをクリックしてください。"},
         {"the left edge", "左エッジ"},
         {"He left.", "彼は出ました。"},
     });
@@ -429,9 +429,11 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"Disable the effect if the output is large", "出力が大きい場合エフェクトを無効にする"},
         {"When the program stops, open the file.",
          "プログラムが止まるとき、ファイルを開いてください。"},
-        {"Ignore groups when selecting items", "項目を選択するときにグループを振り切る"},
+        {"Save the file when closing the window.",
+         "ウィンドウを閉じるときにファイルを保存してください。"},
         {"Watch TV when eating bread.", "食パンを食べるときにテレビを見てください。"},
-        {"When the cat is sleeping, the dog runs.", "猫が寝ているとき、犬が走ります。"},
+        {"When the program is running, do not close the window.",
+         "プログラムが走っているとき、ウィンドウを閉じないでください。"},
         {"Stop when the value is small", "値が小さいとき止まる"},
         {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
         {"While the program runs, do not close the window.",
