@@ -209,7 +209,7 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
 }
 
 // Sentence ends as the polite style writes them: requests (also not to; a
-// label without a stop says what is not done), the polite present, past,
+// label without a stop says in the plain form what is not done), the polite present, past,
 // perfect, passive, continuing, negative and past negative forms (also
 // without a subject, also contracted), "have" with an object as 持っている,
 // "can" and "could not" as the potential form, questions with か; a title
@@ -228,7 +228,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"He opened the window.", "彼はウィンドウを開きました。"},
         {"Do not delete the file.", "ファイルを削除しないでください。"},
         {"Do not open the file.", "ファイルを開かないでください。"},
-        {"Do not delete the file", "ファイルを削除しません"},
+        {"Do not delete the file", "ファイルを削除しない"},
         {"You did not delete the file.", "あなたはファイルを削除しませんでした。"},
         {"He did not open the window.", "彼はウィンドウを開きませんでした。"},
         {"Does not show the file.", "ファイルを表示しません。"},
@@ -316,7 +316,8 @@ TEST_F(JapaneseTransferGolden, ComparativesPutTheStandardFirst) {
 }
 
 // Number words: the counter つ for a few things, none for nouns of time or
-// for numbers of several words; 万 and 百万 as Japanese counts them.
+// for numbers of several words; 万, 百万, 千万 and 億 as Japanese counts
+// them.
 TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
     CheckSentences({
         {"two scripts", "二つのスクリプト"},
@@ -324,6 +325,37 @@ TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
         {"three thousand files", "三千ファイル"},
         {"ten thousand files", "一万ファイル"},
         {"one million files", "百万ファイル"},
+        {"twenty thousand files", "二万ファイル"},
+        {"one hundred thousand files", "十万ファイル"},
+        {"ten million files", "千万ファイル"},
+        {"one hundred million files", "一億ファイル"},
+        {"two hundred million files", "二億ファイル"},
+        {"one billion files", "十億ファイル"},
+        {"ten billion files", "百億ファイル"},
+    });
+}
+
+// Ordinals are 最初 and 番目.
+TEST_F(JapaneseTransferGolden, OrdinalsCountTheirPlace) {
+    CheckSentences({
+        {"Click the first button.", "最初のボタンをクリックしてください。"},
+        {"Open the second file.", "2番目のファイルを開いてください。"},
+        {"Select the third layer.", "3番目のレイヤーを選択してください。"},
+    });
+}
+
+// Dates and times in Japanese order: year, month, day; 午前 or 午後 before
+// the hour, に after a time.
+TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
+    CheckSentences({
+        {"December 17, 2026", "2026年１２月17日"},
+        {"Send the file on May 3.", "５月3日にファイルを送ってください。"},
+        {"He left on December 17, 2026.", "彼は2026年１２月17日に出ました。"},
+        {"Restart the program at 5 pm.", "午後5時にプログラムを再起動してください。"},
+        {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動してください。"},
+        {"Restart the program at 9 a.m.", "午前9時にプログラムを再起動してください。"},
+        {"Restart the program at 9 am.", "午前9時にプログラムを再起動してください。"},
+        {"Version 3", "バージョン3"},
     });
 }
 
@@ -340,12 +372,30 @@ TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
                    Plain());
 }
 
-// A question word asked with "be" follows the subject, which is the topic.
+// A question word follows the subject, which is the topic, with "be" and
+// with "do" (whose past is kept); an "of" phrase goes before its noun.
 TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
     CheckSentences({
         {"Where is the file?", "ファイルはどこですか？"},
         {"Who is he?", "彼は誰ですか？"},
         {"What is this?", "これは何ですか？"},
+        {"What is the name of the file?", "ファイルの名前は何ですか？"},
+        {"Who is the owner of the file?", "ファイルの所有者は誰ですか？"},
+        {"Where is the folder of the file?", "ファイルのフォルダーはどこですか？"},
+        {"Why is the file empty?", "ファイルはなぜ空ですか？"},
+        {"Did you save the file?", "あなたはファイルを保存しましたか？"},
+        {"Where did you save the file?", "あなたはどこにファイルを保存しましたか？"},
+        {"Why did the program stop?", "プログラムはなぜ止まりましたか？"},
+        {"When does the program run?", "プログラムはいつ走りますか？"},
+    });
+}
+
+// "left" the side is 左, also in a compound; the verb keeps its own reading.
+TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
+    CheckSentences({
+        {"Click the left button.", "左ボタンをクリックしてください。"},
+        {"the left edge", "左エッジ"},
+        {"He left.", "彼は出ました。"},
     });
 }
 
@@ -375,9 +425,25 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"In order to save the file, click the button.",
          "ファイルを保存するために、ボタンをクリックしてください。"},
         {"If the program stops, open the file.",
-         "プログラムが止まるなら、ファイルを開いてください。"},
+         "プログラムが止まる場合、ファイルを開いてください。"},
+        {"Disable the effect if the output is large", "出力が大きい場合エフェクトを無効にする"},
         {"When the program stops, open the file.",
          "プログラムが止まるとき、ファイルを開いてください。"},
+        {"Save the file when closing the window.",
+         "ウィンドウを閉じるときにファイルを保存してください。"},
+        {"Watch TV when eating bread.", "食パンを食べるときにテレビを見てください。"},
+        {"When the program is running, do not close the window.",
+         "プログラムが走っているとき、ウィンドウを閉じないでください。"},
+        {"Stop when the value is small", "値が小さいとき止まる"},
+        {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
+        {"While the program runs, do not close the window.",
+         "プログラムが走る間、ウィンドウを閉じないでください。"},
+        {"If the program stops, do not delete the file.",
+         "プログラムが止まる場合、ファイルを削除しないでください。"},
+        {"Because the file is large, close the window.",
+         "ファイルが大きいので、ウィンドウを閉じてください。"},
+        {"Although the file is small, close the window.",
+         "ファイルが小さいけれども、ウィンドウを閉じてください。"},
         {"Open the file because the program stopped.",
          "プログラムが止まったのでファイルを開いてください。"},
     });
