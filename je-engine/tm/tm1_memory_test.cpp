@@ -14,6 +14,7 @@ namespace je {
 namespace {
 
 using testing::EngineHome;
+using testing::overwrite_at;
 
 struct Killed {};
 
@@ -47,12 +48,6 @@ class Tm1MemoryTest : public ::testing::Test {
         for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
             pairs.insert(text.substr(start, end - start));
         return pairs;
-    }
-
-    void corruptAt(const std::string& file, std::uint64_t offset, const std::string& bytes) {
-        std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-        stream.seekp(static_cast<std::streamoff>(offset));
-        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
     EngineHome home_;
@@ -247,7 +242,7 @@ TEST_F(Tm1MemoryTest, DamagedFilesGiveTheirStatus) {
             create(memory);
             memory.add({"a", "b"});
         }
-        corruptAt(c.index ? path() + "x" : path(), c.offset, c.bytes);
+        overwrite_at(c.index ? path() + "x" : path(), c.offset, c.bytes);
         Tm1Memory memory;
         EXPECT_EQ(tm1_open(path(), 0, 0, memory), c.status) << c.what;
         EXPECT_FALSE(memory.isOpen());
@@ -265,7 +260,7 @@ TEST_F(Tm1MemoryTest, DumpReportsALoopingChainWithWhatItWrote) {
         memory.add({"a", "2"});  // record 1 -> record 0
     }
     // Record 0's next points back to record 1.
-    corruptAt(path() + "x", 2048 + 4, std::string("\x01\x00\x00\x00", 4));
+    overwrite_at(path() + "x", 2048 + 4, std::string("\x01\x00\x00\x00", 4));
     std::FILE* out = std::tmpfile();
     int count = 0;
     EXPECT_EQ(tm1_dump_file(path(), out, 0, 0, count), kTmCorrupt);

@@ -14,6 +14,7 @@ namespace je {
 namespace {
 
 using testing::EngineHome;
+using testing::overwrite_at;
 
 std::string euc(const char16_t* text) { return WideToMultiByte(51932, text, InvalidText::Strict); }
 
@@ -46,12 +47,6 @@ class Tm2MemoryTest : public ::testing::Test {
         std::string bytes(size, '\0');
         stream.read(bytes.data(), static_cast<std::streamsize>(size));
         return bytes;
-    }
-
-    void corruptAt(const std::string& file, std::uint64_t offset, const std::string& bytes) {
-        std::fstream stream(file, std::ios::in | std::ios::out | std::ios::binary);
-        stream.seekp(static_cast<std::streamoff>(offset));
-        stream.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     }
 
     EngineHome home_;
@@ -92,7 +87,7 @@ TEST_F(Tm2MemoryTest, HeaderChecksOnOpening) {
     for (const auto& c : cases) {
         std::filesystem::remove(path());
         ASSERT_EQ(tm2_create_file(path()), 0);
-        corruptAt(path() + c.file, c.offset, c.bytes);
+        overwrite_at(path() + c.file, c.offset, c.bytes);
         Tm2Memory memory;
         EXPECT_EQ(tm2_open(memory, path(), 0, 0), c.status) << c.file << " " << c.offset;
         EXPECT_FALSE(memory.isOpen());
@@ -236,7 +231,7 @@ TEST_F(Tm2MemoryTest, TextFindStartsOnCharacterBoundariesAndSkipsDeletedPairs) {
 
 TEST_F(Tm2MemoryTest, SystemMemoryTextsAreScrambledAndReadOnlyOpeningRefusesWrites) {
     ASSERT_EQ(tm2_create_file(path()), 0);
-    corruptAt(path() + "2", 24, std::string("\0\0\0\x01", 4));
+    overwrite_at(path() + "2", 24, std::string("\0\0\0\x01", 4));
     const std::string source = euc(u"秘密の文");
     {
         Tm2Memory memory;
@@ -255,7 +250,7 @@ TEST_F(Tm2MemoryTest, SystemMemoryTextsAreScrambledAndReadOnlyOpeningRefusesWrit
 
 TEST_F(Tm2MemoryTest, KeywordsOfAnOutsideTaggingRunAreRefused) {
     ASSERT_EQ(tm2_create_file(path()), 0);
-    corruptAt(path() + "2", 35, "\x05");
+    overwrite_at(path() + "2", 35, "\x05");
     Tm2Memory memory;
     reopen(memory);
     ::testing::internal::CaptureStdout();
@@ -284,7 +279,7 @@ TEST_F(Tm2MemoryTest, DamagedChainsAreReportedNotFollowed) {
         memory.add({"a", "2"});
     }
     // Row 0's next points back to row 1: the chain 1 -> 0 -> 1 loops.
-    corruptAt(path() + "2", 32292 + 8, std::string("\0\0\0\x01", 4));
+    overwrite_at(path() + "2", 32292 + 8, std::string("\0\0\0\x01", 4));
     Tm2Memory memory;
     reopen(memory);
     const std::string missing = "3";
