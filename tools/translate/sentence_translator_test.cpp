@@ -367,6 +367,8 @@ TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
         {"The file is not valid.", "ファイルは有効ではありません。"},
         {"The object is not a directory.", "オブジェクトはディレクトリではありません。"},
         {"The file is not small.", "ファイルは小さくありません。"},
+        {"Your input was not correct.", "入力は正しくありませんでした。"},
+        {"The file was not a directory.", "ファイルはディレクトリではありませんでした。"},
     });
     CheckSentences({{"The file is not valid.", "ファイルは有効ではない。"},
                     {"The file is not small.", "ファイルは小さくない。"}},
@@ -458,6 +460,9 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"an old file", "古いファイル"},
         {"a small file", "小さいファイル"},
         {"The file is small.", "ファイルは小さいです。"},
+        {"The file was small.", "ファイルは小さかったです。"},
+        {"The file was empty.", "ファイルは空でした。"},
+        {"a file that was small", "小さかったファイル"},
         {"The text is long!", "テキストは長い！"},
         {"a valid file", "有効なファイル"},
         {"the current file", "現在のファイル"},
