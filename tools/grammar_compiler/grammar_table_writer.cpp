@@ -207,9 +207,14 @@ void ApplyRuleCounts(const GrammarSource& g, std::vector<SourceRule>& rules) {
 
 }  // namespace
 
-std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
+std::vector<SourceRule> RulesInTableOrder(const GrammarSource& grammar) {
     std::vector<SourceRule> rules = grammar.rules;
     std::stable_sort(rules.begin(), rules.end(), RuleOrder);
+    return rules;
+}
+
+std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
+    std::vector<SourceRule> rules = RulesInTableOrder(grammar);
     Checked16(rules.size() + 1, "rule count");
     ApplyRuleCounts(grammar, rules);
 
