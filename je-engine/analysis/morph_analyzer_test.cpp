@@ -502,5 +502,96 @@ TEST_F(MorphAnalysis, AHeadingOfLettersDigitsAndSpacesIsOneWord) {
     }
 }
 
+std::string English(const SourceWord& word) {
+    return word.tw_text.substr(0, word.tw_text.find('\t'));
+}
+
+TEST_F(MorphAnalysis, PlaceNamesOfAnAddressAreFoundInLaterSentences) {
+    ASSERT_EQ(Segment("神奈川県横浜市に住む"), "神奈川県横浜市|に|住む");
+    std::string listed;
+    for (const ProperNoun& noun : analyzer_.ProperNouns().Items())
+        listed += Utf8(noun.surface) + "=" + noun.text.substr(0, noun.text.find('\t')) + " ";
+    EXPECT_EQ(listed, "横浜市=Yokohamashi 横浜=Yokohama 神奈川県=Kanagawaken 神奈川=Kanagawa ");
+
+    struct Case {
+        const char* sentence;
+        const char* words;
+        const char* english;  // of the first word
+    };
+    const Case cases[] = {
+        {"横浜市で働く", "横浜市|で|働く", "Yokohamashi"},
+        {"横浜で働く", "横浜|で|働く", "Yokohama"},
+        {"神奈川の海", "神奈川|の|海", "Kanagawa"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Segment(c.sentence), c.words) << c.sentence;
+        const std::string first = Span(analyzer_.BestSegmentation()[0]);
+        const SourceWordLattice& lattice = analyzer_.Lattice();
+        int names = 0;
+        for (int w = 1; w < lattice.count(); ++w) {
+            const SourceWord& word = lattice[w];
+            if (word.start != 1 || word.surface != first || Utf8(word.category) != "地固") continue;
+            ++names;
+            EXPECT_STREQ(word.pos, "MKY");
+            EXPECT_EQ(English(word), c.english);
+            EXPECT_FALSE(word.succ.size() == 0);
+        }
+        EXPECT_EQ(names, 1) << c.sentence;
+    }
+}
+
+class MaskingEverything : public MaskDictionary {
+  public:
+    bool Holds(std::string_view, std::string_view, const std::string_view*) const override {
+        return true;
+    }
+};
+
+TEST_F(MorphAnalysis, ListedNamesAndTheWordsAlreadyThere) {
+    Segment("本");  // opens the list with the dictionaries
+    const auto listed = [](const char* surface, const char* pos, const char* category) {
+        ProperNoun noun;
+        noun.surface = Euc(surface);
+        noun.length = static_cast<std::uint8_t>(noun.surface.size() / 2);
+        noun.pos = Euc(pos);
+        noun.category = Euc(category);
+        noun.text = "Yokohama\tnam,X\x02t\n";
+        return noun;
+    };
+    // A word of the same kind and length takes the listed English first and
+    // keeps its own after it; the links into it are marked.
+    analyzer_.ProperNouns().Add(listed("横浜", "姓固", "姓固"));
+    ASSERT_EQ(Segment("横浜で働く"), "横浜|で|働く");
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    int surnames = 0;
+    for (int w = 1; w < lattice.count(); ++w) {
+        const SourceWord& word = lattice[w];
+        if (word.start != 1 || word.length != 2 || Utf8(word.pos) != "姓固") continue;
+        ++surnames;
+        EXPECT_EQ(English(word), "Yokohama");
+        EXPECT_NE(word.tw_text.find("\nKoyohama\t"), std::string::npos) << word.tw_text;
+        ASSERT_EQ(word.pred.size(), 1);
+        const SourceWord& top = lattice[word.pred[0]];
+        for (int k = 0; k < top.succ.size(); ++k) {
+            if (top.succ[k] == w) {
+                EXPECT_TRUE(top.succ.attr(k) & kLinkListedName);
+            }
+        }
+    }
+    EXPECT_EQ(surnames, 1);  // no second word was added
+
+    // A masked name is never added.
+    analyzer_.ProperNouns().Add(listed("浜で", "MKY", "地固"));
+    const MaskingEverything mask;
+    analyzer_.SetMaskSwitch(true, &mask);
+    Segment("横浜で働く");
+    for (int w = 1; w < lattice.count(); ++w) EXPECT_NE(Utf8(lattice[w].surface), "浜で");
+    analyzer_.SetMaskSwitch(false);
+    Segment("横浜で働く");
+    bool added = false;
+    for (int w = 1; w < lattice.count(); ++w) added |= Utf8(lattice[w].surface) == "浜で";
+    EXPECT_TRUE(added);
+}
+
 }  // namespace
 }  // namespace je

@@ -1,7 +1,9 @@
 #include "je-engine/analysis/place_name_analysis.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace je {
 
@@ -324,8 +326,9 @@ void PlaceNameAnalysis::user_word_override(AddressBlock& block) const {
     };
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        if (w == lattice_.end() || !word.Live() || word.category != std::string_view(kPlaceCategory) ||
-            word.start < block.start || word.start >= block.start + block.length || !userEntry(w))
+        if (w == lattice_.end() || !word.Live() ||
+            word.category != std::string_view(kPlaceCategory) || word.start < block.start ||
+            word.start >= block.start + block.length || !userEntry(w))
             continue;
         const auto inside = [&](const AddressNode& node) {
             return node.length > 0 && node.start >= word.start &&
@@ -385,6 +388,42 @@ void PlaceNameAnalysis::FillUserWordNodes() {
         if (block.word >= 0 && block.word < lattice_.count() && lattice_[block.word].Live() &&
             lattice_[block.word].start == block.start)
             lattice_[block.word].tw_text = block.english + kAddressTail;
+    }
+}
+
+void PlaceNameAnalysis::prlist_collect(ProperNounList& list) const {
+    // A name that ends in 県, 市 or 区 is listed without it as well.
+    static constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {
+        {"\xB8\xA9", "-ken"}, {"\xBB\xD4", "-shi"}, {"\xB6\xE8", "-ku"}};
+    for (const AddressBlock& block : blocks_) {
+        for (const AddressNode& node : block.nodes) {
+            if (!list.Enabled() || node.surface.empty() || node.translation.empty() ||
+                !std::isalpha(static_cast<unsigned char>(node.translation[0])))
+                continue;
+            ProperNoun noun;
+            noun.entry_ref = node.entry_ref;
+            noun.surface = node.surface;
+            noun.seen = static_cast<std::uint8_t>(node.start);
+            noun.length = static_cast<std::uint8_t>(node.length);
+            noun.pos = "MKY";
+            noun.text = node.translation;
+            noun.category = kPlaceCategory;
+            if (list.Add(noun) < 0) return;
+            if (node.length < 2) continue;
+            for (const auto& [suffix, english] : kSuffixes) {
+                if (!std::string_view(node.surface).ends_with(suffix)) continue;
+                std::string name = node.translation.substr(0, node.translation.find('\t'));
+                // Readings are written out without the hyphen ("Yokohamashi").
+                if (name.ends_with(english))
+                    name.resize(name.size() - english.size());
+                else if (name.size() > english.size() && name.ends_with(english.substr(1)))
+                    name.resize(name.size() - english.size() + 1);
+                noun.surface.resize(noun.surface.size() - suffix.size());
+                noun.length = static_cast<std::uint8_t>(noun.length - 1);
+                noun.text = name + kNodeTail;
+                if (list.Add(noun) < 0) return;
+            }
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "je-engine/analysis/place_name_dictionary.h"
+#include "je-engine/analysis/proper_noun_list.h"
 #include "je-engine/analysis/source_word_registration.h"
 
 namespace je {
@@ -78,6 +79,10 @@ class PlaceNameAnalysis {
     // After the definition expansion: nodes that a user-dictionary word
     // took over get its translation, and the address words their English.
     void FillUserWordNodes();
+    // The place names of the addresses join the proper-noun list, so that
+    // later sentences find them again. A list that runs out of memory is
+    // dropped and the analysis goes on without it.
+    void prlist_collect(ProperNounList& list) const;
     // Puts each block's nodes before the address word that stands for it;
     // the blocks are gone afterwards. 0, or -1 on overflow.
     int twlink_build(TwLink& links);
