@@ -168,6 +168,8 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     wordForms_.set_word_form_properties(1);
     const int firstMark = lattice_.count();
     wordForms_.mark_object_heads();
+    nameRules_.cut_incompatible_links(registration_);
+    if (lattice_.lattice_prune() < 0) return -2;
     if (nameRules_.join_symbol_runs() < 0) return -1;
     if (unknownRules_.join_katakana_around_short_words() < 0) return -1;
     unknownRules_.drop_covered_unknowns();
