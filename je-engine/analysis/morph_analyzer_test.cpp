@@ -237,6 +237,53 @@ TEST_F(MorphAnalysis, BadInputAndOverflow) {
     EXPECT_EQ(Segment("猫が好きだ"), "猫|が|好きだ");
 }
 
+// Words of the best segmentation with their categories, over dictionaries
+// written for the test.
+std::string SegmentOver(const std::vector<TranslationDictionaryWord>& common,
+                        std::string_view sentence) {
+    testing::TemporaryFolder folder;
+    TranslationDictionaryLayout functionWords;
+    functionWords.functionWordDictionary = true;
+    const std::string fw = testing::WriteDictionary(
+        folder, "jefzk.dic", {testing::Word("に", "機能", "in\tpre\n")}, functionWords);
+    TranslationDictionaries dictionaries;
+    if (dictionaries.open_translation_dics(fw,
+                                           testing::WriteDictionary(folder, "jecom.dic", common),
+                                           std::nullopt, std::nullopt, nullptr) != 0)
+        return "not opened";
+    BunsetsuTables tables;
+    if (tables.load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je") != 0)
+        return "no tables";
+    MorphAnalyzer analyzer(tables, dictionaries);
+    if (!analyzer.SetSentence(Euc(sentence))) return "rejected";
+    if (const int result = analyzer.morph_analyze(0, kKindMask); result != 0)
+        return "result " + std::to_string(result);
+    std::string words;
+    for (const int w : analyzer.BestSegmentation()) {
+        const SourceWord& word = analyzer.Lattice()[w];
+        if (!words.empty()) words += '|';
+        words += Utf8(word.surface) + "/" + Utf8(word.category);
+    }
+    return words;
+}
+
+TEST(MorphAnalysisOwnDictionaries, ACaseWordBeforeADeadEndMakesTheWalkBackUp) {
+    // 田 is found only as a case word, which no registration rule takes:
+    // the walk is stuck after it.
+    const auto words = [](const char* caseCategory) {
+        return std::vector{testing::Word("山", "名", "mountain\tn\n"),
+                           testing::Word("田", caseCategory, "field\tn\n"),
+                           testing::Word("格", "名", "case\tn\n")};
+    };
+    EXPECT_EQ(SegmentOver(words("助"), "山田格"), "山/名|田/両未|格/名");
+    // A case word: the walk backs up and reads again before it.
+    EXPECT_EQ(SegmentOver(words("格助"), "山田格"), "山田/両未|格/名");
+    // Not after an opening bracket, nor before hiragana.
+    for (const char* sentence : {"「田格", "山田に"})
+        EXPECT_EQ(SegmentOver(words("格助"), sentence), SegmentOver(words("助"), sentence))
+            << sentence;
+}
+
 TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField) {
     testing::TemporaryFolder folder;
     TranslationDictionaryLayout functionWords;
@@ -591,6 +638,33 @@ TEST_F(MorphAnalysis, ListedNamesAndTheWordsAlreadyThere) {
     bool added = false;
     for (int w = 1; w < lattice.count(); ++w) added |= Utf8(lattice[w].surface) == "浜で";
     EXPECT_TRUE(added);
+}
+
+TEST_F(MorphAnalysis, ANameBetweenAzaAndTheNumbersIsANodeOfItsOwn) {
+    const auto nodes = [&](const char* sentence) {
+        Segment(sentence);
+        std::string out;
+        if (analyzer_.Addresses().empty()) return out;
+        for (const AddressNode& node : analyzer_.Addresses()[0].nodes) {
+            out += "[" + Utf8(node.surface) + " " + Utf8(node.pos) + " " +
+                   Utf8(node.translation.substr(0, node.translation.find('\t'))) + "]";
+        }
+        return out;
+    };
+    // A surname of the dictionary gives the name its English.
+    EXPECT_EQ(nodes("千代田区丸の内字横浜１２３に住む"),
+              "[１２３ ZKK 123][ ZKK ,][横浜 姓固 Koyohama][字 MKY ][ ZKK ,]"
+              "[丸の内 MKY Marunouchi][ ZKK ,][千代田区 MKY Chiyodaku]");
+    EXPECT_NE(analyzer_.Addresses()[0].nodes[2].entry_ref, 0);
+    EXPECT_EQ(English(analyzer_.Lattice()[analyzer_.BestSegmentation()[0]]),
+              "123, Koyohama, Marunouchi, Chiyodaku");
+    // Another name stands for itself.
+    EXPECT_EQ(nodes("千代田区丸の内大字ヤマダ１２３に住む"),
+              "[１２３ ZKK 123][ ZKK ,][ヤマダ MKY ヤマダ][大字 MKY ][ ZKK ,]"
+              "[丸の内 MKY Marunouchi][ ZKK ,][千代田区 MKY Chiyodaku]");
+    // Without numbers after it the name is no part of the address.
+    EXPECT_EQ(nodes("千代田区丸の内字ヤマダに住む"),
+              "[丸の内 MKY Marunouchi][ ZKK ,][千代田区 MKY Chiyodaku]");
 }
 
 }  // namespace

@@ -249,6 +249,44 @@ int PlaceNameAnalysis::AddComma(AddressBlock& block) const {
     return AddNode(block, std::move(comma));
 }
 
+PlaceNameAnalysis::AzaName PlaceNameAnalysis::AzaNameAt(int at) const {
+    AzaName aza;
+    if (sentence_.Char(at) == kAza)
+        aza.azaLength = 1;
+    else if (sentence_.Char(at) == kOo && sentence_.Char(at + 1) == kAza)
+        aza.azaLength = 2;
+    else
+        return aza;
+    const int from = at + aza.azaLength;
+    int n = 0;
+    while (DigitValue(sentence_.Char(from + n)) < 0) {
+        const int cls = char_class(sentence_.Char(from + n), nullptr);
+        if (cls != kClassKanji && cls != kClassKatakana) break;
+        ++n;
+    }
+    if (n == 0 || DigitValue(sentence_.Char(from + n)) < 0) return {};
+    aza.nameLength = n;
+    return aza;
+}
+
+AddressNode PlaceNameAnalysis::AzaNameNode(int at, int length) const {
+    constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";  // 姓固
+    AddressNode node = TextNode(at + 1, length, "MKY", "");
+    // A place name or surname of the lattice gives the node its English.
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (word.Live() && word.entry_ref != 0 && word.start == node.start &&
+            word.surface == node.surface &&
+            (word.category == std::string_view(kPlaceCategory) || word.category == kSurname)) {
+            node.entry_ref = word.entry_ref;
+            node.pos = word.pos;
+            return node;
+        }
+    }
+    node.translation = node.surface + kNodeTail;
+    return node;
+}
+
 int PlaceNameAnalysis::BuildBlock(const std::vector<int>& chain, AddressBlock& block) const {
     // The names of the chain, largest unit first, with the gap before each.
     struct Name {
@@ -265,13 +303,20 @@ int PlaceNameAnalysis::BuildBlock(const std::vector<int>& chain, AddressBlock& b
     const Candidate& first = *names.front().candidate;
     const Candidate& last = *names.back().candidate;
     std::string numbers;
-    const int numbersAt = last.start + last.length;
+    const int lastEnd = last.start + last.length;
+    AzaName aza = AzaNameAt(lastEnd);
+    const int numbersAt = lastEnd + aza.azaLength + aza.nameLength;
     const int numberLength = address_numbers(numbersAt, numbers);
     block.start = first.start + 1;
     block.length = numbersAt - first.start + numberLength;
     // English order: the numbers, then the names from the smallest unit.
     if (numberLength > 0 &&
         (AddNode(block, TextNode(numbersAt + 1, numberLength, "ZKK", numbers)) < 0 ||
+         AddComma(block) < 0))
+        return -1;
+    if (aza.nameLength > 0 &&
+        (AddNode(block, AzaNameNode(lastEnd + aza.azaLength, aza.nameLength)) < 0 ||
+         AddNode(block, TextNode(lastEnd + 1, aza.azaLength, "MKY", "")) < 0 ||
          AddComma(block) < 0))
         return -1;
     for (auto name = names.rbegin(); name != names.rend(); ++name) {

@@ -108,6 +108,15 @@ class PlaceNameAnalysis {
     // The longest chain of links from `link` (most links, then furthest end).
     std::vector<int> LongestChain(int link) const;
     int address_numbers(int at, std::string& english) const;
+    // "字" or "大字" at `at`, then a name and the numbers: their lengths
+    // (both 0 when the text is not so).
+    struct AzaName {
+        int azaLength = 0;
+        int nameLength = 0;
+    };
+    AzaName AzaNameAt(int at) const;
+    // The node of a name after "字" (0-based `at`).
+    AddressNode AzaNameNode(int at, int length) const;
     // The nodes of a chain of links and the numbers after it; -1 on overflow.
     int BuildBlock(const std::vector<int>& chain, AddressBlock& block) const;
     int AddNode(AddressBlock& block, AddressNode node) const;

@@ -57,6 +57,9 @@ class SentenceLookup {
     void UnknownResult(int p, int n, const char* category);
     int Register(int p, int n, int count);
     int BackUpTarget(int p) const;
+    // A case word among the last results makes a dead end at `p` (reached
+    // by an advance of n) a reason to back up rather than to guess.
+    bool CaseWordBacksUp(int p, int n, int count) const;
     bool MayStartUnknown(int p) const;
 
     const BunsetsuTables& tables_;
