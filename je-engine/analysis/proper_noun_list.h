@@ -22,8 +22,10 @@ struct ProperNoun {
     std::string pos;          // "MKY"
     std::string text;         // target-word text, at most kTextBytes
     std::string category;     // "地固", "姓固", "名固"
-    std::int16_t left = 142;  // connection codes
-    std::int16_t right = 287;
+    // Connection codes; 0 takes those the registration rule of the
+    // category gives, as an address word does.
+    std::int16_t left = 0;
+    std::int16_t right = 0;
 };
 
 class ProperNounList {
