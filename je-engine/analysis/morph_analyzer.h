@@ -44,6 +44,10 @@ class MorphAnalyzer {
     // The mask-dictionary switch and the mask it consults, for the lookup
     // and the names of the proper-noun list.
     void SetMaskSwitch(bool on, const MaskDictionary* mask = nullptr);
+    // The co-occurrence dictionary the lookup consults; none when null.
+    void SetCooccurrenceDictionary(const CooccurrenceDictionary* dictionary) {
+        sentenceLookup_.SetCooccurrence(dictionary);
+    }
 
     const SourceWordLattice& Lattice() const { return lattice_; }
     // Names carried from sentence to sentence while the dictionaries are open.

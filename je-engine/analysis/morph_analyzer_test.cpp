@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include "je-engine/analysis/cooccurrence_test_writer.h"
+#include "je-engine/analysis/cooccurrence_words.h"
 #include "je-engine/analysis/dictionary_test_support.h"
 
 namespace je {
@@ -665,6 +667,36 @@ TEST_F(MorphAnalysis, ANameBetweenAzaAndTheNumbersIsANodeOfItsOwn) {
     // Without numbers after it the name is no part of the address.
     EXPECT_EQ(nodes("千代田区丸の内字ヤマダに住む"),
               "[丸の内 MKY Marunouchi][ ZKK ,][千代田区 MKY Chiyodaku]");
+}
+
+TEST_F(MorphAnalysis, CooccurrenceWordsJoinTheLattice) {
+    testing::TemporaryFolder folder;
+    KyokiPair pair;
+    pair.key = Euc("について");
+    pair.mark = Euc("共機");
+    pair.number = 5;
+    pair.after[0] = Euc("話す");
+    testing::WriteCooccurrenceFile(folder / "test.jkd", {pair});
+    const CooccurrenceDictionary dictionary(folder / "test.jkd");
+    const auto found = [&](const char* sentence) {
+        Segment(sentence);
+        const SourceWordLattice& lattice = analyzer_.Lattice();
+        for (int w = 1; w < lattice.count(); ++w) {
+            const SourceWord& word = lattice[w];
+            if (Utf8(word.pos) != "共機") continue;
+            EXPECT_EQ(Utf8(word.surface), "について");
+            EXPECT_EQ(static_cast<std::uint32_t>(word.entry_ref), kCooccurrenceWord | 5);
+            EXPECT_GT(word.pred.size(), 0);
+            EXPECT_GT(word.succ.size(), 0);
+            return true;
+        }
+        return false;
+    };
+    analyzer_.SetCooccurrenceDictionary(&dictionary);
+    EXPECT_TRUE(found("日本について話す"));
+    EXPECT_FALSE(found("日本について書く"));  // the condition after it fails
+    analyzer_.SetCooccurrenceDictionary(nullptr);
+    EXPECT_FALSE(found("日本について話す"));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "je-engine/analysis/cooccurrence_words.h"
+
 namespace je {
 
 namespace {
@@ -239,6 +241,12 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
     return registered;
 }
 
+void SentenceLookup::AddCooccurrenceWords(int p, int& count) {
+    if (cooccurrence_ != nullptr)
+        kyoki_apply(*cooccurrence_, working_, 2 * static_cast<std::size_t>(p), results_.data(),
+                    count);
+}
+
 bool SentenceLookup::CaseWordBacksUp(int p, int n, int count) const {
     if (p == 0) return false;
     for (int i = count; i-- > 0;) {
@@ -295,6 +303,7 @@ int SentenceLookup::single_word_lookup(int mode) {
         int count = dictionaries_.multidic_search(kinds, working_.c_str() + 2 * p, results_.data(),
                                                   static_cast<std::uint8_t>(n));
         if (count < 0) return -1;
+        AddCooccurrenceWords(p, count);
         if (Register(p, 0, count) < 0) return -1;
         int next = p + 1;
         while (next < kLookupPositions - 1 && next <= p + kMaxWordRun && !posReached_[next]) ++next;
@@ -362,6 +371,7 @@ int SentenceLookup::sentence_lookup() {
                         openKinds_, text, results_.data(),
                         static_cast<std::uint8_t>(cls == kClassKanjiNumeral || katakana ? 1 : n));
                     if (count < 0) return -1;
+                    AddCooccurrenceWords(p, count);
                     if (cls == kClassKanjiNumeral) {
                         numeral_hit_add(results_.data(), count, SpanOfNumerals(p), text, n,
                                         tables_);
