@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <utility>
 
 namespace je {
 
@@ -47,9 +48,19 @@ class RecordReader {
 CooccurrenceDictionary::CooccurrenceDictionary(const std::string& path) {
     std::ifstream file(path, std::ios::binary);
     if (!file) throw CooccurrenceDictionaryError("cannot read " + path);
-    bytes_.assign(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+    Load(std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()), path);
+}
+
+CooccurrenceDictionary CooccurrenceDictionary::FromBytes(std::string bytes) {
+    CooccurrenceDictionary dictionary;
+    dictionary.Load(std::move(bytes), "the co-occurrence dictionary");
+    return dictionary;
+}
+
+void CooccurrenceDictionary::Load(std::string fileBytes, const std::string& name) {
+    bytes_ = std::move(fileBytes);
     if (bytes_.size() < kPagesAt)
-        throw CooccurrenceDictionaryError(path + " is shorter than its header");
+        throw CooccurrenceDictionaryError(name + " is shorter than its header");
     const std::string_view bytes = bytes_;
     for (std::size_t i = 0; i < kPairIndexEntries; ++i) {
         const std::size_t at = kPairIndexAt + i * kIndexEntryBytes;

@@ -49,12 +49,18 @@ class CooccurrenceDictionary {
     // Throws CooccurrenceDictionaryError when the file cannot be read or
     // is shorter than its header.
     explicit CooccurrenceDictionary(const std::string& path);
+    // The same over the bytes of such a file.
+    static CooccurrenceDictionary FromBytes(std::string bytes);
 
     // The pair records whose key begins the text, shorter keys first; at
     // most `maximum`.
     std::vector<KyokiPair> kyoki_pair_search(std::string_view text, int maximum) const;
 
   private:
+    CooccurrenceDictionary() = default;
+    // Takes the bytes and reads the pair index; `name` names them in errors.
+    void Load(std::string fileBytes, const std::string& name);
+
     struct IndexEntry {
         std::string key;
         int page = -1;
