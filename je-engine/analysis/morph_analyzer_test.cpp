@@ -239,34 +239,71 @@ TEST_F(MorphAnalysis, BadInputAndOverflow) {
     EXPECT_EQ(Segment("猫が好きだ"), "猫|が|好きだ");
 }
 
-// Words of the best segmentation with their categories, over dictionaries
-// written for the test.
+// An analyzer over dictionaries written for the test.
+class OwnDictionaries {
+  public:
+    explicit OwnDictionaries(const std::vector<TranslationDictionaryWord>& common) {
+        TranslationDictionaryLayout functionWords;
+        functionWords.functionWordDictionary = true;
+        const std::string fw = testing::WriteDictionary(
+            folder_, "jefzk.dic", {testing::Word("に", "機能", "in\tpre\n")}, functionWords);
+        opened_ = dictionaries_.open_translation_dics(
+                      fw, testing::WriteDictionary(folder_, "jecom.dic", common), std::nullopt,
+                      std::nullopt, nullptr) == 0 &&
+                  tables_.load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je") == 0;
+    }
+    MorphAnalyzer& Analyzer() { return analyzer_; }
+    // Words of the best segmentation with their categories.
+    std::string Segment(std::string_view sentence) {
+        if (!opened_) return "not opened";
+        if (!analyzer_.SetSentence(Euc(sentence))) return "rejected";
+        if (const int result = analyzer_.morph_analyze(0, kKindMask); result != 0)
+            return "result " + std::to_string(result);
+        std::string words;
+        for (const int w : analyzer_.BestSegmentation()) {
+            const SourceWord& word = analyzer_.Lattice()[w];
+            if (!words.empty()) words += '|';
+            words += Utf8(word.surface) + "/" + Utf8(word.category);
+        }
+        return words;
+    }
+
+  private:
+    testing::TemporaryFolder folder_;
+    TranslationDictionaries dictionaries_;
+    BunsetsuTables tables_;
+    bool opened_ = false;
+    MorphAnalyzer analyzer_{tables_, dictionaries_};
+};
+
 std::string SegmentOver(const std::vector<TranslationDictionaryWord>& common,
                         std::string_view sentence) {
-    testing::TemporaryFolder folder;
-    TranslationDictionaryLayout functionWords;
-    functionWords.functionWordDictionary = true;
-    const std::string fw = testing::WriteDictionary(
-        folder, "jefzk.dic", {testing::Word("に", "機能", "in\tpre\n")}, functionWords);
-    TranslationDictionaries dictionaries;
-    if (dictionaries.open_translation_dics(fw,
-                                           testing::WriteDictionary(folder, "jecom.dic", common),
-                                           std::nullopt, std::nullopt, nullptr) != 0)
-        return "not opened";
-    BunsetsuTables tables;
-    if (tables.load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je") != 0)
-        return "no tables";
-    MorphAnalyzer analyzer(tables, dictionaries);
-    if (!analyzer.SetSentence(Euc(sentence))) return "rejected";
-    if (const int result = analyzer.morph_analyze(0, kKindMask); result != 0)
-        return "result " + std::to_string(result);
-    std::string words;
-    for (const int w : analyzer.BestSegmentation()) {
-        const SourceWord& word = analyzer.Lattice()[w];
-        if (!words.empty()) words += '|';
-        words += Utf8(word.surface) + "/" + Utf8(word.category);
+    return OwnDictionaries(common).Segment(sentence);
+}
+
+TEST(MorphAnalysisOwnDictionaries, AListedPlaceNameGivesItsEnglishOnlyToATown) {
+    OwnDictionaries own({testing::Word("港町", "地固", "Minatomachi old\tn\n"),
+                         testing::Word("横浜", "地固", "Yokohama old\tn\n")});
+    ASSERT_EQ(own.Segment("港町"), "港町/地固");  // opens the list
+    for (const char* name : {"港町", "横浜"}) {
+        ProperNoun noun;
+        noun.surface = Euc(name);
+        noun.length = 2;
+        noun.pos = noun.category = Euc("地固");
+        noun.text = "listed\tnam,X\x02t\n";
+        own.Analyzer().ProperNouns().Add(noun);
     }
-    return words;
+    const auto english = [&](const char* sentence) {
+        own.Segment(sentence);
+        std::string text;
+        const SourceWordLattice& lattice = own.Analyzer().Lattice();
+        for (int w = 1; w < lattice.count(); ++w) {
+            if (lattice[w].start == 1 && Utf8(lattice[w].pos) == "地固") text += lattice[w].tw_text;
+        }
+        return text;
+    };
+    EXPECT_EQ(english("港町に"), "listed\tnam,X\x02t\nMinatomachi old\tn\n");
+    EXPECT_EQ(english("横浜に"), "Yokohama old\tn\n");
 }
 
 TEST(MorphAnalysisOwnDictionaries, ACaseWordBeforeADeadEndMakesTheWalkBackUp) {
