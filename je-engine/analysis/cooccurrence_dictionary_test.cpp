@@ -9,15 +9,8 @@ namespace je {
 namespace {
 
 using testing::Euc;
+using testing::KyokiPairOf;
 using testing::Utf8;
-
-KyokiPair Pair(const char* key, int number) {
-    KyokiPair pair;
-    pair.key = Euc(key);
-    pair.mark = Euc("共機");
-    pair.number = number;
-    return pair;
-}
 
 std::string Keys(const std::vector<KyokiPair>& pairs) {
     std::string keys;
@@ -36,8 +29,9 @@ class CooccurrenceDictionaryFile : public ::testing::Test {
 };
 
 TEST_F(CooccurrenceDictionaryFile, FindsTheKeysThatBeginTheTextShorterFirst) {
-    const auto dictionary = Open({Pair("について", 1), Pair("に", 2), Pair("につき", 3),
-                                  Pair("にとって", 4), Pair("について", 5), Pair("ために", 6)});
+    const auto dictionary =
+        Open({KyokiPairOf("について", 1), KyokiPairOf("に", 2), KyokiPairOf("につき", 3),
+              KyokiPairOf("にとって", 4), KyokiPairOf("について", 5), KyokiPairOf("ために", 6)});
     EXPECT_EQ(Keys(dictionary.kyoki_pair_search(Euc("について話す"), 50)),
               "に2 について1 について5 ");
     EXPECT_EQ(Keys(dictionary.kyoki_pair_search(Euc("について話す"), 2)), "に2 について1 ");
@@ -49,9 +43,9 @@ TEST_F(CooccurrenceDictionaryFile, FindsKeysAcrossPages) {
     // Pages of about three records each.
     std::vector<KyokiPair> pairs;
     for (const char* key : {"あ", "い", "う", "え", "お", "か", "き", "く", "け", "こ"})
-        pairs.push_back(Pair(key, 1));
-    pairs.push_back(Pair("かき", 2));
-    pairs.push_back(Pair("かきく", 3));
+        pairs.push_back(KyokiPairOf(key, 1));
+    pairs.push_back(KyokiPairOf("かき", 2));
+    pairs.push_back(KyokiPairOf("かきく", 3));
     const auto dictionary = Open(pairs, 70);
     EXPECT_EQ(Keys(dictionary.kyoki_pair_search(Euc("かきくけ"), 50)), "か1 かき2 かきく3 ");
     EXPECT_EQ(Keys(dictionary.kyoki_pair_search(Euc("こ"), 50)), "こ1 ");
@@ -59,7 +53,7 @@ TEST_F(CooccurrenceDictionaryFile, FindsKeysAcrossPages) {
 }
 
 TEST_F(CooccurrenceDictionaryFile, ReadsEveryField) {
-    KyokiPair pair = Pair("にもかかわらず", 7);
+    KyokiPair pair = KyokiPairOf("にもかかわらず", 7);
     pair.mark = Euc("共接");
     pair.form = 4;
     pair.nearBefore = Euc("する\tss");
@@ -79,7 +73,7 @@ TEST_F(CooccurrenceDictionaryFile, ReadsEveryField) {
 
 TEST_F(CooccurrenceDictionaryFile, BadFiles) {
     EXPECT_THROW(CooccurrenceDictionary(folder_ / "missing.jkd"), CooccurrenceDictionaryError);
-    std::string bytes = testing::CooccurrenceBytes({Pair("に", 1)});
+    std::string bytes = testing::CooccurrenceBytes({KyokiPairOf("に", 1)});
     std::ofstream(folder_ / "short.jkd", std::ios::binary).write(bytes.data(), 1000);
     EXPECT_THROW(CooccurrenceDictionary(folder_ / "short.jkd"), CooccurrenceDictionaryError);
     // A page beyond the file and a record beyond the bytes in use are not read.

@@ -7,11 +7,22 @@
 #include <cstdint>
 #include <fstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "je-engine/analysis/cooccurrence_dictionary.h"
+#include "je-engine/analysis/dictionary_test_support.h"
 
 namespace je::testing {
+
+// A pair record "共機" of the key (UTF-8) without conditions.
+inline KyokiPair KyokiPairOf(std::string_view key, int number) {
+    KyokiPair pair;
+    pair.key = Euc(key);
+    pair.mark = Euc("共機");
+    pair.number = number;
+    return pair;
+}
 
 inline void PutInt16(std::string& bytes, std::size_t at, int value) {
     bytes[at] = static_cast<char>(value & 0xFF);

@@ -12,6 +12,7 @@ namespace je {
 namespace {
 
 using testing::Euc;
+using testing::KyokiPairOf;
 using testing::Utf8;
 
 TEST(CooccurrenceConditions, ParsedIntoItems) {
@@ -61,18 +62,10 @@ TEST(CooccurrenceConditions, TestedInTheirWindow) {
     EXPECT_FALSE(kyoki_cond_test(Euc("くる\t5r"), 0, Euc("来てきた"), 8));
 }
 
-KyokiPair Pair(const char* key, int number) {
-    KyokiPair pair;
-    pair.key = Euc(key);
-    pair.mark = Euc("共機");
-    pair.number = number;
-    return pair;
-}
-
 TEST(CooccurrencePairs, ConditionsBeforeAndAfterTheKey) {
     const std::string sentence = Euc("彼は日本について長く話した");
     const std::size_t at = Euc("彼は日本").size();
-    KyokiPair pair = Pair("について", 1);
+    KyokiPair pair = KyokiPairOf("について", 1);
     EXPECT_TRUE(kyoki_pair_check(at, sentence, pair));
     EXPECT_FALSE(kyoki_pair_check(at + 2, sentence, pair));  // not written there
     pair.after[2] = Euc("話す|話し");
@@ -108,9 +101,9 @@ class CooccurrenceApply : public ::testing::Test {
 };
 
 TEST_F(CooccurrenceApply, AcceptedPairsGoInFrontLongestFirst) {
-    KyokiPair form = Pair("について", 0x1234);
+    KyokiPair form = KyokiPairOf("について", 0x1234);
     form.form = 3;
-    ASSERT_EQ(Apply({Pair("に", 2), form, Pair("にて", 3)}, "日本について", 4), 3);
+    ASSERT_EQ(Apply({KyokiPairOf("に", 2), form, KyokiPairOf("にて", 3)}, "日本について", 4), 3);
     EXPECT_EQ(Utf8(results_[0].word), "について");
     EXPECT_EQ(Utf8(results_[1].word), "に");
     EXPECT_STREQ(results_[2].word, "old");
@@ -125,7 +118,7 @@ TEST_F(CooccurrenceApply, AcceptedPairsGoInFrontLongestFirst) {
 TEST_F(CooccurrenceApply, EighteenPairsAreAddedNineteenNone) {
     for (const int n : {18, 19}) {
         std::vector<KyokiPair> pairs;
-        for (int i = 0; i < n; ++i) pairs.push_back(Pair("に", i));
+        for (int i = 0; i < n; ++i) pairs.push_back(KyokiPairOf("に", i));
         EXPECT_EQ(Apply(pairs, "にて", 0), n == 18 ? 19 : 1) << n;
     }
 }

@@ -708,10 +708,7 @@ TEST_F(MorphAnalysis, ANameBetweenAzaAndTheNumbersIsANodeOfItsOwn) {
 
 TEST_F(MorphAnalysis, CooccurrenceWordsJoinTheLattice) {
     testing::TemporaryFolder folder;
-    KyokiPair pair;
-    pair.key = Euc("について");
-    pair.mark = Euc("共機");
-    pair.number = 5;
+    KyokiPair pair = testing::KyokiPairOf("について", 5);
     pair.after[0] = Euc("話す");
     testing::WriteCooccurrenceFile(folder / "test.jkd", {pair});
     const CooccurrenceDictionary dictionary(folder / "test.jkd");
