@@ -36,7 +36,7 @@ void ProperNounWords::TakeListedText(SourceWord& word, const ProperNoun& noun) {
         const std::size_t end = former.find('\n');
         const std::string_view line = former.substr(0, end);
         former.remove_prefix(end == std::string_view::npos ? former.size() : end + 1);
-        if (line.empty() || line.substr(0, listed.size()) == listed) continue;
+        if (line.empty() || (!listed.empty() && line.substr(0, listed.size()) == listed)) continue;
         if (text.size() + line.size() + 1 >= ProperNoun::kTextBytes) break;
         text.append(line).push_back('\n');
     }
