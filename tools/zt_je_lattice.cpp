@@ -5,7 +5,8 @@
 // Each word shows its properties; each address its nodes.
 // With --segment only the segmentation is printed, one line per input line,
 // words separated by spaces.
-// Usage: zt_je_lattice [--data FOLDER] [--segment] [--verbose] [TEXT...]
+// With --kyoki FILE the words of that co-occurrence dictionary join the lookup.
+// Usage: zt_je_lattice [--data FOLDER] [--kyoki FILE] [--segment] [--verbose] [TEXT...]
 //        (standard input without TEXT)
 
 #include <algorithm>
@@ -13,10 +14,12 @@
 #include <filesystem>
 #include <iostream>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/cooccurrence_dictionary.h"
 #include "je-engine/analysis/morph_analyzer.h"
 #include "je-engine/analysis/translation_dictionaries.h"
 #include "platform/win32/codepage.h"
@@ -97,8 +100,9 @@ void PrintLattice(const je::MorphAnalyzer& analyzer) {
     for (const je::AddressBlock& block : analyzer.Addresses()) {
         std::cout << "address " << block.start << '+' << block.length << ':';
         for (const je::AddressNode& node : block.nodes) {
-            std::cout << " [" << Utf8(node.surface) << ' ' << node.pos << ' '
-                      << node.translation.substr(0, node.translation.find('\t')) << ']';
+            // A name after 字 may stand for itself in Japanese.
+            std::cout << " [" << Utf8(node.surface) << ' ' << Utf8(node.pos) << ' '
+                      << Utf8(node.translation.substr(0, node.translation.find('\t'))) << ']';
         }
         std::cout << '\n';
     }
@@ -110,6 +114,7 @@ int main(int argc, char** argv) {
     std::filesystem::path data = DefaultData();
     bool segmentOnly = false;
     bool verbose = false;
+    std::string kyokiPath;
     std::vector<std::string> texts;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--segment") == 0) {
@@ -118,8 +123,11 @@ int main(int argc, char** argv) {
             verbose = true;
         } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
             data = argv[++i];
+        } else if (std::strcmp(argv[i], "--kyoki") == 0 && i + 1 < argc) {
+            kyokiPath = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
-            std::cerr << "usage: zt_je_lattice [--data FOLDER] [--segment] [--verbose] [TEXT...]\n";
+            std::cerr << "usage: zt_je_lattice [--data FOLDER] [--kyoki FILE] [--segment] "
+                         "[--verbose] [TEXT...]\n";
             return 2;
         } else {
             texts.emplace_back(argv[i]);
@@ -149,6 +157,16 @@ int main(int argc, char** argv) {
         return 1;
     }
     je::MorphAnalyzer analyzer(tables, dictionaries, verbose);
+    std::unique_ptr<je::CooccurrenceDictionary> kyoki;
+    if (!kyokiPath.empty()) {
+        try {
+            kyoki = std::make_unique<je::CooccurrenceDictionary>(kyokiPath);
+        } catch (const je::CooccurrenceDictionaryError& error) {
+            std::cerr << "zt_je_lattice: " << error.what() << '\n';
+            return 1;
+        }
+        analyzer.SetCooccurrenceDictionary(kyoki.get());
+    }
 
     const auto analyse = [&](const std::string& line) {
         std::string segmented;

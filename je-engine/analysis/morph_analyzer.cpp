@@ -34,6 +34,8 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       places_(
           tables.PlaceNames(), registration_, lattice_, sentence_,
           [this](std::string_view reading) { return ReadingLetters(reading); }, verbose, out),
+      properNouns_(verbose, out),
+      properNounWords_(properNouns_, registration_, lattice_, sentence_),
       unknownRules_(tables, lattice_, properties_.get()),
       nameRules_(lattice_, sentence_),
       // No reduction rule set is loaded: only chains under words of
@@ -50,6 +52,21 @@ void MorphAnalyzer::ReleaseProperties() {
     // Cells live for one sentence; a new sentence starts with a fresh area
     // once the old cells take up half of it, so resets stay rare.
     if (properties_->cellCount > kPropCells / 2) prop_area_reset(*properties_);
+}
+
+void MorphAnalyzer::SetMaskSwitch(bool on, const MaskDictionary* mask) {
+    lookup_.SetMaskSwitch(on, mask);
+    properNounWords_.SetMask(on ? mask : nullptr);
+}
+
+void MorphAnalyzer::BeginProperNouns() {
+    if (dictionaries_.IsOpen() != properNouns_.IsOpen()) {
+        if (dictionaries_.IsOpen())
+            properNouns_.Open();
+        else
+            properNouns_.Close();
+    }
+    properNouns_.BeginSentence();
 }
 
 std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
@@ -121,6 +138,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     lookup_.SetSokuonMode(sokuon ? std::atoi(sokuon->c_str()) : 0);
     sentenceLookup_.SetOpenKinds(dictionaries_.State());
     ReleaseProperties();
+    BeginProperNouns();
     normalize_sentence_chars();
     if (mode != 0) return AnalyzeSingleWord(kindMask);
     for (int pass = 0;; ++pass) {
@@ -137,6 +155,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
     expansion_.expand_word_definitions(kindMask);
     places_.FillUserWordNodes();
+    places_.prlist_collect(properNouns_);
     nameRules_.mark_name_connections();
     if (lattice_.lattice_prune() < 0) return -2;
     if (reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0) return -1;
@@ -149,10 +168,13 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     wordForms_.set_word_form_properties(1);
     const int firstMark = lattice_.count();
     wordForms_.mark_object_heads();
+    nameRules_.cut_incompatible_links(registration_);
+    if (lattice_.lattice_prune() < 0) return -2;
     if (nameRules_.join_symbol_runs() < 0) return -1;
     if (unknownRules_.join_katakana_around_short_words() < 0) return -1;
     unknownRules_.drop_covered_unknowns();
     if (unknownRules_.join_parenthesized_katakana() < 0) return -1;
+    if (properNounWords_.prlist_apply() < 0) return -1;
     wordForms_.mark_katakana_middle_dots();
     if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
     unknownRules_.drop_covered_mixed_unknowns();

@@ -16,6 +16,8 @@
 #include "je-engine/analysis/lattice_reduction.h"
 #include "je-engine/analysis/name_number_rules.h"
 #include "je-engine/analysis/place_name_analysis.h"
+#include "je-engine/analysis/proper_noun_list.h"
+#include "je-engine/analysis/proper_noun_words.h"
 #include "je-engine/analysis/sentence_lookup.h"
 #include "je-engine/analysis/source_word_registration.h"
 #include "je-engine/analysis/unknown_word_rules.h"
@@ -39,7 +41,17 @@ class MorphAnalyzer {
     // another value a position at which the driver should cut the sentence.
     std::int16_t morph_analyze(std::uint8_t mode, std::uint16_t kindMask);
 
+    // The mask-dictionary switch and the mask it consults, for the lookup
+    // and the names of the proper-noun list.
+    void SetMaskSwitch(bool on, const MaskDictionary* mask = nullptr);
+    // The co-occurrence dictionary the lookup consults; none when null.
+    void SetCooccurrenceDictionary(const CooccurrenceDictionary* dictionary) {
+        sentenceLookup_.SetCooccurrence(dictionary);
+    }
+
     const SourceWordLattice& Lattice() const { return lattice_; }
+    // Names carried from sentence to sentence while the dictionaries are open.
+    ProperNounList& ProperNouns() { return properNouns_; }
     const SourceWordRegistration& Registration() const { return registration_; }
     // The property cells of the lattice's words (`SourceWord::props`).
     PropArea& Properties() const { return *properties_; }
@@ -56,6 +68,9 @@ class MorphAnalyzer {
   private:
     void normalize_sentence_chars();
     void ReleaseProperties();
+    // The list follows the dictionaries: open while they are, and a new
+    // sentence clears the previous one's marks.
+    void BeginProperNouns();
     std::int16_t AnalyzeSingleWord(std::uint16_t kindMask);
     static int WordCost(const SourceWord& word);
     // The letters of a kana reading, capitalised.
@@ -74,6 +89,8 @@ class MorphAnalyzer {
     SentenceLookup sentenceLookup_;
     DefinitionExpansion expansion_;
     PlaceNameAnalysis places_;
+    ProperNounList properNouns_;
+    ProperNounWords properNounWords_;
     UnknownWordRules unknownRules_;
     NameNumberRules nameRules_;
     LatticeReduction reduction_;

@@ -9,6 +9,8 @@
 #include <map>
 #include <sstream>
 
+#include "je-engine/analysis/cooccurrence_test_writer.h"
+#include "je-engine/analysis/cooccurrence_words.h"
 #include "je-engine/analysis/dictionary_test_support.h"
 
 namespace je {
@@ -235,6 +237,90 @@ TEST_F(MorphAnalysis, BadInputAndOverflow) {
     EXPECT_NE(out_.str().find("***** swlist overflow"), std::string::npos);
     // The analysis starts afresh for the next sentence.
     EXPECT_EQ(Segment("猫が好きだ"), "猫|が|好きだ");
+}
+
+// An analyzer over dictionaries written for the test.
+class OwnDictionaries {
+  public:
+    explicit OwnDictionaries(const std::vector<TranslationDictionaryWord>& common) {
+        TranslationDictionaryLayout functionWords;
+        functionWords.functionWordDictionary = true;
+        const std::string fw = testing::WriteDictionary(
+            folder_, "jefzk.dic", {testing::Word("に", "機能", "in\tpre\n")}, functionWords);
+        opened_ = dictionaries_.open_translation_dics(
+                      fw, testing::WriteDictionary(folder_, "jecom.dic", common), std::nullopt,
+                      std::nullopt, nullptr) == 0 &&
+                  tables_.load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je") == 0;
+    }
+    MorphAnalyzer& Analyzer() { return analyzer_; }
+    // Words of the best segmentation with their categories.
+    std::string Segment(std::string_view sentence) {
+        if (!opened_) return "not opened";
+        if (!analyzer_.SetSentence(Euc(sentence))) return "rejected";
+        if (const int result = analyzer_.morph_analyze(0, kKindMask); result != 0)
+            return "result " + std::to_string(result);
+        std::string words;
+        for (const int w : analyzer_.BestSegmentation()) {
+            const SourceWord& word = analyzer_.Lattice()[w];
+            if (!words.empty()) words += '|';
+            words += Utf8(word.surface) + "/" + Utf8(word.category);
+        }
+        return words;
+    }
+
+  private:
+    testing::TemporaryFolder folder_;
+    TranslationDictionaries dictionaries_;
+    BunsetsuTables tables_;
+    bool opened_ = false;
+    MorphAnalyzer analyzer_{tables_, dictionaries_};
+};
+
+std::string SegmentOver(const std::vector<TranslationDictionaryWord>& common,
+                        std::string_view sentence) {
+    return OwnDictionaries(common).Segment(sentence);
+}
+
+TEST(MorphAnalysisOwnDictionaries, AListedPlaceNameGivesItsEnglishOnlyToATown) {
+    OwnDictionaries own({testing::Word("港町", "地固", "Minatomachi old\tn\n"),
+                         testing::Word("横浜", "地固", "Yokohama old\tn\n")});
+    ASSERT_EQ(own.Segment("港町"), "港町/地固");  // opens the list
+    for (const char* name : {"港町", "横浜"}) {
+        ProperNoun noun;
+        noun.surface = Euc(name);
+        noun.length = 2;
+        noun.pos = noun.category = Euc("地固");
+        noun.text = "listed\tnam,X\x02t\n";
+        own.Analyzer().ProperNouns().Add(noun);
+    }
+    const auto english = [&](const char* sentence) {
+        own.Segment(sentence);
+        std::string text;
+        const SourceWordLattice& lattice = own.Analyzer().Lattice();
+        for (int w = 1; w < lattice.count(); ++w) {
+            if (lattice[w].start == 1 && Utf8(lattice[w].pos) == "地固") text += lattice[w].tw_text;
+        }
+        return text;
+    };
+    EXPECT_EQ(english("港町に"), "listed\tnam,X\x02t\nMinatomachi old\tn\n");
+    EXPECT_EQ(english("横浜に"), "Yokohama old\tn\n");
+}
+
+TEST(MorphAnalysisOwnDictionaries, ACaseWordBeforeADeadEndMakesTheWalkBackUp) {
+    // 田 is found only as a case word, which no registration rule takes:
+    // the walk is stuck after it.
+    const auto words = [](const char* caseCategory) {
+        return std::vector{testing::Word("山", "名", "mountain\tn\n"),
+                           testing::Word("田", caseCategory, "field\tn\n"),
+                           testing::Word("格", "名", "case\tn\n")};
+    };
+    EXPECT_EQ(SegmentOver(words("助"), "山田格"), "山/名|田/両未|格/名");
+    // A case word: the walk backs up and reads again before it.
+    EXPECT_EQ(SegmentOver(words("格助"), "山田格"), "山田/両未|格/名");
+    // Not after an opening bracket, nor before hiragana.
+    for (const char* sentence : {"「田格", "山田に"})
+        EXPECT_EQ(SegmentOver(words("格助"), sentence), SegmentOver(words("助"), sentence))
+            << sentence;
 }
 
 TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField) {
@@ -500,6 +586,151 @@ TEST_F(MorphAnalysis, AHeadingOfLettersDigitsAndSpacesIsOneWord) {
         const std::string words = heading(text, flagged);
         EXPECT_GT(std::count(words.begin(), words.end(), '|'), 1) << words;
     }
+}
+
+std::string English(const SourceWord& word) {
+    return word.tw_text.substr(0, word.tw_text.find('\t'));
+}
+
+TEST_F(MorphAnalysis, PlaceNamesOfAnAddressAreFoundInLaterSentences) {
+    ASSERT_EQ(Segment("神奈川県横浜市に住む"), "神奈川県横浜市|に|住む");
+    std::string listed;
+    for (const ProperNoun& noun : analyzer_.ProperNouns().Items())
+        listed += Utf8(noun.surface) + "=" + noun.text.substr(0, noun.text.find('\t')) + " ";
+    EXPECT_EQ(listed, "横浜市=Yokohamashi 横浜=Yokohama 神奈川県=Kanagawaken 神奈川=Kanagawa ");
+
+    struct Case {
+        const char* sentence;
+        const char* words;
+        const char* english;  // of the first word
+    };
+    const Case cases[] = {
+        {"横浜市で働く", "横浜市|で|働く", "Yokohamashi"},
+        {"横浜で働く", "横浜|で|働く", "Yokohama"},
+        {"神奈川の海", "神奈川|の|海", "Kanagawa"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Segment(c.sentence), c.words) << c.sentence;
+        const std::string first = Span(analyzer_.BestSegmentation()[0]);
+        const SourceWordLattice& lattice = analyzer_.Lattice();
+        int names = 0;
+        for (int w = 1; w < lattice.count(); ++w) {
+            const SourceWord& word = lattice[w];
+            if (word.start != 1 || word.surface != first || Utf8(word.category) != "地固") continue;
+            ++names;
+            EXPECT_STREQ(word.pos, "MKY");
+            EXPECT_EQ(English(word), c.english);
+            EXPECT_FALSE(word.succ.size() == 0);
+        }
+        EXPECT_EQ(names, 1) << c.sentence;
+    }
+}
+
+class MaskingEverything : public MaskDictionary {
+  public:
+    bool Holds(std::string_view, std::string_view, const std::string_view*) const override {
+        return true;
+    }
+};
+
+TEST_F(MorphAnalysis, ListedNamesAndTheWordsAlreadyThere) {
+    Segment("本");  // opens the list with the dictionaries
+    const auto listed = [](const char* surface, const char* pos, const char* category) {
+        ProperNoun noun;
+        noun.surface = Euc(surface);
+        noun.length = static_cast<std::uint8_t>(noun.surface.size() / 2);
+        noun.pos = Euc(pos);
+        noun.category = Euc(category);
+        noun.text = "Yokohama\tnam,X\x02t\n";
+        return noun;
+    };
+    // A word of the same kind and length takes the listed English first and
+    // keeps its own after it; the links into it are marked.
+    analyzer_.ProperNouns().Add(listed("横浜", "姓固", "姓固"));
+    ASSERT_EQ(Segment("横浜で働く"), "横浜|で|働く");
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    int surnames = 0;
+    for (int w = 1; w < lattice.count(); ++w) {
+        const SourceWord& word = lattice[w];
+        if (word.start != 1 || word.length != 2 || Utf8(word.pos) != "姓固") continue;
+        ++surnames;
+        EXPECT_EQ(English(word), "Yokohama");
+        EXPECT_NE(word.tw_text.find("\nKoyohama\t"), std::string::npos) << word.tw_text;
+        ASSERT_EQ(word.pred.size(), 1);
+        const SourceWord& top = lattice[word.pred[0]];
+        for (int k = 0; k < top.succ.size(); ++k) {
+            if (top.succ[k] == w) {
+                EXPECT_TRUE(top.succ.attr(k) & kLinkListedName);
+            }
+        }
+    }
+    EXPECT_EQ(surnames, 1);  // no second word was added
+
+    // A masked name is never added.
+    analyzer_.ProperNouns().Add(listed("浜で", "MKY", "地固"));
+    const MaskingEverything mask;
+    analyzer_.SetMaskSwitch(true, &mask);
+    Segment("横浜で働く");
+    for (int w = 1; w < lattice.count(); ++w) EXPECT_NE(Utf8(lattice[w].surface), "浜で");
+    analyzer_.SetMaskSwitch(false);
+    Segment("横浜で働く");
+    bool added = false;
+    for (int w = 1; w < lattice.count(); ++w) added |= Utf8(lattice[w].surface) == "浜で";
+    EXPECT_TRUE(added);
+}
+
+TEST_F(MorphAnalysis, ANameBetweenAzaAndTheNumbersIsANodeOfItsOwn) {
+    const auto nodes = [&](const char* sentence) {
+        Segment(sentence);
+        std::string out;
+        if (analyzer_.Addresses().empty()) return out;
+        for (const AddressNode& node : analyzer_.Addresses()[0].nodes) {
+            out += "[" + Utf8(node.surface) + " " + Utf8(node.pos) + " " +
+                   Utf8(node.translation.substr(0, node.translation.find('\t'))) + "]";
+        }
+        return out;
+    };
+    // A surname of the dictionary gives the name its English.
+    EXPECT_EQ(nodes("千代田区丸の内字横浜１２３に住む"),
+              "[１２３ ZKK 123][ ZKK ,][横浜 姓固 Koyohama][字 MKY ][ ZKK ,]"
+              "[丸の内 MKY Marunouchi][ ZKK ,][千代田区 MKY Chiyodaku]");
+    EXPECT_NE(analyzer_.Addresses()[0].nodes[2].entry_ref, 0);
+    EXPECT_EQ(English(analyzer_.Lattice()[analyzer_.BestSegmentation()[0]]),
+              "123, Koyohama, Marunouchi, Chiyodaku");
+    // Another name stands for itself.
+    EXPECT_EQ(nodes("千代田区丸の内大字ヤマダ１２３に住む"),
+              "[１２３ ZKK 123][ ZKK ,][ヤマダ MKY ヤマダ][大字 MKY ][ ZKK ,]"
+              "[丸の内 MKY Marunouchi][ ZKK ,][千代田区 MKY Chiyodaku]");
+    // Without numbers after it the name is no part of the address.
+    EXPECT_EQ(nodes("千代田区丸の内字ヤマダに住む"),
+              "[丸の内 MKY Marunouchi][ ZKK ,][千代田区 MKY Chiyodaku]");
+}
+
+TEST_F(MorphAnalysis, CooccurrenceWordsJoinTheLattice) {
+    testing::TemporaryFolder folder;
+    KyokiPair pair = testing::KyokiPairOf("について", 5);
+    pair.after[0] = Euc("話す");
+    testing::WriteCooccurrenceFile(folder / "test.jkd", {pair});
+    const CooccurrenceDictionary dictionary(folder / "test.jkd");
+    const auto found = [&](const char* sentence) {
+        Segment(sentence);
+        const SourceWordLattice& lattice = analyzer_.Lattice();
+        for (int w = 1; w < lattice.count(); ++w) {
+            const SourceWord& word = lattice[w];
+            if (Utf8(word.pos) != "共機") continue;
+            EXPECT_EQ(Utf8(word.surface), "について");
+            EXPECT_EQ(static_cast<std::uint32_t>(word.entry_ref), kCooccurrenceWord | 5);
+            EXPECT_GT(word.pred.size(), 0);
+            EXPECT_GT(word.succ.size(), 0);
+            return true;
+        }
+        return false;
+    };
+    analyzer_.SetCooccurrenceDictionary(&dictionary);
+    EXPECT_TRUE(found("日本について話す"));
+    EXPECT_FALSE(found("日本について書く"));  // the condition after it fails
+    analyzer_.SetCooccurrenceDictionary(nullptr);
+    EXPECT_FALSE(found("日本について話す"));
 }
 
 }  // namespace

@@ -145,4 +145,38 @@ int NameNumberRules::join_symbol_runs() {
     return 0;
 }
 
+void NameNumberRules::cut_incompatible_links(const SourceWordRegistration& registration) {
+    const auto marker = [&](const LinkList& links) {
+        return links.size() > 0 && IsMarkerWord(lattice_[links[0]]);
+    };
+    for (int w = 1; w < lattice_.count(); ++w) {
+        if (w == lattice_.end() || !lattice_[w].Live() || !IsMarkerWord(lattice_[w])) continue;
+        // The chain through first neighbours; a chain never runs longer
+        // than the table, which also ends a cycle.
+        int first = w;
+        int last = w;
+        for (int steps = 0; steps < kMaxSourceWords && marker(lattice_[first].pred); ++steps)
+            first = lattice_[first].pred[0];
+        for (int steps = 0; steps < kMaxSourceWords && marker(lattice_[last].succ); ++steps)
+            last = lattice_[last].succ[0];
+        const LinkList before = lattice_[first].pred;
+        const LinkList& after = lattice_[last].succ;
+        std::vector<std::uint8_t> refused;
+        for (int i = 0; i < before.size(); ++i) {
+            bool passes = false;
+            for (int k = 0; k < after.size() && !passes; ++k) {
+                std::int16_t unused = 0;
+                passes = registration.connect_ok(lattice_.Connection(before[i]).right,
+                                                 lattice_.Connection(after[k]).left, &unused);
+            }
+            if (!passes) refused.push_back(before[i]);
+        }
+        if (refused.empty() || static_cast<int>(refused.size()) == before.size()) continue;
+        for (const std::uint8_t p : refused) {
+            lattice_[p].succ.remove(static_cast<std::uint8_t>(first));
+            lattice_[first].pred.remove(p);
+        }
+    }
+}
+
 }  // namespace je

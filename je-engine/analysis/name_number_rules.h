@@ -1,6 +1,7 @@
 // Lattice rules for names, numbers and symbols: name words the reduction
 // must leave alone, the katakana "アン" read also as a given name, and runs of
-// one separator symbol ("…", "．．．", "−−") joined into one symbol word.
+// one separator symbol ("…", "．．．", "−−") joined into one symbol word,
+// and links across marker words checked under the connection matrix.
 #pragma once
 
 #include "je-engine/analysis/source_word_registration.h"
@@ -16,6 +17,10 @@ class NameNumberRules {
     // 0, or -1 when the table is full.
     int split_ann_names();
     int join_symbol_runs();
+    // Marker words stand aside: of the words before a chain of them, those
+    // that connect to none of the words after it lose their link into it,
+    // as long as some word before it does connect.
+    void cut_incompatible_links(const SourceWordRegistration& registration);
 
   private:
     // A new word over characters first..first+length-1 (0-based) taking the

@@ -1,7 +1,9 @@
 #include "je-engine/analysis/place_name_analysis.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <utility>
 
 namespace je {
 
@@ -247,6 +249,44 @@ int PlaceNameAnalysis::AddComma(AddressBlock& block) const {
     return AddNode(block, std::move(comma));
 }
 
+PlaceNameAnalysis::AzaName PlaceNameAnalysis::AzaNameAt(int at) const {
+    AzaName aza;
+    if (sentence_.Char(at) == kAza)
+        aza.azaLength = 1;
+    else if (sentence_.Char(at) == kOo && sentence_.Char(at + 1) == kAza)
+        aza.azaLength = 2;
+    else
+        return aza;
+    const int from = at + aza.azaLength;
+    int n = 0;
+    while (DigitValue(sentence_.Char(from + n)) < 0) {
+        const int cls = char_class(sentence_.Char(from + n), nullptr);
+        if (cls != kClassKanji && cls != kClassKatakana) break;
+        ++n;
+    }
+    if (n == 0 || DigitValue(sentence_.Char(from + n)) < 0) return {};
+    aza.nameLength = n;
+    return aza;
+}
+
+AddressNode PlaceNameAnalysis::AzaNameNode(int at, int length) const {
+    constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";  // 姓固
+    AddressNode node = TextNode(at + 1, length, "MKY", "");
+    // A place name or surname of the lattice gives the node its English.
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (word.Live() && word.entry_ref != 0 && word.start == node.start &&
+            word.surface == node.surface &&
+            (word.category == std::string_view(kPlaceCategory) || word.category == kSurname)) {
+            node.entry_ref = word.entry_ref;
+            node.pos = word.pos;
+            return node;
+        }
+    }
+    node.translation = node.surface + kNodeTail;
+    return node;
+}
+
 int PlaceNameAnalysis::BuildBlock(const std::vector<int>& chain, AddressBlock& block) const {
     // The names of the chain, largest unit first, with the gap before each.
     struct Name {
@@ -263,13 +303,20 @@ int PlaceNameAnalysis::BuildBlock(const std::vector<int>& chain, AddressBlock& b
     const Candidate& first = *names.front().candidate;
     const Candidate& last = *names.back().candidate;
     std::string numbers;
-    const int numbersAt = last.start + last.length;
+    const int lastEnd = last.start + last.length;
+    AzaName aza = AzaNameAt(lastEnd);
+    const int numbersAt = lastEnd + aza.azaLength + aza.nameLength;
     const int numberLength = address_numbers(numbersAt, numbers);
     block.start = first.start + 1;
     block.length = numbersAt - first.start + numberLength;
     // English order: the numbers, then the names from the smallest unit.
     if (numberLength > 0 &&
         (AddNode(block, TextNode(numbersAt + 1, numberLength, "ZKK", numbers)) < 0 ||
+         AddComma(block) < 0))
+        return -1;
+    if (aza.nameLength > 0 &&
+        (AddNode(block, AzaNameNode(lastEnd + aza.azaLength, aza.nameLength)) < 0 ||
+         AddNode(block, TextNode(lastEnd + 1, aza.azaLength, "MKY", "")) < 0 ||
          AddComma(block) < 0))
         return -1;
     for (auto name = names.rbegin(); name != names.rend(); ++name) {
@@ -324,8 +371,9 @@ void PlaceNameAnalysis::user_word_override(AddressBlock& block) const {
     };
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        if (w == lattice_.end() || !word.Live() || word.category != std::string_view(kPlaceCategory) ||
-            word.start < block.start || word.start >= block.start + block.length || !userEntry(w))
+        if (w == lattice_.end() || !word.Live() ||
+            word.category != std::string_view(kPlaceCategory) || word.start < block.start ||
+            word.start >= block.start + block.length || !userEntry(w))
             continue;
         const auto inside = [&](const AddressNode& node) {
             return node.length > 0 && node.start >= word.start &&
@@ -385,6 +433,42 @@ void PlaceNameAnalysis::FillUserWordNodes() {
         if (block.word >= 0 && block.word < lattice_.count() && lattice_[block.word].Live() &&
             lattice_[block.word].start == block.start)
             lattice_[block.word].tw_text = block.english + kAddressTail;
+    }
+}
+
+void PlaceNameAnalysis::prlist_collect(ProperNounList& list) const {
+    // A name that ends in 県, 市 or 区 is listed without it as well.
+    static constexpr std::pair<std::string_view, std::string_view> kSuffixes[] = {
+        {"\xB8\xA9", "-ken"}, {"\xBB\xD4", "-shi"}, {"\xB6\xE8", "-ku"}};
+    for (const AddressBlock& block : blocks_) {
+        for (const AddressNode& node : block.nodes) {
+            if (!list.Enabled() || node.surface.empty() || node.translation.empty() ||
+                !std::isalpha(static_cast<unsigned char>(node.translation[0])))
+                continue;
+            ProperNoun noun;
+            noun.entry_ref = node.entry_ref;
+            noun.surface = node.surface;
+            noun.seen = static_cast<std::uint8_t>(node.start);
+            noun.length = static_cast<std::uint8_t>(node.length);
+            noun.pos = "MKY";
+            noun.text = node.translation;
+            noun.category = kPlaceCategory;
+            if (list.Add(noun) < 0) return;
+            if (node.length < 2) continue;
+            for (const auto& [suffix, english] : kSuffixes) {
+                if (!std::string_view(node.surface).ends_with(suffix)) continue;
+                std::string name = node.translation.substr(0, node.translation.find('\t'));
+                // Readings are written out without the hyphen ("Yokohamashi").
+                if (name.ends_with(english))
+                    name.resize(name.size() - english.size());
+                else if (name.size() > english.size() && name.ends_with(english.substr(1)))
+                    name.resize(name.size() - english.size() + 1);
+                noun.surface.resize(noun.surface.size() - suffix.size());
+                noun.length = static_cast<std::uint8_t>(noun.length - 1);
+                noun.text = name + kNodeTail;
+                if (list.Add(noun) < 0) return;
+            }
+        }
     }
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "je-engine/analysis/place_name_dictionary.h"
+#include "je-engine/analysis/proper_noun_list.h"
 #include "je-engine/analysis/source_word_registration.h"
 
 namespace je {
@@ -78,6 +79,10 @@ class PlaceNameAnalysis {
     // After the definition expansion: nodes that a user-dictionary word
     // took over get its translation, and the address words their English.
     void FillUserWordNodes();
+    // The place names of the addresses join the proper-noun list, so that
+    // later sentences find them again. A list that runs out of memory is
+    // dropped and the analysis goes on without it.
+    void prlist_collect(ProperNounList& list) const;
     // Puts each block's nodes before the address word that stands for it;
     // the blocks are gone afterwards. 0, or -1 on overflow.
     int twlink_build(TwLink& links);
@@ -103,6 +108,15 @@ class PlaceNameAnalysis {
     // The longest chain of links from `link` (most links, then furthest end).
     std::vector<int> LongestChain(int link) const;
     int address_numbers(int at, std::string& english) const;
+    // "字" or "大字" at `at`, then a name and the numbers: their lengths
+    // (both 0 when the text is not so).
+    struct AzaName {
+        int azaLength = 0;
+        int nameLength = 0;
+    };
+    AzaName AzaNameAt(int at) const;
+    // The node of a name after "字" (0-based `at`).
+    AddressNode AzaNameNode(int at, int length) const;
     // The nodes of a chain of links and the numbers after it; -1 on overflow.
     int BuildBlock(const std::vector<int>& chain, AddressBlock& block) const;
     int AddNode(AddressBlock& block, AddressNode node) const;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "je-engine/analysis/cooccurrence_words.h"
+
 namespace je {
 
 namespace {
@@ -18,6 +20,10 @@ constexpr const char* kSymbolUnknown = "\xB5\xAD\xCC\xA4";  // 記未
 constexpr const char* kMixedUnknown = "\xCE\xBE\xCC\xA4";   // 両未
 constexpr const char* kUntranslated = "\xC9\xD4\xCC\xF5";   // 不訳
 constexpr const char* kNoItem = "\xC9\xD4\xB9\xE0";         // 不項
+constexpr const char* kAnyCase = "\xB3\xCA*";               // 格*
+constexpr std::uint16_t kOpenBracket = 0xA1D6;              // 「
+constexpr std::uint16_t kOpenDoubleBracket = 0xA1D8;        // 『
+constexpr std::uint16_t kOpenLenticular = 0xA1DA;           // 【
 constexpr int kMaxIterations = 40000;
 
 void SetSynthetic(LookupResult& result, const char* text, int n, const char* category) {
@@ -235,15 +241,36 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
     return registered;
 }
 
+void SentenceLookup::AddCooccurrenceWords(int p, int& count) {
+    if (cooccurrence_ != nullptr)
+        kyoki_apply(*cooccurrence_, working_, 2 * static_cast<std::size_t>(p), results_.data(),
+                    count);
+}
+
+bool SentenceLookup::CaseWordBacksUp(int p, int n, int count) const {
+    if (p == 0) return false;
+    for (int i = count; i-- > 0;) {
+        const LookupResult& result = results_[i];
+        if (result.length < n || !WildcardMatch(result.attribute, kAnyCase)) continue;
+        const std::uint16_t after = WorkChar(p + result.length);
+        if ((after >> 8) == 0xA4 || p - result.length < 0) continue;
+        const std::uint16_t before = WorkChar(p - result.length);
+        if (before != kOpenBracket && before != kOpenDoubleBracket && before != kOpenLenticular)
+            return true;
+    }
+    return false;
+}
+
 int SentenceLookup::BackUpTarget(int p) const {
-    for (int q = p - 1; q > 0; --q) {
+    // The sentence start too: an unknown word there is passed, not redone.
+    for (int q = p - 1; q >= 0; --q) {
         if (sentence_.Flags(q) & kCharExcluded) {
             const auto first = static_cast<std::uint8_t>(sentence_.sentence_chars[2 * q]);
             if (first & 0x60) return q + 1;
             continue;
         }
         if (posFreeLen_[q] != 0 && posFreeLen_[q] != 0xFF) return q + posFreeLen_[q];
-        if (posReached_[q]) return q;
+        if (posReached_[q] || q == 0) return q;
     }
     return 0;
 }
@@ -276,6 +303,7 @@ int SentenceLookup::single_word_lookup(int mode) {
         int count = dictionaries_.multidic_search(kinds, working_.c_str() + 2 * p, results_.data(),
                                                   static_cast<std::uint8_t>(n));
         if (count < 0) return -1;
+        AddCooccurrenceWords(p, count);
         if (Register(p, 0, count) < 0) return -1;
         int next = p + 1;
         while (next < kLookupPositions - 1 && next <= p + kMaxWordRun && !posReached_[next]) ++next;
@@ -343,6 +371,7 @@ int SentenceLookup::sentence_lookup() {
                         openKinds_, text, results_.data(),
                         static_cast<std::uint8_t>(cls == kClassKanjiNumeral || katakana ? 1 : n));
                     if (count < 0) return -1;
+                    AddCooccurrenceWords(p, count);
                     if (cls == kClassKanjiNumeral) {
                         numeral_hit_add(results_.data(), count, SpanOfNumerals(p), text, n,
                                         tables_);
@@ -391,14 +420,16 @@ int SentenceLookup::sentence_lookup() {
             if (fallback && registered == 0) {
                 backUp = true;
             } else if (next >= kLookupPositions - 1) {
-                if (fallback) {
+                if (fallback || CaseWordBacksUp(p, 0, count)) {
                     backUp = true;
                 } else {
                     fallback = true;
                 }
             } else {
+                const int advance = next - p;
                 p = next;
                 fallback = posHits_[p] == 0;
+                backUp = fallback && CaseWordBacksUp(p, advance, count);
             }
         }
         if (backUp) {

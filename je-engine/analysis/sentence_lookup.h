@@ -10,6 +10,7 @@
 #include <iostream>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/cooccurrence_dictionary.h"
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/source_word_registration.h"
 
@@ -33,6 +34,8 @@ class SentenceLookup {
 
     // Every dictionary of the kinds that are open takes part in the search.
     void SetOpenKinds(std::uint8_t state);
+    // The co-occurrence dictionary whose words join the results; none when null.
+    void SetCooccurrence(const CooccurrenceDictionary* dictionary) { cooccurrence_ = dictionary; }
 
     // 0, -1 when no way through is left or a step failed, -2 when backing up failed.
     int sentence_lookup();
@@ -57,7 +60,12 @@ class SentenceLookup {
     void UnknownResult(int p, int n, const char* category);
     int Register(int p, int n, int count);
     int BackUpTarget(int p) const;
+    // A case word among the last results makes a dead end at `p` (reached
+    // by an advance of n) a reason to back up rather than to guess.
+    bool CaseWordBacksUp(int p, int n, int count) const;
     bool MayStartUnknown(int p) const;
+    // The co-occurrence words at p go in front of the count results.
+    void AddCooccurrenceWords(int p, int& count);
 
     const BunsetsuTables& tables_;
     DictionaryLookup& dictionaries_;
@@ -70,7 +78,9 @@ class SentenceLookup {
     std::array<std::uint8_t, kLookupPositions> posHits_{};
     std::array<std::uint8_t, kLookupPositions> posReached_{};
     std::array<std::uint8_t, kLookupPositions> posFreeLen_{};
-    std::array<LookupResult, kMaxLookupResults> results_{};
+    // Room for as many co-occurrence words as dictionary results.
+    std::array<LookupResult, 2 * kMaxLookupResults> results_{};
+    const CooccurrenceDictionary* cooccurrence_ = nullptr;
     std::uint32_t openKinds_ = 0;
     bool separatorFlag_ = false;
     bool splitFlag_ = false;

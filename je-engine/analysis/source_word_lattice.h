@@ -38,6 +38,12 @@ class LinkList {
         size_ = 0;
     }
     std::uint8_t attr(int i) const { return attrs_[i]; }
+    // Sets bits in the attribute byte of the link to `index`.
+    void mark(std::uint8_t index, std::uint8_t bits) {
+        for (int i = 0; i < size_; ++i) {
+            if (items_[i] == index) attrs_[i] |= bits;
+        }
+    }
     // Every index through `map`; an index mapped to kLinkEnd leaves the list.
     template <typename Map>
     void renumber(const Map& map) {

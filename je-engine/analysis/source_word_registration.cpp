@@ -298,7 +298,9 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right) const {
     // Only a suffix or an unknown word on the left can refuse the link.
     if ((!suffix && !unknown) || !mixed(x.surface)) return true;
     std::string label;
-    if (suffix && dictionaries_ && w.entry_ref != 0 &&
+    // Bits 28-29 mark a word of no translation-dictionary entry (a
+    // co-occurrence word), whose label cannot be read.
+    if (suffix && dictionaries_ && w.entry_ref != 0 && (w.entry_ref >> 28 & 3) == 0 &&
         tdic_entry_label(*dictionaries_, static_cast<std::uint32_t>(w.entry_ref), label) &&
         label == "ZKK" &&
         !(std::string_view(w.surface) == "\xA1\xA6" && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾

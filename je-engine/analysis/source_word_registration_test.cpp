@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "je-engine/analysis/dictionary_test_support.h"
+#include "je-engine/analysis/name_number_rules.h"
 
 namespace je {
 namespace {
@@ -70,6 +71,31 @@ TEST_F(Linking, MarkerWordsLetTheWordBeforeTheirChainDecide) {
     lattice_.Reset();
     Add(1, "\x01", 0, 0);
     EXPECT_EQ(registration_.swlist_link_new(Add(2, noun.c_str(), left_, 0)), 0);
+}
+
+TEST_F(Linking, WordsBeforeAMarkerChainThatConnectToNothingAfterItLoseTheirLink) {
+    const std::string noun = testing::Euc("あ");
+    for (const bool oneConnects : {true, false}) {
+        lattice_.Reset();
+        const int good = Add(1, noun.c_str(), 1, oneConnects ? accepting_ : refusing_);
+        const int bad = Add(1, noun.c_str(), 1, refusing_);
+        const int first = Add(2, "\x01", 0, 0);
+        const int second = Add(3, "\x9F", 0, 0);
+        const int after = Add(4, noun.c_str(), left_, 0);
+        for (const auto& [from, to] :
+             {std::pair{0, good}, std::pair{0, bad}, std::pair{good, first}, std::pair{bad, first},
+              std::pair{first, second}, std::pair{second, after}})
+            lattice_.swlist_link(from, to);
+        NameNumberRules(lattice_, sentence_).cut_incompatible_links(registration_);
+        const auto linked = [&](int from) {
+            return lattice_[first].pred.contains(static_cast<std::uint8_t>(from)) &&
+                   lattice_[from].succ.contains(static_cast<std::uint8_t>(first));
+        };
+        EXPECT_TRUE(linked(good));
+        // When no word before the chain connects, every link stays.
+        EXPECT_EQ(linked(bad), !oneConnects);
+        EXPECT_TRUE(lattice_[second].succ.contains(static_cast<std::uint8_t>(after)));
+    }
 }
 
 }  // namespace
