@@ -46,9 +46,9 @@ int register_leading_alnum_run(SourceWordRegistration& registration, SourceWordL
         const std::uint16_t ch = sentence.Char(i);
         ascii += ch == kIdeographicSpace ? ' ' : static_cast<char>((ch & 0xFF) - 0x80);
     }
-    const int before = lattice.count();
     const int registered = registration.register_source_word(1, hit, {}, 1);
     if (registered <= 0) return registered < 0 ? -1 : 0;
+    const int before = lattice.count() - registered;  // the new words are the last records
     const int after = 1 + length;
     for (int w = before; w < lattice.count(); ++w) {
         lattice[w].tw_text = ascii + "\tna,X\n";

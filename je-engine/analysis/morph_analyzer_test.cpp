@@ -679,6 +679,48 @@ TEST_F(MorphAnalysis, ListedNamesAndTheWordsAlreadyThere) {
     EXPECT_TRUE(added);
 }
 
+TEST(MorphAnalysisCommonDictionaries, AListedNameFitsIntoAFullLattice) {
+    // Without the optional dictionaries, so that the lattice of the sentence
+    // below is full, deleted words included, when the listed name comes in.
+    const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+    BunsetsuTables tables;
+    ASSERT_EQ(tables.load_bunsetsu_dic(folder), 0);
+    TranslationDictionaries dictionaries;
+    ASSERT_EQ(dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                 std::nullopt, std::nullopt, nullptr),
+              0);
+    std::ostringstream out;
+    MorphAnalyzer analyzer(tables, dictionaries, true, out);
+    const auto analyze = [&](std::string_view utf8) {
+        EXPECT_TRUE(analyzer.SetSentence(Euc(utf8)));
+        return analyzer.morph_analyze(0, kKindMask);
+    };
+    ASSERT_EQ(analyze("東京都に住む"), 0);  // opens the list
+    ProperNoun noun;
+    noun.surface = Euc("東");
+    noun.length = 1;
+    noun.pos = "MKY";
+    noun.category = Euc("地固");
+    noun.text = "Azuma\tnam,X\x02t\n";
+    analyzer.ProperNouns().Add(noun);
+    ASSERT_EQ(
+        analyze("二年二十ででででででででででででで二ででででででででで百年０，千アアアアアアアア"
+                "アアアアアアアア００東アアアでアをはア"),
+        0)
+        << out.str();
+    const SourceWordLattice& lattice = analyzer.Lattice();
+    ASSERT_LE(lattice.count(), kMaxSourceWords);
+    int names = 0;
+    for (int w = 1; w < lattice.count(); ++w) {
+        const SourceWord& word = lattice[w];
+        if (!word.Live() || word.start != 51 || std::string_view(word.pos) != "MKY") continue;
+        ++names;
+        EXPECT_EQ(English(word), "Azuma");
+        EXPECT_EQ(word.length, 1);
+    }
+    EXPECT_EQ(names, 1);
+}
+
 TEST_F(MorphAnalysis, ANameBetweenAzaAndTheNumbersIsANodeOfItsOwn) {
     const auto nodes = [&](const char* sentence) {
         Segment(sentence);

@@ -520,9 +520,9 @@ int PlaceNameAnalysis::address_to_swlist(AddressBlock& block) {
     hit.length = static_cast<std::uint8_t>(block.length);
     hit.connectionKind = '1';
     if (lattice_.Full()) return Fail("***** swlist overflow");
-    const int before = lattice_.count();
     const int registered = registration_.register_source_word(block.start, hit, "", 1);
     if (registered < 0) return -1;
+    const int before = lattice_.count() - registered;     // the new words are the last records
     if (registered > 1) lattice_.TruncateTo(before + 1);  // one word for the address
     for (int w = before; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];

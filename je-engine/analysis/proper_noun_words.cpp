@@ -77,17 +77,17 @@ int ProperNounWords::unknown_word_add(int a, int b) {
     std::strcpy(hit.attribute, kMixedUnknown);
     hit.connectionKind = '0';
     hit.length = static_cast<std::uint8_t>(b - a + 1);
-    const int before = lattice_.count();
     const int registered = registration_.register_source_word(
         a, hit, std::string_view(sentence_.sentence_chars).substr(2 * static_cast<std::size_t>(b)),
         1);
     if (registered <= 0) return registered;
-    for (int w = before; w < lattice_.count(); ++w) {
-        for (int x = 1; x < before; ++x) {
+    const int first = lattice_.count() - registered;
+    for (int w = first; w < lattice_.count(); ++w) {
+        for (int x = 1; x < first; ++x) {
             if (lattice_[x].Live() && lattice_[x].start == b + 1) lattice_.swlist_link(w, x);
         }
     }
-    return 1;
+    return registered;
 }
 
 int ProperNounWords::prlist_add_word(int p, const ProperNoun& noun) {
@@ -100,49 +100,52 @@ int ProperNounWords::prlist_add_word(int p, const ProperNoun& noun) {
     hit.right = static_cast<std::uint16_t>(noun.right);
     hit.connectionKind = '1';
     hit.length = static_cast<std::uint8_t>(n);
-    const int before = lattice_.count();
     const std::size_t following = 2 * static_cast<std::size_t>(p - 1 + n);
     const int registered = registration_.register_source_word(
         p, hit, std::string_view(sentence_.sentence_chars).substr(following), 1);
-    if (registered < 0) return -1;
+    if (registered <= 0) return registered;
+    // Registering may squeeze the deleted records out of a full table and
+    // renumber the words; the new ones are the last records all the same.
+    int w = lattice_.count() - registered;
     // The listed part of speech replaces what each rule gave, so the
     // records would all be alike: one word for the name.
-    if (registered > 1) lattice_.TruncateTo(before + 1);
-    const int made = lattice_.count();
-    for (int w = before; w < made; ++w) {
-        SourceWord& word = lattice_[w];
-        word.tw_text = noun.text;
-        CopyText(word.pos, sizeof word.pos, noun.pos);
-        word.props = -1;
-        bool linked = false;
-        int nearest = 0;
-        for (int x = 1; x < before; ++x) {
-            const SourceWord& next = lattice_[x];
-            if (!next.Live() || next.start < word.End()) continue;
-            if (nearest == 0 || next.start < nearest) nearest = next.start;
-            std::int16_t replacement = 0;
-            if (next.start == word.End() &&
-                registration_.connect_ok(lattice_.Connection(w).right, lattice_.Connection(x).left,
-                                         &replacement))
-                linked = lattice_.swlist_link(w, x) || linked;
+    lattice_.TruncateTo(w + 1);
+    SourceWord& added = lattice_[w];
+    added.tw_text = noun.text;
+    CopyText(added.pos, sizeof added.pos, noun.pos);
+    added.props = -1;
+    const int end = added.End();
+    bool linked = false;
+    int nearest = 0;
+    for (int x = 1; x < w; ++x) {
+        const SourceWord& next = lattice_[x];
+        if (!next.Live() || next.start < end) continue;
+        if (nearest == 0 || next.start < nearest) nearest = next.start;
+        std::int16_t replacement = 0;
+        if (next.start == end &&
+            registration_.connect_ok(lattice_.Connection(w).right, lattice_.Connection(x).left,
+                                     &replacement))
+            linked = lattice_.swlist_link(w, x) || linked;
+    }
+    if (!linked && nearest != 0 && nearest - end < kMaxGap) {
+        // The characters up to the next word become an unknown word.
+        const int gap = unknown_word_add(end, nearest - 1);
+        if (gap < 0) return -1;
+        if (gap == 0) {
+            lattice_.RemoveWord(w);
+            return registered;
         }
-        if (!linked && nearest != 0 && nearest - word.End() < kMaxGap) {
-            // The characters up to the next word become an unknown word.
-            const int gap = unknown_word_add(word.End(), nearest - 1);
-            if (gap < 0) return -1;
-            if (gap == 0) {
-                lattice_.RemoveWord(w);
-                continue;
-            }
-        }
-        // An unknown word spelling the same name gives way.
-        for (int x = 1; x < before; ++x) {
-            SourceWord& other = lattice_[x];
-            if (other.Live() && other.start == word.start && other.length == word.length &&
-                std::string_view(other.category) == kMixedUnknown &&
-                std::string_view(other.surface) == word.surface)
-                lattice_.RemoveWord(x);
-        }
+        // The name's word comes right before the gap's, wherever they went.
+        w = lattice_.count() - gap - 1;
+    }
+    // An unknown word spelling the same name gives way.
+    const SourceWord& word = lattice_[w];
+    for (int x = 1; x < w; ++x) {
+        SourceWord& other = lattice_[x];
+        if (other.Live() && other.start == word.start && other.length == word.length &&
+            std::string_view(other.category) == kMixedUnknown &&
+            std::string_view(other.surface) == word.surface)
+            lattice_.RemoveWord(x);
     }
     return registered;
 }

@@ -35,8 +35,8 @@ class ProperNounWords {
     static void TakeListedText(SourceWord& word, const ProperNoun& noun);
     // >= 0 done, -1 failure.
     int prlist_add_word(int p, const ProperNoun& noun);
-    // A "両未" word over characters a..b, linked to the words after it: 1
-    // made, 0 not, -1 failure.
+    // A "両未" word over characters a..b, linked to the words after it: the
+    // number of records made (the last ones), 0 none, -1 failure.
     int unknown_word_add(int a, int b);
     bool Masked(const ProperNoun& noun) const;
 

@@ -92,7 +92,6 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         if (kanaBefore || kanaAfter) return 0;
     }
     int registered = 0;
-    const int firstNew = lattice_.count();
     for (const CachedRule* rule : RulesFor(attribute)) {
         for (const RegistrationAction& a : rule->actions) {
             const RegistrationAction* action = &a;
@@ -144,7 +143,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     }
     if (mode == 1 && word.size() >= kSurfaceBytes) {
         const int offset = long_surface_put(word);
-        for (int w = firstNew; w < lattice_.count(); ++w)
+        for (int w = lattice_.count() - registered; w < lattice_.count(); ++w)
             lattice_[w].long_surface = static_cast<std::int16_t>(offset);
     }
     return registered;

@@ -70,6 +70,8 @@ class SourceWordRegistration {
     const DigitGroupTable& DigitGroups() const { return digitGroups_; }
 
     // Number of words registered (mode 1) or that would be (mode 0), or -1.
+    // The words registered are the last records; a full table has its
+    // deleted records squeezed out first, which renumbers the words.
     int register_source_word(int start, const LookupResult& hit, std::string_view followingText,
                              int mode);
     // 0, or -1 when the list is full; the new word is the last record.
