@@ -251,6 +251,12 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Apply", "適用"},
         {"Edit", "編集"},
         {"Installing the package", "パッケージをインストールしています"},
+        {"It's a file.", "それはファイルです。"},
+        {"What's this?", "これは何ですか？"},
+        {"He's a user.", "彼はユーザーです。"},
+        {"It's been saved.", "それは保存されました。"},
+        {"You're right.", "あなたは正しいです。"},
+        {"We've saved the file.", "私たちはファイルを保存しました。"},
     });
 }
 
