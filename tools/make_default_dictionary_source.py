@@ -47,6 +47,10 @@ KATAKANA = re.compile(r"^[゠-ヿ]+$")
 KANJI = re.compile(r"^[一-鿿]+$")
 # A noun in kanji or katakana of two or more characters: no phrase with a particle (円滑に).
 SINO_OR_LOAN_WORD = re.compile(r"^[一-鿿゠-ヿ]{2,}$")
+# A month in EDICT's full-width figures (６月); dates write it in half-width
+# ones, like the day and the year that come from the English (2026年6月17日).
+FULL_WIDTH_MONTH = re.compile(r"^[０-９]{1,2}月$")
+HALF_WIDTH_FIGURES = str.maketrans("０１２３４５６７８９", "0123456789")
 
 
 def read_wordnet(folder):
@@ -388,9 +392,11 @@ def translation(japanese, reading, tags, english_pos):
 
 def translation_record(text, name):
     """A tr record; "-" is an empty translation (the generation writes nothing),
-    "=" keeps the English as written."""
+    "=" keeps the English as written, and a month takes half-width figures."""
     if text == "-":
         text = ""
+    elif FULL_WIDTH_MONTH.match(text):
+        text = text.translate(HALF_WIDTH_FIGURES)
     elif text == "=":
         # The marker is stored as it stands, not as a foreign word in braces.
         return "tr\tzxqUSE_SURFACE_FORM\tclass=%s\tcode=1" % name

@@ -112,6 +112,8 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         // Multiword expressions are one entry.
         {"in order to", "In_Order", "PostP", "ために"},
         {"look up", "VT03", "VV", "調べる"},
+        // Months in half-width figures, as dates write them.
+        {"June", "N", "N", "6月"},
     };
     for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     EXPECT_TRUE(file.IsGrammaticalFormWord("Went"));

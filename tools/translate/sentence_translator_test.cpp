@@ -355,15 +355,16 @@ TEST_F(JapaneseTransferGolden, OrdinalsCountTheirPlace) {
 // the hour, に after a time.
 TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
     CheckSentences({
-        {"December 17, 2026", "2026年１２月17日"},
-        {"Send the file on May 3.", "５月3日にファイルを送ってください。"},
-        {"He left on December 17, 2026.", "彼は2026年１２月17日に出ました。"},
-        {"It starts in March.", "それは３月に始まります。"},
+        {"December 17, 2026", "2026年12月17日"},
+        {"Send the file on May 3.", "5月3日にファイルを送ってください。"},
+        {"He left on December 17, 2026.", "彼は2026年12月17日に出ました。"},
+        {"It starts in March.", "それは3月に始まります。"},
         {"Restart the program at 5 pm.", "午後5時にプログラムを再起動してください。"},
         {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動してください。"},
         {"Restart the program at 9 a.m.", "午前9時にプログラムを再起動してください。"},
         {"Restart the program at 9 am.", "午前9時にプログラムを再起動してください。"},
         {"Version 3", "バージョン3"},
+        {"It starts in June.", "それは6月に始まります。"},
     });
 }
 
