@@ -703,13 +703,30 @@ def verbs_made_able(word):
     return verbs
 
 
-def affixed_readings(lemmas, by_word, weight, gaps):
+def edict_adjectives(edict_glosses):
+    """The adjectival words of EDICT (無害, 注意深い): text -> class."""
+    adjectives = {}
+    for japanese, _, tags, _, _, _, _, _ in edict_glosses:
+        for tag in tags:
+            if tag in ADJECTIVE_CLASS:
+                adjectives.setdefault(japanese, ADJECTIVE_CLASS[tag])
+    return adjectives
+
+
+def affix_stems(stem):
+    """The words a suffix may be put to (penniless: penny, fearful: fear)."""
+    return [stem] + ([stem[:-1] + "y"] if stem.endswith("i") else [])
+
+
+def affixed_readings(lemmas, by_word, weight, gaps, adjectives):
     """Readings for WordNet words with none, made from the word an affix is put to
     where Japanese has a prefix or ending of the same meaning: the -ness noun of an
     adjective (wretchedness: 惨めさ), the non- noun and adjective (nonmember: 非会員),
-    the un- adjective of a kanji adjective in 的 (unrealistic: 非現実的) and the -able
+    the un- adjective of a kanji adjective in 的 (unrealistic: 非現実的), the -able
     adjective of a verb whose translation is a noun with suru (exportable:
-    エクスポート可能, unprintable: 印刷不可能)."""
+    エクスポート可能, unprintable: 印刷不可能), the -less adjective of a noun
+    (harmless: 無害 where EDICT has the word, else moonless: 月のない) and the -ful
+    adjective of a noun where EDICT has a word for it (forethoughtful: 遠慮深い)."""
     def translations(base, category):
         return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
 
@@ -717,6 +734,9 @@ def affixed_readings(lemmas, by_word, weight, gaps):
         # One kanji alone is too often a bound form (員 of 会員) to take a prefix.
         return [(prefix + text, name) for text, _ in sources
                 if len(text) > 1 and KANJI.match(text)]
+
+    def in_edict(texts):
+        return [(text, adjectives[text]) for text in texts if text in adjectives]
 
     made = collections.defaultdict(list)
     for pos, category in (("noun", "N"), ("adj", "ADJ")):
@@ -726,14 +746,23 @@ def affixed_readings(lemmas, by_word, weight, gaps):
                 continue
             found = []
             if pos == "noun" and word.endswith("ness"):
-                stem = word[:-4]
-                for base in [stem] + ([stem[:-1] + "y"] if stem.endswith("i") else []):
+                for base in affix_stems(word[:-4]):
                     # さ makes no noun of an adjective in 的 (積極的さ).
                     found += [borrowed_translation(t, "adj", "noun")
                               for t in translations(base, "ADJ") if not t[0].endswith("的")]
             if pos == "adj" and word.startswith("un"):
                 found += prefixed("非", [t for t in translations(word[2:], "ADJ")
                                          if t[0].endswith("的")], "NAna")
+            if pos == "adj" and word.endswith("less") and len(word) > 6:
+                nouns = [t for base in affix_stems(word[:-4]) for t in translations(base, "N")]
+                # A prefix on one kanji makes another word (足: 不足), so only on longer nouns.
+                found += in_edict(prefix + text for text, _ in nouns if len(text) > 1
+                                  for prefix in ("無", "不", "非"))
+                found += [(text + "のない", "ADJ") for text, _ in nouns]
+            if pos == "adj" and word.endswith("ful") and len(word) > 5:
+                nouns = [t for base in affix_stems(word[:-3]) for t in translations(base, "N")]
+                found += in_edict(form for text, _ in nouns if len(text) > 1
+                                  for form in ("有" + text, text + "深い"))
             if pos == "adj" and word.endswith(("able", "ible")):
                 negated = word.startswith("un")
                 for verb in verbs_made_able(word[2:] if negated else word):
@@ -933,7 +962,7 @@ def main():
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
     synonym_readings(wordnet, by_word, weight, gaps)
-    affixed_readings(lemmas, by_word, weight, gaps)
+    affixed_readings(lemmas, by_word, weight, gaps, edict_adjectives(edict_glosses))
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.

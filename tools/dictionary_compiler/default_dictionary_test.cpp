@@ -157,6 +157,10 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
         {"uncommercial", "ADJ", "NAna", "非営利的"},
         {"printable", "ADJ", "NAna", "印刷可能"},
         {"unmodifiable", "ADJ", "NAna", "変更不可能"},
+        {"lossless", "ADJ", "ADJ", "損失のない"},
+        {"thriftless", "ADJ", "NAna", "不経済"},       // a word EDICT has: thrift 経済
+        {"stoneless", "ADJ", "ADJ", "核のない"},       // not 非核: no prefix on one kanji
+        {"forethoughtful", "ADJ", "ADJ", "遠慮深い"},  // forethought 遠慮
     };
     for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     // A second part of speech less used than the word's own stays out, so "Title",

@@ -479,6 +479,10 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"The file is valid.", "ファイルは有効です。"},
         {"The value is current.", "値は現在です。"},
         {"Show icons in menus:", "メニューにアイコンを表示:"},
+        {"a constant value", "変わらない値"},
+        {"The value was constant.", "値は変わらなかったです。"},
+        {"Use a lossless format.", "損失のない形式を使ってください。"},
+        {"The night was moonless.", "夜間は月のなかったです。"},
     });
 }
 
