@@ -786,6 +786,62 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives):
             weight[(word, category)] = 0
 
 
+def read_related_nouns(folder):
+    """The nouns WordNet derives from each verb, its commonest sense first
+    (hospitalize: hospitalization)."""
+    nouns = {}
+    with open(os.path.join(folder, "data.noun"), encoding="latin-1") as data:
+        for line in data:
+            if not line.startswith(" "):
+                fields = line.split(" | ", 1)[0].split()
+                nouns[fields[0]] = [fields[4 + 2 * i].lower().replace("_", " ")
+                                    for i in range(int(fields[3], 16))]
+    by_sense = collections.defaultdict(list)  # (offset, verb) -> nouns
+    with open(os.path.join(folder, "data.verb"), encoding="latin-1") as data:
+        for line in data:
+            if line.startswith(" "):
+                continue
+            fields = line.split(" | ", 1)[0].split()
+            count = int(fields[3], 16)
+            verbs = [fields[4 + 2 * i].lower() for i in range(count)]
+            at = 4 + 2 * count
+            for i in range(int(fields[at])):
+                symbol, offset, pos, ends = fields[at + 1 + 4 * i:at + 5 + 4 * i]
+                source, target = int(ends[:2], 16), int(ends[2:], 16)
+                if symbol == "+" and pos == "n" and source and target:
+                    by_sense[(fields[0], verbs[source - 1])].append(nouns[offset][target - 1])
+    related = {}
+    for lemma, offsets in sense_offsets(folder, "verb"):
+        related[lemma] = [noun for offset in offsets for noun in by_sense.get((offset, lemma), [])]
+    return related
+
+
+def related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps):
+    """Verbs with no reading whose WordNet noun has a first translation that EDICT
+    gives it as a noun taking suru (hospitalize: hospitalization 入院, 入院する).
+    A verb whose word has readings of another part of speech gets the reading
+    for its -ed and -ing forms only (paved: 舗装する)."""
+    for verb, nouns in read_related_nouns(wordnet).items():
+        word = verb.replace("_", " ")
+        category = "VT01" if verb in transitive else "VI01"
+        if not word.isalpha() or (word, category) in gaps.set_aside_ or not (
+                gaps.open(word, "verb") or gaps.forms_only(word, "verb")):
+            continue
+        made = []
+        for noun in nouns:
+            first = by_word.get(noun, {}).get("N", [])[:1]
+            made += [(text + "する", "Vsu") for text, _ in first
+                     if (noun, text) in suru_nouns and (text + "する", "Vsu") not in made]
+        if not made:
+            continue
+        made = made[:MAX_BORROWED]
+        if gaps.open(word, "verb") and not by_word.get(word):
+            by_word[word][category] = made
+            weight[(word, category)] = 0
+        else:
+            gaps.set_aside_[(word, category)] = made
+
+
 def regular_plural_in_use(base, glossed):
     """A noun whose listed plural has another shape keeps its regular one too where
     WordNet's glosses write it (brothers beside brethren, formulas beside formulae),
@@ -963,6 +1019,11 @@ def main():
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
     synonym_readings(wordnet, by_word, weight, gaps)
     affixed_readings(lemmas, by_word, weight, gaps, edict_adjectives(edict_glosses))
+    # Nouns whose translation takes suru in the sense that gives it: (noun, text).
+    suru_nouns = {(english_headword(gloss).lower(), text)
+                  for japanese, reading, tags, gloss, *_ in edict_glosses if "vs" in tags
+                  for text in (japanese, reading)}
+    related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.

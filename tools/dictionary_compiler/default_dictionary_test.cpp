@@ -161,6 +161,10 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
         {"thriftless", "ADJ", "NAna", "不経済"},       // a word EDICT has: thrift 経済
         {"stoneless", "ADJ", "ADJ", "核のない"},       // not 非核: no prefix on one kanji
         {"forethoughtful", "ADJ", "ADJ", "遠慮深い"},  // forethought 遠慮
+        // From the noun WordNet derives from a verb, where EDICT's translation takes suru.
+        {"encrypt", "VT01", "Vsu", "暗号化する"},  // encryption
+        {"hospitalized", "VT01", "Vsu", "入院する"},
+        {"paved", "VT01", "Vsu", "舗装する"},  // pave is a noun: its forms only
     };
     for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     // A second part of speech less used than the word's own stays out, so "Title",

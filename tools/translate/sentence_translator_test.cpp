@@ -257,6 +257,8 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"It's been saved.", "それは保存されました。"},
         {"You're right.", "あなたは正しいです。"},
         {"We've saved the file.", "私たちはファイルを保存しました。"},
+        {"The archive was encrypted.", "アーカイブは暗号化されました。"},
+        {"Encrypt the file.", "ファイルを暗号化してください。"},
     });
 }
 
