@@ -555,9 +555,10 @@ void LexicalClassifier::CollectContractionLookups(const WordLookupResults& recor
     for (std::size_t i = 1; i < records.size(); ++i) {
         const WordLookupResult& host = records[i - 1];
         if (host.spaceAfter || host.Kind() != kWordKind) continue;
+        const std::string clitic = LowerNarrowText(records[i].text);
         const auto contraction =
             std::find_if(std::begin(kContractions), std::end(kContractions),
-                         [&](const Contraction& c) { return records[i].text == c.clitic; });
+                         [&](const Contraction& c) { return clitic == c.clitic; });
         if (contraction == std::end(kContractions)) continue;
         if (contraction->afterNonOwnerOnly &&
             std::find(std::begin(kNonOwners), std::end(kNonOwners), LowerNarrowText(host.text)) ==

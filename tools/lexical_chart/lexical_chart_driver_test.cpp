@@ -96,6 +96,7 @@ TEST_F(LexicalChartGolden, ContractedVerbsReadAsTheirVerbs) {
         {"It's been saved.", {"1-1 has HAVE"}},
         {"You're right.", {"1-1 are BE \"dearu\""}},
         {"I'd go.", {"1-1 would AUX \"darou\""}},
+        {"IT'S A FILE.", {"1-1 is BE \"dearu\""}},
     });
     const std::string possessive = Chart("The file's name.");
     EXPECT_NE(possessive.find("2-2 's N_S"), std::string::npos) << possessive;
