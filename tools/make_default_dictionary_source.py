@@ -789,13 +789,7 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives):
 def read_related_nouns(folder):
     """The nouns WordNet derives from each verb, its commonest sense first
     (hospitalize: hospitalization)."""
-    nouns = {}
-    with open(os.path.join(folder, "data.noun"), encoding="latin-1") as data:
-        for line in data:
-            if not line.startswith(" "):
-                fields = line.split(" | ", 1)[0].split()
-                nouns[fields[0]] = [fields[4 + 2 * i].lower().replace("_", " ")
-                                    for i in range(int(fields[3], 16))]
+    synsets = read_synsets(folder)
     by_sense = collections.defaultdict(list)  # (offset, verb) -> nouns
     with open(os.path.join(folder, "data.verb"), encoding="latin-1") as data:
         for line in data:
@@ -809,7 +803,8 @@ def read_related_nouns(folder):
                 symbol, offset, pos, ends = fields[at + 1 + 4 * i:at + 5 + 4 * i]
                 source, target = int(ends[:2], 16), int(ends[2:], 16)
                 if symbol == "+" and pos == "n" and source and target:
-                    by_sense[(fields[0], verbs[source - 1])].append(nouns[offset][target - 1])
+                    noun = synsets[("noun", offset)][0][target - 1].replace("_", " ")
+                    by_sense[(fields[0], verbs[source - 1])].append(noun)
     related = {}
     for lemma, offsets in sense_offsets(folder, "verb"):
         related[lemma] = [noun for offset in offsets for noun in by_sense.get((offset, lemma), [])]
