@@ -718,15 +718,48 @@ def affix_stems(stem):
     return [stem] + ([stem[:-1] + "y"] if stem.endswith("i") else [])
 
 
-def affixed_readings(lemmas, by_word, weight, gaps, adjectives):
+# The ending of a verb's dictionary form and of its passive stem, by class
+# (書く: 書かれる, 食べる: 食べられる, 改善する: 改善される).
+PASSIVE_STEMS = {"VCk": ("く", "か"), "VCik": ("く", "か"), "VCg": ("ぐ", "が"), "VCs": ("す", "さ"),
+                 "VCt": ("つ", "た"), "VCn": ("ぬ", "な"), "VCb": ("ぶ", "ば"), "VCm": ("む", "ま"),
+                 "VCr": ("る", "ら"), "VCw": ("う", "わ"), "VV": ("る", "ら"), "Vsu": ("する", "さ"),
+                 "Vsus": ("する", "さ")}
+
+
+def not_done(text, name):
+    """The negative of a transitive verb's passive perfect, an adjective in ない
+    (改善する: 改善されていない, 書く: 書かれていない); None for another class."""
+    ending, stem = PASSIVE_STEMS.get(name, (None, None))
+    if ending is None or not text.endswith(ending) or len(text) == len(ending):
+        return None
+    return (text[:-len(ending)] + stem + "れていない", "ADJ")
+
+
+def participle_bases(participle, verb_exceptions):
+    """The verbs a past participle may come from (improved: improve, stopped:
+    stop, tidied: tidy, broken: break)."""
+    bases = [] if participle.endswith("ing") else list(verb_exceptions.get(participle, ()))
+    if participle.endswith("ed"):
+        stem = participle[:-2]
+        bases += [stem, stem + "e"]
+        if len(stem) > 2 and stem[-1] == stem[-2]:
+            bases.append(stem[:-1])
+        if stem.endswith("i"):
+            bases.append(stem[:-1] + "y")
+    return bases
+
+
+def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions, glossed_verbs):
     """Readings for WordNet words with none, made from the word an affix is put to
     where Japanese has a prefix or ending of the same meaning: the -ness noun of an
     adjective (wretchedness: 惨めさ), the non- noun and adjective (nonmember: 非会員),
     the un- adjective of a kanji adjective in 的 (unrealistic: 非現実的), the -able
     adjective of a verb whose translation is a noun with suru (exportable:
     エクスポート可能, unprintable: 印刷不可能), the -less adjective of a noun
-    (harmless: 無害 where EDICT has the word, else moonless: 月のない) and the -ful
-    adjective of a noun where EDICT has a word for it (forethoughtful: 遠慮深い)."""
+    (harmless: 無害 where EDICT has the word, else moonless: 月のない), the -ful
+    adjective of a noun where EDICT has a word for it (forethoughtful: 遠慮深い) and
+    the un- adjective of the past participle of a transitive verb that EDICT or
+    the authored tables gloss (unmodified: 変更されていない)."""
     def translations(base, category):
         return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
 
@@ -763,6 +796,11 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives):
                 nouns = [t for base in affix_stems(word[:-3]) for t in translations(base, "N")]
                 found += in_edict(form for text, _ in nouns if len(text) > 1
                                   for form in ("有" + text, text + "深い"))
+            if pos == "adj" and word.startswith("un") and len(word) > 5:
+                # Only a verb glossed as such: one read through its synonyms says too little.
+                for verb in participle_bases(word[2:], verb_exceptions):
+                    if verb in glossed_verbs:
+                        found += [not_done(*t) for t in translations(verb, "VT01")]
             if pos == "adj" and word.endswith(("able", "ible")):
                 negated = word.startswith("un")
                 for verb in verbs_made_able(word[2:] if negated else word):
@@ -1012,8 +1050,13 @@ def main():
 
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
+    glossed_verbs = {word for word, readings in by_word.items() if "VT01" in readings}
     synonym_readings(wordnet, by_word, weight, gaps)
-    affixed_readings(lemmas, by_word, weight, gaps, edict_adjectives(edict_glosses))
+    verb_exceptions = collections.defaultdict(list)
+    for form, base in exceptions["verb"]:
+        verb_exceptions[form].append(base)
+    affixed_readings(lemmas, by_word, weight, gaps, edict_adjectives(edict_glosses),
+                     verb_exceptions, glossed_verbs)
     # Nouns whose translation takes suru in the sense that gives it: (noun, text).
     suru_nouns = {(english_headword(gloss).lower(), text)
                   for japanese, reading, tags, gloss, *_ in edict_glosses if "vs" in tags

@@ -158,9 +158,11 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
         {"printable", "ADJ", "NAna", "印刷可能"},
         {"unmodifiable", "ADJ", "NAna", "変更不可能"},
         {"lossless", "ADJ", "ADJ", "損失のない"},
-        {"thriftless", "ADJ", "NAna", "不経済"},       // a word EDICT has: thrift 経済
-        {"stoneless", "ADJ", "ADJ", "核のない"},       // not 非核: no prefix on one kanji
-        {"forethoughtful", "ADJ", "ADJ", "遠慮深い"},  // forethought 遠慮
+        {"thriftless", "ADJ", "NAna", "不経済"},               // a word EDICT has: thrift 経済
+        {"stoneless", "ADJ", "ADJ", "核のない"},               // not 非核: no prefix on one kanji
+        {"forethoughtful", "ADJ", "ADJ", "遠慮深い"},          // forethought 遠慮
+        {"unassigned", "ADJ", "ADJ", "割り当てられていない"},  // not assigned
+        {"unsent", "ADJ", "ADJ", "送られていない"},            // sent: send
         // From the noun WordNet derives from a verb, where EDICT's translation takes suru.
         {"encrypt", "VT01", "Vsu", "暗号化する"},  // encryption
         {"hospitalized", "VT01", "Vsu", "入院する"},

@@ -485,6 +485,8 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"The value was constant.", "値は変わらなかったです。"},
         {"Use a lossless format.", "損失のない形式を使ってください。"},
         {"The night was moonless.", "夜間は月のなかったです。"},
+        {"an unassigned value", "割り当てられていない値"},
+        {"Undocumented options", "記録されていないオプション"},
     });
 }
 
