@@ -47,6 +47,10 @@ KATAKANA = re.compile(r"^[゠-ヿ]+$")
 KANJI = re.compile(r"^[一-鿿]+$")
 # A noun in kanji or katakana of two or more characters: no phrase with a particle (円滑に).
 SINO_OR_LOAN_WORD = re.compile(r"^[一-鿿゠-ヿ]{2,}$")
+# A month in EDICT's full-width figures (６月); dates write it in half-width
+# ones, like the day and the year that come from the English (2026年6月17日).
+FULL_WIDTH_MONTH = re.compile(r"^[０-９]{1,2}月$")
+HALF_WIDTH_FIGURES = str.maketrans("０１２３４５６７８９", "0123456789")
 
 
 def read_wordnet(folder):
@@ -388,9 +392,11 @@ def translation(japanese, reading, tags, english_pos):
 
 def translation_record(text, name):
     """A tr record; "-" is an empty translation (the generation writes nothing),
-    "=" keeps the English as written."""
+    "=" keeps the English as written, and a month takes half-width figures."""
     if text == "-":
         text = ""
+    elif FULL_WIDTH_MONTH.match(text):
+        text = text.translate(HALF_WIDTH_FIGURES)
     elif text == "=":
         # The marker is stored as it stands, not as a foreign word in braces.
         return "tr\tzxqUSE_SURFACE_FORM\tclass=%s\tcode=1" % name
@@ -697,13 +703,63 @@ def verbs_made_able(word):
     return verbs
 
 
-def affixed_readings(lemmas, by_word, weight, gaps):
+def edict_adjectives(edict_glosses):
+    """The adjectival words of EDICT (無害, 注意深い): text -> class."""
+    adjectives = {}
+    for japanese, _, tags, _, _, _, _, _ in edict_glosses:
+        for tag in tags:
+            if tag in ADJECTIVE_CLASS:
+                adjectives.setdefault(japanese, ADJECTIVE_CLASS[tag])
+    return adjectives
+
+
+def affix_stems(stem):
+    """The words a suffix may be put to (penniless: penny, fearful: fear)."""
+    return [stem] + ([stem[:-1] + "y"] if stem.endswith("i") else [])
+
+
+# The ending of a verb's dictionary form and of its passive stem, by class
+# (書く: 書かれる, 食べる: 食べられる, 改善する: 改善される).
+PASSIVE_STEMS = {"VCk": ("く", "か"), "VCik": ("く", "か"), "VCg": ("ぐ", "が"), "VCs": ("す", "さ"),
+                 "VCt": ("つ", "た"), "VCn": ("ぬ", "な"), "VCb": ("ぶ", "ば"), "VCm": ("む", "ま"),
+                 "VCr": ("る", "ら"), "VCw": ("う", "わ"), "VV": ("る", "ら"), "Vsu": ("する", "さ"),
+                 "Vsus": ("する", "さ")}
+
+
+def not_done(text, name):
+    """The negative of a transitive verb's passive perfect, an adjective in ない
+    (改善する: 改善されていない, 書く: 書かれていない); None for another class."""
+    ending, stem = PASSIVE_STEMS.get(name, (None, None))
+    if ending is None or not text.endswith(ending) or len(text) == len(ending):
+        return None
+    return (text[:-len(ending)] + stem + "れていない", "ADJ")
+
+
+def participle_bases(participle, verb_exceptions):
+    """The verbs a past participle may come from (improved: improve, stopped:
+    stop, tidied: tidy, broken: break)."""
+    bases = [] if participle.endswith("ing") else list(verb_exceptions.get(participle, ()))
+    if participle.endswith("ed"):
+        stem = participle[:-2]
+        bases += [stem, stem + "e"]
+        if len(stem) > 2 and stem[-1] == stem[-2]:
+            bases.append(stem[:-1])
+        if stem.endswith("i"):
+            bases.append(stem[:-1] + "y")
+    return bases
+
+
+def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions, glossed_verbs):
     """Readings for WordNet words with none, made from the word an affix is put to
     where Japanese has a prefix or ending of the same meaning: the -ness noun of an
     adjective (wretchedness: 惨めさ), the non- noun and adjective (nonmember: 非会員),
-    the un- adjective of a kanji adjective in 的 (unrealistic: 非現実的) and the -able
+    the un- adjective of a kanji adjective in 的 (unrealistic: 非現実的), the -able
     adjective of a verb whose translation is a noun with suru (exportable:
-    エクスポート可能, unprintable: 印刷不可能)."""
+    エクスポート可能, unprintable: 印刷不可能), the -less adjective of a noun
+    (harmless: 無害 where EDICT has the word, else moonless: 月のない), the -ful
+    adjective of a noun where EDICT has a word for it (forethoughtful: 遠慮深い) and
+    the un- adjective of the past participle of a transitive verb that EDICT or
+    the authored tables gloss (unmodified: 変更されていない)."""
     def translations(base, category):
         return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
 
@@ -711,6 +767,9 @@ def affixed_readings(lemmas, by_word, weight, gaps):
         # One kanji alone is too often a bound form (員 of 会員) to take a prefix.
         return [(prefix + text, name) for text, _ in sources
                 if len(text) > 1 and KANJI.match(text)]
+
+    def in_edict(texts):
+        return [(text, adjectives[text]) for text in texts if text in adjectives]
 
     made = collections.defaultdict(list)
     for pos, category in (("noun", "N"), ("adj", "ADJ")):
@@ -720,14 +779,28 @@ def affixed_readings(lemmas, by_word, weight, gaps):
                 continue
             found = []
             if pos == "noun" and word.endswith("ness"):
-                stem = word[:-4]
-                for base in [stem] + ([stem[:-1] + "y"] if stem.endswith("i") else []):
+                for base in affix_stems(word[:-4]):
                     # さ makes no noun of an adjective in 的 (積極的さ).
                     found += [borrowed_translation(t, "adj", "noun")
                               for t in translations(base, "ADJ") if not t[0].endswith("的")]
             if pos == "adj" and word.startswith("un"):
                 found += prefixed("非", [t for t in translations(word[2:], "ADJ")
                                          if t[0].endswith("的")], "NAna")
+            if pos == "adj" and word.endswith("less") and len(word) > 6:
+                nouns = [t for base in affix_stems(word[:-4]) for t in translations(base, "N")]
+                # A prefix on one kanji makes another word (足: 不足), so only on longer nouns.
+                found += in_edict(prefix + text for text, _ in nouns if len(text) > 1
+                                  for prefix in ("無", "不", "非"))
+                found += [(text + "のない", "ADJ") for text, _ in nouns]
+            if pos == "adj" and word.endswith("ful") and len(word) > 5:
+                nouns = [t for base in affix_stems(word[:-3]) for t in translations(base, "N")]
+                found += in_edict(form for text, _ in nouns if len(text) > 1
+                                  for form in ("有" + text, text + "深い"))
+            if pos == "adj" and word.startswith("un") and len(word) > 5:
+                # Only a verb glossed as such: one read through its synonyms says too little.
+                for verb in participle_bases(word[2:], verb_exceptions):
+                    if verb in glossed_verbs:
+                        found += [not_done(*t) for t in translations(verb, "VT01")]
             if pos == "adj" and word.endswith(("able", "ible")):
                 negated = word.startswith("un")
                 for verb in verbs_made_able(word[2:] if negated else word):
@@ -749,6 +822,57 @@ def affixed_readings(lemmas, by_word, weight, gaps):
         if results:
             by_word[word][category] = results[:MAX_TRANSLATIONS]
             weight[(word, category)] = 0
+
+
+def read_related_nouns(folder):
+    """The nouns WordNet derives from each verb, its commonest sense first
+    (hospitalize: hospitalization)."""
+    synsets = read_synsets(folder)
+    by_sense = collections.defaultdict(list)  # (offset, verb) -> nouns
+    with open(os.path.join(folder, "data.verb"), encoding="latin-1") as data:
+        for line in data:
+            if line.startswith(" "):
+                continue
+            fields = line.split(" | ", 1)[0].split()
+            count = int(fields[3], 16)
+            verbs = [fields[4 + 2 * i].lower() for i in range(count)]
+            at = 4 + 2 * count
+            for i in range(int(fields[at])):
+                symbol, offset, pos, ends = fields[at + 1 + 4 * i:at + 5 + 4 * i]
+                source, target = int(ends[:2], 16), int(ends[2:], 16)
+                if symbol == "+" and pos == "n" and source and target:
+                    noun = synsets[("noun", offset)][0][target - 1].replace("_", " ")
+                    by_sense[(fields[0], verbs[source - 1])].append(noun)
+    related = {}
+    for lemma, offsets in sense_offsets(folder, "verb"):
+        related[lemma] = [noun for offset in offsets for noun in by_sense.get((offset, lemma), [])]
+    return related
+
+
+def related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps):
+    """Verbs with no reading whose WordNet noun has a first translation that EDICT
+    gives it as a noun taking suru (hospitalize: hospitalization 入院, 入院する).
+    A verb whose word has readings of another part of speech gets the reading
+    for its -ed and -ing forms only (paved: 舗装する)."""
+    for verb, nouns in read_related_nouns(wordnet).items():
+        word = verb.replace("_", " ")
+        category = "VT01" if verb in transitive else "VI01"
+        if not word.isalpha() or (word, category) in gaps.set_aside_ or not (
+                gaps.open(word, "verb") or gaps.forms_only(word, "verb")):
+            continue
+        made = []
+        for noun in nouns:
+            first = by_word.get(noun, {}).get("N", [])[:1]
+            made += [(text + "する", "Vsu") for text, _ in first
+                     if (noun, text) in suru_nouns and (text + "する", "Vsu") not in made]
+        if not made:
+            continue
+        made = made[:MAX_BORROWED]
+        if gaps.open(word, "verb") and not by_word.get(word):
+            by_word[word][category] = made
+            weight[(word, category)] = 0
+        else:
+            gaps.set_aside_[(word, category)] = made
 
 
 def regular_plural_in_use(base, glossed):
@@ -926,8 +1050,18 @@ def main():
 
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
+    glossed_verbs = {word for word, readings in by_word.items() if "VT01" in readings}
     synonym_readings(wordnet, by_word, weight, gaps)
-    affixed_readings(lemmas, by_word, weight, gaps)
+    verb_exceptions = collections.defaultdict(list)
+    for form, base in exceptions["verb"]:
+        verb_exceptions[form].append(base)
+    affixed_readings(lemmas, by_word, weight, gaps, edict_adjectives(edict_glosses),
+                     verb_exceptions, glossed_verbs)
+    # Nouns whose translation takes suru in the sense that gives it: (noun, text).
+    suru_nouns = {(english_headword(gloss).lower(), text)
+                  for japanese, reading, tags, gloss, *_ in edict_glosses if "vs" in tags
+                  for text in (japanese, reading)}
+    related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.

@@ -1,5 +1,7 @@
 #include "ej-engine/generation/japanese_output.h"
 
+#include <algorithm>
+
 #include "ej-engine/dictionary/internal_code.h"
 #include "ej-engine/dictionary/japanese_code.h"
 #include "ej-engine/lexical/reading_properties.h"
@@ -28,6 +30,23 @@ bool SameSpan(const JapaneseTreeNode& a, const JapaneseTreeNode& b) {
 }
 
 bool IsAsciiBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
+
+bool IsFigures(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A braced number sits against Japanese without a blank (5月, 2026年), as
+// numbers written from the English do; other foreign words keep theirs.
+bool StartsWithBracedFigures(std::string_view word) {
+    const std::size_t close = word.find('}');
+    return close != std::string_view::npos && IsFigures(word.substr(1, close - 1));
+}
+bool EndsWithBracedFigures(std::string_view word) {
+    const std::size_t open = word.rfind('{');
+    return open != std::string_view::npos && word.ends_with('}') &&
+           IsFigures(word.substr(open + 1, word.size() - open - 2));
+}
 
 // The text without ASCII blanks and full-width spaces.
 std::string WithoutBlanks(std::string_view text) {
@@ -144,12 +163,12 @@ class JapaneseSentenceWriter {
     void WriteWord(JapaneseTreeNode& node) {
         const std::string& word = *node.jtext;
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
-        if (NeedsSpaceBefore(word) && !EndsWithBlank()) {
+        if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank()) {
             AppendText(" ");
             if (length_ == static_cast<std::size_t>(node.targetStart) + 1) ++node.targetStart;
         }
         length_ = writer_.Append(length_ == 0 ? SkipLeadingBlanks(word) : word);
-        if (NeedsSpaceAfter(word)) AppendText(" ");
+        if (NeedsSpaceAfter(word) && !EndsWithBracedFigures(word)) AppendText(" ");
     }
 
     bool EndsWithBlank() const {

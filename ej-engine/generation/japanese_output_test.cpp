@@ -79,6 +79,15 @@ TEST(JapaneseOutput, EveryWordIsAlignedWithItsEnglishWords) {
          false,
          "Linux ほえる",
          {{"Linux ", "Linux"}, {"ほえる", "barks"}}},
+        // A braced number needs no blanks; a foreign word with figures does.
+        {{kDog, {"june", "N", "S", TreeTextFromUtf8("{6}月")}, {"5", "N", "S", "{5}"}, kBarks},
+         false,
+         "いぬ6月5ほえる",
+         {{"いぬ", "dog"}, {"6月", "june"}, {"5", "5"}, {"ほえる", "barks"}}},
+        {{kDog, {"bzip2", "N", "S", "{bzip2}"}, kBarks},
+         false,
+         "いぬ bzip2 ほえる",
+         {{"いぬ", "dog"}, {"bzip2 ", "bzip2"}, {"ほえる", "barks"}}},
     };
     for (const Case& c : cases) {
         JapaneseOutputSettings settings;

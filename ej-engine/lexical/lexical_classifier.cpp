@@ -188,6 +188,7 @@ void LexicalClassifier::Classify(WordLookupResults& records, CompoundCandidates&
     CollectCapitalSequences(built, compoundCandidates);
     MarkHyphenatedCompounds(built);
     CollectColonLookups(built, phraseLookups);
+    CollectContractionLookups(built, phraseLookups);
     records.insert(records.end(), std::make_move_iterator(built.begin()),
                    std::make_move_iterator(built.end()));
 }
@@ -529,6 +530,46 @@ void LexicalClassifier::CollectColonLookups(const WordLookupResults& records,
             lookup.first = lookup.last = static_cast<std::uint32_t>(i);
             lookups.push_back(std::move(lookup));
         }
+    }
+}
+
+// Verbs the scanner leaves as words of their own after their subject ("it 's",
+// "you 're") are looked up as the verbs they stand for. "'s" after a noun is
+// the possessive, so it is a verb only after the words that never own
+// anything ("it's", "there's", "what's"). "'s" and "'d" are "has" and "had"
+// only before "been" or "got" ("it's been saved"), else "is" and "would".
+void LexicalClassifier::CollectContractionLookups(const WordLookupResults& records,
+                                                  PhraseLookups& lookups) {
+    struct Contraction {
+        std::string_view clitic;
+        std::string_view verb;
+        std::string_view perfect;  // the verb before a past participle, or empty
+        bool afterNonOwnerOnly;
+    };
+    static constexpr Contraction kContractions[] = {
+        {"'s", "is", "has", true},  {"'m", "am", "", false},    {"'re", "are", "", false},
+        {"'ll", "will", "", false}, {"'ve", "have", "", false}, {"'d", "would", "had", false},
+    };
+    static constexpr std::string_view kNonOwners[] = {"it",   "he",   "she",   "that", "there",
+                                                      "what", "here", "where", "who",  "how"};
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const WordLookupResult& host = records[i - 1];
+        if (host.spaceAfter || host.Kind() != kWordKind) continue;
+        const std::string clitic = LowerNarrowText(records[i].text);
+        const auto contraction =
+            std::find_if(std::begin(kContractions), std::end(kContractions),
+                         [&](const Contraction& c) { return clitic == c.clitic; });
+        if (contraction == std::end(kContractions)) continue;
+        if (contraction->afterNonOwnerOnly &&
+            std::find(std::begin(kNonOwners), std::end(kNonOwners), LowerNarrowText(host.text)) ==
+                std::end(kNonOwners))
+            continue;
+        const std::string next = i + 1 < records.size() ? LowerNarrowText(records[i + 1].text) : "";
+        const bool perfect = !contraction->perfect.empty() && (next == "been" || next == "got");
+        PhraseLookup lookup;
+        lookup.text = perfect ? contraction->perfect : contraction->verb;
+        lookup.first = lookup.last = static_cast<std::uint32_t>(i);
+        lookups.push_back(std::move(lookup));
     }
 }
 

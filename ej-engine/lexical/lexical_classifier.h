@@ -1,7 +1,8 @@
 // Turns the pipeline tokens of one sentence into token records: which tokens
 // become records, their byte offsets, punctuation class names, abbreviation
 // periods, time suffixes, final punctuation around closing quotes, and the
-// marks of capitals, capitalised sequences and hyphenated compounds.
+// marks of capitals, capitalised sequences and hyphenated compounds, and the
+// verbs to look up for contracted ones ("it's", "you're").
 #pragma once
 
 #include <cstdint>
@@ -49,6 +50,7 @@ class LexicalClassifier {
                                  CompoundCandidates& candidates) const;
     void MarkHyphenatedCompounds(WordLookupResults& records) const;
     static void CollectColonLookups(const WordLookupResults& records, PhraseLookups& lookups);
+    static void CollectContractionLookups(const WordLookupResults& records, PhraseLookups& lookups);
 
     SentenceTokenServices* services_;
     std::vector<std::uint32_t> tokens_;

@@ -112,6 +112,8 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         // Multiword expressions are one entry.
         {"in order to", "In_Order", "PostP", "ために"},
         {"look up", "VT03", "VV", "調べる"},
+        // Months in half-width figures, as dates write them.
+        {"June", "N", "N", "6月"},
     };
     for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     EXPECT_TRUE(file.IsGrammaticalFormWord("Went"));
@@ -155,6 +157,16 @@ TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
         {"uncommercial", "ADJ", "NAna", "非営利的"},
         {"printable", "ADJ", "NAna", "印刷可能"},
         {"unmodifiable", "ADJ", "NAna", "変更不可能"},
+        {"lossless", "ADJ", "ADJ", "損失のない"},
+        {"thriftless", "ADJ", "NAna", "不経済"},               // a word EDICT has: thrift 経済
+        {"stoneless", "ADJ", "ADJ", "核のない"},               // not 非核: no prefix on one kanji
+        {"forethoughtful", "ADJ", "ADJ", "遠慮深い"},          // forethought 遠慮
+        {"unassigned", "ADJ", "ADJ", "割り当てられていない"},  // not assigned
+        {"unsent", "ADJ", "ADJ", "送られていない"},            // sent: send
+        // From the noun WordNet derives from a verb, where EDICT's translation takes suru.
+        {"encrypt", "VT01", "Vsu", "暗号化する"},  // encryption
+        {"hospitalized", "VT01", "Vsu", "入院する"},
+        {"paved", "VT01", "Vsu", "舗装する"},  // pave is a noun: its forms only
     };
     for (const CommonWord& common : words) ExpectFirstTranslation(file, common);
     // A second part of speech less used than the word's own stays out, so "Title",

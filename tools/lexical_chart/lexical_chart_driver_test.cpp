@@ -88,6 +88,21 @@ TEST_F(LexicalChartGolden, AddressesAndPhoneNumbers) {
     });
 }
 
+// A contracted verb reads as its verb; "'s" after a noun stays the possessive.
+TEST_F(LexicalChartGolden, ContractedVerbsReadAsTheirVerbs) {
+    Check({
+        {"It's a file.", {"1-1 is BE \"dearu\""}},
+        {"What's this?", {"1-1 is BE \"dearu\""}},
+        {"It's been saved.", {"1-1 has HAVE"}},
+        {"You're right.", {"1-1 are BE \"dearu\""}},
+        {"I'd go.", {"1-1 would AUX \"darou\""}},
+        {"IT'S A FILE.", {"1-1 is BE \"dearu\""}},
+    });
+    const std::string possessive = Chart("The file's name.");
+    EXPECT_NE(possessive.find("2-2 's N_S"), std::string::npos) << possessive;
+    EXPECT_EQ(possessive.find(" is BE"), std::string::npos) << possessive;
+}
+
 TEST_F(LexicalChartGolden, EveryWordOfCommonSentencesHasAReading) {
     for (const char* sentence :
          {"The school has a big library.", "Children ate big fish.", "Water is good."}) {

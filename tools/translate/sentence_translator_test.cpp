@@ -251,6 +251,14 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Apply", "適用"},
         {"Edit", "編集"},
         {"Installing the package", "パッケージをインストールしています"},
+        {"It's a file.", "それはファイルです。"},
+        {"What's this?", "これは何ですか？"},
+        {"He's a user.", "彼はユーザーです。"},
+        {"It's been saved.", "それは保存されました。"},
+        {"You're right.", "あなたは正しいです。"},
+        {"We've saved the file.", "私たちはファイルを保存しました。"},
+        {"The archive was encrypted.", "アーカイブは暗号化されました。"},
+        {"Encrypt the file.", "ファイルを暗号化してください。"},
     });
 }
 
@@ -349,15 +357,16 @@ TEST_F(JapaneseTransferGolden, OrdinalsCountTheirPlace) {
 // the hour, に after a time.
 TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
     CheckSentences({
-        {"December 17, 2026", "2026年１２月17日"},
-        {"Send the file on May 3.", "５月3日にファイルを送ってください。"},
-        {"He left on December 17, 2026.", "彼は2026年１２月17日に出ました。"},
-        {"It starts in March.", "それは３月に始まります。"},
+        {"December 17, 2026", "2026年12月17日"},
+        {"Send the file on May 3.", "5月3日にファイルを送ってください。"},
+        {"He left on December 17, 2026.", "彼は2026年12月17日に出ました。"},
+        {"It starts in March.", "それは3月に始まります。"},
         {"Restart the program at 5 pm.", "午後5時にプログラムを再起動してください。"},
         {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動してください。"},
         {"Restart the program at 9 a.m.", "午前9時にプログラムを再起動してください。"},
         {"Restart the program at 9 am.", "午前9時にプログラムを再起動してください。"},
         {"Version 3", "バージョン3"},
+        {"It starts in June.", "それは6月に始まります。"},
     });
 }
 
@@ -472,6 +481,12 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"The file is valid.", "ファイルは有効です。"},
         {"The value is current.", "値は現在です。"},
         {"Show icons in menus:", "メニューにアイコンを表示:"},
+        {"a constant value", "変わらない値"},
+        {"The value was constant.", "値は変わらなかったです。"},
+        {"Use a lossless format.", "損失のない形式を使ってください。"},
+        {"The night was moonless.", "夜間は月のなかったです。"},
+        {"an unassigned value", "割り当てられていない値"},
+        {"Undocumented options", "記録されていないオプション"},
     });
 }
 
