@@ -254,6 +254,21 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     });
 }
 
+// The passive survives a prepositional phrase or an adverb before the verb,
+// an irregular participle and negation.
+TEST_F(JapaneseTransferGolden, PassiveKeepsItsForm) {
+    CheckSentences({
+        {"The file was saved on the disk.", "ファイルはディスクに保存されました。"},
+        {"The file was automatically saved.", "ファイルは自動的に保存されました。"},
+        {"The file was written.", "ファイルは書かれました。"},
+        {"The file was written to the disk.", "ファイルはディスクに書かれました。"},
+        {"The file will be written.", "ファイルは書かれます。"},
+        {"The package is not installed.", "パッケージはインストールされません。"},
+        {"Files are not deleted automatically.", "ファイルは自動的に削除されません。"},
+        {"The file can be written.", "ファイルは書けます。"},
+    });
+}
+
 // Ichidan verbs, whose stem may be all kanji (寝, 見, 出), keep their
 // endings in every form: present, negative, request, continuing and
 // before a noun. A title made with にする keeps it.
