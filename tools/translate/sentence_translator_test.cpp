@@ -254,6 +254,38 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     });
 }
 
+// Modals take the renderings the style's modal-verb options choose, polite
+// at the end of a polite sentence; automatic choice gives ～なければならない,
+// ～べき and ～かもしれない.
+TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
+    CheckSentences({
+        {"You must save the file.", "あなたはファイルを保存しなければなりません。"},
+        {"You must close the window.", "あなたはウィンドウを閉じなければなりません。"},
+        {"You must open the file", "あなたはファイルを開かなければならない"},
+        {"The file must be saved.", "ファイルは保存されなければなりません。"},
+        {"The value must be positive.", "値は積極的でなければなりません。"},
+        {"You should save the file.", "あなたはファイルを保存するべきです。"},
+        {"The file should be saved.", "ファイルは保存されるべきです。"},
+        {"The program might stop.", "プログラムは止まるかもしれません。"},
+        {"The file will be deleted.", "ファイルは削除されます。"},
+    });
+    CheckSentences({{"You must save the file.", "あなたはファイルを保存しなければならない。"}},
+                   Plain());
+    constexpr int kFirst = ej::transfer_layout::kFirstAuxiliaryOption;
+    ej::TransferOptions chosen;
+    chosen.auxiliary[19 - kFirst] = 2;  // AuxVerbMust "ikenai"
+    chosen.auxiliary[11 - kFirst] = 2;  // AuxVerbMay "temoyoi"
+    chosen.auxiliary[27 - kFirst] = 2;  // AuxVerbShould "hazu"
+    CheckSentences(
+        {
+            {"You must save the file.", "あなたはファイルを保存しなければいけません。"},
+            {"You may close the window.", "あなたはウィンドウを閉じてもよいです。"},
+            {"You may open the file.", "あなたはファイルを開いてもよいです。"},
+            {"The program should stop.", "プログラムは止まるはずです。"},
+        },
+        chosen);
+}
+
 // The passive survives a prepositional phrase or an adverb before the verb,
 // an irregular participle and negation.
 TEST_F(JapaneseTransferGolden, PassiveKeepsItsForm) {
