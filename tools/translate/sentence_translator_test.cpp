@@ -497,6 +497,9 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
          "ファイルが小さいけれども、ウィンドウを閉じてください。"},
         {"Open the file because the program stopped.",
          "プログラムが止まったのでファイルを開いてください。"},
+        {"If set, this will replace the value.", "設定すると、これが値を置き換えます。"},
+        {"Fill the shadow if set", "設定すると影を塗りつぶす"},
+        {"Jump if longer", "長ければ跳ねる"},
     });
 }
 
