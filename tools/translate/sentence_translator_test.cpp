@@ -223,7 +223,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"A file was deleted.", "ファイルが削除されました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
         {"The file was saved.", "ファイルは保存されました。"},
-        {"The specified file was not found.", "指定されたファイルは見つかりません。"},
+        {"The specified file was not found.", "指定されたファイルは見つかりませんでした。"},
         {"The changes were applied.", "変更は適用されました。"},
         {"You deleted the file.", "あなたはファイルを削除しました。"},
         {"He opened the window.", "彼はウィンドウを開きました。"},
@@ -287,7 +287,8 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
 }
 
 // The passive survives a prepositional phrase or an adverb before the verb,
-// an irregular participle and negation.
+// an irregular participle and negation; "was" and "were" give its past,
+// "is" and "are" its present.
 TEST_F(JapaneseTransferGolden, PassiveKeepsItsForm) {
     CheckSentences({
         {"The file was saved on the disk.", "ファイルはディスクに保存されました。"},
@@ -298,6 +299,13 @@ TEST_F(JapaneseTransferGolden, PassiveKeepsItsForm) {
         {"The package is not installed.", "パッケージはインストールされません。"},
         {"Files are not deleted automatically.", "ファイルは自動的に削除されません。"},
         {"The file can be written.", "ファイルは書けます。"},
+        {"The file was not saved.", "ファイルは保存されませんでした。"},
+        {"The files were not deleted.", "ファイルは削除されませんでした。"},
+        {"The file was not written.", "ファイルは書かれませんでした。"},
+        {"a file that was not saved", "保存されなかったファイル"},
+        {"The file is saved.", "ファイルは保存されます。"},
+        {"Files are deleted.", "ファイルは削除されます。"},
+        {"The file has been deleted.", "ファイルは削除されました。"},
     });
 }
 
