@@ -286,6 +286,18 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
         chosen);
 }
 
+// "make" and "let" with a clause give the causative: the causee takes を,
+// or に when its verb has an object.
+TEST_F(JapaneseTransferGolden, MakeAndLetGiveTheCausative) {
+    CheckSentences({
+        {"Make the user wait.", "ユーザーを待たせてください。"},
+        {"The program makes the user wait.", "プログラムはユーザーを待たせます。"},
+        {"The program made the user wait.", "プログラムはユーザーを待たせました。"},
+        {"The program made the user save the file.",
+         "プログラムはユーザーにファイルを保存させました。"},
+    });
+}
+
 // The passive survives a prepositional phrase or an adverb before the verb,
 // an irregular participle and negation; "was" and "were" give its past,
 // "is" and "are" its present.
