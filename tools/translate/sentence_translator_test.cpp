@@ -284,6 +284,16 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
             {"The program should stop.", "プログラムは止まるはずです。"},
         },
         chosen);
+    ej::TransferOptions can;
+    can.auxiliary[3 - kFirst] = 2;  // AuxVerbCan "kamo"
+    can.auxiliary[4 - kFirst] = 2;  // AuxVerbCanbe "dekiru"
+    CheckSentences(
+        {
+            {"The file can be opened.", "ファイルは開くことができます。"},
+            {"You can open the file.", "あなたはファイルを開くかもしれません。"},
+        },
+        can);
+    CheckSentences({{"The file can be opened.", "ファイルは開けます。"}});
 }
 
 // "make" and "let" with a clause give the causative: the causee takes を,
