@@ -256,7 +256,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
 
 // Modals take the renderings the style's modal-verb options choose, polite
 // at the end of a polite sentence; automatic choice gives ～なければならない,
-// ～べき and ～かもしれない.
+// ～べき, ～かもしれない, and ～てもよい for "you may".
 TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
     CheckSentences({
         {"You must save the file.", "あなたはファイルを保存しなければなりません。"},
@@ -267,6 +267,8 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
         {"You should save the file.", "あなたはファイルを保存するべきです。"},
         {"The file should be saved.", "ファイルは保存されるべきです。"},
         {"The program might stop.", "プログラムは止まるかもしれません。"},
+        {"The program may stop.", "プログラムは止まるかもしれません。"},
+        {"You may close the window.", "あなたはウィンドウを閉じてもよいです。"},
         {"The file will be deleted.", "ファイルは削除されます。"},
     });
     CheckSentences({{"You must save the file.", "あなたはファイルを保存しなければならない。"}},
