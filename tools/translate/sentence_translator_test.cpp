@@ -292,6 +292,7 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
     CheckSentences(
         {
             {"The file can be opened.", "ファイルは開くことができます。"},
+            {"The value can be empty.", "値は空であることができます。"},
             {"You can open the file.", "あなたはファイルを開くかもしれません。"},
         },
         can);
