@@ -269,6 +269,10 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
         {"The program might stop.", "プログラムは止まるかもしれません。"},
         {"The program may stop.", "プログラムは止まるかもしれません。"},
         {"You may close the window.", "あなたはウィンドウを閉じてもよいです。"},
+        {"You must not delete the file.", "あなたはファイルを削除してはなりません。"},
+        {"You mustn't open the file.", "あなたはファイルを開いてはなりません。"},
+        {"The file must not be deleted.", "ファイルは削除されてはなりません。"},
+        {"You should not delete the file.", "あなたはファイルを削除するべきではありません。"},
         {"The file will be deleted.", "ファイルは削除されます。"},
     });
     CheckSentences({{"You must save the file.", "あなたはファイルを保存しなければならない。"}},
@@ -278,12 +282,15 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
     chosen.auxiliary[19 - kFirst] = 2;  // AuxVerbMust "ikenai"
     chosen.auxiliary[11 - kFirst] = 2;  // AuxVerbMay "temoyoi"
     chosen.auxiliary[27 - kFirst] = 2;  // AuxVerbShould "hazu"
+    chosen.auxiliary[21 - kFirst] = 2;  // AuxVerbMustnot "ikenai"
     CheckSentences(
         {
             {"You must save the file.", "あなたはファイルを保存しなければいけません。"},
             {"You may close the window.", "あなたはウィンドウを閉じてもよいです。"},
             {"You may open the file.", "あなたはファイルを開いてもよいです。"},
             {"The program should stop.", "プログラムは止まるはずです。"},
+            {"You must not open the file.", "あなたはファイルを開いてはいけません。"},
+            {"You mustn't open the file.", "あなたはファイルを開いてはいけません。"},
         },
         chosen);
     ej::TransferOptions can;
