@@ -335,6 +335,8 @@ TEST_F(JapaneseTransferGolden, PassiveKeepsItsForm) {
         {"The files were not deleted.", "ファイルは削除されませんでした。"},
         {"The file was not written.", "ファイルは書かれませんでした。"},
         {"a file that was not saved", "保存されなかったファイル"},
+        {"a file that was written", "書かれたファイル"},
+        {"files that were written to the disk", "ディスクに書かれたファイル"},
         {"The file is saved.", "ファイルは保存されます。"},
         {"Files are deleted.", "ファイルは削除されます。"},
         {"The file has been deleted.", "ファイルは削除されました。"},
