@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/generation/word_alignment.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
+#include "ej-engine/transfer/transfer_table_layout.h"
 #include "platform/win32/codepage.h"
 #include "tools/dictionary_compiler/default_dictionary_path.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
@@ -114,6 +118,16 @@ class JapaneseTransferGolden : public ::testing::Test {
         ej::TransferOptions plain;
         plain.politeness = ej::kPolitenessDa;
         return plain;
+    }
+    // The default options with auxiliary-verb choices: option position (3 to
+    // 30) and the 1-based place of the chosen rendering in its list.
+    static ej::TransferOptions Choosing(
+        std::initializer_list<std::pair<int, std::uint32_t>> choices) {
+        ej::TransferOptions options;
+        for (const auto& [position, choice] : choices) {
+            options.auxiliary[position - ej::transfer_layout::kFirstAuxiliaryOption] = choice;
+        }
+        return options;
     }
 
     static LexicalChartDriver* driver_;
@@ -277,12 +291,8 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
     });
     CheckSentences({{"You must save the file.", "あなたはファイルを保存しなければならない。"}},
                    Plain());
-    constexpr int kFirst = ej::transfer_layout::kFirstAuxiliaryOption;
-    ej::TransferOptions chosen;
-    chosen.auxiliary[19 - kFirst] = 2;  // AuxVerbMust "ikenai"
-    chosen.auxiliary[11 - kFirst] = 2;  // AuxVerbMay "temoyoi"
-    chosen.auxiliary[27 - kFirst] = 2;  // AuxVerbShould "hazu"
-    chosen.auxiliary[21 - kFirst] = 2;  // AuxVerbMustnot "ikenai"
+    // AuxVerbMust "ikenai", AuxVerbMay "temoyoi", AuxVerbShould "hazu",
+    // AuxVerbMustnot "ikenai".
     CheckSentences(
         {
             {"You must save the file.", "あなたはファイルを保存しなければいけません。"},
@@ -292,17 +302,15 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
             {"You must not open the file.", "あなたはファイルを開いてはいけません。"},
             {"You mustn't open the file.", "あなたはファイルを開いてはいけません。"},
         },
-        chosen);
-    ej::TransferOptions can;
-    can.auxiliary[3 - kFirst] = 2;  // AuxVerbCan "kamo"
-    can.auxiliary[4 - kFirst] = 2;  // AuxVerbCanbe "dekiru"
+        Choosing({{19, 2}, {11, 2}, {27, 2}, {21, 2}}));
+    // AuxVerbCan "kamo", AuxVerbCanbe "dekiru".
     CheckSentences(
         {
             {"The file can be opened.", "ファイルは開くことができます。"},
             {"The value can be empty.", "値は空であることができます。"},
             {"You can open the file.", "あなたはファイルを開くかもしれません。"},
         },
-        can);
+        Choosing({{3, 2}, {4, 2}}));
     CheckSentences({{"The file can be opened.", "ファイルは開けます。"}});
 }
 
