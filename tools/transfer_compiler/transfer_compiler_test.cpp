@@ -23,6 +23,7 @@ rule AuxVerbCan=2 polite=da tech=3
   slot
     cat NP
     jtext "*です"
+    slot-text 1 "*2"
   slot later anchor=1
     headword go*
     do after copy 1
@@ -46,6 +47,11 @@ scale NUMBER_TRILLION shift 0 units 0:兆
     EXPECT_EQ(copy.kind, 21);
     EXPECT_EQ(copy.operand, 1u);
     EXPECT_EQ(rule.slots[0].items[1].text, TreeTextFromUtf8("*です"));
+    const TreeRuleItem& slotText = rule.slots[0].items[2];
+    EXPECT_FALSE(slotText.action);
+    EXPECT_EQ(slotText.kind, 2);
+    EXPECT_EQ(slotText.operand, 1u);
+    EXPECT_EQ(slotText.text, "*2");
     EXPECT_EQ(rule.vocabulary.size(), 3u);  // NP, the ending, the headword prefix
 
     const ConversionCode* code = tables.FindConversionCode(60);

@@ -6,7 +6,7 @@
 //        [AuxVerbCan=2 ...] [tech=3 ...]
 //     slot [adjacent|later|clause|optional] [anchor=1|2]
 //       cat NP                     conditions on the slot's node
-//       jtext "*de"   ...
+//       jtext "*de"   slot-text 1 "*2"   ...
 //       do [after|before] [span] jtext "no"     actions on it
 //   code 1 terms 2 refs 2 1        a conversion code
 //   code 60 terms 1 extra wrap inside 1 first 0 name Nom_ga refs 1 new
@@ -19,7 +19,7 @@
 //       belong to the end item
 //   scale NUMBER_MILLION shift 2 units 8:兆 4:億 0:万
 //
-// Condition words: cat slot jclass ancestors jtext headword related
+// Condition words: cat slot-text jclass ancestors jtext headword related
 // related-nocase feature under under-right children noskip span-begin
 // span-end jmatch copy mark. Action words: cat slot jclass affix jtext prefix
 // rewrite copy mark.
@@ -47,18 +47,16 @@ struct ItemWord {
     std::uint8_t kind;
     int arguments;  // texts after the word
 };
-// Conditions: slot text conditions take the slot number first.
-constexpr ItemWord kConditions[] = {{"cat", 1, 1},           {"slot", 2, 2},
-                                    {"jclass", 11, 1},       {"ancestors", 12, 1},
-                                    {"jtext", 13, 1},        {"headword", 14, 1},
-                                    {"related", 15, 1},      {"related-nocase", 28, 1},
-                                    {"feature", 16, 1},      {"under", 17, 1},
-                                    {"under-right", 24, 1},  {"children", 22, 1},
-                                    {"noskip", 23, 0},       {"span-begin", 25, 1},
-                                    {"span-end", 26, 0},     {"jmatch", 27, 1},
-                                    {"copy", 20, 1},         {"mark", 53, 1},
-                                    {"semantic", 50, 1},     {"semantic-obj1", 51, 1},
-                                    {"semantic-obj2", 52, 1}};
+// Conditions: slot text conditions take the slot number first. A line that
+// begins with "slot" starts a slot, so the condition is "slot-text".
+constexpr ItemWord kConditions[] = {
+    {"cat", 1, 1},        {"slot-text", 2, 2},       {"jclass", 11, 1},
+    {"ancestors", 12, 1}, {"jtext", 13, 1},          {"headword", 14, 1},
+    {"related", 15, 1},   {"related-nocase", 28, 1}, {"feature", 16, 1},
+    {"under", 17, 1},     {"under-right", 24, 1},    {"children", 22, 1},
+    {"noskip", 23, 0},    {"span-begin", 25, 1},     {"span-end", 26, 0},
+    {"jmatch", 27, 1},    {"copy", 20, 1},           {"mark", 53, 1},
+    {"semantic", 50, 1},  {"semantic-obj1", 51, 1},  {"semantic-obj2", 52, 1}};
 constexpr ItemWord kActions[] = {{"cat", 1, 1},      {"slot", 2, 2},   {"jclass", 11, 1},
                                  {"affix", 12, 2},   {"jtext", 13, 1}, {"prefix", 19, 2},
                                  {"rewrite", 27, 2}, {"copy", 21, 1},  {"mark", 53, 1}};

@@ -2,9 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
+#include <utility>
+
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/generation/word_alignment.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
+#include "ej-engine/transfer/transfer_table_layout.h"
 #include "platform/win32/codepage.h"
 #include "tools/dictionary_compiler/default_dictionary_path.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
@@ -115,6 +119,16 @@ class JapaneseTransferGolden : public ::testing::Test {
         plain.politeness = ej::kPolitenessDa;
         return plain;
     }
+    // The default options with auxiliary-verb choices: option position (3 to
+    // 30) and the 1-based place of the chosen rendering in its list.
+    static ej::TransferOptions Choosing(
+        std::initializer_list<std::pair<int, std::uint32_t>> choices) {
+        ej::TransferOptions options;
+        for (const auto& [position, choice] : choices) {
+            options.auxiliary[position - ej::transfer_layout::kFirstAuxiliaryOption] = choice;
+        }
+        return options;
+    }
 
     static LexicalChartDriver* driver_;
     static ej::GrammarTables* grammar_;
@@ -223,7 +237,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"A file was deleted.", "ファイルが削除されました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
         {"The file was saved.", "ファイルは保存されました。"},
-        {"The specified file was not found.", "指定されたファイルは見つかりません。"},
+        {"The specified file was not found.", "指定されたファイルは見つかりませんでした。"},
         {"The changes were applied.", "変更は適用されました。"},
         {"You deleted the file.", "あなたはファイルを削除しました。"},
         {"He opened the window.", "彼はウィンドウを開きました。"},
@@ -259,6 +273,89 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"We've saved the file.", "私たちはファイルを保存しました。"},
         {"The archive was encrypted.", "アーカイブは暗号化されました。"},
         {"Encrypt the file.", "ファイルを暗号化してください。"},
+    });
+}
+
+// Modals take the renderings the style's modal-verb options choose, polite
+// at the end of a polite sentence; automatic choice gives ～なければならない,
+// ～べき, ～かもしれない, and ～てもよい for "you may".
+TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
+    CheckSentences({
+        {"You must save the file.", "あなたはファイルを保存しなければなりません。"},
+        {"You must close the window.", "あなたはウィンドウを閉じなければなりません。"},
+        {"You must open the file", "あなたはファイルを開かなければならない"},
+        {"The file must be saved.", "ファイルは保存されなければなりません。"},
+        {"The value must be positive.", "値は積極的でなければなりません。"},
+        {"You should save the file.", "あなたはファイルを保存するべきです。"},
+        {"The file should be saved.", "ファイルは保存されるべきです。"},
+        {"The program might stop.", "プログラムは止まるかもしれません。"},
+        {"The program may stop.", "プログラムは止まるかもしれません。"},
+        {"You may close the window.", "あなたはウィンドウを閉じてもよいです。"},
+        {"You must not delete the file.", "あなたはファイルを削除してはなりません。"},
+        {"You mustn't open the file.", "あなたはファイルを開いてはなりません。"},
+        {"The file must not be deleted.", "ファイルは削除されてはなりません。"},
+        {"You should not delete the file.", "あなたはファイルを削除するべきではありません。"},
+        {"The file will be deleted.", "ファイルは削除されます。"},
+    });
+    CheckSentences({{"You must save the file.", "あなたはファイルを保存しなければならない。"}},
+                   Plain());
+    // AuxVerbMust "ikenai", AuxVerbMay "temoyoi", AuxVerbShould "hazu",
+    // AuxVerbMustnot "ikenai".
+    CheckSentences(
+        {
+            {"You must save the file.", "あなたはファイルを保存しなければいけません。"},
+            {"You may close the window.", "あなたはウィンドウを閉じてもよいです。"},
+            {"You may open the file.", "あなたはファイルを開いてもよいです。"},
+            {"The program should stop.", "プログラムは止まるはずです。"},
+            {"You must not open the file.", "あなたはファイルを開いてはいけません。"},
+            {"You mustn't open the file.", "あなたはファイルを開いてはいけません。"},
+        },
+        Choosing({{19, 2}, {11, 2}, {27, 2}, {21, 2}}));
+    // AuxVerbCan "kamo", AuxVerbCanbe "dekiru".
+    CheckSentences(
+        {
+            {"The file can be opened.", "ファイルは開くことができます。"},
+            {"The value can be empty.", "値は空であることができます。"},
+            {"You can open the file.", "あなたはファイルを開くかもしれません。"},
+        },
+        Choosing({{3, 2}, {4, 2}}));
+    CheckSentences({{"The file can be opened.", "ファイルは開けます。"}});
+}
+
+// "make" and "let" with a clause give the causative: the causee takes を,
+// or に when its verb has an object.
+TEST_F(JapaneseTransferGolden, MakeAndLetGiveTheCausative) {
+    CheckSentences({
+        {"Make the user wait.", "ユーザーを待たせてください。"},
+        {"The program makes the user wait.", "プログラムはユーザーを待たせます。"},
+        {"The program made the user wait.", "プログラムはユーザーを待たせました。"},
+        {"The program made the user save the file.",
+         "プログラムはユーザーにファイルを保存させました。"},
+    });
+}
+
+// The passive survives a prepositional phrase or an adverb before the verb,
+// an irregular participle and negation; "was" and "were" give its past,
+// "is" and "are" its present.
+TEST_F(JapaneseTransferGolden, PassiveKeepsItsForm) {
+    CheckSentences({
+        {"The file was saved on the disk.", "ファイルはディスクに保存されました。"},
+        {"The file was automatically saved.", "ファイルは自動的に保存されました。"},
+        {"The file was written.", "ファイルは書かれました。"},
+        {"The file was written to the disk.", "ファイルはディスクに書かれました。"},
+        {"The file will be written.", "ファイルは書かれます。"},
+        {"The package is not installed.", "パッケージはインストールされません。"},
+        {"Files are not deleted automatically.", "ファイルは自動的に削除されません。"},
+        {"The file can be written.", "ファイルは書けます。"},
+        {"The file was not saved.", "ファイルは保存されませんでした。"},
+        {"The files were not deleted.", "ファイルは削除されませんでした。"},
+        {"The file was not written.", "ファイルは書かれませんでした。"},
+        {"a file that was not saved", "保存されなかったファイル"},
+        {"a file that was written", "書かれたファイル"},
+        {"files that were written to the disk", "ディスクに書かれたファイル"},
+        {"The file is saved.", "ファイルは保存されます。"},
+        {"Files are deleted.", "ファイルは削除されます。"},
+        {"The file has been deleted.", "ファイルは削除されました。"},
     });
 }
 
@@ -438,7 +535,8 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"In order to save the file, click the button.",
          "ファイルを保存するために、ボタンをクリックしてください。"},
         {"If the program stops, open the file.",
-         "プログラムが止まる場合、ファイルを開いてください。"},
+         "プログラムが止まったら、ファイルを開いてください。"},
+        {"Open the file if the program stops.", "プログラムが止まる場合ファイルを開いてください。"},
         {"Disable the effect if the output is large", "出力が大きい場合エフェクトを無効にする"},
         {"When the program stops, open the file.",
          "プログラムが止まるとき、ファイルを開いてください。"},
@@ -452,13 +550,18 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"While the program runs, do not close the window.",
          "プログラムが走る間、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
-         "プログラムが止まる場合、ファイルを削除しないでください。"},
+         "プログラムが止まったら、ファイルを削除しないでください。"},
         {"Because the file is large, close the window.",
          "ファイルが大きいので、ウィンドウを閉じてください。"},
         {"Although the file is small, close the window.",
          "ファイルが小さいけれども、ウィンドウを閉じてください。"},
         {"Open the file because the program stopped.",
          "プログラムが止まったのでファイルを開いてください。"},
+        {"If set, this will replace the value.", "設定すると、これが値を置き換えます。"},
+        {"Fill the shadow if set", "設定すると影を塗りつぶす"},
+        {"Jump if longer", "長ければ跳ねる"},
+        {"If the file is large, close the window.",
+         "ファイルが大きければ、ウィンドウを閉じてください。"},
     });
 }
 
