@@ -143,12 +143,35 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
     };
 
     const bool earlyStop = !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
-    const HeadwordIndex::Run indexed =
-        earlyStop && key.size() >= 2 ? slot.headwords.Find(bucket) : HeadwordIndex::Run{};
-    if (indexed.sorted) {
+    const int slotNumber = DictionarySlot(kind, m);
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
+    const bool mergedRun = earlyStop && key.size() >= 2 && kind != kFunctionWordDictionary &&
+                           merged.Covers(bucket.number, slotNumber);
+    const HeadwordIndex::Run indexed = earlyStop && key.size() >= 2 && !mergedRun
+                                           ? slot.headwords.Find(bucket)
+                                           : HeadwordIndex::Run{};
+    if (mergedRun) {
+        // One walk of the merged index serves every dictionary of the position.
+        const std::span<const MergedHeadwordIndex::Match> matches =
+            MergedMatches(bucket.number, key);
+        const std::size_t floor = 2 * static_cast<std::size_t>(std::max(minimumKey, 1));
+        for (const MergedHeadwordIndex::Match& match : matches) {
+            if (match.keyBytes < floor) continue;
+            for (const MergedHeadwordIndex::Posting& posting : merged.Postings(match.key)) {
+                if (posting.slot != slotNumber) continue;
+                if ((index[posting.at] & kIndexClassMask) == kIndexClassNotWord) continue;
+                if (tdic_add_hit(
+                        m, kind,
+                        std::span<const std::uint8_t>(index).subspan(posting.at, posting.size),
+                        posting.size - match.keyBytes, match.keyBytes, KeyComparison{}) != 0) {
+                    return -1;
+                }
+            }
+        }
+    } else if (indexed.sorted) {
         // An exact key: its prefixes are found by halving, not by reading the run.
         const std::span<const std::uint8_t> area(index);
-        const bool stored = slot.headwords.ForEachPrefix(
+        const bool stored = HeadwordIndex::ForEachPrefix(
             area, indexed, key, static_cast<std::size_t>(minimumKey),
             [&](const HeadwordIndex::Record& record) {
                 if ((area[record.at] & kIndexClassMask) == kIndexClassNotWord) return true;
@@ -268,6 +291,17 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
         }
     }
     return 0;
+}
+
+std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std::uint32_t number,
+                                                                            std::string_view key) {
+    if (!matchesValid_ || matchNumber_ != number || matchKey_ != key) {
+        matchCount_ = dictionaries_.Headwords().FindPrefixes(number, key, matches_);
+        matchNumber_ = number;
+        matchKey_.assign(key);
+        matchesValid_ = true;
+    }
+    return std::span<const MergedHeadwordIndex::Match>(matches_).first(matchCount_);
 }
 
 int DictionaryLookup::tdic_search_run(int m, int kind, const Bucket& bucket, std::string_view key,
@@ -445,6 +479,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (state & 0x06) return -1;
     hitCount_ = 0;
     longest_ = 1;
+    matchesValid_ = false;
     if (length < 2) return 0;
     const auto b1 = static_cast<std::uint8_t>(text[0]);
     const auto b2 = static_cast<std::uint8_t>(text[1]);

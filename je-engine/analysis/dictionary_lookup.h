@@ -13,6 +13,7 @@
 
 #include "je-engine/analysis/dictionary_key_compare.h"
 #include "je-engine/analysis/headword_index.h"
+#include "je-engine/analysis/merged_headword_index.h"
 #include "je-engine/analysis/translation_dictionaries.h"
 
 namespace je {
@@ -89,6 +90,10 @@ class DictionaryLookup {
     int tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record, std::size_t keyAt,
                      std::size_t keyBytes, const KeyComparison& comparison);
     void tdic_merge_hit_group(LookupResult* records, int begin, int end);
+    // The merged index's keys under first character `number` that are
+    // prefixes of `key`; kept while the position's dictionaries are searched.
+    std::span<const MergedHeadwordIndex::Match> MergedMatches(std::uint32_t number,
+                                                              std::string_view key);
     // The names of the record's property bits, cut to its field.
     std::string PropertyText(const LookupResult& record) const;
     void PropertyNames(LookupResult& record) const;
@@ -115,6 +120,11 @@ class DictionaryLookup {
     std::array<LookupResult, kMaxLookupHits + 1> working_;
     std::array<std::string, kMaxLookupHits + 1> expanded_;
     std::array<std::string_view, kMaxLookupHits + 1> display_;
+    std::array<MergedHeadwordIndex::Match, MergedHeadwordIndex::kMaxMatches> matches_{};
+    std::size_t matchCount_ = 0;
+    std::uint32_t matchNumber_ = 0;
+    std::string matchKey_;
+    bool matchesValid_ = false;
 };
 
 }  // namespace je

@@ -81,8 +81,8 @@ class HeadwordIndex {
     // `minimumChars` characters (and one), in file order: longest first.
     // `visit` takes each Record and returns false to stop.
     template <typename Visit>
-    bool ForEachPrefix(std::span<const std::uint8_t> index, const Run& run, std::string_view key,
-                       std::size_t minimumChars, Visit&& visit) const;
+    static bool ForEachPrefix(std::span<const std::uint8_t> index, const Run& run,
+                              std::string_view key, std::size_t minimumChars, Visit&& visit);
 
   private:
     struct Entry {
@@ -98,8 +98,7 @@ class HeadwordIndex {
 
 template <typename Visit>
 bool HeadwordIndex::ForEachPrefix(std::span<const std::uint8_t> index, const Run& run,
-                                  std::string_view key, std::size_t minimumChars,
-                                  Visit&& visit) const {
+                                  std::string_view key, std::size_t minimumChars, Visit&& visit) {
     const std::span<const Record> records = run.records;
     const std::size_t floor = 2 * std::max<std::size_t>(minimumChars, 1);
     std::size_t length = key.size() & ~std::size_t{1};

@@ -154,6 +154,7 @@ void TranslationDictionaries::ReleaseSlots() {
         slot.extraTable = {};
         slot.headwords.Clear();
     }
+    headwords_.Clear();
     functionWords_ = {};
     entryPages_.Clear();
     ++generation_;
@@ -236,6 +237,7 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
     }
     if (lexiconVersionOut) *lexiconVersionOut = lexiconVersion_;
     state_ = working & (kStateNoTechnical | kStateNoUser);
+    MergeHeadwords();
     ++generation_;
     return 0;
 }
@@ -383,6 +385,26 @@ void TranslationDictionaries::IndexHeadwords(int slotNumber) {
     slot.headwords.Build(slot.index, runs);
 }
 
+void TranslationDictionaries::MergeHeadwords() {
+    headwords_.Clear();
+    std::vector<MergedHeadwordIndex::SlotRun> runs;
+    for (std::uint32_t number = 1; number < kFirstCharTableWords; ++number) {
+        runs.clear();
+        for (int s = 1; s < kDictionarySlots; ++s) {
+            const DictionarySlotData& slot = slots_[s];
+            if (!slot.Open() || slot.kind == kFunctionWordDictionary ||
+                slot.firstChars.size() != kFirstCharTableWords ||
+                (slot.firstChars[number] & kBucketEmpty)) {
+                continue;
+            }
+            const HeadwordIndex::Run run =
+                slot.headwords.Find({slot.firstChars[number], slot.firstChars[number - 1], number});
+            if (run.sorted) runs.push_back({s, slot.index, run});
+        }
+        headwords_.AddCharacter(number, runs);
+    }
+}
+
 void TranslationDictionaries::close_translation_dics() {
     if (!IsOpen()) return;
     ReleaseSlots();
@@ -392,12 +414,20 @@ void TranslationDictionaries::close_translation_dics() {
 
 int TranslationDictionaries::tdic_reload_user(int slotNumber) {
     if (state_ & kStateNoUser) return 0;
+    // A slot that fails to reload has no headword index and drops out.
+    const int result = ReloadUser(slotNumber);
+    MergeHeadwords();
+    return result;
+}
+
+int TranslationDictionaries::ReloadUser(int slotNumber) {
     DictionarySlotData& slot = slots_[slotNumber];
     if (!slot.Open()) return 0;
     // Entries may have moved in the rewritten file; a failed reload leaves
     // the lookup to read the runs as they are.
     entryPages_.Clear();
     slot.headwords.Clear();
+    headwords_.Clear();
     ++generation_;
     auto fail = [this](int code) {
         if (options_.verbose) {

@@ -1,0 +1,76 @@
+#include "je-engine/analysis/merged_headword_index.h"
+
+#include <array>
+
+namespace je {
+
+void MergedHeadwordIndex::Clear() {
+    pool_ = {};
+    keys_ = {};
+    postingFirst_ = {0};
+    postings_ = {};
+    runs_ = {};
+}
+
+void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const SlotRun> runs) {
+    if (number >= runs_.size()) runs_.resize(number + 1);
+    CharacterRun& merged = runs_[number];
+    merged.first = static_cast<std::uint32_t>(keys_.size());
+    // Each run sorts descending already: take the greatest head of all runs
+    // each time, the earlier run first on a tie, so a key's postings come by
+    // dictionary and in file order.
+    std::array<std::size_t, 32> next{};
+    auto keyOf = [&](std::size_t r) { return runs[r].run.records[next[r]].Key(runs[r].index); };
+    for (std::size_t r = 0; r < runs.size(); ++r) merged.slots |= 1u << runs[r].slot;
+    for (;;) {
+        std::size_t best = runs.size();
+        for (std::size_t r = 0; r < runs.size(); ++r) {
+            if (next[r] == runs[r].run.records.size()) continue;
+            if (best == runs.size()) {
+                best = r;
+                continue;
+            }
+            const HeadwordIndex::Record& record = runs[r].run.records[next[r]];
+            if (record.Compare(runs[r].index, keyOf(best),
+                               runs[best].run.records[next[best]].head) > 0)
+                best = r;
+        }
+        if (best == runs.size()) break;
+        const HeadwordIndex::Record& record = runs[best].run.records[next[best]];
+        const std::string_view key = keyOf(best);
+        if (keys_.size() == merged.first || keys_.back().head != record.head ||
+            keys_.back().Key(pool_) != key) {
+            const auto at = static_cast<std::uint32_t>(pool_.size());
+            pool_.insert(pool_.end(), key.begin(), key.end());
+            keys_.push_back({at, record.keyBytes, record.keyBytes, record.head});
+            postingFirst_.push_back(postingFirst_.back());
+        }
+        postings_.push_back({record.at, record.size, static_cast<std::uint8_t>(runs[best].slot)});
+        ++postingFirst_.back();
+        ++next[best];
+    }
+    merged.count = static_cast<std::uint32_t>(keys_.size()) - merged.first;
+}
+
+std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_view key,
+                                              std::span<Match, kMaxMatches> out) const {
+    if (number >= runs_.size()) return 0;
+    const CharacterRun& merged = runs_[number];
+    const HeadwordIndex::Run run{
+        std::span<const HeadwordIndex::Record>(keys_).subspan(merged.first, merged.count), true};
+    std::size_t count = 0;
+    HeadwordIndex::ForEachPrefix(pool_, run, key, 1, [&](const HeadwordIndex::Record& record) {
+        if (count == out.size()) return false;
+        out[count++] = {static_cast<std::uint32_t>(&record - keys_.data()), record.keyBytes};
+        return true;
+    });
+    return count;
+}
+
+std::size_t MergedHeadwordIndex::MemoryBytes() const {
+    return pool_.capacity() + keys_.capacity() * sizeof(HeadwordIndex::Record) +
+           postingFirst_.capacity() * sizeof(std::uint32_t) +
+           postings_.capacity() * sizeof(Posting) + runs_.capacity() * sizeof(CharacterRun);
+}
+
+}  // namespace je

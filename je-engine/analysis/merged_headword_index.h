@@ -1,0 +1,76 @@
+// One index over the first-character runs of every open common, technical
+// and user dictionary, so a sentence position is searched once instead of
+// once a dictionary. Each distinct key of a first character is kept once
+// (its bytes in a pool of the index's own), with the list of the dictionary
+// records that carry it: by dictionary, in file order. Built from the
+// dictionaries' own headword indexes when they open and after a user-
+// dictionary reload; a run that index left unsorted stays out, and its
+// dictionary keeps the sequential read for that character.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "je-engine/analysis/headword_index.h"
+
+namespace je {
+
+class MergedHeadwordIndex {
+  public:
+    // One dictionary record that carries a key: where it lies in its
+    // dictionary's index area.
+    struct Posting {
+        std::uint32_t at = 0;
+        std::uint16_t size = 0;
+        std::uint8_t slot = 0;
+    };
+    // One dictionary's run of a first character: its number and its records.
+    struct SlotRun {
+        int slot = 0;
+        std::span<const std::uint8_t> index;
+        HeadwordIndex::Run run;
+    };
+    // The keys of one first character that are prefixes of a text, longest
+    // first; each gives its postings.
+    struct Match {
+        std::uint32_t key = 0;
+        std::uint16_t keyBytes = 0;
+    };
+    static constexpr std::size_t kMaxMatches = 48;
+
+    void Clear();
+    // Adds the runs of first character `number` (numbers ascending, each
+    // once); the runs' records stay where their dictionaries keep them.
+    void AddCharacter(std::uint32_t number, std::span<const SlotRun> runs);
+
+    // Whether slot `slot`'s run of `number` is in the index.
+    bool Covers(std::uint32_t number, int slot) const {
+        return number < runs_.size() && (runs_[number].slots >> slot & 1u);
+    }
+    // The keys of `number` that are prefixes of `key` (at least one
+    // character), longest first, into `out`; how many.
+    std::size_t FindPrefixes(std::uint32_t number, std::string_view key,
+                             std::span<Match, kMaxMatches> out) const;
+    std::span<const Posting> Postings(std::uint32_t key) const {
+        return std::span<const Posting>(postings_).subspan(
+            postingFirst_[key], postingFirst_[key + 1] - postingFirst_[key]);
+    }
+    // Bytes held, for reports.
+    std::size_t MemoryBytes() const;
+
+  private:
+    struct CharacterRun {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        std::uint32_t slots = 0;  // bit per slot whose run is merged
+    };
+    std::vector<std::uint8_t> pool_;  // the distinct keys' bytes
+    std::vector<HeadwordIndex::Record> keys_;
+    std::vector<std::uint32_t> postingFirst_{0};  // per key, then one past the last
+    std::vector<Posting> postings_;
+    std::vector<CharacterRun> runs_;
+};
+
+}  // namespace je
