@@ -12,16 +12,31 @@ void MergedHeadwordIndex::Clear() {
     runs_ = {};
 }
 
+void MergedHeadwordIndex::Reserve(std::size_t records, std::size_t keyBytes) {
+    // An upper bound: pages never written to are never mapped in.
+    pool_.reserve(keyBytes);
+    keys_.reserve(records);
+    postingFirst_.reserve(records + 1);
+    postings_.reserve(records);
+}
+
 void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const SlotRun> runs) {
     if (number >= runs_.size()) runs_.resize(number + 1);
     CharacterRun& merged = runs_[number];
     merged.first = static_cast<std::uint32_t>(keys_.size());
-    // Each run sorts descending already: take the greatest head of all runs
+    for (const SlotRun& run : runs) merged.slots |= 1u << run.slot;
+    if (runs.size() == 1) {
+        // Nothing to interleave: the run's keys in its order.
+        for (const HeadwordIndex::Record& record : runs[0].run.records)
+            AddPosting(merged, record, record.Key(runs[0].index), runs[0].slot);
+        merged.count = static_cast<std::uint32_t>(keys_.size()) - merged.first;
+        return;
+    }
+    // Each run sorts descending already: take the greatest key of all runs
     // each time, the earlier run first on a tie, so a key's postings come by
     // dictionary and in file order.
     std::array<std::size_t, 32> next{};
     auto keyOf = [&](std::size_t r) { return runs[r].run.records[next[r]].Key(runs[r].index); };
-    for (std::size_t r = 0; r < runs.size(); ++r) merged.slots |= 1u << runs[r].slot;
     for (;;) {
         std::size_t best = runs.size();
         for (std::size_t r = 0; r < runs.size(); ++r) {
@@ -36,20 +51,24 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
                 best = r;
         }
         if (best == runs.size()) break;
-        const HeadwordIndex::Record& record = runs[best].run.records[next[best]];
-        const std::string_view key = keyOf(best);
-        if (keys_.size() == merged.first || keys_.back().head != record.head ||
-            keys_.back().Key(pool_) != key) {
-            const auto at = static_cast<std::uint32_t>(pool_.size());
-            pool_.insert(pool_.end(), key.begin(), key.end());
-            keys_.push_back({at, record.keyBytes, record.keyBytes, record.head});
-            postingFirst_.push_back(postingFirst_.back());
-        }
-        postings_.push_back({record.at, record.size, static_cast<std::uint8_t>(runs[best].slot)});
-        ++postingFirst_.back();
+        AddPosting(merged, runs[best].run.records[next[best]], keyOf(best), runs[best].slot);
         ++next[best];
     }
     merged.count = static_cast<std::uint32_t>(keys_.size()) - merged.first;
+}
+
+void MergedHeadwordIndex::AddPosting(const CharacterRun& merged,
+                                     const HeadwordIndex::Record& record, std::string_view key,
+                                     int slot) {
+    if (keys_.size() == merged.first || keys_.back().head != record.head ||
+        keys_.back().Key(pool_) != key) {
+        const auto at = static_cast<std::uint32_t>(pool_.size());
+        pool_.insert(pool_.end(), key.begin(), key.end());
+        keys_.push_back({at, record.keyBytes, record.keyBytes, record.head});
+        postingFirst_.push_back(postingFirst_.back());
+    }
+    postings_.push_back({record.at, record.size, static_cast<std::uint8_t>(slot)});
+    ++postingFirst_.back();
 }
 
 std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_view key,

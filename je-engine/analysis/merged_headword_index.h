@@ -2,9 +2,9 @@
 // and user dictionary, so a sentence position is searched once instead of
 // once a dictionary. Each distinct key of a first character is kept once
 // (its bytes in a pool of the index's own), with the list of the dictionary
-// records that carry it: by dictionary, in file order. Built from the
-// dictionaries' own headword indexes when they open and after a user-
-// dictionary reload; a run that index left unsorted stays out, and its
+// records that carry it: by dictionary, in file order. Built one first
+// character at a time when the dictionaries open and after a user-dictionary
+// reload; a run that does not sort (see HeadwordIndex) stays out, and its
 // dictionary keeps the sequential read for that character.
 #pragma once
 
@@ -41,6 +41,9 @@ class MergedHeadwordIndex {
     static constexpr std::size_t kMaxMatches = 48;
 
     void Clear();
+    // Room for `records` records of `keyBytes` key bytes in all, so the
+    // build does not grow its tables by copying.
+    void Reserve(std::size_t records, std::size_t keyBytes);
     // Adds the runs of first character `number` (numbers ascending, each
     // once); the runs' records stay where their dictionaries keep them.
     void AddCharacter(std::uint32_t number, std::span<const SlotRun> runs);
@@ -66,6 +69,11 @@ class MergedHeadwordIndex {
         std::uint32_t count = 0;
         std::uint32_t slots = 0;  // bit per slot whose run is merged
     };
+    // Adds a record of the character's run `merged`: a posting of the last
+    // key when it is the same, else of a new key.
+    void AddPosting(const CharacterRun& merged, const HeadwordIndex::Record& record,
+                    std::string_view key, int slot);
+
     std::vector<std::uint8_t> pool_;  // the distinct keys' bytes
     std::vector<HeadwordIndex::Record> keys_;
     std::vector<std::uint32_t> postingFirst_{0};  // per key, then one past the last

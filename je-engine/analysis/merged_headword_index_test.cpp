@@ -66,8 +66,10 @@ class MergedIndexFixture : public ::testing::Test {
         for (int s = 1; s < kDictionarySlots; ++s) {
             const DictionarySlotData& slot = dictionaries_.Slot(s);
             if (!slot.Open()) continue;
-            const HeadwordIndex::Run run =
-                slot.headwords.Find({slot.firstChars[number], slot.firstChars[number - 1], number});
+            const IndexRun indexRun{slot.firstChars[number], slot.firstChars[number - 1], number};
+            HeadwordIndex headwords;
+            headwords.Build(slot.index, std::span(&indexRun, 1));
+            const HeadwordIndex::Run run = headwords.Find(indexRun);
             if (!run.sorted) continue;
             EXPECT_TRUE(dictionaries_.Headwords().Covers(number, s));
             HeadwordIndex::ForEachPrefix(slot.index, run, key, 1,

@@ -363,12 +363,12 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
         return code;
     }
-    IndexHeadwords(DictionarySlot(kind, m));
+    if (kind == kFunctionWordDictionary) IndexFunctionWords();
     return 0;
 }
 
-void TranslationDictionaries::IndexHeadwords(int slotNumber) {
-    DictionarySlotData& slot = slots_[slotNumber];
+void TranslationDictionaries::IndexFunctionWords() {
+    // The other dictionaries' headwords go into the merged index.
     std::vector<IndexRun> runs;
     auto addRuns = [&runs](std::span<const std::uint32_t> words, std::uint32_t firstNumber) {
         for (std::size_t i = 1; i < words.size(); ++i) {
@@ -376,17 +376,20 @@ void TranslationDictionaries::IndexHeadwords(int slotNumber) {
                 {words[i], words[i - 1], firstNumber + static_cast<std::uint32_t>(i) - 1});
         }
     };
-    if (slotNumber == 0) {
-        addRuns(functionWords_.kanaWords, 1);
-        addRuns(functionWords_.listedWords, kListedRunNumbers);
-    } else {
-        addRuns(slot.firstChars, 1);
-    }
+    addRuns(functionWords_.kanaWords, 1);
+    addRuns(functionWords_.listedWords, kListedRunNumbers);
+    DictionarySlotData& slot = slots_[kFunctionWordDictionary];
     slot.headwords.Build(slot.index, runs);
 }
 
 void TranslationDictionaries::MergeHeadwords() {
     headwords_.Clear();
+    // A sorted run's records hold keys, so each takes at least eight bytes.
+    std::size_t indexBytes = 0;
+    for (int s = 1; s < kDictionarySlots; ++s) indexBytes += slots_[s].index.size();
+    headwords_.Reserve(indexBytes / (kIndexHeaderSize + 2), indexBytes);
+    // One character at a time, so only the merged index is ever held whole.
+    std::array<HeadwordIndex, kDictionarySlots> scratch;
     std::vector<MergedHeadwordIndex::SlotRun> runs;
     for (std::uint32_t number = 1; number < kFirstCharTableWords; ++number) {
         runs.clear();
@@ -397,9 +400,10 @@ void TranslationDictionaries::MergeHeadwords() {
                 (slot.firstChars[number] & kBucketEmpty)) {
                 continue;
             }
-            const HeadwordIndex::Run run =
-                slot.headwords.Find({slot.firstChars[number], slot.firstChars[number - 1], number});
-            if (run.sorted) runs.push_back({s, slot.index, run});
+            const IndexRun run{slot.firstChars[number], slot.firstChars[number - 1], 0};
+            scratch[s].Build(slot.index, std::span(&run, 1));
+            const HeadwordIndex::Run found = scratch[s].Find(run);
+            if (found.sorted) runs.push_back({s, slot.index, found});
         }
         headwords_.AddCharacter(number, runs);
     }
@@ -426,7 +430,6 @@ int TranslationDictionaries::ReloadUser(int slotNumber) {
     // Entries may have moved in the rewritten file; a failed reload leaves
     // the lookup to read the runs as they are.
     entryPages_.Clear();
-    slot.headwords.Clear();
     headwords_.Clear();
     ++generation_;
     auto fail = [this](int code) {
@@ -461,7 +464,6 @@ int TranslationDictionaries::ReloadUser(int slotNumber) {
             return fail(code);
         }
     }
-    IndexHeadwords(slotNumber);
     return 0;
 }
 

@@ -67,7 +67,7 @@ struct DictionarySlotData {
     std::vector<std::uint32_t> firstChars;  // 7427 bucket words
     std::vector<std::uint8_t> codeTable;    // 12288 bytes
     std::vector<std::uint8_t> extraTable;   // slot 3 only
-    HeadwordIndex headwords;                // over `index`
+    HeadwordIndex headwords;                // over `index`; function words only
     bool option = false;
     bool Open() const { return static_cast<bool>(file); }
 };
@@ -138,7 +138,7 @@ class TranslationDictionaries {
     int ReadArea(DictionarySlotData& slot, std::size_t headerAt, std::vector<std::uint8_t>& out,
                  int allocCode, int readCode) const;
     void ReleaseSlots();
-    void IndexHeadwords(int slot);
+    void IndexFunctionWords();
     void MergeHeadwords();
     int ReloadUser(int slot);
     void Report(int code, const std::string& path) const;
