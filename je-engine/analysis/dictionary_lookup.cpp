@@ -63,6 +63,24 @@ std::string DisplayString(const LookupResult& hit, bool& broken) {
 
 }  // namespace
 
+LookupResult& LookupResult::operator=(const LookupResult& other) {
+    if (this == &other) return *this;
+    address = other.address;
+    merged = other.merged;
+    std::memcpy(word, other.word, sizeof word);
+    std::memcpy(attribute, other.attribute, sizeof attribute);
+    left = other.left;
+    right = other.right;
+    std::memcpy(classBytes, other.classBytes, sizeof classBytes);
+    std::memcpy(properties, other.properties, sizeof properties);
+    connectionKind = other.connectionKind;
+    length = other.length;
+    const std::size_t groups = strnlen(other.digitGroups, sizeof digitGroups - 1);
+    std::memcpy(digitGroups, other.digitGroups, groups);
+    digitGroups[groups] = '\0';
+    return *this;
+}
+
 int DictionaryLookup::tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record,
                                    std::size_t keyAt, std::size_t keyBytes,
                                    const KeyComparison& comparison) {

@@ -33,6 +33,12 @@ struct LookupResult {
     char connectionKind = 0;
     std::uint8_t length = 0;
     char digitGroups[502] = {};
+
+    LookupResult() = default;
+    LookupResult(const LookupResult&) = default;
+    // Results are copied as the lookup orders them: the digit groups, mostly
+    // empty, only up to their end.
+    LookupResult& operator=(const LookupResult& other);
 };
 
 // Dictionary address fields.

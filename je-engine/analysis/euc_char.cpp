@@ -87,8 +87,8 @@ bool WildcardMatch(std::string_view text, std::string_view pattern) {
                 ++p;
                 continue;
             }
-            if (CharBytes(pattern, p) == textChar &&
-                pattern.compare(p, textChar, text, t, textChar) == 0) {
+            if (CharBytes(pattern, p) == textChar && pattern[p] == text[t] &&
+                (textChar == 1 || pattern[p + 1] == text[t + 1])) {
                 t += textChar;
                 p += textChar;
                 continue;
