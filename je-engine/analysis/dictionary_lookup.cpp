@@ -169,23 +169,7 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
                                            ? slot.headwords.Find(bucket)
                                            : HeadwordIndex::Run{};
     if (mergedRun) {
-        // One walk of the merged index serves every dictionary of the position.
-        const std::span<const MergedHeadwordIndex::Match> matches =
-            MergedMatches(bucket.number, key);
-        const std::size_t floor = 2 * static_cast<std::size_t>(std::max(minimumKey, 1));
-        for (const MergedHeadwordIndex::Match& match : matches) {
-            if (match.keyBytes < floor) continue;
-            for (const MergedHeadwordIndex::Posting& posting : merged.Postings(match.key)) {
-                if (posting.slot != slotNumber) continue;
-                if ((index[posting.at] & kIndexClassMask) == kIndexClassNotWord) continue;
-                if (tdic_add_hit(
-                        m, kind,
-                        std::span<const std::uint8_t>(index).subspan(posting.at, posting.size),
-                        posting.size - match.keyBytes, match.keyBytes, KeyComparison{}) != 0) {
-                    return -1;
-                }
-            }
-        }
+        if (tdic_add_merged_hits(m, kind, bucket.number, key, minimumKey) < 0) return -1;
     } else if (indexed.sorted) {
         // An exact key: its prefixes are found by halving, not by reading the run.
         const std::span<const std::uint8_t> area(index);
@@ -311,6 +295,46 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
     return 0;
 }
 
+int DictionaryLookup::tdic_add_merged_hits(int m, int kind, std::uint32_t number,
+                                           std::string_view key, int minimumKey) {
+    // One walk of the merged index serves every dictionary of the position.
+    const int slotNumber = DictionarySlot(kind, m);
+    const std::span<const std::uint8_t> index(dictionaries_.Slot(slotNumber).index);
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
+    const std::size_t floor = 2 * static_cast<std::size_t>(std::max(minimumKey, 1));
+    auto add = [&](const MergedHeadwordIndex::Posting& posting, std::size_t keyBytes) {
+        if (posting.slot != slotNumber ||
+            (index[posting.at] & kIndexClassMask) == kIndexClassNotWord) {
+            return 0;
+        }
+        return tdic_add_hit(m, kind, index.subspan(posting.at, posting.size),
+                            posting.size - keyBytes, keyBytes, KeyComparison{});
+    };
+    for (const MergedHeadwordIndex::Match& match : MergedMatches(number, key)) {
+        if (match.keyBytes < floor) continue;
+        for (const MergedHeadwordIndex::Posting& posting : merged.Postings(match.key)) {
+            if (add(posting, match.keyBytes) != 0) return -1;
+        }
+    }
+    return 0;
+}
+
+int DictionaryLookup::tdic_add_merged_tails(int m, int kind, std::uint32_t number) {
+    const int slotNumber = DictionarySlot(kind, m);
+    const std::span<const std::uint8_t> index(dictionaries_.Slot(slotNumber).index);
+    for (const MergedHeadwordIndex::Posting& posting : dictionaries_.Headwords().Tails(number)) {
+        if (posting.slot != slotNumber ||
+            (index[posting.at] & kIndexClassMask) == kIndexClassNotWord) {
+            continue;
+        }
+        if (tdic_add_hit(m, kind, index.subspan(posting.at, posting.size), posting.size, 0,
+                         KeyComparison{}) != 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
 std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std::uint32_t number,
                                                                             std::string_view key) {
     if (!matchesValid_ || matchNumber_ != number || matchKey_ != key) {
@@ -387,7 +411,19 @@ int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
         }
         return 0;
     }
-    if (slot.firstChars.size() != kFirstCharTableWords || number < 1) return 0;
+    if (number < 1) return 0;
+    // A run of the merged index is searched there, without the slot's tables.
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
+    const int slotNumber = DictionarySlot(kind, m);
+    const auto unsigned_number = static_cast<std::uint32_t>(number);
+    if (merged.Lacks(unsigned_number, slotNumber)) return 0;
+    if (sokuonMode_ == 0 && key.size() >= 2 && merged.Covers(unsigned_number, slotNumber) &&
+        !(maskSwitch_ && key.find('\xA3') != std::string_view::npos)) {
+        if (tdic_add_merged_hits(m, kind, unsigned_number, key, std::max(0, minimumLength - 1)) < 0)
+            return -1;
+        return minimumLength < 2 ? tdic_add_merged_tails(m, kind, unsigned_number) : 0;
+    }
+    if (slot.firstChars.size() != kFirstCharTableWords) return 0;
     const std::uint32_t word = slot.firstChars[number];
     if (word & kBucketEmpty) return 0;
     return tdic_search_run(m, kind,

@@ -96,6 +96,11 @@ class DictionaryLookup {
     int tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record, std::size_t keyAt,
                      std::size_t keyBytes, const KeyComparison& comparison);
     void tdic_merge_hit_group(LookupResult* records, int begin, int end);
+    // The exact hits of a run in the merged index: its words that begin the
+    // key, longest first, then (tdic_add_merged_tails) its one-character words.
+    int tdic_add_merged_hits(int m, int kind, std::uint32_t number, std::string_view key,
+                             int minimumKey);
+    int tdic_add_merged_tails(int m, int kind, std::uint32_t number);
     // The merged index's keys under first character `number` that are
     // prefixes of `key`; kept while the position's dictionaries are searched.
     std::span<const MergedHeadwordIndex::Match> MergedMatches(std::uint32_t number,

@@ -2,6 +2,8 @@
 
 #include <array>
 
+#include "je-engine/dictionary/translation_dictionary_format.h"
+
 namespace je {
 
 void MergedHeadwordIndex::Clear() {
@@ -9,6 +11,7 @@ void MergedHeadwordIndex::Clear() {
     keys_ = {};
     postingFirst_ = {0};
     postings_ = {};
+    tails_ = {};
     runs_ = {};
 }
 
@@ -20,11 +23,32 @@ void MergedHeadwordIndex::Reserve(std::size_t records, std::size_t keyBytes) {
     postings_.reserve(records);
 }
 
-void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const SlotRun> runs) {
+void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const SlotRun> runs,
+                                       std::uint32_t emptySlots) {
     if (number >= runs_.size()) runs_.resize(number + 1);
     CharacterRun& merged = runs_[number];
     merged.first = static_cast<std::uint32_t>(keys_.size());
-    for (const SlotRun& run : runs) merged.slots |= 1u << run.slot;
+    merged.emptySlots = emptySlots;
+    merged.firstTail = static_cast<std::uint32_t>(tails_.size());
+    for (const SlotRun& run : runs) {
+        merged.slots |= 1u << run.slot;
+        // Read as the lookup reads a tail: filler skipped, a cut record ends it.
+        const std::span<const std::uint8_t> tail = run.index.subspan(run.tailAt, run.tailBytes);
+        std::size_t at = 0;
+        while (at < tail.size()) {
+            if (tail[at] == tdic_format::kIndexFiller) {
+                ++at;
+                continue;
+            }
+            const std::size_t size = tdic_format::IndexRecordSize(tail.subspan(at));
+            if (size == 0) break;
+            tails_.push_back({static_cast<std::uint32_t>(run.tailAt + at),
+                              static_cast<std::uint16_t>(size),
+                              static_cast<std::uint8_t>(run.slot)});
+            at += size;
+        }
+    }
+    merged.tailCount = static_cast<std::uint32_t>(tails_.size()) - merged.firstTail;
     if (runs.size() == 1) {
         // Nothing to interleave: the run's keys in its order.
         for (const HeadwordIndex::Record& record : runs[0].run.records)
@@ -89,7 +113,8 @@ std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_
 std::size_t MergedHeadwordIndex::MemoryBytes() const {
     return pool_.capacity() + keys_.capacity() * sizeof(HeadwordIndex::Record) +
            postingFirst_.capacity() * sizeof(std::uint32_t) +
-           postings_.capacity() * sizeof(Posting) + runs_.capacity() * sizeof(CharacterRun);
+           (postings_.capacity() + tails_.capacity()) * sizeof(Posting) +
+           runs_.capacity() * sizeof(CharacterRun);
 }
 
 }  // namespace je

@@ -26,11 +26,14 @@ class MergedHeadwordIndex {
         std::uint16_t size = 0;
         std::uint8_t slot = 0;
     };
-    // One dictionary's run of a first character: its number and its records.
+    // One dictionary's run of a first character: its number, its records and
+    // where its one-character words (the run's tail) lie in the index area.
     struct SlotRun {
         int slot = 0;
         std::span<const std::uint8_t> index;
         HeadwordIndex::Run run;
+        std::size_t tailAt = 0;
+        std::size_t tailBytes = 0;
     };
     // The keys of one first character that are prefixes of a text, longest
     // first; each gives its postings.
@@ -45,12 +48,18 @@ class MergedHeadwordIndex {
     // build does not grow its tables by copying.
     void Reserve(std::size_t records, std::size_t keyBytes);
     // Adds the runs of first character `number` (numbers ascending, each
-    // once); the runs' records stay where their dictionaries keep them.
-    void AddCharacter(std::uint32_t number, std::span<const SlotRun> runs);
+    // once), and the slots that have no run of it; the runs' records stay
+    // where their dictionaries keep them.
+    void AddCharacter(std::uint32_t number, std::span<const SlotRun> runs,
+                      std::uint32_t emptySlots);
 
     // Whether slot `slot`'s run of `number` is in the index.
     bool Covers(std::uint32_t number, int slot) const {
         return number < runs_.size() && (runs_[number].slots >> slot & 1u);
+    }
+    // Whether slot `slot` is known to hold no word beginning with `number`.
+    bool Lacks(std::uint32_t number, int slot) const {
+        return number < runs_.size() && (runs_[number].emptySlots >> slot & 1u);
     }
     // The keys of `number` that are prefixes of `key` (at least one
     // character), longest first, into `out`; how many.
@@ -60,6 +69,12 @@ class MergedHeadwordIndex {
         return std::span<const Posting>(postings_).subspan(
             postingFirst_[key], postingFirst_[key + 1] - postingFirst_[key]);
     }
+    // The one-character words of `number`: by dictionary, in file order.
+    std::span<const Posting> Tails(std::uint32_t number) const {
+        if (number >= runs_.size()) return {};
+        return std::span<const Posting>(tails_).subspan(runs_[number].firstTail,
+                                                        runs_[number].tailCount);
+    }
     // Bytes held, for reports.
     std::size_t MemoryBytes() const;
 
@@ -67,7 +82,10 @@ class MergedHeadwordIndex {
     struct CharacterRun {
         std::uint32_t first = 0;
         std::uint32_t count = 0;
-        std::uint32_t slots = 0;  // bit per slot whose run is merged
+        std::uint32_t slots = 0;       // bit per slot whose run is merged
+        std::uint32_t emptySlots = 0;  // bit per slot without a run
+        std::uint32_t firstTail = 0;
+        std::uint32_t tailCount = 0;
     };
     // Adds a record of the character's run `merged`: a posting of the last
     // key when it is the same, else of a new key.
@@ -78,6 +96,7 @@ class MergedHeadwordIndex {
     std::vector<HeadwordIndex::Record> keys_;
     std::vector<std::uint32_t> postingFirst_{0};  // per key, then one past the last
     std::vector<Posting> postings_;
+    std::vector<Posting> tails_;
     std::vector<CharacterRun> runs_;
 };
 

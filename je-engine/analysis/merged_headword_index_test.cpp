@@ -124,6 +124,14 @@ TEST_F(MergedIndexFixture, OneWalkFindsWhatEachDictionaryFindsInItsOrder) {
     }
 }
 
+TEST_F(MergedIndexFixture, OneCharacterWordsAndMissingRunsAreKnownPerDictionary) {
+    const auto tails = dictionaries_.Headwords().Tails(Number("学"));
+    ASSERT_EQ(tails.size(), 1u);  // 学 of the user dictionary
+    EXPECT_EQ(tails[0].slot, kUserDictionary);
+    EXPECT_TRUE(dictionaries_.Headwords().Lacks(Number("東"), kUserDictionary));
+    EXPECT_FALSE(dictionaries_.Headwords().Lacks(Number("東"), kTechnicalDictionary));
+}
+
 TEST_F(MergedIndexFixture, ClosingDropsTheIndex) {
     EXPECT_GT(dictionaries_.Headwords().MemoryBytes(), 0u);
     dictionaries_.close_translation_dics();

@@ -393,19 +393,27 @@ void TranslationDictionaries::MergeHeadwords() {
     std::vector<MergedHeadwordIndex::SlotRun> runs;
     for (std::uint32_t number = 1; number < kFirstCharTableWords; ++number) {
         runs.clear();
+        std::uint32_t emptySlots = 0;
         for (int s = 1; s < kDictionarySlots; ++s) {
             const DictionarySlotData& slot = slots_[s];
             if (!slot.Open() || slot.kind == kFunctionWordDictionary ||
-                slot.firstChars.size() != kFirstCharTableWords ||
-                (slot.firstChars[number] & kBucketEmpty)) {
+                slot.firstChars.size() != kFirstCharTableWords) {
                 continue;
             }
-            const IndexRun run{slot.firstChars[number], slot.firstChars[number - 1], 0};
+            const std::uint32_t word = slot.firstChars[number];
+            if (word & kBucketEmpty) {
+                emptySlots |= 1u << s;
+                continue;
+            }
+            const IndexRun run{word, slot.firstChars[number - 1], 0};
             scratch[s].Build(slot.index, std::span(&run, 1));
             const HeadwordIndex::Run found = scratch[s].Find(run);
-            if (found.sorted) runs.push_back({s, slot.index, found});
+            if (!found.sorted) continue;
+            // A run that Build took has its bounds inside the index area.
+            const std::size_t tail = BucketTail(word);
+            runs.push_back({s, slot.index, found, BucketOffset(run.end) - tail, tail});
         }
-        headwords_.AddCharacter(number, runs);
+        headwords_.AddCharacter(number, runs, emptySlots);
     }
 }
 
