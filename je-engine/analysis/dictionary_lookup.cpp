@@ -302,37 +302,34 @@ int DictionaryLookup::tdic_add_merged_hits(int m, int kind, std::uint32_t number
     const std::span<const std::uint8_t> index(dictionaries_.Slot(slotNumber).index);
     const MergedHeadwordIndex& merged = dictionaries_.Headwords();
     const std::size_t floor = 2 * static_cast<std::size_t>(std::max(minimumKey, 1));
-    auto add = [&](const MergedHeadwordIndex::Posting& posting, std::size_t keyBytes) {
-        if (posting.slot != slotNumber ||
-            (index[posting.at] & kIndexClassMask) == kIndexClassNotWord) {
-            return 0;
-        }
-        return tdic_add_hit(m, kind, index.subspan(posting.at, posting.size),
-                            posting.size - keyBytes, keyBytes, KeyComparison{});
-    };
     for (const MergedHeadwordIndex::Match& match : MergedMatches(number, key)) {
         if (match.keyBytes < floor) continue;
-        for (const MergedHeadwordIndex::Posting& posting : merged.Postings(match.key)) {
-            if (add(posting, match.keyBytes) != 0) return -1;
+        if (tdic_add_postings(m, kind, index, merged.Postings(match.key), match.keyBytes) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int DictionaryLookup::tdic_add_postings(int m, int kind, std::span<const std::uint8_t> index,
+                                        std::span<const MergedHeadwordIndex::Posting> postings,
+                                        std::size_t keyBytes) {
+    // Postings come by slot, ascending.
+    const int slotNumber = DictionarySlot(kind, m);
+    for (const MergedHeadwordIndex::Posting& posting : postings) {
+        if (posting.slot < slotNumber) continue;
+        if (posting.slot > slotNumber) break;
+        if ((index[posting.at] & kIndexClassMask) == kIndexClassNotWord) continue;
+        if (tdic_add_hit(m, kind, index.subspan(posting.at, posting.size), posting.size - keyBytes,
+                         keyBytes, KeyComparison{}) != 0) {
+            return -1;
         }
     }
     return 0;
 }
 
 int DictionaryLookup::tdic_add_merged_tails(int m, int kind, std::uint32_t number) {
-    const int slotNumber = DictionarySlot(kind, m);
-    const std::span<const std::uint8_t> index(dictionaries_.Slot(slotNumber).index);
-    for (const MergedHeadwordIndex::Posting& posting : dictionaries_.Headwords().Tails(number)) {
-        if (posting.slot != slotNumber ||
-            (index[posting.at] & kIndexClassMask) == kIndexClassNotWord) {
-            continue;
-        }
-        if (tdic_add_hit(m, kind, index.subspan(posting.at, posting.size), posting.size, 0,
-                         KeyComparison{}) != 0) {
-            return -1;
-        }
-    }
-    return 0;
+    return tdic_add_postings(m, kind, dictionaries_.Slot(DictionarySlot(kind, m)).index,
+                             dictionaries_.Headwords().Tails(number), 0);
 }
 
 std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std::uint32_t number,

@@ -101,6 +101,10 @@ class DictionaryLookup {
     int tdic_add_merged_hits(int m, int kind, std::uint32_t number, std::string_view key,
                              int minimumKey);
     int tdic_add_merged_tails(int m, int kind, std::uint32_t number);
+    // The hits of this slot's postings of one key (keyBytes long).
+    int tdic_add_postings(int m, int kind, std::span<const std::uint8_t> index,
+                          std::span<const MergedHeadwordIndex::Posting> postings,
+                          std::size_t keyBytes);
     // The merged index's keys under first character `number` that are
     // prefixes of `key`; kept while the position's dictionaries are searched.
     std::span<const MergedHeadwordIndex::Match> MergedMatches(std::uint32_t number,

@@ -53,9 +53,13 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
         // Nothing to interleave: the run's keys in its order.
         for (const HeadwordIndex::Record& record : runs[0].run.records)
             AddPosting(merged, record, record.Key(runs[0].index), runs[0].slot);
-        merged.count = static_cast<std::uint32_t>(keys_.size()) - merged.first;
-        return;
+    } else {
+        MergeRuns(merged, runs);
     }
+    merged.count = static_cast<std::uint32_t>(keys_.size()) - merged.first;
+}
+
+void MergedHeadwordIndex::MergeRuns(const CharacterRun& merged, std::span<const SlotRun> runs) {
     // Each run sorts descending already: take the greatest key of all runs
     // each time, the earlier run first on a tie, so a key's postings come by
     // dictionary and in file order.
@@ -78,7 +82,6 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
         AddPosting(merged, runs[best].run.records[next[best]], keyOf(best), runs[best].slot);
         ++next[best];
     }
-    merged.count = static_cast<std::uint32_t>(keys_.size()) - merged.first;
 }
 
 void MergedHeadwordIndex::AddPosting(const CharacterRun& merged,

@@ -69,7 +69,8 @@ class MergedHeadwordIndex {
         return std::span<const Posting>(postings_).subspan(
             postingFirst_[key], postingFirst_[key + 1] - postingFirst_[key]);
     }
-    // The one-character words of `number`: by dictionary, in file order.
+    // The one-character words of `number`: by dictionary (slots ascending),
+    // in file order.
     std::span<const Posting> Tails(std::uint32_t number) const {
         if (number >= runs_.size()) return {};
         return std::span<const Posting>(tails_).subspan(runs_[number].firstTail,
@@ -91,6 +92,8 @@ class MergedHeadwordIndex {
     // key when it is the same, else of a new key.
     void AddPosting(const CharacterRun& merged, const HeadwordIndex::Record& record,
                     std::string_view key, int slot);
+    // Interleaves several runs' records by key.
+    void MergeRuns(const CharacterRun& merged, std::span<const SlotRun> runs);
 
     std::vector<std::uint8_t> pool_;  // the distinct keys' bytes
     std::vector<HeadwordIndex::Record> keys_;
