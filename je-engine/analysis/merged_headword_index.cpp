@@ -7,7 +7,7 @@
 namespace je {
 
 void MergedHeadwordIndex::Clear() {
-    pool_ = {};
+    areas_ = {};
     keys_ = {};
     postingFirst_ = {0};
     postings_ = {};
@@ -15,9 +15,8 @@ void MergedHeadwordIndex::Clear() {
     runs_ = {};
 }
 
-void MergedHeadwordIndex::Reserve(std::size_t records, std::size_t keyBytes) {
+void MergedHeadwordIndex::Reserve(std::size_t records) {
     // An upper bound: pages never written to are never mapped in.
-    pool_.reserve(keyBytes);
     keys_.reserve(records);
     postingFirst_.reserve(records + 1);
     postings_.reserve(records);
@@ -32,6 +31,7 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
     merged.firstTail = static_cast<std::uint32_t>(tails_.size());
     for (const SlotRun& run : runs) {
         merged.slots |= 1u << run.slot;
+        areas_[run.slot] = run.index;
         // Read as the lookup reads a tail: filler skipped, a cut record ends it.
         const std::span<const std::uint8_t> tail = run.index.subspan(run.tailAt, run.tailBytes);
         std::size_t at = 0;
@@ -88,10 +88,9 @@ void MergedHeadwordIndex::AddPosting(const CharacterRun& merged,
                                      const HeadwordIndex::Record& record, std::string_view key,
                                      int slot) {
     if (keys_.size() == merged.first || keys_.back().head != record.head ||
-        keys_.back().Key(pool_) != key) {
-        const auto at = static_cast<std::uint32_t>(pool_.size());
-        pool_.insert(pool_.end(), key.begin(), key.end());
-        keys_.push_back({at, record.keyBytes, record.keyBytes, record.head});
+        KeyText(keys_.back()) != key) {
+        keys_.push_back({record.head, record.at + record.size - record.keyBytes, record.keyBytes,
+                         static_cast<std::uint8_t>(slot)});
         postingFirst_.push_back(postingFirst_.back());
     }
     postings_.push_back({record.at, record.size, static_cast<std::uint8_t>(slot)});
@@ -102,20 +101,20 @@ std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_
                                               std::span<Match, kMaxMatches> out) const {
     if (number >= runs_.size()) return 0;
     const CharacterRun& merged = runs_[number];
-    const HeadwordIndex::Run run{
-        std::span<const HeadwordIndex::Record>(keys_).subspan(merged.first, merged.count), true};
     std::size_t count = 0;
-    HeadwordIndex::ForEachPrefix(pool_, run, key, 1, [&](const HeadwordIndex::Record& record) {
-        if (count == out.size()) return false;
-        out[count++] = {static_cast<std::uint32_t>(&record - keys_.data()), record.keyBytes};
-        return true;
-    });
+    HeadwordIndex::ForEachPrefixOf(
+        std::span<const Key>(keys_).subspan(merged.first, merged.count),
+        [this](const Key& found) { return KeyText(found); }, key, 1,
+        [&](const Key& found) {
+            if (count == out.size()) return false;
+            out[count++] = {static_cast<std::uint32_t>(&found - keys_.data()), found.keyBytes};
+            return true;
+        });
     return count;
 }
 
 std::size_t MergedHeadwordIndex::MemoryBytes() const {
-    return pool_.capacity() + keys_.capacity() * sizeof(HeadwordIndex::Record) +
-           postingFirst_.capacity() * sizeof(std::uint32_t) +
+    return keys_.capacity() * sizeof(Key) + postingFirst_.capacity() * sizeof(std::uint32_t) +
            (postings_.capacity() + tails_.capacity()) * sizeof(Posting) +
            runs_.capacity() * sizeof(CharacterRun);
 }

@@ -1,13 +1,14 @@
 // One index over the first-character runs of every open common, technical
 // and user dictionary, so a sentence position is searched once instead of
 // once a dictionary. Each distinct key of a first character is kept once
-// (its bytes in a pool of the index's own), with the list of the dictionary
-// records that carry it: by dictionary, in file order. Built one first
+// (its bytes read where the first dictionary that has it keeps them), with
+// the list of the dictionary records that carry it: by dictionary, in file order. Built one first
 // character at a time when the dictionaries open and after a user-dictionary
 // reload; a run that does not sort (see HeadwordIndex) stays out, and its
 // dictionary keeps the sequential read for that character.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -44,9 +45,9 @@ class MergedHeadwordIndex {
     static constexpr std::size_t kMaxMatches = 48;
 
     void Clear();
-    // Room for `records` records of `keyBytes` key bytes in all, so the
-    // build does not grow its tables by copying.
-    void Reserve(std::size_t records, std::size_t keyBytes);
+    // Room for `records` records, so the build does not grow its tables by
+    // copying.
+    void Reserve(std::size_t records);
     // Adds the runs of first character `number` (numbers ascending, each
     // once), and the slots that have no run of it; the runs' records stay
     // where their dictionaries keep them.
@@ -88,6 +89,16 @@ class MergedHeadwordIndex {
         std::uint32_t firstTail = 0;
         std::uint32_t tailCount = 0;
     };
+    // A distinct key: its head, and where its bytes lie.
+    struct Key {
+        std::uint64_t head = 0;
+        std::uint32_t at = 0;  // in the slot's index area
+        std::uint16_t keyBytes = 0;
+        std::uint8_t slot = 0;
+    };
+    std::string_view KeyText(const Key& key) const {
+        return {reinterpret_cast<const char*>(areas_[key.slot].data() + key.at), key.keyBytes};
+    }
     // Adds a record of the character's run `merged`: a posting of the last
     // key when it is the same, else of a new key.
     void AddPosting(const CharacterRun& merged, const HeadwordIndex::Record& record,
@@ -95,8 +106,8 @@ class MergedHeadwordIndex {
     // Interleaves several runs' records by key.
     void MergeRuns(const CharacterRun& merged, std::span<const SlotRun> runs);
 
-    std::vector<std::uint8_t> pool_;  // the distinct keys' bytes
-    std::vector<HeadwordIndex::Record> keys_;
+    std::array<std::span<const std::uint8_t>, 32> areas_{};  // index areas by slot
+    std::vector<Key> keys_;
     std::vector<std::uint32_t> postingFirst_{0};  // per key, then one past the last
     std::vector<Posting> postings_;
     std::vector<Posting> tails_;

@@ -387,7 +387,7 @@ void TranslationDictionaries::MergeHeadwords() {
     // A sorted run's records hold keys, so each takes at least eight bytes.
     std::size_t indexBytes = 0;
     for (int s = 1; s < kDictionarySlots; ++s) indexBytes += slots_[s].index.size();
-    headwords_.Reserve(indexBytes / (kIndexHeaderSize + 2), indexBytes);
+    headwords_.Reserve(indexBytes / (kIndexHeaderSize + 2));
     // One character at a time, so only the merged index is ever held whole.
     std::array<HeadwordIndex, kDictionarySlots> scratch;
     std::vector<MergedHeadwordIndex::SlotRun> runs;
