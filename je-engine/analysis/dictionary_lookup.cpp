@@ -412,13 +412,13 @@ int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
     // A run of the merged index is searched there, without the slot's tables.
     const MergedHeadwordIndex& merged = dictionaries_.Headwords();
     const int slotNumber = DictionarySlot(kind, m);
-    const auto unsigned_number = static_cast<std::uint32_t>(number);
-    if (merged.Lacks(unsigned_number, slotNumber)) return 0;
-    if (sokuonMode_ == 0 && key.size() >= 2 && merged.Covers(unsigned_number, slotNumber) &&
+    const auto character = static_cast<std::uint32_t>(number);
+    if (merged.Lacks(character, slotNumber)) return 0;
+    if (sokuonMode_ == 0 && key.size() >= 2 && merged.Covers(character, slotNumber) &&
         !(maskSwitch_ && key.find('\xA3') != std::string_view::npos)) {
-        if (tdic_add_merged_hits(m, kind, unsigned_number, key, std::max(0, minimumLength - 1)) < 0)
+        if (tdic_add_merged_hits(m, kind, character, key, std::max(0, minimumLength - 1)) < 0)
             return -1;
-        return minimumLength < 2 ? tdic_add_merged_tails(m, kind, unsigned_number) : 0;
+        return minimumLength < 2 ? tdic_add_merged_tails(m, kind, character) : 0;
     }
     if (slot.firstChars.size() != kFirstCharTableWords) return 0;
     const std::uint32_t word = slot.firstChars[number];

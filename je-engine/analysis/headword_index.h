@@ -1,7 +1,8 @@
 // Where the index records of one dictionary lie, run by run, so a lookup
 // binary-searches a first-character run instead of reading it from the
-// start. Built from the dictionary's index area when it opens (and again on
-// a user-dictionary reload); holds offsets into that area, never its bytes.
+// start. Built from the dictionary's index area when it opens (the other
+// dictionaries' runs go through it into the merged index); holds offsets
+// into that area, never its bytes.
 // A run whose keys do not sort descending, or that holds an empty key or a
 // zero byte in one, is marked unsorted and left to the caller's sequential
 // scan.

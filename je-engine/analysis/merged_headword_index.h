@@ -2,10 +2,11 @@
 // and user dictionary, so a sentence position is searched once instead of
 // once a dictionary. Each distinct key of a first character is kept once
 // (its bytes read where the first dictionary that has it keeps them), with
-// the list of the dictionary records that carry it: by dictionary, in file order. Built one first
-// character at a time when the dictionaries open and after a user-dictionary
-// reload; a run that does not sort (see HeadwordIndex) stays out, and its
-// dictionary keeps the sequential read for that character.
+// the list of the dictionary records that carry it: by dictionary, in file
+// order. Built one first character at a time when the dictionaries open and
+// after a user-dictionary reload; a run that does not sort (see
+// HeadwordIndex) stays out, and its dictionary keeps the sequential read for
+// that character.
 #pragma once
 
 #include <array>

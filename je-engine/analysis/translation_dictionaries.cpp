@@ -426,7 +426,8 @@ void TranslationDictionaries::close_translation_dics() {
 
 int TranslationDictionaries::tdic_reload_user(int slotNumber) {
     if (state_ & kStateNoUser) return 0;
-    // A slot that fails to reload has no headword index and drops out.
+    // Rebuilt from the tables as they now stand, after a failed reload too:
+    // a run that no longer sorts is then read as it is.
     const int result = ReloadUser(slotNumber);
     MergeHeadwords();
     return result;
