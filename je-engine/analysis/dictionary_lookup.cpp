@@ -63,6 +63,24 @@ std::string DisplayString(const LookupResult& hit, bool& broken) {
 
 }  // namespace
 
+LookupResult& LookupResult::operator=(const LookupResult& other) {
+    if (this == &other) return *this;
+    address = other.address;
+    merged = other.merged;
+    std::memcpy(word, other.word, sizeof word);
+    std::memcpy(attribute, other.attribute, sizeof attribute);
+    left = other.left;
+    right = other.right;
+    std::memcpy(classBytes, other.classBytes, sizeof classBytes);
+    std::memcpy(properties, other.properties, sizeof properties);
+    connectionKind = other.connectionKind;
+    length = other.length;
+    const std::size_t groups = strnlen(other.digitGroups, sizeof digitGroups - 1);
+    std::memcpy(digitGroups, other.digitGroups, groups);
+    digitGroups[groups] = '\0';
+    return *this;
+}
+
 int DictionaryLookup::tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record,
                                    std::size_t keyAt, std::size_t keyBytes,
                                    const KeyComparison& comparison) {
@@ -143,12 +161,19 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
     };
 
     const bool earlyStop = !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
-    const HeadwordIndex::Run indexed =
-        earlyStop && key.size() >= 2 ? slot.headwords.Find(bucket) : HeadwordIndex::Run{};
-    if (indexed.sorted) {
+    const int slotNumber = DictionarySlot(kind, m);
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
+    const bool mergedRun = earlyStop && key.size() >= 2 && kind != kFunctionWordDictionary &&
+                           merged.Covers(bucket.number, slotNumber);
+    const HeadwordIndex::Run indexed = earlyStop && key.size() >= 2 && !mergedRun
+                                           ? slot.headwords.Find(bucket)
+                                           : HeadwordIndex::Run{};
+    if (mergedRun) {
+        if (tdic_add_merged_hits(m, kind, bucket.number, key, minimumKey) < 0) return -1;
+    } else if (indexed.sorted) {
         // An exact key: its prefixes are found by halving, not by reading the run.
         const std::span<const std::uint8_t> area(index);
-        const bool stored = slot.headwords.ForEachPrefix(
+        const bool stored = HeadwordIndex::ForEachPrefix(
             area, indexed, key, static_cast<std::size_t>(minimumKey),
             [&](const HeadwordIndex::Record& record) {
                 if ((area[record.at] & kIndexClassMask) == kIndexClassNotWord) return true;
@@ -270,6 +295,54 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
     return 0;
 }
 
+int DictionaryLookup::tdic_add_merged_hits(int m, int kind, std::uint32_t number,
+                                           std::string_view key, int minimumKey) {
+    // One walk of the merged index serves every dictionary of the position.
+    const int slotNumber = DictionarySlot(kind, m);
+    const std::span<const std::uint8_t> index(dictionaries_.Slot(slotNumber).index);
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
+    const std::size_t floor = 2 * static_cast<std::size_t>(std::max(minimumKey, 1));
+    for (const MergedHeadwordIndex::Match& match : MergedMatches(number, key)) {
+        if (match.keyBytes < floor) continue;
+        if (tdic_add_postings(m, kind, index, merged.Postings(match.key), match.keyBytes) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+int DictionaryLookup::tdic_add_postings(int m, int kind, std::span<const std::uint8_t> index,
+                                        std::span<const MergedHeadwordIndex::Posting> postings,
+                                        std::size_t keyBytes) {
+    // Postings come by slot, ascending.
+    const int slotNumber = DictionarySlot(kind, m);
+    for (const MergedHeadwordIndex::Posting& posting : postings) {
+        if (posting.slot < slotNumber) continue;
+        if (posting.slot > slotNumber) break;
+        if ((index[posting.at] & kIndexClassMask) == kIndexClassNotWord) continue;
+        if (tdic_add_hit(m, kind, index.subspan(posting.at, posting.size), posting.size - keyBytes,
+                         keyBytes, KeyComparison{}) != 0) {
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int DictionaryLookup::tdic_add_merged_tails(int m, int kind, std::uint32_t number) {
+    return tdic_add_postings(m, kind, dictionaries_.Slot(DictionarySlot(kind, m)).index,
+                             dictionaries_.Headwords().Tails(number), 0);
+}
+
+std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std::uint32_t number,
+                                                                            std::string_view key) {
+    if (!matchesValid_ || matchNumber_ != number || matchKey_ != key) {
+        matchCount_ = dictionaries_.Headwords().FindPrefixes(number, key, matches_);
+        matchNumber_ = number;
+        matchKey_.assign(key);
+        matchesValid_ = true;
+    }
+    return std::span<const MergedHeadwordIndex::Match>(matches_).first(matchCount_);
+}
+
 int DictionaryLookup::tdic_search_run(int m, int kind, const Bucket& bucket, std::string_view key,
                                       std::uint8_t minimumLength) {
     const int exact = tdic_scan_run(m, kind, bucket, key, minimumLength, false, nullptr);
@@ -335,7 +408,19 @@ int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
         }
         return 0;
     }
-    if (slot.firstChars.size() != kFirstCharTableWords || number < 1) return 0;
+    if (number < 1) return 0;
+    // A run of the merged index is searched there, without the slot's tables.
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
+    const int slotNumber = DictionarySlot(kind, m);
+    const auto character = static_cast<std::uint32_t>(number);
+    if (merged.Lacks(character, slotNumber)) return 0;
+    if (sokuonMode_ == 0 && key.size() >= 2 && merged.Covers(character, slotNumber) &&
+        !(maskSwitch_ && key.find('\xA3') != std::string_view::npos)) {
+        if (tdic_add_merged_hits(m, kind, character, key, std::max(0, minimumLength - 1)) < 0)
+            return -1;
+        return minimumLength < 2 ? tdic_add_merged_tails(m, kind, character) : 0;
+    }
+    if (slot.firstChars.size() != kFirstCharTableWords) return 0;
     const std::uint32_t word = slot.firstChars[number];
     if (word & kBucketEmpty) return 0;
     return tdic_search_run(m, kind,
@@ -445,6 +530,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (state & 0x06) return -1;
     hitCount_ = 0;
     longest_ = 1;
+    matchesValid_ = false;
     if (length < 2) return 0;
     const auto b1 = static_cast<std::uint8_t>(text[0]);
     const auto b2 = static_cast<std::uint8_t>(text[1]);

@@ -13,6 +13,7 @@
 
 #include "je-engine/analysis/dictionary_key_compare.h"
 #include "je-engine/analysis/headword_index.h"
+#include "je-engine/analysis/merged_headword_index.h"
 #include "je-engine/analysis/translation_dictionaries.h"
 
 namespace je {
@@ -32,6 +33,12 @@ struct LookupResult {
     char connectionKind = 0;
     std::uint8_t length = 0;
     char digitGroups[502] = {};
+
+    LookupResult() = default;
+    LookupResult(const LookupResult&) = default;
+    // Results are copied as the lookup orders them: the digit groups, mostly
+    // empty, only up to their end.
+    LookupResult& operator=(const LookupResult& other);
 };
 
 // Dictionary address fields.
@@ -89,6 +96,19 @@ class DictionaryLookup {
     int tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record, std::size_t keyAt,
                      std::size_t keyBytes, const KeyComparison& comparison);
     void tdic_merge_hit_group(LookupResult* records, int begin, int end);
+    // The exact hits of a run in the merged index: its words that begin the
+    // key, longest first, then (tdic_add_merged_tails) its one-character words.
+    int tdic_add_merged_hits(int m, int kind, std::uint32_t number, std::string_view key,
+                             int minimumKey);
+    int tdic_add_merged_tails(int m, int kind, std::uint32_t number);
+    // The hits of this slot's postings of one key (keyBytes long).
+    int tdic_add_postings(int m, int kind, std::span<const std::uint8_t> index,
+                          std::span<const MergedHeadwordIndex::Posting> postings,
+                          std::size_t keyBytes);
+    // The merged index's keys under first character `number` that are
+    // prefixes of `key`; kept while the position's dictionaries are searched.
+    std::span<const MergedHeadwordIndex::Match> MergedMatches(std::uint32_t number,
+                                                              std::string_view key);
     // The names of the record's property bits, cut to its field.
     std::string PropertyText(const LookupResult& record) const;
     void PropertyNames(LookupResult& record) const;
@@ -115,6 +135,11 @@ class DictionaryLookup {
     std::array<LookupResult, kMaxLookupHits + 1> working_;
     std::array<std::string, kMaxLookupHits + 1> expanded_;
     std::array<std::string_view, kMaxLookupHits + 1> display_;
+    std::array<MergedHeadwordIndex::Match, MergedHeadwordIndex::kMaxMatches> matches_{};
+    std::size_t matchCount_ = 0;
+    std::uint32_t matchNumber_ = 0;
+    std::string matchKey_;
+    bool matchesValid_ = false;
 };
 
 }  // namespace je

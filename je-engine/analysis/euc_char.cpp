@@ -67,21 +67,40 @@ std::size_t CharBytes(std::string_view text, std::size_t at) {
 }  // namespace
 
 bool WildcardMatch(std::string_view text, std::string_view pattern) {
-    if (pattern.empty()) return text.empty();
-    if (pattern[0] == '*') {
-        const std::string_view rest = pattern.substr(1);
-        for (std::size_t at = 0;; at += CharBytes(text, at)) {
-            if (WildcardMatch(text.substr(at), rest)) return true;
-            if (at >= text.size()) return false;
+    // Character by character; on a mismatch the last '*' takes one more
+    // character, since an earlier '*' can never do better than that one.
+    constexpr std::size_t kNoStar = std::string_view::npos;
+    std::size_t t = 0;
+    std::size_t p = 0;
+    std::size_t starPattern = kNoStar;
+    std::size_t starText = 0;
+    for (;;) {
+        if (p < pattern.size() && pattern[p] == '*') {
+            starPattern = ++p;
+            starText = t;
+            continue;
         }
+        if (p < pattern.size() && t < text.size()) {
+            const std::size_t textChar = CharBytes(text, t);
+            if (pattern[p] == '?') {
+                t += textChar;
+                ++p;
+                continue;
+            }
+            if (CharBytes(pattern, p) == textChar && pattern[p] == text[t] &&
+                (textChar == 1 || pattern[p + 1] == text[t + 1])) {
+                t += textChar;
+                p += textChar;
+                continue;
+            }
+        } else if (p == pattern.size() && t == text.size()) {
+            return true;
+        }
+        if (starPattern == kNoStar || starText >= text.size()) return false;
+        starText += CharBytes(text, starText);
+        t = starText;
+        p = starPattern;
     }
-    if (text.empty()) return false;
-    const std::size_t textChar = CharBytes(text, 0);
-    const std::size_t patternChar = CharBytes(pattern, 0);
-    if (pattern[0] != '?' && pattern.substr(0, patternChar) != text.substr(0, textChar))
-        return false;
-    return WildcardMatch(text.substr(textChar),
-                         pattern.substr(pattern[0] == '?' ? 1 : patternChar));
 }
 
 }  // namespace je

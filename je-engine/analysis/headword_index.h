@@ -1,7 +1,8 @@
 // Where the index records of one dictionary lie, run by run, so a lookup
 // binary-searches a first-character run instead of reading it from the
-// start. Built from the dictionary's index area when it opens (and again on
-// a user-dictionary reload); holds offsets into that area, never its bytes.
+// start. Built from the dictionary's index area when it opens (the other
+// dictionaries' runs go through it into the merged index); holds offsets
+// into that area, never its bytes.
 // A run whose keys do not sort descending, or that holds an empty key or a
 // zero byte in one, is marked unsorted and left to the caller's sequential
 // scan.
@@ -57,16 +58,23 @@ class HeadwordIndex {
         std::string_view Key(std::span<const std::uint8_t> index) const {
             return {reinterpret_cast<const char*>(index.data() + at + size - keyBytes), keyBytes};
         }
-        // Orders the key against `text` (whose KeyHead is `textHead`); most
-        // keys part within their heads, without a read of the index area.
         int Compare(std::span<const std::uint8_t> index, std::string_view text,
                     std::uint64_t textHead) const {
-            if (head != textHead) return head < textHead ? -1 : 1;
-            if (keyBytes <= 8 && text.size() <= 8)
-                return (keyBytes > text.size()) - (keyBytes < text.size());
-            return Key(index).compare(text);
+            return CompareKey(
+                *this, [&] { return Key(index); }, text, textHead);
         }
     };
+    // Orders a record's key (`key()` gives it) against `text`, whose KeyHead
+    // is `textHead`; most keys part within their heads, without a read of
+    // the key's bytes.
+    template <typename Keyed, typename KeyOf>
+    static int CompareKey(const Keyed& record, KeyOf&& key, std::string_view text,
+                          std::uint64_t textHead) {
+        if (record.head != textHead) return record.head < textHead ? -1 : 1;
+        if (record.keyBytes <= 8 && text.size() <= 8)
+            return (record.keyBytes > text.size()) - (record.keyBytes < text.size());
+        return key().compare(text);
+    }
     struct Run {
         std::span<const Record> records;  // in file order
         bool sorted = false;
@@ -81,8 +89,17 @@ class HeadwordIndex {
     // `minimumChars` characters (and one), in file order: longest first.
     // `visit` takes each Record and returns false to stop.
     template <typename Visit>
-    bool ForEachPrefix(std::span<const std::uint8_t> index, const Run& run, std::string_view key,
-                       std::size_t minimumChars, Visit&& visit) const;
+    static bool ForEachPrefix(std::span<const std::uint8_t> index, const Run& run,
+                              std::string_view key, std::size_t minimumChars, Visit&& visit) {
+        return ForEachPrefixOf(
+            run.records, [index](const Record& record) { return record.Key(index); }, key,
+            minimumChars, visit);
+    }
+    // The same over records of any kind with `head` and `keyBytes`, sorted
+    // descending by key; `keyOf` gives a record's key.
+    template <typename Keyed, typename KeyOf, typename Visit>
+    static bool ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyOf, std::string_view key,
+                                std::size_t minimumChars, Visit&& visit);
 
   private:
     struct Entry {
@@ -96,11 +113,9 @@ class HeadwordIndex {
     std::vector<std::uint32_t> byNumber_;  // run number -> runs_ position
 };
 
-template <typename Visit>
-bool HeadwordIndex::ForEachPrefix(std::span<const std::uint8_t> index, const Run& run,
-                                  std::string_view key, std::size_t minimumChars,
-                                  Visit&& visit) const {
-    const std::span<const Record> records = run.records;
+template <typename Keyed, typename KeyOf, typename Visit>
+bool HeadwordIndex::ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyOf,
+                                    std::string_view key, std::size_t minimumChars, Visit&& visit) {
     const std::size_t floor = 2 * std::max<std::size_t>(minimumChars, 1);
     std::size_t length = key.size() & ~std::size_t{1};
     std::size_t at = 0;
@@ -112,16 +127,18 @@ bool HeadwordIndex::ForEachPrefix(std::span<const std::uint8_t> index, const Run
         std::size_t high = records.size();
         while (low < high) {
             const std::size_t middle = low + (high - low) / 2;
-            if (records[middle].Compare(index, prefix, prefixHead) > 0)
+            const Keyed& record = records[middle];
+            if (CompareKey(
+                    record, [&] { return keyOf(record); }, prefix, prefixHead) > 0)
                 low = middle + 1;
             else
                 high = middle;
         }
         at = low;
         if (at == records.size()) break;
-        const std::string_view found = records[at].Key(index);
+        const std::string_view found = keyOf(records[at]);
         if (prefix.starts_with(found)) {
-            for (; at < records.size() && records[at].Key(index) == found; ++at) {
+            for (; at < records.size() && keyOf(records[at]) == found; ++at) {
                 if (found.size() >= floor && !visit(records[at])) return false;
             }
             length = found.size() - 2;

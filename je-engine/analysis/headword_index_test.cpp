@@ -75,8 +75,11 @@ TEST(HeadwordIndexTest, PrefixSearchFindsWhatReadingTheRunFinds) {
     const std::string first = Euc("学");
     const int number =
         CharacterNumber(static_cast<std::uint8_t>(first[0]), static_cast<std::uint8_t>(first[1]));
-    const HeadwordIndex::Run run = slot.headwords.Find(
-        {slot.firstChars[number], slot.firstChars[number - 1], static_cast<std::uint32_t>(number)});
+    const IndexRun indexRun{slot.firstChars[number], slot.firstChars[number - 1],
+                            static_cast<std::uint32_t>(number)};
+    HeadwordIndex headwords;
+    headwords.Build(slot.index, std::span(&indexRun, 1));
+    const HeadwordIndex::Run run = headwords.Find(indexRun);
     ASSERT_TRUE(run.sorted);
     ASSERT_GT(run.records.size(), 64u);
 
@@ -89,13 +92,13 @@ TEST(HeadwordIndexTest, PrefixSearchFindsWhatReadingTheRunFinds) {
     for (const auto& text : keys) {
         const std::string key = Euc(text);
         for (const std::size_t minimum : {0, 1, 2, 3}) {
-            EXPECT_EQ(Prefixes(slot.headwords, slot.index, run, key, minimum),
+            EXPECT_EQ(Prefixes(headwords, slot.index, run, key, minimum),
                       ReadingTheRun(slot.index, run, key, minimum))
                 << text << " at least " << minimum;
         }
     }
     // 学校長, then 学校 under two parts of speech.
-    EXPECT_EQ(Prefixes(slot.headwords, slot.index, run, Euc("校長会"), 1).size(), 3u);
+    EXPECT_EQ(Prefixes(headwords, slot.index, run, Euc("校長会"), 1).size(), 3u);
 }
 
 TEST(HeadwordIndexTest, RunsThatDoNotSortDescendingAreLeftToTheScan) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace je {
@@ -67,7 +68,9 @@ void SourceWordLattice::Reset() {
 
 int SourceWordLattice::Append() {
     if (Full()) return -1;
-    words_[count_] = SourceWord{};
+    // Built in place: a record is too large to build apart and move in.
+    std::destroy_at(&words_[count_]);
+    std::construct_at(&words_[count_]);
     connections_[count_] = SourceWordConnection{};
     return count_++;
 }

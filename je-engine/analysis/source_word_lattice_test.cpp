@@ -151,7 +151,18 @@ TEST(SourceWordText, CharacterClassesAndWildcards) {
                               {"名", "名", true},
                               {"名固", "名", false},
                               {"地固", "?固", true},
-                              {"", "*", true}}) {
+                              {"", "*", true},
+                              {"", "?", false},
+                              {"接尾名", "*尾*", true},
+                              {"尾", "*尾*", true},
+                              {"接頭", "*尾*", false},
+                              {"固尾未", "*尾*未", true},
+                              {"固尾未尾", "*尾*未", false},
+                              {"ab-wk-c", "*wk-*", true},
+                              {"awk", "*wk-*", false},
+                              {"a名b", "a?b", true},
+                              {"名前名", "*名", true},
+                              {"名名名前", "*名*名前", true}}) {
         EXPECT_EQ(WildcardMatch(Euc(c.text), Euc(c.pattern)), c.match)
             << c.text << " " << c.pattern;
     }

@@ -154,6 +154,7 @@ void TranslationDictionaries::ReleaseSlots() {
         slot.extraTable = {};
         slot.headwords.Clear();
     }
+    headwords_.Clear();
     functionWords_ = {};
     entryPages_.Clear();
     ++generation_;
@@ -236,6 +237,7 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
     }
     if (lexiconVersionOut) *lexiconVersionOut = lexiconVersion_;
     state_ = working & (kStateNoTechnical | kStateNoUser);
+    MergeHeadwords();
     ++generation_;
     return 0;
 }
@@ -361,12 +363,12 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
         return code;
     }
-    IndexHeadwords(DictionarySlot(kind, m));
+    if (kind == kFunctionWordDictionary) IndexFunctionWords();
     return 0;
 }
 
-void TranslationDictionaries::IndexHeadwords(int slotNumber) {
-    DictionarySlotData& slot = slots_[slotNumber];
+void TranslationDictionaries::IndexFunctionWords() {
+    // The other dictionaries' headwords go into the merged index.
     std::vector<IndexRun> runs;
     auto addRuns = [&runs](std::span<const std::uint32_t> words, std::uint32_t firstNumber) {
         for (std::size_t i = 1; i < words.size(); ++i) {
@@ -374,13 +376,45 @@ void TranslationDictionaries::IndexHeadwords(int slotNumber) {
                 {words[i], words[i - 1], firstNumber + static_cast<std::uint32_t>(i) - 1});
         }
     };
-    if (slotNumber == 0) {
-        addRuns(functionWords_.kanaWords, 1);
-        addRuns(functionWords_.listedWords, kListedRunNumbers);
-    } else {
-        addRuns(slot.firstChars, 1);
-    }
+    addRuns(functionWords_.kanaWords, 1);
+    addRuns(functionWords_.listedWords, kListedRunNumbers);
+    DictionarySlotData& slot = slots_[kFunctionWordDictionary];
     slot.headwords.Build(slot.index, runs);
+}
+
+void TranslationDictionaries::MergeHeadwords() {
+    headwords_.Clear();
+    // A sorted run's records hold keys, so each takes at least eight bytes.
+    std::size_t indexBytes = 0;
+    for (int s = 1; s < kDictionarySlots; ++s) indexBytes += slots_[s].index.size();
+    headwords_.Reserve(indexBytes / (kIndexHeaderSize + 2));
+    // One character at a time, so only the merged index is ever held whole.
+    std::array<HeadwordIndex, kDictionarySlots> scratch;
+    std::vector<MergedHeadwordIndex::SlotRun> runs;
+    for (std::uint32_t number = 1; number < kFirstCharTableWords; ++number) {
+        runs.clear();
+        std::uint32_t emptySlots = 0;
+        for (int s = 1; s < kDictionarySlots; ++s) {
+            const DictionarySlotData& slot = slots_[s];
+            if (!slot.Open() || slot.kind == kFunctionWordDictionary ||
+                slot.firstChars.size() != kFirstCharTableWords) {
+                continue;
+            }
+            const std::uint32_t word = slot.firstChars[number];
+            if (word & kBucketEmpty) {
+                emptySlots |= 1u << s;
+                continue;
+            }
+            const IndexRun run{word, slot.firstChars[number - 1], 0};
+            scratch[s].Build(slot.index, std::span(&run, 1));
+            const HeadwordIndex::Run found = scratch[s].Find(run);
+            if (!found.sorted) continue;
+            // A run that Build took has its bounds inside the index area.
+            const std::size_t tail = BucketTail(word);
+            runs.push_back({s, slot.index, found, BucketOffset(run.end) - tail, tail});
+        }
+        headwords_.AddCharacter(number, runs, emptySlots);
+    }
 }
 
 void TranslationDictionaries::close_translation_dics() {
@@ -392,12 +426,20 @@ void TranslationDictionaries::close_translation_dics() {
 
 int TranslationDictionaries::tdic_reload_user(int slotNumber) {
     if (state_ & kStateNoUser) return 0;
+    // Rebuilt from the tables as they now stand, after a failed reload too:
+    // a run that no longer sorts is then read as it is.
+    const int result = ReloadUser(slotNumber);
+    MergeHeadwords();
+    return result;
+}
+
+int TranslationDictionaries::ReloadUser(int slotNumber) {
     DictionarySlotData& slot = slots_[slotNumber];
     if (!slot.Open()) return 0;
     // Entries may have moved in the rewritten file; a failed reload leaves
     // the lookup to read the runs as they are.
     entryPages_.Clear();
-    slot.headwords.Clear();
+    headwords_.Clear();
     ++generation_;
     auto fail = [this](int code) {
         if (options_.verbose) {
@@ -431,7 +473,6 @@ int TranslationDictionaries::tdic_reload_user(int slotNumber) {
             return fail(code);
         }
     }
-    IndexHeadwords(slotNumber);
     return 0;
 }
 

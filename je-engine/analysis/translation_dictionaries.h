@@ -16,6 +16,7 @@
 
 #include "je-engine/analysis/entry_page_cache.h"
 #include "je-engine/analysis/headword_index.h"
+#include "je-engine/analysis/merged_headword_index.h"
 #include "je-engine/dictionary/scramble.h"
 #include "platform/win32/unique_fd.h"
 
@@ -66,7 +67,7 @@ struct DictionarySlotData {
     std::vector<std::uint32_t> firstChars;  // 7427 bucket words
     std::vector<std::uint8_t> codeTable;    // 12288 bytes
     std::vector<std::uint8_t> extraTable;   // slot 3 only
-    HeadwordIndex headwords;                // over `index`
+    HeadwordIndex headwords;                // over `index`; function words only
     bool option = false;
     bool Open() const { return static_cast<bool>(file); }
 };
@@ -120,6 +121,8 @@ class TranslationDictionaries {
     int AddressShift() const { return addressShift_; }
     const DictionarySlotData& Slot(int slot) const { return slots_[slot]; }
     const FunctionWordTables& FunctionWords() const { return functionWords_; }
+    // The common, technical and user dictionaries' headwords in one index.
+    const MergedHeadwordIndex& Headwords() const { return headwords_; }
     const DictionaryOptions& Options() const { return options_; }
     // Changes whenever the dictionaries open, close or a user dictionary
     // reloads: what was read from them before may no longer hold.
@@ -135,7 +138,9 @@ class TranslationDictionaries {
     int ReadArea(DictionarySlotData& slot, std::size_t headerAt, std::vector<std::uint8_t>& out,
                  int allocCode, int readCode) const;
     void ReleaseSlots();
-    void IndexHeadwords(int slot);
+    void IndexFunctionWords();
+    void MergeHeadwords();
+    int ReloadUser(int slot);
     void Report(int code, const std::string& path) const;
 
     DictionaryOptions options_;
@@ -150,6 +155,7 @@ class TranslationDictionaries {
     std::int16_t lexiconVersion_ = -1;
     std::uint64_t generation_ = 0;
     mutable EntryPageCache entryPages_;
+    MergedHeadwordIndex headwords_;
 };
 
 // Converts the entry addresses of a detail-mode dictionary file: direction 0

@@ -1,0 +1,118 @@
+// One index over the first-character runs of every open common, technical
+// and user dictionary, so a sentence position is searched once instead of
+// once a dictionary. Each distinct key of a first character is kept once
+// (its bytes read where the first dictionary that has it keeps them), with
+// the list of the dictionary records that carry it: by dictionary, in file
+// order. Built one first character at a time when the dictionaries open and
+// after a user-dictionary reload; a run that does not sort (see
+// HeadwordIndex) stays out, and its dictionary keeps the sequential read for
+// that character.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string_view>
+#include <vector>
+
+#include "je-engine/analysis/headword_index.h"
+
+namespace je {
+
+class MergedHeadwordIndex {
+  public:
+    // One dictionary record that carries a key: where it lies in its
+    // dictionary's index area.
+    struct Posting {
+        std::uint32_t at = 0;
+        std::uint16_t size = 0;
+        std::uint8_t slot = 0;
+    };
+    // One dictionary's run of a first character: its number, its records and
+    // where its one-character words (the run's tail) lie in the index area.
+    struct SlotRun {
+        int slot = 0;
+        std::span<const std::uint8_t> index;
+        HeadwordIndex::Run run;
+        std::size_t tailAt = 0;
+        std::size_t tailBytes = 0;
+    };
+    // The keys of one first character that are prefixes of a text, longest
+    // first; each gives its postings.
+    struct Match {
+        std::uint32_t key = 0;
+        std::uint16_t keyBytes = 0;
+    };
+    static constexpr std::size_t kMaxMatches = 48;
+
+    void Clear();
+    // Room for `records` records, so the build does not grow its tables by
+    // copying.
+    void Reserve(std::size_t records);
+    // Adds the runs of first character `number` (numbers ascending, each
+    // once), and the slots that have no run of it; the runs' records stay
+    // where their dictionaries keep them.
+    void AddCharacter(std::uint32_t number, std::span<const SlotRun> runs,
+                      std::uint32_t emptySlots);
+
+    // Whether slot `slot`'s run of `number` is in the index.
+    bool Covers(std::uint32_t number, int slot) const {
+        return number < runs_.size() && (runs_[number].slots >> slot & 1u);
+    }
+    // Whether slot `slot` is known to hold no word beginning with `number`.
+    bool Lacks(std::uint32_t number, int slot) const {
+        return number < runs_.size() && (runs_[number].emptySlots >> slot & 1u);
+    }
+    // The keys of `number` that are prefixes of `key` (at least one
+    // character), longest first, into `out`; how many.
+    std::size_t FindPrefixes(std::uint32_t number, std::string_view key,
+                             std::span<Match, kMaxMatches> out) const;
+    std::span<const Posting> Postings(std::uint32_t key) const {
+        return std::span<const Posting>(postings_).subspan(
+            postingFirst_[key], postingFirst_[key + 1] - postingFirst_[key]);
+    }
+    // The one-character words of `number`: by dictionary (slots ascending),
+    // in file order.
+    std::span<const Posting> Tails(std::uint32_t number) const {
+        if (number >= runs_.size()) return {};
+        return std::span<const Posting>(tails_).subspan(runs_[number].firstTail,
+                                                        runs_[number].tailCount);
+    }
+    // Bytes held, for reports.
+    std::size_t MemoryBytes() const;
+
+  private:
+    struct CharacterRun {
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
+        std::uint32_t slots = 0;       // bit per slot whose run is merged
+        std::uint32_t emptySlots = 0;  // bit per slot without a run
+        std::uint32_t firstTail = 0;
+        std::uint32_t tailCount = 0;
+    };
+    // A distinct key: its head, and where its bytes lie.
+    struct Key {
+        std::uint64_t head = 0;
+        std::uint32_t at = 0;  // in the slot's index area
+        std::uint16_t keyBytes = 0;
+        std::uint8_t slot = 0;
+    };
+    std::string_view KeyText(const Key& key) const {
+        return {reinterpret_cast<const char*>(areas_[key.slot].data() + key.at), key.keyBytes};
+    }
+    // Adds a record of the character's run `merged`: a posting of the last
+    // key when it is the same, else of a new key.
+    void AddPosting(const CharacterRun& merged, const HeadwordIndex::Record& record,
+                    std::string_view key, int slot);
+    // Interleaves several runs' records by key.
+    void MergeRuns(const CharacterRun& merged, std::span<const SlotRun> runs);
+
+    std::array<std::span<const std::uint8_t>, 32> areas_{};  // index areas by slot
+    std::vector<Key> keys_;
+    std::vector<std::uint32_t> postingFirst_{0};  // per key, then one past the last
+    std::vector<Posting> postings_;
+    std::vector<Posting> tails_;
+    std::vector<CharacterRun> runs_;
+};
+
+}  // namespace je
