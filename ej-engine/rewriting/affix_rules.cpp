@@ -363,6 +363,15 @@ AffixRuleIndex::AffixRuleIndex(std::span<const AffixRule> rules)
                 sets[(position * 256 + row) * words_ + i / 64] |= std::uint64_t{1} << (i % 64);
             }
         }
+        if (rule.prefixMode) continue;
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            if (!MayStandAt(rule, 0, static_cast<char>(byte))) continue;
+            Endings& endings = endings_[byte];
+            endings.longestPattern = std::max(endings.longestPattern, rule.pattern.size());
+            endings.mostShortened = std::max(
+                endings.mostShortened, static_cast<std::ptrdiff_t>(rule.pattern.size()) -
+                                           static_cast<std::ptrdiff_t>(rule.replacement.size()));
+        }
     }
 }
 
@@ -401,6 +410,31 @@ std::size_t AffixRuleIndex::Candidates::Next(std::size_t index) const {
         if (++w == words_) return count_;
         bits = Word(w);
     }
+}
+
+Affix_EX_RewriterRuleSetRep::Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules)
+    : rules_(rules), index_(std::make_shared<const AffixRuleIndex>(rules)), changedEnd_(0) {
+    for (const AffixRule& rule : rules) {
+        changedEnd_ =
+            rule.prefixMode ? kChangesAnyPart : std::max(changedEnd_, rule.pattern.size());
+        if (rule.prefixMode) break;
+    }
+}
+
+std::size_t Affix_EX_RewriterRuleSetRep::KeptBeginning(std::string_view word,
+                                                       std::size_t laterEnd) const {
+    // A prefix rule's result may differ from the word anywhere.
+    if (changedEnd_ == kChangesAnyPart || word.empty()) return 0;
+    std::size_t kept = KeptThrough(word.size(), word.size(), laterEnd);  // the word itself
+    // An ending rule keeps the stem before its pattern, and the later levels
+    // what they leave of the result.
+    const AffixRuleIndex::Endings& endings = index_->EndingsFor(word.back());
+    if (endings.longestPattern == 0) return kept;
+    const auto length = static_cast<std::ptrdiff_t>(word.size());
+    const std::ptrdiff_t shortest = length - endings.mostShortened;
+    if (endings.longestPattern > word.size() || shortest <= 0) return 0;
+    return std::min({kept, word.size() - endings.longestPattern,
+                     KeptThrough(kept, static_cast<std::size_t>(shortest), laterEnd)});
 }
 
 // Positions: 0 the word itself, i the word rewritten by rule i (from 1).

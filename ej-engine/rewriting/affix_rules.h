@@ -85,6 +85,16 @@ class AffixRuleIndex {
         return For(word).Next(index);
     }
 
+    // Among the ending rules that may apply to a word with that last byte:
+    // the longest pattern, and the most a result is shorter than the word.
+    struct Endings {
+        std::size_t longestPattern = 0;
+        std::ptrdiff_t mostShortened = 0;
+    };
+    const Endings& EndingsFor(char lastByte) const {
+        return endings_[static_cast<unsigned char>(lastByte)];
+    }
+
   private:
     // One set of rules per byte position and (lowered) byte value, a bit per
     // rule, words_ words each.
@@ -95,6 +105,7 @@ class AffixRuleIndex {
     std::size_t words_;
     std::vector<std::uint64_t> byFirstBytes_;  // prefix rules, by the word's first bytes
     std::vector<std::uint64_t> byLastBytes_;   // ending rules, by the word's last bytes
+    std::array<Endings, 256> endings_{};
 };
 
 // Yields the word, then for each group the word rewritten by the first of its
@@ -102,8 +113,7 @@ class AffixRuleIndex {
 // entry is accepted through the unchanged word, no rule is tried.
 class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
   public:
-    explicit Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules)
-        : rules_(rules), index_(std::make_shared<const AffixRuleIndex>(rules)) {}
+    explicit Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules);
     std::unique_ptr<RuleSetRep_<Entry_EX>> Clone() const override {
         return std::make_unique<Affix_EX_RewriterRuleSetRep>(*this);
     }
@@ -113,6 +123,8 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
     bool Accept(const RuleCursor& cursor, std::string_view word, Entry_EX& entry,
                 AcceptContext& context) const override;
     void EntryAccepted(RuleCursor& cursor) const override;
+    std::size_t ChangedEnd() const override { return changedEnd_; }
+    std::size_t KeptBeginning(std::string_view word, std::size_t laterEnd) const override;
     bool SameRulesAs(const CursorRuleSetRep& other) const override {
         return CursorRuleSetRep::SameRulesAs(other) &&
                static_cast<const Affix_EX_RewriterRuleSetRep&>(other).rules_.data() ==
@@ -128,6 +140,7 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
   private:
     std::span<const AffixRule> rules_;
     std::shared_ptr<const AffixRuleIndex> index_;  // shared by clones
+    std::size_t changedEnd_;  // the longest ending; kChangesAnyPart with prefix rules
 };
 
 // The same rules on the first word of a multi-word text, the rest kept.
@@ -138,6 +151,9 @@ class FirstWordAffix_EX_RewriterRuleSetRep final : public Affix_EX_RewriterRuleS
         return std::make_unique<FirstWordAffix_EX_RewriterRuleSetRep>(*this);
     }
     void Next(RuleCursor& cursor, std::string_view word) const override;
+    // The endings change the first word, not the end of the text.
+    std::size_t ChangedEnd() const override { return kChangesAnyPart; }
+    std::size_t KeptBeginning(std::string_view, std::size_t) const override { return 0; }
 };
 
 RuleSet<Entry_EX> MakePrefixRuleSet();
