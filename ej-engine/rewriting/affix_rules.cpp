@@ -437,6 +437,21 @@ std::size_t Affix_EX_RewriterRuleSetRep::KeptBeginning(std::string_view word,
                      KeptThrough(kept, static_cast<std::size_t>(shortest), laterEnd)});
 }
 
+void AffixRuleIndex::BitsFor(std::string_view word, RuleBits& bits) const {
+    const Candidates candidates = For(word);
+    for (std::size_t w = 0; w < words_; ++w) bits[w] = candidates.Word(w);
+}
+
+std::size_t AffixRuleIndex::NextIn(const RuleBits& bits, std::size_t index) const {
+    if (index >= count_) return count_;
+    std::uint64_t word = bits[index / 64] & (~std::uint64_t{0} << (index % 64));
+    for (std::size_t w = index / 64;;) {
+        if (word != 0) return std::min(w * 64 + std::countr_zero(word), count_);
+        if (++w == words_) return count_;
+        word = bits[w];
+    }
+}
+
 // Positions: 0 the word itself, i the word rewritten by rule i (from 1).
 void Affix_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
                                         MaybeAnyLongerCallback*) const {
@@ -452,12 +467,23 @@ void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view 
     if (cursor.position > 0) {
         while (index < count && !rules_[index].groupStart) ++index;
     }
-    const AffixRuleIndex::Candidates candidates = index_->For(subject);
-    for (index = candidates.Next(index); index < count; index = candidates.Next(index + 1)) {
-        const AffixRule& rule = rules_[index];
-        if (!rule.derivation->generating && rule.Apply(subject, cursor.word)) {
-            cursor.position = static_cast<std::uint32_t>(index + 1);
-            return;
+    auto applies = [&](std::size_t at) {
+        const AffixRule& rule = rules_[at];
+        if (rule.derivation->generating || !rule.Apply(subject, cursor.word)) return false;
+        cursor.position = static_cast<std::uint32_t>(at + 1);
+        return true;
+    };
+    if (index_->FitsRuleBits()) {
+        // The candidates are made at the word's first rule and kept in the cursor.
+        if (cursor.position == 0 && index < count) index_->BitsFor(subject, cursor.rules);
+        for (index = index_->NextIn(cursor.rules, index); index < count;
+             index = index_->NextIn(cursor.rules, index + 1)) {
+            if (applies(index)) return;
+        }
+    } else {
+        const AffixRuleIndex::Candidates candidates = index_->For(subject);
+        for (index = candidates.Next(index); index < count; index = candidates.Next(index + 1)) {
+            if (applies(index)) return;
         }
     }
     cursor.position = static_cast<std::uint32_t>(count + 1);

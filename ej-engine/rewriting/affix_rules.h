@@ -70,9 +70,10 @@ class AffixRuleIndex {
         // other fails on it); the table's size when none is left.
         std::size_t Next(std::size_t index) const;
 
+        std::uint64_t Word(std::size_t w) const;
+
       private:
         friend class AffixRuleIndex;
-        std::uint64_t Word(std::size_t w) const;
 
         std::size_t count_ = 0;
         std::size_t words_ = 0;
@@ -81,6 +82,13 @@ class AffixRuleIndex {
         std::array<const std::uint64_t*, kIndexedBytes> last_{};
     };
     Candidates For(std::string_view word) const;
+    // The candidates as a bit set, for tables of fewer than kMaxRuleBits rules.
+    static constexpr std::size_t kMaxRuleBits = 256;
+    using RuleBits = std::array<std::uint64_t, kMaxRuleBits / 64>;
+    bool FitsRuleBits() const { return words_ <= kMaxRuleBits / 64; }
+    void BitsFor(std::string_view word, RuleBits& bits) const;
+    // From the index on, the first rule in the set; the table's size when none is left.
+    std::size_t NextIn(const RuleBits& bits, std::size_t index) const;
     std::size_t NextCandidate(std::string_view word, std::size_t index) const {
         return For(word).Next(index);
     }

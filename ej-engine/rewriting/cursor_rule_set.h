@@ -5,6 +5,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <limits>
 #include <mutex>
@@ -50,6 +51,9 @@ struct RuleCursor {
     std::uint32_t step = 0;
     bool done = false;
     bool stop = false;  // an entry was accepted through the unchanged word
+    // For rule sets of a table: the rules that may apply to the word, a bit
+    // each, made once per word rather than at every result.
+    std::array<std::uint64_t, 4> rules;
 
     // Ready for a new word, without copying a whole cursor over this one.
     void Reset() {
