@@ -298,6 +298,16 @@ TEST(RewritingChain, AMemberLeavesTheWalkOnlyWhereItCanFindNothing) {
         oneByOne.insert(oneByOne.end(), found.begin(), found.end());
         EXPECT_EQ(EntriesWithSources(shared, word), oneByOne) << word;
     }
+
+    // Asking the key screens allocates nothing either.
+    Dictionary_EX composite;
+    composite.InitComposite(MakeRewritingDictionaries(members));
+    EXPECT_TRUE(composite.LookupString("xylophones").AtEnd());  // warms the tables
+    for (const std::string word : {"xylophones", "antixylophones", "towerings", "coloursome"}) {
+        const std::size_t before = AllocationsOfThisThread();
+        EXPECT_TRUE(composite.Lookup(word.c_str(), nullptr).AtEnd()) << word;
+        EXPECT_EQ(AllocationsOfThisThread(), before) << word;
+    }
 }
 
 TEST(RewritingChain, MembersWhoseChainsEndAlikeShareALookup) {
