@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ej-engine/rewriting/cursor_rule_set.h"
@@ -85,6 +86,7 @@ class AffixRuleIndex {
     // The candidates as a bit set, for tables of fewer than kMaxRuleBits rules.
     static constexpr std::size_t kMaxRuleBits = 256;
     using RuleBits = std::array<std::uint64_t, kMaxRuleBits / 64>;
+    static_assert(std::is_same_v<RuleBits, decltype(RuleCursor::rules)>);
     bool FitsRuleBits() const { return words_ <= kMaxRuleBits / 64; }
     void BitsFor(std::string_view word, RuleBits& bits) const;
     // From the index on, the first rule in the set; the table's size when none is left.
