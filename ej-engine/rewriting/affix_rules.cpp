@@ -363,16 +363,45 @@ AffixRuleIndex::AffixRuleIndex(std::span<const AffixRule> rules)
                 sets[(position * 256 + row) * words_ + i / 64] |= std::uint64_t{1} << (i % 64);
             }
         }
-        if (rule.prefixMode) continue;
-        for (std::size_t byte = 0; byte < 256; ++byte) {
-            if (!MayStandAt(rule, 0, static_cast<char>(byte))) continue;
-            Endings& endings = endings_[byte];
-            endings.longestPattern = std::max(endings.longestPattern, rule.pattern.size());
-            endings.mostShortened = std::max(
-                endings.mostShortened, static_cast<std::ptrdiff_t>(rule.pattern.size()) -
-                                           static_cast<std::ptrdiff_t>(rule.replacement.size()));
-        }
+        if (!rule.prefixMode) AddEnding(rule);
     }
+}
+
+std::size_t AffixRuleIndex::LetterColumn(char byte) {
+    const char lowered = LowerAscii(byte);
+    return lowered >= 'a' && lowered <= 'z' ? static_cast<std::size_t>(lowered - 'a') : kLetters;
+}
+
+void AffixRuleIndex::AddEnding(const AffixRule& rule) {
+    if (endings_.empty()) endings_.resize(256 * (kLetters + 2));
+    // Patterns and replacements are at most ten bytes.
+    const auto shortened = static_cast<std::int8_t>(static_cast<int>(rule.pattern.size()) -
+                                                    static_cast<int>(rule.replacement.size()));
+    std::array<bool, kLetters + 1> before{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        if (MayStandAt(rule, 1, static_cast<char>(byte)))
+            before[LetterColumn(static_cast<char>(byte))] = true;
+    }
+    for (std::size_t last = 0; last < 256; ++last) {
+        if (!MayStandAt(rule, 0, static_cast<char>(last))) continue;
+        auto note = [&](Endings& endings) {
+            endings.longestPattern =
+                std::max(endings.longestPattern, static_cast<std::uint8_t>(rule.pattern.size()));
+            endings.mostShortened = std::max(endings.mostShortened, shortened);
+        };
+        for (std::size_t column = 0; column <= kLetters; ++column) {
+            if (before[column]) note(endings_[last * (kLetters + 1) + column]);
+        }
+        note(endings_[256 * (kLetters + 1) + last]);
+    }
+}
+
+const AffixRuleIndex::Endings& AffixRuleIndex::EndingsFor(std::string_view word) const {
+    static const Endings kNone;
+    if (endings_.empty() || word.empty()) return kNone;
+    const auto last = static_cast<unsigned char>(word.back());
+    if (word.size() == 1) return endings_[256 * (kLetters + 1) + last];
+    return endings_[last * (kLetters + 1) + LetterColumn(word[word.size() - 2])];
 }
 
 const std::uint64_t* AffixRuleIndex::Set(const std::vector<std::uint64_t>& sets,
@@ -428,7 +457,7 @@ std::size_t Affix_EX_RewriterRuleSetRep::KeptBeginning(std::string_view word,
     std::size_t kept = KeptThrough(word.size(), word.size(), laterEnd);  // the word itself
     // An ending rule keeps the stem before its pattern, and the later levels
     // what they leave of the result.
-    const AffixRuleIndex::Endings& endings = index_->EndingsFor(word.back());
+    const AffixRuleIndex::Endings& endings = index_->EndingsFor(word);
     if (endings.longestPattern == 0) return kept;
     const auto length = static_cast<std::ptrdiff_t>(word.size());
     const std::ptrdiff_t shortest = length - endings.mostShortened;

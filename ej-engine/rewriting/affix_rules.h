@@ -95,19 +95,21 @@ class AffixRuleIndex {
         return For(word).Next(index);
     }
 
-    // Among the ending rules that may apply to a word with that last byte:
-    // the longest pattern, and the most a result is shorter than the word.
+    // Among the ending rules that may apply to a word with those last two
+    // bytes: the longest pattern, and the most a result is shorter than the
+    // word.
     struct Endings {
-        std::size_t longestPattern = 0;
-        std::ptrdiff_t mostShortened = 0;
+        std::uint8_t longestPattern = 0;
+        std::int8_t mostShortened = 0;
     };
-    const Endings& EndingsFor(char lastByte) const {
-        return endings_[static_cast<unsigned char>(lastByte)];
-    }
+    const Endings& EndingsFor(std::string_view word) const;
 
   private:
     // One set of rules per byte position and (lowered) byte value, a bit per
     // rule, words_ words each.
+    void AddEnding(const AffixRule& rule);
+    // The column of the byte before a word's last: its letter, or kLetters.
+    static std::size_t LetterColumn(char byte);
     const std::uint64_t* Set(const std::vector<std::uint64_t>& sets, std::size_t position,
                              char byte) const;
 
@@ -115,7 +117,10 @@ class AffixRuleIndex {
     std::size_t words_;
     std::vector<std::uint64_t> byFirstBytes_;  // prefix rules, by the word's first bytes
     std::vector<std::uint64_t> byLastBytes_;   // ending rules, by the word's last bytes
-    std::array<Endings, 256> endings_{};
+    // By the last byte (lowered) and the letter before it (another byte:
+    // kLetters), a row of 256 for one-byte words.
+    static constexpr std::size_t kLetters = 26;
+    std::vector<Endings> endings_;
 };
 
 // Yields the word, then for each group the word rewritten by the first of its
