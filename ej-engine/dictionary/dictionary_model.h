@@ -512,6 +512,11 @@ class DictionaryRep_EX : public DESharedRep {
     // once; a rep may answer without making an iterator.
     virtual void AppendEntries(const char* word, std::size_t length,
                                MaybeAnyLongerCallback* callback, std::vector<Entry_EX>& out);
+    // False only when no key equals or begins with the text (ASCII letters
+    // without case), so that a walk over forms of a word may leave the
+    // dictionary out of forms that all begin so. A rep that cannot tell
+    // cheaply says true.
+    virtual bool MayBeginKey(std::string_view) { return true; }
     // The rep keeps the interface and deletes it with itself; null for an
     // unknown name.
     virtual DictionaryInterface_* GetInterface(const std::string& name) = 0;

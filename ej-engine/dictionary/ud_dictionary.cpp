@@ -354,6 +354,13 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* word, 
                                                                             text));
 }
 
+bool DictionaryRep_EX_50UserDict::MayBeginKey(std::string_view text) {
+    // Only the ASCII beginning: a cut two-byte character would not convert.
+    const auto nonAscii = std::find_if(text.begin(), text.end(), [](char c) { return c & 0x80; });
+    text = text.substr(0, static_cast<std::size_t>(nonAscii - text.begin()));
+    return !file_ || file_->MayBeginKey(text);
+}
+
 ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::LookupPrefix(const std::string& prefix) {
     UDFileCursor found = File()->FindFrom(FromShiftJISOrAnsi(prefix), nullptr);
     if (found.AtEnd()) return MakeEmptyIterator<Entry_EX>();

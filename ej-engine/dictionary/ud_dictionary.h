@@ -64,6 +64,7 @@ class DictionaryRep_EX_50UserDict final : public DictionaryRep_EX {
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override;
     ForwardIterator<Entry_EX> LookupPrefix(const std::string& prefix) override;
+    bool MayBeginKey(std::string_view text) override;
     DictionaryInterface_* GetInterface(const std::string& name) override;
     bool IsModifiable() override { return modifiable_; }
     BidirectionalIterator<Entry_EX> BeginEntries() override;

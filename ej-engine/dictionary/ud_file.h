@@ -116,6 +116,8 @@ class UDFile_EX_50 {
     // without them (in Shift-JIS or the ANSI code page, as lookups take it).
     // Allocates nothing for an ASCII word.
     UDKeyScreen::Answer ScreenWord(std::string_view word);
+    // False only when no key begins with the ASCII text.
+    bool MayBeginKey(std::string_view ascii) const { return keyScreen_.MayBeginKey(ascii); }
     Iterator GetIteratorAt(const std::u16string& word);
     Iterator Begin();
 

@@ -159,6 +159,11 @@ UDKeyScreen::Answer UDFileObject::ScreenWord(std::string_view word) {
     return file_->ScreenWord(word);
 }
 
+bool UDFileObject::MayBeginKey(std::string_view ascii) {
+    std::lock_guard guard(lock_);
+    return file_->MayBeginKey(ascii);
+}
+
 void UDFileObject::RefuseReadOnly() {
     if (!file_->IsModifiable()) throw HResultError(E_ACCESSDENIED);
     ++version_;

@@ -87,6 +87,8 @@ class UDFileObject : public std::enable_shared_from_this<UDFileObject> {
     UDKeyScreen::Answer FindKey(std::u16string_view word);
     // See UDFile_EX_50::ScreenWord.
     UDKeyScreen::Answer ScreenWord(std::string_view word);
+    // See UDFile_EX_50::MayBeginKey.
+    bool MayBeginKey(std::string_view ascii);
 
     UDFileCursor AddEntry(const UDEntryInOSS_EX& entry);
     UDFileCursor DeleteEntry(const UDEntryInOSS_EX& entry);

@@ -71,6 +71,16 @@ void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys) {
     staleScreens_ = 0;
 }
 
+bool UDKeyScreen::MayBeginKey(std::string_view ascii) const {
+    // Keys come and go through Added and Removed: the filter may be full
+    // or stale, but never lacks a beginning.
+    if (ascii.empty() || !filter_) return true;
+    PrefixHash hash;
+    std::uint64_t last = 0;
+    for (const char c : ascii) last = hash.Add(UpperAsciiUnit(static_cast<unsigned char>(c)));
+    return filter_->Has(last);
+}
+
 UDKeyScreen::Answer UDKeyScreen::Screen(std::string_view word) {
     if (word.empty() || !filter_) return Answer::Search;
     PrefixHash hash;

@@ -33,6 +33,8 @@ class UDKeyScreen {
     void Rebuild(std::vector<std::u16string_view> keys);
     // The word in Shift-JIS or the ANSI code page, as lookups take it.
     Answer Screen(std::string_view word);
+    // False only when no key begins with the ASCII text (the filter alone).
+    bool MayBeginKey(std::string_view ascii) const;
 
   private:
     void AddToFilter(std::u16string_view key);

@@ -363,7 +363,45 @@ AffixRuleIndex::AffixRuleIndex(std::span<const AffixRule> rules)
                 sets[(position * 256 + row) * words_ + i / 64] |= std::uint64_t{1} << (i % 64);
             }
         }
+        if (!rule.prefixMode) AddEnding(rule);
     }
+}
+
+std::size_t AffixRuleIndex::LetterColumn(char byte) {
+    const char lowered = LowerAscii(byte);
+    return lowered >= 'a' && lowered <= 'z' ? static_cast<std::size_t>(lowered - 'a') : kLetters;
+}
+
+void AffixRuleIndex::AddEnding(const AffixRule& rule) {
+    if (endings_.empty()) endings_.resize(256 * (kLetters + 2));
+    // Patterns and replacements are at most ten bytes.
+    const auto shortened = static_cast<std::int8_t>(static_cast<int>(rule.pattern.size()) -
+                                                    static_cast<int>(rule.replacement.size()));
+    std::array<bool, kLetters + 1> before{};
+    for (std::size_t byte = 0; byte < 256; ++byte) {
+        if (MayStandAt(rule, 1, static_cast<char>(byte)))
+            before[LetterColumn(static_cast<char>(byte))] = true;
+    }
+    for (std::size_t last = 0; last < 256; ++last) {
+        if (!MayStandAt(rule, 0, static_cast<char>(last))) continue;
+        auto note = [&](Endings& endings) {
+            endings.longestPattern =
+                std::max(endings.longestPattern, static_cast<std::uint8_t>(rule.pattern.size()));
+            endings.mostShortened = std::max(endings.mostShortened, shortened);
+        };
+        for (std::size_t column = 0; column <= kLetters; ++column) {
+            if (before[column]) note(endings_[last * (kLetters + 1) + column]);
+        }
+        note(endings_[256 * (kLetters + 1) + last]);
+    }
+}
+
+const AffixRuleIndex::Endings& AffixRuleIndex::EndingsFor(std::string_view word) const {
+    static const Endings kNone;
+    if (endings_.empty() || word.empty()) return kNone;
+    const auto last = static_cast<unsigned char>(word.back());
+    if (word.size() == 1) return endings_[256 * (kLetters + 1) + last];
+    return endings_[last * (kLetters + 1) + LetterColumn(word[word.size() - 2])];
 }
 
 const std::uint64_t* AffixRuleIndex::Set(const std::vector<std::uint64_t>& sets,
@@ -403,6 +441,46 @@ std::size_t AffixRuleIndex::Candidates::Next(std::size_t index) const {
     }
 }
 
+Affix_EX_RewriterRuleSetRep::Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules)
+    : rules_(rules), index_(std::make_shared<const AffixRuleIndex>(rules)), changedEnd_(0) {
+    for (const AffixRule& rule : rules) {
+        changedEnd_ =
+            rule.prefixMode ? kChangesAnyPart : std::max(changedEnd_, rule.pattern.size());
+        if (rule.prefixMode) break;
+    }
+}
+
+std::size_t Affix_EX_RewriterRuleSetRep::KeptBeginning(std::string_view word,
+                                                       std::size_t laterEnd) const {
+    // A prefix rule's result may differ from the word anywhere.
+    if (changedEnd_ == kChangesAnyPart || word.empty()) return 0;
+    std::size_t kept = KeptThrough(word.size(), word.size(), laterEnd);  // the word itself
+    // An ending rule keeps the stem before its pattern, and the later levels
+    // what they leave of the result.
+    const AffixRuleIndex::Endings& endings = index_->EndingsFor(word);
+    if (endings.longestPattern == 0) return kept;
+    const auto length = static_cast<std::ptrdiff_t>(word.size());
+    const std::ptrdiff_t shortest = length - endings.mostShortened;
+    if (endings.longestPattern > word.size() || shortest <= 0) return 0;
+    return std::min({kept, word.size() - endings.longestPattern,
+                     KeptThrough(kept, static_cast<std::size_t>(shortest), laterEnd)});
+}
+
+void AffixRuleIndex::BitsFor(std::string_view word, RuleBits& bits) const {
+    const Candidates candidates = For(word);
+    for (std::size_t w = 0; w < words_; ++w) bits[w] = candidates.Word(w);
+}
+
+std::size_t AffixRuleIndex::NextIn(const RuleBits& bits, std::size_t index) const {
+    if (index >= count_) return count_;
+    std::uint64_t word = bits[index / 64] & (~std::uint64_t{0} << (index % 64));
+    for (std::size_t w = index / 64;;) {
+        if (word != 0) return std::min(w * 64 + std::countr_zero(word), count_);
+        if (++w == words_) return count_;
+        word = bits[w];
+    }
+}
+
 // Positions: 0 the word itself, i the word rewritten by rule i (from 1).
 void Affix_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
                                         MaybeAnyLongerCallback*) const {
@@ -418,12 +496,23 @@ void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view 
     if (cursor.position > 0) {
         while (index < count && !rules_[index].groupStart) ++index;
     }
-    const AffixRuleIndex::Candidates candidates = index_->For(subject);
-    for (index = candidates.Next(index); index < count; index = candidates.Next(index + 1)) {
-        const AffixRule& rule = rules_[index];
-        if (!rule.derivation->generating && rule.Apply(subject, cursor.word)) {
-            cursor.position = static_cast<std::uint32_t>(index + 1);
-            return;
+    auto applies = [&](std::size_t at) {
+        const AffixRule& rule = rules_[at];
+        if (rule.derivation->generating || !rule.Apply(subject, cursor.word)) return false;
+        cursor.position = static_cast<std::uint32_t>(at + 1);
+        return true;
+    };
+    if (index_->FitsRuleBits()) {
+        // The candidates are made at the word's first rule and kept in the cursor.
+        if (cursor.position == 0 && index < count) index_->BitsFor(subject, cursor.rules);
+        for (index = index_->NextIn(cursor.rules, index); index < count;
+             index = index_->NextIn(cursor.rules, index + 1)) {
+            if (applies(index)) return;
+        }
+    } else {
+        const AffixRuleIndex::Candidates candidates = index_->For(subject);
+        for (index = candidates.Next(index); index < count; index = candidates.Next(index + 1)) {
+            if (applies(index)) return;
         }
     }
     cursor.position = static_cast<std::uint32_t>(count + 1);

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "ej-engine/rewriting/cursor_rule_set.h"
@@ -70,9 +71,10 @@ class AffixRuleIndex {
         // other fails on it); the table's size when none is left.
         std::size_t Next(std::size_t index) const;
 
+        std::uint64_t Word(std::size_t w) const;
+
       private:
         friend class AffixRuleIndex;
-        std::uint64_t Word(std::size_t w) const;
 
         std::size_t count_ = 0;
         std::size_t words_ = 0;
@@ -81,13 +83,33 @@ class AffixRuleIndex {
         std::array<const std::uint64_t*, kIndexedBytes> last_{};
     };
     Candidates For(std::string_view word) const;
+    // The candidates as a bit set, for tables of fewer than kMaxRuleBits rules.
+    static constexpr std::size_t kMaxRuleBits = 256;
+    using RuleBits = std::array<std::uint64_t, kMaxRuleBits / 64>;
+    static_assert(std::is_same_v<RuleBits, decltype(RuleCursor::rules)>);
+    bool FitsRuleBits() const { return words_ <= kMaxRuleBits / 64; }
+    void BitsFor(std::string_view word, RuleBits& bits) const;
+    // From the index on, the first rule in the set; the table's size when none is left.
+    std::size_t NextIn(const RuleBits& bits, std::size_t index) const;
     std::size_t NextCandidate(std::string_view word, std::size_t index) const {
         return For(word).Next(index);
     }
 
+    // Among the ending rules that may apply to a word with those last two
+    // bytes: the longest pattern, and the most a result is shorter than the
+    // word.
+    struct Endings {
+        std::uint8_t longestPattern = 0;
+        std::int8_t mostShortened = 0;
+    };
+    const Endings& EndingsFor(std::string_view word) const;
+
   private:
     // One set of rules per byte position and (lowered) byte value, a bit per
     // rule, words_ words each.
+    void AddEnding(const AffixRule& rule);
+    // The column of the byte before a word's last: its letter, or kLetters.
+    static std::size_t LetterColumn(char byte);
     const std::uint64_t* Set(const std::vector<std::uint64_t>& sets, std::size_t position,
                              char byte) const;
 
@@ -95,6 +117,10 @@ class AffixRuleIndex {
     std::size_t words_;
     std::vector<std::uint64_t> byFirstBytes_;  // prefix rules, by the word's first bytes
     std::vector<std::uint64_t> byLastBytes_;   // ending rules, by the word's last bytes
+    // By the last byte (lowered) and the letter before it (another byte:
+    // kLetters), a row of 256 for one-byte words.
+    static constexpr std::size_t kLetters = 26;
+    std::vector<Endings> endings_;
 };
 
 // Yields the word, then for each group the word rewritten by the first of its
@@ -102,8 +128,7 @@ class AffixRuleIndex {
 // entry is accepted through the unchanged word, no rule is tried.
 class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
   public:
-    explicit Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules)
-        : rules_(rules), index_(std::make_shared<const AffixRuleIndex>(rules)) {}
+    explicit Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules);
     std::unique_ptr<RuleSetRep_<Entry_EX>> Clone() const override {
         return std::make_unique<Affix_EX_RewriterRuleSetRep>(*this);
     }
@@ -113,6 +138,8 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
     bool Accept(const RuleCursor& cursor, std::string_view word, Entry_EX& entry,
                 AcceptContext& context) const override;
     void EntryAccepted(RuleCursor& cursor) const override;
+    std::size_t ChangedEnd() const override { return changedEnd_; }
+    std::size_t KeptBeginning(std::string_view word, std::size_t laterEnd) const override;
     bool SameRulesAs(const CursorRuleSetRep& other) const override {
         return CursorRuleSetRep::SameRulesAs(other) &&
                static_cast<const Affix_EX_RewriterRuleSetRep&>(other).rules_.data() ==
@@ -128,6 +155,7 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
   private:
     std::span<const AffixRule> rules_;
     std::shared_ptr<const AffixRuleIndex> index_;  // shared by clones
+    std::size_t changedEnd_;  // the longest ending; kChangesAnyPart with prefix rules
 };
 
 // The same rules on the first word of a multi-word text, the rest kept.
@@ -138,6 +166,9 @@ class FirstWordAffix_EX_RewriterRuleSetRep final : public Affix_EX_RewriterRuleS
         return std::make_unique<FirstWordAffix_EX_RewriterRuleSetRep>(*this);
     }
     void Next(RuleCursor& cursor, std::string_view word) const override;
+    // The endings change the first word, not the end of the text.
+    std::size_t ChangedEnd() const override { return kChangesAnyPart; }
+    std::size_t KeptBeginning(std::string_view, std::size_t) const override { return 0; }
 };
 
 RuleSet<Entry_EX> MakePrefixRuleSet();

@@ -153,6 +153,16 @@ void HyphenRewriter_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_
     ++cursor.step;
 }
 
+std::size_t HyphenRewriter_EX_RewriterRuleSetRep::KeptBeginning(std::string_view word,
+                                                                std::size_t laterEnd) const {
+    // Without hyphens the word is the only result.
+    if (word.find('-') != std::string_view::npos ||
+        word.find(kHardHyphen) != std::string_view::npos) {
+        return 0;
+    }
+    return KeptThrough(word.size(), word.size(), laterEnd);
+}
+
 void ZXJRewriter_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
                                               MaybeAnyLongerCallback*) const {
     MapZxjInto(cursor.word, word);

@@ -18,6 +18,10 @@ class CaseMatchingAcceptor_EX_RewriterRuleSetRep final
     void Next(RuleCursor& cursor, std::string_view word) const override;
     bool Accept(const RuleCursor& cursor, std::string_view word, Entry_EX& entry,
                 AcceptContext& context) const override;
+    std::size_t ChangedEnd() const override { return 0; }
+    std::size_t KeptBeginning(std::string_view word, std::size_t laterEnd) const override {
+        return KeptThrough(word.size(), word.size(), laterEnd);
+    }
 };
 
 // Yields the word with hard hyphens restored, then, when every hyphen joins two
@@ -28,6 +32,7 @@ class HyphenRewriter_EX_RewriterRuleSetRep final
     void First(RuleCursor& cursor, std::string_view word,
                MaybeAnyLongerCallback* callback) const override;
     void Next(RuleCursor& cursor, std::string_view word) const override;
+    std::size_t KeptBeginning(std::string_view word, std::size_t laterEnd) const override;
 };
 
 // Yields only the word with its punctuation placeholders mapped.

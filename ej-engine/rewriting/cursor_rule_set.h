@@ -4,7 +4,10 @@
 // cursor's current result.
 #pragma once
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <limits>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -48,6 +51,9 @@ struct RuleCursor {
     std::uint32_t step = 0;
     bool done = false;
     bool stop = false;  // an entry was accepted through the unchanged word
+    // For rule sets of a table: the rules that may apply to the word, a bit
+    // each, made once per word rather than at every result.
+    std::array<std::uint64_t, 4> rules;
 
     // Ready for a new word, without copying a whole cursor over this one.
     void Reset() {
@@ -102,6 +108,17 @@ Entry_EX DeriveEntry(AcceptContext& context, std::string_view kind, std::string_
     return context.derived->FindOrDerive(key, derive);
 }
 
+// A level whose results may differ from its word anywhere.
+constexpr std::size_t kChangesAnyPart = std::numeric_limits<std::size_t>::max();
+
+// The beginning of a word that a result keeps through the later levels: the
+// stem the result shares with the word, cut to what those levels leave of
+// the result's length when they change at most laterEnd bytes at its end.
+inline std::size_t KeptThrough(std::size_t stem, std::size_t resultLength, std::size_t laterEnd) {
+    if (laterEnd == kChangesAnyPart || resultLength <= laterEnd) return 0;
+    return std::min(stem, resultLength - laterEnd);
+}
+
 class CursorRuleSetRep : public RuleSetRep_<Entry_EX> {
   public:
     // The first result for the word; every rule set has one.
@@ -122,6 +139,20 @@ class CursorRuleSetRep : public RuleSetRep_<Entry_EX> {
     // that one walk serves dictionaries of both.
     virtual bool SameRulesAs(const CursorRuleSetRep& other) const {
         return typeid(*this) == typeid(other);
+    }
+
+    // Most forms a walk makes begin no key of a dictionary, and nothing made
+    // from them further can find anything there either. These bounds let the
+    // walk leave such a dictionary out of the levels below a form.
+    //
+    // The bytes at the end of a word that the results may change (each result
+    // keeps the rest and is no shorter than it), or kChangesAnyPart.
+    virtual std::size_t ChangedEnd() const { return kChangesAnyPart; }
+    // The beginning of the word (ASCII letters without case) that every word
+    // looked up through this level keeps, when the levels after it change at
+    // most laterEnd bytes at the end of a result; 0 promises nothing.
+    virtual std::size_t KeptBeginning(std::string_view /*word*/, std::size_t /*laterEnd*/) const {
+        return 0;
     }
 
     // The same results as an iterator whose acceptors call Accept.

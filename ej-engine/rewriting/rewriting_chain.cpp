@@ -47,6 +47,12 @@ class MemberSearch {
     }
 
     bool HasHead() const { return head_ != nullptr; }
+    // False only when no key of the rewritten dictionary begins with the text.
+    bool MayBeginKey(std::string_view beginning) const {
+        if (const HeadwordPrefixFilter* filter = owner_->filter_.get())
+            return filter->MayBeginHeadword(beginning);
+        return owner_->rewritten().rep()->MayBeginKey(beginning);
+    }
     // The head level's first result for the word.
     std::string_view FirstHead(std::string_view word, MaybeAnyLongerCallback* callback) {
         headCursor_.Reset();
@@ -149,6 +155,13 @@ class ChainSearch {
           callback_(callback) {
         for (std::size_t i = 0; i < memberCount_; ++i)
             members_[i].Start(*members[i], sharedLevels, found[i]);
+        laterEnd_[sharedLevels_] = 0;
+        for (std::size_t level = sharedLevels_; level > 1; --level) {
+            const std::size_t changed = chain_[level - 1]->ChangedEnd();
+            laterEnd_[level - 1] = changed == kChangesAnyPart || laterEnd_[level] == kChangesAnyPart
+                                       ? kChangesAnyPart
+                                       : changed + laterEnd_[level];
+        }
     }
 
     void Run(std::string_view word) {
@@ -187,10 +200,13 @@ class ChainSearch {
             return;
         }
         const CursorRuleSetRep& ruleSet = *chain_[level - 1];
+        const std::string_view input = levels_[level - 1].word.View();
+        // The last level's words go to the lookups, which screen them anyway.
+        if (level < sharedLevels_) active = MayFindThrough(level, input, active);
+        if (active == 0) return;
         RuleCursor& cursor = levels_[level];
         cursor.Reset();
         stopped_[level] = 0;
-        const std::string_view input = levels_[level - 1].word.View();
         ruleSet.First(cursor, input, callback_);
         while (!cursor.done) {
             Walk(level + 1, active);
@@ -200,6 +216,20 @@ class ChainSearch {
         }
     }
 
+    // The active members that may find something through the level and
+    // those after it: a member with no key beginning as every word looked up
+    // from there does leaves the walk below this point.
+    MemberMask MayFindThrough(std::size_t level, std::string_view input, MemberMask active) const {
+        const std::size_t kept = chain_[level - 1]->KeptBeginning(input, laterEnd_[level]);
+        if (kept == 0) return active;
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            const MemberMask member = MemberMask{1} << i;
+            if ((active & member) && !members_[i].MayBeginKey(input.substr(0, kept)))
+                active &= ~member;
+        }
+        return active;
+    }
+
     const CursorRuleSetRep* const* chain_;  // the shared levels
     std::size_t sharedLevels_;
     std::size_t memberCount_;
@@ -207,6 +237,9 @@ class ChainSearch {
     std::string_view word_;
     std::array<RuleCursor, kMaxChainLength + 1> levels_;
     std::array<MemberMask, kMaxChainLength + 1> stopped_{};
+    // By level: how many bytes at the end of its results the levels after it
+    // may change.
+    std::array<std::size_t, kMaxChainLength + 1> laterEnd_{};
     std::array<MemberSearch, kMembers> members_;
 };
 

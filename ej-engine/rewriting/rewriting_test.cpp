@@ -254,6 +254,62 @@ TEST(RewritingChain, ACompositeFindsWhatItsMembersFindOneByOne) {
     }
 }
 
+// A member leaves the walk below a form only where no key of it begins as
+// every word looked up from there does. A user dictionary (which screens its
+// keys) finds through rules deep in the chain what the generic walk, which
+// looks every form up, finds; and its share of a composite lookup is what it
+// finds alone.
+TEST(RewritingChain, AMemberLeavesTheWalkOnlyWhereItCanFindNothing) {
+    win32::testing::TempDir dir;
+    const auto file = UDFileObject::Open((dir / "user.ZPUEJ").string(), true);
+    UDEntryInOSS_EX noun;
+    noun.SourcePOS = UDEntryInOSS_EX::Noun;
+    noun.TranslationBaseForm = u"\u8A33";
+    for (const char16_t* word : {u"tower", u"color", u"esthetic", u"gizmo", u"cool", u"box",
+                                 u"state of the art", u"sis", u"ax"}) {
+        noun.SourceInflection[0] = word;
+        file->AddEntry(noun);
+    }
+    const Dictionary_EX user = CreateUserDictionary(file, false);
+    user.rep()->SetNumber(500);  // not one of the zxj numbers, whose entries take no rule
+    EXPECT_FALSE(user.LookupString("tower").AtEnd());  // makes the key screen
+    const Dictionary_EX chained =
+        MakeRewritingDictionary(user, EngineRuleSetsFor(user.GetNumber()));
+    const Dictionary_EX walked(Dictionary_EX::FromRep(
+        new RewritingDictionary_EX_Rep(user, EngineRuleSetsFor(user.GetNumber()))));
+    const char* const kWords[] = {
+        "towers",     "antitowers", "antitower", "colours",    "colour",   "aesthetics",
+        "aesthetic",  "gizmos",     "cooools",   "boxes",      "towerses", "state-of-the-art",
+        "Antitowers", "ses",        "axes",      "xylophones",
+    };
+    for (const char* word : kWords)
+        EXPECT_EQ(Readings(chained, word), Readings(walked, word)) << word;
+    for (const char* word :
+         {"antitowers", "colours", "aesthetics", "cooools", "boxes", "state-of-the-art"})
+        EXPECT_FALSE(Readings(chained, word).empty()) << word;
+
+    const std::vector<Dictionary_EX> members{SmallDictionary(1), user};
+    const Dictionary_EX shared = RememberingComposite(members);
+    const Dictionary_EX system = RememberingComposite({members[0]});
+    const Dictionary_EX alone = RememberingComposite({user});
+    for (const char* word : kWords) {
+        Strings oneByOne = EntriesWithSources(system, word);
+        const Strings found = EntriesWithSources(alone, word);
+        oneByOne.insert(oneByOne.end(), found.begin(), found.end());
+        EXPECT_EQ(EntriesWithSources(shared, word), oneByOne) << word;
+    }
+
+    // Asking the key screens allocates nothing either.
+    Dictionary_EX composite;
+    composite.InitComposite(MakeRewritingDictionaries(members));
+    EXPECT_TRUE(composite.LookupString("xylophones").AtEnd());  // warms the tables
+    for (const std::string word : {"xylophones", "antixylophones", "towerings", "coloursome"}) {
+        const std::size_t before = AllocationsOfThisThread();
+        EXPECT_TRUE(composite.Lookup(word.c_str(), nullptr).AtEnd()) << word;
+        EXPECT_EQ(AllocationsOfThisThread(), before) << word;
+    }
+}
+
 TEST(RewritingChain, MembersWhoseChainsEndAlikeShareALookup) {
     const Dictionary_EX system = SmallDictionary(1);
     const Dictionary_EX firstWords = SmallDictionary(100);

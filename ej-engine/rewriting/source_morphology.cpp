@@ -75,10 +75,34 @@ constexpr std::array<std::uint32_t, 256> RulesByLetter(const std::array<Rule, N>
         table[static_cast<unsigned char>(letter(rules[r]))] |= std::uint32_t{1} << r;
     return table;
 }
+// Every infix and ending has two letters or more: a letter, and the one
+// after it (infixes) or before it (endings), turn most rules down together.
+static_assert(std::all_of(kInfixRules.begin(), kInfixRules.end(),
+                          [](const InfixRule& rule) { return rule.from.size() >= 2; }));
+static_assert(std::all_of(kEndingRules.begin(), kEndingRules.end(),
+                          [](const EndingRule& rule) { return rule.pattern.size() >= 2; }));
 constexpr auto kInfixRulesByFirstLetter =
     RulesByLetter(kInfixRules, [](const InfixRule& rule) { return rule.from.front(); });
+constexpr auto kInfixRulesBySecondLetter =
+    RulesByLetter(kInfixRules, [](const InfixRule& rule) { return rule.from[1]; });
 constexpr auto kEndingRulesByLastLetter =
     RulesByLetter(kEndingRules, [](const EndingRule& rule) { return rule.pattern.back(); });
+// By a word's lowered next-to-last byte: the ending rules whose pattern may
+// have it there (C and D stand for any consonant, V and W for any vowel).
+constexpr std::array<std::uint32_t, 256> kEndingRulesByNextToLastLetter = [] {
+    std::array<std::uint32_t, 256> table{};
+    for (std::size_t r = 0; r < kEndingRules.size(); ++r) {
+        const char p = kEndingRules[r].pattern[kEndingRules[r].pattern.size() - 2];
+        for (std::size_t byte = 0; byte < 256; ++byte) {
+            const auto c = static_cast<unsigned char>(byte);
+            const bool may = p == 'C' || p == 'D'   ? ej::IsConsonantLetter(c)
+                             : p == 'V' || p == 'W' ? ej::IsVowelLetter(c)
+                                                    : ej::FoldAsciiLower(c) == p;
+            if (may) table[ej::FoldAsciiLower(c)] |= std::uint32_t{1} << r;
+        }
+    }
+    return table;
+}();
 constexpr std::size_t kEndingBufferSize = 91;
 constexpr std::size_t kMinInfixWord = 5;
 constexpr std::size_t kMaxRuns = 32;
@@ -215,49 +239,55 @@ bool NextSpellingVariant(std::string_view word, std::uint32_t& step, RewrittenWo
     const std::size_t runSteps = endingSteps + kEndingRules.size();
     std::size_t at = step;
     if (word.size() < kMinInfixWord) at = std::max(at, endingSteps);
-    for (; at < endingSteps; ++at) {
+    while (at < endingSteps) {
         const std::size_t position = at / kInfixRules.size();
-        const InfixRule& rule = kInfixRules[at % kInfixRules.size()];
-        const std::uint32_t rules =
-            kInfixRulesByFirstLetter[static_cast<unsigned char>(LowerAscii(word[position]))];
-        if (rules == 0) {
-            at = (position + 1) * kInfixRules.size() - 1;
-            continue;
+        // The rules whose infix begins with the letter and the next one, from
+        // the step on.
+        std::uint32_t rules = 0;
+        if (position + 1 < word.size()) {
+            rules =
+                kInfixRulesByFirstLetter[static_cast<unsigned char>(LowerAscii(word[position]))] &
+                kInfixRulesBySecondLetter[static_cast<unsigned char>(
+                    LowerAscii(word[position + 1]))] &
+                ~std::uint32_t{0} << (at % kInfixRules.size());
         }
-        if (LowerAscii(word[position]) != rule.from.front() ||
-            word.size() < rule.from.size() + rule.minRemaining ||
-            position + rule.from.size() > word.size() ||
-            !EqualNoCase(word.substr(position, rule.from.size()), rule.from)) {
-            continue;
+        at = (position + 1) * kInfixRules.size();
+        for (; rules != 0; rules &= rules - 1) {
+            const std::size_t r = static_cast<std::size_t>(std::countr_zero(rules));
+            const InfixRule& rule = kInfixRules[r];
+            if (word.size() < rule.from.size() + rule.minRemaining ||
+                position + rule.from.size() > word.size() ||
+                !EqualNoCase(word.substr(position, rule.from.size()), rule.from)) {
+                continue;
+            }
+            if (rule.stop) break;  // no further infix rule at this letter
+            out.Clear();
+            out.Append(word.substr(0, position));
+            out.Append(rule.to);
+            out.Append(word.substr(position + rule.from.size()));
+            step = static_cast<std::uint32_t>(position * kInfixRules.size() + r + 1);
+            return true;
         }
-        if (rule.stop) {
-            // No further infix rule at this letter.
-            at = (position + 1) * kInfixRules.size() - 1;
-            continue;
-        }
-        out.Clear();
-        out.Append(word.substr(0, position));
-        out.Append(rule.to);
-        out.Append(word.substr(position + rule.from.size()));
-        step = static_cast<std::uint32_t>(at + 1);
-        return true;
     }
-    // Every ending ends in a plain letter, which turns most words down.
-    const std::uint32_t endings =
-        word.empty()
-            ? 0
-            : kEndingRulesByLastLetter[static_cast<unsigned char>(LowerAscii(word.back()))];
-    for (; at < runSteps; ++at) {
-        const std::size_t r = at - endingSteps;
-        if (!(endings >> r & 1)) continue;
+    // The ending rules whose last two pattern letters may end the word.
+    std::uint32_t endings = 0;
+    if (word.size() >= 2 && at < runSteps) {
+        endings = kEndingRulesByLastLetter[static_cast<unsigned char>(LowerAscii(word.back()))] &
+                  kEndingRulesByNextToLastLetter[static_cast<unsigned char>(
+                      LowerAscii(word[word.size() - 2]))] &
+                  ~std::uint32_t{0} << (at - endingSteps);
+    }
+    for (; endings != 0; endings &= endings - 1) {
+        const std::size_t r = static_cast<std::size_t>(std::countr_zero(endings));
         const EndingRule& rule = kEndingRules[r];
         out.Clear();
         if (AffixPatternRewrite(out, kEndingBufferSize, word, rule.replacement, rule.pattern,
                                 rule.minStem)) {
-            step = static_cast<std::uint32_t>(at + 1);
+            step = static_cast<std::uint32_t>(endingSteps + r + 1);
             return true;
         }
     }
+    at = std::max(at, runSteps);
     const LetterRuns runs(word);
     if (at - runSteps >= runs.Count()) return false;
     runs.Variant(at - runSteps, out);
