@@ -37,7 +37,7 @@ constexpr Option kDefaultOptions[] = {
     {u"AutomaticallyAdjustLearningValuesBasedOnUserActions", u"1"},
     {u"TheyTransType", u"Any"},
     {u"DigitTranslation", u"Unchanged"},
-    {u"TranslationOfYou", u"Include"},
+    {u"TranslationOfYou", u"Remove"},
     {u"ShowGLOMs", u"0"},
     {u"ProperNouns", u"Japanese"},
     {u"HonorPriority", u"1"},

@@ -183,11 +183,18 @@ TEST_F(JapaneseTransferGolden, ColonsAndBracketsAreWrittenAsProgramMessagesWrite
     });
 }
 
-TEST_F(JapaneseTransferGolden, YouIsLeftOutOnlyWhenTheStyleSaysSo) {
-    ej::TransferOptions remove;
-    remove.you = 1;
-    Check({{"You deleted the version.", "削除されたバージョン。"}}, remove);
-    Check({{"You deleted the version.", "あなた削除されたバージョン。"}});
+// Program text leaves "you" unsaid, and the default style does so; a style
+// that includes it gets あなた with its particle.
+TEST_F(JapaneseTransferGolden, YouIsLeftOutUnlessTheStyleIncludesIt) {
+    ej::TransferOptions include;
+    include.you = 0;
+    Check({{"You deleted the version.", "削除されたバージョン。"}});
+    Check({{"You deleted the version.", "あなた削除されたバージョン。"}}, include);
+    CheckSentences({
+        {"You can open the file.", "ファイルを開けます。"},
+        {"Where did you go?", "どこに行きましたか？"},
+    });
+    CheckSentences({{"You deleted the file.", "あなたはファイルを削除しました。"}}, include);
 }
 
 // Japanese order: objects with を before the verb, prepositions after their
@@ -225,12 +232,12 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"The file was saved.", "ファイルは保存されました。"},
         {"The specified file was not found.", "指定されたファイルは見つかりません。"},
         {"The changes were applied.", "変更は適用されました。"},
-        {"You deleted the file.", "あなたはファイルを削除しました。"},
+        {"You deleted the file.", "ファイルを削除しました。"},
         {"He opened the window.", "彼はウィンドウを開きました。"},
         {"Do not delete the file.", "ファイルを削除しないでください。"},
         {"Do not open the file.", "ファイルを開かないでください。"},
         {"Do not delete the file", "ファイルを削除しない"},
-        {"You did not delete the file.", "あなたはファイルを削除しませんでした。"},
+        {"You did not delete the file.", "ファイルを削除しませんでした。"},
         {"He did not open the window.", "彼はウィンドウを開きませんでした。"},
         {"Does not show the file.", "ファイルを表示しません。"},
         {"Did not open the file.", "ファイルを開きませんでした。"},
@@ -246,7 +253,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"The image could not be saved.", "画像は保存できませんでした。"},
         {"Enter a larger value.", "大きい値を入力してください。"},
         {"Cannot open the file.", "ファイルを開けません。"},
-        {"Can you open the file?", "あなたはファイルを開けますか？"},
+        {"Can you open the file?", "ファイルを開けますか？"},
         {"Remove the package", "パッケージを削除"},
         {"Apply", "適用"},
         {"Edit", "編集"},
@@ -273,7 +280,7 @@ TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
         {"He leaves.", "彼は出ます。"},
         {"He does not see the file.", "彼はファイルを見ません。"},
         {"See the file.", "ファイルを見てください。"},
-        {"You can see the file.", "あなたはファイルを見られます。"},
+        {"You can see the file.", "ファイルを見られます。"},
         {"The cat that sleeps", "寝る猫"},
         {"Enable the option", "オプションを有効にする"},
     });
@@ -387,8 +394,8 @@ TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
         {"Who is the owner of the file?", "ファイルの所有者は誰ですか？"},
         {"Where is the folder of the file?", "ファイルのフォルダーはどこですか？"},
         {"Why is the file empty?", "ファイルはなぜ空ですか？"},
-        {"Did you save the file?", "あなたはファイルを保存しましたか？"},
-        {"Where did you save the file?", "あなたはどこにファイルを保存しましたか？"},
+        {"Did you save the file?", "ファイルを保存しましたか？"},
+        {"Where did you save the file?", "どこにファイルを保存しましたか？"},
         {"Why did the program stop?", "プログラムはなぜ止まりましたか？"},
         {"When does the program run?", "プログラムはいつ走りますか？"},
     });
@@ -480,8 +487,8 @@ TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
         {
             {"An error occurred.", "エラーが起こった。"},
             {"The program does not run.", "プログラムは走らない。"},
-            {"You deleted the file.", "あなたはファイルを削除した。"},
-            {"You did not delete the file.", "あなたはファイルを削除しなかった。"},
+            {"You deleted the file.", "ファイルを削除した。"},
+            {"You did not delete the file.", "ファイルを削除しなかった。"},
             {"The program did not run.", "プログラムは走らなかった。"},
             {"Do not delete the file.", "ファイルを削除しないでください。"},
         },
