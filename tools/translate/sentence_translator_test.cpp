@@ -411,13 +411,25 @@ TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
 }
 
 // The idioms of program messages: "no" as なし after its noun, what failed
-// before のに失敗, descriptions that begin with a third-person verb as
-// statements, questions before an action without "you" and "want", and
-// no sentence period after an ellipsis, dashes and hyphens kept.
+// before に失敗 (a sahen verb as its noun), what could not be done in the
+// potential negative, placeholders kept as they are, descriptions that begin
+// with a third-person verb as statements, questions before an action without
+// "you" and "want", and no sentence period after an ellipsis, dashes and
+// hyphens kept.
 TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
     CheckSentences({
         {"No items", "項目なし"},
-        {"Failed to save the document.", "文書を保存するのに失敗しました。"},
+        {"Failed to save the document.", "文書の保存に失敗しました。"},
+        {"Failed to create the layer", "レイヤーの作成に失敗しました"},
+        {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
+        {"Could not open the file.", "ファイルを開けませんでした。"},
+        {"Couldn't save the file.", "ファイルを保存できませんでした。"},
+        {"Unable to open the file.", "ファイルを開けません。"},
+        {"Unable to save the file", "ファイルを保存できません"},
+        {"Cannot save the file.", "ファイルを保存できません。"},
+        {"Could not open %s", "%s を開けませんでした"},
+        {"Saved %d files.", "%d ファイルを保存しました。"},
+        {"Cannot open {0}.", "{0} を開けません。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押してください。"},
