@@ -414,7 +414,8 @@ TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
 // before に失敗 (a sahen verb as its noun), what could not be done in the
 // potential negative, placeholders kept as they are, descriptions that begin
 // with a third-person verb as statements, questions before an action without
-// "you" and "want", and no sentence period after an ellipsis, dashes and
+// "you" and "want" (asking leave after "Are you sure", 削除してもよろしいですか),
+// and no sentence period after an ellipsis, dashes and
 // hyphens kept.
 TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
     CheckSentences({
@@ -434,8 +435,12 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押してください。"},
         {"Do you want to save the changes?", "変更を保存しますか？"},
-        {"Are you sure you want to quit?", "本当に終了しますか？"},
-        {"Are you sure you want to delete the file?", "本当にファイルを削除しますか？"},
+        {"Are you sure you want to quit?", "終了してもよろしいですか？"},
+        {"Are you sure you want to delete the file?", "ファイルを削除してもよろしいですか？"},
+        {"Are you sure you want to open all folders?",
+         "すべてのフォルダーを開いてもよろしいですか？"},
+        {"Delete the file?", "ファイルを削除しますか？"},
+        {"Rotate the image?", "画像を回転しますか？"},
         {"Save the file...", "ファイルを保存..."},
         {"Libraries - Text", "ライブラリ - テキスト"},
         {"+- Sign", "+ - 符号"},
