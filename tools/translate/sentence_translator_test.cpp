@@ -401,6 +401,26 @@ TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
     });
 }
 
+// What a question asks about takes its particle: the object を (with "do"
+// itself as する), the subject が; "which" before a noun is どの, and the
+// subject of a yes/no question is its topic.
+TEST_F(JapaneseTransferGolden, QuestionsGiveWhatTheyAskAboutItsParticle) {
+    CheckSentences({
+        {"What does the program do?", "プログラムは何をしますか？"},
+        {"What did the program save?", "プログラムは何を保存しましたか？"},
+        {"What did you save?", "何を保存しましたか？"},
+        {"What happened?", "何が起こりましたか？"},
+        {"Who deleted the file?", "誰がファイルを削除しましたか？"},
+        {"Which file do you want to open?", "どのファイルを開きますか？"},
+        {"Which file was deleted?", "どのファイルが削除されましたか？"},
+        {"How do you want to save the file?", "どのようにファイルを保存しますか？"},
+        {"Will the program start?", "プログラムは始まりますか？"},
+        {"Can the program open the file?", "プログラムはファイルを開けますか？"},
+        {"Does the file exist?", "ファイルは存在しますか？"},
+        {"Did an error occur?", "エラーが起こりましたか？"},
+    });
+}
+
 // "left" the side is 左, also in a compound; the verb keeps its own reading.
 TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
     CheckSentences({
@@ -508,6 +528,7 @@ TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
             {"You did not delete the file.", "ファイルを削除しなかった。"},
             {"The program did not run.", "プログラムは走らなかった。"},
             {"Do not delete the file.", "ファイルを削除しないでください。"},
+            {"What does the program do?", "プログラムは何をするか？"},
         },
         Plain());
 }
