@@ -497,6 +497,19 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
     });
 }
 
+// After a condition or a reason the main clause's subject is its topic with
+// は; after とき what happens is new and keeps が.
+TEST_F(JapaneseTransferGolden, MainClauseSubjectAfterASubordinateClause) {
+    CheckSentences({
+        {"If the file is large, the program stops.",
+         "ファイルが大きい場合、プログラムは止まります。"},
+        {"Because the file is large, the program stops.",
+         "ファイルが大きいので、プログラムは止まります。"},
+        {"When the file is saved, the program stops.",
+         "ファイルが保存されたとき、プログラムが止まります。"},
+    });
+}
+
 // i-adjectives take い, no-adjectives and nouns の and others な before a
 // noun; "be" after them is です.
 TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
