@@ -462,6 +462,12 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Delete the file?", "ファイルを削除しますか？"},
         {"Rotate the image?", "画像を回転しますか？"},
         {"Save the file...", "ファイルを保存..."},
+        {"Save As...", "名前を付けて保存..."},
+        {"Save As", "名前を付けて保存"},
+        {"Select All", "すべて選択"},
+        {"Delete All", "すべて削除"},
+        {"Select all layers", "すべてのレイヤーを選択"},
+        {"Save as HTML", "ＨＴＭＬとして保存"},
         {"Libraries - Text", "ライブラリ - テキスト"},
         {"+- Sign", "+ - 符号"},
     });
