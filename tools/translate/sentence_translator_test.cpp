@@ -193,6 +193,9 @@ TEST_F(JapaneseTransferGolden, YouIsLeftOutUnlessTheStyleIncludesIt) {
     CheckSentences({
         {"You can open the file.", "ファイルを開けます。"},
         {"Where did you go?", "どこに行きましたか？"},
+        {"You must select a file.", "ファイルを選択してください。"},
+        {"You must select a file", "ファイルを選択してください"},
+        {"Do you want to overwrite the file?", "ファイルを上書きしますか？"},
     });
     CheckSentences({{"You deleted the file.", "あなたはファイルを削除しました。"}}, include);
 }
