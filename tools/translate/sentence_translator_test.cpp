@@ -196,6 +196,9 @@ TEST_F(JapaneseTransferGolden, YouIsLeftOutUnlessTheStyleIncludesIt) {
         {"You must select a file.", "ファイルを選択してください。"},
         {"You must select a file", "ファイルを選択してください"},
         {"Do you want to overwrite the file?", "ファイルを上書きしますか？"},
+        {"Allows you to set the options.", "オプションを設定できます。"},
+        {"Thank you.", "ありがとうございます。"},
+        {"Thank you", "ありがとうございます"},
     });
     CheckSentences({{"You deleted the file.", "あなたはファイルを削除しました。"}}, include);
 }
