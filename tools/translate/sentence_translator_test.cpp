@@ -438,11 +438,11 @@ TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
 
 // The idioms of program messages: "no" as なし after its noun, what failed
 // before に失敗 (a sahen verb as its noun), what could not be done in the
-// potential negative, placeholders kept as they are, descriptions that begin
-// with a third-person verb as statements, questions before an action without
-// "you" and "want" (asking leave after "Are you sure", 削除してもよろしいですか),
-// and no sentence period after an ellipsis, dashes and
-// hyphens kept.
+// potential negative, placeholders kept as they are, the error that came up
+// while doing something, menu items as menus name them, descriptions that
+// begin with a third-person verb as statements, questions before an action
+// without "you" and "want" (asking leave after "Are you sure"), and no
+// sentence period after an ellipsis, dashes and hyphens kept.
 TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
     CheckSentences({
         {"No items", "項目なし"},
