@@ -449,6 +449,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Failed to save the document.", "文書の保存に失敗しました。"},
         {"Failed to create the layer", "レイヤーの作成に失敗しました"},
         {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
+        {"Failed to connect to the server", "サーバーへの接続に失敗しました"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
         {"Couldn't save the file.", "ファイルを保存できませんでした。"},
         {"Unable to open the file.", "ファイルを開けません。"},
