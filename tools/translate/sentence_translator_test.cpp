@@ -236,7 +236,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"A file was deleted.", "ファイルが削除されました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
         {"The file was saved.", "ファイルは保存されました。"},
-        {"The specified file was not found.", "指定されたファイルは見つかりません。"},
+        {"The specified file was not found.", "指定されたファイルが見つかりません。"},
         {"The changes were applied.", "変更は適用されました。"},
         {"You deleted the file.", "ファイルを削除しました。"},
         {"He opened the window.", "彼はウィンドウを開きました。"},
@@ -458,6 +458,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Could not open %s", "%s を開けませんでした"},
         {"Saved %d files.", "%d ファイルを保存しました。"},
         {"Cannot open {0}.", "{0} を開けません。"},
+        {"File not found", "ファイルが見つかりません"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
         {"Error loading the file.", "ファイルを読み込んでいる時のエラー。"},
         {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
@@ -515,13 +516,16 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
 }
 
 // After a condition or a reason the main clause's subject is its topic with
-// は; after とき what happens is new and keeps が.
+// は; after とき what happens is new and keeps が, as does what is (not)
+// found.
 TEST_F(JapaneseTransferGolden, MainClauseSubjectAfterASubordinateClause) {
     CheckSentences({
         {"If the file is large, the program stops.",
          "ファイルが大きい場合、プログラムは止まります。"},
         {"Because the file is large, the program stops.",
          "ファイルが大きいので、プログラムは止まります。"},
+        {"The program stops if the file is not found.",
+         "プログラムはファイルが見つからない場合止まります。"},
         {"When the file is saved, the program stops.",
          "ファイルが保存されたとき、プログラムが止まります。"},
     });
