@@ -459,6 +459,8 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Saved %d files.", "%d ファイルを保存しました。"},
         {"Cannot open {0}.", "{0} を開けません。"},
         {"File not found", "ファイルが見つかりません"},
+        {"Unknown error", "不明なエラー"},
+        {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
         {"Error loading the file.", "ファイルを読み込んでいる時のエラー。"},
         {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
