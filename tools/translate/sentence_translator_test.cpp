@@ -469,6 +469,8 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Press the button.", "ボタンを押してください。"},
         {"Do you want to save the changes?", "変更を保存しますか？"},
         {"Would you like to save the document?", "文書を保存しますか？"},
+        {"Are you sure?", "よろしいですか？"},
+        {"Please wait...", "お待ちください..."},
         {"Are you sure you want to quit?", "終了してもよろしいですか？"},
         {"Are you sure you want to delete the file?", "ファイルを削除してもよろしいですか？"},
         {"Are you sure you want to open all folders?",
