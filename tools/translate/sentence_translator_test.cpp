@@ -230,7 +230,7 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
 // The subject of the main clause is its topic (は) unless "a" makes it new.
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
-        {"Please wait.", "待ってください。"},
+        {"Please wait.", "お待ちください。"},
         {"Delete the file.", "ファイルを削除してください。"},
         {"An error occurred.", "エラーが起こりました。"},
         {"A file was deleted.", "ファイルが削除されました。"},
