@@ -19,7 +19,7 @@ inline constexpr std::uint32_t kPolitenessDearu = 23;
 
 struct TransferOptions {
     std::uint32_t politeness = kPolitenessDesu;
-    std::uint32_t you = 1;  // 0 include, 1 remove
+    std::uint32_t you = 1;  // 0 include, 1 remove (the default style leaves it out)
     // 1-based position in the choice list; 0 automatic.
     std::array<std::uint32_t, transfer_layout::kAuxiliaryOptionCount> auxiliary{};
     std::array<bool, transfer_layout::kTechnicalFieldCount> technical{};
