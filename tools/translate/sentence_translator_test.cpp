@@ -193,6 +193,8 @@ TEST_F(JapaneseTransferGolden, YouIsLeftOutUnlessTheStyleIncludesIt) {
     CheckSentences({
         {"You can open the file.", "ファイルを開けます。"},
         {"Where did you go?", "どこに行きましたか？"},
+        {"The file you entered is not valid.", "入力したファイルは有効ではありません。"},
+        {"The file you selected is empty.", "選択したファイルは空です。"},
         {"You must select a file.", "ファイルを選択してください。"},
         {"You must select a file", "ファイルを選択してください"},
         {"Do you want to overwrite the file?", "ファイルを上書きしますか？"},
