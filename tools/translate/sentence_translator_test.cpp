@@ -462,6 +462,8 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Cannot open {0}.", "{0} を開けません。"},
         {"File not found", "ファイルが見つかりません"},
         {"Unknown error", "不明なエラー"},
+        {"You do not have permission to open the file.", "ファイルを開く権限がありません。"},
+        {"Object does not have this property.", "オブジェクトはこのプロパティがありません。"},
         {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
         {"Error loading the file.", "ファイルを読み込んでいる時のエラー。"},
@@ -569,6 +571,7 @@ TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
             {"The program did not run.", "プログラムは走らなかった。"},
             {"Do not delete the file.", "ファイルを削除しないでください。"},
             {"What does the program do?", "プログラムは何をするか？"},
+            {"You do not have permission.", "権限がない。"},
         },
         Plain());
 }
