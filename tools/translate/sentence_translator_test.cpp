@@ -197,11 +197,26 @@ TEST_F(JapaneseTransferGolden, ColonsAndBracketsAreWrittenAsProgramMessagesWrite
     });
 }
 
-TEST_F(JapaneseTransferGolden, YouIsLeftOutOnlyWhenTheStyleSaysSo) {
-    ej::TransferOptions remove;
-    remove.you = 1;
-    Check({{"You deleted the version.", "削除されたバージョン。"}}, remove);
-    Check({{"You deleted the version.", "あなた削除されたバージョン。"}});
+// Program text leaves "you" unsaid, and the default style does so; a style
+// that includes it gets あなた with its particle.
+TEST_F(JapaneseTransferGolden, YouIsLeftOutUnlessTheStyleIncludesIt) {
+    ej::TransferOptions include;
+    include.you = 0;
+    Check({{"You deleted the version.", "削除されたバージョン。"}});
+    Check({{"You deleted the version.", "あなた削除されたバージョン。"}}, include);
+    CheckSentences({
+        {"You can open the file.", "ファイルを開けます。"},
+        {"Where did you go?", "どこに行きましたか？"},
+        {"The file you entered is not valid.", "入力したファイルは有効ではありません。"},
+        {"The file you selected is empty.", "選択したファイルは空です。"},
+        {"You must select a file.", "ファイルを選択してください。"},
+        {"You must select a file", "ファイルを選択してください"},
+        {"Do you want to overwrite the file?", "ファイルを上書きしますか？"},
+        {"Allows you to set the options.", "オプションを設定できます。"},
+        {"Thank you.", "ありがとうございます。"},
+        {"Thank you", "ありがとうございます"},
+    });
+    CheckSentences({{"You deleted the file.", "あなたはファイルを削除しました。"}}, include);
 }
 
 // Japanese order: objects with を before the verb, prepositions after their
@@ -231,20 +246,20 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
 // The subject of the main clause is its topic (は) unless "a" makes it new.
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
-        {"Please wait.", "待ってください。"},
+        {"Please wait.", "お待ちください。"},
         {"Delete the file.", "ファイルを削除してください。"},
         {"An error occurred.", "エラーが起こりました。"},
         {"A file was deleted.", "ファイルが削除されました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
         {"The file was saved.", "ファイルは保存されました。"},
-        {"The specified file was not found.", "指定されたファイルは見つかりませんでした。"},
+        {"The specified file was not found.", "指定されたファイルが見つかりませんでした。"},
         {"The changes were applied.", "変更は適用されました。"},
-        {"You deleted the file.", "あなたはファイルを削除しました。"},
+        {"You deleted the file.", "ファイルを削除しました。"},
         {"He opened the window.", "彼はウィンドウを開きました。"},
         {"Do not delete the file.", "ファイルを削除しないでください。"},
         {"Do not open the file.", "ファイルを開かないでください。"},
         {"Do not delete the file", "ファイルを削除しない"},
-        {"You did not delete the file.", "あなたはファイルを削除しませんでした。"},
+        {"You did not delete the file.", "ファイルを削除しませんでした。"},
         {"He did not open the window.", "彼はウィンドウを開きませんでした。"},
         {"Does not show the file.", "ファイルを表示しません。"},
         {"Did not open the file.", "ファイルを開きませんでした。"},
@@ -260,7 +275,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"The image could not be saved.", "画像は保存できませんでした。"},
         {"Enter a larger value.", "大きい値を入力してください。"},
         {"Cannot open the file.", "ファイルを開けません。"},
-        {"Can you open the file?", "あなたはファイルを開けますか？"},
+        {"Can you open the file?", "ファイルを開けますか？"},
         {"Remove the package", "パッケージを削除"},
         {"Apply", "適用"},
         {"Edit", "編集"},
@@ -378,7 +393,7 @@ TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
         {"He leaves.", "彼は出ます。"},
         {"He does not see the file.", "彼はファイルを見ません。"},
         {"See the file.", "ファイルを見てください。"},
-        {"You can see the file.", "あなたはファイルを見られます。"},
+        {"You can see the file.", "ファイルを見られます。"},
         {"The cat that sleeps", "寝る猫"},
         {"Enable the option", "オプションを有効にする"},
     });
@@ -493,10 +508,30 @@ TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
         {"Who is the owner of the file?", "ファイルの所有者は誰ですか？"},
         {"Where is the folder of the file?", "ファイルのフォルダーはどこですか？"},
         {"Why is the file empty?", "ファイルはなぜ空ですか？"},
-        {"Did you save the file?", "あなたはファイルを保存しましたか？"},
-        {"Where did you save the file?", "あなたはどこにファイルを保存しましたか？"},
+        {"Did you save the file?", "ファイルを保存しましたか？"},
+        {"Where did you save the file?", "どこにファイルを保存しましたか？"},
         {"Why did the program stop?", "プログラムはなぜ止まりましたか？"},
         {"When does the program run?", "プログラムはいつ走りますか？"},
+    });
+}
+
+// What a question asks about takes its particle: the object を (with "do"
+// itself as する), the subject が; "which" before a noun is どの, and the
+// subject of a yes/no question is its topic.
+TEST_F(JapaneseTransferGolden, QuestionsGiveWhatTheyAskAboutItsParticle) {
+    CheckSentences({
+        {"What does the program do?", "プログラムは何をしますか？"},
+        {"What did the program save?", "プログラムは何を保存しましたか？"},
+        {"What did you save?", "何を保存しましたか？"},
+        {"What happened?", "何が起こりましたか？"},
+        {"Who deleted the file?", "誰がファイルを削除しましたか？"},
+        {"Which file do you want to open?", "どのファイルを開きますか？"},
+        {"Which file was deleted?", "どのファイルが削除されましたか？"},
+        {"How do you want to save the file?", "どのようにファイルを保存しますか？"},
+        {"Will the program start?", "プログラムは始まりますか？"},
+        {"Can the program open the file?", "プログラムはファイルを開けますか？"},
+        {"Does the file exist?", "ファイルは存在しますか？"},
+        {"Did an error occur?", "エラーが起こりましたか？"},
     });
 }
 
@@ -510,20 +545,55 @@ TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
 }
 
 // The idioms of program messages: "no" as なし after its noun, what failed
-// before のに失敗, descriptions that begin with a third-person verb as
-// statements, questions before an action without "you" and "want", and
-// no sentence period after an ellipsis, dashes and hyphens kept.
+// before に失敗 (a sahen verb as its noun), what could not be done in the
+// potential negative, placeholders kept as they are, the error that came up
+// while doing something, menu items as menus name them, descriptions that
+// begin with a third-person verb as statements, questions before an action
+// without "you" and "want" (asking leave after "Are you sure"), and no
+// sentence period after an ellipsis, dashes and hyphens kept.
 TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
     CheckSentences({
         {"No items", "項目なし"},
-        {"Failed to save the document.", "文書を保存するのに失敗しました。"},
+        {"Failed to save the document.", "文書の保存に失敗しました。"},
+        {"Failed to create the layer", "レイヤーの作成に失敗しました"},
+        {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
+        {"Failed to connect to the server", "サーバーへの接続に失敗しました"},
+        {"Could not open the file.", "ファイルを開けませんでした。"},
+        {"Couldn't save the file.", "ファイルを保存できませんでした。"},
+        {"Unable to open the file.", "ファイルを開けません。"},
+        {"Unable to save the file", "ファイルを保存できません"},
+        {"Cannot save the file.", "ファイルを保存できません。"},
+        {"Could not open %s", "%s を開けませんでした"},
+        {"Saved %d files.", "%d ファイルを保存しました。"},
+        {"Cannot open {0}.", "{0} を開けません。"},
+        {"File not found", "ファイルが見つかりません"},
+        {"Unknown error", "不明なエラー"},
+        {"You do not have permission to open the file.", "ファイルを開く権限がありません。"},
+        {"Object does not have this property.", "オブジェクトはこのプロパティがありません。"},
+        {"Do you want to continue?", "続行しますか？"},
+        {"Error creating object", "オブジェクトの作成時のエラー"},
+        {"Error loading the file.", "ファイルを読み込んでいる時のエラー。"},
+        {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押してください。"},
         {"Do you want to save the changes?", "変更を保存しますか？"},
-        {"Are you sure you want to quit?", "本当に終了しますか？"},
-        {"Are you sure you want to delete the file?", "本当にファイルを削除しますか？"},
+        {"Would you like to save the document?", "文書を保存しますか？"},
+        {"Are you sure?", "よろしいですか？"},
+        {"Please wait...", "お待ちください..."},
+        {"Are you sure you want to quit?", "終了してもよろしいですか？"},
+        {"Are you sure you want to delete the file?", "ファイルを削除してもよろしいですか？"},
+        {"Are you sure you want to open all folders?",
+         "すべてのフォルダーを開いてもよろしいですか？"},
+        {"Delete the file?", "ファイルを削除しますか？"},
+        {"Rotate the image?", "画像を回転しますか？"},
         {"Save the file...", "ファイルを保存..."},
+        {"Save As...", "名前を付けて保存..."},
+        {"Save As", "名前を付けて保存"},
+        {"Select All", "すべて選択"},
+        {"Delete All", "すべて削除"},
+        {"Select all layers", "すべてのレイヤーを選択"},
+        {"Save as HTML", "ＨＴＭＬとして保存"},
         {"Libraries - Text", "ライブラリ - テキスト"},
         {"+- Sign", "+ - 符号"},
     });
@@ -565,6 +635,22 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
     });
 }
 
+// After a condition or a reason the main clause's subject is its topic with
+// は; after とき what happens is new and keeps が, as does what is (not)
+// found.
+TEST_F(JapaneseTransferGolden, MainClauseSubjectAfterASubordinateClause) {
+    CheckSentences({
+        {"If the file is large, the program stops.",
+         "ファイルが大きい場合、プログラムは止まります。"},
+        {"Because the file is large, the program stops.",
+         "ファイルが大きいので、プログラムは止まります。"},
+        {"The program stops if the file is not found.",
+         "プログラムはファイルが見つからない場合止まります。"},
+        {"When the file is saved, the program stops.",
+         "ファイルが保存されたとき、プログラムが止まります。"},
+    });
+}
+
 // i-adjectives take い, no-adjectives and nouns の and others な before a
 // noun; "be" after them is です.
 TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
@@ -598,10 +684,12 @@ TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
         {
             {"An error occurred.", "エラーが起こった。"},
             {"The program does not run.", "プログラムは走らない。"},
-            {"You deleted the file.", "あなたはファイルを削除した。"},
-            {"You did not delete the file.", "あなたはファイルを削除しなかった。"},
+            {"You deleted the file.", "ファイルを削除した。"},
+            {"You did not delete the file.", "ファイルを削除しなかった。"},
             {"The program did not run.", "プログラムは走らなかった。"},
             {"Do not delete the file.", "ファイルを削除しないでください。"},
+            {"What does the program do?", "プログラムは何をするか？"},
+            {"You do not have permission.", "権限がない。"},
         },
         Plain());
 }
