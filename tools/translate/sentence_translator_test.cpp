@@ -119,6 +119,12 @@ class JapaneseTransferGolden : public ::testing::Test {
         plain.politeness = ej::kPolitenessDa;
         return plain;
     }
+    // A style that leaves the pronoun "you" out.
+    static ej::TransferOptions RemovingYou() {
+        ej::TransferOptions removing;
+        removing.you = 1;
+        return removing;
+    }
     // The default options with auxiliary-verb choices: option position (3 to
     // 30) and the 1-based place of the chosen rendering in its list.
     static ej::TransferOptions Choosing(
@@ -197,26 +203,44 @@ TEST_F(JapaneseTransferGolden, ColonsAndBracketsAreWrittenAsProgramMessagesWrite
     });
 }
 
-// Program text leaves "you" unsaid, and the default style does so; a style
-// that includes it gets あなた with its particle.
-TEST_F(JapaneseTransferGolden, YouIsLeftOutUnlessTheStyleIncludesIt) {
-    ej::TransferOptions include;
-    include.you = 0;
-    Check({{"You deleted the version.", "削除されたバージョン。"}});
-    Check({{"You deleted the version.", "あなた削除されたバージョン。"}}, include);
+// The default style says あなた where the English says "you"; a style that
+// removes it leaves it out with its particle. Idioms whose Japanese never
+// names the reader (requests, thanks, what a program allows, questions
+// before an action) leave it out under either style.
+TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
+    Check({{"You deleted the version.", "あなた削除されたバージョン。"}});
+    Check({{"You deleted the version.", "削除されたバージョン。"}}, RemovingYou());
     CheckSentences({
-        {"You can open the file.", "ファイルを開けます。"},
-        {"Where did you go?", "どこに行きましたか？"},
-        {"The file you entered is not valid.", "入力したファイルは有効ではありません。"},
-        {"The file you selected is empty.", "選択したファイルは空です。"},
-        {"You must select a file.", "ファイルを選択してください。"},
-        {"You must select a file", "ファイルを選択してください"},
-        {"Do you want to overwrite the file?", "ファイルを上書きしますか？"},
-        {"Allows you to set the options.", "オプションを設定できます。"},
-        {"Thank you.", "ありがとうございます。"},
-        {"Thank you", "ありがとうございます"},
+        {"You deleted the file.", "あなたはファイルを削除しました。"},
+        {"You can open the file.", "あなたはファイルを開けます。"},
+        {"Where did you go?", "あなたはどこに行きましたか？"},
+        {"The file you entered is not valid.", "あなたが入力したファイルは有効ではありません。"},
+        {"If you save the file, the program stops.",
+         "あなたがファイルを保存する場合、プログラムは止まります。"},
     });
-    CheckSentences({{"You deleted the file.", "あなたはファイルを削除しました。"}}, include);
+    CheckSentences(
+        {
+            {"You deleted the file.", "ファイルを削除しました。"},
+            {"You can open the file.", "ファイルを開けます。"},
+            {"Where did you go?", "どこに行きましたか？"},
+            {"The file you entered is not valid.", "入力したファイルは有効ではありません。"},
+            {"The file you selected is empty.", "選択したファイルは空です。"},
+        },
+        RemovingYou());
+    for (const ej::TransferOptions& options : {ej::TransferOptions(), RemovingYou()}) {
+        CheckSentences(
+            {
+                {"You must select a file.", "ファイルを選択してください。"},
+                {"You must select a file", "ファイルを選択してください"},
+                {"Do you want to overwrite the file?", "ファイルを上書きしますか？"},
+                {"Would you like to save the document?", "文書を保存しますか？"},
+                {"Are you sure you want to quit?", "終了してもよろしいですか？"},
+                {"Allows you to set the options.", "オプションを設定できます。"},
+                {"Thank you.", "ありがとうございます。"},
+                {"Thank you", "ありがとうございます"},
+            },
+            options);
+    }
 }
 
 // Japanese order: objects with を before the verb, prepositions after their
@@ -254,12 +278,12 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"The file was saved.", "ファイルは保存されました。"},
         {"The specified file was not found.", "指定されたファイルが見つかりませんでした。"},
         {"The changes were applied.", "変更は適用されました。"},
-        {"You deleted the file.", "ファイルを削除しました。"},
+        {"You deleted the file.", "あなたはファイルを削除しました。"},
         {"He opened the window.", "彼はウィンドウを開きました。"},
         {"Do not delete the file.", "ファイルを削除しないでください。"},
         {"Do not open the file.", "ファイルを開かないでください。"},
         {"Do not delete the file", "ファイルを削除しない"},
-        {"You did not delete the file.", "ファイルを削除しませんでした。"},
+        {"You did not delete the file.", "あなたはファイルを削除しませんでした。"},
         {"He did not open the window.", "彼はウィンドウを開きませんでした。"},
         {"Does not show the file.", "ファイルを表示しません。"},
         {"Did not open the file.", "ファイルを開きませんでした。"},
@@ -275,7 +299,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"The image could not be saved.", "画像は保存できませんでした。"},
         {"Enter a larger value.", "大きい値を入力してください。"},
         {"Cannot open the file.", "ファイルを開けません。"},
-        {"Can you open the file?", "ファイルを開けますか？"},
+        {"Can you open the file?", "あなたはファイルを開けますか？"},
         {"Remove the package", "パッケージを削除"},
         {"Apply", "適用"},
         {"Edit", "編集"},
@@ -296,9 +320,9 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
 // ～べき, ～かもしれない, and ～てもよい for "you may".
 TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
     CheckSentences({
-        {"You must save the file.", "あなたはファイルを保存しなければなりません。"},
-        {"You must close the window.", "あなたはウィンドウを閉じなければなりません。"},
-        {"You must open the file", "あなたはファイルを開かなければならない"},
+        {"He must save the file.", "彼はファイルを保存しなければなりません。"},
+        {"He must close the window.", "彼はウィンドウを閉じなければなりません。"},
+        {"He must open the file", "彼はファイルを開かなければならない"},
         {"The file must be saved.", "ファイルは保存されなければなりません。"},
         {"The value must be positive.", "値は積極的でなければなりません。"},
         {"You should save the file.", "あなたはファイルを保存するべきです。"},
@@ -312,13 +336,12 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
         {"You should not delete the file.", "あなたはファイルを削除するべきではありません。"},
         {"The file will be deleted.", "ファイルは削除されます。"},
     });
-    CheckSentences({{"You must save the file.", "あなたはファイルを保存しなければならない。"}},
-                   Plain());
+    CheckSentences({{"He must save the file.", "彼はファイルを保存しなければならない。"}}, Plain());
     // AuxVerbMust "ikenai", AuxVerbMay "temoyoi", AuxVerbShould "hazu",
     // AuxVerbMustnot "ikenai".
     CheckSentences(
         {
-            {"You must save the file.", "あなたはファイルを保存しなければいけません。"},
+            {"He must save the file.", "彼はファイルを保存しなければいけません。"},
             {"You may close the window.", "あなたはウィンドウを閉じてもよいです。"},
             {"You may open the file.", "あなたはファイルを開いてもよいです。"},
             {"The program should stop.", "プログラムは止まるはずです。"},
@@ -393,7 +416,7 @@ TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
         {"He leaves.", "彼は出ます。"},
         {"He does not see the file.", "彼はファイルを見ません。"},
         {"See the file.", "ファイルを見てください。"},
-        {"You can see the file.", "ファイルを見られます。"},
+        {"You can see the file.", "あなたはファイルを見られます。"},
         {"The cat that sleeps", "寝る猫"},
         {"Enable the option", "オプションを有効にする"},
     });
@@ -508,8 +531,8 @@ TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
         {"Who is the owner of the file?", "ファイルの所有者は誰ですか？"},
         {"Where is the folder of the file?", "ファイルのフォルダーはどこですか？"},
         {"Why is the file empty?", "ファイルはなぜ空ですか？"},
-        {"Did you save the file?", "ファイルを保存しましたか？"},
-        {"Where did you save the file?", "どこにファイルを保存しましたか？"},
+        {"Did you save the file?", "あなたはファイルを保存しましたか？"},
+        {"Where did you save the file?", "あなたはどこにファイルを保存しましたか？"},
         {"Why did the program stop?", "プログラムはなぜ止まりましたか？"},
         {"When does the program run?", "プログラムはいつ走りますか？"},
     });
@@ -522,7 +545,7 @@ TEST_F(JapaneseTransferGolden, QuestionsGiveWhatTheyAskAboutItsParticle) {
     CheckSentences({
         {"What does the program do?", "プログラムは何をしますか？"},
         {"What did the program save?", "プログラムは何を保存しましたか？"},
-        {"What did you save?", "何を保存しましたか？"},
+        {"What did you save?", "あなたは何を保存しましたか？"},
         {"What happened?", "何が起こりましたか？"},
         {"Who deleted the file?", "誰がファイルを削除しましたか？"},
         {"Which file do you want to open?", "どのファイルを開きますか？"},
@@ -568,7 +591,8 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Cannot open {0}.", "{0} を開けません。"},
         {"File not found", "ファイルが見つかりません"},
         {"Unknown error", "不明なエラー"},
-        {"You do not have permission to open the file.", "ファイルを開く権限がありません。"},
+        {"You do not have permission to open the file.",
+         "あなたはファイルを開く権限がありません。"},
         {"Object does not have this property.", "オブジェクトはこのプロパティがありません。"},
         {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
@@ -641,13 +665,13 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
 TEST_F(JapaneseTransferGolden, MainClauseSubjectAfterASubordinateClause) {
     CheckSentences({
         {"If the file is large, the program stops.",
-         "ファイルが大きい場合、プログラムは止まります。"},
+         "ファイルが大きければ、プログラムは止まります。"},
         {"Because the file is large, the program stops.",
          "ファイルが大きいので、プログラムは止まります。"},
         {"The program stops if the file is not found.",
          "プログラムはファイルが見つからない場合止まります。"},
         {"When the file is saved, the program stops.",
-         "ファイルが保存されたとき、プログラムが止まります。"},
+         "ファイルが保存されるとき、プログラムが止まります。"},
     });
 }
 
@@ -684,12 +708,12 @@ TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
         {
             {"An error occurred.", "エラーが起こった。"},
             {"The program does not run.", "プログラムは走らない。"},
-            {"You deleted the file.", "ファイルを削除した。"},
-            {"You did not delete the file.", "ファイルを削除しなかった。"},
+            {"You deleted the file.", "あなたはファイルを削除した。"},
+            {"You did not delete the file.", "あなたはファイルを削除しなかった。"},
             {"The program did not run.", "プログラムは走らなかった。"},
             {"Do not delete the file.", "ファイルを削除しないでください。"},
             {"What does the program do?", "プログラムは何をするか？"},
-            {"You do not have permission.", "権限がない。"},
+            {"You do not have permission.", "あなたは権限がない。"},
         },
         Plain());
 }
