@@ -119,6 +119,12 @@ class JapaneseTransferGolden : public ::testing::Test {
         plain.politeness = ej::kPolitenessDa;
         return plain;
     }
+    // A style that leaves the pronoun "you" out.
+    static ej::TransferOptions RemovingYou() {
+        ej::TransferOptions removing;
+        removing.you = 1;
+        return removing;
+    }
     // The default options with auxiliary-verb choices: option position (3 to
     // 30) and the 1-based place of the chosen rendering in its list.
     static ej::TransferOptions Choosing(
@@ -197,11 +203,44 @@ TEST_F(JapaneseTransferGolden, ColonsAndBracketsAreWrittenAsProgramMessagesWrite
     });
 }
 
-TEST_F(JapaneseTransferGolden, YouIsLeftOutOnlyWhenTheStyleSaysSo) {
-    ej::TransferOptions remove;
-    remove.you = 1;
-    Check({{"You deleted the version.", "削除されたバージョン。"}}, remove);
+// The default style says あなた where the English says "you"; a style that
+// removes it leaves it out with its particle. Idioms whose Japanese never
+// names the reader (requests, thanks, what a program allows, questions
+// before an action) leave it out under either style.
+TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
     Check({{"You deleted the version.", "あなた削除されたバージョン。"}});
+    Check({{"You deleted the version.", "削除されたバージョン。"}}, RemovingYou());
+    CheckSentences({
+        {"You deleted the file.", "あなたはファイルを削除しました。"},
+        {"You can open the file.", "あなたはファイルを開けます。"},
+        {"Where did you go?", "あなたはどこに行きましたか？"},
+        {"The file you entered is not valid.", "あなたが入力したファイルは有効ではありません。"},
+        {"If you save the file, the program stops.",
+         "あなたがファイルを保存する場合、プログラムは止まります。"},
+    });
+    CheckSentences(
+        {
+            {"You deleted the file.", "ファイルを削除しました。"},
+            {"You can open the file.", "ファイルを開けます。"},
+            {"Where did you go?", "どこに行きましたか？"},
+            {"The file you entered is not valid.", "入力したファイルは有効ではありません。"},
+            {"The file you selected is empty.", "選択したファイルは空です。"},
+        },
+        RemovingYou());
+    for (const ej::TransferOptions& options : {ej::TransferOptions(), RemovingYou()}) {
+        CheckSentences(
+            {
+                {"You must select a file.", "ファイルを選択してください。"},
+                {"You must select a file", "ファイルを選択してください"},
+                {"Do you want to overwrite the file?", "ファイルを上書きしますか？"},
+                {"Would you like to save the document?", "文書を保存しますか？"},
+                {"Are you sure you want to quit?", "終了してもよろしいですか？"},
+                {"Allows you to set the options.", "オプションを設定できます。"},
+                {"Thank you.", "ありがとうございます。"},
+                {"Thank you", "ありがとうございます"},
+            },
+            options);
+    }
 }
 
 // Japanese order: objects with を before the verb, prepositions after their
@@ -231,13 +270,13 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
 // The subject of the main clause is its topic (は) unless "a" makes it new.
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
-        {"Please wait.", "待ってください。"},
+        {"Please wait.", "お待ちください。"},
         {"Delete the file.", "ファイルを削除してください。"},
         {"An error occurred.", "エラーが起こりました。"},
         {"A file was deleted.", "ファイルが削除されました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
         {"The file was saved.", "ファイルは保存されました。"},
-        {"The specified file was not found.", "指定されたファイルは見つかりませんでした。"},
+        {"The specified file was not found.", "指定されたファイルが見つかりませんでした。"},
         {"The changes were applied.", "変更は適用されました。"},
         {"You deleted the file.", "あなたはファイルを削除しました。"},
         {"He opened the window.", "彼はウィンドウを開きました。"},
@@ -281,9 +320,9 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
 // ～べき, ～かもしれない, and ～てもよい for "you may".
 TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
     CheckSentences({
-        {"You must save the file.", "あなたはファイルを保存しなければなりません。"},
-        {"You must close the window.", "あなたはウィンドウを閉じなければなりません。"},
-        {"You must open the file", "あなたはファイルを開かなければならない"},
+        {"He must save the file.", "彼はファイルを保存しなければなりません。"},
+        {"He must close the window.", "彼はウィンドウを閉じなければなりません。"},
+        {"He must open the file", "彼はファイルを開かなければならない"},
         {"The file must be saved.", "ファイルは保存されなければなりません。"},
         {"The value must be positive.", "値は積極的でなければなりません。"},
         {"You should save the file.", "あなたはファイルを保存するべきです。"},
@@ -297,13 +336,12 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
         {"You should not delete the file.", "あなたはファイルを削除するべきではありません。"},
         {"The file will be deleted.", "ファイルは削除されます。"},
     });
-    CheckSentences({{"You must save the file.", "あなたはファイルを保存しなければならない。"}},
-                   Plain());
+    CheckSentences({{"He must save the file.", "彼はファイルを保存しなければならない。"}}, Plain());
     // AuxVerbMust "ikenai", AuxVerbMay "temoyoi", AuxVerbShould "hazu",
     // AuxVerbMustnot "ikenai".
     CheckSentences(
         {
-            {"You must save the file.", "あなたはファイルを保存しなければいけません。"},
+            {"He must save the file.", "彼はファイルを保存しなければいけません。"},
             {"You may close the window.", "あなたはウィンドウを閉じてもよいです。"},
             {"You may open the file.", "あなたはファイルを開いてもよいです。"},
             {"The program should stop.", "プログラムは止まるはずです。"},
@@ -500,6 +538,26 @@ TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
     });
 }
 
+// What a question asks about takes its particle: the object を (with "do"
+// itself as する), the subject が; "which" before a noun is どの, and the
+// subject of a yes/no question is its topic.
+TEST_F(JapaneseTransferGolden, QuestionsGiveWhatTheyAskAboutItsParticle) {
+    CheckSentences({
+        {"What does the program do?", "プログラムは何をしますか？"},
+        {"What did the program save?", "プログラムは何を保存しましたか？"},
+        {"What did you save?", "あなたは何を保存しましたか？"},
+        {"What happened?", "何が起こりましたか？"},
+        {"Who deleted the file?", "誰がファイルを削除しましたか？"},
+        {"Which file do you want to open?", "どのファイルを開きますか？"},
+        {"Which file was deleted?", "どのファイルが削除されましたか？"},
+        {"How do you want to save the file?", "どのようにファイルを保存しますか？"},
+        {"Will the program start?", "プログラムは始まりますか？"},
+        {"Can the program open the file?", "プログラムはファイルを開けますか？"},
+        {"Does the file exist?", "ファイルは存在しますか？"},
+        {"Did an error occur?", "エラーが起こりましたか？"},
+    });
+}
+
 // "left" the side is 左, also in a compound; the verb keeps its own reading.
 TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
     CheckSentences({
@@ -510,20 +568,56 @@ TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
 }
 
 // The idioms of program messages: "no" as なし after its noun, what failed
-// before のに失敗, descriptions that begin with a third-person verb as
-// statements, questions before an action without "you" and "want", and
-// no sentence period after an ellipsis, dashes and hyphens kept.
+// before に失敗 (a sahen verb as its noun), what could not be done in the
+// potential negative, placeholders kept as they are, the error that came up
+// while doing something, menu items as menus name them, descriptions that
+// begin with a third-person verb as statements, questions before an action
+// without "you" and "want" (asking leave after "Are you sure"), and no
+// sentence period after an ellipsis, dashes and hyphens kept.
 TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
     CheckSentences({
         {"No items", "項目なし"},
-        {"Failed to save the document.", "文書を保存するのに失敗しました。"},
+        {"Failed to save the document.", "文書の保存に失敗しました。"},
+        {"Failed to create the layer", "レイヤーの作成に失敗しました"},
+        {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
+        {"Failed to connect to the server", "サーバーへの接続に失敗しました"},
+        {"Could not open the file.", "ファイルを開けませんでした。"},
+        {"Couldn't save the file.", "ファイルを保存できませんでした。"},
+        {"Unable to open the file.", "ファイルを開けません。"},
+        {"Unable to save the file", "ファイルを保存できません"},
+        {"Cannot save the file.", "ファイルを保存できません。"},
+        {"Could not open %s", "%s を開けませんでした"},
+        {"Saved %d files.", "%d ファイルを保存しました。"},
+        {"Cannot open {0}.", "{0} を開けません。"},
+        {"File not found", "ファイルが見つかりません"},
+        {"Unknown error", "不明なエラー"},
+        {"You do not have permission to open the file.",
+         "あなたはファイルを開く権限がありません。"},
+        {"Object does not have this property.", "オブジェクトはこのプロパティがありません。"},
+        {"Do you want to continue?", "続行しますか？"},
+        {"Error creating object", "オブジェクトの作成時のエラー"},
+        {"Error loading the file.", "ファイルを読み込んでいる時のエラー。"},
+        {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押してください。"},
         {"Do you want to save the changes?", "変更を保存しますか？"},
-        {"Are you sure you want to quit?", "本当に終了しますか？"},
-        {"Are you sure you want to delete the file?", "本当にファイルを削除しますか？"},
+        {"Would you like to save the document?", "文書を保存しますか？"},
+        {"Are you sure?", "よろしいですか？"},
+        {"Please wait...", "お待ちください..."},
+        {"Are you sure you want to quit?", "終了してもよろしいですか？"},
+        {"Are you sure you want to delete the file?", "ファイルを削除してもよろしいですか？"},
+        {"Are you sure you want to open all folders?",
+         "すべてのフォルダーを開いてもよろしいですか？"},
+        {"Delete the file?", "ファイルを削除しますか？"},
+        {"Rotate the image?", "画像を回転しますか？"},
         {"Save the file...", "ファイルを保存..."},
+        {"Save As...", "名前を付けて保存..."},
+        {"Save As", "名前を付けて保存"},
+        {"Select All", "すべて選択"},
+        {"Delete All", "すべて削除"},
+        {"Select all layers", "すべてのレイヤーを選択"},
+        {"Save as HTML", "ＨＴＭＬとして保存"},
         {"Libraries - Text", "ライブラリ - テキスト"},
         {"+- Sign", "+ - 符号"},
     });
@@ -565,6 +659,22 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
     });
 }
 
+// After a condition or a reason the main clause's subject is its topic with
+// は; after とき what happens is new and keeps が, as does what is (not)
+// found.
+TEST_F(JapaneseTransferGolden, MainClauseSubjectAfterASubordinateClause) {
+    CheckSentences({
+        {"If the file is large, the program stops.",
+         "ファイルが大きければ、プログラムは止まります。"},
+        {"Because the file is large, the program stops.",
+         "ファイルが大きいので、プログラムは止まります。"},
+        {"The program stops if the file is not found.",
+         "プログラムはファイルが見つからない場合止まります。"},
+        {"When the file is saved, the program stops.",
+         "ファイルが保存されるとき、プログラムが止まります。"},
+    });
+}
+
 // i-adjectives take い, no-adjectives and nouns の and others な before a
 // noun; "be" after them is です.
 TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
@@ -602,6 +712,8 @@ TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
             {"You did not delete the file.", "あなたはファイルを削除しなかった。"},
             {"The program did not run.", "プログラムは走らなかった。"},
             {"Do not delete the file.", "ファイルを削除しないでください。"},
+            {"What does the program do?", "プログラムは何をするか？"},
+            {"You do not have permission.", "あなたは権限がない。"},
         },
         Plain());
 }
