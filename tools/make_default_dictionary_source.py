@@ -51,6 +51,9 @@ SINO_OR_LOAN_WORD = re.compile(r"^[一-鿿゠-ヿ]{2,}$")
 # ones, like the day and the year that come from the English (2026年6月17日).
 FULL_WIDTH_MONTH = re.compile(r"^[０-９]{1,2}月$")
 HALF_WIDTH_FIGURES = str.maketrans("０１２３４５６７８９", "0123456789")
+# An authored translation's class, which the style's choice for "they" lets
+# through or not ("彼ら@1"); it goes into the translation's 2-bit value.
+TRANSLATION_CLASS = re.compile(r"^(.*)@([1-3])$")
 
 
 def read_wordnet(folder):
@@ -392,7 +395,12 @@ def translation(japanese, reading, tags, english_pos):
 
 def translation_record(text, name):
     """A tr record; "-" is an empty translation (the generation writes nothing),
-    "=" keeps the English as written, and a month takes half-width figures."""
+    "=" keeps the English as written, and a month takes half-width figures;
+    a translation class marked after "@" is written as value2."""
+    marked = TRANSLATION_CLASS.match(text)
+    if marked:
+        text, value = marked.groups()
+        return translation_record(text, name) + "\tvalue2=" + value
     if text == "-":
         text = ""
     elif FULL_WIDTH_MONTH.match(text):

@@ -19,6 +19,23 @@
 
 namespace ej {
 
+// The style's choice for "they" as a code, 41 "Any" to 44 "Combined", and the translation classes
+// it lets through: 1 a person (彼ら), 2 a thing (それら), 3 both written together.
+struct TheyTranslation {
+    std::array<bool, 3> flags{true, true, true};
+    std::uint32_t code = 41;
+
+    // 41 lets every class through, 42 to 44 one each; an unknown code is taken as 41.
+    static TheyTranslation FromCode(std::uint32_t code) {
+        TheyTranslation they;
+        if (code >= 42 && code <= 44) {
+            they.code = code;
+            they.flags = {code == 42, code == 43, code == 44};
+        }
+        return they;
+    }
+};
+
 // The per-chain copy of the translation-style options a session starts from.
 struct EJTranslationSettings {
     std::uint8_t dictionaryFlag = 0;
@@ -30,6 +47,7 @@ struct EJTranslationSettings {
     std::uint8_t fragmentFallback = 1;
     std::int16_t speed = 10;  // 0 "Best" to 100 "Fastest"
     std::array<bool, 20> technicalFields{};
+    TheyTranslation theyTranslation;
 };
 
 // How much the user's learned translations count: a percentage and its

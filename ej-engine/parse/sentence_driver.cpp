@@ -61,7 +61,9 @@ void SentenceDriver::ParseSentence() {
 }
 
 void SentenceDriver::CollectHeads() {
-    ForestBuilder(session_, grammar_, state_.chart, state_.forest, state_.marks).BuildTrees();
+    ForestBuilder(session_, grammar_, state_.chart, state_.forest, state_.marks,
+                  session_.settings.theyTranslation.flags)
+        .BuildTrees();
     state_.chart.ClearItems();
 }
 

@@ -105,6 +105,16 @@ TEST(AnalysisSettings, SpeedsGoOverAsTheyAlwaysHave) {
     }
 }
 
+TEST(AnalysisSettings, TheyChoiceGoesOverAsItsCode) {
+    // "Any" 0 to "Combined" 3; a value no style writes is taken as "Any".
+    const std::pair<int, int> codes[] = {{0, 41}, {1, 42}, {2, 43}, {3, 44}, {7, 41}, {-1, 41}};
+    for (auto [style, code] : codes) {
+        EJTranslationOptions options;
+        options.theyTranslation = style;
+        EXPECT_EQ(MakeAnalysisSettings(options).theyTranslationCode, code) << style;
+    }
+}
+
 struct Detected {
     std::vector<std::int32_t> kinds;
     std::vector<std::u16string> texts;

@@ -24,6 +24,8 @@ ej::EJTranslationSettings CoreSettings(const EJAnalysisSettings& settings) {
     core.speed = settings.speed;
     core.shortenRepeatedLetters = settings.shortenRepeatedLetters ? 1 : 0;
     core.technicalFields = settings.technicalFields;
+    core.theyTranslation =
+        ej::TheyTranslation::FromCode(static_cast<std::uint32_t>(settings.theyTranslationCode));
     // Without the request's weights every dictionary weighs the same, and a user's translation
     // of a word the system dictionary also knows would not win.
     for (const auto& [id, weight] : settings.priorities.Weights())

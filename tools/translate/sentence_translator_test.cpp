@@ -718,4 +718,36 @@ TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
         Plain());
 }
 
+// The style's choice for "they" (41 "Any" to 44 "Combined") picks the
+// pronoun's translation; "Any" keeps the person, as before the choice existed.
+TEST_F(JapaneseTransferGolden, TheyFollowsTheStylesChoice) {
+    struct TheyCase {
+        std::uint32_t code;
+        const char* english;
+        const char* japanese;
+    };
+    for (const TheyCase& c : std::initializer_list<TheyCase>{
+             {41, "They opened the file.", "彼らはファイルを開きました。"},
+             {42, "They opened the file.", "彼らはファイルを開きました。"},
+             {43, "They opened the file.", "それらはファイルを開きました。"},
+             {44, "They opened the file.", "彼ら（それら）はファイルを開きました。"},
+             {43, "They are large.", "それらは大きいです。"},
+             {41, "The program deletes them.", "プログラムは彼らを削除します。"},
+             {43, "The program deletes them.", "プログラムはそれらを削除します。"},
+             {44, "The program deletes them.", "プログラムは彼ら（それら）を削除します。"},
+         }) {
+        std::string japanese;
+        for (LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(c.english))) {
+            ej::EJAnalysisSession& session = *result.session;
+            if (session.chart.TokenCount() == 0) continue;
+            session.settings.theyTranslation = ej::TheyTranslation::FromCode(c.code);
+            japanese += ej::TreeTextToUtf8(ej::TranslateSentence(session, *english_, *transfer_,
+                                                                 ej::TransferOptions(),
+                                                                 ej::JapaneseOutputSettings())
+                                               .japanese);
+        }
+        EXPECT_EQ(japanese, c.japanese) << c.code << " " << c.english;
+    }
+}
+
 }  // namespace
