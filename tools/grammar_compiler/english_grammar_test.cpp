@@ -182,6 +182,28 @@ TEST_F(EnglishGrammarGolden, VerbFormsAfterModalsAndTo) {
     });
 }
 
+// A subject agrees with its verb in number; an objective pronoun is no
+// subject. Without a clause, the words make what else they can.
+TEST_F(EnglishGrammarGolden, SubjectAgreesWithItsVerb) {
+    Check({
+        {"The files opens.",
+         "(S (NP (15019 (ART the)) (N1 (N1 (N files)) (N opens))) (563 (PRD .)))"},
+        {"He open the file.",
+         "(S (NP (NP (PRN he)) (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file))))) (563 (PRD "
+         ".)))"},
+        {"Them open the file.",
+         "(S (NP (NP (PRN them)) (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file))))) (563 "
+         "(PRD .)))"},
+        {"They open the file.",
+         "(S (S0 (NP (PRN they)) (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file))))) (563 (PRD "
+         ".)))"},
+        {"I am ready.", "(S (S0 (NP (PRN I)) (VP (BE am) (ADJP (ADJ ready)))) (563 (PRD .)))"},
+        {"Resize window on image size change",
+         "(S (VP (VP (VT01 resize) (NP (N1 (N window)))) (PP (PREP[on] on) (NP (N1 (N1 (N1 (N "
+         "image)) (N size)) (N change))))) (CRPERIOD zxjCR))"},
+    });
+}
+
 TEST_F(EnglishGrammarGolden, SubordinateClausesAndComparatives) {
     Check({
         {"If the file exists, it is replaced.",
