@@ -204,6 +204,18 @@ TEST_F(EnglishGrammarGolden, SubjectAgreesWithItsVerb) {
     });
 }
 
+// Only a gerund follows a verb as its complement: a past participle before a
+// noun modifies the noun.
+TEST_F(EnglishGrammarGolden, VerbComplementIsAGerund) {
+    Check({
+        {"Exclude selected sections",
+         "(S (VP (VT01 exclude) (NP (N1 (VT01 selected) (N1 (N sections))))) (CRPERIOD zxjCR))"},
+        {"Display deleted records as well",
+         "(S (VP (VP (VT01 display) (NP (N1 (VT01 deleted) (N1 (N records))))) (ADVP (ADV as "
+         "well))) (CRPERIOD zxjCR))"},
+    });
+}
+
 TEST_F(EnglishGrammarGolden, SubordinateClausesAndComparatives) {
     Check({
         {"If the file exists, it is replaced.",
