@@ -204,10 +204,16 @@ TEST_F(EnglishGrammarGolden, SubjectAgreesWithItsVerb) {
     });
 }
 
-// Only a gerund follows a verb as its complement: a past participle before a
-// noun modifies the noun.
-TEST_F(EnglishGrammarGolden, VerbComplementIsAGerund) {
+// Only a gerund follows a verb or a preposition as its complement: a past
+// participle before a noun modifies the noun.
+TEST_F(EnglishGrammarGolden, VerbAndPrepositionComplementsAreGerunds) {
     Check({
+        {"Keep the cells from being printed.",
+         "(S (VP (VP (VT01 keep) (NP (15019 (ART the)) (N1 (N cells)))) (PP (PREP[from] from) (VP "
+         "(BE being) (VP (VT01 printed))))) (563 (PRD .)))"},
+        {"Search for open files",
+         "(S (NP (NP (N1 (N search))) (PP (PREP[for] for) (NP (N1 (VT01 open) (N1 (N files)))))) "
+         "(CRPERIOD zxjCR))"},
         {"Exclude selected sections",
          "(S (VP (VT01 exclude) (NP (N1 (VT01 selected) (N1 (N sections))))) (CRPERIOD zxjCR))"},
         {"Display deleted records as well",
