@@ -198,6 +198,16 @@ TEST_F(EnglishGrammarGolden, SubjectAgreesWithItsVerb) {
          "(S (S0 (NP (PRN they)) (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file))))) (563 (PRD "
          ".)))"},
         {"I am ready.", "(S (S0 (NP (PRN I)) (VP (BE am) (ADJP (ADJ ready)))) (563 (PRD .)))"},
+        // The relative clause goes with the noun its verb agrees with.
+        {"The archive of the files that are selected.",
+         "(S (NP (NP (15019 (ART the)) (N1 (N archive))) (PP (PREP[of] of) (NP (NP (15019 (ART "
+         "the)) (N1 (N files))) (RCOMP (CONJ that) (VP (BE are) (VP (VT01 selected))))))) (563 "
+         "(PRD "
+         ".)))"},
+        {"The archive of the files that is selected.",
+         "(S (NP (NP (NP (15019 (ART the)) (N1 (N archive))) (PP (PREP[of] of) (NP (15019 (ART "
+         "the)) (N1 (N files))))) (RCOMP (CONJ that) (VP (BE is) (VP (VT01 selected))))) (563 (PRD "
+         ".)))"},
         {"Resize window on image size change",
          "(S (VP (VP (VT01 resize) (NP (N1 (N window)))) (PP (PREP[on] on) (NP (N1 (N1 (N1 (N "
          "image)) (N size)) (N change))))) (CRPERIOD zxjCR))"},
