@@ -198,6 +198,9 @@ TEST_F(EnglishGrammarGolden, SubjectAgreesWithItsVerb) {
          "(S (S0 (NP (PRN they)) (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file))))) (563 (PRD "
          ".)))"},
         {"I am ready.", "(S (S0 (NP (PRN I)) (VP (BE am) (ADJP (ADJ ready)))) (563 (PRD .)))"},
+        {"Does the file exist?",
+         "(S (Q0 (15012 (AUX does) (NP (15019 (ART the)) (N1 (N file)))) (VP (VI01 exist))) (563 "
+         "(QMARK ?)))"},
         // The relative clause goes with the noun its verb agrees with.
         {"The archive of the files that are selected.",
          "(S (NP (NP (15019 (ART the)) (N1 (N archive))) (PP (PREP[of] of) (NP (NP (15019 (ART "
