@@ -225,13 +225,26 @@ TEST_F(EnglishGrammarGolden, VerbAndPrepositionComplementsAreGerunds) {
          "(S (VP (VP (VT01 keep) (NP (15019 (ART the)) (N1 (N cells)))) (PP (PREP[from] from) (VP "
          "(BE being) (VP (VT01 printed))))) (563 (PRD .)))"},
         {"Search for open files",
-         "(S (NP (NP (N1 (N search))) (PP (PREP[for] for) (NP (N1 (VT01 open) (N1 (N files)))))) "
-         "(CRPERIOD zxjCR))"},
+         "(S (NP (NP (N1 (N search))) (PP (PREP[for] for) (NP (N1 (ADJP (ADJ open)) (N1 (N "
+         "files)))))) (CRPERIOD zxjCR))"},
         {"Exclude selected sections",
          "(S (VP (VT01 exclude) (NP (N1 (VT01 selected) (N1 (N sections))))) (CRPERIOD zxjCR))"},
         {"Display deleted records as well",
          "(S (VP (VP (VT01 display) (NP (N1 (VT01 deleted) (N1 (N records))))) (ADVP (ADV as "
          "well))) (CRPERIOD zxjCR))"},
+    });
+}
+
+// A verb's plain form does not modify a noun: "create" is the command, and
+// "start" and "print" before a noun are nouns.
+TEST_F(EnglishGrammarGolden, PlainVerbFormModifiesNoNoun) {
+    Check({
+        {"Create new layer",
+         "(S (VP (VT01 create) (NP (N1 (ADJP (ADJ new)) (N1 (N layer))))) (CRPERIOD zxjCR))"},
+        {"The start date.",
+         "(S (NP (15019 (ART the)) (N1 (N1 (N start)) (N date))) (563 (PRD .)))"},
+        {"High print quality",
+         "(S (NP (N1 (ADJP (ADJ high)) (N1 (N1 (N print)) (N quality)))) (CRPERIOD zxjCR))"},
     });
 }
 
