@@ -217,6 +217,21 @@ TEST_F(EnglishGrammarGolden, SubjectAgreesWithItsVerb) {
     });
 }
 
+// After a verb a bare clause takes the plain verb whatever its subject's
+// number ("make the user wait"), the causative's clause; alone such words
+// still make no clause ("He open the file." above).
+TEST_F(EnglishGrammarGolden, BareClauseAfterAVerbIsNotAgreementChecked) {
+    Check({
+        {"Make the user wait.",
+         "(S (VP (VP (VI05 make)) (S0b (NP (15019 (ART the)) (N1 (N user))) (VP (VT01 wait)))) "
+         "(563 (PRD .)))"},
+        {"The program made the user save the file.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N program))) (VP (VP (VI01 made)) (S0b (NP (15019 "
+         "(ART the)) (N1 (N user))) (VP (VT01 save) (NP (15019 (ART the)) (N1 (N file))))))) (563 "
+         "(PRD .)))"},
+    });
+}
+
 // Only a gerund follows a verb or a preposition as its complement: a past
 // participle before a noun modifies the noun.
 TEST_F(EnglishGrammarGolden, VerbAndPrepositionComplementsAreGerunds) {
