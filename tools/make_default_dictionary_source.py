@@ -303,6 +303,37 @@ def noun_slots(files, classes):
     return "3/%s//;0//;0//" % ",".join(features[:MAX_SEMANTIC_CLASSES]) if features else None
 
 
+# Agreement of pronouns (their number, their determiner's and that of the verb
+# they take as subject; an objective or reflexive pronoun takes none) and of
+# the forms of "be", "have", "do" and the modals (the verbs' letters: S third
+# person, P the plain present, C any person).
+PRONOUN_AGREEMENT = {
+    "SSP": "I", "CCP": "you", "SSS": "he she it one someone somebody something anyone "
+    "anybody anything everyone everybody everything nobody nothing",
+    "PPP": "we they others", "CCC": "mine yours hers ours theirs none",
+    "SS_": "me him myself yourself himself herself itself", "PP_": "us them yourselves "
+    "ourselves themselves",
+}
+AUXILIARY_AGREEMENT = {
+    "S": "is isn't has hasn't does doesn't", "P": "am are aren't have haven't do don't",
+    "C": "was wasn't were weren't had hadn't did didn't will would shall should may might "
+    "must ought can could cannot can't couldn't won't wouldn't shouldn't mustn't",
+    "P1I0": "be", "0__D": "been", "0_G": "being having",
+}
+PRONOUN_CATEGORIES = ("PRN", "PRN2", "NEG-PRN")
+AUXILIARY_CATEGORIES = ("BE", "HAVE", "AUX", "AUXCAN")
+
+
+def function_word_attributes(word, category):
+    """The attribute string of a pronoun or auxiliary, or None."""
+    table = (PRONOUN_AGREEMENT if category in PRONOUN_CATEGORIES else
+             AUXILIARY_AGREEMENT if category in AUXILIARY_CATEGORIES else {})
+    for letters, words in table.items():
+        if word in words.split() or word.lower() in words.split():
+            return [letters]
+    return None
+
+
 def english_headword(gloss):
     while True:
         inner = re.sub(r"\([^()]*\)", "", gloss)
@@ -1130,7 +1161,7 @@ def main():
             return [VERB_FORMS["base"], particle.replace(" ", "_")]
         if category == "PREP":
             return [word.replace(" ", "_"), PREPOSITION_USE]
-        return list(ATTRIBUTES.get(category, ()))
+        return function_word_attributes(word, category) or list(ATTRIBUTES.get(category, ()))
 
     def pos_line(word, category, label=None, reference=None, kind="base", flags=None,
                  score=None):

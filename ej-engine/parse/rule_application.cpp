@@ -55,11 +55,20 @@ ComputedPart FromPart(const BundlePart& part) {
     return computed;
 }
 
-// Reads the 2-bit agreement feature; nothing for an index outside the set.
+// The feature an agreement names; nothing for an index outside the set.
 const FeatureDef* FeatureOf(const FeatureTables& tables, std::uint16_t setCode,
                             std::uint16_t index) {
     const auto features = tables.FeaturesOf(setCode);
     return index < features.size() ? &features[index] : nullptr;
+}
+
+// Agreement reads and writes two bits at the feature's position whatever its
+// width: the first two bits of a verb's agreement are its subject's number.
+FeatureDef AgreementBits(const FeatureDef& def) {
+    FeatureDef bits;
+    bits.width = 2;
+    bits.position = def.position;
+    return bits;
 }
 
 }  // namespace
@@ -102,8 +111,9 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
         if (kind == 1 && mode == 1) {
             const FeatureDef* l = FeatureOf(tables, leftPart.setCode, operand1);
             const FeatureDef* r = FeatureOf(tables, rightPart.setCode, operand2);
-            agreement = static_cast<std::uint16_t>((l ? ReadFeature(leftPart.words, *l) : 0) &
-                                                   (r ? ReadFeature(rightPart.words, *r) : 0));
+            agreement = static_cast<std::uint16_t>(
+                (l ? ReadFeature(leftPart.words, AgreementBits(*l)) : 0) &
+                (r ? ReadFeature(rightPart.words, AgreementBits(*r)) : 0));
             if (agreement == 0) return std::nullopt;
         } else if (kind == 1 && mode == 2) {
             current = FromPart(leftPart);
@@ -131,7 +141,7 @@ std::optional<ComputedParts> RunFeatureProgram(const GrammarTables& grammar,
             }
             if (const FeatureDef* def = FeatureOf(tables, setCode, operand1)) {
                 WriteFeature(std::span<std::uint16_t>(target->words).first(tables.WordsOf(setCode)),
-                             *def, agreement);
+                             AgreementBits(*def), agreement);
             }
         } else if (kind == 4 && target) {
             *target = current;

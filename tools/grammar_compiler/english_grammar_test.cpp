@@ -182,6 +182,87 @@ TEST_F(EnglishGrammarGolden, VerbFormsAfterModalsAndTo) {
     });
 }
 
+// A subject agrees with its verb in number; an objective pronoun is no
+// subject. Without a clause, the words make what else they can.
+TEST_F(EnglishGrammarGolden, SubjectAgreesWithItsVerb) {
+    Check({
+        {"The files opens.",
+         "(S (NP (15019 (ART the)) (N1 (N1 (N files)) (N opens))) (563 (PRD .)))"},
+        {"He open the file.",
+         "(S (NP (NP (PRN he)) (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file))))) (563 (PRD "
+         ".)))"},
+        {"Them open the file.",
+         "(S (NP (NP (PRN them)) (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file))))) (563 "
+         "(PRD .)))"},
+        {"They open the file.",
+         "(S (S0 (NP (PRN they)) (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file))))) (563 (PRD "
+         ".)))"},
+        {"I am ready.", "(S (S0 (NP (PRN I)) (VP (BE am) (ADJP (ADJ ready)))) (563 (PRD .)))"},
+        {"Does the file exist?",
+         "(S (Q0 (15012 (AUX does) (NP (15019 (ART the)) (N1 (N file)))) (VP (VI01 exist))) (563 "
+         "(QMARK ?)))"},
+        // The relative clause goes with the noun its verb agrees with.
+        {"The archive of the files that are selected.",
+         "(S (NP (NP (15019 (ART the)) (N1 (N archive))) (PP (PREP[of] of) (NP (NP (15019 (ART "
+         "the)) (N1 (N files))) (RCOMP (CONJ that) (VP (BE are) (VP (VT01 selected))))))) (563 "
+         "(PRD "
+         ".)))"},
+        {"The archive of the files that is selected.",
+         "(S (NP (NP (NP (15019 (ART the)) (N1 (N archive))) (PP (PREP[of] of) (NP (15019 (ART "
+         "the)) (N1 (N files))))) (RCOMP (CONJ that) (VP (BE is) (VP (VT01 selected))))) (563 (PRD "
+         ".)))"},
+        {"Resize window on image size change",
+         "(S (VP (VP (VT01 resize) (NP (N1 (N window)))) (PP (PREP[on] on) (NP (N1 (N1 (N1 (N "
+         "image)) (N size)) (N change))))) (CRPERIOD zxjCR))"},
+    });
+}
+
+// After a verb a bare clause takes the plain verb whatever its subject's
+// number ("make the user wait"), the causative's clause; alone such words
+// still make no clause ("He open the file." above).
+TEST_F(EnglishGrammarGolden, BareClauseAfterAVerbIsNotAgreementChecked) {
+    Check({
+        {"Make the user wait.",
+         "(S (VP (VP (VI05 make)) (S0b (NP (15019 (ART the)) (N1 (N user))) (VP (VT01 wait)))) "
+         "(563 (PRD .)))"},
+        {"The program made the user save the file.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N program))) (VP (VP (VI01 made)) (S0b (NP (15019 "
+         "(ART the)) (N1 (N user))) (VP (VT01 save) (NP (15019 (ART the)) (N1 (N file))))))) (563 "
+         "(PRD .)))"},
+    });
+}
+
+// Only a gerund follows a verb or a preposition as its complement: a past
+// participle before a noun modifies the noun.
+TEST_F(EnglishGrammarGolden, VerbAndPrepositionComplementsAreGerunds) {
+    Check({
+        {"Keep the cells from being printed.",
+         "(S (VP (VP (VT01 keep) (NP (15019 (ART the)) (N1 (N cells)))) (PP (PREP[from] from) (VP "
+         "(BE being) (VP (VT01 printed))))) (563 (PRD .)))"},
+        {"Search for open files",
+         "(S (NP (NP (N1 (N search))) (PP (PREP[for] for) (NP (N1 (ADJP (ADJ open)) (N1 (N "
+         "files)))))) (CRPERIOD zxjCR))"},
+        {"Exclude selected sections",
+         "(S (VP (VT01 exclude) (NP (N1 (VT01 selected) (N1 (N sections))))) (CRPERIOD zxjCR))"},
+        {"Display deleted records as well",
+         "(S (VP (VP (VT01 display) (NP (N1 (VT01 deleted) (N1 (N records))))) (ADVP (ADV as "
+         "well))) (CRPERIOD zxjCR))"},
+    });
+}
+
+// A verb's plain form does not modify a noun: "create" is the command, and
+// "start" and "print" before a noun are nouns.
+TEST_F(EnglishGrammarGolden, PlainVerbFormModifiesNoNoun) {
+    Check({
+        {"Create new layer",
+         "(S (VP (VT01 create) (NP (N1 (ADJP (ADJ new)) (N1 (N layer))))) (CRPERIOD zxjCR))"},
+        {"The start date.",
+         "(S (NP (15019 (ART the)) (N1 (N1 (N start)) (N date))) (563 (PRD .)))"},
+        {"High print quality",
+         "(S (NP (N1 (ADJP (ADJ high)) (N1 (N1 (N print)) (N quality)))) (CRPERIOD zxjCR))"},
+    });
+}
+
 TEST_F(EnglishGrammarGolden, SubordinateClausesAndComparatives) {
     Check({
         {"If the file exists, it is replaced.",

@@ -9,6 +9,7 @@
 #include "ej-engine/parse/feature_bundle.h"
 #include "ej-engine/parse/grammar_tables.h"
 #include "ej-engine/parse/parse_test_grammar.h"
+#include "ej-engine/parse/rule_application.h"
 #include "tools/grammar_compiler/grammar_table_writer.h"
 
 namespace ej::grammar_compiler {
@@ -203,6 +204,10 @@ TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
         {"set XNP1 words 3 ; parts N XNP1\n", "test.gram:1: indented line outside a set or rule"},
         {"count 1 2\ncount 1 3\n", "test.gram:2: rule 1 counted twice"},
         {"count-weight -1\n", "test.gram:1: count weight out of 0-4"},
+        {"set XVP words 5\n  feature agr 5 at 0 values S=20\nparts VP XVP\ntemplate VP 1 agr=S\n"
+         "template VP 1 agr=S\n",
+         "test.gram:5: template of VP part 1 given twice"},
+        {"template NP 1 num=S\n", "test.gram:1: part 1 of this category has no feature set"},
     };
     for (const Case& c : cases) {
         GrammarSource source;
@@ -213,6 +218,59 @@ TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
             EXPECT_NE(std::string(e.what()).find(c.message), std::string::npos) << e.what();
         }
     }
+}
+
+constexpr const char* kAgreementGrammar = R"(# subject and verb
+set XVP words 5
+  feature agr 5 at 0 values S=20 P=12 C=28 0=1 _=0
+set XNP1 words 3
+  feature num 2 at 0 values S=2 P=1 C=3 _=0
+parts VI01 XVP
+parts VP XVP
+parts NP XNP1
+template VP 1 agr=C
+rule VP -> VI01 ; copy left 1 -> 1 ; mother 1 agr=_
+rule VP -> BE ADJP
+rule S0 -> NP VP ; agree 1.num 1.agr
+)";
+
+// The first two bits of a verb's five-bit agreement are its subject's number;
+// a verb phrase whose rule gives it no template takes its category's.
+TEST(GrammarCompiler, SubjectAgreesWithTheVerbsFirstTwoAgreementBits) {
+    const GrammarTables tables = Compile(kAgreementGrammar);
+    const FeatureTables& features = tables.Features();
+    const GrammarRule& clause =
+        tables.Rule(tables.BinaryBlock(testing::CategoryNamed("NP") * 2).first);
+    ASSERT_EQ(clause.mother, testing::CategoryNamed("S0"));
+    const std::uint16_t np = testing::CategoryNamed("NP");
+    const std::uint16_t vp = testing::CategoryNamed("VP");
+    struct Case {
+        const char* subject;
+        const char* verb;
+        bool agrees;
+    };
+    for (const Case& c :
+         {Case{"S", "S", true}, Case{"S", "P", false}, Case{"P", "P", true}, Case{"P", "C", true},
+          Case{"C", "S", true}, Case{"S", "0", false}, Case{"_", "C", false}}) {
+        const FeatureBundle subject = BuildBundle(features, np, {c.subject, "", ""});
+        const FeatureBundle verb = BuildBundle(features, vp, {c.verb, "", ""});
+        EXPECT_EQ(RunFeatureProgram(tables, clause, subject.View(), verb.View()).has_value(),
+                  c.agrees)
+            << c.subject << " " << c.verb;
+    }
+    const GrammarRule& be = tables.Rule(tables.BinaryBlock(testing::CategoryNamed("BE") * 2).first);
+    const auto computed = RunFeatureProgram(tables, be, BundleView(), BundleView());
+    ASSERT_TRUE(computed.has_value());
+    const auto bundle = ApplyTemplates(tables, *computed, be);
+    ASSERT_TRUE(bundle.has_value());
+    EXPECT_EQ(FeatureStringOf(features, bundle->View(), 1), "C");
+    const GrammarRule& verb =
+        tables.Rule(tables.UnaryRules(testing::CategoryNamed("VI01") * 2).first);
+    const FeatureBundle third =
+        BuildBundle(features, testing::CategoryNamed("VI01"), {"S", "", ""});
+    const auto copied =
+        ApplyTemplates(tables, *RunFeatureProgram(tables, verb, third.View(), BundleView()), verb);
+    EXPECT_EQ(FeatureStringOf(features, copied->View(), 1), "S");
 }
 
 // Counted uses move a rule's score by the log of its smoothed share of its

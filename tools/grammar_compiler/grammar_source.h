@@ -89,6 +89,9 @@ struct GrammarSource {
     std::map<std::uint16_t, std::array<std::uint16_t, 3>> partSets;  // by category
     std::vector<SourceRule> rules;
     std::map<std::string, std::uint16_t> symbols;  // the grammar's own categories
+    // Templates of a category's part for the rules building it that give
+    // that part none: by (category, part 1-3).
+    std::map<std::pair<std::uint16_t, int>, SourceConstraint> defaultTemplates;
     std::map<std::uint16_t, SourceClass> classes;  // by semantic class code
     std::optional<CaseSlot> defaultSlot;
     // Times each rule (by its number in the written table) built the best

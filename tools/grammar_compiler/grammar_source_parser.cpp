@@ -4,6 +4,9 @@
 //     feature num 2 at 0 values S=2 P=1 C=3 _=0 default _
 //   parts N XNP1 XNP2 -                   the sets of a category's parts 1-3
 //   symbol NBAR 15001                     a category of the grammar's own
+//   template VP 1 agr=C                   the template of part 1 of every
+//                                         rule building a VP that gives
+//                                         that part none
 //   rule NP -> DET N'                     ' marks key bit 1; one daughter: unary
 //                                         (';' joins a rule's lines to its own:
 //                                          rule VP -> VI01 ; copy left 1 -> 1)
@@ -13,7 +16,8 @@
 //     mother 2 XNP2 case=N                (with the set named when the
 //                                          mother's category has none)
 //     copy left 1 -> 1                    feature operations, in order
-//     agree 1.num 1.num -> 1.num
+//     agree 1.num 1.num -> 1.num          (without '-> PART.FEATURE' only a
+//                                          test: the daughters must agree)
 //     intersect 1 1 -> 1
 //     same 2 2 -> 2
 //     score -0.25  weight 1.5  start 1  restricted  modes  boundary
@@ -194,6 +198,11 @@ class SourceParser {
             for (std::size_t p = 2; p < w.size(); ++p)
                 parts[p - 2] = w[p] == "-" ? 0 : SetCode(w[p]);
             g_.partSets[category] = parts;
+        } else if (w[0] == "template" && w.size() >= 4) {
+            const std::uint16_t category = Category(w[1]);
+            SourceConstraint& c = g_.defaultTemplates[{category, Part(w[2])}];
+            if (c.setCode != 0) Fail("template of " + w[1] + " part " + w[2] + " given twice");
+            Constraint(std::vector<std::string>(w.begin() + 2, w.end()), category, c);
         } else if (w[0] == "symbol" && w.size() == 3) {
             const auto number = static_cast<std::uint16_t>(Number(w[2], 1, gl::kMaxCategory));
             const bool taken =
@@ -383,19 +392,26 @@ class SourceParser {
     // left|right|mother PART [SET] (=free | feature=L | feature!=L)...
     void Constraint(const std::vector<std::string>& w, SourceRule& rule) {
         if (w.size() < 3) Fail("constraint needs a part and a condition");
-        const int part = Part(w[1]);
         const std::uint16_t category = w[0] == "left"    ? rule.left
                                        : w[0] == "right" ? rule.right
                                                          : rule.mother;
-        std::size_t at = 2;
+        auto& checks = w[0] == "left"    ? rule.leftChecks
+                       : w[0] == "right" ? rule.rightChecks
+                                         : rule.templates;
+        Constraint(std::vector<std::string>(w.begin() + 1, w.end()), category,
+                   checks[Part(w[1]) - 1]);
+    }
+
+    // PART [SET] (=free | feature=L | feature!=L)... of a category's part.
+    void Constraint(const std::vector<std::string>& w, std::uint16_t category,
+                    SourceConstraint& c) {
+        if (w.size() < 2) Fail("constraint needs a part and a condition");
+        const int part = Part(w[0]);
+        std::size_t at = 1;
         std::uint16_t setCode = PartSet(category, part);
         if (w[at][0] >= 'A' && w[at][0] <= 'Z' && w[at].find('=') == std::string::npos) {
             setCode = SetCode(w[at++]);
         }
-        auto& checks = w[0] == "left"    ? rule.leftChecks
-                       : w[0] == "right" ? rule.rightChecks
-                                         : rule.templates;
-        SourceConstraint& c = checks[part - 1];
         if (at < w.size() && w[at][0] == '=') {
             const std::uint16_t id = FreeFeatureRegistry::Instance().Intern(w[at].substr(1));
             if (id == 0 || id > kLastBuiltInFreeFeature) {
@@ -409,7 +425,7 @@ class SourceParser {
         }
         if (setCode == 0 || setCode == gl::feature_set::kFreeFeatureSet ||
             g_.sets[setCode].words == 0) {
-            Fail("part " + w[1] + " of this category has no feature set");
+            Fail("part " + w[0] + " of this category has no feature set");
         }
         c.setCode = setCode;
         c.required.assign(g_.sets[setCode].words, 0);
@@ -454,13 +470,16 @@ class SourceParser {
             program.push_back(gl::op::Opcode(w[1] == "left" ? 2 : 3, 0, Part(w[4]), Part(w[2])));
         } else if (rule.right == 0) {
             Fail(w[0] + " needs two daughters");
-        } else if (w[0] == "agree" && w.size() == 5 && w[3] == "->") {
+        } else if (w[0] == "agree" && (w.size() == 3 || (w.size() == 5 && w[3] == "->"))) {
             const auto [leftPart, leftFeature] = PartFeature(w[1], rule.left);
             const auto [rightPart, rightFeature] = PartFeature(w[2], rule.right);
-            const auto [motherPart, motherFeature] = PartFeature(w[4], rule.mother);
             program.insert(program.end(),
-                           {gl::op::Opcode(1, 1, leftPart, rightPart), leftFeature, rightFeature,
-                            gl::op::Opcode(4, 1, motherPart, 0), motherFeature, rule.mother});
+                           {gl::op::Opcode(1, 1, leftPart, rightPart), leftFeature, rightFeature});
+            if (w.size() == 5) {
+                const auto [motherPart, motherFeature] = PartFeature(w[4], rule.mother);
+                program.insert(program.end(),
+                               {gl::op::Opcode(4, 1, motherPart, 0), motherFeature, rule.mother});
+            }
         } else if ((w[0] == "intersect" || w[0] == "same") && w.size() == 5 && w[3] == "->") {
             const unsigned mode = w[0] == "intersect" ? 2 : 3;
             program.push_back(gl::op::Opcode(1, mode, Part(w[1]), Part(w[2])));

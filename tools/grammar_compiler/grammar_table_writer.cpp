@@ -120,6 +120,13 @@ std::vector<std::uint16_t> Program(const SourceRule& r, UnitTable& operations) {
     return program;
 }
 
+// The rule's template of a part, or its mother category's when it gives none.
+const SourceConstraint& Template(const GrammarSource& g, const SourceRule& r, std::size_t part) {
+    if (r.templates[part].setCode != 0) return r.templates[part];
+    const auto found = g.defaultTemplates.find({r.mother, static_cast<int>(part) + 1});
+    return found != g.defaultTemplates.end() ? found->second : r.templates[part];
+}
+
 Bytes ModeScoreRecord(std::uint16_t id, const std::string& mode, std::int16_t score) {
     namespace ms = gl::mode_score;
     Bytes record(ms::kSize, 0);
@@ -233,7 +240,7 @@ std::vector<unsigned char> WriteGrammarTables(const GrammarSource& grammar) {
         gl::StoreU16(&record[gl::rule::kRight], r.right);
         for (std::size_t p = 0; p < 3; ++p) {
             gl::StoreU16(&record[gl::rule::kTemplates + 2 * p],
-                         constraints.Add(ConstraintEntry(r.templates[p])));
+                         constraints.Add(ConstraintEntry(Template(grammar, r, p))));
             gl::StoreU16(&record[gl::rule::kLeftChecks + 2 * p],
                          constraints.Add(ConstraintEntry(r.leftChecks[p])));
             gl::StoreU16(&record[gl::rule::kRightChecks + 2 * p],
