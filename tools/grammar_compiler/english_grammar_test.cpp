@@ -204,12 +204,12 @@ TEST_F(EnglishGrammarGolden, SubjectAgreesWithItsVerb) {
         // The relative clause goes with the noun its verb agrees with.
         {"The archive of the files that are selected.",
          "(S (NP (NP (15019 (ART the)) (N1 (N archive))) (PP (PREP[of] of) (NP (NP (15019 (ART "
-         "the)) (N1 (N files))) (RCOMP (CONJ that) (VP (BE are) (VP (VT01 selected))))))) (563 "
+         "the)) (N1 (N files))) (RCOMP (CONJ that) (VP (BE are) (VP (VI01 selected))))))) (563 "
          "(PRD "
          ".)))"},
         {"The archive of the files that is selected.",
          "(S (NP (NP (NP (15019 (ART the)) (N1 (N archive))) (PP (PREP[of] of) (NP (15019 (ART "
-         "the)) (N1 (N files))))) (RCOMP (CONJ that) (VP (BE is) (VP (VT01 selected))))) (563 (PRD "
+         "the)) (N1 (N files))))) (RCOMP (CONJ that) (VP (BE is) (VP (VI01 selected))))) (563 (PRD "
          ".)))"},
         {"Resize window on image size change",
          "(S (VP (VP (VT01 resize) (NP (N1 (N window)))) (PP (PREP[on] on) (NP (N1 (N1 (N1 (N "
