@@ -60,15 +60,15 @@ std::uint32_t LexicalChartBuilder::LookupMultiwordTokens(const Dictionary_EX& ma
     const WordLookupResults& words = session_.tokenRecords;
     const std::size_t n = TokenCount();
     for (std::size_t s = 0; s < n; ++s) {
+        // A capital only because the span opens the sentence says nothing: a
+        // span found under neither spelling is tried once more in small letters,
+        // since affixes derive a capitalised word from capitalised stems only.
+        const bool lowerRetry = !words[s].Has(kInnerCapital) && !words[s].text.empty() &&
+                                IsAsciiUpper(static_cast<unsigned char>(words[s].text[0]));
         for (std::size_t e = s; e < n; ++e) {
             const std::size_t extra = e - s;
             bool tooLong = false;
             bool found = false;
-            // A capital only because the span opens the sentence says nothing: a
-            // span found under neither spelling is tried once more in small letters,
-            // since affixes derive a capitalised word from capitalised stems only.
-            const bool lowerRetry = !words[s].Has(kInnerCapital) && !words[s].text.empty() &&
-                                    IsAsciiUpper(static_cast<unsigned char>(words[s].text[0]));
             for (int attempt = 0; attempt < 3; ++attempt) {
                 if (attempt == 2 && (found || !lowerRetry)) break;
                 JoinedText joined = JoinWords(words, s, e, attempt != 1);
