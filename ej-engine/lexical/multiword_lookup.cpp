@@ -60,11 +60,20 @@ std::uint32_t LexicalChartBuilder::LookupMultiwordTokens(const Dictionary_EX& ma
     const WordLookupResults& words = session_.tokenRecords;
     const std::size_t n = TokenCount();
     for (std::size_t s = 0; s < n; ++s) {
+        // A capital only because the span opens the sentence says nothing: a
+        // span found under neither spelling is tried once more in small letters,
+        // since affixes derive a capitalised word from capitalised stems only.
+        const bool lowerRetry = !words[s].Has(kInnerCapital) && !words[s].text.empty() &&
+                                IsAsciiUpper(static_cast<unsigned char>(words[s].text[0]));
         for (std::size_t e = s; e < n; ++e) {
             const std::size_t extra = e - s;
             bool tooLong = false;
-            for (int attempt = 0; attempt < 2; ++attempt) {
-                const JoinedText joined = JoinWords(words, s, e, attempt == 0);
+            bool found = false;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                if (attempt == 2 && (found || !lowerRetry)) break;
+                JoinedText joined = JoinWords(words, s, e, attempt != 1);
+                if (attempt == 2)
+                    joined.text[0] = static_cast<char>(FoldAsciiLower(joined.text[0]));
                 // Longer texts find nothing, and neither do their extensions.
                 if (joined.text.size() > Dictionary_EX::kMaxLookupLength) {
                     tooLong = true;
@@ -73,6 +82,7 @@ std::uint32_t LexicalChartBuilder::LookupMultiwordTokens(const Dictionary_EX& ma
                 ReasonForFurtherLookupsHelper helper;
                 for (auto it = mainDictionary.Lookup(joined.text.c_str(), &helper); !it.AtEnd();
                      it.Next()) {
+                    found = true;
                     const Entry_EX entry = it.Current();
                     MarkSpanCase(s, e + 1, entry.GetText(), joined.text);
                     std::size_t k = extra;
@@ -91,7 +101,7 @@ std::uint32_t LexicalChartBuilder::LookupMultiwordTokens(const Dictionary_EX& ma
                         if (ReadingIsUsable(reading)) AddLexicalItem(reading, s, k, false);
                     }
                 }
-                if (!(helper.IsSet() && joined.commaSpaceInserted)) break;
+                if (attempt == 0 && !(helper.IsSet() && joined.commaSpaceInserted)) ++attempt;
             }
             if (tooLong) break;
         }

@@ -134,6 +134,8 @@ TEST(RewritingChain, WordsFindTheReadingsOfTheirForms) {
         // Case: a capital stands for a small letter, not the other way.
         {"COOL", {"cool/ADJ/涼しい/0"}},
         {"BOYS", {}},  // a capital initial derives only from a capitalised stem
+        {"Reopen", {}},
+        {"AntiUSA", {"AntiUSA/N/反米国/-6144"}},
         {"Cool", {"cool/ADJ/涼しい/0"}},
         {"USA", {"USA/N/米国/0"}},
         {"usa", {}},

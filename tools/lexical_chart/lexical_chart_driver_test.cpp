@@ -69,6 +69,22 @@ TEST_F(LexicalChartGolden, NamesTitlesAndCapitals) {
     });
 }
 
+// The capital of the sentence's first word does not keep it from its affixed
+// readings; a capital inside the sentence still does.
+TEST_F(LexicalChartGolden, AffixedWordsOpeningASentence) {
+    Check({
+        {"Redraw the image.", {"0-0 redraw VT01", "0-0 redraw N"}},
+        {"Preload the data.", {"0-0 preload VT01"}},
+        {"Reconnect the cable.", {"0-0 reconnect VT01", "0-0 reconnect VI01"}},
+        {"Unhappiness is common.", {"0-0 unhappiness N"}},
+        {"Reopened files are listed.", {"0-0 reopened VT01"}},
+        {"He said: \"Redraw it.\"", {"4-4 redraw VT01"}},
+    });
+    const std::string inner = Chart("They like Redraw today.");
+    EXPECT_EQ(inner.find("\n2-2 redraw VT01\n"), std::string::npos) << inner;
+    EXPECT_NE(inner.find("\n2-2 Redraw PN_SING"), std::string::npos) << inner;
+}
+
 TEST_F(LexicalChartGolden, NumbersTimesDatesAndIdentifiers) {
     Check({
         {"Meet me at 5pm or 10:30 on May 3rd, 1999.",
