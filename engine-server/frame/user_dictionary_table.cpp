@@ -27,8 +27,10 @@ const DispatchTable<UDFileEJROT>& UDFileEJROT::dispatch_table() {
 }
 
 UDFileEJROT::MyFileROTImplementation& UDFileEJROT::Table() {
-    static MyFileROTImplementation table;
-    return table;
+    // Never destroyed: a file object released during static destruction (by
+    // another static that still holds it) revokes itself from the table.
+    static auto* table = new MyFileROTImplementation;
+    return *table;
 }
 
 HRESULT UDFileEJROT::GetFileObject(BSTR fileName, LONG openMode, IUnknown** object) {
