@@ -46,6 +46,15 @@ void AddReading(const Dictionary_EX& dictionary, const std::string& headword, co
 }
 
 // A system dictionary (number 1) of a few words.
+// A user-dictionary noun translated 訳.
+void AddNoun(UDFileObject& file, const std::u16string& word) {
+    UDEntryInOSS_EX noun;
+    noun.SourcePOS = UDEntryInOSS_EX::Noun;
+    noun.TranslationBaseForm = u"\u8A33";
+    noun.SourceInflection[0] = word;
+    file.AddEntry(noun);
+}
+
 Dictionary_EX SmallDictionary(std::uint16_t number = 1) {
     Dictionary_EX words;
     words.CreateTemporary();
@@ -264,14 +273,9 @@ TEST(RewritingChain, ACompositeFindsWhatItsMembersFindOneByOne) {
 TEST(RewritingChain, AMemberLeavesTheWalkOnlyWhereItCanFindNothing) {
     win32::testing::TempDir dir;
     const auto file = UDFileObject::Open((dir / "user.ZPUEJ").string(), true);
-    UDEntryInOSS_EX noun;
-    noun.SourcePOS = UDEntryInOSS_EX::Noun;
-    noun.TranslationBaseForm = u"\u8A33";
     for (const char16_t* word : {u"tower", u"color", u"esthetic", u"gizmo", u"cool", u"box",
-                                 u"state of the art", u"sis", u"ax"}) {
-        noun.SourceInflection[0] = word;
-        file->AddEntry(noun);
-    }
+                                 u"state of the art", u"sis", u"ax"})
+        AddNoun(*file, word);
     const Dictionary_EX user = CreateUserDictionary(file, false);
     user.rep()->SetNumber(500);  // not one of the zxj numbers, whose entries take no rule
     EXPECT_FALSE(user.LookupString("tower").AtEnd());  // makes the key screen
@@ -351,21 +355,13 @@ TEST(RewritingChain, ALookupThatFindsNothingAllocatesNothing) {
 TEST(RewritingChain, AUserDictionaryLookupThatFindsNothingAllocatesNothing) {
     win32::testing::TempDir dir;
     const auto file = UDFileObject::Open((dir / "user.ZPUEJ").string(), true);
-    UDEntryInOSS_EX noun;
-    noun.SourcePOS = UDEntryInOSS_EX::Noun;
-    noun.TranslationBaseForm = u"\u8A33";
     for (char16_t a = u'a'; a <= u'z'; ++a) {
-        for (char16_t b = u'a'; b <= u'z'; ++b) {
-            noun.SourceInflection[0] = {u'q', a, b};
-            file->AddEntry(noun);
-        }
+        for (char16_t b = u'a'; b <= u'z'; ++b) AddNoun(*file, {u'q', a, b});
     }
-    noun.SourceInflection[0] = u"zebrafishes";
-    file->AddEntry(noun);
+    AddNoun(*file, u"zebrafishes");
     const Dictionary_EX user = CreateUserDictionary(file, false);
     EXPECT_FALSE(user.LookupString("zebrafishes").AtEnd());  // makes the screen
-    noun.SourceInflection[0] = u"quagga";
-    file->AddEntry(noun);
+    AddNoun(*file, u"quagga");
     CountingCallback longer;
     EXPECT_TRUE(user.LookupString("zebrafish").AtEnd());  // warms the word's room
     for (const std::string word : {"zebrafish", "zebrafi"}) {
