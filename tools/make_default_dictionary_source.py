@@ -67,23 +67,16 @@ def read_wordnet(folder):
         lemmas[pos] = names
     transitive, intransitive = set(), set()
     synset_frames = collections.defaultdict(list)  # (offset, word) -> frames
-    with open(os.path.join(folder, "data.verb"), encoding="latin-1") as data:
-        for line in data:
-            if line.startswith(" "):
-                continue
-            fields = line.split(" | ", 1)[0].split()
-            word_count = int(fields[3], 16)
-            words = [fields[4 + 2 * i].lower() for i in range(word_count)]
-            at = 4 + 2 * word_count
-            at += 1 + 4 * int(fields[at])
-            if at >= len(fields):
-                continue
-            for i in range(int(fields[at])):
-                frame, word = int(fields[at + 2 + 3 * i]), int(fields[at + 3 + 3 * i], 16)
-                targets = words if word == 0 else [words[word - 1]]
-                for target in targets:
-                    (transitive if frame in TRANSITIVE_FRAMES else intransitive).add(target)
-                    synset_frames[(fields[0], target)].append(frame)
+    for offset, words, _, rest in wordnet_data(folder, "verb"):
+        words = [w.lower() for w in words]
+        if not rest:
+            continue
+        for i in range(int(rest[0])):
+            frame, word = int(rest[2 + 3 * i]), int(rest[3 + 3 * i], 16)
+            targets = words if word == 0 else [words[word - 1]]
+            for target in targets:
+                (transitive if frame in TRANSITIVE_FRAMES else intransitive).add(target)
+                synset_frames[(offset, target)].append(frame)
     # A verb's frames, its commonest sense first.
     frames = {}
     for lemma, offsets in sense_offsets(folder, "verb"):
@@ -637,23 +630,33 @@ def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms,
     return made
 
 
+def wordnet_data(folder, pos):
+    """The synset lines of WordNet's data.POS: (offset, words as written,
+    pointers as (symbol, offset, part of speech, source/target), the fields
+    after the pointers)."""
+    with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
+        for line in data:
+            if line.startswith(" "):
+                continue
+            fields = line.split(" | ", 1)[0].split()
+            count = int(fields[3], 16)
+            words = [fields[4 + 2 * i] for i in range(count)]
+            at = 4 + 2 * count
+            pointers = [tuple(fields[at + 1 + 4 * i:at + 5 + 4 * i]) for i in range(int(fields[at]))]
+            yield fields[0], words, pointers, fields[at + 1 + 4 * len(pointers):]
+
+
 def read_synsets(folder):
     """WordNet's synsets: (part of speech, offset) -> (lemmas in lower case,
     (part of speech, offset) of the wider synsets of WIDER_POINTERS)."""
     synsets = {}
     for pos in ("noun", "verb", "adj", "adv"):
-        with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
-            for line in data:
-                if line.startswith(" "):
-                    continue
-                fields = line.split(" | ", 1)[0].split()
-                count = int(fields[3], 16)
-                lemmas = [re.sub(r"\(.*\)$", "", fields[4 + 2 * i]).lower() for i in range(count)]
-                at = 4 + 2 * count
-                wider = [(WORDNET_POS_NAMES[fields[at + 3 + 4 * i]], fields[at + 2 + 4 * i])
-                         for i in range(int(fields[at]))
-                         if fields[at + 1 + 4 * i] in WIDER_POINTERS.get(pos, ())]
-                synsets[(pos, fields[0])] = (lemmas, wider)
+        for offset, words, pointers, _ in wordnet_data(folder, pos):
+            lemmas = [re.sub(r"\(.*\)$", "", word).lower() for word in words]
+            wider = [(WORDNET_POS_NAMES[target_pos], target)
+                     for symbol, target, target_pos, _ in pointers
+                     if symbol in WIDER_POINTERS.get(pos, ())]
+            synsets[(pos, offset)] = (lemmas, wider)
     return synsets
 
 
@@ -868,20 +871,13 @@ def read_related_nouns(folder):
     (hospitalize: hospitalization)."""
     synsets = read_synsets(folder)
     by_sense = collections.defaultdict(list)  # (offset, verb) -> nouns
-    with open(os.path.join(folder, "data.verb"), encoding="latin-1") as data:
-        for line in data:
-            if line.startswith(" "):
-                continue
-            fields = line.split(" | ", 1)[0].split()
-            count = int(fields[3], 16)
-            verbs = [fields[4 + 2 * i].lower() for i in range(count)]
-            at = 4 + 2 * count
-            for i in range(int(fields[at])):
-                symbol, offset, pos, ends = fields[at + 1 + 4 * i:at + 5 + 4 * i]
-                source, target = int(ends[:2], 16), int(ends[2:], 16)
-                if symbol == "+" and pos == "n" and source and target:
-                    noun = synsets[("noun", offset)][0][target - 1].replace("_", " ")
-                    by_sense[(fields[0], verbs[source - 1])].append(noun)
+    for verb_offset, words, pointers, _ in wordnet_data(folder, "verb"):
+        verbs = [w.lower() for w in words]
+        for symbol, offset, pos, ends in pointers:
+            source, target = int(ends[:2], 16), int(ends[2:], 16)
+            if symbol == "+" and pos == "n" and source and target:
+                noun = synsets[("noun", offset)][0][target - 1].replace("_", " ")
+                by_sense[(verb_offset, verbs[source - 1])].append(noun)
     related = {}
     for lemma, offsets in sense_offsets(folder, "verb"):
         related[lemma] = [noun for offset in offsets for noun in by_sense.get((offset, lemma), [])]
@@ -996,14 +992,10 @@ def wordnet_spellings(folder):
     """The cased spellings of WordNet's lemmas, by the lowered lemma."""
     spellings = collections.defaultdict(set)
     for pos in ("noun", "verb", "adj", "adv"):
-        with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
-            for line in data:
-                if line.startswith(" "):
-                    continue
-                fields = line.split(" ", 4 + 2 * int(line.split(" ", 4)[3], 16))
-                for i in range(int(fields[3], 16)):
-                    lemma = re.sub(r"\(\w+\)$", "", fields[4 + 2 * i]).replace("_", " ")
-                    spellings[lemma.lower()].add(lemma)
+        for _, words, _, _ in wordnet_data(folder, pos):
+            for word in words:
+                lemma = re.sub(r"\(\w+\)$", "", word).replace("_", " ")
+                spellings[lemma.lower()].add(lemma)
     return spellings
 
 
