@@ -37,6 +37,8 @@ class DefinitionExpansion {
     // The letter translation of a katakana text: chunks first, then, when
     // `unitByUnit` (KATA_ROMAN on), unit by unit; empty when neither applies.
     std::string RomanizedText(std::string_view katakana, bool unitByUnit);
+    // Appends the letter translation of a katakana word to its target text.
+    void romanize_katakana(int word);
 
   private:
     // What the expansion takes from one merge of entries.
@@ -58,7 +60,6 @@ class DefinitionExpansion {
     // Common words come back in sentence after sentence: each merge is kept
     // until the dictionaries change.
     const Merged& MergedEntries(const MergeKey& key);
-    void romanize_katakana(int word);
     void LoadTables();
 
     const TranslationDictionaries& dictionaries_;

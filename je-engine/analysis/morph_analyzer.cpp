@@ -41,7 +41,15 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       // No reduction rule set is loaded: only chains under words of
       // connection kind '1' (addresses, class-8 entries) are cut.
       reduction_(lattice_, [](const SourceWord&) { return false; }),
-      wordForms_(lattice_, sentence_, *properties_, verbose, out) {
+      wordForms_(lattice_, sentence_, *properties_, verbose, out),
+      latticeProperties_(lattice_, *properties_, verbose, out),
+      undefinedWords_(
+          registration_, lattice_, [this](int word) { expansion_.romanize_katakana(word); },
+          verbose, out),
+      kanjiNames_(
+          registration_, undefinedWords_, lattice_, sentence_, latticeProperties_,
+          [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); }, verbose, out),
+      numberJoins_(tables, lattice_, latticeProperties_) {
     registration_.SetDictionaries(&dictionaries);
     prop_area_reset(*properties_);
     registration_.SetPropertyArea(properties_.get());
@@ -164,13 +172,19 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     unknownRules_.regroup_edge_digits();
+    if (const int result = kanjiNames_.resolve_kanji_names(); result != 0)
+        return static_cast<std::int16_t>(result);
     if (lattice_.lattice_prune() < 0) return -2;
     wordForms_.set_word_form_properties(1);
     const int firstMark = lattice_.count();
     wordForms_.mark_object_heads();
+    if (kanjiNames_.join_surname_suffixes() < 0) return -1;
     nameRules_.cut_incompatible_links(registration_);
     if (lattice_.lattice_prune() < 0) return -2;
+    if (numberJoins_.join_year_numbers() < 0) return -1;
+    if (numberJoins_.join_number_ranges() < 0) return -1;
     if (nameRules_.join_symbol_runs() < 0) return -1;
+    numberJoins_.join_number_expressions();
     if (unknownRules_.join_katakana_around_short_words() < 0) return -1;
     unknownRules_.drop_covered_unknowns();
     if (unknownRules_.join_parenthesized_katakana() < 0) return -1;

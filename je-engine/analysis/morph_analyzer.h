@@ -13,8 +13,10 @@
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/definition_expansion.h"
 #include "je-engine/analysis/dictionary_lookup.h"
+#include "je-engine/analysis/kanji_name_rules.h"
 #include "je-engine/analysis/lattice_reduction.h"
 #include "je-engine/analysis/name_number_rules.h"
+#include "je-engine/analysis/number_join_rules.h"
 #include "je-engine/analysis/place_name_analysis.h"
 #include "je-engine/analysis/proper_noun_list.h"
 #include "je-engine/analysis/proper_noun_words.h"
@@ -95,6 +97,10 @@ class MorphAnalyzer {
     NameNumberRules nameRules_;
     LatticeReduction reduction_;
     WordFormRules wordForms_;
+    LatticeProperties latticeProperties_;
+    UndefinedWordRegistration undefinedWords_;
+    KanjiNameRules kanjiNames_;
+    NumberJoinRules numberJoins_;
 };
 
 }  // namespace je

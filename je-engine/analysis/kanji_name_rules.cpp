@@ -1,0 +1,116 @@
+#include "je-engine/analysis/kanji_name_rules.h"
+
+#include <cstring>
+
+namespace je {
+
+namespace {
+
+constexpr std::string_view kGivenName = "\xCC\xBE\xB8\xC7";     // 名固
+constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";       // 姓固
+constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
+constexpr std::string_view kPunctuation = "*\xC5\xC0";          // *点
+constexpr std::string_view kProperNoun = "*\xB8\xC7";           // *固
+// ） ｝ 」 〕 】 』 ］ 〉 》 ・: a given name may stand before them.
+constexpr std::uint16_t kAfterGivenName[] = {0xA1CB, 0xA1D1, 0xA1D7, 0xA1CD, 0xA1DB,
+                                             0xA1D9, 0xA1CF, 0xA1D3, 0xA1D5, 0xA1A6};
+constexpr std::int16_t kSuffixLeftCode = 158;
+constexpr std::int16_t kSuffixRightCode = 275;
+
+bool IsKanji(std::uint16_t ch) { return (ch >> 8) >= 0xB0; }
+
+}  // namespace
+
+bool KanjiNameRules::KanjiOrKana(int n) const {
+    const int cls = char_class(sentence_.Char(n), isKanjiNumeral_);
+    return cls == kClassKanjiNumeral || cls == kClassKanji;
+}
+
+bool KanjiNameRules::KeepsName(int w) const {
+    const SourceWord& word = lattice_[w];
+    if (word.start > 1 && !KanjiOrKana(word.start - 2)) return false;
+    if (word.succ.size() == 0 || word.succ[0] == lattice_.end()) return true;
+    const SourceWord& next = lattice_[word.succ[0]];
+    if (WildcardMatch(next.category, kPunctuation)) return true;
+    if (std::string_view(word.category) == kGivenName && std::strlen(next.surface) == 2) {
+        for (const std::uint16_t ch : kAfterGivenName) {
+            if (EucCode(next.surface, 0) == ch) return true;
+        }
+    }
+    return KanjiOrKana(word.End() - 1);
+}
+
+int KanjiNameRules::DropName(int w) {
+    if (undefined_.register_undefined_word(w) != 0) return -1;
+    properties_.Release(w);
+    lattice_.RemoveWord(w);
+    return lattice_.lattice_prune() < 0 ? -2 : 0;
+}
+
+int KanjiNameRules::resolve_kanji_names() {
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        const std::string_view category = word.category;
+        if (w == lattice_.end() || !word.Live() || word.surface[0] == 0 ||
+            (category != kGivenName && category != kSurname) ||
+            !properties_.Has(w, "subcats", "wkjm") ||
+            char_class(EucCode(word.surface, 0), isKanjiNumeral_) != kClassKanji || KeepsName(w))
+            continue;
+        if (const int result = DropName(w); result != 0) return result;
+    }
+    return 0;
+}
+
+int KanjiNameRules::join_surname_suffixes() {
+    const int count = lattice_.count();
+    for (int w = 1; w < count; ++w) {
+        const SourceWord& surname = lattice_[w];
+        if (w == lattice_.end() || !surname.Live() ||
+            std::string_view(surname.category) != kSurname ||
+            !properties_.Has(w, "subcats", "wkjm"))
+            continue;
+        const int c1 = surname.End() - 1;  // 0-based
+        if (!IsKanji(sentence_.Char(c1 + 1)) || !IsKanji(sentence_.Char(c1 + 2))) continue;
+        bool suffix = false;
+        bool taken = false;
+        for (int x = 1; x < lattice_.count(); ++x) {
+            const SourceWord& other = lattice_[x];
+            if (x == lattice_.end() || !other.Live()) continue;
+            suffix = suffix || (other.start == c1 + 3 && properties_.Has(x, "subcats", "jmbi"));
+            taken = taken || (other.start == c1 + 1 && other.length == 2 &&
+                              (std::string_view(other.category) == kMixedUnknown ||
+                               WildcardMatch(other.category, kProperNoun)));
+        }
+        if (!suffix || taken) continue;
+        const int added = lattice_.Append();
+        if (added < 0) {
+            if (verbose_) out_ << "***** swlist overflow\n";
+            return -1;
+        }
+        SourceWord& word = lattice_[added];
+        std::memcpy(word.surface, sentence_.sentence_chars.data() + 2 * c1, 4);
+        word.surface[4] = 0;
+        word.start = static_cast<std::uint8_t>(c1 + 1);
+        word.length = 2;
+        std::memcpy(word.category, kMixedUnknown.data(), kMixedUnknown.size() + 1);
+        std::strcpy(word.pos, "MUD");
+        std::strcpy(word.conj, "nil");
+        word.word_flags = sentence_.Flags(c1);
+        lattice_.Connection(added).left = kSuffixLeftCode;
+        lattice_.Connection(added).right = kSuffixRightCode;
+        bool linked = registration_.swlist_link_new(added) == 1;
+        if (linked) {
+            linked = false;
+            for (int x = 1; x < added; ++x) {
+                if (lattice_[x].Live() && lattice_[x].start == word.End())
+                    linked = lattice_.swlist_link(added, x) == 1 || linked;
+            }
+        }
+        // The name suffix stands right after the new word, so no gap is
+        // left to register: without a link the word goes again.
+        if (!linked) lattice_.TruncateTo(added);
+    }
+    return 0;
+}
+
+}  // namespace je

@@ -1,0 +1,49 @@
+// Lattice rules for names written in kanji that the name dictionaries mark
+// "subcats" = "wkjm": such a name inside other text is dropped (its span
+// becomes an undefined word), and two kanji between a surname and a name
+// suffix ("subcats" = "jmbi") become a word of their own.
+#pragma once
+
+#include "je-engine/analysis/lattice_properties.h"
+#include "je-engine/analysis/undefined_word_registration.h"
+
+namespace je {
+
+class KanjiNameRules {
+  public:
+    KanjiNameRules(SourceWordRegistration& registration, UndefinedWordRegistration& undefined,
+                   SourceWordLattice& lattice, const SentenceBuffer& sentence,
+                   LatticeProperties& properties, const KanjiNumeralTest& isKanjiNumeral,
+                   bool verbose = false, std::ostream& out = std::cout)
+        : registration_(registration),
+          undefined_(undefined),
+          lattice_(lattice),
+          sentence_(sentence),
+          properties_(properties),
+          isKanjiNumeral_(isKanjiNumeral),
+          verbose_(verbose),
+          out_(out) {}
+
+    // 0, -1 when a registration failed, -2 when the lattice broke.
+    int resolve_kanji_names();
+    // 0, or -1 when the table is full.
+    int join_surname_suffixes();
+
+  private:
+    // Kanji numeral, kanji or hiragana at character n (0-based).
+    bool KanjiOrKana(int n) const;
+    bool KeepsName(int w) const;
+    // Registers the span as an undefined word and takes the word out.
+    int DropName(int w);
+
+    SourceWordRegistration& registration_;
+    UndefinedWordRegistration& undefined_;
+    SourceWordLattice& lattice_;
+    const SentenceBuffer& sentence_;
+    LatticeProperties& properties_;
+    KanjiNumeralTest isKanjiNumeral_;
+    bool verbose_;
+    std::ostream& out_;
+};
+
+}  // namespace je

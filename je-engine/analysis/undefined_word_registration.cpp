@@ -1,0 +1,83 @@
+#include "je-engine/analysis/undefined_word_registration.h"
+
+#include <cstring>
+
+namespace je {
+
+namespace {
+
+constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
+constexpr std::string_view kUnknownPattern = "*\xCC\xA4";       // *未
+
+bool Unknown(const SourceWord& word) { return WildcardMatch(word.category, kUnknownPattern); }
+
+}  // namespace
+
+bool UndefinedWordRegistration::chain_stops_short(int word, int end, int k) const {
+    const SourceWord& w = lattice_[word];
+    if (k == 0 || w.succ.size() == 0) return true;
+    if (w.End() >= end) return false;
+    for (int i = 0; i < w.succ.size(); ++i) {
+        const int next = w.succ[i];
+        if (next == lattice_.end() || !chain_stops_short(next, end, k - 1)) return false;
+    }
+    return true;
+}
+
+bool UndefinedWordRegistration::SpanTaken(int i) const {
+    const SourceWord& word = lattice_[i];
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& other = lattice_[w];
+        if (w == i || w == lattice_.end() || other.start != word.start) continue;
+        if (other.Live() && other.length >= word.length) return true;
+        if (!other.Live() && std::strcmp(other.surface, word.surface) == 0 && Unknown(other))
+            return true;
+        if (other.Live() && !Unknown(other) && !chain_stops_short(w, word.End(), word.length))
+            return true;
+    }
+    for (int k = 0; k < word.pred.size(); ++k) {
+        const SourceWord& p = lattice_[word.pred[k]];
+        for (int w = 1; w < lattice_.count(); ++w) {
+            if (w != lattice_.end() && lattice_[w].Live() && lattice_[w].start == p.start &&
+                lattice_[w].length > p.length && lattice_.Connection(w).conn_kind == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+int UndefinedWordRegistration::register_undefined_word(int i) {
+    if (SpanTaken(i)) return 0;
+    if (lattice_.Full()) {
+        if (verbose_) out_ << "***** swlist overflow\n";
+        return -1;
+    }
+    const SourceWord& word = lattice_[i];
+    LookupResult hit;
+    std::strncpy(hit.word, word.surface, sizeof hit.word - 1);
+    std::memcpy(hit.attribute, kMixedUnknown.data(), kMixedUnknown.size() + 1);
+    hit.left = static_cast<std::uint16_t>(lattice_.Connection(i).left);
+    hit.right = static_cast<std::uint16_t>(lattice_.Connection(i).right);
+    hit.length = word.length;
+    if (registration_.swlist_add_hit(hit, word.conj, "MUD", word.start, word.length) < 0) return -1;
+    const int added = lattice_.count() - 1;
+    SourceWord& undefined = lattice_[added];
+    if (!(undefined.word_flags & kCharExcluded) && undefined.surface[0] != 0 &&
+        non_katakana_count(undefined.surface) == 0)
+        romanize_(added);
+    const SourceWord& original = lattice_[i];
+    undefined.succ = original.succ;
+    undefined.pred = original.pred;
+    const auto index = static_cast<std::uint8_t>(added);
+    for (int k = 0; k < original.pred.size(); ++k) {
+        if (!lattice_[original.pred[k]].succ.push(index, 0) && verbose_)
+            out_ << "*** udword swlist pointer overflow\n";
+    }
+    for (int k = 0; k < original.succ.size(); ++k) {
+        if (!lattice_[original.succ[k]].pred.push(index) && verbose_)
+            out_ << "*** udword rev pointer overflow\n";
+    }
+    return 0;
+}
+
+}  // namespace je
