@@ -49,7 +49,8 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       kanjiNames_(
           registration_, undefinedWords_, lattice_, sentence_, latticeProperties_,
           [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); }, verbose, out),
-      numberJoins_(tables, lattice_, latticeProperties_) {
+      numberJoins_(tables, lattice_, latticeProperties_),
+      katakanaEstimation_(lattice_, sentence_, latticeProperties_, verbose, out) {
     registration_.SetDictionaries(&dictionaries);
     prop_area_reset(*properties_);
     registration_.SetPropertyArea(properties_.get());
@@ -188,6 +189,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (unknownRules_.join_katakana_around_short_words() < 0) return -1;
     unknownRules_.drop_covered_unknowns();
     if (unknownRules_.join_parenthesized_katakana() < 0) return -1;
+    if (katakanaEstimation_.estimate_katakana_words() < 0) return -1;
     if (properNounWords_.prlist_apply() < 0) return -1;
     wordForms_.mark_katakana_middle_dots();
     if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);

@@ -14,6 +14,7 @@
 #include "je-engine/analysis/definition_expansion.h"
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/kanji_name_rules.h"
+#include "je-engine/analysis/katakana_estimation.h"
 #include "je-engine/analysis/lattice_reduction.h"
 #include "je-engine/analysis/name_number_rules.h"
 #include "je-engine/analysis/number_join_rules.h"
@@ -101,6 +102,7 @@ class MorphAnalyzer {
     UndefinedWordRegistration undefinedWords_;
     KanjiNameRules kanjiNames_;
     NumberJoinRules numberJoins_;
+    KatakanaEstimation katakanaEstimation_;
 };
 
 }  // namespace je

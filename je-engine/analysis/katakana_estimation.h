@@ -1,0 +1,39 @@
+// A katakana word explained by its English original in parentheses,
+// "コンピュータ（ｃｏｍｐｕｔｅｒ）": the parenthesised letters become a word of
+// their own, and the words of the katakana run learn the English word.
+#pragma once
+
+#include <iostream>
+
+#include "je-engine/analysis/lattice_properties.h"
+#include "je-engine/analysis/source_word_registration.h"
+
+namespace je {
+
+class KatakanaEstimation {
+  public:
+    KatakanaEstimation(SourceWordLattice& lattice, const SentenceBuffer& sentence,
+                       LatticeProperties& properties, bool verbose = false,
+                       std::ostream& out = std::cout)
+        : lattice_(lattice),
+          sentence_(sentence),
+          properties_(properties),
+          verbose_(verbose),
+          out_(out) {}
+
+    // 0, or -1 when the table is full.
+    int estimate_katakana_words();
+
+  private:
+    // Characters first..last (0-based) as a word "英未" linked to the words
+    // before and after them; its index, or -1 when the table is full.
+    int AddLettersWord(int first, int last, const std::string& letters);
+
+    SourceWordLattice& lattice_;
+    const SentenceBuffer& sentence_;
+    LatticeProperties& properties_;
+    bool verbose_;
+    std::ostream& out_;
+};
+
+}  // namespace je

@@ -1,0 +1,65 @@
+#include "je-engine/analysis/katakana_estimation.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "je-engine/analysis/lattice_test_builder.h"
+
+namespace je {
+namespace {
+
+using testing::Euc;
+
+class KatakanaEstimationFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { prop_area_reset(*area_); }
+    std::string Prop(int w, const char* name) {
+        std::string value;
+        return prop_get(*area_, lattice_[w].props, name, value) == 0 ? value : "none";
+    }
+
+    SourceWordLattice lattice_;
+    SentenceBuffer sentence_;
+    std::unique_ptr<PropArea> area_ = std::make_unique<PropArea>();
+    LatticeProperties properties_{lattice_, *area_};
+    KatakanaEstimation rules_{lattice_, sentence_, properties_};
+    testing::LatticeBuilder build_{lattice_, sentence_};
+};
+
+TEST_F(KatakanaEstimationFixture, EnglishInParenthesesBecomesAWord) {
+    const auto words = build_.Chain({{"コンピュータ", "名"},
+                                     {"（", "記号"},
+                                     {"ｃｏｍｐｕｔｅｒ", "英未"},
+                                     {"）", "記号"},
+                                     {"を", "助"}});
+    const int before = lattice_.count();
+    ASSERT_EQ(rules_.estimate_katakana_words(), 0);
+    ASSERT_EQ(lattice_.count(), before + 1);
+    const SourceWord& word = lattice_[before];
+    EXPECT_EQ(word.surface, Euc("（ｃｏｍｐｕｔｅｒ）"));
+    EXPECT_EQ(word.start, 7);
+    EXPECT_EQ(word.length, 10);
+    EXPECT_EQ(word.tw_text, "(computer)\tnud\n");
+    EXPECT_EQ(word.category, Euc("英未"));
+    EXPECT_EQ(Prop(before, "estkata"), "1 6");
+    EXPECT_EQ(Prop(words[0], "esttw"), "computer");
+    EXPECT_EQ(Prop(words[4], "esttw"), "none");
+    EXPECT_TRUE(word.pred.contains(static_cast<std::uint8_t>(words[0])));
+    EXPECT_TRUE(word.succ.contains(static_cast<std::uint8_t>(words[4])));
+}
+
+TEST_F(KatakanaEstimationFixture, LettersOfAnotherWordOrNoKatakanaGiveNothing) {
+    for (const auto& chain : {std::initializer_list<testing::TestWord>{
+                                  {"コンピュータ", "名"}, {"（", "記号"}, {"ｐｒｉｎｔｅｒ", "英未"}, {"）", "記号"}},
+                              {{"計算機", "名"}, {"（", "記号"}, {"ｃｏｍｐｕｔｅｒ", "英未"}, {"）", "記号"}},
+                              {{"コンピュータ", "名"}, {"（", "記号"}, {"ｃｏｍｐｕｔｅｒ", "英未"}}}) {
+        build_.Chain(chain);
+        const int before = lattice_.count();
+        ASSERT_EQ(rules_.estimate_katakana_words(), 0);
+        EXPECT_EQ(lattice_.count(), before);
+    }
+}
+
+}  // namespace
+}  // namespace je
