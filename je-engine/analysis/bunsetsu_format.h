@@ -86,13 +86,27 @@ constexpr std::size_t kConnectionRowSize = 28;
 
 // Deletion rules (deldic): 40 records of 204 bytes {uint8 head (bits 0-3
 // item count, bits 6-7 place); 1 byte unused; int16 text base in delbuf; 10
-// items of 20 bytes}. Our items: {uint8 term kind; uint8 joins with the next
-// (0 and, 1 or); int16 text offset in delbuf; int16 property offset in
-// delprop, -1 none; 14 bytes unused}.
+// items of 20 bytes}. An item is the condition on one word: 10 little-endian
+// rule terms {bits 0-7 text offset from the base (0 ends), 8-12 kind, 13
+// negated, 14 joined by or, 15 new group}. Kinds 0-22 name the property in
+// that 8-byte slot of delprop; the others test a field of the word.
 constexpr std::size_t kDeletionRuleSize = 204;
 constexpr std::size_t kDeletionRuleCount = 40;
 constexpr std::size_t kDeletionItemSize = 20;
 constexpr std::size_t kDeletionItems = 10;
+constexpr int kItemTerms = 10;
+constexpr std::size_t kRuleNameSlot = 8;
+constexpr std::size_t kRuleNameSlots = 23;
+constexpr std::uint16_t kTermNegated = 0x2000;
+constexpr std::uint16_t kTermOr = 0x4000;
+constexpr std::uint16_t kTermNewGroup = 0x8000;
+// Field kinds; the category of a lattice word is tested as its form.
+constexpr int kTermSurface = 23;
+constexpr int kTermPos = 24;
+constexpr int kTermConjugation = 25;
+constexpr int kTermCategory = 26;
+constexpr int kTermGender = 28;
+constexpr int kTermWordFlag = 31;
 
 // Kanji numerals (kandic): 30 records {int32 group word; char[2] numeral;
 // uint16 text offset in kanbuf (bits 0-13) and class (bits 14-15)}.

@@ -38,7 +38,7 @@ class KanjiNames : public ::testing::Test {
     LatticeProperties properties_{lattice_, *area_};
     SourceWordRegistration registration_{tables_, lattice_, sentence_};
     std::vector<int> romanized_;
-    UndefinedWordRegistration undefined_{registration_, lattice_,
+    UndefinedWordRegistration undefined_{registration_, lattice_, sentence_,
                                          [this](int w) { romanized_.push_back(w); }};
     KanjiNameRules rules_{registration_, undefined_, lattice_, sentence_, properties_,
                           [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); }};
@@ -79,7 +79,7 @@ TEST_F(KanjiNames, UndefinedWordIsNotRegisteredTwice) {
     const auto words = build_.Chain({{"「", "記号"}, {"アリス", "名固"}, {"は", "助"}});
     build_.Beside(words[1], words[1], {"アリス", "両未"});
     const int count = lattice_.count();
-    UndefinedWordRegistration undefined(registration_, lattice_, [](int) {});
+    UndefinedWordRegistration undefined(registration_, lattice_, sentence_, [](int) {});
     EXPECT_EQ(undefined.register_undefined_word(words[1]), 0);
     EXPECT_EQ(lattice_.count(), count);  // a word of as long a span starts there
 

@@ -44,13 +44,14 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       wordForms_(lattice_, sentence_, *properties_, verbose, out),
       latticeProperties_(lattice_, *properties_, verbose, out),
       undefinedWords_(
-          registration_, lattice_, [this](int word) { expansion_.romanize_katakana(word); },
-          verbose, out),
+          registration_, lattice_, sentence_,
+          [this](int word) { expansion_.romanize_katakana(word); }, verbose, out),
       kanjiNames_(
           registration_, undefinedWords_, lattice_, sentence_, latticeProperties_,
           [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); }, verbose, out),
       numberJoins_(tables, lattice_, latticeProperties_),
-      katakanaEstimation_(lattice_, sentence_, latticeProperties_, verbose, out) {
+      katakanaEstimation_(lattice_, sentence_, latticeProperties_, verbose, out),
+      deletionRules_(tables, undefinedWords_, lattice_, sentence_, latticeProperties_) {
     registration_.SetDictionaries(&dictionaries);
     prop_area_reset(*properties_);
     registration_.SetPropertyArea(properties_.get());
@@ -180,6 +181,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     const int firstMark = lattice_.count();
     wordForms_.mark_object_heads();
     if (kanjiNames_.join_surname_suffixes() < 0) return -1;
+    if (deletionRules_.apply_deletion_rules() < 0) return -1;
     nameRules_.cut_incompatible_links(registration_);
     if (lattice_.lattice_prune() < 0) return -2;
     if (numberJoins_.join_year_numbers() < 0) return -1;

@@ -12,6 +12,7 @@
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/definition_expansion.h"
+#include "je-engine/analysis/deletion_rules.h"
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/kanji_name_rules.h"
 #include "je-engine/analysis/katakana_estimation.h"
@@ -103,6 +104,7 @@ class MorphAnalyzer {
     KanjiNameRules kanjiNames_;
     NumberJoinRules numberJoins_;
     KatakanaEstimation katakanaEstimation_;
+    DeletionRules deletionRules_;
 };
 
 }  // namespace je

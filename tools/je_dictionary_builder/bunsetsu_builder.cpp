@@ -338,9 +338,11 @@ class Builder {
     void DeletionRules() {
         auto rules = image_.Section(kDeldic);
         TextArea texts(image_.Section(kDelbuf), "delbuf");
-        TextArea properties(image_.Section(kDelprop), "delprop");
+        auto names = image_.Section(kDelprop);
+        std::vector<std::string> slots;
         int count = 0;
         std::size_t rule = 0;
+        std::size_t base = 0;
         for (const auto& line : ReadSourceLines(sources_ / "deletion-rules.txt")) {
             if (line.fields[0] == "rule") {
                 static const std::map<std::string, int> kPlaces = {
@@ -351,23 +353,64 @@ class Builder {
                     line.Fail("more than 40 deletion rules");
                 rule = count++ * kDeletionRuleSize;
                 rules[rule] = static_cast<std::uint8_t>(kPlaces.at(line.fields[1]) << 6);
-                PutLe16(rules, rule + 2, static_cast<std::uint16_t>(texts.Used()));
+                // Term offsets count from one byte before the rule's first text.
+                base = texts.Used();
+                PutLe16(rules, rule + 2, static_cast<std::uint16_t>(base - 1));
                 continue;
             }
-            if (line.fields[0] != "term" || line.fields.size() < 3 || count == 0)
-                line.Fail("expected \"term KIND TEXT\"");
+            if (line.fields[0] != "item" || line.fields.size() < 2 || count == 0)
+                line.Fail("expected \"item TERM...\"");
             const int items = rules[rule] & 0x0F;
-            if (items == static_cast<int>(kDeletionItems)) line.Fail("more than 10 terms");
+            if (items == static_cast<int>(kDeletionItems)) line.Fail("more than 10 items");
             const std::size_t item = rule + 4 + items * kDeletionItemSize;
-            rules[item] = static_cast<std::uint8_t>(std::stoi(line.fields[1]));
-            rules[item + 1] = line.fields.size() > 3 && line.fields[3] == "or" ? 1 : 0;
-            PutLe16(rules, item + 2, static_cast<std::uint16_t>(texts.Add(line.fields[2])));
-            const auto prop = line.Option("prop");
-            PutLe16(rules, item + 4,
-                    prop ? static_cast<std::uint16_t>(properties.Add(*prop)) : 0xFFFF);
+            int terms = 0;
+            std::uint16_t joins = 0;
+            for (std::size_t f = 1; f < line.fields.size(); ++f) {
+                std::string_view field = line.fields[f];
+                if (field == "or" || field == "group") {
+                    joins |= field == "or" ? kTermOr : kTermNewGroup;
+                    continue;
+                }
+                const bool negated = field.starts_with('!');
+                if (negated) field.remove_prefix(1);
+                const std::size_t equals = field.find(':');
+                if (equals == std::string_view::npos || equals + 1 == field.size())
+                    line.Fail("expected FIELD:VALUE, not " + std::string(field));
+                if (terms == kItemTerms) line.Fail("more than 10 terms in an item");
+                const int kind = TermKind(line, std::string(field.substr(0, equals)), slots);
+                const std::size_t offset =
+                    texts.Add(std::string(field.substr(equals + 1))) - base + 1;
+                if (offset > 0xFF) line.Fail("the texts of a rule pass 255 bytes");
+                PutLe16(rules, item + 2 * terms++,
+                        static_cast<std::uint16_t>(offset | kind << 8 | (negated ? kTermNegated : 0) |
+                                                   joins));
+                joins = 0;
+            }
+            if (terms == 0) line.Fail("an item needs a term");
             ++rules[rule];
         }
+        for (std::size_t slot = 0; slot < slots.size(); ++slot)
+            std::copy(slots[slot].begin(), slots[slot].end(), names.begin() + slot * kRuleNameSlot);
         PutLe16(image_.Section(kRgddic), 0, static_cast<std::uint16_t>(count));
+    }
+
+    // The kind of a term on a word field, or the name slot of a property
+    // ("prop.NAME"), added to the slots on first use.
+    static int TermKind(const SourceLine& line, const std::string& field,
+                        std::vector<std::string>& slots) {
+        static const std::map<std::string, int> kFields = {
+            {"surface", kTermSurface}, {"pos", kTermPos},       {"conj", kTermConjugation},
+            {"category", kTermCategory}, {"gender", kTermGender}, {"flag", kTermWordFlag}};
+        if (const auto known = kFields.find(field); known != kFields.end()) return known->second;
+        if (!field.starts_with("prop.") || field.size() == 5 ||
+            field.size() - 5 >= kRuleNameSlot)
+            line.Fail("unknown term field " + field);
+        const std::string name = field.substr(5);
+        const auto found = std::find(slots.begin(), slots.end(), name);
+        if (found != slots.end()) return static_cast<int>(found - slots.begin());
+        if (slots.size() == kRuleNameSlots) line.Fail("more than 23 property names");
+        slots.push_back(name);
+        return static_cast<int>(slots.size() - 1);
     }
 
     void KanjiNumerals() {

@@ -3,8 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <memory>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/deletion_rules.h"
+#include "je-engine/analysis/lattice_test_builder.h"
 #include "je-engine/analysis/dictionary_test_support.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
 
@@ -28,6 +31,7 @@ TEST(BunsetsuBuilder, SourceErrorsNameTheirLine) {
         {"connection-classes.txt", "class missing 存在しない品詞", "no ipadic id"},
         {"kanji-numerals.txt", "百 9 2 100", "class must be 0..3"},
         {"deletion-rules.txt", "rule somewhere", "expected \"rule anywhere|end|start\""},
+        {"deletion-rules.txt", "  item colour:red", "unknown term field colour"},
     };
     for (const auto& c : cases) {
         TemporaryFolder folder;
@@ -50,6 +54,73 @@ TEST(BunsetsuBuilder, TooManyActionTextsOverflowTheirSection) {
         for (int i = 0; i < 100; ++i) rules << "ＡＢＣＤＥＦＧＨＩＪ\n";
     }
     EXPECT_THROW(BuildBunsetsuTables(folder.path(), kIpadic), DictionaryBuildError);
+}
+
+// Rules written in the source format, compiled and applied to hand-built lattices.
+class DeletionRulesFixture : public ::testing::Test {
+  protected:
+    void Load(const std::string& rules) {
+        std::filesystem::copy(kSources, folder_.path(), std::filesystem::copy_options::recursive);
+        std::ofstream(folder_ / "deletion-rules.txt") << rules;
+        const auto image = BuildBunsetsuTables(folder_.path(), kIpadic);
+        std::ofstream(folder_ / "bunsetsu.dic", std::ios::binary)
+            .write(reinterpret_cast<const char*>(image.data()),
+                   static_cast<std::streamsize>(image.size()));
+        ASSERT_EQ(tables_.load_bunsetsu_dic(folder_.path()), 0);
+        prop_area_reset(*area_);
+        registration_.SetPropertyArea(area_.get());
+    }
+    // The surfaces of the live words from the top node to the end node.
+    std::string Path() const {
+        std::string path;
+        for (int w = lattice_[0].succ[0]; w != lattice_.end(); w = lattice_[w].succ[0])
+            path += testing::Utf8(lattice_[w].surface) + "/" + testing::Utf8(lattice_[w].category) + " ";
+        return path;
+    }
+
+    TemporaryFolder folder_;
+    BunsetsuTables tables_;
+    SourceWordLattice lattice_;
+    SentenceBuffer sentence_;
+    std::unique_ptr<PropArea> area_ = std::make_unique<PropArea>();
+    LatticeProperties properties_{lattice_, *area_};
+    SourceWordRegistration registration_{tables_, lattice_, sentence_};
+    UndefinedWordRegistration undefined_{registration_, lattice_, sentence_, [](int) {}};
+    DeletionRules rules_{tables_, undefined_, lattice_, sentence_, properties_};
+    testing::LatticeBuilder build_{lattice_, sentence_};
+};
+
+TEST_F(DeletionRulesFixture, MatchedWordsGiveWayToOneUndefinedWord) {
+    Load("rule start\n  item category:記未\n"
+         "rule end\n  item surface:ー category:*未\n"
+         "rule anywhere\n  item surface:ア\n  item pos:MUD or surface:イ\n");
+    struct Case {
+        std::initializer_list<testing::TestWord> words;
+        const char* path;
+    };
+    const Case cases[] = {
+        {{{"〓", "記未"}, {"は", "助"}}, "〓/両未 は/助 "},
+        {{{"は", "助"}, {"〓", "記未"}}, "は/助 〓/記未 "},  // not at the start
+        {{{"は", "助"}, {"ー", "両未"}}, "は/助 ー/両未 "},  // replaced by its like
+        {{{"ー", "両未"}, {"は", "助"}}, "ー/両未 は/助 "},
+        {{{"は", "助"}, {"ア", "名"}, {"イ", "名"}, {"は", "助"}}, "は/助 アイ/両未 は/助 "},
+        {{{"は", "助"}, {"ア", "名"}, {"ウ", "名"}}, "は/助 ア/名 ウ/名 "},
+    };
+    for (const auto& c : cases) {
+        build_.Chain(c.words);
+        ASSERT_EQ(rules_.apply_deletion_rules(), 0);
+        EXPECT_EQ(Path(), c.path);
+    }
+}
+
+TEST_F(DeletionRulesFixture, OneKanjiBeforeTheCounterDoesNotStartAMatch) {
+    Load("rule anywhere\n  item category:名\n  item category:名\n");
+    for (const bool kanji : {true, false}) {
+        const auto words = build_.Chain({{"は", "助"}, {"一", "名"}, {"部", "名"}, {"。", "記号"}});
+        if (kanji) properties_.Set(words[1], "swfrm", "kanji");
+        ASSERT_EQ(rules_.apply_deletion_rules(), 0);
+        EXPECT_EQ(Path(), kanji ? "は/助 一/名 部/名 。/記号 " : "は/助 一部/両未 。/記号 ");
+    }
 }
 
 }  // namespace
