@@ -36,10 +36,6 @@ bool IsKanjiStart(std::string_view text) {
     return (ch >> 8) >= 0xB0 || ch == 0xA1B5 || ch == 0xA1B9;  // ゝ 々
 }
 
-int WildcardHook(const char* text, const char* pattern) {
-    return WildcardMatch(text, pattern) ? 0 : 1;
-}
-
 }  // namespace
 
 std::vector<DeletionRules::Rule> DeletionRules::ReadRules() const {
@@ -63,35 +59,7 @@ std::vector<DeletionRules::Rule> DeletionRules::ReadRules() const {
 }
 
 bool DeletionRules::ItemHolds(const Rule& rule, int item, int w) const {
-    const auto delbuf = tables_.SectionBytes(kDelbuf);
-    const auto delprop = tables_.SectionBytes(kDelprop);
-    // Every term text must lie inside delbuf, NUL-terminated.
-    for (const std::uint16_t term : rule.terms[item]) {
-        const int offset = rule.base + (term & 0xFF);
-        if ((term & 0xFF) == 0) break;
-        if (offset < 0 || static_cast<std::size_t>(offset) >= delbuf.size() ||
-            std::find(delbuf.begin() + offset, delbuf.end(), 0) == delbuf.end())
-            return false;
-    }
-    const SourceWord& word = lattice_[w];
-    RuleWord ruleWord;
-    ruleWord.properties = word.props;
-    ruleWord.surface = word.surface;
-    ruleWord.pos = word.pos;
-    ruleWord.subpos = word.conj;
-    ruleWord.form = word.category;
-    ruleWord.gender = static_cast<char>(word.gender);
-    ruleWord.flags[0] = static_cast<std::uint8_t>(word.word_flags >> 8);
-    ruleWord.flags[1] = static_cast<std::uint8_t>(word.word_flags);
-    RuleMatchContext context;
-    context.area = &properties_.Area();
-    context.wildcardMatch = WildcardHook;
-    // The name slots of delprop hold NUL-terminated names of up to 7 bytes.
-    std::array<RuleNameSlot, kRuleNameSlots> names{};
-    std::memcpy(names.data(), delprop.data(), std::min(delprop.size(), sizeof names));
-    for (auto& name : names) name[kRuleNameSlot - 1] = 0;
-    return rlmatch_terms(context, rule.terms[item].data(), ruleWord, rule.base,
-                         reinterpret_cast<const char*>(delbuf.data()), names.data()) != 0;
+    return matcher_.Holds(rule.terms[item].data(), rule.base, lattice_[w]);
 }
 
 bool DeletionRules::HasCategory(const LinkList& links, std::string_view pattern) const {

@@ -10,8 +10,8 @@
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/lattice_properties.h"
+#include "je-engine/analysis/rule_term_matcher.h"
 #include "je-engine/analysis/undefined_word_registration.h"
-#include "je-engine/rules/rule_condition.h"
 
 namespace je {
 
@@ -24,7 +24,8 @@ class DeletionRules {
           undefined_(undefined),
           lattice_(lattice),
           sentence_(sentence),
-          properties_(properties) {}
+          properties_(properties),
+          matcher_(tables, properties.Area()) {}
 
     // 0, or -1 when a registration failed or the lattice broke.
     int apply_deletion_rules();
@@ -63,6 +64,7 @@ class DeletionRules {
     SourceWordLattice& lattice_;
     const SentenceBuffer& sentence_;
     LatticeProperties& properties_;
+    RuleTermMatcher matcher_;
 };
 
 }  // namespace je

@@ -38,9 +38,9 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       properNounWords_(properNouns_, registration_, lattice_, sentence_),
       unknownRules_(tables, lattice_, properties_.get()),
       nameRules_(lattice_, sentence_),
-      // No reduction rule set is loaded: only chains under words of
-      // connection kind '1' (addresses, class-8 entries) are cut.
-      reduction_(lattice_, [](const SourceWord&) { return false; }),
+      reductionRule_(tables, *properties_),
+      reduction_(lattice_,
+                 [this](const SourceWord& word) { return reductionRule_.GivesWay(word); }),
       wordForms_(lattice_, sentence_, *properties_, verbose, out),
       latticeProperties_(lattice_, *properties_, verbose, out),
       undefinedWords_(

@@ -97,6 +97,7 @@ class MorphAnalyzer {
     ProperNounWords properNounWords_;
     UnknownWordRules unknownRules_;
     NameNumberRules nameRules_;
+    RuleTermMatcher reductionRule_;
     LatticeReduction reduction_;
     WordFormRules wordForms_;
     LatticeProperties latticeProperties_;

@@ -340,10 +340,20 @@ class Builder {
         TextArea texts(image_.Section(kDelbuf), "delbuf");
         auto names = image_.Section(kDelprop);
         std::vector<std::string> slots;
+        // Without a reduction condition no chain word gives way: a negated
+        // empty condition.
+        PutLe16(image_.Section(kRgddic), 0, kTermNegated);
         int count = 0;
         std::size_t rule = 0;
         std::size_t base = 0;
         for (const auto& line : ReadSourceLines(sources_ / "deletion-rules.txt")) {
+            if (line.fields[0] == "reduce") {
+                // Its texts count from one byte before delbuf.
+                if (count > 0 || texts.Used() > 0)
+                    line.Fail("the reduction condition comes before the rules");
+                Terms(line, texts, 0, slots, image_.Section(kRgddic));
+                continue;
+            }
             if (line.fields[0] == "rule") {
                 static const std::map<std::string, int> kPlaces = {
                     {"anywhere", 0}, {"end", 1}, {"start", 2}};
@@ -358,40 +368,44 @@ class Builder {
                 PutLe16(rules, rule + 2, static_cast<std::uint16_t>(base - 1));
                 continue;
             }
-            if (line.fields[0] != "item" || line.fields.size() < 2 || count == 0)
-                line.Fail("expected \"item TERM...\"");
+            if (line.fields[0] != "item" || count == 0) line.Fail("expected \"item TERM...\"");
             const int items = rules[rule] & 0x0F;
             if (items == static_cast<int>(kDeletionItems)) line.Fail("more than 10 items");
             const std::size_t item = rule + 4 + items * kDeletionItemSize;
-            int terms = 0;
-            std::uint16_t joins = 0;
-            for (std::size_t f = 1; f < line.fields.size(); ++f) {
-                std::string_view field = line.fields[f];
-                if (field == "or" || field == "group") {
-                    joins |= field == "or" ? kTermOr : kTermNewGroup;
-                    continue;
-                }
-                const bool negated = field.starts_with('!');
-                if (negated) field.remove_prefix(1);
-                const std::size_t equals = field.find(':');
-                if (equals == std::string_view::npos || equals + 1 == field.size())
-                    line.Fail("expected FIELD:VALUE, not " + std::string(field));
-                if (terms == kItemTerms) line.Fail("more than 10 terms in an item");
-                const int kind = TermKind(line, std::string(field.substr(0, equals)), slots);
-                const std::size_t offset =
-                    texts.Add(std::string(field.substr(equals + 1))) - base + 1;
-                if (offset > 0xFF) line.Fail("the texts of a rule pass 255 bytes");
-                PutLe16(rules, item + 2 * terms++,
-                        static_cast<std::uint16_t>(offset | kind << 8 | (negated ? kTermNegated : 0) |
-                                                   joins));
-                joins = 0;
-            }
-            if (terms == 0) line.Fail("an item needs a term");
+            Terms(line, texts, base, slots, rules.subspan(item, kDeletionItemSize));
             ++rules[rule];
         }
         for (std::size_t slot = 0; slot < slots.size(); ++slot)
             std::copy(slots[slot].begin(), slots[slot].end(), names.begin() + slot * kRuleNameSlot);
-        PutLe16(image_.Section(kRgddic), 0, static_cast<std::uint16_t>(count));
+    }
+
+    // The terms of a line after its keyword, as rule-term words into `out`,
+    // their texts into `texts` at offsets from one byte before `base`.
+    static void Terms(const SourceLine& line, TextArea& texts, std::size_t base,
+                      std::vector<std::string>& slots, std::span<std::uint8_t> out) {
+        int terms = 0;
+        std::uint16_t joins = 0;
+        for (std::size_t f = 1; f < line.fields.size(); ++f) {
+            std::string_view field = line.fields[f];
+            if (field == "or" || field == "group") {
+                joins |= field == "or" ? kTermOr : kTermNewGroup;
+                continue;
+            }
+            const bool negated = field.starts_with('!');
+            if (negated) field.remove_prefix(1);
+            const std::size_t colon = field.find(':');
+            if (colon == std::string_view::npos || colon + 1 == field.size())
+                line.Fail("expected FIELD:VALUE, not " + std::string(field));
+            if (terms == kItemTerms) line.Fail("more than 10 terms");
+            const int kind = TermKind(line, std::string(field.substr(0, colon)), slots);
+            const std::size_t offset = texts.Add(std::string(field.substr(colon + 1))) - base + 1;
+            if (offset > 0xFF) line.Fail("the texts of a rule pass 255 bytes");
+            PutLe16(out, 2 * terms++,
+                    static_cast<std::uint16_t>(offset | kind << 8 |
+                                               (negated ? kTermNegated : 0) | joins));
+            joins = 0;
+        }
+        if (terms == 0) line.Fail("expected terms after " + line.fields[0]);
     }
 
     // The kind of a term on a word field, or the name slot of a property

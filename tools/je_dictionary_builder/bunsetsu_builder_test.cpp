@@ -32,6 +32,7 @@ TEST(BunsetsuBuilder, SourceErrorsNameTheirLine) {
         {"kanji-numerals.txt", "百 9 2 100", "class must be 0..3"},
         {"deletion-rules.txt", "rule somewhere", "expected \"rule anywhere|end|start\""},
         {"deletion-rules.txt", "  item colour:red", "unknown term field colour"},
+        {"deletion-rules.txt", "reduce pos:MUD", "the reduction condition comes before the rules"},
     };
     for (const auto& c : cases) {
         TemporaryFolder folder;
@@ -60,7 +61,9 @@ TEST(BunsetsuBuilder, TooManyActionTextsOverflowTheirSection) {
 class DeletionRulesFixture : public ::testing::Test {
   protected:
     void Load(const std::string& rules) {
-        std::filesystem::copy(kSources, folder_.path(), std::filesystem::copy_options::recursive);
+        std::filesystem::copy(kSources, folder_.path(),
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
         std::ofstream(folder_ / "deletion-rules.txt") << rules;
         const auto image = BuildBunsetsuTables(folder_.path(), kIpadic);
         std::ofstream(folder_ / "bunsetsu.dic", std::ios::binary)
@@ -110,6 +113,27 @@ TEST_F(DeletionRulesFixture, MatchedWordsGiveWayToOneUndefinedWord) {
         build_.Chain(c.words);
         ASSERT_EQ(rules_.apply_deletion_rules(), 0);
         EXPECT_EQ(Path(), c.path);
+    }
+}
+
+TEST_F(DeletionRulesFixture, ReductionConditionDecidesWhichChainWordsGiveWay) {
+    struct Case {
+        const char* source;
+        bool unknown;  // whether an unknown word gives way
+        bool noun;
+    };
+    const Case cases[] = {
+        {"rule end\n  item surface:ー\n", false, false},
+        {"reduce category:*未 or prop.subcats:fm1\nrule end\n  item surface:ー\n", true, false},
+    };
+    for (const auto& c : cases) {
+        Load(c.source);
+        const auto words = build_.Chain({{"ヴョヌ", "両未"}, {"本", "名"}});
+        RuleTermMatcher matcher(tables_, *area_);
+        EXPECT_EQ(matcher.GivesWay(lattice_[words[0]]), c.unknown) << c.source;
+        EXPECT_EQ(matcher.GivesWay(lattice_[words[1]]), c.noun) << c.source;
+        properties_.Set(words[1], "subcats", "fm1");
+        EXPECT_EQ(matcher.GivesWay(lattice_[words[1]]), c.unknown) << c.source;
     }
 }
 
