@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <memory>
 #include <vector>
 
 #include "je-engine/analysis/lattice_test_builder.h"
@@ -13,36 +12,16 @@ namespace {
 
 using testing::Euc;
 
-class KanjiNames : public ::testing::Test {
+class KanjiNames : public testing::LatticeRuleTest {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(tables_.load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je"), 0);
-        prop_area_reset(*area_);
-        registration_.SetPropertyArea(area_.get());
-    }
+    void SetUp() override { LoadTables(); }
     void Mark(int w, const char* value) { properties_.Set(w, "subcats", value); }
-    // The live words over characters start..start+length-1.
-    std::vector<int> At(int start, int length) const {
-        std::vector<int> words;
-        for (int w = 1; w < lattice_.count(); ++w) {
-            if (lattice_[w].Live() && lattice_[w].start == start && lattice_[w].length == length)
-                words.push_back(w);
-        }
-        return words;
-    }
 
-    BunsetsuTables tables_;
-    SourceWordLattice lattice_;
-    SentenceBuffer sentence_;
-    std::unique_ptr<PropArea> area_ = std::make_unique<PropArea>();
-    LatticeProperties properties_{lattice_, *area_};
-    SourceWordRegistration registration_{tables_, lattice_, sentence_};
     std::vector<int> romanized_;
     UndefinedWordRegistration undefined_{registration_, lattice_, sentence_,
                                          [this](int w) { romanized_.push_back(w); }};
     KanjiNameRules rules_{registration_, undefined_, lattice_, sentence_, properties_,
                           [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); }};
-    testing::LatticeBuilder build_{lattice_, sentence_};
 };
 
 TEST_F(KanjiNames, NameInsideOtherTextBecomesAnUndefinedWord) {

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "je-engine/analysis/lattice_test_builder.h"
 
 namespace je {
@@ -11,20 +9,9 @@ namespace {
 
 using testing::Euc;
 
-class KatakanaEstimationFixture : public ::testing::Test {
+class KatakanaEstimationFixture : public testing::LatticeRuleTest {
   protected:
-    void SetUp() override { prop_area_reset(*area_); }
-    std::string Prop(int w, const char* name) {
-        std::string value;
-        return prop_get(*area_, lattice_[w].props, name, value) == 0 ? value : "none";
-    }
-
-    SourceWordLattice lattice_;
-    SentenceBuffer sentence_;
-    std::unique_ptr<PropArea> area_ = std::make_unique<PropArea>();
-    LatticeProperties properties_{lattice_, *area_};
     KatakanaEstimation rules_{lattice_, sentence_, properties_};
-    testing::LatticeBuilder build_{lattice_, sentence_};
 };
 
 TEST_F(KatakanaEstimationFixture, EnglishInParenthesesBecomesAWord) {

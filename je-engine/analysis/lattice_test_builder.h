@@ -2,12 +2,16 @@
 // to the end node, with the sentence they stand on.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "je-engine/analysis/dictionary_test_support.h"
+#include "je-engine/analysis/lattice_properties.h"
 #include "je-engine/analysis/source_word_registration.h"
 
 namespace je::testing {
@@ -72,6 +76,41 @@ class LatticeBuilder {
   private:
     SourceWordLattice& lattice_;
     SentenceBuffer& sentence_;
+};
+
+// What a lattice rule works on: the tables, the lattice and its sentence,
+// the property cells and the registration.
+class LatticeRuleTest : public ::testing::Test {
+  protected:
+    LatticeRuleTest() {
+        prop_area_reset(*area_);
+        registration_.SetPropertyArea(area_.get());
+    }
+    // The tables built from the project's sources.
+    void LoadTables() {
+        ASSERT_EQ(tables_.load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je"), 0);
+    }
+    std::string Prop(int w, const char* name) const {
+        std::string value;
+        return prop_get(*area_, lattice_[w].props, name, value) == 0 ? value : "none";
+    }
+    // The live words over characters start..start+length-1, by index.
+    std::vector<int> At(int start, int length) const {
+        std::vector<int> words;
+        for (int w = 1; w < lattice_.count(); ++w) {
+            if (lattice_[w].Live() && lattice_[w].start == start && lattice_[w].length == length)
+                words.push_back(w);
+        }
+        return words;
+    }
+
+    BunsetsuTables tables_;
+    SourceWordLattice lattice_;
+    SentenceBuffer sentence_;
+    std::unique_ptr<PropArea> area_ = std::make_unique<PropArea>();
+    LatticeProperties properties_{lattice_, *area_};
+    SourceWordRegistration registration_{tables_, lattice_, sentence_};
+    LatticeBuilder build_{lattice_, sentence_};
 };
 
 }  // namespace je::testing

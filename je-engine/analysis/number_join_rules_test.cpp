@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "je-engine/analysis/lattice_test_builder.h"
 
 namespace je {
@@ -11,32 +9,18 @@ namespace {
 
 using testing::Euc;
 
-class NumberJoin : public ::testing::Test {
+class NumberJoin : public testing::LatticeRuleTest {
   protected:
-    void SetUp() override {
-        ASSERT_EQ(tables_.load_bunsetsu_dic(std::string(ZT_BINARY_DIR) + "/share/ztpro/je"), 0);
-        prop_area_reset(*area_);
-    }
-    std::string Prop(int w, const char* name) {
-        std::string value;
-        return prop_get(*area_, lattice_[w].props, name, value) == 0 ? value : "none";
-    }
-    // The live word over characters start..start+length-1 added by a rule.
-    int Joined(int from, int start, int length) {
-        for (int w = from; w < lattice_.count(); ++w) {
-            if (lattice_[w].Live() && lattice_[w].start == start && lattice_[w].length == length)
-                return w;
+    void SetUp() override { LoadTables(); }
+    // The word over characters start..start+length-1 that a rule added.
+    int Joined(int from, int start, int length) const {
+        for (const int w : At(start, length)) {
+            if (w >= from) return w;
         }
         return -1;
     }
 
-    BunsetsuTables tables_;
-    SourceWordLattice lattice_;
-    SentenceBuffer sentence_;
-    std::unique_ptr<PropArea> area_ = std::make_unique<PropArea>();
-    LatticeProperties properties_{lattice_, *area_};
     NumberJoinRules rules_{tables_, lattice_, properties_};
-    testing::LatticeBuilder build_{lattice_, sentence_};
 };
 
 TEST_F(NumberJoin, QuotedTwoDigitYearBecomesOneNumber) {

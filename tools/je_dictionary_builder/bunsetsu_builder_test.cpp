@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <memory>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/deletion_rules.h"
@@ -58,7 +57,7 @@ TEST(BunsetsuBuilder, TooManyActionTextsOverflowTheirSection) {
 }
 
 // Rules written in the source format, compiled and applied to hand-built lattices.
-class DeletionRulesFixture : public ::testing::Test {
+class DeletionRulesFixture : public testing::LatticeRuleTest {
   protected:
     void Load(const std::string& rules) {
         std::filesystem::copy(kSources, folder_.path(),
@@ -70,27 +69,19 @@ class DeletionRulesFixture : public ::testing::Test {
             .write(reinterpret_cast<const char*>(image.data()),
                    static_cast<std::streamsize>(image.size()));
         ASSERT_EQ(tables_.load_bunsetsu_dic(folder_.path()), 0);
-        prop_area_reset(*area_);
-        registration_.SetPropertyArea(area_.get());
     }
-    // The surfaces of the live words from the top node to the end node.
+    // The surfaces and categories of the words from the top node to the end node.
     std::string Path() const {
         std::string path;
         for (int w = lattice_[0].succ[0]; w != lattice_.end(); w = lattice_[w].succ[0])
-            path += testing::Utf8(lattice_[w].surface) + "/" + testing::Utf8(lattice_[w].category) + " ";
+            path += testing::Utf8(lattice_[w].surface) + "/" + testing::Utf8(lattice_[w].category) +
+                    " ";
         return path;
     }
 
     TemporaryFolder folder_;
-    BunsetsuTables tables_;
-    SourceWordLattice lattice_;
-    SentenceBuffer sentence_;
-    std::unique_ptr<PropArea> area_ = std::make_unique<PropArea>();
-    LatticeProperties properties_{lattice_, *area_};
-    SourceWordRegistration registration_{tables_, lattice_, sentence_};
     UndefinedWordRegistration undefined_{registration_, lattice_, sentence_, [](int) {}};
     DeletionRules rules_{tables_, undefined_, lattice_, sentence_, properties_};
-    testing::LatticeBuilder build_{lattice_, sentence_};
 };
 
 TEST_F(DeletionRulesFixture, MatchedWordsGiveWayToOneUndefinedWord) {
