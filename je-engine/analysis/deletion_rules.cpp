@@ -234,7 +234,12 @@ int DeletionRules::apply_deletion_rules() {
             bool removed = false;
             bool applied = false;
             for (int w = 1; w < std::min(lattice_.count(), firstRegistered); ++w) {
-                if (!StartWord(search, w)) continue;
+                // The first item is the cheaper test; a word it refuses
+                // changes nothing whether it could start a match or not.
+                const int firstItem = search.forward ? 0 : rule.items - 1;
+                if (!lattice_[w].Live() || !ItemHolds(rule, firstItem, w) ||
+                    !StartWord(search, w))
+                    continue;
                 search.first = w;
                 search.path.clear();
                 search.length = 0;

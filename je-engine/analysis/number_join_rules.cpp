@@ -104,7 +104,9 @@ int NumberJoinRules::JoinNumber(const std::vector<int>& parts, std::string_view 
 int NumberJoinRules::join_year_numbers() {
     const int count = lattice_.count();
     for (int mark = 1; mark < count; ++mark) {
-        if (!Live(mark) || lattice_[mark].length != 1) continue;
+        if (!Live(mark) || lattice_[mark].length != 1 ||
+            !euc_short_year(lattice_[mark].surface, "\xA3\xB0\xA3\xB0", kYear))
+            continue;
         const LinkList digitsWords = lattice_[mark].succ;
         for (int k = 0; k < digitsWords.size(); ++k) {
             const int digits = digitsWords[k];
