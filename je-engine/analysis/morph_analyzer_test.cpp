@@ -77,6 +77,30 @@ class MorphAnalysis : public ::testing::Test {
 BunsetsuTables* MorphAnalysis::tables_ = nullptr;
 TranslationDictionaries* MorphAnalysis::dictionaries_ = nullptr;
 
+// Rules that join numbers and explain katakana, seen through the whole analysis.
+TEST_F(MorphAnalysis, NumbersAndKatakanaWithTheirEnglish) {
+    struct Case {
+        const char* sentence;
+        const char* surface;  // a word of the lattice
+        const char* text;     // its target text begins so
+    };
+    const Case cases[] = {
+        {"３〜５万円", "３", "30,000\tdig\n"},
+        {"’９８年に", "’９８", "'98\tdig\n"},
+        {"コンピュータ（ｃｏｍｐｕｔｅｒ）を使う", "（ｃｏｍｐｕｔｅｒ）", "(computer)\tnud\n"},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(Segment(c.sentence).substr(0, 6), "result") << c.sentence;
+        bool found = false;
+        for (int w = 1; w < analyzer_.Lattice().count() && !found; ++w) {
+            const SourceWord& word = analyzer_.Lattice()[w];
+            found = word.Live() && Utf8(word.surface) == c.surface &&
+                    word.tw_text.starts_with(c.text);
+        }
+        EXPECT_TRUE(found) << c.sentence;
+    }
+}
+
 TEST_F(MorphAnalysis, GoldenSegmentations) {
     struct Case {
         const char* sentence;
