@@ -182,6 +182,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     wordForms_.mark_object_heads();
     if (kanjiNames_.join_surname_suffixes() < 0) return -1;
     if (deletionRules_.apply_deletion_rules() < 0) return -1;
+    if (unknownRules_.group_unknown_runs() < 0) return -1;
     nameRules_.cut_incompatible_links(registration_);
     if (lattice_.lattice_prune() < 0) return -2;
     if (numberJoins_.join_year_numbers() < 0) return -1;
