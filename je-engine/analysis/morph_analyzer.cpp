@@ -160,13 +160,13 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (lattice_.lattice_prune() < 0) return -2;
     if (reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0) return -1;
     if (lattice_.lattice_prune() < 0) return -2;
-    const int firstNew = lattice_.count();
+    const std::uint64_t firstNew = lattice_.MarkNewRecords();
     if (nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     unknownRules_.regroup_edge_digits();
     if (lattice_.lattice_prune() < 0) return -2;
     wordForms_.set_word_form_properties(1);
-    const int firstMark = lattice_.count();
+    const std::uint64_t firstMark = lattice_.MarkNewRecords();
     wordForms_.mark_object_heads();
     nameRules_.cut_incompatible_links(registration_);
     if (lattice_.lattice_prune() < 0) return -2;
@@ -176,9 +176,10 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (unknownRules_.join_parenthesized_katakana() < 0) return -1;
     if (properNounWords_.prlist_apply() < 0) return -1;
     wordForms_.mark_katakana_middle_dots();
-    if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
+    if (const int first = lattice_.FirstSince(firstNew); first < lattice_.count())
+        expansion_.expand_word_definitions(kindMask, first);
     unknownRules_.drop_covered_mixed_unknowns();
-    wordForms_.set_word_form_properties(firstMark);
+    wordForms_.set_word_form_properties(lattice_.FirstSince(firstMark));
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
     return static_cast<std::int16_t>(lattice_.word_count_check());
