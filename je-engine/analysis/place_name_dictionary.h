@@ -55,8 +55,10 @@ class PlaceNameDictionary {
     int Fail(const char* message);
     bool jpdb_load_block(std::size_t block);
     std::string_view EntryKey(int entry) const;
-    // Whether some key begins with the key's first character.
-    bool jpdb_has_first(std::string_view key) const;
+    // Whether some key begins with the character.
+    bool jpdb_has_first(std::uint16_t c) const;
+    // False when no search of the text can find a key.
+    bool jpdb_may_begin(std::string_view text) const;
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
     bool jpdb_partition_point(Below below, Position& point);
