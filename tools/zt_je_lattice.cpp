@@ -79,6 +79,44 @@ std::vector<std::u16string> CutSentences(const std::u16string& line) {
     return sentences;
 }
 
+// The UTF-8 form of a sentence, cut into pieces by UTF-16 positions
+// without converting each piece anew.
+class Utf8Pieces {
+  public:
+    explicit Utf8Pieces(std::u16string_view sentence)
+        : sentence_(sentence), text_(Utf16ToUtf8(sentence)) {
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < sentence.size(); ++i) {
+            starts_.push_back(bytes);
+            const char16_t ch = sentence[i];
+            if (ch >= 0xD800 && ch < 0xDC00 && i + 1 < sentence.size() &&
+                sentence[i + 1] >= 0xDC00 && sentence[i + 1] < 0xE000) {
+                starts_.push_back(kInsidePair);
+                bytes += 4;
+                ++i;
+            } else {
+                bytes += ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3;
+            }
+        }
+        starts_.push_back(bytes);
+        exact_ = bytes == text_.size();
+    }
+    std::string Piece(std::size_t from, std::size_t length) const {
+        from = std::min(from, sentence_.size());
+        const std::size_t end = std::min(from + length, sentence_.size());
+        if (!exact_ || starts_[from] == kInsidePair || starts_[end] == kInsidePair)
+            return Utf16ToUtf8(sentence_.substr(from, length));
+        return text_.substr(starts_[from], starts_[end] - starts_[from]);
+    }
+
+  private:
+    static constexpr std::size_t kInsidePair = static_cast<std::size_t>(-1);
+    std::u16string_view sentence_;
+    std::string text_;
+    std::vector<std::size_t> starts_;
+    bool exact_ = false;
+};
+
 void PrintLattice(const je::MorphAnalyzer& analyzer) {
     const auto& lattice = analyzer.Lattice();
     for (int w = 0; w < lattice.count(); ++w) {
@@ -186,11 +224,13 @@ int main(int argc, char** argv) {
                 words = Utf16ToUtf8(sentence);  // one piece when the analysis failed
             } else {
                 const auto& lattice = analyzer.Lattice();
+                const Utf8Pieces pieces(sentence);
                 // A word's ending stands apart, as a morpheme of its own,
                 // except the ending of the dictionary form.
                 const auto piece = [&](int from, int length) {
                     if (!words.empty()) words += ' ';
-                    words += Utf16ToUtf8(sentence.substr(static_cast<std::size_t>(from), length));
+                    words += pieces.Piece(static_cast<std::size_t>(from),
+                                          static_cast<std::size_t>(length));
                 };
                 for (const int w : path) {
                     const auto& word = lattice[w];

@@ -227,12 +227,15 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     std::stable_sort(order.begin(), order.end(),
                      [&](int a, int b) { return lattice_[a].start < lattice_[b].start; });
     cost[0] = 0;
+    // A word is reached over many links: its cost is worked out once.
+    std::vector<int> wordCost(count, -1);
     for (const int w : order) {
         if (cost[w] == kUnreached) continue;
         const SourceWord& word = lattice_[w];
         for (int k = 0; k < word.succ.size(); ++k) {
             const int s = word.succ[k];
-            const int step = s == lattice_.end() ? 0 : WordCost(lattice_[s]);
+            if (wordCost[s] < 0) wordCost[s] = s == lattice_.end() ? 0 : WordCost(lattice_[s]);
+            const int step = wordCost[s];
             if (cost[w] + step < cost[s]) {
                 cost[s] = cost[w] + step;
                 from[s] = w;
