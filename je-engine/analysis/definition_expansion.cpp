@@ -1,5 +1,6 @@
 #include "je-engine/analysis/definition_expansion.h"
 
+#include <algorithm>
 #include <array>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
@@ -20,9 +21,7 @@ bool AllKatakanaWord(std::string_view text) {
 }
 
 int LineCount(std::string_view text) {
-    int lines = 0;
-    for (const char ch : text) lines += ch == '\n';
-    return lines;
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
 
 }  // namespace

@@ -292,8 +292,10 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right) const {
     const SourceWord& x = lattice_[left];
     const SourceWord& w = lattice_[right];
     const std::string_view xc = x.category;
-    const bool suffix = WildcardMatch(xc, "*\xC8\xF8*");  // *尾*
-    const bool unknown = WildcardMatch(xc, "*\xCC\xA4");  // *未
+    // A match needs the character's bytes: most categories fail that cheaply.
+    const bool suffix = xc.find("\xC8\xF8") != std::string_view::npos &&
+                        WildcardMatch(xc, "*\xC8\xF8*");  // *尾*
+    const bool unknown = xc.ends_with("\xCC\xA4") && WildcardMatch(xc, "*\xCC\xA4");  // *未
     // Only a suffix or an unknown word on the left can refuse the link.
     if ((!suffix && !unknown) || !mixed(x.surface)) return true;
     std::string label;

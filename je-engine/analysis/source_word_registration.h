@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
+#include <unordered_map>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,7 +121,15 @@ class SourceWordRegistration {
     std::vector<CachedRule> rules_;  // read from the tables once
     std::vector<ConnectionModifier> leftModifiers_;
     std::vector<ConnectionModifier> rightModifiers_;
-    std::map<std::string, std::vector<const CachedRule*>, std::less<>> rulesByAttribute_;
+    struct AttributeHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    // Asked at every registration: hashed rather than ordered.
+    std::unordered_map<std::string, std::vector<const CachedRule*>, AttributeHash, std::equal_to<>>
+        rulesByAttribute_;
 };
 
 }  // namespace je
