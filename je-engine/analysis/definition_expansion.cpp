@@ -161,6 +161,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             text.resize(cut == std::string::npos ? 0 : cut + 1);
             if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
         }
+        const int lines = LineCount(text);
         for (int v = w; v < count; ++v) {
             SourceWord& same = lattice_[v];
             if (done[v] || !same.Live() || same.entry_ref != word.entry_ref ||
@@ -170,7 +171,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = text;
-            same.tw_count = LineCount(text);
+            same.tw_count = lines;
             done[v] = true;
         }
     }

@@ -698,9 +698,10 @@ class FullLattice : public ::testing::Test {
         noun.category = Euc("地固");
         noun.text = "Azuma\tnam,X\x02t\n";
         analyzer_.ProperNouns().Add(noun);
-        ASSERT_EQ(Analyze("二年二十ででででででででででででで二ででででででででで百年０，千アアアアアア"
-                          "アアアアアアアアアア００東アアアでアをはア"),
-                  0)
+        ASSERT_EQ(
+            Analyze("二年二十ででででででででででででで二ででででででででで百年０，千アアアアアア"
+                    "アアアアアアアアアア００東アアアでアをはア"),
+            0)
             << out_.str();
     }
     int Analyze(std::string_view utf8) {

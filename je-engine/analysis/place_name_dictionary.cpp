@@ -96,6 +96,7 @@ int PlaceNameDictionary::Fail(const char* message) {
     file_.reset();
     offsets_.clear();
     firstKeys_.clear();
+    firstPoints_.clear();
     keyData_.clear();
     bitmap_.clear();
     return 1;
@@ -142,6 +143,7 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
         keyData_[i] = static_cast<char>(keyData_[i] - byteOffset_);
     }
     firstKeys_.clear();
+    firstPoints_.clear();
     for (const std::uint32_t at : offsets_) {
         firstKeys_.push_back(
             at >= keyData_.size()
@@ -162,6 +164,7 @@ void PlaceNameDictionary::jpdb_close() {
     matches_.clear();
     offsets_.clear();
     firstKeys_.clear();
+    firstPoints_.clear();
     keyData_.clear();
     bitmap_.clear();
     file_.reset();
@@ -291,6 +294,19 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
     return true;
 }
 
+bool PlaceNameDictionary::jpdb_first_point(std::uint16_t c, Position& point) {
+    if (const auto found = firstPoints_.find(c); found != firstPoints_.end()) {
+        point = found->second;
+        return true;
+    }
+    std::string head;
+    Put(head, c);
+    if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, point))
+        return false;
+    firstPoints_.emplace(c, point);
+    return true;
+}
+
 bool PlaceNameDictionary::jpdb_entry_at(Position& at) {
     while (at.block < blockCount_) {
         if (!jpdb_load_block(at.block)) return false;
@@ -316,6 +332,7 @@ void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::stri
     Position at;
     std::size_t length = 2;
     auto seek = [&](std::size_t prefixLength) {
+        if (prefixLength == 2) return jpdb_first_point(Code(key, 0), at);
         const std::string_view prefix = key.substr(0, prefixLength);
         return jpdb_partition_point([prefix](std::string_view entry) { return entry < prefix; },
                                     at);

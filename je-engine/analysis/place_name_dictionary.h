@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/place_name_format.h"
@@ -62,6 +63,9 @@ class PlaceNameDictionary {
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
     bool jpdb_partition_point(Below below, Position& point);
+    // The first entry not below the character, as jpdb_partition_point finds
+    // it; kept for each character, since every search starts there.
+    bool jpdb_first_point(std::uint16_t c, Position& point);
     // Moves past the end of a block; false past the last entry.
     bool jpdb_entry_at(Position& at);
     void jpdb_search(std::string_view key, Mode mode, std::string_view text);
@@ -78,6 +82,7 @@ class PlaceNameDictionary {
     std::string keyData_;
     std::vector<std::string_view> firstKeys_;  // each block's, into keyData_
     std::vector<std::uint8_t> bitmap_;
+    std::unordered_map<std::uint16_t, Position> firstPoints_;
     // Blocks stay decoded once read: the same few are searched at most positions.
     std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
     std::span<const std::uint8_t> block_;

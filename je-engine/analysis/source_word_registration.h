@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
@@ -100,7 +100,7 @@ class SourceWordRegistration {
                        const LookupResult& hit, std::int16_t& code) const;
     bool proper_pair_ok(int left, int right) const;
     bool symbol_link_ok(int left, int right) const;
-    std::string SpanText(int start, int length) const;
+    std::string_view SpanText(int start, int length) const;
     // Matrix, proper-noun pair and symbol checks of left -> word.
     bool LinkAllowed(int left, int word);
     // A marker word stands aside: the words before the earliest marker word
