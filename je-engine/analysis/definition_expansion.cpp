@@ -1,6 +1,5 @@
 #include "je-engine/analysis/definition_expansion.h"
 
-#include <algorithm>
 #include <array>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
@@ -21,7 +20,11 @@ bool AllKatakanaWord(std::string_view text) {
 }
 
 int LineCount(std::string_view text) {
-    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    int lines = 0;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        ++lines;
+    return lines;
 }
 
 }  // namespace

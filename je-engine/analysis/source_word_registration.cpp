@@ -287,8 +287,8 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right) const {
         if (!allowed) return false;
     }
     // 「本」 of 「日本」 takes no short proper noun after it.
-    return !(std::string_view(l.surface) == "\xCB\xDC" && rProper && r.length <= 3 &&
-             r.start >= 3 && sentence_.Char(r.start - 3) == 0xC6FC &&
+    return !(rProper && r.length <= 3 && r.start >= 3 &&
+             std::string_view(l.surface) == "\xCB\xDC" && sentence_.Char(r.start - 3) == 0xC6FC &&
              sentence_.Char(r.start - 2) == 0xCBDC);
 }
 
