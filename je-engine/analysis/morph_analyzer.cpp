@@ -1,6 +1,7 @@
 #include "je-engine/analysis/morph_analyzer.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -206,7 +207,9 @@ int MorphAnalyzer::WordCost(const SourceWord& word) {
     constexpr int kUnknown = 30;
     // Of two paths with as many words, the one without a lone kanji.
     constexpr int kLoneKanji = 4;
-    if (WildcardMatch(word.category, "*\xCC\xA4")) return kUnknown;  // *未
+    const std::string_view category = word.category;
+    if (category.ends_with("\xCC\xA4") && WildcardMatch(category, "*\xCC\xA4"))  // *未
+        return kUnknown;
     const bool loneKanji =
         word.length - word.ending_length == 1 && static_cast<std::uint8_t>(word.surface[0]) >= 0xB0;
     // An ending other than that of the dictionary form counts as a word.
@@ -220,12 +223,19 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     constexpr int kUnreached = std::numeric_limits<int>::max();
     std::vector<int> cost(count, kUnreached);
     std::vector<int> from(count, -1);
-    std::vector<int> order;
+    // The words by start, in table order within a start: starts are bytes,
+    // so a counting sort does.
+    const auto taken = [&](int w) { return w == 0 || w == lattice_.end() || lattice_[w].Live(); };
+    std::array<int, 257> firstOfStart{};
     for (int w = 0; w < count; ++w) {
-        if (w == 0 || w == lattice_.end() || lattice_[w].Live()) order.push_back(w);
+        if (taken(w)) ++firstOfStart[lattice_[w].start + 1];
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return lattice_[a].start < lattice_[b].start; });
+    for (std::size_t start = 1; start < firstOfStart.size(); ++start)
+        firstOfStart[start] += firstOfStart[start - 1];
+    std::vector<int> order(firstOfStart.back());
+    for (int w = 0; w < count; ++w) {
+        if (taken(w)) order[firstOfStart[lattice_[w].start]++] = w;
+    }
     cost[0] = 0;
     // A word is reached over many links: its cost is worked out once.
     std::vector<int> wordCost(count, -1);
