@@ -37,31 +37,40 @@ std::filesystem::path DefaultData() {
 std::string Utf8(std::string_view euc) { return Utf16ToUtf8(MultiByteToWide(kEucJp, euc)); }
 
 // One two-byte EUC-JP character per input character: ASCII as full width,
-// characters outside EUC-JP as "〓".
-std::string ToEuc(std::u16string_view text) {
-    std::u16string wide(text);
-    for (char16_t& ch : wide) {
-        if (ch == u' ')
-            ch = u'\u3000';
-        else if (ch > 0x20 && ch < 0x7F)
-            ch = static_cast<char16_t>(ch - 0x21 + 0xFF01);
-    }
-    // Mostly every character has its two bytes: then one conversion does.
-    std::string euc = WideToMultiByte(kEucJp, wide);
-    if (euc.size() == 2 * wide.size() && std::all_of(euc.begin(), euc.end(), [](char byte) {
-            return static_cast<std::uint8_t>(byte) >= 0xA1;
-        })) {
+// characters outside EUC-JP as "〓". Each character is converted once and
+// remembered: the converter is slow beside the analysis.
+class EucCharacters {
+  public:
+    std::string Convert(std::u16string_view text) {
+        std::string euc;
+        euc.reserve(2 * text.size());
+        for (char16_t ch : text) {
+            if (ch == u' ')
+                ch = u'\u3000';
+            else if (ch > 0x20 && ch < 0x7F)
+                ch = static_cast<char16_t>(ch - 0x21 + 0xFF01);
+            const std::uint16_t code = Code(ch);
+            euc += static_cast<char>(code >> 8);
+            euc += static_cast<char>(code & 0xFF);
+        }
         return euc;
     }
-    euc.clear();
-    for (const char16_t ch : wide) {
-        std::string one = WideToMultiByte(kEucJp, std::u16string_view(&ch, 1));
-        if (one.size() != 2 || static_cast<std::uint8_t>(one[0]) < 0xA1)
-            one = WideToMultiByte(kEucJp, u"\u3013");
-        euc += one;
+
+  private:
+    std::uint16_t Code(char16_t ch) {
+        std::uint16_t& code = codes_[ch];
+        if (code == 0) {
+            std::string one = WideToMultiByte(kEucJp, std::u16string_view(&ch, 1));
+            if (one.size() != 2 || static_cast<std::uint8_t>(one[0]) < 0xA1)
+                one = WideToMultiByte(kEucJp, u"\u3013");
+            code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(one[0]) << 8 |
+                                              static_cast<std::uint8_t>(one[1]));
+        }
+        return code;
     }
-    return euc;
-}
+
+    std::vector<std::uint16_t> codes_ = std::vector<std::uint16_t>(0x10000);
+};
 
 std::vector<std::u16string> CutSentences(const std::u16string& line) {
     std::vector<std::u16string> sentences;
@@ -78,6 +87,44 @@ std::vector<std::u16string> CutSentences(const std::u16string& line) {
     if (!current.empty()) sentences.push_back(std::move(current));
     return sentences;
 }
+
+// The UTF-8 form of a sentence, cut into pieces by UTF-16 positions
+// without converting each piece anew.
+class Utf8Pieces {
+  public:
+    explicit Utf8Pieces(std::u16string_view sentence)
+        : sentence_(sentence), text_(Utf16ToUtf8(sentence)) {
+        std::size_t bytes = 0;
+        for (std::size_t i = 0; i < sentence.size(); ++i) {
+            starts_.push_back(bytes);
+            const char16_t ch = sentence[i];
+            if (ch >= 0xD800 && ch < 0xDC00 && i + 1 < sentence.size() &&
+                sentence[i + 1] >= 0xDC00 && sentence[i + 1] < 0xE000) {
+                starts_.push_back(kInsidePair);
+                bytes += 4;
+                ++i;
+            } else {
+                bytes += ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3;
+            }
+        }
+        starts_.push_back(bytes);
+        exact_ = bytes == text_.size();
+    }
+    std::string Piece(std::size_t from, std::size_t length) const {
+        from = std::min(from, sentence_.size());
+        const std::size_t end = std::min(from + length, sentence_.size());
+        if (!exact_ || starts_[from] == kInsidePair || starts_[end] == kInsidePair)
+            return Utf16ToUtf8(sentence_.substr(from, length));
+        return text_.substr(starts_[from], starts_[end] - starts_[from]);
+    }
+
+  private:
+    static constexpr std::size_t kInsidePair = static_cast<std::size_t>(-1);
+    std::u16string_view sentence_;
+    std::string text_;
+    std::vector<std::size_t> starts_;
+    bool exact_ = false;
+};
 
 void PrintLattice(const je::MorphAnalyzer& analyzer) {
     const auto& lattice = analyzer.Lattice();
@@ -168,10 +215,11 @@ int main(int argc, char** argv) {
         analyzer.SetCooccurrenceDictionary(kyoki.get());
     }
 
+    EucCharacters toEuc;
     const auto analyse = [&](const std::string& line) {
         std::string segmented;
         for (const auto& sentence : CutSentences(Utf8ToUtf16(line))) {
-            const std::string euc = ToEuc(sentence);
+            const std::string euc = toEuc.Convert(sentence);
             const bool ok = analyzer.SetSentence(euc);
             const int result = ok ? analyzer.morph_analyze(0, kSentenceKindMask) : -1;
             if (!segmentOnly) {
@@ -186,11 +234,13 @@ int main(int argc, char** argv) {
                 words = Utf16ToUtf8(sentence);  // one piece when the analysis failed
             } else {
                 const auto& lattice = analyzer.Lattice();
+                const Utf8Pieces pieces(sentence);
                 // A word's ending stands apart, as a morpheme of its own,
                 // except the ending of the dictionary form.
                 const auto piece = [&](int from, int length) {
                     if (!words.empty()) words += ' ';
-                    words += Utf16ToUtf8(sentence.substr(static_cast<std::size_t>(from), length));
+                    words += pieces.Piece(static_cast<std::size_t>(from),
+                                          static_cast<std::size_t>(length));
                 };
                 for (const int w : path) {
                     const auto& word = lattice[w];

@@ -52,11 +52,14 @@ constexpr std::array<Section, kSectionCount> kSections = {{
     {"unkatabuf", 1200}, {"unkatadic2", 300}, {"unkatabuf2", 500},
 }};
 
-constexpr std::size_t SectionOffset(int id) {
-    std::size_t offset = 0;
-    for (int i = 0; i < id; ++i) offset += kSections[i].size;
-    return offset;
-}
+// Where each section begins, and the file size last.
+inline constexpr auto kSectionOffsets = [] {
+    std::array<std::size_t, kSectionCount + 1> offsets{};
+    for (int i = 0; i < kSectionCount; ++i) offsets[i + 1] = offsets[i] + kSections[i].size;
+    return offsets;
+}();
+
+constexpr std::size_t SectionOffset(int id) { return kSectionOffsets[id]; }
 constexpr std::size_t kFileSize = SectionOffset(kSectionCount);
 static_assert(kFileSize == 46935);
 

@@ -40,6 +40,11 @@ int BunsetsuTables::load_bunsetsu_dic(const std::filesystem::path& folder,
         }
     }
     bytes_ = std::move(bytes);
+    kanjiNumerals_.reset();
+    const auto numerals = SectionBytes(kKandic);
+    for (std::size_t at = 0; at + kKanjiNumeralSize <= numerals.size() && numerals[at + 4] != 0;
+         at += kKanjiNumeralSize)
+        kanjiNumerals_.set(Code(numerals, at + 4));
     placeNames_.jpdb_close();
     placeDbAvailable_ = placeNames_.jpdb_open(folder / "jpdb.dic", placeNameOffset) == 0;
     if (!placeDbAvailable_) {
@@ -132,12 +137,7 @@ std::vector<KanjiNumeral> BunsetsuTables::KanjiNumerals() const {
 }
 
 bool BunsetsuTables::IsKanjiNumeral(std::uint16_t character) const {
-    const auto bytes = SectionBytes(kKandic);
-    for (std::size_t at = 0; at + kKanjiNumeralSize <= bytes.size(); at += kKanjiNumeralSize) {
-        if (bytes[at + 4] == 0) return false;
-        if (Code(bytes, at + 4) == character) return true;
-    }
-    return false;
+    return kanjiNumerals_.test(character);
 }
 
 std::vector<NumberWord> BunsetsuTables::NumberWords() const {

@@ -5,6 +5,7 @@
 // without place names.
 #pragma once
 
+#include <bitset>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -105,6 +106,9 @@ class BunsetsuTables {
     std::ostream& out_;
     std::ostream& errors_;
     std::vector<std::uint8_t> bytes_;
+    // The characters of the kanji-numeral table, asked about at every
+    // character of every sentence.
+    std::bitset<0x10000> kanjiNumerals_;
     PlaceNameDictionary placeNames_;
     bool placeDbAvailable_ = false;
 };

@@ -21,7 +21,9 @@ bool AllKatakanaWord(std::string_view text) {
 
 int LineCount(std::string_view text) {
     int lines = 0;
-    for (const char ch : text) lines += ch == '\n';
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos;
+         at = text.find('\n', at + 1))
+        ++lines;
     return lines;
 }
 
@@ -162,6 +164,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             text.resize(cut == std::string::npos ? 0 : cut + 1);
             if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
         }
+        const int lines = LineCount(text);
         for (int v = w; v < count; ++v) {
             SourceWord& same = lattice_[v];
             if (done[v] || !same.Live() || same.entry_ref != word.entry_ref ||
@@ -171,7 +174,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = text;
-            same.tw_count = LineCount(text);
+            same.tw_count = lines;
             done[v] = true;
         }
     }

@@ -88,9 +88,11 @@ bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
                 const int x = inner[j];
                 const Link link = forward ? Link{n, x} : Link{x, n};
                 const SourceWord& first = lattice_[x];
+                // A chain can only start at a word that gives way (or under
+                // any word): the other checks cost more.
                 if (x == w || x == lattice_.end() || !first.Live() || !Printable(first) ||
-                    first.length >= word.length || Cut(link.first, link.second) ||
-                    !LinksWithin(x, w, !forward))
+                    first.length >= word.length || !(anyWord || givesWay_(first)) ||
+                    Cut(link.first, link.second) || !LinksWithin(x, w, !forward))
                     continue;
                 covered_.fill(0);
                 if (ChainCovered(x, forward ? word.End() : word.start, forward, anyWord)) {

@@ -1,6 +1,7 @@
 #include "je-engine/analysis/morph_analyzer.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -170,7 +171,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (lattice_.lattice_prune() < 0) return -2;
     if (reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0) return -1;
     if (lattice_.lattice_prune() < 0) return -2;
-    const int firstNew = lattice_.count();
+    const std::uint64_t firstNew = lattice_.MarkNewRecords();
     if (nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     unknownRules_.regroup_edge_digits();
@@ -178,7 +179,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
         return static_cast<std::int16_t>(result);
     if (lattice_.lattice_prune() < 0) return -2;
     wordForms_.set_word_form_properties(1);
-    const int firstMark = lattice_.count();
+    const std::uint64_t firstMark = lattice_.MarkNewRecords();
     wordForms_.mark_object_heads();
     if (kanjiNames_.join_surname_suffixes() < 0) return -1;
     if (deletionRules_.apply_deletion_rules() < 0) return -1;
@@ -195,9 +196,10 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (katakanaEstimation_.estimate_katakana_words() < 0) return -1;
     if (properNounWords_.prlist_apply() < 0) return -1;
     wordForms_.mark_katakana_middle_dots();
-    if (lattice_.count() > firstNew) expansion_.expand_word_definitions(kindMask, firstNew);
+    if (const int first = lattice_.FirstSince(firstNew); first < lattice_.count())
+        expansion_.expand_word_definitions(kindMask, first);
     unknownRules_.drop_covered_mixed_unknowns();
-    wordForms_.set_word_form_properties(firstMark);
+    wordForms_.set_word_form_properties(lattice_.FirstSince(firstMark));
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
     return static_cast<std::int16_t>(lattice_.word_count_check());
@@ -224,7 +226,9 @@ int MorphAnalyzer::WordCost(const SourceWord& word) {
     constexpr int kUnknown = 30;
     // Of two paths with as many words, the one without a lone kanji.
     constexpr int kLoneKanji = 4;
-    if (WildcardMatch(word.category, "*\xCC\xA4")) return kUnknown;  // *未
+    const std::string_view category = word.category;
+    if (category.ends_with("\xCC\xA4") && WildcardMatch(category, "*\xCC\xA4"))  // *未
+        return kUnknown;
     const bool loneKanji =
         word.length - word.ending_length == 1 && static_cast<std::uint8_t>(word.surface[0]) >= 0xB0;
     // An ending other than that of the dictionary form counts as a word.
@@ -238,19 +242,29 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     constexpr int kUnreached = std::numeric_limits<int>::max();
     std::vector<int> cost(count, kUnreached);
     std::vector<int> from(count, -1);
-    std::vector<int> order;
+    // The words by start, in table order within a start: starts are bytes,
+    // so a counting sort does.
+    const auto taken = [&](int w) { return w == 0 || w == lattice_.end() || lattice_[w].Live(); };
+    std::array<int, 257> firstOfStart{};
     for (int w = 0; w < count; ++w) {
-        if (w == 0 || w == lattice_.end() || lattice_[w].Live()) order.push_back(w);
+        if (taken(w)) ++firstOfStart[lattice_[w].start + 1];
     }
-    std::stable_sort(order.begin(), order.end(),
-                     [&](int a, int b) { return lattice_[a].start < lattice_[b].start; });
+    for (std::size_t start = 1; start < firstOfStart.size(); ++start)
+        firstOfStart[start] += firstOfStart[start - 1];
+    std::vector<int> order(firstOfStart.back());
+    for (int w = 0; w < count; ++w) {
+        if (taken(w)) order[firstOfStart[lattice_[w].start]++] = w;
+    }
     cost[0] = 0;
+    // A word is reached over many links: its cost is worked out once.
+    std::vector<int> wordCost(count, -1);
     for (const int w : order) {
         if (cost[w] == kUnreached) continue;
         const SourceWord& word = lattice_[w];
         for (int k = 0; k < word.succ.size(); ++k) {
             const int s = word.succ[k];
-            const int step = s == lattice_.end() ? 0 : WordCost(lattice_[s]);
+            if (wordCost[s] < 0) wordCost[s] = s == lattice_.end() ? 0 : WordCost(lattice_[s]);
+            const int step = wordCost[s];
             if (cost[w] + step < cost[s]) {
                 cost[s] = cost[w] + step;
                 from[s] = w;

@@ -703,46 +703,70 @@ TEST_F(MorphAnalysis, ListedNamesAndTheWordsAlreadyThere) {
     EXPECT_TRUE(added);
 }
 
-TEST(MorphAnalysisCommonDictionaries, AListedNameFitsIntoAFullLattice) {
-    // Without the optional dictionaries, so that the lattice of the sentence
-    // below is full, deleted words included, when the listed name comes in.
-    const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
-    BunsetsuTables tables;
-    ASSERT_EQ(tables.load_bunsetsu_dic(folder), 0);
-    TranslationDictionaries dictionaries;
-    ASSERT_EQ(dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
-                                                 std::nullopt, std::nullopt, nullptr),
-              0);
-    std::ostringstream out;
-    MorphAnalyzer analyzer(tables, dictionaries, true, out);
-    const auto analyze = [&](std::string_view utf8) {
-        EXPECT_TRUE(analyzer.SetSentence(Euc(utf8)));
-        return analyzer.morph_analyze(0, kKindMask);
-    };
-    ASSERT_EQ(analyze("東京都に住む"), 0);  // opens the list
-    ProperNoun noun;
-    noun.surface = Euc("東");
-    noun.length = 1;
-    noun.pos = "MKY";
-    noun.category = Euc("地固");
-    noun.text = "Azuma\tnam,X\x02t\n";
-    analyzer.ProperNouns().Add(noun);
-    ASSERT_EQ(
-        analyze("二年二十ででででででででででででで二ででででででででで百年０，千アアアアアアアア"
-                "アアアアアアアア００東アアアでアをはア"),
-        0)
-        << out.str();
-    const SourceWordLattice& lattice = analyzer.Lattice();
-    ASSERT_LE(lattice.count(), kMaxSourceWords);
-    int names = 0;
-    for (int w = 1; w < lattice.count(); ++w) {
-        const SourceWord& word = lattice[w];
-        if (!word.Live() || word.start != 51 || std::string_view(word.pos) != "MKY") continue;
-        ++names;
-        EXPECT_EQ(English(word), "Azuma");
-        EXPECT_EQ(word.length, 1);
+// Without the optional dictionaries, so that the lattice of the sentence
+// below is full, deleted words included, when a listed name comes in: the
+// registration compacts the table and renumbers the words.
+class FullLattice : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+        ASSERT_EQ(tables_.load_bunsetsu_dic(folder), 0);
+        ASSERT_EQ(dictionaries_.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                      std::nullopt, std::nullopt, nullptr),
+                  0);
+        ASSERT_EQ(Analyze("東京都に住む"), 0);  // opens the list
+        ProperNoun noun;
+        noun.surface = Euc("東");
+        noun.length = 1;
+        noun.pos = "MKY";
+        noun.category = Euc("地固");
+        noun.text = "Azuma\tnam,X\x02t\n";
+        analyzer_.ProperNouns().Add(noun);
+        ASSERT_EQ(
+            Analyze("二年二十ででででででででででででで二ででででででででで百年０，千アアアアアア"
+                    "アアアアアアアアアア００東アアアでアをはア"),
+            0)
+            << out_.str();
     }
-    EXPECT_EQ(names, 1);
+    int Analyze(std::string_view utf8) {
+        EXPECT_TRUE(analyzer_.SetSentence(Euc(utf8)));
+        return analyzer_.morph_analyze(0, kKindMask);
+    }
+    // The live words that start at character 51 (the listed name's place).
+    std::vector<const SourceWord*> NamesAt51() const {
+        std::vector<const SourceWord*> names;
+        const SourceWordLattice& lattice = analyzer_.Lattice();
+        for (int w = 1; w < lattice.count(); ++w) {
+            const SourceWord& word = lattice[w];
+            if (word.Live() && word.start == 51 && std::string_view(word.pos) == "MKY")
+                names.push_back(&word);
+        }
+        return names;
+    }
+
+    BunsetsuTables tables_;
+    TranslationDictionaries dictionaries_;
+    std::ostringstream out_;
+    MorphAnalyzer analyzer_{tables_, dictionaries_, true, out_};
+};
+
+TEST_F(FullLattice, AListedNameFitsIntoAFullLattice) {
+    ASSERT_LE(analyzer_.Lattice().count(), kMaxSourceWords);
+    const auto names = NamesAt51();
+    ASSERT_EQ(names.size(), 1u);
+    EXPECT_EQ(English(*names[0]), "Azuma");
+    EXPECT_EQ(names[0]->length, 1);
+}
+
+TEST_F(FullLattice, ANameRegisteredIntoAFullTableTakesTheLastSteps) {
+    // The listed name came in after the words were counted for the last
+    // steps and was renumbered below that count: it gets its written form
+    // all the same.
+    const auto names = NamesAt51();
+    ASSERT_EQ(names.size(), 1u);
+    std::string form;
+    EXPECT_EQ(prop_get(analyzer_.Properties(), names[0]->props, "swfrm", form), 0);
+    EXPECT_EQ(form, "kanji");
 }
 
 TEST_F(MorphAnalysis, ANameBetweenAzaAndTheNumbersIsANodeOfItsOwn) {

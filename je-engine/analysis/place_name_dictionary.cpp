@@ -24,6 +24,8 @@ void Put(std::string& out, std::uint16_t c) {
     out += static_cast<char>(c >> 8);
     out += static_cast<char>(c & 0xFF);
 }
+// "ヵ" and "ヶ" are read as "カ" and "ケ".
+std::uint16_t KanaRead(std::uint16_t c) { return c == 0xA5F5 ? 0xA5AB : c == 0xA5F6 ? 0xA5B1 : c; }
 bool Kanji(std::string_view text, std::size_t i) {
     return i < text.size() && static_cast<std::uint8_t>(text[i]) >= 0xB0;
 }
@@ -94,6 +96,7 @@ int PlaceNameDictionary::Fail(const char* message) {
     file_.reset();
     offsets_.clear();
     firstKeys_.clear();
+    firstPoints_.clear();
     keyData_.clear();
     bitmap_.clear();
     return 1;
@@ -140,6 +143,7 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
         keyData_[i] = static_cast<char>(keyData_[i] - byteOffset_);
     }
     firstKeys_.clear();
+    firstPoints_.clear();
     for (const std::uint32_t at : offsets_) {
         firstKeys_.push_back(
             at >= keyData_.size()
@@ -160,6 +164,7 @@ void PlaceNameDictionary::jpdb_close() {
     matches_.clear();
     offsets_.clear();
     firstKeys_.clear();
+    firstPoints_.clear();
     keyData_.clear();
     bitmap_.clear();
     file_.reset();
@@ -199,10 +204,20 @@ std::string_view PlaceNameDictionary::EntryKey(int entry) const {
     return {start, strnlen(start, table - offset)};
 }
 
-bool PlaceNameDictionary::jpdb_has_first(std::string_view key) const {
-    const auto b1 = static_cast<std::uint8_t>(key[0]);
-    const auto b2 = static_cast<std::uint8_t>(key[1]);
+bool PlaceNameDictionary::jpdb_has_first(std::uint16_t c) const {
+    const auto b1 = static_cast<std::uint8_t>(c >> 8);
+    const auto b2 = static_cast<std::uint8_t>(c & 0xFF);
     return blockCount_ != 0 && (bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2));
+}
+
+bool PlaceNameDictionary::jpdb_may_begin(std::string_view text) const {
+    if (text.size() < 2) return false;
+    // The searches below start from the character, its reading with "カ"/"ケ"
+    // or, for a number, the placeholder.
+    const std::uint16_t c = Code(text, 0);
+    const bool number = (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
+    return jpdb_has_first(c) || jpdb_has_first(KanaRead(c)) ||
+           (number && jpdb_has_first(kDigitPlaceholder));
 }
 
 void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode mode,
@@ -279,6 +294,19 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
     return true;
 }
 
+bool PlaceNameDictionary::jpdb_first_point(std::uint16_t c, Position& point) {
+    if (const auto found = firstPoints_.find(c); found != firstPoints_.end()) {
+        point = found->second;
+        return true;
+    }
+    std::string head;
+    Put(head, c);
+    if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, point))
+        return false;
+    firstPoints_.emplace(c, point);
+    return true;
+}
+
 bool PlaceNameDictionary::jpdb_entry_at(Position& at) {
     while (at.block < blockCount_) {
         if (!jpdb_load_block(at.block)) return false;
@@ -290,7 +318,7 @@ bool PlaceNameDictionary::jpdb_entry_at(Position& at) {
 }
 
 void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::string_view text) {
-    if (key.size() < 2 || !jpdb_has_first(key)) return;
+    if (key.size() < 2 || !jpdb_has_first(Code(key, 0))) return;
     const std::string_view head = key.substr(0, 2);
     const bool hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
@@ -304,6 +332,7 @@ void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::stri
     Position at;
     std::size_t length = 2;
     auto seek = [&](std::size_t prefixLength) {
+        if (prefixLength == 2) return jpdb_first_point(Code(key, 0), at);
         const std::string_view prefix = key.substr(0, prefixLength);
         return jpdb_partition_point([prefix](std::string_view entry) { return entry < prefix; },
                                     at);
@@ -398,11 +427,10 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text) {
     matches_.clear();
     if (!IsOpen()) return 0;
     text = text.substr(0, text.size() & ~std::size_t{1});
+    // Most characters begin no key: the searches would all end at once.
+    if (!jpdb_may_begin(text)) return 0;
     std::string copy;
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
-        const std::uint16_t c = Code(text, i);
-        Put(copy, c == 0xA5F5 ? 0xA5AB : c == 0xA5F6 ? 0xA5B1 : c);
-    }
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) Put(copy, KanaRead(Code(text, i)));
     jpdb_search(copy, Mode::Plain, text);
     if (text.size() >= 6) {
         copy.assign(text);

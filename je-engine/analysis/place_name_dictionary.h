@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/place_name_format.h"
@@ -55,11 +56,16 @@ class PlaceNameDictionary {
     int Fail(const char* message);
     bool jpdb_load_block(std::size_t block);
     std::string_view EntryKey(int entry) const;
-    // Whether some key begins with the key's first character.
-    bool jpdb_has_first(std::string_view key) const;
+    // Whether some key begins with the character.
+    bool jpdb_has_first(std::uint16_t c) const;
+    // False when no search of the text can find a key.
+    bool jpdb_may_begin(std::string_view text) const;
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
     bool jpdb_partition_point(Below below, Position& point);
+    // The first entry not below the character, as jpdb_partition_point finds
+    // it; kept for each character, since every search starts there.
+    bool jpdb_first_point(std::uint16_t c, Position& point);
     // Moves past the end of a block; false past the last entry.
     bool jpdb_entry_at(Position& at);
     void jpdb_search(std::string_view key, Mode mode, std::string_view text);
@@ -76,6 +82,7 @@ class PlaceNameDictionary {
     std::string keyData_;
     std::vector<std::string_view> firstKeys_;  // each block's, into keyData_
     std::vector<std::uint8_t> bitmap_;
+    std::unordered_map<std::uint16_t, Position> firstPoints_;
     // Blocks stay decoded once read: the same few are searched at most positions.
     std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
     std::span<const std::uint8_t> block_;

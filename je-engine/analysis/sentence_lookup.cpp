@@ -221,7 +221,9 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
     int registered = 0;
     for (int i = 0; i < count; ++i) {
         if (results_[i].length < minimumLength) continue;
-        const char* following = working_.c_str() + 2 * (p + results_[i].length);
+        // Only the start of what follows is compared: no need to measure it.
+        const std::string_view following = std::string_view(working_).substr(
+            std::min(2 * static_cast<std::size_t>(p + results_[i].length), working_.size()));
         const int r = registration_.register_source_word(p + 1, results_[i], following, 1);
         if (r < 0) return -1;
         registered += r;

@@ -72,7 +72,14 @@ int SourceWordLattice::Append() {
     std::destroy_at(&words_[count_]);
     std::construct_at(&words_[count_]);
     connections_[count_] = SourceWordConnection{};
+    serials_[count_] = nextSerial_++;
     return count_++;
+}
+
+int SourceWordLattice::FirstSince(std::uint64_t mark) const {
+    int first = count_;
+    while (first > 0 && serials_[first - 1] >= mark) --first;
+    return first;
 }
 
 void SourceWordLattice::TruncateTo(int count) {
@@ -203,6 +210,7 @@ int SourceWordLattice::swlist_compact() {
         if (moved[w] != w) {
             words_[moved[w]] = std::move(words_[w]);
             connections_[moved[w]] = connections_[w];
+            serials_[moved[w]] = serials_[w];
         }
     }
     const int removed = count_ - live;
@@ -219,6 +227,7 @@ int SourceWordLattice::swlist_merge(std::span<const int> parts,
         return -1;
     }
     const int merged = count_++;
+    serials_[merged] = nextSerial_++;
     words_[merged] = words_[parts.front()];
     connections_[merged] = connections_[parts.front()];
     SourceWord& word = words_[merged];

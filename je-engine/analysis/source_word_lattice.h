@@ -135,6 +135,12 @@ class SourceWordLattice {
     int Append();
     // Drops the records from `count` on (a registration taken back).
     void TruncateTo(int count);
+    // Marks the records appended from now on. A registration into a full
+    // table compacts it and renumbers the words, so a count taken before
+    // would go stale; the mark finds them all the same.
+    std::uint64_t MarkNewRecords() const { return nextSerial_; }
+    // Index of the first record appended since `mark`; count() when none.
+    int FirstSince(std::uint64_t mark) const;
 
     int swlist_link(int i, int j);
     void swlist_delete(int mode, int word, int from);
@@ -160,6 +166,9 @@ class SourceWordLattice {
     std::ostream& out_;
     std::array<SourceWord, kMaxSourceWords> words_;
     std::array<SourceWordConnection, kMaxSourceWords> connections_;
+    // Serial number of each record, rising with the index.
+    std::array<std::uint64_t, kMaxSourceWords> serials_{};
+    std::uint64_t nextSerial_ = 0;
     int count_ = 0;
     std::uint8_t end_ = kNoEnd;
 };

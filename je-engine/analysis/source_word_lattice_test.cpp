@@ -71,6 +71,28 @@ TEST_F(LatticeFixture, CompactionRenumbersEveryLink) {
     EXPECT_EQ(lattice_[4].start, 6);
 }
 
+TEST_F(LatticeFixture, AMarkFindsTheNewRecordsAfterACompaction) {
+    const int old = Add(1);
+    Add(2);
+    const std::uint64_t mark = lattice_.MarkNewRecords();
+    EXPECT_EQ(lattice_.FirstSince(mark), lattice_.count());  // none yet
+    const int first = Add(3);
+    Add(4);
+    EXPECT_EQ(lattice_.FirstSince(mark), first);
+    lattice_[old].length = 0;  // deleted
+    lattice_.swlist_compact();
+    // The new records moved down by one.
+    EXPECT_EQ(lattice_.FirstSince(mark), first - 1);
+    EXPECT_EQ(lattice_[lattice_.FirstSince(mark)].start, 3);
+    // A word joined from others is new too.
+    const int parts[] = {1, 2};
+    const int merged = lattice_.swlist_merge(parts, nullptr);
+    const std::uint64_t later = lattice_.MarkNewRecords();
+    EXPECT_EQ(lattice_.FirstSince(mark), first - 1);
+    lattice_.TruncateTo(merged);
+    EXPECT_EQ(lattice_.FirstSince(later), lattice_.count());
+}
+
 TEST_F(LatticeFixture, PruneRemovesDeadEndsAndChecksBothEnds) {
     const int a = Add(1), deadEnd = Add(1, 2), end = Add(2);
     lattice_.SetEnd(end);

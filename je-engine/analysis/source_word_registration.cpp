@@ -34,10 +34,11 @@ bool AllKatakana(std::string_view text) {
 
 }  // namespace
 
-std::string SourceWordRegistration::SpanText(int start, int length) const {
+std::string_view SourceWordRegistration::SpanText(int start, int length) const {
+    const std::string_view chars = sentence_.sentence_chars;
     const std::size_t from = static_cast<std::size_t>(start - 1) * 2;
-    if (from >= sentence_.sentence_chars.size()) return {};
-    return sentence_.sentence_chars.substr(from, static_cast<std::size_t>(length) * 2);
+    if (from >= chars.size()) return {};
+    return chars.substr(from, static_cast<std::size_t>(length) * 2);
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::RulesFor(
@@ -113,11 +114,13 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 const int w = lattice_.count() - 1;
                 lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
                 // A loose match or a number: how the word differs from the text.
-                const std::string span = SpanText(start, hit.length + extra);
+                const std::string_view span = SpanText(start, hit.length + extra);
                 const std::size_t ownBytes = std::min<std::size_t>(2u * hit.length, span.size());
                 if (hit.digitGroups[0] != '\0' || span.compare(0, ownBytes, word) != 0) {
-                    const std::string subcats = surface_mismatch_flags(
-                        SurfaceWithDigits(word, hit.digitGroups) + span.substr(ownBytes), span);
+                    const std::string subcats =
+                        surface_mismatch_flags(SurfaceWithDigits(word, hit.digitGroups) +
+                                                   std::string(span.substr(ownBytes)),
+                                               span);
                     if (!subcats.empty()) SetProperty(w, "subcats", subcats);
                 }
                 SourceWordConnection& conn = lattice_.Connection(w);
@@ -158,9 +161,13 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     const int w = lattice_.Append();
     SourceWord& word = lattice_[w];
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
-    std::string surface = hit.word;
-    if (length > hit.length) surface += SpanText(start + hit.length, length - hit.length);
-    CopyText(word.surface, sizeof word.surface, StoredSurface(surface, isNumeral));
+    if (const std::string_view own = hit.word; length <= hit.length && own.size() < kSurfaceBytes) {
+        CopyText(word.surface, sizeof word.surface, own);  // stored as it is
+    } else {
+        std::string surface(own);
+        if (length > hit.length) surface += SpanText(start + hit.length, length - hit.length);
+        CopyText(word.surface, sizeof word.surface, StoredSurface(surface, isNumeral));
+    }
     CopyText(word.category, sizeof word.category, hit.attribute);
     CopyText(word.pos, sizeof word.pos, pos);
     CopyText(word.conj, sizeof word.conj, conjugation.empty() ? "nil" : conjugation);
@@ -280,8 +287,8 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right) const {
         if (!allowed) return false;
     }
     // 「本」 of 「日本」 takes no short proper noun after it.
-    return !(std::string_view(l.surface) == "\xCB\xDC" && rProper && r.length <= 3 &&
-             r.start >= 3 && sentence_.Char(r.start - 3) == 0xC6FC &&
+    return !(rProper && r.length <= 3 && r.start >= 3 &&
+             std::string_view(l.surface) == "\xCB\xDC" && sentence_.Char(r.start - 3) == 0xC6FC &&
              sentence_.Char(r.start - 2) == 0xCBDC);
 }
 
@@ -292,8 +299,10 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right) const {
     const SourceWord& x = lattice_[left];
     const SourceWord& w = lattice_[right];
     const std::string_view xc = x.category;
-    const bool suffix = WildcardMatch(xc, "*\xC8\xF8*");  // *尾*
-    const bool unknown = WildcardMatch(xc, "*\xCC\xA4");  // *未
+    // A match needs the character's bytes: most categories fail that cheaply.
+    const bool suffix =
+        xc.find("\xC8\xF8") != std::string_view::npos && WildcardMatch(xc, "*\xC8\xF8*");  // *尾*
+    const bool unknown = xc.ends_with("\xCC\xA4") && WildcardMatch(xc, "*\xCC\xA4");       // *未
     // Only a suffix or an unknown word on the left can refuse the link.
     if ((!suffix && !unknown) || !mixed(x.surface)) return true;
     std::string label;

@@ -5,9 +5,9 @@
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
@@ -100,7 +100,7 @@ class SourceWordRegistration {
                        const LookupResult& hit, std::int16_t& code) const;
     bool proper_pair_ok(int left, int right) const;
     bool symbol_link_ok(int left, int right) const;
-    std::string SpanText(int start, int length) const;
+    std::string_view SpanText(int start, int length) const;
     // Matrix, proper-noun pair and symbol checks of left -> word.
     bool LinkAllowed(int left, int word);
     // A marker word stands aside: the words before the earliest marker word
@@ -121,7 +121,15 @@ class SourceWordRegistration {
     std::vector<CachedRule> rules_;  // read from the tables once
     std::vector<ConnectionModifier> leftModifiers_;
     std::vector<ConnectionModifier> rightModifiers_;
-    std::map<std::string, std::vector<const CachedRule*>, std::less<>> rulesByAttribute_;
+    struct AttributeHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view text) const {
+            return std::hash<std::string_view>{}(text);
+        }
+    };
+    // Asked at every registration: hashed rather than ordered.
+    std::unordered_map<std::string, std::vector<const CachedRule*>, AttributeHash, std::equal_to<>>
+        rulesByAttribute_;
 };
 
 }  // namespace je
