@@ -76,7 +76,7 @@ class MemberSearch {
                 std::string_view word, MaybeAnyLongerCallback* callback) {
         const std::size_t shared = levels.size() - 1;
         const CursorRuleSetRep* const* chain = owner_->chain_.data() + (head_ ? 1 : 0);
-        const std::vector<Entry_EX>& entries = Entries(levels[shared].word.View(), callback);
+        const std::span<const Entry_EX> entries = Entries(levels[shared].word.View(), callback);
         for (std::size_t index = 0; index < entries.size(); ++index) {
             Entry_EX candidate = entries[index];
             AcceptContext context{owner_->scratch(), &owner_->derived_, index};
@@ -104,26 +104,34 @@ class MemberSearch {
     }
 
   private:
+    // A word looked up and where its entries stand in probed_.
     struct Probe {
         RewrittenWord word;
-        std::vector<Entry_EX> entries;
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
     };
 
-    const std::vector<Entry_EX>& Entries(std::string_view word, MaybeAnyLongerCallback* callback) {
+    // The entries are only read until the next lookup, which may move them.
+    std::span<const Entry_EX> Entries(std::string_view word, MaybeAnyLongerCallback* callback) {
         for (std::size_t i = 0; i < probeCount_; ++i) {
-            if (probes_[i].word.View() == word) return probes_[i].entries;
+            const Probe& probe = probes_[i];
+            if (probe.word.View() == word)
+                return {probed_.data() + probe.first, probed_.data() + probe.end};
         }
         Probe& probe = probes_[nextProbe_];
         nextProbe_ = (nextProbe_ + 1) % kRememberedProbes;
         if (probeCount_ < kRememberedProbes) ++probeCount_;
         probe.word.Assign(word);
-        probe.entries.clear();
+        // Entries of a probe that is no longer remembered stay: a lookup
+        // finds few entries, and a search makes few probes.
+        probe.first = probe.end = static_cast<std::uint32_t>(probed_.size());
         // Without a callback only headwords equal to the word matter.
         const HeadwordPrefixFilter* filter = owner_->filter_.get();
         if (filter && !(callback ? filter->MayBeginHeadword(word) : filter->MayBeHeadword(word)))
-            return probe.entries;
-        owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probe.entries);
-        return probe.entries;
+            return {};
+        owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
+        probe.end = static_cast<std::uint32_t>(probed_.size());
+        return {probed_.data() + probe.first, probed_.data() + probe.end};
     }
 
     RewritingChainDictionaryRep* owner_ = nullptr;
@@ -133,6 +141,7 @@ class MemberSearch {
     std::array<Probe, kRememberedProbes> probes_;
     std::size_t probeCount_ = 0;
     std::size_t nextProbe_ = 0;
+    std::vector<Entry_EX> probed_;  // the entries of every probe, in turn
     std::vector<Entry_EX>* found_ = nullptr;
 };
 
@@ -303,28 +312,30 @@ class SharedChainLookup final : public SharedRewritingLookup {
 
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override {
-        std::array<std::vector<Entry_EX>, kMaxSharedMembers> found;
         const std::string_view text{word, std::min(length, kMaxRewrittenWordLength)};
         // Most composites are a system and a user dictionary.
-        if (members_.size() <= 2) {
-            ChainSearch<2>(members_, sharedLevels_, found, callback).Run(text);
-        } else {
-            ChainSearch<kMaxSharedMembers>(members_, sharedLevels_, found, callback).Run(text);
-        }
+        if (members_.size() <= 2) return Search<2>(text, callback);
+        return Search<kMaxSharedMembers>(text, callback);
+    }
+
+  private:
+    template <std::size_t kMembers>
+    ForwardIterator<Entry_EX> Search(std::string_view text, MaybeAnyLongerCallback* callback) {
+        std::array<std::vector<Entry_EX>, kMembers> found;
+        ChainSearch<kMembers>(members_, sharedLevels_, found, callback).Run(text);
         std::vector<Entry_EX>* all = nullptr;
-        for (std::size_t i = 0; i < members_.size(); ++i) {
-            if (found[i].empty()) continue;
+        for (std::vector<Entry_EX>& entries : found) {
+            if (entries.empty()) continue;
             if (!all) {
-                all = &found[i];
+                all = &entries;
                 continue;
             }
-            all->insert(all->end(), std::make_move_iterator(found[i].begin()),
-                        std::make_move_iterator(found[i].end()));
+            all->insert(all->end(), std::make_move_iterator(entries.begin()),
+                        std::make_move_iterator(entries.end()));
         }
         return all ? IteratorOver(std::move(*all)) : MakeEmptyIterator<Entry_EX>();
     }
 
-  private:
     std::vector<RewritingChainDictionaryRep*> members_;
     std::size_t sharedLevels_;
 };
