@@ -164,8 +164,10 @@ class LetterRuns {
         if (word.empty() || !IsLetter(word.front())) return;
         // Nothing comes without a letter written three times in a row.
         bool tripled = false;
-        for (std::size_t i = 2; i < word.size() && !tripled; ++i)
-            tripled = word[i] == word[i - 1] && word[i] == word[i - 2];
+        for (std::size_t i = 1; i + 1 < word.size() && !tripled; ++i) {
+            if (word[i] != word[i - 1]) continue;  // most letters differ from the one before
+            tripled = word[i] == word[i + 1];
+        }
         if (!tripled) return;
         for (std::size_t i = 1; i < word.size(); ++i) {
             if (!IsLower(word[i]) && word[i] != ' ') return;
@@ -264,8 +266,9 @@ bool NextSpellingVariant(std::string_view word, std::uint32_t& step, RewrittenWo
         std::uint32_t from = ~std::uint32_t{0} << (at % kInfixRules.size());
         for (std::size_t position = at / kInfixRules.size(); position + 1 < word.size();
              ++position, from = ~std::uint32_t{0}) {
-            std::uint32_t rules = kInfixRulesByFirstLetter[byte(position)] &
-                                  kInfixRulesBySecondLetter[byte(position + 1)] & from;
+            std::uint32_t rules = kInfixRulesByFirstLetter[byte(position)] & from;
+            if (rules == 0) continue;  // most letters begin no infix
+            rules &= kInfixRulesBySecondLetter[byte(position + 1)];
             for (; rules != 0; rules &= rules - 1) {
                 const std::size_t r = static_cast<std::size_t>(std::countr_zero(rules));
                 const InfixRule& rule = kInfixRules[r];
