@@ -1,6 +1,9 @@
 #include "ej-engine/rewriting/rewriting_chain.h"
 
 #include <array>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <span>
 
 #include "ej-engine/dictionary/category_table.h"
@@ -44,6 +47,14 @@ class MemberSearch {
         sources_ = owner.SourceEntries();
         found_ = &found;
         head_ = owner.chain_.size() > sharedLevels ? owner.chain_.front() : nullptr;
+        probeCount_ = 0;
+        nextProbe_ = 0;
+    }
+    // Lets the entries go; the room stays for the next search.
+    void Finish() {
+        probed_.clear();
+        sources_.reset();
+        found_ = nullptr;
     }
 
     bool HasHead() const { return head_ != nullptr; }
@@ -150,18 +161,18 @@ class MemberSearch {
 // levels (level 0 their input), walked once for the members whose head level
 // leaves the word as it is, and each member's part. A member follows the walk
 // until its entries stop a level, as its own lookup would; its head level's
-// further results are walked for it alone, after. Room for kMembers members
-// is made on the stack.
+// further results are walked for it alone, after. A search has room for
+// kMembers members and serves one lookup at a time.
 template <std::size_t kMembers>
 class ChainSearch {
   public:
     // found: one list per member; sharedLevels: the length of the shortest chain.
-    ChainSearch(std::span<RewritingChainDictionaryRep* const> members, std::size_t sharedLevels,
-                std::span<std::vector<Entry_EX>> found, MaybeAnyLongerCallback* callback)
-        : chain_(members.back()->chain_.data() + members.back()->chain_.size() - sharedLevels),
-          sharedLevels_(sharedLevels),
-          memberCount_(std::min(members.size(), kMembers)),
-          callback_(callback) {
+    void Start(std::span<RewritingChainDictionaryRep* const> members, std::size_t sharedLevels,
+               std::span<std::vector<Entry_EX>> found, MaybeAnyLongerCallback* callback) {
+        chain_ = members.back()->chain_.data() + members.back()->chain_.size() - sharedLevels;
+        sharedLevels_ = sharedLevels;
+        memberCount_ = std::min(members.size(), kMembers);
+        callback_ = callback;
         for (std::size_t i = 0; i < memberCount_; ++i)
             members_[i].Start(*members[i], sharedLevels, found[i]);
         laterEnd_[sharedLevels_] = 0;
@@ -171,6 +182,10 @@ class ChainSearch {
                                        ? kChangesAnyPart
                                        : changed + laterEnd_[level];
         }
+    }
+
+    void Finish() {
+        for (std::size_t i = 0; i < memberCount_; ++i) members_[i].Finish();
     }
 
     void Run(std::string_view word) {
@@ -239,10 +254,10 @@ class ChainSearch {
         return active;
     }
 
-    const CursorRuleSetRep* const* chain_;  // the shared levels
-    std::size_t sharedLevels_;
-    std::size_t memberCount_;
-    MaybeAnyLongerCallback* callback_;
+    const CursorRuleSetRep* const* chain_ = nullptr;  // the shared levels
+    std::size_t sharedLevels_ = 0;
+    std::size_t memberCount_ = 0;
+    MaybeAnyLongerCallback* callback_ = nullptr;
     std::string_view word_;
     std::array<RuleCursor, kMaxChainLength + 1> levels_;
     std::array<MemberMask, kMaxChainLength + 1> stopped_{};
@@ -252,9 +267,58 @@ class ChainSearch {
     std::array<MemberSearch, kMembers> members_;
 };
 
+// Searches kept between lookups with the room they made, so that a lookup
+// neither makes a search nor allocates for its probes once one has run.
+template <class Search>
+class SearchPool {
+  public:
+    std::unique_ptr<Search> Take() {
+        std::lock_guard lock(lock_);
+        if (free_.empty()) return std::make_unique<Search>();
+        std::unique_ptr<Search> search = std::move(free_.back());
+        free_.pop_back();
+        return search;
+    }
+    // A search the pool has no room for is let go.
+    void Give(std::unique_ptr<Search> search) noexcept {
+        search->Finish();
+        std::lock_guard lock(lock_);
+        try {
+            free_.push_back(std::move(search));
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+  private:
+    std::mutex lock_;
+    std::vector<std::unique_ptr<Search>> free_;
+};
+
+namespace {
+
+// A search taken from a pool for one lookup and given back after it.
+template <class Search>
+class PooledSearch {
+  public:
+    explicit PooledSearch(SearchPool<Search>& pool) : pool_(pool), search_(pool.Take()) {}
+    PooledSearch(const PooledSearch&) = delete;
+    PooledSearch& operator=(const PooledSearch&) = delete;
+    ~PooledSearch() { pool_.Give(std::move(search_)); }
+    Search* operator->() const { return search_.get(); }
+
+  private:
+    SearchPool<Search>& pool_;
+    std::unique_ptr<Search> search_;
+};
+
+}  // namespace
+
+RewritingChainDictionaryRep::~RewritingChainDictionaryRep() = default;
+
 RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten,
                                                          std::vector<RuleSet<Entry_EX>> ruleSets)
-    : RewritingDictionary_EX_Rep(std::move(rewritten), std::move(ruleSets)) {
+    : RewritingDictionary_EX_Rep(std::move(rewritten), std::move(ruleSets)),
+      searches_(std::make_unique<SearchPool<ChainSearch<1>>>()) {
     for (const auto& ruleSet : this->ruleSets()) {
         const auto* cursorSet = dynamic_cast<const CursorRuleSetRep*>(&ruleSet.rep());
         if (!cursorSet || this->ruleSets().size() > kMaxChainLength) {
@@ -298,8 +362,9 @@ ForwardIterator<Entry_EX> RewritingChainDictionaryRep::Lookup(const char* word, 
     if (TakesGenericWalk()) return RewritingDictionary_EX_Rep::Lookup(word, length, callback);
     RewritingChainDictionaryRep* self = this;
     std::vector<Entry_EX> found;
-    ChainSearch<1>({&self, 1}, chain_.size(), {&found, 1}, callback)
-        .Run({word, std::min(length, kMaxRewrittenWordLength)});
+    const PooledSearch search(*searches_);
+    search->Start({&self, 1}, chain_.size(), {&found, 1}, callback);
+    search->Run({word, std::min(length, kMaxRewrittenWordLength)});
     return IteratorOver(std::move(found));
 }
 
@@ -314,15 +379,20 @@ class SharedChainLookup final : public SharedRewritingLookup {
                                      MaybeAnyLongerCallback* callback) override {
         const std::string_view text{word, std::min(length, kMaxRewrittenWordLength)};
         // Most composites are a system and a user dictionary.
-        if (members_.size() <= 2) return Search<2>(text, callback);
-        return Search<kMaxSharedMembers>(text, callback);
+        if (members_.size() <= 2) return Search(pairs_, text, callback);
+        return Search(more_, text, callback);
     }
 
   private:
     template <std::size_t kMembers>
-    ForwardIterator<Entry_EX> Search(std::string_view text, MaybeAnyLongerCallback* callback) {
+    ForwardIterator<Entry_EX> Search(SearchPool<ChainSearch<kMembers>>& pool, std::string_view text,
+                                     MaybeAnyLongerCallback* callback) {
         std::array<std::vector<Entry_EX>, kMembers> found;
-        ChainSearch<kMembers>(members_, sharedLevels_, found, callback).Run(text);
+        {
+            const PooledSearch search(pool);
+            search->Start(members_, sharedLevels_, found, callback);
+            search->Run(text);
+        }
         std::vector<Entry_EX>* all = nullptr;
         for (std::vector<Entry_EX>& entries : found) {
             if (entries.empty()) continue;
@@ -338,6 +408,9 @@ class SharedChainLookup final : public SharedRewritingLookup {
 
     std::vector<RewritingChainDictionaryRep*> members_;
     std::size_t sharedLevels_;
+    // Most composites are a system and a user dictionary.
+    SearchPool<ChainSearch<2>> pairs_;
+    SearchPool<ChainSearch<kMaxSharedMembers>> more_;
 };
 
 // Members share the levels their chains end in; a chain may have one more
