@@ -166,15 +166,15 @@ class MemberSearch {
 template <std::size_t kMembers>
 class ChainSearch {
   public:
-    // found: one list per member; sharedLevels: the length of the shortest chain.
+    // sharedLevels: the length of the shortest chain.
     void Start(std::span<RewritingChainDictionaryRep* const> members, std::size_t sharedLevels,
-               std::span<std::vector<Entry_EX>> found, MaybeAnyLongerCallback* callback) {
+               MaybeAnyLongerCallback* callback) {
         chain_ = members.back()->chain_.data() + members.back()->chain_.size() - sharedLevels;
         sharedLevels_ = sharedLevels;
         memberCount_ = std::min(members.size(), kMembers);
         callback_ = callback;
         for (std::size_t i = 0; i < memberCount_; ++i)
-            members_[i].Start(*members[i], sharedLevels, found[i]);
+            members_[i].Start(*members[i], sharedLevels, found_[i]);
         laterEnd_[sharedLevels_] = 0;
         for (std::size_t level = sharedLevels_; level > 1; --level) {
             const std::size_t changed = chain_[level - 1]->ChangedEnd();
@@ -185,7 +185,30 @@ class ChainSearch {
     }
 
     void Finish() {
-        for (std::size_t i = 0; i < memberCount_; ++i) members_[i].Finish();
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            members_[i].Finish();
+            found_[i].clear();
+        }
+    }
+
+    // The entries found, in member order. The lists keep their room, so that
+    // a lookup that finds one entry allocates only for the entry and the
+    // iterator.
+    ForwardIterator<Entry_EX> Found() {
+        std::vector<Entry_EX>* all = nullptr;
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            std::vector<Entry_EX>& entries = found_[i];
+            if (entries.empty()) continue;
+            if (!all) {
+                all = &entries;
+                continue;
+            }
+            all->insert(all->end(), std::make_move_iterator(entries.begin()),
+                        std::make_move_iterator(entries.end()));
+        }
+        if (!all) return MakeEmptyIterator<Entry_EX>();
+        if (all->size() == 1) return MakeSingleIterator(std::move(all->front()));
+        return MakeVectorIterator(std::move(*all));
     }
 
     void Run(std::string_view word) {
@@ -265,6 +288,7 @@ class ChainSearch {
     // may change.
     std::array<std::size_t, kMaxChainLength + 1> laterEnd_{};
     std::array<MemberSearch, kMembers> members_;
+    std::array<std::vector<Entry_EX>, kMembers> found_;  // by member
 };
 
 // Searches kept between lookups with the room they made, so that a lookup
@@ -347,25 +371,14 @@ bool RewritingChainDictionaryRep::SameTailAs(const RewritingChainDictionaryRep& 
     return true;
 }
 
-namespace {
-
-ForwardIterator<Entry_EX> IteratorOver(std::vector<Entry_EX> found) {
-    if (found.empty()) return MakeEmptyIterator<Entry_EX>();
-    if (found.size() == 1) return MakeSingleIterator(std::move(found.front()));
-    return MakeVectorIterator(std::move(found));
-}
-
-}  // namespace
-
 ForwardIterator<Entry_EX> RewritingChainDictionaryRep::Lookup(const char* word, std::size_t length,
                                                               MaybeAnyLongerCallback* callback) {
     if (TakesGenericWalk()) return RewritingDictionary_EX_Rep::Lookup(word, length, callback);
     RewritingChainDictionaryRep* self = this;
-    std::vector<Entry_EX> found;
     const PooledSearch search(*searches_);
-    search->Start({&self, 1}, chain_.size(), {&found, 1}, callback);
+    search->Start({&self, 1}, chain_.size(), callback);
     search->Run({word, std::min(length, kMaxRewrittenWordLength)});
-    return IteratorOver(std::move(found));
+    return search->Found();
 }
 
 namespace {
@@ -387,23 +400,10 @@ class SharedChainLookup final : public SharedRewritingLookup {
     template <std::size_t kMembers>
     ForwardIterator<Entry_EX> Search(SearchPool<ChainSearch<kMembers>>& pool, std::string_view text,
                                      MaybeAnyLongerCallback* callback) {
-        std::array<std::vector<Entry_EX>, kMembers> found;
-        {
-            const PooledSearch search(pool);
-            search->Start(members_, sharedLevels_, found, callback);
-            search->Run(text);
-        }
-        std::vector<Entry_EX>* all = nullptr;
-        for (std::vector<Entry_EX>& entries : found) {
-            if (entries.empty()) continue;
-            if (!all) {
-                all = &entries;
-                continue;
-            }
-            all->insert(all->end(), std::make_move_iterator(entries.begin()),
-                        std::make_move_iterator(entries.end()));
-        }
-        return all ? IteratorOver(std::move(*all)) : MakeEmptyIterator<Entry_EX>();
+        const PooledSearch search(pool);
+        search->Start(members_, sharedLevels_, callback);
+        search->Run(text);
+        return search->Found();
     }
 
     std::vector<RewritingChainDictionaryRep*> members_;
