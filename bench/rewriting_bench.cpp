@@ -2,7 +2,8 @@
 // dictionaries (the real rule sets) over the default system dictionary, with
 // and without a user dictionary of 100,000 entries. The words are every
 // seventh headword of the system dictionary in a scattered order, and the
-// same words with an "s" that most of them find only through the rules.
+// same words with an "s" that most of them find only through the rules, or
+// with an ending that none of them finds.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 
@@ -14,6 +15,9 @@
 #include "bench/dictionary_fixtures.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
 #include "ej-engine/dictionary/rewriting_dictionary.h"
+
+// Heap allocations made by the calling thread so far (allocation_count_test.cpp).
+std::size_t AllocationsOfThisThread();
 
 namespace {
 
@@ -41,7 +45,10 @@ void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending
     Dictionary_EX composite;
     composite.InitComposite(MakeRewritingDictionaries(members));
     const std::vector<std::string> words = Words(system, ending);
+    // Steady state: entries derived for a word are made at its first lookup.
+    for (const std::string& word : words) composite.LookupString(word);
     std::size_t next = 0, found = 0;
+    const std::size_t allocations = AllocationsOfThisThread();
     for (auto _ : state) {
         for (auto it = composite.LookupString(words[next]); !it.AtEnd(); it.Next()) {
             benchmark::DoNotOptimize(it.Current());
@@ -50,8 +57,10 @@ void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending
         if (++next == words.size()) next = 0;
     }
     state.SetItemsProcessed(state.iterations());
-    state.counters["entries_per_lookup"] =
-        static_cast<double>(found) / static_cast<double>(state.iterations());
+    const auto iterations = static_cast<double>(state.iterations());
+    state.counters["entries_per_lookup"] = static_cast<double>(found) / iterations;
+    state.counters["allocations_per_lookup"] =
+        static_cast<double>(AllocationsOfThisThread() - allocations) / iterations;
 }
 
 void BM_RewritingLookup(benchmark::State& state) { LookUp(state, false, ""); }
@@ -60,6 +69,10 @@ void BM_RewritingLookupPlural(benchmark::State& state) { LookUp(state, false, "s
 void BM_RewritingLookupPluralWithUserDictionary(benchmark::State& state) {
     LookUp(state, true, "s");
 }
+// A lookup that finds nothing allocates nothing.
+void BM_RewritingLookupMissWithUserDictionary(benchmark::State& state) {
+    LookUp(state, true, "qzx");
+}
 
 }  // namespace
 
@@ -67,3 +80,4 @@ BENCHMARK(BM_RewritingLookup);
 BENCHMARK(BM_RewritingLookupWithUserDictionary);
 BENCHMARK(BM_RewritingLookupPlural);
 BENCHMARK(BM_RewritingLookupPluralWithUserDictionary);
+BENCHMARK(BM_RewritingLookupMissWithUserDictionary);

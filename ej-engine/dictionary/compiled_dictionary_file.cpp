@@ -171,7 +171,10 @@ bool CompiledDictionaryFile::HeadwordBeginsWith(std::uint32_t index,
 }
 
 const char* CompiledDictionaryFile::SortedHeadwordText(std::uint32_t index) const {
-    const std::uint32_t offset = Word(sortedHeadwords_ + std::uint64_t{kWordSize} * index);
+    return TextInPlace(Word(sortedHeadwords_ + std::uint64_t{kWordSize} * index));
+}
+
+const char* CompiledDictionaryFile::TextInPlace(std::uint64_t offset) const {
     if (offset >= textEnd_) ThrowCorrupt();
     return reinterpret_cast<const char*>(base_ + offset);
 }
@@ -203,6 +206,14 @@ bool CompiledDictionaryFile::KeysHoldWholeWord(std::string_view word) const {
     // headwords hold no NUL.
     return !headwordKeys_.empty() && word.size() < kKeyBytes &&
            word.find('\0') == std::string_view::npos;
+}
+
+std::size_t CompiledDictionaryFile::BytesKeysTell(std::string_view word) const {
+    // Keys stand for the headwords' beginnings only where the word's key
+    // holds no NUL, which would match a shorter headword's padding.
+    const std::string_view keyed = word.substr(0, kKeyBytes);
+    if (headwordKeys_.empty() || keyed.find('\0') != std::string_view::npos) return 0;
+    return keyed.size();
 }
 
 // Keys below the word's precede the position searched for, keys above it
@@ -243,9 +254,10 @@ std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view w
         if (position == sortedCount_) return std::nullopt;
     } else {
         auto [low, high] = SearchRange(word);
+        const std::size_t known = BytesKeysTell(word);
         while (low < high) {
             const std::uint32_t middle = low + (high - low) / 2;
-            if (CompareSJISNoCaseBeginning(SortedHeadwordText(middle), word) < 0) {
+            if (CompareSJISNoCaseBeginning(SortedHeadwordText(middle), word, known) < 0) {
                 low = middle + 1;
             } else {
                 high = middle;
@@ -273,10 +285,14 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(std
                 end > *position || FirstBytesOfKey(headwordKeys_[*position], word.size()) == key;
         return {*position, end};
     }
+    const std::size_t known = BytesKeysTell(word);
+    const std::uint64_t key = known ? HeadwordKey(word, kKeyBytes) : 0;
     while (end < sortedCount_) {
+        if (known && headwordKeys_[end] != key) break;
         // A headword whose beginning equals the word ends within the file.
         const char* headword = SortedHeadwordText(end);
-        if (CompareSJISNoCaseBeginning(headword, word) != 0 || headword[word.size()] != 0) break;
+        if (CompareSJISNoCaseBeginning(headword, word, known) != 0 || headword[word.size()] != 0)
+            break;
         ++end;
     }
     if (anyLonger) *anyLonger = end > *position || HeadwordBeginsWith(*position, word);
@@ -305,6 +321,10 @@ CompiledEntryRecord CompiledDictionaryFile::Entry(std::uint32_t offset) const {
 
 std::string_view CompiledDictionaryFile::Headword(std::uint32_t entryOffset) const {
     return Text(Entry(entryOffset).headword);
+}
+
+const char* CompiledDictionaryFile::HeadwordText(std::uint32_t entryOffset) const {
+    return TextInPlace(Entry(entryOffset).headword);
 }
 
 std::uint32_t CompiledDictionaryFile::FinePOSAt(const CompiledEntryRecord& entry,

@@ -169,6 +169,8 @@ class CompiledDictionaryFile {
     // Records. Each read checks the record against the file size.
     CompiledEntryRecord Entry(std::uint32_t offset) const;
     std::string_view Headword(std::uint32_t entryOffset) const;
+    // The same in place, without measuring it; its NUL lies inside the file.
+    const char* HeadwordText(std::uint32_t entryOffset) const;
     std::uint32_t FinePOSAt(const CompiledEntryRecord& entry, std::uint32_t index) const;
     CompiledFinePOSRecord FinePOS(std::uint32_t offset) const;
     // The record itself, or the record it refers to.
@@ -208,8 +210,13 @@ class CompiledDictionaryFile {
     DomainSet ReadDomainSet(std::uint64_t offset) const;
     // The sorted headword in place; its terminating NUL lies inside the file.
     const char* SortedHeadwordText(std::uint32_t index) const;
+    // A text at the offset, which must end before the file's last NUL.
+    const char* TextInPlace(std::uint64_t offset) const;
     // Where in the sorted index the binary search for the word must look.
     std::pair<std::uint32_t, std::uint32_t> SearchRange(std::string_view word);
+    // How many of the word's first bytes a headword shares with it when
+    // their keys are equal: compares may start after them.
+    std::size_t BytesKeysTell(std::string_view word) const;
     void ReadHeadwordKeys();
     // True when the headword keys alone tell whether a headword equals the word.
     bool KeysHoldWholeWord(std::string_view word) const;

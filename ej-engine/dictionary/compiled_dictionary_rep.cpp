@@ -350,10 +350,7 @@ void CompiledEntryRep::CopyText(char* buffer, std::size_t size) {
     std::memset(buffer + copied, 0, size - copied);
 }
 
-const char* CompiledEntryRep::GetTextPointer() {
-    // Texts in the view end with their NUL (checked when read).
-    return file_.Headword(entryOffset_).data();
-}
+const char* CompiledEntryRep::GetTextPointer() { return file_.HeadwordText(entryOffset_); }
 
 bool CompiledEntryRep::IsSameEntry(const EntryRep_EX* other) {
     auto* compiled = dynamic_cast<const CompiledEntryRep*>(other);

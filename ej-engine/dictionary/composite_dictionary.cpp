@@ -123,6 +123,8 @@ class CompositeDictionaryRep_EX : public DictionaryRep_EX {
             ForwardIterator<Entry_EX> found =
                 members_[position].rep()->Lookup(word, length, callback);
             if (found.AtEnd()) continue;
+            // The last member's entries are all there is: no wrapper needed.
+            if (position + 1 == members_.size()) return found;
             return ForwardIterator<Entry_EX>(
                 std::make_unique<CompositeIteratorRep>(std::make_unique<CompositeLookupIteratorRep>(
                     Dictionary_EX::FromRep(this), members_, std::string(word, length), callback,

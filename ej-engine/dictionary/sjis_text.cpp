@@ -59,8 +59,16 @@ int CompareSJISNoCaseN(const char* string, const char* text, std::size_t n) {
 }
 
 int CompareSJISNoCaseBeginning(const char* terminated, std::string_view text) {
+    return CompareSJISNoCaseBeginning(terminated, text, 0);
+}
+
+int CompareSJISNoCaseBeginning(const char* terminated, std::string_view text, std::size_t known) {
+    // Bytes that compare equal are lead bytes in both texts or in neither,
+    // so the text tells where the known part leaves a two-byte character.
     bool trail = false;
-    for (std::size_t i = 0; i < text.size(); ++i) {
+    for (std::size_t i = 0; i < known; ++i)
+        trail = !trail && IsSJISLeadByte(static_cast<unsigned char>(text[i]));
+    for (std::size_t i = known; i < text.size(); ++i) {
         const unsigned char x = Byte(terminated + i), y = static_cast<unsigned char>(text[i]);
         if (x == 0) return -1;
         if (int d = ComparePair(x, y, trail)) return d;

@@ -56,6 +56,9 @@ int CompareHeadwords(const char* a, const char* b);
 // against the text, in headword order: what comparing the text with the
 // beginning of a headword gives, without first measuring the headword.
 int CompareSJISNoCaseBeginning(const char* terminated, std::string_view text);
+// The same when the first `known` bytes of both are known to compare equal
+// (known at most the text's length): only the bytes after them are compared.
+int CompareSJISNoCaseBeginning(const char* terminated, std::string_view text, std::size_t known);
 
 bool EqualSJISFoldUpper(const char* s, const char* t);
 bool EqualSJISFoldUpperString(const char* s, const std::string& t);

@@ -170,13 +170,14 @@ std::vector<DerivedReading> FittingReadings(const DerivationTemplate& derivation
         if (finePOS.rep().GetPOSCode(finePOS.key()) != *base) continue;
         FeatureStrings stemFeatures;
         finePOS.rep().GetFeatureStrings(stemFeatures, finePOS.key());
-        DerivedReading reading{finePOS, {}};
         bool fits = true;
-        for (int k = 0; k < 3 && fits; ++k) {
+        for (int k = 0; k < 3 && fits; ++k)
             fits = derivation.MatchesAttributePattern(stemFeatures[k], k);
+        if (!fits) continue;  // most readings of a stem fit no template
+        DerivedReading reading{finePOS, {}};
+        for (int k = 0; k < 3; ++k)
             reading.features[k] = derivation.OverlayAttribute(stemFeatures[k], k);
-        }
-        if (fits) fitting.push_back(std::move(reading));
+        fitting.push_back(std::move(reading));
     }
     return fitting;
 }

@@ -1,6 +1,9 @@
 #include "ej-engine/rewriting/rewriting_chain.h"
 
 #include <array>
+#include <memory>
+#include <mutex>
+#include <new>
 #include <span>
 
 #include "ej-engine/dictionary/category_table.h"
@@ -44,6 +47,14 @@ class MemberSearch {
         sources_ = owner.SourceEntries();
         found_ = &found;
         head_ = owner.chain_.size() > sharedLevels ? owner.chain_.front() : nullptr;
+        probeCount_ = 0;
+        nextProbe_ = 0;
+    }
+    // Lets the entries go; the room stays for the next search.
+    void Finish() {
+        probed_.clear();
+        sources_.reset();
+        found_ = nullptr;
     }
 
     bool HasHead() const { return head_ != nullptr; }
@@ -76,7 +87,7 @@ class MemberSearch {
                 std::string_view word, MaybeAnyLongerCallback* callback) {
         const std::size_t shared = levels.size() - 1;
         const CursorRuleSetRep* const* chain = owner_->chain_.data() + (head_ ? 1 : 0);
-        const std::vector<Entry_EX>& entries = Entries(levels[shared].word.View(), callback);
+        const std::span<const Entry_EX> entries = Entries(levels[shared].word.View(), callback);
         for (std::size_t index = 0; index < entries.size(); ++index) {
             Entry_EX candidate = entries[index];
             AcceptContext context{owner_->scratch(), &owner_->derived_, index};
@@ -104,26 +115,34 @@ class MemberSearch {
     }
 
   private:
+    // A word looked up and where its entries stand in probed_.
     struct Probe {
         RewrittenWord word;
-        std::vector<Entry_EX> entries;
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
     };
 
-    const std::vector<Entry_EX>& Entries(std::string_view word, MaybeAnyLongerCallback* callback) {
+    // The entries are only read until the next lookup, which may move them.
+    std::span<const Entry_EX> Entries(std::string_view word, MaybeAnyLongerCallback* callback) {
         for (std::size_t i = 0; i < probeCount_; ++i) {
-            if (probes_[i].word.View() == word) return probes_[i].entries;
+            const Probe& probe = probes_[i];
+            if (probe.word.View() == word)
+                return {probed_.data() + probe.first, probed_.data() + probe.end};
         }
         Probe& probe = probes_[nextProbe_];
         nextProbe_ = (nextProbe_ + 1) % kRememberedProbes;
         if (probeCount_ < kRememberedProbes) ++probeCount_;
         probe.word.Assign(word);
-        probe.entries.clear();
+        // Entries of a probe that is no longer remembered stay: a lookup
+        // finds few entries, and a search makes few probes.
+        probe.first = probe.end = static_cast<std::uint32_t>(probed_.size());
         // Without a callback only headwords equal to the word matter.
         const HeadwordPrefixFilter* filter = owner_->filter_.get();
         if (filter && !(callback ? filter->MayBeginHeadword(word) : filter->MayBeHeadword(word)))
-            return probe.entries;
-        owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probe.entries);
-        return probe.entries;
+            return {};
+        owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
+        probe.end = static_cast<std::uint32_t>(probed_.size());
+        return {probed_.data() + probe.first, probed_.data() + probe.end};
     }
 
     RewritingChainDictionaryRep* owner_ = nullptr;
@@ -133,6 +152,7 @@ class MemberSearch {
     std::array<Probe, kRememberedProbes> probes_;
     std::size_t probeCount_ = 0;
     std::size_t nextProbe_ = 0;
+    std::vector<Entry_EX> probed_;  // the entries of every probe, in turn
     std::vector<Entry_EX>* found_ = nullptr;
 };
 
@@ -141,20 +161,20 @@ class MemberSearch {
 // levels (level 0 their input), walked once for the members whose head level
 // leaves the word as it is, and each member's part. A member follows the walk
 // until its entries stop a level, as its own lookup would; its head level's
-// further results are walked for it alone, after. Room for kMembers members
-// is made on the stack.
+// further results are walked for it alone, after. A search has room for
+// kMembers members and serves one lookup at a time.
 template <std::size_t kMembers>
 class ChainSearch {
   public:
-    // found: one list per member; sharedLevels: the length of the shortest chain.
-    ChainSearch(std::span<RewritingChainDictionaryRep* const> members, std::size_t sharedLevels,
-                std::span<std::vector<Entry_EX>> found, MaybeAnyLongerCallback* callback)
-        : chain_(members.back()->chain_.data() + members.back()->chain_.size() - sharedLevels),
-          sharedLevels_(sharedLevels),
-          memberCount_(std::min(members.size(), kMembers)),
-          callback_(callback) {
+    // sharedLevels: the length of the shortest chain.
+    void Start(std::span<RewritingChainDictionaryRep* const> members, std::size_t sharedLevels,
+               MaybeAnyLongerCallback* callback) {
+        chain_ = members.back()->chain_.data() + members.back()->chain_.size() - sharedLevels;
+        sharedLevels_ = sharedLevels;
+        memberCount_ = std::min(members.size(), kMembers);
+        callback_ = callback;
         for (std::size_t i = 0; i < memberCount_; ++i)
-            members_[i].Start(*members[i], sharedLevels, found[i]);
+            members_[i].Start(*members[i], sharedLevels, found_[i]);
         laterEnd_[sharedLevels_] = 0;
         for (std::size_t level = sharedLevels_; level > 1; --level) {
             const std::size_t changed = chain_[level - 1]->ChangedEnd();
@@ -162,6 +182,33 @@ class ChainSearch {
                                        ? kChangesAnyPart
                                        : changed + laterEnd_[level];
         }
+    }
+
+    void Finish() {
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            members_[i].Finish();
+            found_[i].clear();
+        }
+    }
+
+    // The entries found, in member order. The lists keep their room, so that
+    // a lookup that finds one entry allocates only for the entry and the
+    // iterator.
+    ForwardIterator<Entry_EX> Found() {
+        std::vector<Entry_EX>* all = nullptr;
+        for (std::size_t i = 0; i < memberCount_; ++i) {
+            std::vector<Entry_EX>& entries = found_[i];
+            if (entries.empty()) continue;
+            if (!all) {
+                all = &entries;
+                continue;
+            }
+            all->insert(all->end(), std::make_move_iterator(entries.begin()),
+                        std::make_move_iterator(entries.end()));
+        }
+        if (!all) return MakeEmptyIterator<Entry_EX>();
+        if (all->size() == 1) return MakeSingleIterator(std::move(all->front()));
+        return MakeVectorIterator(std::move(*all));
     }
 
     void Run(std::string_view word) {
@@ -230,10 +277,10 @@ class ChainSearch {
         return active;
     }
 
-    const CursorRuleSetRep* const* chain_;  // the shared levels
-    std::size_t sharedLevels_;
-    std::size_t memberCount_;
-    MaybeAnyLongerCallback* callback_;
+    const CursorRuleSetRep* const* chain_ = nullptr;  // the shared levels
+    std::size_t sharedLevels_ = 0;
+    std::size_t memberCount_ = 0;
+    MaybeAnyLongerCallback* callback_ = nullptr;
     std::string_view word_;
     std::array<RuleCursor, kMaxChainLength + 1> levels_;
     std::array<MemberMask, kMaxChainLength + 1> stopped_{};
@@ -241,11 +288,61 @@ class ChainSearch {
     // may change.
     std::array<std::size_t, kMaxChainLength + 1> laterEnd_{};
     std::array<MemberSearch, kMembers> members_;
+    std::array<std::vector<Entry_EX>, kMembers> found_;  // by member
 };
+
+// Searches kept between lookups with the room they made, so that a lookup
+// neither makes a search nor allocates for its probes once one has run.
+template <class Search>
+class SearchPool {
+  public:
+    std::unique_ptr<Search> Take() {
+        std::lock_guard lock(lock_);
+        if (free_.empty()) return std::make_unique<Search>();
+        std::unique_ptr<Search> search = std::move(free_.back());
+        free_.pop_back();
+        return search;
+    }
+    // A search the pool has no room for is let go.
+    void Give(std::unique_ptr<Search> search) noexcept {
+        search->Finish();
+        std::lock_guard lock(lock_);
+        try {
+            free_.push_back(std::move(search));
+        } catch (const std::bad_alloc&) {
+        }
+    }
+
+  private:
+    std::mutex lock_;
+    std::vector<std::unique_ptr<Search>> free_;
+};
+
+namespace {
+
+// A search taken from a pool for one lookup and given back after it.
+template <class Search>
+class PooledSearch {
+  public:
+    explicit PooledSearch(SearchPool<Search>& pool) : pool_(pool), search_(pool.Take()) {}
+    PooledSearch(const PooledSearch&) = delete;
+    PooledSearch& operator=(const PooledSearch&) = delete;
+    ~PooledSearch() { pool_.Give(std::move(search_)); }
+    Search* operator->() const { return search_.get(); }
+
+  private:
+    SearchPool<Search>& pool_;
+    std::unique_ptr<Search> search_;
+};
+
+}  // namespace
+
+RewritingChainDictionaryRep::~RewritingChainDictionaryRep() = default;
 
 RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten,
                                                          std::vector<RuleSet<Entry_EX>> ruleSets)
-    : RewritingDictionary_EX_Rep(std::move(rewritten), std::move(ruleSets)) {
+    : RewritingDictionary_EX_Rep(std::move(rewritten), std::move(ruleSets)),
+      searches_(std::make_unique<SearchPool<ChainSearch<1>>>()) {
     for (const auto& ruleSet : this->ruleSets()) {
         const auto* cursorSet = dynamic_cast<const CursorRuleSetRep*>(&ruleSet.rep());
         if (!cursorSet || this->ruleSets().size() > kMaxChainLength) {
@@ -274,24 +371,14 @@ bool RewritingChainDictionaryRep::SameTailAs(const RewritingChainDictionaryRep& 
     return true;
 }
 
-namespace {
-
-ForwardIterator<Entry_EX> IteratorOver(std::vector<Entry_EX> found) {
-    if (found.empty()) return MakeEmptyIterator<Entry_EX>();
-    if (found.size() == 1) return MakeSingleIterator(std::move(found.front()));
-    return MakeVectorIterator(std::move(found));
-}
-
-}  // namespace
-
 ForwardIterator<Entry_EX> RewritingChainDictionaryRep::Lookup(const char* word, std::size_t length,
                                                               MaybeAnyLongerCallback* callback) {
     if (TakesGenericWalk()) return RewritingDictionary_EX_Rep::Lookup(word, length, callback);
     RewritingChainDictionaryRep* self = this;
-    std::vector<Entry_EX> found;
-    ChainSearch<1>({&self, 1}, chain_.size(), {&found, 1}, callback)
-        .Run({word, std::min(length, kMaxRewrittenWordLength)});
-    return IteratorOver(std::move(found));
+    const PooledSearch search(*searches_);
+    search->Start({&self, 1}, chain_.size(), callback);
+    search->Run({word, std::min(length, kMaxRewrittenWordLength)});
+    return search->Found();
 }
 
 namespace {
@@ -303,30 +390,27 @@ class SharedChainLookup final : public SharedRewritingLookup {
 
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override {
-        std::array<std::vector<Entry_EX>, kMaxSharedMembers> found;
         const std::string_view text{word, std::min(length, kMaxRewrittenWordLength)};
         // Most composites are a system and a user dictionary.
-        if (members_.size() <= 2) {
-            ChainSearch<2>(members_, sharedLevels_, found, callback).Run(text);
-        } else {
-            ChainSearch<kMaxSharedMembers>(members_, sharedLevels_, found, callback).Run(text);
-        }
-        std::vector<Entry_EX>* all = nullptr;
-        for (std::size_t i = 0; i < members_.size(); ++i) {
-            if (found[i].empty()) continue;
-            if (!all) {
-                all = &found[i];
-                continue;
-            }
-            all->insert(all->end(), std::make_move_iterator(found[i].begin()),
-                        std::make_move_iterator(found[i].end()));
-        }
-        return all ? IteratorOver(std::move(*all)) : MakeEmptyIterator<Entry_EX>();
+        if (members_.size() <= 2) return Search(pairs_, text, callback);
+        return Search(more_, text, callback);
     }
 
   private:
+    template <std::size_t kMembers>
+    ForwardIterator<Entry_EX> Search(SearchPool<ChainSearch<kMembers>>& pool, std::string_view text,
+                                     MaybeAnyLongerCallback* callback) {
+        const PooledSearch search(pool);
+        search->Start(members_, sharedLevels_, callback);
+        search->Run(text);
+        return search->Found();
+    }
+
     std::vector<RewritingChainDictionaryRep*> members_;
     std::size_t sharedLevels_;
+    // Most composites are a system and a user dictionary.
+    SearchPool<ChainSearch<2>> pairs_;
+    SearchPool<ChainSearch<kMaxSharedMembers>> more_;
 };
 
 // Members share the levels their chains end in; a chain may have one more

@@ -20,9 +20,15 @@ std::vector<RuleSet<Entry_EX>> EngineRuleSetsFor(std::uint16_t dictionaryNumber)
 // rewritten dictionary, and each entry found is offered to the acceptors of
 // its path, the last rule set's first. Entries are collected when the lookup
 // is made. Rule sets that are not cursor rule sets take the generic walk.
+template <std::size_t>
+class ChainSearch;
+template <class>
+class SearchPool;
+
 class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
   public:
     RewritingChainDictionaryRep(Dictionary_EX rewritten, std::vector<RuleSet<Entry_EX>> ruleSets);
+    ~RewritingChainDictionaryRep() override;
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override;
 
@@ -39,6 +45,7 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
     std::vector<const CursorRuleSetRep*> chain_;  // empty: the generic walk
     DerivedEntries derived_;
     std::unique_ptr<HeadwordPrefixFilter> filter_;  // null: every word is looked up
+    std::unique_ptr<SearchPool<ChainSearch<1>>> searches_;
 };
 
 // Readings for a word no dictionary knows from the entry-generating affix

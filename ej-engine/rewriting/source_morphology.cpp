@@ -65,14 +65,18 @@ static_assert(std::all_of(kInfixRules.begin(), kInfixRules.end(), [](const Infix
 static_assert(std::all_of(kEndingRules.begin(), kEndingRules.end(), [](const EndingRule& rule) {
     return ej::IsAsciiLower(rule.pattern.back());
 }));
-// Bit r set for the rules r whose infix begins, or whose ending ends, with the letter.
+// By a word's byte (either case of a letter): bit r set for the rules r
+// whose infix begins, or whose ending ends, with it.
 template <std::size_t N, class Rule, class Letter>
 constexpr std::array<std::uint32_t, 256> RulesByLetter(const std::array<Rule, N>& rules,
                                                        Letter letter) {
     static_assert(N <= 32);
     std::array<std::uint32_t, 256> table{};
-    for (std::size_t r = 0; r < N; ++r)
-        table[static_cast<unsigned char>(letter(rules[r]))] |= std::uint32_t{1} << r;
+    for (std::size_t r = 0; r < N; ++r) {
+        const auto c = static_cast<unsigned char>(letter(rules[r]));
+        table[c] |= std::uint32_t{1} << r;
+        if (ej::IsAsciiLower(c)) table[c - ('a' - 'A')] |= std::uint32_t{1} << r;
+    }
     return table;
 }
 // Every infix and ending has two letters or more: a letter, and the one
@@ -87,21 +91,36 @@ constexpr auto kInfixRulesBySecondLetter =
     RulesByLetter(kInfixRules, [](const InfixRule& rule) { return rule.from[1]; });
 constexpr auto kEndingRulesByLastLetter =
     RulesByLetter(kEndingRules, [](const EndingRule& rule) { return rule.pattern.back(); });
-// By a word's lowered next-to-last byte: the ending rules whose pattern may
-// have it there (C and D stand for any consonant, V and W for any vowel).
-constexpr std::array<std::uint32_t, 256> kEndingRulesByNextToLastLetter = [] {
+// By a word's byte: the ending rules whose pattern may have it the given
+// number of places before its end (C and D stand for any consonant, V and W
+// for any vowel); a pattern too short to reach there allows every byte.
+constexpr std::array<std::uint32_t, 256> EndingRulesByLetterBefore(std::size_t before) {
     std::array<std::uint32_t, 256> table{};
     for (std::size_t r = 0; r < kEndingRules.size(); ++r) {
-        const char p = kEndingRules[r].pattern[kEndingRules[r].pattern.size() - 2];
+        const std::string_view pattern = kEndingRules[r].pattern;
         for (std::size_t byte = 0; byte < 256; ++byte) {
             const auto c = static_cast<unsigned char>(byte);
-            const bool may = p == 'C' || p == 'D'   ? ej::IsConsonantLetter(c)
-                             : p == 'V' || p == 'W' ? ej::IsVowelLetter(c)
-                                                    : ej::FoldAsciiLower(c) == p;
-            if (may) table[ej::FoldAsciiLower(c)] |= std::uint32_t{1} << r;
+            bool may = true;
+            if (before < pattern.size()) {
+                const char p = pattern[pattern.size() - 1 - before];
+                may = p == 'C' || p == 'D'   ? ej::IsConsonantLetter(c)
+                      : p == 'V' || p == 'W' ? ej::IsVowelLetter(c)
+                                             : ej::FoldAsciiLower(c) == p;
+            }
+            if (may) table[byte] |= std::uint32_t{1} << r;
         }
     }
     return table;
+}
+constexpr auto kEndingRulesByNextToLastLetter = EndingRulesByLetterBefore(1);
+constexpr auto kEndingRulesByThirdToLastLetter = EndingRulesByLetterBefore(2);
+// The ending rules whose pattern a word of two bytes can hold.
+constexpr std::uint32_t kTwoByteEndingRules = [] {
+    std::uint32_t rules = 0;
+    for (std::size_t r = 0; r < kEndingRules.size(); ++r) {
+        if (kEndingRules[r].pattern.size() <= 2) rules |= std::uint32_t{1} << r;
+    }
+    return rules;
 }();
 constexpr std::size_t kEndingBufferSize = 91;
 constexpr std::size_t kMinInfixWord = 5;
@@ -145,8 +164,10 @@ class LetterRuns {
         if (word.empty() || !IsLetter(word.front())) return;
         // Nothing comes without a letter written three times in a row.
         bool tripled = false;
-        for (std::size_t i = 2; i < word.size() && !tripled; ++i)
-            tripled = word[i] == word[i - 1] && word[i] == word[i - 2];
+        for (std::size_t i = 1; i + 1 < word.size() && !tripled; ++i) {
+            if (word[i] != word[i - 1]) continue;  // most letters differ from the one before
+            tripled = word[i] == word[i + 1];
+        }
         if (!tripled) return;
         for (std::size_t i = 1; i < word.size(); ++i) {
             if (!IsLower(word[i]) && word[i] != ' ') return;
@@ -238,43 +259,43 @@ bool NextSpellingVariant(std::string_view word, std::uint32_t& step, RewrittenWo
     const std::size_t endingSteps = word.size() * kInfixRules.size();
     const std::size_t runSteps = endingSteps + kEndingRules.size();
     std::size_t at = step;
-    if (word.size() < kMinInfixWord) at = std::max(at, endingSteps);
-    while (at < endingSteps) {
-        const std::size_t position = at / kInfixRules.size();
+    auto byte = [&](std::size_t i) { return static_cast<unsigned char>(word[i]); };
+    if (word.size() >= kMinInfixWord && at < endingSteps) {
         // The rules whose infix begins with the letter and the next one, from
         // the step on.
-        std::uint32_t rules = 0;
-        if (position + 1 < word.size()) {
-            rules =
-                kInfixRulesByFirstLetter[static_cast<unsigned char>(LowerAscii(word[position]))] &
-                kInfixRulesBySecondLetter[static_cast<unsigned char>(
-                    LowerAscii(word[position + 1]))] &
-                ~std::uint32_t{0} << (at % kInfixRules.size());
-        }
-        at = (position + 1) * kInfixRules.size();
-        for (; rules != 0; rules &= rules - 1) {
-            const std::size_t r = static_cast<std::size_t>(std::countr_zero(rules));
-            const InfixRule& rule = kInfixRules[r];
-            if (word.size() < rule.from.size() + rule.minRemaining ||
-                position + rule.from.size() > word.size() ||
-                !EqualNoCase(word.substr(position, rule.from.size()), rule.from)) {
-                continue;
+        std::uint32_t from = ~std::uint32_t{0} << (at % kInfixRules.size());
+        for (std::size_t position = at / kInfixRules.size(); position + 1 < word.size();
+             ++position, from = ~std::uint32_t{0}) {
+            std::uint32_t rules = kInfixRulesByFirstLetter[byte(position)] & from;
+            if (rules == 0) continue;  // most letters begin no infix
+            rules &= kInfixRulesBySecondLetter[byte(position + 1)];
+            for (; rules != 0; rules &= rules - 1) {
+                const std::size_t r = static_cast<std::size_t>(std::countr_zero(rules));
+                const InfixRule& rule = kInfixRules[r];
+                if (word.size() < rule.from.size() + rule.minRemaining ||
+                    position + rule.from.size() > word.size() ||
+                    !EqualNoCase(word.substr(position, rule.from.size()), rule.from)) {
+                    continue;
+                }
+                if (rule.stop) break;  // no further infix rule at this letter
+                out.Clear();
+                out.Append(word.substr(0, position));
+                out.Append(rule.to);
+                out.Append(word.substr(position + rule.from.size()));
+                step = static_cast<std::uint32_t>(position * kInfixRules.size() + r + 1);
+                return true;
             }
-            if (rule.stop) break;  // no further infix rule at this letter
-            out.Clear();
-            out.Append(word.substr(0, position));
-            out.Append(rule.to);
-            out.Append(word.substr(position + rule.from.size()));
-            step = static_cast<std::uint32_t>(position * kInfixRules.size() + r + 1);
-            return true;
         }
     }
-    // The ending rules whose last two pattern letters may end the word.
+    at = std::max(at, endingSteps);
+    // The ending rules whose last three pattern letters may end the word.
     std::uint32_t endings = 0;
     if (word.size() >= 2 && at < runSteps) {
-        endings = kEndingRulesByLastLetter[static_cast<unsigned char>(LowerAscii(word.back()))] &
-                  kEndingRulesByNextToLastLetter[static_cast<unsigned char>(
-                      LowerAscii(word[word.size() - 2]))] &
+        const std::size_t last = word.size() - 1;
+        endings = kEndingRulesByLastLetter[byte(last)] &
+                  kEndingRulesByNextToLastLetter[byte(last - 1)] &
+                  (last >= 2 ? kEndingRulesByThirdToLastLetter[byte(last - 2)]
+                             : kTwoByteEndingRules) &
                   ~std::uint32_t{0} << (at - endingSteps);
     }
     for (; endings != 0; endings &= endings - 1) {
