@@ -606,6 +606,28 @@ def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, 
         weight[(word, category)] = 0
 
 
+def same_form_pasts(link_grammar, lemmas, exceptions):
+    """Verbs whose past and past participle are the base itself (set, put, read,
+    spread). link-grammar lists them among its past forms; WordNet lists only
+    their doubled -ing (resetting), with no past beside it. Such a past ends in
+    t or d, which also keeps out slips of the lists (lope, sledding)."""
+    other_forms = {form for form, base in exceptions["verb"] if form != base}
+    listed = collections.defaultdict(list)
+    for form, base in exceptions["verb"]:
+        listed[base].append(form)
+    pasts = set()
+    folder = os.path.dirname(os.path.normpath(link_grammar))
+    for path in [os.path.join(folder, "4.0.dict")] + sorted(
+            os.path.join(link_grammar, name) for name in os.listdir(link_grammar)):
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8", errors="replace") as words:
+                pasts.update(re.findall(r"(?<![\w'.-])([a-z][a-z-]*)\.[a-z]-d\b", words.read()))
+    pasts.update(base for base, forms in listed.items()
+                 if base + base[-1:] + "ing" in forms and all(f.endswith("ing") for f in forms))
+    return {verb for verb in pasts
+            if verb in lemmas["verb"] and verb not in other_forms and verb.endswith(("t", "d"))}
+
+
 def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms, form_words):
     """Readings of their own for the past and -ing forms of the verbs set aside
     (experimented, stepped); returns (form, category) -> kind of form."""
@@ -1121,6 +1143,11 @@ def main():
                 if category in by_word.get(base, {}):
                     forms[form].append((category, base, kind))
                     form_words.add(form)
+    for verb in same_form_pasts(link_grammar, lemmas, exceptions):
+        irregular[(verb, "verb")].add("past")  # no "seted"
+        for category in ("VT01", "VI01"):
+            if category in by_word.get(verb, {}):
+                forms[verb].append((category, verb, "irregular past"))
     for base, categories in list(by_word.items()):
         for pos, wanted in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
             present = [c for c in wanted if c in categories]
