@@ -606,28 +606,6 @@ def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, 
         weight[(word, category)] = 0
 
 
-def same_form_pasts(link_grammar, lemmas, exceptions):
-    """Verbs whose past and past participle are the base itself (set, put, read,
-    spread). link-grammar lists them among its past forms; WordNet lists only
-    their doubled -ing (resetting), with no past beside it. Such a past ends in
-    t or d, which also keeps out slips of the lists (lope, sledding)."""
-    other_forms = {form for form, base in exceptions["verb"] if form != base}
-    listed = collections.defaultdict(list)
-    for form, base in exceptions["verb"]:
-        listed[base].append(form)
-    pasts = set()
-    folder = os.path.dirname(os.path.normpath(link_grammar))
-    for path in [os.path.join(folder, "4.0.dict")] + sorted(
-            os.path.join(link_grammar, name) for name in os.listdir(link_grammar)):
-        if os.path.isfile(path):
-            with open(path, encoding="utf-8", errors="replace") as words:
-                pasts.update(re.findall(r"(?<![\w'.-])([a-z][a-z-]*)\.[a-z]-d\b", words.read()))
-    pasts.update(base for base, forms in listed.items()
-                 if base + base[-1:] + "ing" in forms and all(f.endswith("ing") for f in forms))
-    return {verb for verb in pasts
-            if verb in lemmas["verb"] and verb not in other_forms and verb.endswith(("t", "d"))}
-
-
 def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms, form_words):
     """Readings of their own for the past and -ing forms of the verbs set aside
     (experimented, stepped); returns (form, category) -> kind of form."""
@@ -813,7 +791,23 @@ def participle_bases(participle, verb_exceptions):
     return bases
 
 
-def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions, glossed_verbs):
+def having_adjectives(folder):
+    """The adjectives WordNet glosses as having something (rimmed: "having a rim",
+    tongued: "(of shoes) having a tongue")."""
+    words = set()
+    with open(os.path.join(folder, "data.adj"), encoding="latin-1") as data:
+        for line in data:
+            gloss = line.split(" | ", 1)
+            if not line.startswith(" ") and len(gloss) > 1 and \
+                    re.match(r"(\([^)]*\) )?having ", gloss[1]):
+                fields = gloss[0].split()
+                words.update(re.sub(r"\(.*\)$", "", fields[4 + 2 * i]).lower()
+                             for i in range(int(fields[3], 16)))
+    return words
+
+
+def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions, glossed_verbs,
+                     having):
     """Readings for WordNet words with none, made from the word an affix is put to
     where Japanese has a prefix or ending of the same meaning: the -ness noun of an
     adjective (wretchedness: 惨めさ), the non- noun and adjective (nonmember: 非会員),
@@ -823,7 +817,8 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
     (harmless: 無害 where EDICT has the word, else moonless: 月のない), the -ful
     adjective of a noun where EDICT has a word for it (forethoughtful: 遠慮深い) and
     the un- adjective of the past participle of a transitive verb that EDICT or
-    the authored tables gloss (unmodified: 変更されていない)."""
+    the authored tables gloss (unmodified: 変更されていない), and the -ed adjective of
+    having a noun's thing (rimmed: 縁付き)."""
     def translations(base, category):
         return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
 
@@ -865,6 +860,11 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
                 for verb in participle_bases(word[2:], verb_exceptions):
                     if verb in glossed_verbs:
                         found += [not_done(*t) for t in translations(verb, "VT01")]
+            if pos == "adj" and word in having and word.endswith("ed"):
+                # 付き writes itself before a noun (縁付きの器) and after one (器は縁付きです).
+                found += [(text + "付き", "NAno")
+                          for base in participle_bases(word, {}) for text, _ in
+                          translations(base, "N") if not text.endswith(("付き", "の"))]
             if pos == "adj" and word.endswith(("able", "ible")):
                 negated = word.startswith("un")
                 for verb in verbs_made_able(word[2:] if negated else word):
@@ -1109,7 +1109,7 @@ def main():
     for form, base in exceptions["verb"]:
         verb_exceptions[form].append(base)
     affixed_readings(lemmas, by_word, weight, gaps, edict_adjectives(edict_glosses),
-                     verb_exceptions, glossed_verbs)
+                     verb_exceptions, glossed_verbs, having_adjectives(wordnet))
     # Nouns whose translation takes suru in the sense that gives it: (noun, text).
     suru_nouns = {(english_headword(gloss).lower(), text)
                   for japanese, reading, tags, gloss, *_ in edict_glosses if "vs" in tags
@@ -1143,11 +1143,6 @@ def main():
                 if category in by_word.get(base, {}):
                     forms[form].append((category, base, kind))
                     form_words.add(form)
-    for verb in same_form_pasts(link_grammar, lemmas, exceptions):
-        irregular[(verb, "verb")].add("past")  # no "seted"
-        for category in ("VT01", "VI01"):
-            if category in by_word.get(verb, {}):
-                forms[verb].append((category, verb, "irregular past"))
     for base, categories in list(by_word.items()):
         for pos, wanted in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
             present = [c for c in wanted if c in categories]
