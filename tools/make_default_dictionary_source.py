@@ -890,27 +890,47 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
 
 def read_related_nouns(folder):
     """The nouns WordNet derives from each verb, its commonest sense first
-    (hospitalize: hospitalization)."""
+    (hospitalize: hospitalization), each with the noun's sense the link is to."""
     synsets = read_synsets(folder)
-    by_sense = collections.defaultdict(list)  # (offset, verb) -> nouns
+    by_sense = collections.defaultdict(list)  # (offset, verb) -> (noun, noun's offset)
     for verb_offset, words, pointers, _ in wordnet_data(folder, "verb"):
         verbs = [w.lower() for w in words]
         for symbol, offset, pos, ends in pointers:
             source, target = int(ends[:2], 16), int(ends[2:], 16)
             if symbol == "+" and pos == "n" and source and target:
                 noun = synsets[("noun", offset)][0][target - 1].replace("_", " ")
-                by_sense[(verb_offset, verbs[source - 1])].append(noun)
+                by_sense[(verb_offset, verbs[source - 1])].append((noun, offset))
     related = {}
     for lemma, offsets in sense_offsets(folder, "verb"):
         related[lemma] = [noun for offset in offsets for noun in by_sense.get((offset, lemma), [])]
     return related
 
 
-def related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps):
+def other_sense_glossed(noun, sense, text, glossed, synsets, noun_senses):
+    """The translation's EDICT glosses name a synonym of another sense of the noun
+    and none of the linked sense's: convict links to conviction the judgment,
+    whose translation 確信 EDICT glosses "belief", a word of "strong belief",
+    the belief's synonym. Words of the noun itself and short words do not count."""
+    glosses = glossed.get(text, set())
+    own = set(noun.split(" "))
+
+    def shared(offset):
+        return any(word in glosses and word not in own and len(word) > 3
+                   for lemma in synsets.get(("noun", offset), ((), ()))[0]
+                   for word in lemma.split("_"))
+
+    return not shared(sense) and any(shared(other) for other in
+                                     noun_senses.get(noun.replace(" ", "_"), ()) if other != sense)
+
+
+def related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps):
     """Verbs with no reading whose WordNet noun has a first translation that EDICT
-    gives it as a noun taking suru (hospitalize: hospitalization 入院, 入院する).
+    gives it as a noun taking suru (hospitalize: hospitalization 入院, 入院する),
+    unless EDICT glosses that translation for another sense of the noun.
     A verb whose word has readings of another part of speech gets the reading
     for its -ed and -ing forms only (paved: 舗装する)."""
+    synsets = read_synsets(wordnet)
+    noun_senses = dict(sense_offsets(wordnet, "noun"))
     for verb, nouns in read_related_nouns(wordnet).items():
         word = verb.replace("_", " ")
         category = "VT01" if verb in transitive else "VI01"
@@ -918,10 +938,11 @@ def related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps
                 gaps.open(word, "verb") or gaps.forms_only(word, "verb")):
             continue
         made = []
-        for noun in nouns:
+        for noun, sense in nouns:
             first = by_word.get(noun, {}).get("N", [])[:1]
             made += [(text + "する", "Vsu") for text, _ in first
-                     if (noun, text) in suru_nouns and (text + "する", "Vsu") not in made]
+                     if (noun, text) in suru_nouns and (text + "する", "Vsu") not in made and
+                     not other_sense_glossed(noun, sense, text, glossed, synsets, noun_senses)]
         if not made:
             continue
         made = made[:MAX_BORROWED]
@@ -1114,7 +1135,11 @@ def main():
     suru_nouns = {(english_headword(gloss).lower(), text)
                   for japanese, reading, tags, gloss, *_ in edict_glosses if "vs" in tags
                   for text in (japanese, reading)}
-    related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps)
+    # The English glosses EDICT gives each Japanese text, in lower case.
+    glossed = collections.defaultdict(set)
+    for japanese, _, _, gloss, *_ in edict_glosses:
+        glossed[japanese].add(english_headword(gloss).lower())
+    related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.

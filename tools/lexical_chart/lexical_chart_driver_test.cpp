@@ -113,6 +113,10 @@ TEST_F(LexicalChartGolden, ContractedVerbsReadAsTheirVerbs) {
         {"You're right.", {"1-1 are BE \"dearu\""}},
         {"I'd go.", {"1-1 would AUX \"darou\""}},
         {"IT'S A FILE.", {"1-1 is BE \"dearu\""}},
+        // A typographic apostrophe reads as a straight one.
+        {"It’s a file.", {"1-1 is BE \"dearu\""}},
+        {"You’re right.", {"1-1 are BE \"dearu\""}},
+        {"Don’t go.", {"0-1 don't AUX \"sinai\""}},
     });
     const std::string possessive = Chart("The file's name.");
     EXPECT_NE(possessive.find("2-2 's N_S"), std::string::npos) << possessive;
