@@ -777,6 +777,23 @@ def not_done(text, name):
     return (text[:-len(ending)] + stem + "れていない", "ADJ")
 
 
+# The ending of a verb's dictionary form and of its potential stem, by class
+# (書く: 書ける, 止める: 止められる, 証明する: 証明できる).
+POTENTIAL_STEMS = {"VCk": ("く", "け"), "VCik": ("く", "け"), "VCg": ("ぐ", "げ"), "VCs": ("す", "せ"),
+                   "VCt": ("つ", "て"), "VCn": ("ぬ", "ね"), "VCb": ("ぶ", "べ"), "VCm": ("む", "め"),
+                   "VCr": ("る", "れ"), "VCw": ("う", "え"), "VV": ("る", "られ"),
+                   "Vsu": ("する", "でき")}
+
+
+def cannot_be_done(text, name):
+    """The negative potential of a verb, an adjective in ない (止める: 止められない,
+    証明する: 証明できない); None for another class."""
+    ending, stem = POTENTIAL_STEMS.get(name, (None, None))
+    if ending is None or not text.endswith(ending) or len(text) == len(ending):
+        return None
+    return (text[:-len(ending)] + stem + "ない", "ADJ")
+
+
 def participle_bases(participle, verb_exceptions):
     """The verbs a past participle may come from (improved: improve, stopped:
     stop, tidied: tidy, broken: break)."""
@@ -817,7 +834,8 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
     (harmless: 無害 where EDICT has the word, else moonless: 月のない), the -ful
     adjective of a noun where EDICT has a word for it (forethoughtful: 遠慮深い) and
     the un- adjective of the past participle of a transitive verb that EDICT or
-    the authored tables gloss (unmodified: 変更されていない), and the -ed adjective of
+    the authored tables gloss (unmodified: 変更されていない) and the un- -able adjective
+    of such a verb (unstoppable: 止められない), and the -ed adjective of
     having a noun's thing (rimmed: 縁付き)."""
     def translations(base, category):
         return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
@@ -874,6 +892,12 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
                              not is_reduplicated(text[:-2])]
                     found += [(noun + ("不可能" if negated else "可能"), "NAna")
                               for noun in nouns[:MAX_BORROWED]]
+                # Other verbs say it with their negative potential (unstoppable:
+                # 止められない); the positive one is a verb, no adjective.
+                if negated and not found:
+                    for verb in verbs_made_able(word[2:]):
+                        if verb in glossed_verbs:
+                            found += [cannot_be_done(*t) for t in translations(verb, "VT01")]
             if word.startswith("non"):
                 base = word[3:].lstrip("-")
                 sources = translations(base, "N") + (translations(base, "ADJ")

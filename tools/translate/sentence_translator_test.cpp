@@ -771,3 +771,12 @@ TEST_F(JapaneseTransferGolden, HavingAdjectivesTakeTheirNounWithTsuki) {
         {"A rimmed glass.", "縁付きのガラス。"},
     });
 }
+
+// An un- -able adjective of a verb without a suru noun takes the verb's
+// negative potential, which inflects as an adjective in ない.
+TEST_F(JapaneseTransferGolden, UnAbleAdjectivesTakeTheNegativePotential) {
+    CheckSentences({
+        {"The water is undrinkable.", "水は飲めないです。"},
+        {"The water was undrinkable.", "水は飲めなかったです。"},
+    });
+}
