@@ -213,7 +213,8 @@ TEST(LexicalClassifier, TypographicApostrophesJoinTheirClitics) {
     };
     const Case cases[] = {
         {{{W, u"It"}, {W, u"\u2019"}, {W, u"s"}, {S, u" "}, {W, u"fine"}},
-         "It|'s|fine|zxjCR", "0-2 2-5 6-10 10-10"},
+         "It|'s|fine|zxjCR",
+         "0-2 2-5 6-10 10-10"},
         {{{W, u"don"}, {W, u"\u2019"}, {W, u"T"}, {P, u"."}}, "don|'T|.", "0-3 3-6 6-7"},
         {{{W, u"you"}, {W, u"'"}, {W, u"re"}}, "you|'re|zxjCR", "0-3 3-6 6-6"},
         // Not a clitic, or a space on either side of the apostrophe.

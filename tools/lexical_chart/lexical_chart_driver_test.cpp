@@ -123,6 +123,17 @@ TEST_F(LexicalChartGolden, ContractedVerbsReadAsTheirVerbs) {
     EXPECT_EQ(possessive.find(" is BE"), std::string::npos) << possessive;
 }
 
+// An unknown lower-case word without a vowel is guessed a noun only; one with
+// a vowel may still be anything.
+TEST_F(LexicalChartGolden, VowellessWordsAreGuessedNounsOnly) {
+    const std::string vowelless = Chart("Save it as svg.");
+    EXPECT_NE(vowelless.find("3-3 svg N_GENERIC"), std::string::npos) << vowelless;
+    EXPECT_EQ(vowelless.find("3-3 svg VT01_GENERIC"), std::string::npos) << vowelless;
+    EXPECT_EQ(vowelless.find("3-3 svg ADJ_GENERIC"), std::string::npos) << vowelless;
+    const std::string voweled = Chart("Save it as blorf.");
+    EXPECT_NE(voweled.find("3-3 blorf VT01_GENERIC"), std::string::npos) << voweled;
+}
+
 TEST_F(LexicalChartGolden, EveryWordOfCommonSentencesHasAReading) {
     for (const char* sentence :
          {"The school has a big library.", "Children ate big fish.", "Water is good."}) {
