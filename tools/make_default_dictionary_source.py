@@ -768,13 +768,19 @@ PASSIVE_STEMS = {"VCk": ("く", "か"), "VCik": ("く", "か"), "VCg": ("ぐ", "
                  "Vsus": ("する", "さ")}
 
 
-def not_done(text, name):
-    """The negative of a transitive verb's passive perfect, an adjective in ない
-    (改善する: 改善されていない, 書く: 書かれていない); None for another class."""
-    ending, stem = PASSIVE_STEMS.get(name, (None, None))
+def stem_adjective(text, name, stems, tail):
+    """A verb of a class in the table made an adjective in ない: its dictionary
+    ending replaced by the class's stem and the tail; None for another class."""
+    ending, stem = stems.get(name, (None, None))
     if ending is None or not text.endswith(ending) or len(text) == len(ending):
         return None
-    return (text[:-len(ending)] + stem + "れていない", "ADJ")
+    return (text[:-len(ending)] + stem + tail, "ADJ")
+
+
+def not_done(text, name):
+    """The negative of a transitive verb's passive perfect (改善する: 改善されていない,
+    書く: 書かれていない)."""
+    return stem_adjective(text, name, PASSIVE_STEMS, "れていない")
 
 
 # The ending of a verb's dictionary form and of its potential stem, by class
@@ -786,12 +792,8 @@ POTENTIAL_STEMS = {"VCk": ("く", "け"), "VCik": ("く", "け"), "VCg": ("ぐ",
 
 
 def cannot_be_done(text, name):
-    """The negative potential of a verb, an adjective in ない (止める: 止められない,
-    証明する: 証明できない); None for another class."""
-    ending, stem = POTENTIAL_STEMS.get(name, (None, None))
-    if ending is None or not text.endswith(ending) or len(text) == len(ending):
-        return None
-    return (text[:-len(ending)] + stem + "ない", "ADJ")
+    """The negative potential of a verb (止める: 止められない, 証明する: 証明できない)."""
+    return stem_adjective(text, name, POTENTIAL_STEMS, "ない")
 
 
 def participle_bases(participle, verb_exceptions):
