@@ -768,13 +768,32 @@ PASSIVE_STEMS = {"VCk": ("く", "か"), "VCik": ("く", "か"), "VCg": ("ぐ", "
                  "Vsus": ("する", "さ")}
 
 
-def not_done(text, name):
-    """The negative of a transitive verb's passive perfect, an adjective in ない
-    (改善する: 改善されていない, 書く: 書かれていない); None for another class."""
-    ending, stem = PASSIVE_STEMS.get(name, (None, None))
+def stem_adjective(text, name, stems, tail):
+    """A verb of a class in the table made an adjective in ない: its dictionary
+    ending replaced by the class's stem and the tail; None for another class."""
+    ending, stem = stems.get(name, (None, None))
     if ending is None or not text.endswith(ending) or len(text) == len(ending):
         return None
-    return (text[:-len(ending)] + stem + "れていない", "ADJ")
+    return (text[:-len(ending)] + stem + tail, "ADJ")
+
+
+def not_done(text, name):
+    """The negative of a transitive verb's passive perfect (改善する: 改善されていない,
+    書く: 書かれていない)."""
+    return stem_adjective(text, name, PASSIVE_STEMS, "れていない")
+
+
+# The ending of a verb's dictionary form and of its potential stem, by class
+# (書く: 書ける, 止める: 止められる, 証明する: 証明できる).
+POTENTIAL_STEMS = {"VCk": ("く", "け"), "VCik": ("く", "け"), "VCg": ("ぐ", "げ"), "VCs": ("す", "せ"),
+                   "VCt": ("つ", "て"), "VCn": ("ぬ", "ね"), "VCb": ("ぶ", "べ"), "VCm": ("む", "め"),
+                   "VCr": ("る", "れ"), "VCw": ("う", "え"), "VV": ("る", "られ"),
+                   "Vsu": ("する", "でき")}
+
+
+def cannot_be_done(text, name):
+    """The negative potential of a verb (止める: 止められない, 証明する: 証明できない)."""
+    return stem_adjective(text, name, POTENTIAL_STEMS, "ない")
 
 
 def participle_bases(participle, verb_exceptions):
@@ -791,7 +810,23 @@ def participle_bases(participle, verb_exceptions):
     return bases
 
 
-def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions, glossed_verbs):
+def having_adjectives(folder):
+    """The adjectives WordNet glosses as having something (rimmed: "having a rim",
+    tongued: "(of shoes) having a tongue")."""
+    words = set()
+    with open(os.path.join(folder, "data.adj"), encoding="latin-1") as data:
+        for line in data:
+            gloss = line.split(" | ", 1)
+            if not line.startswith(" ") and len(gloss) > 1 and \
+                    re.match(r"(\([^)]*\) )?having ", gloss[1]):
+                fields = gloss[0].split()
+                words.update(re.sub(r"\(.*\)$", "", fields[4 + 2 * i]).lower()
+                             for i in range(int(fields[3], 16)))
+    return words
+
+
+def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions, glossed_verbs,
+                     having):
     """Readings for WordNet words with none, made from the word an affix is put to
     where Japanese has a prefix or ending of the same meaning: the -ness noun of an
     adjective (wretchedness: 惨めさ), the non- noun and adjective (nonmember: 非会員),
@@ -801,7 +836,9 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
     (harmless: 無害 where EDICT has the word, else moonless: 月のない), the -ful
     adjective of a noun where EDICT has a word for it (forethoughtful: 遠慮深い) and
     the un- adjective of the past participle of a transitive verb that EDICT or
-    the authored tables gloss (unmodified: 変更されていない)."""
+    the authored tables gloss (unmodified: 変更されていない) and the un- -able adjective
+    of such a verb (unstoppable: 止められない), and the -ed adjective of
+    having a noun's thing (rimmed: 縁付き)."""
     def translations(base, category):
         return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
 
@@ -843,6 +880,11 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
                 for verb in participle_bases(word[2:], verb_exceptions):
                     if verb in glossed_verbs:
                         found += [not_done(*t) for t in translations(verb, "VT01")]
+            if pos == "adj" and word in having and word.endswith("ed"):
+                # 付き writes itself before a noun (縁付きの器) and after one (器は縁付きです).
+                found += [(text + "付き", "NAno")
+                          for base in participle_bases(word, {}) for text, _ in
+                          translations(base, "N") if not text.endswith(("付き", "の"))]
             if pos == "adj" and word.endswith(("able", "ible")):
                 negated = word.startswith("un")
                 for verb in verbs_made_able(word[2:] if negated else word):
@@ -852,6 +894,12 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
                              not is_reduplicated(text[:-2])]
                     found += [(noun + ("不可能" if negated else "可能"), "NAna")
                               for noun in nouns[:MAX_BORROWED]]
+                # Other verbs say it with their negative potential (unstoppable:
+                # 止められない); the positive one is a verb, no adjective.
+                if negated and not found:
+                    for verb in verbs_made_able(word[2:]):
+                        if verb in glossed_verbs:
+                            found += [cannot_be_done(*t) for t in translations(verb, "VT01")]
             if word.startswith("non"):
                 base = word[3:].lstrip("-")
                 sources = translations(base, "N") + (translations(base, "ADJ")
@@ -868,27 +916,47 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
 
 def read_related_nouns(folder):
     """The nouns WordNet derives from each verb, its commonest sense first
-    (hospitalize: hospitalization)."""
+    (hospitalize: hospitalization), each with the noun's sense the link is to."""
     synsets = read_synsets(folder)
-    by_sense = collections.defaultdict(list)  # (offset, verb) -> nouns
+    by_sense = collections.defaultdict(list)  # (offset, verb) -> (noun, noun's offset)
     for verb_offset, words, pointers, _ in wordnet_data(folder, "verb"):
         verbs = [w.lower() for w in words]
         for symbol, offset, pos, ends in pointers:
             source, target = int(ends[:2], 16), int(ends[2:], 16)
             if symbol == "+" and pos == "n" and source and target:
                 noun = synsets[("noun", offset)][0][target - 1].replace("_", " ")
-                by_sense[(verb_offset, verbs[source - 1])].append(noun)
+                by_sense[(verb_offset, verbs[source - 1])].append((noun, offset))
     related = {}
     for lemma, offsets in sense_offsets(folder, "verb"):
         related[lemma] = [noun for offset in offsets for noun in by_sense.get((offset, lemma), [])]
     return related
 
 
-def related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps):
+def other_sense_glossed(noun, sense, text, glossed, synsets, noun_senses):
+    """The translation's EDICT glosses name a synonym of another sense of the noun
+    and none of the linked sense's: convict links to conviction the judgment,
+    whose translation 確信 EDICT glosses "belief", a word of "strong belief",
+    the belief's synonym. Words of the noun itself and short words do not count."""
+    glosses = glossed.get(text, set())
+    own = set(noun.split(" "))
+
+    def shared(offset):
+        return any(word in glosses and word not in own and len(word) > 3
+                   for lemma in synsets.get(("noun", offset), ((), ()))[0]
+                   for word in lemma.split("_"))
+
+    return not shared(sense) and any(shared(other) for other in
+                                     noun_senses.get(noun.replace(" ", "_"), ()) if other != sense)
+
+
+def related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps):
     """Verbs with no reading whose WordNet noun has a first translation that EDICT
-    gives it as a noun taking suru (hospitalize: hospitalization 入院, 入院する).
+    gives it as a noun taking suru (hospitalize: hospitalization 入院, 入院する),
+    unless EDICT glosses that translation for another sense of the noun.
     A verb whose word has readings of another part of speech gets the reading
     for its -ed and -ing forms only (paved: 舗装する)."""
+    synsets = read_synsets(wordnet)
+    noun_senses = dict(sense_offsets(wordnet, "noun"))
     for verb, nouns in read_related_nouns(wordnet).items():
         word = verb.replace("_", " ")
         category = "VT01" if verb in transitive else "VI01"
@@ -896,10 +964,11 @@ def related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps
                 gaps.open(word, "verb") or gaps.forms_only(word, "verb")):
             continue
         made = []
-        for noun in nouns:
+        for noun, sense in nouns:
             first = by_word.get(noun, {}).get("N", [])[:1]
             made += [(text + "する", "Vsu") for text, _ in first
-                     if (noun, text) in suru_nouns and (text + "する", "Vsu") not in made]
+                     if (noun, text) in suru_nouns and (text + "する", "Vsu") not in made and
+                     not other_sense_glossed(noun, sense, text, glossed, synsets, noun_senses)]
         if not made:
             continue
         made = made[:MAX_BORROWED]
@@ -908,6 +977,22 @@ def related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps
             weight[(word, category)] = 0
         else:
             gaps.set_aside_[(word, category)] = made
+
+
+def name_readings(wordnet, by_word, weight, gaps, spelling):
+    """WordNet's names that nothing else reads (Atlanta, Hemingway, Princeton) keep
+    their English spelling as a noun; a name spelled as another word ("Set", the
+    god) is left to that word. The headword keeps its capital, so that the name
+    goes on counting in a run of capitalised words (John F. Kennedy)."""
+    for _, words, _, _ in wordnet_data(wordnet, "noun"):
+        for written in words:
+            name = re.sub(r"\(\w+\)$", "", written)
+            word = name.lower()
+            if name[:1].isupper() and name.isalpha() and not by_word.get(word) and \
+                    gaps.open(word, "noun"):
+                by_word[word]["N"] = [("=", "N")]
+                weight[(word, "N")] = 0
+                spelling[word] = name
 
 
 def regular_plural_in_use(base, glossed):
@@ -1087,12 +1172,17 @@ def main():
     for form, base in exceptions["verb"]:
         verb_exceptions[form].append(base)
     affixed_readings(lemmas, by_word, weight, gaps, edict_adjectives(edict_glosses),
-                     verb_exceptions, glossed_verbs)
+                     verb_exceptions, glossed_verbs, having_adjectives(wordnet))
     # Nouns whose translation takes suru in the sense that gives it: (noun, text).
     suru_nouns = {(english_headword(gloss).lower(), text)
                   for japanese, reading, tags, gloss, *_ in edict_glosses if "vs" in tags
                   for text in (japanese, reading)}
-    related_noun_readings(wordnet, transitive, suru_nouns, by_word, weight, gaps)
+    # The English glosses EDICT gives each Japanese text, in lower case.
+    glossed = collections.defaultdict(set)
+    for japanese, _, _, gloss, *_ in edict_glosses:
+        glossed[japanese].add(english_headword(gloss).lower())
+    related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps)
+    name_readings(wordnet, by_word, weight, gaps, spelling)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.

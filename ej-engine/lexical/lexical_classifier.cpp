@@ -182,6 +182,7 @@ void LexicalClassifier::Classify(WordLookupResults& records, CompoundCandidates&
     DropTrailingTabs(built);
     SplitTimeSuffixes(built);
     JoinAbbreviationPeriods(built);
+    JoinTypographicContractions(built);
     MoveFinalPunctuation(built);
     MarkInnerCapitals(built);
     MarkAllCapitals(built);
@@ -345,6 +346,31 @@ void LexicalClassifier::JoinAbbreviationPeriods(WordLookupResults& records) cons
         period.token = WithTokenKind(period.token, kNoTokenKind);
     }
     std::erase_if(records, [](const WordLookupResult& r) { return r.Kind() == kNoTokenKind; });
+}
+
+// The scanner joins a straight apostrophe to the clitic after it ("it 's",
+// "don 't") but leaves a typographic one a word of its own ("it ’ s"): join
+// it here, so that both spellings read alike.
+void LexicalClassifier::JoinTypographicContractions(WordLookupResults& records) {
+    static constexpr std::string_view kApostrophes[] = {"'", "\x81\x66"};  // ' and ’ in Shift-JIS
+    static constexpr std::string_view kClitics[] = {"s", "t", "re", "ll", "ve", "d", "m"};
+    for (std::size_t b = 1; b + 1 < records.size(); ++b) {
+        const WordLookupResult& host = records[b - 1];
+        WordLookupResult& apostrophe = records[b];
+        const WordLookupResult& clitic = records[b + 1];
+        if (host.Kind() != kWordKind || host.spaceAfter || host.end != apostrophe.start ||
+            apostrophe.Kind() != kWordKind || apostrophe.spaceAfter ||
+            std::find(std::begin(kApostrophes), std::end(kApostrophes), apostrophe.text) ==
+                std::end(kApostrophes) ||
+            clitic.Kind() != kWordKind || apostrophe.end != clitic.start ||
+            std::find(std::begin(kClitics), std::end(kClitics), LowerNarrowText(clitic.text)) ==
+                std::end(kClitics))
+            continue;
+        apostrophe.text = "'" + clitic.text;
+        apostrophe.end = clitic.end;
+        apostrophe.spaceAfter = clitic.spaceAfter;
+        records.erase(records.begin() + static_cast<std::ptrdiff_t>(b) + 1);
+    }
 }
 
 void LexicalClassifier::MoveFinalPunctuation(WordLookupResults& records) const {

@@ -43,6 +43,7 @@ class LexicalClassifier {
     static void DropTrailingTabs(WordLookupResults& records);
     static void SplitTimeSuffixes(WordLookupResults& records);
     void JoinAbbreviationPeriods(WordLookupResults& records) const;
+    static void JoinTypographicContractions(WordLookupResults& records);
     void MoveFinalPunctuation(WordLookupResults& records) const;
     void MarkInnerCapitals(WordLookupResults& records) const;
     static void MarkAllCapitals(WordLookupResults& records);

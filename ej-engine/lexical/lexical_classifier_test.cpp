@@ -203,6 +203,38 @@ TEST(LexicalClassifier, CommaMovesPastEveryClosingQuote) {
     EXPECT_FALSE(out.records[3 - 1].spaceAfter);
 }
 
+// A typographic apostrophe that the scanner left a word of its own joins the
+// clitic after it, as a straight one comes joined; elsewhere it stays alone.
+TEST(LexicalClassifier, TypographicApostrophesJoinTheirClitics) {
+    struct Case {
+        std::vector<TokenSpec> tokens;
+        const char* texts;
+        const char* offsets;
+    };
+    const Case cases[] = {
+        {{{W, u"It"}, {W, u"\u2019"}, {W, u"s"}, {S, u" "}, {W, u"fine"}},
+         "It|'s|fine|zxjCR",
+         "0-2 2-5 6-10 10-10"},
+        {{{W, u"don"}, {W, u"\u2019"}, {W, u"T"}, {P, u"."}}, "don|'T|.", "0-3 3-6 6-7"},
+        {{{W, u"you"}, {W, u"'"}, {W, u"re"}}, "you|'re|zxjCR", "0-3 3-6 6-6"},
+        // Not a clitic, or a space on either side of the apostrophe.
+        {{{W, u"rock"}, {W, u"'"}, {W, u"n"}}, "rock|'|n|zxjCR", "0-4 4-5 5-6 6-6"},
+        {{{W, u"it"}, {S, u" "}, {W, u"'"}, {W, u"s"}}, "it|'|s|zxjCR", "0-2 3-4 4-5 5-5"},
+        {{{W, u"it"}, {W, u"'"}, {S, u" "}, {W, u"s"}}, "it|'|s|zxjCR", "0-2 2-3 4-5 5-5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.texts);
+        const Classified out = Classify(c.tokens);
+        EXPECT_EQ(out.Texts(), c.texts);
+        EXPECT_EQ(out.Offsets(), c.offsets);
+    }
+    // The joined clitic is looked up as the verb it stands for.
+    const Classified out = Classify({{W, u"It"}, {W, u"\u2019"}, {W, u"s"}, {W, u"fine"}});
+    ASSERT_EQ(out.phrases.size(), 1u);
+    EXPECT_EQ(out.phrases[0].text, "is");
+    EXPECT_EQ(out.phrases[0].first, 1u);
+}
+
 TEST(LexicalClassifier, TimeSuffixesSplitOff) {
     struct Case {
         const char16_t* word;

@@ -1,6 +1,8 @@
 // Every span of consecutive words looked up as one headword, the classifier's
 // phrase proposals, then the words no reading covers.
+#include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/dictionary_text_helpers.h"
@@ -50,6 +52,15 @@ JoinedText JoinWords(const WordLookupResults& words, std::size_t s, std::size_t 
         }
     }
     return joined;
+}
+
+// A lower-case word without a vowel is an abbreviation or a product's name
+// (svg, bpp, gtk), never a verb or an adjective.
+bool IsVowellessWord(const std::string& text) {
+    return text.size() > 1 && std::all_of(text.begin(), text.end(), [](char c) {
+               return c >= 'a' && c <= 'z' &&
+                      std::string_view("aeiou").find(c) == std::string_view::npos;
+           });
 }
 
 }  // namespace
@@ -185,6 +196,9 @@ std::uint32_t LexicalChartBuilder::PerTokenLexicalPass(const Dictionary_EX& temp
         if (AddIdentifierItem(word, i, tempDictA)) continue;
         GuessResult guesses;
         GuessUnknownWordEntries(guesses, word.text, false, tempDictB);
+        if (IsVowellessWord(word.text))
+            std::erase_if(guesses,
+                          [](const FinePOS_EX& r) { return CategoryCode(r) != kNounCategory; });
         ++count;
         for (const FinePOS_EX& reading : guesses) AddLexicalItem(reading, i, 0, false);
     }

@@ -69,8 +69,6 @@ bool StartsLower(const std::string& text) {
     return !text.empty() && IsAsciiLower(static_cast<unsigned char>(text[0]));
 }
 
-constexpr std::uint16_t kNounCategory = 22;
-
 // A system dictionary or a number of no particular role: neither a user
 // dictionary nor one of the session's two temporary dictionaries.
 bool IsClassZeroDictionary(std::uint16_t number) {

@@ -10,6 +10,9 @@
 
 namespace ej {
 
+// The grammar's category code of a noun.
+inline constexpr std::uint16_t kNounCategory = 22;
+
 inline std::uint16_t CategoryCode(const FinePOS_EX& reading) {
     return reading.rep().GetPOSCode(reading.key());
 }

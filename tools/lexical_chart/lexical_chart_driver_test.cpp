@@ -60,7 +60,7 @@ TEST_F(LexicalChartGolden, NamesTitlesAndCapitals) {
     Check({
         {"John F. Kennedy spoke.",
          {"token 1 F. kind=23", "sequence 3 1-2", "1-2 (capseq) N_CAPSEQ",
-          "2-2 Kennedy PN_SING \"zxqUSE_SURFACE_FORM\"", "3-3 spoke VI01"}},
+          "2-2 Kennedy N \"zxqUSE_SURFACE_FORM\"", "3-3 spoke VI01"}},
         {"Mr. Smith came.", {"token 0 Mr. kind=23", "0-0 Mr. TITLE \"saN\"", "1-1 smith N"}},
         {"The NASA team left.",
          {"token 1 NASA kind=23 inner,allcaps", "1-1 NASA N_ALLCAPWORD \"{NASA}\""}},
@@ -113,10 +113,36 @@ TEST_F(LexicalChartGolden, ContractedVerbsReadAsTheirVerbs) {
         {"You're right.", {"1-1 are BE \"dearu\""}},
         {"I'd go.", {"1-1 would AUX \"darou\""}},
         {"IT'S A FILE.", {"1-1 is BE \"dearu\""}},
+        // A typographic apostrophe reads as a straight one.
+        {"It’s a file.", {"1-1 is BE \"dearu\""}},
+        {"You’re right.", {"1-1 are BE \"dearu\""}},
+        {"Don’t go.", {"0-1 don't AUX \"sinai\""}},
     });
     const std::string possessive = Chart("The file's name.");
     EXPECT_NE(possessive.find("2-2 's N_S"), std::string::npos) << possessive;
     EXPECT_EQ(possessive.find(" is BE"), std::string::npos) << possessive;
+}
+
+// WordNet's names that no other word spells have a dictionary reading that keeps
+// the English; "Set" stays the verb.
+TEST_F(LexicalChartGolden, NamesKeepTheirEnglishSpelling) {
+    Check({
+        {"Hemingway lived in Princeton.",
+         {"0-0 Hemingway N \"zxqUSE_SURFACE_FORM\"", "3-3 Princeton N \"zxqUSE_SURFACE_FORM\""}},
+    });
+    const std::string verb = Chart("Set the value.");
+    EXPECT_EQ(verb.find("set N \"zxqUSE_SURFACE_FORM\""), std::string::npos) << verb;
+}
+
+// An unknown lower-case word without a vowel is guessed a noun only; one with
+// a vowel may still be anything.
+TEST_F(LexicalChartGolden, VowellessWordsAreGuessedNounsOnly) {
+    const std::string vowelless = Chart("Save it as svg.");
+    EXPECT_NE(vowelless.find("3-3 svg N_GENERIC"), std::string::npos) << vowelless;
+    EXPECT_EQ(vowelless.find("3-3 svg VT01_GENERIC"), std::string::npos) << vowelless;
+    EXPECT_EQ(vowelless.find("3-3 svg ADJ_GENERIC"), std::string::npos) << vowelless;
+    const std::string voweled = Chart("Save it as blorf.");
+    EXPECT_NE(voweled.find("3-3 blorf VT01_GENERIC"), std::string::npos) << voweled;
 }
 
 TEST_F(LexicalChartGolden, EveryWordOfCommonSentencesHasAReading) {

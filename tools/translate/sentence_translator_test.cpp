@@ -751,3 +751,32 @@ TEST_F(JapaneseTransferGolden, TheyFollowsTheStylesChoice) {
 }
 
 }  // namespace
+
+// A typographic apostrophe reads as a straight one: contracted verbs, "n't"
+// and the possessive.
+TEST_F(JapaneseTransferGolden, TypographicApostrophesReadAsStraightOnes) {
+    CheckSentences({
+        {"It’s the user’s file.", "それはユーザーのファイルです。"},
+        {"Don’t move the file.", "ファイルを移動しないでください。"},
+        {"We’re sure.", "私たちは確かです。"},
+    });
+}
+
+// An adjective of having a thing (rimmed, tongued) takes the noun with 付き,
+// before a noun and after a verb alike.
+TEST_F(JapaneseTransferGolden, HavingAdjectivesTakeTheirNounWithTsuki) {
+    CheckSentences({
+        {"A tongued shoe.", "舌付きの靴。"},
+        {"The cups were rimmed.", "カップは縁付きでした。"},
+        {"A rimmed glass.", "縁付きのガラス。"},
+    });
+}
+
+// An un- -able adjective of a verb without a suru noun takes the verb's
+// negative potential, which inflects as an adjective in ない.
+TEST_F(JapaneseTransferGolden, UnAbleAdjectivesTakeTheNegativePotential) {
+    CheckSentences({
+        {"The water is undrinkable.", "水は飲めないです。"},
+        {"The water was undrinkable.", "水は飲めなかったです。"},
+    });
+}
