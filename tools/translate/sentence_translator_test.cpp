@@ -750,4 +750,17 @@ TEST_F(JapaneseTransferGolden, TheyFollowsTheStylesChoice) {
     }
 }
 
+// A verb's form comes from the word the parse read, not from its spelling:
+// "proceed" and "embed" end in -ed without being past forms, and "sent" is a
+// past form without the ending.
+TEST_F(JapaneseTransferGolden, VerbFormsComeFromTheParsedWord) {
+    CheckSentences({
+        {"How do you want to proceed?", "どのように続行しますか？"},
+        {"Proceed.", "続行してください。"},
+        {"Embed the fonts.", "フォントを埋め込んでください。"},
+        {"He sent the files.", "彼はファイルを送りました。"},
+        {"The file was deleted.", "ファイルは削除されました。"},
+    });
+}
+
 }  // namespace
