@@ -216,7 +216,7 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
         {"Where did you go?", "あなたはどこに行きましたか？"},
         {"The file you entered is not valid.", "あなたが入力したファイルは有効ではありません。"},
         {"If you save the file, the program stops.",
-         "あなたがファイルを保存する場合、プログラムは止まります。"},
+         "あなたがファイルを保存すると、プログラムは止まります。"},
     });
     CheckSentences(
         {
@@ -760,6 +760,18 @@ TEST_F(JapaneseTransferGolden, VerbFormsComeFromTheParsedWord) {
         {"Embed the fonts.", "フォントを埋め込んでください。"},
         {"He sent the files.", "彼はファイルを送りました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
+    });
+}
+
+// A condition before a statement is ～と, before a request ～たら.
+TEST_F(JapaneseTransferGolden, ConditionsBeforeAStatementTakeTo) {
+    CheckSentences({
+        {"If the user presses the button, the file is saved.",
+         "ユーザーがボタンを押すと、ファイルは保存されます。"},
+        {"If you delete the file, the program stops.",
+         "あなたがファイルを削除すると、プログラムは止まります。"},
+        {"If the user closes the window, open the file.",
+         "ユーザーがウィンドウを閉じたら、ファイルを開いてください。"},
     });
 }
 
