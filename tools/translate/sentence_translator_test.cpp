@@ -775,4 +775,21 @@ TEST_F(JapaneseTransferGolden, ConditionsBeforeAStatementTakeTo) {
     });
 }
 
+// "can be" with an adjective or a noun says what may be so under automatic
+// choice; the style's rendering for "can be" holds for adjectives too.
+TEST_F(JapaneseTransferGolden, CanBeWithAnAdjectiveOrANoun) {
+    CheckSentences({
+        {"The file can be large.", "ファイルは大きい場合があります。"},
+        {"It can be a folder.", "それはフォルダーである場合があります。"},
+        {"The value can be empty.", "値は空である場合があります。"},
+    });
+    // AuxVerbCanbe "kamo".
+    CheckSentences(
+        {
+            {"The file can be large.", "ファイルは大きいかもしれません。"},
+            {"It can be a folder.", "それはフォルダーであるかもしれません。"},
+        },
+        Choosing({{3, 2}, {4, 3}}));
+}
+
 }  // namespace
