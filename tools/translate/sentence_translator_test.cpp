@@ -814,4 +814,15 @@ TEST_F(JapaneseTransferGolden, HaveToAndMustFollowTheStyle) {
         Choosing({{19, 2}}));
 }
 
+// A person who does what a passive says is によって; a tool or a means
+// keeps で.
+TEST_F(JapaneseTransferGolden, PassiveAgentsTakeNiyotte) {
+    CheckSentences({
+        {"The file was deleted by the user.", "ファイルはユーザーによって削除されました。"},
+        {"The file was deleted by an administrator.",
+         "ファイルは管理人によって削除されました。"},
+        {"The file was created by the program.", "ファイルはプログラムで作成されました。"},
+    });
+}
+
 }  // namespace
