@@ -776,13 +776,23 @@ TEST_F(JapaneseTransferGolden, ConditionsBeforeAStatementTakeTo) {
 }
 
 // "can be" with an adjective or a noun says what may be so under automatic
-// choice; the style's rendering for "can be" holds for adjectives too.
+// choice, "cannot be" what is not allowed; the style's renderings for them
+// hold for adjectives too.
 TEST_F(JapaneseTransferGolden, CanBeWithAnAdjectiveOrANoun) {
     CheckSentences({
         {"The file can be large.", "ファイルは大きい場合があります。"},
         {"It can be a folder.", "それはフォルダーである場合があります。"},
         {"The value can be empty.", "値は空である場合があります。"},
     });
+    CheckSentences({
+        {"The value cannot be empty.", "値は空ではいけません。"},
+        {"The file cannot be large.", "ファイルは大きくてはいけません。"},
+    });
+    // AuxVerbCannotbe "hazunai", then "dekinai".
+    CheckSentences({{"The file cannot be large.", "ファイルは大きいはずがありません。"}},
+                   Choosing({{6, 1}}));
+    CheckSentences({{"The value cannot be empty.", "値は空であることはできません。"}},
+                   Choosing({{6, 2}}));
     // AuxVerbCanbe "kamo".
     CheckSentences(
         {
