@@ -216,7 +216,7 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
         {"Where did you go?", "あなたはどこに行きましたか？"},
         {"The file you entered is not valid.", "あなたが入力したファイルは有効ではありません。"},
         {"If you save the file, the program stops.",
-         "あなたがファイルを保存する場合、プログラムは止まります。"},
+         "あなたがファイルを保存すると、プログラムは止まります。"},
     });
     CheckSentences(
         {
@@ -748,6 +748,91 @@ TEST_F(JapaneseTransferGolden, TheyFollowsTheStylesChoice) {
         }
         EXPECT_EQ(japanese, c.japanese) << c.code << " " << c.english;
     }
+}
+
+// A verb's form comes from the word the parse read, not from its spelling:
+// "proceed" and "embed" end in -ed without being past forms, and "sent" is a
+// past form without the ending.
+TEST_F(JapaneseTransferGolden, VerbFormsComeFromTheParsedWord) {
+    CheckSentences({
+        {"How do you want to proceed?", "どのように続行しますか？"},
+        {"Proceed.", "続行してください。"},
+        {"Embed the fonts.", "フォントを埋め込んでください。"},
+        {"He sent the files.", "彼はファイルを送りました。"},
+        {"The file was deleted.", "ファイルは削除されました。"},
+    });
+}
+
+// A condition before a statement is ～と, before a request ～たら.
+TEST_F(JapaneseTransferGolden, ConditionsBeforeAStatementTakeTo) {
+    CheckSentences({
+        {"If the user presses the button, the file is saved.",
+         "ユーザーがボタンを押すと、ファイルは保存されます。"},
+        {"If you delete the file, the program stops.",
+         "あなたがファイルを削除すると、プログラムは止まります。"},
+        {"If the user closes the window, open the file.",
+         "ユーザーがウィンドウを閉じたら、ファイルを開いてください。"},
+    });
+}
+
+// "can be" with an adjective or a noun says what may be so under automatic
+// choice, "cannot be" what is not allowed; the style's renderings for them
+// hold for adjectives too.
+TEST_F(JapaneseTransferGolden, CanBeWithAnAdjectiveOrANoun) {
+    CheckSentences({
+        {"The file can be large.", "ファイルは大きい場合があります。"},
+        {"It can be a folder.", "それはフォルダーである場合があります。"},
+        {"The value can be empty.", "値は空である場合があります。"},
+    });
+    CheckSentences({
+        {"The value cannot be empty.", "値は空ではいけません。"},
+        {"The file cannot be large.", "ファイルは大きくてはいけません。"},
+    });
+    // AuxVerbCannotbe "hazunai", then "dekinai".
+    CheckSentences({{"The file cannot be large.", "ファイルは大きいはずがありません。"}},
+                   Choosing({{6, 1}}));
+    CheckSentences({{"The value cannot be empty.", "値は空であることはできません。"}},
+                   Choosing({{6, 2}}));
+    // AuxVerbCanbe "kamo".
+    CheckSentences(
+        {
+            {"The file can be large.", "ファイルは大きいかもしれません。"},
+            {"It can be a folder.", "それはフォルダーであるかもしれません。"},
+        },
+        Choosing({{3, 2}, {4, 3}}));
+}
+
+// "have to" is an obligation as "must" is. "You must X" is a request only
+// under automatic choice; a rendering the style names for "must" is kept,
+// and is not one "have to" takes.
+TEST_F(JapaneseTransferGolden, HaveToAndMustFollowTheStyle) {
+    CheckSentences({
+        {"The user has to restart the program.",
+         "ユーザーはプログラムを再起動しなければなりません。"},
+        {"You have to enter a name.", "名前を入力してください。"},
+        {"You must save the file.", "ファイルを保存してください。"},
+    });
+    // AuxVerbMust "naranai", then "ikenai".
+    CheckSentences({{"You must save the file.", "あなたはファイルを保存しなければなりません。"}},
+                   Choosing({{19, 1}}));
+    CheckSentences(
+        {
+            {"You must save the file.", "あなたはファイルを保存しなければいけません。"},
+            {"The user has to restart the program.",
+             "ユーザーはプログラムを再起動しなければなりません。"},
+        },
+        Choosing({{19, 2}}));
+}
+
+// A person who does what a passive says is によって; a tool or a means
+// keeps で.
+TEST_F(JapaneseTransferGolden, PassiveAgentsTakeNiyotte) {
+    CheckSentences({
+        {"The file was deleted by the user.", "ファイルはユーザーによって削除されました。"},
+        {"The file was deleted by an administrator.",
+         "ファイルは管理人によって削除されました。"},
+        {"The file was created by the program.", "ファイルはプログラムで作成されました。"},
+    });
 }
 
 }  // namespace
