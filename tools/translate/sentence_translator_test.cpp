@@ -206,7 +206,8 @@ TEST_F(JapaneseTransferGolden, ColonsAndBracketsAreWrittenAsProgramMessagesWrite
 // The default style says あなた where the English says "you"; a style that
 // removes it leaves it out with its particle. Idioms whose Japanese never
 // names the reader (requests, thanks, what a program allows, questions
-// before an action) leave it out under either style.
+// before an action) leave it out under either style, and so does a generic
+// "you" in a relative or subordinate clause.
 TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
     Check({{"You deleted the version.", "あなた削除されたバージョン。"}});
     Check({{"You deleted the version.", "削除されたバージョン。"}}, RemovingYou());
@@ -214,9 +215,8 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
         {"You deleted the file.", "あなたはファイルを削除しました。"},
         {"You can open the file.", "あなたはファイルを開けます。"},
         {"Where did you go?", "あなたはどこに行きましたか？"},
-        {"The file you entered is not valid.", "あなたが入力したファイルは有効ではありません。"},
-        {"If you save the file, the program stops.",
-         "あなたがファイルを保存する場合、プログラムは止まります。"},
+        {"If you save the file, you can open it.",
+         "ファイルを保存する場合、あなたはそれを開けます。"},
     });
     CheckSentences(
         {
@@ -238,6 +238,9 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
                 {"Allows you to set the options.", "オプションを設定できます。"},
                 {"Thank you.", "ありがとうございます。"},
                 {"Thank you", "ありがとうございます"},
+                {"The file you entered is not valid.", "入力したファイルは有効ではありません。"},
+                {"If you save the file, the program stops.",
+                 "ファイルを保存する場合、プログラムは止まります。"},
             },
             options);
     }
