@@ -753,4 +753,16 @@ TEST_F(JapaneseTransferGolden, TheyFollowsTheStylesChoice) {
     }
 }
 
+// "his" and "her" keep the person who owns the thing; "your", "its" and
+// "their" are left out as the owner is plain from the message.
+TEST_F(JapaneseTransferGolden, PossessivesKeepThePersonWhoOwns) {
+    CheckSentences({
+        {"His name is long.", "彼の名前は長いです。"},
+        {"Her file was deleted.", "彼女のファイルは削除されました。"},
+        {"Save your changes.", "変更を保存してください。"},
+        {"Their names are long.", "名前は長いです。"},
+        {"Open its window.", "ウィンドウを開いてください。"},
+    });
+}
+
 }  // namespace
