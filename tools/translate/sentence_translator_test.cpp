@@ -765,4 +765,16 @@ TEST_F(JapaneseTransferGolden, PossessivesKeepThePersonWhoOwns) {
     });
 }
 
+// A verb of giving or telling with two objects: whom it goes to takes に,
+// what goes keeps を; two nouns after another verb stay as they were.
+TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
+    CheckSentences({
+        {"I gave them the file.", "私は彼らにファイルを渡しました。"},
+        {"I gave the user the file.", "私はユーザーにファイルを渡しました。"},
+        {"Send the user a message.", "ユーザーにメッセージを送ってください。"},
+        {"Ask us a question.", "私たちに問題を尋ねてください。"},
+        {"Open the file.", "ファイルを開いてください。"},
+    });
+}
+
 }  // namespace
