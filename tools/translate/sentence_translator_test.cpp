@@ -599,7 +599,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Object does not have this property.", "オブジェクトはこのプロパティがありません。"},
         {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
-        {"Error loading the file.", "ファイルを読み込んでいる時のエラー。"},
+        {"Error loading the file.", "ファイルを読み込む時のエラー。"},
         {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
@@ -774,6 +774,21 @@ TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
         {"Send the user a message.", "ユーザーにメッセージを送ってください。"},
         {"Ask us a question.", "私たちに問題を尋ねてください。"},
         {"Open the file.", "ファイルを開いてください。"},
+    });
+}
+
+// What failed, or what was being done when an error came up, is named by the
+// verb's own dictionary form, whatever its class, or by a sahen verb's noun.
+TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
+    CheckSentences({
+        {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
+        {"Failed to read the file.", "ファイルを読むのに失敗しました。"},
+        {"Failed to save the document.", "文書の保存に失敗しました。"},
+        {"Error opening the file", "ファイルを開く時のエラー"},
+        {"Error reading the file.", "ファイルを読む時のエラー。"},
+        {"Error writing the output file.", "出力ファイルを書く時のエラー。"},
+        {"Error calling the function", "関数を呼び出す時のエラー"},
+        {"Error saving the document", "文書の保存時のエラー"},
     });
 }
 
