@@ -784,6 +784,7 @@ TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
         {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
         {"Failed to read the file.", "ファイルを読むのに失敗しました。"},
         {"Failed to save the document.", "文書の保存に失敗しました。"},
+        {"Failed to rename the file.", "ファイルの名前の変更に失敗しました。"},
         {"Error opening the file", "ファイルを開く時のエラー"},
         {"Error reading the file.", "ファイルを読む時のエラー。"},
         {"Error writing the output file.", "出力ファイルを書く時のエラー。"},
