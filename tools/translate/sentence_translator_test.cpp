@@ -793,4 +793,23 @@ TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
     });
 }
 
+// Numbers, counters, ordinals and dates the tables above leave out: 兆,
+// nouns that count themselves, ordinals past the third, a date written day
+// first and a month with its year.
+TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
+    CheckSentences({
+        {"one trillion files", "一兆ファイル"},
+        {"ten trillion files", "十兆ファイル"},
+        {"three minutes", "三分"},
+        {"three months", "三か月"},
+        {"four years", "四年"},
+        {"two people", "二人"},
+        {"Click the fourth button.", "4番目のボタンをクリックしてください。"},
+        {"Open the tenth file.", "10番目のファイルを開いてください。"},
+        {"17 December 2026", "2026年12月17日"},
+        {"He left on 7 May 2026.", "彼は2026年5月7日に出ました。"},
+        {"December 2026", "2026年12月"},
+    });
+}
+
 }  // namespace
