@@ -812,4 +812,21 @@ TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
     });
 }
 
+// A noun followed by "that you ...", "where you can ..." or "you want to ..."
+// has a relative clause: it comes before the noun in its plain form, with
+// neither あなた nor ということ or どこ.
+TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun) {
+    CheckSentences({
+        {"Select the style that you want to use.", "使用するスタイルを選択してください。"},
+        {"Enter the text that you want to add.", "追加するテキストを入力してください。"},
+        {"Select the files that you can delete.", "削除できるファイルを選択してください。"},
+        {"Opens a window where you can change the settings.",
+         "設定を変更できるウィンドウを開きます。"},
+        {"Select the folder where you can save files.",
+         "ファイルを保存できるフォルダーを選択してください。"},
+        {"Choose the file you want to open.", "開くファイルを選んでください。"},
+        {"The folder you selected is empty.", "選択したフォルダーは空です。"},
+    });
+}
+
 }  // namespace
