@@ -206,7 +206,8 @@ TEST_F(JapaneseTransferGolden, ColonsAndBracketsAreWrittenAsProgramMessagesWrite
 // The default style says あなた where the English says "you"; a style that
 // removes it leaves it out with its particle. Idioms whose Japanese never
 // names the reader (requests, thanks, what a program allows, questions
-// before an action) leave it out under either style.
+// before an action) leave it out under either style, and so does a generic
+// "you" in a relative or subordinate clause.
 TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
     Check({{"You deleted the version.", "あなた削除されたバージョン。"}});
     Check({{"You deleted the version.", "削除されたバージョン。"}}, RemovingYou());
@@ -214,9 +215,10 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
         {"You deleted the file.", "あなたはファイルを削除しました。"},
         {"You can open the file.", "あなたはファイルを開けます。"},
         {"Where did you go?", "あなたはどこに行きましたか？"},
-        {"The file you entered is not valid.", "あなたが入力したファイルは有効ではありません。"},
         {"If you save the file, the program stops.",
-         "あなたがファイルを保存すると、プログラムは止まります。"},
+         "ファイルを保存すると、プログラムは止まります。"},
+        {"If you save the file, you can open it.",
+         "ファイルを保存すると、あなたはそれを開けます。"},
     });
     CheckSentences(
         {
@@ -238,6 +240,9 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
                 {"Allows you to set the options.", "オプションを設定できます。"},
                 {"Thank you.", "ありがとうございます。"},
                 {"Thank you", "ありがとうございます"},
+                {"The file you entered is not valid.", "入力したファイルは有効ではありません。"},
+                {"If you save the file, the program stops.",
+                 "ファイルを保存すると、プログラムは止まります。"},
             },
             options);
     }
@@ -596,7 +601,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Object does not have this property.", "オブジェクトはこのプロパティがありません。"},
         {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
-        {"Error loading the file.", "ファイルを読み込んでいる時のエラー。"},
+        {"Error loading the file.", "ファイルを読み込む時のエラー。"},
         {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
@@ -769,7 +774,7 @@ TEST_F(JapaneseTransferGolden, ConditionsBeforeAStatementTakeTo) {
         {"If the user presses the button, the file is saved.",
          "ユーザーがボタンを押すと、ファイルは保存されます。"},
         {"If you delete the file, the program stops.",
-         "あなたがファイルを削除すると、プログラムは止まります。"},
+         "ファイルを削除すると、プログラムは止まります。"},
         {"If the user closes the window, open the file.",
          "ユーザーがウィンドウを閉じたら、ファイルを開いてください。"},
     });
@@ -835,7 +840,81 @@ TEST_F(JapaneseTransferGolden, PassiveAgentsTakeNiyotte) {
     });
 }
 
-}  // namespace
+// "his" and "her" keep the person who owns the thing; "your", "its" and
+// "their" are left out as the owner is plain from the message.
+TEST_F(JapaneseTransferGolden, PossessivesKeepThePersonWhoOwns) {
+    CheckSentences({
+        {"His name is long.", "彼の名前は長いです。"},
+        {"Her file was deleted.", "彼女のファイルは削除されました。"},
+        {"Save your changes.", "変更を保存してください。"},
+        {"Their names are long.", "名前は長いです。"},
+        {"Open its window.", "ウィンドウを開いてください。"},
+    });
+}
+
+// A verb of giving or telling with two objects: whom it goes to takes に,
+// what goes keeps を; two nouns after another verb stay as they were.
+TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
+    CheckSentences({
+        {"I gave them the file.", "私は彼らにファイルを渡しました。"},
+        {"I gave the user the file.", "私はユーザーにファイルを渡しました。"},
+        {"Send the user a message.", "ユーザーにメッセージを送ってください。"},
+        {"Ask us a question.", "私たちに問題を尋ねてください。"},
+        {"Open the file.", "ファイルを開いてください。"},
+    });
+}
+
+// What failed, or what was being done when an error came up, is named by the
+// verb's own dictionary form, whatever its class, or by a sahen verb's noun.
+TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
+    CheckSentences({
+        {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
+        {"Failed to read the file.", "ファイルを読むのに失敗しました。"},
+        {"Failed to save the document.", "文書の保存に失敗しました。"},
+        {"Failed to rename the file.", "ファイルの名前の変更に失敗しました。"},
+        {"Error opening the file", "ファイルを開く時のエラー"},
+        {"Error reading the file.", "ファイルを読む時のエラー。"},
+        {"Error writing the output file.", "出力ファイルを書く時のエラー。"},
+        {"Error calling the function", "関数を呼び出す時のエラー"},
+        {"Error saving the document", "文書の保存時のエラー"},
+    });
+}
+
+// Numbers, counters, ordinals and dates the tables above leave out: 兆,
+// nouns that count themselves, ordinals past the third, a date written day
+// first and a month with its year.
+TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
+    CheckSentences({
+        {"one trillion files", "一兆ファイル"},
+        {"ten trillion files", "十兆ファイル"},
+        {"three minutes", "三分"},
+        {"three months", "三か月"},
+        {"four years", "四年"},
+        {"two people", "二人"},
+        {"Click the fourth button.", "4番目のボタンをクリックしてください。"},
+        {"Open the tenth file.", "10番目のファイルを開いてください。"},
+        {"17 December 2026", "2026年12月17日"},
+        {"He left on 7 May 2026.", "彼は2026年5月7日に出ました。"},
+        {"December 2026", "2026年12月"},
+    });
+}
+
+// A noun followed by "that you ...", "where you can ..." or "you want to ..."
+// has a relative clause: it comes before the noun in its plain form, with
+// neither あなた nor ということ or どこ.
+TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun) {
+    CheckSentences({
+        {"Select the style that you want to use.", "使用するスタイルを選択してください。"},
+        {"Enter the text that you want to add.", "追加するテキストを入力してください。"},
+        {"Select the files that you can delete.", "削除できるファイルを選択してください。"},
+        {"Opens a window where you can change the settings.",
+         "設定を変更できるウィンドウを開きます。"},
+        {"Select the folder where you can save files.",
+         "ファイルを保存できるフォルダーを選択してください。"},
+        {"Choose the file you want to open.", "開くファイルを選んでください。"},
+        {"The folder you selected is empty.", "選択したフォルダーは空です。"},
+    });
+}
 
 // A typographic apostrophe reads as a straight one: contracted verbs, "n't"
 // and the possessive.
@@ -865,3 +944,5 @@ TEST_F(JapaneseTransferGolden, UnAbleAdjectivesTakeTheNegativePotential) {
         {"The water was undrinkable.", "水は飲めなかったです。"},
     });
 }
+
+}  // namespace
