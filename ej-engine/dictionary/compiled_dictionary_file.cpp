@@ -348,6 +348,13 @@ CompiledFinePOSRecord CompiledDictionaryFile::FinePOS(std::uint32_t offset) cons
     return record;
 }
 
+std::uint16_t CompiledDictionaryFile::FinePOSCategory(std::uint32_t offset) const {
+    CheckRange(offset, std::uint64_t{kWordSize} * kRecordWordCount);
+    CompiledFinePOSRecord record;
+    record.w[kCategoryWord] = byte_order::LoadLittle32(base_ + offset + kWordSize * kCategoryWord);
+    return record.Category();
+}
+
 CompiledFinePOSRecord CompiledDictionaryFile::Resolved(std::uint32_t finePOSOffset) const {
     CompiledFinePOSRecord record = FinePOS(finePOSOffset);
     return record.IsReference() ? FinePOS(record.Referenced()) : record;

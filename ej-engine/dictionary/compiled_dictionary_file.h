@@ -173,6 +173,8 @@ class CompiledDictionaryFile {
     const char* HeadwordText(std::uint32_t entryOffset) const;
     std::uint32_t FinePOSAt(const CompiledEntryRecord& entry, std::uint32_t index) const;
     CompiledFinePOSRecord FinePOS(std::uint32_t offset) const;
+    // The record's category alone (the record checked as FinePOS checks it).
+    std::uint16_t FinePOSCategory(std::uint32_t offset) const;
     // The record itself, or the record it refers to.
     CompiledFinePOSRecord Resolved(std::uint32_t finePOSOffset) const;
     std::uint32_t ParaphraseAt(const CompiledFinePOSRecord& resolved, std::uint32_t index) const;

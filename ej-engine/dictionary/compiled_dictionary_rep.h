@@ -92,7 +92,7 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX {
     ForwardIterator<FinePOS_EX> GetFinePOSes() override;
     FinePOS_EX GetPrincipalFinePOS(F f) override;
     ForwardIterator<FinePOS_EX> GetCFs(F f) override;
-    std::uint16_t GetPOSCode(F f) override { return file_.FinePOS(f).Category(); }
+    std::uint16_t GetPOSCode(F f) override { return file_.FinePOSCategory(f); }
     bool GetFinePOSFlagA(F f) override { return file_.FinePOS(f).Flag14(); }
     bool GetFinePOSFlagB(F f) override { return file_.FinePOS(f).Flag16(); }
     int GetFinePOSSmallCode(F f) override { return file_.FinePOS(f).PriorityClass(); }
