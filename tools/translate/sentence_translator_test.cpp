@@ -807,15 +807,17 @@ TEST_F(JapaneseTransferGolden, CanBeWithAnAdjectiveOrANoun) {
         Choosing({{3, 2}, {4, 3}}));
 }
 
-// "have to" is an obligation as "must" is. "You must X" is a request only
-// under automatic choice; a rendering the style names for "must" is kept,
-// and is not one "have to" takes.
+// "have to" is an obligation as "must" is, in its own tense. "You must X" is
+// a request only under automatic choice; a rendering the style names for
+// "must" is kept, and is not one "have to" takes.
 TEST_F(JapaneseTransferGolden, HaveToAndMustFollowTheStyle) {
     CheckSentences({
         {"The user has to restart the program.",
          "ユーザーはプログラムを再起動しなければなりません。"},
         {"You have to enter a name.", "名前を入力してください。"},
         {"You must save the file.", "ファイルを保存してください。"},
+        {"The user had to restart the program.",
+         "ユーザーはプログラムを再起動しなければなりませんでした。"},
     });
     // AuxVerbMust "naranai", then "ikenai".
     CheckSentences({{"You must save the file.", "あなたはファイルを保存しなければなりません。"}},
