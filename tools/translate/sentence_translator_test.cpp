@@ -790,6 +790,8 @@ TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
         {"Error writing the output file.", "出力ファイルを書く時のエラー。"},
         {"Error calling the function", "関数を呼び出す時のエラー"},
         {"Error saving the document", "文書の保存時のエラー"},
+        {"Error saving configuration file", "設定ファイルの保存時のエラー"},
+        {"Error sending mail", "メールの送信時のエラー"},
     });
 }
 
