@@ -811,6 +811,7 @@ TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
         {"17 December 2026", "2026年12月17日"},
         {"He left on 7 May 2026.", "彼は2026年5月7日に出ました。"},
         {"December 2026", "2026年12月"},
+        {"the 3rd item", "3番目の項目"},
     });
 }
 
