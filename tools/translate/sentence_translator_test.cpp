@@ -879,6 +879,8 @@ TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
         {"Error writing the output file.", "出力ファイルを書く時のエラー。"},
         {"Error calling the function", "関数を呼び出す時のエラー"},
         {"Error saving the document", "文書の保存時のエラー"},
+        {"Error saving configuration file", "設定ファイルの保存時のエラー"},
+        {"Error sending mail", "メールの送信時のエラー"},
     });
 }
 
@@ -898,6 +900,7 @@ TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
         {"17 December 2026", "2026年12月17日"},
         {"He left on 7 May 2026.", "彼は2026年5月7日に出ました。"},
         {"December 2026", "2026年12月"},
+        {"the 3rd item", "3番目の項目"},
     });
 }
 
