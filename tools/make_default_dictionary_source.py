@@ -979,6 +979,22 @@ def related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, wei
             gaps.set_aside_[(word, category)] = made
 
 
+def name_readings(wordnet, by_word, weight, gaps, spelling):
+    """WordNet's names that nothing else reads (Atlanta, Hemingway, Princeton) keep
+    their English spelling as a noun; a name spelled as another word ("Set", the
+    god) is left to that word. The headword keeps its capital, so that the name
+    goes on counting in a run of capitalised words (John F. Kennedy)."""
+    for _, words, _, _ in wordnet_data(wordnet, "noun"):
+        for written in words:
+            name = re.sub(r"\(\w+\)$", "", written)
+            word = name.lower()
+            if name[:1].isupper() and name.isalpha() and not by_word.get(word) and \
+                    gaps.open(word, "noun"):
+                by_word[word]["N"] = [("=", "N")]
+                weight[(word, "N")] = 0
+                spelling[word] = name
+
+
 def regular_plural_in_use(base, glossed):
     """A noun whose listed plural has another shape keeps its regular one too where
     WordNet's glosses write it (brothers beside brethren, formulas beside formulae),
@@ -1166,6 +1182,7 @@ def main():
     for japanese, _, _, gloss, *_ in edict_glosses:
         glossed[japanese].add(english_headword(gloss).lower())
     related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps)
+    name_readings(wordnet, by_word, weight, gaps, spelling)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.

@@ -60,7 +60,7 @@ TEST_F(LexicalChartGolden, NamesTitlesAndCapitals) {
     Check({
         {"John F. Kennedy spoke.",
          {"token 1 F. kind=23", "sequence 3 1-2", "1-2 (capseq) N_CAPSEQ",
-          "2-2 Kennedy PN_SING \"zxqUSE_SURFACE_FORM\"", "3-3 spoke VI01"}},
+          "2-2 Kennedy N \"zxqUSE_SURFACE_FORM\"", "3-3 spoke VI01"}},
         {"Mr. Smith came.", {"token 0 Mr. kind=23", "0-0 Mr. TITLE \"saN\"", "1-1 smith N"}},
         {"The NASA team left.",
          {"token 1 NASA kind=23 inner,allcaps", "1-1 NASA N_ALLCAPWORD \"{NASA}\""}},
@@ -121,6 +121,17 @@ TEST_F(LexicalChartGolden, ContractedVerbsReadAsTheirVerbs) {
     const std::string possessive = Chart("The file's name.");
     EXPECT_NE(possessive.find("2-2 's N_S"), std::string::npos) << possessive;
     EXPECT_EQ(possessive.find(" is BE"), std::string::npos) << possessive;
+}
+
+// WordNet's names that no other word spells have a dictionary reading that keeps
+// the English; "Set" stays the verb.
+TEST_F(LexicalChartGolden, NamesKeepTheirEnglishSpelling) {
+    Check({
+        {"Hemingway lived in Princeton.",
+         {"0-0 Hemingway N \"zxqUSE_SURFACE_FORM\"", "3-3 Princeton N \"zxqUSE_SURFACE_FORM\""}},
+    });
+    const std::string verb = Chart("Set the value.");
+    EXPECT_EQ(verb.find("set N \"zxqUSE_SURFACE_FORM\""), std::string::npos) << verb;
 }
 
 // An unknown lower-case word without a vowel is guessed a noun only; one with
