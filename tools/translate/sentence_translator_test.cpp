@@ -751,7 +751,7 @@ TEST_F(JapaneseTransferGolden, TheyFollowsTheStylesChoice) {
 }
 
 // "there is" says that its noun phrase exists: ある with が, negative after
-// "no", in the sentence's tense and style.
+// "no" or "nothing", in the sentence's tense and style.
 TEST_F(JapaneseTransferGolden, ThereIsSaysSomethingExists) {
     CheckSentences({
         {"There is a problem.", "問題があります。"},
@@ -760,6 +760,8 @@ TEST_F(JapaneseTransferGolden, ThereIsSaysSomethingExists) {
         {"There were no errors.", "エラーがありませんでした。"},
         {"There's a selection.", "選択があります。"},
         {"If there is a problem, stop.", "問題がある場合、止まってください。"},
+        {"There is no layer to move.", "移動するレイヤーがありません。"},
+        {"There was nothing selected.", "選択した何もありませんでした。"},
     });
     CheckSentences(
         {
