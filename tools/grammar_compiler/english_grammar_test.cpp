@@ -4,7 +4,7 @@
 // numbers (563 sentence end, 15008 that-clause, 15009 noun coordination,
 // 15012 auxiliary and subject, 15013 "be" and subject, 15014 verb and first
 // object, 15015 "than" phrase, 15018 subordinate clause and comma, 15019
-// determiner, 15023 command with "have").
+// determiner, 15023 command with "have", 15024 negated "be" and noun phrase).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -257,6 +257,9 @@ TEST_F(EnglishGrammarGolden, ExistentialThere) {
         {"There are no files.",
          "(S (S0 (THERE there) (15013 (BE are) (NP (15019 (NEG-DET no)) (N1 (N files))))) (563 "
          "(PRD .)))"},
+        {"There is not enough space.",
+         "(S (S0 (THERE there) (15024 (BENEG (BE is) (Not not)) (NP (N1 (ADJP (ADJ enough)) (N1 "
+         "(N space)))))) (563 (PRD .)))"},
         {"There is files.",
          "(S (S0 (THERE there) (VP (BE is) (NP (N1 (N files))))) (563 (PRD .)))"},
     });

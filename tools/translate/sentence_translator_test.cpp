@@ -751,7 +751,7 @@ TEST_F(JapaneseTransferGolden, TheyFollowsTheStylesChoice) {
 }
 
 // "there is" says that its noun phrase exists: ある with が, negative after
-// "no" or "nothing", in the sentence's tense and style.
+// "no", "nothing" or "not", in the sentence's tense and style.
 TEST_F(JapaneseTransferGolden, ThereIsSaysSomethingExists) {
     CheckSentences({
         {"There is a problem.", "問題があります。"},
@@ -762,6 +762,8 @@ TEST_F(JapaneseTransferGolden, ThereIsSaysSomethingExists) {
         {"If there is a problem, stop.", "問題がある場合、止まってください。"},
         {"There is no layer to move.", "移動するレイヤーがありません。"},
         {"There was nothing selected.", "選択した何もありませんでした。"},
+        {"There is not enough space.", "十分な間隔がありません。"},
+        {"If there is not enough space, stop.", "十分な間隔がない場合、止まってください。"},
     });
     CheckSentences(
         {
