@@ -4,7 +4,7 @@
 // numbers (563 sentence end, 15008 that-clause, 15009 noun coordination,
 // 15012 auxiliary and subject, 15013 "be" and subject, 15014 verb and first
 // object, 15015 "than" phrase, 15018 subordinate clause and comma, 15019
-// determiner).
+// determiner, 15023 command with "have", 15024 negated "be" and noun phrase).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -229,6 +229,39 @@ TEST_F(EnglishGrammarGolden, BareClauseAfterAVerbIsNotAgreementChecked) {
          "(S (S0 (NP (15019 (ART the)) (N1 (N program))) (VP (VP (VI01 made)) (S0b (NP (15019 "
          "(ART the)) (N1 (N user))) (VP (VT01 save) (NP (15019 (ART the)) (N1 (N file))))))) (563 "
          "(PRD .)))"},
+    });
+}
+
+// "have" with a bare clause is a command's causative; after a subject "have"
+// keeps its object.
+TEST_F(EnglishGrammarGolden, HaveWithABareClauseOnlyInACommand) {
+    Check({
+        {"Have the user wait.",
+         "(S (15023 (HAVE have) (S0b (NP (15019 (ART the)) (N1 (N user))) (VP (VT01 wait)))) (563 "
+         "(PRD .)))"},
+        {"Make them wait.",
+         "(S (VP (VP (VI05 make)) (S0b (NP (PRN them)) (VP (VT01 wait)))) (563 (PRD .)))"},
+        {"Objects have the same fill.",
+         "(S (S0 (NP (N1 (N objects))) (VP (HAVE have) (NP (15019 (ART the)) (N1 (ADJP (ADJ "
+         "same)) (N1 (N fill)))))) (563 (PRD .)))"},
+    });
+}
+
+// "there" with "be" and a noun phrase "be" agrees with is an existential
+// clause; without agreement it stays "there" before a verb phrase.
+TEST_F(EnglishGrammarGolden, ExistentialThere) {
+    Check({
+        {"There is a problem.",
+         "(S (S0 (THERE there) (15013 (BE is) (NP (15019 (ART a)) (N1 (N problem))))) (563 (PRD "
+         ".)))"},
+        {"There are no files.",
+         "(S (S0 (THERE there) (15013 (BE are) (NP (15019 (NEG-DET no)) (N1 (N files))))) (563 "
+         "(PRD .)))"},
+        {"There is not enough space.",
+         "(S (S0 (THERE there) (15024 (BENEG (BE is) (Not not)) (NP (N1 (ADJP (ADJ enough)) (N1 "
+         "(N space)))))) (563 (PRD .)))"},
+        {"There is files.",
+         "(S (S0 (THERE there) (VP (BE is) (NP (N1 (N files))))) (563 (PRD .)))"},
     });
 }
 

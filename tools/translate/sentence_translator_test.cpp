@@ -950,4 +950,38 @@ TEST_F(JapaneseTransferGolden, UnAbleAdjectivesTakeTheNegativePotential) {
     });
 }
 
+// "there is" says that its noun phrase exists: ある with が, negative after
+// "no", "nothing" or "not", in the sentence's tense and style.
+TEST_F(JapaneseTransferGolden, ThereIsSaysSomethingExists) {
+    CheckSentences({
+        {"There is a problem.", "問題があります。"},
+        {"There are no files.", "ファイルがありません。"},
+        {"There was an error.", "エラーがありました。"},
+        {"There were no errors.", "エラーがありませんでした。"},
+        {"There's a selection.", "選択があります。"},
+        {"If there is a problem, stop.", "問題がある場合、止まってください。"},
+        {"There is no layer to move.", "移動するレイヤーがありません。"},
+        {"There is not enough space.", "十分な間隔がありません。"},
+        {"If there is not enough space, stop.", "十分な間隔がない場合、止まってください。"},
+    });
+    CheckSentences(
+        {
+            {"There is a problem.", "問題がある。"},
+            {"There are no files.", "ファイルがない。"},
+            {"There was an error.", "エラーがあった。"},
+        },
+        Plain());
+}
+
+// The causative's clause subject takes を or に whatever particle the tree
+// gave it; "have" makes a causative only in a command.
+TEST_F(JapaneseTransferGolden, CausativesWithHaveAndObjectivePronouns) {
+    CheckSentences({
+        {"Have the user wait.", "ユーザーを待たせてください。"},
+        {"Have the user save the file.", "ユーザーにファイルを保存させてください。"},
+        {"Make them wait.", "彼らを待たせてください。"},
+        {"Objects have the same fill.", "オブジェクトは同一のフィルを持っています。"},
+    });
+}
+
 }  // namespace
