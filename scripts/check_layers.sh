@@ -36,7 +36,9 @@ JE_SENTENCE = BASE + ["je-engine/sentence/"]
 JE_RULES = JE_SENTENCE + ["je-engine/rules/"]
 JE_DICTIONARY = JE_RULES + ["je-engine/dictionary/"]
 JE_TRANSFER_RULES = JE_DICTIONARY + ["je-engine/transfer-rules/"]
-JE_ANALYSIS = JE_TRANSFER_RULES + ["je-engine/analysis/"]
+# The analysis matches katakana words against English with the auxiliary
+# dictionaries' transliteration.
+JE_ANALYSIS = JE_TRANSFER_RULES + JE_AUXDIC + ["je-engine/analysis/"]
 # The exported library starts and wires every part of the core.
 JE_API = JE_AUXDIC + JE_TM + JE_ANALYSIS + ["je-engine/layout/", "je-engine/api/"]
 EVERYTHING = [""]
