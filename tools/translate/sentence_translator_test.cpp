@@ -1,15 +1,21 @@
 #include "ej-engine/generation/sentence_translator.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 
 #include <initializer_list>
 #include <utility>
 
+#include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/generation/word_alignment.h"
+#include "ej-engine/transfer/japanese_tree.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "ej-engine/transfer/transfer_table_layout.h"
 #include "platform/win32/codepage.h"
+#include "platform/win32/unique_fd.h"
 #include "tools/dictionary_compiler/default_dictionary_path.h"
 #include "tools/lexical_chart/lexical_chart_driver.h"
 
@@ -982,6 +988,54 @@ TEST_F(JapaneseTransferGolden, CausativesWithHaveAndObjectivePronouns) {
         {"Make them wait.", "彼らを待たせてください。"},
         {"Objects have the same fill.", "オブジェクトは同一のフィルを持っています。"},
     });
+}
+
+// The golden sentences with a user's adjectives whose translations are verbs
+// (舌のある, 雇える) before the default dictionary: no default reading has one.
+class VerbAdjectiveGolden : public JapaneseTransferGolden {
+  protected:
+    static void SetUpTestSuite() {
+        JapaneseTransferGolden::SetUpTestSuite();
+        Dictionary_EX words;
+        words.CreateTemporary();
+        words.rep()->SetNumber(100);
+        AddAdjective(words, "tonguey", ej::TreeTextFromUtf8("舌") + "noar", "VCr");
+        AddAdjective(words, "hireable", ej::TreeTextFromUtf8("雇") + "e", "VV");
+        win32::UniqueFd fd(::open(DefaultDictionaryPathInBuild().c_str(), O_RDONLY | O_CLOEXEC));
+        ASSERT_TRUE(fd);
+        delete driver_;
+        driver_ = new LexicalChartDriver(std::vector<Dictionary_EX>{
+            words, CreateCompiled50(std::move(fd), DefaultDictionaryPathInBuild().string())});
+    }
+    // The translation is the verb's stem in the internal code.
+    static void AddAdjective(const Dictionary_EX& words, const std::string& headword,
+                             const std::string& stem, std::string_view verbClass) {
+        const FinePOS_EX reading = GetOrAddEntry(words, headword).AddFinePOS();
+        reading.rep().SetPOSCode(reading.key(),
+                                 static_cast<std::uint16_t>(ej::RequiredCategory("ADJ")));
+        reading.rep().SetFeatureStrings(reading.key(), {"00000000000_____________", "", ""});
+        const Paraphrase_EX translation = reading.AddParaphrase();
+        translation.rep().SetParaphraseText(translation.key(), stem);
+        translation.rep().SetJapaneseConjugationClass(translation.key(),
+                                                      FindJapaneseSymbol(verbClass));
+    }
+};
+
+// Such an adjective is written as its verb: the dictionary form before a
+// noun, the verb as the predicate in place of "be".
+TEST_F(VerbAdjectiveGolden, AdjectivesTranslatedAsVerbsConjugateAsTheVerb) {
+    CheckSentences({
+        {"A tonguey shoe.", "舌のある靴。"},
+        {"The shoe is tonguey.", "靴は舌のあります。"},
+        {"A hireable user.", "雇えるユーザー。"},
+        {"The user is hireable.", "ユーザーは雇えます。"},
+    });
+    CheckSentences(
+        {
+            {"The shoe is tonguey.", "靴は舌のある。"},
+            {"The user is hireable.", "ユーザーは雇える。"},
+        },
+        Plain());
 }
 
 }  // namespace
