@@ -1029,11 +1029,17 @@ TEST_F(VerbAdjectiveGolden, AdjectivesTranslatedAsVerbsConjugateAsTheVerb) {
         {"The shoe is tonguey.", "靴は舌のあります。"},
         {"A hireable user.", "雇えるユーザー。"},
         {"The user is hireable.", "ユーザーは雇えます。"},
+        {"The user was hireable.", "ユーザーは雇えました。"},
+        {"The shoe was tonguey.", "靴は舌のありました。"},
+        {"The user is not hireable.", "ユーザーは雇えません。"},
+        {"Is the user hireable?", "ユーザーは雇えますか？"},
+        {"A user that is hireable.", "雇えるユーザー。"},
     });
     CheckSentences(
         {
             {"The shoe is tonguey.", "靴は舌のある。"},
             {"The user is hireable.", "ユーザーは雇える。"},
+            {"The user was hireable.", "ユーザーは雇えた。"},
         },
         Plain());
 }
