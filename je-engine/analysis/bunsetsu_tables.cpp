@@ -45,6 +45,16 @@ int BunsetsuTables::load_bunsetsu_dic(const std::filesystem::path& folder,
     for (std::size_t at = 0; at + kKanjiNumeralSize <= numerals.size() && numerals[at + 4] != 0;
          at += kKanjiNumeralSize)
         kanjiNumerals_.set(Code(numerals, at + 4));
+    static_assert(kSections[kDelprop].size == kRuleNameSlots * kRuleNameSlot &&
+                  kSections[kRgddic].size == 2 * kItemTerms);
+    const auto names = SectionBytes(kDelprop);
+    for (std::size_t slot = 0; slot < ruleNames_.size(); ++slot) {
+        std::memcpy(ruleNames_[slot], names.data() + slot * kRuleNameSlot, kRuleNameSlot);
+        ruleNames_[slot][kRuleNameSlot - 1] = 0;
+    }
+    const auto reduction = SectionBytes(kRgddic);
+    for (int t = 0; t < kItemTerms; ++t)
+        reduction_[t] = static_cast<std::uint16_t>(Le16(reduction, 2 * t));
     placeNames_.jpdb_close();
     placeDbAvailable_ = placeNames_.jpdb_open(folder / "jpdb.dic", placeNameOffset) == 0;
     if (!placeDbAvailable_) {

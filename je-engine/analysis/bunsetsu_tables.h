@@ -5,6 +5,7 @@
 // without place names.
 #pragma once
 
+#include <array>
 #include <bitset>
 #include <cstdint>
 #include <filesystem>
@@ -90,6 +91,15 @@ class BunsetsuTables {
     std::int16_t ReplacementRightCode(int rightCode) const;
     std::vector<KanjiNumeral> KanjiNumerals() const;
     bool IsKanjiNumeral(std::uint16_t character) const;
+    // The property names the rule terms refer to (delprop), each slot ended
+    // by its NUL whatever the file holds; empty before a load.
+    using RuleNameSlots =
+        std::array<char[bunsetsu_format::kRuleNameSlot], bunsetsu_format::kRuleNameSlots>;
+    const RuleNameSlots& RuleNames() const { return ruleNames_; }
+    // The condition of the longest-match reduction (rgddic); before a load,
+    // one that never holds.
+    using RuleCondition = std::array<std::uint16_t, bunsetsu_format::kItemTerms>;
+    const RuleCondition& ReductionCondition() const { return reduction_; }
     std::vector<NumberWord> NumberWords() const;
     int numtwo() const;
     std::vector<FixedExpression> FixedExpressions() const;
@@ -109,6 +119,9 @@ class BunsetsuTables {
     // The characters of the kanji-numeral table, asked about at every
     // character of every sentence.
     std::bitset<0x10000> kanjiNumerals_;
+    // Read by the rule-term matcher at every word it tests.
+    RuleNameSlots ruleNames_{};
+    RuleCondition reduction_{bunsetsu_format::kTermNegated};
     PlaceNameDictionary placeNames_;
     bool placeDbAvailable_ = false;
 };

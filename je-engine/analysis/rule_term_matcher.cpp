@@ -1,8 +1,6 @@
 #include "je-engine/analysis/rule_term_matcher.h"
 
 #include <algorithm>
-#include <array>
-#include <cstring>
 
 #include "je-engine/analysis/euc_char.h"
 #include "je-engine/rules/rule_condition.h"
@@ -19,30 +17,6 @@ int WildcardHook(const char* text, const char* pattern) {
 
 }  // namespace
 
-void RuleTermMatcher::Refresh() const {
-    const auto delprop = tables_.SectionBytes(kDelprop);
-    const auto header = tables_.SectionBytes(kRgddic);
-    if (delprop.size() < rawNames_.size() || header.size() < rawReduction_.size()) {
-        names_ = {};
-        reduction_ = {kTermNegated};  // nothing gives way
-        cached_ = false;
-        return;
-    }
-    if (cached_ && std::equal(rawNames_.begin(), rawNames_.end(), delprop.begin()) &&
-        std::equal(rawReduction_.begin(), rawReduction_.end(), header.begin()))
-        return;
-    cached_ = true;
-    std::copy_n(delprop.begin(), rawNames_.size(), rawNames_.begin());
-    std::copy_n(header.begin(), rawReduction_.size(), rawReduction_.begin());
-    // Slots of up to 7 bytes and their NUL, whatever the file holds.
-    for (std::size_t slot = 0; slot < names_.size(); ++slot) {
-        std::memcpy(names_[slot], rawNames_.data() + slot * kRuleNameSlot, kRuleNameSlot);
-        names_[slot][kRuleNameSlot - 1] = 0;
-    }
-    for (int t = 0; t < kItemTerms; ++t)
-        reduction_[t] = static_cast<std::uint16_t>(rawReduction_[2 * t] | rawReduction_[2 * t + 1] << 8);
-}
-
 bool RuleTermMatcher::Holds(const std::uint16_t* terms, std::int16_t base,
                             const SourceWord& word) const {
     const auto delbuf = tables_.SectionBytes(kDelbuf);
@@ -52,7 +26,6 @@ bool RuleTermMatcher::Holds(const std::uint16_t* terms, std::int16_t base,
             std::find(delbuf.begin() + offset, delbuf.end(), 0) == delbuf.end())
             return false;
     }
-    Refresh();
     RuleWord ruleWord;
     ruleWord.properties = word.props;
     ruleWord.surface = word.surface;
@@ -66,13 +39,12 @@ bool RuleTermMatcher::Holds(const std::uint16_t* terms, std::int16_t base,
     context.area = &properties_;
     context.wildcardMatch = WildcardHook;
     return rlmatch_terms(context, terms, ruleWord, base,
-                         reinterpret_cast<const char*>(delbuf.data()), names_.data()) != 0;
+                         reinterpret_cast<const char*>(delbuf.data()),
+                         tables_.RuleNames().data()) != 0;
 }
 
 bool RuleTermMatcher::GivesWay(const SourceWord& word) const {
-    Refresh();
-    const std::array<std::uint16_t, kItemTerms> terms = reduction_;
-    return Holds(terms.data(), -1, word);
+    return Holds(tables_.ReductionCondition().data(), -1, word);
 }
 
 }  // namespace je

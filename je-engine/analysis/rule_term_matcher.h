@@ -3,7 +3,6 @@
 // property names stand in the 8-byte slots of delprop.
 #pragma once
 
-#include <array>
 #include <cstdint>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
@@ -25,16 +24,8 @@ class RuleTermMatcher {
     bool GivesWay(const SourceWord& word) const;
 
   private:
-    // The name slots and the reduction condition as the tables hold them now.
-    void Refresh() const;
-
     const BunsetsuTables& tables_;
     PropArea& properties_;
-    mutable std::array<std::uint8_t, bunsetsu_format::kRuleNameSlots * bunsetsu_format::kRuleNameSlot> rawNames_{};
-    mutable std::array<std::uint8_t, 2 * bunsetsu_format::kItemTerms> rawReduction_{};
-    mutable std::array<char[bunsetsu_format::kRuleNameSlot], bunsetsu_format::kRuleNameSlots> names_{};
-    mutable std::array<std::uint16_t, bunsetsu_format::kItemTerms> reduction_{};
-    mutable bool cached_ = false;
 };
 
 }  // namespace je
