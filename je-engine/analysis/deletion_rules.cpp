@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "je-engine/analysis/unknown_categories.h"
+
 namespace je {
 
 namespace {
@@ -17,7 +19,6 @@ constexpr std::string_view kAnyName = "*\xCC\xBE";             // *名
 constexpr std::string_view kNoun = "\xCC\xBE";                 // 名
 constexpr std::string_view kSymbol = "\xB5\xAD\xB9\xE6";       // 記号
 constexpr std::string_view kPunctuation = "*\xC5\xC0";         // *点
-constexpr std::string_view kUnknown = "*\xCC\xA4";             // *未
 constexpr std::string_view kCase = "\xB3\xCA\xC9\xD5";         // 格付
 constexpr std::string_view kShita = "\xA4\xB7\xA4\xBF";        // した
 constexpr std::string_view kMiddleDot = "\xA1\xA6";            // ・
@@ -91,7 +92,7 @@ bool DeletionRules::Protected(int w) const {
             if (x == w || x == lattice_.end() || !o.Live()) continue;
             other = (o.start == word.start && o.length == word.length &&
                      std::string_view(o.category) == kPlaceName) ||
-                    (o.start == word.End() && WildcardMatch(o.category, kUnknown));
+                    (o.start == word.End() && IsUnknownCategory(o.category));
         }
         if (!other) return true;
     }

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "je-engine/analysis/unknown_categories.h"
+
 namespace je {
 
 namespace {
 
 constexpr std::string_view kGivenName = "\xCC\xBE\xB8\xC7";     // 名固
 constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";       // 姓固
-constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
 constexpr std::string_view kPunctuation = "*\xC5\xC0";          // *点
 constexpr std::string_view kProperNoun = "*\xB8\xC7";           // *固
 // ） ｝ 」 〕 】 』 ］ 〉 》 ・: a given name may stand before them.

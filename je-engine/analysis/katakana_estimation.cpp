@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "je-engine/analysis/fullwidth_ascii.h"
+#include "je-engine/analysis/unknown_categories.h"
 #include "je-engine/auxdic/transliteration.h"
 
 namespace je {
@@ -15,7 +16,6 @@ constexpr std::uint16_t kCloseParen = 0xA1CB;  // ）
 constexpr std::uint16_t kSpace = 0xA1A1;       // 　
 constexpr std::uint16_t kLongVowel = 0xA1BC;   // ー
 constexpr std::uint16_t kMiddleDot = 0xA1A6;   // ・
-constexpr std::string_view kUnknownAlpha = "\xB1\xD1\xCC\xA4";  // 英未
 
 bool InKatakanaRun(std::uint16_t ch) {
     return (ch >> 8) == 0xA5 || ch == kLongVowel || ch == kMiddleDot;
@@ -41,7 +41,7 @@ int KatakanaEstimation::AddLettersWord(int first, int last, const std::string& l
     word.length = static_cast<std::uint8_t>(last - first + 1);
     word.word_flags = sentence_.Flags(first);
     word.tw_text = "(" + letters + ")\tnud\n";
-    std::memcpy(word.category, kUnknownAlpha.data(), kUnknownAlpha.size() + 1);
+    std::memcpy(word.category, kAlphaUnknown.data(), kAlphaUnknown.size() + 1);
     std::strcpy(word.pos, "MUD");
     std::strcpy(word.conj, "nil");
     for (int x = 0; x < w; ++x) {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "je-engine/analysis/leading_alnum_run.h"
+#include "je-engine/analysis/unknown_categories.h"
 
 namespace je {
 
@@ -18,7 +19,6 @@ constexpr std::uint16_t kKatakanaRi = 0xA5EA;                   // リ
 constexpr std::uint16_t kKatakanaPe = 0xA5DA;                   // ペ
 constexpr std::uint16_t kBoxDash = 0xA8A1;                      // ─
 constexpr std::uint16_t kMinus = 0xA1DD;                        // −
-constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
 
 }  // namespace
 
@@ -226,9 +226,7 @@ int MorphAnalyzer::WordCost(const SourceWord& word) {
     constexpr int kUnknown = 30;
     // Of two paths with as many words, the one without a lone kanji.
     constexpr int kLoneKanji = 4;
-    const std::string_view category = word.category;
-    if (category.ends_with("\xCC\xA4") && WildcardMatch(category, "*\xCC\xA4"))  // *未
-        return kUnknown;
+    if (IsUnknownCategory(word.category)) return kUnknown;
     const bool loneKanji =
         word.length - word.ending_length == 1 && static_cast<std::uint8_t>(word.surface[0]) >= 0xB0;
     // An ending other than that of the dictionary form counts as a word.

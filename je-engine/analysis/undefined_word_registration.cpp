@@ -2,14 +2,13 @@
 
 #include <cstring>
 
+#include "je-engine/analysis/unknown_categories.h"
+
 namespace je {
 
 namespace {
 
-constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
-constexpr std::string_view kUnknownPattern = "*\xCC\xA4";       // *未
-
-bool Unknown(const SourceWord& word) { return WildcardMatch(word.category, kUnknownPattern); }
+bool Unknown(const SourceWord& word) { return IsUnknownCategory(word.category); }
 
 }  // namespace
 

@@ -5,20 +5,18 @@
 #include <vector>
 
 #include "je-engine/analysis/euc_char_classes.h"
+#include "je-engine/analysis/unknown_categories.h"
 
 namespace je {
 
 namespace {
 
-constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
 constexpr std::string_view kNumeral = "\xBF\xF4\xBB\xFA";       // 数字
-constexpr std::string_view kUnknownPattern = "*\xCC\xA4";       // *未
 constexpr std::string_view kNotAnItem = "\xC9\xD4\xB9\xE0";     // 不項
 constexpr std::string_view kOpenParen = "\xA1\xCA";             // （
 constexpr std::string_view kCloseParen = "\xA1\xCB";            // ）
 
 constexpr std::string_view kNotTranslated = "\xC9\xD4\xCC\xF5";  // 不訳
-constexpr std::string_view kUnknownAlpha = "\xB1\xD1\xCC\xA4";   // 英未
 
 bool IsDigitChar(std::string_view text, std::size_t at) {
     const std::uint16_t ch = EucCode(text, at);
@@ -152,7 +150,7 @@ void UnknownWordRules::drop_covered_unknowns() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         if (!word.Live() || w == lattice_.end() || word.surface[0] == 0 ||
-            non_katakana_count(word.surface) != 0 || !WildcardMatch(word.category, kUnknownPattern))
+            non_katakana_count(word.surface) != 0 || !IsUnknownCategory(word.category))
             continue;
         if (CoveredBySpan(w, true)) lattice_.swlist_delete(1, w, word.start);
     }
@@ -170,7 +168,7 @@ void UnknownWordRules::drop_covered_mixed_unknowns() {
 bool UnknownWordRules::IsKanaUnknown(int w) const {
     const SourceWord& word = lattice_[w];
     return w != 0 && w != lattice_.end() && word.Live() && OnlyKatakana(word.surface) &&
-           WildcardMatch(word.category, kUnknownPattern);
+           IsUnknownCategory(word.category);
 }
 
 bool UnknownWordRules::IsOneChar(int w, std::string_view ch) const {
@@ -184,7 +182,7 @@ int UnknownWordRules::join_katakana_around_short_words() {
     for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
         if (w == lattice_.end() || !word.Live() || word.length > 3 || !OnlyKatakana(word.surface) ||
-            WildcardMatch(word.category, kUnknownPattern) || word.pred.size() != 1 ||
+            IsUnknownCategory(word.category) || word.pred.size() != 1 ||
             word.succ.size() != 1 || !IsKanaUnknown(word.pred[0]) || !IsKanaUnknown(word.succ[0]))
             continue;
         const int parts[] = {word.pred[0], w, word.succ[0]};
@@ -292,7 +290,7 @@ void UnknownWordRules::regroup_edge_digits() {
             d.length = static_cast<std::uint8_t>(joined.size() / 2);
             SourceWord& part = lattice_[kept];
             std::snprintf(part.category, sizeof part.category, "%s",
-                          (euc_alnum_text(part.surface) ? kUnknownAlpha : kMixedUnknown).data());
+                          (euc_alnum_text(part.surface) ? kAlphaUnknown : kMixedUnknown).data());
             std::snprintf(part.pos, sizeof part.pos, "MUD");
             std::snprintf(part.conj, sizeof part.conj, "nil");
             // Neither is the dictionary word it was copied from.

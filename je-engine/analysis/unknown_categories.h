@@ -1,0 +1,21 @@
+// The categories the analysis gives words no dictionary holds: 両未 (mixed
+// characters), 英未 (letters), and the test that takes in every one of them
+// (*未).
+#pragma once
+
+#include <string_view>
+
+#include "je-engine/analysis/euc_char.h"
+
+namespace je {
+
+constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
+constexpr std::string_view kAlphaUnknown = "\xB1\xD1\xCC\xA4";  // 英未
+
+// Whether a category is an unknown word's (*未); the byte test first, as
+// this is asked of most words of every sentence.
+inline bool IsUnknownCategory(std::string_view category) {
+    return category.ends_with("\xCC\xA4") && WildcardMatch(category, "*\xCC\xA4");
+}
+
+}  // namespace je
