@@ -50,7 +50,7 @@ class MorphAnalyzer {
     // and the names of the proper-noun list.
     void SetMaskSwitch(bool on, const MaskDictionary* mask = nullptr);
     // The co-occurrence dictionary the lookup consults; none when null.
-    void SetCooccurrenceDictionary(const CooccurrenceDictionary* dictionary) {
+    void SetCooccurrenceDictionary(CooccurrenceAccess* dictionary) {
         sentenceLookup_.SetCooccurrence(dictionary);
     }
 

@@ -801,7 +801,12 @@ TEST_F(MorphAnalysis, CooccurrenceWordsJoinTheLattice) {
     KyokiPair pair = testing::KyokiPairOf("について", 5);
     pair.after[0] = Euc("話す");
     testing::WriteCooccurrenceFile(folder / "test.jkd", {pair});
-    const CooccurrenceDictionary dictionary(folder / "test.jkd");
+    CooccurrenceAccess dictionary(2);
+    dictionary.kyoki_dic_open(
+        [](std::string_view) { return std::optional<std::string>("test"); },
+        [](std::string_view, std::string_view) {},
+        [&](const std::string& name) { return std::optional<std::string>(folder / name); });
+    ASSERT_NE(dictionary.Dictionary(), nullptr);
     const auto found = [&](const char* sentence) {
         Segment(sentence);
         const SourceWordLattice& lattice = analyzer_.Lattice();

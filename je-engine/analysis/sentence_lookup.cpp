@@ -242,9 +242,10 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
 }
 
 void SentenceLookup::AddCooccurrenceWords(int p, int& count) {
+    // A lock that cannot be taken adds no co-occurrence words here.
     if (cooccurrence_ != nullptr)
-        kyoki_apply(*cooccurrence_, working_, 2 * static_cast<std::size_t>(p), results_.data(),
-                    count);
+        cooccurrence_->kyoki_apply(working_, 2 * static_cast<std::size_t>(p), results_.data(),
+                                   count);
 }
 
 bool SentenceLookup::CaseWordBacksUp(int p, int n, int count) const {
