@@ -101,6 +101,26 @@ TEST_F(MorphAnalysis, NumbersAndKatakanaWithTheirEnglish) {
     }
 }
 
+// Letters explained by katakana in parentheses: the letters learn where the
+// katakana is, the katakana learns the English word.
+TEST_F(MorphAnalysis, LettersExplainedByKatakana) {
+    ASSERT_NE(Segment("ｃｏｍｐｕｔｅｒ（コンピュータ）を使う").substr(0, 6), "result");
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    const auto prop = [&](const char* surface, const char* name) {
+        for (int w = 1; w < lattice.count(); ++w) {
+            std::string value;
+            if (lattice[w].Live() && Utf8(lattice[w].surface) == surface &&
+                prop_get(analyzer_.Properties(), lattice[w].props, name, value) == 0)
+                return value;
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(prop("ｃｏｍｐｕｔｅｒ", "estkata"), "10 6");
+    EXPECT_EQ(prop("（", "estk"), "l");
+    EXPECT_EQ(prop("）", "estk"), "r");
+    EXPECT_EQ(prop("コンピュータ", "esttw"), "computer");
+}
+
 TEST_F(MorphAnalysis, GoldenSegmentations) {
     struct Case {
         const char* sentence;
