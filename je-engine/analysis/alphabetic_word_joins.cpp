@@ -88,7 +88,10 @@ bool AlphabeticWordJoins::HasText(int w) const {
 }
 
 bool AlphabeticWordJoins::IsAlphabetic(int w) const {
-    return properties_.Has(w, "swfrm", "alp");
+    // Letters are full-width Latin or Greek: the first byte spares most
+    // words the property look-up.
+    const auto first = static_cast<std::uint8_t>(lattice_[w].surface[0]);
+    return (first == 0xA3 || first == 0xA6) && properties_.Has(w, "swfrm", "alp");
 }
 
 bool AlphabeticWordJoins::IsSymbolRun(int w) const {
