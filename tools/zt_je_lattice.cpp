@@ -5,7 +5,8 @@
 // Each word shows its properties; each address its nodes.
 // With --segment only the segmentation is printed, one line per input line,
 // words separated by spaces.
-// With --kyoki FILE the words of that co-occurrence dictionary join the lookup.
+// With --kyoki FILE (a ".jkd" file) the words of that co-occurrence dictionary
+// join the lookup.
 // Usage: zt_je_lattice [--data FOLDER] [--kyoki FILE] [--segment] [--verbose] [TEXT...]
 //        (standard input without TEXT)
 
@@ -19,9 +20,10 @@
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
-#include "je-engine/analysis/cooccurrence_dictionary.h"
+#include "je-engine/analysis/cooccurrence_access.h"
 #include "je-engine/analysis/morph_analyzer.h"
 #include "je-engine/analysis/translation_dictionaries.h"
+#include "je-engine/base/engine_state.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -204,15 +206,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     je::MorphAnalyzer analyzer(tables, dictionaries, verbose);
-    std::unique_ptr<je::CooccurrenceDictionary> kyoki;
+    // The dictionary is opened as the engine opens the one DICT_KYOKI names:
+    // one that cannot be read is reported and the analysis goes on without it.
+    je::CooccurrenceAccess kyoki(je::engine_state().lockMode);
     if (!kyokiPath.empty()) {
-        try {
-            kyoki = std::make_unique<je::CooccurrenceDictionary>(kyokiPath);
-        } catch (const je::CooccurrenceDictionaryError& error) {
-            std::cerr << "zt_je_lattice: " << error.what() << '\n';
-            return 1;
-        }
-        analyzer.SetCooccurrenceDictionary(kyoki.get());
+        const std::filesystem::path file(kyokiPath);
+        kyoki.kyoki_dic_open(
+            [&](std::string_view name) -> std::optional<std::string> {
+                if (name != "DICT_KYOKI") return std::nullopt;
+                return file.stem().string();
+            },
+            [](std::string_view, std::string_view) {},
+            [&](const std::string& fileName) -> std::optional<std::string> {
+                const std::filesystem::path path = file.parent_path() / fileName;
+                if (!std::filesystem::is_regular_file(path)) return std::nullopt;
+                return path.string();
+            });
+        analyzer.SetCooccurrenceDictionary(&kyoki);
     }
 
     EucCharacters toEuc;

@@ -1,6 +1,7 @@
 // A katakana word explained by its English original in parentheses,
 // "コンピュータ（ｃｏｍｐｕｔｅｒ）": the parenthesised letters become a word of
-// their own, and the words of the katakana run learn the English word.
+// their own, and the words of the katakana run learn the English word; and
+// the reverse, letters explained by their katakana.
 #pragma once
 
 #include <iostream>
@@ -23,11 +24,15 @@ class KatakanaEstimation {
 
     // 0, or -1 when the table is full.
     int estimate_katakana_words();
+    // The mirror case, "ＣＰＵ（シーピーユー）": the letters learn where their
+    // katakana is, the katakana learns the letters. 0, or -1 as above.
+    int estimate_katakana_compounds();
 
   private:
-    // Characters first..last (0-based) as a word "英未" linked to the words
-    // before and after them; its index, or -1 when the table is full.
-    int AddLettersWord(int first, int last, const std::string& letters);
+    // Characters first..last (0-based) as a word "英未" translated `english`,
+    // linked to the words before and after them; its index, or -1 when the
+    // table is full.
+    int AddLettersWord(int first, int last, const std::string& english);
 
     SourceWordLattice& lattice_;
     const SentenceBuffer& sentence_;

@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "je-engine/analysis/unknown_categories.h"
+
 namespace je {
 
 namespace {
 
 constexpr std::uint16_t kIdeographicSpace = 0xA1A1;
-constexpr const char* kUnknownAlpha = "\xB1\xD1\xCC\xA4";  // 英未
 
 bool FullWidthAlnum(std::uint16_t ch) {
     return (ch >= 0xA3B0 && ch <= 0xA3B9) || (ch >= 0xA3C1 && ch <= 0xA3DA) ||
@@ -39,7 +40,7 @@ int register_leading_alnum_run(SourceWordRegistration& registration, SourceWordL
     // Longer headings than a hit holds stay as they are.
     if (length < 2 || surface.size() >= sizeof hit.word) return 0;
     std::memcpy(hit.word, surface.c_str(), surface.size() + 1);
-    std::strcpy(hit.attribute, kUnknownAlpha);
+    std::strcpy(hit.attribute, kAlphaUnknown.data());
     hit.length = static_cast<std::uint8_t>(length);
     std::string ascii;
     for (int i = 0; i < length; ++i) {

@@ -52,7 +52,10 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
           [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); }, verbose, out),
       numberJoins_(tables, lattice_, latticeProperties_),
       katakanaEstimation_(lattice_, sentence_, latticeProperties_, verbose, out),
-      deletionRules_(tables, undefinedWords_, lattice_, sentence_, latticeProperties_) {
+      deletionRules_(tables, undefinedWords_, lattice_, sentence_, latticeProperties_),
+      alphabeticJoins_(
+          lattice_, latticeProperties_,
+          [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); }, verbose, out) {
     registration_.SetDictionaries(&dictionaries);
     prop_area_reset(*properties_);
     registration_.SetPropertyArea(properties_.get());
@@ -196,6 +199,10 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (katakanaEstimation_.estimate_katakana_words() < 0) return -1;
     if (properNounWords_.prlist_apply() < 0) return -1;
     wordForms_.mark_katakana_middle_dots();
+    if (alphabeticJoins_.join_garbage_runs() < 0) return -1;
+    if (alphabeticJoins_.join_bracketed_alpha() < 0) return -1;
+    if (alphabeticJoins_.join_apostrophe_words() < 0) return -1;
+    if (katakanaEstimation_.estimate_katakana_compounds() < 0) return -1;
     if (const int first = lattice_.FirstSince(firstNew); first < lattice_.count())
         expansion_.expand_word_definitions(kindMask, first);
     unknownRules_.drop_covered_mixed_unknowns();

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "je-engine/analysis/alphabetic_word_joins.h"
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/definition_expansion.h"
 #include "je-engine/analysis/deletion_rules.h"
@@ -49,7 +50,7 @@ class MorphAnalyzer {
     // and the names of the proper-noun list.
     void SetMaskSwitch(bool on, const MaskDictionary* mask = nullptr);
     // The co-occurrence dictionary the lookup consults; none when null.
-    void SetCooccurrenceDictionary(const CooccurrenceDictionary* dictionary) {
+    void SetCooccurrenceDictionary(CooccurrenceAccess* dictionary) {
         sentenceLookup_.SetCooccurrence(dictionary);
     }
 
@@ -106,6 +107,7 @@ class MorphAnalyzer {
     NumberJoinRules numberJoins_;
     KatakanaEstimation katakanaEstimation_;
     DeletionRules deletionRules_;
+    AlphabeticWordJoins alphabeticJoins_;
 };
 
 }  // namespace je

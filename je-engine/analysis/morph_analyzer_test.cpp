@@ -101,6 +101,26 @@ TEST_F(MorphAnalysis, NumbersAndKatakanaWithTheirEnglish) {
     }
 }
 
+// Letters explained by katakana in parentheses: the letters learn where the
+// katakana is, the katakana learns the English word.
+TEST_F(MorphAnalysis, LettersExplainedByKatakana) {
+    ASSERT_NE(Segment("ｃｏｍｐｕｔｅｒ（コンピュータ）を使う").substr(0, 6), "result");
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    const auto prop = [&](const char* surface, const char* name) {
+        for (int w = 1; w < lattice.count(); ++w) {
+            std::string value;
+            if (lattice[w].Live() && Utf8(lattice[w].surface) == surface &&
+                prop_get(analyzer_.Properties(), lattice[w].props, name, value) == 0)
+                return value;
+        }
+        return std::string("none");
+    };
+    EXPECT_EQ(prop("ｃｏｍｐｕｔｅｒ", "estkata"), "10 6");
+    EXPECT_EQ(prop("（", "estk"), "l");
+    EXPECT_EQ(prop("）", "estk"), "r");
+    EXPECT_EQ(prop("コンピュータ", "esttw"), "computer");
+}
+
 TEST_F(MorphAnalysis, GoldenSegmentations) {
     struct Case {
         const char* sentence;
@@ -801,7 +821,12 @@ TEST_F(MorphAnalysis, CooccurrenceWordsJoinTheLattice) {
     KyokiPair pair = testing::KyokiPairOf("について", 5);
     pair.after[0] = Euc("話す");
     testing::WriteCooccurrenceFile(folder / "test.jkd", {pair});
-    const CooccurrenceDictionary dictionary(folder / "test.jkd");
+    CooccurrenceAccess dictionary(2);
+    dictionary.kyoki_dic_open(
+        [](std::string_view) { return std::optional<std::string>("test"); },
+        [](std::string_view, std::string_view) {},
+        [&](const std::string& name) { return std::optional<std::string>(folder / name); });
+    ASSERT_NE(dictionary.Dictionary(), nullptr);
     const auto found = [&](const char* sentence) {
         Segment(sentence);
         const SourceWordLattice& lattice = analyzer_.Lattice();

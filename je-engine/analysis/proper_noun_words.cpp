@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "je-engine/analysis/unknown_categories.h"
+
 namespace je {
 
 namespace {
 
 constexpr std::string_view kPlaceCategory = "\xC3\xCF\xB8\xC7";  // 地固
-constexpr const char* kMixedUnknown = "\xCE\xBE\xCC\xA4";        // 両未
-constexpr const char* kAnyUnknown = "*\xCC\xA4";                 // *未
 constexpr const char* kAnyTown = "*\xC4\xAE";                    // *町
 constexpr int kMaxGap = 250;
 
@@ -60,7 +60,7 @@ ProperNounWords::Presence ProperNounWords::Examine(int p, const ProperNoun& noun
             }
             return Presence::Present;
         }
-        if (!place && word.length == noun.length && WildcardMatch(word.category, kAnyUnknown) &&
+        if (!place && word.length == noun.length && IsUnknownCategory(word.category) &&
             ++unknowns > 1)
             return Presence::Blocked;
     }
@@ -74,7 +74,7 @@ int ProperNounWords::unknown_word_add(int a, int b) {
         hit.word, sizeof hit.word,
         std::string_view(sentence_.sentence_chars)
             .substr(2 * static_cast<std::size_t>(a - 1), 2 * static_cast<std::size_t>(b - a + 1)));
-    std::strcpy(hit.attribute, kMixedUnknown);
+    std::strcpy(hit.attribute, kMixedUnknown.data());
     hit.connectionKind = '0';
     hit.length = static_cast<std::uint8_t>(b - a + 1);
     const int registered = registration_.register_source_word(

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "je-engine/analysis/cooccurrence_words.h"
+#include "je-engine/analysis/unknown_categories.h"
 
 namespace je {
 
@@ -15,9 +16,6 @@ constexpr std::uint16_t kIdeographicComma = 0xA1A2;
 constexpr std::uint16_t kFullwidthComma = 0xA1A4;
 constexpr std::uint16_t kFullwidthZero = 0xA3B0;
 constexpr const char* kNumeral = "\xBF\xF4\xBB\xFA";        // 数字
-constexpr const char* kAlphaUnknown = "\xB1\xD1\xCC\xA4";   // 英未
-constexpr const char* kSymbolUnknown = "\xB5\xAD\xCC\xA4";  // 記未
-constexpr const char* kMixedUnknown = "\xCE\xBE\xCC\xA4";   // 両未
 constexpr const char* kUntranslated = "\xC9\xD4\xCC\xF5";   // 不訳
 constexpr const char* kNoItem = "\xC9\xD4\xB9\xE0";         // 不項
 constexpr const char* kAnyCase = "\xB3\xCA*";               // 格*
@@ -244,9 +242,10 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
 }
 
 void SentenceLookup::AddCooccurrenceWords(int p, int& count) {
+    // A lock that cannot be taken adds no co-occurrence words here.
     if (cooccurrence_ != nullptr)
-        kyoki_apply(*cooccurrence_, working_, 2 * static_cast<std::size_t>(p), results_.data(),
-                    count);
+        cooccurrence_->kyoki_apply(working_, 2 * static_cast<std::size_t>(p), results_.data(),
+                                   count);
 }
 
 bool SentenceLookup::CaseWordBacksUp(int p, int n, int count) const {
@@ -391,20 +390,20 @@ int SentenceLookup::sentence_lookup() {
                                 splitFlag_ = true;
                             }
                         } else {
-                            InsertSynthetic(results_.data(), count, text, n, kAlphaUnknown);
+                            InsertSynthetic(results_.data(), count, text, n, kAlphaUnknown.data());
                         }
                     }
                     // A katakana run that no dictionary word spans is one unknown word.
                     if (katakana && (count == 0 || results_[0].length < n))
-                        InsertSynthetic(results_.data(), count, text, n, kMixedUnknown);
+                        InsertSynthetic(results_.data(), count, text, n, kMixedUnknown.data());
                     posHits_[p] = static_cast<std::uint8_t>(count);
                     minimumLength = katakana ? 1 : n;
                 } else if (MayStartUnknown(p)) {
                     const char* category =
                         cls == kClassKanjiNumeral || cls == kClassDigit ? kNumeral
-                        : cls == kClassLetter                           ? kAlphaUnknown
-                        : cls == kClassKanji || cls == kClassKatakana   ? kMixedUnknown
-                                                                        : kSymbolUnknown;
+                        : cls == kClassLetter                           ? kAlphaUnknown.data()
+                        : cls == kClassKanji || cls == kClassKatakana   ? kMixedUnknown.data()
+                                                                        : kSymbolUnknown.data();
                     UnknownResult(p, n, category);
                     minimumLength = n;
                 } else {

@@ -10,7 +10,7 @@
 #include <iostream>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
-#include "je-engine/analysis/cooccurrence_dictionary.h"
+#include "je-engine/analysis/cooccurrence_access.h"
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/source_word_registration.h"
 
@@ -35,7 +35,7 @@ class SentenceLookup {
     // Every dictionary of the kinds that are open takes part in the search.
     void SetOpenKinds(std::uint8_t state);
     // The co-occurrence dictionary whose words join the results; none when null.
-    void SetCooccurrence(const CooccurrenceDictionary* dictionary) { cooccurrence_ = dictionary; }
+    void SetCooccurrence(CooccurrenceAccess* dictionary) { cooccurrence_ = dictionary; }
 
     // 0, -1 when no way through is left or a step failed, -2 when backing up failed.
     int sentence_lookup();
@@ -80,7 +80,7 @@ class SentenceLookup {
     std::array<std::uint8_t, kLookupPositions> posFreeLen_{};
     // Room for as many co-occurrence words as dictionary results.
     std::array<LookupResult, 2 * kMaxLookupResults> results_{};
-    const CooccurrenceDictionary* cooccurrence_ = nullptr;
+    CooccurrenceAccess* cooccurrence_ = nullptr;
     std::uint32_t openKinds_ = 0;
     bool separatorFlag_ = false;
     bool splitFlag_ = false;

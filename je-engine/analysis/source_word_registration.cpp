@@ -6,6 +6,7 @@
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/euc_char_classes.h"
 #include "je-engine/analysis/surface_mismatch.h"
+#include "je-engine/analysis/unknown_categories.h"
 
 namespace je {
 
@@ -267,7 +268,7 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right) const {
     const bool rProper = rc.ends_with("\xB8\xC7");  // *固
     if ((l.length <= 3 || r.length <= 3) && lc.ends_with("\xB8\xC7") != rProper &&
         AllKatakana(l.surface) && AllKatakana(r.surface)) {
-        const bool rUnknown = rc.ends_with("\xCC\xA4");  // *未
+        const bool rUnknown = IsUnknownCategory(rc);
         const bool bothLong = l.length >= 3 && r.length >= 3;
         const auto is = [](std::string_view category, const char* name) {
             return category == name;
@@ -302,7 +303,7 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right) const {
     // A match needs the character's bytes: most categories fail that cheaply.
     const bool suffix =
         xc.find("\xC8\xF8") != std::string_view::npos && WildcardMatch(xc, "*\xC8\xF8*");  // *尾*
-    const bool unknown = xc.ends_with("\xCC\xA4") && WildcardMatch(xc, "*\xCC\xA4");       // *未
+    const bool unknown = IsUnknownCategory(xc);
     // Only a suffix or an unknown word on the left can refuse the link.
     if ((!suffix && !unknown) || !mixed(x.surface)) return true;
     std::string label;
@@ -349,7 +350,7 @@ void SourceWordRegistration::ApplyModifier(const std::vector<ConnectionModifier>
 }
 
 int SourceWordRegistration::swlist_find_unknown(const LookupResult& result, int start) const {
-    if (!WildcardMatch(result.attribute, "*\xCC\xA4")) return -1;
+    if (!IsUnknownCategory(result.attribute)) return -1;
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         if (word.Live() && word.start == start && word.length == result.length &&

@@ -1,6 +1,6 @@
 // The categories the analysis gives words no dictionary holds: 両未 (mixed
-// characters), 英未 (letters), and the test that takes in every one of them
-// (*未).
+// characters), 英未 (letters), 記未 (symbols), and the test that takes in
+// every one of them (*未).
 #pragma once
 
 #include <string_view>
@@ -11,6 +11,7 @@ namespace je {
 
 constexpr std::string_view kMixedUnknown = "\xCE\xBE\xCC\xA4";  // 両未
 constexpr std::string_view kAlphaUnknown = "\xB1\xD1\xCC\xA4";  // 英未
+constexpr std::string_view kSymbolUnknown = "\xB5\xAD\xCC\xA4";  // 記未
 
 // Whether a category is an unknown word's (*未); the byte test first, as
 // this is asked of most words of every sentence.
