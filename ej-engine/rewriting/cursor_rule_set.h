@@ -86,11 +86,16 @@ class DerivedEntries {
     std::unordered_map<std::string, Entry_EX> entries_;  // a null entry: nothing derives
 };
 
+class StemReadings;
+
 // What an acceptor works with.
 struct AcceptContext {
     const Dictionary_EX& scratch;  // the rewriting dictionary's temporary dictionary
     DerivedEntries* derived;       // null: derive anew every time
     std::size_t foundIndex;        // place of the entry among those found for its word
+    // What the search has read of the entry found, for the affix acceptors
+    // that test it one after another; null: read it for each acceptor.
+    StemReadings* stem = nullptr;
 };
 
 // Derives an entry for the word through the context's cache; a null entry

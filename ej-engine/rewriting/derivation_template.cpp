@@ -154,27 +154,24 @@ struct DerivedReading {
 
 // The stem's readings that the template derives from.
 std::vector<DerivedReading> FittingReadings(const DerivationTemplate& derivation,
-                                            std::string_view word, const Entry_EX& stem,
-                                            std::string_view stemHeadword) {
+                                            std::string_view word, StemReadings& stem) {
     std::vector<DerivedReading> fitting;
     const std::optional<std::uint16_t> base = derivation.BaseCategory();
     if (!base) return fitting;
     auto capital = [](std::string_view text) {
         return !text.empty() && ej::IsAsciiUpper(static_cast<unsigned char>(text.front()));
     };
-    if (capital(word) && !capital(stemHeadword)) {
+    if (capital(word) && !capital(stem.Headword())) {
         return fitting;
     }
-    for (auto it = stem.GetFinePOSes(); !it.AtEnd(); it.Next()) {
-        FinePOS_EX finePOS = it.Current();
-        if (finePOS.rep().GetPOSCode(finePOS.key()) != *base) continue;
-        FeatureStrings stemFeatures;
-        finePOS.rep().GetFeatureStrings(stemFeatures, finePOS.key());
+    for (std::size_t i = 0; i < stem.Count(); ++i) {
+        if (stem.At(i).category != *base) continue;
+        const FeatureStrings& stemFeatures = stem.Features(i);
         bool fits = true;
         for (int k = 0; k < 3 && fits; ++k)
             fits = derivation.MatchesAttributePattern(stemFeatures[k], k);
         if (!fits) continue;  // most readings of a stem fit no template
-        DerivedReading reading{finePOS, {}};
+        DerivedReading reading{FinePOS_EX(stem.Stem(), stem.At(i).key), {}};
         for (int k = 0; k < 3; ++k)
             reading.features[k] = derivation.OverlayAttribute(stemFeatures[k], k);
         fitting.push_back(std::move(reading));
@@ -232,14 +229,51 @@ Entry_EX DeriveAffixedEntry(const DerivationTemplate& derivation, std::string_vi
 
 }  // namespace
 
+void StemReadings::Read(const Entry_EX& stem) {
+    if (stem.rep() == stem_.rep() && !stem_.IsNull()) return;
+    stem_ = stem;
+    count_ = 0;
+    EntryRep_EX& rep = *stem.rep();
+    if (const char* text = rep.GetTextPointer()) {
+        headword_.assign(text);
+    } else {
+        headword_ = stem.GetText();
+    }
+    mayBeStem_ = !IsZxjDictionaryEntry(stem) && rep.GetTextLength() >= 3;
+    if (!mayBeStem_) return;
+    for (auto it = stem.GetFinePOSes(); !it.AtEnd(); it.Next(), ++count_) {
+        if (count_ == readings_.size()) readings_.emplace_back();
+        Reading& reading = readings_[count_];
+        reading.key = it.Current().key();
+        reading.category = rep.GetPOSCode(reading.key);
+        reading.featuresRead = false;
+    }
+}
+
+void StemReadings::Forget() {
+    stem_ = Entry_EX();
+    count_ = 0;
+}
+
+const FeatureStrings& StemReadings::Features(std::size_t i) {
+    Reading& reading = readings_[i];
+    if (!reading.featuresRead) {
+        stem_.rep()->GetFeatureStrings(reading.features, reading.key);
+        reading.featuresRead = true;
+    }
+    return reading.features;
+}
+
 bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
                         Entry_EX& entry, AcceptContext& context) {
-    if (IsZxjDictionaryEntry(entry) || entry.rep()->GetTextLength() < 3) return false;
+    StemReadings own;
+    StemReadings& stem = context.stem ? *context.stem : own;
+    stem.Read(entry);
+    if (!stem.MayBeStem()) return false;
     // Most stems fit no template: they are turned down before the cache.
-    const std::string stemHeadword = entry.GetText();
-    const std::vector<DerivedReading> fitting =
-        FittingReadings(derivation, word, entry, stemHeadword);
+    const std::vector<DerivedReading> fitting = FittingReadings(derivation, word, stem);
     if (fitting.empty()) return false;
+    const std::string stemHeadword(stem.Headword());
     Entry_EX derived = DeriveEntry(context, derivation.name, word, entry, [&] {
         return DeriveAffixedEntry(derivation, word, stemHeadword, fitting, context.scratch);
     });

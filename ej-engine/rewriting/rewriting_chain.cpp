@@ -9,6 +9,7 @@
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/case_hyphen_zxj.h"
+#include "ej-engine/rewriting/derivation_template.h"
 #include "ej-engine/rewriting/source_morphology.h"
 
 std::vector<RuleSet<Entry_EX>> EngineRuleSetsFor(std::uint16_t number) {
@@ -52,6 +53,7 @@ class MemberSearch {
     }
     // Lets the entries go; the room stays for the next search.
     void Finish() {
+        for (std::size_t i = 0; i < probed_.size(); ++i) stems_[i].Forget();
         probed_.clear();
         sources_.reset();
         found_ = nullptr;
@@ -88,9 +90,12 @@ class MemberSearch {
         const std::size_t shared = levels.size() - 1;
         const CursorRuleSetRep* const* chain = owner_->chain_.data() + (head_ ? 1 : 0);
         const std::span<const Entry_EX> entries = Entries(levels[shared].word.View(), callback);
+        const std::size_t first =
+            entries.empty() ? 0 : static_cast<std::size_t>(entries.data() - probed_.data());
         for (std::size_t index = 0; index < entries.size(); ++index) {
             Entry_EX candidate = entries[index];
-            AcceptContext context{owner_->scratch(), &owner_->derived_, index};
+            AcceptContext context{owner_->scratch(), &owner_->derived_, index,
+                                  &stems_[first + index]};
             bool accepted = true;
             for (std::size_t level = shared; level >= 1 && accepted; --level) {
                 accepted = chain[level - 1]->Accept(levels[level], levels[level - 1].word.View(),
@@ -142,6 +147,7 @@ class MemberSearch {
             return {};
         owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
         probe.end = static_cast<std::uint32_t>(probed_.size());
+        if (stems_.size() < probed_.size()) stems_.resize(probed_.size());
         return {probed_.data() + probe.first, probed_.data() + probe.end};
     }
 
@@ -153,6 +159,9 @@ class MemberSearch {
     std::size_t probeCount_ = 0;
     std::size_t nextProbe_ = 0;
     std::vector<Entry_EX> probed_;  // the entries of every probe, in turn
+    // By place in probed_: what the affix acceptors read of the entry, so
+    // that the rules that give the same stem read it once.
+    std::vector<StemReadings> stems_;
     std::vector<Entry_EX>* found_ = nullptr;
 };
 
