@@ -361,8 +361,9 @@ bool CompiledEntryRep::IsSameEntry(const EntryRep_EX* other) {
 ForwardIterator<FinePOS_EX> CompiledEntryRep::GetFinePOSes() {
     const CompiledEntryRecord entry = file_.Entry(entryOffset_);
     return ForwardIterator<FinePOS_EX>(
-        std::make_unique<CompiledDictArrayBasedForwardIterator<FinePOS_EX>>(
-            Self(), file_, entry.finePOSArray, entry.finePOSCount));
+        std::make_shared<CompiledDictArrayBasedForwardIterator<FinePOS_EX>>(
+            Self(), file_, entry.finePOSArray, entry.finePOSCount),
+        ForwardIterator<FinePOS_EX>::MadeShared());
 }
 
 FinePOS_EX CompiledEntryRep::GetPrincipalFinePOS(F f) {
@@ -377,11 +378,11 @@ ForwardIterator<FinePOS_EX> CompiledEntryRep::GetCFs(F f) {
 }
 
 void CompiledEntryRep::GetFeatureStrings(FeatureStrings& out, F f) {
-    out = file_.Attributes(file_.FinePOS(f), true);
+    file_.ReadAttributes(out, file_.FinePOS(f), true);
 }
 
 const FeatureStrings* CompiledEntryRep::GetFeatureStringsPointer(F f) {
-    featureStringsOfThread = file_.Attributes(file_.FinePOS(f), false);
+    file_.ReadAttributes(featureStringsOfThread, file_.FinePOS(f), false);
     return &featureStringsOfThread;
 }
 
@@ -397,8 +398,9 @@ std::vector<FinePOSPair> CompiledEntryRep::GetPairs(F f) {
 ForwardIterator<Paraphrase_EX> CompiledEntryRep::GetParaphrases(F f) {
     const CompiledFinePOSRecord resolved = file_.Resolved(f);
     return ForwardIterator<Paraphrase_EX>(
-        std::make_unique<CompiledDictArrayBasedForwardIterator<Paraphrase_EX>>(
-            Self(), file_, resolved.ParaphraseArray(), resolved.ParaphraseCount()));
+        std::make_shared<CompiledDictArrayBasedForwardIterator<Paraphrase_EX>>(
+            Self(), file_, resolved.ParaphraseArray(), resolved.ParaphraseCount()),
+        ForwardIterator<Paraphrase_EX>::MadeShared());
 }
 
 FinePOS_EX CompiledEntryRep::GetParaphraseFinePOS(P p) {
