@@ -76,7 +76,8 @@ Dictionary_EX CreateCompiled40(win32::UniqueFd fd, const std::string& name);
 // An entry of a compiled dictionary. Fine parts of speech and paraphrases are
 // the offsets of their records; the pointer-returning readers fill storage of
 // the calling thread, valid until that thread's next call of the same reader.
-class CompiledEntryRep : public ReadOnlyEntryRep_EX {
+// Entries are made at every lookup that finds one and mostly let go soon.
+class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
   public:
     CompiledEntryRep(CompiledDictionaryRep* dictionary, std::uint32_t entryOffset)
         : dictionary_(dictionary), file_(dictionary->File()), entryOffset_(entryOffset) {}
