@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -130,6 +131,9 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
     DESharedHandle<CompiledDictionaryRep> dictionary_;
     CompiledDictionaryFile& file_;
     std::uint32_t entryOffset_;
+    // The headword in the file, found at the first call: the rewriting
+    // acceptors ask for it several times for each entry found.
+    std::atomic<const char*> text_{nullptr};
 };
 
 class EntryRep_EX_40Compiled final : public CompiledEntryRep {

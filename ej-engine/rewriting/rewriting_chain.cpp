@@ -1,6 +1,7 @@
 #include "ej-engine/rewriting/rewriting_chain.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -305,7 +306,16 @@ class ChainSearch {
 template <class Search>
 class SearchPool {
   public:
+    SearchPool() = default;
+    SearchPool(const SearchPool&) = delete;
+    SearchPool& operator=(const SearchPool&) = delete;
+    ~SearchPool() { delete spare_.load(); }
+
     std::unique_ptr<Search> Take() {
+        // Most lookups in a dictionary run one at a time: they pass one
+        // search on without the lock.
+        if (Search* spare = spare_.exchange(nullptr, std::memory_order_acquire))
+            return std::unique_ptr<Search>(spare);
         std::lock_guard lock(lock_);
         if (free_.empty()) return std::make_unique<Search>();
         std::unique_ptr<Search> search = std::move(free_.back());
@@ -315,6 +325,12 @@ class SearchPool {
     // A search the pool has no room for is let go.
     void Give(std::unique_ptr<Search> search) noexcept {
         search->Finish();
+        Search* empty = nullptr;
+        if (spare_.compare_exchange_strong(empty, search.get(), std::memory_order_release,
+                                           std::memory_order_relaxed)) {
+            search.release();
+            return;
+        }
         std::lock_guard lock(lock_);
         try {
             free_.push_back(std::move(search));
@@ -323,6 +339,7 @@ class SearchPool {
     }
 
   private:
+    std::atomic<Search*> spare_{nullptr};
     std::mutex lock_;
     std::vector<std::unique_ptr<Search>> free_;
 };
