@@ -51,6 +51,7 @@ class MemberSearch {
         head_ = owner.chain_.size() > sharedLevels ? owner.chain_.front() : nullptr;
         probeCount_ = 0;
         nextProbe_ = 0;
+        asked_ = false;
     }
     // Lets the entries go; the room stays for the next search.
     void Finish() {
@@ -62,10 +63,16 @@ class MemberSearch {
 
     bool HasHead() const { return head_ != nullptr; }
     // False only when no key of the rewritten dictionary begins with the text.
-    bool MayBeginKey(std::string_view beginning) const {
+    bool MayBeginKey(std::string_view beginning) {
         if (const HeadwordPrefixFilter* filter = owner_->filter_.get())
             return filter->MayBeginHeadword(beginning);
-        return owner_->rewritten().rep()->MayBeginKey(beginning);
+        // The levels of a walk often ask the dictionary for the same beginning
+        // in turn, and its own answer may take a lock.
+        if (asked_ && askedBeginning_.View() == beginning) return askedAnswer_;
+        const bool answer = owner_->rewritten().rep()->MayBeginKey(beginning);
+        asked_ = askedBeginning_.Assign(beginning);
+        askedAnswer_ = answer;
+        return answer;
     }
     // The head level's first result for the word.
     std::string_view FirstHead(std::string_view word, MaybeAnyLongerCallback* callback) {
@@ -156,6 +163,10 @@ class MemberSearch {
     const CursorRuleSetRep* head_ = nullptr;  // null: the chain is all shared levels
     RuleCursor headCursor_;
     std::shared_ptr<SourceEntryMap> sources_;
+    // The last beginning asked of the rewritten dictionary's keys, and its answer.
+    RewrittenWord askedBeginning_;
+    bool asked_ = false;
+    bool askedAnswer_ = false;
     std::array<Probe, kRememberedProbes> probes_;
     std::size_t probeCount_ = 0;
     std::size_t nextProbe_ = 0;
@@ -276,7 +287,7 @@ class ChainSearch {
     // The active members that may find something through the level and
     // those after it: a member with no key beginning as every word looked up
     // from there does leaves the walk below this point.
-    MemberMask MayFindThrough(std::size_t level, std::string_view input, MemberMask active) const {
+    MemberMask MayFindThrough(std::size_t level, std::string_view input, MemberMask active) {
         const std::size_t kept = chain_[level - 1]->KeptBeginning(input, laterEnd_[level]);
         if (kept == 0) return active;
         for (std::size_t i = 0; i < memberCount_; ++i) {
