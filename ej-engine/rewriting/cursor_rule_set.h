@@ -107,8 +107,6 @@ struct AcceptContext {
     StemReadings* stem = nullptr;
 };
 
-// Derives an entry for the word through the context's cache; a null entry
-// rejects.
 // The key under which an entry derived for the word from the entry found is
 // kept; valid until the thread's next call.
 std::string_view DerivedEntryKey(std::string_view kind, std::string_view word,
