@@ -375,28 +375,33 @@ CompiledParaphraseRecord CompiledDictionaryFile::Paraphrase(std::uint32_t offset
 
 AttributeStrings CompiledDictionaryFile::Attributes(const CompiledFinePOSRecord& finePOS,
                                                     bool checkLargeFields) const {
-    const std::uint64_t block = finePOS.AttributeBlock();
     AttributeStrings strings;
+    ReadAttributes(strings, finePOS, checkLargeFields);
+    return strings;
+}
+
+void CompiledDictionaryFile::ReadAttributes(AttributeStrings& strings,
+                                            const CompiledFinePOSRecord& finePOS,
+                                            bool checkLargeFields) const {
+    const std::uint64_t block = finePOS.AttributeBlock();
     auto readFields = [&](std::size_t field) {
-        for (std::size_t i = 0; i < kAttributeCount; ++i) {
-            strings[i] = std::string(Text(block + i * field).substr(0, kMaxAttributeLength));
-        }
+        for (std::size_t i = 0; i < kAttributeCount; ++i)
+            strings[i].assign(Text(block + i * field).substr(0, kMaxAttributeLength));
     };
     if (version_ == CompiledDictVersion::V50 && Byte(block) == kPackedAttributesMark) {
         std::uint64_t at = block + 1;
         for (std::size_t i = 0; i < kAttributeCount; ++i) {
             const std::string_view text = Text(at);
-            strings[i] = std::string(text.substr(0, kMaxAttributeLength));
+            strings[i].assign(text.substr(0, kMaxAttributeLength));
             at += text.size() + 1;
         }
-        return strings;
+        return;
     }
     readFields(kAttributeFieldSmall);
     if (version_ == CompiledDictVersion::V40 && checkLargeFields &&
         !MarksSmallFields(strings.back())) {
         readFields(kAttributeFieldLarge);
     }
-    return strings;
 }
 
 std::vector<DomainWeight> CompiledDictionaryFile::DomainWeights(std::uint32_t finePOSOffset) const {

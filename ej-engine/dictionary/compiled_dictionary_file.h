@@ -181,6 +181,9 @@ class CompiledDictionaryFile {
     CompiledParaphraseRecord Paraphrase(std::uint32_t offset) const;
     // checkLargeFields: the copying reader's test for 49-byte fields (4.0).
     AttributeStrings Attributes(const CompiledFinePOSRecord& finePOS, bool checkLargeFields) const;
+    // The same into strings that keep their room.
+    void ReadAttributes(AttributeStrings& strings, const CompiledFinePOSRecord& finePOS,
+                        bool checkLargeFields) const;
     std::vector<DomainWeight> DomainWeights(std::uint32_t finePOSOffset) const;
     std::string ParaphraseText(const CompiledParaphraseRecord& paraphrase) const;
     std::string Note(const CompiledParaphraseRecord& paraphrase) const;

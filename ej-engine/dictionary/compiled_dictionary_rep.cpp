@@ -350,7 +350,15 @@ void CompiledEntryRep::CopyText(char* buffer, std::size_t size) {
     std::memset(buffer + copied, 0, size - copied);
 }
 
-const char* CompiledEntryRep::GetTextPointer() { return file_.HeadwordText(entryOffset_); }
+const char* CompiledEntryRep::GetTextPointer() {
+    // Every thread finds the same text: a race only repeats the search.
+    const char* text = text_.load(std::memory_order_relaxed);
+    if (!text) {
+        text = file_.HeadwordText(entryOffset_);
+        text_.store(text, std::memory_order_relaxed);
+    }
+    return text;
+}
 
 bool CompiledEntryRep::IsSameEntry(const EntryRep_EX* other) {
     auto* compiled = dynamic_cast<const CompiledEntryRep*>(other);
@@ -361,8 +369,10 @@ bool CompiledEntryRep::IsSameEntry(const EntryRep_EX* other) {
 ForwardIterator<FinePOS_EX> CompiledEntryRep::GetFinePOSes() {
     const CompiledEntryRecord entry = file_.Entry(entryOffset_);
     return ForwardIterator<FinePOS_EX>(
-        std::make_unique<CompiledDictArrayBasedForwardIterator<FinePOS_EX>>(
-            Self(), file_, entry.finePOSArray, entry.finePOSCount));
+        std::allocate_shared<CompiledDictArrayBasedForwardIterator<FinePOS_EX>>(
+            recycled_blocks::Allocator<CompiledDictArrayBasedForwardIterator<FinePOS_EX>>(),
+            Self(), file_, entry.finePOSArray, entry.finePOSCount),
+        ForwardIterator<FinePOS_EX>::MadeShared());
 }
 
 FinePOS_EX CompiledEntryRep::GetPrincipalFinePOS(F f) {
@@ -377,11 +387,11 @@ ForwardIterator<FinePOS_EX> CompiledEntryRep::GetCFs(F f) {
 }
 
 void CompiledEntryRep::GetFeatureStrings(FeatureStrings& out, F f) {
-    out = file_.Attributes(file_.FinePOS(f), true);
+    file_.ReadAttributes(out, file_.FinePOS(f), true);
 }
 
 const FeatureStrings* CompiledEntryRep::GetFeatureStringsPointer(F f) {
-    featureStringsOfThread = file_.Attributes(file_.FinePOS(f), false);
+    file_.ReadAttributes(featureStringsOfThread, file_.FinePOS(f), false);
     return &featureStringsOfThread;
 }
 
@@ -397,8 +407,10 @@ std::vector<FinePOSPair> CompiledEntryRep::GetPairs(F f) {
 ForwardIterator<Paraphrase_EX> CompiledEntryRep::GetParaphrases(F f) {
     const CompiledFinePOSRecord resolved = file_.Resolved(f);
     return ForwardIterator<Paraphrase_EX>(
-        std::make_unique<CompiledDictArrayBasedForwardIterator<Paraphrase_EX>>(
-            Self(), file_, resolved.ParaphraseArray(), resolved.ParaphraseCount()));
+        std::allocate_shared<CompiledDictArrayBasedForwardIterator<Paraphrase_EX>>(
+            recycled_blocks::Allocator<CompiledDictArrayBasedForwardIterator<Paraphrase_EX>>(),
+            Self(), file_, resolved.ParaphraseArray(), resolved.ParaphraseCount()),
+        ForwardIterator<Paraphrase_EX>::MadeShared());
 }
 
 FinePOS_EX CompiledEntryRep::GetParaphraseFinePOS(P p) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -76,7 +77,8 @@ Dictionary_EX CreateCompiled40(win32::UniqueFd fd, const std::string& name);
 // An entry of a compiled dictionary. Fine parts of speech and paraphrases are
 // the offsets of their records; the pointer-returning readers fill storage of
 // the calling thread, valid until that thread's next call of the same reader.
-class CompiledEntryRep : public ReadOnlyEntryRep_EX {
+// Entries are made at every lookup that finds one and mostly let go soon.
+class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
   public:
     CompiledEntryRep(CompiledDictionaryRep* dictionary, std::uint32_t entryOffset)
         : dictionary_(dictionary), file_(dictionary->File()), entryOffset_(entryOffset) {}
@@ -129,6 +131,9 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX {
     DESharedHandle<CompiledDictionaryRep> dictionary_;
     CompiledDictionaryFile& file_;
     std::uint32_t entryOffset_;
+    // The headword in the file, found at the first call: the rewriting
+    // acceptors ask for it several times for each entry found.
+    std::atomic<const char*> text_{nullptr};
 };
 
 class EntryRep_EX_40Compiled final : public CompiledEntryRep {

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "ej-engine/dictionary/case_slot.h"
+#include "ej-engine/dictionary/recycled_blocks.h"
 
 class Dictionary_EX;
 class Entry_EX;
@@ -274,8 +275,11 @@ ForwardIterator<T> MakeEmptyIterator() {
 }
 template <class T>
 ForwardIterator<T> MakeSingleIterator(T element) {
-    return ForwardIterator<T>(std::make_shared<SingleEltForwardIteratorRep_<T>>(std::move(element)),
-                              typename ForwardIterator<T>::MadeShared());
+    // Lookups hand out many and let them go soon.
+    return ForwardIterator<T>(
+        std::allocate_shared<SingleEltForwardIteratorRep_<T>>(
+            recycled_blocks::Allocator<SingleEltForwardIteratorRep_<T>>(), std::move(element)),
+        typename ForwardIterator<T>::MadeShared());
 }
 template <class T>
 ForwardIterator<T> MakeVectorIterator(std::vector<T> elements) {

@@ -1,5 +1,25 @@
 #include "ej-engine/rewriting/cursor_rule_set.h"
 
+#include <charconv>
+
+std::string_view DerivedEntryKey(std::string_view kind, std::string_view word,
+                                 const Entry_EX& found, std::size_t foundIndex) {
+    // Made anew for every acceptor call: the room stays with the thread.
+    thread_local std::string key;
+    key.assign(word).append(1, '\1').append(kind).append(1, '\1');
+    if (const char* text = found.rep()->GetTextPointer()) {
+        key.append(text);
+    } else {
+        key.append(found.GetText());
+    }
+    char number[24];
+    const auto dictionary =
+        std::to_chars(number, number + sizeof number, found.GetDictionary().GetNumber()).ptr;
+    key.append(1, '\1').append(number, dictionary).append(1, '\1');
+    const auto index = std::to_chars(number, number + sizeof number, foundIndex).ptr;
+    return key.append(number, index);
+}
+
 namespace {
 
 // The results of a cursor rule set for one word, for callers of the generic

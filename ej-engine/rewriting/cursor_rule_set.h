@@ -72,26 +72,45 @@ struct RuleCursor {
 class DerivedEntries {
   public:
     template <class Derive>
-    Entry_EX FindOrDerive(const std::string& key, Derive derive) {
+    Entry_EX FindOrDerive(std::string_view key, Derive derive) {
         std::lock_guard lock(lock_);
         auto found = entries_.find(key);
         if (found != entries_.end()) return found->second;
+        std::string kept(key);  // the view may not outlast a derivation
         Entry_EX made = derive();
-        entries_.emplace(key, made);
+        entries_.emplace(std::move(kept), made);
         return made;
     }
 
   private:
+    // Keys are found without making a string of them.
+    struct KeyHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view key) const noexcept {
+            return std::hash<std::string_view>()(key);
+        }
+    };
     std::mutex lock_;
-    std::unordered_map<std::string, Entry_EX> entries_;  // a null entry: nothing derives
+    // A null entry: nothing derives.
+    std::unordered_map<std::string, Entry_EX, KeyHash, std::equal_to<>> entries_;
 };
+
+class StemReadings;
 
 // What an acceptor works with.
 struct AcceptContext {
     const Dictionary_EX& scratch;  // the rewriting dictionary's temporary dictionary
     DerivedEntries* derived;       // null: derive anew every time
     std::size_t foundIndex;        // place of the entry among those found for its word
+    // What the search has read of the entry found, for the affix acceptors
+    // that test it one after another; null: read it for each acceptor.
+    StemReadings* stem = nullptr;
 };
+
+// The key under which an entry derived for the word from the entry found is
+// kept; valid until the thread's next call.
+std::string_view DerivedEntryKey(std::string_view kind, std::string_view word,
+                                 const Entry_EX& found, std::size_t foundIndex);
 
 // Derives an entry for the word through the context's cache; a null entry
 // rejects.
@@ -99,13 +118,8 @@ template <class Derive>
 Entry_EX DeriveEntry(AcceptContext& context, std::string_view kind, std::string_view word,
                      const Entry_EX& found, Derive derive) {
     if (!context.derived) return derive();
-    std::string key;
-    key.reserve(word.size() + kind.size() + 48);
-    key.append(word).append(1, '\1').append(kind).append(1, '\1');
-    key.append(found.GetText()).append(1, '\1');
-    key.append(std::to_string(found.GetDictionary().GetNumber())).append(1, '\1');
-    key.append(std::to_string(context.foundIndex));
-    return context.derived->FindOrDerive(key, derive);
+    return context.derived->FindOrDerive(DerivedEntryKey(kind, word, found, context.foundIndex),
+                                         derive);
 }
 
 // A level whose results may differ from its word anywhere.

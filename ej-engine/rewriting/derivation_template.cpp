@@ -152,33 +152,39 @@ struct DerivedReading {
     FeatureStrings features;
 };
 
-// The stem's readings that the template derives from.
-std::vector<DerivedReading> FittingReadings(const DerivationTemplate& derivation,
-                                            std::string_view word, const Entry_EX& stem,
-                                            std::string_view stemHeadword) {
-    std::vector<DerivedReading> fitting;
+// Calls fits with the place of each of the stem's readings that the template
+// derives from, until it returns false.
+template <class Fits>
+void ForEachFittingReading(const DerivationTemplate& derivation, std::string_view word,
+                           StemReadings& stem, Fits fits) {
     const std::optional<std::uint16_t> base = derivation.BaseCategory();
-    if (!base) return fitting;
+    if (!base) return;
     auto capital = [](std::string_view text) {
         return !text.empty() && ej::IsAsciiUpper(static_cast<unsigned char>(text.front()));
     };
-    if (capital(word) && !capital(stemHeadword)) {
-        return fitting;
+    if (capital(word) && !capital(stem.Headword())) return;
+    for (std::size_t i = 0; i < stem.Count(); ++i) {
+        if (stem.At(i).category != *base) continue;
+        const FeatureStrings& features = stem.Features(i);
+        bool matches = true;
+        for (int k = 0; k < 3 && matches; ++k)
+            matches = derivation.MatchesAttributePattern(features[k], k);
+        if (matches && !fits(i)) return;
     }
-    for (auto it = stem.GetFinePOSes(); !it.AtEnd(); it.Next()) {
-        FinePOS_EX finePOS = it.Current();
-        if (finePOS.rep().GetPOSCode(finePOS.key()) != *base) continue;
-        FeatureStrings stemFeatures;
-        finePOS.rep().GetFeatureStrings(stemFeatures, finePOS.key());
-        bool fits = true;
-        for (int k = 0; k < 3 && fits; ++k)
-            fits = derivation.MatchesAttributePattern(stemFeatures[k], k);
-        if (!fits) continue;  // most readings of a stem fit no template
-        DerivedReading reading{finePOS, {}};
+}
+
+// The stem's readings that the template derives from, with their overlaid
+// attribute strings.
+std::vector<DerivedReading> FittingReadings(const DerivationTemplate& derivation,
+                                            std::string_view word, StemReadings& stem) {
+    std::vector<DerivedReading> fitting;
+    ForEachFittingReading(derivation, word, stem, [&](std::size_t i) {
+        DerivedReading reading{FinePOS_EX(stem.Stem(), stem.At(i).key), {}};
         for (int k = 0; k < 3; ++k)
-            reading.features[k] = derivation.OverlayAttribute(stemFeatures[k], k);
+            reading.features[k] = derivation.OverlayAttribute(stem.Features(i)[k], k);
         fitting.push_back(std::move(reading));
-    }
+        return true;
+    });
     return fitting;
 }
 
@@ -210,10 +216,9 @@ void DeriveTranslation(const DerivationTemplate& derivation, const Paraphrase_EX
 }
 
 Entry_EX DeriveAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
-                            const std::string& stemHeadword,
-                            const std::vector<DerivedReading>& fitting,
-                            const Dictionary_EX& scratch) {
+                            StemReadings& stem, const Dictionary_EX& scratch) {
     const std::optional<std::uint16_t> derivedCategory = derivation.DerivedCategory();
+    const std::vector<DerivedReading> fitting = FittingReadings(derivation, word, stem);
     if (fitting.empty() || !derivedCategory) return {};
     Entry_EX derived = scratch.rep()->AddEntry(std::string(word));
     for (const DerivedReading& reading : fitting) {
@@ -225,23 +230,63 @@ Entry_EX DeriveAffixedEntry(const DerivationTemplate& derivation, std::string_vi
             finePOS.key(),
             derivation.AdjustScore(reading.stem.rep().GetFinePOSPValue(reading.stem.key())));
         for (auto it = reading.stem.GetParaphrases(); !it.AtEnd(); it.Next())
-            DeriveTranslation(derivation, it.Current(), finePOS, word, stemHeadword);
+            DeriveTranslation(derivation, it.Current(), finePOS, word, stem.Headword());
     }
     return derived;
 }
 
 }  // namespace
 
+void StemReadings::Read(const Entry_EX& stem) {
+    if (stem.rep() == stem_.rep() && !stem_.IsNull()) return;
+    stem_ = stem;
+    count_ = 0;
+    EntryRep_EX& rep = *stem.rep();
+    if (const char* text = rep.GetTextPointer()) {
+        headword_.assign(text);
+    } else {
+        headword_ = stem.GetText();
+    }
+    mayBeStem_ = !IsZxjDictionaryEntry(stem) && rep.GetTextLength() >= 3;
+    if (!mayBeStem_) return;
+    for (auto it = stem.GetFinePOSes(); !it.AtEnd(); it.Next(), ++count_) {
+        if (count_ == readings_.size()) readings_.emplace_back();
+        Reading& reading = readings_[count_];
+        reading.key = it.Current().key();
+        reading.category = rep.GetPOSCode(reading.key);
+        reading.featuresRead = false;
+    }
+}
+
+void StemReadings::Forget() {
+    stem_ = Entry_EX();
+    count_ = 0;
+}
+
+const FeatureStrings& StemReadings::Features(std::size_t i) {
+    Reading& reading = readings_[i];
+    if (!reading.featuresRead) {
+        stem_.rep()->GetFeatureStrings(reading.features, reading.key);
+        reading.featuresRead = true;
+    }
+    return reading.features;
+}
+
 bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
                         Entry_EX& entry, AcceptContext& context) {
-    if (IsZxjDictionaryEntry(entry) || entry.rep()->GetTextLength() < 3) return false;
+    StemReadings own;
+    StemReadings& stem = context.stem ? *context.stem : own;
+    stem.Read(entry);
+    if (!stem.MayBeStem()) return false;
     // Most stems fit no template: they are turned down before the cache.
-    const std::string stemHeadword = entry.GetText();
-    const std::vector<DerivedReading> fitting =
-        FittingReadings(derivation, word, entry, stemHeadword);
-    if (fitting.empty()) return false;
+    bool fits = false;
+    ForEachFittingReading(derivation, word, stem, [&](std::size_t) {
+        fits = true;
+        return false;
+    });
+    if (!fits) return false;
     Entry_EX derived = DeriveEntry(context, derivation.name, word, entry, [&] {
-        return DeriveAffixedEntry(derivation, word, stemHeadword, fitting, context.scratch);
+        return DeriveAffixedEntry(derivation, word, stem, context.scratch);
     });
     if (derived.IsNull()) return false;
     entry = derived;

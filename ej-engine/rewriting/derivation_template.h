@@ -55,6 +55,40 @@ class DerivationTemplate {
 CaseSlot BuildSemanticSlot(const CaseSlot& record, const std::vector<std::int16_t>& block,
                            const std::vector<std::int16_t>& second);
 
+// What the affix acceptors read of a stem's entry: its headword, whether it
+// may be a stem at all, and its readings' categories and attribute strings,
+// read once however many templates are tried on it. The room stays for the
+// next entry.
+class StemReadings {
+  public:
+    struct Reading {
+        EntryKey key = 0;
+        std::uint16_t category = 0;
+        bool featuresRead = false;
+        FeatureStrings features;  // valid once read
+    };
+
+    // Reads the entry unless it is the one read last.
+    void Read(const Entry_EX& stem);
+    // Lets the entry go.
+    void Forget();
+
+    const Entry_EX& Stem() const { return stem_; }
+    std::string_view Headword() const { return headword_; }
+    bool MayBeStem() const { return mayBeStem_; }
+    std::size_t Count() const { return count_; }
+    const Reading& At(std::size_t i) const { return readings_[i]; }
+    // The reading's attribute strings, read at the first call.
+    const FeatureStrings& Features(std::size_t i);
+
+  private:
+    Entry_EX stem_;
+    std::string headword_;
+    bool mayBeStem_ = false;
+    std::size_t count_ = 0;
+    std::vector<Reading> readings_;  // the first count_ are the entry's
+};
+
 // The affix acceptor: an entry for `word` made in the context's temporary
 // dictionary from the readings of the stem's entry that fit the template;
 // false when none fits.

@@ -1,6 +1,7 @@
 #include "ej-engine/rewriting/rewriting_chain.h"
 
 #include <array>
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -9,6 +10,7 @@
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/case_hyphen_zxj.h"
+#include "ej-engine/rewriting/derivation_template.h"
 #include "ej-engine/rewriting/source_morphology.h"
 
 std::vector<RuleSet<Entry_EX>> EngineRuleSetsFor(std::uint16_t number) {
@@ -49,9 +51,11 @@ class MemberSearch {
         head_ = owner.chain_.size() > sharedLevels ? owner.chain_.front() : nullptr;
         probeCount_ = 0;
         nextProbe_ = 0;
+        asked_ = false;
     }
     // Lets the entries go; the room stays for the next search.
     void Finish() {
+        for (std::size_t i = 0; i < probed_.size(); ++i) stems_[i].Forget();
         probed_.clear();
         sources_.reset();
         found_ = nullptr;
@@ -59,10 +63,16 @@ class MemberSearch {
 
     bool HasHead() const { return head_ != nullptr; }
     // False only when no key of the rewritten dictionary begins with the text.
-    bool MayBeginKey(std::string_view beginning) const {
+    bool MayBeginKey(std::string_view beginning) {
         if (const HeadwordPrefixFilter* filter = owner_->filter_.get())
             return filter->MayBeginHeadword(beginning);
-        return owner_->rewritten().rep()->MayBeginKey(beginning);
+        // The levels of a walk often ask the dictionary for the same beginning
+        // in turn, and its own answer may take a lock.
+        if (asked_ && askedBeginning_.View() == beginning) return askedAnswer_;
+        const bool answer = owner_->rewritten().rep()->MayBeginKey(beginning);
+        asked_ = askedBeginning_.Assign(beginning);
+        askedAnswer_ = answer;
+        return answer;
     }
     // The head level's first result for the word.
     std::string_view FirstHead(std::string_view word, MaybeAnyLongerCallback* callback) {
@@ -88,9 +98,12 @@ class MemberSearch {
         const std::size_t shared = levels.size() - 1;
         const CursorRuleSetRep* const* chain = owner_->chain_.data() + (head_ ? 1 : 0);
         const std::span<const Entry_EX> entries = Entries(levels[shared].word.View(), callback);
+        const std::size_t first =
+            entries.empty() ? 0 : static_cast<std::size_t>(entries.data() - probed_.data());
         for (std::size_t index = 0; index < entries.size(); ++index) {
             Entry_EX candidate = entries[index];
-            AcceptContext context{owner_->scratch(), &owner_->derived_, index};
+            AcceptContext context{owner_->scratch(), &owner_->derived_, index,
+                                  &stems_[first + index]};
             bool accepted = true;
             for (std::size_t level = shared; level >= 1 && accepted; --level) {
                 accepted = chain[level - 1]->Accept(levels[level], levels[level - 1].word.View(),
@@ -142,6 +155,7 @@ class MemberSearch {
             return {};
         owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
         probe.end = static_cast<std::uint32_t>(probed_.size());
+        if (stems_.size() < probed_.size()) stems_.resize(probed_.size());
         return {probed_.data() + probe.first, probed_.data() + probe.end};
     }
 
@@ -149,10 +163,17 @@ class MemberSearch {
     const CursorRuleSetRep* head_ = nullptr;  // null: the chain is all shared levels
     RuleCursor headCursor_;
     std::shared_ptr<SourceEntryMap> sources_;
+    // The last beginning asked of the rewritten dictionary's keys, and its answer.
+    RewrittenWord askedBeginning_;
+    bool asked_ = false;
+    bool askedAnswer_ = false;
     std::array<Probe, kRememberedProbes> probes_;
     std::size_t probeCount_ = 0;
     std::size_t nextProbe_ = 0;
     std::vector<Entry_EX> probed_;  // the entries of every probe, in turn
+    // By place in probed_: what the affix acceptors read of the entry, so
+    // that the rules that give the same stem read it once.
+    std::vector<StemReadings> stems_;
     std::vector<Entry_EX>* found_ = nullptr;
 };
 
@@ -266,7 +287,7 @@ class ChainSearch {
     // The active members that may find something through the level and
     // those after it: a member with no key beginning as every word looked up
     // from there does leaves the walk below this point.
-    MemberMask MayFindThrough(std::size_t level, std::string_view input, MemberMask active) const {
+    MemberMask MayFindThrough(std::size_t level, std::string_view input, MemberMask active) {
         const std::size_t kept = chain_[level - 1]->KeptBeginning(input, laterEnd_[level]);
         if (kept == 0) return active;
         for (std::size_t i = 0; i < memberCount_; ++i) {
@@ -296,7 +317,16 @@ class ChainSearch {
 template <class Search>
 class SearchPool {
   public:
+    SearchPool() = default;
+    SearchPool(const SearchPool&) = delete;
+    SearchPool& operator=(const SearchPool&) = delete;
+    ~SearchPool() { delete spare_.load(); }
+
     std::unique_ptr<Search> Take() {
+        // Most lookups in a dictionary run one at a time: they pass one
+        // search on without the lock.
+        if (Search* spare = spare_.exchange(nullptr, std::memory_order_acquire))
+            return std::unique_ptr<Search>(spare);
         std::lock_guard lock(lock_);
         if (free_.empty()) return std::make_unique<Search>();
         std::unique_ptr<Search> search = std::move(free_.back());
@@ -306,6 +336,12 @@ class SearchPool {
     // A search the pool has no room for is let go.
     void Give(std::unique_ptr<Search> search) noexcept {
         search->Finish();
+        Search* empty = nullptr;
+        if (spare_.compare_exchange_strong(empty, search.get(), std::memory_order_release,
+                                           std::memory_order_relaxed)) {
+            search.release();
+            return;
+        }
         std::lock_guard lock(lock_);
         try {
             free_.push_back(std::move(search));
@@ -314,6 +350,7 @@ class SearchPool {
     }
 
   private:
+    std::atomic<Search*> spare_{nullptr};
     std::mutex lock_;
     std::vector<std::unique_ptr<Search>> free_;
 };

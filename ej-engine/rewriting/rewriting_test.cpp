@@ -14,6 +14,7 @@
 #include "ej-engine/dictionary/ud_dictionary.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/case_hyphen_zxj.h"
+#include "ej-engine/rewriting/derivation_template.h"
 #include "ej-engine/rewriting/entry_copy.h"
 #include "ej-engine/rewriting/rewriting_chain.h"
 #include "ej-engine/rewriting/source_morphology.h"
@@ -540,6 +541,47 @@ TEST(DerivationTemplates, ScoresAttributesAndTranslations) {
     EXPECT_EQ(t.BuildTranslation("x", "MacDonald", "Donald"), "x{MacDonald}");
     t.translation = "<{STEM}>";
     EXPECT_EQ(t.BuildTranslation("x", "MacDonald", "Donald"), "{Donald}");
+}
+
+// The affix acceptors of one search read a stem once for every template tried
+// on it, and read again when another entry comes.
+TEST(DerivationTemplates, AStemReadOnceServesEachTemplateTriedOnIt) {
+    auto make = [](const char* category, const char* translation) {
+        DerivationTemplate t;
+        t.name = category;
+        t.baseCategory = t.derivedCategory = category;
+        t.translation = translation;
+        return t;
+    };
+    const DerivationTemplate noun = make("N", "@"), verb = make("VT01", "+re");
+    const Dictionary_EX words = SmallDictionary();
+    Dictionary_EX scratch;
+    scratch.CreateTemporary();
+    StemReadings stem;
+    AcceptContext context{scratch, nullptr, 0, &stem};
+    const struct {
+        const DerivationTemplate* derivation;
+        const char* stem;
+        const char* word;
+        std::vector<std::string> categories;  // none: rejected
+    } kCases[] = {
+        {&noun, "study", "studies", {"N"}},   {&verb, "study", "restudy", {"VT01"}},
+        {&noun, "boy", "boys", {"N"}},        {&verb, "boy", "reboy", {}},
+        {&noun, "ox", "oxes", {}},            {&noun, "study", "Studies", {}},
+        {&noun, "study", "studies", {"N"}},
+    };
+    for (const auto& c : kCases) {
+        Entry_EX entry = words.LookupString(c.stem).Current();
+        std::vector<std::string> categories;
+        if (AcceptAffixedEntry(*c.derivation, c.word, entry, context)) {
+            EXPECT_EQ(entry.GetText(), c.word);
+            for (auto f = entry.GetFinePOSes(); !f.AtEnd(); f.Next()) {
+                const FinePOS_EX finePOS = f.Current();
+                categories.emplace_back(GrammarSymbolName(finePOS.rep().GetPOSCode(finePOS.key())));
+            }
+        }
+        EXPECT_EQ(categories, c.categories) << c.stem << " " << c.word;
+    }
 }
 
 TEST(CaseHyphenZxj, CaseMatching) {
