@@ -264,7 +264,8 @@ void UnknownWordRules::regroup_edge_digits() {
     };
     const int count = lattice_.count();
     for (int a = 1; a < count; ++a) {
-        if (!complete(a)) continue;
+        // Either way the left word ends in a digit.
+        if (!complete(a) || EdgeDigits(lattice_[a].surface, true) == 0) continue;
         for (int k = 0; k < lattice_[a].succ.size(); ++k) {
             const int b = lattice_[a].succ[k];
             if (!complete(b)) continue;
