@@ -1,12 +1,17 @@
 // The whole morphological analysis of everyday sentences over the
 // dictionaries built from EDICT and ENAMDICT: the lookup walk, registration,
 // place names, definition expansion and compaction. Goal: no slower than
-// mecab with mecab-ipadic on the same text. The place-name search, one of
+// mecab with mecab-ipadic on the same text, that is at least as many
+// sentences a second as `mecab -Owakati` segments lines of the development
+// set (about 55,000 a second on the development machine). Long sentences of
+// many words are timed apart: there the rules that went over every record
+// for every word or position cost the most. The place-name search, one of
 // its larger shares, is also timed alone.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -29,14 +34,27 @@ constexpr const char* kSentences[] = {
     "二千二十六年に３，０００円を払った。",
 };
 
-std::vector<std::string> EucSentences() {
+// Near the engine's limits: about 120 characters and well over a hundred
+// lattice words, with numbers, katakana runs and letters between the words.
+constexpr const char* kLongSentences[] = {
+    "二〇二六年四月一日から三月三十一日までの期間に、東京都千代田区の本社と大阪府大阪市の支社で"
+    "開かれた会議では、新しいコンピュータシステムのデータベースとネットワークの設定を変更するための"
+    "ＡＰＩとソフトウェアの仕様について１２，３４５件の意見が出された。",
+    "彼女は駅の近くのレストランで友達と昼ご飯を食べながら、来週の旅行で訪れる予定の京都と奈良の"
+    "お寺や神社について話し合い、写真をたくさん撮るためにデジタルカメラとスマートフォンの電池を"
+    "準備しておかなければならないと言った。",
+};
+
+std::vector<std::string> EucSentences(std::span<const char* const> texts) {
     std::vector<std::string> sentences;
-    for (const char* sentence : kSentences)
+    for (const char* sentence : texts)
         sentences.push_back(WideToMultiByte(20932, Utf8ToUtf16(sentence)));
     return sentences;
 }
 
-void BM_JeMorphAnalyze(benchmark::State& state) {
+std::vector<std::string> EucSentences() { return EucSentences(kSentences); }
+
+void AnalyzeSentences(benchmark::State& state, std::span<const char* const> texts) {
     const std::string folder = JeDataFolder().string() + "/";
     je::BunsetsuTables tables;
     je::DictionaryOptions options;
@@ -52,7 +70,7 @@ void BM_JeMorphAnalyze(benchmark::State& state) {
         return;
     }
     je::MorphAnalyzer analyzer(tables, dictionaries);
-    const std::vector<std::string> sentences = EucSentences();
+    const std::vector<std::string> sentences = EucSentences(texts);
     std::size_t next = 0;
     for (auto _ : state) {
         analyzer.SetSentence(sentences[next]);
@@ -61,7 +79,12 @@ void BM_JeMorphAnalyze(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations());
 }
+
+void BM_JeMorphAnalyze(benchmark::State& state) { AnalyzeSentences(state, kSentences); }
 BENCHMARK(BM_JeMorphAnalyze);
+
+void BM_JeMorphAnalyzeLong(benchmark::State& state) { AnalyzeSentences(state, kLongSentences); }
+BENCHMARK(BM_JeMorphAnalyzeLong);
 
 // The place-name search as the analysis makes it: from every character of
 // a sentence to its end.

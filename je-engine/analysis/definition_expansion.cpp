@@ -1,5 +1,6 @@
 #include "je-engine/analysis/definition_expansion.h"
 
+#include <algorithm>
 #include <array>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
@@ -130,6 +131,20 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     std::array<bool, kMaxSourceWords> done{};
     const int count = lattice_.count();
     for (int w = from; w < count; ++w) lattice_[w].saved_entry_ref = lattice_[w].entry_ref;
+    // Each word's next word of the same entry: only those can share its merge.
+    std::array<std::uint8_t, kMaxSourceWords> byEntry;
+    for (int w = from; w < count; ++w) byEntry[w - from] = static_cast<std::uint8_t>(w);
+    std::sort(byEntry.begin(), byEntry.begin() + (count - from), [this](int a, int b) {
+        return lattice_[a].entry_ref != lattice_[b].entry_ref
+                   ? lattice_[a].entry_ref < lattice_[b].entry_ref
+                   : a < b;
+    });
+    std::array<std::uint8_t, kMaxSourceWords> nextOfEntry;
+    nextOfEntry.fill(kLinkEnd);
+    for (int k = 0; k + 1 < count - from; ++k) {
+        if (lattice_[byEntry[k]].entry_ref == lattice_[byEntry[k + 1]].entry_ref)
+            nextOfEntry[byEntry[k]] = byEntry[k + 1];
+    }
     for (int w = from; w < count; ++w) {
         SourceWord& word = lattice_[w];
         if (!word.Live() || done[w] || word.entry_ref == 0 || (word.entry_ref >> 28 & 3)) continue;
@@ -165,10 +180,9 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
         }
         const int lines = LineCount(text);
-        for (int v = w; v < count; ++v) {
+        for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
-            if (done[v] || !same.Live() || same.entry_ref != word.entry_ref ||
-                same.hit_index != word.hit_index ||
+            if (done[v] || !same.Live() || same.hit_index != word.hit_index ||
                 std::string_view(same.surface) != word.surface ||
                 std::string_view(same.category) != word.category)
                 continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -762,11 +763,18 @@ int DictionaryLookup::OrderHits(int count, std::string_view input, LookupResult*
         }
         stored = kept;
     };
+    // A length no hit has would be three empty scans of the hits.
+    std::bitset<256> lengths;
+    for (int h = 0; h < count; ++h) lengths.set(hits_[h].length);
     if (!many) {
-        for (int L = longest_; L >= 0 && stored < kMaxLookupResults; --L) passes(L);
+        for (int L = longest_; L >= 0 && stored < kMaxLookupResults; --L) {
+            if (lengths.test(L)) passes(L);
+        }
         return stored;
     }
-    for (int L = 1; L <= longest_; ++L) passes(L);
+    for (int L = 1; L <= longest_; ++L) {
+        if (lengths.test(L)) passes(L);
+    }
     int copied = 0;
     for (int r = 0; r < stored && copied < kMaxLookupResults; ++r) {
         if (working_[r].length == 0 || tdic_hit_masked(working_[r])) continue;

@@ -46,6 +46,19 @@ bool Every(std::string_view text, const Test& test) {
     return true;
 }
 
+// Letters, Greek letters, and "　" after the first character.
+bool IsLatinUnit(std::uint8_t l, std::uint8_t t, std::size_t at) {
+    const bool greek = l == 0xA6 && ((t >= 0xA1 && t <= 0xB8) || (t >= 0xC1 && t <= 0xD8));
+    return euc_is_fullwidth_letter(l, t) || greek || (at > 0 && Code(l, t) == kIdeographicSpace);
+}
+
+bool IsAlnumUnit(std::uint8_t l, std::uint8_t t, std::size_t) {
+    const bool row13 =
+        l == 0xAD && ((t >= 0xA1 && t <= 0xBE) || (t >= 0xC0 && t <= 0xD6) || t >= 0xDF);
+    return euc_is_fullwidth_digit(l, t) || euc_is_fullwidth_letter(l, t) || euc_is_symbol_lead(l) ||
+           row13;
+}
+
 }  // namespace
 
 bool euc_is_hiragana(std::uint8_t lead, std::uint8_t trail) {
@@ -83,20 +96,21 @@ bool euc_all_kanji(std::string_view text) {
 bool euc_long_kanji(std::string_view text) {
     return text.substr(0, text.find('\0')).size() >= 7 && euc_all_kanji(text);
 }
-bool euc_all_latin(std::string_view text) {
-    return Every(text, [](std::uint8_t l, std::uint8_t t, std::size_t at) {
-        const bool greek = l == 0xA6 && ((t >= 0xA1 && t <= 0xB8) || (t >= 0xC1 && t <= 0xD8));
-        return euc_is_fullwidth_letter(l, t) || greek ||
-               (at > 0 && Code(l, t) == kIdeographicSpace);
-    });
-}
-bool euc_alnum_text(std::string_view text) {
-    return Every(text, [](std::uint8_t l, std::uint8_t t, std::size_t) {
-        const bool row13 =
-            l == 0xAD && ((t >= 0xA1 && t <= 0xBE) || (t >= 0xC0 && t <= 0xD6) || t >= 0xDF);
-        return euc_is_fullwidth_digit(l, t) || euc_is_fullwidth_letter(l, t) ||
-               euc_is_symbol_lead(l) || row13;
-    });
+bool euc_all_latin(std::string_view text) { return Every(text, IsLatinUnit); }
+bool euc_alnum_text(std::string_view text) { return Every(text, IsAlnumUnit); }
+EucTextKinds euc_text_kinds(std::string_view text) {
+    EucTextKinds kinds;
+    text = Units(text);
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        const auto l = static_cast<std::uint8_t>(text[at]);
+        const auto t = static_cast<std::uint8_t>(text[at + 1]);
+        kinds.latin = kinds.latin && IsLatinUnit(l, t, at);
+        kinds.alnum = kinds.alnum && IsAlnumUnit(l, t, at);
+        kinds.hiragana = kinds.hiragana && euc_is_hiragana(l, t);
+        kinds.kanji = kinds.kanji && euc_is_kanji(l, t);
+        if (!kinds.latin && !kinds.alnum && !kinds.hiragana && !kinds.kanji) break;
+    }
+    return kinds;
 }
 bool euc_symbol_text(std::string_view text) {
     return Every(

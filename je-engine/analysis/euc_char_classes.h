@@ -30,6 +30,14 @@ bool euc_long_kanji(std::string_view text);  // at least 7 bytes, all kanji
 // Letters, Greek letters, and "　" after the first character.
 bool euc_all_latin(std::string_view text);
 bool euc_alnum_text(std::string_view text);
+// The four conditions above that a word's written form is told by, in one pass.
+struct EucTextKinds {
+    bool latin = true;
+    bool alnum = true;
+    bool hiragana = true;
+    bool kanji = true;
+};
+EucTextKinds euc_text_kinds(std::string_view text);
 bool euc_symbol_text(std::string_view text);
 bool euc_digits_kana_symbols(std::string_view text);
 bool euc_signed_number(std::string_view text);  // the empty text gives false

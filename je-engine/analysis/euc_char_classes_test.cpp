@@ -71,6 +71,22 @@ TEST(EucCharClasses, TextPredicates) {
     EXPECT_TRUE(euc_long_kanji(Euc("漢字語") + "\xB0"));
 }
 
+TEST(EucCharClasses, TextKindsInOnePassAgreeWithEachCondition) {
+    // Texts that stop the pass early, hold several kinds at once, or carry a NUL.
+    const std::string texts[] = {Euc(""),         Euc("ＡＢ　Ｃ"),
+                                 Euc("　ＡＢ"),   Euc("Ａ１－"),
+                                 Euc("ひらがな"), Euc("漢字々"),
+                                 Euc("ひら字"),   Euc("カナ"),
+                                 Euc("Ａα"),      Euc("ひ") + std::string(1, '\0') + Euc("字")};
+    for (const std::string& text : texts) {
+        const EucTextKinds kinds = euc_text_kinds(text);
+        EXPECT_EQ(kinds.latin, euc_all_latin(text)) << text;
+        EXPECT_EQ(kinds.alnum, euc_alnum_text(text)) << text;
+        EXPECT_EQ(kinds.hiragana, euc_all_hiragana(text)) << text;
+        EXPECT_EQ(kinds.kanji, euc_all_kanji(text)) << text;
+    }
+}
+
 TEST(EucCharClasses, YearsNumbersAndSpaces) {
     EXPECT_TRUE(euc_short_year(Euc("’"), Euc("０４"), Euc("年度")));
     EXPECT_FALSE(euc_short_year(Euc("’"), Euc("２００４"), Euc("年")));

@@ -72,8 +72,14 @@ bool LatticeReduction::LinksWithin(int of, int in, bool successors) const {
     return true;
 }
 
+bool LatticeReduction::GivesWay(int word) {
+    if (givesWayKnown_[word] == 0) givesWayKnown_[word] = givesWay_(lattice_[word]) ? 1 : -1;
+    return givesWayKnown_[word] > 0;
+}
+
 bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
     bool cut = false;
+    givesWayKnown_.fill(0);
     for (int w = 1; w < lattice_.count(); ++w) {
         if (!Qualifies(w, forward, end, lowerBound)) continue;
         const SourceWord& word = lattice_[w];
@@ -91,7 +97,7 @@ bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
                 // A chain can only start at a word that gives way (or under
                 // any word): the other checks cost more.
                 if (x == w || x == lattice_.end() || !first.Live() || !Printable(first) ||
-                    first.length >= word.length || !(anyWord || givesWay_(first)) ||
+                    first.length >= word.length || !(anyWord || GivesWay(x)) ||
                     Cut(link.first, link.second) || !LinksWithin(x, w, !forward))
                     continue;
                 covered_.fill(0);
@@ -109,7 +115,7 @@ bool LatticeReduction::ChainCovered(int w, int target, bool forward, bool anyWor
     if (covered_[w] != 0) return covered_[w] > 0;
     const SourceWord& word = lattice_[w];
     bool covered = false;
-    if (w != lattice_.end() && word.Live() && Printable(word) && (anyWord || givesWay_(word))) {
+    if (w != lattice_.end() && word.Live() && Printable(word) && (anyWord || GivesWay(w))) {
         const int reached = forward ? word.End() : word.start;
         if (reached == target) {
             covered = true;

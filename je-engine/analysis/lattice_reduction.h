@@ -40,13 +40,17 @@ class LatticeReduction {
     // A chain of giving-way words from `word` reaches `target` (an end
     // position going forward, a start position going backward).
     bool ChainCovered(int word, int target, bool forward, bool anyWord);
+    // The chain-word test, asked once per word and pass: a pass only
+    // collects cuts, so no word changes under it.
+    bool GivesWay(int word);
     bool Cut(int from, int to) const { return cuts_.contains({from, to}); }
     void RemoveCuts();
 
     SourceWordLattice& lattice_;
     ChainWordTest givesWay_;
     std::set<Link> cuts_;
-    std::array<std::int8_t, kMaxSourceWords> covered_{};  // per chain search: -1 no, 1 yes
+    std::array<std::int8_t, kMaxSourceWords> covered_{};        // per chain search: -1 no, 1 yes
+    std::array<std::int8_t, kMaxSourceWords> givesWayKnown_{};  // per pass: -1 no, 1 yes
 };
 
 }  // namespace je

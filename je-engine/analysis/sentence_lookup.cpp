@@ -217,15 +217,20 @@ bool SentenceLookup::MayStartUnknown(int p) const {
 
 int SentenceLookup::Register(int p, int minimumLength, int count) {
     int registered = 0;
+    registration_.BeginSamePosition();
     for (int i = 0; i < count; ++i) {
         if (results_[i].length < minimumLength) continue;
         // Only the start of what follows is compared: no need to measure it.
         const std::string_view following = std::string_view(working_).substr(
             std::min(2 * static_cast<std::size_t>(p + results_[i].length), working_.size()));
         const int r = registration_.register_source_word(p + 1, results_[i], following, 1);
-        if (r < 0) return -1;
+        if (r < 0) {
+            registration_.EndSamePosition();
+            return -1;
+        }
         registered += r;
     }
+    registration_.EndSamePosition();
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         if (!word.Live() || word.start != p + 1 || w == lattice_.end()) continue;

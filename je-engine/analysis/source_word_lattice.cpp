@@ -201,6 +201,7 @@ int SourceWordLattice::swlist_compact() {
         const bool keep = w == 0 || w == end_ || words_[w].Live();
         moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
     }
+    if (live == count_) return 0;  // every index stays as it is
     const auto map = [&](std::uint8_t index) { return index < count_ ? moved[index] : index; };
     for (int w = 0; w < count_; ++w) {
         if (moved[w] == kLinkEnd) continue;

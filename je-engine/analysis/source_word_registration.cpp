@@ -137,6 +137,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 if (!swlist_link_new(w)) {
                     // No left neighbour takes it: this word goes again.
                     lattice_.TruncateTo(w);
+                    leftWords_.start = -1;
                 } else {
                     ApplyModifier(rightModifiers_, w, hit, conn.right);
                     ++registered;
@@ -155,9 +156,12 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
 
 int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_view conjugation,
                                            std::string_view pos, int start, int length) {
-    if (lattice_.Full() && lattice_.swlist_compact() == 0) {
-        if (verbose_) out_ << "***** swlist overflow\n";
-        return -1;
+    if (lattice_.Full()) {
+        leftWords_.start = -1;  // compaction renumbers the words
+        if (lattice_.swlist_compact() == 0) {
+            if (verbose_) out_ << "***** swlist overflow\n";
+            return -1;
+        }
     }
     const int w = lattice_.Append();
     SourceWord& word = lattice_[w];
@@ -209,9 +213,9 @@ int SourceWordRegistration::swlist_link_new(int word) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
     bool linked = false;
-    for (int x = 0; x < word; ++x) {
+    for (const int x : WordsEndingAt(word)) {
         const SourceWord& left = lattice_[x];
-        if (!left.Live() || x == lattice_.end() || left.End() != w.start) continue;
+        if (x == lattice_.end()) continue;
         if (w.pred.full()) {
             if (verbose_) out_ << "*** forward pointer overflow\n";
             break;
@@ -227,6 +231,24 @@ int SourceWordRegistration::swlist_link_new(int word) {
         linked = lattice_.swlist_link(x, word) == 1 || linked;
     }
     return linked ? 1 : 0;
+}
+
+std::span<const std::uint8_t> SourceWordRegistration::WordsEndingAt(int word) {
+    LeftWords& found = leftWords_.open ? leftWords_ : scratch_;
+    const int start = lattice_[word].start;
+    if (found.start != start || found.scanned > word) {
+        found.start = start;
+        found.scanned = 0;
+        found.count = 0;
+    }
+    for (int x = found.scanned; x < word; ++x) {
+        const SourceWord& left = lattice_[x];
+        if (left.Live() && left.End() == start)
+            found.words[found.count++] = static_cast<std::uint8_t>(x);
+    }
+    found.scanned = word;
+    if (!leftWords_.open) found.start = -1;
+    return {found.words.data(), static_cast<std::size_t>(found.count)};
 }
 
 void SourceWordRegistration::SetProperty(int word, const char* name, const std::string& value) {

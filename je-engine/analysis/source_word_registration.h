@@ -4,7 +4,9 @@
 // ending where it starts may precede it under the connection matrix.
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -79,6 +81,11 @@ class SourceWordRegistration {
                        int start, int length);
     // 1 when at least one left neighbour was linked.
     int swlist_link_new(int word);
+    // Between these, registrations share one search for the words that end
+    // where theirs start: the caller registers the hits of one position and
+    // changes no other word meanwhile.
+    void BeginSamePosition() { leftWords_.open = true; }
+    void EndSamePosition() { leftWords_ = {}; }
     // Under the matrix; the row's replacement code becomes *rightOut.
     bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const;
     int swlist_find_unknown(const LookupResult& result, int start) const;
@@ -106,6 +113,8 @@ class SourceWordRegistration {
     // A marker word stands aside: the words before the earliest marker word
     // of the chain that ends with x decide whether x may precede a word.
     bool MarkerChainAllows(int x, int word);
+    // The live words before `word` that end where it starts, in index order.
+    std::span<const std::uint8_t> WordsEndingAt(int word);
 
     const BunsetsuTables& tables_;
     SourceWordLattice& lattice_;
@@ -117,7 +126,17 @@ class SourceWordRegistration {
     std::string longSurfaces_;
     DigitGroupTable digitGroups_;
     PropArea* properties_ = nullptr;
-    int openQuoteStart_ = -1;        // start of the last opening quote "“"
+    int openQuoteStart_ = -1;  // start of the last opening quote "“"
+    // The words ending at `start`, among the first `scanned` records.
+    struct LeftWords {
+        bool open = false;
+        int start = -1;
+        int scanned = 0;
+        int count = 0;
+        std::array<std::uint8_t, kMaxSourceWords> words{};
+    };
+    LeftWords leftWords_;
+    LeftWords scratch_;
     std::vector<CachedRule> rules_;  // read from the tables once
     std::vector<ConnectionModifier> leftModifiers_;
     std::vector<ConnectionModifier> rightModifiers_;

@@ -98,5 +98,30 @@ TEST_F(Linking, WordsBeforeAMarkerChainThatConnectToNothingAfterItLoseTheirLink)
     }
 }
 
+TEST_F(Linking, WordsOfOnePositionFindTheirLeftNeighbourAfterAFullTableIsCompacted) {
+    const std::string noun = testing::Euc("あ");
+    // One deleted record before the left word: compaction moves it to index 1.
+    lattice_.Append();
+    const int before = Add(1, noun.c_str(), 1, accepting_);
+    ASSERT_EQ(before, 2);
+    LookupResult hit;
+    std::snprintf(hit.word, sizeof hit.word, "%s", noun.c_str());
+    hit.length = 1;
+    hit.left = static_cast<std::uint16_t>(left_);
+    registration_.BeginSamePosition();
+    ASSERT_EQ(registration_.swlist_add_hit(hit, "", "", 2, 1), 0);
+    const int first = lattice_.count() - 1;
+    EXPECT_EQ(registration_.swlist_link_new(first), 1);
+    // Live words further on fill the table.
+    while (!lattice_.Full()) Add(3, noun.c_str(), 1, 1);
+    ASSERT_EQ(registration_.swlist_add_hit(hit, "", "", 2, 1), 0);
+    const int second = lattice_.count() - 1;
+    EXPECT_EQ(registration_.swlist_link_new(second), 1);
+    registration_.EndSamePosition();
+    EXPECT_EQ(lattice_[second].pred.size(), 1);
+    EXPECT_EQ(lattice_[second].pred[0], 1);
+    EXPECT_EQ(lattice_[1].succ.size(), 2);
+}
+
 }  // namespace
 }  // namespace je

@@ -1,7 +1,9 @@
 #include "je-engine/analysis/unknown_word_rules.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 #include "je-engine/analysis/euc_char_classes.h"
@@ -11,10 +13,10 @@ namespace je {
 
 namespace {
 
-constexpr std::string_view kNumeral = "\xBF\xF4\xBB\xFA";       // 数字
-constexpr std::string_view kNotAnItem = "\xC9\xD4\xB9\xE0";     // 不項
-constexpr std::string_view kOpenParen = "\xA1\xCA";             // （
-constexpr std::string_view kCloseParen = "\xA1\xCB";            // ）
+constexpr std::string_view kNumeral = "\xBF\xF4\xBB\xFA";    // 数字
+constexpr std::string_view kNotAnItem = "\xC9\xD4\xB9\xE0";  // 不項
+constexpr std::string_view kOpenParen = "\xA1\xCA";          // （
+constexpr std::string_view kCloseParen = "\xA1\xCB";         // ）
 
 constexpr std::string_view kNotTranslated = "\xC9\xD4\xCC\xF5";  // 不訳
 
@@ -76,43 +78,50 @@ bool UnknownWordRules::Continues(int previous, int x, int runClass, std::uint16_
 
 int UnknownWordRules::group_unknown_runs() {
     const int endStart = lattice_[lattice_.end()].start;
-    for (int position = 1; position < endStart; ++position) {
-        const int count = lattice_.count();
-        for (int w = 1; w < count; ++w) {
-            if (lattice_[w].start != position) continue;
-            const std::uint16_t flags = lattice_[w].word_flags & ~kCharLeadingAlnum;
-            if (!Continues(-1, w, -1, flags, 0)) continue;
-            std::vector<int> span{w};
-            int runClass = RunClass(w) == kClassSeparatorDot ? -1 : RunClass(w);
-            int runLength = lattice_[w].length;
-            for (bool extended = true; extended;) {
-                extended = false;
-                const SourceWord& last = lattice_[span.back()];
-                // Numbers first, then the other successors in list order.
-                for (int numbersFirst = 1; numbersFirst >= 0 && !extended; --numbersFirst) {
-                    for (int k = 0; k < last.succ.size() && !extended; ++k) {
-                        const int x = last.succ[k];
-                        const bool number = std::string_view(lattice_[x].category) == kNumeral;
-                        if (number != (numbersFirst == 1)) continue;
-                        if (!Continues(span.back(), x, runClass, flags, runLength)) continue;
-                        span.push_back(x);
-                        runLength += lattice_[x].length;
-                        runClass = RunClass(x) == kClassSeparatorDot ? -1 : RunClass(x);
-                        extended = true;
-                    }
+    // Only a word of no dictionary can begin a run: those words, by start
+    // and then index, are visited in one pass. A run joined here starts at
+    // the position being visited, so no later position would see it.
+    std::vector<std::pair<std::uint8_t, std::uint8_t>> starts;
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (word.entry_ref == 0 && word.start >= 1 && word.start < endStart)
+            starts.emplace_back(word.start, static_cast<std::uint8_t>(w));
+    }
+    std::sort(starts.begin(), starts.end());
+    for (const auto& [start, index] : starts) {
+        const int w = index;
+        const std::uint16_t flags = lattice_[w].word_flags & ~kCharLeadingAlnum;
+        if (!Continues(-1, w, -1, flags, 0)) continue;
+        std::vector<int> span{w};
+        int runClass = RunClass(w) == kClassSeparatorDot ? -1 : RunClass(w);
+        int runLength = lattice_[w].length;
+        for (bool extended = true; extended;) {
+            extended = false;
+            const SourceWord& last = lattice_[span.back()];
+            // Numbers first, then the other successors in list order.
+            for (int numbersFirst = 1; numbersFirst >= 0 && !extended; --numbersFirst) {
+                for (int k = 0; k < last.succ.size() && !extended; ++k) {
+                    const int x = last.succ[k];
+                    const bool number = std::string_view(lattice_[x].category) == kNumeral;
+                    if (number != (numbersFirst == 1)) continue;
+                    if (!Continues(span.back(), x, runClass, flags, runLength)) continue;
+                    span.push_back(x);
+                    runLength += lattice_[x].length;
+                    runClass = RunClass(x) == kClassSeparatorDot ? -1 : RunClass(x);
+                    extended = true;
                 }
             }
-            if (span.size() < 2) continue;
-            const int merged = lattice_.swlist_merge(
-                span, [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
-            if (merged < 0) return -1;
-            SourceWord& word = lattice_[merged];
-            for (const int part : span) {
-                if (std::string_view(lattice_[part].category) != word.category)
-                    std::memcpy(word.category, kMixedUnknown.data(), kMixedUnknown.size() + 1);
-            }
-            for (const int part : span) lattice_.RemoveWord(part);
         }
+        if (span.size() < 2) continue;
+        const int merged = lattice_.swlist_merge(
+            span, [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
+        if (merged < 0) return -1;
+        SourceWord& word = lattice_[merged];
+        for (const int part : span) {
+            if (std::string_view(lattice_[part].category) != word.category)
+                std::memcpy(word.category, kMixedUnknown.data(), kMixedUnknown.size() + 1);
+        }
+        for (const int part : span) lattice_.RemoveWord(part);
     }
     return 0;
 }
@@ -182,8 +191,8 @@ int UnknownWordRules::join_katakana_around_short_words() {
     for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
         if (w == lattice_.end() || !word.Live() || word.length > 3 || !OnlyKatakana(word.surface) ||
-            IsUnknownCategory(word.category) || word.pred.size() != 1 ||
-            word.succ.size() != 1 || !IsKanaUnknown(word.pred[0]) || !IsKanaUnknown(word.succ[0]))
+            IsUnknownCategory(word.category) || word.pred.size() != 1 || word.succ.size() != 1 ||
+            !IsKanaUnknown(word.pred[0]) || !IsKanaUnknown(word.succ[0]))
             continue;
         const int parts[] = {word.pred[0], w, word.succ[0]};
         const int joined = lattice_.swlist_merge(parts, isNumeral);
@@ -255,7 +264,8 @@ void UnknownWordRules::regroup_edge_digits() {
     };
     const int count = lattice_.count();
     for (int a = 1; a < count; ++a) {
-        if (!complete(a)) continue;
+        // Either way the left word ends in a digit.
+        if (!complete(a) || EdgeDigits(lattice_[a].surface, true) == 0) continue;
         for (int k = 0; k < lattice_[a].succ.size(); ++k) {
             const int b = lattice_[a].succ[k];
             if (!complete(b)) continue;

@@ -24,11 +24,12 @@ bool AllKatakana(std::string_view text) {
 }  // namespace
 
 const char* WrittenForm(std::string_view surface) {
-    if (euc_all_latin(surface)) return "alp";
-    if (euc_alnum_text(surface)) return "alpnum";
+    const EucTextKinds kinds = euc_text_kinds(surface);
+    if (kinds.latin) return "alp";
+    if (kinds.alnum) return "alpnum";
     if (AllKatakana(surface)) return "kata";
-    if (euc_all_hiragana(surface)) return "hira";
-    if (euc_all_kanji(surface)) return "kanji";
+    if (kinds.hiragana) return "hira";
+    if (kinds.kanji) return "kanji";
     return "other";
 }
 
