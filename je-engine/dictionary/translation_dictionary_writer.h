@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "je-engine/dictionary/scramble.h"
@@ -28,7 +29,9 @@ struct TranslationDictionaryWord {
     // Connection codes; when set, the record carries them instead of the flags.
     std::uint16_t leftConnection = 0;   // 0..192
     std::uint16_t rightConnection = 0;  // 1..320, 0 = none
-    std::uint32_t properties = 0;
+    // (name, value) pairs coded into the entry's property bits through the
+    // code table's property groups, e.g. ("subcats", "wkjm").
+    std::vector<std::pair<std::string, std::string>> properties;
     std::string codedWord;                  // marked prefix and coded word, no NUL
     std::string targetWords;                // lines "word\tattributes\n"
     std::map<int, std::string> ruleFields;  // fields 0..5 and 7, each with its own size
