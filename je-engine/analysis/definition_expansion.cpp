@@ -121,6 +121,7 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const Merg
                                         record, buffer, false, key.surface) < 0;
     merged.mark = record.mark;
     merged.targetWords = std::move(record.category6);
+    merged.conditions = std::move(record.condition);
     return merges_.emplace(key, std::move(merged)).first->second;
 }
 
@@ -175,6 +176,13 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = text;
             same.tw_count = lines;
+            if (properties_ && !record.conditions.empty()) {
+                const int code = prop_update(*properties_, &same.props, "",
+                                             record.conditions.c_str(), kPropAddWithoutLooking);
+                if (code != 0 && verbose_)
+                    out_ << "*** property update error " << code << " [" << record.conditions
+                         << "]\n";
+            }
             done[v] = true;
         }
     }

@@ -60,6 +60,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
     prop_area_reset(*properties_);
     registration_.SetPropertyArea(properties_.get());
     expansion_.SetDigitGroups(&registration_.DigitGroups());
+    expansion_.SetPropertyArea(properties_.get());
 }
 
 void MorphAnalyzer::ReleaseProperties() {
