@@ -134,6 +134,23 @@ std::vector<std::uint8_t> EncodeCodeTable(const CodeTableContents& contents) {
     };
     putPosNames(contents.targetNames, kTargetPosNamesAt);
     putPosNames(contents.sourceNames, kSourcePosNamesAt);
+    if (contents.sourceClasses.size() > contents.sourceNames.size())
+        throw CodeTableError("word-form classes for parts of speech without a name");
+    if (contents.formFlagNames.size() > kFormClasses)
+        throw CodeTableError("more than 10 word-form classes");
+    for (std::size_t n = 0; n < contents.sourceClasses.size(); ++n) {
+        if (contents.sourceClasses[n] >= kFormClasses)
+            throw CodeTableError("word-form class " + std::to_string(contents.sourceClasses[n]) +
+                                 " beyond the table's rows");
+        bytes[kPosClassAt + n + 1] = contents.sourceClasses[n];
+    }
+    for (std::size_t c = 0; c < contents.formFlagNames.size(); ++c) {
+        if (contents.formFlagNames[c].size() > kFormFlags)
+            throw CodeTableError("more than 10 word-form flags in class " + std::to_string(c));
+        for (std::size_t j = 0; j < contents.formFlagNames[c].size(); ++j)
+            PutLe16(bytes, kFlagCountsAt + 20 * c + 2 * j,
+                    names.Offset(contents.formFlagNames[c][j]));
+    }
 
     const auto& groups = contents.propertyGroups;
     if (groups.size() > kMaxGroups) throw CodeTableError("too many property groups");
@@ -170,6 +187,25 @@ CodeTableContents DecodeCodeTable(std::span<const std::uint8_t> table) {
     CodeTableContents contents;
     contents.targetNames = PosNames(table, kTargetPosNamesAt);
     contents.sourceNames = PosNames(table, kSourcePosNamesAt);
+    for (std::size_t n = 1; n <= contents.sourceNames.size(); ++n) {
+        const std::uint8_t formClass = table[kPosClassAt + n];
+        if (formClass >= kFormClasses)
+            throw CodeTableError("word-form class " + std::to_string(formClass) +
+                                 " of source part of speech " + std::to_string(n) +
+                                 " beyond the table's rows");
+        contents.sourceClasses.push_back(formClass);
+    }
+    while (!contents.sourceClasses.empty() && contents.sourceClasses.back() == 0)
+        contents.sourceClasses.pop_back();
+    for (std::size_t c = 0; c < kFormClasses; ++c) {
+        std::vector<std::string> row;
+        for (std::size_t j = 0; j < kFormFlags; ++j)
+            row.push_back(NameAt(table, kFlagCountsAt + 20 * c + 2 * j));
+        while (!row.empty() && row.back().empty()) row.pop_back();
+        contents.formFlagNames.push_back(std::move(row));
+    }
+    while (!contents.formFlagNames.empty() && contents.formFlagNames.back().empty())
+        contents.formFlagNames.pop_back();
     for (std::size_t at = kPropertyGroupsAt;; at += kPropertyGroupSize) {
         if (at + kPropertyGroupSize > kGroupsEnd)
             throw CodeTableError("property groups do not end before the value names");

@@ -32,6 +32,11 @@ struct CodeTableContents {
     std::vector<std::string> targetNames;
     std::vector<std::string> sourceNames;
     std::vector<PropertyGroup> propertyGroups;
+    // The word-form class of each source part of speech (parallel to
+    // sourceNames), and per class the names of its flags 0..9 (an empty name
+    // is a flag the class does not allow).
+    std::vector<std::uint8_t> sourceClasses;
+    std::vector<std::vector<std::string>> formFlagNames;
     bool operator==(const CodeTableContents&) const = default;
 };
 
@@ -47,11 +52,15 @@ std::uint32_t PropertyBits(const std::vector<PropertyGroup>& groups, std::string
 // Throws CodeTableError for bits outside every group or a value without a name.
 std::string PropertyText(const std::vector<PropertyGroup>& groups, std::uint32_t bits);
 
-// The 12288-byte table; throws CodeTableError when the names or groups do
-// not fit or the groups' masks overlap.
+constexpr std::size_t kFormClasses = 10;
+constexpr std::size_t kFormFlags = 10;
+
+// The 12288-byte table; throws CodeTableError when the names, groups, classes
+// or flag names do not fit or the groups' masks overlap.
 std::vector<std::uint8_t> EncodeCodeTable(const CodeTableContents& contents);
 // Throws CodeTableError for a table of the wrong size, a name offset or value
-// list that runs out of its area, or overlapping group masks.
+// list that runs out of its area, overlapping group masks or a word-form class
+// beyond the table's rows.
 CodeTableContents DecodeCodeTable(std::span<const std::uint8_t> table);
 
 }  // namespace je

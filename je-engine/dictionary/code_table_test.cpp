@@ -17,6 +17,8 @@ CodeTableContents Sample() {
     contents.propertyGroups = {
         {"subcats", {"wkjm", "jmbi", "title"}}, {"gender", {"m", "f"}}, {"noadj", {"y"}}};
     AssignPropertyBits(contents.propertyGroups);
+    contents.sourceClasses = {0, 1};
+    contents.formFlagNames = {{}, {"I", "", "wk-"}};
     return contents;
 }
 
@@ -90,6 +92,8 @@ TEST(CodeTable, CorruptTablesGetAClearError) {
                  PutLe16(t, at, 1);
          },
          "do not end"},
+        {"class beyond the rows", [](auto& t) { t[kPosClassAt + 2] = 10; },
+         "beyond the table's rows"},
         {"overlapping masks", [](auto& t) { PutLe32(t, kPropertyGroupsAt + 12 + 4, 0x3); },
          "shares bits"},
     };
@@ -139,6 +143,34 @@ TEST(CodeTable, WriterCodesEachWordsPropertiesIntoItsEntry) {
                                           entry[at + 4] << 8 | entry[at + 5]);
     };
     EXPECT_EQ(PropertyText(contents.propertyGroups, bitsAt(0)), "(subcats wkjm)");
+
+    TranslationDictionaryWriter flagged(layout);
+    TranslationDictionaryWord independent = word("\xBB\xB3\xC5\xC4", {});
+    independent.formFlags = {"wk-", "I"};
+    flagged.Add(independent);
+    TranslationDictionaryWord noun = word("\xC5\xC4\xC3\xE6", {});
+    noun.sourcePos = "\xCC\xBE";  // 名
+    flagged.Add(noun);
+    const std::vector<std::uint8_t> flaggedFile = flagged.Build();
+    const CodeTableContents flags = DecodeCodeTable(
+        std::span(flaggedFile)
+            .subspan(GetArea(flaggedFile, kCodeTableAreaAt).Offset(), kCodeTableSize));
+    EXPECT_EQ(flags.sourceClasses, std::vector<std::uint8_t>{1});
+    EXPECT_EQ(flags.formFlagNames, (std::vector<std::vector<std::string>>{{}, {"wk-", "I"}}));
+    const auto index = std::span(flaggedFile).subspan(GetArea(flaggedFile, kIndexAreaAt).Offset());
+    std::size_t at = 0;
+    while (index[at] == kIndexFiller) ++at;
+    // 田中 sorts first: no flags; then 山田 with flags 0 and 1.
+    EXPECT_EQ(index[at + 1], 0);
+    at += IndexRecordSize(index.subspan(at));
+    while (index[at] == kIndexFiller) ++at;
+    EXPECT_EQ(index[at] & (kIndexHasConnection | kIndexFlagBitsMask), 0);
+    EXPECT_EQ(index[at + 1], 0x3);
+
+    TranslationDictionaryWord both = word("\xBB\xB3\xC5\xC4", {});
+    both.formFlags = {"I"};
+    both.rightConnection = 5;
+    EXPECT_THROW(flagged.Add(both), DictionaryBuildError);
 
     TranslationDictionaryWriter twice(layout);
     twice.Add(word("\xBB\xB3\xC5\xC4", {{"subcats", "wkjm"}, {"subcats", "jmbi"}}));

@@ -53,7 +53,8 @@ void CheckKey(const std::string& key) {
     }
 }
 
-std::string IndexRecord(const TranslationDictionaryWord& word, std::uint32_t address) {
+std::string IndexRecord(const TranslationDictionaryWord& word, std::uint32_t address,
+                        std::uint16_t formBits) {
     const std::string stored = StoredKey(word.key);
     const std::size_t characters = stored.size() / 2;
     std::uint8_t lengthCode = characters < kIndexLongLength ? characters : kIndexLongLength;
@@ -66,8 +67,8 @@ std::string IndexRecord(const TranslationDictionaryWord& word, std::uint32_t add
         value = static_cast<std::uint8_t>(word.rightConnection);
         extra = true;
     } else {
-        flags |= static_cast<std::uint8_t>((word.formFlags >> 8) & kIndexFlagBitsMask);
-        value = static_cast<std::uint8_t>(word.formFlags);
+        flags |= static_cast<std::uint8_t>((formBits >> 8) & kIndexFlagBitsMask);
+        value = static_cast<std::uint8_t>(formBits);
     }
     std::string record;
     record += static_cast<char>(flags);
@@ -152,6 +153,48 @@ std::uint8_t NumberOf(std::vector<std::string>& numbered, const std::string& nam
     numbered.push_back(name);
     return static_cast<std::uint8_t>(numbered.size());
 }
+
+// Word-form classes: row 0 without flags, then one row per source part of
+// speech whose words carry flags, holding its flag names in the order met.
+class FormFlagClasses {
+  public:
+    std::uint16_t Bits(const TranslationDictionaryWord& word) {
+        if (word.formFlags.empty()) return 0;
+        auto found = classOf_.find(word.sourcePos);
+        if (found == classOf_.end()) {
+            if (rows_.size() == kFormClasses)
+                throw DictionaryBuildError("more than 9 parts of speech with word-form flags");
+            found = classOf_.emplace(word.sourcePos, rows_.size()).first;
+            rows_.emplace_back();
+        }
+        auto& row = rows_[found->second];
+        std::uint16_t bits = 0;
+        for (const auto& name : word.formFlags) {
+            auto at = std::find(row.begin(), row.end(), name);
+            if (at == row.end()) {
+                if (name.empty() || row.size() == kFormFlags)
+                    throw DictionaryBuildError("word-form flag \"" + name + "\" has no place");
+                at = row.insert(row.end(), name);
+            }
+            bits |= static_cast<std::uint16_t>(1u << (at - row.begin()));
+        }
+        return bits;
+    }
+    // Fills the classes and flag names of `contents`, its source names set.
+    void Into(CodeTableContents& contents) const {
+        if (rows_.size() == 1) return;
+        contents.formFlagNames = rows_;
+        contents.sourceClasses.assign(contents.sourceNames.size(), 0);
+        for (std::size_t n = 0; n < contents.sourceNames.size(); ++n) {
+            if (auto found = classOf_.find(contents.sourceNames[n]); found != classOf_.end())
+                contents.sourceClasses[n] = found->second;
+        }
+    }
+
+  private:
+    std::map<std::string, std::uint8_t> classOf_;
+    std::vector<std::vector<std::string>> rows_{{}};
+};
 
 // The result of `make`, its code-table errors reported as build errors.
 template <typename Make>
@@ -369,10 +412,13 @@ void TranslationDictionaryWriter::Add(TranslationDictionaryWord word) {
         if (static_cast<std::uint8_t>(word.key[i]) == 0xAD) word.key[i] = static_cast<char>(0xF5);
     }
     CheckKey(word.key);
-    if (word.rightConnection > 320 || word.leftConnection > 192 || word.formFlags > 0x3FF) {
-        throw DictionaryBuildError("connection code or word-form flags out of range");
+    if (word.rightConnection > 320 || word.leftConnection > 192) {
+        throw DictionaryBuildError("connection code out of range");
     }
-    indexBytes_ += IndexRecord(word, 0).size();
+    if (word.rightConnection != 0 && !word.formFlags.empty()) {
+        throw DictionaryBuildError("a word carries connection codes or word-form flags, not both");
+    }
+    indexBytes_ += IndexRecord(word, 0, 0).size();
     dataBytes_ += EntryRecord(word, 0, 0, layout_.detailMode).size() + 16;
     words_.push_back(std::move(word));
 }
@@ -395,6 +441,7 @@ bool TranslationDictionaryWriter::Full() const {
 std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
     CodeTableContents names;
     names.propertyGroups = AsBuildError([&] { return PropertyGroups(words_); });
+    FormFlagClasses formClasses;
     const std::size_t unit = layout_.detailMode ? std::size_t{1} << kDetailAddressShift : 1;
     const std::size_t pageSize = std::size_t{1}
                                  << (layout_.detailMode ? kDetailPageShift : kPlainPageShift);
@@ -415,8 +462,9 @@ std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
         const std::size_t address = start / unit;
         if (address > kEntryAddressMask) throw DictionaryBuildError("data area overflow");
         data.insert(data.end(), entry.begin(), entry.end());
-        std::string record = IndexRecord(
-            word, static_cast<std::uint32_t>(address | (pages - 1) << kEntryPagesShift));
+        std::string record =
+            IndexRecord(word, static_cast<std::uint32_t>(address | (pages - 1) << kEntryPagesShift),
+                        formClasses.Bits(word));
         record[2] = static_cast<char>(source);
         records.push_back(std::move(record));
     }
@@ -430,6 +478,7 @@ std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
 
     std::vector<std::uint8_t> indexArea = PadToBlocks({index.begin(), index.end()}, kIndexFiller);
     firstChars = PadToBlocks(std::move(firstChars), 0);
+    formClasses.Into(names);
     std::vector<std::uint8_t> codeTable = AsBuildError([&] { return EncodeCodeTable(names); });
     std::vector<std::uint8_t> freeExtents(kBlockSize, 0);
     PutLe32(freeExtents, 0, 0xFFFFFFFFu);
