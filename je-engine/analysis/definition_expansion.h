@@ -65,6 +65,8 @@ class DefinitionExpansion {
     // until the dictionaries change.
     const Merged& MergedEntries(const MergeKey& key);
     void LoadTables();
+    // Adds an entry's property text to a word's properties.
+    void AddEntryProperties(SourceWord& word, const std::string& text);
 
     const TranslationDictionaries& dictionaries_;
     const BunsetsuTables& tables_;
@@ -73,6 +75,7 @@ class DefinitionExpansion {
     std::ostream& out_;
     const DigitGroupTable* digitGroups_ = nullptr;
     PropArea* properties_ = nullptr;
+    std::unordered_map<std::string, std::int16_t> sharedCells_;  // per expansion call
     bool kataRoman_ = false;
     std::vector<RomanisationUnit> units_;
     std::vector<RomanisationUnit> chunks_;
