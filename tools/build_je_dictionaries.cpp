@@ -58,7 +58,8 @@ int main(int argc, char** argv) {
         std::filesystem::create_directories(*output);
         std::optional<std::filesystem::path> names;
         if (options.count("enamdict")) names = options["enamdict"];
-        const auto report = je::BuildDictionarySet(options["edict"], names, *output, scramble);
+        const auto report =
+            je::BuildDictionarySet(options["edict"], names, options["ipadic"], *output, scramble);
         for (const auto& [file, counts] : report.files) {
             std::printf("%s: %zu headwords, %zu entries\n", file.c_str(), counts.headwords,
                         counts.entries);

@@ -15,6 +15,7 @@
 #include "je-engine/analysis/digit_group_table.h"
 #include "je-engine/analysis/source_word_lattice.h"
 #include "je-engine/analysis/translation_dictionaries.h"
+#include "je-engine/rules/property_area.h"
 
 namespace je {
 
@@ -32,6 +33,8 @@ class DefinitionExpansion {
     // The digit groups of the words' hits, for translations with "<n>"
     // references.
     void SetDigitGroups(const DigitGroupTable* table) { digitGroups_ = table; }
+    // Where the words' properties live; without it entries add none.
+    void SetPropertyArea(PropArea* area) { properties_ = area; }
     // The words from index `from` on; `kindMask` selects the entry fields.
     void expand_word_definitions(std::uint16_t kindMask, int from = 1);
     // The letter translation of a katakana text: chunks first, then, when
@@ -46,6 +49,7 @@ class DefinitionExpansion {
         bool failed = false;
         int mark = 0;
         std::string targetWords;
+        std::string conditions;  // the entry's property text
     };
     struct MergeKey {
         std::uint32_t address = 0;
@@ -61,6 +65,8 @@ class DefinitionExpansion {
     // until the dictionaries change.
     const Merged& MergedEntries(const MergeKey& key);
     void LoadTables();
+    // Adds an entry's property text to a word's properties.
+    void AddEntryProperties(SourceWord& word, const std::string& text);
 
     const TranslationDictionaries& dictionaries_;
     const BunsetsuTables& tables_;
@@ -68,6 +74,8 @@ class DefinitionExpansion {
     bool verbose_;
     std::ostream& out_;
     const DigitGroupTable* digitGroups_ = nullptr;
+    PropArea* properties_ = nullptr;
+    std::unordered_map<std::string, std::int16_t> sharedCells_;  // per expansion call
     bool kataRoman_ = false;
     std::vector<RomanisationUnit> units_;
     std::vector<RomanisationUnit> chunks_;

@@ -60,6 +60,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
     prop_area_reset(*properties_);
     registration_.SetPropertyArea(properties_.get());
     expansion_.SetDigitGroups(&registration_.DigitGroups());
+    expansion_.SetPropertyArea(properties_.get());
 }
 
 void MorphAnalyzer::ReleaseProperties() {
@@ -170,7 +171,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     expansion_.expand_word_definitions(kindMask);
     places_.FillUserWordNodes();
     places_.prlist_collect(properNouns_);
-    nameRules_.mark_name_connections();
+    nameRules_.mark_name_connections(latticeProperties_);
     if (lattice_.lattice_prune() < 0) return -2;
     if (reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0) return -1;
     if (lattice_.lattice_prune() < 0) return -2;

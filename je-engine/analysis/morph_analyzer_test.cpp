@@ -158,6 +158,51 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
     for (const auto& c : cases) EXPECT_EQ(Segment(c.sentence), c.words) << c.sentence;
 }
 
+// Names of persons through the whole analysis: the surname and given name of
+// the name dictionary carry (subcats wkjm), a person-name suffix (subcats jmbi).
+TEST_F(MorphAnalysis, NamesOfPersons) {
+    auto find = [&](int start, const char* surface, const char* category) -> int {
+        const auto& lattice = analyzer_.Lattice();
+        for (int w = 1; w < lattice.count(); ++w) {
+            if (lattice[w].Live() && lattice[w].start == start &&
+                Utf8(lattice[w].surface) == surface && Utf8(lattice[w].category) == category)
+                return w;
+        }
+        return -1;
+    };
+    auto has = [&](int w, const char* value) {
+        return prop_match(analyzer_.Properties(), analyzer_.Lattice()[w].props, "subcats", value) ==
+               0;
+    };
+
+    ASSERT_EQ(Segment("山田太郎さんが来た"), "山田|太郎|さん|が|来|た");
+    const int surname = find(1, "山田", "姓固");
+    const int given = find(3, "太郎", "名固");
+    ASSERT_GT(surname, 0);
+    ASSERT_GT(given, 0);
+    EXPECT_TRUE(has(surname, "wkjm"));
+    EXPECT_TRUE(has(given, "wkjm"));
+    // A surname written the Japanese way keeps its links like a given name.
+    EXPECT_EQ(analyzer_.Lattice().Connection(surname).conn_kind, '0');
+    EXPECT_EQ(analyzer_.Lattice().Connection(given).conn_kind, '0');
+    const int suffix = find(5, "さん", "名");
+    ASSERT_GT(suffix, 0);
+    EXPECT_TRUE(has(suffix, "jmbi"));
+
+    // Two kanji no dictionary knows between a surname and a kanji suffix
+    // become one word.
+    ASSERT_NE(Segment("山田鴎蛙氏が来た").substr(0, 6), "result");
+    EXPECT_GT(find(3, "鴎蛙", "両未"), 0);
+    ASSERT_NE(Segment("山田鴎蛙が来た").substr(0, 6), "result");
+    EXPECT_EQ(find(3, "鴎蛙", "両未"), -1);
+
+    // A surname right after 「 is no name; after kanji it stays.
+    ASSERT_NE(Segment("「田中」を読む").substr(0, 6), "result");
+    EXPECT_EQ(find(2, "田中", "姓固"), -1);
+    ASSERT_NE(Segment("故田中氏").substr(0, 6), "result");
+    EXPECT_GT(find(2, "田中", "姓固"), 0);
+}
+
 TEST_F(MorphAnalysis, WordsCarryTheirRuleAndCategory) {
     ASSERT_EQ(Segment("食べなかった"), "食べ|なかった");
     const SourceWord& verb = analyzer_.Lattice()[analyzer_.BestSegmentation()[0]];

@@ -30,14 +30,13 @@ constexpr Separator kSeparators[] = {
 
 }  // namespace
 
-void NameNumberRules::mark_name_connections() {
+void NameNumberRules::mark_name_connections(const LatticeProperties& properties) {
     for (int w = 1; w < lattice_.count(); ++w) {
         const std::string_view category = lattice_[w].category;
-        // No word carries "subcats" = "wkjm" here, so a surname gets 0.
         if (category == kGivenName)
             lattice_.Connection(w).conn_kind = kConnKeep;
         else if (category == kSurname)
-            lattice_.Connection(w).conn_kind = 0;
+            lattice_.Connection(w).conn_kind = properties.Has(w, "subcats", "wkjm") ? kConnKeep : 0;
     }
 }
 

@@ -4,6 +4,7 @@
 // and links across marker words checked under the connection matrix.
 #pragma once
 
+#include "je-engine/analysis/lattice_properties.h"
 #include "je-engine/analysis/source_word_registration.h"
 
 namespace je {
@@ -13,7 +14,8 @@ class NameNumberRules {
     NameNumberRules(SourceWordLattice& lattice, const SentenceBuffer& sentence)
         : lattice_(lattice), sentence_(sentence) {}
 
-    void mark_name_connections();
+    // Given names, and surnames written the Japanese way, keep their links.
+    void mark_name_connections(const LatticeProperties& properties);
     // 0, or -1 when the table is full.
     int split_ann_names();
     int join_symbol_runs();

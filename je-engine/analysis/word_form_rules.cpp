@@ -44,8 +44,9 @@ void WordFormRules::Set(int word, const char* name, const char* value, int mode)
 }
 
 void WordFormRules::set_word_form_properties(int from) {
-    // Most words have no other property: they share one cell per form.
-    std::map<std::string_view, std::int16_t> shared;
+    // Words that share their properties (most share one cell of their
+    // entry's text, or have none) end alike when their form is the same.
+    std::map<std::pair<std::int16_t, std::string_view>, std::int16_t> shared;
     for (int w = from; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
         const std::string_view surface = word.surface;
@@ -57,15 +58,17 @@ void WordFormRules::set_word_form_properties(int from) {
         }
         const std::string_view form = WrittenForm(surface);
         if (euc_clock_time(surface)) Set(w, "digstr", "time");
-        const bool bare = word.props < 0;
-        if (bare) {
-            const auto found = shared.find(form);
-            if (found != shared.end() &&
-                prop_handle_copy(properties_, &word.props, &found->second) == 0)
+        const auto key = std::make_pair(word.props, form);
+        if (const auto found = shared.find(key); found != shared.end()) {
+            std::int16_t copy = -1;
+            if (prop_handle_copy(properties_, &copy, &found->second) == 0) {
+                if (word.props >= 0) prop_delete_current(properties_, &word.props);
+                word.props = copy;
                 continue;
+            }
         }
         Set(w, "swfrm", form.data());
-        if (bare && word.props >= 0) shared.try_emplace(form, word.props);
+        if (word.props >= 0) shared.try_emplace(key, word.props);
     }
 }
 

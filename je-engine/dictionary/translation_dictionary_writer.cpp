@@ -5,6 +5,7 @@
 #include <span>
 #include <utility>
 
+#include "je-engine/dictionary/code_table.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "je-engine/rules/packed_text.h"
 #include "platform/win32/atomic_file.h"
@@ -52,7 +53,8 @@ void CheckKey(const std::string& key) {
     }
 }
 
-std::string IndexRecord(const TranslationDictionaryWord& word, std::uint32_t address) {
+std::string IndexRecord(const TranslationDictionaryWord& word, std::uint32_t address,
+                        std::uint16_t formBits) {
     const std::string stored = StoredKey(word.key);
     const std::size_t characters = stored.size() / 2;
     std::uint8_t lengthCode = characters < kIndexLongLength ? characters : kIndexLongLength;
@@ -65,8 +67,8 @@ std::string IndexRecord(const TranslationDictionaryWord& word, std::uint32_t add
         value = static_cast<std::uint8_t>(word.rightConnection);
         extra = true;
     } else {
-        flags |= static_cast<std::uint8_t>((word.formFlags >> 8) & kIndexFlagBitsMask);
-        value = static_cast<std::uint8_t>(word.formFlags);
+        flags |= static_cast<std::uint8_t>((formBits >> 8) & kIndexFlagBitsMask);
+        value = static_cast<std::uint8_t>(formBits);
     }
     std::string record;
     record += static_cast<char>(flags);
@@ -100,7 +102,7 @@ std::string PackedTargetWords(const std::string& text) {
 }
 
 std::string EntryRecord(const TranslationDictionaryWord& word, std::uint8_t labelNumber,
-                        bool detailMode) {
+                        std::uint32_t properties, bool detailMode) {
     std::map<int, std::string> fields = word.ruleFields;
     for (const auto& [field, data] : fields) {
         if (field < 0 || field > 7 || field == kTargetWordField || (detailMode && field == 7)) {
@@ -122,7 +124,7 @@ std::string EntryRecord(const TranslationDictionaryWord& word, std::uint8_t labe
     record[kEntryMarksAt] =
         static_cast<char>((word.level & 15) << 4 | (word.mark & 3) << 2 | (word.numberMark & 3));
     for (int i = 0; i < 4; ++i) {
-        record[kEntryPropertiesAt + i] = static_cast<char>(word.properties >> (24 - 8 * i));
+        record[kEntryPropertiesAt + i] = static_cast<char>(properties >> (24 - 8 * i));
     }
     std::uint8_t map = 0;
     for (const auto& entry : fields) map |= static_cast<std::uint8_t>(1u << entry.first);
@@ -142,40 +144,95 @@ std::string EntryRecord(const TranslationDictionaryWord& word, std::uint8_t labe
     return record;
 }
 
-// Names of the code table: an empty name at offset 0, then each distinct name.
-class CodeTableNames {
+// The number of a part-of-speech name, adding it when new; 0 for none.
+std::uint8_t NumberOf(std::vector<std::string>& numbered, const std::string& name) {
+    if (name.empty()) return 0;
+    auto found = std::find(numbered.begin(), numbered.end(), name);
+    if (found != numbered.end()) return static_cast<std::uint8_t>(found - numbered.begin() + 1);
+    if (numbered.size() == 255) throw DictionaryBuildError("more than 255 part-of-speech names");
+    numbered.push_back(name);
+    return static_cast<std::uint8_t>(numbered.size());
+}
+
+// Word-form classes: row 0 without flags, then one row per source part of
+// speech whose words carry flags, holding its flag names in the order met.
+class FormFlagClasses {
   public:
-    std::uint8_t NumberOf(std::vector<std::string>& numbered, const std::string& name) {
-        if (name.empty()) return 0;
-        auto found = std::find(numbered.begin(), numbered.end(), name);
-        if (found != numbered.end()) return static_cast<std::uint8_t>(found - numbered.begin() + 1);
-        if (numbered.size() == 255)
-            throw DictionaryBuildError("more than 255 part-of-speech names");
-        numbered.push_back(name);
-        return static_cast<std::uint8_t>(numbered.size());
+    std::uint16_t Bits(const TranslationDictionaryWord& word) {
+        if (word.formFlags.empty()) return 0;
+        auto found = classOf_.find(word.sourcePos);
+        if (found == classOf_.end()) {
+            if (rows_.size() == kFormClasses)
+                throw DictionaryBuildError("more than 9 parts of speech with word-form flags");
+            found = classOf_.emplace(word.sourcePos, rows_.size()).first;
+            rows_.emplace_back();
+        }
+        auto& row = rows_[found->second];
+        std::uint16_t bits = 0;
+        for (const auto& name : word.formFlags) {
+            auto at = std::find(row.begin(), row.end(), name);
+            if (at == row.end()) {
+                if (name.empty() || row.size() == kFormFlags)
+                    throw DictionaryBuildError("word-form flag \"" + name + "\" has no place");
+                at = row.insert(row.end(), name);
+            }
+            bits |= static_cast<std::uint16_t>(1u << (at - row.begin()));
+        }
+        return bits;
+    }
+    // Fills the classes and flag names of `contents`, its source names set.
+    void Into(CodeTableContents& contents) const {
+        if (rows_.size() == 1) return;
+        contents.formFlagNames = rows_;
+        contents.sourceClasses.assign(contents.sourceNames.size(), 0);
+        for (std::size_t n = 0; n < contents.sourceNames.size(); ++n) {
+            if (auto found = classOf_.find(contents.sourceNames[n]); found != classOf_.end())
+                contents.sourceClasses[n] = found->second;
+        }
     }
 
-    std::vector<std::string> targetNames;
-    std::vector<std::string> sourceNames;
+  private:
+    std::map<std::string, std::uint8_t> classOf_;
+    std::vector<std::vector<std::string>> rows_{{}};
 };
 
-std::vector<std::uint8_t> CodeTable(const CodeTableNames& names) {
-    std::vector<std::uint8_t> table(kCodeTableSize, 0);
-    std::span<std::uint8_t> bytes(table);
-    std::size_t next = 1;  // offset 0 is the empty name
-    auto putNames = [&](const std::vector<std::string>& list, std::size_t at) {
-        for (std::size_t i = 0; i < list.size(); ++i) {
-            if (kNamesAt + next + list[i].size() + 1 > kCodeTableSize) {
-                throw DictionaryBuildError("code table names overflow");
-            }
-            PutLe16(bytes, at + 2 * (i + 1), static_cast<std::uint16_t>(next));
-            std::copy(list[i].begin(), list[i].end(), table.begin() + kNamesAt + next);
-            next += list[i].size() + 1;
+// The result of `make`, its code-table errors reported as build errors.
+template <typename Make>
+auto AsBuildError(Make make) {
+    try {
+        return make();
+    } catch (const CodeTableError& error) {
+        throw DictionaryBuildError(error.what());
+    }
+}
+
+// The property groups the words use, each with its values in the order met.
+std::vector<PropertyGroup> PropertyGroups(const std::vector<TranslationDictionaryWord>& words) {
+    std::vector<PropertyGroup> groups;
+    for (const auto& word : words) {
+        for (const auto& [name, value] : word.properties) {
+            auto group = std::find_if(groups.begin(), groups.end(),
+                                      [&](const PropertyGroup& g) { return g.name == name; });
+            if (group == groups.end()) group = groups.insert(groups.end(), {name, {}});
+            if (std::find(group->values.begin(), group->values.end(), value) == group->values.end())
+                group->values.push_back(value);
         }
-    };
-    putNames(names.targetNames, kTargetPosNamesAt);
-    putNames(names.sourceNames, kSourcePosNamesAt);
-    return table;
+    }
+    AssignPropertyBits(groups);
+    return groups;
+}
+
+std::uint32_t WordPropertyBits(const std::vector<PropertyGroup>& groups,
+                               const TranslationDictionaryWord& word) {
+    std::uint32_t bits = 0;
+    for (const auto& [name, value] : word.properties) {
+        const auto group = std::find_if(groups.begin(), groups.end(),
+                                        [&](const PropertyGroup& g) { return g.name == name; });
+        if (group != groups.end() && (bits & group->mask))
+            throw DictionaryBuildError("word sets property \"" + name + "\" twice");
+        bits |= PropertyBits(groups, name, value);
+    }
+    return bits;
 }
 
 // Buckets numbered 1..N laid out from N down to 1; words[b] starts bucket b,
@@ -355,11 +412,14 @@ void TranslationDictionaryWriter::Add(TranslationDictionaryWord word) {
         if (static_cast<std::uint8_t>(word.key[i]) == 0xAD) word.key[i] = static_cast<char>(0xF5);
     }
     CheckKey(word.key);
-    if (word.rightConnection > 320 || word.leftConnection > 192 || word.formFlags > 0x3FF) {
-        throw DictionaryBuildError("connection code or word-form flags out of range");
+    if (word.rightConnection > 320 || word.leftConnection > 192) {
+        throw DictionaryBuildError("connection code out of range");
     }
-    indexBytes_ += IndexRecord(word, 0).size();
-    dataBytes_ += EntryRecord(word, 0, layout_.detailMode).size() + 16;
+    if (word.rightConnection != 0 && !word.formFlags.empty()) {
+        throw DictionaryBuildError("a word carries connection codes or word-form flags, not both");
+    }
+    indexBytes_ += IndexRecord(word, 0, 0).size();
+    dataBytes_ += EntryRecord(word, 0, 0, layout_.detailMode).size() + 16;
     words_.push_back(std::move(word));
 }
 
@@ -379,7 +439,9 @@ bool TranslationDictionaryWriter::Full() const {
 }
 
 std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
-    CodeTableNames names;
+    CodeTableContents names;
+    names.propertyGroups = AsBuildError([&] { return PropertyGroups(words_); });
+    FormFlagClasses formClasses;
     const std::size_t unit = layout_.detailMode ? std::size_t{1} << kDetailAddressShift : 1;
     const std::size_t pageSize = std::size_t{1}
                                  << (layout_.detailMode ? kDetailPageShift : kPlainPageShift);
@@ -389,9 +451,10 @@ std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
     std::vector<std::string> records;
     records.reserve(words_.size());
     for (const auto& word : words_) {
-        const std::uint8_t label = names.NumberOf(names.targetNames, word.label);
-        const std::uint8_t source = names.NumberOf(names.sourceNames, word.sourcePos);
-        const std::string entry = EntryRecord(word, label, layout_.detailMode);
+        const std::uint8_t label = NumberOf(names.targetNames, word.label);
+        const std::uint8_t source = NumberOf(names.sourceNames, word.sourcePos);
+        const std::string entry = EntryRecord(
+            word, label, WordPropertyBits(names.propertyGroups, word), layout_.detailMode);
         while (data.size() % unit != 0) data.push_back(0xFF);
         const std::size_t start = data.size();
         const std::size_t pages = (start + entry.size() - 1) / pageSize - start / pageSize + 1;
@@ -399,8 +462,9 @@ std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
         const std::size_t address = start / unit;
         if (address > kEntryAddressMask) throw DictionaryBuildError("data area overflow");
         data.insert(data.end(), entry.begin(), entry.end());
-        std::string record = IndexRecord(
-            word, static_cast<std::uint32_t>(address | (pages - 1) << kEntryPagesShift));
+        std::string record =
+            IndexRecord(word, static_cast<std::uint32_t>(address | (pages - 1) << kEntryPagesShift),
+                        formClasses.Bits(word));
         record[2] = static_cast<char>(source);
         records.push_back(std::move(record));
     }
@@ -414,7 +478,8 @@ std::vector<std::uint8_t> TranslationDictionaryWriter::Build() const {
 
     std::vector<std::uint8_t> indexArea = PadToBlocks({index.begin(), index.end()}, kIndexFiller);
     firstChars = PadToBlocks(std::move(firstChars), 0);
-    std::vector<std::uint8_t> codeTable = CodeTable(names);
+    formClasses.Into(names);
+    std::vector<std::uint8_t> codeTable = AsBuildError([&] { return EncodeCodeTable(names); });
     std::vector<std::uint8_t> freeExtents(kBlockSize, 0);
     PutLe32(freeExtents, 0, 0xFFFFFFFFu);
 

@@ -9,6 +9,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "je-engine/dictionary/scramble.h"
@@ -24,11 +25,15 @@ struct TranslationDictionaryWord {
     std::uint8_t mark = 0;        // 0, kEntryMarkStar or kEntryMarkAmpersand
     std::uint8_t numberMark = 0;  // 0, kEntryMarkS or kEntryMarkP
     std::uint8_t wordClass = 0;   // index mark 0..3 (3: not a word)
-    std::uint16_t formFlags = 0;  // 10-bit word-form flags
-    // Connection codes; when set, the record carries them instead of the flags.
+    // Names of the word-form flags the word carries (e.g. "I"); each source
+    // part of speech with flags gets a word-form class of its own.
+    std::vector<std::string> formFlags;
+    // Connection codes; a record carries them or word-form flags, not both.
     std::uint16_t leftConnection = 0;   // 0..192
     std::uint16_t rightConnection = 0;  // 1..320, 0 = none
-    std::uint32_t properties = 0;
+    // (name, value) pairs coded into the entry's property bits through the
+    // code table's property groups, e.g. ("subcats", "wkjm").
+    std::vector<std::pair<std::string, std::string>> properties;
     std::string codedWord;                  // marked prefix and coded word, no NUL
     std::string targetWords;                // lines "word\tattributes\n"
     std::map<int, std::string> ruleFields;  // fields 0..5 and 7, each with its own size

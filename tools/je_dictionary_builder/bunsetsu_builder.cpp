@@ -401,8 +401,8 @@ class Builder {
             const std::size_t offset = texts.Add(std::string(field.substr(colon + 1))) - base + 1;
             if (offset > 0xFF) line.Fail("the texts of a rule pass 255 bytes");
             PutLe16(out, 2 * terms++,
-                    static_cast<std::uint16_t>(offset | kind << 8 |
-                                               (negated ? kTermNegated : 0) | joins));
+                    static_cast<std::uint16_t>(offset | kind << 8 | (negated ? kTermNegated : 0) |
+                                               joins));
             joins = 0;
         }
         if (terms == 0) line.Fail("expected terms after " + line.fields[0]);
@@ -413,11 +413,10 @@ class Builder {
     static int TermKind(const SourceLine& line, const std::string& field,
                         std::vector<std::string>& slots) {
         static const std::map<std::string, int> kFields = {
-            {"surface", kTermSurface}, {"pos", kTermPos},       {"conj", kTermConjugation},
+            {"surface", kTermSurface},   {"pos", kTermPos},       {"conj", kTermConjugation},
             {"category", kTermCategory}, {"gender", kTermGender}, {"flag", kTermWordFlag}};
         if (const auto known = kFields.find(field); known != kFields.end()) return known->second;
-        if (!field.starts_with("prop.") || field.size() == 5 ||
-            field.size() - 5 >= kRuleNameSlot)
+        if (!field.starts_with("prop.") || field.size() == 5 || field.size() - 5 >= kRuleNameSlot)
             line.Fail("unknown term field " + field);
         const std::string name = field.substr(5);
         const auto found = std::find(slots.begin(), slots.end(), name);

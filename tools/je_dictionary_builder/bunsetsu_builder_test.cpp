@@ -6,8 +6,8 @@
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/deletion_rules.h"
-#include "je-engine/analysis/lattice_test_builder.h"
 #include "je-engine/analysis/dictionary_test_support.h"
+#include "je-engine/analysis/lattice_test_builder.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
 
 namespace je {
@@ -85,9 +85,10 @@ class DeletionRulesFixture : public testing::LatticeRuleTest {
 };
 
 TEST_F(DeletionRulesFixture, MatchedWordsGiveWayToOneUndefinedWord) {
-    Load("rule start\n  item category:記未\n"
-         "rule end\n  item surface:ー category:*未\n"
-         "rule anywhere\n  item surface:ア\n  item pos:MUD or surface:イ\n");
+    Load(
+        "rule start\n  item category:記未\n"
+        "rule end\n  item surface:ー category:*未\n"
+        "rule anywhere\n  item surface:ア\n  item pos:MUD or surface:イ\n");
     struct Case {
         std::initializer_list<testing::TestWord> words;
         const char* path;

@@ -7,15 +7,17 @@
 
 #include "je-engine/dictionary/translation_dictionary_writer.h"
 #include "tools/je_dictionary_builder/edict_converter.h"
+#include "tools/je_dictionary_builder/person_names.h"
 
 namespace je {
 namespace {
 
 // The words of one dictionary; the same key and part of speech met again
-// adds its translations to the first.
+// adds its translations to the first. Words come out by rank (0 first), each
+// rank in the order met.
 class WordCollection {
   public:
-    void Add(const TranslationDictionaryWord& word, bool priority) {
+    void Add(const TranslationDictionaryWord& word, int rank) {
         const auto key = std::make_pair(word.key, word.sourcePos);
         if (auto found = positions_.find(key); found != positions_.end()) {
             auto& old = words_[found->second].first;
@@ -29,22 +31,23 @@ class WordCollection {
                 }
                 start = end + 1;
             }
-            words_[found->second].second = words_[found->second].second || priority;
+            words_[found->second].second = std::min(words_[found->second].second, rank);
             return;
         }
         positions_.emplace(key, words_.size());
-        words_.emplace_back(word, priority);
+        words_.emplace_back(word, rank);
+        ranks_ = std::max(ranks_, rank + 1);
     }
 
-    // Priority words first, each group in the order met; with
-    // `priorityReadingsOnly` the other words go without their reading.
-    std::vector<TranslationDictionaryWord> Ordered(bool priorityReadingsOnly = false) const {
+    // With `firstRankReadingsOnly` the words of later ranks go without their
+    // reading.
+    std::vector<TranslationDictionaryWord> Ordered(bool firstRankReadingsOnly = false) const {
         std::vector<TranslationDictionaryWord> out;
-        for (bool priority : {true, false}) {
-            for (const auto& [word, p] : words_) {
-                if (p != priority) continue;
+        for (int rank = 0; rank < ranks_; ++rank) {
+            for (const auto& [word, r] : words_) {
+                if (r != rank) continue;
                 out.push_back(word);
-                if (priorityReadingsOnly && !priority) out.back().codedWord.clear();
+                if (firstRankReadingsOnly && rank > 0) out.back().codedWord.clear();
             }
         }
         return out;
@@ -52,7 +55,8 @@ class WordCollection {
 
   private:
     std::map<std::pair<std::string, std::string>, std::size_t> positions_;
-    std::vector<std::pair<TranslationDictionaryWord, bool>> words_;
+    std::vector<std::pair<TranslationDictionaryWord, int>> words_;
+    int ranks_ = 0;
 };
 
 // Writes the words into `base`.dic, then `base`2.dic ... while each fills;
@@ -76,16 +80,20 @@ void WriteSplit(const std::vector<TranslationDictionaryWord>& words,
 
 DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
                                        const std::optional<std::filesystem::path>& enamdict,
+                                       const std::optional<std::filesystem::path>& ipadic,
                                        const std::filesystem::path& folder,
                                        const ScrambleKey& scramble) {
     std::ifstream in(edict, std::ios::binary);
     if (!in) throw DictionaryBuildError("cannot read " + edict.string());
+    const PersonNameLists personNames = ipadic ? ReadIpadicPersonNames(*ipadic) : PersonNameLists{};
     std::map<EdictTarget, WordCollection> collections;
     std::string line;
     while (std::getline(in, line)) {
-        for (const auto& converted : ConvertEdictLine(line)) {
+        for (auto& converted : ConvertEdictLine(line)) {
+            if (personNames.suffixes.contains(converted.word.key))
+                converted.word.properties.emplace_back("subcats", "jmbi");
             for (auto target : converted.targets) {
-                collections[target].Add(converted.word, converted.priority);
+                collections[target].Add(converted.word, converted.priority ? 0 : 1);
             }
         }
     }
@@ -124,12 +132,17 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
         std::ifstream names(*enamdict, std::ios::binary);
         if (!names) throw DictionaryBuildError("cannot read " + enamdict->string());
         WordCollection collection;
-        // Names of persons first: places have jpdb.dic besides.
+        // The names of persons that everyday text uses first, then the other
+        // names of persons: places have jpdb.dic besides.
         const std::string surname = "\xC0\xAB\xB8\xC7";    // 姓固
         const std::string givenName = "\xCC\xBE\xB8\xC7";  // 名固
         while (std::getline(names, line)) {
             if (auto word = ConvertEnamdictLine(line)) {
-                collection.Add(*word, word->sourcePos == surname || word->sourcePos == givenName);
+                const bool isSurname = word->sourcePos == surname;
+                const bool person = isSurname || word->sourcePos == givenName;
+                const bool common =
+                    (isSurname ? personNames.surnames : personNames.givenNames).contains(word->key);
+                collection.Add(*word, person ? (common ? 0 : 1) : 2);
             }
         }
         WriteSplit(collection.Ordered(), folder, "jename", ".dic", 1, layout, report);

@@ -3,6 +3,9 @@
 // (priority words first, then further "jecom2.dic" ... "jecom6.dic" as each fills), the
 // technical dictionaries "computing.jtd", "medicine.jtd", "law.jtd" from
 // EDICT's field tags, and the name dictionary "jename.dic" from ENAMDICT.
+// With mecab-ipadic's folder, the names of persons it lists go into
+// "jename.dic" first and the words of its person-name suffixes get
+// "(subcats jmbi)".
 #pragma once
 
 #include <filesystem>
@@ -26,6 +29,7 @@ struct DictionarySetReport {
 // Throws DictionaryBuildError or win32::FileSystemError.
 DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
                                        const std::optional<std::filesystem::path>& enamdict,
+                                       const std::optional<std::filesystem::path>& ipadic,
                                        const std::filesystem::path& folder,
                                        const ScrambleKey& scramble);
 

@@ -26,6 +26,19 @@ bool TwoByteOnly(std::string_view text) {
     return true;
 }
 
+constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";    // 姓固
+constexpr std::string_view kGivenName = "\xCC\xBE\xB8\xC7";  // 名固
+
+// A name written the Japanese way: kanji (and 々) or hiragana only.
+bool KanjiOrHiraganaOnly(std::string_view text) {
+    for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
+        const auto first = static_cast<std::uint8_t>(text[i]);
+        const auto second = static_cast<std::uint8_t>(text[i + 1]);
+        if (first < 0xB0 && first != 0xA4 && !(first == 0xA1 && second == 0xB9)) return false;
+    }
+    return true;
+}
+
 bool HasIdeographicSpace(std::string_view text) {
     for (std::size_t i = 0; i + 1 < text.size(); i += 2) {
         if (text.substr(i, 2) == "\xA1\xA1") return true;
@@ -263,10 +276,13 @@ std::optional<TranslationDictionaryWord> ConvertEnamdictLine(std::string_view li
     std::string_view gloss = TakeTags(body.substr(0, end), tags);
     // Name kinds: surname, given name, place and station, company.
     static const std::map<std::string_view, std::string_view> kKinds = {
-        {"s", "\xC0\xAB\xB8\xC7"},                                                         // 姓固
-        {"g", "\xCC\xBE\xB8\xC7"},                                                         // 名固
-        {"f", "\xCC\xBE\xB8\xC7"},  {"m", "\xCC\xBE\xB8\xC7"}, {"p", "\xC3\xCF\xB8\xC7"},  // 地固
-        {"st", "\xC3\xCF\xB8\xC7"}, {"c", "\xB8\xC7\xB8\xC7"},                             // 固固
+        {"s", kSurname},
+        {"g", kGivenName},
+        {"f", kGivenName},
+        {"m", kGivenName},
+        {"p", "\xC3\xCF\xB8\xC7"},  // 地固
+        {"st", "\xC3\xCF\xB8\xC7"},
+        {"c", "\xB8\xC7\xB8\xC7"},  // 固固
     };
     std::string_view kind;
     for (auto tag : tags) {
@@ -277,6 +293,8 @@ std::optional<TranslationDictionaryWord> ConvertEnamdictLine(std::string_view li
     }
     if (kind.empty() || gloss.empty()) return std::nullopt;
     TranslationDictionaryWord word;
+    if ((kind == kSurname || kind == kGivenName) && KanjiOrHiraganaOnly(head))
+        word.properties.emplace_back("subcats", "wkjm");
     word.key = std::string(head);
     word.sourcePos = std::string(kind);
     word.label = "nam";

@@ -90,13 +90,18 @@ TEST(EnamdictConverter, NameKinds) {
     struct Case {
         const char* line;
         const char* category;  // empty: not converted
+        bool japaneseName;     // carries (subcats wkjm)
     };
     const Case cases[] = {
-        {"田中 [たなか] /(s) Tanaka/", "姓固"},
-        {"花子 [はなこ] /(f) Hanako/", "名固"},
-        {"横浜 [よこはま] /(p,s) Yokohama/", "地固"},
-        {"横浜ゴム [よこはまゴム] /(c) Yokohama Rubber Company/", "固固"},
-        {"なにか [なにか] /(unclass) something/", ""},
+        {"田中 [たなか] /(s) Tanaka/", "姓固", true},
+        {"花子 [はなこ] /(f) Hanako/", "名固", true},
+        {"佐々木 [ささき] /(s) Sasaki/", "姓固", true},
+        {"さくら [さくら] /(f) Sakura/", "名固", true},
+        {"マリア [マリア] /(f) Maria/", "名固", false},
+        {"ジョン太郎 [ジョンたろう] /(m) Jontaro/", "名固", false},
+        {"横浜 [よこはま] /(p,s) Yokohama/", "地固", false},
+        {"横浜ゴム [よこはまゴム] /(c) Yokohama Rubber Company/", "固固", false},
+        {"なにか [なにか] /(unclass) something/", "", false},
     };
     for (const auto& c : cases) {
         const auto word = ConvertEnamdictLine(Euc(c.line));
@@ -107,6 +112,9 @@ TEST(EnamdictConverter, NameKinds) {
         ASSERT_TRUE(word) << c.line;
         EXPECT_EQ(Utf8(word->sourcePos), c.category);
         EXPECT_EQ(word->label, "nam");
+        using Properties = std::vector<std::pair<std::string, std::string>>;
+        const Properties expected = c.japaneseName ? Properties{{"subcats", "wkjm"}} : Properties{};
+        EXPECT_EQ(word->properties, expected) << c.line;
     }
 }
 
