@@ -28,7 +28,7 @@ import make_default_dictionary_source as dictionary  # noqa: E402
 # A word must occur in this many pairs, and its translation must be found in
 # this share of them and in this many more than chance gives.
 MIN_PAIRS = 4
-MIN_SHARE = 0.2
+MIN_SHARE = 0.1
 MIN_EXCESS = 2.0
 # The dictionary's own first translation gives way only to a clearly better one.
 MARGIN = 1.5
