@@ -588,7 +588,7 @@ TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
 // sentence period after an ellipsis, dashes and hyphens kept.
 TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
     CheckSentences({
-        {"No items", "項目なし"},
+        {"No items", "アイテムなし"},
         {"Failed to save the document.", "ドキュメントの保存に失敗しました。"},
         {"Failed to create the layer", "レイヤーの作成に失敗しました"},
         {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
@@ -907,7 +907,7 @@ TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
         {"17 December 2026", "2026年12月17日"},
         {"He left on 7 May 2026.", "彼は2026年5月7日に出ました。"},
         {"December 2026", "2026年12月"},
-        {"the 3rd item", "3番目の項目"},
+        {"the 3rd item", "3番目のアイテム"},
     });
 }
 
