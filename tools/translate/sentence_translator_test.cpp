@@ -1070,6 +1070,8 @@ TEST_F(JapaneseTransferGolden, PhrasalVerbsAndCommonWordsTakeTheSoftwareTranslat
         {"Delete the table?", "テーブルを削除しますか？"},
         {"Place the image in the center.", "中央に画像を置いてください。"},
         {"The image is too light.", "画像はあまりにも明るいです。"},
+        {"This format is not supported.", "この形式はサポートされません。"},
+        {"Supports multiple files.", "複数のファイルをサポートします。"},
     });
 }
 
