@@ -5,8 +5,13 @@ For each English word that occurs often enough in the pairs, every
 translation EDICT offers for it is looked for in the Japanese sides of the
 pairs that hold the word: the one found in more of them than chance would
 put there wins, and a line is written when it is not the translation the
-dictionary would list first anyway. The authored table
-(preferred-translations.txt) still overrides what this table says.
+dictionary would list first anyway. A verb or adjective is looked for in its
+inflected forms too (開か, 開き, 開い of 開く). Phrases of two or three words
+that the pairs use often are looked for in the same way when EDICT glosses
+them, also as one word or with a hyphen (filename and file-name for "file
+name"): a line for such a phrase gives the dictionary a multiword entry.
+The authored table (preferred-translations.txt) still overrides what this
+table says.
 
 Usage: derive_translations.py PAIRS.jsonl EDICT WORDNET_DIR OUTPUT
        (PAIRS.jsonl: one {"en": ..., "ja": ...} object a line)
@@ -23,30 +28,51 @@ import make_default_dictionary_source as dictionary  # noqa: E402
 # A word must occur in this many pairs, and its translation must be found in
 # this share of them and in this many more than chance gives.
 MIN_PAIRS = 4
-MIN_SHARE = 0.2
+MIN_SHARE = 0.1
 MIN_EXCESS = 2.0
 # The dictionary's own first translation gives way only to a clearly better one.
 MARGIN = 1.5
 # Endings that the Japanese sides write differently from the dictionary form.
 ENDINGS = {"Vsu": "する", "VV": "る", "ADJ": "い", "NAno": "の"}
+# The kana that follow a one-kanji stem in the inflected forms of its class
+# (開か, 開き, 開い; 高く, 高かっ; 見る, 見た).
+INFLECTED_KANA = {
+    "VCk": "かきくけこい", "VCik": "かきくけこっ", "VCg": "がぎぐげごい", "VCs": "さしすせそ",
+    "VCt": "たちつてとっ", "VCn": "なにぬねのん", "VCb": "ばびぶべぼん", "VCm": "まみむめもん",
+    "VCr": "らりるれろっ", "VCw": "わいうえおっ", "VV": "るたてなまれよらず", "ADJ": "いくかけさ",
+}
+# Phrases of up to this many words are looked for as multiword headwords.
+MAX_PHRASE_WORDS = 3
+# The authored tables, whose function words end a phrase.
+DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "ej")
 KANA = re.compile(r"^[ぁ-ゟ゠-ヿー]+$")
 KANJI = "一-龯々"
 WORD = re.compile(r"[A-Za-z][A-Za-z'-]*")
 
 
-def search_key(text, japanese_class):
-    """A pattern for the part of a translation that every form of it writes
-    (削除 of 削除する, 閉じ of 閉じる); None when too short to tell anything."""
+def stem(text, japanese_class):
+    """The part of a translation that every form of it writes (削除 of 削除する,
+    閉じ of 閉じる)."""
     ending = ENDINGS.get(japanese_class)
     if ending and text.endswith(ending):
-        key = text[:-len(ending)]
-    elif japanese_class.startswith("VC") or japanese_class in ("VV", "Vku", "Vzu"):
-        key = text[:-1]
-    else:
-        key = text
+        return text[:-len(ending)]
+    if japanese_class.startswith("VC") or japanese_class in ("VV", "Vku", "Vzu"):
+        return text[:-1]
+    return text
+
+
+def search_key(text, japanese_class):
+    """A pattern for the forms of a translation in a Japanese text; None when
+    too short to tell anything."""
+    key = stem(text, japanese_class)
     # One kanji alone is looked for only as a noun of its own (色, not the
-    # 画 of 画像).
-    if not key or len(key) == 1 and (KANA.match(key) or japanese_class != "N"):
+    # 画 of 画像), or as the stem of an inflected form.
+    if not key or KANA.match(key) and len(key) == 1:
+        return None
+    if len(key) == 1 and japanese_class in INFLECTED_KANA:
+        return re.compile("(?<![%s])%s[%s]" % (KANJI, re.escape(key),
+                                               INFLECTED_KANA[japanese_class]))
+    if len(key) == 1 and japanese_class != "N":
         return None
     if len(key) == 1:
         return re.compile("(?<![%s])%s(?![%s])" % (KANJI, re.escape(key), KANJI))
@@ -70,25 +96,81 @@ def base_forms(lemmas, exceptions):
     return bases
 
 
+def phrase_key(text):
+    """The letters of an English phrase, which its spellings as two words, with
+    a hyphen and as one word share (file name, file-name, filename)."""
+    return re.sub(r"[ -]", "", text.lower())
+
+
+def phrases_of(tokens, bases, nouns, closed):
+    """The phrases of two or more words in a token list, with a plural last
+    word also as its singular; none holds a function word."""
+    phrases = set()
+    for size in range(2, MAX_PHRASE_WORDS + 1):
+        for start in range(len(tokens) - size + 1):
+            words = tokens[start:start + size]
+            if any(w in closed for w in words):
+                continue
+            lasts = {words[-1]} | {b for b in bases.get(words[-1], ()) if b in nouns}
+            for last in lasts:
+                phrases.add(" ".join(words[:-1] + [last]))
+    return phrases
+
+
+def glossed_phrases(edict_glosses, phrases):
+    """The noun translations EDICT glosses each phrase with, found by the
+    phrase's letters: (phrase, "N") -> {(text, class): rank}."""
+    by_key = collections.defaultdict(list)
+    for phrase in phrases:
+        by_key[phrase_key(phrase)].append(phrase)
+    found = collections.defaultdict(dict)
+    for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
+        word = dictionary.english_headword(gloss).lower()
+        if word.startswith(("a ", "an ", "the ")):
+            word = word.split(" ", 1)[1]
+        if not dictionary.ENGLISH.match(word):
+            continue
+        targets = by_key.get(phrase_key(word))
+        result = targets and dictionary.translation(japanese, reading, tags, "noun")
+        if not result:
+            continue
+        rank = (not common, any(t in dictionary.MARKED for t in tags), sense, order)
+        for phrase in targets:
+            slot = found[(phrase, "N")]
+            if result not in slot or rank < slot[result]:
+                slot[result] = rank
+    return found
+
+
 def main():
     pairs_path, edict_path, wordnet, output = sys.argv[1:5]
     lemmas, transitive, intransitive, exceptions, _, _ = dictionary.read_wordnet(wordnet)
-    found, _ = dictionary.edict_readings(
-        list(dictionary.parse_edict(edict_path)), lemmas, transitive, intransitive)
+    edict_glosses = list(dictionary.parse_edict(edict_path))
+    found, _ = dictionary.edict_readings(edict_glosses, lemmas, transitive, intransitive)
     bases = base_forms(lemmas, exceptions)
+    closed = {word.lower() for word in dictionary.read_closed_classes(DATA)}
 
     japanese_sides = []
-    pairs_of = collections.defaultdict(list)  # base word -> indexes of its pairs
+    pairs_of = collections.defaultdict(list)  # base word or phrase -> indexes of its pairs
     with open(pairs_path, encoding="utf-8") as pairs:
         for line in pairs:
             pair = json.loads(line)
             index = len(japanese_sides)
             japanese_sides.append(pair["ja"])
+            tokens = [token.lower() for token in WORD.findall(pair["en"])]
             words = set()
-            for token in WORD.findall(pair["en"]):
-                words |= bases.get(token.lower(), set())
+            for token in tokens:
+                words |= bases.get(token, set())
+            words |= phrases_of(tokens, bases, lemmas["noun"], closed)
             for word in words:
                 pairs_of[word].append(index)
+
+    # Phrases the pairs use often that EDICT glosses and the lexicon lacks.
+    frequent = [w for w, i in pairs_of.items() if " " in w and len(i) >= MIN_PAIRS]
+    new_phrases = {key: translations
+                   for key, translations in glossed_phrases(edict_glosses, frequent).items()
+                   if key not in found}
+    found.update(new_phrases)
 
     everything = "\n".join(japanese_sides)
 
@@ -99,15 +181,22 @@ def main():
     rows = []
     for (word, category), translations in sorted(found.items()):
         indexes = pairs_of.get(word, [])
-        if len(indexes) < MIN_PAIRS or " " in word:
+        if len(indexes) < MIN_PAIRS:
             continue
         ranked = [t for t, _ in sorted(translations.items(), key=lambda item: item[1])]
 
+        keys = {t: search_key(*t) for t in ranked}
+
         def excess(translation):
-            key = search_key(*translation)
+            key = keys[translation]
             if key is None:
                 return None
-            hits = sum(1 for i in indexes if key.search(japanese_sides[i]))
+            # A pair that a longer translation of the same start also matches
+            # counts for that one (書き込む, not 書く; 呼び出す, not 呼ぶ).
+            longer = [k for t, k in keys.items() if k is not None and t != translation and
+                      len(t[0]) > len(translation[0]) and t[0].startswith(stem(*translation))]
+            hits = sum(1 for i in indexes if key.search(japanese_sides[i]) and
+                       not any(k.search(japanese_sides[i]) for k in longer))
             if hits < MIN_SHARE * len(indexes):
                 return None
             return hits - len(indexes) * share(key)
@@ -118,7 +207,8 @@ def main():
             continue
         best_excess, best = max(scored, key=lambda item: item[0])
         first_excess = excess(ranked[0]) or 0.0
-        if best != ranked[0] and best_excess > MARGIN * first_excess:
+        if (word, category) in new_phrases or \
+                best != ranked[0] and best_excess > MARGIN * first_excess:
             rows.append((word, category, best[1], best[0]))
 
     with open(output, "w", encoding="utf-8") as out:

@@ -449,6 +449,28 @@ def read_closed_classes(data):
     return readings
 
 
+def merge_multiword_readings(closed, by_word, weight):
+    """An authored multiword reading that the lexicon also gives in the same
+    part of speech becomes one reading with the authored translations first
+    ("log out": ログアウトする before 落ちる), where two readings would leave
+    the choice to the parser's scores."""
+    for headword, readings in closed.items():
+        word = headword.lower()
+        if " " not in word:
+            continue
+        kept = []
+        for category, japanese_class, texts, flags in readings:
+            lexicon = by_word.get(word, {}).get(category)
+            if lexicon is None or flags:
+                kept.append((category, japanese_class, texts, flags))
+                continue
+            ours = [(text, japanese_class) for text in texts]
+            by_word[word][category] = (ours + [t for t in lexicon if t not in ours]
+                                       )[:MAX_TRANSLATIONS]
+            weight[(word, category)] = weight.get((word, category), 0) + 1000
+        readings[:] = kept
+
+
 # Words of a gloss that stand for the object or end it off; a near gloss
 # without them ("oblivious of", "to result in") still names the word.
 NEAR_GLOSS_TAILS = {"something", "someone", "somebody", "oneself", "one's", "sth", "smth",
@@ -1164,6 +1186,7 @@ def main():
         weight[(word, category)] = max(weight.get((word, category), 0), len(translations)) + 1000
         spelling.setdefault(word, word)
 
+    merge_multiword_readings(closed, by_word, weight)
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
     glossed_verbs = {word for word, readings in by_word.items() if "VT01" in readings}

@@ -69,7 +69,7 @@ TEST_F(EnglishGrammarGolden, ProgramMessages) {
     Check({
         {"Open the file.",
          "(S (VP (VT01 open) (NP (15019 (ART the)) (N1 (N file)))) (563 (PRD .)))"},
-        {"File name", "(S (NP (N1 (N1 (N file)) (N name))) (CRPERIOD zxjCR))"},
+        {"Folder name", "(S (NP (N1 (N1 (N folder)) (N name))) (CRPERIOD zxjCR))"},
         {"Could not open file %s.",
          "(S (VP (AUXCAN could) (VP (Not not) (VP (VT01 open) (NP (N1 (N1 (N1 (N file)) (N %)) (N "
          "s)))))) (563 (PRD .)))"},
@@ -112,8 +112,8 @@ TEST_F(EnglishGrammarGolden, NounPhrases) {
         {"Delete the three selected files.",
          "(S (VP (VT01 delete) (NP (15019 (ART the)) (N1 (NUMBER three) (N1 (VT01 selected) (N1 (N "
          "files)))))) (563 (PRD .)))"},
-        {"Enter the file name.",
-         "(S (VP (VT01 enter) (NP (15019 (ART the)) (N1 (N1 (N file)) (N name)))) (563 (PRD .)))"},
+        {"Enter the folder name.",
+         "(S (VP (VT01 enter) (NP (15019 (ART the)) (N1 (N1 (N folder)) (N name)))) (563 (PRD .)))"},
         {"The user's file was deleted.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N1 (N1 (N user)) (N 's)) (N file))) (VP (BE was) (VP "
          "(VT01 deleted)))) (563 (PRD .)))"},
@@ -289,8 +289,8 @@ TEST_F(EnglishGrammarGolden, PlainVerbFormModifiesNoNoun) {
     Check({
         {"Create new layer",
          "(S (VP (VT01 create) (NP (N1 (ADJP (ADJ new)) (N1 (N layer))))) (CRPERIOD zxjCR))"},
-        {"The start date.",
-         "(S (NP (15019 (ART the)) (N1 (N1 (N start)) (N date))) (563 (PRD .)))"},
+        {"The start time.",
+         "(S (NP (15019 (ART the)) (N1 (N1 (N start)) (N time))) (563 (PRD .)))"},
         {"High print quality",
          "(S (NP (N1 (ADJP (ADJ high)) (N1 (N1 (N print)) (N quality)))) (CRPERIOD zxjCR))"},
     });

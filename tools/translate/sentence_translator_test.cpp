@@ -241,7 +241,7 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
                 {"You must select a file.", "ファイルを選択してください。"},
                 {"You must select a file", "ファイルを選択してください"},
                 {"Do you want to overwrite the file?", "ファイルを上書きしますか？"},
-                {"Would you like to save the document?", "文書を保存しますか？"},
+                {"Would you like to save the document?", "ドキュメントを保存しますか？"},
                 {"Are you sure you want to quit?", "終了してもよろしいですか？"},
                 {"Allows you to set the options.", "オプションを設定できます。"},
                 {"Thank you.", "ありがとうございます。"},
@@ -573,7 +573,8 @@ TEST_F(JapaneseTransferGolden, QuestionsGiveWhatTheyAskAboutItsParticle) {
 TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
     CheckSentences({
         {"Click the left button.", "左ボタンをクリックしてください。"},
-        {"the left edge", "左エッジ"},
+        {"the left edge", "左端"},
+        {"the left column", "左列"},
         {"He left.", "彼は出ました。"},
     });
 }
@@ -587,8 +588,8 @@ TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
 // sentence period after an ellipsis, dashes and hyphens kept.
 TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
     CheckSentences({
-        {"No items", "項目なし"},
-        {"Failed to save the document.", "文書の保存に失敗しました。"},
+        {"No items", "アイテムなし"},
+        {"Failed to save the document.", "ドキュメントの保存に失敗しました。"},
         {"Failed to create the layer", "レイヤーの作成に失敗しました"},
         {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
         {"Failed to connect to the server", "サーバーへの接続に失敗しました"},
@@ -613,7 +614,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押してください。"},
         {"Do you want to save the changes?", "変更を保存しますか？"},
-        {"Would you like to save the document?", "文書を保存しますか？"},
+        {"Would you like to save the document?", "ドキュメントを保存しますか？"},
         {"Are you sure?", "よろしいですか？"},
         {"Please wait...", "お待ちください..."},
         {"Are you sure you want to quit?", "終了してもよろしいですか？"},
@@ -707,7 +708,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"Show icons in menus:", "メニューにアイコンを表示:"},
         {"a constant value", "変わらない値"},
         {"The value was constant.", "値は変わらなかったです。"},
-        {"Use a lossless format.", "損失のない形式を使ってください。"},
+        {"Use a lossless format.", "損失のない形式を使用してください。"},
         {"The night was moonless.", "夜間は月のなかったです。"},
         {"an unassigned value", "割り当てられていない値"},
         {"Undocumented options", "記録されていないオプション"},
@@ -864,8 +865,8 @@ TEST_F(JapaneseTransferGolden, PossessivesKeepThePersonWhoOwns) {
 // what goes keeps を; two nouns after another verb stay as they were.
 TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
     CheckSentences({
-        {"I gave them the file.", "私は彼らにファイルを渡しました。"},
-        {"I gave the user the file.", "私はユーザーにファイルを渡しました。"},
+        {"I gave them the file.", "私は彼らにファイルを与えました。"},
+        {"I gave the user the file.", "私はユーザーにファイルを与えました。"},
         {"Send the user a message.", "ユーザーにメッセージを送ってください。"},
         {"Ask us a question.", "私たちに問題を尋ねてください。"},
         {"Open the file.", "ファイルを開いてください。"},
@@ -878,13 +879,13 @@ TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
     CheckSentences({
         {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
         {"Failed to read the file.", "ファイルを読むのに失敗しました。"},
-        {"Failed to save the document.", "文書の保存に失敗しました。"},
+        {"Failed to save the document.", "ドキュメントの保存に失敗しました。"},
         {"Failed to rename the file.", "ファイルの名前の変更に失敗しました。"},
         {"Error opening the file", "ファイルを開く時のエラー"},
         {"Error reading the file.", "ファイルを読む時のエラー。"},
         {"Error writing the output file.", "出力ファイルを書く時のエラー。"},
         {"Error calling the function", "関数を呼び出す時のエラー"},
-        {"Error saving the document", "文書の保存時のエラー"},
+        {"Error saving the document", "ドキュメントの保存時のエラー"},
         {"Error saving configuration file", "設定ファイルの保存時のエラー"},
         {"Error sending mail", "メールの送信時のエラー"},
     });
@@ -906,7 +907,7 @@ TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
         {"17 December 2026", "2026年12月17日"},
         {"He left on 7 May 2026.", "彼は2026年5月7日に出ました。"},
         {"December 2026", "2026年12月"},
-        {"the 3rd item", "3番目の項目"},
+        {"the 3rd item", "3番目のアイテム"},
     });
 }
 
@@ -1042,6 +1043,36 @@ TEST_F(VerbAdjectiveGolden, AdjectivesTranslatedAsVerbsConjugateAsTheVerb) {
             {"The user was hireable.", "ユーザーは雇えた。"},
         },
         Plain());
+}
+
+// The compounds of program texts are words of their own, not their parts
+// joined (ファイル名, not ファイル名前), in the singular and the plural.
+TEST_F(JapaneseTransferGolden, CompoundNounsOfProgramTextsTranslateAsOneWord) {
+    CheckSentences({
+        {"Enter a file name.", "ファイル名を入力してください。"},
+        {"The file names are too long.", "ファイル名はあまりにも長いです。"},
+        {"Show the status bar", "ステータスバーを表示"},
+        {"Invalid regular expression", "無効な正規表現"},
+        {"Insert a page break before the table.", "テーブルの前に改ページを挿入してください。"},
+        {"Enter your user name and password.", "ユーザー名とパスワードを入力してください。"},
+        {"Could not connect to the mail server.", "メールサーバーに接続できませんでした。"},
+    });
+}
+
+// Phrasal verbs take the translation of the whole phrase ("log out" is
+// ログアウト, not 落ちる), and common words the one program texts use.
+TEST_F(JapaneseTransferGolden, PhrasalVerbsAndCommonWordsTakeTheSoftwareTranslation) {
+    CheckSentences({
+        {"Are you sure you want to log out?", "ログアウトしてもよろしいですか？"},
+        {"Log out", "ログアウト"},
+        {"Set up the printer.", "プリンターを設定してください。"},
+        {"Use the default settings.", "デフォルトの設定を使用してください。"},
+        {"Delete the table?", "テーブルを削除しますか？"},
+        {"Place the image in the center.", "中央に画像を置いてください。"},
+        {"The image is too light.", "画像はあまりにも明るいです。"},
+        {"This format is not supported.", "この形式はサポートされません。"},
+        {"Supports multiple files.", "複数のファイルをサポートします。"},
+    });
 }
 
 }  // namespace
