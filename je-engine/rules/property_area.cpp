@@ -794,6 +794,17 @@ int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* 
     return 0;
 }
 
+int prop_handle_reclaim(PropArea& area, std::int16_t handle) {
+    if (area.ready == 0) return -4;
+    Cells cells(area);
+    try {
+        if (const int head = cells.head(handle); head != -1) cells.setShare(head, 0);
+    } catch (const PropFailure& failure) {
+        return failure.code;
+    }
+    return 0;
+}
+
 int prop_feature_action(PropArea& area, const char* name, const char* value, const char* action) {
     const std::string_view word = Text(action);
     const bool hasValue = !Text(value).empty();

@@ -1,0 +1,44 @@
+// Property sets that many lattice words start from: the property text of a
+// dictionary entry, and such a set (or none) with the word's written form
+// added. Common entries come back sentence after sentence, so each set is
+// built once and shared copy-on-write until the area is reset.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "je-engine/rules/property_area.h"
+
+namespace je {
+
+class SharedPropertySets {
+  public:
+    explicit SharedPropertySets(PropArea& area) : area_(area) {}
+
+    PropArea& Area() const { return area_; }
+    // The area was reset: every set is gone.
+    void Forget();
+    // A new sentence: the words of the last one hold none of the sets now.
+    void NewSentence();
+    // Gives `*handle` (the empty set) the properties of `text`; the code of
+    // the update when the set cannot be built.
+    int Share(std::int16_t* handle, const std::string& text);
+    // The set of `handle` (the empty set or one Share gave) with "swfrm" set
+    // to `form`, held here; none for another handle or when it cannot be built.
+    std::optional<std::int16_t> WithForm(std::int16_t handle, std::string_view form);
+
+  private:
+    std::int16_t Hold(std::int16_t handle);
+
+    PropArea& area_;
+    std::unordered_map<std::string, std::int16_t> byText_;
+    std::unordered_map<std::string, std::int16_t> byForm_;  // base handle bytes + form
+    std::vector<std::int16_t> held_;
+    std::vector<bool> isText_ = std::vector<bool>(kPropCells);
+};
+
+}  // namespace je
