@@ -4,8 +4,8 @@ namespace je {
 
 void SharedPropertySets::Forget() {
     byText_.clear();
-    byForm_.clear();
-    for (const std::int16_t handle : held_) isText_[handle] = false;
+    Of(-1) = {};
+    for (const std::int16_t handle : held_) Of(handle) = {};
     held_.clear();
 }
 
@@ -26,18 +26,19 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
             code != 0)
             return code;
         if (built < 0) return 0;
-        isText_[built] = true;
         found = byText_.emplace(text, Hold(built)).first;
+        Of(built).text = &found->first;
     }
     return prop_handle_copy(area_, handle, &found->second);
 }
 
 std::optional<std::int16_t> SharedPropertySets::WithForm(std::int16_t handle,
                                                          std::string_view form) {
-    if (handle != -1 && (handle < 0 || !isText_[handle])) return std::nullopt;
-    std::string key(reinterpret_cast<const char*>(&handle), sizeof handle);
-    key += form;
-    if (const auto found = byForm_.find(key); found != byForm_.end()) return found->second;
+    if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text))
+        return std::nullopt;
+    auto& forms = Of(handle).forms;
+    for (const auto& [name, set] : forms)
+        if (name == form) return set;
     std::int16_t built = -1;
     if (prop_handle_copy(area_, &built, &handle) != 0) return std::nullopt;
     const std::string value(form);
@@ -45,7 +46,16 @@ std::optional<std::int16_t> SharedPropertySets::WithForm(std::int16_t handle,
         if (built >= 0) prop_delete_current(area_, &built);
         return std::nullopt;
     }
-    return byForm_.emplace(std::move(key), Hold(built)).first->second;
+    forms.emplace_back(value, Hold(built));
+    return built;
+}
+
+bool SharedPropertySets::MayHold(std::int16_t handle, std::string_view name) const {
+    if (handle < 0 || handle >= kPropCells || !Of(handle).text) return true;
+    const std::string& text = *Of(handle).text;
+    for (std::size_t at = text.find('('); at != std::string::npos; at = text.find('(', at + 1))
+        if (std::string_view(text).substr(at + 1, name.size()) == name) return true;
+    return false;
 }
 
 }  // namespace je

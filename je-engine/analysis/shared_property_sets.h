@@ -30,15 +30,26 @@ class SharedPropertySets {
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
     // to `form`, held here; none for another handle or when it cannot be built.
     std::optional<std::int16_t> WithForm(std::int16_t handle, std::string_view form);
+    // False only when `handle` is a set Share gave whose text has no list
+    // `name`: a lookup there finds nothing.
+    bool MayHold(std::int16_t handle, std::string_view name) const;
 
   private:
     std::int16_t Hold(std::int16_t handle);
 
+    // What is known of a handle: the text of a set Share gave, and the sets
+    // with a written form made from it (index 0: from the empty set).
+    struct Known {
+        const std::string* text = nullptr;
+        std::vector<std::pair<std::string, std::int16_t>> forms;
+    };
+    Known& Of(std::int16_t handle) { return known_[handle + 1]; }
+    const Known& Of(std::int16_t handle) const { return known_[handle + 1]; }
+
     PropArea& area_;
     std::unordered_map<std::string, std::int16_t> byText_;
-    std::unordered_map<std::string, std::int16_t> byForm_;  // base handle bytes + form
     std::vector<std::int16_t> held_;
-    std::vector<bool> isText_ = std::vector<bool>(kPropCells);
+    std::vector<Known> known_ = std::vector<Known>(kPropCells + 1);
 };
 
 }  // namespace je

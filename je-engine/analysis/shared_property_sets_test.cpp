@@ -74,3 +74,15 @@ TEST_F(SharedPropertySetsTest, WrittenFormOnSharedSetsOnly) {
     EXPECT_FALSE(sets_.WithForm(own, "kanji"));
     EXPECT_FALSE(sets_.WithForm(*kanji, "hira"));
 }
+
+TEST_F(SharedPropertySetsTest, MayHoldRulesOutOnlyNamesMissingFromASharedText) {
+    const std::int16_t set = Shared(kEntry);
+    std::int16_t own = -1;
+    ASSERT_EQ(prop_update(*area_, &own, "", "(sem ts)", kPropReplace), 0);
+    EXPECT_TRUE(sets_.MayHold(set, "subcats"));
+    EXPECT_TRUE(sets_.MayHold(set, "fr"));
+    EXPECT_FALSE(sets_.MayHold(set, "gender"));
+    EXPECT_FALSE(sets_.MayHold(set, "wkjm"));  // a value, not a list
+    EXPECT_TRUE(sets_.MayHold(own, "gender"));
+    EXPECT_TRUE(sets_.MayHold(-1, "gender"));
+}

@@ -53,7 +53,8 @@ void WordFormRules::set_word_form_properties(int from) {
         const std::string_view surface = word.surface;
         if (w == lattice_.end() || !word.Live() || surface.empty()) continue;
         std::string gender;
-        if (prop_get(properties_, word.props, "gender", gender) == 0 && !gender.empty()) {
+        if ((!sets_ || sets_->MayHold(word.props, "gender")) &&
+            prop_get(properties_, word.props, "gender", gender) == 0 && !gender.empty()) {
             word.gender = static_cast<std::uint8_t>(gender[0]);
             prop_delete(properties_, &word.props, "gender", "*");
         }
