@@ -4,6 +4,7 @@ namespace je {
 
 void SharedPropertySets::Forget() {
     byText_.clear();
+    lastSet_ = -1;
     Of(-1) = {};
     for (const std::int16_t handle : held_) Of(handle) = {};
     held_.clear();
@@ -19,17 +20,22 @@ std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
 }
 
 int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
-    auto found = byText_.find(text);
-    if (found == byText_.end()) {
-        std::int16_t built = -1;
-        if (const int code = prop_update(area_, &built, "", text.c_str(), kPropAddWithoutLooking);
-            code != 0)
-            return code;
-        if (built < 0) return 0;
-        found = byText_.emplace(text, Hold(built)).first;
-        Of(built).text = &found->first;
+    if (lastSet_ < 0 || text != lastText_) {
+        auto found = byText_.find(text);
+        if (found == byText_.end()) {
+            std::int16_t built = -1;
+            if (const int code =
+                    prop_update(area_, &built, "", text.c_str(), kPropAddWithoutLooking);
+                code != 0)
+                return code;
+            if (built < 0) return 0;
+            found = byText_.emplace(text, Hold(built)).first;
+            Of(built).text = &found->first;
+        }
+        lastText_ = text;
+        lastSet_ = found->second;
     }
-    return prop_handle_copy(area_, handle, &found->second);
+    return prop_handle_copy(area_, handle, &lastSet_);
 }
 
 std::optional<std::int16_t> SharedPropertySets::WithForm(std::int16_t handle,
@@ -50,12 +56,18 @@ std::optional<std::int16_t> SharedPropertySets::WithForm(std::int16_t handle,
     return built;
 }
 
-bool SharedPropertySets::MayHold(std::int16_t handle, std::string_view name) const {
+bool SharedPropertySets::MayHold(std::int16_t handle, std::string_view name) {
     if (handle < 0 || handle >= kPropCells || !Of(handle).text) return true;
+    auto& names = Of(handle).names;
+    for (const auto& [asked, answer] : names)
+        if (asked == name) return answer;
     const std::string& text = *Of(handle).text;
-    for (std::size_t at = text.find('('); at != std::string::npos; at = text.find('(', at + 1))
-        if (std::string_view(text).substr(at + 1, name.size()) == name) return true;
-    return false;
+    bool named = false;
+    for (std::size_t at = text.find('('); at != std::string::npos && !named;
+         at = text.find('(', at + 1))
+        named = std::string_view(text).substr(at + 1, name.size()) == name;
+    names.emplace_back(name, named);
+    return named;
 }
 
 }  // namespace je

@@ -32,7 +32,7 @@ class SharedPropertySets {
     std::optional<std::int16_t> WithForm(std::int16_t handle, std::string_view form);
     // False only when `handle` is a set Share gave whose text has no list
     // `name`: a lookup there finds nothing.
-    bool MayHold(std::int16_t handle, std::string_view name) const;
+    bool MayHold(std::int16_t handle, std::string_view name);
 
   private:
     std::int16_t Hold(std::int16_t handle);
@@ -42,13 +42,16 @@ class SharedPropertySets {
     struct Known {
         const std::string* text = nullptr;
         std::vector<std::pair<std::string, std::int16_t>> forms;
+        std::vector<std::pair<std::string, bool>> names;  // MayHold's answers
     };
     Known& Of(std::int16_t handle) { return known_[handle + 1]; }
-    const Known& Of(std::int16_t handle) const { return known_[handle + 1]; }
 
     PropArea& area_;
     std::unordered_map<std::string, std::int16_t> byText_;
     std::vector<std::int16_t> held_;
+    // The words of one entry come one after another: the last text shared.
+    std::string lastText_;
+    std::int16_t lastSet_ = -1;
     std::vector<Known> known_ = std::vector<Known>(kPropCells + 1);
 };
 
