@@ -128,22 +128,15 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const Merg
 
 void DefinitionExpansion::AddEntryProperties(SourceWord& word, const std::string& text) {
     if (!properties_ || text.empty()) return;
-    // Most words of a sentence carry the same few texts: a word without
-    // properties shares the cell built for the first of them.
-    const bool fresh = word.props == -1;
-    if (const auto found = fresh ? sharedCells_.find(text) : sharedCells_.end();
-        found != sharedCells_.end() &&
-        prop_handle_copy(*properties_, &word.props, &found->second) == 0)
-        return;
-    const int code =
-        prop_update(*properties_, &word.props, "", text.c_str(), kPropAddWithoutLooking);
+    // A word without properties shares the set built for the text.
+    const int code = word.props == -1 ? properties_->Share(&word.props, text)
+                                      : prop_update(properties_->Area(), &word.props, "",
+                                                    text.c_str(), kPropAddWithoutLooking);
     if (code != 0 && verbose_)
         out_ << "*** property update error " << code << " [" << text << "]\n";
-    if (code == 0 && fresh) sharedCells_.emplace(text, word.props);
 }
 
 void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from) {
-    sharedCells_.clear();
     const auto setting = dictionaries_.Options().setting("KATA_ROMAN");
     kataRoman_ = setting && *setting == "ON";
     std::array<bool, kMaxSourceWords> done{};

@@ -13,9 +13,9 @@
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/digit_group_table.h"
+#include "je-engine/analysis/shared_property_sets.h"
 #include "je-engine/analysis/source_word_lattice.h"
 #include "je-engine/analysis/translation_dictionaries.h"
-#include "je-engine/rules/property_area.h"
 
 namespace je {
 
@@ -34,7 +34,7 @@ class DefinitionExpansion {
     // references.
     void SetDigitGroups(const DigitGroupTable* table) { digitGroups_ = table; }
     // Where the words' properties live; without it entries add none.
-    void SetPropertyArea(PropArea* area) { properties_ = area; }
+    void SetPropertySets(SharedPropertySets* sets) { properties_ = sets; }
     // The words from index `from` on; `kindMask` selects the entry fields.
     void expand_word_definitions(std::uint16_t kindMask, int from = 1);
     // The letter translation of a katakana text: chunks first, then, when
@@ -74,8 +74,7 @@ class DefinitionExpansion {
     bool verbose_;
     std::ostream& out_;
     const DigitGroupTable* digitGroups_ = nullptr;
-    PropArea* properties_ = nullptr;
-    std::unordered_map<std::string, std::int16_t> sharedCells_;  // per expansion call
+    SharedPropertySets* properties_ = nullptr;
     bool kataRoman_ = false;
     std::vector<RomanisationUnit> units_;
     std::vector<RomanisationUnit> chunks_;

@@ -27,6 +27,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
     : tables_(tables),
       dictionaries_(dictionaries),
       properties_(std::make_unique<PropArea>()),
+      sharedSets_(*properties_),
       lattice_(verbose, out),
       lookup_(dictionaries),
       registration_(tables, lattice_, sentence_, verbose, out),
@@ -60,13 +61,19 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
     prop_area_reset(*properties_);
     registration_.SetPropertyArea(properties_.get());
     expansion_.SetDigitGroups(&registration_.DigitGroups());
-    expansion_.SetPropertyArea(properties_.get());
+    expansion_.SetPropertySets(&sharedSets_);
+    wordForms_.SetPropertySets(&sharedSets_);
 }
 
 void MorphAnalyzer::ReleaseProperties() {
     // Cells live for one sentence; a new sentence starts with a fresh area
     // once the old cells take up half of it, so resets stay rare.
-    if (properties_->cellCount > kPropCells / 2) prop_area_reset(*properties_);
+    if (properties_->cellCount > kPropCells / 2) {
+        prop_area_reset(*properties_);
+        sharedSets_.Forget();
+    } else {
+        sharedSets_.NewSentence();
+    }
 }
 
 void MorphAnalyzer::SetMaskSwitch(bool on, const MaskDictionary* mask) {

@@ -88,6 +88,7 @@ class MorphAnalyzer {
     const TranslationDictionaries& dictionaries_;
     SentenceBuffer sentence_;
     std::unique_ptr<PropArea> properties_;
+    SharedPropertySets sharedSets_;
     SourceWordLattice lattice_;
     DictionaryLookup lookup_;
     SourceWordRegistration registration_;

@@ -1,6 +1,7 @@
 #include "je-engine/analysis/word_form_rules.h"
 
 #include <map>
+#include <optional>
 
 #include "je-engine/analysis/euc_char_classes.h"
 
@@ -52,16 +53,20 @@ void WordFormRules::set_word_form_properties(int from) {
         const std::string_view surface = word.surface;
         if (w == lattice_.end() || !word.Live() || surface.empty()) continue;
         std::string gender;
-        if (prop_get(properties_, word.props, "gender", gender) == 0 && !gender.empty()) {
+        if ((!sets_ || sets_->MayHold(word.props, "gender")) &&
+            prop_get(properties_, word.props, "gender", gender) == 0 && !gender.empty()) {
             word.gender = static_cast<std::uint8_t>(gender[0]);
             prop_delete(properties_, &word.props, "gender", "*");
         }
         const std::string_view form = WrittenForm(surface);
         if (euc_clock_time(surface)) Set(w, "digstr", "time");
+        std::optional<std::int16_t> set = sets_ ? sets_->WithForm(word.props, form) : std::nullopt;
         const auto key = std::make_pair(word.props, form);
-        if (const auto found = shared.find(key); found != shared.end()) {
+        if (const auto found = set ? shared.end() : shared.find(key); found != shared.end())
+            set = found->second;
+        if (set) {
             std::int16_t copy = -1;
-            if (prop_handle_copy(properties_, &copy, &found->second) == 0) {
+            if (prop_handle_copy(properties_, &copy, &*set) == 0) {
                 if (word.props >= 0) prop_delete_current(properties_, &word.props);
                 word.props = copy;
                 continue;

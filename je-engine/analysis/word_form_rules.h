@@ -7,6 +7,7 @@
 #include <iostream>
 
 #include "je-engine/analysis/source_word_registration.h"
+#include "je-engine/analysis/shared_property_sets.h"
 #include "je-engine/rules/property_area.h"
 
 namespace je {
@@ -21,6 +22,8 @@ class WordFormRules {
           verbose_(verbose),
           out_(out) {}
 
+    // Sets shared across sentences for words that hold one of them or none.
+    void SetPropertySets(SharedPropertySets* sets) { sets_ = sets; }
     // The words from index `from` on.
     void set_word_form_properties(int from);
     void mark_object_heads();
@@ -35,6 +38,7 @@ class WordFormRules {
     PropArea& properties_;
     bool verbose_;
     std::ostream& out_;
+    SharedPropertySets* sets_ = nullptr;
 };
 
 // The "swfrm" value of a surface: "alp", "alpnum", "kata", "hira", "kanji"

@@ -32,6 +32,19 @@ struct PropFailure {
     int code;
 };
 
+template <typename Visit>
+void ForEachAtom(std::string_view text, Visit visit) {
+    for (std::size_t pos = 0; pos < text.size();) {
+        const std::size_t end = std::min(text.find_first_of(" ()", pos), text.size());
+        if (end > pos) {
+            visit(text.substr(pos, end - pos));
+            pos = end;
+        } else {
+            ++pos;
+        }
+    }
+}
+
 class Cells {
   public:
     explicit Cells(PropArea& area) : area_(area) {}
@@ -217,22 +230,20 @@ class Cells {
         }
     }
 
-    // Interns every atom of the text and checks that enough cells are left.
+    // Checks that the name table takes every atom of the text and that
+    // enough cells are left. When both surely have room the atoms are left
+    // to the build, which interns them in the same order.
     void capacityCheck(std::string_view text) {
         int atoms = 0;
-        for (std::size_t pos = 0; pos < text.size();) {
-            const std::size_t end = std::min(text.find_first_of(" ()", pos), text.size());
-            if (end > pos) {
-                intern(text.substr(pos, end - pos));
-                ++atoms;
-                pos = end;
-            } else {
-                ++pos;
-            }
-        }
+        ForEachAtom(text, [&](std::string_view) { ++atoms; });
+        const bool roomForAll =
+            area_.nameTextLength + static_cast<int>(text.size()) + atoms < kPropNameText &&
+            area_.nameCount + atoms <= kPropNames;
         int available = kPropCells - area_.cellCount;
         for (int cell = 0; cell < area_.cellCount && available < atoms; ++cell)
             if ((word(cell) & kInUse) == 0) ++available;
+        if (!roomForAll || atoms > available)
+            ForEachAtom(text, [&](std::string_view atom) { intern(atom); });
         if (atoms > available) throw PropFailure{4};
     }
 
@@ -791,6 +802,17 @@ int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* 
     }
     *destination = *source;
     if (destination != source) *source = -1;
+    return 0;
+}
+
+int prop_handle_reclaim(PropArea& area, std::int16_t handle) {
+    if (area.ready == 0) return -4;
+    Cells cells(area);
+    try {
+        if (const int head = cells.head(handle); head != -1) cells.setShare(head, 0);
+    } catch (const PropFailure& failure) {
+        return failure.code;
+    }
     return 0;
 }
 

@@ -78,6 +78,10 @@ int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const ch
 int prop_delete_current(PropArea& area, std::int16_t* handle);
 int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16_t* source);
 int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* source);
+// The set behind `handle` has no other holder any more: the others went
+// without giving it up (the words of a finished sentence). Its next write
+// through `handle` is then in place.
+int prop_handle_reclaim(PropArea& area, std::int16_t handle);
 // "setf", "apnf", "modf", "delf" on the current set.
 int prop_feature_action(PropArea& area, const char* name, const char* value, const char* action);
 

@@ -160,6 +160,23 @@ TEST_F(PropertyArea, SharingAndCopyOnWrite) {
     EXPECT_EQ(moved, -1);
 }
 
+TEST_F(PropertyArea, ReclaimedSetIsSharedAgain) {
+    std::int16_t source = Set("(sem ts)");
+    std::int16_t holders[15];
+    for (auto& holder : holders) ASSERT_EQ(prop_handle_copy(*area_, &holder, &source), 0);
+    // The holders are dropped without giving the set up.
+    EXPECT_EQ(prop_handle_reclaim(*area_, source), 0);
+    std::int16_t copy = -1;
+    ASSERT_EQ(prop_handle_copy(*area_, &copy, &source), 0);
+    EXPECT_EQ(copy, source);
+    EXPECT_EQ(prop_update(*area_, &copy, "sem", "oh", kPropReplace), 0);
+    EXPECT_NE(copy, source);
+    EXPECT_EQ(Get(source), "(sem ts)");
+
+    EXPECT_EQ(prop_handle_reclaim(*area_, -1), 0);
+    EXPECT_EQ(prop_handle_reclaim(*area_, 12000), -1);
+}
+
 TEST_F(PropertyArea, FailedUpdatesGiveBackTheirCells) {
     // A shared set of 451 cells: its copy and 60 new atoms need more than 500.
     std::int16_t shared = -1;

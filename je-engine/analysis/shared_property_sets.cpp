@@ -1,0 +1,73 @@
+#include "je-engine/analysis/shared_property_sets.h"
+
+namespace je {
+
+void SharedPropertySets::Forget() {
+    byText_.clear();
+    lastSet_ = -1;
+    Of(-1) = {};
+    for (const std::int16_t handle : held_) Of(handle) = {};
+    held_.clear();
+}
+
+void SharedPropertySets::NewSentence() {
+    for (const std::int16_t handle : held_) prop_handle_reclaim(area_, handle);
+}
+
+std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
+    held_.push_back(handle);
+    return handle;
+}
+
+int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
+    if (lastSet_ < 0 || text != lastText_) {
+        auto found = byText_.find(text);
+        if (found == byText_.end()) {
+            std::int16_t built = -1;
+            if (const int code =
+                    prop_update(area_, &built, "", text.c_str(), kPropAddWithoutLooking);
+                code != 0)
+                return code;
+            if (built < 0) return 0;
+            found = byText_.emplace(text, Hold(built)).first;
+            Of(built).text = &found->first;
+        }
+        lastText_ = text;
+        lastSet_ = found->second;
+    }
+    return prop_handle_copy(area_, handle, &lastSet_);
+}
+
+std::optional<std::int16_t> SharedPropertySets::WithForm(std::int16_t handle,
+                                                         std::string_view form) {
+    if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text))
+        return std::nullopt;
+    auto& forms = Of(handle).forms;
+    for (const auto& [name, set] : forms)
+        if (name == form) return set;
+    std::int16_t built = -1;
+    if (prop_handle_copy(area_, &built, &handle) != 0) return std::nullopt;
+    const std::string value(form);
+    if (prop_update(area_, &built, "swfrm", value.c_str(), kPropReplace) != 0 || built < 0) {
+        if (built >= 0) prop_delete_current(area_, &built);
+        return std::nullopt;
+    }
+    forms.emplace_back(value, Hold(built));
+    return built;
+}
+
+bool SharedPropertySets::MayHold(std::int16_t handle, std::string_view name) {
+    if (handle < 0 || handle >= kPropCells || !Of(handle).text) return true;
+    auto& names = Of(handle).names;
+    for (const auto& [asked, answer] : names)
+        if (asked == name) return answer;
+    const std::string& text = *Of(handle).text;
+    bool named = false;
+    for (std::size_t at = text.find('('); at != std::string::npos && !named;
+         at = text.find('(', at + 1))
+        named = std::string_view(text).substr(at + 1, name.size()) == name;
+    names.emplace_back(name, named);
+    return named;
+}
+
+}  // namespace je

@@ -1,0 +1,58 @@
+// Property sets that many lattice words start from: the property text of a
+// dictionary entry, and such a set (or none) with the word's written form
+// added. Common entries come back sentence after sentence, so each set is
+// built once and shared copy-on-write until the area is reset.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "je-engine/rules/property_area.h"
+
+namespace je {
+
+class SharedPropertySets {
+  public:
+    explicit SharedPropertySets(PropArea& area) : area_(area) {}
+
+    PropArea& Area() const { return area_; }
+    // The area was reset: every set is gone.
+    void Forget();
+    // A new sentence: the words of the last one hold none of the sets now.
+    void NewSentence();
+    // Gives `*handle` (the empty set) the properties of `text`; the code of
+    // the update when the set cannot be built.
+    int Share(std::int16_t* handle, const std::string& text);
+    // The set of `handle` (the empty set or one Share gave) with "swfrm" set
+    // to `form`, held here; none for another handle or when it cannot be built.
+    std::optional<std::int16_t> WithForm(std::int16_t handle, std::string_view form);
+    // False only when `handle` is a set Share gave whose text has no list
+    // `name`: a lookup there finds nothing.
+    bool MayHold(std::int16_t handle, std::string_view name);
+
+  private:
+    std::int16_t Hold(std::int16_t handle);
+
+    // What is known of a handle: the text of a set Share gave, and the sets
+    // with a written form made from it (index 0: from the empty set).
+    struct Known {
+        const std::string* text = nullptr;
+        std::vector<std::pair<std::string, std::int16_t>> forms;
+        std::vector<std::pair<std::string, bool>> names;  // MayHold's answers
+    };
+    Known& Of(std::int16_t handle) { return known_[handle + 1]; }
+
+    PropArea& area_;
+    std::unordered_map<std::string, std::int16_t> byText_;
+    std::vector<std::int16_t> held_;
+    // The words of one entry come one after another: the last text shared.
+    std::string lastText_;
+    std::int16_t lastSet_ = -1;
+    std::vector<Known> known_ = std::vector<Known>(kPropCells + 1);
+};
+
+}  // namespace je

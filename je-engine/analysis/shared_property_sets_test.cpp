@@ -1,0 +1,88 @@
+#include "je-engine/analysis/shared_property_sets.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+class SharedPropertySetsTest : public ::testing::Test {
+  protected:
+    SharedPropertySetsTest() : area_(std::make_unique<PropArea>()), sets_(*area_) {
+        prop_area_reset(*area_);
+    }
+
+    std::string Get(std::int16_t handle) {
+        std::string text;
+        const int code = prop_get(*area_, handle, "", text);
+        return code == 0 ? text : "<" + std::to_string(code) + ">";
+    }
+    std::int16_t Shared(const std::string& text) {
+        std::int16_t handle = -1;
+        EXPECT_EQ(sets_.Share(&handle, text), 0) << text;
+        return handle;
+    }
+
+    std::unique_ptr<PropArea> area_;
+    je::SharedPropertySets sets_;
+};
+
+const std::string kEntry = "(frd (fr c)(or c))(subcats wkjm)";
+
+}  // namespace
+
+TEST_F(SharedPropertySetsTest, WordsShareOneSetAndWriteTheirOwnCopy) {
+    const std::int16_t first = Shared(kEntry);
+    std::int16_t second = Shared(kEntry);
+    EXPECT_EQ(first, second);
+    EXPECT_EQ(Get(first), "(frd (fr c)(or c))(subcats wkjm)");
+    EXPECT_EQ(prop_update(*area_, &second, "swfrm", "kanji", kPropReplace), 0);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(Get(Shared(kEntry)), "(frd (fr c)(or c))(subcats wkjm)");
+
+    std::int16_t bad = -1;
+    EXPECT_LT(sets_.Share(&bad, "(frd"), 0);
+    EXPECT_EQ(bad, -1);
+}
+
+TEST_F(SharedPropertySetsTest, EverySentenceSharesTheSameSetAgain) {
+    const std::int16_t set = Shared(kEntry);
+    for (int sentence = 0; sentence < 3; ++sentence) {
+        sets_.NewSentence();
+        // More words than a set can count: none of them gets a copy.
+        for (int word = 0; word < 15; ++word) EXPECT_EQ(Shared(kEntry), set);
+    }
+    prop_area_reset(*area_);
+    sets_.Forget();
+    EXPECT_EQ(Get(Shared(kEntry)), "(frd (fr c)(or c))(subcats wkjm)");
+}
+
+TEST_F(SharedPropertySetsTest, WrittenFormOnSharedSetsOnly) {
+    const std::int16_t set = Shared(kEntry);
+    const auto kanji = sets_.WithForm(set, "kanji");
+    ASSERT_TRUE(kanji);
+    EXPECT_EQ(Get(*kanji), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
+    EXPECT_EQ(sets_.WithForm(set, "kanji"), kanji);
+    EXPECT_EQ(Get(set), "(frd (fr c)(or c))(subcats wkjm)");
+    const auto none = sets_.WithForm(-1, "kata");
+    ASSERT_TRUE(none);
+    EXPECT_EQ(Get(*none), "(swfrm kata)");
+
+    std::int16_t own = -1;
+    ASSERT_EQ(prop_update(*area_, &own, "", "(sem ts)", kPropReplace), 0);
+    EXPECT_FALSE(sets_.WithForm(own, "kanji"));
+    EXPECT_FALSE(sets_.WithForm(*kanji, "hira"));
+}
+
+TEST_F(SharedPropertySetsTest, MayHoldRulesOutOnlyNamesMissingFromASharedText) {
+    const std::int16_t set = Shared(kEntry);
+    std::int16_t own = -1;
+    ASSERT_EQ(prop_update(*area_, &own, "", "(sem ts)", kPropReplace), 0);
+    EXPECT_TRUE(sets_.MayHold(set, "subcats"));
+    EXPECT_TRUE(sets_.MayHold(set, "fr"));
+    EXPECT_FALSE(sets_.MayHold(set, "gender"));
+    EXPECT_FALSE(sets_.MayHold(set, "wkjm"));  // a value, not a list
+    EXPECT_TRUE(sets_.MayHold(own, "gender"));
+    EXPECT_TRUE(sets_.MayHold(-1, "gender"));
+}
