@@ -293,10 +293,11 @@ def case_slots(frames, transitive):
 
 def translation_fields(position, slots):
     """What a reading's translation at this position carries besides its text:
-    the reading's case frame, and a score that ranks it below the translations
-    before it, so that the reading's translations never tie in the parse."""
+    the reading's case frame (every translation, so that a selectional mismatch
+    weighs on all of them alike), and a score that ranks it below the
+    translations before it, so that the reading's translations never tie."""
     fields = ""
-    if position == 0 and slots:
+    if slots:
         fields += "\tslots=" + slots
     if position > 0:
         # A 16-bit field: a negative score is stored as its two's complement.
