@@ -282,10 +282,16 @@ def case_slots(frames, transitive):
     chosen = next((f for f in frames if (f in TRANSITIVE_FRAMES) == transitive), None)
     if chosen is None:
         return None
-    subject = "4/%s/ga" % ("human" if chosen in SUBJECT_HUMAN else SOMETHING)
+    # A slot is restricted to people only when every sense's frame of that
+    # transitivity restricts it so: "force the version" is as good English as
+    # "force somebody to go".
+    same_kind = [f for f in frames if (f in TRANSITIVE_FRAMES) == transitive]
+    human_subject = all(f in SUBJECT_HUMAN for f in same_kind)
+    subject = "4/%s/ga" % ("human" if human_subject else SOMETHING)
     if not transitive:
         return subject + ";0//;0//"
-    first = "4/%s/%s" % ("human" if chosen in OBJECT_HUMAN else SOMETHING,
+    human_object = all(f in OBJECT_HUMAN for f in same_kind)
+    first = "4/%s/%s" % ("human" if human_object else SOMETHING,
                          "ni" if chosen in INDIRECT_OBJECT_FIRST else "wo")
     second = "4/%s/%s" % SECOND_OBJECT[chosen] if chosen in SECOND_OBJECT else "0//"
     return ";".join((subject, first, second))
