@@ -152,6 +152,10 @@ INDIRECT_OBJECT_FIRST = {14}
 # Verbs with a that-clause are reporting verbs as well.
 REPORTING_FRAMES = {26, 34}
 MAX_SEMANTIC_CLASSES = 3
+# Each later translation of a reading scores this much less (units of 2^-11),
+# down to the one at the last ranked position.
+TRANSLATION_ORDER_STEP = 64
+LAST_RANKED_POSITION = 16
 COMMAND_VERB_SCORE = 512
 VERB_CATEGORIES = ("VT01", "VI01", "VT03", "VI05")
 
@@ -278,13 +282,34 @@ def case_slots(frames, transitive):
     chosen = next((f for f in frames if (f in TRANSITIVE_FRAMES) == transitive), None)
     if chosen is None:
         return None
-    subject = "4/%s/ga" % ("human" if chosen in SUBJECT_HUMAN else SOMETHING)
+    # A slot is restricted to people only when every sense's frame of that
+    # transitivity restricts it so: "force the version" is as good English as
+    # "force somebody to go".
+    same_kind = [f for f in frames if (f in TRANSITIVE_FRAMES) == transitive]
+    human_subject = all(f in SUBJECT_HUMAN for f in same_kind)
+    subject = "4/%s/ga" % ("human" if human_subject else SOMETHING)
     if not transitive:
         return subject + ";0//;0//"
-    first = "4/%s/%s" % ("human" if chosen in OBJECT_HUMAN else SOMETHING,
+    human_object = all(f in OBJECT_HUMAN for f in same_kind)
+    first = "4/%s/%s" % ("human" if human_object else SOMETHING,
                          "ni" if chosen in INDIRECT_OBJECT_FIRST else "wo")
     second = "4/%s/%s" % SECOND_OBJECT[chosen] if chosen in SECOND_OBJECT else "0//"
     return ";".join((subject, first, second))
+
+
+def translation_fields(position, slots):
+    """What a reading's translation at this position carries besides its text:
+    the reading's case frame (every translation, so that a selectional mismatch
+    weighs on all of them alike), and a score that ranks it below the
+    translations before it, so that the reading's translations never tie."""
+    fields = ""
+    if slots:
+        fields += "\tslots=" + slots
+    if position > 0:
+        # A 16-bit field: a negative score is stored as its two's complement.
+        fields += "\tvalue=%d" % (-TRANSLATION_ORDER_STEP * min(position, LAST_RANKED_POSITION)
+                                   & 0xFFFF)
+    return fields
 
 
 def noun_slots(files, classes):
@@ -1319,8 +1344,9 @@ def main():
                     command = (headword.split(" ")[0], "VT01") in command_verbs
                     score = COMMAND_VERB_SCORE if category == "VT03" and command else None
                     out.write(pos_line(headword, category, flags=flags, score=score))
-                    for text in texts:
-                        out.write(translation_record(text, japanese_class) + "\n")
+                    for i, text in enumerate(texts):
+                        out.write(translation_record(text, japanese_class) +
+                                  translation_fields(i, None) + "\n")
                 if headword != headwords[-1]:
                     continue
                 # The reading with the most common translations first.
@@ -1340,11 +1366,8 @@ def main():
                                        score=score))
                     slots = slots_for(word, category)
                     for i, (text, name) in enumerate(translations):
-                        record = translation_record(text, name)
-                        # The first translation carries the case frame.
-                        if i == 0 and slots:
-                            record += "\tslots=" + slots
-                        out.write(record + "\n")
+                        out.write(translation_record(text, name) + translation_fields(i, slots) +
+                                  "\n")
                     if category in ("VT01", "VI01") and reporting:
                         out.write(pos_line(word, "VI05", reference="%s|%s" % (word, category)))
                         reporting = False

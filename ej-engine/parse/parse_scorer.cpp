@@ -40,6 +40,13 @@ std::string TranslationText(const Paraphrase_EX& translation) {
     return translation.rep().GetParaphraseText(translation.key());
 }
 
+// A translation's own score, which ranks it among its reading's translations
+// (the dictionary lowers the later ones), so that they do not tie.
+float TranslationPreference(const Paraphrase_EX& translation) {
+    const auto value = static_cast<std::int16_t>(translation.rep().GetParaphraseCode(translation.key()));
+    return static_cast<float>(value) * kUnit;
+}
+
 float DomainBonus(const DomainMatch& match) {
     return match.technicalMatch ? 0.33f : match.activeMatch ? 0.32f : 0.0f;
 }
@@ -214,6 +221,7 @@ float ParseScorer::DictionaryScore(const ParseNode& leaf) const {
     float score = TranslationScore(sense);
     if (!leaf.HasTranslation()) return score;
     score += static_cast<float>(sense.reading.rep().GetFinePOSPValue(sense.reading.key())) * kUnit;
+    score += TranslationPreference(leaf.translation);
     return score + DomainBonus(session_.domainState.ParaphraseDomainMatch(leaf.translation));
 }
 

@@ -143,6 +143,27 @@ TEST_F(ParseScorerTest, TranslationScoreFromTheDictionaryAndTheEntry) {
     EXPECT_FLOAT_EQ(scorer_.LexicalChartScore(item, 0, 0), 0.18f * (1.0f + p));
 }
 
+TEST_F(ParseScorerTest, ATranslationsOwnScoreRanksItInItsReading) {
+    SetTestSentence(session_, {{"apple", {{"N", "S"}}}});
+    const FinePOS_EX reading = session_.lexicalItems[0];
+    reading.rep().SetFinePOSPValue(reading.key(), -455);
+    ParseNode first = Node(CategoryNamed("N"), kNodeLexicalLeaf);
+    first.translation = reading.AddParaphrase();
+    ParseNode second = first;
+    second.translation = reading.AddParaphrase();
+    // Stored as an unsigned 16-bit field: -128 in units of 2^-11.
+    reading.rep().SetParaphraseCode(second.translation.key(), static_cast<std::uint16_t>(-128));
+    EXPECT_FLOAT_EQ(scorer_.DictionaryScore(first) - scorer_.DictionaryScore(second), 0.0625f);
+    ParseNode third = first;
+    third.translation = reading.AddParaphrase();
+    reading.rep().SetParaphraseCode(third.translation.key(), 1024);
+    EXPECT_FLOAT_EQ(scorer_.DictionaryScore(third) - scorer_.DictionaryScore(first), 0.5f);
+    // The whole node score carries the difference at the dictionary weight.
+    EXPECT_NEAR(scorer_.NodeScore(first, nullptr, nullptr, 0) -
+                    scorer_.NodeScore(second, nullptr, nullptr, 0),
+                0.18f * 0.0625f, 1e-6);
+}
+
 TEST_F(ParseScorerTest, ALearnedTranslationEarnsItsWeight) {
     SetTestSentence(session_, {{"apple", {{"N", "S"}}}});
     ParseNode leaf = Node(CategoryNamed("N"), kNodeLexicalLeaf);

@@ -301,8 +301,8 @@ TEST(DefaultDictionary, VerbsHaveCaseFramesAndNounsSemanticClasses) {
         std::array<const char*, 3> postpositions;
     };
     const Expected table[] = {
-        {"open", "VT01", 4, {"human", "all", nullptr}, {"ga", "wo", ""}},
-        {"give", "VT01", 4, {"human", "human", "all"}, {"ga", "ni", "wo"}},
+        {"open", "VT01", 4, {"all", "all", nullptr}, {"ga", "wo", ""}},
+        {"give", "VT01", 4, {"all", "all", "all"}, {"ga", "ni", "wo"}},
         {"go", "VI01", 4, {"all", nullptr, nullptr}, {"ga", "", ""}},
         {"teacher", "N", 3, {"human", nullptr, nullptr}, {"", "", ""}},
         {"dog", "N", 3, {"animal", nullptr, nullptr}, {"", "", ""}},
