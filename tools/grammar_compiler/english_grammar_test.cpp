@@ -344,6 +344,25 @@ TEST_F(EnglishGrammarGolden, PrepositionalPhraseAttachment) {
     });
 }
 
+// A verb whose past or participle is spelled as its base ("set", "put",
+// "run") is a past or a passive participle after a subject or "be", but
+// modifies no noun and makes no singular subject's clause without its
+// object: such lines are commands and titles.
+TEST_F(EnglishGrammarGolden, PastsSpelledAsTheirBase) {
+    Check({
+        {"Symbol set", "(S (NP (N1 (N1 (N symbol)) (N set))) (CRPERIOD zxjCR))"},
+        {"The value was set.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N value))) (VP (BE was) (VP (VT01 set)))) (563 (PRD "
+         ".)))"},
+        {"He put the file in the folder.",
+         "(S (S0 (NP (PRN he)) (VP (VP (VT01 put) (NP (15019 (ART the)) (N1 (N file)))) (PP "
+         "(PREP[in] in) (NP (15019 (ART the)) (N1 (N folder)))))) (563 (PRD .)))"},
+        {"The operation could not be run.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N operation))) (VP (AUXCAN could) (VP (Not not) (VP "
+         "(BE be) (VP (VI01 run)))))) (563 (PRD .)))"},
+    });
+}
+
 // Text the grammar cannot cover still gets the fragment fallback.
 TEST_F(EnglishGrammarGolden, UncoveredTextFallsBackToFragments) {
     EXPECT_EQ(BestTree("the the the").rfind("(JOIN ", 0), 0u);
