@@ -324,8 +324,9 @@ AUXILIARY_AGREEMENT = {
 PRONOUN_CATEGORIES = ("PRN", "PRN2", "NEG-PRN")
 AUXILIARY_CATEGORIES = ("BE", "HAVE", "AUX", "AUXCAN")
 # A determiner's number (S singular, P plural, C either, the default) after
-# the letter of a definite one (D).
-DETERMINER_NUMBER = {"S": "a an another each every either neither this that much",
+# the letter of a definite one (D). "that" takes either: it is a conjunction
+# too ("Specifies that fields will be found").
+DETERMINER_NUMBER = {"S": "a an another each every either neither this much",
                      "P": "these those many few several both"}
 DEFINITE_DETERMINERS = "the this that these those"
 DETERMINER_CATEGORIES = ("ART", "ART2", "THIS", "EVERY", "Much", "BOTH", "EITHER", "NEITHER")

@@ -363,6 +363,21 @@ TEST_F(EnglishGrammarGolden, PastsSpelledAsTheirBase) {
     });
 }
 
+// A determiner agrees with its noun in number: "these file" is no noun
+// phrase, and a number before the noun lets "every" count ("every 5
+// minutes").
+TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNoun) {
+    Check({
+        {"Delete these files.",
+         "(S (VP (VT01 delete) (NP (15019 (THIS these)) (N1 (N files)))) (563 (PRD .)))"},
+        {"Delete these file.",
+         "(S (VP (15014 (VT01 delete) (NP (THIS these))) (NP (N1 (N file)))) (563 (PRD .)))"},
+        {"Check the disk every 5 minutes.",
+         "(S (VP (15014 (VT01 check) (NP (15019 (ART the)) (N1 (N disk)))) (NP (15019 (EVERY "
+         "every)) (N1 (DECINUM 5) (N1 (N minutes))))) (563 (PRD .)))"},
+    });
+}
+
 // Text the grammar cannot cover still gets the fragment fallback.
 TEST_F(EnglishGrammarGolden, UncoveredTextFallsBackToFragments) {
     EXPECT_EQ(BestTree("the the the").rfind("(JOIN ", 0), 0u);
