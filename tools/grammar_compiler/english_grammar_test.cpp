@@ -4,7 +4,8 @@
 // numbers (563 sentence end, 15008 that-clause, 15009 noun coordination,
 // 15012 auxiliary and subject, 15013 "be" and subject, 15014 verb and first
 // object, 15015 "than" phrase, 15018 subordinate clause and comma, 15019
-// determiner, 15023 command with "have", 15024 negated "be" and noun phrase).
+// determiner, 15023 command with "have", 15024 negated "be" and noun phrase,
+// 15025 "be" and "there" of a question).
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -262,6 +263,10 @@ TEST_F(EnglishGrammarGolden, ExistentialThere) {
          "(N space)))))) (563 (PRD .)))"},
         {"There is files.",
          "(S (S0 (THERE there) (VP (BE is) (NP (N1 (N files))))) (563 (PRD .)))"},
+        // "be" before "there" asks whether something exists.
+        {"Are there any files?",
+         "(S (Q0 (15025 (BE are) (THERE there)) (NP (15019 (ART2 any)) (N1 (N files)))) (563 "
+         "(QMARK ?)))"},
     });
 }
 
