@@ -5,7 +5,8 @@
 // 15012 auxiliary and subject, 15013 "be" and subject, 15014 verb and first
 // object, 15015 "than" phrase, 15018 subordinate clause and comma, 15019
 // determiner, 15023 command with "have", 15024 negated "be" and noun phrase,
-// 15025 "be" and "there" of a question).
+// 15025 "be" and "there" of a question, 15026 "be" with an adverb and its
+// noun phrase after "there").
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -263,6 +264,10 @@ TEST_F(EnglishGrammarGolden, ExistentialThere) {
          "(N space)))))) (563 (PRD .)))"},
         {"There is files.",
          "(S (S0 (THERE there) (VP (BE is) (NP (N1 (N files))))) (563 (PRD .)))"},
+        // An adverb may come between "be" and its noun phrase.
+        {"There is already a file.",
+         "(S (S0 (THERE there) (15026 (BE (BE is) (ADV already)) (NP (15019 (ART a)) (N1 (N "
+         "file))))) (563 (PRD .)))"},
         // "be" before "there" asks whether something exists.
         {"Are there any files?",
          "(S (Q0 (15025 (BE are) (THERE there)) (NP (15019 (ART2 any)) (N1 (N files)))) (563 "

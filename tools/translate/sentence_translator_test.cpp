@@ -1045,12 +1045,13 @@ TEST_F(VerbAdjectiveGolden, AdjectivesTranslatedAsVerbsConjugateAsTheVerb) {
 }
 
 // "Is there …?" asks whether something exists, with ある in the style's
-// question form; "any" goes.
+// question form; "any" goes. An adverb after "there is" goes before ある.
 TEST_F(JapaneseTransferGolden, IsThereAsksWhetherSomethingExists) {
     CheckSentences({
         {"Is there a problem?", "問題がありますか？"},
         {"Are there any files?", "ファイルがありますか？"},
         {"Was there an error?", "エラーがありましたか？"},
+        {"There is already a target with this name.", "この名前のターゲットがすでにあります。"},
     });
     CheckSentences(
         {
