@@ -176,7 +176,9 @@ USER_CATEGORY_SCORE = {
     ("VI01", "past"): -455, ("VI01", "third"): -455,                 # UD_INTR_PPL, UD_INTR_3RD
     ("VT01", "irregular past"): -2304,                               # TRANS_PAST
     ("VI01", "irregular past"): -2304,                               # INTR_PAST
-    ("VT01", "same-form past"): -455, ("VT01", "same-form participle"): -455,
+    # A past spelled as its base weighs a little less than the base, which
+    # wins where the grammar cannot tell them apart ("Set export area").
+    ("VT01", "same-form past"): -600, ("VT01", "same-form participle"): -455,
     ("VI01", "same-form participle"): -455,
     ("VI05", "base"): -455, ("VT03", "base"): -455,
     ("ADJ", "base"): -455, ("ADJ", "compared"): -455,                # UD_ADJ

@@ -361,6 +361,8 @@ TEST_F(EnglishGrammarGolden, PrepositionalPhraseAttachment) {
 TEST_F(EnglishGrammarGolden, PastsSpelledAsTheirBase) {
     Check({
         {"Symbol set", "(S (NP (N1 (N1 (N symbol)) (N set))) (CRPERIOD zxjCR))"},
+        {"Set export area",
+         "(S (VP (VT01 set) (NP (N1 (N1 (N export)) (N area)))) (CRPERIOD zxjCR))"},
         {"The value was set.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N value))) (VP (BE was) (VP (VT01 set)))) (563 (PRD "
          ".)))"},
