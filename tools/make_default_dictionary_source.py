@@ -132,9 +132,15 @@ VERB_FORMS = {
 }
 # An irregular past (took, left) reads as the regular -ed form does; only its
 # score differs.
-VERB_FORMS["irregular past"] = VERB_FORMS["past"]
+for kind in ("irregular past", "same-form past", "same-form participle"):
+    VERB_FORMS[kind] = VERB_FORMS["past"]
 # An intransitive past participle has no passive.
 INTRANSITIVE_PAST = "C2_D__0000______________"
+# Position of the letter that lets a participle modify a noun before it: 1
+# yes, 0 no (a past spelled as its base: "set", "read").
+PRENOMINAL = 5
+SAME_FORM_KINDS = ("same-form past", "same-form participle")
+PAST_KINDS = ("past", "irregular past") + SAME_FORM_KINDS
 ATTRIBUTES = {"ADJ": ("00000000000_____________",), "ADV": ("111100100000____________",)}
 # A preposition used both adjectivally and adverbially.
 PREPOSITION_USE = "01111__________"
@@ -174,6 +180,10 @@ USER_CATEGORY_SCORE = {
     ("VI01", "past"): -455, ("VI01", "third"): -455,                 # UD_INTR_PPL, UD_INTR_3RD
     ("VT01", "irregular past"): -2304,                               # TRANS_PAST
     ("VI01", "irregular past"): -2304,                               # INTR_PAST
+    # A past spelled as its base weighs a little less than the base, which
+    # wins where the grammar cannot tell them apart ("Set export area").
+    ("VT01", "same-form past"): -600, ("VT01", "same-form participle"): -455,
+    ("VI01", "same-form participle"): -455,
     ("VI05", "base"): -455, ("VT03", "base"): -455,
     ("ADJ", "base"): -455, ("ADJ", "compared"): -455,                # UD_ADJ
     ("ADJ", "comparative"): -455, ("ADJ", "superlative"): -455,
@@ -340,10 +350,26 @@ AUXILIARY_AGREEMENT = {
 }
 PRONOUN_CATEGORIES = ("PRN", "PRN2", "NEG-PRN")
 AUXILIARY_CATEGORIES = ("BE", "HAVE", "AUX", "AUXCAN")
+# A determiner's number (S singular, P plural, C either, the default) after
+# the letter of a definite one (D). "that" takes either: it is a conjunction
+# too ("Specifies that fields will be found").
+DETERMINER_NUMBER = {"S": "a an another each every either neither this much",
+                     "P": "these those many few several both"}
+DEFINITE_DETERMINERS = "the this that these those"
+DETERMINER_CATEGORIES = ("ART", "ART2", "THIS", "EVERY", "Much", "BOTH", "EITHER", "NEITHER")
+
+
+def determiner_attributes(word):
+    word = word.lower()
+    number = next((letter for letter, words in DETERMINER_NUMBER.items()
+                   if word in words.split()), "C")
+    return [("D" if word in DEFINITE_DETERMINERS.split() else "_") + number]
 
 
 def function_word_attributes(word, category):
-    """The attribute string of a pronoun or auxiliary, or None."""
+    """The attribute string of a pronoun, auxiliary or determiner, or None."""
+    if category in DETERMINER_CATEGORIES:
+        return determiner_attributes(word)
     table = (PRONOUN_AGREEMENT if category in PRONOUN_CATEGORIES else
              AUXILIARY_AGREEMENT if category in AUXILIARY_CATEGORIES else {})
     for letters, words in table.items():
@@ -651,6 +677,55 @@ def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, 
             continue
         by_word[word][category] = [t for t, _ in ranked]
         weight[(word, category)] = 0
+
+
+def same_form_pasts(link_grammar, lemmas, exceptions):
+    """Verbs whose past and past participle are the base itself (set, put, read,
+    spread). link-grammar lists them among its past forms; WordNet lists only
+    their doubled -ing (resetting), with no past beside it. Such a past ends in
+    t or d, which also keeps out slips of the lists (lope, sledding)."""
+    other_forms = {form for form, base in exceptions["verb"] if form != base}
+    listed = collections.defaultdict(list)
+    for form, base in exceptions["verb"]:
+        listed[base].append(form)
+    pasts = set()
+    folder = os.path.dirname(os.path.normpath(link_grammar))
+    for path in [os.path.join(folder, "4.0.dict")] + sorted(
+            os.path.join(link_grammar, name) for name in os.listdir(link_grammar)):
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8", errors="replace") as words:
+                pasts.update(re.findall(r"(?<![\w'.-])([a-z][a-z-]*)\.[a-z]-d\b", words.read()))
+    pasts.update(base for base, forms in listed.items()
+                 if base + base[-1:] + "ing" in forms and all(f.endswith("ing") for f in forms))
+    return {verb for verb in pasts
+            if verb in lemmas["verb"] and verb not in other_forms and verb.endswith(("t", "d"))}
+
+
+def base_participles(exceptions):
+    """Verbs whose past participle is the base itself though the past is not
+    (run: ran, come: came): WordNet lists only the past, which turns the
+    base's last u or o into a."""
+    listed = collections.defaultdict(list)
+    for form, base in exceptions["verb"]:
+        if form != base and not form.endswith("ing"):
+            listed[base].append(form)
+    return {base for base, forms in listed.items()
+            if forms == [re.sub(r"[uo](?=[^aeiou]*e?$)", "a", base, count=1)]}
+
+
+def verb_form_attributes(kind, transitive):
+    """A verb form's attribute string; an intransitive participle has no
+    passive, and a past spelled as its base modifies no noun ("Set export
+    area" is a command, "read error" a compound)."""
+    if kind in PAST_KINDS and not transitive:
+        letters = INTRANSITIVE_PAST
+    else:
+        letters = VERB_FORMS.get(kind, VERB_FORMS["base"])
+    if kind == "same-form participle":  # a participle only, not a past
+        letters = "0_" + letters[2:]
+    if kind in SAME_FORM_KINDS:
+        letters = letters[:PRENOMINAL] + "0" + letters[PRENOMINAL + 1:]
+    return letters
 
 
 def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms, form_words):
@@ -1259,6 +1334,16 @@ def main():
                 if category in by_word.get(base, {}):
                     forms[form].append((category, base, kind))
                     form_words.add(form)
+    # Only the transitive verb: the intransitive readings of these verbs are
+    # rare senses (set: 入る, cut: 生える) that would take their passives.
+    for verb in same_form_pasts(link_grammar, lemmas, exceptions):
+        irregular[(verb, "verb")].add("past")  # no "seted"
+        if "VT01" in by_word.get(verb, {}):
+            forms[verb].append(("VT01", verb, "same-form past"))
+    for verb in base_participles(exceptions):
+        for category in ("VT01", "VI01"):
+            if category in by_word.get(verb, {}):
+                forms[verb].append((category, verb, "same-form participle"))
     for base, categories in list(by_word.items()):
         for pos, wanted in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
             present = [c for c in wanted if c in categories]
@@ -1283,9 +1368,7 @@ def main():
                 strings[0] = first[:COUNTABILITY] + "U" + first[COUNTABILITY + 1:]
             return strings
         if category in ("VT01", "VI01", "VI05"):
-            if kind in ("past", "irregular past") and category != "VT01":
-                return [INTRANSITIVE_PAST]
-            return [VERB_FORMS.get(kind, VERB_FORMS["base"])]
+            return [verb_form_attributes(kind, category == "VT01")]
         if category == "VT03":
             verb, _, particle = word.partition(" ")
             return [VERB_FORMS["base"], particle.replace(" ", "_")]
@@ -1372,6 +1455,17 @@ def main():
                         out.write(pos_line(word, "VI05", reference="%s|%s" % (word, category)))
                         reporting = False
                 for category, base, kind in forms.get(word, []):
+                    if kind in SAME_FORM_KINDS:
+                        # Translations of its own: sharing its base's, it would
+                        # be one node with the base reading in the parse forest.
+                        out.write(pos_line(word, category, kind=kind))
+                        slots = slots_for(base, category)
+                        for i, (text, name) in enumerate(by_word[base][category]):
+                            record = translation_record(text, name)
+                            if i == 0 and slots:
+                                record += "\tslots=" + slots
+                            out.write(record + "\n")
+                        continue
                     out.write(pos_line(word, category, reference="%s|%s" % (base, category),
                                        kind=kind))
 

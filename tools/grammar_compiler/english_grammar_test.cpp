@@ -4,7 +4,9 @@
 // numbers (563 sentence end, 15008 that-clause, 15009 noun coordination,
 // 15012 auxiliary and subject, 15013 "be" and subject, 15014 verb and first
 // object, 15015 "than" phrase, 15018 subordinate clause and comma, 15019
-// determiner, 15023 command with "have", 15024 negated "be" and noun phrase).
+// determiner, 15023 command with "have", 15024 negated "be" and noun phrase,
+// 15025 "be" and "there" of a question, 15026 "be" with an adverb and its
+// noun phrase after "there").
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -262,6 +264,14 @@ TEST_F(EnglishGrammarGolden, ExistentialThere) {
          "(N space)))))) (563 (PRD .)))"},
         {"There is files.",
          "(S (S0 (THERE there) (VP (BE is) (NP (N1 (N files))))) (563 (PRD .)))"},
+        // An adverb may come between "be" and its noun phrase.
+        {"There is already a file.",
+         "(S (S0 (THERE there) (15026 (BE (BE is) (ADV already)) (NP (15019 (ART a)) (N1 (N "
+         "file))))) (563 (PRD .)))"},
+        // "be" before "there" asks whether something exists.
+        {"Are there any files?",
+         "(S (Q0 (15025 (BE are) (THERE there)) (NP (15019 (ART2 any)) (N1 (N files)))) (563 "
+         "(QMARK ?)))"},
     });
 }
 
@@ -341,6 +351,42 @@ TEST_F(EnglishGrammarGolden, PrepositionalPhraseAttachment) {
         {"the book on the table",
          "(S (NP (NP (15019 (ART the)) (N1 (N book))) (PP (PREP[on] on) (NP (15019 (ART the)) "
          "(N1 (N table))))) (CRPERIOD zxjCR))"},
+    });
+}
+
+// A verb whose past or participle is spelled as its base ("set", "put",
+// "run") is a past or a passive participle after a subject or "be", but
+// modifies no noun and makes no singular subject's clause without its
+// object: such lines are commands and titles.
+TEST_F(EnglishGrammarGolden, PastsSpelledAsTheirBase) {
+    Check({
+        {"Symbol set", "(S (NP (N1 (N1 (N symbol)) (N set))) (CRPERIOD zxjCR))"},
+        {"Set export area",
+         "(S (VP (VT01 set) (NP (N1 (N1 (N export)) (N area)))) (CRPERIOD zxjCR))"},
+        {"The value was set.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N value))) (VP (BE was) (VP (VT01 set)))) (563 (PRD "
+         ".)))"},
+        {"He put the file in the folder.",
+         "(S (S0 (NP (PRN he)) (VP (VP (VT01 put) (NP (15019 (ART the)) (N1 (N file)))) (PP "
+         "(PREP[in] in) (NP (15019 (ART the)) (N1 (N folder)))))) (563 (PRD .)))"},
+        {"The operation could not be run.",
+         "(S (S0 (NP (15019 (ART the)) (N1 (N operation))) (VP (AUXCAN could) (VP (Not not) (VP "
+         "(BE be) (VP (VI01 run)))))) (563 (PRD .)))"},
+    });
+}
+
+// A determiner agrees with its noun in number: "these file" is no noun
+// phrase, and a number before the noun lets "every" count ("every 5
+// minutes").
+TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNoun) {
+    Check({
+        {"Delete these files.",
+         "(S (VP (VT01 delete) (NP (15019 (THIS these)) (N1 (N files)))) (563 (PRD .)))"},
+        {"Delete these file.",
+         "(S (VP (15014 (VT01 delete) (NP (THIS these))) (NP (N1 (N file)))) (563 (PRD .)))"},
+        {"Check the disk every 5 minutes.",
+         "(S (VP (15014 (VT01 check) (NP (15019 (ART the)) (N1 (N disk)))) (NP (15019 (EVERY "
+         "every)) (N1 (DECINUM 5) (N1 (N minutes))))) (563 (PRD .)))"},
     });
 }
 

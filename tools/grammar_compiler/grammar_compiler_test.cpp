@@ -208,6 +208,11 @@ TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
          "template VP 1 agr=S\n",
          "test.gram:5: template of VP part 1 given twice"},
         {"template NP 1 num=S\n", "test.gram:1: part 1 of this category has no feature set"},
+        {"set XART words 1\n  feature num 3 at 1 values S=4\nparts JOIN_INNER XART\n",
+         "test.gram:3: no part sets beyond category 2131"},
+        {"set XNP1 words 3\n  feature num 2 at 0 values S=2\nsymbol DETP 15019\n"
+         "parts DETP XNP1\nparts N XNP1\nrule DETP -> N N ; agree 1.num 1.num -> 1.num\n",
+         "test.gram:6: an agreement is written only into a category of the part-set table"},
     };
     for (const Case& c : cases) {
         GrammarSource source;
@@ -271,6 +276,68 @@ TEST(GrammarCompiler, SubjectAgreesWithTheVerbsFirstTwoAgreementBits) {
     const auto copied =
         ApplyTemplates(tables, *RunFeatureProgram(tables, verb, third.View(), BundleView()), verb);
     EXPECT_EQ(FeatureStringOf(features, copied->View(), 1), "S");
+}
+
+constexpr const char* kDeterminerGrammar = R"(# determiner and noun
+set XART words 1
+  feature definite 1 at 0 values D=1 _=0 default _
+  feature num 3 at 1 values S=4 P=2 C=6 _=0 default C
+set XNP1 words 3
+  feature num 2 at 0 values S=2 P=1 C=3 _=0
+  feature detnum 2 at 2 values S=2 P=1 C=3 _=0
+parts ART XART
+parts N1 XNP1
+parts NP XNP1
+symbol DETP 15019
+parts DETP XART
+template DETP 1 num=C
+rule DETP -> ART ; copy left 1 -> 1 ; mother 1 num=_
+rule DETP -> WHOSE
+rule NP -> DETP N1 ; copy right 1 -> 1 ; agree 1.num 1.detnum
+)";
+
+// A category of the grammar's own has part sets for naming its features: the
+// determiner phrase keeps its determiner's number, or either number from its
+// category's template, and agrees with its noun through the first two bits of
+// its three-bit number.
+TEST(GrammarCompiler, OwnCategoryPartSetsNameTheFeaturesOfAgreements) {
+    const GrammarTables tables = Compile(kDeterminerGrammar);
+    const FeatureTables& features = tables.Features();
+    const std::uint16_t art = testing::CategoryNamed("ART");
+    const GrammarRule& determiner = tables.Rule(tables.UnaryRules(art * 2).first);
+    const GrammarRule& whose =
+        tables.Rule(tables.UnaryRules(testing::CategoryNamed("WHOSE") * 2).first);
+    const GrammarRule& phrase = tables.Rule(tables.BinaryBlock(15019 * 2).first);
+    ASSERT_EQ(phrase.mother, testing::CategoryNamed("NP"));
+    auto determinerPhrase = [&](const char* letters) {
+        const FeatureBundle word = BuildBundle(features, art, {letters, "", ""});
+        return *ApplyTemplates(tables, *RunFeatureProgram(tables, determiner, word.View(), {}),
+                               determiner);
+    };
+    EXPECT_EQ(FeatureStringOf(features, determinerPhrase("DP").View(), 1), "DP");
+    const auto either = ApplyTemplates(tables, *RunFeatureProgram(tables, whose, {}, {}), whose);
+    ASSERT_TRUE(either.has_value());
+    EXPECT_EQ(FeatureStringOf(features, either->View(), 1), "_C");
+    struct Case {
+        const char* determiner;
+        const char* noun;
+        bool agrees;
+    };
+    for (const Case& c : {Case{"_S", "SS", true}, Case{"_S", "PP", false}, Case{"DP", "SS", false},
+                          Case{"DP", "PP", true}, Case{"DC", "PP", true}, Case{"_S", "SC", true}}) {
+        const FeatureBundle noun =
+            BuildBundle(features, testing::CategoryNamed("N1"), {c.noun, "", ""});
+        EXPECT_EQ(RunFeatureProgram(tables, phrase, determinerPhrase(c.determiner).View(),
+                                    noun.View())
+                      .has_value(),
+                  c.agrees)
+            << c.determiner << " " << c.noun;
+    }
+    EXPECT_TRUE(RunFeatureProgram(tables, phrase, either->View(),
+                                  BuildBundle(features, testing::CategoryNamed("N1"),
+                                              {"PP", "", ""})
+                                      .View())
+                    .has_value());
 }
 
 // Counted uses move a rule's score by the log of its smoothed share of its

@@ -87,6 +87,11 @@ struct SourceClass {
 struct GrammarSource {
     std::array<SourceSet, 16> sets;
     std::map<std::uint16_t, std::array<std::uint16_t, 3>> partSets;  // by category
+    // Part sets of the grammar's own categories, which the table has no room
+    // for: they name the features of constraints and agreements only, and
+    // the rules building such a category give its parts their sets by a
+    // template or a copy.
+    std::map<std::uint16_t, std::array<std::uint16_t, 3>> ownPartSets;
     std::vector<SourceRule> rules;
     std::map<std::string, std::uint16_t> symbols;  // the grammar's own categories
     // Templates of a category's part for the rules building it that give

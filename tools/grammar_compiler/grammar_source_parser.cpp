@@ -3,6 +3,8 @@
 //   set XNP1 words 3                      a feature set by its fixed name
 //     feature num 2 at 0 values S=2 P=1 C=3 _=0 default _
 //   parts N XNP1 XNP2 -                   the sets of a category's parts 1-3
+//                                         (of an own category beyond the
+//                                         table: for naming features only)
 //   symbol NBAR 15001                     a category of the grammar's own
 //   template VP 1 agr=C                   the template of part 1 of every
 //                                         rule building a VP that gives
@@ -193,11 +195,14 @@ class SourceParser {
             block_ = Block::kSet;
         } else if (w[0] == "parts" && w.size() >= 3 && w.size() <= 5) {
             const std::uint16_t category = Category(w[1]);
-            if (category >= gl::part_sets::kEntries) Fail("no part sets beyond category 2131");
+            const bool own = g_.symbols.count(w[1]) != 0;
+            if (category >= gl::part_sets::kEntries && !own) {
+                Fail("no part sets beyond category 2131");
+            }
             std::array<std::uint16_t, 3> parts{};
             for (std::size_t p = 2; p < w.size(); ++p)
                 parts[p - 2] = w[p] == "-" ? 0 : SetCode(w[p]);
-            g_.partSets[category] = parts;
+            (category >= gl::part_sets::kEntries ? g_.ownPartSets : g_.partSets)[category] = parts;
         } else if (w[0] == "template" && w.size() >= 4) {
             const std::uint16_t category = Category(w[1]);
             SourceConstraint& c = g_.defaultTemplates[{category, Part(w[2])}];
@@ -383,8 +388,9 @@ class SourceParser {
     }
 
     std::uint16_t PartSet(std::uint16_t category, int part) const {
-        const auto found = g_.partSets.find(category);
-        return found == g_.partSets.end() ? 0 : found->second[part - 1];
+        const auto& sets = category >= gl::part_sets::kEntries ? g_.ownPartSets : g_.partSets;
+        const auto found = sets.find(category);
+        return found == sets.end() ? 0 : found->second[part - 1];
     }
 
     int Part(const std::string& text) const { return static_cast<int>(Number(text, 1, 3)); }
@@ -476,6 +482,10 @@ class SourceParser {
             program.insert(program.end(),
                            {gl::op::Opcode(1, 1, leftPart, rightPart), leftFeature, rightFeature});
             if (w.size() == 5) {
+                // The engine finds the written part's set in the table.
+                if (rule.mother >= gl::part_sets::kEntries) {
+                    Fail("an agreement is written only into a category of the part-set table");
+                }
                 const auto [motherPart, motherFeature] = PartFeature(w[4], rule.mother);
                 program.insert(program.end(),
                                {gl::op::Opcode(4, 1, motherPart, 0), motherFeature, rule.mother});

@@ -1075,4 +1075,33 @@ TEST_F(JapaneseTransferGolden, PhrasalVerbsAndCommonWordsTakeTheSoftwareTranslat
     });
 }
 
+// "Is there …?" asks whether something exists, with ある in the style's
+// question form; "any" goes. An adverb after "there is" goes before ある.
+TEST_F(JapaneseTransferGolden, IsThereAsksWhetherSomethingExists) {
+    CheckSentences({
+        {"Is there a problem?", "問題がありますか？"},
+        {"Are there any files?", "ファイルがありますか？"},
+        {"Was there an error?", "エラーがありましたか？"},
+        {"There is already a target with this name.", "この名前のターゲットがすでにあります。"},
+    });
+    CheckSentences(
+        {
+            {"Is there a problem?", "問題があるか？"},
+            {"Was there an error?", "エラーがあったか？"},
+        },
+        Plain());
+}
+
+// A past or participle spelled as its base: a passive after "be", a past
+// after a subject, and a command before its object.
+TEST_F(JapaneseTransferGolden, PastsSpelledAsTheirBase) {
+    CheckSentences({
+        {"The value was set.", "値は設定されました。"},
+        {"The file was read.", "ファイルは読まれました。"},
+        {"He put the file in the folder.", "彼はフォルダーにファイルを置きました。"},
+        {"Set export area", "エクスポート領域を設定"},
+        {"Symbol set", "記号セット"},
+    });
+}
+
 }  // namespace
