@@ -12,6 +12,14 @@
 namespace je {
 namespace {
 
+// Where `line` stands whole among the lines of `text`, or npos.
+std::size_t LineAt(const std::string& text, const std::string& line) {
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        if (at == 0 || text[at - 1] == '\n') return at;
+    }
+    return std::string::npos;
+}
+
 // The words of one dictionary; the same key and part of speech met again
 // adds its translations to the first, in front of them when `usual`. Words
 // come out by rank (0 first), each rank in the order met.
@@ -26,9 +34,14 @@ class WordCollection {
             while (start < word.targetWords.size()) {
                 const std::size_t end = word.targetWords.find('\n', start);
                 const std::string line = word.targetWords.substr(start, end - start + 1);
-                if (old.targetWords.find(line) == std::string::npos &&
-                    added.find(line) == std::string::npos)
+                const std::size_t at = LineAt(old.targetWords, line);
+                if (usual) {
+                    // A usual line met before moves to the front.
+                    if (at != std::string::npos) old.targetWords.erase(at, line.size());
                     added += line;
+                } else if (at == std::string::npos && old.targetWords.size() < kMaxTargetWords) {
+                    old.targetWords += line;
+                }
                 start = end + 1;
             }
             if (usual) {
@@ -39,8 +52,6 @@ class WordCollection {
                     if (last == std::string::npos) break;
                     old.targetWords.resize(last + 1);
                 }
-            } else if (old.targetWords.size() < kMaxTargetWords) {
-                old.targetWords += added;
             }
             words_[found->second].second = std::min(words_[found->second].second, rank);
             return;
