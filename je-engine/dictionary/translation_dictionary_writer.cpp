@@ -53,6 +53,20 @@ void CheckKey(const std::string& key) {
     }
 }
 
+// Target words are read as ASCII and two-byte characters; anything else
+// (a supplementary three-byte character, a half-width kana, a broken pair)
+// would come out as stray bytes.
+void CheckTargetWords(const std::string& text) {
+    auto twoByte = [](unsigned char c) { return c >= 0xA1 && c != 0xFF; };
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) continue;
+        if (!twoByte(c) || i + 1 == text.size() || !twoByte(static_cast<unsigned char>(text[++i]))) {
+            throw DictionaryBuildError("entry target words hold a character EUC-JP's main set lacks");
+        }
+    }
+}
+
 std::string IndexRecord(const TranslationDictionaryWord& word, std::uint32_t address,
                         std::uint16_t formBits) {
     const std::string stored = StoredKey(word.key);
@@ -412,6 +426,7 @@ void TranslationDictionaryWriter::Add(TranslationDictionaryWord word) {
         if (static_cast<std::uint8_t>(word.key[i]) == 0xAD) word.key[i] = static_cast<char>(0xF5);
     }
     CheckKey(word.key);
+    CheckTargetWords(word.targetWords);
     if (word.rightConnection > 320 || word.leftConnection > 192) {
         throw DictionaryBuildError("connection code out of range");
     }

@@ -73,6 +73,16 @@ TEST(TranslationDictionaryWriter, RefusesWhatTheFormatCannotHold) {
     for (const char* key : {"", "a", "\xB3", "\xA8\xA1", "\xB3\xD8\x41\x41"}) {
         EXPECT_THROW(writer.Add(Word(key)), DictionaryBuildError) << key;
     }
+    // Target words are ASCII and two-byte characters: a supplementary ō, a
+    // half-width kana or half a character would be stray bytes in a translation.
+    for (const char* text : {"Tar\x8F\xAB\xD7\tnam\n", "\x8E\xB1\tn\n", "x\xA4\tn\n", "\xA4\xA2\xA4"}) {
+        TranslationDictionaryWord word = Word("\xB3\xD8");
+        word.targetWords = text;
+        EXPECT_THROW(writer.Add(word), DictionaryBuildError) << text;
+    }
+    TranslationDictionaryWord accepted = Word("\xB3\xD8");
+    accepted.targetWords = "Taro \xA1\xCA\xC2\xC0\xCF\xBA\xA1\xCB\tnam\n";  // Taro （太郎）
+    EXPECT_NO_THROW(writer.Add(accepted));
     TranslationDictionaryWord word = Word("\xB3\xD8");
     word.targetWords = std::string(2000, 'x');
     writer.Add(word);

@@ -12,24 +12,46 @@
 namespace je {
 namespace {
 
+// Where `line` stands whole among the lines of `text`, or npos.
+std::size_t LineAt(const std::string& text, const std::string& line) {
+    for (std::size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+        if (at == 0 || text[at - 1] == '\n') return at;
+    }
+    return std::string::npos;
+}
+
 // The words of one dictionary; the same key and part of speech met again
-// adds its translations to the first. Words come out by rank (0 first), each
-// rank in the order met.
+// adds its translations to the first, in front of them when `usual`. Words
+// come out by rank (0 first), each rank in the order met.
 class WordCollection {
   public:
-    void Add(const TranslationDictionaryWord& word, int rank) {
+    void Add(const TranslationDictionaryWord& word, int rank, bool usual = false) {
         const auto key = std::make_pair(word.key, word.sourcePos);
         if (auto found = positions_.find(key); found != positions_.end()) {
             auto& old = words_[found->second].first;
+            std::string added;
             std::size_t start = 0;
             while (start < word.targetWords.size()) {
                 const std::size_t end = word.targetWords.find('\n', start);
                 const std::string line = word.targetWords.substr(start, end - start + 1);
-                if (old.targetWords.find(line) == std::string::npos &&
-                    old.targetWords.size() < 300) {
+                const std::size_t at = LineAt(old.targetWords, line);
+                if (usual) {
+                    // A usual line met before moves to the front.
+                    if (at != std::string::npos) old.targetWords.erase(at, line.size());
+                    added += line;
+                } else if (at == std::string::npos && old.targetWords.size() < kMaxTargetWords) {
                     old.targetWords += line;
                 }
                 start = end + 1;
+            }
+            if (usual) {
+                old.targetWords = added + old.targetWords;
+                // Later lines give way to keep the text within bounds.
+                while (old.targetWords.size() > kMaxTargetWords) {
+                    const std::size_t last = old.targetWords.rfind('\n', old.targetWords.size() - 2);
+                    if (last == std::string::npos) break;
+                    old.targetWords.resize(last + 1);
+                }
             }
             words_[found->second].second = std::min(words_[found->second].second, rank);
             return;
@@ -54,6 +76,7 @@ class WordCollection {
     }
 
   private:
+    static constexpr std::size_t kMaxTargetWords = 300;
     std::map<std::pair<std::string, std::string>, std::size_t> positions_;
     std::vector<std::pair<TranslationDictionaryWord, int>> words_;
     int ranks_ = 0;
@@ -137,12 +160,15 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
         const std::string surname = "\xC0\xAB\xB8\xC7";    // 姓固
         const std::string givenName = "\xCC\xBE\xB8\xC7";  // 名固
         while (std::getline(names, line)) {
-            if (auto word = ConvertEnamdictLine(line)) {
-                const bool isSurname = word->sourcePos == surname;
-                const bool person = isSurname || word->sourcePos == givenName;
-                const bool common =
-                    (isSurname ? personNames.surnames : personNames.givenNames).contains(word->key);
-                collection.Add(*word, person ? (common ? 0 : 1) : 2);
+            for (const auto& [word, reading] : ConvertEnamdictLine(line)) {
+                const bool isSurname = word.sourcePos == surname;
+                const bool person = isSurname || word.sourcePos == givenName;
+                const auto& listed = isSurname ? personNames.surnames : personNames.givenNames;
+                const auto common = person ? listed.find(word.key) : listed.end();
+                // Of the readings of a name, the one mecab-ipadic gives is the
+                // usual one; its spelling goes first.
+                const bool usual = common != listed.end() && common->second == reading;
+                collection.Add(word, person ? (common != listed.end() ? 0 : 1) : 2, usual);
             }
         }
         WriteSplit(collection.Ordered(), folder, "jename", ".dic", 1, layout, report);

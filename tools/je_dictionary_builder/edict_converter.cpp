@@ -6,6 +6,7 @@
 #include <map>
 
 #include "je-engine/rules/reading_code.h"
+#include "tools/je_dictionary_builder/english_spelling.h"
 
 namespace je {
 namespace {
@@ -181,9 +182,10 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
             }
         }
         if (gloss.empty() || glosses.size() >= kMaxTranslations) continue;
-        const std::string text(gloss.substr(0, gloss.find(" (")));
-        if (!text.empty() && std::find(glosses.begin(), glosses.end(), text) == glosses.end()) {
-            glosses.push_back(text);
+        const auto text = EnglishSpelling(gloss.substr(0, gloss.find(" (")));
+        if (text && !text->empty() &&
+            std::find(glosses.begin(), glosses.end(), *text) == glosses.end()) {
+            glosses.push_back(*text);
         }
     }
     if (glosses.empty()) return {};
@@ -259,22 +261,32 @@ std::vector<EdictWord> ConvertEdictLine(std::string_view line) {
     return words;
 }
 
-std::optional<TranslationDictionaryWord> ConvertEnamdictLine(std::string_view line) {
+std::vector<EnamdictName> ConvertEnamdictLine(std::string_view line) {
     while (!line.empty() && (line.back() == '\n' || line.back() == '\r')) line.remove_suffix(1);
     const std::size_t slash = line.find(" /");
-    if (slash == std::string_view::npos) return std::nullopt;
+    if (slash == std::string_view::npos) return {};
     std::string_view head = line.substr(0, slash);
     std::string_view reading;
     if (const std::size_t open = head.find(" ["); open != std::string_view::npos) {
         reading = head.substr(open + 2, head.size() - open - 3);
         head = head.substr(0, open);
     }
-    if (!TwoByteOnly(head) || head.size() > 12) return std::nullopt;
+    if (!TwoByteOnly(head) || head.size() > 12) return {};
     std::string_view body = line.substr(slash + 2);
     const std::size_t end = body.find('/');
     std::vector<std::string_view> tags;
-    std::string_view gloss = TakeTags(body.substr(0, end), tags);
-    // Name kinds: surname, given name, place and station, company.
+    auto gloss = EnglishSpelling(TakeTags(body.substr(0, end), tags));
+    if (!gloss || gloss->empty()) return {};
+    // At most 120 bytes, cut between characters.
+    std::size_t cut = 0;
+    while (cut < gloss->size()) {
+        const std::size_t next = cut + (static_cast<std::uint8_t>((*gloss)[cut]) >= 0x80 ? 2 : 1);
+        if (next > 120) break;
+        cut = next;
+    }
+    gloss->resize(cut);
+    // Name kinds: surname, given name, place and station, company. A name of
+    // several kinds (a surname that is also a place) is a word of each.
     static const std::map<std::string_view, std::string_view> kKinds = {
         {"s", kSurname},
         {"g", kGivenName},
@@ -284,22 +296,26 @@ std::optional<TranslationDictionaryWord> ConvertEnamdictLine(std::string_view li
         {"st", "\xC3\xCF\xB8\xC7"},
         {"c", "\xB8\xC7\xB8\xC7"},  // 固固
     };
-    std::string_view kind;
+    std::vector<EnamdictName> names;
     for (auto tag : tags) {
-        if (auto found = kKinds.find(tag); found != kKinds.end()) {
-            kind = found->second;
-            break;
-        }
+        const auto found = kKinds.find(tag);
+        if (found == kKinds.end()) continue;
+        const std::string_view kind = found->second;
+        if (std::any_of(names.begin(), names.end(),
+                        [&](const EnamdictName& n) { return n.word.sourcePos == kind; }))
+            continue;
+        EnamdictName name;
+        name.reading = std::string(reading);
+        TranslationDictionaryWord& word = name.word;
+        if ((kind == kSurname || kind == kGivenName) && KanjiOrHiraganaOnly(head))
+            word.properties.emplace_back("subcats", "wkjm");
+        word.key = std::string(head);
+        word.sourcePos = std::string(kind);
+        word.label = "nam";
+        word.targetWords = *gloss + "\tnam\n";
+        names.push_back(std::move(name));
     }
-    if (kind.empty() || gloss.empty()) return std::nullopt;
-    TranslationDictionaryWord word;
-    if ((kind == kSurname || kind == kGivenName) && KanjiOrHiraganaOnly(head))
-        word.properties.emplace_back("subcats", "wkjm");
-    word.key = std::string(head);
-    word.sourcePos = std::string(kind);
-    word.label = "nam";
-    word.targetWords = std::string(gloss.substr(0, 120)) + "\tnam\n";
-    return word;
+    return names;
 }
 
 }  // namespace je

@@ -7,7 +7,6 @@
 // dictionary is full as it is.
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -29,7 +28,13 @@ struct EdictWord {
 // comment line or one the dictionaries cannot hold.
 std::vector<EdictWord> ConvertEdictLine(std::string_view line);
 
-// The word of one ENAMDICT line, or none.
-std::optional<TranslationDictionaryWord> ConvertEnamdictLine(std::string_view line);
+struct EnamdictName {
+    TranslationDictionaryWord word;
+    std::string reading;  // hiragana (katakana for a foreign name), EUC-JP
+};
+
+// The words of one ENAMDICT line, one per kind of name it lists: none for a
+// line without a kind the dictionaries hold.
+std::vector<EnamdictName> ConvertEnamdictLine(std::string_view line);
 
 }  // namespace je

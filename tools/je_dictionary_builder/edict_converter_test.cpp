@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "je-engine/analysis/dictionary_test_support.h"
 #include "je-engine/rules/reading_code.h"
+#include "tools/je_dictionary_builder/english_spelling.h"
 
 namespace je {
 namespace {
@@ -89,33 +91,91 @@ TEST(EdictConverter, LinesTheDictionariesCannotHold) {
 TEST(EnamdictConverter, NameKinds) {
     struct Case {
         const char* line;
-        const char* category;  // empty: not converted
-        bool japaneseName;     // carries (subcats wkjm)
+        std::vector<const char*> categories;  // empty: not converted
+        bool japaneseName;                    // persons carry (subcats wkjm)
     };
     const Case cases[] = {
-        {"田中 [たなか] /(s) Tanaka/", "姓固", true},
-        {"花子 [はなこ] /(f) Hanako/", "名固", true},
-        {"佐々木 [ささき] /(s) Sasaki/", "姓固", true},
-        {"さくら [さくら] /(f) Sakura/", "名固", true},
-        {"マリア [マリア] /(f) Maria/", "名固", false},
-        {"ジョン太郎 [ジョンたろう] /(m) Jontaro/", "名固", false},
-        {"横浜 [よこはま] /(p,s) Yokohama/", "地固", false},
-        {"横浜ゴム [よこはまゴム] /(c) Yokohama Rubber Company/", "固固", false},
-        {"なにか [なにか] /(unclass) something/", "", false},
+        {"田中 [たなか] /(s) Tanaka/", {"姓固"}, true},
+        {"花子 [はなこ] /(f) Hanako/", {"名固"}, true},
+        {"佐々木 [ささき] /(s) Sasaki/", {"姓固"}, true},
+        {"さくら [さくら] /(f) Sakura/", {"名固"}, true},
+        {"マリア [マリア] /(f) Maria/", {"名固"}, false},
+        {"ジョン太郎 [ジョンたろう] /(m) Jontaro/", {"名固"}, false},
+        {"横浜 [よこはま] /(p) Yokohama/", {"地固"}, false},
+        // A surname that is also a place is a word of each kind.
+        {"山田 [やまだ] /(p,s) Yamada/", {"地固", "姓固"}, true},
+        {"光 [ひかる] /(f,m) Hikaru/", {"名固"}, true},
+        {"横浜ゴム [よこはまゴム] /(c) Yokohama Rubber Company/", {"固固"}, false},
+        {"なにか [なにか] /(unclass) something/", {}, false},
     };
     for (const auto& c : cases) {
-        const auto word = ConvertEnamdictLine(Euc(c.line));
-        if (std::string(c.category).empty()) {
-            EXPECT_FALSE(word) << c.line;
-            continue;
+        const auto names = ConvertEnamdictLine(Euc(c.line));
+        ASSERT_EQ(names.size(), c.categories.size()) << c.line;
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const auto& word = names[i].word;
+            EXPECT_EQ(Utf8(word.sourcePos), c.categories[i]) << c.line;
+            EXPECT_EQ(word.label, "nam");
+            using Properties = std::vector<std::pair<std::string, std::string>>;
+            const bool person = Utf8(word.sourcePos) == "姓固" || Utf8(word.sourcePos) == "名固";
+            const Properties expected =
+                c.japaneseName && person ? Properties{{"subcats", "wkjm"}} : Properties{};
+            EXPECT_EQ(word.properties, expected) << c.line;
         }
-        ASSERT_TRUE(word) << c.line;
-        EXPECT_EQ(Utf8(word->sourcePos), c.category);
-        EXPECT_EQ(word->label, "nam");
-        using Properties = std::vector<std::pair<std::string, std::string>>;
-        const Properties expected = c.japaneseName ? Properties{{"subcats", "wkjm"}} : Properties{};
-        EXPECT_EQ(word->properties, expected) << c.line;
     }
+    // Each word keeps the reading, by which the usual one is found.
+    for (const auto& name : ConvertEnamdictLine(Euc("山田 [やまだ] /(p,s) Yamada/"))) {
+        EXPECT_EQ(name.reading, Euc("やまだ"));
+        EXPECT_EQ(name.word.targetWords, "Yamada\tnam\n");
+    }
+}
+
+// ō, ū, é and ö as the sources write them (supplementary kanji set).
+constexpr std::string_view kOMacron = "\x8F\xAB\xD7";
+constexpr std::string_view kUMacron = "\x8F\xAB\xE9";
+constexpr std::string_view kEAcute = "\x8F\xAB\xB1";
+constexpr std::string_view kCapitalOUmlaut = "\x8F\xAA\xD3";
+
+TEST(EnglishSpelling, LettersTheEngineCannotHoldAreSpeltPlain) {
+    auto cat = [](std::initializer_list<std::string_view> parts) {
+        std::string text;
+        for (auto part : parts) text += part;
+        return text;
+    };
+    struct Case {
+        std::string text;
+        std::optional<std::string> spelling;
+    };
+    const Case cases[] = {
+        {cat({"Tar", kOMacron}), "Taro"},
+        {cat({"Y", kUMacron, "ko"}), "Yuko"},
+        {cat({"T", kOMacron, "ky", kOMacron}), "Tokyo"},
+        {cat({"Comit", kEAcute, " consultatif"}), "Comite consultatif"},
+        {cat({kCapitalOUmlaut, "sterreich"}), "Osterreich"},
+        {"\x8F\xA9\xCE", "ss"},                       // ß
+        {"\x8F\xA9\xA1on", "AEon"},                   // Æ
+        {"plain (" + Euc("山") + ")", "plain (" + Euc("山") + ")"},  // main-set kanji stay
+        {"\x8F\xA2\xED", std::nullopt},               // ©: no letter
+        {"\x8F\xAB\xBC", std::nullopt},               // an empty cell
+        {"\x8E\xB1", std::nullopt},                    // half-width kana
+        {"Tar\x8F\xAB", std::nullopt},                 // cut short
+        {"x\xA4", std::nullopt},                        // half a character
+    };
+    for (const auto& c : cases) EXPECT_EQ(EnglishSpelling(c.text), c.spelling) << c.text;
+}
+
+TEST(EnglishSpelling, ConvertedTranslationsHoldNoSupplementaryCharacters) {
+    const auto taro = ConvertEnamdictLine(Euc("太郎 [たろう] /(m) Tar") + std::string(kOMacron) + "/");
+    ASSERT_EQ(taro.size(), 1u);
+    EXPECT_EQ(taro[0].word.targetWords, "Taro\tnam\n");
+    const auto judo =
+        ConvertEdictLine(Euc("柔道 [じゅうどう] /(n) j") + std::string(kUMacron) + "d" +
+                         std::string(kOMacron) + "/judo/(P)/");
+    ASSERT_FALSE(judo.empty());
+    EXPECT_EQ(judo[0].word.targetWords, "judo\tn\n");
+    // A translation with a character English has no letter for is left out.
+    const auto mark = ConvertEdictLine(Euc("著作権記号 /(n) ") + "\x8F\xA2\xED/copyright sign/");
+    ASSERT_FALSE(mark.empty());
+    EXPECT_EQ(mark[0].word.targetWords, "copyright sign\tn\n");
 }
 
 }  // namespace

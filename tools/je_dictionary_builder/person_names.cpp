@@ -1,6 +1,9 @@
 #include "tools/je_dictionary_builder/person_names.h"
 
+#include <cstdint>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +17,16 @@ constexpr std::string_view kPerson = "\xBF\xCD\xCC\xBE";  // 人名
 constexpr std::string_view kSuffix = "\xC0\xDC\xC8\xF8";  // 接尾
 constexpr std::string_view kSurname = "\xC0\xAB";         // 姓
 constexpr std::string_view kGivenName = "\xCC\xBE";       // 名
+
+// Katakana as hiragana; other characters as they are.
+std::string Hiragana(std::string_view katakana) {
+    std::string out(katakana);
+    for (std::size_t i = 0; i + 1 < out.size(); i += 2) {
+        if (static_cast<std::uint8_t>(out[i]) == 0xA5 && static_cast<std::uint8_t>(out[i + 1]) <= 0xF3)
+            out[i] = static_cast<char>(0xA4);
+    }
+    return out;
+}
 
 // Calls `take` with the comma-separated fields of every line of the file.
 template <typename Take>
@@ -39,10 +52,16 @@ void ReadCsv(const std::filesystem::path& path, Take take) {
 
 PersonNameLists ReadIpadicPersonNames(const std::filesystem::path& ipadic) {
     PersonNameLists lists;
+    std::map<std::string, int> costs;  // kind and name -> cost of the reading kept
     ReadCsv(ipadic / "Noun.name.csv", [&](const std::vector<std::string_view>& f) {
-        if (f[6] != kPerson) return;
-        if (f[7] == kSurname) lists.surnames.emplace(f[0]);
-        if (f[7] == kGivenName) lists.givenNames.emplace(f[0]);
+        if (f[6] != kPerson || (f[7] != kSurname && f[7] != kGivenName)) return;
+        auto& names = f[7] == kSurname ? lists.surnames : lists.givenNames;
+        const int cost = std::atoi(std::string(f[3]).c_str());
+        const std::string name(f[0]);
+        const auto [kept, first] = costs.emplace(std::string(f[7]) + "," + name, cost);
+        if (!first && kept->second <= cost) return;
+        kept->second = cost;
+        names[name] = f.size() > 11 ? Hiragana(f[11]) : std::string();
     });
     ReadCsv(ipadic / "Suffix.csv", [&](const std::vector<std::string_view>& f) {
         if (f[5] == kSuffix && f[6] == kPerson) lists.suffixes.emplace(f[0]);
