@@ -995,6 +995,70 @@ def name_readings(wordnet, by_word, weight, gaps, spelling):
                 spelling[word] = name
 
 
+# A word WordNet lacks that an EDICT gloss names alone (toolbar, kerning):
+# lower-case letters only, long enough not to be an abbreviation.
+UNLISTED_WORD = re.compile(r"^[a-z]{4,}$")
+# Full-width Latin letters and figures (ＸＭＬ): the English keeps its own spelling.
+FULL_WIDTH_LATIN = re.compile(r"[Ａ-Ｚａ-ｚ０-９]")
+
+
+def inflects_lemma(word, lemmas, exception_forms):
+    """The word is an inflected form of a WordNet lemma (shoulders, accessing,
+    armaments): its readings come from the lemma's."""
+    if word in exception_forms:
+        return True
+    stems = {word[:-1], word[:-2], word[:-3], word[:-3] + "y", word[:-3] + "e", word[:-2] + "e",
+             word[:-4], word[:-3] + "f", word[:-2] + "y"}
+    return any(stem.replace(" ", "_") in lemmas[pos] and
+               any(form == word for form, _ in regular_forms(stem, pos))
+               for stem in stems if len(stem) > 1 for pos in ("noun", "verb", "adj"))
+
+
+def rule_prefixes(data):
+    """The prefixes that the affix rules strip off a word (re, over, multi)."""
+    return {row[3] for row in read_table(os.path.join(data, "affix-rules.txt"))
+            if row[0] == "prefix" and "name" not in row[5]}
+
+
+def unlisted_gloss_readings(edict_glosses, lemmas, exceptions, prefixes, by_word, weight, gaps):
+    """Readings for the words of program texts and other fields that WordNet
+    lacks but an EDICT gloss names exactly (toolbar: ツールバー, kerning:
+    カーニング, namespace: 名前空間), with the part of speech of the entry's tags.
+    Names (capitalised glosses) and the inflected forms of WordNet's words are
+    left out, and so are the words that the affix rules read as a prefix on a
+    WordNet word (redraw, reconnect); the forms of these words come from them
+    as from any other."""
+    known = set().union(*(lemmas[pos] for pos in WORDNET_POS_CATEGORIES))
+    exception_forms = {form for pos in ("noun", "verb", "adj") for form, _ in exceptions[pos]}
+    found = collections.defaultdict(dict)
+    for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
+        word = english_headword(gloss)
+        is_verb = word.startswith("to ") and any(t in JAPANESE_CLASS or t == "vs" for t in tags)
+        word = word[3:] if is_verb else word
+        if not UNLISTED_WORD.match(word) or word in known or by_word.get(word) or \
+                word in gaps.closed_ or inflects_lemma(word, lemmas, exception_forms) or \
+                any(word.startswith(p) and word[len(p):] in known for p in prefixes):
+            continue
+        if is_verb:
+            choices = [("verb", "VI01" if "vi" in tags else "VT01")]
+        else:
+            choices = [(pos, CATEGORY[pos]) for pos, wanted in (
+                ("noun", NOUN_TAGS), ("adj", ("adj-i", "adj-na")), ("adv", ("adv",)))
+                if any(t in wanted for t in tags)]
+        for pos, category in choices:
+            result = translation(japanese, reading, tags, pos)
+            if result is None or FULL_WIDTH_LATIN.search(result[0]):
+                continue
+            rank = (not common, any(t in MARKED for t in tags), sense, order, len(reading))
+            slot = found[(word, category)]
+            if result not in slot or rank < slot[result]:
+                slot[result] = rank
+    for (word, category), translations in found.items():
+        ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
+        by_word[word][category] = [t for t, _ in ranked]
+        weight[(word, category)] = 0
+
+
 def regular_plural_in_use(base, glossed):
     """A noun whose listed plural has another shape keeps its regular one too where
     WordNet's glosses write it (brothers beside brethren, formulas beside formulae),
@@ -1183,6 +1247,8 @@ def main():
         glossed[japanese].add(english_headword(gloss).lower())
     related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps)
     name_readings(wordnet, by_word, weight, gaps, spelling)
+    unlisted_gloss_readings(edict_glosses, lemmas, exceptions, rule_prefixes(data), by_word,
+                            weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.
