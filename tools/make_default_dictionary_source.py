@@ -733,6 +733,17 @@ def is_reduplicated(text):
     return len(text) % 2 == 0 and text[:half] == text[half:]
 
 
+def able_forms(verbs):
+    """The -able adjectives of one-word verbs and their un- negatives (edit:
+    editable, uneditable; configure: configurable; tile: tileable, tilable)."""
+    forms = set()
+    for verb in verbs:
+        if verb.isalpha() and len(verb) > 2:
+            stems = {verb, verb[:-1]} if verb.endswith("e") else {verb}
+            forms.update(prefix + stem + "able" for stem in stems for prefix in ("", "un"))
+    return forms
+
+
 def verbs_made_able(word):
     """The verbs an -able or -ible adjective may be made from (exportable: export,
     erasable: erase, reliable: rely, forgettable: forget)."""
@@ -791,6 +802,13 @@ POTENTIAL_STEMS = {"VCk": ("く", "け"), "VCik": ("く", "け"), "VCg": ("ぐ",
                    "Vsu": ("する", "でき")}
 
 
+def can_be_done(text, name):
+    """The potential of a verb, a verb of the lower conjugation (飲む: 飲める,
+    止める: 止められる, 証明する: 証明できる)."""
+    result = stem_adjective(text, name, POTENTIAL_STEMS, "る")
+    return (result[0], "VV") if result else None
+
+
 def cannot_be_done(text, name):
     """The negative potential of a verb (止める: 止められない, 証明する: 証明できない)."""
     return stem_adjective(text, name, POTENTIAL_STEMS, "ない")
@@ -837,8 +855,9 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
     adjective of a noun where EDICT has a word for it (forethoughtful: 遠慮深い) and
     the un- adjective of the past participle of a transitive verb that EDICT or
     the authored tables gloss (unmodified: 変更されていない) and the un- -able adjective
-    of such a verb (unstoppable: 止められない), and the -ed adjective of
-    having a noun's thing (rimmed: 縁付き)."""
+    of such a verb (unstoppable: 止められない), the -able adjective of such a verb
+    without a suru noun (drinkable: 飲める), and the -ed adjective of having a
+    noun's thing (rimmed: 縁がある)."""
     def translations(base, category):
         return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
 
@@ -851,8 +870,11 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
         return [(text, adjectives[text]) for text in texts if text in adjectives]
 
     made = collections.defaultdict(list)
+    # The -able adjectives of program texts that WordNet lacks (editable,
+    # installable, configurable) are made from the verbs as WordNet's are.
+    unlisted_able = sorted(able_forms(glossed_verbs) - lemmas["adj"])
     for pos, category in (("noun", "N"), ("adj", "ADJ")):
-        for lemma in lemmas[pos]:
+        for lemma in lemmas[pos] | (set(unlisted_able) if pos == "adj" else set()):
             word = lemma.replace("_", " ")
             if not word.isalpha() and not word.startswith("non-") or not gaps.open(word, pos):
                 continue
@@ -881,8 +903,10 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
                     if verb in glossed_verbs:
                         found += [not_done(*t) for t in translations(verb, "VT01")]
             if pos == "adj" and word in having and word.endswith("ed"):
-                # 付き writes itself before a noun (縁付きの器) and after one (器は縁付きです).
-                found += [(text + "付き", "NAno")
+                # The adjective is written as the verb ある after its noun with が,
+                # which reads before a noun (縁がある器) and as the predicate
+                # (器は縁があります) alike.
+                found += [(text + "がある", "VCr")
                           for base in participle_bases(word, {}) for text, _ in
                           translations(base, "N") if not text.endswith(("付き", "の"))]
             if pos == "adj" and word.endswith(("able", "ible")):
@@ -894,12 +918,13 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
                              not is_reduplicated(text[:-2])]
                     found += [(noun + ("不可能" if negated else "可能"), "NAna")
                               for noun in nouns[:MAX_BORROWED]]
-                # Other verbs say it with their negative potential (unstoppable:
-                # 止められない); the positive one is a verb, no adjective.
-                if negated and not found:
-                    for verb in verbs_made_able(word[2:]):
+                # Other verbs say it with their potential, which is a verb
+                # (drinkable: 飲める, unstoppable: 止められない).
+                if not found:
+                    for verb in verbs_made_able(word[2:] if negated else word):
                         if verb in glossed_verbs:
-                            found += [cannot_be_done(*t) for t in translations(verb, "VT01")]
+                            found += [(cannot_be_done if negated else can_be_done)(*t)
+                                      for t in translations(verb, "VT01")]
             if word.startswith("non"):
                 base = word[3:].lstrip("-")
                 sources = translations(base, "N") + (translations(base, "ADJ")
