@@ -9,7 +9,8 @@ where EDICT does not and give each verb its case frame; its lexicographer
 files give nouns their semantic class. Inflected forms (WordNet's exception
 lists, then the regular endings) share the translations of their base forms
 and carry the inflection code of their form. The authored tables of the data
-folder add the function words, multiword expressions and punctuation classes,
+folder add the function words, multiword expressions, punctuation classes and
+the names of programs and file formats,
 and put the preferred translations of common words first (the authored
 table, then the one tools/derive_translations.py derives); link-grammar's
 word lists mark mass nouns.
@@ -440,7 +441,7 @@ def read_closed_classes(data):
     a fifth column gives the reading's flags (28: a period after the word ends no sentence)."""
     readings = collections.OrderedDict()
     for name in ("punctuation-classes.txt", "function-words.txt", "multiword-expressions.txt",
-                 "sentence-end-words.txt"):
+                 "sentence-end-words.txt", "program-names.txt"):
         for row in read_table(os.path.join(data, name)):
             word, category, japanese_class, translations = row[:4]
             flags = row[4] if len(row) > 4 else None
