@@ -205,6 +205,17 @@ def read_mass_nouns(folder):
     return mass
 
 
+def read_adverbs(folder):
+    """The adverbs of link-grammar's word lists (recursively, interactively)."""
+    adverbs = set()
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else ():
+        if name.startswith("words.adv."):
+            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as words:
+                adverbs.update(word.split(".")[0].lower() for line in words
+                               for word in line.split())
+    return adverbs
+
+
 def regular_forms(word, pos):
     """Regular inflected forms of a one-word base: (form, kind) pairs."""
     if " " in word or "-" in word or len(word) < 2 or not word.isalpha():
@@ -1213,12 +1224,14 @@ def main():
         weight[(word, category)] = sum(1 for rank in translations.values() if not rank[0])
 
     # An adverb in -ly that the lexicon lacks takes the adverbial forms of its
-    # adjective's translations.
+    # adjective's translations; link-grammar's lists add the adverbs that
+    # WordNet lacks (recursively).
+    adverbs = lemmas["adv"] | read_adverbs(link_grammar)
     for word, categories in list(by_word.items()):
         if "ADJ" not in categories or " " in word:
             continue
         adverb = adverb_of(word)
-        if adverb in lemmas["adv"] and "ADV" not in by_word.get(adverb, {}):
+        if adverb in adverbs and "ADV" not in by_word.get(adverb, {}):
             translations = [adverbial(text, name) for text, name in categories["ADJ"]]
             translations = [t for t in translations if t]
             if translations:
