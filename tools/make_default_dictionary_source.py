@@ -9,7 +9,8 @@ where EDICT does not and give each verb its case frame; its lexicographer
 files give nouns their semantic class. Inflected forms (WordNet's exception
 lists, then the regular endings) share the translations of their base forms
 and carry the inflection code of their form. The authored tables of the data
-folder add the function words, multiword expressions and punctuation classes,
+folder add the function words, multiword expressions, punctuation classes and
+the names of programs and file formats,
 and put the preferred translations of common words first (the authored
 table, then the one tools/derive_translations.py derives); link-grammar's
 word lists mark mass nouns.
@@ -216,6 +217,17 @@ def read_mass_nouns(folder):
                     if word.endswith(".n-u") or "." not in word:
                         mass.add(word.split(".")[0].replace("_", " ").lower())
     return mass
+
+
+def read_adverbs(folder):
+    """The adverbs of link-grammar's word lists (recursively, interactively)."""
+    adverbs = set()
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else ():
+        if name.startswith("words.adv."):
+            with open(os.path.join(folder, name), encoding="utf-8", errors="replace") as words:
+                adverbs.update(word.split(".")[0].lower() for line in words
+                               for word in line.split())
+    return adverbs
 
 
 def regular_forms(word, pos):
@@ -491,7 +503,7 @@ def read_closed_classes(data):
     a fifth column gives the reading's flags (28: a period after the word ends no sentence)."""
     readings = collections.OrderedDict()
     for name in ("punctuation-classes.txt", "function-words.txt", "multiword-expressions.txt",
-                 "sentence-end-words.txt"):
+                 "sentence-end-words.txt", "program-names.txt"):
         for row in read_table(os.path.join(data, name)):
             word, category, japanese_class, translations = row[:4]
             flags = row[4] if len(row) > 4 else None
@@ -855,6 +867,17 @@ def is_reduplicated(text):
     return len(text) % 2 == 0 and text[:half] == text[half:]
 
 
+def able_forms(verbs):
+    """The -able adjectives of one-word verbs and their un- negatives (edit:
+    editable, uneditable; configure: configurable; tile: tileable, tilable)."""
+    forms = set()
+    for verb in verbs:
+        if verb.isalpha() and len(verb) > 2:
+            stems = {verb, verb[:-1]} if verb.endswith("e") else {verb}
+            forms.update(prefix + stem + "able" for stem in stems for prefix in ("", "un"))
+    return forms
+
+
 def verbs_made_able(word):
     """The verbs an -able or -ible adjective may be made from (exportable: export,
     erasable: erase, reliable: rely, forgettable: forget)."""
@@ -913,6 +936,13 @@ POTENTIAL_STEMS = {"VCk": ("く", "け"), "VCik": ("く", "け"), "VCg": ("ぐ",
                    "Vsu": ("する", "でき")}
 
 
+def can_be_done(text, name):
+    """The potential of a verb, a verb of the lower conjugation (飲む: 飲める,
+    止める: 止められる, 証明する: 証明できる)."""
+    result = stem_adjective(text, name, POTENTIAL_STEMS, "る")
+    return (result[0], "VV") if result else None
+
+
 def cannot_be_done(text, name):
     """The negative potential of a verb (止める: 止められない, 証明する: 証明できない)."""
     return stem_adjective(text, name, POTENTIAL_STEMS, "ない")
@@ -959,8 +989,9 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
     adjective of a noun where EDICT has a word for it (forethoughtful: 遠慮深い) and
     the un- adjective of the past participle of a transitive verb that EDICT or
     the authored tables gloss (unmodified: 変更されていない) and the un- -able adjective
-    of such a verb (unstoppable: 止められない), and the -ed adjective of
-    having a noun's thing (rimmed: 縁付き)."""
+    of such a verb (unstoppable: 止められない), the -able adjective of such a verb
+    without a suru noun (drinkable: 飲める), and the -ed adjective of having a
+    noun's thing (rimmed: 縁がある)."""
     def translations(base, category):
         return by_word.get(base, {}).get(category, [])[:MAX_BORROWED]
 
@@ -973,8 +1004,11 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
         return [(text, adjectives[text]) for text in texts if text in adjectives]
 
     made = collections.defaultdict(list)
+    # The -able adjectives of program texts that WordNet lacks (editable,
+    # installable, configurable) are made from the verbs as WordNet's are.
+    unlisted_able = sorted(able_forms(glossed_verbs) - lemmas["adj"])
     for pos, category in (("noun", "N"), ("adj", "ADJ")):
-        for lemma in lemmas[pos]:
+        for lemma in lemmas[pos] | (set(unlisted_able) if pos == "adj" else set()):
             word = lemma.replace("_", " ")
             if not word.isalpha() and not word.startswith("non-") or not gaps.open(word, pos):
                 continue
@@ -1003,8 +1037,10 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
                     if verb in glossed_verbs:
                         found += [not_done(*t) for t in translations(verb, "VT01")]
             if pos == "adj" and word in having and word.endswith("ed"):
-                # 付き writes itself before a noun (縁付きの器) and after one (器は縁付きです).
-                found += [(text + "付き", "NAno")
+                # The adjective is written as the verb ある after its noun with が,
+                # which reads before a noun (縁がある器) and as the predicate
+                # (器は縁があります) alike.
+                found += [(text + "がある", "VCr")
                           for base in participle_bases(word, {}) for text, _ in
                           translations(base, "N") if not text.endswith(("付き", "の"))]
             if pos == "adj" and word.endswith(("able", "ible")):
@@ -1016,12 +1052,13 @@ def affixed_readings(lemmas, by_word, weight, gaps, adjectives, verb_exceptions,
                              not is_reduplicated(text[:-2])]
                     found += [(noun + ("不可能" if negated else "可能"), "NAna")
                               for noun in nouns[:MAX_BORROWED]]
-                # Other verbs say it with their negative potential (unstoppable:
-                # 止められない); the positive one is a verb, no adjective.
-                if negated and not found:
-                    for verb in verbs_made_able(word[2:]):
+                # Other verbs say it with their potential, which is a verb
+                # (drinkable: 飲める, unstoppable: 止められない).
+                if not found:
+                    for verb in verbs_made_able(word[2:] if negated else word):
                         if verb in glossed_verbs:
-                            found += [cannot_be_done(*t) for t in translations(verb, "VT01")]
+                            found += [(cannot_be_done if negated else can_be_done)(*t)
+                                      for t in translations(verb, "VT01")]
             if word.startswith("non"):
                 base = word[3:].lstrip("-")
                 sources = translations(base, "N") + (translations(base, "ADJ")
@@ -1115,6 +1152,70 @@ def name_readings(wordnet, by_word, weight, gaps, spelling):
                 by_word[word]["N"] = [("=", "N")]
                 weight[(word, "N")] = 0
                 spelling[word] = name
+
+
+# A word WordNet lacks that an EDICT gloss names alone (toolbar, kerning):
+# lower-case letters only, long enough not to be an abbreviation.
+UNLISTED_WORD = re.compile(r"^[a-z]{4,}$")
+# Full-width Latin letters and figures (ＸＭＬ): the English keeps its own spelling.
+FULL_WIDTH_LATIN = re.compile(r"[Ａ-Ｚａ-ｚ０-９]")
+
+
+def inflects_lemma(word, lemmas, exception_forms):
+    """The word is an inflected form of a WordNet lemma (shoulders, accessing,
+    armaments): its readings come from the lemma's."""
+    if word in exception_forms:
+        return True
+    stems = {word[:-1], word[:-2], word[:-3], word[:-3] + "y", word[:-3] + "e", word[:-2] + "e",
+             word[:-4], word[:-3] + "f", word[:-2] + "y"}
+    return any(stem.replace(" ", "_") in lemmas[pos] and
+               any(form == word for form, _ in regular_forms(stem, pos))
+               for stem in stems if len(stem) > 1 for pos in ("noun", "verb", "adj"))
+
+
+def rule_prefixes(data):
+    """The prefixes that the affix rules strip off a word (re, over, multi)."""
+    return {row[3] for row in read_table(os.path.join(data, "affix-rules.txt"))
+            if row[0] == "prefix" and "name" not in row[5]}
+
+
+def unlisted_gloss_readings(edict_glosses, lemmas, exceptions, prefixes, by_word, weight, gaps):
+    """Readings for the words of program texts and other fields that WordNet
+    lacks but an EDICT gloss names exactly (toolbar: ツールバー, kerning:
+    カーニング, namespace: 名前空間), with the part of speech of the entry's tags.
+    Names (capitalised glosses) and the inflected forms of WordNet's words are
+    left out, and so are the words that the affix rules read as a prefix on a
+    WordNet word (redraw, reconnect); the forms of these words come from them
+    as from any other."""
+    known = set().union(*(lemmas[pos] for pos in WORDNET_POS_CATEGORIES))
+    exception_forms = {form for pos in ("noun", "verb", "adj") for form, _ in exceptions[pos]}
+    found = collections.defaultdict(dict)
+    for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
+        word = english_headword(gloss)
+        is_verb = word.startswith("to ") and any(t in JAPANESE_CLASS or t == "vs" for t in tags)
+        word = word[3:] if is_verb else word
+        if not UNLISTED_WORD.match(word) or word in known or by_word.get(word) or \
+                word in gaps.closed_ or inflects_lemma(word, lemmas, exception_forms) or \
+                any(word.startswith(p) and word[len(p):] in known for p in prefixes):
+            continue
+        if is_verb:
+            choices = [("verb", "VI01" if "vi" in tags else "VT01")]
+        else:
+            choices = [(pos, CATEGORY[pos]) for pos, wanted in (
+                ("noun", NOUN_TAGS), ("adj", ("adj-i", "adj-na")), ("adv", ("adv",)))
+                if any(t in wanted for t in tags)]
+        for pos, category in choices:
+            result = translation(japanese, reading, tags, pos)
+            if result is None or FULL_WIDTH_LATIN.search(result[0]):
+                continue
+            rank = (not common, any(t in MARKED for t in tags), sense, order, len(reading))
+            slot = found[(word, category)]
+            if result not in slot or rank < slot[result]:
+                slot[result] = rank
+    for (word, category), translations in found.items():
+        ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
+        by_word[word][category] = [t for t, _ in ranked]
+        weight[(word, category)] = 0
 
 
 def regular_plural_in_use(base, glossed):
@@ -1245,12 +1346,14 @@ def main():
         weight[(word, category)] = sum(1 for rank in translations.values() if not rank[0])
 
     # An adverb in -ly that the lexicon lacks takes the adverbial forms of its
-    # adjective's translations.
+    # adjective's translations; link-grammar's lists add the adverbs that
+    # WordNet lacks (recursively).
+    adverbs = lemmas["adv"] | read_adverbs(link_grammar)
     for word, categories in list(by_word.items()):
         if "ADJ" not in categories or " " in word:
             continue
         adverb = adverb_of(word)
-        if adverb in lemmas["adv"] and "ADV" not in by_word.get(adverb, {}):
+        if adverb in adverbs and "ADV" not in by_word.get(adverb, {}):
             translations = [adverbial(text, name) for text, name in categories["ADJ"]]
             translations = [t for t in translations if t]
             if translations:
@@ -1306,6 +1409,8 @@ def main():
         glossed[japanese].add(english_headword(gloss).lower())
     related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps)
     name_readings(wordnet, by_word, weight, gaps, spelling)
+    unlisted_gloss_readings(edict_glosses, lemmas, exceptions, rule_prefixes(data), by_word,
+                            weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.

@@ -145,6 +145,19 @@ TEST_F(LexicalChartGolden, VowellessWordsAreGuessedNounsOnly) {
     EXPECT_NE(voweled.find("3-3 blorf VT01_GENERIC"), std::string::npos) << voweled;
 }
 
+// Words WordNet lacks get readings derived from the data: EDICT's glosses
+// (toolbar) with their plurals, -able adjectives of verbs (uninstallable) and
+// link-grammar's -ly adverbs of adjectives (recursively);
+// a prefixed word of a WordNet word is left to the affix rules (relink).
+TEST_F(LexicalChartGolden, WordsWordNetLacksHaveDerivedReadings) {
+    Check({
+        {"Drag the toolbars and relink the uninstallable plugins.",
+         {"2-2 toolbars N", "4-4 relink VT01", "6-6 uninstallable ADJ", "7-7 plugins N"}},
+        {"The rimmed cup is employable.", {"1-1 rimmed ADJ", "4-4 employable ADJ"}},
+        {"Delete the folders recursively.", {"3-3 recursively ADV"}},
+    });
+}
+
 TEST_F(LexicalChartGolden, EveryWordOfCommonSentencesHasAReading) {
     for (const char* sentence :
          {"The school has a big library.", "Children ate big fish.", "Water is good."}) {

@@ -938,13 +938,13 @@ TEST_F(JapaneseTransferGolden, TypographicApostrophesReadAsStraightOnes) {
     });
 }
 
-// An adjective of having a thing (rimmed, tongued) takes the noun with 付き,
-// before a noun and after a verb alike.
-TEST_F(JapaneseTransferGolden, HavingAdjectivesTakeTheirNounWithTsuki) {
+// An adjective of having a thing (rimmed, tongued) is its noun with がある,
+// before a noun and as the predicate alike.
+TEST_F(JapaneseTransferGolden, HavingAdjectivesTakeTheirNounWithAru) {
     CheckSentences({
-        {"A tongued shoe.", "舌付きの靴。"},
-        {"The cups were rimmed.", "カップは縁付きでした。"},
-        {"A rimmed glass.", "縁付きのガラス。"},
+        {"A tongued shoe.", "舌がある靴。"},
+        {"The cups were rimmed.", "カップは縁がありました。"},
+        {"A rimmed glass.", "縁があるガラス。"},
     });
 }
 
@@ -1101,6 +1101,29 @@ TEST_F(JapaneseTransferGolden, PastsSpelledAsTheirBase) {
         {"He put the file in the folder.", "彼はフォルダーにファイルを置きました。"},
         {"Set export area", "エクスポート領域を設定"},
         {"Symbol set", "記号セット"},
+    });
+}
+
+// An -able adjective of a verb without a suru noun is the verb's potential
+// (employable: 雇える); one of a suru verb is its noun with 可能, WordNet's
+// adjective or not (editable, uneditable).
+TEST_F(JapaneseTransferGolden, AbleAdjectivesTakeThePotentialOrKanou) {
+    CheckSentences({
+        {"The user is employable.", "ユーザーは雇えます。"},
+        {"An employable user.", "雇えるユーザー。"},
+        {"The file is editable.", "ファイルは編集可能です。"},
+        {"The layer is not editable.", "レイヤーは編集可能ではありません。"},
+        {"The file is uneditable.", "ファイルは編集不可能です。"},
+    });
+}
+
+// Words of program texts that WordNet lacks take the translations that EDICT
+// glosses them with.
+TEST_F(JapaneseTransferGolden, WordsOnlyEdictGlossesAreTranslated) {
+    CheckSentences({
+        {"Show the toolbar.", "ツールバーを表示してください。"},
+        {"Install the plugin.", "プラグインをインストールしてください。"},
+        {"Enter a keyword.", "キーワードを入力してください。"},
     });
 }
 
