@@ -47,16 +47,29 @@ std::string SurfaceFormText(std::string_view translation, std::string_view lastT
     return text + "}" + std::string(rest);
 }
 
-JapaneseNodePtr JapaneseTreeBuilder::BuildJapaneseTree(const ParseForest& forest) {
-    // Without the score tables of the k-best walkers, every mode takes the
-    // first head and the first derivations, the best ones in single-best mode.
-    if (forest.heads.empty() || !forest.heads.front()) return nullptr;
-    JapaneseNodePtr root = MakeJapaneseNode(*forest.heads.front(), 0);
+JapaneseNodePtr JapaneseTreeBuilder::BuildJapaneseTree(const ParseForest& forest,
+                                                       const KBestTable* table) {
+    table_ = table;
+    const ParseNode* head = nullptr;
+    unsigned entry = 0;
+    if (table_) {
+        std::tie(head, entry) = table_->SentenceChoice(forest.heads, table_->chosen);
+    } else if (!forest.heads.empty()) {
+        head = forest.heads.front();
+    }
+    if (!head) return nullptr;
+    JapaneseNodePtr root = MakeJapaneseNode(*head, entry, 0);
+    table_ = nullptr;
     RewriteUserSetSpans(*root);
     return root;
 }
 
-JapaneseNodePtr JapaneseTreeBuilder::MakeJapaneseNode(const ParseNode& parseNode,
+KBestChoice JapaneseTreeBuilder::Derivation(const ParseNode& parseNode, unsigned entry) const {
+    if (table_) return table_->Choice(parseNode, entry);
+    return {parseNode.derivations, 0, 0};
+}
+
+JapaneseNodePtr JapaneseTreeBuilder::MakeJapaneseNode(const ParseNode& parseNode, unsigned entry,
                                                       std::size_t depth) {
     auto node = std::make_unique<JapaneseTreeNode>();
     node->category = parseNode.category;
@@ -82,13 +95,16 @@ JapaneseNodePtr JapaneseTreeBuilder::MakeJapaneseNode(const ParseNode& parseNode
     }
     node->features = parseNode.caseSlots;
 
-    const ParseDerivation* analysis = parseNode.derivations;
-    if (parseNode.IsLeaf() || !analysis || depth >= kMaxDepth) return node;
+    if (parseNode.IsLeaf() || depth >= kMaxDepth) return node;
+    const KBestChoice choice = Derivation(parseNode, entry);
+    const ParseDerivation* analysis = choice.analysis;
+    if (!analysis) return node;
     node->rule = RuleStatistics(analysis->rule);
     if (analysis->left) {
-        SetFirstChild(*node, MakeJapaneseNode(*analysis->left, depth + 1));
+        SetFirstChild(*node, MakeJapaneseNode(*analysis->left, choice.left, depth + 1));
         if (analysis->right) {
-            SetNextSibling(*node->firstChild, MakeJapaneseNode(*analysis->right, depth + 1));
+            SetNextSibling(*node->firstChild,
+                           MakeJapaneseNode(*analysis->right, choice.right, depth + 1));
         }
     }
     return node;

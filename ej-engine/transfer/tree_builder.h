@@ -12,6 +12,7 @@
 
 #include "ej-engine/lexical/ej_analysis_session.h"
 #include "ej-engine/parse/grammar_tables.h"
+#include "ej-engine/parse/kbest_table.h"
 #include "ej-engine/parse/parse_forest.h"
 #include "ej-engine/transfer/japanese_tree.h"
 
@@ -39,12 +40,14 @@ class JapaneseTreeBuilder {
                         bool showArts = true)
         : session_(session), grammar_(grammar), showArts_(showArts) {}
 
-    // The tree of the forest's first head, or null without heads. The
-    // derivation taken at every node is the first one: the best one in
-    // single-best mode.
-    JapaneseNodePtr BuildJapaneseTree(const ParseForest& forest);
+    // The tree of the forest's reading, or null without one. With a score
+    // table it is the table's chosen whole-sentence reading; without one, the
+    // first head and every node's first derivation: the best ones in
+    // single-best mode only, as other modes keep every derivation unranked.
+    JapaneseNodePtr BuildJapaneseTree(const ParseForest& forest,
+                                      const KBestTable* table = nullptr);
     JapaneseNodePtr MakeJapaneseNode(const ParseNode& parseNode) {
-        return MakeJapaneseNode(parseNode, 0);
+        return MakeJapaneseNode(parseNode, 0, 0);
     }
 
     // Where a word's translation comes from: its own reading or the chart
@@ -61,7 +64,11 @@ class JapaneseTreeBuilder {
     std::pair<std::uint16_t, std::uint16_t> NodeSourceRange(const JapaneseTreeNode& node) const;
 
   private:
-    JapaneseNodePtr MakeJapaneseNode(const ParseNode& parseNode, std::size_t depth);
+    // `entry` is the node's reading in the score table, when there is one.
+    JapaneseNodePtr MakeJapaneseNode(const ParseNode& parseNode, unsigned entry,
+                                     std::size_t depth);
+    // The node's derivation for its reading `entry`, with its children's readings.
+    KBestChoice Derivation(const ParseNode& parseNode, unsigned entry) const;
     void MakeWord(JapaneseTreeNode& node, const ParseNode& parseNode);
     // A past form's own reading when its translation comes from the verb it
     // refers to ("left" to "leave"): only its attributes carry the past mark.
@@ -74,6 +81,7 @@ class JapaneseTreeBuilder {
     EJAnalysisSession& session_;
     const GrammarTables& grammar_;
     bool showArts_;
+    const KBestTable* table_ = nullptr;  // while a tree is built from it
 };
 
 }  // namespace ej

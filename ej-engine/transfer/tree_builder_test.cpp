@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "ej-engine/parse/kbest_test_sentence.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "ej-engine/transfer/tree_test_sentence.h"
 
@@ -117,6 +118,28 @@ TEST(JapaneseTreeBuilder, AUserSetVerbSpanComesOutAsItsEnglishWordsAndSu) {
     EXPECT_EQ(*barks->jtext, "{barks}su-");
     EXPECT_EQ(JapaneseClassName(barks->jcategory), "Vsu");
     EXPECT_EQ(barks->rule, kNoRule);
+}
+
+// Outside single-best mode the forest's first derivations are no reading in
+// particular: the tree is the score table's chosen one.
+TEST(JapaneseTreeBuilder, WithAScoreTableTheTreeIsTheChosenReading) {
+    testing::Scored scored(testing::kAmbiguous, 20);
+    const std::vector<std::string> expected = {
+        "(S (NP (N \"dog-ja\")) (VP (VP (VI01 \"barks-ja\")) (PP (PREP \"of-ja\") "
+        "(NP (ART \"the-ja\") (N \"cat-ja\")))))",
+        "(S (VP (VT01 \"dog-ja\") (NP (NP (N \"barks-ja\")) (PP (PREP \"of-ja\") "
+        "(NP (ART \"the-ja\") (N \"cat-ja\"))))))",
+        "(S (VP (VP (VT01 \"dog-ja\") (NP (N \"barks-ja\"))) (PP (PREP \"of-ja\") "
+        "(NP (ART \"the-ja\") (N \"cat-ja\")))))",
+    };
+    ASSERT_EQ(scored.table->sentence.size(), expected.size());
+    for (std::size_t j = 0; j < expected.size(); ++j) {
+        scored.table->chosen = j;
+        const JapaneseNodePtr tree = JapaneseTreeBuilder(scored.session, testing::TestGrammar())
+                                         .BuildJapaneseTree(scored.state.forest, scored.table.get());
+        ASSERT_NE(tree, nullptr);
+        EXPECT_EQ(FormatJapaneseTree(*tree), expected[j]) << j;
+    }
 }
 
 TEST(JapaneseTreeBuilder, NoHeadsNoTree) {
