@@ -220,13 +220,18 @@ auto AsBuildError(Make make) {
     }
 }
 
+template <typename Groups>
+auto FindGroup(Groups& groups, const std::string& name) {
+    return std::find_if(groups.begin(), groups.end(),
+                        [&](const PropertyGroup& g) { return g.name == name; });
+}
+
 // The property groups the words use, each with its values in the order met.
 std::vector<PropertyGroup> PropertyGroups(const std::vector<TranslationDictionaryWord>& words) {
     std::vector<PropertyGroup> groups;
     for (const auto& word : words) {
         for (const auto& [name, value] : word.properties) {
-            auto group = std::find_if(groups.begin(), groups.end(),
-                                      [&](const PropertyGroup& g) { return g.name == name; });
+            auto group = FindGroup(groups, name);
             if (group == groups.end()) group = groups.insert(groups.end(), {name, {}});
             if (std::find(group->values.begin(), group->values.end(), value) == group->values.end())
                 group->values.push_back(value);
@@ -240,8 +245,7 @@ std::uint32_t WordPropertyBits(const std::vector<PropertyGroup>& groups,
                                const TranslationDictionaryWord& word) {
     std::uint32_t bits = 0;
     for (const auto& [name, value] : word.properties) {
-        const auto group = std::find_if(groups.begin(), groups.end(),
-                                        [&](const PropertyGroup& g) { return g.name == name; });
+        const auto group = FindGroup(groups, name);
         if (group != groups.end() && (bits & group->mask))
             throw DictionaryBuildError("word sets property \"" + name + "\" twice");
         bits |= PropertyBits(groups, name, value);
