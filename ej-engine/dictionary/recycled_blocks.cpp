@@ -29,7 +29,7 @@ struct Closer {
         for (std::size_t c = 0; c < kClasses; ++c) {
             while (FreeBlock* block = kept.heads[c]) {
                 kept.heads[c] = block->next;
-                ::operator delete(block, (c + 1) * kGrain);
+                ::operator delete(block);
             }
             kept.counts[c] = 0;
         }
@@ -63,11 +63,11 @@ void Give(void* block, std::size_t size) noexcept {
     if (!block) return;
     const std::size_t c = ClassOf(size);
     if (c == kClasses) {
-        ::operator delete(block, size);
+        ::operator delete(block);
         return;
     }
     if (kept.closed || kept.counts[c] >= kMaxKept) {
-        ::operator delete(block, (c + 1) * kGrain);
+        ::operator delete(block);
         return;
     }
     auto* free = static_cast<FreeBlock*>(block);
