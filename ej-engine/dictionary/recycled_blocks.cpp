@@ -70,6 +70,8 @@ void Give(void* block, std::size_t size) noexcept {
         ::operator delete(block);
         return;
     }
+    // A thread that only frees, or takes only kept blocks, must still hand them back when it ends.
+    (void)&closer;
     auto* free = static_cast<FreeBlock*>(block);
     free->next = kept.heads[c];
     kept.heads[c] = free;
