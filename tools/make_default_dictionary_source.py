@@ -454,6 +454,11 @@ def parse_edict(path):
                        (senses, words[english_headword(field).lower()], per_sense[sense]), common)
 
 
+def glosses_a_verb(gloss, tags):
+    """Whether an EDICT gloss ("to open") of an entry with these tags names a verb."""
+    return gloss.startswith("to ") and any(t in JAPANESE_CLASS or t == "vs" for t in tags)
+
+
 def translation(japanese, reading, tags, english_pos):
     """The Japanese text and its class for an English word of this part of speech."""
     text = reading if "uk" in tags else japanese
@@ -648,7 +653,7 @@ def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, 
     noun_exceptions = {form: base for form, base in exceptions["noun"]}
     found = collections.defaultdict(dict)
     for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
-        is_verb = gloss.startswith("to ") and any(t in JAPANESE_CLASS or t == "vs" for t in tags)
+        is_verb = glosses_a_verb(gloss, tags)
         near = near_glosses(gloss[3:] if is_verb else gloss, noun_exceptions)
         if not is_verb:
             # A noun that takes suru names the verb of the same spelling (yawn: 欠伸する);
@@ -1192,7 +1197,7 @@ def unlisted_gloss_readings(edict_glosses, lemmas, exceptions, prefixes, by_word
     found = collections.defaultdict(dict)
     for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
         word = english_headword(gloss)
-        is_verb = word.startswith("to ") and any(t in JAPANESE_CLASS or t == "vs" for t in tags)
+        is_verb = glosses_a_verb(word, tags)
         word = word[3:] if is_verb else word
         if not UNLISTED_WORD.match(word) or word in known or by_word.get(word) or \
                 word in gaps.closed_ or inflects_lemma(word, lemmas, exception_forms) or \
@@ -1247,8 +1252,7 @@ def edict_readings(edict_glosses, lemmas, transitive, intransitive):
     for japanese, reading, tags, gloss, sense, order, glosses, common in edict_glosses:
         word = english_headword(gloss)
         capitalised = word[:1].isupper() or word.lower().startswith("the ")
-        is_verb = word.startswith("to ") and any(
-            t in JAPANESE_CLASS or t == "vs" for t in tags)
+        is_verb = glosses_a_verb(word, tags)
         if is_verb:
             word = word[3:]
         elif word.lower().startswith(("a ", "an ", "the ")):
