@@ -138,6 +138,10 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
     bool Accept(const RuleCursor& cursor, std::string_view word, Entry_EX& entry,
                 AcceptContext& context) const override;
     void EntryAccepted(RuleCursor& cursor) const override;
+    // A stem's entry from such a dictionary derives nothing.
+    bool RefusesZxjDictionaryEntries(const RuleCursor& cursor) const override {
+        return cursor.position > 0;
+    }
     std::size_t ChangedEnd() const override { return changedEnd_; }
     std::size_t KeptBeginning(std::string_view word, std::size_t laterEnd) const override;
     bool SameRulesAs(const CursorRuleSetRep& other) const override {

@@ -149,6 +149,10 @@ class CursorRuleSetRep : public RuleSetRep_<Entry_EX> {
     // Once an entry has passed every acceptor of its path. A cursor left with
     // stop set gives no further result.
     virtual void EntryAccepted(RuleCursor&) const {}
+    // True when the acceptor of the current result turns down every entry of
+    // a dictionary numbered 10000 to 30000, so that a walk need not look
+    // anything up there below this result.
+    virtual bool RefusesZxjDictionaryEntries(const RuleCursor&) const { return false; }
     // Whether the other rule set makes the same results and acceptors, so
     // that one walk serves dictionaries of both.
     virtual bool SameRulesAs(const CursorRuleSetRep& other) const {

@@ -8,6 +8,8 @@
 #include <span>
 
 #include "ej-engine/dictionary/category_table.h"
+#include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/ud_dictionary.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/case_hyphen_zxj.h"
 #include "ej-engine/rewriting/derivation_template.h"
@@ -62,6 +64,9 @@ class MemberSearch {
     }
 
     bool HasHead() const { return head_ != nullptr; }
+    // Whether every entry found in the rewritten dictionary is one that the
+    // affix and variant acceptors turn down.
+    bool FindsZxjDictionaryEntries() const { return owner_->FindsZxjDictionaryEntries(); }
     // False only when no key of the rewritten dictionary begins with the text.
     bool MayBeginKey(std::string_view beginning) {
         if (const HeadwordPrefixFilter* filter = owner_->filter_.get())
@@ -194,8 +199,13 @@ class ChainSearch {
         sharedLevels_ = sharedLevels;
         memberCount_ = std::min(members.size(), kMembers);
         callback_ = callback;
-        for (std::size_t i = 0; i < memberCount_; ++i)
+        zxjMembers_ = 0;
+        for (std::size_t i = 0; i < memberCount_; ++i) {
             members_[i].Start(*members[i], sharedLevels, found_[i]);
+            // A lookup with a callback makes every probe, for the callback's sake.
+            if (!callback && members_[i].FindsZxjDictionaryEntries())
+                zxjMembers_ |= MemberMask{1} << i;
+        }
         laterEnd_[sharedLevels_] = 0;
         for (std::size_t level = sharedLevels_; level > 1; --level) {
             const std::size_t changed = chain_[level - 1]->ChangedEnd();
@@ -277,7 +287,10 @@ class ChainSearch {
         stopped_[level] = 0;
         ruleSet.First(cursor, input, callback_);
         while (!cursor.done) {
-            Walk(level + 1, active);
+            MemberMask below = active;
+            if ((below & zxjMembers_) && ruleSet.RefusesZxjDictionaryEntries(cursor))
+                below &= ~zxjMembers_;
+            if (below != 0) Walk(level + 1, below);
             active &= ~stopped_[level];
             if (active == 0) return;
             ruleSet.Next(cursor, input);
@@ -302,6 +315,8 @@ class ChainSearch {
     std::size_t sharedLevels_ = 0;
     std::size_t memberCount_ = 0;
     MaybeAnyLongerCallback* callback_ = nullptr;
+    // Members whose entries no result of an affix or variant rule accepts.
+    MemberMask zxjMembers_ = 0;
     std::string_view word_;
     std::array<RuleCursor, kMaxChainLength + 1> levels_;
     std::array<MemberMask, kMaxChainLength + 1> stopped_{};
@@ -389,6 +404,15 @@ RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten
         chain_.push_back(cursorSet);
     }
     filter_ = HeadwordPrefixFilter::For(this->rewritten());
+    const DictionaryRep_EX* rep = this->rewritten().rep();
+    entriesCarryNumber_ = dynamic_cast<const CompiledDictionaryRep*>(rep) ||
+                          dynamic_cast<const DictionaryRep_EX_50UserDict*>(rep);
+}
+
+bool RewritingChainDictionaryRep::FindsZxjDictionaryEntries() const {
+    if (!entriesCarryNumber_) return false;
+    const std::uint16_t number = rewritten().GetNumber();
+    return number >= 10000 && number <= 30000;
 }
 
 bool RewritingChainDictionaryRep::TakesGenericWalk() const {

@@ -41,10 +41,15 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
     friend class ChainSearch;
     friend class MemberSearch;
     bool TakesGenericWalk() const;
+    // The entries of the rewritten dictionary are its own, and its number
+    // lies in 10000 to 30000.
+    bool FindsZxjDictionaryEntries() const;
 
     std::vector<const CursorRuleSetRep*> chain_;  // empty: the generic walk
     DerivedEntries derived_;
     std::unique_ptr<HeadwordPrefixFilter> filter_;  // null: every word is looked up
+    // A compiled or user dictionary: every entry it finds is of that dictionary.
+    bool entriesCarryNumber_ = false;
     std::unique_ptr<SearchPool<ChainSearch<1>>> searches_;
 };
 

@@ -371,6 +371,25 @@ TEST(RewritingChain, AUserDictionaryLookupThatFindsNothingAllocatesNothing) {
         EXPECT_EQ(AllocationsOfThisThread(), before) << word;
     }
     EXPECT_EQ(longer.calls, 2);
+
+    // Near misses: a prefix, an ending or a spelling variant leads to a key
+    // of the user dictionary (numbered 10000), whose entries the acceptors of
+    // those rules turn down.
+    Dictionary_EX composite;
+    composite.InitComposite(MakeRewritingDictionaries({SmallDictionary(), user}));
+    const Dictionary_EX walked(Dictionary_EX::FromRep(
+        new RewritingDictionary_EX_Rep(user, EngineRuleSetsFor(user.GetNumber()))));
+    const Dictionary_EX chained = MakeRewritingChainDictionary(user, EngineRuleSetsFor(10000));
+    for (const char* word : {"qab", "Qab", "qabs", "outqab", "zebrafishes", "zebrafish"})
+        EXPECT_EQ(Readings(chained, word), Readings(walked, word)) << word;
+    EXPECT_FALSE(Readings(chained, "qab").empty());
+    const std::string nearMisses[] = {"outqzx", "reqab", "qzxs", "qzxes", "colourqzx"};
+    for (const std::string& word : nearMisses) composite.LookupString(word);  // warms the tables
+    for (const std::string& word : nearMisses) {
+        const std::size_t before = AllocationsOfThisThread();
+        EXPECT_TRUE(composite.Lookup(word.c_str(), nullptr).AtEnd()) << word;
+        EXPECT_EQ(AllocationsOfThisThread(), before) << word;
+    }
 }
 
 TEST(RewritingChain, TheGenericRuleSetInterfaceGivesTheSameResults) {

@@ -16,6 +16,10 @@ class Morphology_E_Source_RewriterRuleSetRep final
     void Next(RuleCursor& cursor, std::string_view word) const override;
     bool Accept(const RuleCursor& cursor, std::string_view word, Entry_EX& entry,
                 AcceptContext& context) const override;
+    // Variants are never looked up in such a dictionary.
+    bool RefusesZxjDictionaryEntries(const RuleCursor& cursor) const override {
+        return cursor.step != 0;
+    }
 };
 
 RuleSet<Entry_EX> MakeMorphologyRuleSet();
