@@ -1,6 +1,7 @@
 #include "ej-engine/dictionary/compiled_dictionary_file.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
@@ -40,6 +41,33 @@ std::uint64_t HeadwordKey(std::string_view text, std::size_t n) {
         key = key << 8 | c;
     }
     return key;
+}
+
+// The hash index of the headwords: an index below 2^24 and 8 bits of the hash
+// in a slot. A file of at most 32 MiB holds fewer sorted headwords.
+constexpr std::uint32_t kMaxHashedHeadwords = (std::uint32_t{1} << 24) - 1;
+constexpr std::uint32_t kSlotIndexMask = kMaxHashedHeadwords;
+std::uint32_t SlotTag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 56) << 24; }
+
+// A hash of a text folded as headwords compare, so that texts that compare
+// equal hash alike.
+std::uint64_t FoldedHash(std::string_view text) {
+    std::uint64_t hash = 14695981039346656037ull;
+    bool trail = false;
+    for (const char byte : text) {
+        auto c = static_cast<unsigned char>(byte);
+        if (trail) {
+            trail = false;
+        } else {
+            trail = ej::IsSJISLeadByte(c);
+            c = ej::FoldAsciiLower(c);
+        }
+        hash = (hash ^ c) * 1099511628211ull;
+    }
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
 }
 
 // Keys by their first two bytes.
@@ -180,14 +208,15 @@ const char* CompiledDictionaryFile::TextInPlace(std::uint64_t offset) const {
 }
 
 void CompiledDictionaryFile::ReadHeadwordKeys() {
-    keyed_ = true;
     try {
         headwordKeys_.reserve(sortedCount_);
         for (std::uint32_t i = 0; i < sortedCount_; ++i)
             headwordKeys_.push_back(HeadwordKey(SortedHeadword(i), kKeyBytes));
+        HashHeadwords();
     } catch (const CorruptDictionary&) {
         // Searches read the file as they go and meet the damage only where it lies.
         headwordKeys_.clear();
+        headwordSlots_.clear();
         return;
     }
     bucketStarts_.resize(kBuckets + 1);
@@ -199,6 +228,56 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
     sampledKeys_.reserve(sortedCount_ / kKeysPerSample + 1);
     for (std::uint32_t i = 0; i < sortedCount_; i += kKeysPerSample)
         sampledKeys_.push_back(headwordKeys_[i]);
+}
+
+void CompiledDictionaryFile::HashHeadwords() {
+    if (sortedCount_ >= kMaxHashedHeadwords) return;
+    const auto sameAsBefore = [&](std::uint32_t i) {
+        return i > 0 && headwordKeys_[i] == headwordKeys_[i - 1] &&
+               Compare(SortedHeadword(i), SortedHeadword(i - 1)) == 0;
+    };
+    std::size_t runs = 0;
+    for (std::uint32_t i = 0; i < sortedCount_; ++i) runs += !sameAsBefore(i);
+    headwordSlots_.assign(std::bit_ceil(std::max<std::size_t>(runs + runs / 2, 16)), 0);
+    slotMask_ = headwordSlots_.size() - 1;
+    for (std::uint32_t i = 0; i < sortedCount_; ++i) {
+        if (sameAsBefore(i)) continue;
+        const std::uint64_t hash = FoldedHash(SortedHeadword(i));
+        std::size_t slot = hash & slotMask_;
+        while (headwordSlots_[slot] != 0) slot = (slot + 1) & slotMask_;
+        headwordSlots_[slot] = SlotTag(hash) | (i + 1);
+    }
+}
+
+bool CompiledDictionaryFile::HeadwordEquals(std::uint32_t index, std::string_view word,
+                                            std::uint64_t key) const {
+    if (headwordKeys_[index] != key) return false;
+    // A key that ends before its eighth byte shows where its headword ends.
+    if (word.size() < kKeyBytes) return true;
+    // A headword whose beginning equals the word ends within the file.
+    const char* headword = SortedHeadwordText(index);
+    return CompareSJISNoCaseBeginning(headword, word, kKeyBytes) == 0 && headword[word.size()] == 0;
+}
+
+std::uint32_t CompiledDictionaryFile::EqualHeadwordsEnd(std::uint32_t index,
+                                                        std::string_view word) const {
+    const std::uint64_t key = HeadwordKey(word, kKeyBytes);
+    while (index < sortedCount_ && HeadwordEquals(index, word, key)) ++index;
+    return index;
+}
+
+std::optional<std::uint32_t> CompiledDictionaryFile::HashedHeadword(std::string_view word) const {
+    // Headwords hold no NUL.
+    if (BytesKeysTell(word) < std::min(word.size(), kKeyBytes)) return std::nullopt;
+    const std::uint64_t key = HeadwordKey(word, kKeyBytes);
+    const std::uint64_t hash = FoldedHash(word);
+    for (std::size_t slot = hash & slotMask_;; slot = (slot + 1) & slotMask_) {
+        const std::uint32_t entry = headwordSlots_[slot];
+        if (entry == 0) return std::nullopt;
+        if ((entry & ~kSlotIndexMask) != SlotTag(hash)) continue;
+        const std::uint32_t index = (entry & kSlotIndexMask) - 1;
+        if (HeadwordEquals(index, word, key)) return index;
+    }
 }
 
 bool CompiledDictionaryFile::KeysHoldWholeWord(std::string_view word) const {
@@ -219,7 +298,7 @@ std::size_t CompiledDictionaryFile::BytesKeysTell(std::string_view word) const {
 // Keys below the word's precede the position searched for, keys above it
 // follow it; the search is left with the headwords whose keys equal it.
 std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SearchRange(std::string_view word) {
-    if (!keyed_) ReadHeadwordKeys();
+    std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
     if (headwordKeys_.empty()) return {0, sortedCount_};
     const std::size_t n = word.size();
     const std::uint64_t key = HeadwordKey(word, n);
@@ -274,6 +353,15 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(std
                                                                              bool* anyLonger) {
     if (anyLonger) *anyLonger = false;
     if (word.size() > kMaxWordLength) return {0, 0};
+    std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
+    if (!headwordSlots_.empty()) {
+        if (const std::optional<std::uint32_t> first = HashedHeadword(word)) {
+            if (anyLonger) *anyLonger = true;
+            return {*first, EqualHeadwordsEnd(*first + 1, word)};
+        }
+        // Only whether longer headwords begin with the word is left to tell.
+        if (!anyLonger) return {0, 0};
+    }
     const std::optional<std::uint32_t> position = Position(word);
     if (!position || *position >= sortedCount_) return {0, 0};
     std::uint32_t end = *position;
@@ -286,14 +374,16 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(std
         return {*position, end};
     }
     const std::size_t known = BytesKeysTell(word);
-    const std::uint64_t key = known ? HeadwordKey(word, kKeyBytes) : 0;
-    while (end < sortedCount_) {
-        if (known && headwordKeys_[end] != key) break;
-        // A headword whose beginning equals the word ends within the file.
-        const char* headword = SortedHeadwordText(end);
-        if (CompareSJISNoCaseBeginning(headword, word, known) != 0 || headword[word.size()] != 0)
-            break;
-        ++end;
+    if (known) {
+        end = EqualHeadwordsEnd(end, word);
+    } else {
+        // A word with a NUL in its first bytes is no headword.
+        while (end < sortedCount_) {
+            const char* headword = SortedHeadwordText(end);
+            if (CompareSJISNoCaseBeginning(headword, word, 0) != 0 || headword[word.size()] != 0)
+                break;
+            ++end;
+        }
     }
     if (anyLonger) *anyLonger = end > *position || HeadwordBeginsWith(*position, word);
     return {*position, end};

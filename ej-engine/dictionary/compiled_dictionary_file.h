@@ -222,9 +222,20 @@ class CompiledDictionaryFile {
     // How many of the word's first bytes a headword shares with it when
     // their keys are equal: compares may start after them.
     std::size_t BytesKeysTell(std::string_view word) const;
+    // The keys and the hash index, made at the first lookup.
     void ReadHeadwordKeys();
+    void HashHeadwords();
     // True when the headword keys alone tell whether a headword equals the word.
     bool KeysHoldWholeWord(std::string_view word) const;
+    // Whether the sorted headword at the index equals the word (whole-text
+    // collation); key is the word's HeadwordKey, and its first eight bytes
+    // hold no NUL.
+    bool HeadwordEquals(std::uint32_t index, std::string_view word, std::uint64_t key) const;
+    // Past the headwords from the index on that equal the word.
+    std::uint32_t EqualHeadwordsEnd(std::uint32_t index, std::string_view word) const;
+    // The first index of the headwords that equal the word, from the hash
+    // index; none when no headword does.
+    std::optional<std::uint32_t> HashedHeadword(std::string_view word) const;
 
     win32::MappedFile view_;
     const unsigned char* base_;
@@ -254,7 +265,7 @@ class CompiledDictionaryFile {
     // scattered headwords from the file, and a word shorter than a key is
     // looked up in them alone (a word per headword, a small part of the
     // file). Empty when a headword could not be read.
-    bool keyed_ = false;
+    std::once_flag keysRead_;
     std::vector<std::uint64_t> headwordKeys_;
     // Where the keys of each first two bytes begin (one more for the end), so
     // that a search of a word of two bytes or more starts among a few keys.
@@ -262,4 +273,11 @@ class CompiledDictionaryFile {
     // Every eighth key: a search narrows to one line of keys in this small
     // array before it reads the key array.
     std::vector<std::uint64_t> sampledKeys_;
+    // Headwords by a hash of their folded text, a slot for the first of each
+    // run of equal headwords: the index plus one in the low 24 bits (0: an
+    // empty slot) and 8 further bits of the hash above. A word that a lookup
+    // needs only whole is found with one or two reads of this table instead
+    // of a search. Empty when the keys are.
+    std::vector<std::uint32_t> headwordSlots_;
+    std::size_t slotMask_ = 0;
 };

@@ -252,7 +252,8 @@ void CompiledDictionaryRep::AppendEntries(const char* word, std::size_t length,
                                           MaybeAnyLongerCallback* callback,
                                           std::vector<Entry_EX>& out) {
     bool anyLonger = false;
-    const auto [first, end] = file_.FindHeadword({word, length}, &anyLonger);
+    // Without a callback only headwords equal to the word matter.
+    const auto [first, end] = file_.FindHeadword({word, length}, callback ? &anyLonger : nullptr);
     if (callback && anyLonger) callback->MaybeAnyLonger();
     for (std::uint32_t i = first; i < end; ++i) out.emplace_back(MakeEntry(file_.SortedEntry(i)));
 }

@@ -37,8 +37,7 @@ std::unique_ptr<HeadwordPrefixFilter> HeadwordPrefixFilter::For(const Dictionary
     for (std::uint32_t i = 0; i < file.SortedCount(); ++i)
         headwords.push_back(file.SortedHeadword(i));
     // Headwords that differ only in case count twice: a little more room.
-    auto filter =
-        std::make_unique<HeadwordPrefixFilter>(DistinctPrefixCount(headwords), headwords.size());
+    auto filter = std::make_unique<HeadwordPrefixFilter>(DistinctPrefixCount(headwords));
     for (const auto headword : headwords) filter->AddHeadword(headword);
     return filter;
 }
@@ -55,15 +54,9 @@ std::uint64_t WordHash(std::string_view word) {
 
 void HeadwordPrefixFilter::AddHeadword(std::string_view headword) {
     HeadwordHash hash;
-    std::uint64_t last = 0;
-    for (char c : headword) filter_.Set(last = hash.Add(static_cast<unsigned char>(c)));
-    if (!headword.empty()) headwords_.Set(last);
+    for (char c : headword) filter_.Set(hash.Add(static_cast<unsigned char>(c)));
 }
 
 bool HeadwordPrefixFilter::MayBeginHeadword(std::string_view word) const {
     return word.empty() || filter_.Has(WordHash(word));
-}
-
-bool HeadwordPrefixFilter::MayBeHeadword(std::string_view word) const {
-    return word.empty() || headwords_.Has(WordHash(word));
 }

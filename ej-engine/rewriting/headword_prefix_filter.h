@@ -16,17 +16,12 @@ class HeadwordPrefixFilter {
     // cheaply (only compiled dictionaries get one).
     static std::unique_ptr<HeadwordPrefixFilter> For(const Dictionary_EX& dictionary);
 
-    HeadwordPrefixFilter(std::size_t prefixCount, std::size_t headwordCount)
-        : filter_(prefixCount), headwords_(headwordCount) {}
+    explicit HeadwordPrefixFilter(std::size_t prefixCount) : filter_(prefixCount) {}
     void AddHeadword(std::string_view headword);
     // False only when no headword equals or begins with the word, in the
     // dictionary's collation (ASCII letters without case).
     bool MayBeginHeadword(std::string_view word) const;
-    // False only when no headword equals the word: for lookups that need not
-    // tell whether longer headwords begin with it.
-    bool MayBeHeadword(std::string_view word) const;
 
   private:
     PrefixFilter filter_;
-    PrefixFilter headwords_;  // whole headwords only
 };

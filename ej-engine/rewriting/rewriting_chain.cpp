@@ -154,10 +154,10 @@ class MemberSearch {
         // Entries of a probe that is no longer remembered stay: a lookup
         // finds few entries, and a search makes few probes.
         probe.first = probe.end = static_cast<std::uint32_t>(probed_.size());
-        // Without a callback only headwords equal to the word matter.
+        // Without a callback only headwords equal to the word matter, which
+        // a compiled dictionary finds in its hash index as fast as a filter.
         const HeadwordPrefixFilter* filter = owner_->filter_.get();
-        if (filter && !(callback ? filter->MayBeginHeadword(word) : filter->MayBeHeadword(word)))
-            return {};
+        if (filter && callback && !filter->MayBeginHeadword(word)) return {};
         owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
         probe.end = static_cast<std::uint32_t>(probed_.size());
         if (stems_.size() < probed_.size()) stems_.resize(probed_.size());

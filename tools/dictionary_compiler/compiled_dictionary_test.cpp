@@ -285,6 +285,12 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
                 EXPECT_EQ(foundFirst, first);
             }
             EXPECT_EQ(anyLonger, longer);
+            // Without the question of longer headwords (the hash index).
+            const auto [wholeFirst, wholeEnd] = file.FindHeadword(word);
+            EXPECT_EQ(wholeEnd - wholeFirst, end > first ? end - first : 0);
+            if (end > first) {
+                EXPECT_EQ(wholeFirst, first);
+            }
         }
         std::reverse(words.begin(), words.end());
     }
