@@ -43,11 +43,11 @@ std::uint64_t HeadwordKey(std::string_view text, std::size_t n) {
     return key;
 }
 
-// The hash index of the headwords: an index below 2^24 and 8 bits of the hash
-// in a slot. A file of at most 32 MiB holds fewer sorted headwords.
+// The hash index of the headwords: an index below 2^24 and the length of its
+// run (up to 255) in a slot's run word. A file of at most 32 MiB holds fewer
+// sorted headwords.
 constexpr std::uint32_t kMaxHashedHeadwords = (std::uint32_t{1} << 24) - 1;
-constexpr std::uint32_t kSlotIndexMask = kMaxHashedHeadwords;
-std::uint32_t SlotTag(std::uint64_t hash) { return static_cast<std::uint32_t>(hash >> 56) << 24; }
+constexpr std::uint32_t kMaxRunInSlot = 255;
 
 // A hash of a text folded as headwords compare, so that texts that compare
 // equal hash alike.
@@ -238,20 +238,23 @@ void CompiledDictionaryFile::HashHeadwords() {
     };
     std::size_t runs = 0;
     for (std::uint32_t i = 0; i < sortedCount_; ++i) runs += !sameAsBefore(i);
-    headwordSlots_.assign(std::bit_ceil(std::max<std::size_t>(runs + runs / 2, 16)), 0);
+    headwordSlots_.assign(std::bit_ceil(std::max<std::size_t>(runs + runs / 2, 16)), {});
     slotMask_ = headwordSlots_.size() - 1;
-    for (std::uint32_t i = 0; i < sortedCount_; ++i) {
-        if (sameAsBefore(i)) continue;
-        const std::uint64_t hash = FoldedHash(SortedHeadword(i));
-        std::size_t slot = hash & slotMask_;
-        while (headwordSlots_[slot] != 0) slot = (slot + 1) & slotMask_;
-        headwordSlots_[slot] = SlotTag(hash) | (i + 1);
+    for (std::uint32_t first = 0, end; first < sortedCount_; first = end) {
+        for (end = first + 1; end < sortedCount_ && sameAsBefore(end);) ++end;
+        std::size_t slot = FoldedHash(SortedHeadword(first)) & slotMask_;
+        while (headwordSlots_[slot].run != 0) slot = (slot + 1) & slotMask_;
+        headwordSlots_[slot] = {headwordKeys_[first], SortedEntry(first),
+                                (std::min(end - first, kMaxRunInSlot) << 24) | (first + 1)};
     }
 }
 
 bool CompiledDictionaryFile::HeadwordEquals(std::uint32_t index, std::string_view word,
                                             std::uint64_t key) const {
-    if (headwordKeys_[index] != key) return false;
+    return headwordKeys_[index] == key && RestEquals(index, word);
+}
+
+bool CompiledDictionaryFile::RestEquals(std::uint32_t index, std::string_view word) const {
     // A key that ends before its eighth byte shows where its headword ends.
     if (word.size() < kKeyBytes) return true;
     // A headword whose beginning equals the word ends within the file.
@@ -266,17 +269,21 @@ std::uint32_t CompiledDictionaryFile::EqualHeadwordsEnd(std::uint32_t index,
     return index;
 }
 
-std::optional<std::uint32_t> CompiledDictionaryFile::HashedHeadword(std::string_view word) const {
+std::optional<CompiledDictionaryFile::HeadwordRun> CompiledDictionaryFile::HashedHeadword(
+    std::string_view word) const {
     // Headwords hold no NUL.
     if (BytesKeysTell(word) < std::min(word.size(), kKeyBytes)) return std::nullopt;
     const std::uint64_t key = HeadwordKey(word, kKeyBytes);
-    const std::uint64_t hash = FoldedHash(word);
-    for (std::size_t slot = hash & slotMask_;; slot = (slot + 1) & slotMask_) {
-        const std::uint32_t entry = headwordSlots_[slot];
-        if (entry == 0) return std::nullopt;
-        if ((entry & ~kSlotIndexMask) != SlotTag(hash)) continue;
-        const std::uint32_t index = (entry & kSlotIndexMask) - 1;
-        if (HeadwordEquals(index, word, key)) return index;
+    for (std::size_t slot = FoldedHash(word) & slotMask_;; slot = (slot + 1) & slotMask_) {
+        const HeadwordSlot& found = headwordSlots_[slot];
+        if (found.run == 0) return std::nullopt;
+        if (found.key != key) continue;
+        const std::uint32_t first = (found.run & kMaxHashedHeadwords) - 1;
+        if (!RestEquals(first, word)) continue;
+        const std::uint32_t length = found.run >> 24;
+        const std::uint32_t end =
+            length < kMaxRunInSlot ? first + length : EqualHeadwordsEnd(first + length, word);
+        return HeadwordRun{first, end, found.entry};
     }
 }
 
@@ -349,15 +356,17 @@ std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view w
     return position;
 }
 
-std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(std::string_view word,
-                                                                             bool* anyLonger) {
+std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(
+    std::string_view word, bool* anyLonger, std::uint32_t* firstEntry) {
     if (anyLonger) *anyLonger = false;
+    if (firstEntry) *firstEntry = 0;
     if (word.size() > kMaxWordLength) return {0, 0};
     std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
     if (!headwordSlots_.empty()) {
-        if (const std::optional<std::uint32_t> first = HashedHeadword(word)) {
+        if (const std::optional<HeadwordRun> run = HashedHeadword(word)) {
             if (anyLonger) *anyLonger = true;
-            return {*first, EqualHeadwordsEnd(*first + 1, word)};
+            if (firstEntry) *firstEntry = run->firstEntry;
+            return {run->first, run->end};
         }
         // Only whether longer headwords begin with the word is left to tell.
         if (!anyLonger) return {0, 0};

@@ -155,9 +155,12 @@ class CompiledDictionaryFile {
     // Entry record offsets of the headwords equal to the word, in index
     // order. anyLonger tells whether a headword equals or begins with it.
     std::vector<std::uint32_t> Lookup(std::string_view word, bool* anyLonger = nullptr);
-    // The same as the range [first, second) of the sorted index.
+    // The same as the range [first, second) of the sorted index. firstEntry
+    // gets the first element's entry record offset when the search holds it
+    // at hand, else 0.
     std::pair<std::uint32_t, std::uint32_t> FindHeadword(std::string_view word,
-                                                         bool* anyLonger = nullptr);
+                                                         bool* anyLonger = nullptr,
+                                                         std::uint32_t* firstEntry = nullptr);
     // True when the headword at the index begins with the prefix.
     bool HeadwordBeginsWith(std::uint32_t index, std::string_view prefix) const;
 
@@ -231,11 +234,18 @@ class CompiledDictionaryFile {
     // collation); key is the word's HeadwordKey, and its first eight bytes
     // hold no NUL.
     bool HeadwordEquals(std::uint32_t index, std::string_view word, std::uint64_t key) const;
+    // The same once the keys are known to be equal.
+    bool RestEquals(std::uint32_t index, std::string_view word) const;
     // Past the headwords from the index on that equal the word.
     std::uint32_t EqualHeadwordsEnd(std::uint32_t index, std::string_view word) const;
-    // The first index of the headwords that equal the word, from the hash
-    // index; none when no headword does.
-    std::optional<std::uint32_t> HashedHeadword(std::string_view word) const;
+    // The headwords that equal the word, from the hash index; none when no
+    // headword does.
+    struct HeadwordRun {
+        std::uint32_t first;
+        std::uint32_t end;
+        std::uint32_t firstEntry;  // the sorted entry array's element at first
+    };
+    std::optional<HeadwordRun> HashedHeadword(std::string_view word) const;
 
     win32::MappedFile view_;
     const unsigned char* base_;
@@ -273,11 +283,16 @@ class CompiledDictionaryFile {
     // Every eighth key: a search narrows to one line of keys in this small
     // array before it reads the key array.
     std::vector<std::uint64_t> sampledKeys_;
-    // Headwords by a hash of their folded text, a slot for the first of each
-    // run of equal headwords: the index plus one in the low 24 bits (0: an
-    // empty slot) and 8 further bits of the hash above. A word that a lookup
-    // needs only whole is found with one or two reads of this table instead
-    // of a search. Empty when the keys are.
-    std::vector<std::uint32_t> headwordSlots_;
+    // Headwords by a hash of their folded text, a slot for each run of equal
+    // headwords with what a lookup reads first: a word that it needs only
+    // whole is found in one or two reads of this table instead of a search
+    // and reads of the keys and the sorted entry array. Empty when the keys
+    // are.
+    struct HeadwordSlot {
+        std::uint64_t key = 0;    // the run's headword key
+        std::uint32_t entry = 0;  // the sorted entry array's element at the run's start
+        std::uint32_t run = 0;    // start + 1 (0: an empty slot), length (at most 255) << 24
+    };
+    std::vector<HeadwordSlot> headwordSlots_;
     std::size_t slotMask_ = 0;
 };

@@ -252,10 +252,15 @@ void CompiledDictionaryRep::AppendEntries(const char* word, std::size_t length,
                                           MaybeAnyLongerCallback* callback,
                                           std::vector<Entry_EX>& out) {
     bool anyLonger = false;
+    std::uint32_t firstEntry = 0;
     // Without a callback only headwords equal to the word matter.
-    const auto [first, end] = file_.FindHeadword({word, length}, callback ? &anyLonger : nullptr);
+    const auto [first, end] =
+        file_.FindHeadword({word, length}, callback ? &anyLonger : nullptr, &firstEntry);
     if (callback && anyLonger) callback->MaybeAnyLonger();
-    for (std::uint32_t i = first; i < end; ++i) out.emplace_back(MakeEntry(file_.SortedEntry(i)));
+    for (std::uint32_t i = first; i < end; ++i) {
+        out.emplace_back(
+            MakeEntry(i == first && firstEntry != 0 ? firstEntry : file_.SortedEntry(i)));
+    }
 }
 
 ForwardIterator<Entry_EX> CompiledDictionaryRep::LookupPrefix(const std::string& prefix) {

@@ -243,6 +243,9 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
         for (const char* ending : {"", "a", "ation", "ations", "B", "s", "\u30A2"})
             source += "entry\t" + stem + ending + "\npos\t#22\ntr\t\u8A9E\n";
     }
+    // More equal headwords than the hash index counts in a slot.
+    for (int i = 0; i < 300; ++i)
+        source += std::string("entry\t") + (i % 2 ? "Runs" : "runs") + "\npos\t#22\ntr\t\u8A9E\n";
     std::istringstream in(source);
     TempDir dir;
     const auto path =
@@ -251,6 +254,8 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
                                           CompiledDictVersion::V50));
     CompiledDictionaryFile file(path, CompiledDictVersion::V50);
     ASSERT_GT(file.SortedCount(), 50u);
+    const auto [runFirst, runEnd] = file.FindHeadword("RUNS");
+    EXPECT_EQ(runEnd - runFirst, 300u);
 
     std::vector<std::string> words;
     for (std::uint32_t i = 0; i < file.SortedCount(); ++i) {
