@@ -45,9 +45,10 @@ std::uint64_t HeadwordKey(std::string_view text, std::size_t n) {
 
 // The hash index of the headwords: an index below 2^24 and the length of its
 // run (up to 255) in a slot's run word. A file of at most 32 MiB holds fewer
-// sorted headwords.
+// sorted headwords, and its offsets leave the top bit of a word free.
 constexpr std::uint32_t kMaxHashedHeadwords = (std::uint32_t{1} << 24) - 1;
 constexpr std::uint32_t kMaxRunInSlot = 255;
+constexpr std::uint32_t kSingleEntry = std::uint32_t{1} << 31;
 
 // A hash of a text folded as headwords compare, so that texts that compare
 // equal hash alike.
@@ -212,11 +213,9 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
         headwordKeys_.reserve(sortedCount_);
         for (std::uint32_t i = 0; i < sortedCount_; ++i)
             headwordKeys_.push_back(HeadwordKey(SortedHeadword(i), kKeyBytes));
-        HashHeadwords();
     } catch (const CorruptDictionary&) {
         // Searches read the file as they go and meet the damage only where it lies.
         headwordKeys_.clear();
-        headwordSlots_.clear();
         return;
     }
     bucketStarts_.resize(kBuckets + 1);
@@ -228,6 +227,13 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
     sampledKeys_.reserve(sortedCount_ / kKeysPerSample + 1);
     for (std::uint32_t i = 0; i < sortedCount_; i += kKeysPerSample)
         sampledKeys_.push_back(headwordKeys_[i]);
+    try {
+        HashHeadwords();
+    } catch (const CorruptDictionary&) {
+        // A damaged entry record: lookups search by position.
+        headwordSlots_.clear();
+        slotRuns_.clear();
+    }
 }
 
 void CompiledDictionaryFile::HashHeadwords() {
@@ -239,26 +245,35 @@ void CompiledDictionaryFile::HashHeadwords() {
     std::size_t runs = 0;
     for (std::uint32_t i = 0; i < sortedCount_; ++i) runs += !sameAsBefore(i);
     headwordSlots_.assign(std::bit_ceil(std::max<std::size_t>(runs + runs / 2, 16)), {});
+    slotRuns_.assign(headwordSlots_.size(), 0);
     slotMask_ = headwordSlots_.size() - 1;
     for (std::uint32_t first = 0, end; first < sortedCount_; first = end) {
         for (end = first + 1; end < sortedCount_ && sameAsBefore(end);) ++end;
+        const std::uint32_t entry = SortedEntry(first);
+        const std::uint32_t text = Word(sortedHeadwords_ + std::uint64_t{kWordSize} * first);
+        // The entry's own headword is the one a lookup hands it; an offset
+        // that uses the single-entry bit is out of any file.
+        if ((entry & kSingleEntry) || text == 0 || Entry(entry).headword != text) {
+            headwordSlots_.clear();
+            slotRuns_.clear();
+            return;
+        }
         std::size_t slot = FoldedHash(SortedHeadword(first)) & slotMask_;
-        while (headwordSlots_[slot].run != 0) slot = (slot + 1) & slotMask_;
-        headwordSlots_[slot] = {headwordKeys_[first], SortedEntry(first),
-                                (std::min(end - first, kMaxRunInSlot) << 24) | (first + 1)};
+        while (headwordSlots_[slot].text != 0) slot = (slot + 1) & slotMask_;
+        headwordSlots_[slot] = {headwordKeys_[first], entry | (end - first == 1 ? kSingleEntry : 0),
+                                text};
+        slotRuns_[slot] = (std::min(end - first, kMaxRunInSlot) << 24) | (first + 1);
     }
 }
 
 bool CompiledDictionaryFile::HeadwordEquals(std::uint32_t index, std::string_view word,
                                             std::uint64_t key) const {
-    return headwordKeys_[index] == key && RestEquals(index, word);
+    return headwordKeys_[index] == key &&
+           (word.size() < kKeyBytes || RestEquals(SortedHeadwordText(index), word));
 }
 
-bool CompiledDictionaryFile::RestEquals(std::uint32_t index, std::string_view word) const {
-    // A key that ends before its eighth byte shows where its headword ends.
-    if (word.size() < kKeyBytes) return true;
+bool CompiledDictionaryFile::RestEquals(const char* headword, std::string_view word) const {
     // A headword whose beginning equals the word ends within the file.
-    const char* headword = SortedHeadwordText(index);
     return CompareSJISNoCaseBeginning(headword, word, kKeyBytes) == 0 && headword[word.size()] == 0;
 }
 
@@ -269,22 +284,28 @@ std::uint32_t CompiledDictionaryFile::EqualHeadwordsEnd(std::uint32_t index,
     return index;
 }
 
-std::optional<CompiledDictionaryFile::HeadwordRun> CompiledDictionaryFile::HashedHeadword(
-    std::string_view word) const {
+std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view word) const {
     // Headwords hold no NUL.
     if (BytesKeysTell(word) < std::min(word.size(), kKeyBytes)) return std::nullopt;
     const std::uint64_t key = HeadwordKey(word, kKeyBytes);
     for (std::size_t slot = FoldedHash(word) & slotMask_;; slot = (slot + 1) & slotMask_) {
         const HeadwordSlot& found = headwordSlots_[slot];
-        if (found.run == 0) return std::nullopt;
-        if (found.key != key) continue;
-        const std::uint32_t first = (found.run & kMaxHashedHeadwords) - 1;
-        if (!RestEquals(first, word)) continue;
-        const std::uint32_t length = found.run >> 24;
-        const std::uint32_t end =
-            length < kMaxRunInSlot ? first + length : EqualHeadwordsEnd(first + length, word);
-        return HeadwordRun{first, end, found.entry};
+        if (found.text == 0) return std::nullopt;
+        // A key that ends before its eighth byte shows where its headword ends.
+        if (found.key == key &&
+            (word.size() < kKeyBytes || RestEquals(TextInPlace(found.text), word))) {
+            return slot;
+        }
     }
+}
+
+std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SlotRange(
+    std::size_t slot, std::string_view word) const {
+    const std::uint32_t run = slotRuns_[slot];
+    const std::uint32_t first = (run & kMaxHashedHeadwords) - 1;
+    const std::uint32_t length = run >> 24;
+    return {first,
+            length < kMaxRunInSlot ? first + length : EqualHeadwordsEnd(first + length, word)};
 }
 
 bool CompiledDictionaryFile::KeysHoldWholeWord(std::string_view word) const {
@@ -356,21 +377,46 @@ std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view w
     return position;
 }
 
-std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(
-    std::string_view word, bool* anyLonger, std::uint32_t* firstEntry) {
+CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::string_view word,
+                                                                       bool* anyLonger) {
     if (anyLonger) *anyLonger = false;
-    if (firstEntry) *firstEntry = 0;
+    if (word.size() > kMaxWordLength) return {};
+    std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
+    if (headwordSlots_.empty()) {
+        const auto [first, end] = SearchHeadword(word, anyLonger);
+        return {first, end};
+    }
+    const std::optional<std::size_t> slot = HashedSlot(word);
+    if (!slot) {
+        // Only whether longer headwords begin with the word is left to tell.
+        if (anyLonger) SearchHeadword(word, anyLonger);
+        return {};
+    }
+    if (anyLonger) *anyLonger = true;
+    const HeadwordSlot& found = headwordSlots_[*slot];
+    if (found.entry & kSingleEntry)
+        return {0, 0, found.entry & ~kSingleEntry, TextInPlace(found.text)};
+    const auto [first, end] = SlotRange(*slot, word);
+    return {first, end};
+}
+
+std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(std::string_view word,
+                                                                             bool* anyLonger) {
+    if (anyLonger) *anyLonger = false;
     if (word.size() > kMaxWordLength) return {0, 0};
     std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
     if (!headwordSlots_.empty()) {
-        if (const std::optional<HeadwordRun> run = HashedHeadword(word)) {
+        if (const std::optional<std::size_t> slot = HashedSlot(word)) {
             if (anyLonger) *anyLonger = true;
-            if (firstEntry) *firstEntry = run->firstEntry;
-            return {run->first, run->end};
+            return SlotRange(*slot, word);
         }
-        // Only whether longer headwords begin with the word is left to tell.
         if (!anyLonger) return {0, 0};
     }
+    return SearchHeadword(word, anyLonger);
+}
+
+std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::SearchHeadword(
+    std::string_view word, bool* anyLonger) {
     const std::optional<std::uint32_t> position = Position(word);
     if (!position || *position >= sortedCount_) return {0, 0};
     std::uint32_t end = *position;

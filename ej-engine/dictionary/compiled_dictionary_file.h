@@ -155,12 +155,19 @@ class CompiledDictionaryFile {
     // Entry record offsets of the headwords equal to the word, in index
     // order. anyLonger tells whether a headword equals or begins with it.
     std::vector<std::uint32_t> Lookup(std::string_view word, bool* anyLonger = nullptr);
-    // The same as the range [first, second) of the sorted index. firstEntry
-    // gets the first element's entry record offset when the search holds it
-    // at hand, else 0.
+    // The same as the range [first, second) of the sorted index.
     std::pair<std::uint32_t, std::uint32_t> FindHeadword(std::string_view word,
-                                                         bool* anyLonger = nullptr,
-                                                         std::uint32_t* firstEntry = nullptr);
+                                                         bool* anyLonger = nullptr);
+    // The same for a lookup that makes the entries: when only one headword
+    // equals the word, its entry record offset and its headword in place,
+    // as the search found them, instead of the range.
+    struct EntryMatch {
+        std::uint32_t first = 0;
+        std::uint32_t end = 0;
+        std::uint32_t entry = 0;  // not 0: the one entry found
+        const char* headword = nullptr;
+    };
+    EntryMatch FindEntries(std::string_view word, bool* anyLonger = nullptr);
     // True when the headword at the index begins with the prefix.
     bool HeadwordBeginsWith(std::uint32_t index, std::string_view prefix) const;
 
@@ -234,18 +241,20 @@ class CompiledDictionaryFile {
     // collation); key is the word's HeadwordKey, and its first eight bytes
     // hold no NUL.
     bool HeadwordEquals(std::uint32_t index, std::string_view word, std::uint64_t key) const;
-    // The same once the keys are known to be equal.
-    bool RestEquals(std::uint32_t index, std::string_view word) const;
+    // The same for a word of eight bytes or more, once the keys are known to
+    // be equal.
+    bool RestEquals(const char* headword, std::string_view word) const;
     // Past the headwords from the index on that equal the word.
     std::uint32_t EqualHeadwordsEnd(std::uint32_t index, std::string_view word) const;
-    // The headwords that equal the word, from the hash index; none when no
-    // headword does.
-    struct HeadwordRun {
-        std::uint32_t first;
-        std::uint32_t end;
-        std::uint32_t firstEntry;  // the sorted entry array's element at first
-    };
-    std::optional<HeadwordRun> HashedHeadword(std::string_view word) const;
+    // The slot of the hash index whose headwords equal the word; none when
+    // no headword does.
+    std::optional<std::size_t> HashedSlot(std::string_view word) const;
+    // The slot's headwords in the sorted index.
+    std::pair<std::uint32_t, std::uint32_t> SlotRange(std::size_t slot,
+                                                      std::string_view word) const;
+    // The search by position, which also tells whether longer headwords
+    // begin with the word.
+    std::pair<std::uint32_t, std::uint32_t> SearchHeadword(std::string_view word, bool* anyLonger);
 
     win32::MappedFile view_;
     const unsigned char* base_;
@@ -289,10 +298,15 @@ class CompiledDictionaryFile {
     // and reads of the keys and the sorted entry array. Empty when the keys
     // are.
     struct HeadwordSlot {
-        std::uint64_t key = 0;    // the run's headword key
-        std::uint32_t entry = 0;  // the sorted entry array's element at the run's start
-        std::uint32_t run = 0;    // start + 1 (0: an empty slot), length (at most 255) << 24
+        std::uint64_t key = 0;  // the run's headword key
+        // The entry record of the run's first headword, the top bit set when
+        // the run has no other.
+        std::uint32_t entry = 0;
+        std::uint32_t text = 0;  // offset of that headword (0: an empty slot)
     };
     std::vector<HeadwordSlot> headwordSlots_;
+    // By slot, read only for runs of several headwords and for the index:
+    // start + 1, length (at most 255) << 24.
+    std::vector<std::uint32_t> slotRuns_;
     std::size_t slotMask_ = 0;
 };

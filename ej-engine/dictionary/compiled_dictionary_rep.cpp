@@ -26,7 +26,7 @@ class LookupByPrefixOnDemandIteratorRep_EX_Compiled final : public ForwardIterat
     void Current(Entry_EX& out) const override {
         if (AtEnd()) throw std::logic_error("Current at the end of an iterator");
         CompiledDictionaryRep* dictionary = dictionary_.rep();
-        out = Entry_EX(dictionary->MakeEntry(dictionary->File().SortedEntry(position_)));
+        out = Entry_EX(dictionary->MakeEntry(dictionary->File().SortedEntry(position_), nullptr));
     }
     void Next() override {
         if (AtEnd()) return;
@@ -64,7 +64,7 @@ class EntryIteratorRep_Entry_EX_Compiled final : public BidirectionalIteratorRep
     void Current(Entry_EX& out) const override {
         if (AtEnd()) throw std::logic_error("Current at the end of an iterator");
         CompiledDictionaryRep* dictionary = dictionary_.rep();
-        out = Entry_EX(dictionary->MakeEntry(dictionary->File().EntryAt(position_)));
+        out = Entry_EX(dictionary->MakeEntry(dictionary->File().EntryAt(position_), nullptr));
     }
     // Steps stop at the ends of the list instead of leaving it.
     void Next() override {
@@ -134,7 +134,7 @@ class CFIteratorRep_EX_Compiled final : public ForwardIteratorRep_<FinePOS_EX> {
         if (AtEnd()) throw std::logic_error("Current at the end of an iterator");
         CompiledDictionaryRep* dictionary = dictionary_.rep();
         const std::uint32_t owner = dictionary->File().FinePOS(current_).Owner();
-        out = FinePOS_EX(Entry_EX(dictionary->MakeEntry(owner)), current_);
+        out = FinePOS_EX(Entry_EX(dictionary->MakeEntry(owner, nullptr)), current_);
     }
     void Next() override {
         if (AtEnd()) return;
@@ -252,15 +252,13 @@ void CompiledDictionaryRep::AppendEntries(const char* word, std::size_t length,
                                           MaybeAnyLongerCallback* callback,
                                           std::vector<Entry_EX>& out) {
     bool anyLonger = false;
-    std::uint32_t firstEntry = 0;
     // Without a callback only headwords equal to the word matter.
-    const auto [first, end] =
-        file_.FindHeadword({word, length}, callback ? &anyLonger : nullptr, &firstEntry);
+    const CompiledDictionaryFile::EntryMatch match =
+        file_.FindEntries({word, length}, callback ? &anyLonger : nullptr);
     if (callback && anyLonger) callback->MaybeAnyLonger();
-    for (std::uint32_t i = first; i < end; ++i) {
-        out.emplace_back(
-            MakeEntry(i == first && firstEntry != 0 ? firstEntry : file_.SortedEntry(i)));
-    }
+    if (match.entry != 0) out.emplace_back(MakeEntry(match.entry, match.headword));
+    for (std::uint32_t i = match.first; i < match.end; ++i)
+        out.emplace_back(MakeEntry(file_.SortedEntry(i), nullptr));
 }
 
 ForwardIterator<Entry_EX> CompiledDictionaryRep::LookupPrefix(const std::string& prefix) {
@@ -326,12 +324,14 @@ BidirectionalIterator<Entry_EX> CompiledDictionaryRep::FindEntry(const Entry_EX&
     return EntriesAt(position);
 }
 
-EntryRep_EX* DictionaryRep_EX_40Compiled::MakeEntry(std::uint32_t entryOffset) {
-    return new EntryRep_EX_40Compiled(this, entryOffset);
+EntryRep_EX* DictionaryRep_EX_40Compiled::MakeEntry(std::uint32_t entryOffset,
+                                                    const char* headword) {
+    return new EntryRep_EX_40Compiled(this, entryOffset, headword);
 }
 
-EntryRep_EX* DictionaryRep_EX_50Compiled::MakeEntry(std::uint32_t entryOffset) {
-    return new EntryRep_EX_50Compiled(this, entryOffset);
+EntryRep_EX* DictionaryRep_EX_50Compiled::MakeEntry(std::uint32_t entryOffset,
+                                                    const char* headword) {
+    return new EntryRep_EX_50Compiled(this, entryOffset, headword);
 }
 
 Dictionary_EX CreateCompiled50(win32::UniqueFd fd, const std::string& name) {
@@ -345,9 +345,7 @@ Dictionary_EX CreateCompiled40(win32::UniqueFd fd, const std::string& name) {
 // ---------------------------------------------------------------------------
 // Entry reps
 
-int CompiledEntryRep::GetTextLength() {
-    return static_cast<int>(file_.Headword(entryOffset_).size());
-}
+int CompiledEntryRep::GetTextLength() { return static_cast<int>(std::strlen(GetTextPointer())); }
 
 void CompiledEntryRep::CopyText(char* buffer, std::size_t size) {
     const std::string_view text = file_.Headword(entryOffset_);
@@ -384,7 +382,8 @@ ForwardIterator<FinePOS_EX> CompiledEntryRep::GetFinePOSes() {
 FinePOS_EX CompiledEntryRep::GetPrincipalFinePOS(F f) {
     const CompiledFinePOSRecord principal = file_.Resolved(f);
     CompiledDictionaryRep* dictionary = dictionary_.rep();
-    return FinePOS_EX(Entry_EX(dictionary->MakeEntry(principal.Owner())), principal.offset);
+    return FinePOS_EX(Entry_EX(dictionary->MakeEntry(principal.Owner(), nullptr)),
+                      principal.offset);
 }
 
 ForwardIterator<FinePOS_EX> CompiledEntryRep::GetCFs(F f) {

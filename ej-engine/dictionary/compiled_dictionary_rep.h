@@ -19,8 +19,9 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
     ~CompiledDictionaryRep() override;
 
     CompiledDictionaryFile& File() { return file_; }
-    // A new entry rep of the entry record at the offset.
-    virtual EntryRep_EX* MakeEntry(std::uint32_t entryOffset) = 0;
+    // A new entry rep of the entry record at the offset; the record's
+    // headword in place when the caller has it, else null.
+    virtual EntryRep_EX* MakeEntry(std::uint32_t entryOffset, const char* headword) = 0;
 
     std::uint16_t GetNumber() override { return file_.Number(); }
     void SetNumber(std::uint16_t) override { ThrowReadOnly(); }
@@ -59,14 +60,14 @@ class DictionaryRep_EX_40Compiled final : public CompiledDictionaryRep {
   public:
     DictionaryRep_EX_40Compiled(win32::UniqueFd fd, const std::string& name)
         : CompiledDictionaryRep(std::move(fd), name, CompiledDictVersion::V40) {}
-    EntryRep_EX* MakeEntry(std::uint32_t entryOffset) override;
+    EntryRep_EX* MakeEntry(std::uint32_t entryOffset, const char* headword) override;
 };
 
 class DictionaryRep_EX_50Compiled final : public CompiledDictionaryRep {
   public:
     DictionaryRep_EX_50Compiled(win32::UniqueFd fd, const std::string& name)
         : CompiledDictionaryRep(std::move(fd), name, CompiledDictVersion::V50) {}
-    EntryRep_EX* MakeEntry(std::uint32_t entryOffset) override;
+    EntryRep_EX* MakeEntry(std::uint32_t entryOffset, const char* headword) override;
 };
 
 // Handles over a new rep; the rep owns the descriptor (closed also when the
@@ -80,8 +81,12 @@ Dictionary_EX CreateCompiled40(win32::UniqueFd fd, const std::string& name);
 // Entries are made at every lookup that finds one and mostly let go soon.
 class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
   public:
-    CompiledEntryRep(CompiledDictionaryRep* dictionary, std::uint32_t entryOffset)
-        : dictionary_(dictionary), file_(dictionary->File()), entryOffset_(entryOffset) {}
+    CompiledEntryRep(CompiledDictionaryRep* dictionary, std::uint32_t entryOffset,
+                     const char* headword = nullptr)
+        : dictionary_(dictionary),
+          file_(dictionary->File()),
+          entryOffset_(entryOffset),
+          text_(headword) {}
 
     std::uint32_t EntryOffset() const { return entryOffset_; }
     const CompiledDictionaryRep* GetDictionaryRep() const { return dictionary_.rep(); }
@@ -131,8 +136,9 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
     DESharedHandle<CompiledDictionaryRep> dictionary_;
     CompiledDictionaryFile& file_;
     std::uint32_t entryOffset_;
-    // The headword in the file, found at the first call: the rewriting
-    // acceptors ask for it several times for each entry found.
+    // The headword in the file, given by the lookup that found the entry or
+    // found at the first call: the rewriting acceptors ask for it several
+    // times for each entry found.
     std::atomic<const char*> text_{nullptr};
 };
 

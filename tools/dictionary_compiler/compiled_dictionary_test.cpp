@@ -296,6 +296,19 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
             if (end > first) {
                 EXPECT_EQ(wholeFirst, first);
             }
+            // The entries: one found is handed out with its record and headword.
+            const CompiledDictionaryFile::EntryMatch match = file.FindEntries(word);
+            if (match.entry != 0) {
+                EXPECT_EQ(end - first, 1u);
+                EXPECT_EQ(match.entry, file.SortedEntry(first));
+                EXPECT_EQ(match.headword, file.SortedHeadword(first).data());
+            } else {
+                EXPECT_EQ(match.end - match.first, end > first ? end - first : 0);
+                if (end > first) {
+                    EXPECT_EQ(match.first, first);
+                    EXPECT_GT(end - first, 1u);
+                }
+            }
         }
         std::reverse(words.begin(), words.end());
     }
