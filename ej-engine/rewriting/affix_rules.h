@@ -142,6 +142,7 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
     bool RefusesZxjDictionaryEntries(const RuleCursor& cursor) const override {
         return cursor.position > 0;
     }
+    bool LaterResultsRefuseZxjDictionaryEntries() const override { return true; }
     std::size_t ChangedEnd() const override { return changedEnd_; }
     std::size_t KeptBeginning(std::string_view word, std::size_t laterEnd) const override;
     bool SameRulesAs(const CursorRuleSetRep& other) const override {

@@ -153,6 +153,8 @@ class CursorRuleSetRep : public RuleSetRep_<Entry_EX> {
     // a dictionary numbered 10000 to 30000, so that a walk need not look
     // anything up there below this result.
     virtual bool RefusesZxjDictionaryEntries(const RuleCursor&) const { return false; }
+    // The same for every result after the first, whatever the word.
+    virtual bool LaterResultsRefuseZxjDictionaryEntries() const { return false; }
     // Whether the other rule set makes the same results and acceptors, so
     // that one walk serves dictionaries of both.
     virtual bool SameRulesAs(const CursorRuleSetRep& other) const {

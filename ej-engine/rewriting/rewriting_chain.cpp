@@ -293,6 +293,9 @@ class ChainSearch {
             if (below != 0) Walk(level + 1, below);
             active &= ~stopped_[level];
             if (active == 0) return;
+            // The members left find nothing through the later results.
+            if ((active & ~zxjMembers_) == 0 && ruleSet.LaterResultsRefuseZxjDictionaryEntries())
+                return;
             ruleSet.Next(cursor, input);
         }
     }

@@ -20,6 +20,7 @@ class Morphology_E_Source_RewriterRuleSetRep final
     bool RefusesZxjDictionaryEntries(const RuleCursor& cursor) const override {
         return cursor.step != 0;
     }
+    bool LaterResultsRefuseZxjDictionaryEntries() const override { return true; }
 };
 
 RuleSet<Entry_EX> MakeMorphologyRuleSet();
