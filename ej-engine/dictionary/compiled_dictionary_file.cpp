@@ -50,25 +50,36 @@ constexpr std::uint32_t kMaxHashedHeadwords = (std::uint32_t{1} << 24) - 1;
 constexpr std::uint32_t kMaxRunInSlot = 255;
 constexpr std::uint32_t kSingleEntry = std::uint32_t{1} << 31;
 
-// A hash of a text folded as headwords compare, so that texts that compare
-// equal hash alike.
-std::uint64_t FoldedHash(std::string_view text) {
+// A text folded as headwords compare (A-Z as a-z, the second byte of a
+// two-byte character as it is): a hash of it, so that texts that compare
+// equal hash alike, and its key (the first eight bytes, as HeadwordKey), in
+// one pass.
+struct FoldedText {
     std::uint64_t hash = 14695981039346656037ull;
+    std::uint64_t key = 0;
+    bool nulInKey = false;  // the key would match a shorter headword's padding
+};
+FoldedText Fold(std::string_view text) {
+    FoldedText folded;
     bool trail = false;
-    for (const char byte : text) {
-        auto c = static_cast<unsigned char>(byte);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        auto c = static_cast<unsigned char>(text[i]);
         if (trail) {
             trail = false;
         } else {
             trail = ej::IsSJISLeadByte(c);
             c = ej::FoldAsciiLower(c);
         }
-        hash = (hash ^ c) * 1099511628211ull;
+        if (i < 8) {
+            folded.key |= std::uint64_t{c} << (56 - 8 * i);
+            folded.nulInKey = folded.nulInKey || c == 0;
+        }
+        folded.hash = (folded.hash ^ c) * 1099511628211ull;
     }
-    hash ^= hash >> 33;
-    hash *= 0xff51afd7ed558ccdull;
-    hash ^= hash >> 33;
-    return hash;
+    folded.hash ^= folded.hash >> 33;
+    folded.hash *= 0xff51afd7ed558ccdull;
+    folded.hash ^= folded.hash >> 33;
+    return folded;
 }
 
 // Keys by their first two bytes.
@@ -258,7 +269,7 @@ void CompiledDictionaryFile::HashHeadwords() {
             slotRuns_.clear();
             return;
         }
-        std::size_t slot = FoldedHash(SortedHeadword(first)) & slotMask_;
+        std::size_t slot = Fold(SortedHeadword(first)).hash & slotMask_;
         while (headwordSlots_[slot].text != 0) slot = (slot + 1) & slotMask_;
         headwordSlots_[slot] = {headwordKeys_[first], entry | (end - first == 1 ? kSingleEntry : 0),
                                 text};
@@ -285,14 +296,14 @@ std::uint32_t CompiledDictionaryFile::EqualHeadwordsEnd(std::uint32_t index,
 }
 
 std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view word) const {
+    const FoldedText folded = Fold(word);
     // Headwords hold no NUL.
-    if (BytesKeysTell(word) < std::min(word.size(), kKeyBytes)) return std::nullopt;
-    const std::uint64_t key = HeadwordKey(word, kKeyBytes);
-    for (std::size_t slot = FoldedHash(word) & slotMask_;; slot = (slot + 1) & slotMask_) {
+    if (folded.nulInKey) return std::nullopt;
+    for (std::size_t slot = folded.hash & slotMask_;; slot = (slot + 1) & slotMask_) {
         const HeadwordSlot& found = headwordSlots_[slot];
         if (found.text == 0) return std::nullopt;
         // A key that ends before its eighth byte shows where its headword ends.
-        if (found.key == key &&
+        if (found.key == folded.key &&
             (word.size() < kKeyBytes || RestEquals(TextInPlace(found.text), word))) {
             return slot;
         }
