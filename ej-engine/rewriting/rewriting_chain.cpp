@@ -64,6 +64,12 @@ class MemberSearch {
     }
 
     bool HasHead() const { return head_ != nullptr; }
+    // A compiled dictionary, which screens beginnings with a filter and
+    // finds whole words in a hash index.
+    bool HasFilter() const { return owner_->filter_ != nullptr; }
+    // Whether the rewritten dictionary has entries for the word (a lookup
+    // without a callback, remembered for the path's own).
+    bool FindsWord(std::string_view word) { return !Entries(word, nullptr).empty(); }
     // Whether every entry found in the rewritten dictionary is one that the
     // affix and variant acceptors turn down.
     bool FindsZxjDictionaryEntries() const { return owner_->FindsZxjDictionaryEntries(); }
@@ -306,10 +312,18 @@ class ChainSearch {
     MemberMask MayFindThrough(std::size_t level, std::string_view input, MemberMask active) {
         const std::size_t kept = chain_[level - 1]->KeptBeginning(input, laterEnd_[level]);
         if (kept == 0) return active;
+        // When only the word itself is looked up from here, a compiled
+        // dictionary's lookup of it answers as fast as its filter, and the
+        // search remembers what it found for the walk's own lookup.
+        const bool onlyTheWord = kept == input.size() && !callback_;
         for (std::size_t i = 0; i < memberCount_; ++i) {
             const MemberMask member = MemberMask{1} << i;
-            if ((active & member) && !members_[i].MayBeginKey(input.substr(0, kept)))
-                active &= ~member;
+            if (!(active & member)) continue;
+            MemberSearch& search = members_[i];
+            const bool may = onlyTheWord && search.HasFilter()
+                                 ? search.FindsWord(input)
+                                 : search.MayBeginKey(input.substr(0, kept));
+            if (!may) active &= ~member;
         }
         return active;
     }
