@@ -155,6 +155,10 @@ class CursorRuleSetRep : public RuleSetRep_<Entry_EX> {
     virtual bool RefusesZxjDictionaryEntries(const RuleCursor&) const { return false; }
     // The same for every result after the first, whatever the word.
     virtual bool LaterResultsRefuseZxjDictionaryEntries() const { return false; }
+    // True when Accept depends only on the current result's word and the
+    // entry, leaves the entry as it is and EntryAccepted does nothing, so
+    // that a search may ask once for an entry found for a word.
+    virtual bool AcceptsByResultAlone() const { return false; }
     // Whether the other rule set makes the same results and acceptors, so
     // that one walk serves dictionaries of both.
     virtual bool SameRulesAs(const CursorRuleSetRep& other) const {

@@ -109,14 +109,28 @@ class MemberSearch {
         const std::size_t shared = levels.size() - 1;
         const CursorRuleSetRep* const* chain = owner_->chain_.data() + (head_ ? 1 : 0);
         const std::span<const Entry_EX> entries = Entries(levels[shared].word.View(), callback);
-        const std::size_t first =
-            entries.empty() ? 0 : static_cast<std::size_t>(entries.data() - probed_.data());
+        if (entries.empty()) return;
+        const auto first = static_cast<std::size_t>(entries.data() - probed_.data());
+        // The last level's acceptor sees the entry as found and the word
+        // looked up: its answer holds for every path to this probe.
+        const bool lastByResult = chain[shared - 1]->AcceptsByResultAlone();
         for (std::size_t index = 0; index < entries.size(); ++index) {
+            Verdict& verdict = verdicts_[first + index];
+            if (lastByResult && verdict == Verdict::kRefused) continue;
             Entry_EX candidate = entries[index];
             AcceptContext context{owner_->scratch(), &owner_->derived_, index,
                                   &stems_[first + index]};
             bool accepted = true;
-            for (std::size_t level = shared; level >= 1 && accepted; --level) {
+            std::size_t level = shared;
+            if (lastByResult) {
+                if (verdict == Verdict::kUnknown) {
+                    accepted = chain[shared - 1]->Accept(
+                        levels[shared], levels[shared - 1].word.View(), candidate, context);
+                    verdict = accepted ? Verdict::kAccepted : Verdict::kRefused;
+                }
+                --level;
+            }
+            for (; level >= 1 && accepted; --level) {
                 accepted = chain[level - 1]->Accept(levels[level], levels[level - 1].word.View(),
                                                     candidate, context);
             }
@@ -167,6 +181,9 @@ class MemberSearch {
         owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
         probe.end = static_cast<std::uint32_t>(probed_.size());
         if (stems_.size() < probed_.size()) stems_.resize(probed_.size());
+        if (verdicts_.size() < probed_.size()) verdicts_.resize(probed_.size());
+        std::fill(verdicts_.begin() + probe.first, verdicts_.begin() + probe.end,
+                  Verdict::kUnknown);
         return {probed_.data() + probe.first, probed_.data() + probe.end};
     }
 
@@ -185,6 +202,9 @@ class MemberSearch {
     // By place in probed_: what the affix acceptors read of the entry, so
     // that the rules that give the same stem read it once.
     std::vector<StemReadings> stems_;
+    // By place in probed_: the last level's answer for the entry.
+    enum class Verdict : std::uint8_t { kUnknown, kAccepted, kRefused };
+    std::vector<Verdict> verdicts_;
     std::vector<Entry_EX>* found_ = nullptr;
 };
 
