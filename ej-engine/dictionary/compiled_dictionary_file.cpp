@@ -49,6 +49,8 @@ std::uint64_t HeadwordKey(std::string_view text, std::size_t n) {
 constexpr std::uint32_t kMaxHashedHeadwords = (std::uint32_t{1} << 24) - 1;
 constexpr std::uint32_t kMaxRunInSlot = 255;
 constexpr std::uint32_t kSingleEntry = std::uint32_t{1} << 31;
+// A slot's tag: bits of the hash that its index does not use, never 0.
+std::uint8_t SlotTag(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 56) | 1; }
 
 // A text folded as headwords compare (A-Z as a-z, the second byte of a
 // two-byte character as it is): a hash of it, so that texts that compare
@@ -244,6 +246,7 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
         // A damaged entry record: lookups search by position.
         headwordSlots_.clear();
         slotRuns_.clear();
+        slotTags_.clear();
     }
 }
 
@@ -257,6 +260,7 @@ void CompiledDictionaryFile::HashHeadwords() {
     for (std::uint32_t i = 0; i < sortedCount_; ++i) runs += !sameAsBefore(i);
     headwordSlots_.assign(std::bit_ceil(std::max<std::size_t>(runs + runs / 2, 16)), {});
     slotRuns_.assign(headwordSlots_.size(), 0);
+    slotTags_.assign(headwordSlots_.size(), 0);
     slotMask_ = headwordSlots_.size() - 1;
     for (std::uint32_t first = 0, end; first < sortedCount_; first = end) {
         for (end = first + 1; end < sortedCount_ && sameAsBefore(end);) ++end;
@@ -267,10 +271,13 @@ void CompiledDictionaryFile::HashHeadwords() {
         if ((entry & kSingleEntry) || text == 0 || Entry(entry).headword != text) {
             headwordSlots_.clear();
             slotRuns_.clear();
+            slotTags_.clear();
             return;
         }
-        std::size_t slot = Fold(SortedHeadword(first)).hash & slotMask_;
-        while (headwordSlots_[slot].text != 0) slot = (slot + 1) & slotMask_;
+        const std::uint64_t hash = Fold(SortedHeadword(first)).hash;
+        std::size_t slot = hash & slotMask_;
+        while (slotTags_[slot] != 0) slot = (slot + 1) & slotMask_;
+        slotTags_[slot] = SlotTag(hash);
         headwordSlots_[slot] = {headwordKeys_[first], entry | (end - first == 1 ? kSingleEntry : 0),
                                 text};
         slotRuns_[slot] = (std::min(end - first, kMaxRunInSlot) << 24) | (first + 1);
@@ -299,9 +306,12 @@ std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view w
     const FoldedText folded = Fold(word);
     // Headwords hold no NUL.
     if (folded.nulInKey) return std::nullopt;
+    const std::uint8_t tag = SlotTag(folded.hash);
     for (std::size_t slot = folded.hash & slotMask_;; slot = (slot + 1) & slotMask_) {
+        const std::uint8_t slotTag = slotTags_[slot];
+        if (slotTag == 0) return std::nullopt;
+        if (slotTag != tag) continue;
         const HeadwordSlot& found = headwordSlots_[slot];
-        if (found.text == 0) return std::nullopt;
         // A key that ends before its eighth byte shows where its headword ends.
         if (found.key == folded.key &&
             (word.size() < kKeyBytes || RestEquals(TextInPlace(found.text), word))) {

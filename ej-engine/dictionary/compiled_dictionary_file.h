@@ -302,11 +302,14 @@ class CompiledDictionaryFile {
         // The entry record of the run's first headword, the top bit set when
         // the run has no other.
         std::uint32_t entry = 0;
-        std::uint32_t text = 0;  // offset of that headword (0: an empty slot)
+        std::uint32_t text = 0;  // offset of that headword
     };
     std::vector<HeadwordSlot> headwordSlots_;
     // By slot, read only for runs of several headwords and for the index:
     // start + 1, length (at most 255) << 24.
     std::vector<std::uint32_t> slotRuns_;
+    // By slot, a byte of its hash (0: empty), read before the slot: a word
+    // that is no headword mostly reads this small array alone.
+    std::vector<std::uint8_t> slotTags_;
     std::size_t slotMask_ = 0;
 };
