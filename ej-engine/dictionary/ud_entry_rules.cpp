@@ -402,6 +402,13 @@ int CompareUDEntries(const UDEntryInOSS_EX& a, const UDEntryInOSS_EX& b) {
 }
 
 std::string ToShiftJISOrAnsi(std::u16string_view text) {
+    // ASCII reads the same in code page 932: most forms need no conversion.
+    if (std::all_of(text.begin(), text.end(), [](char16_t unit) { return unit < 0x80; })) {
+        std::string narrow(text.size(), '\0');
+        std::transform(text.begin(), text.end(), narrow.begin(),
+                       [](char16_t unit) { return static_cast<char>(unit); });
+        return narrow;
+    }
     try {
         return WideToMultiByte(kShiftJISCodePage, text, InvalidText::Strict);
     } catch (const TextConversionError&) {
@@ -410,6 +417,12 @@ std::string ToShiftJISOrAnsi(std::u16string_view text) {
 }
 
 std::u16string FromShiftJISOrAnsi(std::string_view text) {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (c & 0x80) == 0; })) {
+        std::u16string wide(text.size(), u'\0');
+        std::transform(text.begin(), text.end(), wide.begin(),
+                       [](char c) { return static_cast<char16_t>(c); });
+        return wide;
+    }
     try {
         return MultiByteToWide(kShiftJISCodePage, text, InvalidText::Strict);
     } catch (const TextConversionError&) {
