@@ -89,6 +89,10 @@ class MergedHeadwordIndex {
         std::uint32_t emptySlots = 0;  // bit per slot without a run
         std::uint32_t firstTail = 0;
         std::uint32_t tailCount = 0;
+        // The run's keys by their first character (its second one), so a
+        // search halves over the few keys that can be prefixes.
+        std::uint32_t firstGroup = 0;
+        std::uint32_t groupCount = 0;
     };
     // A distinct key: its head, and where its bytes lie.
     struct Key {
@@ -113,6 +117,10 @@ class MergedHeadwordIndex {
     std::vector<Posting> postings_;
     std::vector<Posting> tails_;
     std::vector<CharacterRun> runs_;
+    // Per group: the first two key bytes (descending, as the keys sort) and
+    // where its keys begin in keys_; each run's last group ends at the run's end.
+    std::vector<std::uint16_t> groupCodes_;
+    std::vector<std::uint32_t> groupStarts_;
 };
 
 }  // namespace je
