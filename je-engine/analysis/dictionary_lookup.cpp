@@ -443,23 +443,36 @@ int DictionaryLookup::tdic_search_kind(int kind, std::uint32_t flags, int select
     return 0;
 }
 
-std::string DictionaryLookup::PropertyText(const LookupResult& record) const {
+std::size_t DictionaryLookup::PropertyText(const LookupResult& record,
+                                           char (&out)[sizeof LookupResult::properties]) const {
     const int value = (record.classBytes[0] << 8 | record.classBytes[1]) & 0x7FFF;
-    const auto& table = dictionaries_.Slot(AddressSlot(record.address)).codeTable;
-    std::string names;
-    if (value && table.size() >= kCodeTableSize) {
-        const std::size_t row = table[kPosClassAt + record.classBytes[2]];
-        for (int bit = 0; bit < 10; ++bit) {
-            if (value & (1 << bit))
-                names += CodeTableName(table, kFlagCountsAt + 20 * row + 2 * bit);
+    std::size_t size = 0;
+    if (value) {
+        const auto& table = dictionaries_.Slot(AddressSlot(record.address)).codeTable;
+        if (table.size() >= kCodeTableSize) {
+            const std::size_t row = table[kPosClassAt + record.classBytes[2]];
+            for (int bit = 0; bit < 10 && size + 1 < sizeof out; ++bit) {
+                if (!(value & (1 << bit))) continue;
+                const std::string_view name =
+                    CodeTableName(table, kFlagCountsAt + 20 * row + 2 * bit);
+                const std::size_t n = std::min(name.size(), sizeof out - 1 - size);
+                std::memcpy(out + size, name.data(), n);
+                size += n;
+            }
         }
     }
-    names.resize(std::min(names.size(), sizeof record.properties - 1));
-    return names;
+    out[size] = '\0';
+    return size;
+}
+
+bool DictionaryLookup::HasIndeclinable(const LookupResult& record) const {
+    char text[sizeof LookupResult::properties];
+    const std::size_t size = PropertyText(record, text);
+    return std::memchr(text, 'I', size) != nullptr;
 }
 
 void DictionaryLookup::PropertyNames(LookupResult& record) const {
-    CopyText(record.properties, sizeof record.properties, PropertyText(record));
+    PropertyText(record, record.properties);
 }
 
 bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
@@ -475,15 +488,19 @@ bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
 }
 
 void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, int end) {
+    // Only a main record's class bytes change, after its own test: each
+    // record's test is read once.
+    std::array<bool, kMaxLookupHits + 1> indeclinable{};
+    for (int r = begin; r < end; ++r) indeclinable[r - begin] = HasIndeclinable(records[r]);
     for (int r = begin; r < end; ++r) {
         LookupResult& main = records[r];
         if (!main.length || AddressKind(main.address) == 0) continue;
-        if (PropertyText(main).find('I') != std::string::npos) continue;
+        if (indeclinable[r - begin]) continue;
         for (int q = r + 1; q < end; ++q) {
             LookupResult& other = records[q];
             if (!other.length) continue;
-            if (PropertyText(other).find('I') != std::string::npos ||
-                SameDictionary(main.address, other.address) || AddressKind(other.address) == 0) {
+            if (indeclinable[q - begin] || SameDictionary(main.address, other.address) ||
+                AddressKind(other.address) == 0) {
                 continue;
             }
             if (std::strcmp(main.attribute, other.attribute) != 0) {

@@ -9,8 +9,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -41,10 +44,11 @@ struct IndexRun {
 // The first eight bytes of a key, big-endian, zeros after a shorter key:
 // keys without zero bytes order as their heads do, up to eight bytes.
 inline std::uint64_t KeyHead(std::string_view key) {
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        head = head << 8 | (i < key.size() ? static_cast<std::uint8_t>(key[i]) : 0u);
-    }
+    std::array<unsigned char, 8> bytes{};
+    std::memcpy(bytes.data(), key.data(), std::min<std::size_t>(key.size(), 8));
+    std::uint64_t head;
+    std::memcpy(&head, bytes.data(), 8);
+    if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
     return head;
 }
 

@@ -70,6 +70,25 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
         leftModifiers_ = tables_.LeftModifiers();
         rightModifiers_ = tables_.RightModifiers();
     }
+    // An attribute is at most five bytes: its bytes are its key.
+    if (attribute.size() < sizeof(std::uint64_t)) {
+        std::uint64_t key = attribute.size();
+        std::memcpy(reinterpret_cast<char*>(&key) + 1, attribute.data(), attribute.size());
+        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
+        for (; ruleSlots_[at].rules; at = (at + 1) & (ruleSlots_.size() - 1)) {
+            if (ruleSlots_[at].key == key) return *ruleSlots_[at].rules;
+        }
+        if (rulesByAttribute_.size() < ruleSlots_.size() / 2) {
+            const auto& rules = MatchingRules(attribute);
+            ruleSlots_[at] = {key, &rules};
+            return rules;
+        }
+    }
+    return MatchingRules(attribute);
+}
+
+const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::MatchingRules(
+    std::string_view attribute) {
     auto found = rulesByAttribute_.find(attribute);
     if (found != rulesByAttribute_.end()) return found->second;
     std::vector<const CachedRule*> matching;
@@ -191,11 +210,12 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     word.length = static_cast<std::uint8_t>(length);
     word.word_flags = sentence_.Flags(start - 1);
     word.hit_index = static_cast<std::int16_t>(digitGroups_.Add(hit.digitGroups));
-    if (WildcardMatch(word.category, "\xBD\xF5*")) SetProperty(w, "joshi", "y");  // 助*
+    // 助*: the pattern's one character and then anything.
+    if (std::string_view(word.category).starts_with("\xBD\xF5")) SetProperty(w, "joshi", "y");
     if (std::strchr(hit.properties, 'I')) SetProperty(w, "IDW", "y");
     SourceWordConnection& conn = lattice_.Connection(w);
-    for (std::size_t i = 0; i < conn.merged.size(); ++i)
-        conn.merged[i] = static_cast<std::int32_t>(hit.merged[i]);
+    static_assert(sizeof conn.merged == sizeof hit.merged);
+    std::memcpy(conn.merged.data(), hit.merged.data(), sizeof conn.merged);
     conn.left = static_cast<std::int16_t>(hit.left);
     conn.right = static_cast<std::int16_t>(hit.right);
     conn.conn_kind = static_cast<std::uint8_t>(hit.connectionKind);

@@ -102,6 +102,7 @@ class SourceWordRegistration {
     // The rules whose pattern matches an attribute, in order, up to the
     // first matching rule that ends the rule list.
     const std::vector<const CachedRule*>& RulesFor(std::string_view attribute);
+    const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
     bool ModifierHolds(std::string_view condition, int word, const LookupResult& hit) const;
     void ApplyModifier(const std::vector<ConnectionModifier>& modifiers, int word,
                        const LookupResult& hit, std::int16_t& code) const;
@@ -161,6 +162,14 @@ class SourceWordRegistration {
     // Asked at every registration: hashed rather than ordered.
     std::unordered_map<std::string, std::vector<const CachedRule*>, AttributeHash, std::equal_to<>>
         rulesByAttribute_;
+    // In front of that map, for the short attributes of dictionary hits: a
+    // flat table keyed by the attribute's bytes.
+    static constexpr int kRuleSlotBits = 10;
+    struct RuleSlot {
+        std::uint64_t key = 0;
+        const std::vector<const CachedRule*>* rules = nullptr;
+    };
+    std::array<RuleSlot, 1u << kRuleSlotBits> ruleSlots_{};
 };
 
 }  // namespace je
