@@ -465,12 +465,6 @@ std::size_t DictionaryLookup::PropertyText(const LookupResult& record,
     return size;
 }
 
-bool DictionaryLookup::HasIndeclinable(const LookupResult& record) const {
-    char text[sizeof LookupResult::properties];
-    const std::size_t size = PropertyText(record, text);
-    return std::memchr(text, 'I', size) != nullptr;
-}
-
 void DictionaryLookup::PropertyNames(LookupResult& record) const {
     PropertyText(record, record.properties);
 }
@@ -490,8 +484,14 @@ bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
 void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, int end) {
     // Only a main record's class bytes change, after its own test: each
     // record's test is read once.
+    // The names are each record's final ones unless its class bytes take in
+    // another record's.
     std::array<bool, kMaxLookupHits + 1> indeclinable{};
-    for (int r = begin; r < end; ++r) indeclinable[r - begin] = HasIndeclinable(records[r]);
+    std::array<bool, kMaxLookupHits + 1> absorbed{};
+    for (int r = begin; r < end; ++r) {
+        const std::size_t size = PropertyText(records[r], records[r].properties);
+        indeclinable[r - begin] = std::memchr(records[r].properties, 'I', size) != nullptr;
+    }
     for (int r = begin; r < end; ++r) {
         LookupResult& main = records[r];
         if (!main.length || AddressKind(main.address) == 0) continue;
@@ -527,9 +527,12 @@ void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, in
             }
             if (!main.connectionKind) main.connectionKind = other.connectionKind;
             other.length = 0;
+            absorbed[r - begin] = true;
         }
     }
-    for (int r = begin; r < end; ++r) PropertyNames(records[r]);
+    for (int r = begin; r < end; ++r) {
+        if (absorbed[r - begin]) PropertyNames(records[r]);
+    }
 }
 
 int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, LookupResult* results,

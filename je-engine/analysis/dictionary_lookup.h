@@ -112,8 +112,6 @@ class DictionaryLookup {
     // The names of the record's property bits, cut to its field; their length.
     std::size_t PropertyText(const LookupResult& record,
                              char (&out)[sizeof LookupResult::properties]) const;
-    // Whether those names hold an "I".
-    bool HasIndeclinable(const LookupResult& record) const;
     void PropertyNames(LookupResult& record) const;
     bool tdic_hit_masked(const LookupResult& record) const;
     // The steps after the searches, in order; each returns the hits kept.
