@@ -163,9 +163,8 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
 
     const bool earlyStop = !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
     const int slotNumber = DictionarySlot(kind, m);
-    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
     const bool mergedRun = earlyStop && key.size() >= 2 && kind != kFunctionWordDictionary &&
-                           merged.Covers(bucket.number, slotNumber);
+                           dictionaries_.Headwords(bucket.number).Covers(bucket.number, slotNumber);
     const HeadwordIndex::Run indexed = earlyStop && key.size() >= 2 && !mergedRun
                                            ? slot.headwords.Find(bucket)
                                            : HeadwordIndex::Run{};
@@ -301,7 +300,7 @@ int DictionaryLookup::tdic_add_merged_hits(int m, int kind, std::uint32_t number
     // One walk of the merged index serves every dictionary of the position.
     const int slotNumber = DictionarySlot(kind, m);
     const std::span<const std::uint8_t> index(dictionaries_.Slot(slotNumber).index);
-    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords(number);
     const std::size_t floor = 2 * static_cast<std::size_t>(std::max(minimumKey, 1));
     for (const MergedHeadwordIndex::Match& match : MergedMatches(number, key)) {
         if (match.keyBytes < floor) continue;
@@ -330,13 +329,13 @@ int DictionaryLookup::tdic_add_postings(int m, int kind, std::span<const std::ui
 
 int DictionaryLookup::tdic_add_merged_tails(int m, int kind, std::uint32_t number) {
     return tdic_add_postings(m, kind, dictionaries_.Slot(DictionarySlot(kind, m)).index,
-                             dictionaries_.Headwords().Tails(number), 0);
+                             dictionaries_.Headwords(number).Tails(number), 0);
 }
 
 std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std::uint32_t number,
                                                                             std::string_view key) {
     if (!matchesValid_ || matchNumber_ != number || matchKey_ != key) {
-        matchCount_ = dictionaries_.Headwords().FindPrefixes(number, key, matches_);
+        matchCount_ = dictionaries_.Headwords(number).FindPrefixes(number, key, matches_);
         matchNumber_ = number;
         matchKey_.assign(key);
         matchesValid_ = true;
@@ -411,9 +410,9 @@ int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
     }
     if (number < 1) return 0;
     // A run of the merged index is searched there, without the slot's tables.
-    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
-    const int slotNumber = DictionarySlot(kind, m);
     const auto character = static_cast<std::uint32_t>(number);
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords(character);
+    const int slotNumber = DictionarySlot(kind, m);
     if (merged.Lacks(character, slotNumber)) return 0;
     if (sokuonMode_ == 0 && key.size() >= 2 && merged.Covers(character, slotNumber) &&
         !(maskSwitch_ && key.find('\xA3') != std::string_view::npos)) {

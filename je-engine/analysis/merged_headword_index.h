@@ -3,8 +3,9 @@
 // once a dictionary. Each distinct key of a first character is kept once
 // (its bytes read where the first dictionary that has it keeps them), with
 // the list of the dictionary records that carry it: by dictionary, in file
-// order. Built one first character at a time when the dictionaries open and
-// after a user-dictionary reload; a run that does not sort (see
+// order. Built one first character at a time, when a lookup first reaches
+// the character after the dictionaries open or a user dictionary reloads;
+// a run that does not sort (see
 // HeadwordIndex) stays out, and its dictionary keeps the sequential read for
 // that character.
 #pragma once
@@ -49,8 +50,8 @@ class MergedHeadwordIndex {
     // Room for `records` records, so the build does not grow its tables by
     // copying.
     void Reserve(std::size_t records);
-    // Adds the runs of first character `number` (numbers ascending, each
-    // once), and the slots that have no run of it; the runs' records stay
+    // Adds the runs of first character `number` (each number once, in any
+    // order), and the slots that have no run of it; the runs' records stay
     // where their dictionaries keep them.
     void AddCharacter(std::uint32_t number, std::span<const SlotRun> runs,
                       std::uint32_t emptySlots);
