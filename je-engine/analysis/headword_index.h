@@ -140,13 +140,27 @@ bool HeadwordIndex::ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyO
         }
         at = low;
         if (at == records.size()) break;
-        const std::string_view found = keyOf(records[at]);
-        if (prefix.starts_with(found)) {
-            for (; at < records.size() && keyOf(records[at]) == found; ++at) {
-                if (found.size() >= floor && !visit(records[at])) return false;
+        // A key of eight bytes or fewer is all in its head: such keys are
+        // told apart without a read of their bytes.
+        const Keyed& first = records[at];
+        const auto sameKey = [&](const Keyed& record) {
+            return record.keyBytes == first.keyBytes && record.head == first.head &&
+                   (first.keyBytes <= 8 || keyOf(record) == keyOf(first));
+        };
+        const bool isPrefix =
+            first.keyBytes <= prefix.size() &&
+            (first.keyBytes <= 8
+                 ? first.keyBytes > 0 &&
+                       first.head == (prefixHead & ~std::uint64_t{0} << (64 - 8 * first.keyBytes))
+                 : prefix.starts_with(keyOf(first)));
+        if (isPrefix) {
+            const std::size_t foundBytes = first.keyBytes;
+            for (; at < records.size() && sameKey(records[at]); ++at) {
+                if (foundBytes >= floor && !visit(records[at])) return false;
             }
-            length = found.size() - 2;
+            length = foundBytes - 2;
         } else {
+            const std::string_view found = keyOf(first);
             // Shorter prefixes sort below this key; longer ones cannot follow it.
             std::size_t common = 0;
             while (common + 1 < found.size() && found[common] == prefix[common] &&
