@@ -117,19 +117,36 @@ std::uint64_t DefinitionExpansion::MergeKey::Hash() const {
     return hash ^ (hash >> 32);
 }
 
-const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const MergeKey& key) {
-    constexpr std::size_t kMaxMerges = 1 << 16;
-    constexpr std::size_t kSlots = 2 * kMaxMerges;  // a power of two, at most half full
+void DefinitionExpansion::PrepareMerges() {
     if (mergesGeneration_ != dictionaries_.Generation() || mergeEntries_.size() >= kMaxMerges ||
         mergeSlots_.empty()) {
-        mergeSlots_.assign(kSlots, MergeSlot{});
+        mergeSlots_.assign(kMergeSlots, MergeSlot{});
         mergeEntries_.clear();
         mergeEntries_.reserve(kMaxMerges);
         mergesGeneration_ = dictionaries_.Generation();
     }
-    const std::uint64_t hash = key.Hash();
-    std::size_t at = hash & (kSlots - 1);
-    for (; mergeSlots_[at].entry != 0; at = (at + 1) & (kSlots - 1)) {
+}
+
+void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) const {
+    // The table is far larger than the caches: the slots of all the words,
+    // then their entries, are asked for at once, so that the reads overlap.
+    for (const std::uint64_t hash : hashes)
+        __builtin_prefetch(&mergeSlots_[hash & (kMergeSlots - 1)]);
+    for (const std::uint64_t hash : hashes) {
+        const MergeSlot& slot = mergeSlots_[hash & (kMergeSlots - 1)];
+        if (slot.entry != 0 && slot.hash == hash) {
+            const auto* entry = reinterpret_cast<const char*>(&mergeEntries_[slot.entry - 1]);
+            __builtin_prefetch(entry);
+            __builtin_prefetch(entry + 64);
+        }
+    }
+}
+
+const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const MergeKey& key,
+                                                                      std::uint64_t hash) {
+    PrepareMerges();
+    std::size_t at = hash & (kMergeSlots - 1);
+    for (; mergeSlots_[at].entry != 0; at = (at + 1) & (kMergeSlots - 1)) {
         if (mergeSlots_[at].hash != hash) continue;
         const auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
         if (known == key) return merged;
@@ -180,14 +197,32 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         if (lattice_[byEntry[k]].entry_ref == lattice_[byEntry[k + 1]].entry_ref)
             nextOfEntry[byEntry[k]] = byEntry[k + 1];
     }
+    const auto merges = [&](const SourceWord& word) {
+        return word.Live() && word.entry_ref != 0 && !(word.entry_ref >> 28 & 3);
+    };
+    auto& keys = keys_;
+    std::array<std::uint64_t, kMaxSourceWords> hashes;
+    std::size_t hashCount = 0;
     for (int w = from; w < count; ++w) {
-        SourceWord& word = lattice_[w];
-        if (!word.Live() || done[w] || word.entry_ref == 0 || (word.entry_ref >> 28 & 3)) continue;
-        MergeKey key{static_cast<std::uint32_t>(word.entry_ref), {}, kindMask, {}};
+        const SourceWord& word = lattice_[w];
+        if (!merges(word)) continue;
+        MergeKey& key = keys[w];
+        key = MergeKey{static_cast<std::uint32_t>(word.entry_ref), {}, kindMask, {}};
         std::memcpy(key.surface.data(), word.surface, strnlen(word.surface, kSurfaceBytes - 1));
         for (std::size_t k = 0; k < key.merged.size(); ++k)
             key.merged[k] = static_cast<std::uint32_t>(lattice_.Connection(w).merged[k]);
-        const Merged& record = MergedEntries(key);
+        hashes[hashCount++] = key.Hash();
+    }
+    PrepareMerges();
+    PrefetchMerges(std::span(hashes.data(), hashCount));
+    std::size_t nextHash = 0;
+    for (int w = from; w < count; ++w) {
+        SourceWord& word = lattice_[w];
+        if (!merges(word)) continue;
+        const std::uint64_t hash = hashes[nextHash++];
+        if (done[w]) continue;
+        const MergeKey& key = keys[w];
+        const Merged& record = MergedEntries(key, hash);
         if (record.failed) {
             done[w] = true;  // no target words
             continue;

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -66,7 +67,13 @@ class DefinitionExpansion {
     // until the dictionaries change. Looked up for nearly every word, so the
     // table is flat: a probe reads one slot and, when its hash agrees, one
     // entry.
-    const Merged& MergedEntries(const MergeKey& key);
+    const Merged& MergedEntries(const MergeKey& key, std::uint64_t hash);
+    // A fresh table when the dictionaries changed or it is full.
+    void PrepareMerges();
+    // Starts the reads of the slots, and of the entries they hold, of these hashes.
+    void PrefetchMerges(std::span<const std::uint64_t> hashes) const;
+    static constexpr std::size_t kMaxMerges = 1 << 16;
+    static constexpr std::size_t kMergeSlots = 2 * kMaxMerges;  // a power of two, half full at most
     void LoadTables();
     // Adds an entry's property text to a word's properties.
     void AddEntryProperties(SourceWord& word, const Merged& merged);
@@ -86,6 +93,7 @@ class DefinitionExpansion {
         std::uint32_t entry = 0;  // index + 1 into mergeEntries_; 0 = free
     };
     std::vector<MergeSlot> mergeSlots_;
+    std::array<MergeKey, kMaxSourceWords> keys_;  // by word, for one expansion
     std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
     std::uint64_t mergesGeneration_ = 0;
 };
