@@ -335,10 +335,20 @@ int DictionaryLookup::tdic_add_merged_tails(int m, int kind, std::uint32_t numbe
 std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std::uint32_t number,
                                                                             std::string_view key) {
     if (!matchesValid_ || matchNumber_ != number || matchKey_ != key) {
-        matchCount_ = dictionaries_.Headwords(number).FindPrefixes(number, key, matches_);
+        const MergedHeadwordIndex& merged = dictionaries_.Headwords(number);
+        matchCount_ = merged.FindPrefixes(number, key, matches_);
         matchNumber_ = number;
         matchKey_.assign(key);
         matchesValid_ = true;
+        // Every dictionary of the position reads its records of these keys and
+        // its one-character words: their reads are started together.
+        const auto prefetch = [this](const MergedHeadwordIndex::Posting& posting) {
+            __builtin_prefetch(dictionaries_.Slot(posting.slot).index.data() + posting.at);
+        };
+        for (std::size_t k = 0; k < matchCount_; ++k) {
+            for (const auto& posting : merged.Postings(matches_[k].key)) prefetch(posting);
+        }
+        for (const auto& posting : merged.Tails(number)) prefetch(posting);
     }
     return std::span<const MergedHeadwordIndex::Match>(matches_).first(matchCount_);
 }
