@@ -105,6 +105,37 @@ class HeadwordIndex {
     static bool ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyOf, std::string_view key,
                                 std::size_t minimumChars, Visit&& visit);
 
+    // The most bytes that `key` shares with the start of a record's key, over
+    // records sorted descending by key (`keyOf` gives a record's key): a
+    // neighbour of the key's place in the order shares the most.
+    template <typename Keyed, typename KeyOf>
+    static std::size_t LongestSharedStart(std::span<const Keyed> records, KeyOf&& keyOf,
+                                          std::string_view key) {
+        const std::uint64_t keyHead = KeyHead(key);
+        std::size_t low = 0;
+        std::size_t high = records.size();
+        while (low < high) {  // the first record not above the key
+            const std::size_t middle = low + (high - low) / 2;
+            const Keyed& record = records[middle];
+            if (CompareKey(
+                    record, [&] { return keyOf(record); }, key, keyHead) > 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        const auto shared = [&](const Keyed& record) {
+            const std::string_view other = keyOf(record);
+            const std::size_t limit = std::min(other.size(), key.size());
+            std::size_t n = 0;
+            while (n < limit && other[n] == key[n]) ++n;
+            return n;
+        };
+        std::size_t most = 0;
+        if (low > 0) most = shared(records[low - 1]);
+        if (low < records.size()) most = std::max(most, shared(records[low]));
+        return most;
+    }
+
   private:
     struct Entry {
         std::uint64_t run = 0;  // table word, then end word

@@ -110,33 +110,45 @@ void MergedHeadwordIndex::AddPosting(const CharacterRun& merged,
     ++postingFirst_.back();
 }
 
-std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_view key,
-                                              std::span<Match, kMaxMatches> out) const {
-    if (number >= runs_.size()) return 0;
+std::span<const MergedHeadwordIndex::Key> MergedHeadwordIndex::Group(std::uint32_t number,
+                                                                     std::string_view key) const {
+    if (number >= runs_.size() || key.size() < 2) return {};
     const CharacterRun& merged = runs_[number];
-    if (key.size() < 2) return 0;
     // Every prefix of two bytes or more lies in the group of the key's first two.
     const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(key[0]) << 8 |
                                                  static_cast<std::uint8_t>(key[1]));
     const auto codes =
         std::span<const std::uint16_t>(groupCodes_).subspan(merged.firstGroup, merged.groupCount);
     const auto group = std::lower_bound(codes.begin(), codes.end(), code, std::greater<>());
-    if (group == codes.end() || *group != code) return 0;
+    if (group == codes.end() || *group != code) return {};
     const std::size_t g = merged.firstGroup + static_cast<std::size_t>(group - codes.begin());
     const std::size_t begin = groupStarts_[g];
     const std::size_t end = g + 1 < merged.firstGroup + merged.groupCount
                                 ? groupStarts_[g + 1]
                                 : merged.first + merged.count;
+    return std::span<const Key>(keys_).subspan(begin, end - begin);
+}
+
+std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_view key,
+                                              std::span<Match, kMaxMatches> out) const {
     std::size_t count = 0;
     HeadwordIndex::ForEachPrefixOf(
-        std::span<const Key>(keys_).subspan(begin, end - begin),
-        [this](const Key& found) { return KeyText(found); }, key, 1,
+        Group(number, key), [this](const Key& found) { return KeyText(found); }, key, 1,
         [&](const Key& found) {
             if (count == out.size()) return false;
             out[count++] = {static_cast<std::uint32_t>(&found - keys_.data()), found.keyBytes};
             return true;
         });
     return count;
+}
+
+std::size_t MergedHeadwordIndex::LongestSharedStart(std::uint32_t number,
+                                                    std::string_view key) const {
+    // Outside the key's group no key shares its first character.
+    const std::span<const Key> group = Group(number, key);
+    if (group.empty()) return std::min<std::size_t>(key.size(), 1);
+    return HeadwordIndex::LongestSharedStart(
+        group, [this](const Key& found) { return KeyText(found); }, key);
 }
 
 std::size_t MergedHeadwordIndex::MemoryBytes() const {

@@ -68,6 +68,8 @@ class MergedHeadwordIndex {
     // character), longest first, into `out`; how many.
     std::size_t FindPrefixes(std::uint32_t number, std::string_view key,
                              std::span<Match, kMaxMatches> out) const;
+    // The most bytes `key` shares with the start of a key of `number`.
+    std::size_t LongestSharedStart(std::uint32_t number, std::string_view key) const;
     std::span<const Posting> Postings(std::uint32_t key) const {
         return std::span<const Posting>(postings_).subspan(
             postingFirst_[key], postingFirst_[key + 1] - postingFirst_[key]);
@@ -102,6 +104,8 @@ class MergedHeadwordIndex {
         std::uint16_t keyBytes = 0;
         std::uint8_t slot = 0;
     };
+    // The keys of `number` that begin with the first two bytes of `key`.
+    std::span<const Key> Group(std::uint32_t number, std::string_view key) const;
     std::string_view KeyText(const Key& key) const {
         return {reinterpret_cast<const char*>(areas_[key.slot].data() + key.at), key.keyBytes};
     }
