@@ -116,24 +116,6 @@ std::optional<RegistrationAction> BunsetsuTables::Action(int index) const {
     return action;
 }
 
-bool BunsetsuTables::connect_ok(int rightCode, int leftCode) const {
-    const auto bytes = SectionBytes(kCondic);
-    if (bytes.empty() || rightCode < 1 || rightCode > kRightCodes || leftCode < 1 ||
-        leftCode > kLeftCodes) {
-        return false;
-    }
-    const std::size_t row = (rightCode - 1) * kConnectionRowSize;
-    const int bit = leftCode - 1;
-    const auto word = static_cast<std::uint16_t>(Le16(bytes, row + 2 * (bit / 16)));
-    return (word & (0x8000 >> (bit % 16))) != 0;
-}
-
-std::int16_t BunsetsuTables::ReplacementRightCode(int rightCode) const {
-    const auto bytes = SectionBytes(kCondic);
-    if (bytes.empty() || rightCode < 1 || rightCode > kRightCodes) return 0;
-    return Le16(bytes, (rightCode - 1) * kConnectionRowSize + 24);
-}
-
 std::vector<KanjiNumeral> BunsetsuTables::KanjiNumerals() const {
     std::vector<KanjiNumeral> out;
     const auto bytes = SectionBytes(kKandic);

@@ -87,8 +87,20 @@ class BunsetsuTables {
     std::span<const std::uint8_t> SectionBytes(int id) const;
     std::optional<RegistrationRule> Rule(int index) const;  // none past the list
     std::optional<RegistrationAction> Action(int index) const;
-    bool connect_ok(int rightCode, int leftCode) const;
-    std::int16_t ReplacementRightCode(int rightCode) const;
+    // Asked for every pair of words that may meet: inline, on the loaded bytes.
+    bool connect_ok(int rightCode, int leftCode) const {
+        if (bytes_.empty() || rightCode < 1 || rightCode > bunsetsu_format::kRightCodes ||
+            leftCode < 1 || leftCode > bunsetsu_format::kLeftCodes)
+            return false;
+        const int bit = leftCode - 1;
+        const std::uint8_t* word = ConnectionRow(rightCode) + 2 * (bit / 16);
+        return ((word[0] | word[1] << 8) & (0x8000 >> (bit % 16))) != 0;
+    }
+    std::int16_t ReplacementRightCode(int rightCode) const {
+        if (bytes_.empty() || rightCode < 1 || rightCode > bunsetsu_format::kRightCodes) return 0;
+        const std::uint8_t* code = ConnectionRow(rightCode) + 24;
+        return static_cast<std::int16_t>(code[0] | code[1] << 8);
+    }
     std::vector<KanjiNumeral> KanjiNumerals() const;
     bool IsKanjiNumeral(std::uint16_t character) const;
     // The property names the rule terms refer to (delprop), each slot ended
@@ -109,6 +121,12 @@ class BunsetsuTables {
     std::vector<RomanisationUnit> Romanisation(int table) const;
 
   private:
+    static_assert(bunsetsu_format::kSections[bunsetsu_format::kCondic].size ==
+                  bunsetsu_format::kRightCodes * bunsetsu_format::kConnectionRowSize);
+    const std::uint8_t* ConnectionRow(int rightCode) const {
+        return bytes_.data() + bunsetsu_format::SectionOffset(bunsetsu_format::kCondic) +
+               static_cast<std::size_t>(rightCode - 1) * bunsetsu_format::kConnectionRowSize;
+    }
     std::string_view Text(int section, std::size_t offset) const;
     std::vector<ConnectionModifier> Modifiers(int dic, int buffer, std::size_t size) const;
 

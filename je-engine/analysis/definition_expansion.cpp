@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/dictionary_key_compare.h"
@@ -102,34 +103,74 @@ void DefinitionExpansion::romanize_katakana(int word) {
     lattice_[word].tw_text += kRomanTail;
 }
 
-std::size_t DefinitionExpansion::MergeKeyHash::operator()(const MergeKey& key) const {
-    std::size_t hash = key.address * 0x9E3779B97F4A7C15ull ^ key.kindMask;
-    for (const std::uint32_t address : key.merged) hash = (hash ^ address) * 0x100000001B3ull;
-    return hash ^ std::hash<std::string>{}(key.surface);
+std::uint64_t DefinitionExpansion::MergeKey::Hash() const {
+    std::uint64_t hash = (address * 0x9E3779B97F4A7C15ull) ^ kindMask;
+    for (const std::uint32_t a : merged) {
+        if (a != 0) hash = (hash ^ a) * 0x100000001B3ull;
+    }
+    for (std::size_t at = 0; at < surface.size() && surface[at]; at += 8) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, surface.data() + at, 8);
+        hash = (hash ^ bytes) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    return hash ^ (hash >> 32);
 }
 
-const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const MergeKey& key) {
-    constexpr std::size_t kMaxMerges = 1 << 16;
-    if (mergesGeneration_ != dictionaries_.Generation() || merges_.size() >= kMaxMerges) {
-        merges_.clear();
+void DefinitionExpansion::PrepareMerges() {
+    if (mergesGeneration_ != dictionaries_.Generation() || mergeEntries_.size() >= kMaxMerges ||
+        mergeSlots_.empty()) {
+        mergeSlots_.assign(kMergeSlots, MergeSlot{});
+        mergeEntries_.clear();
+        mergeEntries_.reserve(kMaxMerges);
         mergesGeneration_ = dictionaries_.Generation();
     }
-    if (const auto found = merges_.find(key); found != merges_.end()) return found->second;
+}
+
+void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) const {
+    // The table is far larger than the caches: the slots of all the words,
+    // then their entries, are asked for at once, so that the reads overlap.
+    for (const std::uint64_t hash : hashes)
+        __builtin_prefetch(&mergeSlots_[hash & (kMergeSlots - 1)]);
+    for (const std::uint64_t hash : hashes) {
+        const MergeSlot& slot = mergeSlots_[hash & (kMergeSlots - 1)];
+        if (slot.entry != 0 && slot.hash == hash) {
+            const auto* entry = reinterpret_cast<const char*>(&mergeEntries_[slot.entry - 1]);
+            __builtin_prefetch(entry);
+            __builtin_prefetch(entry + 64);
+        }
+    }
+}
+
+const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const MergeKey& key,
+                                                                      std::uint64_t hash) {
+    PrepareMerges();
+    std::size_t at = hash & (kMergeSlots - 1);
+    for (; mergeSlots_[at].entry != 0; at = (at + 1) & (kMergeSlots - 1)) {
+        if (mergeSlots_[at].hash != hash) continue;
+        const auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
+        if (known == key) return merged;
+    }
     TranslationRecord record;
     std::string buffer;
     Merged merged;
+    const std::string_view surface(key.surface.data(), strnlen(key.surface.data(), kSurfaceBytes));
     merged.failed = trbuf_merge_entries(dictionaries_, key.address, key.merged, key.kindMask,
-                                        record, buffer, false, key.surface) < 0;
+                                        record, buffer, false, surface) < 0;
     merged.mark = record.mark;
     merged.targetWords = std::move(record.category6);
     merged.conditions = std::move(record.condition);
-    return merges_.emplace(key, std::move(merged)).first->second;
+    merged.lines = LineCount(merged.targetWords);
+    mergeEntries_.emplace_back(key, std::move(merged));
+    mergeSlots_[at] = {hash, static_cast<std::uint32_t>(mergeEntries_.size())};
+    return mergeEntries_.back().second;
 }
 
-void DefinitionExpansion::AddEntryProperties(SourceWord& word, const std::string& text) {
+void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& merged) {
+    const std::string& text = merged.conditions;
     if (!properties_ || text.empty()) return;
     // A word without properties shares the set built for the text.
-    const int code = word.props == -1 ? properties_->Share(&word.props, text)
+    const int code = word.props == -1 ? properties_->Share(&word.props, text, merged.shared)
                                       : prop_update(properties_->Area(), &word.props, "",
                                                     text.c_str(), kPropAddWithoutLooking);
     if (code != 0 && verbose_)
@@ -156,19 +197,40 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         if (lattice_[byEntry[k]].entry_ref == lattice_[byEntry[k + 1]].entry_ref)
             nextOfEntry[byEntry[k]] = byEntry[k + 1];
     }
+    const auto merges = [&](const SourceWord& word) {
+        return word.Live() && word.entry_ref != 0 && !(word.entry_ref >> 28 & 3);
+    };
+    auto& keys = keys_;
+    std::array<std::uint64_t, kMaxSourceWords> hashes;
+    std::size_t hashCount = 0;
     for (int w = from; w < count; ++w) {
-        SourceWord& word = lattice_[w];
-        if (!word.Live() || done[w] || word.entry_ref == 0 || (word.entry_ref >> 28 & 3)) continue;
-        MergeKey key{static_cast<std::uint32_t>(word.entry_ref), {}, kindMask, word.surface};
+        const SourceWord& word = lattice_[w];
+        if (!merges(word)) continue;
+        MergeKey& key = keys[w];
+        key = MergeKey{static_cast<std::uint32_t>(word.entry_ref), {}, kindMask, {}};
+        std::memcpy(key.surface.data(), word.surface, strnlen(word.surface, kSurfaceBytes - 1));
         for (std::size_t k = 0; k < key.merged.size(); ++k)
             key.merged[k] = static_cast<std::uint32_t>(lattice_.Connection(w).merged[k]);
-        const Merged& record = MergedEntries(key);
+        hashes[hashCount++] = key.Hash();
+    }
+    PrepareMerges();
+    PrefetchMerges(std::span(hashes.data(), hashCount));
+    std::size_t nextHash = 0;
+    for (int w = from; w < count; ++w) {
+        SourceWord& word = lattice_[w];
+        if (!merges(word)) continue;
+        const std::uint64_t hash = hashes[nextHash++];
+        if (done[w]) continue;
+        const MergeKey& key = keys[w];
+        const Merged& record = MergedEntries(key, hash);
         if (record.failed) {
             done[w] = true;  // no target words
             continue;
         }
         const std::string& targetWords = record.targetWords;
         const bool quoted = std::string_view(word.surface).starts_with("\xA1\xC8");  // “
+        // Most words take the merged text as it is: copied once, into the words.
+        const std::string* source = &targetWords;
         std::string text;
         if (quoted) {
             for (std::size_t at = 0; at < targetWords.size();) {
@@ -179,18 +241,21 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
                 text += targetWords.substr(tab, line == std::string::npos ? line : line + 1 - tab);
                 at = line == std::string::npos ? targetWords.size() : line + 1;
             }
-        } else {
-            text = targetWords;
+            source = &text;
         }
-        if (word.hit_index >= 0 && digitGroups_)
-            text = expand_digit_template(0, text, {}, digitGroups_->Text(word.hit_index));
-        if (text.size() >= kTargetTextBytes) {
+        if (word.hit_index >= 0 && digitGroups_) {
+            text = expand_digit_template(0, *source, {}, digitGroups_->Text(word.hit_index));
+            source = &text;
+        }
+        if (source->size() >= kTargetTextBytes) {
             // The field holds 600 bytes: whole lines up to that.
+            if (source != &text) text = *source;
+            source = &text;
             const std::size_t cut = text.rfind('\n', kTargetTextBytes - 2);
             text.resize(cut == std::string::npos ? 0 : cut + 1);
             if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
         }
-        const int lines = LineCount(text);
+        const int lines = source == &targetWords ? record.lines : LineCount(*source);
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
             if (done[v] || !same.Live() || same.hit_index != word.hit_index ||
@@ -198,9 +263,9 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
                 std::string_view(same.category) != word.category)
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
-            same.tw_text = text;
+            same.tw_text = *source;
             same.tw_count = lines;
-            AddEntryProperties(same, record.conditions);
+            AddEntryProperties(same, record);
             done[v] = true;
         }
     }

@@ -7,8 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <span>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
@@ -50,23 +50,33 @@ class DefinitionExpansion {
         int mark = 0;
         std::string targetWords;
         std::string conditions;  // the entry's property text
+        int lines = 0;           // of targetWords
+        mutable SharedPropertySets::Hint shared;
     };
     struct MergeKey {
         std::uint32_t address = 0;
         std::array<std::uint32_t, 16> merged{};
         std::uint16_t kindMask = 0;
-        std::string surface;  // a source-word marker in the entry becomes this word
+        // A source-word marker in the entry becomes this word: a stored
+        // surface, zero-padded so that keys compare as bytes.
+        std::array<char, kSurfaceBytes> surface{};
         bool operator==(const MergeKey&) const = default;
-    };
-    struct MergeKeyHash {
-        std::size_t operator()(const MergeKey& key) const;
+        std::uint64_t Hash() const;
     };
     // Common words come back in sentence after sentence: each merge is kept
-    // until the dictionaries change.
-    const Merged& MergedEntries(const MergeKey& key);
+    // until the dictionaries change. Looked up for nearly every word, so the
+    // table is flat: a probe reads one slot and, when its hash agrees, one
+    // entry.
+    const Merged& MergedEntries(const MergeKey& key, std::uint64_t hash);
+    // A fresh table when the dictionaries changed or it is full.
+    void PrepareMerges();
+    // Starts the reads of the slots, and of the entries they hold, of these hashes.
+    void PrefetchMerges(std::span<const std::uint64_t> hashes) const;
+    static constexpr std::size_t kMaxMerges = 1 << 16;
+    static constexpr std::size_t kMergeSlots = 2 * kMaxMerges;  // a power of two, half full at most
     void LoadTables();
     // Adds an entry's property text to a word's properties.
-    void AddEntryProperties(SourceWord& word, const std::string& text);
+    void AddEntryProperties(SourceWord& word, const Merged& merged);
 
     const TranslationDictionaries& dictionaries_;
     const BunsetsuTables& tables_;
@@ -78,7 +88,13 @@ class DefinitionExpansion {
     bool kataRoman_ = false;
     std::vector<RomanisationUnit> units_;
     std::vector<RomanisationUnit> chunks_;
-    std::unordered_map<MergeKey, Merged, MergeKeyHash> merges_;
+    struct MergeSlot {
+        std::uint64_t hash = 0;
+        std::uint32_t entry = 0;  // index + 1 into mergeEntries_; 0 = free
+    };
+    std::vector<MergeSlot> mergeSlots_;
+    std::array<MergeKey, kMaxSourceWords> keys_;  // by word, for one expansion
+    std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
     std::uint64_t mergesGeneration_ = 0;
 };
 

@@ -66,16 +66,7 @@ std::string DisplayString(const LookupResult& hit, bool& broken) {
 
 LookupResult& LookupResult::operator=(const LookupResult& other) {
     if (this == &other) return *this;
-    address = other.address;
-    merged = other.merged;
-    std::memcpy(word, other.word, sizeof word);
-    std::memcpy(attribute, other.attribute, sizeof attribute);
-    left = other.left;
-    right = other.right;
-    std::memcpy(classBytes, other.classBytes, sizeof classBytes);
-    std::memcpy(properties, other.properties, sizeof properties);
-    connectionKind = other.connectionKind;
-    length = other.length;
+    static_cast<LookupResultHead&>(*this) = other;
     const std::size_t groups = strnlen(other.digitGroups, sizeof digitGroups - 1);
     std::memcpy(digitGroups, other.digitGroups, groups);
     digitGroups[groups] = '\0';
@@ -163,9 +154,8 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
 
     const bool earlyStop = !loose && !(maskSwitch_ && key.find('\xA3') != std::string_view::npos);
     const int slotNumber = DictionarySlot(kind, m);
-    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
     const bool mergedRun = earlyStop && key.size() >= 2 && kind != kFunctionWordDictionary &&
-                           merged.Covers(bucket.number, slotNumber);
+                           dictionaries_.Headwords(bucket.number).Covers(bucket.number, slotNumber);
     const HeadwordIndex::Run indexed = earlyStop && key.size() >= 2 && !mergedRun
                                            ? slot.headwords.Find(bucket)
                                            : HeadwordIndex::Run{};
@@ -301,7 +291,7 @@ int DictionaryLookup::tdic_add_merged_hits(int m, int kind, std::uint32_t number
     // One walk of the merged index serves every dictionary of the position.
     const int slotNumber = DictionarySlot(kind, m);
     const std::span<const std::uint8_t> index(dictionaries_.Slot(slotNumber).index);
-    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords(number);
     const std::size_t floor = 2 * static_cast<std::size_t>(std::max(minimumKey, 1));
     for (const MergedHeadwordIndex::Match& match : MergedMatches(number, key)) {
         if (match.keyBytes < floor) continue;
@@ -330,16 +320,26 @@ int DictionaryLookup::tdic_add_postings(int m, int kind, std::span<const std::ui
 
 int DictionaryLookup::tdic_add_merged_tails(int m, int kind, std::uint32_t number) {
     return tdic_add_postings(m, kind, dictionaries_.Slot(DictionarySlot(kind, m)).index,
-                             dictionaries_.Headwords().Tails(number), 0);
+                             dictionaries_.Headwords(number).Tails(number), 0);
 }
 
 std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std::uint32_t number,
                                                                             std::string_view key) {
     if (!matchesValid_ || matchNumber_ != number || matchKey_ != key) {
-        matchCount_ = dictionaries_.Headwords().FindPrefixes(number, key, matches_);
+        const MergedHeadwordIndex& merged = dictionaries_.Headwords(number);
+        matchCount_ = merged.FindPrefixes(number, key, matches_);
         matchNumber_ = number;
         matchKey_.assign(key);
         matchesValid_ = true;
+        // Every dictionary of the position reads its records of these keys and
+        // its one-character words: their reads are started together.
+        const auto prefetch = [this](const MergedHeadwordIndex::Posting& posting) {
+            __builtin_prefetch(dictionaries_.Slot(posting.slot).index.data() + posting.at);
+        };
+        for (std::size_t k = 0; k < matchCount_; ++k) {
+            for (const auto& posting : merged.Postings(matches_[k].key)) prefetch(posting);
+        }
+        for (const auto& posting : merged.Tails(number)) prefetch(posting);
     }
     return std::span<const MergedHeadwordIndex::Match>(matches_).first(matchCount_);
 }
@@ -375,91 +375,130 @@ int DictionaryLookup::tdic_search_run(int m, int kind, const Bucket& bucket, std
     return 0;
 }
 
-int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
-                                       std::uint8_t minimumLength) {
+DictionaryLookup::SlotRun DictionaryLookup::FindSlotRun(int m, int kind,
+                                                        std::string_view key) const {
     const DictionarySlotData& slot = dictionaries_.Slot(DictionarySlot(kind, m));
-    if (!slot.Open()) return 0;
+    if (!slot.Open()) return {};
     const int number = placeholderSearch_
                            ? kPlaceholderNumber
                            : CharacterNumber(static_cast<std::uint8_t>(firstCharacter_ >> 8),
                                              static_cast<std::uint8_t>(firstCharacter_));
     if (kind == kFunctionWordDictionary) {
         const FunctionWordTables& tables = dictionaries_.FunctionWords();
-        if (tables.skipBitmap[number >> 3] & (0x80 >> (number & 7))) return 0;
+        if (tables.skipBitmap[number >> 3] & (0x80 >> (number & 7))) return {};
         const std::uint16_t jis =
             (placeholderSearch_ ? kDigitPlaceholder : firstCharacter_) & 0x7F7F;
         if ((jis >> 8) == 0x24) {
             const int k = (jis & 0xFF) - 0x20;
-            if (k < 1 || k >= static_cast<int>(tables.kanaWords.size())) return 0;
-            if (tables.kanaWords[k] & kBucketEmpty) return 0;
-            return tdic_search_run(
-                m, kind,
-                {tables.kanaWords[k], tables.kanaWords[k - 1], static_cast<std::uint32_t>(k)}, key,
-                minimumLength);
+            if (k < 1 || k >= static_cast<int>(tables.kanaWords.size())) return {};
+            if (tables.kanaWords[k] & kBucketEmpty) return {};
+            return {SlotRun::kRun,
+                    {tables.kanaWords[k], tables.kanaWords[k - 1], static_cast<std::uint32_t>(k)}};
         }
         for (std::size_t i = 0; i < tables.listedCodes.size(); ++i) {
             if (tables.listedCodes[i] != jis) continue;
             if (i + 1 >= tables.listedWords.size() || (tables.listedWords[i + 1] & kBucketEmpty)) {
-                return 0;
+                return {};
             }
-            return tdic_search_run(m, kind,
-                                   {tables.listedWords[i + 1], tables.listedWords[i],
-                                    kListedRunNumbers + static_cast<std::uint32_t>(i)},
-                                   key, minimumLength);
+            return {SlotRun::kRun,
+                    {tables.listedWords[i + 1], tables.listedWords[i],
+                     kListedRunNumbers + static_cast<std::uint32_t>(i)}};
         }
-        return 0;
+        return {};
     }
-    if (number < 1) return 0;
+    if (number < 1) return {};
     // A run of the merged index is searched there, without the slot's tables.
-    const MergedHeadwordIndex& merged = dictionaries_.Headwords();
-    const int slotNumber = DictionarySlot(kind, m);
     const auto character = static_cast<std::uint32_t>(number);
-    if (merged.Lacks(character, slotNumber)) return 0;
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords(character);
+    const int slotNumber = DictionarySlot(kind, m);
+    if (merged.Lacks(character, slotNumber)) return {};
     if (sokuonMode_ == 0 && key.size() >= 2 && merged.Covers(character, slotNumber) &&
         !(maskSwitch_ && key.find('\xA3') != std::string_view::npos)) {
-        if (tdic_add_merged_hits(m, kind, character, key, std::max(0, minimumLength - 1)) < 0)
-            return -1;
-        return minimumLength < 2 ? tdic_add_merged_tails(m, kind, character) : 0;
+        return {SlotRun::kMerged, {0, 0, character}};
     }
-    if (slot.firstChars.size() != kFirstCharTableWords) return 0;
+    if (slot.firstChars.size() != kFirstCharTableWords) return {};
     const std::uint32_t word = slot.firstChars[number];
-    if (word & kBucketEmpty) return 0;
-    return tdic_search_run(m, kind,
-                           {word, slot.firstChars[number - 1], static_cast<std::uint32_t>(number)},
-                           key, minimumLength);
+    if (word & kBucketEmpty) return {};
+    return {SlotRun::kRun, {word, slot.firstChars[number - 1], static_cast<std::uint32_t>(number)}};
 }
 
-int DictionaryLookup::tdic_search_kind(int kind, std::uint32_t flags, int selectionBitBase,
-                                       std::string_view key, std::uint8_t minimumLength) {
-    const std::uint32_t selection = flags >> selectionBitBase & 0xFF;
-    if (selection == 0) return tdic_search_slot(0, kind, key, minimumLength);
-    for (int m = 0; m < 8; ++m) {
-        if (!(selection & (0x80u >> m))) continue;
-        if (!dictionaries_.Slot(DictionarySlot(kind, m)).Open()) continue;
-        if (const int result = tdic_search_slot(m, kind, key, minimumLength); result < 0) {
-            return result;
-        }
+int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
+                                       std::uint8_t minimumLength) {
+    const SlotRun run = FindSlotRun(m, kind, key);
+    switch (run.path) {
+        case SlotRun::kMerged:
+            if (tdic_add_merged_hits(m, kind, run.bucket.number, key,
+                                     std::max(0, minimumLength - 1)) < 0)
+                return -1;
+            return minimumLength < 2 ? tdic_add_merged_tails(m, kind, run.bucket.number) : 0;
+        case SlotRun::kRun:
+            return tdic_search_run(m, kind, run.bucket, key, minimumLength);
+        case SlotRun::kNone:
+            break;
     }
     return 0;
 }
 
-std::string DictionaryLookup::PropertyText(const LookupResult& record) const {
+template <typename Visit>
+int DictionaryLookup::ForEachSearchedSlot(std::uint32_t flags, std::uint8_t state,
+                                          Visit&& visit) const {
+    // Of a kind, the dictionaries its selection byte names, or the first alone.
+    const auto kindSlots = [&](int kind, int selectionBitBase) {
+        const std::uint32_t selection = flags >> selectionBitBase & 0xFF;
+        if (selection == 0) return visit(0, kind);
+        for (int m = 0; m < 8; ++m) {
+            if (!(selection & (0x80u >> m))) continue;
+            if (!dictionaries_.Slot(DictionarySlot(kind, m)).Open()) continue;
+            if (const int result = visit(m, kind); result < 0) return result;
+        }
+        return 0;
+    };
+    int result = 0;
+    if (userFirst_ && (flags & kUser)) {
+        if (state & TranslationDictionaries::kStateNoUser) return -1;
+        if ((result = kindSlots(kUserDictionary, 8)) < 0) return result;
+    }
+    if (flags & kFunctionWords) {
+        if ((result = visit(0, kFunctionWordDictionary)) < 0) return result;
+    }
+    if (flags & kCommon) {
+        if ((result = kindSlots(kCommonDictionary, 24)) < 0) return result;
+    }
+    if (flags & kTechnical) {
+        if (state & TranslationDictionaries::kStateNoTechnical) return -1;
+        if ((result = kindSlots(kTechnicalDictionary, 16)) < 0) return result;
+    }
+    if (!userFirst_ && (flags & kUser)) {
+        if (state & TranslationDictionaries::kStateNoUser) return -1;
+        if ((result = kindSlots(kUserDictionary, 8)) < 0) return result;
+    }
+    return 0;
+}
+
+std::size_t DictionaryLookup::PropertyText(const LookupResult& record,
+                                           char (&out)[sizeof LookupResult::properties]) const {
     const int value = (record.classBytes[0] << 8 | record.classBytes[1]) & 0x7FFF;
-    const auto& table = dictionaries_.Slot(AddressSlot(record.address)).codeTable;
-    std::string names;
-    if (value && table.size() >= kCodeTableSize) {
-        const std::size_t row = table[kPosClassAt + record.classBytes[2]];
-        for (int bit = 0; bit < 10; ++bit) {
-            if (value & (1 << bit))
-                names += CodeTableName(table, kFlagCountsAt + 20 * row + 2 * bit);
+    std::size_t size = 0;
+    if (value) {
+        const auto& table = dictionaries_.Slot(AddressSlot(record.address)).codeTable;
+        if (table.size() >= kCodeTableSize) {
+            const std::size_t row = table[kPosClassAt + record.classBytes[2]];
+            for (int bit = 0; bit < 10 && size + 1 < sizeof out; ++bit) {
+                if (!(value & (1 << bit))) continue;
+                const std::string_view name =
+                    CodeTableName(table, kFlagCountsAt + 20 * row + 2 * bit);
+                const std::size_t n = std::min(name.size(), sizeof out - 1 - size);
+                std::memcpy(out + size, name.data(), n);
+                size += n;
+            }
         }
     }
-    names.resize(std::min(names.size(), sizeof record.properties - 1));
-    return names;
+    out[size] = '\0';
+    return size;
 }
 
 void DictionaryLookup::PropertyNames(LookupResult& record) const {
-    CopyText(record.properties, sizeof record.properties, PropertyText(record));
+    PropertyText(record, record.properties);
 }
 
 bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
@@ -475,15 +514,25 @@ bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
 }
 
 void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, int end) {
+    // Only a main record's class bytes change, after its own test: each
+    // record's test is read once.
+    // The names are each record's final ones unless its class bytes take in
+    // another record's.
+    std::array<bool, kMaxLookupHits + 1> indeclinable{};
+    std::array<bool, kMaxLookupHits + 1> absorbed{};
+    for (int r = begin; r < end; ++r) {
+        const std::size_t size = PropertyText(records[r], records[r].properties);
+        indeclinable[r - begin] = std::memchr(records[r].properties, 'I', size) != nullptr;
+    }
     for (int r = begin; r < end; ++r) {
         LookupResult& main = records[r];
         if (!main.length || AddressKind(main.address) == 0) continue;
-        if (PropertyText(main).find('I') != std::string::npos) continue;
+        if (indeclinable[r - begin]) continue;
         for (int q = r + 1; q < end; ++q) {
             LookupResult& other = records[q];
             if (!other.length) continue;
-            if (PropertyText(other).find('I') != std::string::npos ||
-                SameDictionary(main.address, other.address) || AddressKind(other.address) == 0) {
+            if (indeclinable[q - begin] || SameDictionary(main.address, other.address) ||
+                AddressKind(other.address) == 0) {
                 continue;
             }
             if (std::strcmp(main.attribute, other.attribute) != 0) {
@@ -510,13 +559,69 @@ void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, in
             }
             if (!main.connectionKind) main.connectionKind = other.connectionKind;
             other.length = 0;
+            absorbed[r - begin] = true;
         }
     }
-    for (int r = begin; r < end; ++r) PropertyNames(records[r]);
+    for (int r = begin; r < end; ++r) {
+        if (absorbed[r - begin]) PropertyNames(records[r]);
+    }
+}
+
+const DictionaryLookup::DecidingRuns& DictionaryLookup::RunsRead(std::uint32_t flags,
+                                                                 std::uint8_t state,
+                                                                 std::string_view rest) const {
+    const std::uint64_t id =
+        std::uint64_t{flags} << 32 | std::uint32_t{state} << 16 | firstCharacter_;
+    if (const auto found = decidingRuns_.find(id); found != decidingRuns_.end())
+        return found->second;
+    DecidingRuns runs;
+    const int walked = ForEachSearchedSlot(flags, state, [&](int m, int kind) {
+        const SlotRun run = FindSlotRun(m, kind, rest);
+        if (run.path == SlotRun::kMerged) {
+            // Every merged dictionary reads the same keys.
+            runs.merged = true;
+            runs.number = run.bucket.number;
+        } else if (run.path == SlotRun::kRun) {
+            // As tdic_scan_run reads the run: by halving when it is sorted.
+            const DictionarySlotData& slot = dictionaries_.Slot(DictionarySlot(kind, m));
+            const std::size_t start = BucketOffset(run.bucket.word);
+            const std::size_t end = BucketOffset(run.bucket.end);
+            const std::size_t tail = BucketTail(run.bucket.word);
+            if (end > slot.index.size() || start > end || end - start < tail) return 0;
+            const HeadwordIndex::Run indexed = slot.headwords.Find(run.bucket);
+            if (!indexed.sorted) return -1;
+            runs.sorted.push_back({DictionarySlot(kind, m), indexed.records});
+        }
+        return 0;
+    });
+    runs.decided = walked >= 0;
+    return decidingRuns_.emplace(id, std::move(runs)).first->second;
+}
+
+std::optional<std::size_t> DictionaryLookup::DecidingBytes(std::uint32_t flags, std::uint8_t state,
+                                                           std::string_view key) const {
+    const std::string_view rest = key.substr(2);
+    // Without a second character only the one-character words are read.
+    if (rest.size() < 2) return key.size();
+    const DecidingRuns& runs = RunsRead(flags, state, rest);
+    if (!runs.decided) return std::nullopt;
+    std::size_t shared = 0;
+    if (runs.merged)
+        shared = dictionaries_.Headwords(runs.number).LongestSharedStart(runs.number, rest);
+    for (const auto& [slot, records] : runs.sorted) {
+        const std::span<const std::uint8_t> area(dictionaries_.Slot(slot).index);
+        shared = std::max(
+            shared,
+            HeadwordIndex::LongestSharedStart(
+                records, [area](const HeadwordIndex::Record& record) { return record.Key(area); },
+                rest));
+    }
+    return std::min(key.size(), 2 + (shared & ~std::size_t{1}) + 2);
 }
 
 int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, LookupResult* results,
                                       std::uint8_t minimumLength) {
+    ++searches_;
     const auto mode = dictionaries_.Options().setting("MULTIDIC_SRCH_MODE");
     searchMode_ = mode && *mode == "Merge_All" ? 0 : 1;
     userFirst_ = flags & kUserFirst;
@@ -555,37 +660,42 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
 
     const bool digitFirst = CodeAt(text) >= 0xA3B0 && CodeAt(text) <= 0xA3B9;
     firstCharacter_ = CodeAt(keyBuffer);
-    auto searchAll = [&](std::string_view rest) -> int {
-        int result = 0;
-        if (userFirst_ && (flags & kUser)) {
-            if (state & TranslationDictionaries::kStateNoUser) return -1;
-            if ((result = tdic_search_kind(kUserDictionary, flags, 8, rest, minimumLength)) < 0)
-                return result;
-        }
-        if (flags & kFunctionWords) {
-            if ((result = tdic_search_slot(0, kFunctionWordDictionary, rest, minimumLength)) < 0)
-                return result;
-        }
-        if (flags & kCommon) {
-            if ((result = tdic_search_kind(kCommonDictionary, flags, 24, rest, minimumLength)) < 0)
-                return result;
-        }
-        if (flags & kTechnical) {
-            if (state & TranslationDictionaries::kStateNoTechnical) return -1;
-            if ((result = tdic_search_kind(kTechnicalDictionary, flags, 16, rest, minimumLength)) <
-                0)
-                return result;
-        }
-        if (!userFirst_ && (flags & kUser)) {
-            if (state & TranslationDictionaries::kStateNoUser) return -1;
-            if ((result = tdic_search_kind(kUserDictionary, flags, 8, rest, minimumLength)) < 0)
-                return result;
-        }
-        return 0;
+    auto searchAll = [&](std::string_view rest) {
+        return ForEachSearchedSlot(flags, state, [&](int m, int kind) {
+            return tdic_search_slot(m, kind, rest, minimumLength);
+        });
     };
     placeholderSearch_ = false;
     leadGroup_.clear();
     leadExtra_ = 0;
+    // Exact searches of sorted runs are decided by a few bytes of the text.
+    std::string memoKey;
+    if (sokuonMode_ == 0 && !maskSwitch_ && !userFirst_ && !digitFirst &&
+        !dictionaries_.Options().verbose) {
+        if (memoGeneration_ != dictionaries_.Generation()) {
+            memo_.clear();
+            decidingRuns_.clear();
+            memoGeneration_ = dictionaries_.Generation();
+        }
+        if (const auto deciding = DecidingBytes(flags, state, key)) {
+            memoKey.reserve(9 + *deciding);
+            memoKey.append(reinterpret_cast<const char*>(&flags), sizeof flags);
+            memoKey += static_cast<char>(minimumLength);
+            memoKey += static_cast<char>(state);
+            memoKey += static_cast<char>(searchMode_);
+            memoKey += static_cast<char>(*deciding == key.size());  // the text ends there
+            memoKey.append(key.substr(0, *deciding));
+            if (const auto found = memo_.find(memoKey); found != memo_.end()) {
+                ++memoHits_;
+                const Memo& memo = found->second;
+                for (int r = 0; r < memo.count; ++r) {
+                    static_cast<LookupResultHead&>(results[r]) = memo.results[r];
+                    results[r].digitGroups[0] = '\0';
+                }
+                return memo.count;
+            }
+        }
+    }
     int searched = searchAll(key.substr(2));
     if (searched >= 0 && digitFirst) {
         placeholderSearch_ = true;
@@ -624,6 +734,13 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
         int lead = 0;
         while (lead < stored && AddressKind(results[lead].address) == kUserDictionary) ++lead;
         return (stored - lead) * 256 + lead;
+    }
+    if (!memoKey.empty() && std::all_of(results, results + stored, [](const LookupResult& result) {
+            return result.digitGroups[0] == '\0';
+        })) {
+        if (memo_.size() >= kMaxMemo) memo_.clear();
+        memo_.emplace(std::move(memoKey),
+                      Memo{stored, std::vector<LookupResultHead>(results, results + stored)});
     }
     return stored;
 }

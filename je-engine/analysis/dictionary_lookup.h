@@ -7,9 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "je-engine/analysis/dictionary_key_compare.h"
 #include "je-engine/analysis/headword_index.h"
@@ -21,7 +24,8 @@ namespace je {
 constexpr int kMaxLookupResults = 18;
 constexpr int kMaxLookupHits = 54;
 
-struct LookupResult {
+// All of a result but its digit groups.
+struct LookupResultHead {
     std::uint32_t address = 0;
     std::array<std::uint32_t, 16> merged{};
     char word[80] = {};
@@ -32,6 +36,9 @@ struct LookupResult {
     char properties[22] = {};
     char connectionKind = 0;
     std::uint8_t length = 0;
+};
+
+struct LookupResult : LookupResultHead {
     char digitGroups[502] = {};
 
     LookupResult() = default;
@@ -83,11 +90,24 @@ class DictionaryLookup {
     // Number of result records, the user-first split, or -1.
     int multidic_search(std::uint32_t flags, const char* word, LookupResult* results,
                         std::uint8_t minimumLength);
+    // Searches answered from the memo of earlier ones, and all searches, for
+    // tests and reports.
+    std::uint64_t MemoHits() const { return memoHits_; }
+    std::uint64_t Searches() const { return searches_; }
 
   private:
     using Bucket = IndexRun;
-    int tdic_search_kind(int kind, std::uint32_t flags, int selectionBitBase, std::string_view key,
-                         std::uint8_t minimumLength);
+    // Where a dictionary keeps the words of the position's first character:
+    // nowhere, in the merged index (bucket.number the character) or in a run.
+    struct SlotRun {
+        enum Path { kNone, kMerged, kRun } path = kNone;
+        Bucket bucket{};
+    };
+    SlotRun FindSlotRun(int m, int kind, std::string_view key) const;
+    // Calls visit (m, kind) for each dictionary a search of `flags` reads, in
+    // its order; a negative result, or a kind the state lacks (-1), ends it.
+    template <typename Visit>
+    int ForEachSearchedSlot(std::uint32_t flags, std::uint8_t state, Visit&& visit) const;
     int tdic_search_slot(int m, int kind, std::string_view key, std::uint8_t minimumLength);
     int tdic_search_run(int m, int kind, const Bucket& bucket, std::string_view key,
                         std::uint8_t minimumLength);
@@ -109,8 +129,9 @@ class DictionaryLookup {
     // prefixes of `key`; kept while the position's dictionaries are searched.
     std::span<const MergedHeadwordIndex::Match> MergedMatches(std::uint32_t number,
                                                               std::string_view key);
-    // The names of the record's property bits, cut to its field.
-    std::string PropertyText(const LookupResult& record) const;
+    // The names of the record's property bits, cut to its field; their length.
+    std::size_t PropertyText(const LookupResult& record,
+                             char (&out)[sizeof LookupResult::properties]) const;
     void PropertyNames(LookupResult& record) const;
     bool tdic_hit_masked(const LookupResult& record) const;
     // The steps after the searches, in order; each returns the hits kept.
@@ -118,6 +139,38 @@ class DictionaryLookup {
     void GroupEqualWords(int count);
     int SetDisplayStrings(int count);
     int OrderHits(int count, std::string_view input, LookupResult* results);
+
+    // The bytes of `key` that decide a search of `flags`: the first
+    // character and, past the most that any key read shares with the text,
+    // one more character; none when a dictionary read has a run that is not
+    // sorted (searched record by record, under digit placeholders).
+    std::optional<std::size_t> DecidingBytes(std::uint32_t flags, std::uint8_t state,
+                                             std::string_view key) const;
+    // The runs a search reads beyond the tails, which the first character,
+    // the flags and the state decide: whether the merged index is read (of
+    // character `number`), and the sorted runs; not `decided` when a run
+    // read is not sorted. Kept until the dictionaries change.
+    struct DecidingRuns {
+        bool decided = false;
+        bool merged = false;
+        std::uint32_t number = 0;
+        std::vector<std::pair<int, std::span<const HeadwordIndex::Record>>> sorted;
+    };
+    const DecidingRuns& RunsRead(std::uint32_t flags, std::uint8_t state,
+                                 std::string_view rest) const;
+    mutable std::unordered_map<std::uint64_t, DecidingRuns> decidingRuns_;
+    // Sentence after sentence the same few characters decide most searches:
+    // the results of a search are kept under the bytes that decided it, with
+    // the flags and minimum length, until the dictionaries change.
+    struct Memo {
+        int count = 0;
+        std::vector<LookupResultHead> results;
+    };
+    static constexpr std::size_t kMaxMemo = 1 << 14;
+    std::unordered_map<std::string, Memo> memo_;
+    std::uint64_t memoGeneration_ = 0;
+    std::uint64_t memoHits_ = 0;
+    std::uint64_t searches_ = 0;
 
     const TranslationDictionaries& dictionaries_;
     const MaskDictionary* mask_ = nullptr;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -132,6 +133,60 @@ TEST_F(LookupFixture, FindsEveryPrefixLongestFirstAndMergesKinds) {
     int merged = 0;
     for (auto address : results_[1].merged) merged += address != 0;
     EXPECT_EQ(merged, 2);
+}
+
+// A search the lookup answers from its memo of earlier ones gives what a
+// fresh lookup finds: for texts that share the bytes that decide them and
+// differ after them, differ inside them, end inside a longer key, or hold
+// digits (never kept).
+TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
+    Open();
+    const char* const texts[] = {"学校長に",
+                                 "学校長は",
+                                 "学校に行く",
+                                 "学校",
+                                 "学校長",
+                                 "学生です",
+                                 "学生",
+                                 "国際連合安全保障理事会で",
+                                 "国際連合安全保障",
+                                 "国際連合安全保障理事会",
+                                 "について",
+                                 "にもある",
+                                 "に",
+                                 "東京へ",
+                                 "１２円です",
+                                 "第３章",
+                                 "キャンプ場",
+                                 "龠です"};
+    const auto same = [](const LookupResult& a, const LookupResult& b) {
+        return a.address == b.address && a.merged == b.merged &&
+               std::string_view(a.word) == b.word && std::string_view(a.attribute) == b.attribute &&
+               a.left == b.left && a.right == b.right &&
+               std::memcmp(a.classBytes, b.classBytes, sizeof a.classBytes) == 0 &&
+               std::string_view(a.properties) == b.properties &&
+               a.connectionKind == b.connectionKind && a.length == b.length &&
+               std::string_view(a.digitGroups) == b.digitGroups;
+    };
+    for (int round = 0; round < 2; ++round) {
+        for (const char* text : texts) {
+            for (const std::uint8_t minimum : {1, 2}) {
+                const std::string key = Euc(text);
+                std::array<LookupResult, kMaxLookupResults> kept;
+                const int count =
+                    lookup_.multidic_search(kAllKinds, key.c_str(), kept.data(), minimum);
+                DictionaryLookup fresh(dictionaries_);
+                std::array<LookupResult, kMaxLookupResults> found;
+                ASSERT_EQ(count,
+                          fresh.multidic_search(kAllKinds, key.c_str(), found.data(), minimum))
+                    << text;
+                for (int r = 0; r < count; ++r)
+                    EXPECT_TRUE(same(kept[r], found[r])) << text << " result " << r;
+            }
+        }
+    }
+    EXPECT_GT(lookup_.MemoHits(), 0u);
+    EXPECT_LT(lookup_.MemoHits(), lookup_.Searches());
 }
 
 TEST_F(LookupFixture, ScrambledAndPlainFilesGiveTheSameHits) {

@@ -9,8 +9,11 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -41,10 +44,11 @@ struct IndexRun {
 // The first eight bytes of a key, big-endian, zeros after a shorter key:
 // keys without zero bytes order as their heads do, up to eight bytes.
 inline std::uint64_t KeyHead(std::string_view key) {
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        head = head << 8 | (i < key.size() ? static_cast<std::uint8_t>(key[i]) : 0u);
-    }
+    std::array<unsigned char, 8> bytes{};
+    std::memcpy(bytes.data(), key.data(), std::min<std::size_t>(key.size(), 8));
+    std::uint64_t head;
+    std::memcpy(&head, bytes.data(), 8);
+    if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
     return head;
 }
 
@@ -101,6 +105,37 @@ class HeadwordIndex {
     static bool ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyOf, std::string_view key,
                                 std::size_t minimumChars, Visit&& visit);
 
+    // The most bytes that `key` shares with the start of a record's key, over
+    // records sorted descending by key (`keyOf` gives a record's key): a
+    // neighbour of the key's place in the order shares the most.
+    template <typename Keyed, typename KeyOf>
+    static std::size_t LongestSharedStart(std::span<const Keyed> records, KeyOf&& keyOf,
+                                          std::string_view key) {
+        const std::uint64_t keyHead = KeyHead(key);
+        std::size_t low = 0;
+        std::size_t high = records.size();
+        while (low < high) {  // the first record not above the key
+            const std::size_t middle = low + (high - low) / 2;
+            const Keyed& record = records[middle];
+            if (CompareKey(
+                    record, [&] { return keyOf(record); }, key, keyHead) > 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        const auto shared = [&](const Keyed& record) {
+            const std::string_view other = keyOf(record);
+            const std::size_t limit = std::min(other.size(), key.size());
+            std::size_t n = 0;
+            while (n < limit && other[n] == key[n]) ++n;
+            return n;
+        };
+        std::size_t most = 0;
+        if (low > 0) most = shared(records[low - 1]);
+        if (low < records.size()) most = std::max(most, shared(records[low]));
+        return most;
+    }
+
   private:
     struct Entry {
         std::uint64_t run = 0;  // table word, then end word
@@ -136,13 +171,27 @@ bool HeadwordIndex::ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyO
         }
         at = low;
         if (at == records.size()) break;
-        const std::string_view found = keyOf(records[at]);
-        if (prefix.starts_with(found)) {
-            for (; at < records.size() && keyOf(records[at]) == found; ++at) {
-                if (found.size() >= floor && !visit(records[at])) return false;
+        // A key of eight bytes or fewer is all in its head: such keys are
+        // told apart without a read of their bytes.
+        const Keyed& first = records[at];
+        const auto sameKey = [&](const Keyed& record) {
+            return record.keyBytes == first.keyBytes && record.head == first.head &&
+                   (first.keyBytes <= 8 || keyOf(record) == keyOf(first));
+        };
+        const bool isPrefix =
+            first.keyBytes <= prefix.size() &&
+            (first.keyBytes <= 8
+                 ? first.keyBytes > 0 &&
+                       first.head == (prefixHead & ~std::uint64_t{0} << (64 - 8 * first.keyBytes))
+                 : prefix.starts_with(keyOf(first)));
+        if (isPrefix) {
+            const std::size_t foundBytes = first.keyBytes;
+            for (; at < records.size() && sameKey(records[at]); ++at) {
+                if (foundBytes >= floor && !visit(records[at])) return false;
             }
-            length = found.size() - 2;
+            length = foundBytes - 2;
         } else {
+            const std::string_view found = keyOf(first);
             // Shorter prefixes sort below this key; longer ones cannot follow it.
             std::size_t common = 0;
             while (common + 1 < found.size() && found[common] == prefix[common] &&

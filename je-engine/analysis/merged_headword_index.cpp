@@ -1,6 +1,8 @@
 #include "je-engine/analysis/merged_headword_index.h"
 
+#include <algorithm>
 #include <array>
+#include <functional>
 
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
@@ -13,6 +15,8 @@ void MergedHeadwordIndex::Clear() {
     postings_ = {};
     tails_ = {};
     runs_ = {};
+    groupCodes_ = {};
+    groupStarts_ = {};
 }
 
 void MergedHeadwordIndex::Reserve(std::size_t records) {
@@ -57,6 +61,15 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
         MergeRuns(merged, runs);
     }
     merged.count = static_cast<std::uint32_t>(keys_.size()) - merged.first;
+    merged.firstGroup = static_cast<std::uint32_t>(groupCodes_.size());
+    for (std::uint32_t k = merged.first; k < keys_.size(); ++k) {
+        const auto code = static_cast<std::uint16_t>(keys_[k].head >> 48);
+        if (k == merged.first || code != groupCodes_.back()) {
+            groupCodes_.push_back(code);
+            groupStarts_.push_back(k);
+        }
+    }
+    merged.groupCount = static_cast<std::uint32_t>(groupCodes_.size()) - merged.firstGroup;
 }
 
 void MergedHeadwordIndex::MergeRuns(const CharacterRun& merged, std::span<const SlotRun> runs) {
@@ -97,14 +110,30 @@ void MergedHeadwordIndex::AddPosting(const CharacterRun& merged,
     ++postingFirst_.back();
 }
 
+std::span<const MergedHeadwordIndex::Key> MergedHeadwordIndex::Group(std::uint32_t number,
+                                                                     std::string_view key) const {
+    if (number >= runs_.size() || key.size() < 2) return {};
+    const CharacterRun& merged = runs_[number];
+    // Every prefix of two bytes or more lies in the group of the key's first two.
+    const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(key[0]) << 8 |
+                                                 static_cast<std::uint8_t>(key[1]));
+    const auto codes =
+        std::span<const std::uint16_t>(groupCodes_).subspan(merged.firstGroup, merged.groupCount);
+    const auto group = std::lower_bound(codes.begin(), codes.end(), code, std::greater<>());
+    if (group == codes.end() || *group != code) return {};
+    const std::size_t g = merged.firstGroup + static_cast<std::size_t>(group - codes.begin());
+    const std::size_t begin = groupStarts_[g];
+    const std::size_t end = g + 1 < merged.firstGroup + merged.groupCount
+                                ? groupStarts_[g + 1]
+                                : merged.first + merged.count;
+    return std::span<const Key>(keys_).subspan(begin, end - begin);
+}
+
 std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_view key,
                                               std::span<Match, kMaxMatches> out) const {
-    if (number >= runs_.size()) return 0;
-    const CharacterRun& merged = runs_[number];
     std::size_t count = 0;
     HeadwordIndex::ForEachPrefixOf(
-        std::span<const Key>(keys_).subspan(merged.first, merged.count),
-        [this](const Key& found) { return KeyText(found); }, key, 1,
+        Group(number, key), [this](const Key& found) { return KeyText(found); }, key, 1,
         [&](const Key& found) {
             if (count == out.size()) return false;
             out[count++] = {static_cast<std::uint32_t>(&found - keys_.data()), found.keyBytes};
@@ -113,10 +142,21 @@ std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_
     return count;
 }
 
+std::size_t MergedHeadwordIndex::LongestSharedStart(std::uint32_t number,
+                                                    std::string_view key) const {
+    // Outside the key's group no key shares its first character.
+    const std::span<const Key> group = Group(number, key);
+    if (group.empty()) return std::min<std::size_t>(key.size(), 1);
+    return HeadwordIndex::LongestSharedStart(
+        group, [this](const Key& found) { return KeyText(found); }, key);
+}
+
 std::size_t MergedHeadwordIndex::MemoryBytes() const {
     return keys_.capacity() * sizeof(Key) + postingFirst_.capacity() * sizeof(std::uint32_t) +
            (postings_.capacity() + tails_.capacity()) * sizeof(Posting) +
-           runs_.capacity() * sizeof(CharacterRun);
+           runs_.capacity() * sizeof(CharacterRun) +
+           groupCodes_.capacity() * sizeof(std::uint16_t) +
+           groupStarts_.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace je

@@ -3,8 +3,9 @@
 // once a dictionary. Each distinct key of a first character is kept once
 // (its bytes read where the first dictionary that has it keeps them), with
 // the list of the dictionary records that carry it: by dictionary, in file
-// order. Built one first character at a time when the dictionaries open and
-// after a user-dictionary reload; a run that does not sort (see
+// order. Built one first character at a time, when a lookup first reaches
+// the character after the dictionaries open or a user dictionary reloads;
+// a run that does not sort (see
 // HeadwordIndex) stays out, and its dictionary keeps the sequential read for
 // that character.
 #pragma once
@@ -49,8 +50,8 @@ class MergedHeadwordIndex {
     // Room for `records` records, so the build does not grow its tables by
     // copying.
     void Reserve(std::size_t records);
-    // Adds the runs of first character `number` (numbers ascending, each
-    // once), and the slots that have no run of it; the runs' records stay
+    // Adds the runs of first character `number` (each number once, in any
+    // order), and the slots that have no run of it; the runs' records stay
     // where their dictionaries keep them.
     void AddCharacter(std::uint32_t number, std::span<const SlotRun> runs,
                       std::uint32_t emptySlots);
@@ -67,6 +68,8 @@ class MergedHeadwordIndex {
     // character), longest first, into `out`; how many.
     std::size_t FindPrefixes(std::uint32_t number, std::string_view key,
                              std::span<Match, kMaxMatches> out) const;
+    // The most bytes `key` shares with the start of a key of `number`.
+    std::size_t LongestSharedStart(std::uint32_t number, std::string_view key) const;
     std::span<const Posting> Postings(std::uint32_t key) const {
         return std::span<const Posting>(postings_).subspan(
             postingFirst_[key], postingFirst_[key + 1] - postingFirst_[key]);
@@ -89,6 +92,10 @@ class MergedHeadwordIndex {
         std::uint32_t emptySlots = 0;  // bit per slot without a run
         std::uint32_t firstTail = 0;
         std::uint32_t tailCount = 0;
+        // The run's keys by their first character (its second one), so a
+        // search halves over the few keys that can be prefixes.
+        std::uint32_t firstGroup = 0;
+        std::uint32_t groupCount = 0;
     };
     // A distinct key: its head, and where its bytes lie.
     struct Key {
@@ -97,6 +104,8 @@ class MergedHeadwordIndex {
         std::uint16_t keyBytes = 0;
         std::uint8_t slot = 0;
     };
+    // The keys of `number` that begin with the first two bytes of `key`.
+    std::span<const Key> Group(std::uint32_t number, std::string_view key) const;
     std::string_view KeyText(const Key& key) const {
         return {reinterpret_cast<const char*>(areas_[key.slot].data() + key.at), key.keyBytes};
     }
@@ -113,6 +122,10 @@ class MergedHeadwordIndex {
     std::vector<Posting> postings_;
     std::vector<Posting> tails_;
     std::vector<CharacterRun> runs_;
+    // Per group: the first two key bytes (descending, as the keys sort) and
+    // where its keys begin in keys_; each run's last group ends at the run's end.
+    std::vector<std::uint16_t> groupCodes_;
+    std::vector<std::uint32_t> groupStarts_;
 };
 
 }  // namespace je

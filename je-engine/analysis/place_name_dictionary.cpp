@@ -295,15 +295,16 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
 }
 
 bool PlaceNameDictionary::jpdb_first_point(std::uint16_t c, Position& point) {
-    if (const auto found = firstPoints_.find(c); found != firstPoints_.end()) {
-        point = found->second;
+    if (firstPoints_.empty()) firstPoints_.assign(0x10000, Position{kUnknownPoint, 0});
+    if (firstPoints_[c].block != kUnknownPoint) {
+        point = firstPoints_[c];
         return true;
     }
     std::string head;
     Put(head, c);
     if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, point))
         return false;
-    firstPoints_.emplace(c, point);
+    firstPoints_[c] = point;
     return true;
 }
 

@@ -12,7 +12,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/place_name_format.h"
@@ -82,7 +81,10 @@ class PlaceNameDictionary {
     std::string keyData_;
     std::vector<std::string_view> firstKeys_;  // each block's, into keyData_
     std::vector<std::uint8_t> bitmap_;
-    std::unordered_map<std::uint16_t, Position> firstPoints_;
+    // By first character; a block of kUnknownPoint until searched. Asked at
+    // most positions of every sentence: a direct index.
+    static constexpr std::size_t kUnknownPoint = SIZE_MAX;
+    std::vector<Position> firstPoints_;
     // Blocks stay decoded once read: the same few are searched at most positions.
     std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
     std::span<const std::uint8_t> block_;

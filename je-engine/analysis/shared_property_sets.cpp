@@ -3,6 +3,7 @@
 namespace je {
 
 void SharedPropertySets::Forget() {
+    ++generation_;
     byText_.clear();
     lastSet_ = -1;
     Of(-1) = {};
@@ -36,6 +37,14 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
         lastSet_ = found->second;
     }
     return prop_handle_copy(area_, handle, &lastSet_);
+}
+
+int SharedPropertySets::Share(std::int16_t* handle, const std::string& text, Hint& hint) {
+    if (hint.generation == generation_ && hint.set >= 0)
+        return prop_handle_copy(area_, handle, &hint.set);
+    if (const int code = Share(handle, text); code != 0) return code;
+    if (lastSet_ >= 0 && lastText_ == text) hint = {generation_, lastSet_};
+    return 0;
 }
 
 std::optional<std::int16_t> SharedPropertySets::WithForm(std::int16_t handle,

@@ -27,6 +27,13 @@ class SharedPropertySets {
     // Gives `*handle` (the empty set) the properties of `text`; the code of
     // the update when the set cannot be built.
     int Share(std::int16_t* handle, const std::string& text);
+    // The set Share built for a text, kept by the caller beside the text so
+    // that the next share of it needs no look-up; stale after Forget.
+    struct Hint {
+        std::uint64_t generation = 0;
+        std::int16_t set = -1;
+    };
+    int Share(std::int16_t* handle, const std::string& text, Hint& hint);
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
     // to `form`, held here; none for another handle or when it cannot be built.
     std::optional<std::int16_t> WithForm(std::int16_t handle, std::string_view form);
@@ -47,6 +54,7 @@ class SharedPropertySets {
     Known& Of(std::int16_t handle) { return known_[handle + 1]; }
 
     PropArea& area_;
+    std::uint64_t generation_ = 1;  // rises at every Forget
     std::unordered_map<std::string, std::int16_t> byText_;
     std::vector<std::int16_t> held_;
     // The words of one entry come one after another: the last text shared.

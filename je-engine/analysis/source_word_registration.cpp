@@ -25,10 +25,20 @@ void CopyText(char* out, std::size_t size, std::string_view text) {
     out[n] = '\0';
 }
 
+// Digits, kana or symbols, but neither all Latin letters nor letters and digits.
+bool MixedText(std::string_view text) {
+    return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
+}
+
+// char_class (ch) == kClassKatakana: asked of every word's surface, so inline.
+bool KatakanaClass(std::uint16_t ch) {
+    return (ch >> 8) == 0xA5 || ch == 0xA1B1 || ch == 0xA1B2 || ch == 0xA1BC;  // ヽ ヾ ー
+}
+
 bool AllKatakana(std::string_view text) {
     if (text.empty()) return false;
     for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
-        if (char_class(EucCode(text, at), nullptr) != kClassKatakana) return false;
+        if (!KatakanaClass(EucCode(text, at))) return false;
     }
     return true;
 }
@@ -60,6 +70,25 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
         leftModifiers_ = tables_.LeftModifiers();
         rightModifiers_ = tables_.RightModifiers();
     }
+    // An attribute is at most five bytes: its bytes are its key.
+    if (attribute.size() < sizeof(std::uint64_t)) {
+        std::uint64_t key = attribute.size();
+        std::memcpy(reinterpret_cast<char*>(&key) + 1, attribute.data(), attribute.size());
+        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
+        for (; ruleSlots_[at].rules; at = (at + 1) & (ruleSlots_.size() - 1)) {
+            if (ruleSlots_[at].key == key) return *ruleSlots_[at].rules;
+        }
+        if (rulesByAttribute_.size() < ruleSlots_.size() / 2) {
+            const auto& rules = MatchingRules(attribute);
+            ruleSlots_[at] = {key, &rules};
+            return rules;
+        }
+    }
+    return MatchingRules(attribute);
+}
+
+const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::MatchingRules(
+    std::string_view attribute) {
     auto found = rulesByAttribute_.find(attribute);
     if (found != rulesByAttribute_.end()) return found->second;
     std::vector<const CachedRule*> matching;
@@ -181,11 +210,12 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     word.length = static_cast<std::uint8_t>(length);
     word.word_flags = sentence_.Flags(start - 1);
     word.hit_index = static_cast<std::int16_t>(digitGroups_.Add(hit.digitGroups));
-    if (WildcardMatch(word.category, "\xBD\xF5*")) SetProperty(w, "joshi", "y");  // 助*
+    // 助*: the pattern's one character and then anything.
+    if (std::string_view(word.category).starts_with("\xBD\xF5")) SetProperty(w, "joshi", "y");
     if (std::strchr(hit.properties, 'I')) SetProperty(w, "IDW", "y");
     SourceWordConnection& conn = lattice_.Connection(w);
-    for (std::size_t i = 0; i < conn.merged.size(); ++i)
-        conn.merged[i] = static_cast<std::int32_t>(hit.merged[i]);
+    static_assert(sizeof conn.merged == sizeof hit.merged);
+    std::memcpy(conn.merged.data(), hit.merged.data(), sizeof conn.merged);
     conn.left = static_cast<std::int16_t>(hit.left);
     conn.right = static_cast<std::int16_t>(hit.right);
     conn.conn_kind = static_cast<std::uint8_t>(hit.connectionKind);
@@ -212,8 +242,11 @@ bool SourceWordRegistration::connect_ok(int rightOfLeft, int leftOfRight,
 int SourceWordRegistration::swlist_link_new(int word) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
+    const LinkFacts facts = FactsOf(w);
     bool linked = false;
-    for (const int x : WordsEndingAt(word)) {
+    const LeftWords& lefts = WordsEndingAt(word);
+    for (int k = 0; k < lefts.count; ++k) {
+        const int x = lefts.words[k];
         const SourceWord& left = lattice_[x];
         if (x == lattice_.end()) continue;
         if (w.pred.full()) {
@@ -222,7 +255,8 @@ int SourceWordRegistration::swlist_link_new(int word) {
         }
         // The sentence start and end take any word.
         const bool edge = x == 0 || isEnd;
-        if (!edge && !(IsMarkerWord(left) ? MarkerChainAllows(x, word) : LinkAllowed(x, word)))
+        if (!edge && !(IsMarkerWord(left) ? MarkerChainAllows(x, word, facts)
+                                          : LinkAllowed(x, word, lefts.facts[k], facts)))
             continue;
         if (lattice_[x].succ.full()) {
             if (verbose_) out_ << "*** backward pointer overflow\n";
@@ -233,7 +267,7 @@ int SourceWordRegistration::swlist_link_new(int word) {
     return linked ? 1 : 0;
 }
 
-std::span<const std::uint8_t> SourceWordRegistration::WordsEndingAt(int word) {
+const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(int word) {
     LeftWords& found = leftWords_.open ? leftWords_ : scratch_;
     const int start = lattice_[word].start;
     if (found.start != start || found.scanned > word) {
@@ -243,12 +277,14 @@ std::span<const std::uint8_t> SourceWordRegistration::WordsEndingAt(int word) {
     }
     for (int x = found.scanned; x < word; ++x) {
         const SourceWord& left = lattice_[x];
-        if (left.Live() && left.End() == start)
+        if (left.Live() && left.End() == start) {
+            found.facts[found.count] = FactsOf(left);
             found.words[found.count++] = static_cast<std::uint8_t>(x);
+        }
     }
     found.scanned = word;
     if (!leftWords_.open) found.start = -1;
-    return {found.words.data(), static_cast<std::size_t>(found.count)};
+    return found;
 }
 
 void SourceWordRegistration::SetProperty(int word, const char* name, const std::string& value) {
@@ -259,13 +295,26 @@ void SourceWordRegistration::SetProperty(int word, const char* name, const std::
         out_ << "*** property update error " << code << " [(" << name << ' ' << value << ")]\n";
 }
 
-bool SourceWordRegistration::LinkAllowed(int left, int word) {
-    return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
-                      &lattice_.Connection(word).right) &&
-           proper_pair_ok(left, word) && symbol_link_ok(left, word);
+SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWord& word) const {
+    const std::string_view category(word.category, strnlen(word.category, sizeof word.category));
+    LinkFacts facts;
+    facts.proper = category.ends_with("\xB8\xC7");  // *固
+    facts.allKatakana = AllKatakana(word.surface);
+    facts.suffix = category.find("\xC8\xF8") != std::string_view::npos &&
+                   WildcardMatch(category, "*\xC8\xF8*");  // *尾*
+    facts.unknown = IsUnknownCategory(category);
+    facts.mixed = (facts.suffix || facts.unknown) && MixedText(word.surface);
+    return facts;
 }
 
-bool SourceWordRegistration::MarkerChainAllows(int x, int word) {
+bool SourceWordRegistration::LinkAllowed(int left, int word, const LinkFacts& l,
+                                         const LinkFacts& w) {
+    return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
+                      &lattice_.Connection(word).right) &&
+           proper_pair_ok(left, word, l, w) && symbol_link_ok(left, word, l);
+}
+
+bool SourceWordRegistration::MarkerChainAllows(int x, int word, const LinkFacts& w) {
     int earliest = x;
     // Bounded: a chain is no longer than the table.
     for (int steps = 0; steps < kMaxSourceWords && lattice_[earliest].pred.size() > 0; ++steps) {
@@ -277,20 +326,21 @@ bool SourceWordRegistration::MarkerChainAllows(int x, int word) {
     for (int k = 0; k < lefts.size(); ++k) {
         const int l = lefts[k];
         // The sentence start takes any word.
-        if (l == 0 || LinkAllowed(l, word)) return true;
+        if (l == 0 || LinkAllowed(l, word, FactsOf(lattice_[l]), w)) return true;
     }
     return false;
 }
 
-bool SourceWordRegistration::proper_pair_ok(int left, int right) const {
+bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts& lf,
+                                            const LinkFacts& rf) const {
     const SourceWord& l = lattice_[left];
     const SourceWord& r = lattice_[right];
-    const std::string_view lc = l.category;
-    const std::string_view rc = r.category;
-    const bool rProper = rc.ends_with("\xB8\xC7");  // *固
-    if ((l.length <= 3 || r.length <= 3) && lc.ends_with("\xB8\xC7") != rProper &&
-        AllKatakana(l.surface) && AllKatakana(r.surface)) {
-        const bool rUnknown = IsUnknownCategory(rc);
+    const bool rProper = rf.proper;
+    if ((l.length <= 3 || r.length <= 3) && lf.proper != rProper && lf.allKatakana &&
+        rf.allKatakana) {
+        const std::string_view lc = l.category;
+        const std::string_view rc = r.category;
+        const bool rUnknown = rf.unknown;
         const bool bothLong = l.length >= 3 && r.length >= 3;
         const auto is = [](std::string_view category, const char* name) {
             return category == name;
@@ -315,19 +365,14 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right) const {
              sentence_.Char(r.start - 2) == 0xCBDC);
 }
 
-bool SourceWordRegistration::symbol_link_ok(int left, int right) const {
-    const auto mixed = [](std::string_view text) {
-        return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
-    };
+bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts& lf) const {
+    // Only a suffix or an unknown word on the left can refuse the link.
+    if ((!lf.suffix && !lf.unknown) || !lf.mixed) return true;
     const SourceWord& x = lattice_[left];
     const SourceWord& w = lattice_[right];
     const std::string_view xc = x.category;
-    // A match needs the character's bytes: most categories fail that cheaply.
-    const bool suffix =
-        xc.find("\xC8\xF8") != std::string_view::npos && WildcardMatch(xc, "*\xC8\xF8*");  // *尾*
-    const bool unknown = IsUnknownCategory(xc);
-    // Only a suffix or an unknown word on the left can refuse the link.
-    if ((!suffix && !unknown) || !mixed(x.surface)) return true;
+    const bool suffix = lf.suffix;
+    const bool unknown = lf.unknown;
     std::string label;
     // Bits 28-29 mark a word of no translation-dictionary entry (a
     // co-occurrence word), whose label cannot be read.
@@ -337,7 +382,7 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right) const {
         !(std::string_view(w.surface) == "\xA1\xA6" && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
         return false;
     return !(unknown && w.length <= 3 && WildcardMatch(w.category, "*\xC8\xF8*") &&
-             mixed(w.surface));
+             MixedText(w.surface));
 }
 
 bool SourceWordRegistration::ModifierHolds(std::string_view condition, int word,

@@ -102,19 +102,31 @@ class SourceWordRegistration {
     // The rules whose pattern matches an attribute, in order, up to the
     // first matching rule that ends the rule list.
     const std::vector<const CachedRule*>& RulesFor(std::string_view attribute);
+    const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
     bool ModifierHolds(std::string_view condition, int word, const LookupResult& hit) const;
     void ApplyModifier(const std::vector<ConnectionModifier>& modifiers, int word,
                        const LookupResult& hit, std::int16_t& code) const;
-    bool proper_pair_ok(int left, int right) const;
-    bool symbol_link_ok(int left, int right) const;
+    // What the pair checks ask of a word's category and surface, read once
+    // for the word rather than once for every pair it takes part in.
+    struct LinkFacts {
+        bool proper = false;       // category *固
+        bool allKatakana = false;  // surface
+        bool suffix = false;       // category *尾*
+        bool unknown = false;      // category *未
+        bool mixed = false;        // digits, kana or symbols (asked of suffixes and unknowns)
+    };
+    LinkFacts FactsOf(const SourceWord& word) const;
+    bool proper_pair_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
+    bool symbol_link_ok(int left, int right, const LinkFacts& l) const;
     std::string_view SpanText(int start, int length) const;
     // Matrix, proper-noun pair and symbol checks of left -> word.
-    bool LinkAllowed(int left, int word);
+    bool LinkAllowed(int left, int word, const LinkFacts& l, const LinkFacts& w);
     // A marker word stands aside: the words before the earliest marker word
     // of the chain that ends with x decide whether x may precede a word.
-    bool MarkerChainAllows(int x, int word);
+    bool MarkerChainAllows(int x, int word, const LinkFacts& w);
+    struct LeftWords;
     // The live words before `word` that end where it starts, in index order.
-    std::span<const std::uint8_t> WordsEndingAt(int word);
+    const LeftWords& WordsEndingAt(int word);
 
     const BunsetsuTables& tables_;
     SourceWordLattice& lattice_;
@@ -134,6 +146,7 @@ class SourceWordRegistration {
         int scanned = 0;
         int count = 0;
         std::array<std::uint8_t, kMaxSourceWords> words{};
+        std::array<LinkFacts, kMaxSourceWords> facts{};
     };
     LeftWords leftWords_;
     LeftWords scratch_;
@@ -149,6 +162,14 @@ class SourceWordRegistration {
     // Asked at every registration: hashed rather than ordered.
     std::unordered_map<std::string, std::vector<const CachedRule*>, AttributeHash, std::equal_to<>>
         rulesByAttribute_;
+    // In front of that map, for the short attributes of dictionary hits: a
+    // flat table keyed by the attribute's bytes.
+    static constexpr int kRuleSlotBits = 10;
+    struct RuleSlot {
+        std::uint64_t key = 0;
+        const std::vector<const CachedRule*>* rules = nullptr;
+    };
+    std::array<RuleSlot, 1u << kRuleSlotBits> ruleSlots_{};
 };
 
 }  // namespace je

@@ -154,7 +154,7 @@ void TranslationDictionaries::ReleaseSlots() {
         slot.extraTable = {};
         slot.headwords.Clear();
     }
-    headwords_.Clear();
+    ClearHeadwords();
     functionWords_ = {};
     entryPages_.Clear();
     ++generation_;
@@ -382,39 +382,54 @@ void TranslationDictionaries::IndexFunctionWords() {
     slot.headwords.Build(slot.index, runs);
 }
 
-void TranslationDictionaries::MergeHeadwords() {
+void TranslationDictionaries::ClearHeadwords() {
     headwords_.Clear();
+    merged_.clear();
+    mergeOnUse_ = false;
+}
+
+void TranslationDictionaries::MergeHeadwords() {
+    ClearHeadwords();
     // A sorted run's records hold keys, so each takes at least eight bytes.
     std::size_t indexBytes = 0;
     for (int s = 1; s < kDictionarySlots; ++s) indexBytes += slots_[s].index.size();
     headwords_.Reserve(indexBytes / (kIndexHeaderSize + 2));
+    merged_.assign(kFirstCharTableWords, false);
+    merged_[0] = true;  // no character has number 0
+    mergeOnUse_ = true;
+}
+
+const MergedHeadwordIndex& TranslationDictionaries::Headwords() const {
+    for (std::uint32_t number = 1; number < merged_.size(); ++number) Headwords(number);
+    return headwords_;
+}
+
+void TranslationDictionaries::MergeCharacter(std::uint32_t number) const {
+    merged_[number] = true;
     // One character at a time, so only the merged index is ever held whole.
-    std::array<HeadwordIndex, kDictionarySlots> scratch;
-    std::vector<MergedHeadwordIndex::SlotRun> runs;
-    for (std::uint32_t number = 1; number < kFirstCharTableWords; ++number) {
-        runs.clear();
-        std::uint32_t emptySlots = 0;
-        for (int s = 1; s < kDictionarySlots; ++s) {
-            const DictionarySlotData& slot = slots_[s];
-            if (!slot.Open() || slot.kind == kFunctionWordDictionary ||
-                slot.firstChars.size() != kFirstCharTableWords) {
-                continue;
-            }
-            const std::uint32_t word = slot.firstChars[number];
-            if (word & kBucketEmpty) {
-                emptySlots |= 1u << s;
-                continue;
-            }
-            const IndexRun run{word, slot.firstChars[number - 1], 0};
-            scratch[s].Build(slot.index, std::span(&run, 1));
-            const HeadwordIndex::Run found = scratch[s].Find(run);
-            if (!found.sorted) continue;
-            // A run that Build took has its bounds inside the index area.
-            const std::size_t tail = BucketTail(word);
-            runs.push_back({s, slot.index, found, BucketOffset(run.end) - tail, tail});
+    std::array<MergedHeadwordIndex::SlotRun, kDictionarySlots> runs;
+    std::size_t runCount = 0;
+    std::uint32_t emptySlots = 0;
+    for (int s = 1; s < kDictionarySlots; ++s) {
+        const DictionarySlotData& slot = slots_[s];
+        if (!slot.Open() || slot.kind == kFunctionWordDictionary ||
+            slot.firstChars.size() != kFirstCharTableWords) {
+            continue;
         }
-        headwords_.AddCharacter(number, runs, emptySlots);
+        const std::uint32_t word = slot.firstChars[number];
+        if (word & kBucketEmpty) {
+            emptySlots |= 1u << s;
+            continue;
+        }
+        const IndexRun run{word, slot.firstChars[number - 1], 0};
+        scratch_[s].Build(slot.index, std::span(&run, 1));
+        const HeadwordIndex::Run found = scratch_[s].Find(run);
+        if (!found.sorted) continue;
+        // A run that Build took has its bounds inside the index area.
+        const std::size_t tail = BucketTail(word);
+        runs[runCount++] = {s, slot.index, found, BucketOffset(run.end) - tail, tail};
     }
+    headwords_.AddCharacter(number, std::span(runs.data(), runCount), emptySlots);
 }
 
 void TranslationDictionaries::close_translation_dics() {
@@ -439,7 +454,7 @@ int TranslationDictionaries::ReloadUser(int slotNumber) {
     // Entries may have moved in the rewritten file; a failed reload leaves
     // the lookup to read the runs as they are.
     entryPages_.Clear();
-    headwords_.Clear();
+    ClearHeadwords();
     ++generation_;
     auto fail = [this](int code) {
         if (options_.verbose) {

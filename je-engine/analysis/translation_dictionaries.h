@@ -121,8 +121,15 @@ class TranslationDictionaries {
     int AddressShift() const { return addressShift_; }
     const DictionarySlotData& Slot(int slot) const { return slots_[slot]; }
     const FunctionWordTables& FunctionWords() const { return functionWords_; }
-    // The common, technical and user dictionaries' headwords in one index.
-    const MergedHeadwordIndex& Headwords() const { return headwords_; }
+    // The common, technical and user dictionaries' headwords in one index,
+    // merged a first character at a time when a lookup first reaches it:
+    // with the run of first character `number` in it.
+    const MergedHeadwordIndex& Headwords(std::uint32_t number) const {
+        if (mergeOnUse_ && number < merged_.size() && !merged_[number]) MergeCharacter(number);
+        return headwords_;
+    }
+    // With every first character's run in it.
+    const MergedHeadwordIndex& Headwords() const;
     const DictionaryOptions& Options() const { return options_; }
     // Changes whenever the dictionaries open, close or a user dictionary
     // reloads: what was read from them before may no longer hold.
@@ -139,7 +146,11 @@ class TranslationDictionaries {
                  int allocCode, int readCode) const;
     void ReleaseSlots();
     void IndexFunctionWords();
+    // Starts the merged index anew; its runs are merged on use.
     void MergeHeadwords();
+    void MergeCharacter(std::uint32_t number) const;
+    // The merged index is empty and stays so until MergeHeadwords.
+    void ClearHeadwords();
     int ReloadUser(int slot);
     void Report(int code, const std::string& path) const;
 
@@ -155,7 +166,11 @@ class TranslationDictionaries {
     std::int16_t lexiconVersion_ = -1;
     std::uint64_t generation_ = 0;
     mutable EntryPageCache entryPages_;
-    MergedHeadwordIndex headwords_;
+    // Built on use from the open slots, which do not change meanwhile.
+    mutable MergedHeadwordIndex headwords_;
+    mutable std::vector<bool> merged_;  // per first character
+    mutable std::array<HeadwordIndex, kDictionarySlots> scratch_;
+    bool mergeOnUse_ = false;
 };
 
 // Converts the entry addresses of a detail-mode dictionary file: direction 0

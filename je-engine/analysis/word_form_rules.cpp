@@ -1,7 +1,8 @@
 #include "je-engine/analysis/word_form_rules.h"
 
-#include <map>
+#include <algorithm>
 #include <optional>
+#include <vector>
 
 #include "je-engine/analysis/euc_char_classes.h"
 
@@ -47,7 +48,9 @@ void WordFormRules::Set(int word, const char* name, const char* value, int mode)
 void WordFormRules::set_word_form_properties(int from) {
     // Words that share their properties (most share one cell of their
     // entry's text, or have none) end alike when their form is the same.
-    std::map<std::pair<std::int16_t, std::string_view>, std::int16_t> shared;
+    // A sentence holds few such pairs: a flat list, searched from the end.
+    std::vector<std::pair<std::pair<std::int16_t, std::string_view>, std::int16_t>> shared;
+    shared.reserve(static_cast<std::size_t>(std::max(0, lattice_.count() - from)));
     for (int w = from; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
         const std::string_view surface = word.surface;
@@ -62,8 +65,12 @@ void WordFormRules::set_word_form_properties(int from) {
         if (euc_clock_time(surface)) Set(w, "digstr", "time");
         std::optional<std::int16_t> set = sets_ ? sets_->WithForm(word.props, form) : std::nullopt;
         const auto key = std::make_pair(word.props, form);
-        if (const auto found = set ? shared.end() : shared.find(key); found != shared.end())
-            set = found->second;
+        if (!set) {
+            const auto found =
+                std::find_if(shared.rbegin(), shared.rend(),
+                             [&key](const auto& known) { return known.first == key; });
+            if (found != shared.rend()) set = found->second;
+        }
         if (set) {
             std::int16_t copy = -1;
             if (prop_handle_copy(properties_, &copy, &*set) == 0) {
@@ -73,7 +80,10 @@ void WordFormRules::set_word_form_properties(int from) {
             }
         }
         Set(w, "swfrm", form.data());
-        if (word.props >= 0) shared.try_emplace(key, word.props);
+        if (word.props >= 0 &&
+            std::none_of(shared.begin(), shared.end(),
+                         [&key](const auto& known) { return known.first == key; }))
+            shared.emplace_back(key, word.props);
     }
 }
 

@@ -9,9 +9,18 @@ namespace {
 template <std::size_t N>
 void AddCyclic(const std::array<std::uint8_t, N>& values, std::uint8_t* buffer, std::int32_t length,
                int sign) {
-    for (std::int32_t i = 0; i < length; ++i) {
-        buffer[i] = static_cast<std::uint8_t>(buffer[i] + sign * values[i % N]);
+    // Whole dictionary areas pass through here when they open: a cycle at a
+    // time, so that the inner loop has a fixed length and is vectorised.
+    std::array<std::uint8_t, N> add;
+    for (std::size_t k = 0; k < N; ++k) add[k] = static_cast<std::uint8_t>(sign * values[k]);
+    const std::size_t size = length > 0 ? static_cast<std::size_t>(length) : 0;
+    std::size_t i = 0;
+    for (; i + N <= size; i += N) {
+        for (std::size_t k = 0; k < N; ++k)
+            buffer[i + k] = static_cast<std::uint8_t>(buffer[i + k] + add[k]);
     }
+    for (std::size_t k = 0; i + k < size; ++k)
+        buffer[i + k] = static_cast<std::uint8_t>(buffer[i + k] + add[k]);
 }
 
 int HexDigit(char c) {
