@@ -230,9 +230,13 @@ TEST(DefaultDictionary, AttributeStringsGiveFormNumberAndParticle) {
         {"selected", "VT01", 0, "C2_D110000______________"},
         {"worked", "VI01", 0, "C2_D__0000______________"},
         {"opening", "VT01", 0, "0_G__10000______________"},
-        {"dogs", "N", 0, "PPPC1100120M00_"},
-        {"dog", "N", 0, "SSSC1101110M00_"},
-        {"bacon", "N", 0, "SSSC1101110U00_"},  // mass noun
+        {"dogs", "N", 0, "PPPC1100120C00_"},
+        {"dog", "N", 0, "SSSC1101110C00_"},     // count noun
+        {"bacon", "N", 0, "SSSC1101110U00_"},   // mass noun
+        {"memory", "N", 0, "SSSC1101110M00_"},  // both
+        {"time", "N", 0, "SSSC1101110M00_"},    // both, by 4.0.dict's own lists
+        {"an", "ART", 0, "_SC"},                // takes a count noun
+        {"much", "Much", 0, "_SU"},             // takes a mass noun
         {"look up", "VT03", 1, "up"},
         {"between", "PREP", 0, "between"},
     };

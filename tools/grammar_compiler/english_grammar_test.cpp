@@ -115,7 +115,8 @@ TEST_F(EnglishGrammarGolden, NounPhrases) {
          "(S (VP (VT01 delete) (NP (15019 (ART the)) (N1 (NUMBER three) (N1 (VT01 selected) (N1 (N "
          "files)))))) (563 (PRD .)))"},
         {"Enter the folder name.",
-         "(S (VP (VT01 enter) (NP (15019 (ART the)) (N1 (N1 (N folder)) (N name)))) (563 (PRD .)))"},
+         "(S (VP (VT01 enter) (NP (15019 (ART the)) (N1 (N1 (N folder)) (N name)))) (563 (PRD "
+         ".)))"},
         {"The user's file was deleted.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N1 (N1 (N user)) (N 's)) (N file))) (VP (BE was) (VP "
          "(VT01 deleted)))) (563 (PRD .)))"},
@@ -387,6 +388,23 @@ TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNoun) {
         {"Check the disk every 5 minutes.",
          "(S (VP (15014 (VT01 check) (NP (15019 (ART the)) (N1 (N disk)))) (NP (15019 (EVERY "
          "every)) (N1 (DECINUM 5) (N1 (N minutes))))) (563 (PRD .)))"},
+    });
+}
+
+// A determiner agrees with its noun in countability: "a" and "many" take
+// count nouns, "much" mass nouns, and a number counts only what can be
+// counted ("10 dollars", not "10 dollars worth"); a noun that is both takes
+// either.
+TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNounsCountability) {
+    Check({
+        {"Much memory is used.",
+         "(S (S0 (NP (15019 (Much much)) (N1 (N memory))) (VP (BE is) (VP (VI01 used)))) (563 (PRD "
+         ".)))"},
+        {"An error occurred.",
+         "(S (S0 (NP (15019 (ART an)) (N1 (N error))) (VP (VI01 occurred))) (563 (PRD .)))"},
+        {"10 dollars worth of gasoline.",
+         "(S (NP (NP (N1 (N1 (DECINUM 10) (N1 (N dollars))) (N worth))) (PP (PREP[of] of) (NP (N1 "
+         "(N gasoline))))) (563 (PRD .)))"},
     });
 }
 
