@@ -141,6 +141,15 @@ INTRANSITIVE_PAST = "C2_D__0000______________"
 # Position of the letter that lets a participle modify a noun before it: 1
 # yes, 0 no (a past spelled as its base: "set", "read").
 PRENOMINAL = 5
+# Positions of the complements a verb takes, after its form's letters: a
+# that-clause, a to-infinitive, a gerund, an object with a to-infinitive ("ask
+# somebody to go"); 1 yes, 0 no, _ not known (anything goes). WordNet's frames
+# and link-grammar's connectors say which.
+COMPLEMENTS = ("that", "to", "gerund", "object to")
+FIRST_COMPLEMENT = 10
+COMPLEMENT_FRAMES = {"that": {26, 34}, "to": {28}, "gerund": {33}, "object to": {24}}
+COMPLEMENT_CONNECTORS = {"that": re.compile(r"\b(?:TH|Ce|Cet)\+"), "to": re.compile(r"\bTO\+"),
+                         "gerund": re.compile(r"\bPg\+"), "object to": re.compile(r"\bTOo\+")}
 SAME_FORM_KINDS = ("same-form past", "same-form participle")
 PAST_KINDS = ("past", "irregular past") + SAME_FORM_KINDS
 ATTRIBUTES = {"ADJ": ("00000000000_____________",), "ADV": ("111100100000____________",)}
@@ -284,6 +293,38 @@ def read_countability(folder, noun_exceptions):
         if MASS_CONNECTOR.search(expression):
             mass.update(nouns)
     return {noun: "M" if noun in count else "U" for noun in mass}
+
+
+def read_verb_complements(folder, frames):
+    """Verb -> the complements it takes (COMPLEMENTS), for the verbs WordNet
+    gives frames or link-grammar lists: its dictionary's statements of a
+    verb's base form carry the connectors of its complements, and its verb
+    lists hold verbs that take none of them."""
+    takes = collections.defaultdict(set)
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else ():
+        if re.fullmatch(r"words(?:-medical)?\.v\.\d+\.1", name):
+            for verb in link_grammar_words(os.path.join(folder, name)):
+                takes[verb]
+    for words, expression in link_grammar_statements(folder):
+        verbs = [w.split(".")[0].replace("_", " ").lower() for w in words
+                 if re.fullmatch(r"[a-z][a-z_-]*\.v", w)]
+        found = {c for c, connector in COMPLEMENT_CONNECTORS.items() if connector.search(expression)}
+        for verb in verbs:
+            takes[verb] |= found
+    for lemma, verb_frames in frames.items():
+        if verb_frames:
+            verb = lemma.replace("_", " ")
+            takes[verb] |= {c for c, numbers in COMPLEMENT_FRAMES.items()
+                            if numbers & set(verb_frames)}
+    return takes
+
+
+def complement_letters(verb, takes):
+    # A phrase ("make sure") takes what its own entry would say, which the
+    # lists do not give.
+    if verb not in takes or " " in verb:
+        return "_" * len(COMPLEMENTS)
+    return "".join("1" if c in takes[verb] else "0" for c in COMPLEMENTS)
 
 
 def read_adverbs(folder):
@@ -451,9 +492,12 @@ def determiner_attributes(word):
 
 
 def function_word_attributes(word, category):
-    """The attribute string of a pronoun, auxiliary or determiner, or None."""
+    """The attribute string of a pronoun, auxiliary, determiner or the
+    conjunction "that" (which begins a that-clause), or None."""
     if category in DETERMINER_CATEGORIES:
         return determiner_attributes(word)
+    if category == "CONJ" and word.lower() == "that":
+        return ["1"]
     table = (PRONOUN_AGREEMENT if category in PRONOUN_CATEGORIES else
              AUXILIARY_AGREEMENT if category in AUXILIARY_CATEGORIES else {})
     for letters, words in table.items():
@@ -802,10 +846,11 @@ def base_participles(exceptions):
             if forms == [re.sub(r"[uo](?=[^aeiou]*e?$)", "a", base, count=1)]}
 
 
-def verb_form_attributes(kind, transitive):
+def verb_form_attributes(kind, transitive, complements="____"):
     """A verb form's attribute string; an intransitive participle has no
     passive, and a past spelled as its base modifies no noun ("Set export
-    area" is a command, "read error" a compound)."""
+    area" is a command, "read error" a compound); then the complements its
+    verb takes."""
     if kind in PAST_KINDS and not transitive:
         letters = INTRANSITIVE_PAST
     else:
@@ -814,7 +859,8 @@ def verb_form_attributes(kind, transitive):
         letters = "0_" + letters[2:]
     if kind in SAME_FORM_KINDS:
         letters = letters[:PRENOMINAL] + "0" + letters[PRENOMINAL + 1:]
-    return letters
+    end = FIRST_COMPLEMENT + len(complements)
+    return letters[:FIRST_COMPLEMENT] + complements + letters[end:]
 
 
 def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms, form_words):
@@ -1409,6 +1455,7 @@ def main():
     semantic_classes = {int(row[0]): row[2]
                         for row in read_table(os.path.join(data, "noun-semantic-classes.txt"))}
     countability = read_countability(link_grammar, dict(exceptions["noun"]))
+    complements = read_verb_complements(link_grammar, frames)
     closed = read_closed_classes(data)
     # Parsed once: the loose glosses below read the entries again.
     edict_glosses = list(parse_edict(edict_path))
@@ -1541,7 +1588,7 @@ def main():
     form_kinds = verb_form_readings(gaps.set_aside_, exceptions, irregular, by_word, weight,
                                     forms, form_words)
 
-    def attributes(word, category, kind="base"):
+    def attributes(word, category, kind="base", base=None):
         if category == "N":
             strings = list(PLURAL_NOUN_ATTRIBUTES if kind == "plural" else NOUN_ATTRIBUTES)
             if word in countability and kind != "plural":
@@ -1549,7 +1596,8 @@ def main():
                 strings[0] = first[:COUNTABILITY] + countability[word] + first[COUNTABILITY + 1:]
             return strings
         if category in ("VT01", "VI01", "VI05"):
-            return [verb_form_attributes(kind, category == "VT01")]
+            return [verb_form_attributes(kind, category == "VT01",
+                                         complement_letters(base or word, complements))]
         if category == "VT03":
             verb, _, particle = word.partition(" ")
             return [VERB_FORMS["base"], particle.replace(" ", "_")]
@@ -1558,7 +1606,7 @@ def main():
         return function_word_attributes(word, category) or list(ATTRIBUTES.get(category, ()))
 
     def pos_line(word, category, label=None, reference=None, kind="base", flags=None,
-                 score=None):
+                 score=None, base=None):
         fields = ["pos", category]
         # The reading's own score on the user categories' scale, moved by the
         # weight the caller gives it.
@@ -1571,7 +1619,7 @@ def main():
             fields.append("id=" + label)
         if reference:
             fields.append("ref=" + reference)
-        strings = attributes(word, category, kind)
+        strings = attributes(word, category, kind, base)
         if strings:
             fields.append("attrs=" + "|".join(strings))
         return "\t".join(fields) + "\n"
@@ -1639,7 +1687,7 @@ def main():
                     if kind in SAME_FORM_KINDS:
                         # Translations of its own: sharing its base's, it would
                         # be one node with the base reading in the parse forest.
-                        out.write(pos_line(word, category, kind=kind))
+                        out.write(pos_line(word, category, kind=kind, base=base))
                         slots = slots_for(base, category)
                         for i, (text, name) in enumerate(by_word[base][category]):
                             record = translation_record(text, name)
@@ -1648,7 +1696,7 @@ def main():
                             out.write(record + "\n")
                         continue
                     out.write(pos_line(word, category, reference="%s|%s" % (base, category),
-                                       kind=kind))
+                                       kind=kind, base=base))
 
 
 if __name__ == "__main__":

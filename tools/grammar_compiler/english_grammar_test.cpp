@@ -408,6 +408,21 @@ TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNounsCountability) {
     });
 }
 
+// A verb takes the complements its reading gives it: "ask" an object and a
+// to-infinitive, "stop" a gerund ("He stopped checking the disk.", above); a
+// that-clause after a verb that takes none is a relative clause of the noun
+// before it.
+TEST_F(EnglishGrammarGolden, VerbsTakeTheirOwnComplements) {
+    Check({
+        {"Ask the user to enter a password.",
+         "(S (VP (VP (VT01 ask) (NP (15019 (ART the)) (N1 (N user)))) (VPI (TO to) (VP (VT01 "
+         "enter) (NP (15019 (ART a)) (N1 (N password)))))) (563 (PRD .)))"},
+        {"Select the files that you can delete.",
+         "(S (VP (VT01 select) (NP (NP (15019 (ART the)) (N1 (N files))) (RCOMP (CONJ that) (S0 "
+         "(NP (PRN you)) (VP (AUXCAN can) (VP (VT01 delete))))))) (563 (PRD .)))"},
+    });
+}
+
 // Text the grammar cannot cover still gets the fragment fallback.
 TEST_F(EnglishGrammarGolden, UncoveredTextFallsBackToFragments) {
     EXPECT_EQ(BestTree("the the the").rfind("(JOIN ", 0), 0u);
