@@ -13,7 +13,7 @@ folder add the function words, multiword expressions, punctuation classes and
 the names of programs and file formats,
 and put the preferred translations of common words first (the authored
 table, then the one tools/derive_translations.py derives); link-grammar's
-word lists mark mass nouns.
+word lists tell count nouns from mass nouns.
 
 Usage: make_default_dictionary_source.py EDICT WORDNET_DIR DATA_DIR LINK_GRAMMAR_WORDS OUTPUT
 """
@@ -121,9 +121,10 @@ def sense_offsets(folder, pos):
 # Attribute strings of each fine part of speech: the inflection code of the
 # form first (P plural; S third person; 2 past; I infinitive; G present
 # participle; D past participle), then what the category adds.
-NOUN_ATTRIBUTES = ("SSSC1101110M00_", "000000000000000", "________________________")
-PLURAL_NOUN_ATTRIBUTES = ("PPPC1100120M00_", "000000000000000", "________________________")
-# Position of countability in a noun's first string: M count or mass, U mass only.
+NOUN_ATTRIBUTES = ("SSSC1101110C00_", "000000000000000", "________________________")
+PLURAL_NOUN_ATTRIBUTES = ("PPPC1100120C00_", "000000000000000", "________________________")
+# Position of countability in a noun's first string: C count only, M count or
+# mass, U mass only.
 COUNTABILITY = 11
 VERB_FORMS = {
     "base": "P1I0__0000______________",
@@ -140,6 +141,15 @@ INTRANSITIVE_PAST = "C2_D__0000______________"
 # Position of the letter that lets a participle modify a noun before it: 1
 # yes, 0 no (a past spelled as its base: "set", "read").
 PRENOMINAL = 5
+# Positions of the complements a verb takes, after its form's letters: a
+# that-clause, a to-infinitive, a gerund, an object with a to-infinitive ("ask
+# somebody to go"); 1 yes, 0 no, _ not known (anything goes). WordNet's frames
+# and link-grammar's connectors say which.
+COMPLEMENTS = ("that", "to", "gerund", "object to")
+FIRST_COMPLEMENT = 10
+COMPLEMENT_FRAMES = {"that": {26, 34}, "to": {28}, "gerund": {33}, "object to": {24}}
+COMPLEMENT_CONNECTORS = {"that": re.compile(r"\b(?:TH|Ce|Cet)\+"), "to": re.compile(r"\bTO\+"),
+                         "gerund": re.compile(r"\bPg\+"), "object to": re.compile(r"\bTOo\+")}
 SAME_FORM_KINDS = ("same-form past", "same-form participle")
 PAST_KINDS = ("past", "irregular past") + SAME_FORM_KINDS
 ATTRIBUTES = {"ADJ": ("00000000000_____________",), "ADV": ("111100100000____________",)}
@@ -205,18 +215,116 @@ def read_table(path):
                 yield line.split("\t")
 
 
-def read_mass_nouns(folder):
-    mass = set()
-    for name in ("words.n.3-const", "words.n.3-vowel"):
-        path = os.path.join(folder, name)
-        if not os.path.exists(path):
+# link-grammar's noun lists: those of nouns that take "a" or a number, those
+# of plurals (whose singulars do too) and those of mass nouns.
+COUNT_NOUN_LISTS = ("words.n.1-const", "words.n.1-vowel", "words.n.1.gerund", "words.n.t",
+                    "entities.prof", "entities.prof.vowel", "entities.people",
+                    "entities.people.vowel")
+PLURAL_NOUN_LISTS = ("words.n.2.s", "words.n.2.x")
+MASS_NOUN_LISTS = ("words.n.3-const", "words.n.3-vowel")
+# The determiner connectors of its dictionary's own word lists: a singular
+# count noun's, a plural's and a mass noun's.
+SINGULAR_CONNECTOR = re.compile(r"\bDs")
+PLURAL_CONNECTOR = re.compile(r"\bDmc")
+MASS_CONNECTOR = re.compile(r"\bD(?:mu|\*u)")
+NOUN_SUBSCRIPT = re.compile(r"^([a-z][a-z_'-]*)\.(?:n|s|p)(?:-[a-z])?$")
+
+
+def link_grammar_words(path):
+    """The words of a link-grammar word list, without their subscripts."""
+    with open(path, encoding="utf-8", errors="replace") as words:
+        return {word.split(".")[0].replace("_", " ").lower() for line in words
+                for word in line.split()}
+
+
+def link_grammar_statements(folder):
+    """(words, expression with its macros expanded) of each statement of
+    link-grammar's dictionary, 4.0.dict beside the word-list folder."""
+    path = os.path.join(os.path.dirname(os.path.normpath(folder)), "4.0.dict")
+    if not os.path.exists(path):
+        return []
+    with open(path, encoding="utf-8", errors="replace") as source:
+        text = re.sub(r"%[^\n]*", "", source.read())
+    macros, statements = {}, []
+    for statement in text.split(";"):
+        head, colon, expression = statement.partition(":")
+        words = head.split()
+        if not colon or not words:
             continue
-        with open(path, encoding="utf-8", errors="replace") as words:
-            for line in words:
-                for word in line.split():
-                    if word.endswith(".n-u") or "." not in word:
-                        mass.add(word.split(".")[0].replace("_", " ").lower())
-    return mass
+        if len(words) == 1 and re.fullmatch(r"<[^<>\s]+>", words[0]):
+            macros[words[0]] = expression
+        else:
+            statements.append((words, expression))
+    expanded = {}
+
+    def expand(expression, outer=()):
+        def macro(match):
+            name = match.group(0)
+            if name in outer:
+                return ""
+            if name not in expanded:
+                expanded[name] = expand(macros.get(name, ""), outer + (name,))
+            return "(" + expanded[name] + ")"
+        return re.sub(r"<[^<>\s]+>", macro, expression)
+
+    return [(words, expand(expression)) for words, expression in statements]
+
+
+def read_countability(folder, noun_exceptions):
+    """Noun -> the letter of its countability: M when link-grammar lists it
+    among both count and mass nouns, U when among mass nouns only. A noun it
+    does not list as mass is countable."""
+    count, mass = set(), set()
+    for names, found in ((COUNT_NOUN_LISTS, count), (MASS_NOUN_LISTS, mass)):
+        for name in names:
+            if os.path.exists(os.path.join(folder, name)):
+                found |= link_grammar_words(os.path.join(folder, name))
+    for name in PLURAL_NOUN_LISTS:
+        if os.path.exists(os.path.join(folder, name)):
+            for plural in link_grammar_words(os.path.join(folder, name)):
+                count.update(singular_forms(plural, noun_exceptions))
+    for words, expression in link_grammar_statements(folder):
+        nouns = [m.group(1).replace("_", " ").lower() for m in map(NOUN_SUBSCRIPT.match, words)
+                 if m]
+        if SINGULAR_CONNECTOR.search(expression):
+            count.update(nouns)
+        elif PLURAL_CONNECTOR.search(expression):
+            count.update(base for noun in nouns for base in singular_forms(noun, noun_exceptions))
+        if MASS_CONNECTOR.search(expression):
+            mass.update(nouns)
+    return {noun: "M" if noun in count else "U" for noun in mass}
+
+
+def read_verb_complements(folder, frames):
+    """Verb -> the complements it takes (COMPLEMENTS), for the verbs WordNet
+    gives frames or link-grammar lists: its dictionary's statements of a
+    verb's base form carry the connectors of its complements, and its verb
+    lists hold verbs that take none of them."""
+    takes = collections.defaultdict(set)
+    for name in sorted(os.listdir(folder)) if os.path.isdir(folder) else ():
+        if re.fullmatch(r"words(?:-medical)?\.v\.\d+\.1", name):
+            for verb in link_grammar_words(os.path.join(folder, name)):
+                takes[verb]
+    for words, expression in link_grammar_statements(folder):
+        verbs = [w.split(".")[0].replace("_", " ").lower() for w in words
+                 if re.fullmatch(r"[a-z][a-z_-]*\.v", w)]
+        found = {c for c, connector in COMPLEMENT_CONNECTORS.items() if connector.search(expression)}
+        for verb in verbs:
+            takes[verb] |= found
+    for lemma, verb_frames in frames.items():
+        if verb_frames:
+            verb = lemma.replace("_", " ")
+            takes[verb] |= {c for c, numbers in COMPLEMENT_FRAMES.items()
+                            if numbers & set(verb_frames)}
+    return takes
+
+
+def complement_letters(verb, takes):
+    # A phrase ("make sure") takes what its own entry would say, which the
+    # lists do not give.
+    if verb not in takes or " " in verb:
+        return "_" * len(COMPLEMENTS)
+    return "".join("1" if c in takes[verb] else "0" for c in COMPLEMENTS)
 
 
 def read_adverbs(folder):
@@ -367,21 +475,29 @@ AUXILIARY_CATEGORIES = ("BE", "HAVE", "AUX", "AUXCAN")
 # too ("Specifies that fields will be found").
 DETERMINER_NUMBER = {"S": "a an another each every either neither this much",
                      "P": "these those many few several both"}
+# Then the nouns it takes: count nouns (C), mass nouns (U) or both (M, the
+# default: "the", "some", "this").
+DETERMINER_COUNTABILITY = {"C": "a an another each every either neither many few several both",
+                           "U": "much little"}
 DEFINITE_DETERMINERS = "the this that these those"
 DETERMINER_CATEGORIES = ("ART", "ART2", "THIS", "EVERY", "Much", "BOTH", "EITHER", "NEITHER")
 
 
 def determiner_attributes(word):
     word = word.lower()
-    number = next((letter for letter, words in DETERMINER_NUMBER.items()
-                   if word in words.split()), "C")
-    return [("D" if word in DEFINITE_DETERMINERS.split() else "_") + number]
+    def letter(table, default):
+        return next((key for key, words in table.items() if word in words.split()), default)
+    return [("D" if word in DEFINITE_DETERMINERS.split() else "_") +
+            letter(DETERMINER_NUMBER, "C") + letter(DETERMINER_COUNTABILITY, "M")]
 
 
 def function_word_attributes(word, category):
-    """The attribute string of a pronoun, auxiliary or determiner, or None."""
+    """The attribute string of a pronoun, auxiliary, determiner or the
+    conjunction "that" (which begins a that-clause), or None."""
     if category in DETERMINER_CATEGORIES:
         return determiner_attributes(word)
+    if category == "CONJ" and word.lower() == "that":
+        return ["1"]
     table = (PRONOUN_AGREEMENT if category in PRONOUN_CATEGORIES else
              AUXILIARY_AGREEMENT if category in AUXILIARY_CATEGORIES else {})
     for letters, words in table.items():
@@ -730,10 +846,11 @@ def base_participles(exceptions):
             if forms == [re.sub(r"[uo](?=[^aeiou]*e?$)", "a", base, count=1)]}
 
 
-def verb_form_attributes(kind, transitive):
+def verb_form_attributes(kind, transitive, complements="____"):
     """A verb form's attribute string; an intransitive participle has no
     passive, and a past spelled as its base modifies no noun ("Set export
-    area" is a command, "read error" a compound)."""
+    area" is a command, "read error" a compound); then the complements its
+    verb takes."""
     if kind in PAST_KINDS and not transitive:
         letters = INTRANSITIVE_PAST
     else:
@@ -742,7 +859,8 @@ def verb_form_attributes(kind, transitive):
         letters = "0_" + letters[2:]
     if kind in SAME_FORM_KINDS:
         letters = letters[:PRENOMINAL] + "0" + letters[PRENOMINAL + 1:]
-    return letters
+    end = FIRST_COMPLEMENT + len(complements)
+    return letters[:FIRST_COMPLEMENT] + complements + letters[end:]
 
 
 def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms, form_words):
@@ -1336,7 +1454,8 @@ def main():
     lemmas, transitive, intransitive, exceptions, frames, noun_files = read_wordnet(wordnet)
     semantic_classes = {int(row[0]): row[2]
                         for row in read_table(os.path.join(data, "noun-semantic-classes.txt"))}
-    mass_nouns = read_mass_nouns(link_grammar)
+    countability = read_countability(link_grammar, dict(exceptions["noun"]))
+    complements = read_verb_complements(link_grammar, frames)
     closed = read_closed_classes(data)
     # Parsed once: the loose glosses below read the entries again.
     edict_glosses = list(parse_edict(edict_path))
@@ -1469,15 +1588,16 @@ def main():
     form_kinds = verb_form_readings(gaps.set_aside_, exceptions, irregular, by_word, weight,
                                     forms, form_words)
 
-    def attributes(word, category, kind="base"):
+    def attributes(word, category, kind="base", base=None):
         if category == "N":
             strings = list(PLURAL_NOUN_ATTRIBUTES if kind == "plural" else NOUN_ATTRIBUTES)
-            if word in mass_nouns and kind != "plural":
+            if word in countability and kind != "plural":
                 first = strings[0]
-                strings[0] = first[:COUNTABILITY] + "U" + first[COUNTABILITY + 1:]
+                strings[0] = first[:COUNTABILITY] + countability[word] + first[COUNTABILITY + 1:]
             return strings
         if category in ("VT01", "VI01", "VI05"):
-            return [verb_form_attributes(kind, category == "VT01")]
+            return [verb_form_attributes(kind, category == "VT01",
+                                         complement_letters(base or word, complements))]
         if category == "VT03":
             verb, _, particle = word.partition(" ")
             return [VERB_FORMS["base"], particle.replace(" ", "_")]
@@ -1486,7 +1606,7 @@ def main():
         return function_word_attributes(word, category) or list(ATTRIBUTES.get(category, ()))
 
     def pos_line(word, category, label=None, reference=None, kind="base", flags=None,
-                 score=None):
+                 score=None, base=None):
         fields = ["pos", category]
         # The reading's own score on the user categories' scale, moved by the
         # weight the caller gives it.
@@ -1499,7 +1619,7 @@ def main():
             fields.append("id=" + label)
         if reference:
             fields.append("ref=" + reference)
-        strings = attributes(word, category, kind)
+        strings = attributes(word, category, kind, base)
         if strings:
             fields.append("attrs=" + "|".join(strings))
         return "\t".join(fields) + "\n"
@@ -1567,7 +1687,7 @@ def main():
                     if kind in SAME_FORM_KINDS:
                         # Translations of its own: sharing its base's, it would
                         # be one node with the base reading in the parse forest.
-                        out.write(pos_line(word, category, kind=kind))
+                        out.write(pos_line(word, category, kind=kind, base=base))
                         slots = slots_for(base, category)
                         for i, (text, name) in enumerate(by_word[base][category]):
                             record = translation_record(text, name)
@@ -1576,7 +1696,7 @@ def main():
                             out.write(record + "\n")
                         continue
                     out.write(pos_line(word, category, reference="%s|%s" % (base, category),
-                                       kind=kind))
+                                       kind=kind, base=base))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@
 #include "ej-engine/transfer/number_words.h"
 #include "ej-engine/transfer/text_patterns.h"
 #include "ej-engine/transfer/transfer_test_support.h"
+#include "ej-engine/transfer/tree_rule_matcher.h"
 #include "ej-engine/transfer/tree_rules.h"
 
 namespace ej {
@@ -51,6 +52,38 @@ TEST_F(TransferTest, CategoryClassesByListAndByName) {
     EXPECT_FALSE(CategoryFitsPOSSetting(129, 14999));
     EXPECT_TRUE(CategoryFitsPOSSetting(5, category("AUX")));
     EXPECT_FALSE(CategoryFitsPOSSetting(7, category("N")));
+}
+
+// A slot text against a list of words: a "?" in a word takes any one
+// character, so that one word covers the verb codes that differ only in the
+// complements their verbs take; the lengths must still agree.
+TEST_F(TransferTest, SlotTextWordsTakeAnyCharacterForAQuestionMark) {
+    const JapaneseNodePtr tree = Tree("(VT01 \"hirak-\" :VCk)");
+    const TreeRule rule;
+    VocabularySet vocabulary;
+    TreeRuleMatcher matcher(*tree, rule, TestTables(), vocabulary, false);
+    TreeRuleItem item;
+    item.kind = 2;
+    item.operand = 1;
+    const struct {
+        const char* pattern;
+        const char* slot;
+        bool matches;
+    } cases[] = {
+        {"C2_D110000????__________ by", "C2_D1100001100__________", true},
+        {"C2_D110000????__________ by", "C2_D110000______________", true},
+        {"C2_D110000????__________ by", "by", true},
+        {"C2_D110000????__________ by", "C2_D100000______________", false},
+        {"C2_D110000????__________ by", "C2_D1100001100", false},
+        {"-C2_D110000????__________", "C2_D1100000000__________", false},
+        {"-C2_D110000????__________", "P1I0__00000000__________", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.pattern) + " / " + c.slot);
+        item.text = c.pattern;
+        tree->slotText[0] = c.slot;
+        EXPECT_EQ(matcher.TestCondition(*tree, item), c.matches);
+    }
 }
 
 TEST(TextPatternTest, WholeTextWildcardMatch) {

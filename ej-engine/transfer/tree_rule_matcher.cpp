@@ -76,10 +76,17 @@ bool SlotTextMatches(std::string_view pattern, std::string_view slotText) {
     if (codes) return CodePatternMatches(pattern, slotText);
     const bool negated = pattern.starts_with('-');
     if (negated) pattern.remove_prefix(1);
+    // A "?" in a word stands for any one character, so that one word covers
+    // the verb codes that differ only in the complements the verb takes.
+    auto equals = [&](std::string_view word) {
+        return word.size() == slotText.size() &&
+               std::equal(word.begin(), word.end(), slotText.begin(),
+                          [](char w, char t) { return w == '?' || w == t; });
+    };
     bool found = false;
     while (!pattern.empty() && !found) {
         const std::size_t end = std::min(pattern.find_first_of(" ,-"), pattern.size());
-        found = end > 0 && pattern.substr(0, end) == slotText;
+        found = end > 0 && equals(pattern.substr(0, end));
         pattern.remove_prefix(std::min(end + 1, pattern.size()));
     }
     return negated ? !found : found;

@@ -225,14 +225,24 @@ TEST(DefaultDictionary, AttributeStringsGiveFormNumberAndParticle) {
         const char* attributes;
     };
     const Expected table[] = {
-        {"open", "VT01", 0, "P1I0__0000______________"},
-        {"opens", "VT01", 0, "S1____0000______________"},
-        {"selected", "VT01", 0, "C2_D110000______________"},
-        {"worked", "VI01", 0, "C2_D__0000______________"},
-        {"opening", "VT01", 0, "0_G__10000______________"},
-        {"dogs", "N", 0, "PPPC1100120M00_"},
-        {"dog", "N", 0, "SSSC1101110M00_"},
-        {"bacon", "N", 0, "SSSC1101110U00_"},  // mass noun
+        {"open", "VT01", 0, "P1I0__00000000__________"},
+        {"opens", "VT01", 0, "S1____00000000__________"},
+        {"selected", "VT01", 0, "C2_D1100000000__________"},
+        {"worked", "VI01", 0, "C2_D__00000000__________"},
+        {"opening", "VT01", 0, "0_G__100000000__________"},
+        // The complements a verb takes: a that-clause and a to-infinitive
+        // (decide), an object with a to-infinitive (ask), a gerund (stop).
+        {"decided", "VT01", 0, "C2_D1100001100__________"},
+        {"ask", "VT01", 0, "P1I0__00001101__________"},
+        {"stop", "VT01", 0, "P1I0__00000110__________"},
+        {"that", "CONJ", 0, "1"},  // begins a that-clause
+        {"dogs", "N", 0, "PPPC1100120C00_"},
+        {"dog", "N", 0, "SSSC1101110C00_"},     // count noun
+        {"bacon", "N", 0, "SSSC1101110U00_"},   // mass noun
+        {"memory", "N", 0, "SSSC1101110M00_"},  // both
+        {"time", "N", 0, "SSSC1101110M00_"},    // both, by 4.0.dict's own lists
+        {"an", "ART", 0, "_SC"},                // takes a count noun
+        {"much", "Much", 0, "_SU"},             // takes a mass noun
         {"look up", "VT03", 1, "up"},
         {"between", "PREP", 0, "between"},
     };

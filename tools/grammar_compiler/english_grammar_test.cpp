@@ -115,7 +115,8 @@ TEST_F(EnglishGrammarGolden, NounPhrases) {
          "(S (VP (VT01 delete) (NP (15019 (ART the)) (N1 (NUMBER three) (N1 (VT01 selected) (N1 (N "
          "files)))))) (563 (PRD .)))"},
         {"Enter the folder name.",
-         "(S (VP (VT01 enter) (NP (15019 (ART the)) (N1 (N1 (N folder)) (N name)))) (563 (PRD .)))"},
+         "(S (VP (VT01 enter) (NP (15019 (ART the)) (N1 (N1 (N folder)) (N name)))) (563 (PRD "
+         ".)))"},
         {"The user's file was deleted.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N1 (N1 (N user)) (N 's)) (N file))) (VP (BE was) (VP "
          "(VT01 deleted)))) (563 (PRD .)))"},
@@ -387,6 +388,38 @@ TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNoun) {
         {"Check the disk every 5 minutes.",
          "(S (VP (15014 (VT01 check) (NP (15019 (ART the)) (N1 (N disk)))) (NP (15019 (EVERY "
          "every)) (N1 (DECINUM 5) (N1 (N minutes))))) (563 (PRD .)))"},
+    });
+}
+
+// A determiner agrees with its noun in countability: "a" and "many" take
+// count nouns, "much" mass nouns, and a number counts only what can be
+// counted ("10 dollars", not "10 dollars worth"); a noun that is both takes
+// either.
+TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNounsCountability) {
+    Check({
+        {"Much memory is used.",
+         "(S (S0 (NP (15019 (Much much)) (N1 (N memory))) (VP (BE is) (VP (VI01 used)))) (563 (PRD "
+         ".)))"},
+        {"An error occurred.",
+         "(S (S0 (NP (15019 (ART an)) (N1 (N error))) (VP (VI01 occurred))) (563 (PRD .)))"},
+        {"10 dollars worth of gasoline.",
+         "(S (NP (NP (N1 (N1 (DECINUM 10) (N1 (N dollars))) (N worth))) (PP (PREP[of] of) (NP (N1 "
+         "(N gasoline))))) (563 (PRD .)))"},
+    });
+}
+
+// A verb takes the complements its reading gives it: "ask" an object and a
+// to-infinitive, "stop" a gerund ("He stopped checking the disk.", above); a
+// that-clause after a verb that takes none is a relative clause of the noun
+// before it.
+TEST_F(EnglishGrammarGolden, VerbsTakeTheirOwnComplements) {
+    Check({
+        {"Ask the user to enter a password.",
+         "(S (VP (VP (VT01 ask) (NP (15019 (ART the)) (N1 (N user)))) (VPI (TO to) (VP (VT01 "
+         "enter) (NP (15019 (ART a)) (N1 (N password)))))) (563 (PRD .)))"},
+        {"Select the files that you can delete.",
+         "(S (VP (VT01 select) (NP (NP (15019 (ART the)) (N1 (N files))) (RCOMP (CONJ that) (S0 "
+         "(NP (PRN you)) (VP (AUXCAN can) (VP (VT01 delete))))))) (563 (PRD .)))"},
     });
 }
 
