@@ -189,7 +189,10 @@ ReadingCoverage MeasureReadingCoverage(const ej::EJAnalysisSession& session) {
                 }
             }
         }
-        if (!covered) ++coverage.withoutReading;
+        if (!covered) {
+            ++coverage.withoutReading;
+            coverage.wordsWithoutReading.push_back(AnsiToUtf8(record.text));
+        }
     }
     return coverage;
 }
