@@ -1296,7 +1296,9 @@ def edict_readings(edict_glosses, lemmas, transitive, intransitive):
         else:
             pos = next((p for p in ("noun", "adj", "adv")
                         if key in lemmas[p] and translation(japanese, reading, tags, p)), None)
-            if pos is None:
+            # An adverb taking と is a manner or a sound (尭々: high): not for
+            # a word that is an adjective too.
+            if pos is None or pos == "adv" and "adv" not in tags and key in lemmas["adj"]:
                 continue
             category = CATEGORY[pos]
         result = translation(japanese, reading, tags, pos)
