@@ -33,6 +33,7 @@ JAPANESE_CLASS = {
 }
 ADJECTIVE_CLASS = {"adj-i": "ADJ", "adj-na": "NAna", "adj-no": "NAno"}
 NOUN_TAGS = {"n", "n-adv", "n-t", "n-suf", "n-pref"}
+ADVERB_TAGS = {"adv", "adv-to"}
 # WordNet verb frames that take an object.
 TRANSITIVE_FRAMES = {8, 9, 10, 11, 14, 15, 16, 17, 18, 19, 20, 21, 24, 25, 26, 30, 31}
 # Part of speech of the English headword: grammar symbol and WordNet file.
@@ -597,7 +598,8 @@ def translation(japanese, reading, tags, english_pos):
                 return (text, name)
         return (text, "NAno") if any(t in NOUN_TAGS for t in tags) else None
     if english_pos == "adv":
-        return (text, "ADV") if "adv" in tags else None
+        # Adverbs that take と (高々: aloft) read without it.
+        return (text, "ADV") if any(t in ADVERB_TAGS for t in tags) else None
     return (text, "N") if any(t in NOUN_TAGS for t in tags) else None
 
 
@@ -1284,14 +1286,16 @@ UNLISTED_WORD = re.compile(r"^[a-z]{4,}$")
 FULL_WIDTH_LATIN = re.compile(r"[Ａ-Ｚａ-ｚ０-９]")
 
 
-def inflects_lemma(word, lemmas, exception_forms):
-    """The word is an inflected form of a WordNet lemma (shoulders, accessing,
-    armaments): its readings come from the lemma's."""
+def inflects_lemma(word, lemmas, exception_forms, by_word):
+    """The word is an inflected form of a WordNet lemma that has a reading of its
+    part of speech (shoulders, accessing, armaments): its readings come from the
+    lemma's. The form of a lemma without one (kerning: kern) is a word of its own."""
     if word in exception_forms:
         return True
     stems = {word[:-1], word[:-2], word[:-3], word[:-3] + "y", word[:-3] + "e", word[:-2] + "e",
              word[:-4], word[:-3] + "f", word[:-2] + "y"}
     return any(stem.replace(" ", "_") in lemmas[pos] and
+               any(c in by_word.get(stem, {}) for c in WORDNET_POS_CATEGORIES[pos]) and
                any(form == word for form, _ in regular_forms(stem, pos))
                for stem in stems if len(stem) > 1 for pos in ("noun", "verb", "adj"))
 
@@ -1318,14 +1322,14 @@ def unlisted_gloss_readings(edict_glosses, lemmas, exceptions, prefixes, by_word
         is_verb = glosses_a_verb(word, tags)
         word = word[3:] if is_verb else word
         if not UNLISTED_WORD.match(word) or word in known or by_word.get(word) or \
-                word in gaps.closed_ or inflects_lemma(word, lemmas, exception_forms) or \
+                word in gaps.closed_ or inflects_lemma(word, lemmas, exception_forms, by_word) or \
                 any(word.startswith(p) and word[len(p):] in known for p in prefixes):
             continue
         if is_verb:
             choices = [("verb", "VI01" if "vi" in tags else "VT01")]
         else:
             choices = [(pos, CATEGORY[pos]) for pos, wanted in (
-                ("noun", NOUN_TAGS), ("adj", ("adj-i", "adj-na")), ("adv", ("adv",)))
+                ("noun", NOUN_TAGS), ("adj", ("adj-i", "adj-na")), ("adv", ADVERB_TAGS))
                 if any(t in wanted for t in tags)]
         for pos, category in choices:
             result = translation(japanese, reading, tags, pos)
@@ -1339,6 +1343,25 @@ def unlisted_gloss_readings(edict_glosses, lemmas, exceptions, prefixes, by_word
         ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
         by_word[word][category] = [t for t, _ in ranked]
         weight[(word, category)] = 0
+
+
+def closed_compound_readings(edict_glosses, lemmas, prefixes, by_word, weight, gaps):
+    """A two-word noun of computing that EDICT glosses, written as one word, reads
+    as the two words do (status bar: statusbar, menu bar: menubar), unless a word
+    is spelt so already or the affix rules read it (a first word "re" or "over")."""
+    known = set().union(*(lemmas[pos] for pos in WORDNET_POS_CATEGORIES))
+    computing = {english_headword(gloss).lower()
+                 for _, _, tags, gloss, *_ in edict_glosses if "comp" in tags}
+    for word in computing:
+        parts = word.split(" ")
+        if len(parts) != 2 or "N" not in by_word.get(word, {}) or parts[0] in prefixes or \
+                not all(part.isalpha() and part.isascii() and len(part) > 2 for part in parts):
+            continue
+        closed = "".join(parts)
+        if by_word.get(closed) or closed in known or closed in gaps.closed_:
+            continue
+        by_word[closed]["N"] = list(by_word[word]["N"])
+        weight[(closed, "N")] = 0
 
 
 def regular_plural_in_use(base, glossed):
@@ -1391,7 +1414,9 @@ def edict_readings(edict_glosses, lemmas, transitive, intransitive):
         else:
             pos = next((p for p in ("noun", "adj", "adv")
                         if key in lemmas[p] and translation(japanese, reading, tags, p)), None)
-            if pos is None:
+            # An adverb taking と is a manner or a sound (尭々: high): not for
+            # a word that is an adjective too.
+            if pos is None or pos == "adv" and "adv" not in tags and key in lemmas["adj"]:
                 continue
             category = CATEGORY[pos]
         result = translation(japanese, reading, tags, pos)
@@ -1534,6 +1559,8 @@ def main():
     name_readings(wordnet, by_word, weight, gaps, spelling)
     unlisted_gloss_readings(edict_glosses, lemmas, exceptions, rule_prefixes(data), by_word,
                             weight, gaps)
+
+    closed_compound_readings(edict_glosses, lemmas, rule_prefixes(data), by_word, weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.

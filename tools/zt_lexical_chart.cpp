@@ -1,8 +1,8 @@
 // Prints the lexical chart of each sentence of an English text: the token
 // records, then every reading of every span ("start-last headword CATEGORY").
 // With --coverage it reads one text a line and prints only how many words got
-// no dictionary reading.
-// Usage: zt_lexical_chart [--dictionary FILE] [--coverage] [TEXT...]
+// no dictionary reading; --uncovered adds each such word, one a line, before it.
+// Usage: zt_lexical_chart [--dictionary FILE] [--coverage [--uncovered]] [TEXT...]
 //        (standard input without TEXT)
 
 #include <cstring>
@@ -29,13 +29,17 @@ int main(int argc, char** argv) {
     std::filesystem::path dictionary = DefaultDictionary();
     std::string text;
     bool coverage = false;
+    bool uncovered = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--coverage") == 0) {
             coverage = true;
+        } else if (std::strcmp(argv[i], "--uncovered") == 0) {
+            coverage = uncovered = true;
         } else if (std::strcmp(argv[i], "--dictionary") == 0 && i + 1 < argc) {
             dictionary = argv[++i];
         } else if (argv[i][0] == '-' && argv[i][1] != 0) {
-            std::cerr << "usage: zt_lexical_chart [--dictionary FILE] [--coverage] [TEXT...]\n";
+            std::cerr << "usage: zt_lexical_chart [--dictionary FILE] [--coverage [--uncovered]] "
+                         "[TEXT...]\n";
             return 2;
         } else {
             text += (text.empty() ? "" : " ") + std::string(argv[i]);
@@ -53,6 +57,10 @@ int main(int argc, char** argv) {
                     const ReadingCoverage one = MeasureReadingCoverage(*result.session);
                     total.words += one.words;
                     total.withoutReading += one.withoutReading;
+                    if (uncovered) {
+                        for (const std::string& word : one.wordsWithoutReading)
+                            std::cout << word << "\n";
+                    }
                 }
             }
             std::cout << total.withoutReading << " of " << total.words

@@ -194,6 +194,33 @@ TEST_F(ChartPasses, EachClassFiveSpanIsAppliedOnce) {
     }
 }
 
+// The per-token tables of the pruning are sized by the sentence: a preferred
+// span far past the 256th token is applied like the first one.
+TEST_F(ChartPasses, ClassFiveSpansPastTheTwoHundredFiftySixthToken) {
+    AddReading(system_, "a b", {.priorityClass = 5, .translation = "ab"});
+    AddReading(system_, "b", {.translation = "B"});
+    std::vector<std::string> words(600, "c");
+    words[0] = words[500] = "a";
+    words[1] = words[501] = "b";
+    Run(words);
+    for (std::size_t last : {1u, 501u}) {
+        EXPECT_EQ(Translations(1, last), "ab") << last;
+        EXPECT_EQ(Translations(0, last), "") << last;
+    }
+}
+
+// A span whose joined text is longer than any lookup can match finds nothing,
+// and the join stops there instead of growing with the span.
+TEST_F(ChartPasses, SpansLongerThanALookupFindNothing) {
+    const std::string word(200, 'w');
+    AddReading(system_, word.c_str(), {.translation = "W"});
+    AddReading(system_, (word + " " + word).c_str(), {.translation = "WW"});
+    Run(std::vector<std::string>(50, word));
+    EXPECT_EQ(Translations(0, 49), "W");
+    EXPECT_EQ(Translations(1, 1), "");  // 401 bytes
+    EXPECT_EQ(Translations(49, 49), "");
+}
+
 TEST_F(ChartPasses, ClassTwoNeverDisplacesClassFive) {
     // The class-2 reading comes from the more important dictionary.
     AddReading(system_, "b c", {.priorityClass = 2, .translation = "bc2"});

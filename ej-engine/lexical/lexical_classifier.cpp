@@ -303,9 +303,37 @@ void LexicalClassifier::DropTrailingTabs(WordLookupResults& records) {
     }
 }
 
+namespace {
+
+void MarkTimeNumber(WordLookupResult& record) {
+    record.lexFlags |= kTimeNumber;
+    if (std::strtol(record.text.c_str(), nullptr, 10) <= 24) record.lexFlags |= kHourNumber;
+}
+
+// The unit splitter hands over "5pm" as a number and a word (pm is also a
+// unit): a suffix written right after the figures is the time suffix all the same.
+bool MarkSplitTimeSuffix(WordLookupResult& number, WordLookupResult& next) {
+    if (number.Kind() != kNumberKind || number.spaceAfter || next.Kind() != kWordKind ||
+        number.text.empty() || number.text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    for (const TimeSuffix& row : kTimeSuffixes) {
+        if (next.text != row.suffix && next.text != std::string(row.suffix) + ".") continue;
+        MarkTimeNumber(number);
+        next.text = row.replacement;
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 void LexicalClassifier::SplitTimeSuffixes(WordLookupResults& records) {
     for (std::size_t i = 0; i < records.size(); ++i) {
         WordLookupResult& record = records[i];
+        if (i + 1 < records.size() && MarkSplitTimeSuffix(record, records[i + 1])) {
+            ++i;
+            continue;
+        }
         for (const TimeSuffix& row : kTimeSuffixes) {
             if (record.text.size() <= row.suffix.size()) continue;
             const auto at = FindSJISSuffix(record.text, row.suffix);
@@ -313,8 +341,7 @@ void LexicalClassifier::SplitTimeSuffixes(WordLookupResults& records) {
             if (!at || *at == 0 || record.text[*at - 1] < '0' || record.text[*at - 1] > '9')
                 continue;
             record.text.resize(*at);
-            record.lexFlags |= kTimeNumber;
-            if (std::strtol(record.text.c_str(), nullptr, 10) <= 24) record.lexFlags |= kHourNumber;
+            MarkTimeNumber(record);
             WordLookupResult suffix;
             suffix.token = record.token;
             suffix.text = row.replacement;

@@ -263,6 +263,16 @@ TEST(LexicalClassifier, TimeSuffixesSplitOff) {
             EXPECT_EQ(out.records[1].token, out.records[0].token);
         }
     }
+    // Split by the unit splitter: the figures and the suffix right after them
+    // are a time all the same; with a space between, or after a word, they are not.
+    const Classified split = Classify({{N, u"5"}, {W, u"pm"}});
+    EXPECT_EQ(split.Texts(), "5|p.m|zxjCR");
+    EXPECT_EQ(split.records[0].lexFlags, kTimeNumber | kHourNumber);
+    EXPECT_EQ(Classify({{N, u"30"}, {W, u"AM"}}).records[0].lexFlags, kTimeNumber);
+    const Classified spaced = Classify({{N, u"5"}, {S, u" "}, {W, u"pm"}});
+    EXPECT_EQ(spaced.Texts(), "5|pm|zxjCR");
+    EXPECT_EQ(spaced.records[0].lexFlags, 0);
+    EXPECT_EQ(Classify({{W, u"x"}, {W, u"pm"}}).Texts(), "x|pm|zxjCR");
 }
 
 TEST(LexicalClassifier, CapitalSequencesHyphensAndColons) {

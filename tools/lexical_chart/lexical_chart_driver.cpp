@@ -8,6 +8,7 @@
 
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/japanese_code.h"
 #include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/lexical/lexical_classifier.h"
 #include "ej-engine/lexical/reading_properties.h"
@@ -103,16 +104,17 @@ std::string CategoryName(const FinePOS_EX& reading) {
     return name.empty() ? "#" + std::to_string(code) : std::string(name);
 }
 
-// Synthetic translations are ASCII; dictionary ones are in the internal code.
+// The first translation, in UTF-8: a dictionary's is in the internal code; a
+// synthetic one, the surface-form mark and words kept in English ("{NASA}")
+// are printed as they are stored.
 std::string PrintableTranslation(const FinePOS_EX& reading) {
     auto it = reading.GetParaphrases();
     if (it.AtEnd()) return {};
     const std::string text = ej::TranslationText(it.Current());
-    for (char c : text) {
-        if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F)
-            return {};
-    }
-    return text;
+    if (ej::IsTemporaryDictionaryNumber(ej::DictionaryNumberOf(reading)) ||
+        text.starts_with("zxq") || text.find('{') != std::string::npos)
+        return AnsiToUtf8(text);
+    return AnsiToUtf8(CodeToSjis(text, true));
 }
 
 std::string Flags(const ej::WordLookupResult& record) {
@@ -189,7 +191,10 @@ ReadingCoverage MeasureReadingCoverage(const ej::EJAnalysisSession& session) {
                 }
             }
         }
-        if (!covered) ++coverage.withoutReading;
+        if (!covered) {
+            ++coverage.withoutReading;
+            coverage.wordsWithoutReading.push_back(AnsiToUtf8(record.text));
+        }
     }
     return coverage;
 }

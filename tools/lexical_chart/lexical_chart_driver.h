@@ -53,5 +53,6 @@ std::string PrintLexicalChart(const ej::EJAnalysisSession& session);
 struct ReadingCoverage {
     std::size_t words = 0;
     std::size_t withoutReading = 0;
+    std::vector<std::string> wordsWithoutReading;  // UTF-8, in sentence order
 };
 ReadingCoverage MeasureReadingCoverage(const ej::EJAnalysisSession& session);

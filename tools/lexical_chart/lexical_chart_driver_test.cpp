@@ -28,11 +28,17 @@ class LexicalChartGolden : public ::testing::Test {
             printed += PrintLexicalChart(*result.session);
         return printed;
     }
+    // A reading's line ends in its first translation; a wanted line without
+    // one matches whatever translation the reading has.
+    static bool HasLine(const std::string& chart, const std::string& line) {
+        return chart.find("\n" + line + "\n") != std::string::npos ||
+               (line.back() != '"' && chart.find("\n" + line + " \"") != std::string::npos);
+    }
     static void Check(const std::vector<GoldenCase>& cases) {
         for (const GoldenCase& c : cases) {
             const std::string chart = "\n" + Chart(c.sentence);
             for (const char* line : c.lines) {
-                EXPECT_NE(chart.find("\n" + std::string(line) + "\n"), std::string::npos)
+                EXPECT_TRUE(HasLine(chart, line))
                     << c.sentence << ": missing line \"" << line << "\" in\n"
                     << chart;
             }
@@ -44,15 +50,22 @@ LexicalChartDriver* LexicalChartGolden::driver_ = nullptr;
 
 TEST_F(LexicalChartGolden, WordsFindTheirDictionaryReadings) {
     Check({
-        {"The boys went home.", {"token 1 boys kind=23", "2-2 went VI01", "3-3 home N"}},
-        {"She studies unhappiness.", {"2-2 unhappiness N"}},
+        // Plurals and inflections read as their base words.
+        {"The boys went home.",
+         {"token 1 boys kind=23", "1-1 boys N \"男児\"", "2-2 went VI01 \"行k\"", "3-3 home N"}},
+        {"She studies unhappiness.",
+         {"1-1 studies N \"勉強\"", "1-1 studies VT01", "2-2 unhappiness N \"不幸\""}},
+        // A hyphenated prefix reads as the prefixed word; a British spelling as
+        // the word.
         {"They re-open the colour shop.",
          {"token 1 re kind=23 hyphen-start", "token 3 open kind=23 hyphen-end", "sequence 1 1-3",
-          "5-5 colour N", "6-6 shop N"}},
-        {"It was cooool.", {"token 2 cooool kind=23", "1-1 was VT01"}},
+          "1-3 reopen VT01", "5-5 colour N \"色\"", "6-6 shop N"}},
+        // Repeated letters are read as the word they stretch.
+        {"It was cooool.", {"token 2 cooool kind=23", "1-1 was VT01", "2-2 cool ADJ"}},
         {"A state-of-the-art car.",
          {"token 1 state kind=23 hyphen-start", "token 7 art kind=23 hyphen-end", "sequence 1 1-7",
-          "8-8 car N"}},
+          "1-7 state-of-the-art ADJ \"最新鋭\"", "1-7 state of the art N \"最先端\"",
+          "8-8 car N \"車\""}},
     });
 }
 
@@ -61,10 +74,12 @@ TEST_F(LexicalChartGolden, NamesTitlesAndCapitals) {
         {"John F. Kennedy spoke.",
          {"token 1 F. kind=23", "sequence 3 1-2", "1-2 (capseq) N_CAPSEQ",
           "2-2 Kennedy N \"zxqUSE_SURFACE_FORM\"", "3-3 spoke VI01"}},
-        {"Mr. Smith came.", {"token 0 Mr. kind=23", "0-0 Mr. TITLE \"saN\"", "1-1 smith N"}},
+        {"Mr. Smith came.", {"token 0 Mr. kind=23", "0-0 Mr. TITLE \"さん\"", "1-1 smith N"}},
         {"The NASA team left.",
          {"token 1 NASA kind=23 inner,allcaps", "1-1 NASA N_ALLCAPWORD \"{NASA}\""}},
-        {"The U.S.A. is big.", {"token 1 U.S.A. kind=23 inner"}},
+        {"The U.S.A. is big.",
+         {"token 1 U.S.A. kind=23 inner", "1-1 U.S.A. INITIALSEQUENCE \"zxqUSE_SURFACE_FORM\""}},
+        {"Set the max. size.", {"token 2 max. kind=23", "2-2 max. N \"最大\"", "3-3 size N"}},
         {"He met the ABC DEF GHI people.", {"token 3 ABC kind=23 inner,allcaps"}},
     });
 }
@@ -81,16 +96,21 @@ TEST_F(LexicalChartGolden, AffixedWordsOpeningASentence) {
         {"He said: \"Redraw it.\"", {"4-4 redraw VT01"}},
     });
     const std::string inner = Chart("They like Redraw today.");
-    EXPECT_EQ(inner.find("\n2-2 redraw VT01\n"), std::string::npos) << inner;
+    EXPECT_FALSE(HasLine("\n" + inner, "2-2 redraw VT01")) << inner;
     EXPECT_NE(inner.find("\n2-2 Redraw PN_SING"), std::string::npos) << inner;
 }
 
 TEST_F(LexicalChartGolden, NumbersTimesDatesAndIdentifiers) {
     Check({
+        // The unit splitter hands over 5pm as two tokens: still an hour and
+        // its time suffix.
         {"Meet me at 5pm or 10:30 on May 3rd, 1999.",
-         {"3-3 5 N_DECINUM \"5\"", "6-6 10 N_DECINUM \"10\"", "8-8 30 N_DECINUM \"30\"",
-          "10-10 may N", "11-11 3rd N_ORDNUM \"3\"", "13-13 1999 N_YEAR \"1999\"",
-          "13-13 1999 N_DECINUM \"1999\""}},
+         {"token 3 5 kind=19 time,hour", "3-3 5 N_HOURNUM \"5\"", "3-3 5 N_MINNUM \"5\"",
+          "4-4 p.m ADJ \"午後\"", "6-6 10 N_DECINUM \"10\"", "7-7 zxjCOLON_NOSPACE COLON",
+          "8-8 30 N_DECINUM \"30\"", "10-10 may N \"{5}月\"", "11-11 3rd N_ORDNUM \"3\"",
+          "13-13 1999 N_YEAR \"1999\"", "13-13 1999 N_DECINUM \"1999\""}},
+        {"It starts at 30pm.",
+         {"token 3 30 kind=19 time", "3-3 30 N_MINNUM \"30\"", "4-4 p.m ADJ \"午後\""}},
         {"R2D2 beeped.", {"0-0 R2D2 N_IDENTIFIER \"zxqUSE_SURFACE_FORM\""}},
         {"Pages 10-20 are new.", {"token 1 10-20 kind=27"}},
     });
@@ -101,22 +121,27 @@ TEST_F(LexicalChartGolden, AddressesAndPhoneNumbers) {
         {"Mail info@example.com or see http://www.example.com/.",
          {"1-1 info@example.com N_INTERNET_ADDRESS \"zxqUSE_SURFACE_FORM\"",
           "4-4 http://www.example.com/ N_INTERNET_ADDRESS \"zxqUSE_SURFACE_FORM\""}},
+        // A phone number keeps its text (its category row prints as N_NUMBER,
+        // which N_PHONENUM's equals); a run of figures and hyphens is a number.
+        {"Call (555) 123-4567 or 555-123-4567.",
+         {"token 1 (555) 123-4567 kind=28", "1-1 (555) 123-4567 N_NUMBER \"(555) 123-4567\"",
+          "token 3 555-123-4567 kind=27", "3-3 555-123-4567 N_DECINUM \"555-123-4567\""}},
     });
 }
 
 // A contracted verb reads as its verb; "'s" after a noun stays the possessive.
 TEST_F(LexicalChartGolden, ContractedVerbsReadAsTheirVerbs) {
     Check({
-        {"It's a file.", {"1-1 is BE \"dearu\""}},
-        {"What's this?", {"1-1 is BE \"dearu\""}},
+        {"It's a file.", {"1-1 is BE \"である\""}},
+        {"What's this?", {"1-1 is BE \"である\""}},
         {"It's been saved.", {"1-1 has HAVE"}},
-        {"You're right.", {"1-1 are BE \"dearu\""}},
-        {"I'd go.", {"1-1 would AUX \"darou\""}},
-        {"IT'S A FILE.", {"1-1 is BE \"dearu\""}},
+        {"You're right.", {"1-1 are BE \"である\""}},
+        {"I'd go.", {"1-1 would AUX \"だろう\""}},
+        {"IT'S A FILE.", {"1-1 is BE \"である\""}},
         // A typographic apostrophe reads as a straight one.
-        {"It’s a file.", {"1-1 is BE \"dearu\""}},
-        {"You’re right.", {"1-1 are BE \"dearu\""}},
-        {"Don’t go.", {"0-1 don't AUX \"sinai\""}},
+        {"It’s a file.", {"1-1 is BE \"である\""}},
+        {"You’re right.", {"1-1 are BE \"である\""}},
+        {"Don’t go.", {"0-1 don't AUX \"しない\""}},
     });
     const std::string possessive = Chart("The file's name.");
     EXPECT_NE(possessive.find("2-2 's N_S"), std::string::npos) << possessive;
