@@ -249,8 +249,8 @@ class ChainSearch {
     }
 
     // The entries found, in member order. The lists keep their room, so that
-    // a lookup that finds one entry allocates only for the entry and the
-    // iterator.
+    // a lookup that finds a few entries allocates nothing once the thread has
+    // let go of the entries and iterators of earlier lookups.
     ForwardIterator<Entry_EX> Found() {
         std::vector<Entry_EX>* all = nullptr;
         for (std::size_t i = 0; i < memberCount_; ++i) {
@@ -264,8 +264,7 @@ class ChainSearch {
                         std::make_move_iterator(entries.end()));
         }
         if (!all) return MakeEmptyIterator<Entry_EX>();
-        if (all->size() == 1) return MakeSingleIterator(std::move(all->front()));
-        return MakeVectorIterator(std::move(*all));
+        return MakeIteratorMovingFrom<Entry_EX>(all->begin(), all->end());
     }
 
     void Run(std::string_view word) {
