@@ -92,6 +92,9 @@ UDFileMatchCursor::UDFileMatchCursor(const UDFileMatchCursor& other) : file_(oth
     position_ = std::make_unique<UDFile_EX_50::InitialSubstringIterator>(*other.position_);
 }
 
+UDFileMatchCursor::UDFileMatchCursor(UDFileMatchCursor&& other) noexcept
+    : file_(other.file_), position_(std::move(other.position_)) {}
+
 UDFileMatchCursor::~UDFileMatchCursor() {
     std::lock_guard guard(file_->lock_);
     position_.reset();
