@@ -45,6 +45,7 @@ void UDKeyScreen::AddToFilter(std::u16string_view key) {
     for (const char16_t unit : key) filter_->Set(hash.Add(unit));
     filter_->Set(hash.Add(kKeyEnd));
     filterPrefixes_ += key.size() + 1;
+    longestKey_ = std::max(longestKey_, key.size());
 }
 
 bool UDKeyScreen::WantsKeys() const {
@@ -57,6 +58,7 @@ void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys) {
     // Room for half as many again, so that additions rarely make it again.
     filterRoom_ = prefixes / 2 + 1024;
     filter_.emplace(prefixes + keys.size() + filterRoom_);
+    longestKey_ = 0;
     heads_.clear();
     heads_.reserve(keys.size());
     blockHeads_.clear();
@@ -75,6 +77,8 @@ bool UDKeyScreen::MayBeginKey(std::string_view ascii) const {
     // Keys come and go through Added and Removed: the filter may be full
     // or stale, but never lacks a beginning.
     if (ascii.empty() || !filter_) return true;
+    // ASCII reads as one unit a byte.
+    if (ascii.size() > longestKey_) return false;
     PrefixHash hash;
     std::uint64_t last = 0;
     for (const char c : ascii) last = hash.Add(UpperAsciiUnit(static_cast<unsigned char>(c)));

@@ -43,6 +43,8 @@ class UDKeyScreen {
     std::optional<PrefixFilter> filter_;
     std::size_t filterRoom_ = 0;      // for beginnings added after it was made
     std::size_t filterPrefixes_ = 0;  // added since
+    // No key of the filter is longer (in units): a longer word begins none.
+    std::size_t longestKey_ = 0;
     // The keys in index order and their first four units as numbers; only
     // used while no key has come or gone since they were taken.
     std::vector<std::uint64_t> heads_;
