@@ -163,6 +163,8 @@ UDKeyScreen::Answer UDFileObject::ScreenWord(std::string_view word) {
 }
 
 bool UDFileObject::MayBeginKey(std::string_view ascii) {
+    // Most texts the walk asks for are longer than every key.
+    if (!file_->MayBeginKeyOfLength(ascii.size())) return false;
     std::lock_guard guard(lock_);
     return file_->MayBeginKey(ascii);
 }

@@ -34,7 +34,11 @@ std::uint64_t Head(std::u16string_view text) {
 }  // namespace
 
 void UDKeyScreen::Added(std::u16string_view key) {
-    if (filter_) AddToFilter(key);
+    if (filter_) {
+        AddToFilter(key);
+        if (key.size() > longestKey_.load(std::memory_order_relaxed))
+            longestKey_.store(key.size(), std::memory_order_relaxed);
+    }
     fresh_ = false;
 }
 
@@ -45,7 +49,6 @@ void UDKeyScreen::AddToFilter(std::u16string_view key) {
     for (const char16_t unit : key) filter_->Set(hash.Add(unit));
     filter_->Set(hash.Add(kKeyEnd));
     filterPrefixes_ += key.size() + 1;
-    longestKey_ = std::max(longestKey_, key.size());
 }
 
 bool UDKeyScreen::WantsKeys() const {
@@ -58,15 +61,19 @@ void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys) {
     // Room for half as many again, so that additions rarely make it again.
     filterRoom_ = prefixes / 2 + 1024;
     filter_.emplace(prefixes + keys.size() + filterRoom_);
-    longestKey_ = 0;
     heads_.clear();
     heads_.reserve(keys.size());
     blockHeads_.clear();
+    // The keys are those of the old filter, less the ones removed: the old
+    // bound holds for readers until the new one is stored.
+    std::size_t longest = 0;
     for (const auto key : keys) {
         AddToFilter(key);
+        longest = std::max(longest, key.size());
         if (heads_.size() % kHeadsPerBlock == 0) blockHeads_.push_back(Head(key));
         heads_.push_back(Head(key));
     }
+    longestKey_.store(longest, std::memory_order_relaxed);
     filterPrefixes_ = 0;
     keys_ = std::move(keys);
     fresh_ = true;
@@ -78,7 +85,7 @@ bool UDKeyScreen::MayBeginKey(std::string_view ascii) const {
     // or stale, but never lacks a beginning.
     if (ascii.empty() || !filter_) return true;
     // ASCII reads as one unit a byte.
-    if (ascii.size() > longestKey_) return false;
+    if (!MayBeginKeyOfLength(ascii.size())) return false;
     PrefixHash hash;
     std::uint64_t last = 0;
     for (const char c : ascii) last = hash.Add(UpperAsciiUnit(static_cast<unsigned char>(c)));
