@@ -47,20 +47,21 @@ void LookUp(benchmark::State& state, bool withUserDictionary, const char* ending
     const std::vector<std::string> words = Words(system, ending);
     // Steady state: entries derived for a word are made at its first lookup.
     for (const std::string& word : words) composite.LookupString(word);
-    std::size_t next = 0, found = 0;
-    const std::size_t allocations = AllocationsOfThisThread();
+    std::size_t next = 0, found = 0, allocations = 0;
     for (auto _ : state) {
+        // Only the lookup's own, not the benchmark library's.
+        const std::size_t before = AllocationsOfThisThread();
         for (auto it = composite.LookupString(words[next]); !it.AtEnd(); it.Next()) {
             benchmark::DoNotOptimize(it.Current());
             ++found;
         }
+        allocations += AllocationsOfThisThread() - before;
         if (++next == words.size()) next = 0;
     }
     state.SetItemsProcessed(state.iterations());
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["entries_per_lookup"] = static_cast<double>(found) / iterations;
-    state.counters["allocations_per_lookup"] =
-        static_cast<double>(AllocationsOfThisThread() - allocations) / iterations;
+    state.counters["allocations_per_lookup"] = static_cast<double>(allocations) / iterations;
 }
 
 void BM_RewritingLookup(benchmark::State& state) { LookUp(state, false, ""); }

@@ -22,16 +22,28 @@ int CompareFirst(std::string_view a, std::string_view b, std::size_t n) {
 
 constexpr std::size_t kKeyBytes = sizeof(std::uint64_t);
 
-// The first eight bytes of a text (at most n of them) folded as headwords
-// compare (A-Z as a-z, the second byte of a two-byte character as it is),
-// big-endian and padded with zeros. Headwords hold no NUL, so keys compare as
-// numbers the way the texts' beginnings compare in headword order.
-std::uint64_t HeadwordKey(std::string_view text, std::size_t n) {
-    const std::size_t length = std::min({text.size(), n, kKeyBytes});
+// The first eight bytes of a text as they stand, big-endian, padded with zeros.
+std::uint64_t Head(std::string_view text) {
+    std::uint64_t head = 0;
+    for (std::size_t i = 0; i < kKeyBytes; ++i)
+        head = head << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
+    return head;
+}
+
+// The key of a text from its head: ASCII letters lowered, except the second
+// byte of a two-byte character.
+std::uint64_t FoldedHead(std::uint64_t head) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    if ((head & 0x80 * kOnes) == 0) {
+        // ASCII alone: a byte from 'A' to 'Z' gains 0x20.
+        const std::uint64_t fromA = (head + (0x80 - 'A') * kOnes) & 0x80 * kOnes;
+        const std::uint64_t pastZ = (head + (0x80 - 'Z' - 1) * kOnes) & 0x80 * kOnes;
+        return head | (fromA & ~pastZ) >> 2;
+    }
     std::uint64_t key = 0;
     bool trail = false;
-    for (std::size_t i = 0; i < kKeyBytes; ++i) {
-        unsigned char c = i < length ? static_cast<unsigned char>(text[i]) : 0;
+    for (int shift = 56; shift >= 0; shift -= 8) {
+        auto c = static_cast<unsigned char>(head >> shift);
         if (trail) {
             trail = false;
         } else {
@@ -41,6 +53,14 @@ std::uint64_t HeadwordKey(std::string_view text, std::size_t n) {
         key = key << 8 | c;
     }
     return key;
+}
+
+// The first eight bytes of a text (at most n of them) folded as headwords
+// compare (A-Z as a-z, the second byte of a two-byte character as it is),
+// big-endian and padded with zeros. Headwords hold no NUL, so keys compare as
+// numbers the way the texts' beginnings compare in headword order.
+std::uint64_t HeadwordKey(std::string_view text, std::size_t n) {
+    return FoldedHead(Head(text.substr(0, std::min(n, text.size()))));
 }
 
 // The hash index of the headwords: an index below 2^24 and the length of its
@@ -278,8 +298,8 @@ void CompiledDictionaryFile::HashHeadwords() {
         std::size_t slot = hash & slotMask_;
         while (slotTags_[slot] != 0) slot = (slot + 1) & slotMask_;
         slotTags_[slot] = SlotTag(hash);
-        headwordSlots_[slot] = {headwordKeys_[first], entry | (end - first == 1 ? kSingleEntry : 0),
-                                text};
+        headwordSlots_[slot] = {Head(SortedHeadword(first)),
+                                entry | (end - first == 1 ? kSingleEntry : 0), text};
         slotRuns_[slot] = (std::min(end - first, kMaxRunInSlot) << 24) | (first + 1);
     }
 }
@@ -313,7 +333,7 @@ std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view w
         if (slotTag != tag) continue;
         const HeadwordSlot& found = headwordSlots_[slot];
         // A key that ends before its eighth byte shows where its headword ends.
-        if (found.key == folded.key &&
+        if (FoldedHead(found.head) == folded.key &&
             (word.size() < kKeyBytes || RestEquals(TextInPlace(found.text), word))) {
             return slot;
         }
@@ -416,7 +436,7 @@ CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::stri
     if (anyLonger) *anyLonger = true;
     const HeadwordSlot& found = headwordSlots_[*slot];
     if (found.entry & kSingleEntry)
-        return {0, 0, found.entry & ~kSingleEntry, TextInPlace(found.text)};
+        return {0, 0, found.entry & ~kSingleEntry, TextInPlace(found.text), found.head};
     const auto [first, end] = SlotRange(*slot, word);
     return {first, end};
 }

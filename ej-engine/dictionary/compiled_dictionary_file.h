@@ -166,6 +166,9 @@ class CompiledDictionaryFile {
         std::uint32_t end = 0;
         std::uint32_t entry = 0;  // not 0: the one entry found
         const char* headword = nullptr;
+        // The headword's first eight bytes as they stand, big-endian, zeros
+        // after its end.
+        std::uint64_t head = 0;
     };
     EntryMatch FindEntries(std::string_view word, bool* anyLonger = nullptr);
     // True when the headword at the index begins with the prefix.
@@ -298,7 +301,9 @@ class CompiledDictionaryFile {
     // and reads of the keys and the sorted entry array. Empty when the keys
     // are.
     struct HeadwordSlot {
-        std::uint64_t key = 0;  // the run's headword key
+        // The first eight bytes of the run's first headword as they stand
+        // (its key once folded), big-endian, zeros after its end.
+        std::uint64_t head = 0;
         // The entry record of the run's first headword, the top bit set when
         // the run has no other.
         std::uint32_t entry = 0;

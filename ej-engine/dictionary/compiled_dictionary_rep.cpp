@@ -26,7 +26,7 @@ class LookupByPrefixOnDemandIteratorRep_EX_Compiled final : public ForwardIterat
     void Current(Entry_EX& out) const override {
         if (AtEnd()) throw std::logic_error("Current at the end of an iterator");
         CompiledDictionaryRep* dictionary = dictionary_.rep();
-        out = Entry_EX(dictionary->MakeEntry(dictionary->File().SortedEntry(position_), nullptr));
+        out = Entry_EX(dictionary->MakeEntry(dictionary->File().SortedEntry(position_), {}));
     }
     void Next() override {
         if (AtEnd()) return;
@@ -64,7 +64,7 @@ class EntryIteratorRep_Entry_EX_Compiled final : public BidirectionalIteratorRep
     void Current(Entry_EX& out) const override {
         if (AtEnd()) throw std::logic_error("Current at the end of an iterator");
         CompiledDictionaryRep* dictionary = dictionary_.rep();
-        out = Entry_EX(dictionary->MakeEntry(dictionary->File().EntryAt(position_), nullptr));
+        out = Entry_EX(dictionary->MakeEntry(dictionary->File().EntryAt(position_), {}));
     }
     // Steps stop at the ends of the list instead of leaving it.
     void Next() override {
@@ -134,7 +134,7 @@ class CFIteratorRep_EX_Compiled final : public ForwardIteratorRep_<FinePOS_EX> {
         if (AtEnd()) throw std::logic_error("Current at the end of an iterator");
         CompiledDictionaryRep* dictionary = dictionary_.rep();
         const std::uint32_t owner = dictionary->File().FinePOS(current_).Owner();
-        out = FinePOS_EX(Entry_EX(dictionary->MakeEntry(owner, nullptr)), current_);
+        out = FinePOS_EX(Entry_EX(dictionary->MakeEntry(owner, {})), current_);
     }
     void Next() override {
         if (AtEnd()) return;
@@ -256,9 +256,9 @@ void CompiledDictionaryRep::AppendEntries(const char* word, std::size_t length,
     const CompiledDictionaryFile::EntryMatch match =
         file_.FindEntries({word, length}, callback ? &anyLonger : nullptr);
     if (callback && anyLonger) callback->MaybeAnyLonger();
-    if (match.entry != 0) out.emplace_back(MakeEntry(match.entry, match.headword));
+    if (match.entry != 0) out.emplace_back(MakeEntry(match.entry, {match.headword, match.head}));
     for (std::uint32_t i = match.first; i < match.end; ++i)
-        out.emplace_back(MakeEntry(file_.SortedEntry(i), nullptr));
+        out.emplace_back(MakeEntry(file_.SortedEntry(i), {}));
 }
 
 ForwardIterator<Entry_EX> CompiledDictionaryRep::LookupPrefix(const std::string& prefix) {
@@ -325,12 +325,12 @@ BidirectionalIterator<Entry_EX> CompiledDictionaryRep::FindEntry(const Entry_EX&
 }
 
 EntryRep_EX* DictionaryRep_EX_40Compiled::MakeEntry(std::uint32_t entryOffset,
-                                                    const char* headword) {
+                                                    const KnownHeadword& headword) {
     return new EntryRep_EX_40Compiled(this, entryOffset, headword);
 }
 
 EntryRep_EX* DictionaryRep_EX_50Compiled::MakeEntry(std::uint32_t entryOffset,
-                                                    const char* headword) {
+                                                    const KnownHeadword& headword) {
     return new EntryRep_EX_50Compiled(this, entryOffset, headword);
 }
 
@@ -344,6 +344,19 @@ Dictionary_EX CreateCompiled40(win32::UniqueFd fd, const std::string& name) {
 
 // ---------------------------------------------------------------------------
 // Entry reps
+
+CompiledEntryRep::CompiledEntryRep(CompiledDictionaryRep* dictionary, std::uint32_t entryOffset,
+                                   const KnownHeadword& headword)
+    : dictionary_(dictionary),
+      file_(dictionary->File()),
+      entryOffset_(entryOffset),
+      text_(headword.text) {
+    if (headword.text && (headword.head & 0xFF) == 0) {
+        for (std::size_t i = 0; i < sizeof shortText_; ++i)
+            shortText_[i] = static_cast<char>(headword.head >> (56 - 8 * i));
+        text_.store(shortText_, std::memory_order_relaxed);
+    }
+}
 
 int CompiledEntryRep::GetTextLength() { return static_cast<int>(std::strlen(GetTextPointer())); }
 
@@ -382,8 +395,7 @@ ForwardIterator<FinePOS_EX> CompiledEntryRep::GetFinePOSes() {
 FinePOS_EX CompiledEntryRep::GetPrincipalFinePOS(F f) {
     const CompiledFinePOSRecord principal = file_.Resolved(f);
     CompiledDictionaryRep* dictionary = dictionary_.rep();
-    return FinePOS_EX(Entry_EX(dictionary->MakeEntry(principal.Owner(), nullptr)),
-                      principal.offset);
+    return FinePOS_EX(Entry_EX(dictionary->MakeEntry(principal.Owner(), {})), principal.offset);
 }
 
 ForwardIterator<FinePOS_EX> CompiledEntryRep::GetCFs(F f) {

@@ -14,14 +14,19 @@
 #include "ej-engine/dictionary/dictionary_model.h"
 #include "platform/win32/unique_fd.h"
 
+// What a lookup knows of the headword of an entry it makes.
+struct KnownHeadword {
+    const char* text = nullptr;  // the entry record's headword in place; null: unknown
+    std::uint64_t head = 0;      // its first eight bytes, big-endian, zeros after its end
+};
+
 class CompiledDictionaryRep : public DictionaryRep_EX {
   public:
     ~CompiledDictionaryRep() override;
 
     CompiledDictionaryFile& File() { return file_; }
-    // A new entry rep of the entry record at the offset; the record's
-    // headword in place when the caller has it, else null.
-    virtual EntryRep_EX* MakeEntry(std::uint32_t entryOffset, const char* headword) = 0;
+    // A new entry rep of the entry record at the offset.
+    virtual EntryRep_EX* MakeEntry(std::uint32_t entryOffset, const KnownHeadword& headword) = 0;
 
     std::uint16_t GetNumber() override { return file_.Number(); }
     void SetNumber(std::uint16_t) override { ThrowReadOnly(); }
@@ -60,14 +65,14 @@ class DictionaryRep_EX_40Compiled final : public CompiledDictionaryRep {
   public:
     DictionaryRep_EX_40Compiled(win32::UniqueFd fd, const std::string& name)
         : CompiledDictionaryRep(std::move(fd), name, CompiledDictVersion::V40) {}
-    EntryRep_EX* MakeEntry(std::uint32_t entryOffset, const char* headword) override;
+    EntryRep_EX* MakeEntry(std::uint32_t entryOffset, const KnownHeadword& headword) override;
 };
 
 class DictionaryRep_EX_50Compiled final : public CompiledDictionaryRep {
   public:
     DictionaryRep_EX_50Compiled(win32::UniqueFd fd, const std::string& name)
         : CompiledDictionaryRep(std::move(fd), name, CompiledDictVersion::V50) {}
-    EntryRep_EX* MakeEntry(std::uint32_t entryOffset, const char* headword) override;
+    EntryRep_EX* MakeEntry(std::uint32_t entryOffset, const KnownHeadword& headword) override;
 };
 
 // Handles over a new rep; the rep owns the descriptor (closed also when the
@@ -82,11 +87,7 @@ Dictionary_EX CreateCompiled40(win32::UniqueFd fd, const std::string& name);
 class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
   public:
     CompiledEntryRep(CompiledDictionaryRep* dictionary, std::uint32_t entryOffset,
-                     const char* headword = nullptr)
-        : dictionary_(dictionary),
-          file_(dictionary->File()),
-          entryOffset_(entryOffset),
-          text_(headword) {}
+                     const KnownHeadword& headword = {});
 
     std::uint32_t EntryOffset() const { return entryOffset_; }
     const CompiledDictionaryRep* GetDictionaryRep() const { return dictionary_.rep(); }
@@ -140,6 +141,9 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
     // found at the first call: the rewriting acceptors ask for it several
     // times for each entry found.
     std::atomic<const char*> text_{nullptr};
+    // A headword shorter than eight bytes that the lookup knew, kept here:
+    // the acceptors read it without reaching into the file.
+    char shortText_[8];
 };
 
 class EntryRep_EX_40Compiled final : public CompiledEntryRep {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -286,6 +287,55 @@ ForwardIterator<T> MakeVectorIterator(std::vector<T> elements) {
     return ForwardIterator<T>(
         std::make_shared<VectorByValueForwardIteratorRep_<T>>(std::move(elements)),
         typename ForwardIterator<T>::MadeShared());
+}
+
+// A few elements held in the rep itself.
+template <class T, std::size_t N>
+class InlineForwardIteratorRep_ final : public ForwardIteratorRep_<T> {
+  public:
+    template <class It>
+    InlineForwardIteratorRep_(It first, It last) {
+        for (; first != last && count_ < N; ++first) elements_[count_++] = std::move(*first);
+    }
+    std::unique_ptr<ForwardIteratorRep_<T>> Clone() const override {
+        return std::make_unique<InlineForwardIteratorRep_>(*this);
+    }
+    void Current(T& out) const override {
+        if (AtEnd()) throw std::logic_error("Current at the end of an iterator");
+        out = elements_[position_];
+    }
+    void Next() override {
+        if (!AtEnd()) ++position_;
+    }
+    bool SameAs(const ForwardIteratorRep_<T>& other) const override {
+        auto* same = dynamic_cast<const InlineForwardIteratorRep_*>(&other);
+        return same && same->position_ == position_;
+    }
+    bool AtEnd() const override { return position_ >= count_; }
+
+  private:
+    std::array<T, N> elements_{};
+    std::size_t count_ = 0;
+    std::size_t position_ = 0;
+};
+
+// The elements of a range moved into a new iterator; the range's container
+// keeps its room. A few are held in place in a recycled block, as lookups
+// hand out many such lists and let them go soon.
+template <class T, class It>
+ForwardIterator<T> MakeIteratorMovingFrom(It first, It last) {
+    constexpr std::size_t kInline = 4;
+    const auto count = static_cast<std::size_t>(std::distance(first, last));
+    if (count == 0) return MakeEmptyIterator<T>();
+    if (count == 1) return MakeSingleIterator(std::move(*first));
+    if (count <= kInline) {
+        using Rep = InlineForwardIteratorRep_<T, kInline>;
+        return ForwardIterator<T>(
+            std::allocate_shared<Rep>(recycled_blocks::Allocator<Rep>(), first, last),
+            typename ForwardIterator<T>::MadeShared());
+    }
+    return MakeVectorIterator(
+        std::vector<T>(std::make_move_iterator(first), std::make_move_iterator(last)));
 }
 
 // ---------------------------------------------------------------------------

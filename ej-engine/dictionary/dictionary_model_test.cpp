@@ -106,6 +106,24 @@ TEST(CopyOnWriteIterators, GenericReps) {
     EXPECT_TRUE(empty.SameAs(MakeEmptyIterator<int>()));
 }
 
+// Lists of every length come out whole and in order, held in place or in a
+// vector, and the list they were moved from keeps its room.
+TEST(CopyOnWriteIterators, MovedListsKeepTheirSourceRoom) {
+    for (int count = 0; count <= 6; ++count) {
+        std::vector<std::string> source;
+        for (int i = 0; i < count; ++i) source.push_back(std::string(20, char('a' + i)));
+        const std::size_t room = source.capacity();
+        auto moved = MakeIteratorMovingFrom<std::string>(source.begin(), source.end());
+        EXPECT_EQ(source.capacity(), room);
+        auto copy = moved;  // advanced apart
+        std::vector<std::string> seen;
+        for (; !moved.AtEnd(); moved.Next()) seen.push_back(moved.Current());
+        ASSERT_EQ(seen.size(), static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) EXPECT_EQ(seen[i], std::string(20, char('a' + i)));
+        EXPECT_EQ(copy.AtEnd(), count == 0);
+    }
+}
+
 // ---------------------------------------------------------------------------
 
 TEST(TemporaryDictionary, LookupIgnoresCaseAndKeepsAdditionOrder) {

@@ -105,8 +105,9 @@ class DictionaryRep_EX_50UserDict final : public DictionaryRep_EX {
     std::u16string wideWord_;  // the word in UTF-16, its room kept from lookup to lookup
 };
 
-// One form of one entry group as an entry of the model. Read-only.
-class EntryRep_EX_50UserDict final : public ReadOnlyEntryRep_EX {
+// One form of one entry group as an entry of the model. Read-only. Lookups
+// make one for each form found and mostly let it go soon.
+class EntryRep_EX_50UserDict final : public ReadOnlyEntryRep_EX, public RecycledObject {
   public:
     EntryRep_EX_50UserDict(DictionaryRep_EX_50UserDict* dictionary, UDEntryGroup group,
                            int formIndex);

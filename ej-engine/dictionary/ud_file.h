@@ -118,6 +118,10 @@ class UDFile_EX_50 {
     UDKeyScreen::Answer ScreenWord(std::string_view word);
     // False only when no key begins with the ASCII text.
     bool MayBeginKey(std::string_view ascii) const { return keyScreen_.MayBeginKey(ascii); }
+    // See UDKeyScreen::MayBeginKeyOfLength; needs no lock.
+    bool MayBeginKeyOfLength(std::size_t length) const {
+        return keyScreen_.MayBeginKeyOfLength(length);
+    }
     Iterator GetIteratorAt(const std::u16string& word);
     Iterator Begin();
 

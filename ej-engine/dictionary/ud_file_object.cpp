@@ -92,6 +92,9 @@ UDFileMatchCursor::UDFileMatchCursor(const UDFileMatchCursor& other) : file_(oth
     position_ = std::make_unique<UDFile_EX_50::InitialSubstringIterator>(*other.position_);
 }
 
+UDFileMatchCursor::UDFileMatchCursor(UDFileMatchCursor&& other) noexcept
+    : file_(other.file_), position_(std::move(other.position_)) {}
+
 UDFileMatchCursor::~UDFileMatchCursor() {
     std::lock_guard guard(file_->lock_);
     position_.reset();
@@ -160,6 +163,8 @@ UDKeyScreen::Answer UDFileObject::ScreenWord(std::string_view word) {
 }
 
 bool UDFileObject::MayBeginKey(std::string_view ascii) {
+    // Most texts the walk asks for are longer than every key.
+    if (!file_->MayBeginKeyOfLength(ascii.size())) return false;
     std::lock_guard guard(lock_);
     return file_->MayBeginKey(ascii);
 }

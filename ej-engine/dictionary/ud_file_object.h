@@ -58,6 +58,9 @@ class UDFileMatchCursor {
     UDFileMatchCursor(std::shared_ptr<UDFileObject> file,
                       UDFile_EX_50::InitialSubstringIterator position);
     UDFileMatchCursor(const UDFileMatchCursor& other);
+    // Takes the other's position without copying it; the other may then only
+    // be destroyed.
+    UDFileMatchCursor(UDFileMatchCursor&& other) noexcept;
     UDFileMatchCursor& operator=(const UDFileMatchCursor&) = delete;
     ~UDFileMatchCursor();
 

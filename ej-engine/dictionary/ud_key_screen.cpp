@@ -34,7 +34,11 @@ std::uint64_t Head(std::u16string_view text) {
 }  // namespace
 
 void UDKeyScreen::Added(std::u16string_view key) {
-    if (filter_) AddToFilter(key);
+    if (filter_) {
+        AddToFilter(key);
+        if (key.size() > longestKey_.load(std::memory_order_relaxed))
+            longestKey_.store(key.size(), std::memory_order_relaxed);
+    }
     fresh_ = false;
 }
 
@@ -60,11 +64,16 @@ void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys) {
     heads_.clear();
     heads_.reserve(keys.size());
     blockHeads_.clear();
+    // The keys are those of the old filter, less the ones removed: the old
+    // bound holds for readers until the new one is stored.
+    std::size_t longest = 0;
     for (const auto key : keys) {
         AddToFilter(key);
+        longest = std::max(longest, key.size());
         if (heads_.size() % kHeadsPerBlock == 0) blockHeads_.push_back(Head(key));
         heads_.push_back(Head(key));
     }
+    longestKey_.store(longest, std::memory_order_relaxed);
     filterPrefixes_ = 0;
     keys_ = std::move(keys);
     fresh_ = true;
@@ -75,6 +84,8 @@ bool UDKeyScreen::MayBeginKey(std::string_view ascii) const {
     // Keys come and go through Added and Removed: the filter may be full
     // or stale, but never lacks a beginning.
     if (ascii.empty() || !filter_) return true;
+    // ASCII reads as one unit a byte.
+    if (!MayBeginKeyOfLength(ascii.size())) return false;
     PrefixHash hash;
     std::uint64_t last = 0;
     for (const char c : ascii) last = hash.Add(UpperAsciiUnit(static_cast<unsigned char>(c)));

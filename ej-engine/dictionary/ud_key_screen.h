@@ -8,7 +8,9 @@
 // Keys compare as the index holds them: UTF-16 with ASCII letters raised.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -35,6 +37,12 @@ class UDKeyScreen {
     Answer Screen(std::string_view word);
     // False only when no key begins with the ASCII text (the filter alone).
     bool MayBeginKey(std::string_view ascii) const;
+    // False only when every key is shorter than the length (in units). A
+    // caller may ask without the lock that guards the other operations: a
+    // key added meanwhile may not count yet.
+    bool MayBeginKeyOfLength(std::size_t length) const {
+        return length <= longestKey_.load(std::memory_order_relaxed);
+    }
 
   private:
     void AddToFilter(std::u16string_view key);
@@ -43,6 +51,9 @@ class UDKeyScreen {
     std::optional<PrefixFilter> filter_;
     std::size_t filterRoom_ = 0;      // for beginnings added after it was made
     std::size_t filterPrefixes_ = 0;  // added since
+    // No key of the filter is longer (in units): a longer word begins none.
+    // Read without the owner's lock; until the filter is made, any length.
+    std::atomic<std::size_t> longestKey_{std::numeric_limits<std::size_t>::max()};
     // The keys in index order and their first four units as numbers; only
     // used while no key has come or gone since they were taken.
     std::vector<std::uint64_t> heads_;

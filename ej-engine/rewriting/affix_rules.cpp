@@ -488,7 +488,8 @@ void Affix_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view wor
     cursor.position = 0;
 }
 
-void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view subject) const {
+void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view subject,
+                                           bool resultIsRewrittenSubject) const {
     const std::size_t count = rules_.size();
     std::size_t index = cursor.position;
     if (cursor.stop) index = count;
@@ -496,9 +497,18 @@ void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view 
     if (cursor.position > 0) {
         while (index < count && !rules_[index].groupStart) ++index;
     }
+    // Several groups hold the same rule (a plural's "s" in six of them): one
+    // written as the rule that made the current result makes it again.
+    const AffixRule* made =
+        resultIsRewrittenSubject && cursor.position > 0 ? &rules_[cursor.position - 1] : nullptr;
     auto applies = [&](std::size_t at) {
         const AffixRule& rule = rules_[at];
-        if (rule.derivation->generating || !rule.Apply(subject, cursor.word)) return false;
+        if (rule.derivation->generating) return false;
+        if (!(made && rule.prefixMode == made->prefixMode && rule.pattern == made->pattern &&
+              rule.replacement == made->replacement) &&
+            !rule.Apply(subject, cursor.word)) {
+            return false;
+        }
         cursor.position = static_cast<std::uint32_t>(at + 1);
         return true;
     };
@@ -520,7 +530,7 @@ void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view 
 }
 
 void Affix_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_view word) const {
-    NextRule(cursor, word);
+    NextRule(cursor, word, true);
 }
 
 bool Affix_EX_RewriterRuleSetRep::Accept(const RuleCursor& cursor, std::string_view word,
@@ -546,7 +556,7 @@ void FirstWordAffix_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_
         cursor.done = true;
         return;
     }
-    NextRule(cursor, word.substr(start, end - start));
+    NextRule(cursor, word.substr(start, end - start), false);
     if (!cursor.done && !cursor.word.Append(rest)) {
         // Too long with the rest: this rule gives nothing, the next may.
         Next(cursor, word);

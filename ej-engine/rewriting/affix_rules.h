@@ -154,8 +154,11 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
     }
 
   protected:
-    // Moves the cursor to the next rule that applies to subject.
-    void NextRule(RuleCursor& cursor, std::string_view subject) const;
+    // Moves the cursor to the next rule that applies to subject; with
+    // resultIsRewrittenSubject the cursor's word is what its rule made of
+    // the subject (and nothing more).
+    void NextRule(RuleCursor& cursor, std::string_view subject,
+                  bool resultIsRewrittenSubject) const;
 
   private:
     std::span<const AffixRule> rules_;

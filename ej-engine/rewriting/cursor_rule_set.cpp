@@ -6,18 +6,28 @@ std::string_view DerivedEntryKey(std::string_view kind, std::string_view word,
                                  const Entry_EX& found, std::size_t foundIndex) {
     // Made anew for every acceptor call: the room stays with the thread.
     thread_local std::string key;
-    key.assign(word).append(1, '\1').append(kind).append(1, '\1');
-    if (const char* text = found.rep()->GetTextPointer()) {
-        key.append(text);
-    } else {
-        key.append(found.GetText());
+    std::string copied;  // a headword the entry keeps no text of
+    const char* text = found.rep()->GetTextPointer();
+    if (!text) copied = found.GetText();
+    const std::string_view headword = text ? std::string_view(text) : std::string_view(copied);
+    char numbers[48];
+    char* numbersEnd = numbers;
+    *numbersEnd++ = '\1';
+    numbersEnd = std::to_chars(numbersEnd, numbers + sizeof numbers,
+                               found.rep()->GetDictionary().GetNumber())
+                     .ptr;
+    *numbersEnd++ = '\1';
+    numbersEnd = std::to_chars(numbersEnd, numbers + sizeof numbers, foundIndex).ptr;
+    const std::string_view tail(numbers, static_cast<std::size_t>(numbersEnd - numbers));
+    // word \1 kind \1 headword \1 dictionary number \1 index, without a growth per piece.
+    key.resize(word.size() + kind.size() + headword.size() + 2 + tail.size());
+    char* out = key.data();
+    for (const std::string_view piece :
+         {word, std::string_view("\1"), kind, std::string_view("\1"), headword, tail}) {
+        piece.copy(out, piece.size());
+        out += piece.size();
     }
-    char number[24];
-    const auto dictionary =
-        std::to_chars(number, number + sizeof number, found.GetDictionary().GetNumber()).ptr;
-    key.append(1, '\1').append(number, dictionary).append(1, '\1');
-    const auto index = std::to_chars(number, number + sizeof number, foundIndex).ptr;
-    return key.append(number, index);
+    return key;
 }
 
 namespace {

@@ -249,8 +249,8 @@ class ChainSearch {
     }
 
     // The entries found, in member order. The lists keep their room, so that
-    // a lookup that finds one entry allocates only for the entry and the
-    // iterator.
+    // a lookup that finds a few entries allocates nothing once the thread has
+    // let go of the entries and iterators of earlier lookups.
     ForwardIterator<Entry_EX> Found() {
         std::vector<Entry_EX>* all = nullptr;
         for (std::size_t i = 0; i < memberCount_; ++i) {
@@ -264,8 +264,7 @@ class ChainSearch {
                         std::make_move_iterator(entries.end()));
         }
         if (!all) return MakeEmptyIterator<Entry_EX>();
-        if (all->size() == 1) return MakeSingleIterator(std::move(all->front()));
-        return MakeVectorIterator(std::move(*all));
+        return MakeIteratorMovingFrom<Entry_EX>(all->begin(), all->end());
     }
 
     void Run(std::string_view word) {
@@ -332,17 +331,26 @@ class ChainSearch {
     MemberMask MayFindThrough(std::size_t level, std::string_view input, MemberMask active) {
         const std::size_t kept = chain_[level - 1]->KeptBeginning(input, laterEnd_[level]);
         if (kept == 0) return active;
-        // When only the word itself is looked up from here, a compiled
-        // dictionary's lookup of it answers as fast as its filter, and the
-        // search remembers what it found for the walk's own lookup.
+        // A compiled dictionary answers a lookup of a whole word as fast as
+        // its filter answers for a beginning. When only the word itself is
+        // looked up from here, its lookup stands for the filter (the search
+        // remembers what it found for the walk's own lookup). When the level
+        // rewrites the word as looked up and its results go to the lookups
+        // as they are, each is looked up as the walk comes to it: the filter
+        // seldom fails a beginning of a word that a text holds, and the
+        // lookup of the word itself mostly stops the level.
         const bool onlyTheWord = kept == input.size() && !callback_;
+        const bool lookedUpAsTheyAre = !callback_ && laterEnd_[level] == 0 && input == word_;
         for (std::size_t i = 0; i < memberCount_; ++i) {
             const MemberMask member = MemberMask{1} << i;
             if (!(active & member)) continue;
             MemberSearch& search = members_[i];
-            const bool may = onlyTheWord && search.HasFilter()
-                                 ? search.FindsWord(input)
-                                 : search.MayBeginKey(input.substr(0, kept));
+            bool may = true;
+            if (onlyTheWord && search.HasFilter()) {
+                may = search.FindsWord(input);
+            } else if (!(lookedUpAsTheyAre && search.HasFilter())) {
+                may = search.MayBeginKey(input.substr(0, kept));
+            }
             if (!may) active &= ~member;
         }
         return active;

@@ -302,6 +302,12 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
                 EXPECT_EQ(end - first, 1u);
                 EXPECT_EQ(match.entry, file.SortedEntry(first));
                 EXPECT_EQ(match.headword, file.SortedHeadword(first).data());
+                std::uint64_t head = 0;
+                for (std::size_t i = 0; i < 8; ++i) {
+                    const std::string_view headword = file.SortedHeadword(first);
+                    head = head << 8 | (i < headword.size() ? std::uint8_t(headword[i]) : 0);
+                }
+                EXPECT_EQ(match.head, head);
             } else {
                 EXPECT_EQ(match.end - match.first, end > first ? end - first : 0);
                 if (end > first) {
