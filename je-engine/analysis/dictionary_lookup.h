@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +38,8 @@ struct LookupResultHead {
     char connectionKind = 0;
     std::uint8_t length = 0;
 };
+
+static_assert(std::is_trivially_copyable_v<LookupResultHead>);
 
 struct LookupResult : LookupResultHead {
     char digitGroups[502] = {};
@@ -158,16 +161,30 @@ class DictionaryLookup {
     };
     const DecidingRuns& RunsRead(std::uint32_t flags, std::uint8_t state,
                                  std::string_view rest) const;
-    mutable std::unordered_map<std::uint64_t, DecidingRuns> decidingRuns_;
+    // By first character, for the flags and state of the last search.
+    mutable std::vector<std::int32_t> runsByCharacter_;  // index into decidingRuns_, -1 none
+    mutable std::vector<DecidingRuns> decidingRuns_;
+    mutable std::uint64_t runsFlags_ = 0;
     // Sentence after sentence the same few characters decide most searches:
     // the results of a search are kept under the bytes that decided it, with
-    // the flags and minimum length, until the dictionaries change.
-    struct Memo {
-        int count = 0;
-        std::vector<LookupResultHead> results;
+    // the flags, minimum length and state, until the dictionaries change.
+    // Asked at every position: a flat table whose slot leads to the key and
+    // the results, kept one after the other.
+    struct MemoSlot {
+        std::uint64_t hash = 0;
+        std::uint32_t at = 0;  // of the key in memoBytes_
+        std::uint16_t keyBytes = 0;
+        std::uint8_t count = 0;
+        bool used = false;
     };
+    const MemoSlot* FindMemo(std::uint64_t hash, std::string_view memoKey) const;
+    void KeepMemo(std::uint64_t hash, std::string_view memoKey, const LookupResult* results,
+                  int count);
     static constexpr std::size_t kMaxMemo = 1 << 14;
-    std::unordered_map<std::string, Memo> memo_;
+    static constexpr std::size_t kMemoSlots = 2 * kMaxMemo;  // a power of two
+    std::vector<MemoSlot> memoSlots_;
+    std::vector<char> memoBytes_;
+    std::size_t memoCount_ = 0;
     std::uint64_t memoGeneration_ = 0;
     std::uint64_t memoHits_ = 0;
     std::uint64_t searches_ = 0;
