@@ -628,6 +628,9 @@ void DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
     if (memoSlots_.empty() || memoCount_ >= kMaxMemo) {
         memoSlots_.assign(kMemoSlots, MemoSlot{});
         memoBytes_.clear();
+        // Room for the usual few results of each search, so that growing the
+        // bytes does not copy them; pages never written to are never mapped in.
+        memoBytes_.reserve(kMaxMemo * (32 + 4 * sizeof(LookupResultHead)));
         memoCount_ = 0;
     }
     std::size_t at = hash & (kMemoSlots - 1);
