@@ -430,7 +430,11 @@ DictionaryLookup::SlotRun DictionaryLookup::FindSlotRun(int m, int kind,
 
 int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
                                        std::uint8_t minimumLength) {
-    const SlotRun run = FindSlotRun(m, kind, key);
+    return SearchSlotRun(m, kind, FindSlotRun(m, kind, key), key, minimumLength);
+}
+
+int DictionaryLookup::SearchSlotRun(int m, int kind, const SlotRun& run, std::string_view key,
+                                    std::uint8_t minimumLength) {
     switch (run.path) {
         case SlotRun::kMerged:
             if (tdic_add_merged_hits(m, kind, run.bucket.number, key,
@@ -587,6 +591,7 @@ const DictionaryLookup::DecidingRuns& DictionaryLookup::RunsRead(std::uint32_t f
     DecidingRuns runs;
     const int walked = ForEachSearchedSlot(flags, state, [&](int m, int kind) {
         const SlotRun run = FindSlotRun(m, kind, rest);
+        runs.walk.push_back({m, kind, run});
         if (run.path == SlotRun::kMerged) {
             // Every merged dictionary reads the same keys.
             runs.merged = true;
@@ -647,13 +652,13 @@ void DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
     ++memoCount_;
 }
 
-std::optional<std::size_t> DictionaryLookup::DecidingBytes(std::uint32_t flags, std::uint8_t state,
+std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* read,
                                                            std::string_view key) const {
     const std::string_view rest = key.substr(2);
     // Without a second character only the one-character words are read.
     if (rest.size() < 2) return key.size();
-    const DecidingRuns& runs = RunsRead(flags, state, rest);
-    if (!runs.decided) return std::nullopt;
+    if (!read || !read->decided) return std::nullopt;
+    const DecidingRuns& runs = *read;
     std::size_t shared = 0;
     if (runs.merged)
         shared = dictionaries_.Headwords(runs.number).LongestSharedStart(runs.number, rest);
@@ -720,6 +725,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     // Exact searches of sorted runs are decided by a few bytes of the text.
     std::string memoKey;
     std::uint64_t memoHash = 0;
+    const DecidingRuns* walk = nullptr;  // the dictionaries to read, when known
     if (sokuonMode_ == 0 && !maskSwitch_ && !userFirst_ && !digitFirst &&
         !dictionaries_.Options().verbose) {
         if (memoGeneration_ != dictionaries_.Generation()) {
@@ -727,7 +733,11 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             runsByCharacter_.clear();
             memoGeneration_ = dictionaries_.Generation();
         }
-        if (const auto deciding = DecidingBytes(flags, state, key)) {
+        // Read once here: a later read of another character may move it.
+        const DecidingRuns* read =
+            key.size() >= 4 ? &RunsRead(flags, state, key.substr(2)) : nullptr;
+        if (const auto deciding = DecidingBytes(read, key)) {
+            walk = read;
             memoKey.reserve(9 + *deciding);
             memoKey.append(reinterpret_cast<const char*>(&flags), sizeof flags);
             memoKey += static_cast<char>(minimumLength);
@@ -748,7 +758,15 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             }
         }
     }
-    int searched = searchAll(key.substr(2));
+    int searched = 0;
+    if (walk) {
+        // The dictionaries searchAll reads, in its order, as RunsRead found them.
+        for (const auto& [m, kind, run] : walk->walk) {
+            if ((searched = SearchSlotRun(m, kind, run, key.substr(2), minimumLength)) < 0) break;
+        }
+    } else {
+        searched = searchAll(key.substr(2));
+    }
     if (searched >= 0 && digitFirst) {
         placeholderSearch_ = true;
         const std::size_t group = digit_group_length(key);

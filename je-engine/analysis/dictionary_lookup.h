@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <type_traits>
 #include <unordered_map>
 #include <vector>
@@ -107,6 +108,8 @@ class DictionaryLookup {
         Bucket bucket{};
     };
     SlotRun FindSlotRun(int m, int kind, std::string_view key) const;
+    int SearchSlotRun(int m, int kind, const SlotRun& run, std::string_view key,
+                      std::uint8_t minimumLength);
     // Calls visit (m, kind) for each dictionary a search of `flags` reads, in
     // its order; a negative result, or a kind the state lacks (-1), ends it.
     template <typename Visit>
@@ -143,12 +146,13 @@ class DictionaryLookup {
     int SetDisplayStrings(int count);
     int OrderHits(int count, std::string_view input, LookupResult* results);
 
-    // The bytes of `key` that decide a search of `flags`: the first
-    // character and, past the most that any key read shares with the text,
-    // one more character; none when a dictionary read has a run that is not
-    // sorted (searched record by record, under digit placeholders).
-    std::optional<std::size_t> DecidingBytes(std::uint32_t flags, std::uint8_t state,
-                                             std::string_view key) const;
+    struct DecidingRuns;
+    // The bytes of `key` that decide a search: the first character and, past
+    // the most that any key read shares with the text, one more character;
+    // none when a dictionary read has a run that is not sorted (searched
+    // record by record, under digit placeholders). `read` is what RunsRead
+    // gives for the key, none for a key of one character.
+    std::optional<std::size_t> DecidingBytes(const DecidingRuns* read, std::string_view key) const;
     // The runs a search reads beyond the tails, which the first character,
     // the flags and the state decide: whether the merged index is read (of
     // character `number`), and the sorted runs; not `decided` when a run
@@ -158,6 +162,8 @@ class DictionaryLookup {
         bool merged = false;
         std::uint32_t number = 0;
         std::vector<std::pair<int, std::span<const HeadwordIndex::Record>>> sorted;
+        // Every dictionary read, in order: m, kind and where it keeps the words.
+        std::vector<std::tuple<int, int, SlotRun>> walk;
     };
     const DecidingRuns& RunsRead(std::uint32_t flags, std::uint8_t state,
                                  std::string_view rest) const;
