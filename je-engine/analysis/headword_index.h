@@ -132,10 +132,15 @@ class HeadwordIndex {
     static std::size_t LongestSharedStart(std::span<const Keyed> records, KeyOf&& keyOf,
                                           std::string_view key) {
         const std::size_t low = FirstNotAbove(records, keyOf, key, 0);
+        // The heads tell most of it, without a read of the key's bytes.
+        const std::uint64_t keyHead = KeyHead(key);
         const auto shared = [&](const Keyed& record) {
+            const std::size_t limit = std::min<std::size_t>(record.keyBytes, key.size());
+            if (const std::uint64_t differ = record.head ^ keyHead; differ != 0)
+                return std::min<std::size_t>(std::countl_zero(differ) / 8, limit);
+            if (limit <= 8) return limit;
             const std::string_view other = keyOf(record);
-            const std::size_t limit = std::min(other.size(), key.size());
-            std::size_t n = 0;
+            std::size_t n = 8;
             while (n < limit && other[n] == key[n]) ++n;
             return n;
         };
