@@ -17,6 +17,12 @@ namespace {
 using namespace tdic_format;
 
 constexpr std::size_t kMaxKeyBytes = 80;
+
+std::uint64_t MemoHash(std::string_view bytes) {
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ull;
+    return hash ^ (hash >> 29);
+}
 constexpr int kPlaceholderNumber = 203;
 
 std::uint16_t CodeAt(const char* text) {
@@ -424,7 +430,11 @@ DictionaryLookup::SlotRun DictionaryLookup::FindSlotRun(int m, int kind,
 
 int DictionaryLookup::tdic_search_slot(int m, int kind, std::string_view key,
                                        std::uint8_t minimumLength) {
-    const SlotRun run = FindSlotRun(m, kind, key);
+    return SearchSlotRun(m, kind, FindSlotRun(m, kind, key), key, minimumLength);
+}
+
+int DictionaryLookup::SearchSlotRun(int m, int kind, const SlotRun& run, std::string_view key,
+                                    std::uint8_t minimumLength) {
     switch (run.path) {
         case SlotRun::kMerged:
             if (tdic_add_merged_hits(m, kind, run.bucket.number, key,
@@ -570,13 +580,18 @@ void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, in
 const DictionaryLookup::DecidingRuns& DictionaryLookup::RunsRead(std::uint32_t flags,
                                                                  std::uint8_t state,
                                                                  std::string_view rest) const {
-    const std::uint64_t id =
-        std::uint64_t{flags} << 32 | std::uint32_t{state} << 16 | firstCharacter_;
-    if (const auto found = decidingRuns_.find(id); found != decidingRuns_.end())
-        return found->second;
+    const std::uint64_t id = std::uint64_t{flags} << 8 | state | std::uint64_t{1} << 40;
+    if (runsFlags_ != id || runsByCharacter_.empty()) {
+        runsByCharacter_.assign(0x10000, -1);
+        decidingRuns_.clear();
+        runsFlags_ = id;
+    }
+    if (const std::int32_t known = runsByCharacter_[firstCharacter_]; known >= 0)
+        return decidingRuns_[known];
     DecidingRuns runs;
     const int walked = ForEachSearchedSlot(flags, state, [&](int m, int kind) {
         const SlotRun run = FindSlotRun(m, kind, rest);
+        runs.walk.push_back({m, kind, run});
         if (run.path == SlotRun::kMerged) {
             // Every merged dictionary reads the same keys.
             runs.merged = true;
@@ -595,16 +610,55 @@ const DictionaryLookup::DecidingRuns& DictionaryLookup::RunsRead(std::uint32_t f
         return 0;
     });
     runs.decided = walked >= 0;
-    return decidingRuns_.emplace(id, std::move(runs)).first->second;
+    runsByCharacter_[firstCharacter_] = static_cast<std::int32_t>(decidingRuns_.size());
+    decidingRuns_.push_back(std::move(runs));
+    return decidingRuns_.back();
 }
 
-std::optional<std::size_t> DictionaryLookup::DecidingBytes(std::uint32_t flags, std::uint8_t state,
+const DictionaryLookup::MemoSlot* DictionaryLookup::FindMemo(std::uint64_t hash,
+                                                             std::string_view memoKey) const {
+    if (memoSlots_.empty()) return nullptr;
+    for (std::size_t at = hash & (kMemoSlots - 1); memoSlots_[at].used;
+         at = (at + 1) & (kMemoSlots - 1)) {
+        const MemoSlot& slot = memoSlots_[at];
+        if (slot.hash == hash && slot.keyBytes == memoKey.size() &&
+            std::memcmp(memoBytes_.data() + slot.at, memoKey.data(), memoKey.size()) == 0)
+            return &slot;
+    }
+    return nullptr;
+}
+
+void DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
+                                const LookupResult* results, int count) {
+    if (memoSlots_.empty() || memoCount_ >= kMaxMemo) {
+        memoSlots_.assign(kMemoSlots, MemoSlot{});
+        memoBytes_.clear();
+        // Room for the usual few results of each search, so that growing the
+        // bytes does not copy them; pages never written to are never mapped in.
+        memoBytes_.reserve(kMaxMemo * (32 + 4 * sizeof(LookupResultHead)));
+        memoCount_ = 0;
+    }
+    std::size_t at = hash & (kMemoSlots - 1);
+    while (memoSlots_[at].used) at = (at + 1) & (kMemoSlots - 1);
+    memoSlots_[at] = {hash, static_cast<std::uint32_t>(memoBytes_.size()),
+                      static_cast<std::uint16_t>(memoKey.size()), static_cast<std::uint8_t>(count),
+                      true};
+    memoBytes_.insert(memoBytes_.end(), memoKey.begin(), memoKey.end());
+    for (int r = 0; r < count; ++r) {
+        const auto* head =
+            reinterpret_cast<const char*>(static_cast<const LookupResultHead*>(&results[r]));
+        memoBytes_.insert(memoBytes_.end(), head, head + sizeof(LookupResultHead));
+    }
+    ++memoCount_;
+}
+
+std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* read,
                                                            std::string_view key) const {
     const std::string_view rest = key.substr(2);
     // Without a second character only the one-character words are read.
     if (rest.size() < 2) return key.size();
-    const DecidingRuns& runs = RunsRead(flags, state, rest);
-    if (!runs.decided) return std::nullopt;
+    if (!read || !read->decided) return std::nullopt;
+    const DecidingRuns& runs = *read;
     std::size_t shared = 0;
     if (runs.merged)
         shared = dictionaries_.Headwords(runs.number).LongestSharedStart(runs.number, rest);
@@ -670,14 +724,20 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     leadExtra_ = 0;
     // Exact searches of sorted runs are decided by a few bytes of the text.
     std::string memoKey;
+    std::uint64_t memoHash = 0;
+    const DecidingRuns* walk = nullptr;  // the dictionaries to read, when known
     if (sokuonMode_ == 0 && !maskSwitch_ && !userFirst_ && !digitFirst &&
         !dictionaries_.Options().verbose) {
         if (memoGeneration_ != dictionaries_.Generation()) {
-            memo_.clear();
-            decidingRuns_.clear();
+            memoSlots_.clear();
+            runsByCharacter_.clear();
             memoGeneration_ = dictionaries_.Generation();
         }
-        if (const auto deciding = DecidingBytes(flags, state, key)) {
+        // Read once here: a later read of another character may move it.
+        const DecidingRuns* read =
+            key.size() >= 4 ? &RunsRead(flags, state, key.substr(2)) : nullptr;
+        if (const auto deciding = DecidingBytes(read, key)) {
+            walk = read;
             memoKey.reserve(9 + *deciding);
             memoKey.append(reinterpret_cast<const char*>(&flags), sizeof flags);
             memoKey += static_cast<char>(minimumLength);
@@ -685,18 +745,28 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             memoKey += static_cast<char>(searchMode_);
             memoKey += static_cast<char>(*deciding == key.size());  // the text ends there
             memoKey.append(key.substr(0, *deciding));
-            if (const auto found = memo_.find(memoKey); found != memo_.end()) {
+            memoHash = MemoHash(memoKey);
+            if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
-                const Memo& memo = found->second;
-                for (int r = 0; r < memo.count; ++r) {
-                    static_cast<LookupResultHead&>(results[r]) = memo.results[r];
+                const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;
+                for (int r = 0; r < memo->count; ++r) {
+                    std::memcpy(static_cast<LookupResultHead*>(&results[r]),
+                                kept + r * sizeof(LookupResultHead), sizeof(LookupResultHead));
                     results[r].digitGroups[0] = '\0';
                 }
-                return memo.count;
+                return memo->count;
             }
         }
     }
-    int searched = searchAll(key.substr(2));
+    int searched = 0;
+    if (walk) {
+        // The dictionaries searchAll reads, in its order, as RunsRead found them.
+        for (const auto& [m, kind, run] : walk->walk) {
+            if ((searched = SearchSlotRun(m, kind, run, key.substr(2), minimumLength)) < 0) break;
+        }
+    } else {
+        searched = searchAll(key.substr(2));
+    }
     if (searched >= 0 && digitFirst) {
         placeholderSearch_ = true;
         const std::size_t group = digit_group_length(key);
@@ -738,9 +808,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (!memoKey.empty() && std::all_of(results, results + stored, [](const LookupResult& result) {
             return result.digitGroups[0] == '\0';
         })) {
-        if (memo_.size() >= kMaxMemo) memo_.clear();
-        memo_.emplace(std::move(memoKey),
-                      Memo{stored, std::vector<LookupResultHead>(results, results + stored)});
+        KeepMemo(memoHash, memoKey, results, stored);
     }
     return stored;
 }

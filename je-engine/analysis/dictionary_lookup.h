@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -37,6 +39,8 @@ struct LookupResultHead {
     char connectionKind = 0;
     std::uint8_t length = 0;
 };
+
+static_assert(std::is_trivially_copyable_v<LookupResultHead>);
 
 struct LookupResult : LookupResultHead {
     char digitGroups[502] = {};
@@ -104,6 +108,8 @@ class DictionaryLookup {
         Bucket bucket{};
     };
     SlotRun FindSlotRun(int m, int kind, std::string_view key) const;
+    int SearchSlotRun(int m, int kind, const SlotRun& run, std::string_view key,
+                      std::uint8_t minimumLength);
     // Calls visit (m, kind) for each dictionary a search of `flags` reads, in
     // its order; a negative result, or a kind the state lacks (-1), ends it.
     template <typename Visit>
@@ -140,12 +146,13 @@ class DictionaryLookup {
     int SetDisplayStrings(int count);
     int OrderHits(int count, std::string_view input, LookupResult* results);
 
-    // The bytes of `key` that decide a search of `flags`: the first
-    // character and, past the most that any key read shares with the text,
-    // one more character; none when a dictionary read has a run that is not
-    // sorted (searched record by record, under digit placeholders).
-    std::optional<std::size_t> DecidingBytes(std::uint32_t flags, std::uint8_t state,
-                                             std::string_view key) const;
+    struct DecidingRuns;
+    // The bytes of `key` that decide a search: the first character and, past
+    // the most that any key read shares with the text, one more character;
+    // none when a dictionary read has a run that is not sorted (searched
+    // record by record, under digit placeholders). `read` is what RunsRead
+    // gives for the key, none for a key of one character.
+    std::optional<std::size_t> DecidingBytes(const DecidingRuns* read, std::string_view key) const;
     // The runs a search reads beyond the tails, which the first character,
     // the flags and the state decide: whether the merged index is read (of
     // character `number`), and the sorted runs; not `decided` when a run
@@ -155,19 +162,35 @@ class DictionaryLookup {
         bool merged = false;
         std::uint32_t number = 0;
         std::vector<std::pair<int, std::span<const HeadwordIndex::Record>>> sorted;
+        // Every dictionary read, in order: m, kind and where it keeps the words.
+        std::vector<std::tuple<int, int, SlotRun>> walk;
     };
     const DecidingRuns& RunsRead(std::uint32_t flags, std::uint8_t state,
                                  std::string_view rest) const;
-    mutable std::unordered_map<std::uint64_t, DecidingRuns> decidingRuns_;
+    // By first character, for the flags and state of the last search.
+    mutable std::vector<std::int32_t> runsByCharacter_;  // index into decidingRuns_, -1 none
+    mutable std::vector<DecidingRuns> decidingRuns_;
+    mutable std::uint64_t runsFlags_ = 0;
     // Sentence after sentence the same few characters decide most searches:
     // the results of a search are kept under the bytes that decided it, with
-    // the flags and minimum length, until the dictionaries change.
-    struct Memo {
-        int count = 0;
-        std::vector<LookupResultHead> results;
+    // the flags, minimum length and state, until the dictionaries change.
+    // Asked at every position: a flat table whose slot leads to the key and
+    // the results, kept one after the other.
+    struct MemoSlot {
+        std::uint64_t hash = 0;
+        std::uint32_t at = 0;  // of the key in memoBytes_
+        std::uint16_t keyBytes = 0;
+        std::uint8_t count = 0;
+        bool used = false;
     };
+    const MemoSlot* FindMemo(std::uint64_t hash, std::string_view memoKey) const;
+    void KeepMemo(std::uint64_t hash, std::string_view memoKey, const LookupResult* results,
+                  int count);
     static constexpr std::size_t kMaxMemo = 1 << 14;
-    std::unordered_map<std::string, Memo> memo_;
+    static constexpr std::size_t kMemoSlots = 2 * kMaxMemo;  // a power of two
+    std::vector<MemoSlot> memoSlots_;
+    std::vector<char> memoBytes_;
+    std::size_t memoCount_ = 0;
     std::uint64_t memoGeneration_ = 0;
     std::uint64_t memoHits_ = 0;
     std::uint64_t searches_ = 0;

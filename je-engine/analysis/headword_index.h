@@ -105,28 +105,42 @@ class HeadwordIndex {
     static bool ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyOf, std::string_view key,
                                 std::size_t minimumChars, Visit&& visit);
 
+    // The first record from `from` on whose key does not sort above `text`,
+    // over records sorted descending by key.
+    template <typename Keyed, typename KeyOf>
+    static std::size_t FirstNotAbove(std::span<const Keyed> records, KeyOf& keyOf,
+                                     std::string_view text, std::size_t from) {
+        const std::uint64_t textHead = KeyHead(text);
+        std::size_t low = from;
+        std::size_t high = records.size();
+        while (low < high) {
+            const std::size_t middle = low + (high - low) / 2;
+            const Keyed& record = records[middle];
+            if (CompareKey(
+                    record, [&] { return keyOf(record); }, text, textHead) > 0)
+                low = middle + 1;
+            else
+                high = middle;
+        }
+        return low;
+    }
+
     // The most bytes that `key` shares with the start of a record's key, over
     // records sorted descending by key (`keyOf` gives a record's key): a
     // neighbour of the key's place in the order shares the most.
     template <typename Keyed, typename KeyOf>
     static std::size_t LongestSharedStart(std::span<const Keyed> records, KeyOf&& keyOf,
                                           std::string_view key) {
+        const std::size_t low = FirstNotAbove(records, keyOf, key, 0);
+        // The heads tell most of it, without a read of the key's bytes.
         const std::uint64_t keyHead = KeyHead(key);
-        std::size_t low = 0;
-        std::size_t high = records.size();
-        while (low < high) {  // the first record not above the key
-            const std::size_t middle = low + (high - low) / 2;
-            const Keyed& record = records[middle];
-            if (CompareKey(
-                    record, [&] { return keyOf(record); }, key, keyHead) > 0)
-                low = middle + 1;
-            else
-                high = middle;
-        }
         const auto shared = [&](const Keyed& record) {
+            const std::size_t limit = std::min<std::size_t>(record.keyBytes, key.size());
+            if (const std::uint64_t differ = record.head ^ keyHead; differ != 0)
+                return std::min<std::size_t>(std::countl_zero(differ) / 8, limit);
+            if (limit <= 8) return limit;
             const std::string_view other = keyOf(record);
-            const std::size_t limit = std::min(other.size(), key.size());
-            std::size_t n = 0;
+            std::size_t n = 8;
             while (n < limit && other[n] == key[n]) ++n;
             return n;
         };
@@ -158,18 +172,7 @@ bool HeadwordIndex::ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyO
         const std::string_view prefix = key.substr(0, length);
         const std::uint64_t prefixHead = KeyHead(prefix);
         // Keys sort descending: skip those above the prefix.
-        std::size_t low = at;
-        std::size_t high = records.size();
-        while (low < high) {
-            const std::size_t middle = low + (high - low) / 2;
-            const Keyed& record = records[middle];
-            if (CompareKey(
-                    record, [&] { return keyOf(record); }, prefix, prefixHead) > 0)
-                low = middle + 1;
-            else
-                high = middle;
-        }
-        at = low;
+        at = FirstNotAbove(records, keyOf, prefix, at);
         if (at == records.size()) break;
         // A key of eight bytes or fewer is all in its head: such keys are
         // told apart without a read of their bytes.
