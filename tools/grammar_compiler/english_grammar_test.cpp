@@ -408,6 +408,19 @@ TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNounsCountability) {
     });
 }
 
+// A count noun's singular without a determiner is a title's or a
+// fragment's: where the words offer another reading (a plural, a command),
+// that one wins ("table changes" are the changes of a table, "break" is the
+// command).
+TEST_F(EnglishGrammarGolden, BareSingularCountNounLosesToABetterReading) {
+    Check({
+        {"Table Changes", "(S (NP (N1 (N1 (N table)) (N changes))) (CRPERIOD zxjCR))"},
+        {"Break selected paths into subpaths",
+         "(S (VP (VP (VT01 break) (NP (N1 (VT01 selected) (N1 (N paths))))) (PP (PREP[into] into) "
+         "(NP (N1 (N subpaths))))) (CRPERIOD zxjCR))"},
+    });
+}
+
 // A verb takes the complements its reading gives it: "ask" an object and a
 // to-infinitive, "stop" a gerund ("He stopped checking the disk.", above),
 // "make" an object and a bare infinitive ("Make the user wait.", above) but
