@@ -144,11 +144,13 @@ INTRANSITIVE_PAST = "C2_D__0000______________"
 PRENOMINAL = 5
 # Positions of the complements a verb takes, after its form's letters: a
 # that-clause, a to-infinitive, a gerund, an object with a to-infinitive ("ask
-# somebody to go"); 1 yes, 0 no, _ not known (anything goes). WordNet's frames
-# and link-grammar's connectors say which.
-COMPLEMENTS = ("that", "to", "gerund", "object to")
+# somebody to go"), an object with a bare infinitive ("let somebody go"); 1
+# yes, 0 no, _ not known (anything goes). WordNet's frames and link-grammar's
+# connectors say which (only the frames the last).
+COMPLEMENTS = ("that", "to", "gerund", "object to", "object infinitive")
 FIRST_COMPLEMENT = 10
-COMPLEMENT_FRAMES = {"that": {26, 34}, "to": {28}, "gerund": {33}, "object to": {24}}
+COMPLEMENT_FRAMES = {"that": {26, 34}, "to": {28}, "gerund": {33}, "object to": {24},
+                     "object infinitive": {25}}
 COMPLEMENT_CONNECTORS = {"that": re.compile(r"\b(?:TH|Ce|Cet)\+"), "to": re.compile(r"\bTO\+"),
                          "gerund": re.compile(r"\bPg\+"), "object to": re.compile(r"\bTOo\+")}
 SAME_FORM_KINDS = ("same-form past", "same-form participle")
@@ -848,7 +850,7 @@ def base_participles(exceptions):
             if forms == [re.sub(r"[uo](?=[^aeiou]*e?$)", "a", base, count=1)]}
 
 
-def verb_form_attributes(kind, transitive, complements="____"):
+def verb_form_attributes(kind, transitive, complements="_" * len(COMPLEMENTS)):
     """A verb form's attribute string; an intransitive participle has no
     passive, and a past spelled as its base modifies no noun ("Set export
     area" is a command, "read error" a compound); then the complements its

@@ -225,16 +225,18 @@ TEST(DefaultDictionary, AttributeStringsGiveFormNumberAndParticle) {
         const char* attributes;
     };
     const Expected table[] = {
-        {"open", "VT01", 0, "P1I0__00000000__________"},
-        {"opens", "VT01", 0, "S1____00000000__________"},
-        {"selected", "VT01", 0, "C2_D1100000000__________"},
-        {"worked", "VI01", 0, "C2_D__00000000__________"},
-        {"opening", "VT01", 0, "0_G__100000000__________"},
+        {"open", "VT01", 0, "P1I0__000000000_________"},
+        {"opens", "VT01", 0, "S1____000000000_________"},
+        {"selected", "VT01", 0, "C2_D11000000000_________"},
+        {"worked", "VI01", 0, "C2_D__000000000_________"},
+        {"opening", "VT01", 0, "0_G__1000000000_________"},
         // The complements a verb takes: a that-clause and a to-infinitive
-        // (decide), an object with a to-infinitive (ask), a gerund (stop).
-        {"decided", "VT01", 0, "C2_D1100001100__________"},
-        {"ask", "VT01", 0, "P1I0__00001101__________"},
-        {"stop", "VT01", 0, "P1I0__00000110__________"},
+        // (decide), an object with a to-infinitive (ask), a gerund (stop), an
+        // object with a bare infinitive (let).
+        {"decided", "VT01", 0, "C2_D11000011000_________"},
+        {"ask", "VT01", 0, "P1I0__000011010_________"},
+        {"stop", "VT01", 0, "P1I0__000001100_________"},
+        {"let", "VT01", 0, "P1I0__000000011_________"},
         {"that", "CONJ", 0, "1"},  // begins a that-clause
         {"dogs", "N", 0, "PPPC1100120C00_"},
         {"dog", "N", 0, "SSSC1101110C00_"},     // count noun

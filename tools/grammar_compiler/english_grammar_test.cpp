@@ -408,15 +408,32 @@ TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNounsCountability) {
     });
 }
 
+// A count noun's singular without a determiner is a title's or a
+// fragment's: where the words offer another reading (a plural, a command),
+// that one wins ("table changes" are the changes of a table, "break" is the
+// command).
+TEST_F(EnglishGrammarGolden, BareSingularCountNounLosesToABetterReading) {
+    Check({
+        {"Table Changes", "(S (NP (N1 (N1 (N table)) (N changes))) (CRPERIOD zxjCR))"},
+        {"Break selected paths into subpaths",
+         "(S (VP (VP (VT01 break) (NP (N1 (VT01 selected) (N1 (N paths))))) (PP (PREP[into] into) "
+         "(NP (N1 (N subpaths))))) (CRPERIOD zxjCR))"},
+    });
+}
+
 // A verb takes the complements its reading gives it: "ask" an object and a
-// to-infinitive, "stop" a gerund ("He stopped checking the disk.", above); a
-// that-clause after a verb that takes none is a relative clause of the noun
-// before it.
+// to-infinitive, "stop" a gerund ("He stopped checking the disk.", above),
+// "make" an object and a bare infinitive ("Make the user wait.", above) but
+// "use" none; a that-clause after a verb that takes none is a relative clause
+// of the noun before it.
 TEST_F(EnglishGrammarGolden, VerbsTakeTheirOwnComplements) {
     Check({
         {"Ask the user to enter a password.",
          "(S (VP (VP (VT01 ask) (NP (15019 (ART the)) (N1 (N user)))) (VPI (TO to) (VP (VT01 "
          "enter) (NP (15019 (ART a)) (N1 (N password)))))) (563 (PRD .)))"},
+        {"Use the mouse select an area.",
+         "(S (VP (VT01 use) (NP (NP (15019 (ART the)) (N1 (N mouse))) (VP (VT01 select) (NP "
+         "(15019 (ART an)) (N1 (N area)))))) (563 (PRD .)))"},
         {"Select the files that you can delete.",
          "(S (VP (VT01 select) (NP (NP (15019 (ART the)) (N1 (N files))) (RCOMP (CONJ that) (S0 "
          "(NP (PRN you)) (VP (AUXCAN can) (VP (VT01 delete))))))) (563 (PRD .)))"},
