@@ -438,8 +438,8 @@ TEST(AffixPatterns, Rewrite) {
 TEST(AffixRules, GroupsAndPrefixes) {
     const auto& tables = BuiltInAffixRules();
     EXPECT_EQ(tables.firstWord.size(), 10u);
-    EXPECT_EQ(tables.prefix.size(), 213u);  // with non (adjectives, nouns) and sub (nouns)
-    EXPECT_EQ(tables.suffix.size(), 86u);  // with 28 second words of closed compounds
+    EXPECT_EQ(tables.prefix.size(), 210u);
+    EXPECT_EQ(tables.suffix.size(), 58u);
 
     // One candidate per group that has an applying rule; "Rewrite" keeps its capital.
     EXPECT_THAT(Results(MakePrefixRuleSet(), "Rewrite"), testing::Contains("Write"));
