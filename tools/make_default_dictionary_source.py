@@ -1347,6 +1347,38 @@ def unlisted_gloss_readings(edict_glosses, lemmas, exceptions, prefixes, by_word
         weight[(word, category)] = 0
 
 
+def derived_adjective_readings(wordnet, by_word, weight, gaps):
+    """An adjective that nothing else reads takes, with の, the first translations
+    of the noun that WordNet gives it as its derivation (presidential: 大統領,
+    mutinous: 反乱), a noun it shares its first letters with, in a commonest sense."""
+    senses = {(pos, lemma): offsets[:MAX_BORROWED_SENSES]
+              for pos in ("noun", "adj") for lemma, offsets in sense_offsets(wordnet, pos)}
+    synsets = {}
+    for offset, words, _, _ in wordnet_data(wordnet, "noun"):
+        synsets[offset] = [re.sub(r"\(.*\)$", "", word).lower() for word in words]
+    for offset, words, pointers, _ in wordnet_data(wordnet, "adj"):
+        for number, word in enumerate(words, 1):
+            adjective = re.sub(r"\(.*\)$", "", word).lower()
+            if not adjective.isalpha() or by_word.get(adjective) or \
+                    adjective in gaps.reached_ or offset not in senses.get(("adj", adjective), ()):
+                continue
+            found = []
+            for symbol, target, target_pos, ends in pointers:
+                # A lexical pointer from this word to a noun.
+                if symbol != "+" or target_pos != "n" or int(ends[:2], 16) != number:
+                    continue
+                noun = synsets.get(target, [])[int(ends[2:], 16) - 1:][:1]
+                if not noun or noun[0][:4] != adjective[:4] or \
+                        target not in senses.get(("noun", noun[0]), ()):
+                    continue
+                found += [(text, "NAno") for text, name in
+                          by_word.get(noun[0].replace("_", " "), {}).get("N", [])[:MAX_BORROWED]
+                          if name == "N" and (text, "NAno") not in found]
+            if found:
+                by_word[adjective]["ADJ"] = found[:MAX_TRANSLATIONS]
+                weight[(adjective, "ADJ")] = 0
+
+
 def closed_compound_readings(edict_glosses, lemmas, prefixes, by_word, weight, gaps):
     """A two-word noun of computing that EDICT glosses, written as one word, reads
     as the two words do (status bar: statusbar, menu bar: menubar), unless a word
@@ -1562,6 +1594,7 @@ def main():
     unlisted_gloss_readings(edict_glosses, lemmas, exceptions, rule_prefixes(data), by_word,
                             weight, gaps)
 
+    derived_adjective_readings(wordnet, by_word, weight, gaps)
     closed_compound_readings(edict_glosses, lemmas, rule_prefixes(data), by_word, weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's

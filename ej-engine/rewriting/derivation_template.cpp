@@ -85,6 +85,11 @@ std::string DerivationTemplate::BuildTranslation(std::string_view stemTranslatio
                                                  std::string_view word,
                                                  std::string_view stemHeadword) const {
     std::string_view rest = translation;
+    // A stem kept in English stays so inside the affixed word (non-SVG: 非SVG).
+    const std::string kept = "{" + std::string(stemHeadword) + "}";
+    if (stemTranslation == kUseSurfaceForm && !rest.empty() &&
+        (rest.front() == '+' || rest.front() == '-'))
+        stemTranslation = kept;
     if (!rest.empty() && rest.front() == '+') {
         std::string result(rest.substr(1));
         return result.append(stemTranslation);

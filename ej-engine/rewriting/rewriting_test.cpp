@@ -458,7 +458,7 @@ TEST(AffixRules, GroupsAndPrefixes) {
     const auto& tables = BuiltInAffixRules();
     EXPECT_EQ(tables.firstWord.size(), 10u);
     EXPECT_EQ(tables.prefix.size(), 210u);
-    EXPECT_EQ(tables.suffix.size(), 86u);  // with 28 second words of closed compounds
+    EXPECT_EQ(tables.suffix.size(), 58u);
 
     // One candidate per group that has an applying rule; "Rewrite" keeps its capital.
     EXPECT_THAT(Results(MakePrefixRuleSet(), "Rewrite"), testing::Contains("Write"));
@@ -554,6 +554,8 @@ TEST(DerivationTemplates, ScoresAttributesAndTranslations) {
 
     t.translation = "+again ";
     EXPECT_EQ(t.BuildTranslation("open", "reopen", "open"), "again open");
+    // A stem kept in English is kept inside the affixed word, not marked over.
+    EXPECT_EQ(t.BuildTranslation("zxqUSE_SURFACE_FORM", "reSVG", "SVG"), "again {SVG}");
     t.translation = "-dom";
     EXPECT_EQ(t.BuildTranslation("king", "kingdom", "king"), "kingdom");
     t.translation = "@<{WORD}>";

@@ -59,7 +59,7 @@ TEST_F(LexicalChartGolden, WordsFindTheirDictionaryReadings) {
         // the word.
         {"They re-open the colour shop.",
          {"token 1 re kind=23 hyphen-start", "token 3 open kind=23 hyphen-end", "sequence 1 1-3",
-          "1-3 reopen VT01", "5-5 colour N \"色\"", "6-6 shop N"}},
+          "1-3 reopen VT01", "5-5 colour N \"色\"", "6-6 shop N \"店\""}},
         // Repeated letters are read as the word they stretch.
         {"It was cooool.", {"token 2 cooool kind=23", "1-1 was VT01", "2-2 cool ADJ"}},
         {"A state-of-the-art car.",
