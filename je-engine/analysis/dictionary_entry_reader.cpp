@@ -154,7 +154,8 @@ std::optional<DictionaryEntry> ReadDictionaryEntry(const TranslationDictionaries
         const std::size_t size =
             std::min((AddressPages(address) + 1) * pageSize, area.Size() - pageStart);
         const auto pages = dictionaries.EntryPages(AddressSlot(address), pageStart, size);
-        if (pages.empty()) return std::nullopt;
+        // A damaged address can point past the last page the area holds.
+        if (pages.size() <= offset - pageStart) return std::nullopt;
         record = pages.subspan(offset - pageStart);
     }
     if (record.size() < kEntryOffsetsAt) return std::nullopt;
