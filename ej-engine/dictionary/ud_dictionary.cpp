@@ -28,6 +28,12 @@ std::string UpperForm(const UDEntryInOSS_EX& group, int formIndex) {
     return UpperCaseUDText(ToShiftJISOrAnsi(group.SourceInflection[formIndex]));
 }
 
+// Whether a lookup of the word (in UpperCaseUDText form) finds the form.
+bool FormHasKey(const UDEntryInOSS_EX& group, int formIndex, std::string_view upperWord) {
+    if (group.SourceInflection[formIndex].empty()) return false;
+    return CutParticleWords(PosSpecOf(group, formIndex), UpperForm(group, formIndex)) == upperWord;
+}
+
 // ---------------------------------------------------------------------------
 
 // What the lookups' iterators share: a cursor over groups and a form of the
@@ -86,10 +92,7 @@ class MatchingInflectionIteratorRep_Entry_EX_50UserDict final
             if (group_ != nullptr) {
                 const int count = static_cast<int>(group_->GetSourceFormCount());
                 for (; formIndex_ < count; ++formIndex_) {
-                    if (group_->SourceInflection[formIndex_].empty()) continue;
-                    const std::string key = CutParticleWords(PosSpecOf(*group_, formIndex_),
-                                                             UpperForm(*group_, formIndex_));
-                    if (key == word_) return;
+                    if (FormHasKey(*group_, formIndex_, word_)) return;
                 }
             }
             formIndex_ = 0;
@@ -320,16 +323,7 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* word, 
     // Most words are no key, and are answered without the index.
     if (!MayBeKey(File()->ScreenWord(narrow), callback)) return MakeEmptyIterator<Entry_EX>();
     std::lock_guard guard(lookupLock_);
-    // Most of the rest are answered by the index without copying the word
-    // anew (ASCII reads as the same units in either code page).
-    if (std::all_of(narrow.begin(), narrow.end(), [](char c) { return (c & 0x80) == 0; })) {
-        // Not assign(first, last), which builds the copy in a string of its own.
-        wideWord_.resize(narrow.size());
-        std::transform(narrow.begin(), narrow.end(), wideWord_.begin(),
-                       [](char c) { return static_cast<char16_t>(c); });
-    } else {
-        wideWord_ = FromShiftJISOrAnsi(narrow);
-    }
+    Widen(narrow);
     if (!MayBeKey(File()->FindKey(wideWord_), callback)) return MakeEmptyIterator<Entry_EX>();
     const std::string text(narrow);
     const std::uint64_t version = File()->Version();
@@ -352,6 +346,43 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* word, 
     return ForwardIterator<Entry_EX>(
         std::make_unique<MatchingInflectionIteratorRep_Entry_EX_50UserDict>(this, std::move(found),
                                                                             text));
+}
+
+void DictionaryRep_EX_50UserDict::Widen(std::string_view narrow) {
+    // ASCII reads as the same units in either code page.
+    if (std::all_of(narrow.begin(), narrow.end(), [](char c) { return (c & 0x80) == 0; })) {
+        // Not assign(first, last), which builds the copy in a string of its own.
+        wideWord_.resize(narrow.size());
+        std::transform(narrow.begin(), narrow.end(), wideWord_.begin(),
+                       [](char c) { return static_cast<char16_t>(c); });
+    } else {
+        wideWord_ = FromShiftJISOrAnsi(narrow);
+    }
+}
+
+void DictionaryRep_EX_50UserDict::AppendEntries(const char* word, std::size_t length,
+                                                MaybeAnyLongerCallback* callback,
+                                                std::vector<Entry_EX>& out) {
+    const std::string_view narrow(word, length);
+    if (!MayBeKey(File()->ScreenWord(narrow), callback)) return;
+    std::lock_guard guard(lookupLock_);
+    Widen(narrow);
+    // The shares go when the lookup ends; the room stays.
+    struct Release {
+        std::vector<UDEntryGroup>& groups;
+        ~Release() { groups.clear(); }
+    } release{groups_};
+    bool longerKeys = false;
+    File()->FindValidGroups(wideWord_, groups_, &longerKeys);
+    if (longerKeys && callback != nullptr) callback->MaybeAnyLonger();
+    if (groups_.empty()) return;
+    const std::string upper = UpperCaseUDText(narrow);
+    for (const UDEntryGroup& group : groups_) {
+        const int count = static_cast<int>(group->GetSourceFormCount());
+        for (int form = 0; form < count; ++form) {
+            if (FormHasKey(*group, form, upper)) out.push_back(MakeEntry(group, form));
+        }
+    }
 }
 
 bool DictionaryRep_EX_50UserDict::MayBeginKey(std::string_view text) {

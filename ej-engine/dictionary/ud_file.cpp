@@ -205,7 +205,7 @@ UDEntryInOSS_EX& UDFile_EX_50::EntryAt(std::uint32_t id) {
     if (id >= cache_.size()) cache_.resize((id / 10000 + 1) * 10000);
     if (!cache_[id]) {
         file_.OpenStream(id);
-        cache_[id] = std::make_unique<UDEntryInOSS_EX>(UDEntryInOSS_EX::ReadFrom(file_));
+        cache_[id] = std::make_shared<UDEntryInOSS_EX>(UDEntryInOSS_EX::ReadFrom(file_));
     }
     return *cache_[id];
 }
@@ -214,6 +214,16 @@ void UDFile_EX_50::CopyValidEntry(std::uint32_t id, UDEntryInOSS_EX& out) {
     UDEntryInOSS_EX& entry = EntryAt(id);
     if (!entry.Validate(nullptr)) throw CorruptUDFile();
     out = entry;
+}
+
+std::shared_ptr<const UDEntryInOSS_EX> UDFile_EX_50::SharedValidEntry(std::uint32_t id) {
+    EntryAt(id);
+    const std::shared_ptr<UDEntryInOSS_EX>& entry = cache_[id];
+    if (!entry->Validate(nullptr)) throw CorruptUDFile();
+    // What the entry works out on first use is worked out before readers
+    // share it.
+    entry->LeaderIndex();
+    return entry;
 }
 
 std::vector<UDFile_EX_50::InflectionIndexKey> UDFile_EX_50::InflectionKeysOf(
@@ -263,12 +273,34 @@ void UDFile_EX_50::InitialSubstringIterator::Current(UDEntryInOSS_EX& out) const
     file_->CopyValidEntry(position_->id, out);
 }
 
+std::shared_ptr<const UDEntryInOSS_EX> UDFile_EX_50::InitialSubstringIterator::Group() const {
+    return file_->SharedValidEntry(position_->id);
+}
+
 UDKeyScreen::Answer UDFile_EX_50::FindKey(std::u16string_view word) {
     const auto [first, end] = inflections_.KeysFrom(InflectionIndexKey::WordProbe{word});
     if (first == end) return UDKeyScreen::Answer::NoKey;
     if (EqualWithoutCase(first->text, word)) return UDKeyScreen::Answer::Search;
     return BeginsWithoutCase(first->text, word) ? UDKeyScreen::Answer::LongerKeysOnly
                                                 : UDKeyScreen::Answer::NoKey;
+}
+
+void UDFile_EX_50::FindValidGroups(std::u16string_view word,
+                                   std::vector<std::shared_ptr<const UDEntryInOSS_EX>>& out,
+                                   bool* longerKeys) {
+    auto [it, end] = inflections_.KeysFrom(InflectionIndexKey::WordProbe{word});
+    bool any = false;
+    for (std::uint32_t last = 0; it != end && EqualWithoutCase(it->text, word); ++it) {
+        // The keys of one entry lie together.
+        if (any && it->id == last) continue;
+        any = true;
+        last = it->id;
+        try {
+            out.push_back(SharedValidEntry(it->id));
+        } catch (const CorruptUDFile&) {
+        }
+    }
+    if (longerKeys != nullptr) *longerKeys = it != end && BeginsWithoutCase(it->text, word);
 }
 
 std::vector<UDEntryInOSS_EX> UDFile_EX_50::FindMatchingEntries(const std::u16string& word,
@@ -319,7 +351,7 @@ std::uint32_t UDFile_EX_50::WriteNewEntry(const UDEntryInOSS_EX& entry) {
         entry.WriteTo(file_);
         file_.Close();
         if (id >= cache_.size()) cache_.resize((id / 10000 + 1) * 10000);
-        cache_[id] = std::make_unique<UDEntryInOSS_EX>(entry);
+        cache_[id] = std::make_shared<UDEntryInOSS_EX>(entry);
         return id;
     } catch (...) {
         if (id != 0) {
@@ -454,7 +486,7 @@ UDFile_EX_50::Iterator UDFile_EX_50::ReplaceEntry(const UDEntryInOSS_EX& oldEntr
         }
         RewriteEntry(id, copy);
         RemoveKeys(*cache_[id], id);
-        cache_[id] = std::make_unique<UDEntryInOSS_EX>(copy);
+        cache_[id] = std::make_shared<UDEntryInOSS_EX>(copy);
         for (const auto& key : InflectionKeysOf(copy, id)) InsertInflectionKey(key);
         return MakeIterator(groupLeaders_.Insert({id, nullptr}));
     });
