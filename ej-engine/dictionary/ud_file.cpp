@@ -1,6 +1,7 @@
 #include "ej-engine/dictionary/ud_file.h"
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <iostream>
 #include <utility>
@@ -288,18 +289,34 @@ UDKeyScreen::Answer UDFile_EX_50::FindKey(std::u16string_view word) {
 void UDFile_EX_50::FindValidGroups(std::u16string_view word,
                                    std::vector<std::shared_ptr<const UDEntryInOSS_EX>>& out,
                                    bool* longerKeys) {
-    auto [it, end] = inflections_.KeysFrom(InflectionIndexKey::WordProbe{word});
+    // The keys of one entry lie together: each entry once.
     bool any = false;
-    for (std::uint32_t last = 0; it != end && EqualWithoutCase(it->text, word); ++it) {
-        // The keys of one entry lie together.
-        if (any && it->id == last) continue;
+    std::uint32_t last = 0;
+    const auto add = [&](std::uint32_t id) {
+        if (any && id == last) return;
         any = true;
-        last = it->id;
+        last = id;
         try {
-            out.push_back(SharedValidEntry(it->id));
+            out.push_back(SharedValidEntry(id));
         } catch (const CorruptUDFile&) {
         }
+    };
+    // The key screen's copy of the keys, while it is fresh, is searched in
+    // fewer reads than the index.
+    constexpr std::size_t kMaxCopied = 64;
+    std::array<char16_t, kMaxCopied> upper;
+    UDKeyScreen::EqualKeys equal;
+    if (word.size() <= upper.size()) {
+        std::transform(word.begin(), word.end(), upper.begin(), UpperUnit);
+        if (keyScreen_.FindEqualKeys({upper.data(), word.size()}, equal)) {
+            for (std::size_t place = equal.first; place < equal.end; ++place)
+                add(keyScreen_.IdAt(place));
+            if (longerKeys != nullptr) *longerKeys = equal.longerKeys;
+            return;
+        }
     }
+    auto [it, end] = inflections_.KeysFrom(InflectionIndexKey::WordProbe{word});
+    for (; it != end && EqualWithoutCase(it->text, word); ++it) add(it->id);
     if (longerKeys != nullptr) *longerKeys = it != end && BeginsWithoutCase(it->text, word);
 }
 
@@ -331,9 +348,14 @@ void UDFile_EX_50::EraseInflectionKey(const InflectionIndexKey& key) {
 UDKeyScreen::Answer UDFile_EX_50::ScreenWord(std::string_view word) {
     if (keyScreen_.WantsKeys()) {
         std::vector<std::u16string_view> keys;
+        std::vector<std::uint32_t> ids;
         keys.reserve(inflections_.Count());
-        for (auto it = inflections_.Begin(); !it.AtEnd(); ++it) keys.emplace_back(it->text);
-        keyScreen_.Rebuild(std::move(keys));
+        ids.reserve(inflections_.Count());
+        for (auto it = inflections_.Begin(); !it.AtEnd(); ++it) {
+            keys.emplace_back(it->text);
+            ids.push_back(it->id);
+        }
+        keyScreen_.Rebuild(std::move(keys), std::move(ids));
     }
     return keyScreen_.Screen(word);
 }
