@@ -2,6 +2,7 @@
 #include "ej-engine/dictionary/ud_dictionary.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <typeinfo>
 
@@ -387,9 +388,15 @@ void DictionaryRep_EX_50UserDict::AppendEntries(const char* word, std::size_t le
 
 bool DictionaryRep_EX_50UserDict::MayBeginKey(std::string_view text) {
     // Only the ASCII beginning: a cut two-byte character would not convert.
-    const auto nonAscii = std::find_if(text.begin(), text.end(), [](char c) { return c & 0x80; });
-    text = text.substr(0, static_cast<std::size_t>(nonAscii - text.begin()));
-    return !file_ || file_->MayBeginKey(text);
+    // A walk asks this of every word, most of them ASCII: eight bytes at a time.
+    std::size_t ascii = 0;
+    for (; ascii + sizeof(std::uint64_t) <= text.size(); ascii += sizeof(std::uint64_t)) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data() + ascii, sizeof bytes);
+        if (bytes & 0x8080808080808080ull) break;
+    }
+    while (ascii < text.size() && !(text[ascii] & 0x80)) ++ascii;
+    return !file_ || file_->MayBeginKey(text.substr(0, ascii));
 }
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::LookupPrefix(const std::string& prefix) {

@@ -247,10 +247,12 @@ void StemReadings::Read(const Entry_EX& stem) {
     stem_ = stem;
     count_ = 0;
     EntryRep_EX& rep = *stem.rep();
+    // The entry, which stem_ keeps, keeps its text where it points.
     if (const char* text = rep.GetTextPointer()) {
-        headword_.assign(text);
+        headword_ = text;
     } else {
-        headword_ = stem.GetText();
+        copied_ = stem.GetText();
+        headword_ = copied_;
     }
     mayBeStem_ = !IsZxjDictionaryEntry(stem) && rep.GetTextLength() >= 3;
     if (!mayBeStem_) return;
@@ -265,6 +267,7 @@ void StemReadings::Read(const Entry_EX& stem) {
 
 void StemReadings::Forget() {
     stem_ = Entry_EX();
+    headword_ = {};
     count_ = 0;
 }
 

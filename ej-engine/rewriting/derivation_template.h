@@ -83,7 +83,8 @@ class StemReadings {
 
   private:
     Entry_EX stem_;
-    std::string headword_;
+    std::string_view headword_;  // the entry's own text, or copied
+    std::string copied_;
     bool mayBeStem_ = false;
     std::size_t count_ = 0;
     std::vector<Reading> readings_;  // the first count_ are the entry's
