@@ -143,6 +143,8 @@ bool IsSeldomDoubled(char c) {
 constexpr std::uint64_t kOnes = 0x0101010101010101ull;
 constexpr std::uint64_t kHighBits = 0x80 * kOnes;
 
+// Loads put a text's first byte in the low byte of a number.
+static_assert(std::endian::native == std::endian::little);
 std::uint64_t LoadBytes(const char* text) {
     std::uint64_t bytes;
     std::memcpy(&bytes, text, sizeof bytes);
@@ -160,9 +162,7 @@ static_assert(std::all_of(kInfixRules.begin(), kInfixRules.end(), [](const Infix
 }));
 // Whether some letter of the word may begin an infix with the letter after
 // it: the byte pairs o-u, a-e and i-s, either case (every infix begins so).
-// Words shorter than eight bytes are left to the rules.
 bool MayHoldInfix(std::string_view word) {
-    if (word.size() < sizeof(std::uint64_t)) return true;
     const auto pairs = [](std::uint64_t bytes) {
         const std::uint64_t lower = bytes | 0x20 * kOnes;  // a letter's byte in either case
         const std::uint64_t next = lower >> 8;             // the byte after, in its place
@@ -172,9 +172,18 @@ bool MayHoldInfix(std::string_view word) {
         return ((is(lower, 'o') & is(next, 'u')) | (is(lower, 'a') & is(next, 'e')) |
                 (is(lower, 'i') & is(next, 's'))) != 0;
     };
+    const std::size_t n = word.size();
+    if (n < sizeof(std::uint32_t)) return true;
+    if (n < sizeof(std::uint64_t)) {
+        // The word's bytes and zeros after them, from two loads that overlap.
+        std::uint32_t first, last;
+        std::memcpy(&first, word.data(), sizeof first);
+        std::memcpy(&last, word.data() + n - sizeof last, sizeof last);
+        return pairs(std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last));
+    }
     // Loads seven bytes apart, the last at the word's last eight: each pair
     // of bytes lies whole in one of them.
-    const std::size_t last = word.size() - sizeof(std::uint64_t);
+    const std::size_t last = n - sizeof(std::uint64_t);
     for (std::size_t at = 0; at < last; at += 7) {
         if (pairs(LoadBytes(word.data() + at))) return true;
     }
