@@ -22,6 +22,18 @@ int CompareFirst(std::string_view a, std::string_view b, std::size_t n) {
 
 constexpr std::size_t kKeyBytes = sizeof(std::uint64_t);
 
+// Little-endian words of the file in one move: the lookups read records word
+// by word, and byte_order's loads put them together a byte at a time.
+void LoadWords(const unsigned char* bytes, std::uint32_t* words, std::size_t count) {
+    static_assert(sizeof *words == kWordSize);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words, bytes, kWordSize * count);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            words[i] = byte_order::LoadLittle32(bytes + kWordSize * i);
+    }
+}
+
 // The first eight bytes of a text as they stand, big-endian, padded with zeros.
 std::uint64_t Head(std::string_view text) {
     std::uint64_t head = 0;
@@ -255,7 +267,9 @@ void CompiledDictionaryFile::CheckRange(std::uint64_t offset, std::uint64_t leng
 
 std::uint32_t CompiledDictionaryFile::Word(std::uint64_t offset) const {
     CheckRange(offset, kWordSize);
-    return byte_order::LoadLittle32(base_ + offset);
+    std::uint32_t word;
+    LoadWords(base_ + offset, &word, 1);
+    return word;
 }
 
 std::uint8_t CompiledDictionaryFile::Byte(std::uint64_t offset) const {
@@ -595,8 +609,7 @@ std::uint32_t CompiledDictionaryFile::FinePOSAt(const CompiledEntryRecord& entry
 void CompiledDictionaryFile::ReadRecordWords(std::uint32_t offset,
                                              std::uint32_t (&words)[kRecordWordCount]) const {
     CheckRange(offset, sizeof words);
-    for (std::size_t i = 0; i < kRecordWordCount; ++i)
-        words[i] = byte_order::LoadLittle32(base_ + offset + kWordSize * i);
+    LoadWords(base_ + offset, words, kRecordWordCount);
 }
 
 CompiledFinePOSRecord CompiledDictionaryFile::FinePOS(std::uint32_t offset) const {
