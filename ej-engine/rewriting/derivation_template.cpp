@@ -247,12 +247,12 @@ void StemReadings::Read(const Entry_EX& stem) {
     stem_ = stem;
     count_ = 0;
     EntryRep_EX& rep = *stem.rep();
-    // The entry, which stem_ keeps, keeps its text where it points.
-    if (const char* text = rep.GetTextPointer()) {
+    const char* text = rep.GetTextPointer();
+    headwordCopied_ = text == nullptr;
+    if (text) {
         headword_ = text;
     } else {
         copied_ = stem.GetText();
-        headword_ = copied_;
     }
     mayBeStem_ = !IsZxjDictionaryEntry(stem) && rep.GetTextLength() >= 3;
     if (!mayBeStem_) return;
