@@ -439,9 +439,12 @@ RuleSet<Entry_EX> MakeMorphologyRuleSet() {
 
 bool AcceptLoweredEntry(Entry_EX& entry, AcceptContext& context) {
     if (IsZxjDictionaryEntry(entry)) return false;
-    const std::string headword = entry.GetText();
+    // The entry keeps its text where it points; a copy only for one that does not.
+    const char* text = entry.rep()->GetTextPointer();
+    const std::string copied = text ? std::string() : entry.GetText();
+    const std::string_view headword = text ? std::string_view(text) : std::string_view(copied);
     Entry_EX lowered = DeriveEntry(context, "variant", headword, entry, [&] {
-        Entry_EX copy = context.scratch.rep()->AddEntry(headword);
+        Entry_EX copy = context.scratch.rep()->AddEntry(std::string(headword));
         for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
             const FinePOS_EX found = it.Current();
             FinePOS_EX finePOS = CopyFinePOSInto(found, copy);
