@@ -22,6 +22,18 @@ int CompareFirst(std::string_view a, std::string_view b, std::size_t n) {
 
 constexpr std::size_t kKeyBytes = sizeof(std::uint64_t);
 
+// Little-endian words of the file in one move: the lookups read records word
+// by word, and byte_order's loads put them together a byte at a time.
+void LoadWords(const unsigned char* bytes, std::uint32_t* words, std::size_t count) {
+    static_assert(sizeof *words == kWordSize);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(words, bytes, kWordSize * count);
+    } else {
+        for (std::size_t i = 0; i < count; ++i)
+            words[i] = byte_order::LoadLittle32(bytes + kWordSize * i);
+    }
+}
+
 // The first eight bytes of a text as they stand, big-endian, padded with zeros.
 std::uint64_t Head(std::string_view text) {
     std::uint64_t head = 0;
@@ -30,16 +42,29 @@ std::uint64_t Head(std::string_view text) {
     return head;
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x80 * kOnes;
+
+// Eight bytes of ASCII alone (no byte from 0x80) with 'A' to 'Z' lowered.
+std::uint64_t FoldAsciiBytes(std::uint64_t bytes) {
+    const std::uint64_t fromA = (bytes + (0x80 - 'A') * kOnes) & kHighBits;
+    const std::uint64_t pastZ = (bytes + (0x80 - 'Z' - 1) * kOnes) & kHighBits;
+    return bytes | (fromA & ~pastZ) >> 2;
+}
+
+bool HasZeroByte(std::uint64_t bytes) { return ((bytes - kOnes) & ~bytes & kHighBits) != 0; }
+
+// Eight bytes of a text in memory order.
+std::uint64_t LoadBytes(const char* text) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    return bytes;
+}
+
 // The key of a text from its head: ASCII letters lowered, except the second
 // byte of a two-byte character.
 std::uint64_t FoldedHead(std::uint64_t head) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    if ((head & 0x80 * kOnes) == 0) {
-        // ASCII alone: a byte from 'A' to 'Z' gains 0x20.
-        const std::uint64_t fromA = (head + (0x80 - 'A') * kOnes) & 0x80 * kOnes;
-        const std::uint64_t pastZ = (head + (0x80 - 'Z' - 1) * kOnes) & 0x80 * kOnes;
-        return head | (fromA & ~pastZ) >> 2;
-    }
+    if ((head & kHighBits) == 0) return FoldAsciiBytes(head);
     std::uint64_t key = 0;
     bool trail = false;
     for (int shift = 56; shift >= 0; shift -= 8) {
@@ -80,9 +105,55 @@ struct FoldedText {
     std::uint64_t hash = 14695981039346656037ull;
     std::uint64_t key = 0;
     bool nulInKey = false;  // the key would match a shorter headword's padding
+    bool ascii = false;     // eight bytes or more, all from 1 to 0x7F
 };
+std::uint64_t FinishHash(std::uint64_t hash) {
+    hash ^= hash >> 33;
+    hash *= 0xff51afd7ed558ccdull;
+    hash ^= hash >> 33;
+    return hash;
+}
+
+// Bytes in memory order as a number whose high byte is the first.
+std::uint64_t BigEndian(std::uint64_t bytes) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(bytes);
+    return bytes;
+}
+
+// An ASCII text (bytes 1 to 0x7F) of eight bytes or more, folded eight bytes at a time (the
+// last eight may overlap the eight before); false for any other text. ASCII
+// texts compare equal only to ASCII texts of their length, so their hash may
+// be made otherwise than the others'.
+bool FoldAsciiText(std::string_view text, FoldedText& folded) {
+    const std::size_t n = text.size();
+    if (n < kKeyBytes) return false;
+    const char* p = text.data();
+    const std::uint64_t last = LoadBytes(p + n - kKeyBytes);
+    std::uint64_t any = last;
+    bool nul = HasZeroByte(last);
+    for (std::size_t i = 0; i + kKeyBytes <= n; i += kKeyBytes) {
+        const std::uint64_t bytes = LoadBytes(p + i);
+        any |= bytes;
+        nul = nul || HasZeroByte(bytes);
+    }
+    if ((any & kHighBits) != 0 || nul) return false;
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ n;
+    const auto add = [&hash](std::uint64_t bytes) {
+        hash = (hash ^ FoldAsciiBytes(bytes)) * 0x9FB21C651E98DF25ull;
+        hash ^= hash >> 29;
+    };
+    for (std::size_t i = 0; i + kKeyBytes <= n; i += kKeyBytes) add(LoadBytes(p + i));
+    if (n % kKeyBytes != 0) add(last);
+    const std::uint64_t first = LoadBytes(p);
+    folded.hash = FinishHash(hash);
+    folded.key = BigEndian(FoldAsciiBytes(first));
+    folded.ascii = true;
+    return true;
+}
+
 FoldedText Fold(std::string_view text) {
     FoldedText folded;
+    if (FoldAsciiText(text, folded)) return folded;
     bool trail = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
@@ -98,9 +169,7 @@ FoldedText Fold(std::string_view text) {
         }
         folded.hash = (folded.hash ^ c) * 1099511628211ull;
     }
-    folded.hash ^= folded.hash >> 33;
-    folded.hash *= 0xff51afd7ed558ccdull;
-    folded.hash ^= folded.hash >> 33;
+    folded.hash = FinishHash(folded.hash);
     return folded;
 }
 
@@ -198,7 +267,9 @@ void CompiledDictionaryFile::CheckRange(std::uint64_t offset, std::uint64_t leng
 
 std::uint32_t CompiledDictionaryFile::Word(std::uint64_t offset) const {
     CheckRange(offset, kWordSize);
-    return byte_order::LoadLittle32(base_ + offset);
+    std::uint32_t word;
+    LoadWords(base_ + offset, &word, 1);
+    return word;
 }
 
 std::uint8_t CompiledDictionaryFile::Byte(std::uint64_t offset) const {
@@ -307,10 +378,26 @@ void CompiledDictionaryFile::HashHeadwords() {
 bool CompiledDictionaryFile::HeadwordEquals(std::uint32_t index, std::string_view word,
                                             std::uint64_t key) const {
     return headwordKeys_[index] == key &&
-           (word.size() < kKeyBytes || RestEquals(SortedHeadwordText(index), word));
+           (word.size() < kKeyBytes || RestEquals(SortedHeadwordText(index), word, false));
 }
 
-bool CompiledDictionaryFile::RestEquals(const char* headword, std::string_view word) const {
+bool CompiledDictionaryFile::RestEquals(const char* headword, std::string_view word,
+                                        bool ascii) const {
+    // A word of ASCII alone that the headword's text may hold is compared
+    // eight bytes at a time: a headword byte from 0x80 or its end differs.
+    const auto* textEnd = reinterpret_cast<const char*>(base_ + textEnd_);
+    if (ascii && word.size() < static_cast<std::size_t>(textEnd - headword)) {
+        const std::size_t n = word.size();
+        const auto same = [&](std::size_t at) {
+            const std::uint64_t bytes = LoadBytes(headword + at);
+            return (bytes & kHighBits) == 0 &&
+                   FoldAsciiBytes(bytes) == FoldAsciiBytes(LoadBytes(word.data() + at));
+        };
+        for (std::size_t at = kKeyBytes; at + kKeyBytes <= n; at += kKeyBytes) {
+            if (!same(at)) return false;
+        }
+        return (n % kKeyBytes == 0 || same(n - kKeyBytes)) && headword[n] == 0;
+    }
     // A headword whose beginning equals the word ends within the file.
     return CompareSJISNoCaseBeginning(headword, word, kKeyBytes) == 0 && headword[word.size()] == 0;
 }
@@ -334,7 +421,7 @@ std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view w
         const HeadwordSlot& found = headwordSlots_[slot];
         // A key that ends before its eighth byte shows where its headword ends.
         if (FoldedHead(found.head) == folded.key &&
-            (word.size() < kKeyBytes || RestEquals(TextInPlace(found.text), word))) {
+            (word.size() < kKeyBytes || RestEquals(TextInPlace(found.text), word, folded.ascii))) {
             return slot;
         }
     }
@@ -522,8 +609,7 @@ std::uint32_t CompiledDictionaryFile::FinePOSAt(const CompiledEntryRecord& entry
 void CompiledDictionaryFile::ReadRecordWords(std::uint32_t offset,
                                              std::uint32_t (&words)[kRecordWordCount]) const {
     CheckRange(offset, sizeof words);
-    for (std::size_t i = 0; i < kRecordWordCount; ++i)
-        words[i] = byte_order::LoadLittle32(base_ + offset + kWordSize * i);
+    LoadWords(base_ + offset, words, kRecordWordCount);
 }
 
 CompiledFinePOSRecord CompiledDictionaryFile::FinePOS(std::uint32_t offset) const {

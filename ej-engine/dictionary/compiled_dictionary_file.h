@@ -245,8 +245,8 @@ class CompiledDictionaryFile {
     // hold no NUL.
     bool HeadwordEquals(std::uint32_t index, std::string_view word, std::uint64_t key) const;
     // The same for a word of eight bytes or more, once the keys are known to
-    // be equal.
-    bool RestEquals(const char* headword, std::string_view word) const;
+    // be equal; ascii: every byte of the word lies from 1 to 0x7F.
+    bool RestEquals(const char* headword, std::string_view word, bool ascii) const;
     // Past the headwords from the index on that equal the word.
     std::uint32_t EqualHeadwordsEnd(std::uint32_t index, std::string_view word) const;
     // The slot of the hash index whose headwords equal the word; none when

@@ -29,23 +29,23 @@ void ForEachProbe(std::uint64_t mixed, Visit visit) {
 PrefixFilter::PrefixFilter(std::size_t prefixCount) {
     const std::uint64_t blocks = std::bit_ceil(
         std::max<std::uint64_t>(prefixCount * kBitsPerPrefix / (64 * kWordsPerBlock), 1));
-    bits_.assign(blocks * kWordsPerBlock, 0);
+    blocks_.assign(blocks, Block{});
     blockMask_ = blocks - 1;
 }
 
-std::size_t PrefixFilter::BlockStart(std::uint64_t hash) const {
-    return ((hash >> 40 ^ hash) & blockMask_) * kWordsPerBlock;
+std::size_t PrefixFilter::BlockOf(std::uint64_t hash) const {
+    return (hash >> 40 ^ hash) & blockMask_;
 }
 
 void PrefixFilter::Set(std::uint64_t hash) {
-    std::uint64_t* block = bits_.data() + BlockStart(hash);
+    std::uint64_t* block = blocks_[BlockOf(hash)].words;
     ForEachProbe(Mix(hash), [&](std::uint64_t word, std::uint64_t bit) {
         block[word] |= std::uint64_t{1} << bit;
     });
 }
 
 bool PrefixFilter::Has(std::uint64_t hash) const {
-    const std::uint64_t* block = bits_.data() + BlockStart(hash);
+    const std::uint64_t* block = blocks_[BlockOf(hash)].words;
     bool all = true;
     ForEachProbe(Mix(hash), [&](std::uint64_t word, std::uint64_t bit) {
         all = all && (block[word] >> bit & 1);

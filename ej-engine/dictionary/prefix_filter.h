@@ -53,10 +53,13 @@ class PrefixFilter {
     bool Has(std::uint64_t hash) const;
 
   private:
-    // Every probe of one hash falls in one block of a cache line.
+    // Every probe of one hash falls in one block, a cache line of its own.
     static constexpr std::size_t kWordsPerBlock = 8;
-    std::size_t BlockStart(std::uint64_t hash) const;
+    struct alignas(64) Block {
+        std::uint64_t words[kWordsPerBlock] = {};
+    };
+    std::size_t BlockOf(std::uint64_t hash) const;
 
-    std::vector<std::uint64_t> bits_;
+    std::vector<Block> blocks_;
     std::uint64_t blockMask_;
 };

@@ -87,6 +87,14 @@ class RecordChainIteratorRep final : public ForwardIteratorRep_<Handle> {
   public:
     RecordChainIteratorRep(Entry_EX entry, std::shared_ptr<Record> current)
         : entry_(std::move(entry)), current_(std::move(current)) {}
+    // Lookups make many (the affix acceptors read each derived entry's fine
+    // parts of speech) and let them go soon: in a recycled block.
+    static ForwardIterator<Handle> Make(Entry_EX entry, std::shared_ptr<Record> current) {
+        return ForwardIterator<Handle>(std::allocate_shared<RecordChainIteratorRep>(
+                                           recycled_blocks::Allocator<RecordChainIteratorRep>(),
+                                           std::move(entry), std::move(current)),
+                                       typename ForwardIterator<Handle>::MadeShared());
+    }
     std::unique_ptr<ForwardIteratorRep_<Handle>> Clone() const override {
         return std::make_unique<RecordChainIteratorRep>(*this);
     }
@@ -203,7 +211,7 @@ class EntryRep_EX_Temporary final : public EntryRep_EX {
     bool IsSameEntry(const EntryRep_EX* other) override { return other == this; }
 
     ForwardIterator<FinePOS_EX> GetFinePOSes() override {
-        return ForwardIterator<FinePOS_EX>(std::make_unique<FinePOSesIteratorRep>(Self(), head_));
+        return FinePOSesIteratorRep::Make(Self(), head_);
     }
     FinePOS_EX AddFinePOS() override {
         auto record = std::make_shared<FinePOSRecord>();
@@ -220,8 +228,7 @@ class EntryRep_EX_Temporary final : public EntryRep_EX {
     }
     void MakeCF(F member, const FinePOS_EX& principal) override;
     ForwardIterator<FinePOS_EX> GetCFs(F f) override {
-        return ForwardIterator<FinePOS_EX>(
-            std::make_unique<CFIteratorRep>(Self(), Principal(Find(f))));
+        return CFIteratorRep::Make(Self(), Principal(Find(f)));
     }
 
     std::uint16_t GetPOSCode(F f) override { return Find(f)->posCode; }
@@ -260,8 +267,7 @@ class EntryRep_EX_Temporary final : public EntryRep_EX {
         FindPrincipal(f)->pairs = pairs;
     }
     ForwardIterator<Paraphrase_EX> GetParaphrases(F f) override {
-        return ForwardIterator<Paraphrase_EX>(
-            std::make_unique<ParaphrasesIteratorRep>(Self(), Principal(Find(f))->paraphrases));
+        return ParaphrasesIteratorRep::Make(Self(), Principal(Find(f))->paraphrases);
     }
     Paraphrase_EX AddParaphrase(F f) override {
         auto owner = FindPrincipal(f);
@@ -282,7 +288,7 @@ class EntryRep_EX_Temporary final : public EntryRep_EX {
     std::string GetInflectedParaphraseText(P p) override {
         const auto owner = GetParaphraseFinePOS(p);
         return InflectForCategory(GetParaphraseText(p), GetJapaneseConjugationClass(p),
-                                         GetPOSCode(owner.key()));
+                                  GetPOSCode(owner.key()));
     }
     void SetInflectedParaphraseText(P, const std::string&) override {}
     std::string GetParaphraseText(P p) override { return FindParaphrase(p)->text.value_or(""); }

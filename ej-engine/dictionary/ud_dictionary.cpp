@@ -2,6 +2,7 @@
 #include "ej-engine/dictionary/ud_dictionary.h"
 
 #include <algorithm>
+#include <cstring>
 #include <iostream>
 #include <typeinfo>
 
@@ -26,6 +27,12 @@ UDEntryGroup ValidGroupAt(const Cursor& cursor) {
 
 std::string UpperForm(const UDEntryInOSS_EX& group, int formIndex) {
     return UpperCaseUDText(ToShiftJISOrAnsi(group.SourceInflection[formIndex]));
+}
+
+// Whether a lookup of the word (in UpperCaseUDText form) finds the form.
+bool FormHasKey(const UDEntryInOSS_EX& group, int formIndex, std::string_view upperWord) {
+    if (group.SourceInflection[formIndex].empty()) return false;
+    return CutParticleWords(PosSpecOf(group, formIndex), UpperForm(group, formIndex)) == upperWord;
 }
 
 // ---------------------------------------------------------------------------
@@ -86,10 +93,7 @@ class MatchingInflectionIteratorRep_Entry_EX_50UserDict final
             if (group_ != nullptr) {
                 const int count = static_cast<int>(group_->GetSourceFormCount());
                 for (; formIndex_ < count; ++formIndex_) {
-                    if (group_->SourceInflection[formIndex_].empty()) continue;
-                    const std::string key = CutParticleWords(PosSpecOf(*group_, formIndex_),
-                                                             UpperForm(*group_, formIndex_));
-                    if (key == word_) return;
+                    if (FormHasKey(*group_, formIndex_, word_)) return;
                 }
             }
             formIndex_ = 0;
@@ -320,16 +324,7 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* word, 
     // Most words are no key, and are answered without the index.
     if (!MayBeKey(File()->ScreenWord(narrow), callback)) return MakeEmptyIterator<Entry_EX>();
     std::lock_guard guard(lookupLock_);
-    // Most of the rest are answered by the index without copying the word
-    // anew (ASCII reads as the same units in either code page).
-    if (std::all_of(narrow.begin(), narrow.end(), [](char c) { return (c & 0x80) == 0; })) {
-        // Not assign(first, last), which builds the copy in a string of its own.
-        wideWord_.resize(narrow.size());
-        std::transform(narrow.begin(), narrow.end(), wideWord_.begin(),
-                       [](char c) { return static_cast<char16_t>(c); });
-    } else {
-        wideWord_ = FromShiftJISOrAnsi(narrow);
-    }
+    Widen(narrow);
     if (!MayBeKey(File()->FindKey(wideWord_), callback)) return MakeEmptyIterator<Entry_EX>();
     const std::string text(narrow);
     const std::uint64_t version = File()->Version();
@@ -354,11 +349,54 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* word, 
                                                                             text));
 }
 
+void DictionaryRep_EX_50UserDict::Widen(std::string_view narrow) {
+    // ASCII reads as the same units in either code page.
+    if (std::all_of(narrow.begin(), narrow.end(), [](char c) { return (c & 0x80) == 0; })) {
+        // Not assign(first, last), which builds the copy in a string of its own.
+        wideWord_.resize(narrow.size());
+        std::transform(narrow.begin(), narrow.end(), wideWord_.begin(),
+                       [](char c) { return static_cast<char16_t>(c); });
+    } else {
+        wideWord_ = FromShiftJISOrAnsi(narrow);
+    }
+}
+
+void DictionaryRep_EX_50UserDict::AppendEntries(const char* word, std::size_t length,
+                                                MaybeAnyLongerCallback* callback,
+                                                std::vector<Entry_EX>& out) {
+    const std::string_view narrow(word, length);
+    if (!MayBeKey(File()->ScreenWord(narrow), callback)) return;
+    std::lock_guard guard(lookupLock_);
+    Widen(narrow);
+    // The shares go when the lookup ends; the room stays.
+    struct Release {
+        std::vector<UDEntryGroup>& groups;
+        ~Release() { groups.clear(); }
+    } release{groups_};
+    bool longerKeys = false;
+    File()->FindValidGroups(wideWord_, groups_, &longerKeys);
+    if (longerKeys && callback != nullptr) callback->MaybeAnyLonger();
+    if (groups_.empty()) return;
+    const std::string upper = UpperCaseUDText(narrow);
+    for (const UDEntryGroup& group : groups_) {
+        const int count = static_cast<int>(group->GetSourceFormCount());
+        for (int form = 0; form < count; ++form) {
+            if (FormHasKey(*group, form, upper)) out.push_back(MakeEntry(group, form));
+        }
+    }
+}
+
 bool DictionaryRep_EX_50UserDict::MayBeginKey(std::string_view text) {
     // Only the ASCII beginning: a cut two-byte character would not convert.
-    const auto nonAscii = std::find_if(text.begin(), text.end(), [](char c) { return c & 0x80; });
-    text = text.substr(0, static_cast<std::size_t>(nonAscii - text.begin()));
-    return !file_ || file_->MayBeginKey(text);
+    // A walk asks this of every word, most of them ASCII: eight bytes at a time.
+    std::size_t ascii = 0;
+    for (; ascii + sizeof(std::uint64_t) <= text.size(); ascii += sizeof(std::uint64_t)) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, text.data() + ascii, sizeof bytes);
+        if (bytes & 0x8080808080808080ull) break;
+    }
+    while (ascii < text.size() && !(text[ascii] & 0x80)) ++ascii;
+    return !file_ || file_->MayBeginKey(text.substr(0, ascii));
 }
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::LookupPrefix(const std::string& prefix) {

@@ -63,6 +63,9 @@ class DictionaryRep_EX_50UserDict final : public DictionaryRep_EX {
     void SetCategorySet(const CategorySet&) override { ThrowNotSupported(); }
     ForwardIterator<Entry_EX> Lookup(const char* word, std::size_t length,
                                      MaybeAnyLongerCallback* callback) override;
+    // The entries of Lookup in one search of the file's index.
+    void AppendEntries(const char* word, std::size_t length, MaybeAnyLongerCallback* callback,
+                       std::vector<Entry_EX>& out) override;
     ForwardIterator<Entry_EX> LookupPrefix(const std::string& prefix) override;
     bool MayBeginKey(std::string_view text) override;
     DictionaryInterface_* GetInterface(const std::string& name) override;
@@ -102,7 +105,10 @@ class DictionaryRep_EX_50UserDict final : public DictionaryRep_EX {
     // answered from the remembered start of its entries.
     std::mutex lookupLock_;
     std::optional<CachedLookup> cache_;
-    std::u16string wideWord_;  // the word in UTF-16, its room kept from lookup to lookup
+    std::u16string wideWord_;           // the word in UTF-16, its room kept from lookup to lookup
+    std::vector<UDEntryGroup> groups_;  // AppendEntries' groups, their room kept likewise
+    // wideWord_ from the word.
+    void Widen(std::string_view narrow);
 };
 
 // One form of one entry group as an entry of the model. Read-only. Lookups

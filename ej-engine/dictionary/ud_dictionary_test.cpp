@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <thread>
 
@@ -123,6 +124,37 @@ TEST_F(UDDictionaryTest, LookupMatchesFormsByTheirKeys) {
     EXPECT_EQ(longer.calls, 2);  // "CATS" follows
     d.LookupString("fast", &longer);
     EXPECT_EQ(longer.calls, 2);
+}
+
+// The walk of the rewriting dictionaries takes the entries all at once: the
+// same entries, in the same order, and the same calls of the callback.
+TEST_F(UDDictionaryTest, AppendEntriesFindsWhatLookupFinds) {
+    const Dictionary_EX d = Open({
+        Verb(2, {u"take off", u"takes off", u"took off", u"taken off", u"taking off"}),
+        Noun(u"cat", u"cats"),
+        Noun(u"bass", u"bass"),
+        Noun(u"bass", u"basses", u"\u9C78"),
+        Adverb(u"fast"),
+    });
+    for (const char* word : {"take", "TAKES", "take off", "cat", "Cats", "ca", "bass", "basses",
+                             "fast", "fastest", "dog", ""}) {
+        CountingCallback byLookup, byAppend;
+        const auto looked = HeadwordsAndForms(d.LookupString(word, &byLookup));
+        std::vector<Entry_EX> appended;
+        d.rep()->AppendEntries(word, std::strlen(word), &byAppend, appended);
+        std::vector<std::pair<std::string, int>> found;
+        for (const Entry_EX& e : appended)
+            found.emplace_back(e.GetText(),
+                               dynamic_cast<EntryRep_EX_50UserDict&>(*e.rep()).FormIndex());
+        EXPECT_EQ(found, looked) << word;
+        EXPECT_EQ(byAppend.calls, byLookup.calls) << word;
+    }
+    // Both forms of the first bass, then the second's singular.
+    std::vector<Entry_EX> basses;
+    d.rep()->AppendEntries("bass", 4, nullptr, basses);
+    ASSERT_EQ(basses.size(), 3u);
+    EXPECT_TRUE(basses[0].rep()->IsSameEntry(basses[1].rep()));
+    EXPECT_FALSE(basses[0].rep()->IsSameEntry(basses[2].rep()));
 }
 
 TEST_F(UDDictionaryTest, RepeatedLookupFindsTheSameEntries) {

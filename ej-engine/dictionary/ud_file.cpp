@@ -1,6 +1,7 @@
 #include "ej-engine/dictionary/ud_file.h"
 
 #include <algorithm>
+#include <array>
 #include <compare>
 #include <iostream>
 #include <utility>
@@ -205,7 +206,7 @@ UDEntryInOSS_EX& UDFile_EX_50::EntryAt(std::uint32_t id) {
     if (id >= cache_.size()) cache_.resize((id / 10000 + 1) * 10000);
     if (!cache_[id]) {
         file_.OpenStream(id);
-        cache_[id] = std::make_unique<UDEntryInOSS_EX>(UDEntryInOSS_EX::ReadFrom(file_));
+        cache_[id] = std::make_shared<UDEntryInOSS_EX>(UDEntryInOSS_EX::ReadFrom(file_));
     }
     return *cache_[id];
 }
@@ -214,6 +215,16 @@ void UDFile_EX_50::CopyValidEntry(std::uint32_t id, UDEntryInOSS_EX& out) {
     UDEntryInOSS_EX& entry = EntryAt(id);
     if (!entry.Validate(nullptr)) throw CorruptUDFile();
     out = entry;
+}
+
+std::shared_ptr<const UDEntryInOSS_EX> UDFile_EX_50::SharedValidEntry(std::uint32_t id) {
+    EntryAt(id);
+    const std::shared_ptr<UDEntryInOSS_EX>& entry = cache_[id];
+    if (!entry->Validate(nullptr)) throw CorruptUDFile();
+    // What the entry works out on first use is worked out before readers
+    // share it.
+    entry->LeaderIndex();
+    return entry;
 }
 
 std::vector<UDFile_EX_50::InflectionIndexKey> UDFile_EX_50::InflectionKeysOf(
@@ -263,12 +274,50 @@ void UDFile_EX_50::InitialSubstringIterator::Current(UDEntryInOSS_EX& out) const
     file_->CopyValidEntry(position_->id, out);
 }
 
+std::shared_ptr<const UDEntryInOSS_EX> UDFile_EX_50::InitialSubstringIterator::Group() const {
+    return file_->SharedValidEntry(position_->id);
+}
+
 UDKeyScreen::Answer UDFile_EX_50::FindKey(std::u16string_view word) {
     const auto [first, end] = inflections_.KeysFrom(InflectionIndexKey::WordProbe{word});
     if (first == end) return UDKeyScreen::Answer::NoKey;
     if (EqualWithoutCase(first->text, word)) return UDKeyScreen::Answer::Search;
     return BeginsWithoutCase(first->text, word) ? UDKeyScreen::Answer::LongerKeysOnly
                                                 : UDKeyScreen::Answer::NoKey;
+}
+
+void UDFile_EX_50::FindValidGroups(std::u16string_view word,
+                                   std::vector<std::shared_ptr<const UDEntryInOSS_EX>>& out,
+                                   bool* longerKeys) {
+    // The keys of one entry lie together: each entry once.
+    bool any = false;
+    std::uint32_t last = 0;
+    const auto add = [&](std::uint32_t id) {
+        if (any && id == last) return;
+        any = true;
+        last = id;
+        try {
+            out.push_back(SharedValidEntry(id));
+        } catch (const CorruptUDFile&) {
+        }
+    };
+    // The key screen's copy of the keys, while it is fresh, is searched in
+    // fewer reads than the index.
+    constexpr std::size_t kMaxCopied = 64;
+    std::array<char16_t, kMaxCopied> upper;
+    UDKeyScreen::EqualKeys equal;
+    if (word.size() <= upper.size()) {
+        std::transform(word.begin(), word.end(), upper.begin(), UpperUnit);
+        if (keyScreen_.FindEqualKeys({upper.data(), word.size()}, equal)) {
+            for (std::size_t place = equal.first; place < equal.end; ++place)
+                add(keyScreen_.IdAt(place));
+            if (longerKeys != nullptr) *longerKeys = equal.longerKeys;
+            return;
+        }
+    }
+    auto [it, end] = inflections_.KeysFrom(InflectionIndexKey::WordProbe{word});
+    for (; it != end && EqualWithoutCase(it->text, word); ++it) add(it->id);
+    if (longerKeys != nullptr) *longerKeys = it != end && BeginsWithoutCase(it->text, word);
 }
 
 std::vector<UDEntryInOSS_EX> UDFile_EX_50::FindMatchingEntries(const std::u16string& word,
@@ -299,9 +348,14 @@ void UDFile_EX_50::EraseInflectionKey(const InflectionIndexKey& key) {
 UDKeyScreen::Answer UDFile_EX_50::ScreenWord(std::string_view word) {
     if (keyScreen_.WantsKeys()) {
         std::vector<std::u16string_view> keys;
+        std::vector<std::uint32_t> ids;
         keys.reserve(inflections_.Count());
-        for (auto it = inflections_.Begin(); !it.AtEnd(); ++it) keys.emplace_back(it->text);
-        keyScreen_.Rebuild(std::move(keys));
+        ids.reserve(inflections_.Count());
+        for (auto it = inflections_.Begin(); !it.AtEnd(); ++it) {
+            keys.emplace_back(it->text);
+            ids.push_back(it->id);
+        }
+        keyScreen_.Rebuild(std::move(keys), std::move(ids));
     }
     return keyScreen_.Screen(word);
 }
@@ -319,7 +373,7 @@ std::uint32_t UDFile_EX_50::WriteNewEntry(const UDEntryInOSS_EX& entry) {
         entry.WriteTo(file_);
         file_.Close();
         if (id >= cache_.size()) cache_.resize((id / 10000 + 1) * 10000);
-        cache_[id] = std::make_unique<UDEntryInOSS_EX>(entry);
+        cache_[id] = std::make_shared<UDEntryInOSS_EX>(entry);
         return id;
     } catch (...) {
         if (id != 0) {
@@ -454,7 +508,7 @@ UDFile_EX_50::Iterator UDFile_EX_50::ReplaceEntry(const UDEntryInOSS_EX& oldEntr
         }
         RewriteEntry(id, copy);
         RemoveKeys(*cache_[id], id);
-        cache_[id] = std::make_unique<UDEntryInOSS_EX>(copy);
+        cache_[id] = std::make_shared<UDEntryInOSS_EX>(copy);
         for (const auto& key : InflectionKeysOf(copy, id)) InsertInflectionKey(key);
         return MakeIterator(groupLeaders_.Insert({id, nullptr}));
     });

@@ -79,6 +79,8 @@ class UDFile_EX_50 {
         bool AtEnd() const;
         void Next();
         void Current(UDEntryInOSS_EX& out) const;
+        // The current entry, shared (see SharedValidEntry).
+        std::shared_ptr<const UDEntryInOSS_EX> Group() const;
         bool SameAs(const InitialSubstringIterator& other) const {
             return position_ == other.position_;
         }
@@ -109,6 +111,12 @@ class UDFile_EX_50 {
     Iterator FindFrom(const std::u16string& word, bool* longerKeys);
     InitialSubstringIterator FindInitialSubstring(const std::u16string& word, bool* longerKeys);
     std::vector<UDEntryInOSS_EX> FindMatchingEntries(const std::u16string& word, bool* longerKeys);
+    // The entries with a key equal to the word (ASCII case aside), each once
+    // and in index order, shared; entries that break the rules are left out.
+    // longerKeys as FindInitialSubstring. One search of the index, no copy.
+    void FindValidGroups(std::u16string_view word,
+                         std::vector<std::shared_ptr<const UDEntryInOSS_EX>>& out,
+                         bool* longerKeys);
     // Whether a key equals the word (Search), only longer keys begin with it
     // (LongerKeysOnly) or neither (NoKey); ASCII case aside. Allocates nothing.
     UDKeyScreen::Answer FindKey(std::u16string_view word);
@@ -133,6 +141,10 @@ class UDFile_EX_50 {
     UDEntryInOSS_EX& EntryAt(std::uint32_t id);
     // A validated copy for a client; CorruptUDFile when it fails the rules.
     void CopyValidEntry(std::uint32_t id, UDEntryInOSS_EX& out);
+    // The stored entry itself, for readers that only read it: an edit puts a
+    // new entry in its place and leaves this one as it is. CorruptUDFile when
+    // it fails the rules.
+    std::shared_ptr<const UDEntryInOSS_EX> SharedValidEntry(std::uint32_t id);
 
     MultiStreamFile& Container() { return file_; }
 
@@ -158,7 +170,8 @@ class UDFile_EX_50 {
     Iterator AddNormalized(const UDEntryInOSS_EX& copy);
 
     MultiStreamFile file_;
-    std::vector<std::unique_ptr<UDEntryInOSS_EX>> cache_;
+    // Shared with the readers of SharedValidEntry: never changed in place.
+    std::vector<std::shared_ptr<UDEntryInOSS_EX>> cache_;
     GroupLeaderIndex groupLeaders_;
     InflectionIndex inflections_;
     UDKeyScreen keyScreen_;  // over inflections_

@@ -103,9 +103,7 @@ UDFileMatchCursor::~UDFileMatchCursor() {
 UDEntryGroup UDFileMatchCursor::Current() const {
     std::lock_guard guard(file_->lock_);
     if (position_->AtEnd()) throw HResultError(DISP_E_BADINDEX);
-    auto group = std::make_shared<UDEntryInOSS_EX>();
-    position_->Current(*group);
-    return group;
+    return position_->Group();
 }
 
 bool UDFileMatchCursor::AtEnd() const {
@@ -150,6 +148,12 @@ UDFileCursor UDFileObject::FindFrom(const std::u16string& word, bool* longerKeys
 UDFileMatchCursor UDFileObject::FindInitialSubstring(const std::u16string& word, bool* longerKeys) {
     std::lock_guard guard(lock_);
     return {shared_from_this(), file_->FindInitialSubstring(word, longerKeys)};
+}
+
+void UDFileObject::FindValidGroups(std::u16string_view word, std::vector<UDEntryGroup>& out,
+                                   bool* longerKeys) {
+    std::lock_guard guard(lock_);
+    file_->FindValidGroups(word, out, longerKeys);
 }
 
 UDKeyScreen::Answer UDFileObject::FindKey(std::u16string_view word) {

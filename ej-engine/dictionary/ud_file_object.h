@@ -86,6 +86,9 @@ class UDFileObject : public std::enable_shared_from_this<UDFileObject> {
     UDFileCursor GetIteratorAt(const std::u16string& word);
     UDFileCursor FindFrom(const std::u16string& word, bool* longerKeys);
     UDFileMatchCursor FindInitialSubstring(const std::u16string& word, bool* longerKeys);
+    // See UDFile_EX_50::FindValidGroups.
+    void FindValidGroups(std::u16string_view word, std::vector<UDEntryGroup>& out,
+                         bool* longerKeys);
     // See UDFile_EX_50::FindKey.
     UDKeyScreen::Answer FindKey(std::u16string_view word);
     // See UDFile_EX_50::ScreenWord.

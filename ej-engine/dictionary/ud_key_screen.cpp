@@ -56,13 +56,15 @@ bool UDKeyScreen::WantsKeys() const {
     return !fresh_ && staleScreens_ > keys_.size() / 64;
 }
 
-void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys) {
+void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys, std::vector<std::uint32_t> ids) {
     const std::size_t prefixes = DistinctPrefixCount(keys);
     // Room for half as many again, so that additions rarely make it again.
     filterRoom_ = prefixes / 2 + 1024;
     filter_.emplace(prefixes + keys.size() + filterRoom_);
     heads_.clear();
     heads_.reserve(keys.size());
+    lengths_.clear();
+    lengths_.reserve(keys.size());
     blockHeads_.clear();
     // The keys are those of the old filter, less the ones removed: the old
     // bound holds for readers until the new one is stored.
@@ -72,10 +74,12 @@ void UDKeyScreen::Rebuild(std::vector<std::u16string_view> keys) {
         longest = std::max(longest, key.size());
         if (heads_.size() % kHeadsPerBlock == 0) blockHeads_.push_back(Head(key));
         heads_.push_back(Head(key));
+        lengths_.push_back(static_cast<std::uint8_t>(std::min<std::size_t>(key.size(), 255)));
     }
     longestKey_.store(longest, std::memory_order_relaxed);
     filterPrefixes_ = 0;
     keys_ = std::move(keys);
+    ids_ = std::move(ids);
     fresh_ = true;
     staleScreens_ = 0;
 }
@@ -119,7 +123,7 @@ UDKeyScreen::Answer UDKeyScreen::Screen(std::string_view word) {
     return filter_->Has(last) ? Answer::Search : Answer::NoKey;
 }
 
-UDKeyScreen::Answer UDKeyScreen::InOrderedKeys(std::u16string_view word) const {
+std::size_t UDKeyScreen::LowerBound(std::u16string_view word) const {
     const std::uint64_t head = Head(word);
     // The block index narrows the search to one block of heads, a few cache
     // lines; heads equal to the word's mostly end within the block.
@@ -130,15 +134,45 @@ UDKeyScreen::Answer UDKeyScreen::InOrderedKeys(std::u16string_view word) const {
     const auto first =
         std::lower_bound(heads_.begin() + Offset(from), heads_.begin() + Offset(to), head);
     const std::size_t firstIndex = static_cast<std::size_t>(first - heads_.begin());
+    // Keys whose head is the word's all hold its first four units: a word
+    // of up to four units comes before the longer ones.
+    if (word.size() <= kHeadUnits || first == heads_.end() || *first != head) return firstIndex;
     auto last = std::upper_bound(
         first, heads_.begin() + Offset(std::min(firstIndex + kHeadsPerBlock, heads_.size())), head);
     if (last != heads_.end() && *last == head) last = std::upper_bound(last, heads_.end(), head);
     // Among keys with the word's head, the first that does not sort below it.
     const auto begin = keys_.begin() + (first - heads_.begin());
     const auto end = keys_.begin() + (last - heads_.begin());
-    // None there: the next key, past the word's head.
-    const auto at = std::lower_bound(begin, end, word);
-    if (at == keys_.end()) return Answer::NoKey;
-    if (*at == word) return Answer::Search;
-    return at->starts_with(word) ? Answer::LongerKeysOnly : Answer::NoKey;
+    return static_cast<std::size_t>(std::lower_bound(begin, end, word) - keys_.begin());
+}
+
+bool UDKeyScreen::KeyEquals(std::size_t place, std::u16string_view word, std::uint64_t head) const {
+    if (heads_[place] != head) return false;
+    if (word.size() <= kHeadUnits) return lengths_[place] == word.size();
+    return keys_[place] == word;
+}
+
+bool UDKeyScreen::KeyBegins(std::size_t place, std::u16string_view word, std::uint64_t head) const {
+    if (word.size() > kHeadUnits) return heads_[place] == head && keys_[place].starts_with(word);
+    // The word's units, and the zeros that pad its head, against the key's.
+    const std::size_t unused = 16 * (kHeadUnits - word.size());
+    const std::uint64_t mask = unused == 64 ? 0 : ~std::uint64_t{0} << unused;
+    return (heads_[place] & mask) == head && lengths_[place] >= word.size();
+}
+
+UDKeyScreen::Answer UDKeyScreen::InOrderedKeys(std::u16string_view word) const {
+    const std::size_t at = LowerBound(word);
+    if (at == keys_.size()) return Answer::NoKey;
+    const std::uint64_t head = Head(word);
+    if (KeyEquals(at, word, head)) return Answer::Search;
+    return KeyBegins(at, word, head) ? Answer::LongerKeysOnly : Answer::NoKey;
+}
+
+bool UDKeyScreen::FindEqualKeys(std::u16string_view upperWord, EqualKeys& found) const {
+    if (!fresh_ || upperWord.empty()) return false;
+    const std::uint64_t head = Head(upperWord);
+    found.first = found.end = LowerBound(upperWord);
+    while (found.end < keys_.size() && KeyEquals(found.end, upperWord, head)) ++found.end;
+    found.longerKeys = found.end < keys_.size() && KeyBegins(found.end, upperWord, head);
+    return true;
 }

@@ -31,8 +31,9 @@ class UDKeyScreen {
     // When true, the owner hands every key of the index, in order, to
     // Rebuild before the next Screen.
     bool WantsKeys() const;
-    // The views must stay valid until the next Added or Removed.
-    void Rebuild(std::vector<std::u16string_view> keys);
+    // The views must stay valid until the next Added or Removed; ids: the
+    // entry each key belongs to, in the same order.
+    void Rebuild(std::vector<std::u16string_view> keys, std::vector<std::uint32_t> ids);
     // The word in Shift-JIS or the ANSI code page, as lookups take it.
     Answer Screen(std::string_view word);
     // False only when no key begins with the ASCII text (the filter alone).
@@ -43,10 +44,27 @@ class UDKeyScreen {
     bool MayBeginKeyOfLength(std::size_t length) const {
         return length <= longestKey_.load(std::memory_order_relaxed);
     }
+    // The keys equal to a word (upper-cased as keys are), while no key has
+    // come or gone since the keys were taken: their entries in index order,
+    // and whether a key that begins with the word follows them. False when
+    // the screen cannot tell; the index then must.
+    struct EqualKeys {
+        std::size_t first = 0, end = 0;
+        bool longerKeys = false;
+    };
+    bool FindEqualKeys(std::u16string_view upperWord, EqualKeys& found) const;
+    std::uint32_t IdAt(std::size_t place) const { return ids_[place]; }
 
   private:
     void AddToFilter(std::u16string_view key);
     Answer InOrderedKeys(std::u16string_view word) const;
+    // The place of the first key not below the word, found by the heads and
+    // read from the keys themselves only where heads are equal.
+    std::size_t LowerBound(std::u16string_view word) const;
+    // Whether the key at the place equals, or begins with, the word; the
+    // heads tell for words of up to four units.
+    bool KeyEquals(std::size_t place, std::u16string_view word, std::uint64_t head) const;
+    bool KeyBegins(std::size_t place, std::u16string_view word, std::uint64_t head) const;
 
     std::optional<PrefixFilter> filter_;
     std::size_t filterRoom_ = 0;      // for beginnings added after it was made
@@ -59,6 +77,8 @@ class UDKeyScreen {
     std::vector<std::uint64_t> heads_;
     std::vector<std::uint64_t> blockHeads_;  // every 32nd head, from the first
     std::vector<std::u16string_view> keys_;
+    std::vector<std::uint32_t> ids_;
+    std::vector<std::uint8_t> lengths_;  // of the keys, at most 255
     bool fresh_ = false;
     // Screens since the keys went stale: the copy is made again once they
     // could have paid for it.

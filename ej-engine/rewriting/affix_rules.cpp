@@ -441,8 +441,27 @@ std::size_t AffixRuleIndex::Candidates::Next(std::size_t index) const {
     }
 }
 
+namespace {
+std::vector<std::uint16_t> SameRules(std::span<const AffixRule> rules) {
+    std::vector<std::uint16_t> same(rules.size());
+    for (std::size_t i = 0; i < rules.size(); ++i) {
+        std::size_t first = 0;
+        while (rules[first].prefixMode != rules[i].prefixMode ||
+               rules[first].pattern != rules[i].pattern ||
+               rules[first].replacement != rules[i].replacement) {
+            ++first;
+        }
+        same[i] = static_cast<std::uint16_t>(first);
+    }
+    return same;
+}
+}  // namespace
+
 Affix_EX_RewriterRuleSetRep::Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules)
-    : rules_(rules), index_(std::make_shared<const AffixRuleIndex>(rules)), changedEnd_(0) {
+    : rules_(rules),
+      index_(std::make_shared<const AffixRuleIndex>(rules)),
+      sameRule_(std::make_shared<const std::vector<std::uint16_t>>(SameRules(rules))),
+      changedEnd_(0) {
     for (const AffixRule& rule : rules) {
         changedEnd_ =
             rule.prefixMode ? kChangesAnyPart : std::max(changedEnd_, rule.pattern.size());
@@ -499,16 +518,13 @@ void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view 
     }
     // Several groups hold the same rule (a plural's "s" in six of them): one
     // written as the rule that made the current result makes it again.
-    const AffixRule* made =
-        resultIsRewrittenSubject && cursor.position > 0 ? &rules_[cursor.position - 1] : nullptr;
+    const std::vector<std::uint16_t>& same = *sameRule_;
+    const bool remade = resultIsRewrittenSubject && cursor.position > 0;
+    const std::uint16_t made = remade ? same[cursor.position - 1] : 0;
     auto applies = [&](std::size_t at) {
         const AffixRule& rule = rules_[at];
         if (rule.derivation->generating) return false;
-        if (!(made && rule.prefixMode == made->prefixMode && rule.pattern == made->pattern &&
-              rule.replacement == made->replacement) &&
-            !rule.Apply(subject, cursor.word)) {
-            return false;
-        }
+        if (!(remade && same[at] == made) && !rule.Apply(subject, cursor.word)) return false;
         cursor.position = static_cast<std::uint32_t>(at + 1);
         return true;
     };

@@ -163,6 +163,9 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
   private:
     std::span<const AffixRule> rules_;
     std::shared_ptr<const AffixRuleIndex> index_;  // shared by clones
+    // By rule: the first rule written as it is (mode, pattern, replacement),
+    // shared by clones.
+    std::shared_ptr<const std::vector<std::uint16_t>> sameRule_;
     std::size_t changedEnd_;  // the longest ending; kChangesAnyPart with prefix rules
 };
 

@@ -1,6 +1,8 @@
 #include "ej-engine/rewriting/case_hyphen_zxj.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "ej-engine/dictionary/sjis_text.h"
@@ -91,7 +93,16 @@ bool JoinAtHyphens(RewrittenWord& out, std::string_view word, std::string_view s
 
 bool HeadwordMatchesCase(std::string_view word, std::string_view headword) {
     if (word.size() != headword.size()) return false;
-    for (std::size_t i = 0; i < word.size(); ++i) {
+    // Most headwords found are the word as written: equal ASCII eight bytes
+    // at a time, in which no two-byte character starts.
+    std::size_t i = 0;
+    for (; i + sizeof(std::uint64_t) <= word.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t w, h;
+        std::memcpy(&w, word.data() + i, sizeof w);
+        std::memcpy(&h, headword.data() + i, sizeof h);
+        if (w != h || (w & 0x8080808080808080ull) != 0) break;
+    }
+    for (; i < word.size(); ++i) {
         const auto w = static_cast<unsigned char>(word[i]);
         const auto h = static_cast<unsigned char>(headword[i]);
         if (w == h) {

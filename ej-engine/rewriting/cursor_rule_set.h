@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <mutex>
 #include <string>
@@ -27,19 +28,37 @@ class RewrittenWord {
     // False, leaving the word as it was, when the result would be too long.
     bool Assign(std::string_view text) {
         if (text.size() > kMaxRewrittenWordLength) return false;
-        text.copy(text_, text.size());
+        Copy(text_, text);
         length_ = static_cast<std::uint16_t>(text.size());
         return true;
     }
     bool Append(std::string_view text) {
         if (text.size() > kMaxRewrittenWordLength - length_) return false;
-        text.copy(text_ + length_, text.size());
+        Copy(text_ + length_, text);
         length_ = static_cast<std::uint16_t>(length_ + text.size());
         return true;
     }
     bool Append(char c) { return Append(std::string_view(&c, 1)); }
 
   private:
+    // Every level of a walk copies its word: most words are short enough
+    // for two moves of a fixed size, which need no call.
+    static void Copy(char* to, std::string_view from) {
+        const std::size_t n = from.size();
+        const char* p = from.data();
+        if (n >= 16) {
+            std::memcpy(to, p, n);
+        } else if (n >= 8) {
+            std::memcpy(to, p, 8);
+            std::memcpy(to + n - 8, p + n - 8, 8);
+        } else if (n >= 4) {
+            std::memcpy(to, p, 4);
+            std::memcpy(to + n - 4, p + n - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < n; ++i) to[i] = p[i];
+        }
+    }
+
     char text_[kMaxRewrittenWordLength];
     std::uint16_t length_ = 0;
 };

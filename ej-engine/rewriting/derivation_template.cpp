@@ -247,10 +247,12 @@ void StemReadings::Read(const Entry_EX& stem) {
     stem_ = stem;
     count_ = 0;
     EntryRep_EX& rep = *stem.rep();
-    if (const char* text = rep.GetTextPointer()) {
-        headword_.assign(text);
+    const char* text = rep.GetTextPointer();
+    headwordCopied_ = text == nullptr;
+    if (text) {
+        headword_ = text;
     } else {
-        headword_ = stem.GetText();
+        copied_ = stem.GetText();
     }
     mayBeStem_ = !IsZxjDictionaryEntry(stem) && rep.GetTextLength() >= 3;
     if (!mayBeStem_) return;
@@ -265,6 +267,7 @@ void StemReadings::Read(const Entry_EX& stem) {
 
 void StemReadings::Forget() {
     stem_ = Entry_EX();
+    headword_ = {};
     count_ = 0;
 }
 

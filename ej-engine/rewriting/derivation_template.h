@@ -74,7 +74,7 @@ class StemReadings {
     void Forget();
 
     const Entry_EX& Stem() const { return stem_; }
-    std::string_view Headword() const { return headword_; }
+    std::string_view Headword() const { return headwordCopied_ ? copied_ : headword_; }
     bool MayBeStem() const { return mayBeStem_; }
     std::size_t Count() const { return count_; }
     const Reading& At(std::size_t i) const { return readings_[i]; }
@@ -83,7 +83,11 @@ class StemReadings {
 
   private:
     Entry_EX stem_;
-    std::string headword_;
+    // The entry's own text, which stem_ keeps, or a copy (the readings of a
+    // search move as it grows).
+    std::string_view headword_;
+    std::string copied_;
+    bool headwordCopied_ = false;
     bool mayBeStem_ = false;
     std::size_t count_ = 0;
     std::vector<Reading> readings_;  // the first count_ are the entry's

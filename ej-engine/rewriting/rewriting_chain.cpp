@@ -232,6 +232,9 @@ class ChainSearch {
             if (!callback && members_[i].FindsZxjDictionaryEntries())
                 zxjMembers_ |= MemberMask{1} << i;
         }
+        // What the rule sets say of themselves holds for every lookup: a
+        // search that serves the same chain again keeps it.
+        if (chain_ == preparedChain_ && sharedLevels_ == preparedLevels_) return;
         laterEnd_[sharedLevels_] = 0;
         for (std::size_t level = sharedLevels_; level > 1; --level) {
             const std::size_t changed = chain_[level - 1]->ChangedEnd();
@@ -239,6 +242,11 @@ class ChainSearch {
                                        ? kChangesAnyPart
                                        : changed + laterEnd_[level];
         }
+        for (std::size_t level = 1; level <= sharedLevels_; ++level)
+            laterResultsRefuseZxj_[level] =
+                chain_[level - 1]->LaterResultsRefuseZxjDictionaryEntries();
+        preparedChain_ = chain_;
+        preparedLevels_ = sharedLevels_;
     }
 
     void Finish() {
@@ -319,8 +327,7 @@ class ChainSearch {
             active &= ~stopped_[level];
             if (active == 0) return;
             // The members left find nothing through the later results.
-            if ((active & ~zxjMembers_) == 0 && ruleSet.LaterResultsRefuseZxjDictionaryEntries())
-                return;
+            if ((active & ~zxjMembers_) == 0 && laterResultsRefuseZxj_[level]) return;
             ruleSet.Next(cursor, input);
         }
     }
@@ -368,6 +375,12 @@ class ChainSearch {
     // By level: how many bytes at the end of its results the levels after it
     // may change.
     std::array<std::size_t, kMaxChainLength + 1> laterEnd_{};
+    // By level: whether its rule set's later results refuse the entries of
+    // dictionaries numbered 10000 to 30000.
+    std::array<bool, kMaxChainLength + 1> laterResultsRefuseZxj_{};
+    // The chain laterEnd_ and laterResultsRefuseZxj_ were made for.
+    const CursorRuleSetRep* const* preparedChain_ = nullptr;
+    std::size_t preparedLevels_ = 0;
     std::array<MemberSearch, kMembers> members_;
     std::array<std::vector<Entry_EX>, kMembers> found_;  // by member
 };

@@ -586,9 +586,9 @@ TEST(DerivationTemplates, AStemReadOnceServesEachTemplateTriedOnIt) {
         const char* word;
         std::vector<std::string> categories;  // none: rejected
     } kCases[] = {
-        {&noun, "study", "studies", {"N"}},   {&verb, "study", "restudy", {"VT01"}},
-        {&noun, "boy", "boys", {"N"}},        {&verb, "boy", "reboy", {}},
-        {&noun, "ox", "oxes", {}},            {&noun, "study", "Studies", {}},
+        {&noun, "study", "studies", {"N"}}, {&verb, "study", "restudy", {"VT01"}},
+        {&noun, "boy", "boys", {"N"}},      {&verb, "boy", "reboy", {}},
+        {&noun, "ox", "oxes", {}},          {&noun, "study", "Studies", {}},
         {&noun, "study", "studies", {"N"}},
     };
     for (const auto& c : kCases) {
@@ -662,6 +662,13 @@ TEST(SourceMorphology, SpellingVariants) {
         {"whyyyy", {"why", "whyy"}},
         {"book", {}},
         {"hiiii", {}},
+        // Words of eight bytes or more, an infix's first two letters across
+        // the eighth and ninth bytes and at the end.
+        {"watercolour", {"watercolor"}},
+        {"lightcolourwork", {"lightcolorwork"}},
+        {"HARBOURMASTERS", {"HARBorMASTERS"}},
+        {"encyclopaedia", {"encyclopedia"}},
+        {"metalworking", {}},
     };
     for (const auto& c : kCases) EXPECT_EQ(variants(c.word), c.variants) << c.word;
 }

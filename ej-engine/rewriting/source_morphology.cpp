@@ -5,6 +5,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/rewriting/affix_rules.h"
@@ -139,6 +140,56 @@ bool IsSeldomDoubled(char c) {
     return std::string_view("ahijkquvwxy").find(LowerAscii(c)) != std::string_view::npos;
 }
 
+constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+constexpr std::uint64_t kHighBits = 0x80 * kOnes;
+
+// Loads put a text's first byte in the low byte of a number.
+static_assert(std::endian::native == std::endian::little);
+std::uint64_t LoadBytes(const char* text) {
+    std::uint64_t bytes;
+    std::memcpy(&bytes, text, sizeof bytes);
+    return bytes;
+}
+
+// The high bit of each byte that is zero.
+std::uint64_t ZeroBytes(std::uint64_t bytes) {
+    return ~(((bytes & ~kHighBits) + ~kHighBits) | bytes) & kHighBits;
+}
+
+static_assert(std::all_of(kInfixRules.begin(), kInfixRules.end(), [](const InfixRule& rule) {
+    const std::string_view pair = rule.from.substr(0, 2);
+    return pair == "ou" || pair == "ae" || pair == "is";
+}));
+// Whether some letter of the word may begin an infix with the letter after
+// it: the byte pairs o-u, a-e and i-s, either case (every infix begins so).
+bool MayHoldInfix(std::string_view word) {
+    const auto pairs = [](std::uint64_t bytes) {
+        const std::uint64_t lower = bytes | 0x20 * kOnes;  // a letter's byte in either case
+        const std::uint64_t next = lower >> 8;             // the byte after, in its place
+        const auto is = [](std::uint64_t v, char c) {
+            return ZeroBytes(v ^ static_cast<unsigned char>(c) * kOnes);
+        };
+        return ((is(lower, 'o') & is(next, 'u')) | (is(lower, 'a') & is(next, 'e')) |
+                (is(lower, 'i') & is(next, 's'))) != 0;
+    };
+    const std::size_t n = word.size();
+    if (n < sizeof(std::uint32_t)) return true;
+    if (n < sizeof(std::uint64_t)) {
+        // The word's bytes and zeros after them, from two loads that overlap.
+        std::uint32_t first, last;
+        std::memcpy(&first, word.data(), sizeof first);
+        std::memcpy(&last, word.data() + n - sizeof last, sizeof last);
+        return pairs(std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last));
+    }
+    // Loads seven bytes apart, the last at the word's last eight: each pair
+    // of bytes lies whole in one of them.
+    const std::size_t last = n - sizeof(std::uint64_t);
+    for (std::size_t at = 0; at < last; at += 7) {
+        if (pairs(LoadBytes(word.data() + at))) return true;
+    }
+    return pairs(LoadBytes(word.data() + last));
+}
+
 bool EqualNoCase(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (std::size_t i = 0; i < a.size(); ++i) {
@@ -260,7 +311,7 @@ bool NextSpellingVariant(std::string_view word, std::uint32_t& step, RewrittenWo
     const std::size_t runSteps = endingSteps + kEndingRules.size();
     std::size_t at = step;
     auto byte = [&](std::size_t i) { return static_cast<unsigned char>(word[i]); };
-    if (word.size() >= kMinInfixWord && at < endingSteps) {
+    if (word.size() >= kMinInfixWord && at < endingSteps && MayHoldInfix(word)) {
         // The rules whose infix begins with the letter and the next one, from
         // the step on.
         std::uint32_t from = ~std::uint32_t{0} << (at % kInfixRules.size());
@@ -292,11 +343,10 @@ bool NextSpellingVariant(std::string_view word, std::uint32_t& step, RewrittenWo
     std::uint32_t endings = 0;
     if (word.size() >= 2 && at < runSteps) {
         const std::size_t last = word.size() - 1;
-        endings = kEndingRulesByLastLetter[byte(last)] &
-                  kEndingRulesByNextToLastLetter[byte(last - 1)] &
-                  (last >= 2 ? kEndingRulesByThirdToLastLetter[byte(last - 2)]
-                             : kTwoByteEndingRules) &
-                  ~std::uint32_t{0} << (at - endingSteps);
+        endings =
+            kEndingRulesByLastLetter[byte(last)] & kEndingRulesByNextToLastLetter[byte(last - 1)] &
+            (last >= 2 ? kEndingRulesByThirdToLastLetter[byte(last - 2)] : kTwoByteEndingRules) &
+            ~std::uint32_t{0} << (at - endingSteps);
     }
     for (; endings != 0; endings &= endings - 1) {
         const std::size_t r = static_cast<std::size_t>(std::countr_zero(endings));
@@ -326,12 +376,24 @@ void SpellingVariants(std::string_view word, VariantOutput& output) {
 
 namespace {
 
+// Whether eight bytes hold one below 0x21, as every white-space byte is.
+bool MayHoldWhiteSpace(std::uint64_t bytes) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    return ((bytes - 0x21 * kOnes) & ~bytes & 0x80 * kOnes) != 0;
+}
+
 // The component that begins at or after the offset: [start, end).
 bool ComponentFrom(std::string_view word, std::size_t offset, std::size_t& start,
                    std::size_t& end) {
     start = offset;
     while (start < word.size() && IsWhiteSpace(word[start])) ++start;
     end = start;
+    // Components are mostly whole words: eight bytes at a time up to the
+    // bytes that hold the next space.
+    for (std::uint64_t bytes; end + sizeof bytes <= word.size(); end += sizeof bytes) {
+        std::memcpy(&bytes, word.data() + end, sizeof bytes);
+        if (MayHoldWhiteSpace(bytes)) break;
+    }
     while (end < word.size() && !IsWhiteSpace(word[end])) ++end;
     return start < end;
 }
@@ -377,9 +439,12 @@ RuleSet<Entry_EX> MakeMorphologyRuleSet() {
 
 bool AcceptLoweredEntry(Entry_EX& entry, AcceptContext& context) {
     if (IsZxjDictionaryEntry(entry)) return false;
-    const std::string headword = entry.GetText();
+    // The entry keeps its text where it points; a copy only for one that does not.
+    const char* text = entry.rep()->GetTextPointer();
+    const std::string copied = text ? std::string() : entry.GetText();
+    const std::string_view headword = text ? std::string_view(text) : std::string_view(copied);
     Entry_EX lowered = DeriveEntry(context, "variant", headword, entry, [&] {
-        Entry_EX copy = context.scratch.rep()->AddEntry(headword);
+        Entry_EX copy = context.scratch.rep()->AddEntry(std::string(headword));
         for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
             const FinePOS_EX found = it.Current();
             FinePOS_EX finePOS = CopyFinePOSInto(found, copy);

@@ -232,6 +232,9 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
                                       "internationalis",
                                       "internationaliz",
                                       "INTERNATIONALIZE",
+                                      // Equal but for case, past the eighth byte too.
+                                      "Internationalization",
+                                      "interNATIONALIZATION",
                                       "zz",
                                       "\u30A2",
                                       "\u30A2\u30A4",
@@ -262,6 +265,7 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
         const std::string headword(file.SortedHeadword(i));
         for (std::size_t n = 0; n <= headword.size(); ++n) words.push_back(headword.substr(0, n));
         words.push_back(headword + "x");
+        words.push_back(ej::LowerAscii(headword));
         words.push_back(ej::LowerAscii(headword) + "\x7f");
         words.push_back(headword.substr(0, 2) + std::string(1, '\0'));
     }
