@@ -29,8 +29,19 @@ class LinkList {
     int size() const { return size_; }
     std::uint8_t operator[](int i) const { return items_[i]; }
     bool full() const { return size() >= kMaxLinks; }
-    bool contains(std::uint8_t index) const;
-    bool push(std::uint8_t index, std::uint8_t attr = 0);
+    // Asked at every link made: inline.
+    bool contains(std::uint8_t index) const {
+        for (int i = 0; i < size_; ++i) {
+            if (items_[i] == index) return true;
+        }
+        return false;
+    }
+    bool push(std::uint8_t index, std::uint8_t attr = 0) {
+        if (size_ >= kMaxLinks) return false;
+        items_[size_] = index;
+        attrs_[size_++] = attr;
+        return true;
+    }
     void remove(std::uint8_t index);
     void clear() {
         items_.fill(kLinkEnd);

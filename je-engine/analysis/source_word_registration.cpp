@@ -295,14 +295,43 @@ void SourceWordRegistration::SetProperty(int word, const char* name, const std::
         out_ << "*** property update error " << code << " [(" << name << ' ' << value << ")]\n";
 }
 
-SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWord& word) const {
-    const std::string_view category(word.category, strnlen(word.category, sizeof word.category));
-    LinkFacts facts;
+SourceWordRegistration::CategoryFacts SourceWordRegistration::FactsOfCategory(
+    std::string_view category) const {
+    CategoryFacts facts;
     facts.proper = category.ends_with("\xB8\xC7");  // *固
-    facts.allKatakana = AllKatakana(word.surface);
     facts.suffix = category.find("\xC8\xF8") != std::string_view::npos &&
                    WildcardMatch(category, "*\xC8\xF8*");  // *尾*
     facts.unknown = IsUnknownCategory(category);
+    return facts;
+}
+
+SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWord& word) const {
+    const std::string_view category(word.category, strnlen(word.category, sizeof word.category));
+    // The category's bytes and its length are its key, never 0.
+    std::uint64_t key = category.size() + 1;
+    std::memcpy(reinterpret_cast<char*>(&key) + 1, category.data(), category.size());
+    CategoryFacts kind;
+    std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kCategorySlotBits);
+    for (;; at = (at + 1) & (categorySlots_.size() - 1)) {
+        CategorySlot& slot = categorySlots_[at];
+        if (slot.key == key) {
+            kind = slot.facts;
+            break;
+        }
+        if (slot.key != 0) continue;
+        kind = FactsOfCategory(category);
+        // Half full at most, so that a search always meets a free slot.
+        if (categoryCount_ < static_cast<int>(categorySlots_.size()) / 2) {
+            slot = {key, kind};
+            ++categoryCount_;
+        }
+        break;
+    }
+    LinkFacts facts;
+    facts.proper = kind.proper;
+    facts.allKatakana = AllKatakana(word.surface);
+    facts.suffix = kind.suffix;
+    facts.unknown = kind.unknown;
     facts.mixed = (facts.suffix || facts.unknown) && MixedText(word.surface);
     return facts;
 }
