@@ -324,8 +324,7 @@ int main(int argc, char** argv) {
                 };
                 for (const int w : path) {
                     const auto& word = lattice[w];
-                    const int ending =
-                        std::string_view(word.conj) == "base" ? 0 : word.ending_length;
+                    const int ending = je::FieldIs(word.conj, "base") ? 0 : word.ending_length;
                     const int stem = word.length - ending;
                     piece(word.start - 1, stem);
                     if (ending > 0) piece(word.start - 1 + stem, ending);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <span>
@@ -109,6 +110,15 @@ struct SourceWordConnection {
     std::uint8_t conn_kind = 0;
     std::uint8_t attr = 0;
 };
+
+// Whether a text field holds exactly `text` (which has no NUL): compared in
+// place, without measuring the field first. The rule passes ask this of
+// every word.
+template <std::size_t N>
+constexpr bool FieldIs(const char (&field)[N], std::string_view text) {
+    return text.size() < N && std::memcmp(field, text.data(), text.size()) == 0 &&
+           field[text.size()] == '\0';
+}
 
 // A marker word stands for something the sentence cutter put in; its
 // surface starts with a control byte (0x01-0x1F or 0x80-0x9F).

@@ -389,9 +389,8 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts
         if (!allowed) return false;
     }
     // 「本」 of 「日本」 takes no short proper noun after it.
-    return !(rProper && r.length <= 3 && r.start >= 3 &&
-             std::string_view(l.surface) == "\xCB\xDC" && sentence_.Char(r.start - 3) == 0xC6FC &&
-             sentence_.Char(r.start - 2) == 0xCBDC);
+    return !(rProper && r.length <= 3 && r.start >= 3 && FieldIs(l.surface, "\xCB\xDC") &&
+             sentence_.Char(r.start - 3) == 0xC6FC && sentence_.Char(r.start - 2) == 0xCBDC);
 }
 
 bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts& lf) const {
@@ -407,8 +406,7 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts
     // co-occurrence word), whose label cannot be read.
     if (suffix && dictionaries_ && w.entry_ref != 0 && (w.entry_ref >> 28 & 3) == 0 &&
         tdic_entry_label(*dictionaries_, static_cast<std::uint32_t>(w.entry_ref), label) &&
-        label == "ZKK" &&
-        !(std::string_view(w.surface) == "\xA1\xA6" && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
+        label == "ZKK" && !(FieldIs(w.surface, "\xA1\xA6") && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
         return false;
     return !(unknown && w.length <= 3 && WildcardMatch(w.category, "*\xC8\xF8*") &&
              MixedText(w.surface));

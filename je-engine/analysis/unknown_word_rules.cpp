@@ -102,7 +102,7 @@ int UnknownWordRules::group_unknown_runs() {
             for (int numbersFirst = 1; numbersFirst >= 0 && !extended; --numbersFirst) {
                 for (int k = 0; k < last.succ.size() && !extended; ++k) {
                     const int x = last.succ[k];
-                    const bool number = std::string_view(lattice_[x].category) == kNumeral;
+                    const bool number = FieldIs(lattice_[x].category, kNumeral);
                     if (number != (numbersFirst == 1)) continue;
                     if (!Continues(span.back(), x, runClass, flags, runLength)) continue;
                     span.push_back(x);
@@ -168,8 +168,7 @@ void UnknownWordRules::drop_covered_unknowns() {
 void UnknownWordRules::drop_covered_mixed_unknowns() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        if (!word.Live() || w == lattice_.end() || std::string_view(word.category) != kMixedUnknown)
-            continue;
+        if (!word.Live() || w == lattice_.end() || !FieldIs(word.category, kMixedUnknown)) continue;
         if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
     }
 }
@@ -260,7 +259,7 @@ void UnknownWordRules::regroup_edge_digits() {
         const SourceWord& word = lattice_[w];
         return w != 0 && w != lattice_.end() && word.Live() && word.length > 0 &&
                std::strlen(word.surface) == 2u * word.length &&
-               std::string_view(word.category) != kNotTranslated;
+               !FieldIs(word.category, kNotTranslated);
     };
     const int count = lattice_.count();
     for (int a = 1; a < count; ++a) {
