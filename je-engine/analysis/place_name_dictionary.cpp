@@ -52,11 +52,32 @@ std::string Cut(std::string_view text) {
 
 // "一".."九" as 1..9, "十" as 10, else 0.
 int NumeralValue(std::uint16_t c) {
-    static constexpr std::array<std::uint16_t, 9> kDigits = {0xB0EC, 0xC6F3, 0xBBB0, 0xBBCD, 0xB8DE,
-                                                             0xCFBB, 0xBCB7, 0xC8AC, 0xB6E5};
-    if (c == 0xBDBD) return 10;
-    const auto found = std::find(kDigits.begin(), kDigits.end(), c);
-    return found == kDigits.end() ? 0 : static_cast<int>(found - kDigits.begin()) + 1;
+    // Asked of every character of the text after most positions.
+    if (c < 0xB0EC || c > 0xCFBB) return 0;
+    switch (c) {
+        case 0xB0EC:
+            return 1;
+        case 0xC6F3:
+            return 2;
+        case 0xBBB0:
+            return 3;
+        case 0xBBCD:
+            return 4;
+        case 0xB8DE:
+            return 5;
+        case 0xCFBB:
+            return 6;
+        case 0xBCB7:
+            return 7;
+        case 0xC8AC:
+            return 8;
+        case 0xB6E5:
+            return 9;
+        case 0xBDBD:
+            return 10;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace

@@ -160,7 +160,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 const std::string_view stored = lattice_[w].surface;
                 if (attribute == kNameAttribute && stored.size() != 2u * lattice_[w].length &&
                     conn.left == kNameLeftCode && stored.size() >= 2 &&
-                    char_class(EucCode(stored, 0), nullptr) == kClassKanji &&
+                    CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji &&
                     hit.digitGroups[0] == '\0')
                     conn.left = kNameKanaLeftCode;
                 if (!swlist_link_new(w)) {
@@ -419,7 +419,8 @@ bool SourceWordRegistration::ModifierHolds(std::string_view condition, int word,
         const std::string_view term = condition.substr(0, amp);
         if (term == "kata") {
             const std::string_view surface = lattice_[word].surface;
-            if (surface.size() < 2 || char_class(EucCode(surface, 0), nullptr) != kClassKatakana)
+            if (surface.size() < 2 ||
+                CharClassOf(EucCode(surface, 0), NoKanjiNumerals) != kClassKatakana)
                 return false;
         } else if (term.starts_with("DK=")) {
             if (term.substr(3) != documentKind_) return false;

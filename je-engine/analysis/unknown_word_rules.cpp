@@ -46,8 +46,8 @@ bool UnknownWordRules::NumeralHasClassBits(std::uint16_t ch) const {
 
 int UnknownWordRules::RunClass(int w) const {
     const std::string_view surface = lattice_[w].surface;
-    const int cls = char_class(EucCode(surface, 0),
-                               [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
+    const int cls = CharClassOf(EucCode(surface, 0),
+                                [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
     return cls == kClassComma || cls == kClassStop ? kClassOther : cls;
 }
 
@@ -158,8 +158,9 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
 void UnknownWordRules::drop_covered_unknowns() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
+        // The category first: it turns most words away at once.
         if (!word.Live() || w == lattice_.end() || word.surface[0] == 0 ||
-            non_katakana_count(word.surface) != 0 || !IsUnknownCategory(word.category))
+            !IsUnknownCategory(word.category) || non_katakana_count(word.surface) != 0)
             continue;
         if (CoveredBySpan(w, true)) lattice_.swlist_delete(1, w, word.start);
     }
@@ -175,8 +176,8 @@ void UnknownWordRules::drop_covered_mixed_unknowns() {
 
 bool UnknownWordRules::IsKanaUnknown(int w) const {
     const SourceWord& word = lattice_[w];
-    return w != 0 && w != lattice_.end() && word.Live() && OnlyKatakana(word.surface) &&
-           IsUnknownCategory(word.category);
+    return w != 0 && w != lattice_.end() && word.Live() && IsUnknownCategory(word.category) &&
+           OnlyKatakana(word.surface);
 }
 
 bool UnknownWordRules::IsOneChar(int w, std::string_view ch) const {
@@ -189,9 +190,11 @@ int UnknownWordRules::join_katakana_around_short_words() {
     const int count = lattice_.count();
     for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
-        if (w == lattice_.end() || !word.Live() || word.length > 3 || !OnlyKatakana(word.surface) ||
-            IsUnknownCategory(word.category) || word.pred.size() != 1 || word.succ.size() != 1 ||
-            !IsKanaUnknown(word.pred[0]) || !IsKanaUnknown(word.succ[0]))
+        // The links first: they turn most words away at once.
+        if (w == lattice_.end() || !word.Live() || word.length > 3 || word.pred.size() != 1 ||
+            word.succ.size() != 1 || !OnlyKatakana(word.surface) ||
+            IsUnknownCategory(word.category) || !IsKanaUnknown(word.pred[0]) ||
+            !IsKanaUnknown(word.succ[0]))
             continue;
         const int parts[] = {word.pred[0], w, word.succ[0]};
         const int joined = lattice_.swlist_merge(parts, isNumeral);
