@@ -306,10 +306,16 @@ SourceWordRegistration::CategoryFacts SourceWordRegistration::FactsOfCategory(
 }
 
 SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWord& word) const {
-    const std::string_view category(word.category, strnlen(word.category, sizeof word.category));
-    // The category's bytes and its length are its key, never 0.
-    std::uint64_t key = category.size() + 1;
-    std::memcpy(reinterpret_cast<char*>(&key) + 1, category.data(), category.size());
+    // The category's bytes and its length are its key, never 0: read in
+    // one piece, what follows the text masked off.
+    static_assert(sizeof word.category < sizeof(std::uint64_t));
+    std::size_t length = 0;
+    while (length < sizeof word.category && word.category[length] != '\0') ++length;
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, word.category, sizeof word.category);
+    const std::uint64_t key = (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
+                              static_cast<std::uint64_t>(length + 1) << 56;
+    const std::string_view category(word.category, length);
     CategoryFacts kind;
     std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kCategorySlotBits);
     for (;; at = (at + 1) & (categorySlots_.size() - 1)) {
