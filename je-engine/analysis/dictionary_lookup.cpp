@@ -46,6 +46,18 @@ struct KeptFields {
     std::uint8_t properties;
 };
 
+// The fields a compact result and a result share, either way.
+template <typename From, typename To>
+void CopySharedFields(const From& from, To& to) {
+    to.address = from.address;
+    to.left = from.left;
+    to.right = from.right;
+    std::memcpy(to.classBytes, from.classBytes, sizeof to.classBytes);
+    to.connectionKind = from.connectionKind;
+    to.length = from.length;
+    std::memcpy(to.attribute, from.attribute, sizeof to.attribute);
+}
+
 void PutResult(std::vector<char>& out, const LookupResultHead& result) {
     const auto word = TextLength(result.word);
     const auto properties = TextLength(result.properties);
@@ -57,13 +69,7 @@ void PutResult(std::vector<char>& out, const LookupResultHead& result) {
         return;
     }
     KeptFields fields{};
-    fields.address = result.address;
-    fields.left = result.left;
-    fields.right = result.right;
-    std::memcpy(fields.classBytes, result.classBytes, sizeof fields.classBytes);
-    fields.connectionKind = result.connectionKind;
-    fields.length = result.length;
-    std::memcpy(fields.attribute, result.attribute, sizeof fields.attribute);
+    CopySharedFields(result, fields);
     // Nearly all have no merged addresses: all of them or none are kept.
     static constexpr decltype(result.merged) kNoMerges{};
     fields.merged =
@@ -92,13 +98,7 @@ const char* GetResult(const char* in, LookupResultHead& result) {
     KeptFields fields;
     std::memcpy(&fields, in, sizeof fields);
     in += sizeof fields;
-    result.address = fields.address;
-    result.left = fields.left;
-    result.right = fields.right;
-    std::memcpy(result.classBytes, fields.classBytes, sizeof fields.classBytes);
-    result.connectionKind = fields.connectionKind;
-    result.length = fields.length;
-    std::memcpy(result.attribute, fields.attribute, sizeof fields.attribute);
+    CopySharedFields(fields, result);
     result.merged.fill(0);
     if (fields.merged > 0) {
         std::memcpy(result.merged.data(), in, fields.merged * sizeof result.merged[0]);
