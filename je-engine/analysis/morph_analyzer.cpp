@@ -259,12 +259,16 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     // so a counting sort does.
     const auto taken = [&](int w) { return w == 0 || w == lattice_.end() || lattice_[w].Live(); };
     std::array<int, 257> firstOfStart{};
+    std::size_t lastStart = 0;
     for (int w = 0; w < count; ++w) {
-        if (taken(w)) ++firstOfStart[lattice_[w].start + 1];
+        if (!taken(w)) continue;
+        ++firstOfStart[lattice_[w].start + 1];
+        lastStart = std::max<std::size_t>(lastStart, lattice_[w].start);
     }
-    for (std::size_t start = 1; start < firstOfStart.size(); ++start)
+    // Sums up to the last start only: the sentence end is near the front.
+    for (std::size_t start = 1; start <= lastStart + 1; ++start)
         firstOfStart[start] += firstOfStart[start - 1];
-    std::vector<int> order(firstOfStart.back());
+    std::vector<int> order(firstOfStart[lastStart + 1]);
     for (int w = 0; w < count; ++w) {
         if (taken(w)) order[firstOfStart[lattice_[w].start]++] = w;
     }
