@@ -13,7 +13,7 @@ namespace je {
 
 namespace {
 
-constexpr std::uint16_t kSpace = 0xA1A1;                        // 　
+constexpr std::uint16_t kSpace = 0xA1A1;  // 　
 constexpr std::string_view kUnknownTail = "\tnud\n";
 constexpr std::size_t kTargetTextBytes = 600;
 constexpr std::size_t kGarbageTextBytes = 599;
@@ -96,12 +96,12 @@ bool AlphabeticWordJoins::IsAlphabetic(int w) const {
 
 bool AlphabeticWordJoins::IsSymbolRun(int w) const {
     const SourceWord& word = lattice_[w];
-    if (std::string_view(word.pos) != "ZKK" || word.start <= 1) return false;
+    if (!FieldIs(word.pos, "ZKK") || word.start <= 1) return false;
     const std::string_view surface = word.surface;
     if (surface.size() < 2 || surface.size() % 2 != 0) return false;
     const std::uint16_t ch = EucCode(surface, 0);
     if (Contains(kBrackets, ch)) return false;
-    if (ch == kSpace && std::string_view(word.category) == kSymbolUnknown) return false;
+    if (ch == kSpace && FieldIs(word.category, kSymbolUnknown)) return false;
     for (std::size_t at = 2; at < surface.size(); at += 2) {
         if (EucCode(surface, at) != ch) return false;
     }
@@ -115,7 +115,7 @@ bool AlphabeticWordJoins::IsUnknownAlphabetic(int w) const {
 }
 
 bool AlphabeticWordJoins::IsOneSymbol(int w) const {
-    return HasText(w) && lattice_[w].length == 1 && std::string_view(lattice_[w].pos) == "ZKK";
+    return HasText(w) && lattice_[w].length == 1 && FieldIs(lattice_[w].pos, "ZKK");
 }
 
 std::string AlphabeticWordJoins::English(int w) const {
@@ -202,7 +202,7 @@ int AlphabeticWordJoins::JoinAround(const WordTest& isMiddle, const ThreeText& t
                     bool there = false;
                     for (int w = lattice_.count() - 1; w > 0 && !there; --w) {
                         there = lattice_[w].start == start && lattice_[w].length == length &&
-                                std::string_view(lattice_[w].category) == kAlphaUnknown &&
+                                FieldIs(lattice_[w].category, kAlphaUnknown) &&
                                 lattice_[w].entry_ref == 0 && lattice_[w].tw_count == -1;
                     }
                     if (there) continue;
@@ -247,8 +247,7 @@ int AlphabeticWordJoins::join_apostrophe_words() {
         return letters == lattice_[w].surface ? std::string("\"") : letters;
     };
     const auto alphabeticUnknown = [this](int w) {
-        return std::string_view(lattice_[w].category) == kAlphaUnknown &&
-               std::string_view(lattice_[w].pos) == "MUD";
+        return FieldIs(lattice_[w].category, kAlphaUnknown) && FieldIs(lattice_[w].pos, "MUD");
     };
     return JoinAround(
         [this](int w) {

@@ -51,7 +51,8 @@ std::vector<DeletionRules::Rule> DeletionRules::ReadRules() const {
         for (int item = 0; item < rule.items; ++item) {
             for (int t = 0; t < kItemTerms; ++t) {
                 const std::size_t term = at + 4 + item * kDeletionItemSize + 2 * t;
-                rule.terms[item][t] = static_cast<std::uint16_t>(bytes[term] | bytes[term + 1] << 8);
+                rule.terms[item][t] =
+                    static_cast<std::uint16_t>(bytes[term] | bytes[term + 1] << 8);
             }
         }
         rules.push_back(rule);
@@ -79,7 +80,7 @@ bool DeletionRules::Protected(int w) const {
     for (int k = 0; k < word.pred.size(); ++k) {
         const SourceWord& p = lattice_[word.pred[k]];
         placeBefore = placeBefore || place(p.category) || p.surface[0] == 0;
-        placeSuffixBefore = placeSuffixBefore || std::string_view(p.category) == kPlaceSuffix;
+        placeSuffixBefore = placeSuffixBefore || FieldIs(p.category, kPlaceSuffix);
     }
     for (int k = 0; k < word.succ.size(); ++k)
         placeAfter = placeAfter || place(lattice_[word.succ[k]].category);
@@ -91,7 +92,7 @@ bool DeletionRules::Protected(int w) const {
             const SourceWord& o = lattice_[x];
             if (x == w || x == lattice_.end() || !o.Live()) continue;
             other = (o.start == word.start && o.length == word.length &&
-                     std::string_view(o.category) == kPlaceName) ||
+                     FieldIs(o.category, kPlaceName)) ||
                     (o.start == word.End() && IsUnknownCategory(o.category));
         }
         if (!other) return true;
@@ -107,7 +108,7 @@ bool DeletionRules::Protected(int w) const {
         bool surname = false;
         for (int k = 0; k < word.pred.size(); ++k) {
             const int p = word.pred[k];
-            surname = surname || (std::string_view(lattice_[p].category) == kSurname &&
+            surname = surname || (FieldIs(lattice_[p].category, kSurname) &&
                                   !properties_.Has(p, "subcats", "wkjm"));
         }
         for (int k = 0; k < word.succ.size() && surname; ++k) {
@@ -115,7 +116,7 @@ bool DeletionRules::Protected(int w) const {
             if (WildcardMatch(lattice_[s].category, kAnyName) && lattice_[s].length > 1 &&
                 titled(s))
                 return true;
-            if (std::string_view(lattice_[s].surface) != kMiddleDot) continue;
+            if (!FieldIs(lattice_[s].surface, kMiddleDot)) continue;
             for (int j = 0; j < lattice_[s].succ.size(); ++j) {
                 const int t = lattice_[s].succ[j];
                 if (WildcardMatch(lattice_[t].category, kAnyName) && titled(t)) return true;
@@ -128,8 +129,7 @@ bool DeletionRules::Protected(int w) const {
                                 2 * static_cast<std::size_t>(word.start - 2), 2)))) {
         for (int k = 0; k < word.succ.size(); ++k) {
             const SourceWord& s = lattice_[word.succ[k]];
-            if (s.length == 1 && std::string_view(s.surface) == kPart &&
-                std::string_view(s.category) == kNoun &&
+            if (s.length == 1 && FieldIs(s.surface, kPart) && FieldIs(s.category, kNoun) &&
                 (s.succ.size() == 0 || !IsKanjiStart(lattice_[s.succ[0]].surface)))
                 return true;
         }
@@ -140,8 +140,7 @@ bool DeletionRules::Protected(int w) const {
 bool DeletionRules::StartWord(const Search& search, int w) const {
     const SourceWord& word = lattice_[w];
     if (w == lattice_.end() || !word.Live() || word.surface[0] == 0) return false;
-    if (search.forward && search.rule->place == 2 &&
-        (word.pred.size() == 0 || word.pred[0] != 0))
+    if (search.forward && search.rule->place == 2 && (word.pred.size() == 0 || word.pred[0] != 0))
         return false;
     if (!search.forward && search.rule->place == 1 &&
         (word.succ.size() == 0 || word.succ[0] != lattice_.end()))
@@ -162,10 +161,9 @@ bool DeletionRules::ClassContinues(int previousClass, int w) const {
     if (previousClass < 0 || cls == previousClass) return true;
     const SourceWord& word = lattice_[w];
     if (previousClass == kClassKanji && cls == kClassOther)
-        return std::string_view(word.category) == kSymbol ||
-               WildcardMatch(word.category, kPunctuation);
+        return FieldIs(word.category, kSymbol) || WildcardMatch(word.category, kPunctuation);
     if (previousClass == kClassKatakana && cls == kClassKanji)
-        return std::string_view(word.surface) == kShita && std::string_view(word.category) == kNoun;
+        return FieldIs(word.surface, kShita) && FieldIs(word.category, kNoun);
     return false;
 }
 
@@ -214,7 +212,7 @@ int DeletionRules::Complete(Search& search, int last) {
     }
     if (span.size() == 2 && lattice_[span[0]].length == 1 &&
         properties_.Has(span[0], "swfrm", "kanji") && lattice_[span[1]].length == 1 &&
-        std::string_view(lattice_[span[1]].category) == kCase &&
+        FieldIs(lattice_[span[1]].category, kCase) &&
         undefined_.register_undefined_word(span[0]) != 0)
         return -1;
     for (const int w : span) properties_.Release(w);
@@ -238,8 +236,7 @@ int DeletionRules::apply_deletion_rules() {
                 // The first item is the cheaper test; a word it refuses
                 // changes nothing whether it could start a match or not.
                 const int firstItem = search.forward ? 0 : rule.items - 1;
-                if (!lattice_[w].Live() || !ItemHolds(rule, firstItem, w) ||
-                    !StartWord(search, w))
+                if (!lattice_[w].Live() || !ItemHolds(rule, firstItem, w) || !StartWord(search, w))
                     continue;
                 search.first = w;
                 search.path.clear();

@@ -18,6 +18,100 @@ using namespace tdic_format;
 
 constexpr std::size_t kMaxKeyBytes = 80;
 
+// A kept result: its fixed fields, then only the used part of the merged
+// addresses, of the word and of the properties (texts end at their NUL, what
+// a search left after it means nothing), so that many searches fit where a
+// few whole results would. One with a text that fills its field is kept whole.
+enum class KeptForm : char { Compact, Whole };
+
+// The length of a text that ends before the end of its field.
+template <std::size_t N>
+std::optional<std::size_t> TextLength(const char (&text)[N]) {
+    const std::size_t length = strnlen(text, N);
+    if (length == N) return std::nullopt;
+    return length;
+}
+
+// The fixed part of a compact result, read and written in one piece.
+struct KeptFields {
+    std::uint32_t address;
+    std::uint16_t left;
+    std::uint16_t right;
+    std::uint8_t classBytes[3];
+    char connectionKind;
+    std::uint8_t length;
+    char attribute[6];
+    std::uint8_t merged;  // merged addresses kept, all or none
+    std::uint8_t word;    // bytes of the word
+    std::uint8_t properties;
+};
+
+// The fields a compact result and a result share, either way.
+template <typename From, typename To>
+void CopySharedFields(const From& from, To& to) {
+    to.address = from.address;
+    to.left = from.left;
+    to.right = from.right;
+    std::memcpy(to.classBytes, from.classBytes, sizeof to.classBytes);
+    to.connectionKind = from.connectionKind;
+    to.length = from.length;
+    std::memcpy(to.attribute, from.attribute, sizeof to.attribute);
+}
+
+void PutResult(std::vector<char>& out, const LookupResultHead& result) {
+    const auto word = TextLength(result.word);
+    const auto properties = TextLength(result.properties);
+    if (!word || !properties) {
+        const std::size_t at = out.size();
+        out.resize(at + 1 + sizeof result);
+        out[at] = static_cast<char>(KeptForm::Whole);
+        std::memcpy(out.data() + at + 1, &result, sizeof result);
+        return;
+    }
+    KeptFields fields{};
+    CopySharedFields(result, fields);
+    // Nearly all have no merged addresses: all of them or none are kept.
+    static constexpr decltype(result.merged) kNoMerges{};
+    fields.merged =
+        result.merged == kNoMerges ? 0 : static_cast<std::uint8_t>(result.merged.size());
+    fields.word = static_cast<std::uint8_t>(*word);
+    fields.properties = static_cast<std::uint8_t>(*properties);
+    const std::size_t merged = fields.merged * sizeof result.merged[0];
+    const std::size_t at = out.size();
+    out.resize(at + 1 + sizeof fields + merged + fields.word + fields.properties);
+    char* to = out.data() + at;
+    *to++ = static_cast<char>(KeptForm::Compact);
+    std::memcpy(to, &fields, sizeof fields);
+    to += sizeof fields;
+    std::memcpy(to, result.merged.data(), merged);
+    to += merged;
+    std::memcpy(to, result.word, fields.word);
+    to += fields.word;
+    std::memcpy(to, result.properties, fields.properties);
+}
+
+const char* GetResult(const char* in, LookupResultHead& result) {
+    if (static_cast<KeptForm>(*in++) == KeptForm::Whole) {
+        std::memcpy(&result, in, sizeof result);
+        return in + sizeof result;
+    }
+    KeptFields fields;
+    std::memcpy(&fields, in, sizeof fields);
+    in += sizeof fields;
+    CopySharedFields(fields, result);
+    result.merged.fill(0);
+    if (fields.merged > 0) {
+        std::memcpy(result.merged.data(), in, fields.merged * sizeof result.merged[0]);
+        in += fields.merged * sizeof result.merged[0];
+    }
+    std::memcpy(result.word, in, fields.word);
+    result.word[fields.word] = '\0';
+    in += fields.word;
+    std::memcpy(result.properties, in, fields.properties);
+    result.properties[fields.properties] = '\0';
+    return in + fields.properties;
+}
+
 std::uint64_t MemoHash(std::string_view bytes) {
     std::uint64_t hash = 0xCBF29CE484222325ull;
     for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ull;
@@ -618,8 +712,8 @@ const DictionaryLookup::DecidingRuns& DictionaryLookup::RunsRead(std::uint32_t f
 const DictionaryLookup::MemoSlot* DictionaryLookup::FindMemo(std::uint64_t hash,
                                                              std::string_view memoKey) const {
     if (memoSlots_.empty()) return nullptr;
-    for (std::size_t at = hash & (kMemoSlots - 1); memoSlots_[at].used;
-         at = (at + 1) & (kMemoSlots - 1)) {
+    const std::size_t mask = memoSlots_.size() - 1;
+    for (std::size_t at = hash & mask; memoSlots_[at].used; at = (at + 1) & mask) {
         const MemoSlot& slot = memoSlots_[at];
         if (slot.hash == hash && slot.keyBytes == memoKey.size() &&
             std::memcmp(memoBytes_.data() + slot.at, memoKey.data(), memoKey.size()) == 0)
@@ -635,20 +729,17 @@ void DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
         memoBytes_.clear();
         // Room for the usual few results of each search, so that growing the
         // bytes does not copy them; pages never written to are never mapped in.
-        memoBytes_.reserve(kMaxMemo * (32 + 4 * sizeof(LookupResultHead)));
+        memoBytes_.reserve(kMaxMemo * (32 + 4 * kKeptResultBytes));
         memoCount_ = 0;
     }
-    std::size_t at = hash & (kMemoSlots - 1);
-    while (memoSlots_[at].used) at = (at + 1) & (kMemoSlots - 1);
+    const std::size_t mask = memoSlots_.size() - 1;
+    std::size_t at = hash & mask;
+    while (memoSlots_[at].used) at = (at + 1) & mask;
     memoSlots_[at] = {hash, static_cast<std::uint32_t>(memoBytes_.size()),
                       static_cast<std::uint16_t>(memoKey.size()), static_cast<std::uint8_t>(count),
                       true};
     memoBytes_.insert(memoBytes_.end(), memoKey.begin(), memoKey.end());
-    for (int r = 0; r < count; ++r) {
-        const auto* head =
-            reinterpret_cast<const char*>(static_cast<const LookupResultHead*>(&results[r]));
-        memoBytes_.insert(memoBytes_.end(), head, head + sizeof(LookupResultHead));
-    }
+    for (int r = 0; r < count; ++r) PutResult(memoBytes_, results[r]);
     ++memoCount_;
 }
 
@@ -750,8 +841,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
                 ++memoHits_;
                 const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;
                 for (int r = 0; r < memo->count; ++r) {
-                    std::memcpy(static_cast<LookupResultHead*>(&results[r]),
-                                kept + r * sizeof(LookupResultHead), sizeof(LookupResultHead));
+                    kept = GetResult(kept, results[r]);
                     results[r].digitGroups[0] = '\0';
                 }
                 return memo->count;

@@ -186,7 +186,9 @@ class DictionaryLookup {
     const MemoSlot* FindMemo(std::uint64_t hash, std::string_view memoKey) const;
     void KeepMemo(std::uint64_t hash, std::string_view memoKey, const LookupResult* results,
                   int count);
-    static constexpr std::size_t kMaxMemo = 1 << 14;
+    static constexpr std::size_t kMaxMemo = 1 << 16;
+    // What a kept result takes, about: most keep a short word and few merges.
+    static constexpr std::size_t kKeptResultBytes = 64;
     static constexpr std::size_t kMemoSlots = 2 * kMaxMemo;  // a power of two
     std::vector<MemoSlot> memoSlots_;
     std::vector<char> memoBytes_;

@@ -9,28 +9,8 @@ bool IsKatakanaChar(std::uint16_t ch) {
 }
 
 int char_class(std::uint16_t ch, const KanjiNumeralTest& isKanjiNumeral) {
-    switch (ch) {
-        case 0xA1A6:  // ・
-        case 0xA1DD:  // −
-            return kClassSeparatorDot;
-        case 0xA1A2:  // 、
-        case 0xA1A4:  // ，
-            return kClassComma;
-        case 0xA1A5:  // ．
-        case 0xA1A7:  // ：
-            return kClassStop;
-        default:
-            break;
-    }
-    if (isKanjiNumeral && isKanjiNumeral(ch)) return kClassKanjiNumeral;
-    const int row = ch >> 8;
-    if (row == 0xA4 || row >= 0xB0 || ch == 0xA1B3 || ch == 0xA1B4 || ch == 0xA1B9)
-        return kClassKanji;  // hiragana, kanji, ゝ ゞ 々
-    if (row == 0xA5 || ch == 0xA1B1 || ch == 0xA1B2 || ch == 0xA1BC)
-        return kClassKatakana;  // katakana, ヽ ヾ ー
-    if (ch >= 0xA3B0 && ch <= 0xA3B9) return kClassDigit;
-    if (row == 0xA3) return kClassLetter;
-    return kClassOther;
+    return CharClassOf(
+        ch, [&isKanjiNumeral](std::uint16_t c) { return isKanjiNumeral && isKanjiNumeral(c); });
 }
 
 bool CannotBeginWord(std::uint16_t ch) {

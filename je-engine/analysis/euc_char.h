@@ -26,6 +26,38 @@ inline std::uint16_t EucCode(std::string_view text, std::size_t at) {
 }
 
 // The class of one two-byte character; the tests run in a fixed order.
+// Inline, with any test for kanji numerals: the sentence walk and the rule
+// passes ask it of character after character.
+template <typename IsKanjiNumeral>
+int CharClassOf(std::uint16_t ch, const IsKanjiNumeral& isKanjiNumeral) {
+    switch (ch) {
+        case 0xA1A6:  // ・
+        case 0xA1DD:  // −
+            return kClassSeparatorDot;
+        case 0xA1A2:  // 、
+        case 0xA1A4:  // ，
+            return kClassComma;
+        case 0xA1A5:  // ．
+        case 0xA1A7:  // ：
+            return kClassStop;
+        default:
+            break;
+    }
+    if (isKanjiNumeral(ch)) return kClassKanjiNumeral;
+    const int row = ch >> 8;
+    if (row == 0xA4 || row >= 0xB0 || ch == 0xA1B3 || ch == 0xA1B4 || ch == 0xA1B9)
+        return kClassKanji;  // hiragana, kanji, ゝ ゞ 々
+    if (row == 0xA5 || ch == 0xA1B1 || ch == 0xA1B2 || ch == 0xA1BC)
+        return kClassKatakana;  // katakana, ヽ ヾ ー
+    if (ch >= 0xA3B0 && ch <= 0xA3B9) return kClassDigit;
+    if (row == 0xA3) return kClassLetter;
+    return kClassOther;
+}
+
+// For CharClassOf where no character counts as a kanji numeral.
+inline bool NoKanjiNumerals(std::uint16_t) { return false; }
+
+// The same; without a test no character is a kanji numeral.
 int char_class(std::uint16_t ch, const KanjiNumeralTest& isKanjiNumeral);
 
 // The character cannot begin a word (small kana, "ん", "を", iteration marks, "ー").

@@ -32,8 +32,10 @@ std::uint16_t Code(std::uint8_t lead, std::uint8_t trail) {
 
 // The text up to its first NUL, in whole two-byte units.
 std::string_view Units(std::string_view text) {
-    text = text.substr(0, text.find('\0'));
-    return text.substr(0, text.size() & ~std::size_t{1});
+    // Word surfaces, a few bytes each: a plain loop beats a call to memchr.
+    std::size_t end = 0;
+    while (end < text.size() && text[end] != '\0') ++end;
+    return text.substr(0, end & ~std::size_t{1});
 }
 
 template <typename Test>
@@ -134,6 +136,10 @@ bool euc_signed_number(std::string_view text) {
 }
 
 bool euc_clock_time(std::string_view text) {
+    // A time begins with a digit: most words are turned away by their first byte.
+    if (text.size() < 2 || !euc_is_fullwidth_digit(static_cast<std::uint8_t>(text[0]),
+                                                   static_cast<std::uint8_t>(text[1])))
+        return false;
     int digits = 0;
     int value = 0;
     int colons = 0;
@@ -153,15 +159,16 @@ bool euc_clock_time(std::string_view text) {
 }
 
 bool euc_short_year(std::string_view mark, std::string_view number, std::string_view next) {
-    mark = Units(mark);
-    number = Units(number);
-    next = Units(next);
     const auto code = [](std::string_view text, std::size_t at) {
         return Code(static_cast<std::uint8_t>(text[at]), static_cast<std::uint8_t>(text[at + 1]));
     };
+    // The mark first: asked of every one-character word, it turns nearly all away.
+    mark = Units(mark);
     if (mark.size() != 2) return false;
     const std::uint16_t m = code(mark, 0);
     if (m != 0xA1AD && m != 0xA1AE && m != 0xA1C6 && m != 0xA1C7) return false;
+    number = Units(number);
+    next = Units(next);
     if (number.size() != 4 || next.size() < 2 || code(next, 0) != kYear) return false;
     return Every(number, [](std::uint8_t l, std::uint8_t t, std::size_t) {
         return euc_is_fullwidth_digit(l, t);

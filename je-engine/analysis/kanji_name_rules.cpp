@@ -8,10 +8,10 @@ namespace je {
 
 namespace {
 
-constexpr std::string_view kGivenName = "\xCC\xBE\xB8\xC7";     // 名固
-constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";       // 姓固
-constexpr std::string_view kPunctuation = "*\xC5\xC0";          // *点
-constexpr std::string_view kProperNoun = "*\xB8\xC7";           // *固
+constexpr std::string_view kGivenName = "\xCC\xBE\xB8\xC7";  // 名固
+constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";    // 姓固
+constexpr std::string_view kPunctuation = "*\xC5\xC0";       // *点
+constexpr std::string_view kProperNoun = "*\xB8\xC7";        // *固
 // ） ｝ 」 〕 】 』 ］ 〉 》 ・: a given name may stand before them.
 constexpr std::uint16_t kAfterGivenName[] = {0xA1CB, 0xA1D1, 0xA1D7, 0xA1CD, 0xA1DB,
                                              0xA1D9, 0xA1CF, 0xA1D3, 0xA1D5, 0xA1A6};
@@ -33,7 +33,7 @@ bool KanjiNameRules::KeepsName(int w) const {
     if (word.succ.size() == 0 || word.succ[0] == lattice_.end()) return true;
     const SourceWord& next = lattice_[word.succ[0]];
     if (WildcardMatch(next.category, kPunctuation)) return true;
-    if (std::string_view(word.category) == kGivenName && std::strlen(next.surface) == 2) {
+    if (FieldIs(word.category, kGivenName) && std::strlen(next.surface) == 2) {
         for (const std::uint16_t ch : kAfterGivenName) {
             if (EucCode(next.surface, 0) == ch) return true;
         }
@@ -66,8 +66,7 @@ int KanjiNameRules::join_surname_suffixes() {
     const int count = lattice_.count();
     for (int w = 1; w < count; ++w) {
         const SourceWord& surname = lattice_[w];
-        if (w == lattice_.end() || !surname.Live() ||
-            std::string_view(surname.category) != kSurname ||
+        if (w == lattice_.end() || !surname.Live() || !FieldIs(surname.category, kSurname) ||
             !properties_.Has(w, "subcats", "wkjm"))
             continue;
         const int c1 = surname.End() - 1;  // 0-based
@@ -79,7 +78,7 @@ int KanjiNameRules::join_surname_suffixes() {
             if (x == lattice_.end() || !other.Live()) continue;
             suffix = suffix || (other.start == c1 + 3 && properties_.Has(x, "subcats", "jmbi"));
             taken = taken || (other.start == c1 + 1 && other.length == 2 &&
-                              (std::string_view(other.category) == kMixedUnknown ||
+                              (FieldIs(other.category, kMixedUnknown) ||
                                WildcardMatch(other.category, kProperNoun)));
         }
         if (!suffix || taken) continue;

@@ -22,6 +22,8 @@ int LatticeReduction::lattice_reduce(int end, int lowerBound) {
         lattice_.end() == kNoEnd ? end : std::min(end, +lattice_[lattice_.end()].start);
     if (lattice_.swlist_remove_dead_ends(1, covered) < 0) return -1;
     cuts_.clear();
+    // Cuts change no word: what a word's rule says holds for every pass.
+    givesWayKnown_.fill(0);
     // Each round needs new cuts, so the rounds end.
     while (RunPasses(true, end, lowerBound) && RunPasses(false, end, lowerBound)) {
     }
@@ -79,7 +81,6 @@ bool LatticeReduction::GivesWay(int word) {
 
 bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
     bool cut = false;
-    givesWayKnown_.fill(0);
     for (int w = 1; w < lattice_.count(); ++w) {
         if (!Qualifies(w, forward, end, lowerBound)) continue;
         const SourceWord& word = lattice_[w];

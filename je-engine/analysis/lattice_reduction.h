@@ -50,7 +50,7 @@ class LatticeReduction {
     ChainWordTest givesWay_;
     std::set<Link> cuts_;
     std::array<std::int8_t, kMaxSourceWords> covered_{};        // per chain search: -1 no, 1 yes
-    std::array<std::int8_t, kMaxSourceWords> givesWayKnown_{};  // per pass: -1 no, 1 yes
+    std::array<std::int8_t, kMaxSourceWords> givesWayKnown_{};  // per reduction: -1 no, 1 yes
 };
 
 }  // namespace je

@@ -13,12 +13,12 @@ namespace je {
 
 namespace {
 
-constexpr std::uint16_t kHiraganaRi = 0xA4EA;                   // り
-constexpr std::uint16_t kHiraganaPe = 0xA4DA;                   // ぺ
-constexpr std::uint16_t kKatakanaRi = 0xA5EA;                   // リ
-constexpr std::uint16_t kKatakanaPe = 0xA5DA;                   // ペ
-constexpr std::uint16_t kBoxDash = 0xA8A1;                      // ─
-constexpr std::uint16_t kMinus = 0xA1DD;                        // −
+constexpr std::uint16_t kHiraganaRi = 0xA4EA;  // り
+constexpr std::uint16_t kHiraganaPe = 0xA4DA;  // ぺ
+constexpr std::uint16_t kKatakanaRi = 0xA5EA;  // リ
+constexpr std::uint16_t kKatakanaPe = 0xA5DA;  // ペ
+constexpr std::uint16_t kBoxDash = 0xA8A1;     // ─
+constexpr std::uint16_t kMinus = 0xA1DD;       // −
 
 }  // namespace
 
@@ -141,7 +141,7 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
     bool changed = false;
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        if (!word.Live() || std::string_view(word.category) != kMixedUnknown) continue;
+        if (!word.Live() || !FieldIs(word.category, kMixedUnknown)) continue;
         const std::string_view surface = word.surface;
         if (surface.size() != 2) continue;
         const std::uint16_t ch = EucCode(surface, 0);
@@ -245,7 +245,7 @@ int MorphAnalyzer::WordCost(const SourceWord& word) {
     const bool loneKanji =
         word.length - word.ending_length == 1 && static_cast<std::uint8_t>(word.surface[0]) >= 0xB0;
     // An ending other than that of the dictionary form counts as a word.
-    const bool ending = word.ending_length > 0 && std::string_view(word.conj) != "base";
+    const bool ending = word.ending_length > 0 && !FieldIs(word.conj, "base");
     return (loneKanji ? kWord + kLoneKanji : kWord) + (ending ? kWord : 0);
 }
 
@@ -259,12 +259,16 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     // so a counting sort does.
     const auto taken = [&](int w) { return w == 0 || w == lattice_.end() || lattice_[w].Live(); };
     std::array<int, 257> firstOfStart{};
+    std::size_t lastStart = 0;
     for (int w = 0; w < count; ++w) {
-        if (taken(w)) ++firstOfStart[lattice_[w].start + 1];
+        if (!taken(w)) continue;
+        ++firstOfStart[lattice_[w].start + 1];
+        lastStart = std::max<std::size_t>(lastStart, lattice_[w].start);
     }
-    for (std::size_t start = 1; start < firstOfStart.size(); ++start)
+    // Sums up to the last start only: the sentence end is near the front.
+    for (std::size_t start = 1; start <= lastStart + 1; ++start)
         firstOfStart[start] += firstOfStart[start - 1];
-    std::vector<int> order(firstOfStart.back());
+    std::vector<int> order(firstOfStart[lastStart + 1]);
     for (int w = 0; w < count; ++w) {
         if (taken(w)) order[firstOfStart[lattice_[w].start]++] = w;
     }

@@ -43,8 +43,8 @@ void NameNumberRules::mark_name_connections(const LatticeProperties& properties)
 int NameNumberRules::split_ann_names() {
     const int count = lattice_.count();
     for (int w = 1; w < count; ++w) {
-        if (!lattice_[w].Live() || std::string_view(lattice_[w].surface) != kAnn ||
-            std::string_view(lattice_[w].pos) != "MUD")
+        if (!lattice_[w].Live() || !FieldIs(lattice_[w].surface, kAnn) ||
+            !FieldIs(lattice_[w].pos, "MUD"))
             continue;
         // The unknown reading stays, as a copy beside the name.
         const int copy = lattice_.Append();

@@ -74,11 +74,11 @@ long long WordNumber(const SourceWord& word) {
 }  // namespace
 
 bool NumberJoinRules::IsNumber(int w) const {
-    return Live(w) && std::string_view(lattice_[w].category) == kNumeral;
+    return Live(w) && FieldIs(lattice_[w].category, kNumeral);
 }
 
 bool NumberJoinRules::IsDot(int w) const {
-    return Live(w) && std::string_view(lattice_[w].surface) == kMiddleDot;
+    return Live(w) && FieldIs(lattice_[w].surface, kMiddleDot);
 }
 
 int NumberJoinRules::JoinNumber(const std::vector<int>& parts, std::string_view separator) {
@@ -115,9 +115,9 @@ int NumberJoinRules::join_year_numbers() {
             bool year = false;
             for (int j = 0; j < after.size() && !year; ++j) {
                 const SourceWord& next = lattice_[after[j]];
-                year = Live(after[j]) && std::string_view(next.category) == kCounter &&
-                       euc_short_year(lattice_[mark].surface, lattice_[digits].surface,
-                                      next.surface);
+                year =
+                    Live(after[j]) && FieldIs(next.category, kCounter) &&
+                    euc_short_year(lattice_[mark].surface, lattice_[digits].surface, next.surface);
             }
             if (!year) continue;
             const int word = JoinNumber({mark, digits}, {});
@@ -142,7 +142,7 @@ int NumberJoinRules::join_number_ranges() {
         if (!Live(w)) continue;
         const SourceWord& word = lattice_[w];
         // A number, "・" and another number before a counter.
-        if (std::string_view(word.category) == kCounter) {
+        if (FieldIs(word.category, kCounter)) {
             for (int b = 0; b < word.pred.size(); ++b) {
                 const int right = word.pred[b];
                 if (!IsNumber(right)) continue;
@@ -152,7 +152,7 @@ int NumberJoinRules::join_number_ranges() {
                     for (int a = 0; a < lattice_[dot].pred.size(); ++a) {
                         const int left = lattice_[dot].pred[a];
                         if (!Live(left)) continue;
-                        bool decimal = std::string_view(word.pos) == "NSFU";
+                        bool decimal = FieldIs(word.pos, "NSFU");
                         if (!decimal && IsNumber(left)) {
                             // １・２ is an enumeration of two numbers.
                             const long long l = WordNumber(lattice_[left]);
@@ -178,16 +178,16 @@ int NumberJoinRules::join_number_ranges() {
                     if (!IsDot(dot2)) continue;
                     for (int c = 0; c < lattice_[dot2].succ.size(); ++c) {
                         const int last = lattice_[dot2].succ[c];
-                        const int total = chars(w) + chars(middle) + (IsNumber(last) ? chars(last) : 0);
+                        const int total =
+                            chars(w) + chars(middle) + (IsNumber(last) ? chars(last) : 0);
                         if (!IsNumber(last) || !startsWithZero(w) || chars(w) < 2 || chars(w) > 4 ||
                             total < 9 || total > 11)
                             continue;
                         telephone = true;
                         if (join({w, dot, middle, dot2, last}, kDash) < 0) return -1;
                     }
-                    const bool pair =
-                        (chars(middle) == 4 && chars(w) <= 4 && !startsWithZero(w)) ||
-                        (chars(w) + chars(middle) == 10 && startsWithZero(w));
+                    const bool pair = (chars(middle) == 4 && chars(w) <= 4 && !startsWithZero(w)) ||
+                                      (chars(w) + chars(middle) == 10 && startsWithZero(w));
                     if (!telephone && pair && join({w, dot, middle}, kDash) < 0) return -1;
                 }
             }
@@ -206,16 +206,18 @@ void NumberJoinRules::join_number_expressions() {
             continue;
         for (int k = 0; k < left.succ.size(); ++k) {
             const int wave = left.succ[k];
-            if (!Live(wave) || std::string_view(lattice_[wave].surface) != kWave) continue;
+            if (!Live(wave) || !FieldIs(lattice_[wave].surface, kWave)) continue;
             const LinkList& rights = lattice_[wave].succ;
             for (int j = 0; j < rights.size(); ++j) {
                 if (!Live(rights[j])) continue;
                 const std::string_view right = lattice_[rights[j]].surface;
                 const std::size_t digits = NumberPart(right);
                 const std::string_view units = right.substr(digits);
-                const bool oneUnit = units.size() == 2 && (OneOf(EucCode(units, 0), kSmallMultipliers) ||
-                                                           OneOf(EucCode(units, 0), kLargeMultipliers));
-                const bool twoUnits = units.size() == 4 && OneOf(EucCode(units, 0), kSmallMultipliers) &&
+                const bool oneUnit =
+                    units.size() == 2 && (OneOf(EucCode(units, 0), kSmallMultipliers) ||
+                                          OneOf(EucCode(units, 0), kLargeMultipliers));
+                const bool twoUnits = units.size() == 4 &&
+                                      OneOf(EucCode(units, 0), kSmallMultipliers) &&
                                       OneOf(EucCode(units, 2), kLargeMultipliers);
                 if (digits == 0 || !(oneUnit || twoUnits) ||
                     !(digits >= number.size() || (number.size() == 10 && digits == 8)))

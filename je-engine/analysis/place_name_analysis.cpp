@@ -349,7 +349,7 @@ bool PlaceNameAnalysis::ten_div_check(AddressBlock& block) {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         if (!word.Live() || word.start != dotAt || word.length != 1 ||
-            std::string_view(word.surface) != "\xA1\xA6")
+            !FieldIs(word.surface, "\xA1\xA6"))
             continue;
         registration_.SetProperty(w, "subcats", "ten_div");
         if (block.nodes.size() <= 3) return false;

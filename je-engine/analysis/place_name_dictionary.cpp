@@ -52,11 +52,32 @@ std::string Cut(std::string_view text) {
 
 // "一".."九" as 1..9, "十" as 10, else 0.
 int NumeralValue(std::uint16_t c) {
-    static constexpr std::array<std::uint16_t, 9> kDigits = {0xB0EC, 0xC6F3, 0xBBB0, 0xBBCD, 0xB8DE,
-                                                             0xCFBB, 0xBCB7, 0xC8AC, 0xB6E5};
-    if (c == 0xBDBD) return 10;
-    const auto found = std::find(kDigits.begin(), kDigits.end(), c);
-    return found == kDigits.end() ? 0 : static_cast<int>(found - kDigits.begin()) + 1;
+    // Asked of every character of the text after most positions.
+    if (c < 0xB0EC || c > 0xCFBB) return 0;
+    switch (c) {
+        case 0xB0EC:
+            return 1;
+        case 0xC6F3:
+            return 2;
+        case 0xBBB0:
+            return 3;
+        case 0xBBCD:
+            return 4;
+        case 0xB8DE:
+            return 5;
+        case 0xCFBB:
+            return 6;
+        case 0xBCB7:
+            return 7;
+        case 0xC8AC:
+            return 8;
+        case 0xB6E5:
+            return 9;
+        case 0xBDBD:
+            return 10;
+        default:
+            return 0;
+    }
 }
 
 }  // namespace
@@ -96,7 +117,8 @@ int PlaceNameDictionary::Fail(const char* message) {
     file_.reset();
     offsets_.clear();
     firstKeys_.clear();
-    firstPoints_.clear();
+    runOfFirst_.clear();
+    keyRuns_.clear();
     keyData_.clear();
     bitmap_.clear();
     return 1;
@@ -143,7 +165,8 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
         keyData_[i] = static_cast<char>(keyData_[i] - byteOffset_);
     }
     firstKeys_.clear();
-    firstPoints_.clear();
+    runOfFirst_.clear();
+    keyRuns_.clear();
     for (const std::uint32_t at : offsets_) {
         firstKeys_.push_back(
             at >= keyData_.size()
@@ -164,7 +187,8 @@ void PlaceNameDictionary::jpdb_close() {
     matches_.clear();
     offsets_.clear();
     firstKeys_.clear();
-    firstPoints_.clear();
+    runOfFirst_.clear();
+    keyRuns_.clear();
     keyData_.clear();
     bitmap_.clear();
     file_.reset();
@@ -294,33 +318,43 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
     return true;
 }
 
-bool PlaceNameDictionary::jpdb_first_point(std::uint16_t c, Position& point) {
-    if (firstPoints_.empty()) firstPoints_.assign(0x10000, Position{kUnknownPoint, 0});
-    if (firstPoints_[c].block != kUnknownPoint) {
-        point = firstPoints_[c];
-        return true;
+const std::vector<PlaceNameDictionary::KeyAt>* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
+    if (runOfFirst_.empty()) {
+        runOfFirst_.assign(0x10000, kNoRun);
+        // Keys point into the blocks: their buffers must stay where they are.
+        loadedBlocks_.resize(blockCount_);
     }
+    if (runOfFirst_[c] != kNoRun) return &keyRuns_[runOfFirst_[c]];
     std::string head;
     Put(head, c);
-    if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, point))
-        return false;
-    firstPoints_[c] = point;
-    return true;
-}
-
-bool PlaceNameDictionary::jpdb_entry_at(Position& at) {
+    Position at;
+    if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, at))
+        return nullptr;
+    std::vector<KeyAt> keys;
     while (at.block < blockCount_) {
-        if (!jpdb_load_block(at.block)) return false;
-        if (at.entry < entryCount_) return true;
-        ++at.block;
-        at.entry = 0;
+        if (!jpdb_load_block(at.block)) return nullptr;
+        if (at.entry >= entryCount_) {
+            ++at.block;
+            at.entry = 0;
+            continue;
+        }
+        const int entry = at.entry++;
+        const std::string_view key = EntryKey(entry);
+        if (key.empty()) continue;  // a search steps over it
+        if (!key.starts_with(head)) break;
+        keys.push_back(
+            {key, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
     }
-    return false;
+    runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
+    keyRuns_.push_back(std::move(keys));
+    return &keyRuns_.back();
 }
 
 void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::string_view text) {
     if (key.size() < 2 || !jpdb_has_first(Code(key, 0))) return;
-    const std::string_view head = key.substr(0, 2);
+    const std::vector<KeyAt>* run = KeysBeginning(Code(key, 0));
+    if (!run) return;
+    const std::vector<KeyAt>& keys = *run;
     const bool hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
             if (Code(key, i) == kDigitPlaceholder) return true;
@@ -328,22 +362,27 @@ void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::stri
         return false;
     }();
     const bool adding = mode == Mode::Plain || hasPlaceholder;
+    const auto add = [&](const KeyAt& found, int suffixKind, std::size_t keyLength) {
+        if (jpdb_load_block(found.block))
+            jpdb_add_match(static_cast<int>(found.entry), found.key, mode, text, suffixKind,
+                           keyLength);
+    };
     // Keys sort ascending: the prefixes of the key come in order of length,
     // and a key met between them tells which prefix can come next.
-    Position at;
-    std::size_t length = 2;
-    auto seek = [&](std::size_t prefixLength) {
-        if (prefixLength == 2) return jpdb_first_point(Code(key, 0), at);
+    const auto seek = [&](std::size_t prefixLength) -> std::size_t {
+        if (prefixLength == 2) return 0;
         const std::string_view prefix = key.substr(0, prefixLength);
-        return jpdb_partition_point([prefix](std::string_view entry) { return entry < prefix; },
-                                    at);
+        return static_cast<std::size_t>(
+            std::partition_point(keys.begin(), keys.end(),
+                                 [prefix](const KeyAt& entry) { return entry.key < prefix; }) -
+            keys.begin());
     };
-    if (!seek(length)) return;
-    while (jpdb_entry_at(at)) {
-        const std::string_view entry = EntryKey(at.entry);
-        if (!entry.empty() && key.starts_with(entry)) {
-            if (adding) jpdb_add_match(at.entry, entry, mode, text, 0, entry.size());
-            ++at.entry;
+    std::size_t at = 0;
+    while (at < keys.size()) {
+        const std::string_view entry = keys[at].key;
+        if (key.starts_with(entry)) {
+            if (adding) add(keys[at], 0, entry.size());
+            ++at;
             continue;
         }
         std::size_t common = 0;
@@ -355,32 +394,24 @@ void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::stri
             (common < entry.size() && entry.substr(common, 2) > key.substr(common, 2))) {
             break;
         }
-        const Position before = at;
-        length = common + 2;
-        if (!seek(length)) return;
-        if (at.block < before.block || (at.block == before.block && at.entry <= before.entry)) {
-            at = {before.block, before.entry + 1};
-        }
+        at = std::max(seek(common + 2), at + 1);
     }
     // Keys ending in 市 or 町, met without that character before a non-kanji:
     // such a key sorts right after those the key begins or extends.
-    if (!jpdb_partition_point(
-            [key](std::string_view entry) {
-                return entry.compare(0, entry.size(),
-                                     key.substr(0, std::min(entry.size(), key.size()))) <= 0;
-            },
-            at) ||
-        !jpdb_entry_at(at)) {
-        return;
-    }
-    const std::string_view entry = EntryKey(at.entry);
-    if (entry.size() < 4 || entry.substr(0, 2) != head) return;
+    const auto after = std::partition_point(keys.begin(), keys.end(), [key](const KeyAt& found) {
+        const std::string_view entry = found.key;
+        return entry.compare(0, entry.size(), key.substr(0, std::min(entry.size(), key.size()))) <=
+               0;
+    });
+    if (after == keys.end()) return;
+    const std::string_view entry = after->key;
+    if (entry.size() < 4) return;
     const std::uint16_t last = Code(entry, entry.size() - 2);
     if (last != kCity && last != kTown) return;
     const std::string_view stem = entry.substr(0, entry.size() - 2);
     if (key.substr(0, stem.size()) == stem && key.size() > stem.size() &&
         static_cast<std::uint8_t>(key[stem.size()]) < 0xB0 && adding) {
-        jpdb_add_match(at.entry, entry, mode, text, last == kCity ? 1 : 2, stem.size());
+        add(*after, last == kCity ? 1 : 2, stem.size());
     }
 }
 

@@ -62,11 +62,16 @@ class PlaceNameDictionary {
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
     bool jpdb_partition_point(Below below, Position& point);
-    // The first entry not below the character, as jpdb_partition_point finds
-    // it; kept for each character, since every search starts there.
-    bool jpdb_first_point(std::uint16_t c, Position& point);
-    // Moves past the end of a block; false past the last entry.
-    bool jpdb_entry_at(Position& at);
+    // A key of a loaded block, where it stands.
+    struct KeyAt {
+        std::string_view key;  // into loadedBlocks_
+        std::uint32_t block = 0;
+        std::uint32_t entry = 0;
+    };
+    // The keys that begin with the character, in key order; read from the
+    // blocks on the first search of the character. Null when a block cannot
+    // be read.
+    const std::vector<KeyAt>* KeysBeginning(std::uint16_t c);
     void jpdb_search(std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
@@ -81,10 +86,13 @@ class PlaceNameDictionary {
     std::string keyData_;
     std::vector<std::string_view> firstKeys_;  // each block's, into keyData_
     std::vector<std::uint8_t> bitmap_;
-    // By first character; a block of kUnknownPoint until searched. Asked at
-    // most positions of every sentence: a direct index.
-    static constexpr std::size_t kUnknownPoint = SIZE_MAX;
-    std::vector<Position> firstPoints_;
+    // Every search of a position runs through the keys of one first
+    // character, halving several times: they stand together, their lengths
+    // known, rather than spread over blocks. By first character, an index
+    // into keyRuns_ or kNoRun.
+    static constexpr std::int32_t kNoRun = -1;
+    std::vector<std::int32_t> runOfFirst_;
+    std::vector<std::vector<KeyAt>> keyRuns_;
     // Blocks stay decoded once read: the same few are searched at most positions.
     std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
     std::span<const std::uint8_t> block_;

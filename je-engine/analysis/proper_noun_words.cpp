@@ -143,7 +143,7 @@ int ProperNounWords::prlist_add_word(int p, const ProperNoun& noun) {
     for (int x = 1; x < w; ++x) {
         SourceWord& other = lattice_[x];
         if (other.Live() && other.start == word.start && other.length == word.length &&
-            std::string_view(other.category) == kMixedUnknown &&
+            FieldIs(other.category, kMixedUnknown) &&
             std::string_view(other.surface) == word.surface)
             lattice_.RemoveWord(x);
     }

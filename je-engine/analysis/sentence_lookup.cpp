@@ -15,13 +15,13 @@ constexpr std::uint16_t kLongVowel = 0xA1BC;  // ー
 constexpr std::uint16_t kIdeographicComma = 0xA1A2;
 constexpr std::uint16_t kFullwidthComma = 0xA1A4;
 constexpr std::uint16_t kFullwidthZero = 0xA3B0;
-constexpr const char* kNumeral = "\xBF\xF4\xBB\xFA";        // 数字
-constexpr const char* kUntranslated = "\xC9\xD4\xCC\xF5";   // 不訳
-constexpr const char* kNoItem = "\xC9\xD4\xB9\xE0";         // 不項
-constexpr const char* kAnyCase = "\xB3\xCA*";               // 格*
-constexpr std::uint16_t kOpenBracket = 0xA1D6;              // 「
-constexpr std::uint16_t kOpenDoubleBracket = 0xA1D8;        // 『
-constexpr std::uint16_t kOpenLenticular = 0xA1DA;           // 【
+constexpr const char* kNumeral = "\xBF\xF4\xBB\xFA";       // 数字
+constexpr const char* kUntranslated = "\xC9\xD4\xCC\xF5";  // 不訳
+constexpr const char* kNoItem = "\xC9\xD4\xB9\xE0";        // 不項
+constexpr const char* kAnyCase = "\xB3\xCA*";              // 格*
+constexpr std::uint16_t kOpenBracket = 0xA1D6;             // 「
+constexpr std::uint16_t kOpenDoubleBracket = 0xA1D8;       // 『
+constexpr std::uint16_t kOpenLenticular = 0xA1DA;          // 【
 constexpr int kMaxIterations = 40000;
 
 void SetSynthetic(LookupResult& result, const char* text, int n, const char* category) {
@@ -81,7 +81,7 @@ std::uint16_t SentenceLookup::WorkChar(int p) const {
 int SentenceLookup::Class(int p) const {
     const std::uint16_t ch = WorkChar(p);
     if (ch == 0 || (ch >> 8) == 0) return -1;
-    return char_class(ch, [this](std::uint16_t c) { return tables_.IsKanjiNumeral(c); });
+    return CharClassOf(ch, [this](std::uint16_t c) { return tables_.IsKanjiNumeral(c); });
 }
 
 int SentenceLookup::numeral_hit_add(LookupResult* results, int& count, int span, const char* text,

@@ -8,20 +8,6 @@
 
 namespace je {
 
-bool LinkList::contains(std::uint8_t index) const {
-    for (int i = 0; i < size_; ++i) {
-        if (items_[i] == index) return true;
-    }
-    return false;
-}
-
-bool LinkList::push(std::uint8_t index, std::uint8_t attr) {
-    if (size_ >= kMaxLinks) return false;
-    items_[size_] = index;
-    attrs_[size_++] = attr;
-    return true;
-}
-
 void LinkList::remove(std::uint8_t index) {
     renumber([index](std::uint8_t i) { return i == index ? kLinkEnd : i; });
 }

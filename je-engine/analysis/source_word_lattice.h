@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <iostream>
 #include <span>
@@ -29,8 +30,19 @@ class LinkList {
     int size() const { return size_; }
     std::uint8_t operator[](int i) const { return items_[i]; }
     bool full() const { return size() >= kMaxLinks; }
-    bool contains(std::uint8_t index) const;
-    bool push(std::uint8_t index, std::uint8_t attr = 0);
+    // Asked at every link made: inline.
+    bool contains(std::uint8_t index) const {
+        for (int i = 0; i < size_; ++i) {
+            if (items_[i] == index) return true;
+        }
+        return false;
+    }
+    bool push(std::uint8_t index, std::uint8_t attr = 0) {
+        if (size_ >= kMaxLinks) return false;
+        items_[size_] = index;
+        attrs_[size_++] = attr;
+        return true;
+    }
     void remove(std::uint8_t index);
     void clear() {
         items_.fill(kLinkEnd);
@@ -98,6 +110,15 @@ struct SourceWordConnection {
     std::uint8_t conn_kind = 0;
     std::uint8_t attr = 0;
 };
+
+// Whether a text field holds exactly `text` (which has no NUL): compared in
+// place, without measuring the field first. The rule passes ask this of
+// every word.
+template <std::size_t N>
+constexpr bool FieldIs(const char (&field)[N], std::string_view text) {
+    return text.size() < N && std::memcmp(field, text.data(), text.size()) == 0 &&
+           field[text.size()] == '\0';
+}
 
 // A marker word stands for something the sentence cutter put in; its
 // surface starts with a control byte (0x01-0x1F or 0x80-0x9F).

@@ -160,7 +160,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 const std::string_view stored = lattice_[w].surface;
                 if (attribute == kNameAttribute && stored.size() != 2u * lattice_[w].length &&
                     conn.left == kNameLeftCode && stored.size() >= 2 &&
-                    char_class(EucCode(stored, 0), nullptr) == kClassKanji &&
+                    CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji &&
                     hit.digitGroups[0] == '\0')
                     conn.left = kNameKanaLeftCode;
                 if (!swlist_link_new(w)) {
@@ -295,14 +295,49 @@ void SourceWordRegistration::SetProperty(int word, const char* name, const std::
         out_ << "*** property update error " << code << " [(" << name << ' ' << value << ")]\n";
 }
 
-SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWord& word) const {
-    const std::string_view category(word.category, strnlen(word.category, sizeof word.category));
-    LinkFacts facts;
+SourceWordRegistration::CategoryFacts SourceWordRegistration::FactsOfCategory(
+    std::string_view category) const {
+    CategoryFacts facts;
     facts.proper = category.ends_with("\xB8\xC7");  // *固
-    facts.allKatakana = AllKatakana(word.surface);
     facts.suffix = category.find("\xC8\xF8") != std::string_view::npos &&
                    WildcardMatch(category, "*\xC8\xF8*");  // *尾*
     facts.unknown = IsUnknownCategory(category);
+    return facts;
+}
+
+SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWord& word) const {
+    // The category's bytes and its length are its key, never 0: read in
+    // one piece, what follows the text masked off.
+    static_assert(sizeof word.category < sizeof(std::uint64_t));
+    std::size_t length = 0;
+    while (length < sizeof word.category && word.category[length] != '\0') ++length;
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, word.category, sizeof word.category);
+    const std::uint64_t key = (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
+                              static_cast<std::uint64_t>(length + 1) << 56;
+    const std::string_view category(word.category, length);
+    CategoryFacts kind;
+    std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kCategorySlotBits);
+    for (;; at = (at + 1) & (categorySlots_.size() - 1)) {
+        CategorySlot& slot = categorySlots_[at];
+        if (slot.key == key) {
+            kind = slot.facts;
+            break;
+        }
+        if (slot.key != 0) continue;
+        kind = FactsOfCategory(category);
+        // Half full at most, so that a search always meets a free slot.
+        if (categoryCount_ < static_cast<int>(categorySlots_.size()) / 2) {
+            slot = {key, kind};
+            ++categoryCount_;
+        }
+        break;
+    }
+    LinkFacts facts;
+    facts.proper = kind.proper;
+    facts.allKatakana = AllKatakana(word.surface);
+    facts.suffix = kind.suffix;
+    facts.unknown = kind.unknown;
     facts.mixed = (facts.suffix || facts.unknown) && MixedText(word.surface);
     return facts;
 }
@@ -360,9 +395,8 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts
         if (!allowed) return false;
     }
     // 「本」 of 「日本」 takes no short proper noun after it.
-    return !(rProper && r.length <= 3 && r.start >= 3 &&
-             std::string_view(l.surface) == "\xCB\xDC" && sentence_.Char(r.start - 3) == 0xC6FC &&
-             sentence_.Char(r.start - 2) == 0xCBDC);
+    return !(rProper && r.length <= 3 && r.start >= 3 && FieldIs(l.surface, "\xCB\xDC") &&
+             sentence_.Char(r.start - 3) == 0xC6FC && sentence_.Char(r.start - 2) == 0xCBDC);
 }
 
 bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts& lf) const {
@@ -378,8 +412,7 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts
     // co-occurrence word), whose label cannot be read.
     if (suffix && dictionaries_ && w.entry_ref != 0 && (w.entry_ref >> 28 & 3) == 0 &&
         tdic_entry_label(*dictionaries_, static_cast<std::uint32_t>(w.entry_ref), label) &&
-        label == "ZKK" &&
-        !(std::string_view(w.surface) == "\xA1\xA6" && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
+        label == "ZKK" && !(FieldIs(w.surface, "\xA1\xA6") && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
         return false;
     return !(unknown && w.length <= 3 && WildcardMatch(w.category, "*\xC8\xF8*") &&
              MixedText(w.surface));
@@ -392,7 +425,8 @@ bool SourceWordRegistration::ModifierHolds(std::string_view condition, int word,
         const std::string_view term = condition.substr(0, amp);
         if (term == "kata") {
             const std::string_view surface = lattice_[word].surface;
-            if (surface.size() < 2 || char_class(EucCode(surface, 0), nullptr) != kClassKatakana)
+            if (surface.size() < 2 ||
+                CharClassOf(EucCode(surface, 0), NoKanjiNumerals) != kClassKatakana)
                 return false;
         } else if (term.starts_with("DK=")) {
             if (term.substr(3) != documentKind_) return false;

@@ -116,6 +116,13 @@ class SourceWordRegistration {
         bool mixed = false;        // digits, kana or symbols (asked of suffixes and unknowns)
     };
     LinkFacts FactsOf(const SourceWord& word) const;
+    // The facts of a category, worked out once for each category met.
+    struct CategoryFacts {
+        bool proper = false;
+        bool suffix = false;
+        bool unknown = false;
+    };
+    CategoryFacts FactsOfCategory(std::string_view category) const;
     bool proper_pair_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
     bool symbol_link_ok(int left, int right, const LinkFacts& l) const;
     std::string_view SpanText(int start, int length) const;
@@ -170,6 +177,14 @@ class SourceWordRegistration {
         const std::vector<const CachedRule*>* rules = nullptr;
     };
     std::array<RuleSlot, 1u << kRuleSlotBits> ruleSlots_{};
+    // Categories are a few dozen: a flat table keyed by their bytes.
+    static constexpr int kCategorySlotBits = 8;
+    struct CategorySlot {
+        std::uint64_t key = 0;  // 0 free
+        CategoryFacts facts;
+    };
+    mutable std::array<CategorySlot, 1u << kCategorySlotBits> categorySlots_{};
+    mutable int categoryCount_ = 0;
 };
 
 }  // namespace je

@@ -46,8 +46,8 @@ bool UnknownWordRules::NumeralHasClassBits(std::uint16_t ch) const {
 
 int UnknownWordRules::RunClass(int w) const {
     const std::string_view surface = lattice_[w].surface;
-    const int cls = char_class(EucCode(surface, 0),
-                               [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
+    const int cls = CharClassOf(EucCode(surface, 0),
+                                [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
     return cls == kClassComma || cls == kClassStop ? kClassOther : cls;
 }
 
@@ -102,7 +102,7 @@ int UnknownWordRules::group_unknown_runs() {
             for (int numbersFirst = 1; numbersFirst >= 0 && !extended; --numbersFirst) {
                 for (int k = 0; k < last.succ.size() && !extended; ++k) {
                     const int x = last.succ[k];
-                    const bool number = std::string_view(lattice_[x].category) == kNumeral;
+                    const bool number = FieldIs(lattice_[x].category, kNumeral);
                     if (number != (numbersFirst == 1)) continue;
                     if (!Continues(span.back(), x, runClass, flags, runLength)) continue;
                     span.push_back(x);
@@ -158,8 +158,9 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
 void UnknownWordRules::drop_covered_unknowns() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
+        // The category first: it turns most words away at once.
         if (!word.Live() || w == lattice_.end() || word.surface[0] == 0 ||
-            non_katakana_count(word.surface) != 0 || !IsUnknownCategory(word.category))
+            !IsUnknownCategory(word.category) || non_katakana_count(word.surface) != 0)
             continue;
         if (CoveredBySpan(w, true)) lattice_.swlist_delete(1, w, word.start);
     }
@@ -168,16 +169,15 @@ void UnknownWordRules::drop_covered_unknowns() {
 void UnknownWordRules::drop_covered_mixed_unknowns() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        if (!word.Live() || w == lattice_.end() || std::string_view(word.category) != kMixedUnknown)
-            continue;
+        if (!word.Live() || w == lattice_.end() || !FieldIs(word.category, kMixedUnknown)) continue;
         if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
     }
 }
 
 bool UnknownWordRules::IsKanaUnknown(int w) const {
     const SourceWord& word = lattice_[w];
-    return w != 0 && w != lattice_.end() && word.Live() && OnlyKatakana(word.surface) &&
-           IsUnknownCategory(word.category);
+    return w != 0 && w != lattice_.end() && word.Live() && IsUnknownCategory(word.category) &&
+           OnlyKatakana(word.surface);
 }
 
 bool UnknownWordRules::IsOneChar(int w, std::string_view ch) const {
@@ -190,9 +190,11 @@ int UnknownWordRules::join_katakana_around_short_words() {
     const int count = lattice_.count();
     for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
-        if (w == lattice_.end() || !word.Live() || word.length > 3 || !OnlyKatakana(word.surface) ||
-            IsUnknownCategory(word.category) || word.pred.size() != 1 || word.succ.size() != 1 ||
-            !IsKanaUnknown(word.pred[0]) || !IsKanaUnknown(word.succ[0]))
+        // The links first: they turn most words away at once.
+        if (w == lattice_.end() || !word.Live() || word.length > 3 || word.pred.size() != 1 ||
+            word.succ.size() != 1 || !OnlyKatakana(word.surface) ||
+            IsUnknownCategory(word.category) || !IsKanaUnknown(word.pred[0]) ||
+            !IsKanaUnknown(word.succ[0]))
             continue;
         const int parts[] = {word.pred[0], w, word.succ[0]};
         const int joined = lattice_.swlist_merge(parts, isNumeral);
@@ -260,7 +262,7 @@ void UnknownWordRules::regroup_edge_digits() {
         const SourceWord& word = lattice_[w];
         return w != 0 && w != lattice_.end() && word.Live() && word.length > 0 &&
                std::strlen(word.surface) == 2u * word.length &&
-               std::string_view(word.category) != kNotTranslated;
+               !FieldIs(word.category, kNotTranslated);
     };
     const int count = lattice_.count();
     for (int a = 1; a < count; ++a) {

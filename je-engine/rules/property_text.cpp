@@ -26,10 +26,6 @@ std::size_t AtomLength(std::string_view text, std::size_t pos, bool pattern) {
 
 }  // namespace
 
-bool IsPropNameChar(unsigned char byte) {
-    return byte >= 0x21 && byte <= 0x7E && byte != '(' && byte != ')' && byte != '*' && byte != '.';
-}
-
 bool PropTextValid(std::string_view text, bool pattern, bool* atomFree) {
     if (atomFree != nullptr) *atomFree = true;
     std::size_t pos = 0;

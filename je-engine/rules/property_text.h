@@ -3,8 +3,11 @@
 
 #include <string_view>
 
-// A byte that may stand in a name: 0x21 to 0x7E except ( ) * .
-bool IsPropNameChar(unsigned char byte);
+// A byte that may stand in a name: 0x21 to 0x7E except ( ) * . (asked of
+// every byte of every path read: inline)
+inline bool IsPropNameChar(unsigned char byte) {
+    return byte >= 0x21 && byte <= 0x7E && byte != '(' && byte != ')' && byte != '*' && byte != '.';
+}
 // Does the text follow the property-text rules (atoms may hold '*' when
 // `pattern`)? `atomFree` tells whether no top-level item is an atom.
 bool PropTextValid(std::string_view text, bool pattern, bool* atomFree = nullptr);
