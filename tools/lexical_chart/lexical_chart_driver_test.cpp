@@ -183,6 +183,17 @@ TEST_F(LexicalChartGolden, WordsWordNetLacksHaveDerivedReadings) {
     });
 }
 
+// WordNet words that no gloss of an accepted part of speech names take the
+// entries that gloss them exactly under other tags: a prenominal word (undue,
+// a form put before its noun as it stands) and an adverbial noun (thereafter).
+TEST_F(LexicalChartGolden, WordsOfOtherEntryTagsHaveReadings) {
+    Check({
+        {"He paid undue attention to it and thereafter left.",
+         {"2-2 undue ADJ \"分にすぎた\"", "7-7 thereafter ADV \"以降\""}},
+        {"The irreplaceable olden days.", {"1-1 irreplaceable ADJ", "2-2 olden ADJ \"古き\""}},
+    });
+}
+
 TEST_F(LexicalChartGolden, EveryWordOfCommonSentencesHasAReading) {
     for (const char* sentence :
          {"The school has a big library.", "Children ate big fish.", "Water is good."}) {
