@@ -1454,6 +1454,29 @@ def closed_compound_readings(edict_glosses, lemmas, prefixes, by_word, weight, g
         weight[(closed, "N")] = 0
 
 
+def doubled_spelling(form, base, regular, in_use):
+    """A listed form that doubles the last consonant of a base of more than one
+    syllable (benefitted, combatting, kidnapped): the British spelling, beside which
+    the regular one (benefited, combating, kidnaped) is in use where link-grammar
+    spells it (not "commited", "begining"). An l is left to the respelling rules,
+    which read "traveled" as "travelled" and find its phrases (traveling salesman)."""
+    syllables = len(re.findall(r"[aeiouy]+", base))
+    return syllables > 1 and base[-1:] != "l" and form.startswith(base + base[-1:]) and \
+        regular in in_use
+
+
+def link_grammar_vocabulary(folder):
+    """The words that link-grammar's dictionary and word lists spell."""
+    words = set()
+    parent = os.path.dirname(os.path.normpath(folder))
+    for path in [os.path.join(parent, "4.0.dict")] + sorted(
+            os.path.join(folder, name) for name in os.listdir(folder)):
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8", errors="replace") as text:
+                words.update(re.findall(r"(?<![\w'-])[a-z][a-z'-]*", text.read()))
+    return words
+
+
 def regular_plural_in_use(base, glossed):
     """A noun whose listed plural has another shape keeps its regular one too where
     WordNet's glosses write it (brothers beside brethren, formulas beside formulae),
@@ -1660,6 +1683,9 @@ def main():
     form_words = set()
     irregular = collections.defaultdict(set)
     glossed = gloss_words(wordnet, lemmas["noun"])
+    spelled = link_grammar_vocabulary(link_grammar)
+    regular = {(base, kind): form for _, base in exceptions["verb"]
+               for form, kind in regular_forms(base, "verb")}
     for pos, categories in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
         for form, base in exceptions[pos]:
             form, base = form.replace("_", " "), base.replace("_", " ")
@@ -1669,12 +1695,14 @@ def main():
                     "noun": "plural", "adj": "compared"}[pos]
             # A spelling of the regular ending (stopped, bigger) replaces it;
             # an irregular form (wrought, sped) leaves the regular one in use
-            # (worked, speeded). A noun's other plural replaces the regular one
+            # (worked, speeded), and so does a British doubling (benefitted:
+            # benefited). A noun's other plural replaces the regular one
             # (mice, crises), unless it is only another spelling of the -s
             # ending (gasses beside gases) or the regular one is in use too.
             if pos == "noun" and not (form.startswith(base) and form.endswith("s")) and \
                     not regular_plural_in_use(base, glossed) or \
-                    pos == "verb" and kind != "irregular past" or \
+                    pos == "verb" and kind != "irregular past" and \
+                    not doubled_spelling(form, base, regular.get((base, kind)), spelled) or \
                     pos == "adj" and form.endswith(("er", "est")):
                 irregular[(base, pos)].add(kind)
             for category in categories:

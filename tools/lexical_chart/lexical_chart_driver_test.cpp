@@ -60,6 +60,9 @@ TEST_F(LexicalChartGolden, WordsFindTheirDictionaryReadings) {
         {"They re-open the colour shop.",
          {"token 1 re kind=23 hyphen-start", "token 3 open kind=23 hyphen-end", "sequence 1 1-3",
           "1-3 reopen VT01", "5-5 colour N \"色\"", "6-6 shop N \"店\""}},
+        // The undoubled spelling of a form WordNet lists doubled only.
+        {"They kidnaped him and benefited from combating it.",
+         {"1-1 kidnaped VT01", "4-4 benefited VT01", "6-6 combating VT01"}},
         // Repeated letters are read as the word they stretch.
         {"It was cooool.", {"token 2 cooool kind=23", "1-1 was VT01", "2-2 cool ADJ"}},
         {"A state-of-the-art car.",
