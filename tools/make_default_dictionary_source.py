@@ -43,6 +43,8 @@ MAX_TRANSLATIONS = 8
 MARKED = {"hum", "hon", "arch", "obs", "obsc", "rare", "sl", "vulg", "col", "male", "fem", "X",
           "derog", "sens", "id", "poet", "joc", "chn", "abbr", "ik", "iK", "oK", "ok", "io",
           "ateji", "gikun", "m-sl", "yoji", "dated", "form", "euph"}
+# EDICT's labels of dialects ("ksb:").
+DIALECTS = {"ksb", "kyb", "osb", "hob", "thb", "tsb", "kyu", "rkb", "nab", "tsug"}
 MAX_WORDS = 4
 ENGLISH = re.compile(r"^[A-Za-z][A-Za-z'.-]*( [A-Za-z][A-Za-z'.-]*)*$")
 KATAKANA = re.compile(r"^[゠-ヿ]+$")
@@ -553,6 +555,8 @@ def parse_edict(path):
                     if content.isdigit():
                         sense = int(content) - 1
                         order = 0
+                    elif content.rstrip(":") in DIALECTS:
+                        tags = tags + [content.rstrip(":")]
                     elif re.fullmatch(r"[a-z0-9-]+(,[a-z0-9-]+)*", content):
                         labels = content.split(",")
                         if any(l in JAPANESE_CLASS or l in ADJECTIVE_CLASS or l in NOUN_TAGS or
@@ -1379,6 +1383,58 @@ def derived_adjective_readings(wordnet, by_word, weight, gaps):
                 weight[(adjective, "ADJ")] = 0
 
 
+# Tags of entries that the exact glosses take in no part of speech: an
+# adverbial noun or an expression reads as an adverb (thereafter: その後,
+# thence: そこから), a word used only before a noun as an adjective (undue:
+# 分に過ぎた, irreplaceable: 掛け替えのない).
+ADVERBIAL_TAGS = {"n-adv", "n-t", "exp"}
+PRENOMINAL_TAG = "adj-f"
+
+
+def marginal_translation(japanese, reading, tags, pos):
+    """The translation of an entry whose tags translation() does not take: an
+    adverbial noun or expression as an adverb; a prenominal word as an adjective,
+    a noun taking の (婚外), one that conjugates where it ends in い, else one put
+    before its noun as it stands (NAzero: 常軌を逸した)."""
+    text = reading if "uk" in tags else japanese
+    if not shift_jis_ok(text) or "\t" in text:
+        return None
+    if pos == "adv" and ADVERBIAL_TAGS & set(tags):
+        return (text, "ADV")
+    if pos == "adj" and PRENOMINAL_TAG in tags:
+        if SINO_OR_LOAN_WORD.match(text):
+            return (text, "NAno")
+        return (text, "ADJ" if text.endswith("い") and len(text) > 1 else "NAzero")
+    return None
+
+
+def marginal_gloss_readings(edict_glosses, lemmas, by_word, weight, gaps):
+    """One-word WordNet adverbs and adjectives that nothing else reads take the
+    entries that gloss them exactly but whose tags the exact glosses do not take."""
+    found = collections.defaultdict(dict)
+    for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
+        word = english_headword(gloss).lower()
+        # One word in everyday use: nothing else weighs against a wrong one, and
+        # a phrase would win over the words it is made of ("if not", "and then").
+        if not word.isalpha() or any(t in MARKED or t in DIALECTS for t in tags):
+            continue
+        for pos in ("adv", "adj"):
+            if word.replace(" ", "_") not in lemmas[pos] or by_word.get(word) or \
+                    not gaps.open(word, pos):
+                continue
+            result = marginal_translation(japanese, reading, tags, pos)
+            if result is None:
+                continue
+            rank = (not common, any(t in MARKED for t in tags), sense, order, len(reading))
+            slot = found[(word, CATEGORY[pos])]
+            if result not in slot or rank < slot[result]:
+                slot[result] = rank
+    for (word, category), translations in found.items():
+        ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
+        by_word[word][category] = [t for t, _ in ranked]
+        weight[(word, category)] = 0
+
+
 def closed_compound_readings(edict_glosses, lemmas, prefixes, by_word, weight, gaps):
     """A two-word noun of computing that EDICT glosses, written as one word, reads
     as the two words do (status bar: statusbar, menu bar: menubar), unless a word
@@ -1396,6 +1452,29 @@ def closed_compound_readings(edict_glosses, lemmas, prefixes, by_word, weight, g
             continue
         by_word[closed]["N"] = list(by_word[word]["N"])
         weight[(closed, "N")] = 0
+
+
+def doubled_spelling(form, base, regular, in_use):
+    """A listed form that doubles the last consonant of a base of more than one
+    syllable (benefitted, combatting, kidnapped): the British spelling, beside which
+    the regular one (benefited, combating, kidnaped) is in use where link-grammar
+    spells it (not "commited", "begining"). An l is left to the respelling rules,
+    which read "traveled" as "travelled" and find its phrases (traveling salesman)."""
+    syllables = len(re.findall(r"[aeiouy]+", base))
+    return syllables > 1 and base[-1:] != "l" and form.startswith(base + base[-1:]) and \
+        regular in in_use
+
+
+def link_grammar_vocabulary(folder):
+    """The words that link-grammar's dictionary and word lists spell."""
+    words = set()
+    parent = os.path.dirname(os.path.normpath(folder))
+    for path in [os.path.join(parent, "4.0.dict")] + sorted(
+            os.path.join(folder, name) for name in os.listdir(folder)):
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8", errors="replace") as text:
+                words.update(re.findall(r"(?<![\w'-])[a-z][a-z'-]*", text.read()))
+    return words
 
 
 def regular_plural_in_use(base, glossed):
@@ -1596,6 +1675,7 @@ def main():
 
     derived_adjective_readings(wordnet, by_word, weight, gaps)
     closed_compound_readings(edict_glosses, lemmas, rule_prefixes(data), by_word, weight, gaps)
+    marginal_gloss_readings(edict_glosses, lemmas, by_word, weight, gaps)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.
@@ -1603,6 +1683,9 @@ def main():
     form_words = set()
     irregular = collections.defaultdict(set)
     glossed = gloss_words(wordnet, lemmas["noun"])
+    spelled = link_grammar_vocabulary(link_grammar)
+    regular = {(base, kind): form for _, base in exceptions["verb"]
+               for form, kind in regular_forms(base, "verb")}
     for pos, categories in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
         for form, base in exceptions[pos]:
             form, base = form.replace("_", " "), base.replace("_", " ")
@@ -1612,12 +1695,14 @@ def main():
                     "noun": "plural", "adj": "compared"}[pos]
             # A spelling of the regular ending (stopped, bigger) replaces it;
             # an irregular form (wrought, sped) leaves the regular one in use
-            # (worked, speeded). A noun's other plural replaces the regular one
+            # (worked, speeded), and so does a British doubling (benefitted:
+            # benefited). A noun's other plural replaces the regular one
             # (mice, crises), unless it is only another spelling of the -s
             # ending (gasses beside gases) or the regular one is in use too.
             if pos == "noun" and not (form.startswith(base) and form.endswith("s")) and \
                     not regular_plural_in_use(base, glossed) or \
-                    pos == "verb" and kind != "irregular past" or \
+                    pos == "verb" and kind != "irregular past" and \
+                    not doubled_spelling(form, base, regular.get((base, kind)), spelled) or \
                     pos == "adj" and form.endswith(("er", "est")):
                 irregular[(base, pos)].add(kind)
             for category in categories:

@@ -60,6 +60,9 @@ TEST_F(LexicalChartGolden, WordsFindTheirDictionaryReadings) {
         {"They re-open the colour shop.",
          {"token 1 re kind=23 hyphen-start", "token 3 open kind=23 hyphen-end", "sequence 1 1-3",
           "1-3 reopen VT01", "5-5 colour N \"色\"", "6-6 shop N \"店\""}},
+        // The undoubled spelling of a form WordNet lists doubled only.
+        {"They kidnaped him and benefited from combating it.",
+         {"1-1 kidnaped VT01", "4-4 benefited VT01", "6-6 combating VT01"}},
         // Repeated letters are read as the word they stretch.
         {"It was cooool.", {"token 2 cooool kind=23", "1-1 was VT01", "2-2 cool ADJ"}},
         {"A state-of-the-art car.",
@@ -180,6 +183,17 @@ TEST_F(LexicalChartGolden, WordsWordNetLacksHaveDerivedReadings) {
          {"2-2 toolbars N", "4-4 relink VT01", "6-6 uninstallable ADJ", "7-7 plugins N"}},
         {"The rimmed cup is employable.", {"1-1 rimmed ADJ", "4-4 employable ADJ"}},
         {"Delete the folders recursively.", {"3-3 recursively ADV"}},
+    });
+}
+
+// WordNet words that no gloss of an accepted part of speech names take the
+// entries that gloss them exactly under other tags: a prenominal word (undue,
+// a form put before its noun as it stands) and an adverbial noun (thereafter).
+TEST_F(LexicalChartGolden, WordsOfOtherEntryTagsHaveReadings) {
+    Check({
+        {"He paid undue attention to it and thereafter left.",
+         {"2-2 undue ADJ \"分にすぎた\"", "7-7 thereafter ADV \"以降\""}},
+        {"The irreplaceable olden days.", {"1-1 irreplaceable ADJ", "2-2 olden ADJ \"古き\""}},
     });
 }
 
