@@ -207,6 +207,12 @@ TEST_F(JapaneseTransferGolden, ColonsAndBracketsAreWrittenAsProgramMessagesWrite
         {"Version:", "バージョン:"},
         {"Version (2)", "バージョン(2)"},
     });
+    // A noun phrase before a colon is a label, a verb phrase a command.
+    CheckSentences({
+        {"Mask radius:", "マスク半径:"},
+        {"Stroke width:", "ストローク幅:"},
+        {"Show icons in menus:", "メニューにアイコンを表示:"},
+    });
 }
 
 // The default style says あなた where the English says "you"; a style that
