@@ -849,8 +849,7 @@ TEST_F(JapaneseTransferGolden, HaveToAndMustFollowTheStyle) {
 TEST_F(JapaneseTransferGolden, PassiveAgentsTakeNiyotte) {
     CheckSentences({
         {"The file was deleted by the user.", "ファイルはユーザーによって削除されました。"},
-        {"The file was deleted by an administrator.",
-         "ファイルは管理人によって削除されました。"},
+        {"The file was deleted by an administrator.", "ファイルは管理人によって削除されました。"},
         {"The file was created by the program.", "ファイルはプログラムで作成されました。"},
     });
 }
@@ -1134,3 +1133,15 @@ TEST_F(JapaneseTransferGolden, WordsOnlyEdictGlossesAreTranslated) {
 }
 
 }  // namespace
+
+// An -ing verb phrase used as a noun is named by the verb's noun (a sahen
+// verb) or by its plain form, never as something going on (ている).
+TEST_F(JapaneseTransferGolden, GerundsAreNamedByANoun) {
+    CheckSentences({
+        {"Stop checking the disk.", "ディスクの確認を止めてください。"},
+        {"Close the window before opening the file.",
+         "ファイルを開く前にウィンドウを閉じてください。"},
+        {"Opens a dialog for selecting a file.", "ファイルの選択のダイアログを開きます。"},
+        {"Applying changes...", "変更を適用しています..."},
+    });
+}
