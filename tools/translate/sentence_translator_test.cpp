@@ -1143,5 +1143,7 @@ TEST_F(JapaneseTransferGolden, GerundsAreNamedByANoun) {
          "ファイルを開く前にウィンドウを閉じてください。"},
         {"Opens a dialog for selecting a file.", "ファイルの選択のダイアログを開きます。"},
         {"Applying changes...", "変更を適用しています..."},
+        {"Creating new connector", "新しいコネクターを作成しています"},
+        {"Saving the file failed.", "ファイルの保存に失敗しました。"},
     });
 }
