@@ -1147,3 +1147,15 @@ TEST_F(JapaneseTransferGolden, GerundsAreNamedByANoun) {
         {"Saving the file failed.", "ファイルの保存に失敗しました。"},
     });
 }
+
+// A clause whose subject has "no" is negated, its subject without なし; a
+// title with "no" keeps it.
+TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
+    CheckSentences({
+        {"No file was specified.", "ファイルが指定されていません。"},
+        {"No matches were found.", "一致が見つかりませんでした。"},
+        {"No document selected", "ドキュメントが選択されていません"},
+        {"No solution exists!", "解決方法が存在しない！"},
+        {"No items", "アイテムなし"},
+    });
+}
