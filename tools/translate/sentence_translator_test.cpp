@@ -1159,3 +1159,12 @@ TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
         {"No items", "アイテムなし"},
     });
 }
+
+// A particle after a verb phrase says where it moves, before the verb; a
+// sentence with a full stop is likelier a command than a noun phrase.
+TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
+    CheckSentences({
+        {"Move the file up.", "上へファイルを移動します。"},
+        {"Type your name.", "名前を打ちます。"},
+    });
+}
