@@ -213,12 +213,19 @@ const std::vector<ParseNode*>& ForestBuilder::BuildNode(std::size_t a, std::size
 void ForestBuilder::AddLeaves(NodeTable& table, const ChartItem& item, std::size_t a,
                               std::size_t b) {
     if (item.left >= session_.lexicalItems.size()) return;
+    // Readings that score alike go by the order of their translations in the
+    // dictionary, which lists the usual one first, not by the node table's
+    // hash order: each later translation costs a step too small to outweigh
+    // any score component.
+    constexpr float kTranslationOrderStep = 1e-6f;
+    float order = 0.0f;
     for (const Paraphrase_EX& translation : UsableTranslations(session_.lexicalItems[item.left])) {
         ParseNode node = Template(item, a, b);
         node.translation = translation;
         node.flags |= kNodeLexicalLeaf;
         node.tokens = static_cast<std::uint8_t>(a + 1);
-        const float score = scorer_.NodeScore(node, nullptr, nullptr, 0);
+        const float score = scorer_.NodeScore(node, nullptr, nullptr, 0) - order;
+        order += kTranslationOrderStep;
         AddDerivation(FindOrCreateNode(table, node), score, nullptr, nullptr, 0);
     }
 }

@@ -172,6 +172,34 @@ TEST(ForestBuilder, TranslationsAreLeavesAsTheirClassesAllow) {
     }
 }
 
+// Of translations that score alike the single best tree takes the one the
+// dictionary lists first, however many follow it.
+TEST(ForestBuilder, EqualTranslationsGoByTheirDictionaryOrder) {
+    for (int extra = 1; extra <= 4; ++extra) {
+        EJAnalysisSession session{EJTranslationSettings()};
+        const std::vector<TestWord> words = {kThe, kDog, kBarks};
+        SetTestSentence(session, words);
+        const LexicalItemValue& reading = session.lexicalItems[1];
+        for (int i = 0; i < extra; ++i) {
+            const Paraphrase_EX later = reading.AddParaphrase();
+            later.rep().SetParaphraseText(later.key(), "dog-later" + std::to_string(i));
+        }
+        const Paraphrase_EX listedFirst = reading.GetParaphrases().Current();
+        const std::string first =
+            "dog=" + listedFirst.rep().GetParaphraseText(listedFirst.key()) + ")";
+        session.flags = kSingleBestMode;
+        ParseChart chart(words.size());
+        SentenceParser(session, TestGrammar(), chart).ParseAllSpans();
+        ParseForest forest;
+        const TokenClassFlags marks = MarkTokenClassFlags(session);
+        ForestBuilder(session, TestGrammar(), chart, forest, marks, {true, true, true})
+            .BuildTrees();
+        ASSERT_EQ(forest.heads.size(), 1u);
+        const std::string best = ForestTrees(TestGrammar(), chart, true).Best(*forest.heads[0]);
+        EXPECT_NE(best.find(first), std::string::npos) << extra << " " << best;
+    }
+}
+
 TEST(ForestBuilder, TokenClassFlagsMarkClauseStartsAndCategoryFourteen) {
     EJAnalysisSession session{EJTranslationSettings()};
     SetTestSentence(session, {{"to", {{"Dat", ""}}}, kDog, {"as well as", {{"ASWELLAS", ""}}}});

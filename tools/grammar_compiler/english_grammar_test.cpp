@@ -160,8 +160,8 @@ TEST_F(EnglishGrammarGolden, VerbPhrases) {
          "(S (S0 (NP (15019 (ART the)) (N1 (N program))) (VP (VP (VT01 tries)) (VPI (TO to) (VP "
          "(VT01 open) (NP (15019 (ART the)) (N1 (N file))))))) (563 (PRD .)))"},
         {"He stopped checking the disk.",
-         "(S (S0 (NP (PRN he)) (VP (VT01 stopped) (VP (VT01 checking) (NP (15019 (ART the)) (N1 (N "
-         "disk)))))) (563 (PRD .)))"},
+         "(S (S0 (NP (PRN he)) (VP (VT01 stopped) (GERUND (VP (VT01 checking) (NP (15019 (ART "
+         "the)) (N1 (N disk))))))) (563 (PRD .)))"},
         {"Look up the word in the dictionary.",
          "(S (VP (VP (VT03 look up) (NP (15019 (ART the)) (N1 (N word)))) (PP (PREP[in] in) (NP "
          "(15019 (ART the)) (N1 (N dictionary))))) (563 (PRD .)))"},
@@ -281,8 +281,18 @@ TEST_F(EnglishGrammarGolden, ExistentialThere) {
 TEST_F(EnglishGrammarGolden, VerbAndPrepositionComplementsAreGerunds) {
     Check({
         {"Keep the cells from being printed.",
-         "(S (VP (VP (VT01 keep) (NP (15019 (ART the)) (N1 (N cells)))) (PP (PREP[from] from) (VP "
-         "(BE being) (VP (VT01 printed))))) (563 (PRD .)))"},
+         "(S (VP (VP (VT01 keep) (NP (15019 (ART the)) (N1 (N cells)))) (PP (PREP[from] from) "
+         "(GERUND (VP (BE being) (VP (VT01 printed)))))) (563 (PRD .)))"},
+        // A transitive -ing form before a noun takes it as its object.
+        {"Creating new connector",
+         "(S (VP (VT01 creating) (NP (N1 (ADJP (ADJ new)) (N1 (N connector))))) (CRPERIOD zxjCR))"},
+        // A gerund as the subject.
+        {"Saving the file failed.",
+         "(S (S0 (NP (GERUND (VP (VT01 saving) (NP (15019 (ART the)) (N1 (N file)))))) (VP (VI01 "
+         "failed))) (563 (PRD .)))"},
+        // A noun phrase before a line-ending colon is a label.
+        {"Mask radius:",
+         "(S (NP (N1 (N1 (N mask)) (N radius))) (15027 (COLON :) (CRPERIOD zxjCR)))"},
         {"Search for open files",
          "(S (NP (NP (N1 (N search))) (PP (PREP[for] for) (NP (N1 (ADJP (ADJ open)) (N1 (N "
          "files)))))) (CRPERIOD zxjCR))"},

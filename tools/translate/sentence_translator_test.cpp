@@ -160,7 +160,7 @@ TEST_F(JapaneseTransferGolden, AlignmentTiesEachJapaneseWordToItsEnglishWords) {
         Pairs aligned;
     } cases[] = {
         {"Send the file to the server.",
-         {{"サーバー", "server"}, {"ファイル", "file"}, {"送ってください", "Send"}, {"。", "."}}},
+         {{"サーバー", "server"}, {"ファイル", "file"}, {"送ります", "Send"}, {"。", "."}}},
         {"The files in the folder were deleted.",
          {{"フォルダー", "folder"},
           {"ファイル", "files"},
@@ -206,6 +206,12 @@ TEST_F(JapaneseTransferGolden, ColonsAndBracketsAreWrittenAsProgramMessagesWrite
     Check({
         {"Version:", "バージョン:"},
         {"Version (2)", "バージョン(2)"},
+    });
+    // A noun phrase before a colon is a label, a verb phrase a command.
+    CheckSentences({
+        {"Mask radius:", "マスク半径:"},
+        {"Stroke width:", "ストローク幅:"},
+        {"Show icons in menus:", "メニューにアイコンを表示:"},
     });
 }
 
@@ -258,22 +264,24 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
 // noun as postpositions, modifiers and relative clauses before the noun.
 TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
     CheckSentences({
-        {"Click the button.", "ボタンをクリックしてください。"},
-        {"Send the file to the server.", "サーバーにファイルを送ってください。"},
-        {"Copy the file from the folder.", "フォルダーからファイルをコピーしてください。"},
-        {"Enter a name for the new layer.", "新しいレイヤーの名前を入力してください。"},
-        {"Wait for the file.", "ファイルのために待ってください。"},
+        {"Click the button.", "ボタンをクリックします。"},
+        {"Send the file to the server.", "サーバーにファイルを送ります。"},
+        {"Copy the file from the folder.", "フォルダーからファイルをコピーします。"},
+        {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
+        {"Wait for the file.", "ファイルのために待ちます。"},
         {"The name of the file", "ファイルの名前"},
         {"Delete this layer", "このレイヤーを削除"},
         {"This is the default setting.", "これはデフォルトの設定です。"},
         {"The file's name", "ファイルの名前"},
         {"The files in the folder were deleted.", "フォルダーのファイルは削除されました。"},
-        {"Open the file that contains the program.", "プログラムを含むファイルを開いてください。"},
+        {"Open the file that contains the program.", "プログラムを含むファイルを開きます。"},
     });
 }
 
-// Sentence ends as the polite style writes them: requests (also not to; a
-// label without a stop says in the plain form what is not done), the polite present, past,
+// Sentence ends as the polite style writes them: a command with a full stop
+// as the step it describes (ファイルを削除します), requests with "please", with
+// "!" and not to (a label without a stop says in the plain form what is not
+// done), the polite present, past,
 // perfect, passive, continuing, negative and past negative forms (also
 // without a subject, also contracted), "have" with an object as 持っている,
 // "can" and "could not" as the potential form, questions with か; a title
@@ -282,7 +290,9 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
 TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
     CheckSentences({
         {"Please wait.", "お待ちください。"},
-        {"Delete the file.", "ファイルを削除してください。"},
+        {"Delete the file.", "ファイルを削除します。"},
+        {"Please delete the file.", "ファイルを削除してください。"},
+        {"Delete the file!", "ファイルを削除してください！"},
         {"An error occurred.", "エラーが起こりました。"},
         {"A file was deleted.", "ファイルが削除されました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
@@ -308,7 +318,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"The program does not run.", "プログラムは走りません。"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
         {"The image could not be saved.", "画像は保存できませんでした。"},
-        {"Enter a larger value.", "大きい値を入力してください。"},
+        {"Enter a larger value.", "大きい値を入力します。"},
         {"Cannot open the file.", "ファイルを開けません。"},
         {"Can you open the file?", "あなたはファイルを開けますか？"},
         {"Remove the package", "パッケージを削除"},
@@ -322,7 +332,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"You're right.", "あなたは正しいです。"},
         {"We've saved the file.", "私たちはファイルを保存しました。"},
         {"The archive was encrypted.", "アーカイブは暗号化されました。"},
-        {"Encrypt the file.", "ファイルを暗号化してください。"},
+        {"Encrypt the file.", "ファイルを暗号化します。"},
     });
 }
 
@@ -417,16 +427,16 @@ TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
         {"The cat does not sleep.", "猫は寝ません。"},
         {"The cat is sleeping.", "猫は寝ています。"},
         {"The cat did not sleep.", "猫は寝ませんでした。"},
-        {"Sleep.", "寝てください。"},
+        {"Sleep.", "寝ます。"},
         {"He watches TV.", "彼はテレビを見ます。"},
-        {"Watch TV.", "テレビを見てください。"},
+        {"Watch TV.", "テレビを見ます。"},
         {"Do not watch TV.", "テレビを見ないでください。"},
         {"He eats bread.", "彼は食パンを食べます。"},
         {"He does not eat bread.", "彼は食パンを食べません。"},
-        {"Eat the bread.", "食パンを食べてください。"},
+        {"Eat the bread.", "食パンを食べます。"},
         {"He leaves.", "彼は出ます。"},
         {"He does not see the file.", "彼はファイルを見ません。"},
-        {"See the file.", "ファイルを見てください。"},
+        {"See the file.", "ファイルを見ます。"},
         {"You can see the file.", "あなたはファイルを見られます。"},
         {"The cat that sleeps", "寝る猫"},
         {"Enable the option", "オプションを有効にする"},
@@ -465,7 +475,7 @@ TEST_F(JapaneseTransferGolden, WillStatesWhatWillHappen) {
 TEST_F(JapaneseTransferGolden, ComparativesPutTheStandardFirst) {
     CheckSentences({
         {"The value is larger than the limit.", "値は制限より大きいです。"},
-        {"Enter a value larger than zero.", "ゼロより大きい値を入力してください。"},
+        {"Enter a value larger than zero.", "ゼロより大きい値を入力します。"},
         {"a file smaller than the image", "画像より小さいファイル"},
     });
 }
@@ -493,9 +503,9 @@ TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
 // Ordinals are 最初 and 番目.
 TEST_F(JapaneseTransferGolden, OrdinalsCountTheirPlace) {
     CheckSentences({
-        {"Click the first button.", "最初のボタンをクリックしてください。"},
-        {"Open the second file.", "2番目のファイルを開いてください。"},
-        {"Select the third layer.", "3番目のレイヤーを選択してください。"},
+        {"Click the first button.", "最初のボタンをクリックします。"},
+        {"Open the second file.", "2番目のファイルを開きます。"},
+        {"Select the third layer.", "3番目のレイヤーを選択します。"},
     });
 }
 
@@ -504,13 +514,13 @@ TEST_F(JapaneseTransferGolden, OrdinalsCountTheirPlace) {
 TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
     CheckSentences({
         {"December 17, 2026", "2026年12月17日"},
-        {"Send the file on May 3.", "5月3日にファイルを送ってください。"},
+        {"Send the file on May 3.", "5月3日にファイルを送ります。"},
         {"He left on December 17, 2026.", "彼は2026年12月17日に出ました。"},
         {"It starts in March.", "それは3月に始まります。"},
-        {"Restart the program at 5 pm.", "午後5時にプログラムを再起動してください。"},
-        {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動してください。"},
-        {"Restart the program at 9 a.m.", "午前9時にプログラムを再起動してください。"},
-        {"Restart the program at 9 am.", "午前9時にプログラムを再起動してください。"},
+        {"Restart the program at 5 pm.", "午後5時にプログラムを再起動します。"},
+        {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動します。"},
+        {"Restart the program at 9 a.m.", "午前9時にプログラムを再起動します。"},
+        {"Restart the program at 9 am.", "午前9時にプログラムを再起動します。"},
         {"Version 3", "バージョン3"},
         {"It starts in June.", "それは6月に始まります。"},
     });
@@ -572,7 +582,7 @@ TEST_F(JapaneseTransferGolden, QuestionsGiveWhatTheyAskAboutItsParticle) {
 // "left" the side is 左, also in a compound; the verb keeps its own reading.
 TEST_F(JapaneseTransferGolden, LeftTheSideIsHidari) {
     CheckSentences({
-        {"Click the left button.", "左ボタンをクリックしてください。"},
+        {"Click the left button.", "左ボタンをクリックします。"},
         {"the left edge", "左端"},
         {"the left column", "左列"},
         {"He left.", "彼は出ました。"},
@@ -612,7 +622,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
-        {"Press the button.", "ボタンを押してください。"},
+        {"Press the button.", "ボタンを押します。"},
         {"Do you want to save the changes?", "変更を保存しますか？"},
         {"Would you like to save the document?", "ドキュメントを保存しますか？"},
         {"Are you sure?", "よろしいですか？"},
@@ -639,16 +649,14 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
 TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
     CheckSentences({
         {"In order to save the file, click the button.",
-         "ファイルを保存するために、ボタンをクリックしてください。"},
-        {"If the program stops, open the file.",
-         "プログラムが止まったら、ファイルを開いてください。"},
-        {"Open the file if the program stops.", "プログラムが止まる場合ファイルを開いてください。"},
+         "ファイルを保存するために、ボタンをクリックします。"},
+        {"If the program stops, open the file.", "プログラムが止まったら、ファイルを開きます。"},
+        {"Open the file if the program stops.", "プログラムが止まる場合ファイルを開きます。"},
         {"Disable the effect if the output is large", "出力が大きい場合エフェクトを無効にする"},
-        {"When the program stops, open the file.",
-         "プログラムが止まるとき、ファイルを開いてください。"},
+        {"When the program stops, open the file.", "プログラムが止まるとき、ファイルを開きます。"},
         {"Save the file when closing the window.",
-         "ウィンドウを閉じるときにファイルを保存してください。"},
-        {"Watch TV when eating bread.", "食パンを食べるときにテレビを見てください。"},
+         "ウィンドウを閉じるときにファイルを保存します。"},
+        {"Watch TV when eating bread.", "食パンを食べるときにテレビを見ます。"},
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
         {"Stop when the value is small", "値が小さいとき止まる"},
@@ -658,16 +666,15 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"If the program stops, do not delete the file.",
          "プログラムが止まったら、ファイルを削除しないでください。"},
         {"Because the file is large, close the window.",
-         "ファイルが大きいので、ウィンドウを閉じてください。"},
+         "ファイルが大きいので、ウィンドウを閉じます。"},
         {"Although the file is small, close the window.",
-         "ファイルが小さいけれども、ウィンドウを閉じてください。"},
+         "ファイルが小さいけれども、ウィンドウを閉じます。"},
         {"Open the file because the program stopped.",
-         "プログラムが止まったのでファイルを開いてください。"},
+         "プログラムが止まったのでファイルを開きます。"},
         {"If set, this will replace the value.", "設定すると、これが値を置き換えます。"},
         {"Fill the shadow if set", "設定すると影を塗りつぶす"},
         {"Jump if longer", "長ければ跳ねる"},
-        {"If the file is large, close the window.",
-         "ファイルが大きければ、ウィンドウを閉じてください。"},
+        {"If the file is large, close the window.", "ファイルが大きければ、ウィンドウを閉じます。"},
     });
 }
 
@@ -708,7 +715,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"Show icons in menus:", "メニューにアイコンを表示:"},
         {"a constant value", "変わらない値"},
         {"The value was constant.", "値は変わらなかったです。"},
-        {"Use a lossless format.", "損失のない形式を使用してください。"},
+        {"Use a lossless format.", "損失のない形式を使用します。"},
         {"The night was moonless.", "夜間は月のなかったです。"},
         {"an unassigned value", "割り当てられていない値"},
         {"Undocumented options", "記録されていないオプション"},
@@ -768,8 +775,8 @@ TEST_F(JapaneseTransferGolden, TheyFollowsTheStylesChoice) {
 TEST_F(JapaneseTransferGolden, VerbFormsComeFromTheParsedWord) {
     CheckSentences({
         {"How do you want to proceed?", "どのように続行しますか？"},
-        {"Proceed.", "続行してください。"},
-        {"Embed the fonts.", "フォントを埋め込んでください。"},
+        {"Proceed.", "続行します。"},
+        {"Embed the fonts.", "フォントを埋め込みます。"},
         {"He sent the files.", "彼はファイルを送りました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
     });
@@ -783,7 +790,7 @@ TEST_F(JapaneseTransferGolden, ConditionsBeforeAStatementTakeTo) {
         {"If you delete the file, the program stops.",
          "ファイルを削除すると、プログラムは止まります。"},
         {"If the user closes the window, open the file.",
-         "ユーザーがウィンドウを閉じたら、ファイルを開いてください。"},
+         "ユーザーがウィンドウを閉じたら、ファイルを開きます。"},
     });
 }
 
@@ -843,8 +850,7 @@ TEST_F(JapaneseTransferGolden, HaveToAndMustFollowTheStyle) {
 TEST_F(JapaneseTransferGolden, PassiveAgentsTakeNiyotte) {
     CheckSentences({
         {"The file was deleted by the user.", "ファイルはユーザーによって削除されました。"},
-        {"The file was deleted by an administrator.",
-         "ファイルは管理人によって削除されました。"},
+        {"The file was deleted by an administrator.", "ファイルは管理人によって削除されました。"},
         {"The file was created by the program.", "ファイルはプログラムで作成されました。"},
     });
 }
@@ -855,9 +861,9 @@ TEST_F(JapaneseTransferGolden, PossessivesKeepThePersonWhoOwns) {
     CheckSentences({
         {"His name is long.", "彼の名前は長いです。"},
         {"Her file was deleted.", "彼女のファイルは削除されました。"},
-        {"Save your changes.", "変更を保存してください。"},
+        {"Save your changes.", "変更を保存します。"},
         {"Their names are long.", "名前は長いです。"},
-        {"Open its window.", "ウィンドウを開いてください。"},
+        {"Open its window.", "ウィンドウを開きます。"},
     });
 }
 
@@ -867,9 +873,9 @@ TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
     CheckSentences({
         {"I gave them the file.", "私は彼らにファイルを与えました。"},
         {"I gave the user the file.", "私はユーザーにファイルを与えました。"},
-        {"Send the user a message.", "ユーザーにメッセージを送ってください。"},
-        {"Ask us a question.", "私たちに問題を尋ねてください。"},
-        {"Open the file.", "ファイルを開いてください。"},
+        {"Send the user a message.", "ユーザーにメッセージを送ります。"},
+        {"Ask us a question.", "私たちに問題を尋ねます。"},
+        {"Open the file.", "ファイルを開きます。"},
     });
 }
 
@@ -902,8 +908,8 @@ TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
         {"three months", "三か月"},
         {"four years", "四年"},
         {"two people", "二人"},
-        {"Click the fourth button.", "4番目のボタンをクリックしてください。"},
-        {"Open the tenth file.", "10番目のファイルを開いてください。"},
+        {"Click the fourth button.", "4番目のボタンをクリックします。"},
+        {"Open the tenth file.", "10番目のファイルを開きます。"},
         {"17 December 2026", "2026年12月17日"},
         {"He left on 7 May 2026.", "彼は2026年5月7日に出ました。"},
         {"December 2026", "2026年12月"},
@@ -916,14 +922,14 @@ TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
 // neither あなた nor ということ or どこ.
 TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun) {
     CheckSentences({
-        {"Select the style that you want to use.", "使用するスタイルを選択してください。"},
-        {"Enter the text that you want to add.", "追加するテキストを入力してください。"},
-        {"Select the files that you can delete.", "削除できるファイルを選択してください。"},
+        {"Select the style that you want to use.", "使用するスタイルを選択します。"},
+        {"Enter the text that you want to add.", "追加するテキストを入力します。"},
+        {"Select the files that you can delete.", "削除できるファイルを選択します。"},
         {"Opens a window where you can change the settings.",
          "設定を変更できるウィンドウを開きます。"},
         {"Select the folder where you can save files.",
-         "ファイルを保存できるフォルダーを選択してください。"},
-        {"Choose the file you want to open.", "開くファイルを選んでください。"},
+         "ファイルを保存できるフォルダーを選択します。"},
+        {"Choose the file you want to open.", "開くファイルを選びます。"},
         {"The folder you selected is empty.", "選択したフォルダーは空です。"},
     });
 }
@@ -966,10 +972,10 @@ TEST_F(JapaneseTransferGolden, ThereIsSaysSomethingExists) {
         {"There was an error.", "エラーがありました。"},
         {"There were no errors.", "エラーがありませんでした。"},
         {"There's a selection.", "選択があります。"},
-        {"If there is a problem, stop.", "問題がある場合、止まってください。"},
+        {"If there is a problem, stop.", "問題がある場合、止まります。"},
         {"There is no layer to move.", "移動するレイヤーがありません。"},
         {"There is not enough space.", "十分な間隔がありません。"},
-        {"If there is not enough space, stop.", "十分な間隔がない場合、止まってください。"},
+        {"If there is not enough space, stop.", "十分な間隔がない場合、止まります。"},
     });
     CheckSentences(
         {
@@ -1049,12 +1055,12 @@ TEST_F(VerbAdjectiveGolden, AdjectivesTranslatedAsVerbsConjugateAsTheVerb) {
 // joined (ファイル名, not ファイル名前), in the singular and the plural.
 TEST_F(JapaneseTransferGolden, CompoundNounsOfProgramTextsTranslateAsOneWord) {
     CheckSentences({
-        {"Enter a file name.", "ファイル名を入力してください。"},
+        {"Enter a file name.", "ファイル名を入力します。"},
         {"The file names are too long.", "ファイル名はあまりにも長いです。"},
         {"Show the status bar", "ステータスバーを表示"},
         {"Invalid regular expression", "無効な正規表現"},
-        {"Insert a page break before the table.", "テーブルの前に改ページを挿入してください。"},
-        {"Enter your user name and password.", "ユーザー名とパスワードを入力してください。"},
+        {"Insert a page break before the table.", "テーブルの前に改ページを挿入します。"},
+        {"Enter your user name and password.", "ユーザー名とパスワードを入力します。"},
         {"Could not connect to the mail server.", "メールサーバーに接続できませんでした。"},
     });
 }
@@ -1065,10 +1071,10 @@ TEST_F(JapaneseTransferGolden, PhrasalVerbsAndCommonWordsTakeTheSoftwareTranslat
     CheckSentences({
         {"Are you sure you want to log out?", "ログアウトしてもよろしいですか？"},
         {"Log out", "ログアウト"},
-        {"Set up the printer.", "プリンターを設定してください。"},
-        {"Use the default settings.", "デフォルトの設定を使用してください。"},
+        {"Set up the printer.", "プリンターを設定します。"},
+        {"Use the default settings.", "デフォルトの設定を使用します。"},
         {"Delete the table?", "テーブルを削除しますか？"},
-        {"Place the image in the center.", "中央に画像を置いてください。"},
+        {"Place the image in the center.", "中央に画像を置きます。"},
         {"The image is too light.", "画像はあまりにも明るいです。"},
         {"This format is not supported.", "この形式はサポートされません。"},
         {"Supports multiple files.", "複数のファイルをサポートします。"},
@@ -1121,10 +1127,44 @@ TEST_F(JapaneseTransferGolden, AbleAdjectivesTakeThePotentialOrKanou) {
 // glosses them with.
 TEST_F(JapaneseTransferGolden, WordsOnlyEdictGlossesAreTranslated) {
     CheckSentences({
-        {"Show the toolbar.", "ツールバーを表示してください。"},
-        {"Install the plugin.", "プラグインをインストールしてください。"},
-        {"Enter a keyword.", "キーワードを入力してください。"},
+        {"Show the toolbar.", "ツールバーを表示します。"},
+        {"Install the plugin.", "プラグインをインストールします。"},
+        {"Enter a keyword.", "キーワードを入力します。"},
     });
 }
 
 }  // namespace
+
+// An -ing verb phrase used as a noun is named by the verb's noun (a sahen
+// verb) or by its plain form, never as something going on (ている).
+TEST_F(JapaneseTransferGolden, GerundsAreNamedByANoun) {
+    CheckSentences({
+        {"Stop checking the disk.", "ディスクの確認を止めます。"},
+        {"Close the window before opening the file.", "ファイルを開く前にウィンドウを閉じます。"},
+        {"Opens a dialog for selecting a file.", "ファイルの選択のダイアログを開きます。"},
+        {"Applying changes...", "変更を適用しています..."},
+        {"Creating new connector", "新しいコネクターを作成しています"},
+        {"Saving the file failed.", "ファイルの保存に失敗しました。"},
+    });
+}
+
+// A clause whose subject has "no" is negated, its subject without なし; a
+// title with "no" keeps it.
+TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
+    CheckSentences({
+        {"No file was specified.", "ファイルが指定されていません。"},
+        {"No matches were found.", "一致が見つかりませんでした。"},
+        {"No document selected", "ドキュメントが選択されていません"},
+        {"No solution exists!", "解決方法が存在しない！"},
+        {"No items", "アイテムなし"},
+    });
+}
+
+// A particle after a verb phrase says where it moves, before the verb; a
+// sentence with a full stop is likelier a command than a noun phrase.
+TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
+    CheckSentences({
+        {"Move the file up.", "上へファイルを移動します。"},
+        {"Type your name.", "名前を打ちます。"},
+    });
+}
