@@ -86,6 +86,28 @@ TEST_F(TransferTest, SlotTextWordsTakeAnyCharacterForAQuestionMark) {
     }
 }
 
+// A rule that inserts a node it matches again (as a damaged table may say)
+// stops after a few applications for each node the tree had, instead of
+// growing the tree for ever.
+TEST_F(TransferTest, ARuleThatMatchesWhatItInsertsEnds) {
+    const JapaneseNodePtr tree = Tree("(NP (N \"hon\" :N))");
+    TreeRule rule;
+    TreeRuleItem isNoun;
+    isNoun.kind = 1;
+    isNoun.text = "N";
+    TreeRuleItem insertNoun = isNoun;
+    insertNoun.action = true;
+    insertNoun.itemFlags = transfer_layout::item::kInsertAfter;
+    insertNoun.resolved = RequiredCategory("N");
+    rule.slots.push_back({0, 0, {isNoun, insertNoun}});
+    VocabularySet vocabulary;
+    TreeRuleMatcher(*tree, rule, TestTables(), vocabulary, false).MatchRule();
+    std::size_t nodes = 0;
+    for (const JapaneseTreeNode* n = tree.get(); n; n = NextInPreOrder(n, tree.get())) ++nodes;
+    EXPECT_GT(nodes, 2u);
+    EXPECT_LT(nodes, 200u);
+}
+
 TEST(TextPatternTest, WholeTextWildcardMatch) {
     struct Case {
         const char* pattern;

@@ -280,12 +280,21 @@ bool TreeRuleMatcher::SpanEnd(JapaneseTreeNode& node) {
 }
 
 void TreeRuleMatcher::MatchRule() {
-    for (JapaneseTreeNode* start = &root_; start; start = NextInPreOrder(start, &root_)) {
+    // The walk visits the nodes a rule inserts, so a rule that inserts what it
+    // matches (a damaged table) would never end: it applies at most a few times
+    // for each node the tree had.
+    std::size_t budget = 64;
+    for (const JapaneseTreeNode* node = &root_; node; node = NextInPreOrder(node, &root_)) {
+        budget += 4;
+    }
+    for (JapaneseTreeNode* start = &root_; start && budget > 0;
+         start = NextInPreOrder(start, &root_)) {
         skipFlag_ = true;
         spanBegins_.clear();
         spanNode_ = nullptr;
         if (!TestSlot(*start, 0) || !MatchSlotsFrom(start, 1, AnchorMode(0))) continue;
         SetCapture(0, start);
+        --budget;
         // An action may empty an ancestor of the start node; the walk then
         // goes on from that ancestor, whose subtree is gone.
         std::vector<JapaneseTreeNode*> ancestors;
