@@ -505,6 +505,15 @@ std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view w
     return position;
 }
 
+void CompiledDictionaryFile::PrefetchEntries(std::string_view word) {
+    if (word.size() > kMaxWordLength) return;
+    std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
+    if (headwordSlots_.empty()) return;
+    const std::size_t slot = Fold(word).hash & slotMask_;
+    __builtin_prefetch(&slotTags_[slot]);
+    __builtin_prefetch(&headwordSlots_[slot]);
+}
+
 CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::string_view word,
                                                                        bool* anyLonger) {
     if (anyLonger) *anyLonger = false;

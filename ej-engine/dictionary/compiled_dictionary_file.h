@@ -171,6 +171,9 @@ class CompiledDictionaryFile {
         std::uint64_t head = 0;
     };
     EntryMatch FindEntries(std::string_view word, bool* anyLonger = nullptr);
+    // Starts bringing in what FindEntries of the word reads first, for a
+    // caller with other work to do before it looks the word up.
+    void PrefetchEntries(std::string_view word);
     // True when the headword at the index begins with the prefix.
     bool HeadwordBeginsWith(std::uint32_t index, std::string_view prefix) const;
 

@@ -64,6 +64,9 @@ class MemberSearch {
     }
 
     bool HasHead() const { return head_ != nullptr; }
+    void Prefetch(std::string_view word) {
+        if (owner_->compiled_) owner_->compiled_->PrefetchEntries(word);
+    }
     // A compiled dictionary, which screens beginnings with a filter and
     // finds whole words in a hash index.
     bool HasFilter() const { return owner_->filter_ != nullptr; }
@@ -277,6 +280,9 @@ class ChainSearch {
 
     void Run(std::string_view word) {
         word_ = word;
+        // The word as written is looked up in every member; the walk's first
+        // levels give its memory time to come.
+        for (std::size_t i = 0; i < memberCount_; ++i) members_[i].Prefetch(word);
         MemberMask together = 0;
         for (std::size_t i = 0; i < memberCount_; ++i) {
             if (!members_[i].HasHead() || members_[i].FirstHead(word, callback_) == word)
@@ -462,9 +468,10 @@ RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten
         chain_.push_back(cursorSet);
     }
     filter_ = HeadwordPrefixFilter::For(this->rewritten());
-    const DictionaryRep_EX* rep = this->rewritten().rep();
-    entriesCarryNumber_ = dynamic_cast<const CompiledDictionaryRep*>(rep) ||
-                          dynamic_cast<const DictionaryRep_EX_50UserDict*>(rep);
+    DictionaryRep_EX* rep = this->rewritten().rep();
+    auto* compiled = dynamic_cast<CompiledDictionaryRep*>(rep);
+    compiled_ = compiled ? &compiled->File() : nullptr;
+    entriesCarryNumber_ = compiled || dynamic_cast<const DictionaryRep_EX_50UserDict*>(rep);
 }
 
 bool RewritingChainDictionaryRep::FindsZxjDictionaryEntries() const {
