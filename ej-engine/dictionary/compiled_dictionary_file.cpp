@@ -97,16 +97,7 @@ constexpr std::uint32_t kSingleEntry = std::uint32_t{1} << 31;
 // A slot's tag: bits of the hash that its index does not use, never 0.
 std::uint8_t SlotTag(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 56) | 1; }
 
-// A text folded as headwords compare (A-Z as a-z, the second byte of a
-// two-byte character as it is): a hash of it, so that texts that compare
-// equal hash alike, and its key (the first eight bytes, as HeadwordKey), in
-// one pass.
-struct FoldedText {
-    std::uint64_t hash = 14695981039346656037ull;
-    std::uint64_t key = 0;
-    bool nulInKey = false;  // the key would match a shorter headword's padding
-    bool ascii = false;     // eight bytes or more, all from 1 to 0x7F
-};
+using FoldedText = CompiledDictionaryFile::FoldedWord;
 std::uint64_t FinishHash(std::uint64_t hash) {
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdull;
@@ -409,8 +400,8 @@ std::uint32_t CompiledDictionaryFile::EqualHeadwordsEnd(std::uint32_t index,
     return index;
 }
 
-std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view word) const {
-    const FoldedText folded = Fold(word);
+std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view word,
+                                                              const FoldedWord& folded) const {
     // Headwords hold no NUL.
     if (folded.nulInKey) return std::nullopt;
     const std::uint8_t tag = SlotTag(folded.hash);
@@ -505,16 +496,25 @@ std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view w
     return position;
 }
 
-void CompiledDictionaryFile::PrefetchEntries(std::string_view word) {
-    if (word.size() > kMaxWordLength) return;
+CompiledDictionaryFile::FoldedWord CompiledDictionaryFile::FoldWord(std::string_view word) {
+    return Fold(word);
+}
+
+void CompiledDictionaryFile::PrefetchEntries(const FoldedWord& word) {
     std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
     if (headwordSlots_.empty()) return;
-    const std::size_t slot = Fold(word).hash & slotMask_;
+    const std::size_t slot = word.hash & slotMask_;
     __builtin_prefetch(&slotTags_[slot]);
     __builtin_prefetch(&headwordSlots_[slot]);
 }
 
 CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::string_view word,
+                                                                       bool* anyLonger) {
+    return FindEntries(word, Fold(word), anyLonger);
+}
+
+CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::string_view word,
+                                                                       const FoldedWord& folded,
                                                                        bool* anyLonger) {
     if (anyLonger) *anyLonger = false;
     if (word.size() > kMaxWordLength) return {};
@@ -523,7 +523,7 @@ CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::stri
         const auto [first, end] = SearchHeadword(word, anyLonger);
         return {first, end};
     }
-    const std::optional<std::size_t> slot = HashedSlot(word);
+    const std::optional<std::size_t> slot = HashedSlot(word, folded);
     if (!slot) {
         // Only whether longer headwords begin with the word is left to tell.
         if (anyLonger) SearchHeadword(word, anyLonger);
@@ -543,7 +543,7 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(std
     if (word.size() > kMaxWordLength) return {0, 0};
     std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
     if (!headwordSlots_.empty()) {
-        if (const std::optional<std::size_t> slot = HashedSlot(word)) {
+        if (const std::optional<std::size_t> slot = HashedSlot(word, Fold(word))) {
             if (anyLonger) *anyLonger = true;
             return SlotRange(*slot, word);
         }

@@ -25,7 +25,7 @@ class ChainSearch;
 template <class>
 class SearchPool;
 
-class CompiledDictionaryFile;
+class CompiledDictionaryRep;
 
 class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
   public:
@@ -52,7 +52,7 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
     std::unique_ptr<HeadwordPrefixFilter> filter_;  // null: every word is looked up
     // A compiled or user dictionary: every entry it finds is of that dictionary.
     bool entriesCarryNumber_ = false;
-    CompiledDictionaryFile* compiled_ = nullptr;  // the rewritten dictionary's file, when compiled
+    CompiledDictionaryRep* compiled_ = nullptr;  // the rewritten dictionary, when compiled
     std::unique_ptr<SearchPool<ChainSearch<1>>> searches_;
 };
 
