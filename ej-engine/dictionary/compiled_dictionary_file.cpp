@@ -142,9 +142,37 @@ bool FoldAsciiText(std::string_view text, FoldedText& folded) {
     return true;
 }
 
+// The same for an ASCII text of one to seven bytes, read in loads that stay
+// within it: most words looked up are this short, and the byte loop below
+// would cost more than the lookup's search.
+bool FoldShortAsciiText(std::string_view text, FoldedText& folded) {
+    const std::size_t n = text.size();
+    if (n == 0 || n >= kKeyBytes) return false;
+    const char* p = text.data();
+    // The first byte in the low byte, as LoadBytes gives it; zeros after.
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t bytes = 0;
+    if (n >= sizeof(std::uint32_t)) {
+        std::uint32_t first, last;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + n - sizeof last, sizeof last);
+        bytes = std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            bytes |= std::uint64_t{static_cast<unsigned char>(p[i])} << 8 * i;
+    }
+    // The padding after the text is no NUL of it.
+    const std::uint64_t padding = ~std::uint64_t{0} << 8 * n & kOnes;
+    if ((bytes & kHighBits) != 0 || HasZeroByte(bytes | padding)) return false;
+    const std::uint64_t lowered = FoldAsciiBytes(bytes);
+    folded.hash = FinishHash((0x9E3779B97F4A7C15ull ^ n ^ lowered) * 0x9FB21C651E98DF25ull);
+    folded.key = BigEndian(lowered);
+    return true;
+}
+
 FoldedText Fold(std::string_view text) {
     FoldedText folded;
-    if (FoldAsciiText(text, folded)) return folded;
+    if (FoldShortAsciiText(text, folded) || FoldAsciiText(text, folded)) return folded;
     bool trail = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
