@@ -97,16 +97,7 @@ constexpr std::uint32_t kSingleEntry = std::uint32_t{1} << 31;
 // A slot's tag: bits of the hash that its index does not use, never 0.
 std::uint8_t SlotTag(std::uint64_t hash) { return static_cast<std::uint8_t>(hash >> 56) | 1; }
 
-// A text folded as headwords compare (A-Z as a-z, the second byte of a
-// two-byte character as it is): a hash of it, so that texts that compare
-// equal hash alike, and its key (the first eight bytes, as HeadwordKey), in
-// one pass.
-struct FoldedText {
-    std::uint64_t hash = 14695981039346656037ull;
-    std::uint64_t key = 0;
-    bool nulInKey = false;  // the key would match a shorter headword's padding
-    bool ascii = false;     // eight bytes or more, all from 1 to 0x7F
-};
+using FoldedText = CompiledDictionaryFile::FoldedWord;
 std::uint64_t FinishHash(std::uint64_t hash) {
     hash ^= hash >> 33;
     hash *= 0xff51afd7ed558ccdull;
@@ -151,9 +142,37 @@ bool FoldAsciiText(std::string_view text, FoldedText& folded) {
     return true;
 }
 
+// The same for an ASCII text of one to seven bytes, read in loads that stay
+// within it: most words looked up are this short, and the byte loop below
+// would cost more than the lookup's search.
+bool FoldShortAsciiText(std::string_view text, FoldedText& folded) {
+    const std::size_t n = text.size();
+    if (n == 0 || n >= kKeyBytes) return false;
+    const char* p = text.data();
+    // The first byte in the low byte, as LoadBytes gives it; zeros after.
+    static_assert(std::endian::native == std::endian::little);
+    std::uint64_t bytes = 0;
+    if (n >= sizeof(std::uint32_t)) {
+        std::uint32_t first, last;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + n - sizeof last, sizeof last);
+        bytes = std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last);
+    } else {
+        for (std::size_t i = 0; i < n; ++i)
+            bytes |= std::uint64_t{static_cast<unsigned char>(p[i])} << 8 * i;
+    }
+    // The padding after the text is no NUL of it.
+    const std::uint64_t padding = ~std::uint64_t{0} << 8 * n & kOnes;
+    if ((bytes & kHighBits) != 0 || HasZeroByte(bytes | padding)) return false;
+    const std::uint64_t lowered = FoldAsciiBytes(bytes);
+    folded.hash = FinishHash((0x9E3779B97F4A7C15ull ^ n ^ lowered) * 0x9FB21C651E98DF25ull);
+    folded.key = BigEndian(lowered);
+    return true;
+}
+
 FoldedText Fold(std::string_view text) {
     FoldedText folded;
-    if (FoldAsciiText(text, folded)) return folded;
+    if (FoldShortAsciiText(text, folded) || FoldAsciiText(text, folded)) return folded;
     bool trail = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         auto c = static_cast<unsigned char>(text[i]);
@@ -409,8 +428,8 @@ std::uint32_t CompiledDictionaryFile::EqualHeadwordsEnd(std::uint32_t index,
     return index;
 }
 
-std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view word) const {
-    const FoldedText folded = Fold(word);
+std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view word,
+                                                              const FoldedWord& folded) const {
     // Headwords hold no NUL.
     if (folded.nulInKey) return std::nullopt;
     const std::uint8_t tag = SlotTag(folded.hash);
@@ -505,7 +524,25 @@ std::optional<std::uint32_t> CompiledDictionaryFile::Position(std::string_view w
     return position;
 }
 
+CompiledDictionaryFile::FoldedWord CompiledDictionaryFile::FoldWord(std::string_view word) {
+    return Fold(word);
+}
+
+void CompiledDictionaryFile::PrefetchEntries(const FoldedWord& word) {
+    std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
+    if (headwordSlots_.empty()) return;
+    const std::size_t slot = word.hash & slotMask_;
+    __builtin_prefetch(&slotTags_[slot]);
+    __builtin_prefetch(&headwordSlots_[slot]);
+}
+
 CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::string_view word,
+                                                                       bool* anyLonger) {
+    return FindEntries(word, Fold(word), anyLonger);
+}
+
+CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::string_view word,
+                                                                       const FoldedWord& folded,
                                                                        bool* anyLonger) {
     if (anyLonger) *anyLonger = false;
     if (word.size() > kMaxWordLength) return {};
@@ -514,7 +551,7 @@ CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::stri
         const auto [first, end] = SearchHeadword(word, anyLonger);
         return {first, end};
     }
-    const std::optional<std::size_t> slot = HashedSlot(word);
+    const std::optional<std::size_t> slot = HashedSlot(word, folded);
     if (!slot) {
         // Only whether longer headwords begin with the word is left to tell.
         if (anyLonger) SearchHeadword(word, anyLonger);
@@ -534,7 +571,7 @@ std::pair<std::uint32_t, std::uint32_t> CompiledDictionaryFile::FindHeadword(std
     if (word.size() > kMaxWordLength) return {0, 0};
     std::call_once(keysRead_, [this] { ReadHeadwordKeys(); });
     if (!headwordSlots_.empty()) {
-        if (const std::optional<std::size_t> slot = HashedSlot(word)) {
+        if (const std::optional<std::size_t> slot = HashedSlot(word, Fold(word))) {
             if (anyLonger) *anyLonger = true;
             return SlotRange(*slot, word);
         }

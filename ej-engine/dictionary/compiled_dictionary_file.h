@@ -171,6 +171,24 @@ class CompiledDictionaryFile {
         std::uint64_t head = 0;
     };
     EntryMatch FindEntries(std::string_view word, bool* anyLonger = nullptr);
+    // A word folded as headwords compare (A-Z as a-z, the second byte of a
+    // two-byte character as it is): a hash of it, so that texts that compare
+    // equal hash alike, and its key (the first eight bytes, as the keys of
+    // the index), made in one pass. Made once, it serves a prefetch and the
+    // lookup after it.
+    struct FoldedWord {
+        std::uint64_t hash = 14695981039346656037ull;
+        std::uint64_t key = 0;
+        bool nulInKey = false;  // the key would match a shorter headword's padding
+        bool ascii = false;     // eight bytes or more, all from 1 to 0x7F
+    };
+    static FoldedWord FoldWord(std::string_view word);
+    // The same as FindEntries(word) for a word folded already.
+    EntryMatch FindEntries(std::string_view word, const FoldedWord& folded,
+                           bool* anyLonger = nullptr);
+    // Starts bringing in what FindEntries of the word reads first, for a
+    // caller with other work to do before it looks the word up.
+    void PrefetchEntries(const FoldedWord& word);
     // True when the headword at the index begins with the prefix.
     bool HeadwordBeginsWith(std::uint32_t index, std::string_view prefix) const;
 
@@ -251,7 +269,7 @@ class CompiledDictionaryFile {
     std::uint32_t EqualHeadwordsEnd(std::uint32_t index, std::string_view word) const;
     // The slot of the hash index whose headwords equal the word; none when
     // no headword does.
-    std::optional<std::size_t> HashedSlot(std::string_view word) const;
+    std::optional<std::size_t> HashedSlot(std::string_view word, const FoldedWord& folded) const;
     // The slot's headwords in the sorted index.
     std::pair<std::uint32_t, std::uint32_t> SlotRange(std::size_t slot,
                                                       std::string_view word) const;

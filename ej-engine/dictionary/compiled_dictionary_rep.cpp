@@ -251,10 +251,18 @@ ForwardIterator<Entry_EX> CompiledDictionaryRep::Lookup(const char* word, std::s
 void CompiledDictionaryRep::AppendEntries(const char* word, std::size_t length,
                                           MaybeAnyLongerCallback* callback,
                                           std::vector<Entry_EX>& out) {
+    const std::string_view text(word, length);
+    AppendEntries(text, CompiledDictionaryFile::FoldWord(text), callback, out);
+}
+
+void CompiledDictionaryRep::AppendEntries(std::string_view word,
+                                          const CompiledDictionaryFile::FoldedWord& folded,
+                                          MaybeAnyLongerCallback* callback,
+                                          std::vector<Entry_EX>& out) {
     bool anyLonger = false;
     // Without a callback only headwords equal to the word matter.
     const CompiledDictionaryFile::EntryMatch match =
-        file_.FindEntries({word, length}, callback ? &anyLonger : nullptr);
+        file_.FindEntries(word, folded, callback ? &anyLonger : nullptr);
     if (callback && anyLonger) callback->MaybeAnyLonger();
     if (match.entry != 0) out.emplace_back(MakeEntry(match.entry, {match.headword, match.head}));
     for (std::uint32_t i = match.first; i < match.end; ++i)
@@ -387,8 +395,8 @@ ForwardIterator<FinePOS_EX> CompiledEntryRep::GetFinePOSes() {
     const CompiledEntryRecord entry = file_.Entry(entryOffset_);
     return ForwardIterator<FinePOS_EX>(
         std::allocate_shared<CompiledDictArrayBasedForwardIterator<FinePOS_EX>>(
-            recycled_blocks::Allocator<CompiledDictArrayBasedForwardIterator<FinePOS_EX>>(),
-            Self(), file_, entry.finePOSArray, entry.finePOSCount),
+            recycled_blocks::Allocator<CompiledDictArrayBasedForwardIterator<FinePOS_EX>>(), Self(),
+            file_, entry.finePOSArray, entry.finePOSCount),
         ForwardIterator<FinePOS_EX>::MadeShared());
 }
 
@@ -437,7 +445,7 @@ FinePOS_EX CompiledEntryRep::GetParaphraseFinePOS(P p) {
 std::string CompiledEntryRep::GetInflectedParaphraseText(P p) {
     const CompiledParaphraseRecord paraphrase = file_.Paraphrase(p);
     return InflectForCategory(file_.ParaphraseText(paraphrase), paraphrase.Value9(),
-                                     file_.FinePOS(paraphrase.FinePOS()).Category());
+                              file_.FinePOS(paraphrase.FinePOS()).Category());
 }
 
 std::string CompiledEntryRep::GetParaphraseText(P p) {

@@ -36,6 +36,9 @@ class CompiledDictionaryRep : public DictionaryRep_EX {
                                      MaybeAnyLongerCallback* callback) override;
     void AppendEntries(const char* word, std::size_t length, MaybeAnyLongerCallback* callback,
                        std::vector<Entry_EX>& out) override;
+    // The same for a word folded already (CompiledDictionaryFile::FoldWord).
+    void AppendEntries(std::string_view word, const CompiledDictionaryFile::FoldedWord& folded,
+                       MaybeAnyLongerCallback* callback, std::vector<Entry_EX>& out);
     ForwardIterator<Entry_EX> LookupPrefix(const std::string& prefix) override;
     DictionaryInterface_* GetInterface(const std::string& name) override;
     bool IsModifiable() override { return false; }

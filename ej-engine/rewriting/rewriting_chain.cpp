@@ -54,6 +54,7 @@ class MemberSearch {
         probeCount_ = 0;
         nextProbe_ = 0;
         asked_ = false;
+        prefetched_ = {};
     }
     // Lets the entries go; the room stays for the next search.
     void Finish() {
@@ -64,6 +65,14 @@ class MemberSearch {
     }
 
     bool HasHead() const { return head_ != nullptr; }
+    // The word is folded once for the prefetch and its own lookup.
+    void Prefetch(std::string_view word) {
+        CompiledDictionaryRep* compiled = owner_->compiled_;
+        if (!compiled) return;
+        prefetched_ = word;
+        prefetchedFolded_ = CompiledDictionaryFile::FoldWord(word);
+        compiled->File().PrefetchEntries(prefetchedFolded_);
+    }
     // A compiled dictionary, which screens beginnings with a filter and
     // finds whole words in a hash index.
     bool HasFilter() const { return owner_->filter_ != nullptr; }
@@ -178,7 +187,11 @@ class MemberSearch {
         // a compiled dictionary finds in its hash index as fast as a filter.
         const HeadwordPrefixFilter* filter = owner_->filter_.get();
         if (filter && callback && !filter->MayBeginHeadword(word)) return {};
-        owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
+        if (owner_->compiled_ && word == prefetched_) {
+            owner_->compiled_->AppendEntries(word, prefetchedFolded_, callback, probed_);
+        } else {
+            owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
+        }
         probe.end = static_cast<std::uint32_t>(probed_.size());
         if (stems_.size() < probed_.size()) stems_.resize(probed_.size());
         if (verdicts_.size() < probed_.size()) verdicts_.resize(probed_.size());
@@ -195,6 +208,9 @@ class MemberSearch {
     RewrittenWord askedBeginning_;
     bool asked_ = false;
     bool askedAnswer_ = false;
+    // The word prefetched in a compiled dictionary and its folding.
+    std::string_view prefetched_;
+    CompiledDictionaryFile::FoldedWord prefetchedFolded_;
     std::array<Probe, kRememberedProbes> probes_;
     std::size_t probeCount_ = 0;
     std::size_t nextProbe_ = 0;
@@ -277,6 +293,9 @@ class ChainSearch {
 
     void Run(std::string_view word) {
         word_ = word;
+        // The word as written is looked up in every member; the walk's first
+        // levels give its memory time to come.
+        for (std::size_t i = 0; i < memberCount_; ++i) members_[i].Prefetch(word);
         MemberMask together = 0;
         for (std::size_t i = 0; i < memberCount_; ++i) {
             if (!members_[i].HasHead() || members_[i].FirstHead(word, callback_) == word)
@@ -462,9 +481,9 @@ RewritingChainDictionaryRep::RewritingChainDictionaryRep(Dictionary_EX rewritten
         chain_.push_back(cursorSet);
     }
     filter_ = HeadwordPrefixFilter::For(this->rewritten());
-    const DictionaryRep_EX* rep = this->rewritten().rep();
-    entriesCarryNumber_ = dynamic_cast<const CompiledDictionaryRep*>(rep) ||
-                          dynamic_cast<const DictionaryRep_EX_50UserDict*>(rep);
+    DictionaryRep_EX* rep = this->rewritten().rep();
+    compiled_ = dynamic_cast<CompiledDictionaryRep*>(rep);
+    entriesCarryNumber_ = compiled_ || dynamic_cast<const DictionaryRep_EX_50UserDict*>(rep);
 }
 
 bool RewritingChainDictionaryRep::FindsZxjDictionaryEntries() const {

@@ -25,6 +25,8 @@ class ChainSearch;
 template <class>
 class SearchPool;
 
+class CompiledDictionaryRep;
+
 class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
   public:
     RewritingChainDictionaryRep(Dictionary_EX rewritten, std::vector<RuleSet<Entry_EX>> ruleSets);
@@ -50,6 +52,7 @@ class RewritingChainDictionaryRep final : public RewritingDictionary_EX_Rep {
     std::unique_ptr<HeadwordPrefixFilter> filter_;  // null: every word is looked up
     // A compiled or user dictionary: every entry it finds is of that dictionary.
     bool entriesCarryNumber_ = false;
+    CompiledDictionaryRep* compiled_ = nullptr;  // the rewritten dictionary, when compiled
     std::unique_ptr<SearchPool<ChainSearch<1>>> searches_;
 };
 
