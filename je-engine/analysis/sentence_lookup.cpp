@@ -322,6 +322,14 @@ int SentenceLookup::single_word_lookup(int mode) {
 }
 
 int SentenceLookup::sentence_lookup() {
+    // The walk only adds words and deletes them: their facts stay as read.
+    struct KeptFacts {
+        SourceWordRegistration& registration;
+        explicit KeptFacts(SourceWordRegistration& r) : registration(r) {
+            registration.BeginKeptFacts();
+        }
+        ~KeptFacts() { registration.EndKeptFacts(); }
+    } keptFacts(registration_);
     working_ = sentence_.sentence_chars;
     for (int q = 0; q < sentence_.Length(); ++q) {
         if (sentence_.Flags(q) & kCharExcluded) working_[2 * q] = '\0';

@@ -160,6 +160,9 @@ class SourceWordLattice {
     // table compacts it and renumbers the words, so a count taken before
     // would go stale; the mark finds them all the same.
     std::uint64_t MarkNewRecords() const { return nextSerial_; }
+    // The serial number of record i: new for every record appended, and
+    // moved with the record when compaction renumbers it.
+    std::uint64_t Serial(int i) const { return serials_[i]; }
     // Index of the first record appended since `mark`; count() when none.
     int FirstSince(std::uint64_t mark) const;
 

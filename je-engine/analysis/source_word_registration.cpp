@@ -243,6 +243,7 @@ int SourceWordRegistration::swlist_link_new(int word) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
     const LinkFacts facts = FactsOf(w);
+    if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
     bool linked = false;
     const LeftWords& lefts = WordsEndingAt(word);
     for (int k = 0; k < lefts.count; ++k) {
@@ -278,7 +279,9 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
     for (int x = found.scanned; x < word; ++x) {
         const SourceWord& left = lattice_[x];
         if (left.Live() && left.End() == start) {
-            found.facts[found.count] = FactsOf(left);
+            const KeptFacts& kept = facts_[x];
+            found.facts[found.count] =
+                keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(left);
             found.words[found.count++] = static_cast<std::uint8_t>(x);
         }
     }
