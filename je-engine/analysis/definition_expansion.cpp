@@ -228,7 +228,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             continue;
         }
         const std::string& targetWords = record.targetWords;
-        const bool quoted = std::string_view(word.surface).starts_with("\xA1\xC8");  // “
+        const bool quoted = word.surface[0] == '\xA1' && word.surface[1] == '\xC8';  // “
         // Most words take the merged text as it is: copied once, into the words.
         const std::string* source = &targetWords;
         std::string text;
@@ -259,8 +259,8 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
             if (done[v] || !same.Live() || same.hit_index != word.hit_index ||
-                std::string_view(same.surface) != word.surface ||
-                std::string_view(same.category) != word.category)
+                std::strcmp(same.surface, word.surface) != 0 ||
+                std::strcmp(same.category, word.category) != 0)
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = *source;
