@@ -1,6 +1,7 @@
 #include "je-engine/analysis/source_word_lattice.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -143,7 +144,7 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     }
     while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
     if (to < 251) {
-        std::array<bool, 256> covered{};
+        std::bitset<256> covered;  // asked at every registration: cleared in four words
         for (int w = 1; w < count_; ++w) {
             const SourceWord& word = words_[w];
             if (!word.Live() || w == end_) continue;
