@@ -425,7 +425,7 @@ int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::st
         if (static_cast<std::uint8_t>(text[i]) < 0x80) return 0;
         if (i % 2 == 0) {
             const std::uint16_t c = Code(text, i);
-            numeric = numeric || (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
+            numeric = numeric || IsAddressNumeral(c);
         }
     }
     if (!numeric) return 0;  // nothing a placeholder could stand for
@@ -455,7 +455,11 @@ int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::st
     return replaced ? 1 : 0;
 }
 
-int PlaceNameDictionary::jpdb_lookup(std::string_view text) {
+bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
+    return (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
+}
+
+int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
     matches_.clear();
     if (!IsOpen()) return 0;
     text = text.substr(0, text.size() & ~std::size_t{1});
@@ -476,7 +480,7 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text) {
         }
         if (replaced) jpdb_search(copy, Mode::Plain, text);
     }
-    if (normalize_address_digits(text, copy)) jpdb_search(copy, Mode::Digits, text);
+    if (numerals && normalize_address_digits(text, copy)) jpdb_search(copy, Mode::Digits, text);
     return static_cast<int>(matches_.size());
 }
 
