@@ -348,9 +348,13 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWo
 
 bool SourceWordRegistration::LinkAllowed(int left, int word, const LinkFacts& l,
                                          const LinkFacts& w) {
+    // The pair check refuses only where a proper noun takes part, the
+    // symbol check only after a suffix or unknown word of digits, kana or
+    // symbols: most links are asked neither.
     return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
                       &lattice_.Connection(word).right) &&
-           proper_pair_ok(left, word, l, w) && symbol_link_ok(left, word, l);
+           (!(l.proper || w.proper) || proper_pair_ok(left, word, l, w)) &&
+           (!l.mixed || symbol_link_ok(left, word, l));
 }
 
 bool SourceWordRegistration::MarkerChainAllows(int x, int word, const LinkFacts& w) {
