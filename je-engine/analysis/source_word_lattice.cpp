@@ -55,13 +55,12 @@ void SourceWordLattice::Reset() {
 
 int SourceWordLattice::Append() {
     if (Full()) return -1;
-    // Built in place: a record is too large to build apart and move in. The
-    // target text keeps its buffer: nearly every word gets one.
-    std::string text = std::move(words_[count_].tw_text);
-    text.clear();
-    std::destroy_at(&words_[count_]);
-    std::construct_at(&words_[count_]);
-    words_[count_].tw_text = std::move(text);
+    // The fields copied from a fresh record in one block; the target text
+    // keeps its buffer: nearly every word gets one.
+    static const SourceWordFields kFresh;
+    SourceWord& word = words_[count_];
+    static_cast<SourceWordFields&>(word) = kFresh;
+    word.tw_text.clear();
     connections_[count_] = SourceWordConnection{};
     serials_[count_] = nextSerial_++;
     return count_++;
