@@ -4,7 +4,6 @@
 #include <bitset>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace je {
