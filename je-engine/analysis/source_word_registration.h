@@ -85,7 +85,13 @@ class SourceWordRegistration {
     // where theirs start: the caller registers the hits of one position and
     // changes no other word meanwhile.
     void BeginSamePosition() { leftWords_.open = true; }
-    void EndSamePosition() { leftWords_ = {}; }
+    void EndSamePosition() {
+        // Only the first `count` words and facts are read: the rest can stay.
+        leftWords_.open = false;
+        leftWords_.start = -1;
+        leftWords_.scanned = 0;
+        leftWords_.count = 0;
+    }
     // Between these, a word's link facts are read once, when it is
     // registered, and kept for the links it takes later: the caller changes
     // no registered word's category or surface meanwhile.
