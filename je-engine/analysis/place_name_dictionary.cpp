@@ -465,7 +465,8 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
     text = text.substr(0, text.size() & ~std::size_t{1});
     // Most characters begin no key: the searches would all end at once.
     if (!jpdb_may_begin(text)) return 0;
-    std::string copy;
+    std::string& copy = keyText_;  // its room kept from lookup to lookup
+    copy.clear();
     for (std::size_t i = 0; i + 1 < text.size(); i += 2) Put(copy, KanaRead(Code(text, i)));
     jpdb_search(copy, Mode::Plain, text);
     if (text.size() >= 6) {

@@ -104,6 +104,7 @@ class PlaceNameDictionary {
     std::size_t currentBlock_ = SIZE_MAX;
     int entryCount_ = 0;
     std::vector<PlaceMatch> matches_;
+    std::string keyText_;  // the text as a lookup searches it
     // For each two-byte position of the normalised key: source byte position
     // and the digits the placeholder stands for.
     std::vector<int> sourcePositions_;
