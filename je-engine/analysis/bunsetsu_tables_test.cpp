@@ -24,6 +24,16 @@ void CopyBunsetsu(const TemporaryFolder& folder, std::size_t size) {
     std::ofstream(folder / "bunsetsu.dic", std::ios::binary) << bytes;
 }
 
+TEST(PlaceNameDictionary, AddressNumeralsAreFullWidthDigitsAndOneToTen) {
+    const auto numeral = [](const char* utf8) {
+        const std::string euc = Euc(utf8);
+        return PlaceNameDictionary::IsAddressNumeral(static_cast<std::uint16_t>(
+            static_cast<std::uint8_t>(euc[0]) << 8 | static_cast<std::uint8_t>(euc[1])));
+    };
+    for (const char* yes : {"０", "９", "一", "五", "九", "十"}) EXPECT_TRUE(numeral(yes)) << yes;
+    for (const char* no : {"百", "〇", "丁", "ａ", "あ", "−"}) EXPECT_FALSE(numeral(no)) << no;
+}
+
 TEST(BunsetsuTables, BuiltTablesLoadWithThePlaceNames) {
     BunsetsuTables tables;
     ASSERT_EQ(tables.load_bunsetsu_dic(kBuilt), 0);

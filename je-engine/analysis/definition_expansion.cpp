@@ -105,8 +105,12 @@ void DefinitionExpansion::romanize_katakana(int word) {
 
 std::uint64_t DefinitionExpansion::MergeKey::Hash() const {
     std::uint64_t hash = (address * 0x9E3779B97F4A7C15ull) ^ kindMask;
-    for (const std::uint32_t a : merged) {
-        if (a != 0) hash = (hash ^ a) * 0x100000001B3ull;
+    // The further references two at a time: most are 0.
+    static_assert(sizeof merged % sizeof(std::uint64_t) == 0);
+    for (std::size_t at = 0; at < sizeof merged; at += sizeof(std::uint64_t)) {
+        std::uint64_t pair = 0;
+        std::memcpy(&pair, reinterpret_cast<const char*>(merged.data()) + at, sizeof pair);
+        if (pair != 0) hash = (hash ^ pair) * 0x100000001B3ull;
     }
     for (std::size_t at = 0; at < surface.size() && surface[at]; at += 8) {
         std::uint64_t bytes = 0;
@@ -209,8 +213,8 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         MergeKey& key = keys[w];
         key = MergeKey{static_cast<std::uint32_t>(word.entry_ref), {}, kindMask, {}};
         std::memcpy(key.surface.data(), word.surface, strnlen(word.surface, kSurfaceBytes - 1));
-        for (std::size_t k = 0; k < key.merged.size(); ++k)
-            key.merged[k] = static_cast<std::uint32_t>(lattice_.Connection(w).merged[k]);
+        static_assert(sizeof key.merged == sizeof lattice_.Connection(w).merged);
+        std::memcpy(key.merged.data(), lattice_.Connection(w).merged.data(), sizeof key.merged);
         hashes[hashCount++] = key.Hash();
     }
     PrepareMerges();
@@ -228,7 +232,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             continue;
         }
         const std::string& targetWords = record.targetWords;
-        const bool quoted = std::string_view(word.surface).starts_with("\xA1\xC8");  // “
+        const bool quoted = word.surface[0] == '\xA1' && word.surface[1] == '\xC8';  // “
         // Most words take the merged text as it is: copied once, into the words.
         const std::string* source = &targetWords;
         std::string text;
@@ -259,8 +263,8 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
             if (done[v] || !same.Live() || same.hit_index != word.hit_index ||
-                std::string_view(same.surface) != word.surface ||
-                std::string_view(same.category) != word.category)
+                std::strcmp(same.surface, word.surface) != 0 ||
+                std::strcmp(same.category, word.category) != 0)
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = *source;

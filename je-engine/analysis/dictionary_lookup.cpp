@@ -814,7 +814,9 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     leadGroup_.clear();
     leadExtra_ = 0;
     // Exact searches of sorted runs are decided by a few bytes of the text.
-    std::string memoKey;
+    // Made in place: at most the flags, four bytes and the key.
+    char memoKeyBytes[sizeof(std::uint32_t) + 4 + kMaxKeyBytes + 4];
+    std::string_view memoKey;
     std::uint64_t memoHash = 0;
     const DecidingRuns* walk = nullptr;  // the dictionaries to read, when known
     if (sokuonMode_ == 0 && !maskSwitch_ && !userFirst_ && !digitFirst &&
@@ -829,13 +831,16 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             key.size() >= 4 ? &RunsRead(flags, state, key.substr(2)) : nullptr;
         if (const auto deciding = DecidingBytes(read, key)) {
             walk = read;
-            memoKey.reserve(9 + *deciding);
-            memoKey.append(reinterpret_cast<const char*>(&flags), sizeof flags);
-            memoKey += static_cast<char>(minimumLength);
-            memoKey += static_cast<char>(state);
-            memoKey += static_cast<char>(searchMode_);
-            memoKey += static_cast<char>(*deciding == key.size());  // the text ends there
-            memoKey.append(key.substr(0, *deciding));
+            char* at = memoKeyBytes;
+            std::memcpy(at, &flags, sizeof flags);
+            at += sizeof flags;
+            *at++ = static_cast<char>(minimumLength);
+            *at++ = static_cast<char>(state);
+            *at++ = static_cast<char>(searchMode_);
+            *at++ = static_cast<char>(*deciding == key.size());  // the text ends there
+            std::memcpy(at, key.data(), *deciding);
+            memoKey = std::string_view(memoKeyBytes,
+                                       static_cast<std::size_t>(at - memoKeyBytes) + *deciding);
             memoHash = MemoHash(memoKey);
             if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;

@@ -87,8 +87,12 @@ void MergedHeadwordIndex::MergeRuns(const CharacterRun& merged, std::span<const 
                 continue;
             }
             const HeadwordIndex::Record& record = runs[r].run.records[next[r]];
-            if (record.Compare(runs[r].index, keyOf(best),
-                               runs[best].run.records[next[best]].head) > 0)
+            const HeadwordIndex::Record& leading = runs[best].run.records[next[best]];
+            // Most keys part within their heads: the leading key's bytes are
+            // found only when the heads agree.
+            if (record.head != leading.head
+                    ? record.head > leading.head
+                    : record.Compare(runs[r].index, keyOf(best), leading.head) > 0)
                 best = r;
         }
         if (best == runs.size()) break;

@@ -253,8 +253,12 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     const int count = lattice_.count();
     if (lattice_.end() == kNoEnd) return {};
     constexpr int kUnreached = std::numeric_limits<int>::max();
-    std::vector<int> cost(count, kUnreached);
-    std::vector<int> from(count, -1);
+    // The table holds at most kMaxSourceWords records: the working arrays
+    // live on the stack, not in four allocations a sentence.
+    std::array<int, kMaxSourceWords> cost;
+    std::array<int, kMaxSourceWords> from;
+    std::fill_n(cost.begin(), count, kUnreached);
+    std::fill_n(from.begin(), count, -1);
     // The words by start, in table order within a start: starts are bytes,
     // so a counting sort does.
     const auto taken = [&](int w) { return w == 0 || w == lattice_.end() || lattice_[w].Live(); };
@@ -268,14 +272,17 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     // Sums up to the last start only: the sentence end is near the front.
     for (std::size_t start = 1; start <= lastStart + 1; ++start)
         firstOfStart[start] += firstOfStart[start - 1];
-    std::vector<int> order(firstOfStart[lastStart + 1]);
+    const int ordered = firstOfStart[lastStart + 1];
+    std::array<int, kMaxSourceWords> order;
     for (int w = 0; w < count; ++w) {
         if (taken(w)) order[firstOfStart[lattice_[w].start]++] = w;
     }
     cost[0] = 0;
     // A word is reached over many links: its cost is worked out once.
-    std::vector<int> wordCost(count, -1);
-    for (const int w : order) {
+    std::array<int, kMaxSourceWords> wordCost;
+    std::fill_n(wordCost.begin(), count, -1);
+    for (int o = 0; o < ordered; ++o) {
+        const int w = order[o];
         if (cost[w] == kUnreached) continue;
         const SourceWord& word = lattice_[w];
         for (int k = 0; k < word.succ.size(); ++k) {

@@ -59,13 +59,26 @@ int PlaceNameAnalysis::Fail(const char* message) const {
 int PlaceNameAnalysis::placename_candidates() {
     candidates_.clear();
     const int length = sentence_.Length();
+    // The text of a position runs to the next excluded character, and only
+    // one that holds a numeral has a digit form: both are found once for the
+    // positions that share them, not again at each.
+    int end = 0;
+    int numeral = 0;  // the first numeral at or after p before end, else end
     for (int p = 0; p < length; ++p) {
         if (sentence_.Flags(p) & kCharExcluded) continue;
-        int end = p;
-        while (end < length && !(sentence_.Flags(end) & kCharExcluded)) ++end;
+        if (end <= p) {
+            end = p;
+            while (end < length && !(sentence_.Flags(end) & kCharExcluded)) ++end;
+            numeral = -1;
+        }
+        if (numeral < p) {
+            numeral = p;
+            while (numeral < end && !PlaceNameDictionary::IsAddressNumeral(sentence_.Char(numeral)))
+                ++numeral;
+        }
         const std::string_view text(sentence_.sentence_chars.data() + 2 * p,
                                     2 * static_cast<std::size_t>(end - p));
-        places_.jpdb_lookup(text);
+        places_.jpdb_lookup(text, numeral < end);
         for (const PlaceMatch& match : places_.Matches()) {
             if (static_cast<int>(candidates_.size()) >= kMaxCandidates)
                 return Fail("***** jpdb_swlist overflow");

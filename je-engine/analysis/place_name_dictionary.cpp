@@ -425,7 +425,7 @@ int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::st
         if (static_cast<std::uint8_t>(text[i]) < 0x80) return 0;
         if (i % 2 == 0) {
             const std::uint16_t c = Code(text, i);
-            numeric = numeric || (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
+            numeric = numeric || IsAddressNumeral(c);
         }
     }
     if (!numeric) return 0;  // nothing a placeholder could stand for
@@ -455,13 +455,18 @@ int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::st
     return replaced ? 1 : 0;
 }
 
-int PlaceNameDictionary::jpdb_lookup(std::string_view text) {
+bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
+    return (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
+}
+
+int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
     matches_.clear();
     if (!IsOpen()) return 0;
     text = text.substr(0, text.size() & ~std::size_t{1});
     // Most characters begin no key: the searches would all end at once.
     if (!jpdb_may_begin(text)) return 0;
-    std::string copy;
+    std::string& copy = keyText_;  // its room kept from lookup to lookup
+    copy.clear();
     for (std::size_t i = 0; i + 1 < text.size(); i += 2) Put(copy, KanaRead(Code(text, i)));
     jpdb_search(copy, Mode::Plain, text);
     if (text.size() >= 6) {
@@ -476,7 +481,7 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text) {
         }
         if (replaced) jpdb_search(copy, Mode::Plain, text);
     }
-    if (normalize_address_digits(text, copy)) jpdb_search(copy, Mode::Digits, text);
+    if (numerals && normalize_address_digits(text, copy)) jpdb_search(copy, Mode::Digits, text);
     return static_cast<int>(matches_.size());
 }
 

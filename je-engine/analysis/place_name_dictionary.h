@@ -43,7 +43,12 @@ class PlaceNameDictionary {
     bool IsOpen() const { return static_cast<bool>(file_); }
     // Every key that is a prefix of the EUC-JP text, with readings and codes.
     // The matches stay valid until the next lookup.
-    int jpdb_lookup(std::string_view text);
+    // A caller that knows the text holds no address numeral (see
+    // IsAddressNumeral) says so, which spares the search of its digit form.
+    int jpdb_lookup(std::string_view text, bool numerals = true);
+    // A full-width digit or a kanji numeral from 一 to 十: what the digit
+    // form of a text stands in for.
+    static bool IsAddressNumeral(std::uint16_t c);
     const std::vector<PlaceMatch>& Matches() const { return matches_; }
 
   private:
@@ -99,6 +104,7 @@ class PlaceNameDictionary {
     std::size_t currentBlock_ = SIZE_MAX;
     int entryCount_ = 0;
     std::vector<PlaceMatch> matches_;
+    std::string keyText_;  // the text as a lookup searches it
     // For each two-byte position of the normalised key: source byte position
     // and the digits the placeholder stands for.
     std::vector<int> sourcePositions_;

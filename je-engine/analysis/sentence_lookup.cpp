@@ -24,8 +24,12 @@ constexpr std::uint16_t kOpenDoubleBracket = 0xA1D8;       // 『
 constexpr std::uint16_t kOpenLenticular = 0xA1DA;          // 【
 constexpr int kMaxIterations = 40000;
 
+// Copied where a result starts afresh: a copy reads the digit groups only up
+// to their end, where building a result clears all of them first.
+const LookupResult kNoResult{};
+
 void SetSynthetic(LookupResult& result, const char* text, int n, const char* category) {
-    result = LookupResult{};
+    result = kNoResult;
     const std::size_t bytes =
         std::min<std::size_t>(2 * static_cast<std::size_t>(n), sizeof result.word - 1);
     std::memcpy(result.word, text, bytes);
@@ -291,7 +295,7 @@ int SentenceLookup::single_word_lookup(int mode) {
     const int length = std::min(sentence_.Length(), kMaxSentenceChars);
     for (int p = 0;;) {
         if (p >= length) {
-            if (registration_.swlist_add_hit(LookupResult{}, "", "", p + 1, 1) < 0) return -1;
+            if (registration_.swlist_add_hit(kNoResult, "", "", p + 1, 1) < 0) return -1;
             lattice_.SetEnd(lattice_.count() - 1);
             lattice_.Connection(lattice_.end()).left = mode == 1 ? 160 : 159;
             if (!registration_.swlist_link_new(lattice_.end())) lattice_.Reset();
@@ -322,6 +326,14 @@ int SentenceLookup::single_word_lookup(int mode) {
 }
 
 int SentenceLookup::sentence_lookup() {
+    // The walk only adds words and deletes them: their facts stay as read.
+    struct KeptFacts {
+        SourceWordRegistration& registration;
+        explicit KeptFacts(SourceWordRegistration& r) : registration(r) {
+            registration.BeginKeptFacts();
+        }
+        ~KeptFacts() { registration.EndKeptFacts(); }
+    } keptFacts(registration_);
     working_ = sentence_.sentence_chars;
     for (int q = 0; q < sentence_.Length(); ++q) {
         if (sentence_.Flags(q) & kCharExcluded) working_[2 * q] = '\0';
@@ -341,7 +353,7 @@ int SentenceLookup::sentence_lookup() {
         bool backUp = false;
         if (p >= length) {
             const int before = lattice_.count();
-            if (registration_.swlist_add_hit(LookupResult{}, "", "", p + 1, 1) < 0) return -1;
+            if (registration_.swlist_add_hit(kNoResult, "", "", p + 1, 1) < 0) return -1;
             lattice_.SetEnd(lattice_.count() - 1);
             lattice_.Connection(lattice_.end()).left = 159;
             if (registration_.swlist_link_new(lattice_.end())) return 0;
@@ -352,7 +364,7 @@ int SentenceLookup::sentence_lookup() {
             int n = 1;
             int count = 1;
             int minimumLength = 1;
-            results_[0] = LookupResult{};
+            results_[0] = kNoResult;
             const char* text = working_.c_str() + 2 * p;
             if (sentence_.Flags(p) & kCharExcluded) {
                 const auto first = static_cast<std::uint8_t>(sentence_.sentence_chars[2 * p]);

@@ -1,5 +1,7 @@
 #include "je-engine/analysis/shared_property_sets.h"
 
+#include <algorithm>
+
 namespace je {
 
 void SharedPropertySets::Forget() {
@@ -9,6 +11,8 @@ void SharedPropertySets::Forget() {
     Of(-1) = {};
     for (const std::int16_t handle : held_) Of(handle) = {};
     held_.clear();
+    for (const std::int16_t handle : replaced_) Of(handle) = {};
+    replaced_.clear();
 }
 
 void SharedPropertySets::NewSentence() {
@@ -36,12 +40,39 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
         lastText_ = text;
         lastSet_ = found->second;
     }
-    return prop_handle_copy(area_, handle, &lastSet_);
+    return CopyOf(handle, lastSet_);
+}
+
+int SharedPropertySets::CopyOf(std::int16_t* handle, std::int16_t set) {
+    const int code = prop_handle_copy(area_, handle, &set);
+    if (code != 0 || *handle < 0 || *handle == set || !Of(set).text) return code;
+    // A cell counts only so many sharers: the word got a copy of its own,
+    // which becomes the set of the text from now on, so that the words
+    // after it share again (and find their written forms) instead of each
+    // copying the set and then being updated on its own.
+    std::int16_t held = -1;
+    if (prop_handle_copy(area_, &held, handle) != 0 || held != *handle) return 0;
+    Of(held) = {Of(set).text, Of(set).forms, Of(set).names, -1};
+    Of(set).replacement = held;
+    replaced_.push_back(set);
+    // Counted again at each sentence in place of the set: a set replaced
+    // is shared no more.
+    const auto counted = std::find(held_.begin(), held_.end(), set);
+    if (counted != held_.end())
+        *counted = held;
+    else
+        held_.push_back(held);
+    if (const auto found = byText_.find(*Of(set).text); found != byText_.end())
+        found->second = held;
+    if (lastSet_ == set) lastSet_ = held;
+    return 0;
 }
 
 int SharedPropertySets::Share(std::int16_t* handle, const std::string& text, Hint& hint) {
-    if (hint.generation == generation_ && hint.set >= 0)
-        return prop_handle_copy(area_, handle, &hint.set);
+    if (hint.generation == generation_ && hint.set >= 0) {
+        while (Of(hint.set).replacement >= 0) hint.set = Of(hint.set).replacement;
+        return CopyOf(handle, hint.set);
+    }
     if (const int code = Share(handle, text); code != 0) return code;
     if (lastSet_ >= 0 && lastText_ == text) hint = {generation_, lastSet_};
     return 0;

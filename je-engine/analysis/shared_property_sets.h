@@ -43,6 +43,9 @@ class SharedPropertySets {
 
   private:
     std::int16_t Hold(std::int16_t handle);
+    // `*handle` (the empty set) shares `set`, or gets a copy that takes the
+    // place of `set` from now on.
+    int CopyOf(std::int16_t* handle, std::int16_t set);
 
     // What is known of a handle: the text of a set Share gave, and the sets
     // with a written form made from it (index 0: from the empty set).
@@ -50,6 +53,7 @@ class SharedPropertySets {
         const std::string* text = nullptr;
         std::vector<std::pair<std::string, std::int16_t>> forms;
         std::vector<std::pair<std::string, bool>> names;  // MayHold's answers
+        std::int16_t replacement = -1;                    // the copy that stands in for a full set
     };
     Known& Of(std::int16_t handle) { return known_[handle + 1]; }
 
@@ -57,6 +61,7 @@ class SharedPropertySets {
     std::uint64_t generation_ = 1;  // rises at every Forget
     std::unordered_map<std::string, std::int16_t> byText_;
     std::vector<std::int16_t> held_;
+    std::vector<std::int16_t> replaced_;  // sets a copy stands in for, held no more
     // The words of one entry come one after another: the last text shared.
     std::string lastText_;
     std::int16_t lastSet_ = -1;

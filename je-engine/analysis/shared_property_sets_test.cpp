@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -56,6 +58,50 @@ TEST_F(SharedPropertySetsTest, EverySentenceSharesTheSameSetAgain) {
     prop_area_reset(*area_);
     sets_.Forget();
     EXPECT_EQ(Get(Shared(kEntry)), "(frd (fr c)(or c))(subcats wkjm)");
+}
+
+TEST_F(SharedPropertySetsTest, MoreWordsThanASetCountsShareTheCopyThatTakesItsPlace) {
+    je::SharedPropertySets::Hint hint;
+    const std::string text = kEntry;
+    std::vector<std::int16_t> handles;
+    for (int word = 0; word < 40; ++word) {
+        std::int16_t handle = -1;
+        ASSERT_EQ(word % 2 ? sets_.Share(&handle, text) : sets_.Share(&handle, text, hint), 0);
+        handles.push_back(handle);
+    }
+    // A few sets in all, each shared by many words, each a set of the text.
+    std::vector<std::int16_t> sets = handles;
+    std::sort(sets.begin(), sets.end());
+    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+    EXPECT_LE(sets.size(), 4u);
+    for (const std::int16_t handle : handles) {
+        EXPECT_EQ(Get(handle), "(frd (fr c)(or c))(subcats wkjm)");
+        const auto kanji = sets_.WithForm(handle, "kanji");
+        ASSERT_TRUE(kanji);
+        EXPECT_EQ(Get(*kanji), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
+    }
+    // A word that writes its own copy leaves the set as it was.
+    std::int16_t last = handles.back();
+    EXPECT_EQ(prop_update(*area_, &last, "swfrm", "hira", kPropReplace), 0);
+    EXPECT_EQ(Get(handles.back()), "(frd (fr c)(or c))(subcats wkjm)");
+
+    // The next sentence shares the set that stood in last, by either road.
+    sets_.NewSentence();
+    std::int16_t again = -1;
+    ASSERT_EQ(sets_.Share(&again, text, hint), 0);
+    EXPECT_EQ(again, handles.back());
+    EXPECT_EQ(Shared(text), again);
+
+    // After a reset no handle of the old area is taken for a set.
+    prop_area_reset(*area_);
+    sets_.Forget();
+    std::int16_t own = -1;
+    ASSERT_EQ(prop_update(*area_, &own, "", "(sem ts)", kPropReplace), 0);
+    for (int word = 0; word < 20; ++word) {
+        ASSERT_EQ(prop_update(*area_, &own, "", "(sem ts)", kPropReplace), 0);
+        EXPECT_FALSE(sets_.WithForm(own, "kanji"));
+    }
+    EXPECT_EQ(Get(Shared(text)), "(frd (fr c)(or c))(subcats wkjm)");
 }
 
 TEST_F(SharedPropertySetsTest, WrittenFormOnSharedSetsOnly) {

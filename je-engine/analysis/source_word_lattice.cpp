@@ -1,9 +1,9 @@
 #include "je-engine/analysis/source_word_lattice.h"
 
 #include <algorithm>
+#include <bitset>
 #include <cstdio>
 #include <cstring>
-#include <memory>
 #include <vector>
 
 namespace je {
@@ -54,13 +54,12 @@ void SourceWordLattice::Reset() {
 
 int SourceWordLattice::Append() {
     if (Full()) return -1;
-    // Built in place: a record is too large to build apart and move in. The
-    // target text keeps its buffer: nearly every word gets one.
-    std::string text = std::move(words_[count_].tw_text);
-    text.clear();
-    std::destroy_at(&words_[count_]);
-    std::construct_at(&words_[count_]);
-    words_[count_].tw_text = std::move(text);
+    // The fields copied from a fresh record in one block; the target text
+    // keeps its buffer: nearly every word gets one.
+    static const SourceWordFields kFresh;
+    SourceWord& word = words_[count_];
+    static_cast<SourceWordFields&>(word) = kFresh;
+    word.tw_text.clear();
     connections_[count_] = SourceWordConnection{};
     serials_[count_] = nextSerial_++;
     return count_++;
@@ -143,7 +142,7 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     }
     while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
     if (to < 251) {
-        std::array<bool, 256> covered{};
+        std::bitset<256> covered;  // asked at every registration: cleared in four words
         for (int w = 1; w < count_; ++w) {
             const SourceWord& word = words_[w];
             if (!word.Live() || w == end_) continue;

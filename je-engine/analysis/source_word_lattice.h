@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 #include "je-engine/analysis/euc_char.h"
 
@@ -76,7 +77,9 @@ class LinkList {
     std::uint8_t size_ = 0;
 };
 
-struct SourceWord {
+// A record's fields but its target text, which a fresh record takes and
+// compaction moves in one block.
+struct SourceWordFields {
     std::int32_t entry_ref = 0;
     std::uint8_t start = 0;
     std::uint8_t length = 0;
@@ -85,7 +88,6 @@ struct SourceWord {
     char pos[5] = {};
     char conj[5] = {};
     std::int16_t props = -1;
-    std::string tw_text;
     std::uint8_t hit_mark = 0;
     std::uint8_t gender = 0;
     char category[6] = {};
@@ -101,6 +103,12 @@ struct SourceWord {
 
     bool Live() const { return length > 0; }
     int End() const { return start + length; }
+};
+
+static_assert(std::is_trivially_copyable_v<SourceWordFields>);
+
+struct SourceWord : SourceWordFields {
+    std::string tw_text;
 };
 
 struct SourceWordConnection {
@@ -160,6 +168,9 @@ class SourceWordLattice {
     // table compacts it and renumbers the words, so a count taken before
     // would go stale; the mark finds them all the same.
     std::uint64_t MarkNewRecords() const { return nextSerial_; }
+    // The serial number of record i: new for every record appended, and
+    // moved with the record when compaction renumbers it.
+    std::uint64_t Serial(int i) const { return serials_[i]; }
     // Index of the first record appended since `mark`; count() when none.
     int FirstSince(std::uint64_t mark) const;
 

@@ -102,11 +102,13 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
 
 int SourceWordRegistration::register_source_word(int start, const LookupResult& hit,
                                                  std::string_view followingText, int mode) {
+    // Measured once: every test below reads them.
+    const std::string_view attribute = hit.attribute;
+    const std::string_view word = hit.word;
     // An adjectival noun in quotes takes the quotes in.
-    if (std::string_view(hit.word) == kOpenQuote) openQuoteStart_ = start;
+    if (word == kOpenQuote) openQuoteStart_ = start;
     if (start == openQuoteStart_ + 1 && followingText.starts_with(kCloseQuote) &&
-        std::string_view(hit.attribute) == kAdjectivalNoun &&
-        std::strlen(hit.word) + 2 * kOpenQuote.size() < sizeof hit.word) {
+        attribute == kAdjectivalNoun && word.size() + 2 * kOpenQuote.size() < sizeof hit.word) {
         LookupResult quoted = hit;
         const std::string text = std::string(kOpenQuote) + hit.word + std::string(kCloseQuote);
         std::memcpy(quoted.word, text.c_str(), text.size() + 1);
@@ -115,8 +117,6 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         return register_source_word(start - 1, quoted, followingText.substr(kCloseQuote.size()),
                                     mode);
     }
-    const std::string_view attribute = hit.attribute;
-    const std::string_view word = hit.word;
     if (attribute == kNameAttribute && WildcardMatch(hit.properties, "*wk-*")) {
         const bool kanaBefore = start > 1 && IsKatakanaChar(sentence_.Char(start - 2));
         const bool kanaAfter = IsKatakanaChar(sentence_.Char(start - 1 + hit.length));
@@ -202,7 +202,8 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
         if (length > hit.length) surface += SpanText(start + hit.length, length - hit.length);
         CopyText(word.surface, sizeof word.surface, StoredSurface(surface, isNumeral));
     }
-    CopyText(word.category, sizeof word.category, hit.attribute);
+    const std::string_view attribute = hit.attribute;
+    CopyText(word.category, sizeof word.category, attribute);
     CopyText(word.pos, sizeof word.pos, pos);
     CopyText(word.conj, sizeof word.conj, conjugation.empty() ? "nil" : conjugation);
     word.entry_ref = static_cast<std::int32_t>(hit.address);
@@ -211,7 +212,7 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     word.word_flags = sentence_.Flags(start - 1);
     word.hit_index = static_cast<std::int16_t>(digitGroups_.Add(hit.digitGroups));
     // 助*: the pattern's one character and then anything.
-    if (std::string_view(word.category).starts_with("\xBD\xF5")) SetProperty(w, "joshi", "y");
+    if (attribute.starts_with("\xBD\xF5")) SetProperty(w, "joshi", "y");
     if (std::strchr(hit.properties, 'I')) SetProperty(w, "IDW", "y");
     SourceWordConnection& conn = lattice_.Connection(w);
     static_assert(sizeof conn.merged == sizeof hit.merged);
@@ -243,6 +244,7 @@ int SourceWordRegistration::swlist_link_new(int word) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
     const LinkFacts facts = FactsOf(w);
+    if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
     bool linked = false;
     const LeftWords& lefts = WordsEndingAt(word);
     for (int k = 0; k < lefts.count; ++k) {
@@ -278,7 +280,9 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
     for (int x = found.scanned; x < word; ++x) {
         const SourceWord& left = lattice_[x];
         if (left.Live() && left.End() == start) {
-            found.facts[found.count] = FactsOf(left);
+            const KeptFacts& kept = facts_[x];
+            found.facts[found.count] =
+                keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(left);
             found.words[found.count++] = static_cast<std::uint8_t>(x);
         }
     }
@@ -344,9 +348,13 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWo
 
 bool SourceWordRegistration::LinkAllowed(int left, int word, const LinkFacts& l,
                                          const LinkFacts& w) {
+    // The pair check refuses only where a proper noun takes part, the
+    // symbol check only after a suffix or unknown word of digits, kana or
+    // symbols: most links are asked neither.
     return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
                       &lattice_.Connection(word).right) &&
-           proper_pair_ok(left, word, l, w) && symbol_link_ok(left, word, l);
+           (!(l.proper || w.proper) || proper_pair_ok(left, word, l, w)) &&
+           (!l.mixed || symbol_link_ok(left, word, l));
 }
 
 bool SourceWordRegistration::MarkerChainAllows(int x, int word, const LinkFacts& w) {

@@ -85,7 +85,18 @@ class SourceWordRegistration {
     // where theirs start: the caller registers the hits of one position and
     // changes no other word meanwhile.
     void BeginSamePosition() { leftWords_.open = true; }
-    void EndSamePosition() { leftWords_ = {}; }
+    void EndSamePosition() {
+        // Only the first `count` words and facts are read: the rest can stay.
+        leftWords_.open = false;
+        leftWords_.start = -1;
+        leftWords_.scanned = 0;
+        leftWords_.count = 0;
+    }
+    // Between these, a word's link facts are read once, when it is
+    // registered, and kept for the links it takes later: the caller changes
+    // no registered word's category or surface meanwhile.
+    void BeginKeptFacts() { keptFacts_ = true; }
+    void EndKeptFacts() { keptFacts_ = false; }
     // Under the matrix; the row's replacement code becomes *rightOut.
     bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const;
     int swlist_find_unknown(const LookupResult& result, int start) const;
@@ -157,6 +168,14 @@ class SourceWordRegistration {
     };
     LeftWords leftWords_;
     LeftWords scratch_;
+    // The facts of each record, with the serial of the record they were read
+    // from; used while keptFacts_ is set.
+    struct KeptFacts {
+        std::uint64_t serial = ~std::uint64_t{0};
+        LinkFacts facts;
+    };
+    bool keptFacts_ = false;
+    std::array<KeptFacts, kMaxSourceWords> facts_{};
     std::vector<CachedRule> rules_;  // read from the tables once
     std::vector<ConnectionModifier> leftModifiers_;
     std::vector<ConnectionModifier> rightModifiers_;

@@ -88,11 +88,12 @@ int UnknownWordRules::group_unknown_runs() {
             starts.emplace_back(word.start, static_cast<std::uint8_t>(w));
     }
     std::sort(starts.begin(), starts.end());
+    std::vector<int> span;  // one buffer for every run tried
     for (const auto& [start, index] : starts) {
         const int w = index;
         const std::uint16_t flags = lattice_[w].word_flags & ~kCharLeadingAlnum;
         if (!Continues(-1, w, -1, flags, 0)) continue;
-        std::vector<int> span{w};
+        span.assign(1, w);
         int runClass = RunClass(w) == kClassSeparatorDot ? -1 : RunClass(w);
         int runLength = lattice_[w].length;
         for (bool extended = true; extended;) {

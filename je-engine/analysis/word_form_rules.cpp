@@ -1,6 +1,7 @@
 #include "je-engine/analysis/word_form_rules.h"
 
 #include <algorithm>
+#include <cstring>
 #include <optional>
 #include <vector>
 
@@ -35,6 +36,20 @@ const char* WrittenForm(std::string_view surface) {
     return "other";
 }
 
+const char* WordFormRules::WrittenForms::Of(std::string_view surface) {
+    if (surface.size() >= kSurfaceBytes) return WrittenForm(surface);
+    std::uint64_t hash = 0xCBF29CE484222325ull;
+    for (const char c : surface) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ull;
+    Slot& slot = slots_[(hash ^ hash >> 29) & (slots_.size() - 1)];
+    if (slot.form && slot.size == surface.size() &&
+        std::memcmp(slot.surface, surface.data(), surface.size()) == 0)
+        return slot.form;
+    std::memcpy(slot.surface, surface.data(), surface.size());
+    slot.size = static_cast<std::uint8_t>(surface.size());
+    slot.form = WrittenForm(surface);
+    return slot.form;
+}
+
 bool WordFormRules::Has(int word, const char* name, const char* value) const {
     return prop_match(properties_, lattice_[word].props, name, value) == 0;
 }
@@ -61,7 +76,7 @@ void WordFormRules::set_word_form_properties(int from) {
             word.gender = static_cast<std::uint8_t>(gender[0]);
             prop_delete(properties_, &word.props, "gender", "*");
         }
-        const std::string_view form = WrittenForm(surface);
+        const std::string_view form = forms_.Of(surface);
         if (euc_clock_time(surface)) Set(w, "digstr", "time");
         std::optional<std::int16_t> set = sets_ ? sets_->WithForm(word.props, form) : std::nullopt;
         const auto key = std::make_pair(word.props, form);

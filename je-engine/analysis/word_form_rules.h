@@ -4,10 +4,11 @@
 // between katakana ("subcats" = "ten_kata").
 #pragma once
 
+#include <array>
 #include <iostream>
 
-#include "je-engine/analysis/source_word_registration.h"
 #include "je-engine/analysis/shared_property_sets.h"
+#include "je-engine/analysis/source_word_registration.h"
 #include "je-engine/rules/property_area.h"
 
 namespace je {
@@ -30,6 +31,22 @@ class WordFormRules {
     void mark_katakana_middle_dots();
 
   private:
+    // WrittenForm of the surfaces met, kept across sentences: most words
+    // recur (particles, endings), and reading a surface's script is dearer
+    // than finding it again. A slot holds the last surface that hashed to it.
+    class WrittenForms {
+      public:
+        const char* Of(std::string_view surface);
+
+      private:
+        struct Slot {
+            char surface[kSurfaceBytes] = {};
+            std::uint8_t size = 0;
+            const char* form = nullptr;
+        };
+        std::array<Slot, 2048> slots_{};
+    };
+
     bool Has(int word, const char* name, const char* value) const;
     void Set(int word, const char* name, const char* value, int mode = kPropReplace);
 
@@ -39,6 +56,7 @@ class WordFormRules {
     bool verbose_;
     std::ostream& out_;
     SharedPropertySets* sets_ = nullptr;
+    WrittenForms forms_;
 };
 
 // The "swfrm" value of a surface: "alp", "alpnum", "kata", "hira", "kanji"
