@@ -139,6 +139,24 @@ TEST(DefaultDictionary, RegularPluralsBesideListedOnes) {
     }
 }
 
+// WordNet's exception lists give number and bother as their own bases: they are
+// no comparatives of numb and both, while bigger is one of big.
+TEST(DefaultDictionary, FormsListedAsTheirOwnBasesAreNoRegularForms) {
+    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    const struct {
+        const char* word;
+        const char* category;
+        bool hasReading;
+    } cases[] = {
+        {"number", "ADJ", false}, {"number", "N", true},   {"bother", "ADJ", false},
+        {"bother", "VT01", true}, {"bigger", "ADJ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.category);
+        EXPECT_EQ(Reading(file, c.word, c.category).has_value(), c.hasReading);
+    }
+}
+
 TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
     CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
     const CommonWord words[] = {
