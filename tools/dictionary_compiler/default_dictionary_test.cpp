@@ -108,6 +108,12 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"selected", "VT01", "Vsu", "選択する"},
         {"Specifies", "VT01", "Vsu", "指定する"},
         {"files", "N", "N", "ファイル"},
+        // The passive reads the intransitive reading: it takes the suru verb
+        // program texts use ("was converted": 変換された).
+        {"converted", "VI01", "Vsu", "変換する"},
+        {"used", "VI01", "Vsu", "使用する"},
+        // A noun's suru verb where the pairs use the verb's forms with it.
+        {"registered", "VT01", "Vsu", "登録する"},
         {"beautifully", "ADV", "ADV", "美しく"},
         // Multiword expressions are one entry.
         {"in order to", "In_Order", "PostP", "ために"},
