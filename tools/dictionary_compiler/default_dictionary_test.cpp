@@ -111,6 +111,7 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         // The passive reads the intransitive reading: it takes the suru verb
         // program texts use ("was converted": 変換された).
         {"converted", "VI01", "Vsu", "変換する"},
+        {"changed", "VI01", "Vsu", "変更する"},
         {"used", "VI01", "Vsu", "使用する"},
         // A noun's suru verb where the pairs use the verb's forms with it.
         {"registered", "VT01", "Vsu", "登録する"},
