@@ -14,7 +14,9 @@ A verb's intransitive reading, which the passive reads ("was converted"),
 may take a suru verb of its transitive one (変換する, the authored ones
 first); either reading may take a noun translation that takes suru (登録 of
 register: 登録する) when the pairs that hold the verb's past or -ing forms
-use it too. The authored table (preferred-translations.txt) still overrides
+use it too. An adjective reading whose own translations the pairs never use
+may take the word's noun translations as attributes (ベースの of base, not
+卑しい). The authored table (preferred-translations.txt) still overrides
 what this table says.
 
 Usage: derive_translations.py PAIRS.jsonl EDICT WORDNET_DIR OUTPUT
@@ -175,6 +177,16 @@ def suru_translations(word, category, found, suru_texts):
             if text in suru_texts and not HIRAGANA.match(text)]
 
 
+def noun_attributes(word, category, found):
+    """The noun translations an adjective reading may take, as attributes with
+    の (base: ベースの of the noun, not 卑しい; positive: 正の). Words of two
+    characters or more only."""
+    if category != "ADJ":
+        return []
+    return [(text, "NAno") for text, _ in ranked_translations(found, (word, "N"))
+            if len(text) > 1 and not HIRAGANA.match(text)]
+
+
 def verb_forms(lemmas, exceptions):
     """The past and -ing forms of each verb that are no noun of their own
     (setting): form -> verbs."""
@@ -244,8 +256,11 @@ def main():
         if len(indexes) < MIN_PAIRS:
             continue
         ranked = [t for t, _ in sorted(translations.items(), key=lambda item: item[1])]
+        own = list(ranked)
         ranked += [t for t in passive_translations(word, category, found, authored)
                    if t not in ranked]
+        attributes = [t for t in noun_attributes(word, category, found) if t not in ranked]
+        ranked += attributes
         # A noun's suru verb must show in the pairs that use the word as a verb,
         # not only in those that use the noun (ファイルする of file).
         from_noun = [t for t in suru_translations(word, category, found, suru_texts)
@@ -271,6 +286,11 @@ def main():
         verb_indexes = verb_pairs_of.get(word, [])
         ranked = [t for t in ranked if t not in from_noun or
                   (excess(t, verb_indexes) or 0.0) > MIN_EXCESS]
+        # The noun serves as an attribute only where the pairs use none of the
+        # adjective's own translations (light stays 明るい, though ライト is
+        # the light of the pairs' nouns).
+        if any((excess(t) or 0.0) > MIN_EXCESS for t in own):
+            ranked = [t for t in ranked if t not in attributes]
         scored = [(excess(t), t) for t in ranked]
         scored = [(e, t) for e, t in scored if e is not None and e > MIN_EXCESS]
         if not scored:

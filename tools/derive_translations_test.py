@@ -48,6 +48,15 @@ class BorrowedTranslationsTest(unittest.TestCase):
         self.assertEqual(derive.suru_translations("lock", "N", self.FOUND, suru), [])
 
 
+class NounAttributesTest(unittest.TestCase):
+    def test_an_adjective_takes_its_nouns_of_two_characters_with_no(self):
+        found = {("base", "N"): {("ベース", "N"): (0,), ("基", "N"): (1,), ("もと", "N"): (2,),
+                                 ("基地", "N"): (3,)}}
+        self.assertEqual(derive.noun_attributes("base", "ADJ", found),
+                         [("ベース", "NAno"), ("基地", "NAno")])
+        self.assertEqual(derive.noun_attributes("base", "N", found), [])
+
+
 class VerbFormsTest(unittest.TestCase):
     def test_past_and_ing_forms_that_are_no_nouns(self):
         lemmas = {"verb": {"crop", "set", "lock"}, "noun": {"setting", "set", "lock"}}

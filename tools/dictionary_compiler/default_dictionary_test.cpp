@@ -115,6 +115,9 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"used", "VI01", "Vsu", "使用する"},
         // A noun's suru verb where the pairs use the verb's forms with it.
         {"registered", "VT01", "Vsu", "登録する"},
+        // An adjective whose own translations the pairs never use takes its noun's.
+        {"quick", "ADJ", "NAno", "クイック"},
+        {"base", "ADJ", "NAno", "ベース"},
         {"beautifully", "ADV", "ADV", "美しく"},
         // Multiword expressions are one entry.
         {"in order to", "In_Order", "PostP", "ために"},
