@@ -345,7 +345,7 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
         {"He must close the window.", "彼はウィンドウを閉じなければなりません。"},
         {"He must open the file", "彼はファイルを開かなければならない"},
         {"The file must be saved.", "ファイルは保存されなければなりません。"},
-        {"The value must be positive.", "値は積極的でなければなりません。"},
+        {"The value must be positive.", "値は正でなければなりません。"},
         {"You should save the file.", "あなたはファイルを保存するべきです。"},
         {"The file should be saved.", "ファイルは保存されるべきです。"},
         {"The program might stop.", "プログラムは止まるかもしれません。"},
