@@ -16,7 +16,8 @@ first); either reading may take a noun translation that takes suru (登録 of
 register: 登録する) when the pairs that hold the verb's past or -ing forms
 use it too. An adjective reading whose own translations the pairs never use
 may take the word's noun translations as attributes (ベースの of base, not
-卑しい). The authored table (preferred-translations.txt) still overrides
+卑しい), and a past form's the passive of its verb's translations (used:
+使用された, not 中古). The authored table (preferred-translations.txt) still overrides
 what this table says.
 
 Usage: derive_translations.py PAIRS.jsonl EDICT WORDNET_DIR OUTPUT
@@ -187,6 +188,24 @@ def noun_attributes(word, category, found):
             if len(text) > 1 and not HIRAGANA.match(text)]
 
 
+def participle_attributes(word, category, found, authored, verbs_of):
+    """The passive past forms an adjective reading of a verb's past form may
+    take from the verb's suru and ichidan translations (modified: 変更された,
+    not 立ち入り禁止), each with the verb translation the pairs are searched
+    for: [((attribute, class), verb translation)]."""
+    if category != "ADJ" or not word.endswith("ed"):
+        return []
+    attributes = []
+    for verb in sorted(verbs_of.get(word, ())):
+        for text, name in dict.fromkeys(authored.get((verb, "VT01"), []) +
+                                        ranked_translations(found, (verb, "VT01"))):
+            if name == "Vsu" and text.endswith("する"):
+                attributes.append(((text[:-2] + "された", "NAzero"), (text, name)))
+            elif name == "VV":
+                attributes.append(((text[:-1] + "られた", "NAzero"), (text, name)))
+    return attributes
+
+
 def verb_forms(lemmas, exceptions):
     """The past and -ing forms of each verb that are no noun of their own
     (setting): form -> verbs."""
@@ -266,8 +285,13 @@ def main():
         from_noun = [t for t in suru_translations(word, category, found, suru_texts)
                      if t not in ranked]
         ranked += from_noun
+        participles = {t: verb for t, verb in
+                       participle_attributes(word, category, found, authored, verbs_of)
+                       if t not in ranked}
+        ranked += list(participles)
+        attributes += list(participles)
 
-        keys = {t: search_key(*t) for t in ranked}
+        keys = {t: search_key(*participles.get(t, t)) for t in ranked}
 
         def excess(translation, indexes=indexes):
             key = keys[translation]
@@ -286,8 +310,8 @@ def main():
         verb_indexes = verb_pairs_of.get(word, [])
         ranked = [t for t in ranked if t not in from_noun or
                   (excess(t, verb_indexes) or 0.0) > MIN_EXCESS]
-        # The noun serves as an attribute only where the pairs use none of the
-        # adjective's own translations (light stays 明るい, though ライト is
+        # The noun or the verb serves as an attribute only where the pairs use
+        # none of the adjective's own translations (light stays 明るい, though ライト is
         # the light of the pairs' nouns).
         if any((excess(t) or 0.0) > MIN_EXCESS for t in own):
             ranked = [t for t in ranked if t not in attributes]

@@ -57,6 +57,22 @@ class NounAttributesTest(unittest.TestCase):
         self.assertEqual(derive.noun_attributes("base", "N", found), [])
 
 
+class ParticipleAttributesTest(unittest.TestCase):
+    def test_a_past_form_takes_the_passive_of_its_verbs_suru_and_ichidan_translations(self):
+        found = {("close", "VT01"): {("閉じる", "VV"): (0,), ("閉ざす", "VCs"): (1,)}}
+        authored = {("modify", "VT01"): [("変更する", "Vsu")]}
+        verbs_of = {"modified": {"modify"}, "closed": {"close"}, "closing": {"close"}}
+        self.assertEqual(
+            derive.participle_attributes("modified", "ADJ", found, authored, verbs_of),
+            [(("変更された", "NAzero"), ("変更する", "Vsu"))])
+        self.assertEqual(
+            derive.participle_attributes("closed", "ADJ", found, authored, verbs_of),
+            [(("閉じられた", "NAzero"), ("閉じる", "VV"))])  # no godan passive
+        for word, category in (("closing", "ADJ"), ("closed", "VT01")):
+            self.assertEqual(
+                derive.participle_attributes(word, category, found, authored, verbs_of), [])
+
+
 class VerbFormsTest(unittest.TestCase):
     def test_past_and_ing_forms_that_are_no_nouns(self):
         lemmas = {"verb": {"crop", "set", "lock"}, "noun": {"setting", "set", "lock"}}

@@ -118,6 +118,7 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         // An adjective whose own translations the pairs never use takes its noun's.
         {"quick", "ADJ", "NAno", "クイック"},
         {"base", "ADJ", "NAno", "ベース"},
+        {"used", "ADJ", "NAzero", "使用された"},  // its verb's passive, not 中古
         {"beautifully", "ADV", "ADV", "美しく"},
         // Multiword expressions are one entry.
         {"in order to", "In_Order", "PostP", "ために"},
