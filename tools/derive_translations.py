@@ -41,7 +41,7 @@ MIN_PAIRS = 4
 MIN_SHARE = 0.1
 MIN_EXCESS = 2.0
 # The dictionary's own first translation gives way only to a clearly better one.
-MARGIN = 1.5
+MARGIN = 1.2
 # Endings that the Japanese sides write differently from the dictionary form.
 ENDINGS = {"Vsu": "する", "VV": "る", "ADJ": "い", "NAno": "の"}
 # The kana that follow a one-kanji stem in the inflected forms of its class
