@@ -10,11 +10,21 @@ inflected forms too (開か, 開き, 開い of 開く). Phrases of two or three 
 that the pairs use often are looked for in the same way when EDICT glosses
 them, also as one word or with a hyphen (filename and file-name for "file
 name"): a line for such a phrase gives the dictionary a multiword entry.
-The authored table (preferred-translations.txt) still overrides what this
-table says.
+A verb's intransitive reading, which the passive reads ("was converted"),
+may take a suru verb of its transitive one (変換する, the authored ones
+first); either reading may take a noun translation that takes suru (登録 of
+register: 登録する) when the pairs that hold the verb's past or -ing forms
+use it too. An adjective reading whose own translations the pairs never use
+may take the word's noun translations as attributes (ベースの of base, not
+卑しい), and a past form's the passive of its verb's translations (used:
+使用された, not 中古). The authored table (preferred-translations.txt) still overrides
+what this table says.
 
 Usage: derive_translations.py PAIRS.jsonl EDICT WORDNET_DIR OUTPUT
        (PAIRS.jsonl: one {"en": ..., "ja": ...} object a line)
+The committed table comes from:
+  tools/derive_translations.py /work/devset.jsonl /usr/share/edict/edict \
+      /usr/share/wordnet data/ej/derived-translations.txt
 """
 import collections
 import json
@@ -31,7 +41,7 @@ MIN_PAIRS = 4
 MIN_SHARE = 0.1
 MIN_EXCESS = 2.0
 # The dictionary's own first translation gives way only to a clearly better one.
-MARGIN = 1.5
+MARGIN = 1.2
 # Endings that the Japanese sides write differently from the dictionary form.
 ENDINGS = {"Vsu": "する", "VV": "る", "ADJ": "い", "NAno": "の"}
 # The kana that follow a one-kanji stem in the inflected forms of its class
@@ -46,6 +56,7 @@ MAX_PHRASE_WORDS = 3
 # The authored tables, whose function words end a phrase.
 DATA = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "ej")
 KANA = re.compile(r"^[ぁ-ゟ゠-ヿー]+$")
+HIRAGANA = re.compile(r"^[ぁ-ゟ]+$")
 KANJI = "一-龯々"
 WORD = re.compile(r"[A-Za-z][A-Za-z'-]*")
 
@@ -142,16 +153,94 @@ def glossed_phrases(edict_glosses, phrases):
     return found
 
 
+def ranked_translations(found, key):
+    """A reading's EDICT translations, best ranked first."""
+    return [t for t, _ in sorted(found.get(key, {}).items(), key=lambda item: item[1])]
+
+
+def passive_translations(word, category, found, authored):
+    """The translations an intransitive reading, which the passive reads ("was
+    converted": 変換された), may take from the transitive one (the authored
+    ones first): the suru verbs, whose passive and intransitive uses read
+    alike; an other verb has an intransitive twin of its own (増える)."""
+    if category != "VI01":
+        return []
+    transitive = authored.get((word, "VT01"), []) + ranked_translations(found, (word, "VT01"))
+    return [t for t in dict.fromkeys(transitive) if t[1] == "Vsu"]
+
+
+def suru_translations(word, category, found, suru_texts):
+    """The noun translations of a verb's word that take suru, as verbs (使用
+    of use: 使用する)."""
+    if category not in ("VT01", "VI01"):
+        return []
+    return [(text + "する", "Vsu") for text, _ in ranked_translations(found, (word, "N"))
+            if text in suru_texts and not HIRAGANA.match(text)]
+
+
+def noun_attributes(word, category, found):
+    """The noun translations an adjective reading may take, as attributes with
+    の (base: ベースの of the noun, not 卑しい; positive: 正の). Words of two
+    characters or more only."""
+    if category != "ADJ":
+        return []
+    return [(text, "NAno") for text, _ in ranked_translations(found, (word, "N"))
+            if len(text) > 1 and not HIRAGANA.match(text)]
+
+
+def participle_attributes(word, category, found, authored, verbs_of):
+    """The passive past forms an adjective reading of a verb's past form may
+    take from the verb's suru and ichidan translations (modified: 変更された,
+    not 立ち入り禁止), each with the verb translation the pairs are searched
+    for: [((attribute, class), verb translation)]."""
+    if category != "ADJ" or not word.endswith("ed"):
+        return []
+    attributes = []
+    for verb in sorted(verbs_of.get(word, ())):
+        for text, name in dict.fromkeys(authored.get((verb, "VT01"), []) +
+                                        ranked_translations(found, (verb, "VT01"))):
+            if name == "Vsu" and text.endswith("する"):
+                attributes.append(((text[:-2] + "された", "NAzero"), (text, name)))
+            elif name == "VV":
+                attributes.append(((text[:-1] + "られた", "NAzero"), (text, name)))
+    return attributes
+
+
+def verb_forms(lemmas, exceptions):
+    """The past and -ing forms of each verb that are no noun of their own
+    (setting): form -> verbs."""
+    forms = collections.defaultdict(set)
+    for name in lemmas["verb"]:
+        for form, kind in dictionary.regular_forms(name, "verb"):
+            if kind != "third":
+                forms[form].add(name)
+    for form, base in exceptions["verb"]:
+        if not form.endswith("s"):
+            forms[form].add(base)
+    return {form: verbs for form, verbs in forms.items() if form not in lemmas["noun"]}
+
+
 def main():
     pairs_path, edict_path, wordnet, output = sys.argv[1:5]
     lemmas, transitive, intransitive, exceptions, _, _ = dictionary.read_wordnet(wordnet)
     edict_glosses = list(dictionary.parse_edict(edict_path))
     found, _ = dictionary.edict_readings(edict_glosses, lemmas, transitive, intransitive)
     bases = base_forms(lemmas, exceptions)
+    authored = collections.defaultdict(list)
+    for word, category, japanese_class, text in dictionary.read_table(
+            os.path.join(DATA, "preferred-translations.txt")):
+        authored[(word, category)].append((text, japanese_class))
+    verbs_of = verb_forms(lemmas, exceptions)
+    suru_texts = set()
+    for japanese, reading, tags, *_ in edict_glosses:
+        noun = "vs" in tags and dictionary.translation(japanese, reading, tags, "noun")
+        if noun:
+            suru_texts.add(noun[0])
     closed = {word.lower() for word in dictionary.read_closed_classes(DATA)}
 
     japanese_sides = []
     pairs_of = collections.defaultdict(list)  # base word or phrase -> indexes of its pairs
+    verb_pairs_of = collections.defaultdict(list)  # verb -> pairs with its past or -ing form
     with open(pairs_path, encoding="utf-8") as pairs:
         for line in pairs:
             pair = json.loads(line)
@@ -164,6 +253,8 @@ def main():
             words |= phrases_of(tokens, bases, lemmas["noun"], closed)
             for word in words:
                 pairs_of[word].append(index)
+            for verb in set().union(*(verbs_of.get(token, ()) for token in tokens)):
+                verb_pairs_of[verb].append(index)
 
     # Phrases the pairs use often that EDICT glosses and the lexicon lacks.
     frequent = [w for w, i in pairs_of.items() if " " in w and len(i) >= MIN_PAIRS]
@@ -184,12 +275,27 @@ def main():
         if len(indexes) < MIN_PAIRS:
             continue
         ranked = [t for t, _ in sorted(translations.items(), key=lambda item: item[1])]
+        own = list(ranked)
+        ranked += [t for t in passive_translations(word, category, found, authored)
+                   if t not in ranked]
+        attributes = [t for t in noun_attributes(word, category, found) if t not in ranked]
+        ranked += attributes
+        # A noun's suru verb must show in the pairs that use the word as a verb,
+        # not only in those that use the noun (ファイルする of file).
+        from_noun = [t for t in suru_translations(word, category, found, suru_texts)
+                     if t not in ranked]
+        ranked += from_noun
+        participles = {t: verb for t, verb in
+                       participle_attributes(word, category, found, authored, verbs_of)
+                       if t not in ranked}
+        ranked += list(participles)
+        attributes += list(participles)
 
-        keys = {t: search_key(*t) for t in ranked}
+        keys = {t: search_key(*participles.get(t, t)) for t in ranked}
 
-        def excess(translation):
+        def excess(translation, indexes=indexes):
             key = keys[translation]
-            if key is None:
+            if key is None or len(indexes) < MIN_PAIRS:
                 return None
             # A pair that a longer translation of the same start also matches
             # counts for that one (書き込む, not 書く; 呼び出す, not 呼ぶ).
@@ -201,6 +307,14 @@ def main():
                 return None
             return hits - len(indexes) * share(key)
 
+        verb_indexes = verb_pairs_of.get(word, [])
+        ranked = [t for t in ranked if t not in from_noun or
+                  (excess(t, verb_indexes) or 0.0) > MIN_EXCESS]
+        # The noun or the verb serves as an attribute only where the pairs use
+        # none of the adjective's own translations (light stays 明るい, though ライト is
+        # the light of the pairs' nouns).
+        if any((excess(t) or 0.0) > MIN_EXCESS for t in own):
+            ranked = [t for t in ranked if t not in attributes]
         scored = [(excess(t), t) for t in ranked]
         scored = [(e, t) for e, t in scored if e is not None and e > MIN_EXCESS]
         if not scored:

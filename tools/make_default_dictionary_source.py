@@ -1719,6 +1719,10 @@ def main():
         for category in ("VT01", "VI01"):
             if category in by_word.get(verb, {}):
                 forms[verb].append((category, verb, "same-form participle"))
+    # A form the exception lists give as its own base is no regular form of
+    # another word (number: not numb + -er).
+    unanalysed = {(pos, form) for pos, pairs in exceptions.items() for form, base in pairs
+                  if form == base}
     for base, categories in list(by_word.items()):
         for pos, wanted in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
             present = [c for c in wanted if c in categories]
@@ -1726,7 +1730,8 @@ def main():
                 continue
             for form, kind in regular_forms(base, pos):
                 blocked = "compared" if pos == "adj" else kind
-                if blocked in irregular[(base, pos)] or form == base:
+                if blocked in irregular[(base, pos)] or form == base or \
+                        (pos, form) in unanalysed:
                     continue
                 for category in present:
                     if (category, base, kind) not in forms[form]:

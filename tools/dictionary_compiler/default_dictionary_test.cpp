@@ -108,6 +108,17 @@ TEST(DefaultDictionary, CommonWordsHaveTheirReadings) {
         {"selected", "VT01", "Vsu", "選択する"},
         {"Specifies", "VT01", "Vsu", "指定する"},
         {"files", "N", "N", "ファイル"},
+        // The passive reads the intransitive reading: it takes the suru verb
+        // program texts use ("was converted": 変換された).
+        {"converted", "VI01", "Vsu", "変換する"},
+        {"changed", "VI01", "Vsu", "変更する"},
+        {"used", "VI01", "Vsu", "使用する"},
+        // A noun's suru verb where the pairs use the verb's forms with it.
+        {"registered", "VT01", "Vsu", "登録する"},
+        // An adjective whose own translations the pairs never use takes its noun's.
+        {"quick", "ADJ", "NAno", "クイック"},
+        {"base", "ADJ", "NAno", "ベース"},
+        {"used", "ADJ", "NAzero", "使用された"},  // its verb's passive, not 中古
         {"beautifully", "ADV", "ADV", "美しく"},
         // Multiword expressions are one entry.
         {"in order to", "In_Order", "PostP", "ために"},
@@ -136,6 +147,24 @@ TEST(DefaultDictionary, RegularPluralsBesideListedOnes) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.word);
         EXPECT_EQ(Reading(file, c.word, "N").has_value(), c.hasNounReading);
+    }
+}
+
+// WordNet's exception lists give number and bother as their own bases: they are
+// no comparatives of numb and both, while bigger is one of big.
+TEST(DefaultDictionary, FormsListedAsTheirOwnBasesAreNoRegularForms) {
+    CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
+    const struct {
+        const char* word;
+        const char* category;
+        bool hasReading;
+    } cases[] = {
+        {"number", "ADJ", false}, {"number", "N", true},   {"bother", "ADJ", false},
+        {"bother", "VT01", true}, {"bigger", "ADJ", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.word) + " " + c.category);
+        EXPECT_EQ(Reading(file, c.word, c.category).has_value(), c.hasReading);
     }
 }
 
