@@ -365,6 +365,22 @@ TEST_F(EnglishGrammarGolden, PrepositionalPhraseAttachment) {
     });
 }
 
+// An adjective with a complement after it (a prepositional phrase, an
+// infinitive) stands after its noun or as a predicate, never before a noun:
+// "number" is a noun here, not the comparative of "numb" with an "of"
+// phrase, and "Unable to open" keeps its infinitive.
+TEST_F(EnglishGrammarGolden, AdjectiveWithAComplementComesAfterItsNoun) {
+    Check({
+        {"The number of failures in the trial range.",
+         "(S (NP (NP (15019 (ART the)) (N1 (N number))) (PP (PREP[of] of) (NP (NP (N1 (N "
+         "failures))) (PP (PREP[in] in) (NP (15019 (ART the)) (N1 (N1 (N trial)) (N range))))))) "
+         "(563 (PRD .)))"},
+        {"Unable to open help file",
+         "(S (ADJP (ADJP (ADJ unable)) (VPI (TO to) (VP (VT01 open) (NP (N1 (N1 (N help)) (N "
+         "file)))))) (CRPERIOD zxjCR))"},
+    });
+}
+
 // A verb whose past or participle is spelled as its base ("set", "put",
 // "run") is a past or a passive participle after a subject or "be", but
 // modifies no noun and makes no singular subject's clause without its

@@ -1168,3 +1168,13 @@ TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
         {"Type your name.", "名前を打ちます。"},
     });
 }
+
+// An adjective with a complement modifies no noun before it ("Unable to
+// open" is no modifier of "help file", "number of" no comparative of
+// "numb").
+TEST_F(JapaneseTransferGolden, AdjectivesWithAComplementModifyNoNounBeforeThem) {
+    CheckSentences({
+        {"Unable to open help file", "ヘルプファイルを開けません"},
+        {"The number of failures in the trial range.", "審理範囲の落第の数。"},
+    });
+}
