@@ -1178,3 +1178,14 @@ TEST_F(JapaneseTransferGolden, AdjectivesWithAComplementModifyNoNounBeforeThem) 
         {"The number of failures in the trial range.", "審理範囲の落第の数。"},
     });
 }
+
+// A verb phrase in the third person's present without a final stop says
+// what a command or a function does: a statement with its subject left out,
+// ending in です/ます and a full stop; a command stays a title.
+TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
+    CheckSentences({
+        {"Returns the sum of the values", "値の和を返します。"},
+        {"Opens a file", "ファイルを開きます。"},
+        {"Open a file", "ファイルを開く"},
+    });
+}
