@@ -1189,3 +1189,14 @@ TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
         {"Open a file", "ファイルを開く"},
     });
 }
+
+// The first word's capital is the sentence's: a word the dictionary writes
+// in lower case is no name there ("Align" is a verb), while a word with a
+// capital inside stays a name.
+TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
+    CheckSentences({
+        {"Align to top edge", "上端に揃える"},
+        {"Remove from address", "アドレスから削除"},
+        {"AutoCorrect completed.", "AutoCorrect は了しました。"},
+    });
+}
