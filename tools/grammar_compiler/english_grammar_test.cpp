@@ -103,6 +103,8 @@ TEST_F(EnglishGrammarGolden, SentenceKinds) {
         {"Who opened the file?",
          "(S (Q0 (WHQ who) (VP (VT01 opened) (NP (15019 (ART the)) (N1 (N file))))) (563 (QMARK "
          "?)))"},
+        {"Save Image...",
+         "(S (VP (VT01 save) (NP (N1 (N image)))) (563 (THREEDOTS zxjDOTDOT) (PRD .)))"},
         {"Print the page on the printer.",
          "(S (VP (VP (VT01 print) (NP (15019 (ART the)) (N1 (N page)))) (PP (PREP[on] on) (NP "
          "(15019 (ART the)) (N1 (N printer))))) (563 (PRD .)))"},
