@@ -105,6 +105,9 @@ TEST_F(EnglishGrammarGolden, SentenceKinds) {
          "?)))"},
         {"Save Image...",
          "(S (VP (VT01 save) (NP (N1 (N image)))) (563 (THREEDOTS zxjDOTDOT) (PRD .)))"},
+        {"Display Mode: Outline",
+         "(S (15028 (NP (N1 (N1 (N display)) (N mode))) (COLON :)) (S (NP (N1 (N outline))) "
+         "(CRPERIOD zxjCR)))"},
         {"Print the page on the printer.",
          "(S (VP (VP (VT01 print) (NP (15019 (ART the)) (N1 (N page)))) (PP (PREP[on] on) (NP "
          "(15019 (ART the)) (N1 (N printer))))) (563 (PRD .)))"},

@@ -1200,3 +1200,12 @@ TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
         {"AutoCorrect completed.", "AutoCorrect は了しました。"},
     });
 }
+
+// A noun phrase and a colon before a sentence label it: the label keeps its
+// noun reading and the sentence after it is translated as it stands alone.
+TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
+    CheckSentences({
+        {"Display Mode: Outline", "表示モード:アウトライン"},
+        {"Star: Change spoke ratio", "星:スポーク比を変更"},
+    });
+}
