@@ -108,6 +108,9 @@ TEST_F(EnglishGrammarGolden, SentenceKinds) {
         {"Display Mode: Outline",
          "(S (15028 (NP (N1 (N1 (N display)) (N mode))) (COLON :)) (S (NP (N1 (N outline))) "
          "(CRPERIOD zxjCR)))"},
+        {"Delete the currently selected action.",
+         "(S (VP (VT01 delete) (NP (15019 (ART the)) (N1 (15029 (ADVP (ADV currently)) (VT01 "
+         "selected)) (N1 (N action))))) (563 (PRD .)))"},
         {"Print the page on the printer.",
          "(S (VP (VP (VT01 print) (NP (15019 (ART the)) (N1 (N page)))) (PP (PREP[on] on) (NP "
          "(15019 (ART the)) (N1 (N printer))))) (563 (PRD .)))"},

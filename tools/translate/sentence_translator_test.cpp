@@ -1209,3 +1209,11 @@ TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
         {"Star: Change spoke ratio", "星:スポーク比を変更"},
     });
 }
+
+// A participle with an adverb before it modifies the noun after it, the
+// adverb first (自動的に挿入された).
+TEST_F(JapaneseTransferGolden, ParticiplesWithAnAdverbBeforeANoun) {
+    CheckSentences({
+        {"Export automatically inserted blank pages", "自動的に挿入された生のページをエクスポート"},
+    });
+}
