@@ -1217,3 +1217,14 @@ TEST_F(JapaneseTransferGolden, ParticiplesWithAnAdverbBeforeANoun) {
         {"Export automatically inserted blank pages", "自動的に挿入された生のページをエクスポート"},
     });
 }
+
+// "be" before a participle is the passive of a verb that has one, not the
+// participle of an intransitive reading; "found" after "be" is what turns up
+// (見つかる); a passive infinitive says what is to be done, in the present.
+TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
+    CheckSentences({
+        {"The file was converted.", "ファイルは変換されました。"},
+        {"The specified file was not found.", "指定されたファイルが見つかりませんでした。"},
+        {"The value to be converted.", "変換される値。"},
+    });
+}
