@@ -1226,5 +1226,7 @@ TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
         {"The file was converted.", "ファイルは変換されました。"},
         {"The specified file was not found.", "指定されたファイルが見つかりませんでした。"},
         {"The value to be converted.", "変換される値。"},
+        {"The specified template could not be found.",
+         "指定されたテンプレートは見つかりませんでした。"},
     });
 }
