@@ -1230,3 +1230,13 @@ TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
          "指定されたテンプレートは見つかりませんでした。"},
     });
 }
+
+// Two verb phrases joined by "and": the first verb takes its te-form, as と
+// after a verb would read as a condition; nouns keep と.
+TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByAnd) {
+    CheckSentences({
+        {"Add handles and transform the image", "ハンドルを追加して画像を変える"},
+        {"Closes dialog and discards all changes.", "ダイアログを閉じてすべての変更を捨てます。"},
+        {"Select files and folders", "ファイルとフォルダーを選択"},
+    });
+}
