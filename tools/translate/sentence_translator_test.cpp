@@ -1240,3 +1240,12 @@ TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByAnd) {
         {"Select files and folders", "ファイルとフォルダーを選択"},
     });
 }
+
+// "not" and an adjective without "be" stand as a title: the adjective's
+// plain negative.
+TEST_F(JapaneseTransferGolden, NotBeforeAnAdjectiveTitle) {
+    CheckSentences({
+        {"Not Opaque", "不透明ではない"},
+        {"Not equal", "等しくない"},
+    });
+}
