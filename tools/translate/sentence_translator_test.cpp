@@ -1228,6 +1228,7 @@ TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
         {"The value to be converted.", "変換される値。"},
         {"The specified template could not be found.",
          "指定されたテンプレートは見つかりませんでした。"},
+        {"Could not find the certificate.", "証明書が見つかりませんでした。"},
     });
 }
 
