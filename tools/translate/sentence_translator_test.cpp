@@ -1250,3 +1250,11 @@ TEST_F(JapaneseTransferGolden, NotBeforeAnAdjectiveTitle) {
         {"Not equal", "等しくない"},
     });
 }
+
+// "whether" before a to-infinitive: the infinitive's verb phrase with かどうか
+// before the verb it completes.
+TEST_F(JapaneseTransferGolden, WhetherBeforeAnInfinitive) {
+    CheckSentences({
+        {"Specifies whether to display the grid.", "グリッドを表示するかどうか指定します。"},
+    });
+}
