@@ -1258,3 +1258,10 @@ TEST_F(JapaneseTransferGolden, WhetherBeforeAnInfinitive) {
         {"Specifies whether to display the grid.", "グリッドを表示するかどうか指定します。"},
     });
 }
+
+// An ordinal in digits before a noun counts its place, with の.
+TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
+    CheckSentences({
+        {"Select the 3rd item", "3番目のアイテムを選択"},
+    });
+}
