@@ -1265,3 +1265,12 @@ TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
         {"Select the 3rd item", "3番目のアイテムを選択"},
     });
 }
+
+// A command and a semicolon before a sentence: both are translated, the
+// semicolon between them.
+TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
+    CheckSentences({
+        {"Restart the program as root; your settings will be preserved",
+         "ルートとしてプログラムを再起動する；設定は保たれます"},
+    });
+}
