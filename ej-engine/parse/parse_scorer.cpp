@@ -5,6 +5,7 @@
 #include <mutex>
 #include <vector>
 
+#include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/ud_dictionary.h"
 #include "ej-engine/lexical/ej_analysis_session.h"
 #include "ej-engine/lexical/hit_limit_exception.h"
@@ -43,7 +44,8 @@ std::string TranslationText(const Paraphrase_EX& translation) {
 // A translation's own score, which ranks it among its reading's translations
 // (the dictionary lowers the later ones), so that they do not tie.
 float TranslationPreference(const Paraphrase_EX& translation) {
-    const auto value = static_cast<std::int16_t>(translation.rep().GetParaphraseCode(translation.key()));
+    const auto value =
+        static_cast<std::int16_t>(translation.rep().GetParaphraseCode(translation.key()));
     return static_cast<float>(value) * kUnit;
 }
 
@@ -252,6 +254,19 @@ float ParseScorer::TranslationScore(const SenseRecord& sense) const {
     return q + p;
 }
 
+// A name guessed for the word that opens the sentence writes the English
+// word with its capital, which there may be only the sentence's: it counts
+// as a capitalised translation, which a word the dictionary writes in lower
+// case disfavours ("Align to bottom edge" is no name). A single letter there
+// is more often a name of its own ("X coordinate"), and so is a word with a
+// capital inside ("AutoCorrect").
+bool ParseScorer::CapitalOnlyOpensTheSentence(const SenseRecord& sense) const {
+    if (sense.spanEnd != 0 || session_.tokenRecords.empty()) return false;
+    const std::string& word = session_.tokenRecords.front().text;
+    return word.size() > 1 &&
+           std::none_of(word.begin() + 1, word.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
 float ParseScorer::CapitalisationScore(const SenseRecord& sense) const {
     if (sense.spanLength != 0 || sense.spanEnd >= session_.chart.TokenCount()) return 0.0f;
     const std::uint16_t flags = session_.chart.Cell(0, sense.spanEnd).flags;
@@ -272,7 +287,8 @@ float ParseScorer::CapitalisationScore(const SenseRecord& sense) const {
         b = 40.0f;
     }
     const std::string text = TranslationText(sense.translation);
-    const bool capital = !text.empty() && text[0] >= 'A' && text[0] <= 'Z';
+    const bool capital = (!text.empty() && text[0] >= 'A' && text[0] <= 'Z') ||
+                         (text == kUseSurfaceForm && CapitalOnlyOpensTheSentence(sense));
     if (capital) return b > 0 ? -b : 0.0f;
     return b < 0 ? b : 0.0f;
 }

@@ -74,6 +74,7 @@ class ParseScorer {
     float DictionaryScore(const ParseNode& leaf) const;
     float TranslationScore(const SenseRecord& sense) const;
     float CapitalisationScore(const SenseRecord& sense) const;
+    bool CapitalOnlyOpensTheSentence(const SenseRecord& sense) const;
     float UserLearningScore(ParseNode& leaf) const;
     // Fills the node's case slots; the two sums are its "selres" and "dist".
     void CaseSlotStep(ParseNode& node, const ParseNode* left, const ParseNode* right,

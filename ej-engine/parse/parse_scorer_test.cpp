@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/parse/parse_test_grammar.h"
 
 namespace ej {
@@ -127,6 +128,37 @@ TEST_F(ParseScorerTest, CapitalisationOfASingleTokenLeaf) {
         reading.rep().SetParaphraseText(translation.key(), c.translation);
         EXPECT_FLOAT_EQ(scorer_.CapitalisationScore(sense), c.score)
             << c.cellFlags << " " << c.translation;
+    }
+}
+
+// A name guessed for the sentence's first word writes the word with its
+// capital: where the dictionary writes the word in lower case, that counts
+// against it, unless the word is one letter or has a capital inside.
+TEST_F(ParseScorerTest, ANameGuessedForTheFirstWordIsACapitalisedTranslation) {
+    struct Case {
+        const char* first;
+        std::size_t token;
+        float score;
+    };
+    const Case cases[] = {
+        {"Align", 0, -40.0f},
+        {"Align", 1, 0.0f},
+        {"X", 0, 0.0f},
+        {"AutoCorrect", 0, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SetTestSentence(session_, {{c.first, {{"N", "S"}}}, {"Edge", {{"N", "S"}}}});
+        session_.tokenRecords.assign(2, {});
+        session_.tokenRecords[0].text = c.first;
+        session_.tokenRecords[1].text = "Edge";
+        const FinePOS_EX reading = session_.lexicalItems[c.token];
+        const Paraphrase_EX translation = reading.AddParaphrase();
+        reading.rep().SetParaphraseText(translation.key(), kUseSurfaceForm);
+        session_.chart.Cell(0, c.token).flags = kCellUpperInitial | kCellLowerCase;
+        EXPECT_FLOAT_EQ(scorer_.CapitalisationScore(
+                            {0, static_cast<std::uint16_t>(c.token), reading, translation}),
+                        c.score)
+            << c.first << " " << c.token;
     }
 }
 

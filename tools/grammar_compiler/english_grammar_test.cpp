@@ -103,6 +103,14 @@ TEST_F(EnglishGrammarGolden, SentenceKinds) {
         {"Who opened the file?",
          "(S (Q0 (WHQ who) (VP (VT01 opened) (NP (15019 (ART the)) (N1 (N file))))) (563 (QMARK "
          "?)))"},
+        {"Save Image...",
+         "(S (VP (VT01 save) (NP (N1 (N image)))) (563 (THREEDOTS zxjDOTDOT) (PRD .)))"},
+        {"Display Mode: Outline",
+         "(S (15028 (NP (N1 (N1 (N display)) (N mode))) (COLON :)) (S (NP (N1 (N outline))) "
+         "(CRPERIOD zxjCR)))"},
+        {"Delete the currently selected action.",
+         "(S (VP (VT01 delete) (NP (15019 (ART the)) (N1 (15029 (ADVP (ADV currently)) (VT01 "
+         "selected)) (N1 (N action))))) (563 (PRD .)))"},
         {"Print the page on the printer.",
          "(S (VP (VP (VT01 print) (NP (15019 (ART the)) (N1 (N page)))) (PP (PREP[on] on) (NP "
          "(15019 (ART the)) (N1 (N printer))))) (563 (PRD .)))"},
@@ -125,7 +133,7 @@ TEST_F(EnglishGrammarGolden, NounPhrases) {
          "(VP (VI01 opened))))) (VP (BE is) (ADJP (ADJ empty)))) (563 (PRD .)))"},
         {"The window which shows the image is closed.",
          "(S (S0 (NP (NP (15019 (ART the)) (N1 (N window))) (RCOMP (WHQ which) (VP (VT01 shows) "
-         "(NP (15019 (ART the)) (N1 (N image)))))) (VP (BE is) (VP (VI01 closed)))) (563 (PRD "
+         "(NP (15019 (ART the)) (N1 (N image)))))) (VP (BE is) (VP (VT01 closed)))) (563 (PRD "
          ".)))"},
         {"Copy the files and folders.",
          "(S (VP (VT01 copy) (NP (NP (15019 (ART the)) (N1 (N files))) (15009 (CC and) (NP (N1 (N "
@@ -139,7 +147,7 @@ TEST_F(EnglishGrammarGolden, NounPhrases) {
 TEST_F(EnglishGrammarGolden, VerbPhrases) {
     Check({
         {"The files have been saved.",
-         "(S (S0 (NP (15019 (ART the)) (N1 (N files))) (VP (HAVE have) (VP (BE been) (VP (VI01 "
+         "(S (S0 (NP (15019 (ART the)) (N1 (N files))) (VP (HAVE have) (VP (BE been) (VP (VT01 "
          "saved))))) (563 (PRD .)))"},
         {"The files are being copied.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N files))) (VP (BE are) (VP (BE being) (VP (VT01 "
@@ -148,7 +156,7 @@ TEST_F(EnglishGrammarGolden, VerbPhrases) {
          "(S (S0 (NP (PRN you)) (VP (AUX must) (VP (Not not) (VP (VT01 close) (NP (15019 (ART "
          "the)) (N1 (N window))))))) (563 (PRD .)))"},
         {"The file was opened by another program.",
-         "(S (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (BE was) (VP (VP (VI01 opened)) (PP "
+         "(S (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (BE was) (VP (VP (VT01 opened)) (PP "
          "(PREP[by] by) (NP (15019 (ART2 another)) (N1 (N program))))))) (563 (PRD .)))"},
         {"He gave the user a new password.",
          "(S (S0 (NP (PRN he)) (VP (15014 (VT01 gave) (NP (15019 (ART the)) (N1 (N user)))) (NP "
@@ -207,12 +215,12 @@ TEST_F(EnglishGrammarGolden, SubjectAgreesWithItsVerb) {
         // The relative clause goes with the noun its verb agrees with.
         {"The archive of the files that are selected.",
          "(S (NP (NP (15019 (ART the)) (N1 (N archive))) (PP (PREP[of] of) (NP (NP (15019 (ART "
-         "the)) (N1 (N files))) (RCOMP (CONJ that) (VP (BE are) (VP (VI01 selected))))))) (563 "
+         "the)) (N1 (N files))) (RCOMP (CONJ that) (VP (BE are) (VP (VT01 selected))))))) (563 "
          "(PRD "
          ".)))"},
         {"The archive of the files that is selected.",
          "(S (NP (NP (NP (15019 (ART the)) (N1 (N archive))) (PP (PREP[of] of) (NP (15019 (ART "
-         "the)) (N1 (N files))))) (RCOMP (CONJ that) (VP (BE is) (VP (VI01 selected))))) (563 (PRD "
+         "the)) (N1 (N files))))) (RCOMP (CONJ that) (VP (BE is) (VP (VT01 selected))))) (563 (PRD "
          ".)))"},
         {"Resize window on image size change",
          "(S (VP (VP (VT01 resize) (NP (N1 (N window)))) (PP (PREP[on] on) (NP (N1 (N1 (N1 (N "
@@ -282,7 +290,7 @@ TEST_F(EnglishGrammarGolden, VerbAndPrepositionComplementsAreGerunds) {
     Check({
         {"Keep the cells from being printed.",
          "(S (VP (VP (VT01 keep) (NP (15019 (ART the)) (N1 (N cells)))) (PP (PREP[from] from) "
-         "(GERUND (VP (BE being) (VP (VT01 printed)))))) (563 (PRD .)))"},
+         "(NP (GERUND (VP (BE being) (VP (VT01 printed))))))) (563 (PRD .)))"},
         // A transitive -ing form before a noun takes it as its object.
         {"Creating new connector",
          "(S (VP (VT01 creating) (NP (N1 (ADJP (ADJ new)) (N1 (N connector))))) (CRPERIOD zxjCR))"},
@@ -321,7 +329,7 @@ TEST_F(EnglishGrammarGolden, SubordinateClausesAndComparatives) {
     Check({
         {"If the file exists, it is replaced.",
          "(S (S0 (15018 (SUB (IF if) (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (VI01 exists)))) "
-         "(CMA ,)) (S0 (NP (PRN it)) (VP (BE is) (VP (VI01 replaced))))) (563 (PRD .)))"},
+         "(CMA ,)) (S0 (NP (PRN it)) (VP (BE is) (VP (VT01 replaced))))) (563 (PRD .)))"},
         {"When the disk is full, delete old files.",
          "(S (VP (15018 (SUB (WHQADV when) (S0 (NP (15019 (ART the)) (N1 (N disk))) (VP (BE is) "
          "(ADJP (ADJ full))))) (CMA ,)) (VP (VT01 delete) (NP (N1 (ADJP (ADJ old)) (N1 (N "
@@ -333,7 +341,7 @@ TEST_F(EnglishGrammarGolden, SubordinateClausesAndComparatives) {
         {"While the file is copied, the window is closed.",
          "(S (S0 (15018 (SUB (SCONJ while) (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (BE is) "
          "(VP (VT01 copied))))) (CMA ,)) (S0 (NP (15019 (ART the)) (N1 (N window))) (VP (BE is) "
-         "(VP (VI01 closed))))) (563 (PRD .)))"},
+         "(VP (VT01 closed))))) (563 (PRD .)))"},
         {"Although the file is large, it opens quickly.",
          "(S (S0 (S0 (15018 (SUB (SCONJ although) (S0 (NP (15019 (ART the)) (N1 (N file))) (VP (BE "
          "is) (ADJP (ADJ large))))) (CMA ,)) (S0 (NP (PRN it)) (VP (VI01 opens)))) (ADVP (ADV "
@@ -365,6 +373,22 @@ TEST_F(EnglishGrammarGolden, PrepositionalPhraseAttachment) {
     });
 }
 
+// An adjective with a complement after it (a prepositional phrase, an
+// infinitive) stands after its noun or as a predicate, never before a noun:
+// "number" is a noun here, not the comparative of "numb" with an "of"
+// phrase, and "Unable to open" keeps its infinitive.
+TEST_F(EnglishGrammarGolden, AdjectiveWithAComplementComesAfterItsNoun) {
+    Check({
+        {"The number of failures in the trial range.",
+         "(S (NP (NP (15019 (ART the)) (N1 (N number))) (PP (PREP[of] of) (NP (NP (N1 (N "
+         "failures))) (PP (PREP[in] in) (NP (15019 (ART the)) (N1 (N1 (N trial)) (N range))))))) "
+         "(563 (PRD .)))"},
+        {"Unable to open help file",
+         "(S (ADJP (ADJP (ADJ unable)) (VPI (TO to) (VP (VT01 open) (NP (N1 (N1 (N help)) (N "
+         "file)))))) (CRPERIOD zxjCR))"},
+    });
+}
+
 // A verb whose past or participle is spelled as its base ("set", "put",
 // "run") is a past or a passive participle after a subject or "be", but
 // modifies no noun and makes no singular subject's clause without its
@@ -382,7 +406,7 @@ TEST_F(EnglishGrammarGolden, PastsSpelledAsTheirBase) {
          "(PREP[in] in) (NP (15019 (ART the)) (N1 (N folder)))))) (563 (PRD .)))"},
         {"The operation could not be run.",
          "(S (S0 (NP (15019 (ART the)) (N1 (N operation))) (VP (AUXCAN could) (VP (Not not) (VP "
-         "(BE be) (VP (VI01 run)))))) (563 (PRD .)))"},
+         "(BE be) (VP (VT01 run)))))) (563 (PRD .)))"},
     });
 }
 
@@ -408,7 +432,7 @@ TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNoun) {
 TEST_F(EnglishGrammarGolden, DeterminerAgreesWithItsNounsCountability) {
     Check({
         {"Much memory is used.",
-         "(S (S0 (NP (15019 (Much much)) (N1 (N memory))) (VP (BE is) (VP (VI01 used)))) (563 (PRD "
+         "(S (S0 (NP (15019 (Much much)) (N1 (N memory))) (VP (BE is) (VP (VT01 used)))) (563 (PRD "
          ".)))"},
         {"An error occurred.",
          "(S (S0 (NP (15019 (ART an)) (N1 (N error))) (VP (VI01 occurred))) (563 (PRD .)))"},

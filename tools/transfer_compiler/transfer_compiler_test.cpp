@@ -105,6 +105,7 @@ TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
         {"rule\n  slot\n    semantic \"human -nosuchclass\"\n", "test.trn:3:"},
         {"rule\n  slot\n    semantic-obj2 \" \"\n", "test.trn:3:"},
         {"code 1 terms 2 refs 3\n", "test.trn:1:"},
+        {"code 7 terms 2 refs 2 1\ncode 7 terms 3 refs 3 2 1\n", "test.trn:2:"},
         {"scale NUMBER1000 units 0:AB\n", "test.trn:1:"},
         {"\n\nrule\n", "test.trn:3:"},
         {"# templates\ngrammar-rule 5 line 9 items NP +NOSUCH/1 VP\n", "test.trn:2:"},

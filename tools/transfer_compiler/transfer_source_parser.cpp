@@ -271,6 +271,11 @@ class SourceParser {
         if (w.size() < 2) Fail("a code without its number");
         SourceConversionCode code;
         code.code = static_cast<std::uint16_t>(Number(w[1], 1, 0xFFFE));
+        // The engine takes a code's first definition, so a second one would
+        // be dropped without a word.
+        for (const SourceConversionCode& earlier : source_.codes) {
+            if (earlier.code == code.code) Fail("code " + w[1] + " is defined twice");
+        }
         for (std::size_t i = 2; i < w.size(); ++i) {
             auto next = [&] {
                 if (++i == w.size()) Fail("'" + w[i - 1] + "' needs a value");

@@ -1168,3 +1168,109 @@ TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
         {"Type your name.", "名前を打ちます。"},
     });
 }
+
+// An adjective with a complement modifies no noun before it ("Unable to
+// open" is no modifier of "help file", "number of" no comparative of
+// "numb").
+TEST_F(JapaneseTransferGolden, AdjectivesWithAComplementModifyNoNounBeforeThem) {
+    CheckSentences({
+        {"Unable to open help file", "ヘルプファイルを開けません"},
+        {"The number of failures in the trial range.", "審理範囲の落第の数。"},
+    });
+}
+
+// A verb phrase in the third person's present without a final stop says
+// what a command or a function does: a statement with its subject left out,
+// ending in です/ます and a full stop; a command stays a title.
+TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
+    CheckSentences({
+        {"Returns the sum of the values", "値の和を返します。"},
+        {"Opens a file", "ファイルを開きます。"},
+        {"Open a file", "ファイルを開く"},
+    });
+}
+
+// The first word's capital is the sentence's: a word the dictionary writes
+// in lower case is no name there ("Align" is a verb), while a word with a
+// capital inside stays a name.
+TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
+    CheckSentences({
+        {"Align to top edge", "上端に揃える"},
+        {"Remove from address", "アドレスから削除"},
+        {"AutoCorrect completed.", "AutoCorrect は了しました。"},
+    });
+}
+
+// A noun phrase and a colon before a sentence label it: the label keeps its
+// noun reading and the sentence after it is translated as it stands alone.
+TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
+    CheckSentences({
+        {"Display Mode: Outline", "表示モード:アウトライン"},
+        {"Star: Change spoke ratio", "星:スポーク比を変更"},
+    });
+}
+
+// A participle with an adverb before it modifies the noun after it, the
+// adverb first (自動的に挿入された).
+TEST_F(JapaneseTransferGolden, ParticiplesWithAnAdverbBeforeANoun) {
+    CheckSentences({
+        {"Export automatically inserted blank pages", "自動的に挿入された生のページをエクスポート"},
+    });
+}
+
+// "be" before a participle is the passive of a verb that has one, not the
+// participle of an intransitive reading; "found" after "be" is what turns up
+// (見つかる); a passive infinitive says what is to be done, in the present.
+TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
+    CheckSentences({
+        {"The file was converted.", "ファイルは変換されました。"},
+        {"The specified file was not found.", "指定されたファイルが見つかりませんでした。"},
+        {"The value to be converted.", "変換される値。"},
+        {"The specified template could not be found.",
+         "指定されたテンプレートは見つかりませんでした。"},
+        {"Could not find the certificate.", "証明書が見つかりませんでした。"},
+    });
+}
+
+// Two verb phrases joined by "and": the first verb takes its te-form, as と
+// after a verb would read as a condition; nouns keep と.
+TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByAnd) {
+    CheckSentences({
+        {"Add handles and transform the image", "ハンドルを追加して画像を変える"},
+        {"Closes dialog and discards all changes.", "ダイアログを閉じてすべての変更を捨てます。"},
+        {"Select files and folders", "ファイルとフォルダーを選択"},
+    });
+}
+
+// "not" and an adjective without "be" stand as a title: the adjective's
+// plain negative.
+TEST_F(JapaneseTransferGolden, NotBeforeAnAdjectiveTitle) {
+    CheckSentences({
+        {"Not Opaque", "不透明ではない"},
+        {"Not equal", "等しくない"},
+    });
+}
+
+// "whether" before a to-infinitive: the infinitive's verb phrase with かどうか
+// before the verb it completes.
+TEST_F(JapaneseTransferGolden, WhetherBeforeAnInfinitive) {
+    CheckSentences({
+        {"Specifies whether to display the grid.", "グリッドを表示するかどうか指定します。"},
+    });
+}
+
+// An ordinal in digits before a noun counts its place, with の.
+TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
+    CheckSentences({
+        {"Select the 3rd item", "3番目のアイテムを選択"},
+    });
+}
+
+// A command and a semicolon before a sentence: both are translated, the
+// semicolon between them.
+TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
+    CheckSentences({
+        {"Restart the program as root; your settings will be preserved",
+         "ルートとしてプログラムを再起動する；設定は保たれます"},
+    });
+}
