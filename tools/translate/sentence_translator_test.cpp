@@ -1214,7 +1214,7 @@ TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
 // adverb first (自動的に挿入された).
 TEST_F(JapaneseTransferGolden, ParticiplesWithAnAdverbBeforeANoun) {
     CheckSentences({
-        {"Export automatically inserted blank pages", "自動的に挿入された生のページをエクスポート"},
+        {"Export automatically inserted blank pages", "自動的に挿入された空白のページをエクスポート"},
     });
 }
 
