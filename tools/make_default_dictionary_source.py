@@ -992,6 +992,51 @@ def synonym_readings(wordnet, by_word, weight, gaps):
             weight[(word, category)] = 0
 
 
+# A noun with no reading of its own stands in for its hypernym only where that
+# is a narrow class (oration: oratory 雄弁, toolshed: shed 納屋), not one as wide
+# as "quality" or "person": at most this many hyponyms.
+NARROW_HYPERNYM_HYPONYMS = 15
+
+
+def hypernym_readings(wordnet, by_word, weight, gaps, direct):
+    """A one-word WordNet noun that nothing else reads takes the first translation
+    of each word of a narrow hypernym of one of its commonest senses, from the
+    hypernym's words whose commonest senses it is and whose reading is a direct
+    one (direct: EDICT's exact glosses and the authored tables; not a borrowed
+    one) (clanger: blunder 失策). It runs last, so that
+    the borrowed noun keeps no other part of speech of the word from its reading."""
+    synsets = {}
+    for offset, words, pointers, _ in wordnet_data(wordnet, "noun"):
+        hyponyms = sum(1 for symbol, *_ in pointers if symbol == "~")
+        synsets[offset] = ([re.sub(r"\(.*\)$", "", word).lower() for word in words],
+                           [target for symbol, target, *_ in pointers if symbol == "@"],
+                           hyponyms)
+    senses = dict(sense_offsets(wordnet, "noun"))
+    for lemma, offsets in senses.items():
+        word = lemma.lower()
+        if not word.isalpha() or by_word.get(word) or not gaps.open(word, "noun"):
+            continue
+        found = []
+        for offset in offsets[:MAX_BORROWED_SENSES]:
+            for hypernym in synsets[offset][1]:
+                words, _, hyponyms = synsets[hypernym]
+                if hyponyms > NARROW_HYPERNYM_HYPONYMS:
+                    continue
+                for mate in words:
+                    # Its translations are for its commonest senses (the office,
+                    # not the "function" of mathematics).
+                    mate = mate.replace("_", " ")
+                    if hypernym not in senses.get(mate.replace(" ", "_"), ())[
+                            :MAX_BORROWED_SENSES] or (mate, "N") not in direct:
+                        continue
+                    found += [t for t in by_word[mate]["N"][:1] if t not in found]
+            if found:
+                break
+        if found:
+            by_word[word]["N"] = found[:MAX_TRANSLATIONS]
+            weight[(word, "N")] = 0
+
+
 def is_reduplicated(text):
     """A word said twice over (バチバチ): a sound or a manner, no deed one can do."""
     half = len(text) // 2
@@ -1650,6 +1695,8 @@ def main():
         weight[(word, category)] = max(weight.get((word, category), 0), len(translations)) + 1000
         spelling.setdefault(word, word)
 
+    # The readings that EDICT's exact glosses and the authored tables give.
+    direct = set(found) | set(preferred)
     merge_multiword_readings(closed, by_word, weight)
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
@@ -1676,6 +1723,7 @@ def main():
     derived_adjective_readings(wordnet, by_word, weight, gaps)
     closed_compound_readings(edict_glosses, lemmas, rule_prefixes(data), by_word, weight, gaps)
     marginal_gloss_readings(edict_glosses, lemmas, by_word, weight, gaps)
+    hypernym_readings(wordnet, by_word, weight, gaps, direct)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.
