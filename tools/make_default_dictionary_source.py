@@ -1314,20 +1314,53 @@ def related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, wei
             gaps.set_aside_[(word, category)] = made
 
 
-def name_readings(wordnet, by_word, weight, gaps, spelling):
-    """WordNet's names that nothing else reads (Atlanta, Hemingway, Princeton) keep
+# link-grammar's lists of given names, places and gods.
+NAME_LISTS = ("entities.given-male.sing", "entities.given-female.sing",
+              "entities.given-bisex.sing", "entities.locations.sing", "entities.national.sing",
+              "entities.gods", "entities.goddesses")
+# A name of those lists: a capital, then small letters (not a code such as "AF").
+LISTED_NAME = re.compile(r"^([A-Z][a-z]+)\.[a-z]$")
+
+
+def listed_names(folder, lemmas):
+    """The one-word names of link-grammar's name lists (William, Susan, Aleppo),
+    but for those that WordNet has as words (Hazel, Bobby) or whose -s is one
+    (Alia: alias), which the lexical analysis would read as the name's plural."""
+    known = set().union(*(lemmas[pos] for pos in WORDNET_POS_CATEGORIES))
+    names = set()
+    for list_name in NAME_LISTS:
+        path = os.path.join(folder, list_name)
+        if os.path.exists(path):
+            with open(path, encoding="utf-8", errors="replace") as words:
+                names.update(m.group(1) for m in map(LISTED_NAME.match, words.read().split())
+                             if m and m.group(1).lower() not in known and
+                             m.group(1).lower() + "s" not in known)
+    return sorted(names)
+
+
+def wordnet_names(wordnet):
+    """The nouns that WordNet writes with a capital (Atlanta, Hemingway, Set)."""
+    return [re.sub(r"\(\w+\)$", "", word)
+            for _, words, _, _ in wordnet_data(wordnet, "noun") for word in words
+            if word[:1].isupper()]
+
+
+def name_readings(names, by_word, weight, gaps, spelling):
+    """Names that nothing else reads (Atlanta, Hemingway, Princeton, William) keep
     their English spelling as a noun; a name spelled as another word ("Set", the
     god) is left to that word. The headword keeps its capital, so that the name
-    goes on counting in a run of capitalised words (John F. Kennedy)."""
-    for _, words, _, _ in wordnet_data(wordnet, "noun"):
-        for written in words:
-            name = re.sub(r"\(\w+\)$", "", written)
-            word = name.lower()
-            if name[:1].isupper() and name.isalpha() and not by_word.get(word) and \
-                    gaps.open(word, "noun"):
-                by_word[word]["N"] = [("=", "N")]
-                weight[(word, "N")] = 0
-                spelling[word] = name
+    goes on counting in a run of capitalised words (John F. Kennedy). Returns
+    the words read."""
+    read = set()
+    for name in names:
+        word = name.lower()
+        if name[:1].isupper() and name.isalpha() and not by_word.get(word) and \
+                gaps.open(word, "noun"):
+            by_word[word]["N"] = [("=", "N")]
+            weight[(word, "N")] = 0
+            spelling[word] = name
+            read.add(word)
+    return read
 
 
 # A word WordNet lacks that an EDICT gloss names alone (toolbar, kerning):
@@ -1716,7 +1749,7 @@ def main():
     for japanese, _, _, gloss, *_ in edict_glosses:
         glossed[japanese].add(english_headword(gloss).lower())
     related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps)
-    name_readings(wordnet, by_word, weight, gaps, spelling)
+    name_readings(wordnet_names(wordnet), by_word, weight, gaps, spelling)
     unlisted_gloss_readings(edict_glosses, lemmas, exceptions, rule_prefixes(data), by_word,
                             weight, gaps)
 
@@ -1724,6 +1757,9 @@ def main():
     closed_compound_readings(edict_glosses, lemmas, rule_prefixes(data), by_word, weight, gaps)
     marginal_gloss_readings(edict_glosses, lemmas, by_word, weight, gaps)
     hypernym_readings(wordnet, by_word, weight, gaps, direct)
+    # Last, so that a listed name keeps no word from a reading (Lang).
+    uninflected = name_readings(listed_names(link_grammar, lemmas), by_word, weight, gaps,
+                                spelling)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.
@@ -1768,6 +1804,9 @@ def main():
             if category in by_word.get(verb, {}):
                 forms[verb].append((category, verb, "same-form participle"))
     for base, categories in list(by_word.items()):
+        # A listed name has no plural, which could spell a word (Thi: this, Len: lens).
+        if base in uninflected:
+            continue
         for pos, wanted in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
             present = [c for c in wanted if c in categories]
             if not present:

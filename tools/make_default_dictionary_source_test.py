@@ -96,5 +96,26 @@ class HypernymReadingsTest(unittest.TestCase):
         self.assertEqual(by_word["clanger"], {"VT01": [("鳴らす", "VCs")]})
 
 
+class ListedNameReadingsTest(unittest.TestCase):
+    def test_given_names_and_places_keep_their_spelling_unless_a_word_or_read(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write_wordnet(folder)
+            with open(os.path.join(folder, "entities.given-male.sing"), "w") as names:
+                names.write("William.m Ben.m Will.m Len.m\n")
+            with open(os.path.join(folder, "entities.national.sing"), "w") as names:
+                names.write("Angola.l AO.l  Antigua_and_Barbuda\n")
+            lemmas = {"noun": {"ben", "lens"}, "verb": set(), "adj": set(), "adv": set()}
+            self.assertEqual(generator.listed_names(folder, lemmas), ["Angola", "Will", "William"])
+            by_word = collections.defaultdict(dict)
+            by_word["will"]["VT01"] = [("望む", "VCm")]
+            weight, spelling = {}, {}
+            gaps = generator.ReadingGaps(folder, by_word, set(), {"noun": [], "verb": [], "adj": []})
+            generator.name_readings(generator.listed_names(folder, lemmas), by_word, weight, gaps,
+                                    spelling)
+        self.assertEqual(by_word["william"], {"N": [("=", "N")]})
+        self.assertEqual(spelling, {"angola": "Angola", "william": "William"})
+        self.assertEqual(by_word["will"], {"VT01": [("望む", "VCm")]})
+
+
 if __name__ == "__main__":
     unittest.main()
