@@ -992,6 +992,51 @@ def synonym_readings(wordnet, by_word, weight, gaps):
             weight[(word, category)] = 0
 
 
+# A noun with no reading of its own stands in for its hypernym only where that
+# is a narrow class (oration: oratory 雄弁, toolshed: shed 納屋), not one as wide
+# as "quality" or "person": at most this many hyponyms.
+NARROW_HYPERNYM_HYPONYMS = 15
+
+
+def hypernym_readings(wordnet, by_word, weight, gaps, direct):
+    """A one-word WordNet noun that nothing else reads takes the first translation
+    of each word of a narrow hypernym of one of its commonest senses, from the
+    hypernym's words whose commonest senses it is and whose reading is a direct
+    one (direct: EDICT's exact glosses and the authored tables; not a borrowed
+    one) (clanger: blunder 失策). It runs last, so that
+    the borrowed noun keeps no other part of speech of the word from its reading."""
+    synsets = {}
+    for offset, words, pointers, _ in wordnet_data(wordnet, "noun"):
+        hyponyms = sum(1 for symbol, *_ in pointers if symbol == "~")
+        synsets[offset] = ([re.sub(r"\(.*\)$", "", word).lower() for word in words],
+                           [target for symbol, target, *_ in pointers if symbol == "@"],
+                           hyponyms)
+    senses = dict(sense_offsets(wordnet, "noun"))
+    for lemma, offsets in senses.items():
+        word = lemma.lower()
+        if not word.isalpha() or by_word.get(word) or not gaps.open(word, "noun"):
+            continue
+        found = []
+        for offset in offsets[:MAX_BORROWED_SENSES]:
+            for hypernym in synsets[offset][1]:
+                words, _, hyponyms = synsets[hypernym]
+                if hyponyms > NARROW_HYPERNYM_HYPONYMS:
+                    continue
+                for mate in words:
+                    # Its translations are for its commonest senses (the office,
+                    # not the "function" of mathematics).
+                    mate = mate.replace("_", " ")
+                    if hypernym not in senses.get(mate.replace(" ", "_"), ())[
+                            :MAX_BORROWED_SENSES] or (mate, "N") not in direct:
+                        continue
+                    found += [t for t in by_word[mate]["N"][:1] if t not in found]
+            if found:
+                break
+        if found:
+            by_word[word]["N"] = found[:MAX_TRANSLATIONS]
+            weight[(word, "N")] = 0
+
+
 def is_reduplicated(text):
     """A word said twice over (バチバチ): a sound or a manner, no deed one can do."""
     half = len(text) // 2
@@ -1269,20 +1314,53 @@ def related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, wei
             gaps.set_aside_[(word, category)] = made
 
 
-def name_readings(wordnet, by_word, weight, gaps, spelling):
-    """WordNet's names that nothing else reads (Atlanta, Hemingway, Princeton) keep
+# link-grammar's lists of given names, places and gods.
+NAME_LISTS = ("entities.given-male.sing", "entities.given-female.sing",
+              "entities.given-bisex.sing", "entities.locations.sing", "entities.national.sing",
+              "entities.gods", "entities.goddesses")
+# A name of those lists: a capital, then small letters (not a code such as "AF").
+LISTED_NAME = re.compile(r"^([A-Z][a-z]+)\.[a-z]$")
+
+
+def listed_names(folder, lemmas):
+    """The one-word names of link-grammar's name lists (William, Susan, Aleppo),
+    but for those that WordNet has as words (Hazel, Bobby) or whose -s is one
+    (Alia: alias), which the lexical analysis would read as the name's plural."""
+    known = set().union(*(lemmas[pos] for pos in WORDNET_POS_CATEGORIES))
+    names = set()
+    for list_name in NAME_LISTS:
+        path = os.path.join(folder, list_name)
+        if os.path.exists(path):
+            with open(path, encoding="utf-8", errors="replace") as words:
+                names.update(m.group(1) for m in map(LISTED_NAME.match, words.read().split())
+                             if m and m.group(1).lower() not in known and
+                             m.group(1).lower() + "s" not in known)
+    return sorted(names)
+
+
+def wordnet_names(wordnet):
+    """The nouns that WordNet writes with a capital (Atlanta, Hemingway, Set)."""
+    return [re.sub(r"\(\w+\)$", "", word)
+            for _, words, _, _ in wordnet_data(wordnet, "noun") for word in words
+            if word[:1].isupper()]
+
+
+def name_readings(names, by_word, weight, gaps, spelling):
+    """Names that nothing else reads (Atlanta, Hemingway, Princeton, William) keep
     their English spelling as a noun; a name spelled as another word ("Set", the
     god) is left to that word. The headword keeps its capital, so that the name
-    goes on counting in a run of capitalised words (John F. Kennedy)."""
-    for _, words, _, _ in wordnet_data(wordnet, "noun"):
-        for written in words:
-            name = re.sub(r"\(\w+\)$", "", written)
-            word = name.lower()
-            if name[:1].isupper() and name.isalpha() and not by_word.get(word) and \
-                    gaps.open(word, "noun"):
-                by_word[word]["N"] = [("=", "N")]
-                weight[(word, "N")] = 0
-                spelling[word] = name
+    goes on counting in a run of capitalised words (John F. Kennedy). Returns
+    the words read."""
+    read = set()
+    for name in names:
+        word = name.lower()
+        if name[:1].isupper() and name.isalpha() and not by_word.get(word) and \
+                gaps.open(word, "noun"):
+            by_word[word]["N"] = [("=", "N")]
+            weight[(word, "N")] = 0
+            spelling[word] = name
+            read.add(word)
+    return read
 
 
 # A word WordNet lacks that an EDICT gloss names alone (toolbar, kerning):
@@ -1650,6 +1728,8 @@ def main():
         weight[(word, category)] = max(weight.get((word, category), 0), len(translations)) + 1000
         spelling.setdefault(word, word)
 
+    # The readings that EDICT's exact glosses and the authored tables give.
+    direct = set(found) | set(preferred)
     merge_multiword_readings(closed, by_word, weight)
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
@@ -1669,13 +1749,17 @@ def main():
     for japanese, _, _, gloss, *_ in edict_glosses:
         glossed[japanese].add(english_headword(gloss).lower())
     related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps)
-    name_readings(wordnet, by_word, weight, gaps, spelling)
+    name_readings(wordnet_names(wordnet), by_word, weight, gaps, spelling)
     unlisted_gloss_readings(edict_glosses, lemmas, exceptions, rule_prefixes(data), by_word,
                             weight, gaps)
 
     derived_adjective_readings(wordnet, by_word, weight, gaps)
     closed_compound_readings(edict_glosses, lemmas, rule_prefixes(data), by_word, weight, gaps)
     marginal_gloss_readings(edict_glosses, lemmas, by_word, weight, gaps)
+    hypernym_readings(wordnet, by_word, weight, gaps, direct)
+    # Last, so that a listed name keeps no word from a reading (Lang).
+    uninflected = name_readings(listed_names(link_grammar, lemmas), by_word, weight, gaps,
+                                spelling)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.
@@ -1724,6 +1808,9 @@ def main():
     unanalysed = {(pos, form) for pos, pairs in exceptions.items() for form, base in pairs
                   if form == base}
     for base, categories in list(by_word.items()):
+        # A listed name has no plural, which could spell a word (Thi: this, Len: lens).
+        if base in uninflected:
+            continue
         for pos, wanted in (("verb", ("VT01", "VI01")), ("noun", ("N",)), ("adj", ("ADJ",))):
             present = [c for c in wanted if c in categories]
             if not present:
