@@ -830,12 +830,8 @@ def same_form_pasts(link_grammar, lemmas, exceptions):
     for form, base in exceptions["verb"]:
         listed[base].append(form)
     pasts = set()
-    folder = os.path.dirname(os.path.normpath(link_grammar))
-    for path in [os.path.join(folder, "4.0.dict")] + sorted(
-            os.path.join(link_grammar, name) for name in os.listdir(link_grammar)):
-        if os.path.isfile(path):
-            with open(path, encoding="utf-8", errors="replace") as words:
-                pasts.update(re.findall(r"(?<![\w'.-])([a-z][a-z-]*)\.[a-z]-d\b", words.read()))
+    for text in link_grammar_texts(link_grammar):
+        pasts.update(re.findall(r"(?<![\w'.-])([a-z][a-z-]*)\.[a-z]-d\b", text))
     pasts.update(base for base, forms in listed.items()
                  if base + base[-1:] + "ing" in forms and all(f.endswith("ing") for f in forms))
     return {verb for verb in pasts
@@ -1543,15 +1539,21 @@ def doubled_spelling(form, base, regular, in_use):
         regular in in_use
 
 
-def link_grammar_vocabulary(folder):
-    """The words that link-grammar's dictionary and word lists spell."""
-    words = set()
+def link_grammar_texts(folder):
+    """The texts of link-grammar's dictionary and of its word lists in FOLDER."""
     parent = os.path.dirname(os.path.normpath(folder))
     for path in [os.path.join(parent, "4.0.dict")] + sorted(
             os.path.join(folder, name) for name in os.listdir(folder)):
         if os.path.isfile(path):
             with open(path, encoding="utf-8", errors="replace") as text:
-                words.update(re.findall(r"(?<![\w'-])[a-z][a-z'-]*", text.read()))
+                yield text.read()
+
+
+def link_grammar_vocabulary(folder):
+    """The words that link-grammar's dictionary and word lists spell."""
+    words = set()
+    for text in link_grammar_texts(folder):
+        words.update(re.findall(r"(?<![\w'-])[a-z][a-z'-]*", text))
     return words
 
 
