@@ -404,12 +404,35 @@ def adverb_of(adjective):
 
 
 def adverbial(text, name):
-    """The adverbial form of an adjective's translation (美しい: 美しく, 静か: 静かに)."""
+    """The adverbial form of an adjective's translation (美しい: 美しく, 静か: 静かに,
+    喜びのない: 喜びなく)."""
+    if name == "ADJ" and text.endswith("のない") and len(text) > 3:
+        return (text[:-3] + "なく", "ADV")
     if name == "ADJ" and text.endswith("い"):
         return (text[:-1] + "く", "ADV")
     if name in ("NAna", "NAno"):
         return (text + "に", "ADV")
     return None
+
+
+def adverb_readings(adverbs, adjectives, by_word, weight, unread_only=False):
+    """An adverb in -ly that the lexicon lacks takes the adverbial forms of the
+    translations of its adjective, one of adjectives (word -> readings). With
+    unread_only, only an adverb with no reading at all, and not from a noun
+    taking の, whose に makes no adverb (stylistically: スタイルに)."""
+    for word, categories in list(adjectives.items()):
+        if "ADJ" not in categories or " " in word:
+            continue
+        adverb = adverb_of(word)
+        if adverb not in adverbs or "ADV" in by_word.get(adverb, {}) or \
+                unread_only and by_word.get(adverb):
+            continue
+        translations = [adverbial(text, name) for text, name in categories["ADJ"]
+                        if not (unread_only and name == "NAno")]
+        translations = [t for t in translations if t]
+        if translations:
+            by_word[adverb]["ADV"] = translations
+            weight[(adverb, "ADV")] = 0
 
 
 def case_slots(frames, transitive):
@@ -1686,20 +1709,9 @@ def main():
         by_word[word][category] = [t for t, _ in ranked]
         weight[(word, category)] = sum(1 for rank in translations.values() if not rank[0])
 
-    # An adverb in -ly that the lexicon lacks takes the adverbial forms of its
-    # adjective's translations; link-grammar's lists add the adverbs that
-    # WordNet lacks (recursively).
+    # link-grammar's lists add the adverbs that WordNet lacks (recursively).
     adverbs = lemmas["adv"] | read_adverbs(link_grammar)
-    for word, categories in list(by_word.items()):
-        if "ADJ" not in categories or " " in word:
-            continue
-        adverb = adverb_of(word)
-        if adverb in adverbs and "ADV" not in by_word.get(adverb, {}):
-            translations = [adverbial(text, name) for text, name in categories["ADJ"]]
-            translations = [t for t in translations if t]
-            if translations:
-                by_word[adverb]["ADV"] = translations
-                weight[(adverb, "ADV")] = 0
+    adverb_readings(adverbs, by_word, by_word, weight)
 
     # The preferred translations go first, in the table's order; a reading
     # the lexicon lacks is made, and counts as common.
@@ -1736,7 +1748,12 @@ def main():
     gaps = ReadingGaps(wordnet, by_word, set(w.lower() for w in closed), exceptions)
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
     glossed_verbs = {word for word, readings in by_word.items() if "VT01" in readings}
+    glossed_adjectives = {word for word, readings in by_word.items() if "ADJ" in readings}
     synonym_readings(wordnet, by_word, weight, gaps)
+    # Adjectives read through their synonyms, which say too little to lend
+    # their adverbs a reading (contiguous: 早急).
+    borrowed_adjectives = {word for word, readings in by_word.items()
+                           if "ADJ" in readings} - glossed_adjectives
     verb_exceptions = collections.defaultdict(list)
     for form, base in exceptions["verb"]:
         verb_exceptions[form].append(base)
@@ -1759,6 +1776,11 @@ def main():
     closed_compound_readings(edict_glosses, lemmas, rule_prefixes(data), by_word, weight, gaps)
     marginal_gloss_readings(edict_glosses, lemmas, by_word, weight, gaps)
     hypernym_readings(wordnet, by_word, weight, gaps, direct)
+    # The adjectives read since lend their adverbs what they read, where
+    # nothing else reads the adverb (unmusically: 非音楽的に).
+    adverb_readings(adverbs, {word: readings for word, readings in by_word.items()
+                              if word not in borrowed_adjectives}, by_word, weight,
+                    unread_only=True)
     # Last, so that a listed name keeps no word from a reading (Lang).
     uninflected = name_readings(listed_names(link_grammar, lemmas), by_word, weight, gaps,
                                 spelling)

@@ -117,5 +117,26 @@ class ListedNameReadingsTest(unittest.TestCase):
         self.assertEqual(by_word["will"], {"VT01": [("望む", "VCm")]})
 
 
+class AdverbReadingsTest(unittest.TestCase):
+    def test_an_unread_adverb_takes_its_adjectives_adverbial_forms_but_no_noun_with_no(self):
+        by_word = collections.defaultdict(dict)
+        by_word["joyless"]["ADJ"] = [("喜びのない", "ADJ")]
+        by_word["unmusical"]["ADJ"] = [("非音楽的", "NAna"), ("スタイル", "NAno")]
+        by_word["stylistic"]["ADJ"] = [("スタイル", "NAno")]
+        by_word["mortal"]["ADJ"] = [("致命的", "NAna")]
+        by_word["mortally"]["N"] = [("致命", "N")]
+        adverbs = {"joylessly", "unmusically", "stylistically", "mortally"}
+        weight = {}
+        generator.adverb_readings(adverbs, by_word, by_word, weight, unread_only=True)
+        self.assertEqual(by_word["joylessly"], {"ADV": [("喜びなく", "ADV")]})
+        self.assertEqual(by_word["unmusically"], {"ADV": [("非音楽的に", "ADV")]})
+        self.assertNotIn("stylistically", by_word)
+        # A word that reads already keeps its own reading.
+        self.assertEqual(by_word["mortally"], {"N": [("致命", "N")]})
+        # Without unread_only, an adverb lacking only its adverb reading takes one.
+        generator.adverb_readings(adverbs, by_word, by_word, weight)
+        self.assertEqual(by_word["mortally"]["ADV"], [("致命的に", "ADV")])
+
+
 if __name__ == "__main__":
     unittest.main()
