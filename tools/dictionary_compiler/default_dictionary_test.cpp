@@ -171,10 +171,10 @@ TEST(DefaultDictionary, FormsListedAsTheirOwnBasesAreNoRegularForms) {
 TEST(DefaultDictionary, WordsNoExactGlossNamesHaveReadings) {
     CompiledDictionaryFile file(kDefaultDictionary, CompiledDictVersion::V50);
     const CommonWord words[] = {
-        {"oblivious", "ADJ", "NAna", "忘れがち"},           // "oblivious of"
-        {"fearful", "ADJ", "NAno", "びくびく"},             // "being fearful"
-        {"upgraded", "VT01", "Vsu", "グレードアップする"},  // a suru noun, then its past
-        {"resulted", "VI01", "VCr", "成る"},  // "to result in": the noun keeps "result"
+        {"oblivious", "ADJ", "NAna", "忘れがち"},   // "oblivious of"
+        {"fearful", "ADJ", "NAno", "びくびく"},     // "being fearful"
+        {"rebooted", "VT01", "Vsu", "再起動する"},  // a suru noun, then its past
+        {"resulted", "VI01", "VCr", "成る"},        // "to result in": the noun keeps "result"
         {"experimented", "VI01", "Vsu", "実験する"},
         {"biographical", "ADJ", "NAno", "伝記"},  // the noun it pertains to
         {"grandparents", "N", "N", "祖父母"},     // a plural gloss, then the plural

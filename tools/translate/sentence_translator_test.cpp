@@ -673,7 +673,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
          "プログラムが止まったのでファイルを開きます。"},
         {"If set, this will replace the value.", "設定すると、これが値を置き換えます。"},
         {"Fill the shadow if set", "設定すると影を塗りつぶす"},
-        {"Jump if longer", "長ければ跳ねる"},
+        {"Jump if longer", "長ければジャンプ"},
         {"If the file is large, close the window.", "ファイルが大きければ、ウィンドウを閉じます。"},
     });
 }
