@@ -793,6 +793,18 @@ class ReadingGaps:
                    if any(c in readings for c in categories))
 
 
+def keep_best_rank(found, key, result, rank):
+    """Keeps RESULT under KEY with the best (lowest) rank any source gives it."""
+    slot = found[key]
+    if result not in slot or rank < slot[result]:
+        slot[result] = rank
+
+
+def ranked_translations(translations):
+    """Translations by their rank, best first, as many as an entry keeps."""
+    return [t for t, _ in sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]]
+
+
 def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps):
     """Readings for WordNet words that no exact gloss reached, from glosses that
     name them loosely. Words with a reading of that part of speech keep it alone;
@@ -831,15 +843,13 @@ def near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, 
                     continue
                 rank = (not common, any(t in MARKED for t in tags),
                         KATAKANA.match(result[0]) is not None, sense, order, len(reading))
-                slot = found[(word, category)]
-                if result not in slot or rank < slot[result]:
-                    slot[result] = rank
+                keep_best_rank(found, (word, category), result, rank)
     for (word, category), translations in found.items():
-        ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
+        ranked = ranked_translations(translations)
         if category in WORDNET_POS_CATEGORIES["verb"] and not gaps.open(word, "verb"):
-            gaps.set_aside_[(word, category)] = [t for t, _ in ranked]
+            gaps.set_aside_[(word, category)] = ranked
             continue
-        by_word[word][category] = [t for t, _ in ranked]
+        by_word[word][category] = ranked
         weight[(word, category)] = 0
 
 
@@ -1439,12 +1449,9 @@ def unlisted_gloss_readings(edict_glosses, lemmas, exceptions, prefixes, by_word
             if result is None or FULL_WIDTH_LATIN.search(result[0]):
                 continue
             rank = (not common, any(t in MARKED for t in tags), sense, order, len(reading))
-            slot = found[(word, category)]
-            if result not in slot or rank < slot[result]:
-                slot[result] = rank
+            keep_best_rank(found, (word, category), result, rank)
     for (word, category), translations in found.items():
-        ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
-        by_word[word][category] = [t for t, _ in ranked]
+        by_word[word][category] = ranked_translations(translations)
         weight[(word, category)] = 0
 
 
@@ -1523,12 +1530,9 @@ def marginal_gloss_readings(edict_glosses, lemmas, by_word, weight, gaps):
             if result is None:
                 continue
             rank = (not common, any(t in MARKED for t in tags), sense, order, len(reading))
-            slot = found[(word, CATEGORY[pos])]
-            if result not in slot or rank < slot[result]:
-                slot[result] = rank
+            keep_best_rank(found, (word, CATEGORY[pos]), result, rank)
     for (word, category), translations in found.items():
-        ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
-        by_word[word][category] = [t for t, _ in ranked]
+        by_word[word][category] = ranked_translations(translations)
         weight[(word, category)] = 0
 
 
@@ -1645,9 +1649,7 @@ def edict_readings(edict_glosses, lemmas, transitive, intransitive):
         rank = (not common, any(t in MARKED for t in tags), KATAKANA.match(result[0]) is not None,
                 capitalised and key in lemmas[pos], sense, order, -occurrences, -senses,
                 narrowness, len(reading))
-        slot = found[(word.lower(), category)]
-        if result not in slot or rank < slot[result]:
-            slot[result] = rank
+        keep_best_rank(found, (word.lower(), category), result, rank)
         # Keep the spelling that WordNet gives (lower case unless a name).
         spelling.setdefault(word.lower(), word if word[0].isupper() and key not in lemmas[pos]
                             else word.lower())
@@ -1705,8 +1707,7 @@ def main():
     by_word = collections.defaultdict(dict)
     weight = {}
     for (word, category), translations in found.items():
-        ranked = sorted(translations.items(), key=lambda item: item[1])[:MAX_TRANSLATIONS]
-        by_word[word][category] = [t for t, _ in ranked]
+        by_word[word][category] = ranked_translations(translations)
         weight[(word, category)] = sum(1 for rank in translations.values() if not rank[0])
 
     # link-grammar's lists add the adverbs that WordNet lacks (recursively).
