@@ -147,9 +147,7 @@ def glossed_phrases(edict_glosses, phrases):
             continue
         rank = (not common, any(t in dictionary.MARKED for t in tags), sense, order)
         for phrase in targets:
-            slot = found[(phrase, "N")]
-            if result not in slot or rank < slot[result]:
-                slot[result] = rank
+            dictionary.keep_best_rank(found, (phrase, "N"), result, rank)
     return found
 
 
@@ -274,7 +272,7 @@ def main():
         indexes = pairs_of.get(word, [])
         if len(indexes) < MIN_PAIRS:
             continue
-        ranked = [t for t, _ in sorted(translations.items(), key=lambda item: item[1])]
+        ranked = ranked_translations(found, (word, category))
         own = list(ranked)
         ranked += [t for t in passive_translations(word, category, found, authored)
                    if t not in ranked]

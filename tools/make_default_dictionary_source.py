@@ -1770,11 +1770,11 @@ def main():
         glossed[japanese].add(english_headword(gloss).lower())
     related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps)
     name_readings(wordnet_names(wordnet), by_word, weight, gaps, spelling)
-    unlisted_gloss_readings(edict_glosses, lemmas, exceptions, rule_prefixes(data), by_word,
-                            weight, gaps)
+    prefixes = rule_prefixes(data)
+    unlisted_gloss_readings(edict_glosses, lemmas, exceptions, prefixes, by_word, weight, gaps)
 
     derived_adjective_readings(wordnet, by_word, weight, gaps)
-    closed_compound_readings(edict_glosses, lemmas, rule_prefixes(data), by_word, weight, gaps)
+    closed_compound_readings(edict_glosses, lemmas, prefixes, by_word, weight, gaps)
     marginal_gloss_readings(edict_glosses, lemmas, by_word, weight, gaps)
     hypernym_readings(wordnet, by_word, weight, gaps, direct)
     # The adjectives read since lend their adverbs what they read, where

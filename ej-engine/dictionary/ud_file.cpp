@@ -270,10 +270,6 @@ void UDFile_EX_50::InitialSubstringIterator::Next() {
     } while (!AtEnd() && position_->id == id);
 }
 
-void UDFile_EX_50::InitialSubstringIterator::Current(UDEntryInOSS_EX& out) const {
-    file_->CopyValidEntry(position_->id, out);
-}
-
 std::shared_ptr<const UDEntryInOSS_EX> UDFile_EX_50::InitialSubstringIterator::Group() const {
     return file_->SharedValidEntry(position_->id);
 }

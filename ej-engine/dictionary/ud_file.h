@@ -78,7 +78,6 @@ class UDFile_EX_50 {
             : file_(&file), position_(std::move(position)), word_(std::move(word)) {}
         bool AtEnd() const;
         void Next();
-        void Current(UDEntryInOSS_EX& out) const;
         // The current entry, shared (see SharedValidEntry).
         std::shared_ptr<const UDEntryInOSS_EX> Group() const;
         bool SameAs(const InitialSubstringIterator& other) const {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
+#include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/euc_char_classes.h"
 #include "je-engine/analysis/surface_mismatch.h"
 #include "je-engine/analysis/unknown_categories.h"
@@ -31,14 +32,10 @@ bool MixedText(std::string_view text) {
 }
 
 // char_class (ch) == kClassKatakana: asked of every word's surface, so inline.
-bool KatakanaClass(std::uint16_t ch) {
-    return (ch >> 8) == 0xA5 || ch == 0xA1B1 || ch == 0xA1B2 || ch == 0xA1BC;  // ヽ ヾ ー
-}
-
 bool AllKatakana(std::string_view text) {
     if (text.empty()) return false;
     for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
-        if (!KatakanaClass(EucCode(text, at))) return false;
+        if (CharClassOf(EucCode(text, at), NoKanjiNumerals) != kClassKatakana) return false;
     }
     return true;
 }
@@ -408,8 +405,9 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts
 }
 
 bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts& lf) const {
-    // Only a suffix or an unknown word on the left can refuse the link.
-    if ((!lf.suffix && !lf.unknown) || !lf.mixed) return true;
+    // Only a suffix or an unknown word of mixed text on the left can refuse
+    // the link (the facts mark only those as mixed).
+    if (!lf.mixed) return true;
     const SourceWord& x = lattice_[left];
     const SourceWord& w = lattice_[right];
     const std::string_view xc = x.category;
