@@ -249,4 +249,10 @@ std::string RelatedHeadword(const JapaneseTreeNode& node) {
     return principal.GetEntry().GetText();
 }
 
+std::size_t CountJapaneseNodes(const JapaneseTreeNode& root) {
+    std::size_t count = 0;
+    for (const JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) ++count;
+    return count;
+}
+
 }  // namespace ej

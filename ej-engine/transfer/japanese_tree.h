@@ -114,6 +114,9 @@ void ClearJapaneseNode(JapaneseTreeNode& node);
 // sibling of the nearest ancestor below `root` that has one; null at the end.
 JapaneseTreeNode* NextInPreOrder(const JapaneseTreeNode* node, const JapaneseTreeNode* root);
 
+// The nodes of the tree below and with `root`.
+std::size_t CountJapaneseNodes(const JapaneseTreeNode& root);
+
 // Japanese class names; category names are with the category classes.
 std::string_view JapaneseClassName(std::uint32_t jcategory);
 std::optional<std::uint32_t> FindJapaneseClass(std::string_view name);

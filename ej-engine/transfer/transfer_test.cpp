@@ -101,9 +101,9 @@ TEST_F(TransferTest, ARuleThatMatchesWhatItInsertsEnds) {
     insertNoun.resolved = RequiredCategory("N");
     rule.slots.push_back({0, 0, {isNoun, insertNoun}});
     VocabularySet vocabulary;
-    TreeRuleMatcher(*tree, rule, TestTables(), vocabulary, false).MatchRule();
-    std::size_t nodes = 0;
-    for (const JapaneseTreeNode* n = tree.get(); n; n = NextInPreOrder(n, tree.get())) ++nodes;
+    EXPECT_TRUE(TreeRuleMatcher(*tree, rule, TestTables(), vocabulary, false)
+                    .MatchRule(CountJapaneseNodes(*tree)));
+    const std::size_t nodes = CountJapaneseNodes(*tree);
     EXPECT_GT(nodes, 2u);
     EXPECT_LT(nodes, 200u);
 }

@@ -279,14 +279,12 @@ bool TreeRuleMatcher::SpanEnd(JapaneseTreeNode& node) {
     return false;
 }
 
-void TreeRuleMatcher::MatchRule() {
+bool TreeRuleMatcher::MatchRule(std::size_t nodeCount) {
     // The walk visits the nodes a rule inserts, so a rule that inserts what it
     // matches (a damaged table) would never end: it applies at most a few times
     // for each node the tree had.
-    std::size_t budget = 64;
-    for (const JapaneseTreeNode* node = &root_; node; node = NextInPreOrder(node, &root_)) {
-        budget += 4;
-    }
+    const std::size_t limit = 64 + 4 * nodeCount;
+    std::size_t budget = limit;
     for (JapaneseTreeNode* start = &root_; start && budget > 0;
          start = NextInPreOrder(start, &root_)) {
         skipFlag_ = true;
@@ -308,6 +306,7 @@ void TreeRuleMatcher::MatchRule() {
             }
         }
     }
+    return budget != limit;
 }
 
 void TreeRuleMatcher::ApplyRuleActions() {

@@ -25,8 +25,9 @@ class TreeRuleMatcher : public SlotSearch {
           vocabulary_(vocabulary),
           showGlom_(showGlom) {}
 
-    // Walks the whole tree once, applying the actions at every match.
-    void MatchRule();
+    // Walks the whole tree once, applying the actions at every match, at most
+    // a few times for each of the tree's `nodeCount` nodes; true when any applied.
+    bool MatchRule(std::size_t nodeCount);
 
     // One condition on one node.
     bool TestCondition(JapaneseTreeNode& node, const TreeRuleItem& item);

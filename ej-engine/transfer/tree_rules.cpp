@@ -18,12 +18,17 @@ std::size_t ApplyTreeRules(JapaneseTreeNode& root, const TransferTables& tables,
     const std::size_t end = TreeHasNumberCategory(root) ? rules.size() : tables.GeneralRuleCount();
     VocabularySet vocabulary;
     BuildVocabularySet(root, tables, vocabulary);
+    // Counted again only after a rule has applied, since only that changes the tree.
+    std::size_t nodeCount = CountJapaneseNodes(root);
     std::size_t index = 0;
     for (; index < end; ++index) {
         const TreeRule& rule = rules[index];
         if (fragment && rule.slots.size() > 1) continue;
         if (!VocabularyAllows(rule, vocabulary) || !RuleOptionsHold(rule, options)) continue;
-        TreeRuleMatcher(root, rule, tables, vocabulary, options.showGlom).MatchRule();
+        if (TreeRuleMatcher(root, rule, tables, vocabulary, options.showGlom)
+                .MatchRule(nodeCount)) {
+            nodeCount = CountJapaneseNodes(root);
+        }
     }
     return index;
 }
