@@ -162,8 +162,19 @@ class IconvCache {
     // The descriptor for the table in the given direction, reset to its initial
     // state; invalid() when iconv does not know the table.
     iconv_t get(const char* table, Direction direction) {
+        const iconv_t handle = open(table, direction);
+        return handle == Iconv::invalid() ? handle : reset(handle);
+    }
+
+    // Whether iconv knows the table; cheaper than get(), which also resets.
+    bool knows(const char* table, Direction direction) {
+        return open(table, direction) != Iconv::invalid();
+    }
+
+  private:
+    iconv_t open(const char* table, Direction direction) {
         for (const Entry& e : entries_) {
-            if (e.table == table && e.direction == direction) return reset(e.converter.get());
+            if (e.table == table && e.direction == direction) return e.converter.get();
         }
         iconv_t handle = direction == Direction::Decode ? iconv_open(kUnitEncoding, table)
                                                         : iconv_open(table, kUnitEncoding);
@@ -172,7 +183,6 @@ class IconvCache {
         return handle;
     }
 
-  private:
     static iconv_t reset(iconv_t handle) {
         iconv(handle, nullptr, nullptr, nullptr, nullptr);
         return handle;
@@ -446,9 +456,66 @@ Status iso2022ToSjis(const char* text, size_t length, bool strict, std::string& 
     return Status::Ok;
 }
 
+// Well-formed UTF-8 is decoded here: iconv's set-up costs more than the
+// work on a short text. Anything else goes to iconv, which knows how each
+// malformed sequence is replaced. nullopt when the text is not well-formed
+// (nothing written then).
+size_t wellFormedUtf8Length(const unsigned char* p, size_t left) {
+    const unsigned char lead = p[0];
+    const size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    if (size == 0 || lead > 0xF4 || size > left) return 0;
+    for (size_t i = 1; i < size; ++i)
+        if ((p[i] & 0xC0) != 0x80) return 0;
+    // Overlong forms, surrogates and code points past U+10FFFF.
+    if (size == 3 && ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] >= 0xA0))) return 0;
+    if (size == 4 && ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] >= 0x90))) return 0;
+    return size;
+}
+
+std::optional<Status> decodeWellFormedUtf8(const char* text, size_t length, Sink& out) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text);
+    for (size_t at = 0; at < length;) {
+        if (bytes[at] < 0x80) {
+            ++at;
+            continue;
+        }
+        const size_t size = wellFormedUtf8Length(bytes + at, length - at);
+        if (size == 0) return std::nullopt;
+        at += size;
+    }
+    char16_t units[256];
+    size_t filled = 0;
+    for (size_t at = 0; at < length;) {
+        if (filled + 2 > std::size(units)) {
+            if (!out.put(units, filled * sizeof(char16_t))) return Status::InsufficientBuffer;
+            filled = 0;
+        }
+        const unsigned char lead = bytes[at];
+        if (lead < 0x80) {
+            units[filled++] = lead;
+            ++at;
+            continue;
+        }
+        const size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        char32_t code = lead & (0x7F >> size);
+        for (size_t i = 1; i < size; ++i) code = code << 6 | (bytes[at + i] & 0x3F);
+        if (code >= 0x10000) {
+            units[filled++] = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+            units[filled++] = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+        } else {
+            units[filled++] = static_cast<char16_t>(code);
+        }
+        at += size;
+    }
+    if (!out.put(units, filled * sizeof(char16_t))) return Status::InsufficientBuffer;
+    return Status::Ok;
+}
+
 Status decode(const CodePage& cp, const char* text, size_t length, bool strict, Sink& out) {
     switch (cp.scheme) {
         case Scheme::Iconv:
+            if (cp.number == CP_UTF8)
+                if (std::optional<Status> s = decodeWellFormedUtf8(text, length, out)) return *s;
             return decodeIconv(cp, text, length, strict, out);
         case Scheme::Utf16Little:
         case Scheme::Utf16Big:
@@ -733,10 +800,50 @@ Status encodeIso2022(UINT codePage, const char16_t* text, size_t count,
     return writer.finish() ? Status::Ok : Status::InsufficientBuffer;
 }
 
+// UTF-16 without lone surrogates is encoded here; the rest goes to iconv and
+// the fallback, as for every other table. nullopt when the text has a lone
+// surrogate (nothing written then).
+std::optional<Status> encodeWellFormedUtf8(const char16_t* text, size_t count, Sink& out) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!isSurrogate(text[i])) continue;
+        if (!isPairAt(text + i, count - i)) return std::nullopt;
+        ++i;
+    }
+    char bytes[512];
+    size_t filled = 0;
+    for (size_t i = 0; i < count; ++i) {
+        if (filled + 4 > std::size(bytes)) {
+            if (!out.put(bytes, filled)) return Status::InsufficientBuffer;
+            filled = 0;
+        }
+        char32_t code = text[i];
+        if (isSurrogate(text[i])) code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
+        if (code < 0x80) {
+            bytes[filled++] = static_cast<char>(code);
+        } else if (code < 0x800) {
+            bytes[filled++] = static_cast<char>(0xC0 | code >> 6);
+            bytes[filled++] = static_cast<char>(0x80 | (code & 0x3F));
+        } else if (code < 0x10000) {
+            bytes[filled++] = static_cast<char>(0xE0 | code >> 12);
+            bytes[filled++] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            bytes[filled++] = static_cast<char>(0x80 | (code & 0x3F));
+        } else {
+            bytes[filled++] = static_cast<char>(0xF0 | code >> 18);
+            bytes[filled++] = static_cast<char>(0x80 | (code >> 12 & 0x3F));
+            bytes[filled++] = static_cast<char>(0x80 | (code >> 6 & 0x3F));
+            bytes[filled++] = static_cast<char>(0x80 | (code & 0x3F));
+        }
+    }
+    if (!out.put(bytes, filled)) return Status::InsufficientBuffer;
+    return Status::Ok;
+}
+
 Status encode(const CodePage& cp, const char16_t* text, size_t count, const EncodeOptions& options,
               Sink& out, bool& usedDefault) {
     switch (cp.scheme) {
         case Scheme::Iconv:
+            if (cp.number == CP_UTF8)
+                if (std::optional<Status> s = encodeWellFormedUtf8(text, count, out)) return *s;
             return encodeIconv(cp, text, count, options, out, usedDefault);
         case Scheme::Utf16Little:
         case Scheme::Utf16Big:
@@ -840,7 +947,7 @@ BOOL IsValidCodePage(UINT CodePage) {
     const ::CodePage* cp = findCodePage(CodePage);
     if (cp == nullptr) return FALSE;
     if (cp->scheme != Scheme::Iconv) return TRUE;
-    return iconvCache().get(cp->iconvName, Direction::Decode) != Iconv::invalid() ? TRUE : FALSE;
+    return iconvCache().knows(cp->iconvName, Direction::Decode) ? TRUE : FALSE;
 }
 
 int MultiByteToWideChar(UINT CodePage, DWORD dwFlags, LPCSTR lpMultiByteStr, int cbMultiByte,

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <random>
 #include <thread>
 #include <vector>
 
@@ -202,6 +203,45 @@ TEST(CodePageCorpus, Utf8AndUtf16FormsMatchTheIconvCommand) {
     EXPECT_EQ(encode(1201, text), *iconvCommand("UTF-8", "UTF-16BE", utf8));
     EXPECT_EQ(Utf8ToUtf16(utf8), text);
     EXPECT_EQ(decode(1201, encode(1201, text)), text);
+}
+
+// Well-formed UTF-8 takes a path of its own: it must agree with iconv on every
+// kind of code point, across its internal chunks, and in the size-only call.
+TEST(CodePageUtf8, WellFormedTextMatchesIconvDirectly) {
+    const char32_t edges[] = {0x01,   0x7F,   0x80,    0x7FF,   0x800,   0xD7FF,   0xE000,
+                              0xFFFD, 0xFFFF, 0x10000, 0x1F600, 0xFFFFF, 0x10FFFF, 0x3042};
+    std::mt19937 random(7);
+    for (int round = 0; round < 300; ++round) {
+        std::u16string text;
+        const int length = static_cast<int>(random() % (round % 10 == 0 ? 700 : 20));
+        for (int i = 0; i < length; ++i) {
+            char32_t code = edges[random() % std::size(edges)];
+            if (random() % 3 == 0) code = 0x20 + random() % 0x5F;
+            if (code >= 0x10000) {
+                text += static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+                text += static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+            } else {
+                text += static_cast<char16_t>(code);
+            }
+        }
+        SCOPED_TRACE(round);
+        const std::string utf16le(reinterpret_cast<const char*>(text.data()), text.size() * 2);
+        const std::optional<std::string> utf8 = iconvBytes("UTF-16LE", "UTF-8", utf16le);
+        ASSERT_TRUE(utf8.has_value());
+        EXPECT_EQ(Utf16ToUtf8(text, InvalidText::Strict), *utf8);
+        EXPECT_EQ(Utf8ToUtf16(*utf8, InvalidText::Strict), text);
+        if (text.empty()) continue;
+        const int units = static_cast<int>(text.size());
+        const int bytes = static_cast<int>(utf8->size());
+        EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, utf8->data(), bytes, nullptr, 0), units);
+        EXPECT_EQ(WideCharToMultiByte(CP_UTF8, 0, text.data(), units, nullptr, 0, nullptr, nullptr),
+                  bytes);
+        if (units < 2) continue;  // a zero-sized buffer asks for the size
+        std::u16string small(static_cast<size_t>(units - 1), u'\0');
+        SetLastError(0);
+        EXPECT_EQ(MultiByteToWideChar(CP_UTF8, 0, utf8->data(), bytes, small.data(), units - 1), 0);
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INSUFFICIENT_BUFFER));
+    }
 }
 
 // Where Microsoft's table differs from plain Shift-JIS.
@@ -401,7 +441,14 @@ TEST(CodePageConversion, MalformedInput) {
          u"\u30FB"
          "a"},
         {65001, "a\xC3", u"a\uFFFD"},
-        {65001, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},  // an encoded surrogate
+        {65001, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
+        {65001, "\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong
+        {65001, "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
+        {65001,
+         "\xE3\x81"
+         "A",
+         u"\uFFFD\uFFFD"
+         "A"},  // cut short
         {1200, std::string("a\0b", 3), u"a\uFFFD"},
         {50220, "\x1B$Bx", u"\u30FB"},   // a kanji cut in half
         {50220, "\x1B$Z", u"\u30FB$Z"},  // unknown escape sequence
