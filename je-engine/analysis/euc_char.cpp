@@ -83,4 +83,30 @@ bool WildcardMatch(std::string_view text, std::string_view pattern) {
     }
 }
 
+WildcardPattern::WildcardPattern(std::string_view pattern) : pattern_(pattern) {
+    const std::size_t wild = pattern.find_first_of("*?");
+    if (wild == std::string_view::npos) return;
+    kind_ = Kind::Wildcard;
+    if (wild + 1 != pattern.size() || pattern[wild] != '*') return;
+    // The bytes before the '*' must be whole characters: a lead byte there
+    // would pair with the '*' in WildcardMatch.
+    for (std::size_t at = 0; at < wild; at += CharBytes(pattern, at)) {
+        if (static_cast<std::uint8_t>(pattern[at]) >= 0x80 && at + 1 >= wild) return;
+    }
+    kind_ = Kind::Prefix;
+    prefix_ = wild;
+}
+
+bool WildcardPattern::Matches(std::string_view text) const {
+    switch (kind_) {
+        case Kind::Exact:
+            return text == pattern_;
+        case Kind::Prefix:
+            return text.starts_with(pattern_.substr(0, prefix_));
+        case Kind::Wildcard:
+            break;
+    }
+    return WildcardMatch(text, pattern_);
+}
+
 }  // namespace je

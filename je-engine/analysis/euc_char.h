@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -68,5 +69,37 @@ bool IsKatakanaChar(std::uint16_t ch);
 // The engine's wildcard match: '*' any run of characters, '?' one character;
 // two-byte characters count as one.
 bool WildcardMatch(std::string_view text, std::string_view pattern);
+
+// A wildcard pattern read once for many texts: a pattern without wildcards,
+// or whose only '*' ends it, is decided by comparing bytes; the others by
+// WildcardMatch.
+class WildcardPattern {
+  public:
+    WildcardPattern() = default;
+    explicit WildcardPattern(std::string_view pattern);
+    bool Matches(std::string_view text) const;
+    // The same for a NUL-terminated field of N bytes, without measuring the
+    // field where the bytes decide.
+    template <std::size_t N>
+    bool MatchesField(const char (&field)[N]) const {
+        switch (kind_) {
+            case Kind::Exact:
+                return pattern_.size() < N &&
+                       std::memcmp(field, pattern_.data(), pattern_.size()) == 0 &&
+                       field[pattern_.size()] == '\0';
+            case Kind::Prefix:
+                return prefix_ < N && std::memcmp(field, pattern_.data(), prefix_) == 0;
+            case Kind::Wildcard:
+                break;
+        }
+        return WildcardMatch(std::string_view(field, strnlen(field, N)), pattern_);
+    }
+
+  private:
+    enum class Kind : std::uint8_t { Exact, Prefix, Wildcard };
+    std::string_view pattern_;
+    Kind kind_ = Kind::Exact;
+    std::size_t prefix_ = 0;  // bytes before the closing '*' of a Prefix
+};
 
 }  // namespace je
