@@ -318,7 +318,16 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
     return true;
 }
 
-const std::vector<PlaceNameDictionary::KeyAt>* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
+bool PlaceNameDictionary::KeyRun::MayMatch(std::string_view key) const {
+    // A key that matches is the character alone, the character and 市 or 町
+    // left out, or shares the second character.
+    if (single || cityStem) return true;
+    if (key.size() < 4) return false;
+    const auto low = static_cast<std::uint8_t>(key[3]);
+    return (seconds[low >> 6] >> (low & 63) & 1) != 0;
+}
+
+const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
     if (runOfFirst_.empty()) {
         runOfFirst_.assign(0x10000, kNoRun);
         // Keys point into the blocks: their buffers must stay where they are.
@@ -330,7 +339,7 @@ const std::vector<PlaceNameDictionary::KeyAt>* PlaceNameDictionary::KeysBeginnin
     Position at;
     if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, at))
         return nullptr;
-    std::vector<KeyAt> keys;
+    KeyRun run;
     while (at.block < blockCount_) {
         if (!jpdb_load_block(at.block)) return nullptr;
         if (at.entry >= entryCount_) {
@@ -342,19 +351,27 @@ const std::vector<PlaceNameDictionary::KeyAt>* PlaceNameDictionary::KeysBeginnin
         const std::string_view key = EntryKey(entry);
         if (key.empty()) continue;  // a search steps over it
         if (!key.starts_with(head)) break;
-        keys.push_back(
+        run.keys.push_back(
             {key, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
+        if (key.size() < 4 || key.size() % 2 != 0) {
+            run.single = true;
+            continue;
+        }
+        const std::uint16_t second = Code(key, 2);
+        run.cityStem = run.cityStem || (key.size() == 4 && (second == kCity || second == kTown));
+        const auto low = static_cast<std::uint8_t>(second & 0xFF);
+        run.seconds[low >> 6] |= std::uint64_t{1} << (low & 63);
     }
     runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
-    keyRuns_.push_back(std::move(keys));
+    keyRuns_.push_back(std::move(run));
     return &keyRuns_.back();
 }
 
 void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::string_view text) {
     if (key.size() < 2 || !jpdb_has_first(Code(key, 0))) return;
-    const std::vector<KeyAt>* run = KeysBeginning(Code(key, 0));
-    if (!run) return;
-    const std::vector<KeyAt>& keys = *run;
+    const KeyRun* run = KeysBeginning(Code(key, 0));
+    if (!run || !run->MayMatch(key)) return;
+    const std::vector<KeyAt>& keys = run->keys;
     const bool hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
             if (Code(key, i) == kDigitPlaceholder) return true;
@@ -459,27 +476,49 @@ bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
     return (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
 }
 
+bool PlaceNameDictionary::SearchMayFind(std::string_view head) {
+    if (head.size() < 2 || !jpdb_has_first(Code(head, 0))) return false;
+    const KeyRun* run = KeysBeginning(Code(head, 0));
+    return run && run->MayMatch(head);
+}
+
 int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
     matches_.clear();
     if (!IsOpen()) return 0;
     text = text.substr(0, text.size() & ~std::size_t{1});
     // Most characters begin no key: the searches would all end at once.
     if (!jpdb_may_begin(text)) return 0;
+    // A search's key is the rest of the sentence: it is written out only
+    // when its first two characters can begin a match.
+    std::string head;
+    for (std::size_t i = 0; i + 1 < text.size() && i < 4; i += 2)
+        Put(head, KanaRead(Code(text, i)));
     std::string& copy = keyText_;  // its room kept from lookup to lookup
-    copy.clear();
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) Put(copy, KanaRead(Code(text, i)));
-    jpdb_search(copy, Mode::Plain, text);
+    if (SearchMayFind(head)) {
+        copy.clear();
+        for (std::size_t i = 0; i + 1 < text.size(); i += 2) Put(copy, KanaRead(Code(text, i)));
+        jpdb_search(copy, Mode::Plain, text);
+    }
     if (text.size() >= 6) {
-        copy.assign(text);
+        // "つ" between kanji read as "ツ" (a "ツ" is no kanji, so the test
+        // reads the text as it stands).
+        const auto tsu = [&](std::size_t i) {
+            return Code(text, i) == 0xA4C4 && Kanji(text, i - 2) && Kanji(text, i + 2);
+        };
         bool replaced = false;
-        for (std::size_t i = 2; i + 3 < copy.size(); i += 2) {
-            if (Code(copy, i) == 0xA4C4 && Kanji(copy, i - 2) && Kanji(copy, i + 2)) {
-                copy[i + 1] = static_cast<char>(0xC4);
-                copy[i] = static_cast<char>(0xA5);
-                replaced = true;
+        for (std::size_t i = 2; i + 3 < text.size() && !replaced; i += 2) replaced = tsu(i);
+        head.assign(text.substr(0, 4));
+        if (tsu(2)) head.replace(2, 2, "\xA5\xC4");
+        if (replaced && SearchMayFind(head)) {
+            copy.assign(text);
+            for (std::size_t i = 2; i + 3 < copy.size(); i += 2) {
+                if (tsu(i)) {
+                    copy[i + 1] = static_cast<char>(0xC4);
+                    copy[i] = static_cast<char>(0xA5);
+                }
             }
+            jpdb_search(copy, Mode::Plain, text);
         }
-        if (replaced) jpdb_search(copy, Mode::Plain, text);
     }
     if (numerals && normalize_address_digits(text, copy)) jpdb_search(copy, Mode::Digits, text);
     return static_cast<int>(matches_.size());

@@ -6,6 +6,7 @@
 // demand; it is never written.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -73,10 +74,24 @@ class PlaceNameDictionary {
         std::uint32_t block = 0;
         std::uint32_t entry = 0;
     };
-    // The keys that begin with the character, in key order; read from the
-    // blocks on the first search of the character. Null when a block cannot
-    // be read.
-    const std::vector<KeyAt>* KeysBeginning(std::uint16_t c);
+    // The keys that begin with one character, in key order, and what tells
+    // a search that none of them can match: most texts that begin with the
+    // character go on with one that no key has second.
+    struct KeyRun {
+        std::vector<KeyAt> keys;
+        bool single = false;    // a key of the character alone (or not of whole characters)
+        bool cityStem = false;  // a key of the character and 市 or 町
+        std::array<std::uint64_t, 4> seconds{};  // second characters, by low byte
+        // Whether a key (with the character first) can begin or be cut down
+        // to a prefix of it.
+        bool MayMatch(std::string_view key) const;
+    };
+    // Read from the blocks on the first search of the character. Null when
+    // a block cannot be read.
+    const KeyRun* KeysBeginning(std::uint16_t c);
+    // Whether a search of a key that begins with `head` (its first two
+    // characters, or the one of a one-character key) can find a key.
+    bool SearchMayFind(std::string_view head);
     void jpdb_search(std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
@@ -97,7 +112,7 @@ class PlaceNameDictionary {
     // into keyRuns_ or kNoRun.
     static constexpr std::int32_t kNoRun = -1;
     std::vector<std::int32_t> runOfFirst_;
-    std::vector<std::vector<KeyAt>> keyRuns_;
+    std::vector<KeyRun> keyRuns_;
     // Blocks stay decoded once read: the same few are searched at most positions.
     std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
     std::span<const std::uint8_t> block_;
