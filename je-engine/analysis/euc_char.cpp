@@ -87,6 +87,11 @@ WildcardPattern::WildcardPattern(std::string_view pattern) : pattern_(pattern) {
     const std::size_t wild = pattern.find_first_of("*?");
     if (wild == std::string_view::npos) return;
     kind_ = Kind::Wildcard;
+    if (wild == 0 && pattern.size() > 1 &&
+        pattern.find_first_of("*?", 1) == std::string_view::npos) {
+        kind_ = Kind::Suffix;
+        return;
+    }
     if (wild + 1 != pattern.size() || pattern[wild] != '*') return;
     // The bytes before the '*' must be whole characters: a lead byte there
     // would pair with the '*' in WildcardMatch.
@@ -103,6 +108,15 @@ bool WildcardPattern::Matches(std::string_view text) const {
             return text == pattern_;
         case Kind::Prefix:
             return text.starts_with(pattern_.substr(0, prefix_));
+        case Kind::Suffix: {
+            // The '*' takes whole characters: the rest must begin on one.
+            const std::string_view tail = pattern_.substr(1);
+            if (!text.ends_with(tail)) return false;
+            const std::size_t rest = text.size() - tail.size();
+            std::size_t at = 0;
+            while (at < rest) at += CharBytes(text, at);
+            return at == rest;
+        }
         case Kind::Wildcard:
             break;
     }

@@ -71,8 +71,8 @@ bool IsKatakanaChar(std::uint16_t ch);
 bool WildcardMatch(std::string_view text, std::string_view pattern);
 
 // A wildcard pattern read once for many texts: a pattern without wildcards,
-// or whose only '*' ends it, is decided by comparing bytes; the others by
-// WildcardMatch.
+// or whose only '*' begins or ends it, is decided by comparing bytes; the
+// others by WildcardMatch.
 class WildcardPattern {
   public:
     WildcardPattern() = default;
@@ -89,14 +89,15 @@ class WildcardPattern {
                        field[pattern_.size()] == '\0';
             case Kind::Prefix:
                 return prefix_ < N && std::memcmp(field, pattern_.data(), prefix_) == 0;
+            case Kind::Suffix:
             case Kind::Wildcard:
                 break;
         }
-        return WildcardMatch(std::string_view(field, strnlen(field, N)), pattern_);
+        return Matches(std::string_view(field, strnlen(field, N)));
     }
 
   private:
-    enum class Kind : std::uint8_t { Exact, Prefix, Wildcard };
+    enum class Kind : std::uint8_t { Exact, Prefix, Suffix, Wildcard };
     std::string_view pattern_;
     Kind kind_ = Kind::Exact;
     std::size_t prefix_ = 0;  // bytes before the closing '*' of a Prefix
