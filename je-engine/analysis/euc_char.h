@@ -84,11 +84,10 @@ class WildcardPattern {
     bool MatchesField(const char (&field)[N]) const {
         switch (kind_) {
             case Kind::Exact:
-                return pattern_.size() < N &&
-                       std::memcmp(field, pattern_.data(), pattern_.size()) == 0 &&
+                return pattern_.size() < N && SameBytes(field, pattern_.size()) &&
                        field[pattern_.size()] == '\0';
             case Kind::Prefix:
-                return prefix_ < N && std::memcmp(field, pattern_.data(), prefix_) == 0;
+                return prefix_ < N && SameBytes(field, prefix_);
             case Kind::Suffix:
             case Kind::Wildcard:
                 break;
@@ -97,6 +96,15 @@ class WildcardPattern {
     }
 
   private:
+    // The first `size` bytes of the pattern begin the field. A loop, not a
+    // call: patterns are a few bytes.
+    bool SameBytes(const char* field, std::size_t size) const {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (field[i] != pattern_[i]) return false;
+        }
+        return true;
+    }
+
     enum class Kind : std::uint8_t { Exact, Prefix, Suffix, Wildcard };
     std::string_view pattern_;
     Kind kind_ = Kind::Exact;

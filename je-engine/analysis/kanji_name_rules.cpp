@@ -52,10 +52,11 @@ int KanjiNameRules::resolve_kanji_names() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         const std::string_view category = word.category;
+        // The property look-up costs most, and few names fail the others.
         if (w == lattice_.end() || !word.Live() || word.surface[0] == 0 ||
             (category != kGivenName && category != kSurname) ||
-            !properties_.Has(w, "subcats", "wkjm") ||
-            char_class(EucCode(word.surface, 0), isKanjiNumeral_) != kClassKanji || KeepsName(w))
+            char_class(EucCode(word.surface, 0), isKanjiNumeral_) != kClassKanji || KeepsName(w) ||
+            !properties_.Has(w, "subcats", "wkjm"))
             continue;
         if (const int result = DropName(w); result != 0) return result;
     }
@@ -66,11 +67,12 @@ int KanjiNameRules::join_surname_suffixes() {
     const int count = lattice_.count();
     for (int w = 1; w < count; ++w) {
         const SourceWord& surname = lattice_[w];
-        if (w == lattice_.end() || !surname.Live() || !FieldIs(surname.category, kSurname) ||
-            !properties_.Has(w, "subcats", "wkjm"))
+        if (w == lattice_.end() || !surname.Live() || !FieldIs(surname.category, kSurname))
             continue;
         const int c1 = surname.End() - 1;  // 0-based
-        if (!IsKanji(sentence_.Char(c1 + 1)) || !IsKanji(sentence_.Char(c1 + 2))) continue;
+        if (!IsKanji(sentence_.Char(c1 + 1)) || !IsKanji(sentence_.Char(c1 + 2)) ||
+            !properties_.Has(w, "subcats", "wkjm"))
+            continue;
         bool suffix = false;
         bool taken = false;
         for (int x = 1; x < lattice_.count(); ++x) {
