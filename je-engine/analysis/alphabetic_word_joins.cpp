@@ -176,7 +176,8 @@ int AlphabeticWordJoins::join_garbage_runs() {
     return 0;
 }
 
-int AlphabeticWordJoins::JoinAround(const WordTest& isMiddle, const ThreeText& text) {
+template <typename IsMiddle, typename ThreeText>
+int AlphabeticWordJoins::JoinAround(const IsMiddle& isMiddle, const ThreeText& text) {
     std::set<std::tuple<int, int, int>> done;
     for (bool changed = true; changed;) {
         changed = false;
@@ -251,7 +252,7 @@ int AlphabeticWordJoins::join_apostrophe_words() {
     };
     return JoinAround(
         [this](int w) {
-            return IsOneSymbol(w) && Contains(kApostrophes, EucCode(lattice_[w].surface, 0));
+            return Contains(kApostrophes, EucCode(lattice_[w].surface, 0)) && IsOneSymbol(w);
         },
         [&](int left, int apostrophe, int right) -> std::optional<std::string> {
             if (!alphabeticUnknown(left) || !alphabeticUnknown(right)) return std::nullopt;
