@@ -1,6 +1,7 @@
 #include "je-engine/analysis/unknown_word_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -81,16 +82,25 @@ int UnknownWordRules::group_unknown_runs() {
     // Only a word of no dictionary can begin a run: those words, by start
     // and then index, are visited in one pass. A run joined here starts at
     // the position being visited, so no later position would see it.
-    std::vector<std::pair<std::uint8_t, std::uint8_t>> starts;
-    for (int w = 1; w < lattice_.count(); ++w) {
+    // Starts are bytes: a counting sort, index order kept within a start.
+    const auto begins = [&](int w) {
         const SourceWord& word = lattice_[w];
-        if (word.entry_ref == 0 && word.start >= 1 && word.start < endStart)
-            starts.emplace_back(word.start, static_cast<std::uint8_t>(w));
+        return word.entry_ref == 0 && word.start >= 1 && word.start < endStart;
+    };
+    const int count = lattice_.count();
+    std::array<std::uint8_t, 257> firstOfStart{};
+    for (int w = 1; w < count; ++w) {
+        if (begins(w)) ++firstOfStart[lattice_[w].start + 1];
     }
-    std::sort(starts.begin(), starts.end());
+    for (int start = 1; start <= endStart; ++start) firstOfStart[start] += firstOfStart[start - 1];
+    const int starts = firstOfStart[endStart];
+    std::array<std::uint8_t, kMaxSourceWords> order;
+    for (int w = 1; w < count; ++w) {
+        if (begins(w)) order[firstOfStart[lattice_[w].start]++] = static_cast<std::uint8_t>(w);
+    }
     std::vector<int> span;  // one buffer for every run tried
-    for (const auto& [start, index] : starts) {
-        const int w = index;
+    for (int o = 0; o < starts; ++o) {
+        const int w = order[o];
         const std::uint16_t flags = lattice_[w].word_flags & ~kCharLeadingAlnum;
         if (!Continues(-1, w, -1, flags, 0)) continue;
         span.assign(1, w);
