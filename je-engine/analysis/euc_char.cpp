@@ -83,36 +83,18 @@ bool WildcardMatch(std::string_view text, std::string_view pattern) {
     }
 }
 
-WildcardPattern::WildcardPattern(std::string_view pattern) : pattern_(pattern) {
-    const std::size_t wild = pattern.find_first_of("*?");
-    if (wild == std::string_view::npos) return;
-    kind_ = Kind::Wildcard;
-    if (wild == 0 && pattern.size() > 1 &&
-        pattern.find_first_of("*?", 1) == std::string_view::npos) {
-        kind_ = Kind::Suffix;
-        return;
-    }
-    if (wild + 1 != pattern.size() || pattern[wild] != '*') return;
-    // The bytes before the '*' must be whole characters: a lead byte there
-    // would pair with the '*' in WildcardMatch.
-    for (std::size_t at = 0; at < wild; at += CharBytes(pattern, at)) {
-        if (static_cast<std::uint8_t>(pattern[at]) >= 0x80 && at + 1 >= wild) return;
-    }
-    kind_ = Kind::Prefix;
-    prefix_ = wild;
-}
-
 bool WildcardPattern::Matches(std::string_view text) const {
     switch (kind_) {
         case Kind::Exact:
-            return text == pattern_;
+            return text.size() == pattern_.size() && SameBytes(text.data(), text.size(), 0);
         case Kind::Prefix:
-            return text.starts_with(pattern_.substr(0, prefix_));
+            return text.size() >= prefix_ && SameBytes(text.data(), prefix_, 0);
         case Kind::Suffix: {
             // The '*' takes whole characters: the rest must begin on one.
-            const std::string_view tail = pattern_.substr(1);
-            if (!text.ends_with(tail)) return false;
-            const std::size_t rest = text.size() - tail.size();
+            const std::size_t tail = pattern_.size() - 1;
+            if (text.size() < tail) return false;
+            const std::size_t rest = text.size() - tail;
+            if (!SameBytes(text.data() + rest, tail, 1)) return false;
             std::size_t at = 0;
             while (at < rest) at += CharBytes(text, at);
             return at == rest;

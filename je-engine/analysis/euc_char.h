@@ -76,7 +76,30 @@ bool WildcardMatch(std::string_view text, std::string_view pattern);
 class WildcardPattern {
   public:
     WildcardPattern() = default;
-    explicit WildcardPattern(std::string_view pattern);
+    // Constant, so that a fixed pattern is read when the program is built.
+    explicit constexpr WildcardPattern(std::string_view pattern) : pattern_(pattern) {
+        const std::size_t wild = pattern.find_first_of("*?");
+        if (wild == std::string_view::npos) return;
+        kind_ = Kind::Wildcard;
+        if (wild == 0 && pattern.size() > 1 &&
+            pattern.find_first_of("*?", 1) == std::string_view::npos) {
+            kind_ = Kind::Suffix;
+            return;
+        }
+        if (wild + 1 != pattern.size() || pattern[wild] != '*') return;
+        // The bytes before the '*' must be whole characters: a lead byte
+        // there would pair with the '*' in WildcardMatch.
+        for (std::size_t at = 0; at < wild;) {
+            if (static_cast<std::uint8_t>(pattern[at]) < 0x80) {
+                ++at;
+                continue;
+            }
+            if (at + 1 >= wild) return;
+            at += 2;
+        }
+        kind_ = Kind::Prefix;
+        prefix_ = wild;
+    }
     bool Matches(std::string_view text) const;
     // The same for a NUL-terminated field of N bytes, without measuring the
     // field where the bytes decide.
@@ -84,10 +107,10 @@ class WildcardPattern {
     bool MatchesField(const char (&field)[N]) const {
         switch (kind_) {
             case Kind::Exact:
-                return pattern_.size() < N && SameBytes(field, pattern_.size()) &&
+                return pattern_.size() < N && SameBytes(field, pattern_.size(), 0) &&
                        field[pattern_.size()] == '\0';
             case Kind::Prefix:
-                return prefix_ < N && SameBytes(field, prefix_);
+                return prefix_ < N && SameBytes(field, prefix_, 0);
             case Kind::Suffix:
             case Kind::Wildcard:
                 break;
@@ -96,11 +119,11 @@ class WildcardPattern {
     }
 
   private:
-    // The first `size` bytes of the pattern begin the field. A loop, not a
+    // `size` bytes of the pattern from `from` stand at `text`. A loop, not a
     // call: patterns are a few bytes.
-    bool SameBytes(const char* field, std::size_t size) const {
+    bool SameBytes(const char* text, std::size_t size, std::size_t from) const {
         for (std::size_t i = 0; i < size; ++i) {
-            if (field[i] != pattern_[i]) return false;
+            if (text[i] != pattern_[from + i]) return false;
         }
         return true;
     }

@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kGivenName = "\xCC\xBE\xB8\xC7";  // 名固
 constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";    // 姓固
-constexpr std::string_view kPunctuation = "*\xC5\xC0";       // *点
+constexpr WildcardPattern kPunctuation("*\xC5\xC0");         // *点
 constexpr std::string_view kProperNoun = "*\xB8\xC7";        // *固
 // ） ｝ 」 〕 】 』 ］ 〉 》 ・: a given name may stand before them.
 constexpr std::uint16_t kAfterGivenName[] = {0xA1CB, 0xA1D1, 0xA1D7, 0xA1CD, 0xA1DB,
@@ -32,7 +32,7 @@ bool KanjiNameRules::KeepsName(int w) const {
     if (word.start > 1 && !KanjiOrKana(word.start - 2)) return false;
     if (word.succ.size() == 0 || word.succ[0] == lattice_.end()) return true;
     const SourceWord& next = lattice_[word.succ[0]];
-    if (WildcardMatch(next.category, kPunctuation)) return true;
+    if (kPunctuation.MatchesField(next.category)) return true;
     if (FieldIs(word.category, kGivenName) && std::strlen(next.surface) == 2) {
         for (const std::uint16_t ch : kAfterGivenName) {
             if (EucCode(next.surface, 0) == ch) return true;
