@@ -1,7 +1,9 @@
 #include "je-engine/analysis/name_number_rules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace je {
@@ -31,12 +33,23 @@ constexpr Separator kSeparators[] = {
 }  // namespace
 
 void NameNumberRules::mark_name_connections(const LatticeProperties& properties) {
+    // Surnames of one entry share their property cell, and nothing changes
+    // a cell here: each cell's answer is looked up once.
+    std::vector<std::pair<std::int16_t, bool>> known;
     for (int w = 1; w < lattice_.count(); ++w) {
         const std::string_view category = lattice_[w].category;
-        if (category == kGivenName)
+        if (category == kGivenName) {
             lattice_.Connection(w).conn_kind = kConnKeep;
-        else if (category == kSurname)
-            lattice_.Connection(w).conn_kind = properties.Has(w, "subcats", "wkjm") ? kConnKeep : 0;
+        } else if (category == kSurname) {
+            const std::int16_t cell = lattice_[w].props;
+            const auto found = std::find_if(known.begin(), known.end(),
+                                            [cell](const auto& k) { return k.first == cell; });
+            const bool kept =
+                found != known.end()
+                    ? found->second
+                    : known.emplace_back(cell, properties.Has(w, "subcats", "wkjm")).second;
+            lattice_.Connection(w).conn_kind = kept ? kConnKeep : 0;
+        }
     }
 }
 
