@@ -227,6 +227,16 @@ int AlphabeticWordJoins::JoinAround(const IsMiddle& isMiddle, const ThreeText& t
 }
 
 int AlphabeticWordJoins::join_bracketed_alpha() {
+    // Most sentences hold no opening bracket of a pair: nothing to join, and
+    // the joins make no brackets.
+    bool opening = false;
+    for (int w = 1; w < lattice_.count() && !opening; ++w) {
+        const std::uint16_t ch = EucCode(lattice_[w].surface, 0);
+        opening = std::any_of(std::begin(kAlphaBrackets), std::end(kAlphaBrackets),
+                              [ch](const BracketPair& pair) { return pair.open == ch; }) &&
+                  IsOneSymbol(w);
+    }
+    if (!opening) return 0;
     return JoinAround([this](int w) { return IsUnknownAlphabetic(w); },
                       [this](int open, int inner, int close) -> std::optional<std::string> {
                           if (!IsOneSymbol(open) || !IsOneSymbol(close)) return std::nullopt;
