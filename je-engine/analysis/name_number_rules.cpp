@@ -116,6 +116,17 @@ int NameNumberRules::ReplaceSpan(int first, int length) {
 
 int NameNumberRules::join_symbol_runs() {
     const int length = sentence_.Length();
+    // A run is two like separators side by side, which most sentences lack.
+    const auto runStarts = [&](int p) {
+        const std::uint16_t ch = sentence_.Char(p);
+        return ch >> 8 == 0xA1 && sentence_.Char(p + 1) == ch &&
+               std::any_of(std::begin(kSeparators), std::end(kSeparators),
+                           [ch](const Separator& s) { return s.character == ch; }) &&
+               !(sentence_.Flags(p) & kCharExcluded) && !(sentence_.Flags(p + 1) & kCharExcluded);
+    };
+    bool any = false;
+    for (int p = 0; p + 1 < length && !any; ++p) any = runStarts(p);
+    if (!any) return 0;
     for (const Separator& separator : kSeparators) {
         for (int p = 0; p < length;) {
             int n = 0;

@@ -198,7 +198,8 @@ int NumberJoinRules::join_number_ranges() {
 
 void NumberJoinRules::join_number_expressions() {
     for (int w = 1; w <= lattice_.count() - 2; ++w) {
-        if (!Live(w)) continue;
+        // A number's first character turns most words away unmeasured.
+        if (!Live(w) || !IsNumberChar(EucCode(lattice_[w].surface, 0))) continue;
         SourceWord& left = lattice_[w];
         const std::string_view number = left.surface;
         if (number.empty() || number.size() > 10 || NumberPart(number) != number.size() ||
