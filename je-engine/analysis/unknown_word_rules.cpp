@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -139,7 +140,7 @@ int UnknownWordRules::group_unknown_runs() {
 
 bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
     const SourceWord& w = lattice_[word];
-    const auto coveredBy = [&](const std::vector<int>& others) {
+    const auto coveredBy = [&](std::span<const int> others) {
         const auto inSome = [&](std::uint8_t index, bool successor) {
             for (const int o : others) {
                 const LinkList& list = successor ? lattice_[o].succ : lattice_[o].pred;
@@ -160,7 +161,8 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
         if (o == word || o == lattice_.end() || !lattice_[o].Live() ||
             lattice_[o].start != w.start || lattice_[o].length != w.length)
             continue;
-        if (singleOther && coveredBy({o})) return true;
+        const int one[] = {o};
+        if (singleOther && coveredBy(one)) return true;
         others.push_back(o);
     }
     return !singleOther && !others.empty() && coveredBy(others);
@@ -277,8 +279,14 @@ void UnknownWordRules::regroup_edge_digits() {
     };
     const int count = lattice_.count();
     for (int a = 1; a < count; ++a) {
-        // Either way the left word ends in a digit.
-        if (!complete(a) || EdgeDigits(lattice_[a].surface, true) == 0) continue;
+        // Either way the left word ends in a digit: where a whole word's
+        // last character stands, asked before the surface is measured.
+        const SourceWord& word = lattice_[a];
+        const std::size_t last = 2u * word.length;
+        if (last < 2 || last >= sizeof word.surface ||
+            !IsDigitChar(std::string_view(word.surface, sizeof word.surface), last - 2) ||
+            !complete(a))
+            continue;
         for (int k = 0; k < lattice_[a].succ.size(); ++k) {
             const int b = lattice_[a].succ[k];
             if (!complete(b)) continue;
