@@ -87,11 +87,15 @@ bool AlphabeticWordJoins::HasText(int w) const {
     return w != lattice_.end() && lattice_[w].Live() && lattice_[w].surface[0] != '\0';
 }
 
-bool AlphabeticWordJoins::IsAlphabetic(int w) const {
-    // Letters are full-width Latin or Greek: the first byte spares most
-    // words the property look-up.
+// Letters are full-width Latin or Greek: the first byte spares most words
+// the property look-up.
+bool AlphabeticWordJoins::MayBeAlphabetic(int w) const {
     const auto first = static_cast<std::uint8_t>(lattice_[w].surface[0]);
-    return (first == 0xA3 || first == 0xA6) && properties_.Has(w, "swfrm", "alp");
+    return first == 0xA3 || first == 0xA6;
+}
+
+bool AlphabeticWordJoins::IsAlphabetic(int w) const {
+    return MayBeAlphabetic(w) && properties_.Has(w, "swfrm", "alp");
 }
 
 bool AlphabeticWordJoins::IsSymbolRun(int w) const {
@@ -126,6 +130,10 @@ std::string AlphabeticWordJoins::English(int w) const {
 
 int AlphabeticWordJoins::join_garbage_runs() {
     const int count = lattice_.count();
+    // Many sentences have no letters at all.
+    bool letters = false;
+    for (int w = 1; w < count && !letters; ++w) letters = MayBeAlphabetic(w);
+    if (!letters) return 0;
     const auto alphabetic = [this](int w) { return IsAlphabetic(w); };
     const auto symbolRun = [this](int w) { return IsSymbolRun(w); };
     // The later alphabetic parts of a join do not start one of their own.

@@ -43,6 +43,7 @@ class AlphabeticWordJoins {
 
   private:
     bool HasText(int w) const;
+    bool MayBeAlphabetic(int w) const;
     bool IsAlphabetic(int w) const;
     bool IsSymbolRun(int w) const;
     bool IsUnknownAlphabetic(int w) const;
