@@ -104,7 +104,9 @@ int NumberJoinRules::JoinNumber(const std::vector<int>& parts, std::string_view 
 int NumberJoinRules::join_year_numbers() {
     const int count = lattice_.count();
     for (int mark = 1; mark < count; ++mark) {
+        // The marks (’ ‘ and the like) are symbols: their first byte first.
         if (!Live(mark) || lattice_[mark].length != 1 ||
+            static_cast<std::uint8_t>(lattice_[mark].surface[0]) != 0xA1 ||
             !euc_short_year(lattice_[mark].surface, "\xA3\xB0\xA3\xB0", kYear))
             continue;
         const LinkList digitsWords = lattice_[mark].succ;

@@ -223,6 +223,10 @@ int UnknownWordRules::join_katakana_around_short_words() {
 int UnknownWordRules::join_parenthesized_katakana() {
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
     const int count = lattice_.count();
+    // Most sentences have no "（" of their own, and the joins make none.
+    bool anyOpen = false;
+    for (int w = 1; w < count && !anyOpen; ++w) anyOpen = IsOneChar(w, kOpenParen);
+    if (!anyOpen) return 0;
     for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
         if (word.length != 1 || !IsKanaUnknown(w) || word.pred.size() == 0 || word.succ.size() == 0)
