@@ -225,7 +225,8 @@ int UnknownWordRules::join_parenthesized_katakana() {
     const int count = lattice_.count();
     // Most sentences have no "（" of their own, and the joins make none.
     bool anyOpen = false;
-    for (int w = 1; w < count && !anyOpen; ++w) anyOpen = IsOneChar(w, kOpenParen);
+    for (int w = 1; w < count && !anyOpen; ++w)
+        anyOpen = FieldIs(lattice_[w].surface, kOpenParen) && IsOneChar(w, kOpenParen);
     if (!anyOpen) return 0;
     for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
