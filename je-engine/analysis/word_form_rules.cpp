@@ -41,9 +41,14 @@ const char* WordFormRules::WrittenForms::Of(std::string_view surface) {
     std::uint64_t hash = 0xCBF29CE484222325ull;
     for (const char c : surface) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ull;
     Slot& slot = slots_[(hash ^ hash >> 29) & (slots_.size() - 1)];
-    if (slot.form && slot.size == surface.size() &&
-        std::memcmp(slot.surface, surface.data(), surface.size()) == 0)
-        return slot.form;
+    // Surfaces are a few bytes: a loop, not a call.
+    const auto same = [&] {
+        for (std::size_t i = 0; i < surface.size(); ++i) {
+            if (slot.surface[i] != surface[i]) return false;
+        }
+        return true;
+    };
+    if (slot.form && slot.size == surface.size() && same()) return slot.form;
     std::memcpy(slot.surface, surface.data(), surface.size());
     slot.size = static_cast<std::uint8_t>(surface.size());
     slot.form = WrittenForm(surface);
