@@ -190,7 +190,9 @@ int AlphabeticWordJoins::JoinAround(const IsMiddle& isMiddle, const ThreeText& t
     for (bool changed = true; changed;) {
         changed = false;
         for (int middle = 1; middle < lattice_.count(); ++middle) {
-            if (!HasText(middle) || !isMiddle(middle)) continue;
+            // The middle test reads a character or two first: most words
+            // fail it before their other fields are read.
+            if (!isMiddle(middle) || !HasText(middle)) continue;
             const LinkList& pred = lattice_[middle].pred;
             const LinkList& succ = lattice_[middle].succ;
             for (int i = 0; i < pred.size(); ++i) {

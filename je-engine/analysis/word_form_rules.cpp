@@ -12,7 +12,7 @@ namespace je {
 namespace {
 
 constexpr std::uint16_t kLongVowel = 0xA1BC;                 // ー
-constexpr std::uint16_t kMiddleDot = 0xA1A6;                 // ・
+constexpr std::string_view kMiddleDot = "\xA1\xA6";          // ・
 constexpr std::string_view kObjectParticle = "\xA4\xF2";     // を
 constexpr std::string_view kPlaceName = "\xC3\xCF\xB8\xC7";  // 地固
 
@@ -127,8 +127,7 @@ void WordFormRules::mark_katakana_middle_dots() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         if (w == lattice_.end() || !word.Live() || word.length != 1 || word.start <= 1 ||
-            std::string_view(word.surface).size() != 2 || EucCode(word.surface, 0) != kMiddleDot ||
-            Has(w, "subcats", "ten_div"))
+            !FieldIs(word.surface, kMiddleDot) || Has(w, "subcats", "ten_div"))
             continue;
         // Characters counted from 0: the dot is at start - 1.
         const int at = word.start - 1;
