@@ -121,6 +121,7 @@ int PlaceNameDictionary::Fail(const char* message) {
     keyRuns_.clear();
     keyData_.clear();
     bitmap_.clear();
+    mayBegin_.clear();
     return 1;
 }
 
@@ -175,6 +176,7 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
                                    strnlen(keyData_.data() + at, keyData_.size() - at)));
     }
     bitmap_.assign(kBitmapSize, 0);
+    mayBegin_.clear();
     if (!ReadAt(file_.get(), bitmap_.data(), kBitmapSize, directory + 4 * blockCount_ + keyBytes)) {
         return Fail("JPDB: Dir data read error");
     }
@@ -191,6 +193,7 @@ void PlaceNameDictionary::jpdb_close() {
     keyRuns_.clear();
     keyData_.clear();
     bitmap_.clear();
+    mayBegin_.clear();
     file_.reset();
     loadedBlocks_.clear();
     block_ = {};
@@ -234,14 +237,21 @@ bool PlaceNameDictionary::jpdb_has_first(std::uint16_t c) const {
     return blockCount_ != 0 && (bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2));
 }
 
-bool PlaceNameDictionary::jpdb_may_begin(std::string_view text) const {
+bool PlaceNameDictionary::jpdb_may_begin(std::string_view text) {
     if (text.size() < 2) return false;
-    // The searches below start from the character, its reading with "カ"/"ケ"
-    // or, for a number, the placeholder.
     const std::uint16_t c = Code(text, 0);
-    const bool number = (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
-    return jpdb_has_first(c) || jpdb_has_first(KanaRead(c)) ||
-           (number && jpdb_has_first(kDigitPlaceholder));
+    if (mayBegin_.empty()) mayBegin_.assign(0x10000, 0);
+    std::int8_t& known = mayBegin_[c];
+    if (known == 0) {
+        // The searches below start from the character, its reading with
+        // "カ"/"ケ" or, for a number, the placeholder.
+        const bool number = (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
+        known = jpdb_has_first(c) || jpdb_has_first(KanaRead(c)) ||
+                        (number && jpdb_has_first(kDigitPlaceholder))
+                    ? 1
+                    : -1;
+    }
+    return known > 0;
 }
 
 void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode mode,

@@ -64,7 +64,7 @@ class PlaceNameDictionary {
     // Whether some key begins with the character.
     bool jpdb_has_first(std::uint16_t c) const;
     // False when no search of the text can find a key.
-    bool jpdb_may_begin(std::string_view text) const;
+    bool jpdb_may_begin(std::string_view text);
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
     bool jpdb_partition_point(Below below, Position& point);
@@ -106,6 +106,9 @@ class PlaceNameDictionary {
     std::string keyData_;
     std::vector<std::string_view> firstKeys_;  // each block's, into keyData_
     std::vector<std::uint8_t> bitmap_;
+    // jpdb_may_begin's answer by first character, asked at most positions of
+    // every sentence: 0 not yet known, 1 yes, -1 no. Empty while closed.
+    std::vector<std::int8_t> mayBegin_;
     // Every search of a position runs through the keys of one first
     // character, halving several times: they stand together, their lengths
     // known, rather than spread over blocks. By first character, an index
