@@ -89,16 +89,8 @@ bool WildcardPattern::Matches(std::string_view text) const {
             return text.size() == pattern_.size() && SameBytes(text.data(), text.size(), 0);
         case Kind::Prefix:
             return text.size() >= prefix_ && SameBytes(text.data(), prefix_, 0);
-        case Kind::Suffix: {
-            // The '*' takes whole characters: the rest must begin on one.
-            const std::size_t tail = pattern_.size() - 1;
-            if (text.size() < tail) return false;
-            const std::size_t rest = text.size() - tail;
-            if (!SameBytes(text.data() + rest, tail, 1)) return false;
-            std::size_t at = 0;
-            while (at < rest) at += CharBytes(text, at);
-            return at == rest;
-        }
+        case Kind::Suffix:
+            return SuffixMatches(text.data(), text.size());
         case Kind::Wildcard:
             break;
     }

@@ -111,7 +111,11 @@ class WildcardPattern {
                        field[pattern_.size()] == '\0';
             case Kind::Prefix:
                 return prefix_ < N && SameBytes(field, prefix_, 0);
-            case Kind::Suffix:
+            case Kind::Suffix: {
+                std::size_t size = 0;
+                while (size < N && field[size] != '\0') ++size;
+                return SuffixMatches(field, size);
+            }
             case Kind::Wildcard:
                 break;
         }
@@ -119,6 +123,18 @@ class WildcardPattern {
     }
 
   private:
+    // The text ends in the bytes after the '*', and the rest is whole
+    // characters (the '*' takes characters, not bytes).
+    bool SuffixMatches(const char* text, std::size_t size) const {
+        const std::size_t tail = pattern_.size() - 1;
+        if (size < tail) return false;
+        const std::size_t rest = size - tail;
+        if (!SameBytes(text + rest, tail, 1)) return false;
+        std::size_t at = 0;
+        while (at < rest)
+            at += static_cast<std::uint8_t>(text[at]) >= 0x80 && at + 1 < size ? 2 : 1;
+        return at == rest;
+    }
     // `size` bytes of the pattern from `from` stand at `text`. A loop, not a
     // call: patterns are a few bytes.
     bool SameBytes(const char* text, std::size_t size, std::size_t from) const {
