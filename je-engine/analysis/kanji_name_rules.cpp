@@ -23,7 +23,12 @@ bool IsKanji(std::uint16_t ch) { return (ch >> 8) >= 0xB0; }
 }  // namespace
 
 bool KanjiNameRules::KanjiOrKana(int n) const {
-    const int cls = char_class(sentence_.Char(n), isKanjiNumeral_);
+    const std::uint16_t ch = sentence_.Char(n);
+    // Kanji and hiragana are of the class whether numerals or not: only the
+    // other characters ask the numeral test.
+    const int row = ch >> 8;
+    if (row == 0xA4 || row >= 0xB0 || ch == 0xA1B3 || ch == 0xA1B4 || ch == 0xA1B9) return true;
+    const int cls = char_class(ch, isKanjiNumeral_);
     return cls == kClassKanjiNumeral || cls == kClassKanji;
 }
 
