@@ -382,13 +382,13 @@ void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::stri
     const KeyRun* run = KeysBeginning(Code(key, 0));
     if (!run || !run->MayMatch(key)) return;
     const std::vector<KeyAt>& keys = run->keys;
-    const bool hasPlaceholder = [&] {
+    const auto hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
             if (Code(key, i) == kDigitPlaceholder) return true;
         }
         return false;
-    }();
-    const bool adding = mode == Mode::Plain || hasPlaceholder;
+    };
+    const bool adding = mode == Mode::Plain || hasPlaceholder();
     const auto add = [&](const KeyAt& found, int suffixKind, std::size_t keyLength) {
         if (jpdb_load_block(found.block))
             jpdb_add_match(static_cast<int>(found.entry), found.key, mode, text, suffixKind,
