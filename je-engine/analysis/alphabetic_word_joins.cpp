@@ -87,11 +87,15 @@ bool AlphabeticWordJoins::HasText(int w) const {
     return w != lattice_.end() && lattice_[w].Live() && lattice_[w].surface[0] != '\0';
 }
 
-bool AlphabeticWordJoins::IsAlphabetic(int w) const {
-    // Letters are full-width Latin or Greek: the first byte spares most
-    // words the property look-up.
+// Letters are full-width Latin or Greek: the first byte spares most words
+// the property look-up.
+bool AlphabeticWordJoins::MayBeAlphabetic(int w) const {
     const auto first = static_cast<std::uint8_t>(lattice_[w].surface[0]);
-    return (first == 0xA3 || first == 0xA6) && properties_.Has(w, "swfrm", "alp");
+    return first == 0xA3 || first == 0xA6;
+}
+
+bool AlphabeticWordJoins::IsAlphabetic(int w) const {
+    return MayBeAlphabetic(w) && properties_.Has(w, "swfrm", "alp");
 }
 
 bool AlphabeticWordJoins::IsSymbolRun(int w) const {
@@ -126,6 +130,10 @@ std::string AlphabeticWordJoins::English(int w) const {
 
 int AlphabeticWordJoins::join_garbage_runs() {
     const int count = lattice_.count();
+    // Many sentences have no letters at all.
+    bool letters = false;
+    for (int w = 1; w < count && !letters; ++w) letters = MayBeAlphabetic(w);
+    if (!letters) return 0;
     const auto alphabetic = [this](int w) { return IsAlphabetic(w); };
     const auto symbolRun = [this](int w) { return IsSymbolRun(w); };
     // The later alphabetic parts of a join do not start one of their own.
@@ -176,12 +184,15 @@ int AlphabeticWordJoins::join_garbage_runs() {
     return 0;
 }
 
-int AlphabeticWordJoins::JoinAround(const WordTest& isMiddle, const ThreeText& text) {
+template <typename IsMiddle, typename ThreeText>
+int AlphabeticWordJoins::JoinAround(const IsMiddle& isMiddle, const ThreeText& text) {
     std::set<std::tuple<int, int, int>> done;
     for (bool changed = true; changed;) {
         changed = false;
         for (int middle = 1; middle < lattice_.count(); ++middle) {
-            if (!HasText(middle) || !isMiddle(middle)) continue;
+            // The middle test reads a character or two first: most words
+            // fail it before their other fields are read.
+            if (!isMiddle(middle) || !HasText(middle)) continue;
             const LinkList& pred = lattice_[middle].pred;
             const LinkList& succ = lattice_[middle].succ;
             for (int i = 0; i < pred.size(); ++i) {
@@ -226,6 +237,16 @@ int AlphabeticWordJoins::JoinAround(const WordTest& isMiddle, const ThreeText& t
 }
 
 int AlphabeticWordJoins::join_bracketed_alpha() {
+    // Most sentences hold no opening bracket of a pair: nothing to join, and
+    // the joins make no brackets.
+    bool opening = false;
+    for (int w = 1; w < lattice_.count() && !opening; ++w) {
+        const std::uint16_t ch = EucCode(lattice_[w].surface, 0);
+        opening = std::any_of(std::begin(kAlphaBrackets), std::end(kAlphaBrackets),
+                              [ch](const BracketPair& pair) { return pair.open == ch; }) &&
+                  IsOneSymbol(w);
+    }
+    if (!opening) return 0;
     return JoinAround([this](int w) { return IsUnknownAlphabetic(w); },
                       [this](int open, int inner, int close) -> std::optional<std::string> {
                           if (!IsOneSymbol(open) || !IsOneSymbol(close)) return std::nullopt;
@@ -251,7 +272,7 @@ int AlphabeticWordJoins::join_apostrophe_words() {
     };
     return JoinAround(
         [this](int w) {
-            return IsOneSymbol(w) && Contains(kApostrophes, EucCode(lattice_[w].surface, 0));
+            return Contains(kApostrophes, EucCode(lattice_[w].surface, 0)) && IsOneSymbol(w);
         },
         [&](int left, int apostrophe, int right) -> std::optional<std::string> {
             if (!alphabeticUnknown(left) || !alphabeticUnknown(right)) return std::nullopt;

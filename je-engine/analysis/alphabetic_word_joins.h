@@ -43,6 +43,7 @@ class AlphabeticWordJoins {
 
   private:
     bool HasText(int w) const;
+    bool MayBeAlphabetic(int w) const;
     bool IsAlphabetic(int w) const;
     bool IsSymbolRun(int w) const;
     bool IsUnknownAlphabetic(int w) const;
@@ -53,8 +54,9 @@ class AlphabeticWordJoins {
     // `text` gives an English for, becomes one unknown alphabetic word with
     // them; repeated until nothing changes. 0, or -1 when the table is full
     // or a translation too long.
-    using ThreeText = std::function<std::optional<std::string>(int, int, int)>;
-    int JoinAround(const WordTest& isMiddle, const ThreeText& text);
+    // Both tests are asked of every word: templates, not std::function.
+    template <typename IsMiddle, typename ThreeText>
+    int JoinAround(const IsMiddle& isMiddle, const ThreeText& text);
 
     SourceWordLattice& lattice_;
     LatticeProperties& properties_;

@@ -40,6 +40,7 @@ int BunsetsuTables::load_bunsetsu_dic(const std::filesystem::path& folder,
         }
     }
     bytes_ = std::move(bytes);
+    ++loads_;
     kanjiNumerals_.reset();
     const auto numerals = SectionBytes(kKandic);
     for (std::size_t at = 0; at + kKanjiNumeralSize <= numerals.size() && numerals[at + 4] != 0;

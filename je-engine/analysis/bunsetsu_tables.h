@@ -81,6 +81,9 @@ class BunsetsuTables {
     void unload_bunsetsu_dic();
 
     bool Loaded() const { return !bytes_.empty(); }
+    // Counts the loads: what is read once from the tables is read again
+    // when it changes.
+    std::uint64_t LoadCount() const { return loads_; }
     bool place_db_available() const { return placeDbAvailable_; }
     PlaceNameDictionary& PlaceNames() { return placeNames_; }
 
@@ -134,6 +137,7 @@ class BunsetsuTables {
     std::ostream& out_;
     std::ostream& errors_;
     std::vector<std::uint8_t> bytes_;
+    std::uint64_t loads_ = 0;
     // The characters of the kanji-numeral table, asked about at every
     // character of every sentence.
     std::bitset<0x10000> kanjiNumerals_;

@@ -39,29 +39,32 @@ bool IsKanjiStart(std::string_view text) {
 
 }  // namespace
 
-std::vector<DeletionRules::Rule> DeletionRules::ReadRules() const {
-    std::vector<Rule> rules;
+const std::vector<DeletionRules::Rule>& DeletionRules::Rules() {
+    if (rulesLoad_ == tables_.LoadCount()) return rules_;
+    rulesLoad_ = tables_.LoadCount();
+    rules_.clear();
     const auto bytes = tables_.SectionBytes(kDeldic);
     for (std::size_t at = 0; at + kDeletionRuleSize <= bytes.size(); at += kDeletionRuleSize) {
         if (bytes[at] == 0) break;
         Rule rule;
         rule.items = std::min(bytes[at] & 0x0F, static_cast<int>(kDeletionItems));
         rule.place = bytes[at] >> 6;
-        rule.base = static_cast<std::int16_t>(bytes[at + 2] | bytes[at + 3] << 8);
+        const auto base = static_cast<std::int16_t>(bytes[at + 2] | bytes[at + 3] << 8);
         for (int item = 0; item < rule.items; ++item) {
+            std::array<std::uint16_t, kItemTerms> terms{};
             for (int t = 0; t < kItemTerms; ++t) {
                 const std::size_t term = at + 4 + item * kDeletionItemSize + 2 * t;
-                rule.terms[item][t] =
-                    static_cast<std::uint16_t>(bytes[term] | bytes[term + 1] << 8);
+                terms[t] = static_cast<std::uint16_t>(bytes[term] | bytes[term + 1] << 8);
             }
+            rule.conditions[item] = matcher_.Compile(terms.data(), base);
         }
-        rules.push_back(rule);
+        rules_.push_back(rule);
     }
-    return rules;
+    return rules_;
 }
 
 bool DeletionRules::ItemHolds(const Rule& rule, int item, int w) const {
-    return matcher_.Holds(rule.terms[item].data(), rule.base, lattice_[w]);
+    return matcher_.Holds(rule.conditions[item], lattice_[w]);
 }
 
 bool DeletionRules::HasCategory(const LinkList& links, std::string_view pattern) const {
@@ -221,8 +224,7 @@ int DeletionRules::Complete(Search& search, int last) {
 }
 
 int DeletionRules::apply_deletion_rules() {
-    const std::vector<Rule> rules = ReadRules();
-    for (const Rule& rule : rules) {
+    for (const Rule& rule : Rules()) {
         Search search;
         search.rule = &rule;
         bool changed = false;

@@ -34,8 +34,7 @@ class DeletionRules {
     struct Rule {
         int items = 0;
         int place = 0;  // 0 anywhere, 1 end, 2 start
-        std::int16_t base = 0;
-        std::array<std::array<std::uint16_t, 10>, 10> terms{};
+        std::array<RuleTermMatcher::Condition, bunsetsu_format::kDeletionItems> conditions;
     };
     // One search from a start word.
     struct Search {
@@ -48,7 +47,8 @@ class DeletionRules {
         bool applied = false;
     };
 
-    std::vector<Rule> ReadRules() const;
+    // The rules of the loaded tables, read at the first sentence after a load.
+    const std::vector<Rule>& Rules();
     bool ItemHolds(const Rule& rule, int item, int word) const;
     bool StartWord(const Search& search, int w) const;
     bool Protected(int w) const;
@@ -65,6 +65,8 @@ class DeletionRules {
     const SentenceBuffer& sentence_;
     LatticeProperties& properties_;
     RuleTermMatcher matcher_;
+    std::vector<Rule> rules_;
+    std::uint64_t rulesLoad_ = UINT64_MAX;
 };
 
 }  // namespace je

@@ -83,4 +83,18 @@ bool WildcardMatch(std::string_view text, std::string_view pattern) {
     }
 }
 
+bool WildcardPattern::Matches(std::string_view text) const {
+    switch (kind_) {
+        case Kind::Exact:
+            return text.size() == pattern_.size() && SameBytes(text.data(), text.size(), 0);
+        case Kind::Prefix:
+            return text.size() >= prefix_ && SameBytes(text.data(), prefix_, 0);
+        case Kind::Suffix:
+            return SuffixMatches(text.data(), text.size());
+        case Kind::Wildcard:
+            break;
+    }
+    return WildcardMatch(text, pattern_);
+}
+
 }  // namespace je

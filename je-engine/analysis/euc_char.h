@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string_view>
 
@@ -68,5 +69,85 @@ bool IsKatakanaChar(std::uint16_t ch);
 // The engine's wildcard match: '*' any run of characters, '?' one character;
 // two-byte characters count as one.
 bool WildcardMatch(std::string_view text, std::string_view pattern);
+
+// A wildcard pattern read once for many texts: a pattern without wildcards,
+// or whose only '*' begins or ends it, is decided by comparing bytes; the
+// others by WildcardMatch.
+class WildcardPattern {
+  public:
+    WildcardPattern() = default;
+    // Constant, so that a fixed pattern is read when the program is built.
+    explicit constexpr WildcardPattern(std::string_view pattern) : pattern_(pattern) {
+        const std::size_t wild = pattern.find_first_of("*?");
+        if (wild == std::string_view::npos) return;
+        kind_ = Kind::Wildcard;
+        if (wild == 0 && pattern.size() > 1 &&
+            pattern.find_first_of("*?", 1) == std::string_view::npos) {
+            kind_ = Kind::Suffix;
+            return;
+        }
+        if (wild + 1 != pattern.size() || pattern[wild] != '*') return;
+        // The bytes before the '*' must be whole characters: a lead byte
+        // there would pair with the '*' in WildcardMatch.
+        for (std::size_t at = 0; at < wild;) {
+            if (static_cast<std::uint8_t>(pattern[at]) < 0x80) {
+                ++at;
+                continue;
+            }
+            if (at + 1 >= wild) return;
+            at += 2;
+        }
+        kind_ = Kind::Prefix;
+        prefix_ = wild;
+    }
+    bool Matches(std::string_view text) const;
+    // The same for a NUL-terminated field of N bytes, without measuring the
+    // field where the bytes decide.
+    template <std::size_t N>
+    bool MatchesField(const char (&field)[N]) const {
+        switch (kind_) {
+            case Kind::Exact:
+                return pattern_.size() < N && SameBytes(field, pattern_.size(), 0) &&
+                       field[pattern_.size()] == '\0';
+            case Kind::Prefix:
+                return prefix_ < N && SameBytes(field, prefix_, 0);
+            case Kind::Suffix: {
+                std::size_t size = 0;
+                while (size < N && field[size] != '\0') ++size;
+                return SuffixMatches(field, size);
+            }
+            case Kind::Wildcard:
+                break;
+        }
+        return Matches(std::string_view(field, strnlen(field, N)));
+    }
+
+  private:
+    // The text ends in the bytes after the '*', and the rest is whole
+    // characters (the '*' takes characters, not bytes).
+    bool SuffixMatches(const char* text, std::size_t size) const {
+        const std::size_t tail = pattern_.size() - 1;
+        if (size < tail) return false;
+        const std::size_t rest = size - tail;
+        if (!SameBytes(text + rest, tail, 1)) return false;
+        std::size_t at = 0;
+        while (at < rest)
+            at += static_cast<std::uint8_t>(text[at]) >= 0x80 && at + 1 < size ? 2 : 1;
+        return at == rest;
+    }
+    // `size` bytes of the pattern from `from` stand at `text`. A loop, not a
+    // call: patterns are a few bytes.
+    bool SameBytes(const char* text, std::size_t size, std::size_t from) const {
+        for (std::size_t i = 0; i < size; ++i) {
+            if (text[i] != pattern_[from + i]) return false;
+        }
+        return true;
+    }
+
+    enum class Kind : std::uint8_t { Exact, Prefix, Suffix, Wildcard };
+    std::string_view pattern_;
+    Kind kind_ = Kind::Exact;
+    std::size_t prefix_ = 0;  // bytes before the closing '*' of a Prefix
+};
 
 }  // namespace je

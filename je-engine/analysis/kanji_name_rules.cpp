@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::string_view kGivenName = "\xCC\xBE\xB8\xC7";  // 名固
 constexpr std::string_view kSurname = "\xC0\xAB\xB8\xC7";    // 姓固
-constexpr std::string_view kPunctuation = "*\xC5\xC0";       // *点
+constexpr WildcardPattern kPunctuation("*\xC5\xC0");         // *点
 constexpr std::string_view kProperNoun = "*\xB8\xC7";        // *固
 // ） ｝ 」 〕 】 』 ］ 〉 》 ・: a given name may stand before them.
 constexpr std::uint16_t kAfterGivenName[] = {0xA1CB, 0xA1D1, 0xA1D7, 0xA1CD, 0xA1DB,
@@ -23,7 +23,12 @@ bool IsKanji(std::uint16_t ch) { return (ch >> 8) >= 0xB0; }
 }  // namespace
 
 bool KanjiNameRules::KanjiOrKana(int n) const {
-    const int cls = char_class(sentence_.Char(n), isKanjiNumeral_);
+    const std::uint16_t ch = sentence_.Char(n);
+    // Kanji and hiragana are of the class whether numerals or not: only the
+    // other characters ask the numeral test.
+    const int row = ch >> 8;
+    if (row == 0xA4 || row >= 0xB0 || ch == 0xA1B3 || ch == 0xA1B4 || ch == 0xA1B9) return true;
+    const int cls = char_class(ch, isKanjiNumeral_);
     return cls == kClassKanjiNumeral || cls == kClassKanji;
 }
 
@@ -32,7 +37,7 @@ bool KanjiNameRules::KeepsName(int w) const {
     if (word.start > 1 && !KanjiOrKana(word.start - 2)) return false;
     if (word.succ.size() == 0 || word.succ[0] == lattice_.end()) return true;
     const SourceWord& next = lattice_[word.succ[0]];
-    if (WildcardMatch(next.category, kPunctuation)) return true;
+    if (kPunctuation.MatchesField(next.category)) return true;
     if (FieldIs(word.category, kGivenName) && std::strlen(next.surface) == 2) {
         for (const std::uint16_t ch : kAfterGivenName) {
             if (EucCode(next.surface, 0) == ch) return true;
@@ -52,10 +57,11 @@ int KanjiNameRules::resolve_kanji_names() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         const std::string_view category = word.category;
+        // The property look-up costs most, and few names fail the others.
         if (w == lattice_.end() || !word.Live() || word.surface[0] == 0 ||
             (category != kGivenName && category != kSurname) ||
-            !properties_.Has(w, "subcats", "wkjm") ||
-            char_class(EucCode(word.surface, 0), isKanjiNumeral_) != kClassKanji || KeepsName(w))
+            char_class(EucCode(word.surface, 0), isKanjiNumeral_) != kClassKanji || KeepsName(w) ||
+            !properties_.Has(w, "subcats", "wkjm"))
             continue;
         if (const int result = DropName(w); result != 0) return result;
     }
@@ -66,11 +72,12 @@ int KanjiNameRules::join_surname_suffixes() {
     const int count = lattice_.count();
     for (int w = 1; w < count; ++w) {
         const SourceWord& surname = lattice_[w];
-        if (w == lattice_.end() || !surname.Live() || !FieldIs(surname.category, kSurname) ||
-            !properties_.Has(w, "subcats", "wkjm"))
+        if (w == lattice_.end() || !surname.Live() || !FieldIs(surname.category, kSurname))
             continue;
         const int c1 = surname.End() - 1;  // 0-based
-        if (!IsKanji(sentence_.Char(c1 + 1)) || !IsKanji(sentence_.Char(c1 + 2))) continue;
+        if (!IsKanji(sentence_.Char(c1 + 1)) || !IsKanji(sentence_.Char(c1 + 2)) ||
+            !properties_.Has(w, "subcats", "wkjm"))
+            continue;
         bool suffix = false;
         bool taken = false;
         for (int x = 1; x < lattice_.count(); ++x) {

@@ -1,7 +1,9 @@
 #include "je-engine/analysis/name_number_rules.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace je {
@@ -31,12 +33,23 @@ constexpr Separator kSeparators[] = {
 }  // namespace
 
 void NameNumberRules::mark_name_connections(const LatticeProperties& properties) {
+    // Surnames of one entry share their property cell, and nothing changes
+    // a cell here: each cell's answer is looked up once.
+    std::vector<std::pair<std::int16_t, bool>> known;
     for (int w = 1; w < lattice_.count(); ++w) {
         const std::string_view category = lattice_[w].category;
-        if (category == kGivenName)
+        if (category == kGivenName) {
             lattice_.Connection(w).conn_kind = kConnKeep;
-        else if (category == kSurname)
-            lattice_.Connection(w).conn_kind = properties.Has(w, "subcats", "wkjm") ? kConnKeep : 0;
+        } else if (category == kSurname) {
+            const std::int16_t cell = lattice_[w].props;
+            const auto found = std::find_if(known.begin(), known.end(),
+                                            [cell](const auto& k) { return k.first == cell; });
+            const bool kept =
+                found != known.end()
+                    ? found->second
+                    : known.emplace_back(cell, properties.Has(w, "subcats", "wkjm")).second;
+            lattice_.Connection(w).conn_kind = kept ? kConnKeep : 0;
+        }
     }
 }
 
@@ -103,6 +116,17 @@ int NameNumberRules::ReplaceSpan(int first, int length) {
 
 int NameNumberRules::join_symbol_runs() {
     const int length = sentence_.Length();
+    // A run is two like separators side by side, which most sentences lack.
+    const auto runStarts = [&](int p) {
+        const std::uint16_t ch = sentence_.Char(p);
+        return ch >> 8 == 0xA1 && sentence_.Char(p + 1) == ch &&
+               std::any_of(std::begin(kSeparators), std::end(kSeparators),
+                           [ch](const Separator& s) { return s.character == ch; }) &&
+               !(sentence_.Flags(p) & kCharExcluded) && !(sentence_.Flags(p + 1) & kCharExcluded);
+    };
+    bool any = false;
+    for (int p = 0; p + 1 < length && !any; ++p) any = runStarts(p);
+    if (!any) return 0;
     for (const Separator& separator : kSeparators) {
         for (int p = 0; p < length;) {
             int n = 0;

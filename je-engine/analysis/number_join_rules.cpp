@@ -104,7 +104,9 @@ int NumberJoinRules::JoinNumber(const std::vector<int>& parts, std::string_view 
 int NumberJoinRules::join_year_numbers() {
     const int count = lattice_.count();
     for (int mark = 1; mark < count; ++mark) {
+        // The marks (’ ‘ and the like) are symbols: their first byte first.
         if (!Live(mark) || lattice_[mark].length != 1 ||
+            static_cast<std::uint8_t>(lattice_[mark].surface[0]) != 0xA1 ||
             !euc_short_year(lattice_[mark].surface, "\xA3\xB0\xA3\xB0", kYear))
             continue;
         const LinkList digitsWords = lattice_[mark].succ;
@@ -198,7 +200,8 @@ int NumberJoinRules::join_number_ranges() {
 
 void NumberJoinRules::join_number_expressions() {
     for (int w = 1; w <= lattice_.count() - 2; ++w) {
-        if (!Live(w)) continue;
+        // A number's first character turns most words away unmeasured.
+        if (!Live(w) || !IsNumberChar(EucCode(lattice_[w].surface, 0))) continue;
         SourceWord& left = lattice_[w];
         const std::string_view number = left.surface;
         if (number.empty() || number.size() > 10 || NumberPart(number) != number.size() ||

@@ -121,6 +121,7 @@ int PlaceNameDictionary::Fail(const char* message) {
     keyRuns_.clear();
     keyData_.clear();
     bitmap_.clear();
+    mayBegin_.clear();
     return 1;
 }
 
@@ -175,6 +176,7 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
                                    strnlen(keyData_.data() + at, keyData_.size() - at)));
     }
     bitmap_.assign(kBitmapSize, 0);
+    mayBegin_.clear();
     if (!ReadAt(file_.get(), bitmap_.data(), kBitmapSize, directory + 4 * blockCount_ + keyBytes)) {
         return Fail("JPDB: Dir data read error");
     }
@@ -191,6 +193,7 @@ void PlaceNameDictionary::jpdb_close() {
     keyRuns_.clear();
     keyData_.clear();
     bitmap_.clear();
+    mayBegin_.clear();
     file_.reset();
     loadedBlocks_.clear();
     block_ = {};
@@ -234,14 +237,21 @@ bool PlaceNameDictionary::jpdb_has_first(std::uint16_t c) const {
     return blockCount_ != 0 && (bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2));
 }
 
-bool PlaceNameDictionary::jpdb_may_begin(std::string_view text) const {
+bool PlaceNameDictionary::jpdb_may_begin(std::string_view text) {
     if (text.size() < 2) return false;
-    // The searches below start from the character, its reading with "カ"/"ケ"
-    // or, for a number, the placeholder.
     const std::uint16_t c = Code(text, 0);
-    const bool number = (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
-    return jpdb_has_first(c) || jpdb_has_first(KanaRead(c)) ||
-           (number && jpdb_has_first(kDigitPlaceholder));
+    if (mayBegin_.empty()) mayBegin_.assign(0x10000, 0);
+    std::int8_t& known = mayBegin_[c];
+    if (known == 0) {
+        // The searches below start from the character, its reading with
+        // "カ"/"ケ" or, for a number, the placeholder.
+        const bool number = (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
+        known = jpdb_has_first(c) || jpdb_has_first(KanaRead(c)) ||
+                        (number && jpdb_has_first(kDigitPlaceholder))
+                    ? 1
+                    : -1;
+    }
+    return known > 0;
 }
 
 void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode mode,
@@ -318,7 +328,16 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
     return true;
 }
 
-const std::vector<PlaceNameDictionary::KeyAt>* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
+bool PlaceNameDictionary::KeyRun::MayMatch(std::string_view key) const {
+    // A key that matches is the character alone, the character and 市 or 町
+    // left out, or shares the second character.
+    if (single || cityStem) return true;
+    if (key.size() < 4) return false;
+    const auto low = static_cast<std::uint8_t>(key[3]);
+    return (seconds[low >> 6] >> (low & 63) & 1) != 0;
+}
+
+const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
     if (runOfFirst_.empty()) {
         runOfFirst_.assign(0x10000, kNoRun);
         // Keys point into the blocks: their buffers must stay where they are.
@@ -330,7 +349,7 @@ const std::vector<PlaceNameDictionary::KeyAt>* PlaceNameDictionary::KeysBeginnin
     Position at;
     if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, at))
         return nullptr;
-    std::vector<KeyAt> keys;
+    KeyRun run;
     while (at.block < blockCount_) {
         if (!jpdb_load_block(at.block)) return nullptr;
         if (at.entry >= entryCount_) {
@@ -342,26 +361,34 @@ const std::vector<PlaceNameDictionary::KeyAt>* PlaceNameDictionary::KeysBeginnin
         const std::string_view key = EntryKey(entry);
         if (key.empty()) continue;  // a search steps over it
         if (!key.starts_with(head)) break;
-        keys.push_back(
+        run.keys.push_back(
             {key, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
+        if (key.size() < 4 || key.size() % 2 != 0) {
+            run.single = true;
+            continue;
+        }
+        const std::uint16_t second = Code(key, 2);
+        run.cityStem = run.cityStem || (key.size() == 4 && (second == kCity || second == kTown));
+        const auto low = static_cast<std::uint8_t>(second & 0xFF);
+        run.seconds[low >> 6] |= std::uint64_t{1} << (low & 63);
     }
     runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
-    keyRuns_.push_back(std::move(keys));
+    keyRuns_.push_back(std::move(run));
     return &keyRuns_.back();
 }
 
 void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::string_view text) {
     if (key.size() < 2 || !jpdb_has_first(Code(key, 0))) return;
-    const std::vector<KeyAt>* run = KeysBeginning(Code(key, 0));
-    if (!run) return;
-    const std::vector<KeyAt>& keys = *run;
-    const bool hasPlaceholder = [&] {
+    const KeyRun* run = KeysBeginning(Code(key, 0));
+    if (!run || !run->MayMatch(key)) return;
+    const std::vector<KeyAt>& keys = run->keys;
+    const auto hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
             if (Code(key, i) == kDigitPlaceholder) return true;
         }
         return false;
-    }();
-    const bool adding = mode == Mode::Plain || hasPlaceholder;
+    };
+    const bool adding = mode == Mode::Plain || hasPlaceholder();
     const auto add = [&](const KeyAt& found, int suffixKind, std::size_t keyLength) {
         if (jpdb_load_block(found.block))
             jpdb_add_match(static_cast<int>(found.entry), found.key, mode, text, suffixKind,
@@ -459,27 +486,49 @@ bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
     return (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
 }
 
+bool PlaceNameDictionary::SearchMayFind(std::string_view head) {
+    if (head.size() < 2 || !jpdb_has_first(Code(head, 0))) return false;
+    const KeyRun* run = KeysBeginning(Code(head, 0));
+    return run && run->MayMatch(head);
+}
+
 int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
     matches_.clear();
     if (!IsOpen()) return 0;
     text = text.substr(0, text.size() & ~std::size_t{1});
     // Most characters begin no key: the searches would all end at once.
     if (!jpdb_may_begin(text)) return 0;
+    // A search's key is the rest of the sentence: it is written out only
+    // when its first two characters can begin a match.
+    std::string head;
+    for (std::size_t i = 0; i + 1 < text.size() && i < 4; i += 2)
+        Put(head, KanaRead(Code(text, i)));
     std::string& copy = keyText_;  // its room kept from lookup to lookup
-    copy.clear();
-    for (std::size_t i = 0; i + 1 < text.size(); i += 2) Put(copy, KanaRead(Code(text, i)));
-    jpdb_search(copy, Mode::Plain, text);
+    if (SearchMayFind(head)) {
+        copy.clear();
+        for (std::size_t i = 0; i + 1 < text.size(); i += 2) Put(copy, KanaRead(Code(text, i)));
+        jpdb_search(copy, Mode::Plain, text);
+    }
     if (text.size() >= 6) {
-        copy.assign(text);
+        // "つ" between kanji read as "ツ" (a "ツ" is no kanji, so the test
+        // reads the text as it stands).
+        const auto tsu = [&](std::size_t i) {
+            return Code(text, i) == 0xA4C4 && Kanji(text, i - 2) && Kanji(text, i + 2);
+        };
         bool replaced = false;
-        for (std::size_t i = 2; i + 3 < copy.size(); i += 2) {
-            if (Code(copy, i) == 0xA4C4 && Kanji(copy, i - 2) && Kanji(copy, i + 2)) {
-                copy[i + 1] = static_cast<char>(0xC4);
-                copy[i] = static_cast<char>(0xA5);
-                replaced = true;
+        for (std::size_t i = 2; i + 3 < text.size() && !replaced; i += 2) replaced = tsu(i);
+        head.assign(text.substr(0, 4));
+        if (tsu(2)) head.replace(2, 2, "\xA5\xC4");
+        if (replaced && SearchMayFind(head)) {
+            copy.assign(text);
+            for (std::size_t i = 2; i + 3 < copy.size(); i += 2) {
+                if (tsu(i)) {
+                    copy[i + 1] = static_cast<char>(0xC4);
+                    copy[i] = static_cast<char>(0xA5);
+                }
             }
+            jpdb_search(copy, Mode::Plain, text);
         }
-        if (replaced) jpdb_search(copy, Mode::Plain, text);
     }
     if (numerals && normalize_address_digits(text, copy)) jpdb_search(copy, Mode::Digits, text);
     return static_cast<int>(matches_.size());

@@ -6,6 +6,7 @@
 // demand; it is never written.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
@@ -63,7 +64,7 @@ class PlaceNameDictionary {
     // Whether some key begins with the character.
     bool jpdb_has_first(std::uint16_t c) const;
     // False when no search of the text can find a key.
-    bool jpdb_may_begin(std::string_view text) const;
+    bool jpdb_may_begin(std::string_view text);
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
     bool jpdb_partition_point(Below below, Position& point);
@@ -73,10 +74,24 @@ class PlaceNameDictionary {
         std::uint32_t block = 0;
         std::uint32_t entry = 0;
     };
-    // The keys that begin with the character, in key order; read from the
-    // blocks on the first search of the character. Null when a block cannot
-    // be read.
-    const std::vector<KeyAt>* KeysBeginning(std::uint16_t c);
+    // The keys that begin with one character, in key order, and what tells
+    // a search that none of them can match: most texts that begin with the
+    // character go on with one that no key has second.
+    struct KeyRun {
+        std::vector<KeyAt> keys;
+        bool single = false;    // a key of the character alone (or not of whole characters)
+        bool cityStem = false;  // a key of the character and 市 or 町
+        std::array<std::uint64_t, 4> seconds{};  // second characters, by low byte
+        // Whether a key (with the character first) can begin or be cut down
+        // to a prefix of it.
+        bool MayMatch(std::string_view key) const;
+    };
+    // Read from the blocks on the first search of the character. Null when
+    // a block cannot be read.
+    const KeyRun* KeysBeginning(std::uint16_t c);
+    // Whether a search of a key that begins with `head` (its first two
+    // characters, or the one of a one-character key) can find a key.
+    bool SearchMayFind(std::string_view head);
     void jpdb_search(std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
@@ -91,13 +106,16 @@ class PlaceNameDictionary {
     std::string keyData_;
     std::vector<std::string_view> firstKeys_;  // each block's, into keyData_
     std::vector<std::uint8_t> bitmap_;
+    // jpdb_may_begin's answer by first character, asked at most positions of
+    // every sentence: 0 not yet known, 1 yes, -1 no. Empty while closed.
+    std::vector<std::int8_t> mayBegin_;
     // Every search of a position runs through the keys of one first
     // character, halving several times: they stand together, their lengths
     // known, rather than spread over blocks. By first character, an index
     // into keyRuns_ or kNoRun.
     static constexpr std::int32_t kNoRun = -1;
     std::vector<std::int32_t> runOfFirst_;
-    std::vector<std::vector<KeyAt>> keyRuns_;
+    std::vector<KeyRun> keyRuns_;
     // Blocks stay decoded once read: the same few are searched at most positions.
     std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
     std::span<const std::uint8_t> block_;

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-#include "je-engine/analysis/euc_char.h"
-#include "je-engine/rules/rule_condition.h"
-
 namespace je {
 
 namespace {
@@ -17,34 +14,75 @@ int WildcardHook(const char* text, const char* pattern) {
 
 }  // namespace
 
-bool RuleTermMatcher::Holds(const std::uint16_t* terms, std::int16_t base,
-                            const SourceWord& word) const {
+RuleTermMatcher::Condition RuleTermMatcher::Compile(const std::uint16_t* terms,
+                                                    std::int16_t base) const {
+    Condition condition;
     const auto delbuf = tables_.SectionBytes(kDelbuf);
-    for (int t = 0; t < kItemTerms && (terms[t] & 0xFF) != 0; ++t) {
-        const int offset = base + (terms[t] & 0xFF);
+    condition.count_ = rule_term_count(terms);
+    std::copy_n(terms, kRuleMaxTerms, condition.words_.begin());
+    for (int t = 0; t < condition.count_; ++t) {
+        const int offset = base + (terms[t] & kRuleTermOffset);
         if (offset < 0 || static_cast<std::size_t>(offset) >= delbuf.size() ||
-            std::find(delbuf.begin() + offset, delbuf.end(), 0) == delbuf.end())
-            return false;
+            std::find(delbuf.begin() + offset, delbuf.end(), 0) == delbuf.end()) {
+            condition.readable_ = false;
+            return condition;
+        }
+        Condition::Term& term = condition.terms_[t];
+        term.kind = static_cast<std::uint8_t>((terms[t] >> 8) & 0x1F);
+        term.negated = (terms[t] & kRuleTermNegated) != 0;
+        term.value = reinterpret_cast<const char*>(delbuf.data() + offset);
+        term.pattern = WildcardPattern(term.value);
     }
-    RuleWord ruleWord;
-    ruleWord.properties = word.props;
-    ruleWord.surface = word.surface;
-    ruleWord.pos = word.pos;
-    ruleWord.subpos = word.conj;
-    ruleWord.form = word.category;
-    ruleWord.gender = static_cast<char>(word.gender);
-    ruleWord.flags[0] = static_cast<std::uint8_t>(word.word_flags >> 8);
-    ruleWord.flags[1] = static_cast<std::uint8_t>(word.word_flags);
-    RuleMatchContext context;
-    context.area = &properties_;
-    context.wildcardMatch = WildcardHook;
-    return rlmatch_terms(context, terms, ruleWord, base,
-                         reinterpret_cast<const char*>(delbuf.data()),
-                         tables_.RuleNames().data()) != 0;
+    return condition;
 }
 
-bool RuleTermMatcher::GivesWay(const SourceWord& word) const {
-    return Holds(tables_.ReductionCondition().data(), -1, word);
+bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& word) const {
+    bool holds = false;
+    switch (term.kind) {
+        case kRuleKindSurface:
+            holds = term.pattern.MatchesField(word.surface);
+            break;
+        case kRuleKindPos:
+            holds = term.pattern.MatchesField(word.pos);
+            break;
+        case kRuleKindSubpos:
+            holds = term.pattern.MatchesField(word.conj);
+            break;
+        case kRuleKindForm:
+            holds = term.pattern.MatchesField(word.category);
+            break;
+        default: {
+            RuleWord ruleWord;
+            ruleWord.properties = word.props;
+            ruleWord.surface = word.surface;
+            ruleWord.pos = word.pos;
+            ruleWord.subpos = word.conj;
+            ruleWord.form = word.category;
+            ruleWord.gender = static_cast<char>(word.gender);
+            ruleWord.flags[0] = static_cast<std::uint8_t>(word.word_flags >> 8);
+            ruleWord.flags[1] = static_cast<std::uint8_t>(word.word_flags);
+            RuleMatchContext context;
+            context.area = &properties_;
+            context.wildcardMatch = WildcardHook;
+            return rlmatch(context, term.kind, term.value, ruleWord, term.negated ? 1 : 0,
+                           tables_.RuleNames().data()) != 0;
+        }
+    }
+    return holds != term.negated;
+}
+
+bool RuleTermMatcher::Holds(const Condition& condition, const SourceWord& word) const {
+    if (!condition.readable_) return false;
+    return rule_terms_hold(condition.words_.data(), condition.count_,
+                           [&](int t) { return TermHolds(condition.terms_[t], word); });
+}
+
+bool RuleTermMatcher::GivesWay(const SourceWord& word) {
+    if (reductionLoad_ != tables_.LoadCount()) {
+        reduction_ = Compile(tables_.ReductionCondition().data(), -1);
+        reductionLoad_ = tables_.LoadCount();
+    }
+    return Holds(reduction_, word);
 }
 
 }  // namespace je

@@ -3,29 +3,62 @@
 // property names stand in the 8-byte slots of delprop.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/source_word_lattice.h"
 #include "je-engine/rules/property_area.h"
+#include "je-engine/rules/rule_condition.h"
 
 namespace je {
 
 class RuleTermMatcher {
   public:
+    // A condition read once from the loaded tables: each term's value and
+    // pattern found, so that testing a word needs no bounds checks or
+    // measuring of the texts. Valid while the tables stay loaded.
+    class Condition {
+      public:
+        Condition() = default;
+
+      private:
+        friend class RuleTermMatcher;
+        struct Term {
+            std::uint8_t kind = 0;
+            bool negated = false;
+            const char* value = "";
+            WildcardPattern pattern;
+        };
+        std::array<std::uint16_t, kRuleMaxTerms> words_{};
+        std::array<Term, kRuleMaxTerms> terms_{};
+        int count_ = 0;
+        bool readable_ = true;  // false: a term's text leaves delbuf
+    };
+
     RuleTermMatcher(const BunsetsuTables& tables, PropArea& properties)
         : tables_(tables), properties_(properties) {}
 
-    // Whether the ten terms hold for the word; the term texts count from
-    // delbuf + base. A term whose text leaves delbuf fails the condition.
-    bool Holds(const std::uint16_t* terms, std::int16_t base, const SourceWord& word) const;
+    // The ten terms, whose texts count from delbuf + base. A term whose text
+    // leaves delbuf makes a condition that never holds.
+    Condition Compile(const std::uint16_t* terms, std::int16_t base) const;
+    bool Holds(const Condition& condition, const SourceWord& word) const;
+    bool Holds(const std::uint16_t* terms, std::int16_t base, const SourceWord& word) const {
+        return Holds(Compile(terms, base), word);
+    }
     // The condition of the longest-match reduction (rgddic): whether a chain
-    // word gives way to a longer word over it.
-    bool GivesWay(const SourceWord& word) const;
+    // word gives way to a longer word over it. Compiled once per load.
+    bool GivesWay(const SourceWord& word);
 
   private:
+    bool TermHolds(const Condition::Term& term, const SourceWord& word) const;
+
+    static constexpr std::uint64_t kNotCompiled = UINT64_MAX;
     const BunsetsuTables& tables_;
     PropArea& properties_;
+    Condition reduction_;
+    std::uint64_t reductionLoad_ = kNotCompiled;
 };
 
 }  // namespace je

@@ -1,8 +1,10 @@
 #include "je-engine/analysis/unknown_word_rules.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -81,16 +83,25 @@ int UnknownWordRules::group_unknown_runs() {
     // Only a word of no dictionary can begin a run: those words, by start
     // and then index, are visited in one pass. A run joined here starts at
     // the position being visited, so no later position would see it.
-    std::vector<std::pair<std::uint8_t, std::uint8_t>> starts;
-    for (int w = 1; w < lattice_.count(); ++w) {
+    // Starts are bytes: a counting sort, index order kept within a start.
+    const auto begins = [&](int w) {
         const SourceWord& word = lattice_[w];
-        if (word.entry_ref == 0 && word.start >= 1 && word.start < endStart)
-            starts.emplace_back(word.start, static_cast<std::uint8_t>(w));
+        return word.entry_ref == 0 && word.start >= 1 && word.start < endStart;
+    };
+    const int count = lattice_.count();
+    std::array<std::uint8_t, 257> firstOfStart{};
+    for (int w = 1; w < count; ++w) {
+        if (begins(w)) ++firstOfStart[lattice_[w].start + 1];
     }
-    std::sort(starts.begin(), starts.end());
+    for (int start = 1; start <= endStart; ++start) firstOfStart[start] += firstOfStart[start - 1];
+    const int starts = firstOfStart[endStart];
+    std::array<std::uint8_t, kMaxSourceWords> order;
+    for (int w = 1; w < count; ++w) {
+        if (begins(w)) order[firstOfStart[lattice_[w].start]++] = static_cast<std::uint8_t>(w);
+    }
     std::vector<int> span;  // one buffer for every run tried
-    for (const auto& [start, index] : starts) {
-        const int w = index;
+    for (int o = 0; o < starts; ++o) {
+        const int w = order[o];
         const std::uint16_t flags = lattice_[w].word_flags & ~kCharLeadingAlnum;
         if (!Continues(-1, w, -1, flags, 0)) continue;
         span.assign(1, w);
@@ -129,7 +140,7 @@ int UnknownWordRules::group_unknown_runs() {
 
 bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
     const SourceWord& w = lattice_[word];
-    const auto coveredBy = [&](const std::vector<int>& others) {
+    const auto coveredBy = [&](std::span<const int> others) {
         const auto inSome = [&](std::uint8_t index, bool successor) {
             for (const int o : others) {
                 const LinkList& list = successor ? lattice_[o].succ : lattice_[o].pred;
@@ -150,7 +161,8 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
         if (o == word || o == lattice_.end() || !lattice_[o].Live() ||
             lattice_[o].start != w.start || lattice_[o].length != w.length)
             continue;
-        if (singleOther && coveredBy({o})) return true;
+        const int one[] = {o};
+        if (singleOther && coveredBy(one)) return true;
         others.push_back(o);
     }
     return !singleOther && !others.empty() && coveredBy(others);
@@ -211,6 +223,11 @@ int UnknownWordRules::join_katakana_around_short_words() {
 int UnknownWordRules::join_parenthesized_katakana() {
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
     const int count = lattice_.count();
+    // Most sentences have no "（" of their own, and the joins make none.
+    bool anyOpen = false;
+    for (int w = 1; w < count && !anyOpen; ++w)
+        anyOpen = FieldIs(lattice_[w].surface, kOpenParen) && IsOneChar(w, kOpenParen);
+    if (!anyOpen) return 0;
     for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
         if (word.length != 1 || !IsKanaUnknown(w) || word.pred.size() == 0 || word.succ.size() == 0)
@@ -267,8 +284,14 @@ void UnknownWordRules::regroup_edge_digits() {
     };
     const int count = lattice_.count();
     for (int a = 1; a < count; ++a) {
-        // Either way the left word ends in a digit.
-        if (!complete(a) || EdgeDigits(lattice_[a].surface, true) == 0) continue;
+        // Either way the left word ends in a digit: where a whole word's
+        // last character stands, asked before the surface is measured.
+        const SourceWord& word = lattice_[a];
+        const std::size_t last = 2u * word.length;
+        if (last < 2 || last >= sizeof word.surface ||
+            !IsDigitChar(std::string_view(word.surface, sizeof word.surface), last - 2) ||
+            !complete(a))
+            continue;
         for (int k = 0; k < lattice_[a].succ.size(); ++k) {
             const int b = lattice_[a].succ[k];
             if (!complete(b)) continue;

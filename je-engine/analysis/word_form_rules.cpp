@@ -12,7 +12,7 @@ namespace je {
 namespace {
 
 constexpr std::uint16_t kLongVowel = 0xA1BC;                 // ー
-constexpr std::uint16_t kMiddleDot = 0xA1A6;                 // ・
+constexpr std::string_view kMiddleDot = "\xA1\xA6";          // ・
 constexpr std::string_view kObjectParticle = "\xA4\xF2";     // を
 constexpr std::string_view kPlaceName = "\xC3\xCF\xB8\xC7";  // 地固
 
@@ -41,9 +41,14 @@ const char* WordFormRules::WrittenForms::Of(std::string_view surface) {
     std::uint64_t hash = 0xCBF29CE484222325ull;
     for (const char c : surface) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ull;
     Slot& slot = slots_[(hash ^ hash >> 29) & (slots_.size() - 1)];
-    if (slot.form && slot.size == surface.size() &&
-        std::memcmp(slot.surface, surface.data(), surface.size()) == 0)
-        return slot.form;
+    // Surfaces are a few bytes: a loop, not a call.
+    const auto same = [&] {
+        for (std::size_t i = 0; i < surface.size(); ++i) {
+            if (slot.surface[i] != surface[i]) return false;
+        }
+        return true;
+    };
+    if (slot.form && slot.size == surface.size() && same()) return slot.form;
     std::memcpy(slot.surface, surface.data(), surface.size());
     slot.size = static_cast<std::uint8_t>(surface.size());
     slot.form = WrittenForm(surface);
@@ -122,8 +127,7 @@ void WordFormRules::mark_katakana_middle_dots() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         if (w == lattice_.end() || !word.Live() || word.length != 1 || word.start <= 1 ||
-            std::string_view(word.surface).size() != 2 || EucCode(word.surface, 0) != kMiddleDot ||
-            Has(w, "subcats", "ten_div"))
+            !FieldIs(word.surface, kMiddleDot) || Has(w, "subcats", "ten_div"))
             continue;
         // Characters counted from 0: the dot is at start - 1.
         const int at = word.start - 1;

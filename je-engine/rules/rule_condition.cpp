@@ -5,17 +5,13 @@
 
 namespace {
 
-constexpr std::uint16_t kOffsetMask = 0x00FF;
-constexpr std::uint16_t kNegated = 0x2000;
-constexpr std::uint16_t kOr = 0x4000;
-constexpr std::uint16_t kNewGroup = 0x8000;
 constexpr int kLastPropertyKind = 22;
 
 enum FieldKind {
-    kSurface = 23,
-    kPos = 24,
-    kSubpos = 25,
-    kForm = 26,
+    kSurface = kRuleKindSurface,
+    kPos = kRuleKindPos,
+    kSubpos = kRuleKindSubpos,
+    kForm = kRuleKindForm,
     kNumber = 27,
     kGender = 28,
     kSwcnt = 29,
@@ -146,61 +142,11 @@ int rlmatch(const RuleMatchContext& context, int kind, const char* value, const 
 
 int rlmatch_terms(const RuleMatchContext& context, const std::uint16_t* terms, const RuleWord& word,
                   std::int16_t ruleOffset, const char* textBase, const RuleNameSlot* nameTable) {
-    if ((terms[0] & kOffsetMask) == 0) return (terms[0] & kNegated) != 0 ? 0 : 1;
-    int count = 1;
-    while (count < kRuleMaxTerms && (terms[count] & kOffsetMask) != 0) ++count;
-    auto evaluate = [&](int i) {
+    const auto evaluate = [&](int i) {
         const std::uint16_t term = terms[i];
-        const char* value = textBase + ruleOffset + (term & kOffsetMask);
-        return rlmatch(context, (term >> 8) & 0x1F, value, word, (term & kNegated) != 0 ? 1 : 0,
-                       nameTable) != 0;
+        const char* value = textBase + ruleOffset + (term & kRuleTermOffset);
+        return rlmatch(context, (term >> 8) & 0x1F, value, word,
+                       (term & kRuleTermNegated) != 0 ? 1 : 0, nameTable) != 0;
     };
-    // The next term after `i` with all of `bits` set (any of them when `any`).
-    auto skipTo = [&](int i, std::uint16_t bits, bool any) {
-        for (int j = i + 1; j < count; ++j) {
-            const std::uint16_t set = terms[j] & bits;
-            if (any ? set != 0 : set == bits) return j;
-        }
-        return count;
-    };
-    bool result = evaluate(0);
-    int i = 1;
-    while (i < count) {
-        const std::uint16_t term = terms[i];
-        const bool joinedByOr = (term & kOr) != 0;
-        const bool newGroup = (term & kNewGroup) != 0;
-        if (!joinedByOr && !newGroup) {
-            if (result) {
-                result = evaluate(i++);
-                continue;
-            }
-            const int j = skipTo(i, kOr | kNewGroup, true);
-            if (j == count) break;
-            if ((terms[j] & kNewGroup) != 0) {
-                i = j;
-            } else {
-                result = evaluate(j);
-                i = j + 1;
-            }
-        } else if (joinedByOr && !newGroup) {
-            if (!result) {
-                result = evaluate(i++);
-                continue;
-            }
-            i = skipTo(i, kNewGroup, true);
-        } else if (joinedByOr) {
-            if (result) return 1;
-            result = evaluate(i++);
-        } else {
-            if (result) {
-                result = evaluate(i++);
-                continue;
-            }
-            const int j = skipTo(i, kNewGroup | kOr, false);
-            if (j == count) break;
-            result = evaluate(j);
-            i = j + 1;
-        }
-    }
-    return result ? 1 : 0;
+    return rule_terms_hold(terms, rule_term_count(terms), evaluate) ? 1 : 0;
 }
