@@ -42,72 +42,6 @@ std::filesystem::path DefaultData() {
 
 std::string Utf8(std::string_view euc) { return Utf16ToUtf8(MultiByteToWide(kEucJp, euc)); }
 
-// Well-formed UTF-8 is decoded here, a line at a time, without the
-// converter's set-up; anything else goes to the converter, which knows how
-// to replace it.
-std::u16string DecodeUtf8(std::string_view text) {
-    std::u16string out;
-    out.reserve(text.size());
-    for (std::size_t at = 0; at < text.size();) {
-        const auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(text[i]); };
-        const std::uint8_t lead = byte(at);
-        if (lead < 0x80) {
-            out.push_back(lead);
-            ++at;
-            continue;
-        }
-        const std::size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
-        if (size == 0 || lead > 0xF4 || at + size > text.size()) return Utf8ToUtf16(text);
-        char32_t code = lead & (0x7F >> size);
-        for (std::size_t i = 1; i < size; ++i) {
-            if ((byte(at + i) & 0xC0) != 0x80) return Utf8ToUtf16(text);
-            code = code << 6 | (byte(at + i) & 0x3F);
-        }
-        const char32_t least = size == 2 ? 0x80 : size == 3 ? 0x800 : 0x10000;
-        if (code < least || code > 0x10FFFF || (code >= 0xD800 && code < 0xE000))
-            return Utf8ToUtf16(text);
-        if (code >= 0x10000) {
-            out.push_back(static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10)));
-            out.push_back(static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(code));
-        }
-        at += size;
-    }
-    return out;
-}
-
-// The UTF-8 form of text without lone surrogates, else the converter's.
-std::string EncodeUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(3 * text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t code = text[i];
-        if (code >= 0xD800 && code < 0xE000) {
-            if (code >= 0xDC00 || i + 1 >= text.size() || text[i + 1] < 0xDC00 ||
-                text[i + 1] >= 0xE000)
-                return Utf16ToUtf8(text);
-            code = 0x10000 + ((code - 0xD800) << 10) + (text[++i] - 0xDC00);
-        }
-        if (code < 0x80) {
-            out += static_cast<char>(code);
-        } else if (code < 0x800) {
-            out += static_cast<char>(0xC0 | code >> 6);
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            out += static_cast<char>(0xE0 | code >> 12);
-            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | code >> 18);
-            out += static_cast<char>(0x80 | (code >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (code & 0x3F));
-        }
-    }
-    return out;
-}
-
 // One two-byte EUC-JP character per input character: ASCII as full width,
 // characters outside EUC-JP as "〓". Each character is converted once and
 // remembered: the converter is slow beside the analysis.
@@ -159,44 +93,6 @@ std::vector<std::u16string> CutSentences(const std::u16string& line) {
     if (!current.empty()) sentences.push_back(std::move(current));
     return sentences;
 }
-
-// The UTF-8 form of a sentence, cut into pieces by UTF-16 positions
-// without converting each piece anew.
-class Utf8Pieces {
-  public:
-    explicit Utf8Pieces(std::u16string_view sentence)
-        : sentence_(sentence), text_(EncodeUtf8(sentence)) {
-        std::size_t bytes = 0;
-        for (std::size_t i = 0; i < sentence.size(); ++i) {
-            starts_.push_back(bytes);
-            const char16_t ch = sentence[i];
-            if (ch >= 0xD800 && ch < 0xDC00 && i + 1 < sentence.size() &&
-                sentence[i + 1] >= 0xDC00 && sentence[i + 1] < 0xE000) {
-                starts_.push_back(kInsidePair);
-                bytes += 4;
-                ++i;
-            } else {
-                bytes += ch < 0x80 ? 1 : ch < 0x800 ? 2 : 3;
-            }
-        }
-        starts_.push_back(bytes);
-        exact_ = bytes == text_.size();
-    }
-    std::string Piece(std::size_t from, std::size_t length) const {
-        from = std::min(from, sentence_.size());
-        const std::size_t end = std::min(from + length, sentence_.size());
-        if (!exact_ || starts_[from] == kInsidePair || starts_[end] == kInsidePair)
-            return EncodeUtf8(sentence_.substr(from, length));
-        return text_.substr(starts_[from], starts_[end] - starts_[from]);
-    }
-
-  private:
-    static constexpr std::size_t kInsidePair = static_cast<std::size_t>(-1);
-    std::u16string_view sentence_;
-    std::string text_;
-    std::vector<std::size_t> starts_;
-    bool exact_ = false;
-};
 
 void PrintLattice(const je::MorphAnalyzer& analyzer) {
     const auto& lattice = analyzer.Lattice();
@@ -298,7 +194,7 @@ int main(int argc, char** argv) {
     EucCharacters toEuc;
     const auto analyse = [&](const std::string& line) {
         std::string segmented;
-        for (const auto& sentence : CutSentences(DecodeUtf8(line))) {
+        for (const auto& sentence : CutSentences(Utf8ToUtf16(line))) {
             const std::string euc = toEuc.Convert(sentence);
             const bool ok = analyzer.SetSentence(euc);
             const int result = ok ? analyzer.morph_analyze(0, kSentenceKindMask) : -1;
@@ -311,16 +207,15 @@ int main(int argc, char** argv) {
             if (result == 0) path = analyzer.BestSegmentation();
             std::string words;
             if (path.empty()) {
-                words = EncodeUtf8(sentence);  // one piece when the analysis failed
+                words = Utf16ToUtf8(sentence);  // one piece when the analysis failed
             } else {
                 const auto& lattice = analyzer.Lattice();
-                const Utf8Pieces pieces(sentence);
                 // A word's ending stands apart, as a morpheme of its own,
                 // except the ending of the dictionary form.
                 const auto piece = [&](int from, int length) {
                     if (!words.empty()) words += ' ';
-                    words += pieces.Piece(static_cast<std::size_t>(from),
-                                          static_cast<std::size_t>(length));
+                    words += Utf16ToUtf8(std::u16string_view(sentence).substr(
+                        static_cast<std::size_t>(from), static_cast<std::size_t>(length)));
                 };
                 for (const int w : path) {
                     const auto& word = lattice[w];
