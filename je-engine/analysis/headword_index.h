@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -85,6 +86,10 @@ class HeadwordIndex {
     };
 
     void Build(std::span<const std::uint8_t> index, std::span<const IndexRun> runs);
+    // Appends the records of one run to `out`: whether the run sorts, or none
+    // (and nothing appended) when its bounds do not lie in the index area.
+    static std::optional<bool> ReadRun(std::span<const std::uint8_t> index, const IndexRun& run,
+                                       std::vector<Record>& out);
     void Clear();
     // The run that `run` names; unsorted and empty when it was not indexed.
     Run Find(const IndexRun& run) const;
