@@ -15,7 +15,7 @@ void MergedHeadwordIndex::Clear() {
     postings_ = {};
     tails_ = {};
     runs_ = {};
-    pending_ = {};
+    groupRecords_ = {};
     parts_ = {};
     groupCodes_ = {};
     groups_ = {};
@@ -27,7 +27,6 @@ void MergedHeadwordIndex::Reserve(std::size_t records) {
     keys_.reserve(records);
     postingFirst_.reserve(records + 1);
     postings_.reserve(records);
-    pending_.reserve(records);
 }
 
 void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const SlotRun> runs,
@@ -38,9 +37,17 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
     merged.firstTail = static_cast<std::uint32_t>(tails_.size());
     coded_.clear();
     for (const SlotRun& run : runs) {
-        const auto first = static_cast<std::uint32_t>(pending_.size());
-        if (HeadwordIndex::ReadRun(run.index, run.bucket, pending_) != true) {
-            pending_.resize(first);
+        // The run's records by their first two key bytes, which sort descending.
+        const std::size_t partsBefore = coded_.size();
+        const std::optional<bool> sorted =
+            HeadwordIndex::ScanRun(run.index, run.bucket, [&](const HeadwordIndex::Record& record) {
+                const auto code = static_cast<std::uint16_t>(record.head >> 48);
+                if (coded_.size() == partsBefore || code != coded_.back().code)
+                    coded_.push_back({code, {record.at, 0, static_cast<std::uint8_t>(run.slot)}});
+                coded_.back().part.end = record.at + record.size;
+            });
+        if (sorted != true) {
+            coded_.resize(partsBefore);
             continue;
         }
         merged.slots |= 1u << run.slot;
@@ -48,27 +55,10 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
         // Read as the lookup reads a tail: filler skipped, a cut record ends it.
         const std::size_t tailBytes = tdic_format::BucketTail(run.bucket.word);
         const std::size_t tailAt = tdic_format::BucketOffset(run.bucket.end) - tailBytes;
-        const std::span<const std::uint8_t> tail = run.index.subspan(tailAt, tailBytes);
-        std::size_t at = 0;
-        while (at < tail.size()) {
-            if (tail[at] == tdic_format::kIndexFiller) {
-                ++at;
-                continue;
-            }
-            const std::size_t size = tdic_format::IndexRecordSize(tail.subspan(at));
-            if (size == 0) break;
-            tails_.push_back({static_cast<std::uint32_t>(tailAt + at),
-                              static_cast<std::uint16_t>(size),
-                              static_cast<std::uint8_t>(run.slot)});
-            at += size;
-        }
-        // The run's records by their first two key bytes, which sort descending.
-        for (std::uint32_t r = first; r < pending_.size(); ++r) {
-            const auto code = static_cast<std::uint16_t>(pending_[r].head >> 48);
-            if (r == first || code != coded_.back().code)
-                coded_.push_back({code, {r, 0, static_cast<std::uint8_t>(run.slot)}});
-            ++coded_.back().part.count;
-        }
+        HeadwordIndex::ForEachRecord(
+            run.index, tailAt, tailAt + tailBytes, [&](const HeadwordIndex::Record& record) {
+                tails_.push_back({record.at, record.size, static_cast<std::uint8_t>(run.slot)});
+            });
     }
     merged.tailCount = static_cast<std::uint32_t>(tails_.size()) - merged.firstTail;
     // Groups descending, each with its runs' parts in the runs' order.
@@ -90,39 +80,41 @@ void MergedHeadwordIndex::MergeGroup(KeyGroup& group) const {
     group.merged = true;
     group.firstKey = static_cast<std::uint32_t>(keys_.size());
     const auto parts = std::span<const GroupPart>(parts_).subspan(group.firstPart, group.partCount);
+    groupRecords_.clear();
+    std::array<std::uint32_t, 33> starts{};
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        HeadwordIndex::ForEachRecord(
+            areas_[parts[p].slot], parts[p].begin, parts[p].end,
+            [this](const HeadwordIndex::Record& record) { groupRecords_.push_back(record); });
+        starts[p + 1] = static_cast<std::uint32_t>(groupRecords_.size());
+    }
     if (parts.size() == 1) {
         // Nothing to interleave: the run's keys in its order.
-        for (const HeadwordIndex::Record& record :
-             std::span<const HeadwordIndex::Record>(pending_).subspan(parts[0].first,
-                                                                      parts[0].count))
+        for (const HeadwordIndex::Record& record : groupRecords_)
             AddPosting(group.firstKey, record, parts[0].slot);
     } else {
-        MergeParts(group.firstKey, parts);
+        MergeParts(group.firstKey, parts, std::span(starts).first(parts.size() + 1));
     }
     group.keyCount = static_cast<std::uint32_t>(keys_.size()) - group.firstKey;
 }
 
-void MergedHeadwordIndex::MergeParts(std::uint32_t firstKey,
-                                     std::span<const GroupPart> parts) const {
+void MergedHeadwordIndex::MergeParts(std::uint32_t firstKey, std::span<const GroupPart> parts,
+                                     std::span<const std::uint32_t> starts) const {
     // Each part sorts descending already: take the greatest key of all parts
     // each time, the earlier run first on a tie, so a key's postings come by
     // dictionary and in file order.
     std::array<std::uint32_t, 32> next{};
-    std::array<std::uint32_t, 32> end{};
-    for (std::size_t p = 0; p < parts.size(); ++p) {
-        next[p] = parts[p].first;
-        end[p] = parts[p].first + parts[p].count;
-    }
+    for (std::size_t p = 0; p < parts.size(); ++p) next[p] = starts[p];
     for (;;) {
         std::size_t best = parts.size();
         for (std::size_t p = 0; p < parts.size(); ++p) {
-            if (next[p] == end[p]) continue;
+            if (next[p] == starts[p + 1]) continue;
             if (best == parts.size()) {
                 best = p;
                 continue;
             }
-            const HeadwordIndex::Record& record = pending_[next[p]];
-            const HeadwordIndex::Record& leading = pending_[next[best]];
+            const HeadwordIndex::Record& record = groupRecords_[next[p]];
+            const HeadwordIndex::Record& leading = groupRecords_[next[best]];
             // Most keys part within their heads: the leading key's bytes are
             // found only when the heads agree.
             if (record.head != leading.head
@@ -132,7 +124,7 @@ void MergedHeadwordIndex::MergeParts(std::uint32_t firstKey,
                 best = p;
         }
         if (best == parts.size()) break;
-        AddPosting(firstKey, pending_[next[best]], parts[best].slot);
+        AddPosting(firstKey, groupRecords_[next[best]], parts[best].slot);
         ++next[best];
     }
 }
@@ -192,7 +184,7 @@ std::size_t MergedHeadwordIndex::MemoryBytes() const {
     return keys_.capacity() * sizeof(Key) + postingFirst_.capacity() * sizeof(std::uint32_t) +
            (postings_.capacity() + tails_.capacity()) * sizeof(Posting) +
            runs_.capacity() * sizeof(CharacterRun) +
-           pending_.capacity() * sizeof(HeadwordIndex::Record) +
+           groupRecords_.capacity() * sizeof(HeadwordIndex::Record) +
            parts_.capacity() * sizeof(GroupPart) + groupCodes_.capacity() * sizeof(std::uint16_t) +
            groups_.capacity() * sizeof(KeyGroup) + coded_.capacity() * sizeof(CodedPart);
 }

@@ -51,8 +51,7 @@ class MergedHeadwordIndex {
     void Reserve(std::size_t records);
     // Adds the runs of first character `number` (each number once, in any
     // order), and the slots that have no run of it; a run that does not sort
-    // stays out. The runs' records are read, their keys stay where their
-    // dictionaries keep them.
+    // stays out. The runs' records stay where their dictionaries keep them.
     void AddCharacter(std::uint32_t number, std::span<const SlotRun> runs,
                       std::uint32_t emptySlots);
 
@@ -102,10 +101,10 @@ class MergedHeadwordIndex {
         std::uint16_t keyBytes = 0;
         std::uint8_t slot = 0;
     };
-    // One run's records of a group, in pending_.
+    // One run's records of a group: the bytes they take in the slot's index area.
     struct GroupPart {
-        std::uint32_t first = 0;
-        std::uint32_t count = 0;
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
         std::uint8_t slot = 0;
     };
     // The keys of one first and second character. A sentence reads few of a
@@ -129,8 +128,10 @@ class MergedHeadwordIndex {
     // Adds a record of a group whose keys begin at `firstKey`: a posting of
     // the last key when it is the same, else of a new key.
     void AddPosting(std::uint32_t firstKey, const HeadwordIndex::Record& record, int slot) const;
-    // Interleaves several runs' records of a group by key.
-    void MergeParts(std::uint32_t firstKey, std::span<const GroupPart> parts) const;
+    // Interleaves several runs' records of a group by key: those of part p
+    // are groupRecords_[starts[p], starts[p + 1]).
+    void MergeParts(std::uint32_t firstKey, std::span<const GroupPart> parts,
+                    std::span<const std::uint32_t> starts) const;
 
     std::array<std::span<const std::uint8_t>, 32> areas_{};  // index areas by slot
     // Filled as groups are merged.
@@ -139,9 +140,9 @@ class MergedHeadwordIndex {
     mutable std::vector<Posting> postings_;
     std::vector<Posting> tails_;
     std::vector<CharacterRun> runs_;
-    // The records of the runs added, group by group, run by run; merged on use.
-    std::vector<HeadwordIndex::Record> pending_;
+    // Group by group, where its runs' records lie; read again when it is merged.
     std::vector<GroupPart> parts_;
+    mutable std::vector<HeadwordIndex::Record> groupRecords_;  // of the group being merged
     // Per group: the first two key bytes (descending, as the keys sort).
     std::vector<std::uint16_t> groupCodes_;
     mutable std::vector<KeyGroup> groups_;
