@@ -9,6 +9,7 @@
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/headword_index.h"
+#include "je-engine/analysis/text_hash.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
@@ -112,11 +113,6 @@ const char* GetResult(const char* in, LookupResultHead& result) {
     return in + fields.properties;
 }
 
-std::uint64_t MemoHash(std::string_view bytes) {
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ull;
-    return hash ^ (hash >> 29);
-}
 constexpr int kPlaceholderNumber = 203;
 
 std::uint16_t CodeAt(const char* text) {
@@ -841,7 +837,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             std::memcpy(at, key.data(), *deciding);
             memoKey = std::string_view(memoKeyBytes,
                                        static_cast<std::size_t>(at - memoKeyBytes) + *deciding);
-            memoHash = MemoHash(memoKey);
+            memoHash = TextHash(memoKey);
             if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
                 const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;
