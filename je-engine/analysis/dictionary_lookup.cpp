@@ -421,11 +421,14 @@ int DictionaryLookup::tdic_add_merged_tails(int m, int kind, std::uint32_t numbe
 
 std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std::uint32_t number,
                                                                             std::string_view key) {
-    if (!matchesValid_ || matchNumber_ != number || matchKey_ != key) {
+    // Within a search the dictionaries are handed the same key: it is known
+    // by where it lies (a search starts with no matches).
+    if (!matchesValid_ || matchNumber_ != number || matchKey_.data() != key.data() ||
+        matchKey_.size() != key.size()) {
         const MergedHeadwordIndex& merged = dictionaries_.Headwords(number);
         matchCount_ = merged.FindPrefixes(number, key, matches_);
         matchNumber_ = number;
-        matchKey_.assign(key);
+        matchKey_ = key;
         matchesValid_ = true;
         // Every dictionary of the position reads its records of these keys and
         // its one-character words: their reads are started together.
