@@ -214,9 +214,12 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     for (int w = from; w < count; ++w) {
         const SourceWord& word = lattice_[w];
         if (!merges(word)) continue;
+        // Each field written once; strncpy pads the surface with zeros.
         MergeKey& key = keys[w];
-        key = MergeKey{static_cast<std::uint32_t>(word.entry_ref), {}, kindMask, {}};
-        std::memcpy(key.surface.data(), word.surface, strnlen(word.surface, kSurfaceBytes - 1));
+        key.address = static_cast<std::uint32_t>(word.entry_ref);
+        key.kindMask = kindMask;
+        std::strncpy(key.surface.data(), word.surface, kSurfaceBytes - 1);
+        key.surface[kSurfaceBytes - 1] = '\0';
         static_assert(sizeof key.merged == sizeof lattice_.Connection(w).merged);
         std::memcpy(key.merged.data(), lattice_.Connection(w).merged.data(), sizeof key.merged);
         hashes[hashCount++] = key.Hash();
