@@ -148,12 +148,16 @@ void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) 
 
 const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const MergeKey& key,
                                                                       std::uint64_t hash) {
-    PrepareMerges();
+    // The expansion prepared the table; a full one starts anew at a miss.
     std::size_t at = hash & (kMergeSlots - 1);
     for (; mergeSlots_[at].entry != 0; at = (at + 1) & (kMergeSlots - 1)) {
         if (mergeSlots_[at].hash != hash) continue;
         const auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
         if (known == key) return merged;
+    }
+    if (mergeEntries_.size() >= kMaxMerges) {
+        PrepareMerges();
+        at = hash & (kMergeSlots - 1);
     }
     TranslationRecord record;
     std::string buffer;
@@ -210,9 +214,12 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     for (int w = from; w < count; ++w) {
         const SourceWord& word = lattice_[w];
         if (!merges(word)) continue;
+        // Each field written once; strncpy pads the surface with zeros.
         MergeKey& key = keys[w];
-        key = MergeKey{static_cast<std::uint32_t>(word.entry_ref), {}, kindMask, {}};
-        std::memcpy(key.surface.data(), word.surface, strnlen(word.surface, kSurfaceBytes - 1));
+        key.address = static_cast<std::uint32_t>(word.entry_ref);
+        key.kindMask = kindMask;
+        std::strncpy(key.surface.data(), word.surface, kSurfaceBytes - 1);
+        key.surface[kSurfaceBytes - 1] = '\0';
         static_assert(sizeof key.merged == sizeof lattice_.Connection(w).merged);
         std::memcpy(key.merged.data(), lattice_.Connection(w).merged.data(), sizeof key.merged);
         hashes[hashCount++] = key.Hash();
@@ -262,9 +269,10 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         const int lines = source == &targetWords ? record.lines : LineCount(*source);
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
-            if (done[v] || !same.Live() || same.hit_index != word.hit_index ||
-                std::strcmp(same.surface, word.surface) != 0 ||
-                std::strcmp(same.category, word.category) != 0)
+            // The word itself, first, takes its merge without a comparison.
+            if (v != w && (done[v] || !same.Live() || same.hit_index != word.hit_index ||
+                           std::strcmp(same.surface, word.surface) != 0 ||
+                           std::strcmp(same.category, word.category) != 0))
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = *source;

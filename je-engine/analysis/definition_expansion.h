@@ -68,7 +68,8 @@ class DefinitionExpansion {
     // table is flat: a probe reads one slot and, when its hash agrees, one
     // entry.
     const Merged& MergedEntries(const MergeKey& key, std::uint64_t hash);
-    // A fresh table when the dictionaries changed or it is full.
+    // A fresh table when the dictionaries changed or it is full; called before
+    // the merges of an expansion are looked up.
     void PrepareMerges();
     // Starts the reads of the slots, and of the entries they hold, of these hashes.
     void PrefetchMerges(std::span<const std::uint64_t> hashes) const;

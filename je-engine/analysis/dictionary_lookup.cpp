@@ -9,6 +9,7 @@
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/headword_index.h"
+#include "je-engine/analysis/text_hash.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
@@ -112,11 +113,6 @@ const char* GetResult(const char* in, LookupResultHead& result) {
     return in + fields.properties;
 }
 
-std::uint64_t MemoHash(std::string_view bytes) {
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (const char c : bytes) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ull;
-    return hash ^ (hash >> 29);
-}
 constexpr int kPlaceholderNumber = 203;
 
 std::uint16_t CodeAt(const char* text) {
@@ -425,11 +421,14 @@ int DictionaryLookup::tdic_add_merged_tails(int m, int kind, std::uint32_t numbe
 
 std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std::uint32_t number,
                                                                             std::string_view key) {
-    if (!matchesValid_ || matchNumber_ != number || matchKey_ != key) {
+    // Within a search the dictionaries are handed the same key: it is known
+    // by where it lies (a search starts with no matches).
+    if (!matchesValid_ || matchNumber_ != number || matchKey_.data() != key.data() ||
+        matchKey_.size() != key.size()) {
         const MergedHeadwordIndex& merged = dictionaries_.Headwords(number);
         matchCount_ = merged.FindPrefixes(number, key, matches_);
         matchNumber_ = number;
-        matchKey_.assign(key);
+        matchKey_ = key;
         matchesValid_ = true;
         // Every dictionary of the position reads its records of these keys and
         // its one-character words: their reads are started together.
@@ -841,7 +840,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             std::memcpy(at, key.data(), *deciding);
             memoKey = std::string_view(memoKeyBytes,
                                        static_cast<std::size_t>(at - memoKeyBytes) + *deciding);
-            memoHash = MemoHash(memoKey);
+            memoHash = TextHash(memoKey);
             if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
                 const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;

@@ -215,7 +215,7 @@ class DictionaryLookup {
     std::array<MergedHeadwordIndex::Match, MergedHeadwordIndex::kMaxMatches> matches_{};
     std::size_t matchCount_ = 0;
     std::uint32_t matchNumber_ = 0;
-    std::string matchKey_;
+    std::string_view matchKey_;  // valid while matchesValid_
     bool matchesValid_ = false;
 };
 

@@ -14,9 +14,12 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
+
+#include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
 
@@ -85,6 +88,16 @@ class HeadwordIndex {
     };
 
     void Build(std::span<const std::uint8_t> index, std::span<const IndexRun> runs);
+    // Calls visit(Record) for each record of one run: whether the run sorts,
+    // or none (and no visit) when its bounds do not lie in the index area.
+    template <typename Visit>
+    static std::optional<bool> ScanRun(std::span<const std::uint8_t> index, const IndexRun& run,
+                                       Visit&& visit);
+    // Calls visit(Record) for each record from byte `begin` of the index area
+    // up to `end`: filler skipped, a cut record ends it.
+    template <typename Visit>
+    static void ForEachRecord(std::span<const std::uint8_t> index, std::size_t begin,
+                              std::size_t end, Visit&& visit);
     void Clear();
     // The run that `run` names; unsorted and empty when it was not indexed.
     Run Find(const IndexRun& run) const;
@@ -151,6 +164,14 @@ class HeadwordIndex {
     }
 
   private:
+    // Whether a key holds a zero byte; `head` is its KeyHead.
+    static bool HoldsZeroByte(std::string_view key, std::uint64_t head) {
+        if (key.size() > 8 && std::memchr(key.data() + 8, 0, key.size() - 8)) return true;
+        // Past a shorter key the head's bytes are set, so only the key's can be zero.
+        const std::size_t n = std::min<std::size_t>(key.size(), 8);
+        const std::uint64_t bytes = n == 8 ? head : head | ~std::uint64_t{0} >> (8 * n);
+        return ((bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull) != 0;
+    }
     struct Entry {
         std::uint64_t run = 0;  // table word, then end word
         std::uint32_t first = 0;
@@ -161,6 +182,65 @@ class HeadwordIndex {
     std::vector<Entry> runs_;
     std::vector<std::uint32_t> byNumber_;  // run number -> runs_ position
 };
+
+template <typename Visit>
+void HeadwordIndex::ForEachRecord(std::span<const std::uint8_t> index, std::size_t begin,
+                                  std::size_t end, Visit&& visit) {
+    using namespace tdic_format;
+    const std::span<const std::uint8_t> bytes = index.first(end);
+    std::size_t at = begin;
+    while (at < end) {
+        if (bytes[at] == kIndexFiller) {
+            ++at;
+            continue;
+        }
+        const std::size_t size = IndexRecordSize(bytes.subspan(at));
+        if (size == 0) break;
+        const std::uint8_t lengthCode = bytes[at] >> kIndexLengthShift & kIndexLengthMask;
+        const std::size_t keyBytes = lengthCode == kIndexLongLength
+                                         ? 2u * bytes[at + kIndexHeaderSize] + 14
+                                         : 2u * lengthCode;
+        const std::string_view key(
+            reinterpret_cast<const char*>(bytes.data() + at + size - keyBytes), keyBytes);
+        visit(Record{static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(size),
+                     static_cast<std::uint16_t>(keyBytes), KeyHead(key)});
+        at += size;
+    }
+}
+
+template <typename Visit>
+std::optional<bool> HeadwordIndex::ScanRun(std::span<const std::uint8_t> index, const IndexRun& run,
+                                           Visit&& visit) {
+    using namespace tdic_format;
+    const std::size_t start = BucketOffset(run.word);
+    const std::size_t end = BucketOffset(run.end);
+    const std::size_t tail = BucketTail(run.word);
+    if (end > index.size() || start > end || end - start < tail) return std::nullopt;
+    const std::size_t bodyEnd = end - tail;
+    std::size_t at = start;
+    if (run.word & kBucketSubIndex) {
+        if (bodyEnd == start) return std::nullopt;
+        at += index[start] ? 2u * index[start] - 1 : 1;
+    }
+    bool sorted = true;
+    bool first = true;
+    std::string_view previous;
+    std::uint64_t previousHead = 0;
+    ForEachRecord(index, at, bodyEnd, [&](const Record& record) {
+        const std::string_view key = record.Key(index);
+        // Keys without zero bytes order as their heads do: the bytes are read
+        // only when the heads agree.
+        if (sorted) {
+            sorted = !key.empty() && !HoldsZeroByte(key, record.head) &&
+                     (first || record.Compare(index, previous, previousHead) <= 0);
+        }
+        first = false;
+        previous = key;
+        previousHead = record.head;
+        visit(record);
+    });
+    return sorted;
+}
 
 template <typename Keyed, typename KeyOf, typename Visit>
 bool HeadwordIndex::ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyOf,

@@ -115,8 +115,17 @@ TEST(HeadwordIndexTest, RunsThatDoNotSortDescendingAreLeftToTheScan) {
     };
     const Case cases[] = {
         {{"\xB3\xD8", "\xB3\xD8", "\xB0\xA1"}, true},
-        {{"\xB0\xA1", "\xB3\xD8"}, false},  // ascending
-        {{"\xB3\xD8", ""}, false},          // an empty key belongs in the tail
+        {{"\xB0\xA1", "\xB3\xD8"}, false},                // ascending
+        {{"\xB3\xD8", ""}, false},                        // an empty key belongs in the tail
+        {{"\xB3\xD8", std::string("\xB0\0", 2)}, false},  // a zero byte
+        {{"\xB3\xD8\xB0\xA1", "\xB3\xD8"}, true},         // a key, then its prefix
+        {{"\xB3\xD8", "\xB3\xD8\xB0\xA1"}, false},
+        // Keys longer than their eight-byte heads, parting after them.
+        {{"\xB3\xD8\xB0\xA1\xB0\xA2\xB0\xA3\xB0\xA5", "\xB3\xD8\xB0\xA1\xB0\xA2\xB0\xA3\xB0\xA4"},
+         true},
+        {{"\xB3\xD8\xB0\xA1\xB0\xA2\xB0\xA3\xB0\xA4", "\xB3\xD8\xB0\xA1\xB0\xA2\xB0\xA3\xB0\xA5"},
+         false},
+        {{std::string("\xB3\xD8\xB0\xA1\xB0\xA2\xB0\xA3\xB0\0", 10)}, false},
     };
     for (const auto& c : cases) {
         std::vector<std::uint8_t> index;

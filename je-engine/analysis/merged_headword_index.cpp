@@ -15,8 +15,11 @@ void MergedHeadwordIndex::Clear() {
     postings_ = {};
     tails_ = {};
     runs_ = {};
+    groupRecords_ = {};
+    parts_ = {};
     groupCodes_ = {};
-    groupStarts_ = {};
+    groups_ = {};
+    coded_ = {};
 }
 
 void MergedHeadwordIndex::Reserve(std::size_t records) {
@@ -30,82 +33,107 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
                                        std::uint32_t emptySlots) {
     if (number >= runs_.size()) runs_.resize(number + 1);
     CharacterRun& merged = runs_[number];
-    merged.first = static_cast<std::uint32_t>(keys_.size());
     merged.emptySlots = emptySlots;
     merged.firstTail = static_cast<std::uint32_t>(tails_.size());
+    coded_.clear();
     for (const SlotRun& run : runs) {
+        // The run's records by their first two key bytes, which sort descending.
+        const std::size_t partsBefore = coded_.size();
+        const std::optional<bool> sorted =
+            HeadwordIndex::ScanRun(run.index, run.bucket, [&](const HeadwordIndex::Record& record) {
+                const auto code = static_cast<std::uint16_t>(record.head >> 48);
+                if (coded_.size() == partsBefore || code != coded_.back().code)
+                    coded_.push_back({code, {record.at, 0, static_cast<std::uint8_t>(run.slot)}});
+                coded_.back().part.end = record.at + record.size;
+            });
+        if (sorted != true) {
+            coded_.resize(partsBefore);
+            continue;
+        }
         merged.slots |= 1u << run.slot;
         areas_[run.slot] = run.index;
         // Read as the lookup reads a tail: filler skipped, a cut record ends it.
-        const std::span<const std::uint8_t> tail = run.index.subspan(run.tailAt, run.tailBytes);
-        std::size_t at = 0;
-        while (at < tail.size()) {
-            if (tail[at] == tdic_format::kIndexFiller) {
-                ++at;
-                continue;
-            }
-            const std::size_t size = tdic_format::IndexRecordSize(tail.subspan(at));
-            if (size == 0) break;
-            tails_.push_back({static_cast<std::uint32_t>(run.tailAt + at),
-                              static_cast<std::uint16_t>(size),
-                              static_cast<std::uint8_t>(run.slot)});
-            at += size;
-        }
+        const std::size_t tailBytes = tdic_format::BucketTail(run.bucket.word);
+        const std::size_t tailAt = tdic_format::BucketOffset(run.bucket.end) - tailBytes;
+        HeadwordIndex::ForEachRecord(
+            run.index, tailAt, tailAt + tailBytes, [&](const HeadwordIndex::Record& record) {
+                tails_.push_back({record.at, record.size, static_cast<std::uint8_t>(run.slot)});
+            });
     }
     merged.tailCount = static_cast<std::uint32_t>(tails_.size()) - merged.firstTail;
-    if (runs.size() == 1) {
-        // Nothing to interleave: the run's keys in its order.
-        for (const HeadwordIndex::Record& record : runs[0].run.records)
-            AddPosting(merged, record, record.Key(runs[0].index), runs[0].slot);
-    } else {
-        MergeRuns(merged, runs);
-    }
-    merged.count = static_cast<std::uint32_t>(keys_.size()) - merged.first;
+    // Groups descending, each with its runs' parts in the runs' order.
+    std::stable_sort(coded_.begin(), coded_.end(),
+                     [](const CodedPart& a, const CodedPart& b) { return a.code > b.code; });
     merged.firstGroup = static_cast<std::uint32_t>(groupCodes_.size());
-    for (std::uint32_t k = merged.first; k < keys_.size(); ++k) {
-        const auto code = static_cast<std::uint16_t>(keys_[k].head >> 48);
-        if (k == merged.first || code != groupCodes_.back()) {
-            groupCodes_.push_back(code);
-            groupStarts_.push_back(k);
+    for (std::size_t c = 0; c < coded_.size(); ++c) {
+        if (c == 0 || coded_[c].code != coded_[c - 1].code) {
+            groupCodes_.push_back(coded_[c].code);
+            groups_.push_back({static_cast<std::uint32_t>(parts_.size()), 0});
         }
+        parts_.push_back(coded_[c].part);
+        ++groups_.back().partCount;
     }
     merged.groupCount = static_cast<std::uint32_t>(groupCodes_.size()) - merged.firstGroup;
 }
 
-void MergedHeadwordIndex::MergeRuns(const CharacterRun& merged, std::span<const SlotRun> runs) {
-    // Each run sorts descending already: take the greatest key of all runs
+void MergedHeadwordIndex::MergeGroup(KeyGroup& group) const {
+    group.merged = true;
+    group.firstKey = static_cast<std::uint32_t>(keys_.size());
+    const auto parts = std::span<const GroupPart>(parts_).subspan(group.firstPart, group.partCount);
+    groupRecords_.clear();
+    std::array<std::uint32_t, 33> starts{};
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        HeadwordIndex::ForEachRecord(
+            areas_[parts[p].slot], parts[p].begin, parts[p].end,
+            [this](const HeadwordIndex::Record& record) { groupRecords_.push_back(record); });
+        starts[p + 1] = static_cast<std::uint32_t>(groupRecords_.size());
+    }
+    if (parts.size() == 1) {
+        // Nothing to interleave: the run's keys in its order.
+        for (const HeadwordIndex::Record& record : groupRecords_)
+            AddPosting(group.firstKey, record, parts[0].slot);
+    } else {
+        MergeParts(group.firstKey, parts, std::span(starts).first(parts.size() + 1));
+    }
+    group.keyCount = static_cast<std::uint32_t>(keys_.size()) - group.firstKey;
+}
+
+void MergedHeadwordIndex::MergeParts(std::uint32_t firstKey, std::span<const GroupPart> parts,
+                                     std::span<const std::uint32_t> starts) const {
+    // Each part sorts descending already: take the greatest key of all parts
     // each time, the earlier run first on a tie, so a key's postings come by
     // dictionary and in file order.
-    std::array<std::size_t, 32> next{};
-    auto keyOf = [&](std::size_t r) { return runs[r].run.records[next[r]].Key(runs[r].index); };
+    std::array<std::uint32_t, 32> next{};
+    for (std::size_t p = 0; p < parts.size(); ++p) next[p] = starts[p];
     for (;;) {
-        std::size_t best = runs.size();
-        for (std::size_t r = 0; r < runs.size(); ++r) {
-            if (next[r] == runs[r].run.records.size()) continue;
-            if (best == runs.size()) {
-                best = r;
+        std::size_t best = parts.size();
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            if (next[p] == starts[p + 1]) continue;
+            if (best == parts.size()) {
+                best = p;
                 continue;
             }
-            const HeadwordIndex::Record& record = runs[r].run.records[next[r]];
-            const HeadwordIndex::Record& leading = runs[best].run.records[next[best]];
+            const HeadwordIndex::Record& record = groupRecords_[next[p]];
+            const HeadwordIndex::Record& leading = groupRecords_[next[best]];
             // Most keys part within their heads: the leading key's bytes are
             // found only when the heads agree.
             if (record.head != leading.head
                     ? record.head > leading.head
-                    : record.Compare(runs[r].index, keyOf(best), leading.head) > 0)
-                best = r;
+                    : record.Compare(areas_[parts[p].slot], KeyText(leading, parts[best].slot),
+                                     leading.head) > 0)
+                best = p;
         }
-        if (best == runs.size()) break;
-        AddPosting(merged, runs[best].run.records[next[best]], keyOf(best), runs[best].slot);
+        if (best == parts.size()) break;
+        AddPosting(firstKey, groupRecords_[next[best]], parts[best].slot);
         ++next[best];
     }
 }
 
-void MergedHeadwordIndex::AddPosting(const CharacterRun& merged,
-                                     const HeadwordIndex::Record& record, std::string_view key,
-                                     int slot) {
-    if (keys_.size() == merged.first || keys_.back().head != record.head ||
-        KeyText(keys_.back()) != key) {
+void MergedHeadwordIndex::AddPosting(std::uint32_t firstKey, const HeadwordIndex::Record& record,
+                                     int slot) const {
+    if (keys_.size() == firstKey || keys_.back().head != record.head ||
+        keys_.back().keyBytes != record.keyBytes ||
+        (record.keyBytes > 8 && KeyText(keys_.back()) != KeyText(record, slot))) {
         keys_.push_back({record.head, record.at + record.size - record.keyBytes, record.keyBytes,
                          static_cast<std::uint8_t>(slot)});
         postingFirst_.push_back(postingFirst_.back());
@@ -123,14 +151,11 @@ std::span<const MergedHeadwordIndex::Key> MergedHeadwordIndex::Group(std::uint32
                                                  static_cast<std::uint8_t>(key[1]));
     const auto codes =
         std::span<const std::uint16_t>(groupCodes_).subspan(merged.firstGroup, merged.groupCount);
-    const auto group = std::lower_bound(codes.begin(), codes.end(), code, std::greater<>());
-    if (group == codes.end() || *group != code) return {};
-    const std::size_t g = merged.firstGroup + static_cast<std::size_t>(group - codes.begin());
-    const std::size_t begin = groupStarts_[g];
-    const std::size_t end = g + 1 < merged.firstGroup + merged.groupCount
-                                ? groupStarts_[g + 1]
-                                : merged.first + merged.count;
-    return std::span<const Key>(keys_).subspan(begin, end - begin);
+    const auto found = std::lower_bound(codes.begin(), codes.end(), code, std::greater<>());
+    if (found == codes.end() || *found != code) return {};
+    KeyGroup& group = groups_[merged.firstGroup + static_cast<std::size_t>(found - codes.begin())];
+    if (!group.merged) MergeGroup(group);
+    return std::span<const Key>(keys_).subspan(group.firstKey, group.keyCount);
 }
 
 std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_view key,
@@ -159,8 +184,9 @@ std::size_t MergedHeadwordIndex::MemoryBytes() const {
     return keys_.capacity() * sizeof(Key) + postingFirst_.capacity() * sizeof(std::uint32_t) +
            (postings_.capacity() + tails_.capacity()) * sizeof(Posting) +
            runs_.capacity() * sizeof(CharacterRun) +
-           groupCodes_.capacity() * sizeof(std::uint16_t) +
-           groupStarts_.capacity() * sizeof(std::uint32_t);
+           groupRecords_.capacity() * sizeof(HeadwordIndex::Record) +
+           parts_.capacity() * sizeof(GroupPart) + groupCodes_.capacity() * sizeof(std::uint16_t) +
+           groups_.capacity() * sizeof(KeyGroup) + coded_.capacity() * sizeof(CodedPart);
 }
 
 }  // namespace je

@@ -4,8 +4,9 @@
 // (its bytes read where the first dictionary that has it keeps them), with
 // the list of the dictionary records that carry it: by dictionary, in file
 // order. Built one first character at a time, when a lookup first reaches
-// the character after the dictionaries open or a user dictionary reloads;
-// a run that does not sort (see
+// the character after the dictionaries open or a user dictionary reloads,
+// and within it one second character at a time, when a lookup first reads
+// it; a run that does not sort (see
 // HeadwordIndex) stays out, and its dictionary keeps the sequential read for
 // that character.
 #pragma once
@@ -29,14 +30,12 @@ class MergedHeadwordIndex {
         std::uint16_t size = 0;
         std::uint8_t slot = 0;
     };
-    // One dictionary's run of a first character: its number, its records and
-    // where its one-character words (the run's tail) lie in the index area.
+    // One dictionary's run of a first character: its number, its index area
+    // and the run's bucket words there.
     struct SlotRun {
         int slot = 0;
         std::span<const std::uint8_t> index;
-        HeadwordIndex::Run run;
-        std::size_t tailAt = 0;
-        std::size_t tailBytes = 0;
+        IndexRun bucket;
     };
     // The keys of one first character that are prefixes of a text, longest
     // first; each gives its postings.
@@ -51,8 +50,8 @@ class MergedHeadwordIndex {
     // copying.
     void Reserve(std::size_t records);
     // Adds the runs of first character `number` (each number once, in any
-    // order), and the slots that have no run of it; the runs' records stay
-    // where their dictionaries keep them.
+    // order), and the slots that have no run of it; a run that does not sort
+    // stays out. The runs' records stay where their dictionaries keep them.
     void AddCharacter(std::uint32_t number, std::span<const SlotRun> runs,
                       std::uint32_t emptySlots);
 
@@ -86,8 +85,6 @@ class MergedHeadwordIndex {
 
   private:
     struct CharacterRun {
-        std::uint32_t first = 0;
-        std::uint32_t count = 0;
         std::uint32_t slots = 0;       // bit per slot whose run is merged
         std::uint32_t emptySlots = 0;  // bit per slot without a run
         std::uint32_t firstTail = 0;
@@ -104,28 +101,57 @@ class MergedHeadwordIndex {
         std::uint16_t keyBytes = 0;
         std::uint8_t slot = 0;
     };
+    // One run's records of a group: the bytes they take in the slot's index area.
+    struct GroupPart {
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+        std::uint8_t slot = 0;
+    };
+    // The keys of one first and second character. A sentence reads few of a
+    // character's groups: each is merged from its runs' records when first read.
+    struct KeyGroup {
+        std::uint32_t firstPart = 0;
+        std::uint32_t partCount = 0;
+        std::uint32_t firstKey = 0;
+        std::uint32_t keyCount = 0;
+        bool merged = false;
+    };
     // The keys of `number` that begin with the first two bytes of `key`.
     std::span<const Key> Group(std::uint32_t number, std::string_view key) const;
     std::string_view KeyText(const Key& key) const {
         return {reinterpret_cast<const char*>(areas_[key.slot].data() + key.at), key.keyBytes};
     }
-    // Adds a record of the character's run `merged`: a posting of the last
-    // key when it is the same, else of a new key.
-    void AddPosting(const CharacterRun& merged, const HeadwordIndex::Record& record,
-                    std::string_view key, int slot);
-    // Interleaves several runs' records by key.
-    void MergeRuns(const CharacterRun& merged, std::span<const SlotRun> runs);
+    std::string_view KeyText(const HeadwordIndex::Record& record, int slot) const {
+        return record.Key(areas_[slot]);
+    }
+    void MergeGroup(KeyGroup& group) const;
+    // Adds a record of a group whose keys begin at `firstKey`: a posting of
+    // the last key when it is the same, else of a new key.
+    void AddPosting(std::uint32_t firstKey, const HeadwordIndex::Record& record, int slot) const;
+    // Interleaves several runs' records of a group by key: those of part p
+    // are groupRecords_[starts[p], starts[p + 1]).
+    void MergeParts(std::uint32_t firstKey, std::span<const GroupPart> parts,
+                    std::span<const std::uint32_t> starts) const;
 
     std::array<std::span<const std::uint8_t>, 32> areas_{};  // index areas by slot
-    std::vector<Key> keys_;
-    std::vector<std::uint32_t> postingFirst_{0};  // per key, then one past the last
-    std::vector<Posting> postings_;
+    // Filled as groups are merged.
+    mutable std::vector<Key> keys_;
+    mutable std::vector<std::uint32_t> postingFirst_{0};  // per key, then one past the last
+    mutable std::vector<Posting> postings_;
     std::vector<Posting> tails_;
     std::vector<CharacterRun> runs_;
-    // Per group: the first two key bytes (descending, as the keys sort) and
-    // where its keys begin in keys_; each run's last group ends at the run's end.
+    // Group by group, where its runs' records lie; read again when it is merged.
+    std::vector<GroupPart> parts_;
+    mutable std::vector<HeadwordIndex::Record> groupRecords_;  // of the group being merged
+    // Per group: the first two key bytes (descending, as the keys sort).
     std::vector<std::uint16_t> groupCodes_;
-    std::vector<std::uint32_t> groupStarts_;
+    mutable std::vector<KeyGroup> groups_;
+    // A character's parts before they are put in group order.
+    struct CodedPart {
+        std::uint16_t code = 0;
+        GroupPart part;
+    };
+    std::vector<CodedPart> coded_;
 };
 
 }  // namespace je

@@ -116,11 +116,15 @@ TEST_F(MergedIndexFixture, OneWalkFindsWhatEachDictionaryFindsInItsOrder) {
         {"東", "西", 0},
         {"本", "日", 0},  // a first character no dictionary has
     };
-    for (const auto& c : cases) {
-        const std::string rest = Euc(c.rest);
-        const Found expected = OneByOne(Number(c.first), rest);
-        EXPECT_EQ(Merged(Number(c.first), rest), expected) << c.first << c.rest;
-        EXPECT_EQ(expected.size(), c.hits) << c.first << c.rest;
+    // A group is merged when first read: the second pass reads each again
+    // after the others were merged.
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : cases) {
+            const std::string rest = Euc(c.rest);
+            const Found expected = OneByOne(Number(c.first), rest);
+            EXPECT_EQ(Merged(Number(c.first), rest), expected) << c.first << c.rest << pass;
+            EXPECT_EQ(expected.size(), c.hits) << c.first << c.rest << pass;
+        }
     }
 }
 

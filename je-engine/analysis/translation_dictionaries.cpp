@@ -421,13 +421,7 @@ void TranslationDictionaries::MergeCharacter(std::uint32_t number) const {
             emptySlots |= 1u << s;
             continue;
         }
-        const IndexRun run{word, slot.firstChars[number - 1], 0};
-        scratch_[s].Build(slot.index, std::span(&run, 1));
-        const HeadwordIndex::Run found = scratch_[s].Find(run);
-        if (!found.sorted) continue;
-        // A run that Build took has its bounds inside the index area.
-        const std::size_t tail = BucketTail(word);
-        runs[runCount++] = {s, slot.index, found, BucketOffset(run.end) - tail, tail};
+        runs[runCount++] = {s, slot.index, {word, slot.firstChars[number - 1], 0}};
     }
     headwords_.AddCharacter(number, std::span(runs.data(), runCount), emptySlots);
 }

@@ -169,7 +169,6 @@ class TranslationDictionaries {
     // Built on use from the open slots, which do not change meanwhile.
     mutable MergedHeadwordIndex headwords_;
     mutable std::vector<bool> merged_;  // per first character
-    mutable std::array<HeadwordIndex, kDictionarySlots> scratch_;
     bool mergeOnUse_ = false;
 };
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "je-engine/analysis/euc_char_classes.h"
+#include "je-engine/analysis/text_hash.h"
 
 namespace je {
 
@@ -38,9 +39,7 @@ const char* WrittenForm(std::string_view surface) {
 
 const char* WordFormRules::WrittenForms::Of(std::string_view surface) {
     if (surface.size() >= kSurfaceBytes) return WrittenForm(surface);
-    std::uint64_t hash = 0xCBF29CE484222325ull;
-    for (const char c : surface) hash = (hash ^ static_cast<std::uint8_t>(c)) * 0x100000001B3ull;
-    Slot& slot = slots_[(hash ^ hash >> 29) & (slots_.size() - 1)];
+    Slot& slot = slots_[TextHash(surface) & (slots_.size() - 1)];
     // Surfaces are a few bytes: a loop, not a call.
     const auto same = [&] {
         for (std::size_t i = 0; i < surface.size(); ++i) {
