@@ -336,7 +336,6 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWo
     }
     LinkFacts facts;
     facts.proper = kind.proper;
-    facts.allKatakana = AllKatakana(word.surface);
     facts.suffix = kind.suffix;
     facts.unknown = kind.unknown;
     facts.mixed = (facts.suffix || facts.unknown) && MixedText(word.surface);
@@ -376,8 +375,9 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts
     const SourceWord& l = lattice_[left];
     const SourceWord& r = lattice_[right];
     const bool rProper = rf.proper;
-    if ((l.length <= 3 || r.length <= 3) && lf.proper != rProper && lf.allKatakana &&
-        rf.allKatakana) {
+    // The surfaces are read only here, where a proper noun meets another word.
+    if ((l.length <= 3 || r.length <= 3) && lf.proper != rProper && AllKatakana(l.surface) &&
+        AllKatakana(r.surface)) {
         const std::string_view lc = l.category;
         const std::string_view rc = r.category;
         const bool rUnknown = rf.unknown;

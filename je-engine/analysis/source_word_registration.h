@@ -120,11 +120,10 @@ class SourceWordRegistration {
     // What the pair checks ask of a word's category and surface, read once
     // for the word rather than once for every pair it takes part in.
     struct LinkFacts {
-        bool proper = false;       // category *固
-        bool allKatakana = false;  // surface
-        bool suffix = false;       // category *尾*
-        bool unknown = false;      // category *未
-        bool mixed = false;        // digits, kana or symbols (asked of suffixes and unknowns)
+        bool proper = false;   // category *固
+        bool suffix = false;   // category *尾*
+        bool unknown = false;  // category *未
+        bool mixed = false;    // digits, kana or symbols (asked of suffixes and unknowns)
     };
     LinkFacts FactsOf(const SourceWord& word) const;
     // The facts of a category, worked out once for each category met.
