@@ -1,6 +1,7 @@
 #include "je-engine/analysis/source_word_registration.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
@@ -31,11 +32,15 @@ bool MixedText(std::string_view text) {
     return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
 }
 
-// char_class (ch) == kClassKatakana: asked of every word's surface, so inline.
-bool AllKatakana(std::string_view text) {
-    if (text.empty()) return false;
-    for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
-        if (CharClassOf(EucCode(text, at), NoKanjiNumerals) != kClassKatakana) return false;
+// char_class (ch) == kClassKatakana for every character, read pair by pair
+// up to the field's NUL: a katakana (row 0xA5), "ヽ", "ヾ" or "ー".
+bool AllKatakana(const char* text) {
+    if (text[0] == '\0') return false;
+    for (; text[0] != '\0' && text[1] != '\0'; text += 2) {
+        const auto lead = static_cast<std::uint8_t>(text[0]);
+        const auto trail = static_cast<std::uint8_t>(text[1]);
+        if (lead != 0xA5 && !(lead == 0xA1 && (trail == 0xB1 || trail == 0xB2 || trail == 0xBC)))
+            return false;
     }
     return true;
 }
@@ -188,6 +193,7 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
             if (verbose_) out_ << "***** swlist overflow\n";
             return -1;
         }
+        if (index_.valid) RebuildIndex();
     }
     const int w = lattice_.Append();
     SourceWord& word = lattice_[w];
@@ -217,7 +223,26 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     conn.left = static_cast<std::int16_t>(hit.left);
     conn.right = static_cast<std::int16_t>(hit.right);
     conn.conn_kind = static_cast<std::uint8_t>(hit.connectionKind);
+    if (index_.valid) IndexRecord(w);
     return 0;
+}
+
+void SourceWordRegistration::IndexRecord(int word) {
+    const SourceWord& record = lattice_[word];
+    const Placed placed{lattice_.Serial(word), static_cast<std::uint8_t>(word)};
+    index_.byStart[record.start].push_back(placed);
+    index_.byEnd[record.End()].push_back(placed);
+    index_.highest = std::max(index_.highest, record.End());
+}
+
+void SourceWordRegistration::RebuildIndex() {
+    for (int p = 0; p <= index_.highest; ++p) {
+        index_.byStart[p].clear();
+        index_.byEnd[p].clear();
+    }
+    index_.highest = -1;
+    index_.valid = true;
+    for (int w = 0; w < lattice_.count(); ++w) IndexRecord(w);
 }
 
 bool SourceWordRegistration::connect_ok(int rightOfLeft, int leftOfRight,
@@ -274,13 +299,22 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         found.scanned = 0;
         found.count = 0;
     }
-    for (int x = found.scanned; x < word; ++x) {
-        const SourceWord& left = lattice_[x];
-        if (left.Live() && left.End() == start) {
-            const KeptFacts& kept = facts_[x];
-            found.facts[found.count] =
-                keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(left);
-            found.words[found.count++] = static_cast<std::uint8_t>(x);
+    const auto take = [&](int x) {
+        const KeptFacts& kept = facts_[x];
+        found.facts[found.count] =
+            keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(lattice_[x]);
+        found.words[found.count++] = static_cast<std::uint8_t>(x);
+    };
+    if (index_.valid) {
+        for (const Placed& placed : index_.byEnd[start]) {
+            if (placed.word >= found.scanned && IsIndexed(placed, word) &&
+                lattice_[placed.word].Live())
+                take(placed.word);
+        }
+    } else {
+        for (int x = found.scanned; x < word; ++x) {
+            const SourceWord& left = lattice_[x];
+            if (left.Live() && left.End() == start) take(x);
         }
     }
     found.scanned = word;
@@ -310,10 +344,12 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWo
     // The category's bytes and its length are its key, never 0: read in
     // one piece, what follows the text masked off.
     static_assert(sizeof word.category < sizeof(std::uint64_t));
-    std::size_t length = 0;
-    while (length < sizeof word.category && word.category[length] != '\0') ++length;
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, word.category, sizeof word.category);
+    // The first NUL byte (the two bytes above the field are NUL).
+    const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
+    const std::size_t length = std::min<std::size_t>(
+        static_cast<std::size_t>(std::countr_zero(nul)) / 8, sizeof word.category);
     const std::uint64_t key = (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
                               static_cast<std::uint64_t>(length + 1) << 56;
     const std::string_view category(word.category, length);

@@ -68,6 +68,7 @@ class SourceWordRegistration {
         longSurfaces_.clear();
         digitGroups_.Clear();
         openQuoteStart_ = -1;
+        if (keptFacts_) RebuildIndex();
     }
     const DigitGroupTable& DigitGroups() const { return digitGroups_; }
 
@@ -95,8 +96,31 @@ class SourceWordRegistration {
     // Between these, a word's link facts are read once, when it is
     // registered, and kept for the links it takes later: the caller changes
     // no registered word's category or surface meanwhile.
-    void BeginKeptFacts() { keptFacts_ = true; }
-    void EndKeptFacts() { keptFacts_ = false; }
+    // The walk only appends records, takes the last ones back and deletes
+    // some: from the sentence reset on, the records are indexed by their
+    // start and end, so that finding a word's neighbours needs no scan.
+    void BeginKeptFacts() {
+        keptFacts_ = true;
+        index_.valid = false;
+    }
+    void EndKeptFacts() {
+        keptFacts_ = false;
+        index_.valid = false;
+    }
+    // Visits the live records that start at `start`, in index order.
+    template <typename Visit>
+    void ForEachLiveStartingAt(int start, Visit visit) const {
+        if (!index_.valid) {
+            for (int w = 0; w < lattice_.count(); ++w) {
+                if (lattice_[w].Live() && lattice_[w].start == start) visit(w);
+            }
+            return;
+        }
+        for (const Placed& placed : index_.byStart[start]) {
+            if (IsIndexed(placed, lattice_.count()) && lattice_[placed.word].Live())
+                visit(placed.word);
+        }
+    }
     // Under the matrix; the row's replacement code becomes *rightOut.
     bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const;
     int swlist_find_unknown(const LookupResult& result, int start) const;
@@ -142,6 +166,17 @@ class SourceWordRegistration {
     // of the chain that ends with x decide whether x may precede a word.
     bool MarkerChainAllows(int x, int word, const LinkFacts& w);
     struct LeftWords;
+    // An index entry: a record and its serial, so that an entry of a record
+    // taken back is passed over when its index is used again.
+    struct Placed {
+        std::uint64_t serial = 0;
+        std::uint8_t word = 0;
+    };
+    bool IsIndexed(const Placed& placed, int below) const {
+        return placed.word < below && lattice_.Serial(placed.word) == placed.serial;
+    }
+    void IndexRecord(int word);
+    void RebuildIndex();
     // The live words before `word` that end where it starts, in index order.
     const LeftWords& WordsEndingAt(int word);
 
@@ -175,6 +210,15 @@ class SourceWordRegistration {
     };
     bool keptFacts_ = false;
     std::array<KeptFacts, kMaxSourceWords> facts_{};
+    // A start and a length are bytes: every end is below this.
+    static constexpr int kIndexedPositions = 512;
+    struct PositionIndex {
+        bool valid = false;
+        int highest = -1;  // the highest position that holds entries
+        std::array<std::vector<Placed>, kIndexedPositions> byStart;
+        std::array<std::vector<Placed>, kIndexedPositions> byEnd;
+    };
+    PositionIndex index_;
     std::vector<CachedRule> rules_;  // read from the tables once
     std::vector<ConnectionModifier> leftModifiers_;
     std::vector<ConnectionModifier> rightModifiers_;
