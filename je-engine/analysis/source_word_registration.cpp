@@ -32,15 +32,19 @@ bool MixedText(std::string_view text) {
     return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
 }
 
-// char_class (ch) == kClassKatakana for every character, read pair by pair
-// up to the field's NUL: a katakana (row 0xA5), "ヽ", "ヾ" or "ー".
+// char_class (ch) == kClassKatakana for the character of these two bytes:
+// a katakana (row 0xA5), "ヽ", "ヾ" or "ー".
+bool IsKatakanaPair(char first, char second) {
+    const auto lead = static_cast<std::uint8_t>(first);
+    const auto trail = static_cast<std::uint8_t>(second);
+    return lead == 0xA5 || (lead == 0xA1 && (trail == 0xB1 || trail == 0xB2 || trail == 0xBC));
+}
+
+// Every character katakana, read pair by pair up to the field's NUL.
 bool AllKatakana(const char* text) {
     if (text[0] == '\0') return false;
     for (; text[0] != '\0' && text[1] != '\0'; text += 2) {
-        const auto lead = static_cast<std::uint8_t>(text[0]);
-        const auto trail = static_cast<std::uint8_t>(text[1]);
-        if (lead != 0xA5 && !(lead == 0xA1 && (trail == 0xB1 || trail == 0xB2 || trail == 0xBC)))
-            return false;
+        if (!IsKatakanaPair(text[0], text[1])) return false;
     }
     return true;
 }
@@ -69,8 +73,8 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
                 cached.actions.push_back(*action);
             }
         }
-        leftModifiers_ = tables_.LeftModifiers();
-        rightModifiers_ = tables_.RightModifiers();
+        leftModifiers_ = CompileModifiers(tables_.LeftModifiers());
+        rightModifiers_ = CompileModifiers(tables_.RightModifiers());
     }
     // An attribute is at most five bytes: its bytes are its key.
     if (attribute.size() < sizeof(std::uint64_t)) {
@@ -460,32 +464,55 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts
              MixedText(w.surface));
 }
 
-bool SourceWordRegistration::ModifierHolds(std::string_view condition, int word,
-                                           const LookupResult& hit) const {
-    while (!condition.empty()) {
-        const std::size_t amp = condition.find('&');
-        const std::string_view term = condition.substr(0, amp);
-        if (term == "kata") {
-            const std::string_view surface = lattice_[word].surface;
-            if (surface.size() < 2 ||
-                CharClassOf(EucCode(surface, 0), NoKanjiNumerals) != kClassKatakana)
-                return false;
-        } else if (term.starts_with("DK=")) {
-            if (term.substr(3) != documentKind_) return false;
-        } else if (!WildcardMatch(hit.properties, term)) {
-            return false;
+std::vector<SourceWordRegistration::CompiledModifier> SourceWordRegistration::CompileModifiers(
+    const std::vector<ConnectionModifier>& modifiers) {
+    std::vector<CompiledModifier> compiled;
+    for (const ConnectionModifier& modifier : modifiers) {
+        CompiledModifier& out = compiled.emplace_back();
+        out.expected = modifier.expected;
+        out.code = modifier.code;
+        for (std::string_view condition = modifier.condition; !condition.empty();) {
+            const std::size_t amp = condition.find('&');
+            const std::string_view term = condition.substr(0, amp);
+            if (term == "kata")
+                out.terms.push_back({ModifierTerm::Kind::KatakanaStart, {}});
+            else if (term.starts_with("DK="))
+                out.terms.push_back({ModifierTerm::Kind::DocumentKind, term.substr(3)});
+            else
+                out.terms.push_back({ModifierTerm::Kind::Properties, term});
+            if (amp == std::string_view::npos) break;
+            condition.remove_prefix(amp + 1);
         }
-        if (amp == std::string_view::npos) break;
-        condition.remove_prefix(amp + 1);
+    }
+    return compiled;
+}
+
+bool SourceWordRegistration::ModifierHolds(const CompiledModifier& modifier, int word,
+                                           const LookupResult& hit) const {
+    for (const ModifierTerm& term : modifier.terms) {
+        switch (term.kind) {
+            case ModifierTerm::Kind::KatakanaStart: {
+                const char* surface = lattice_[word].surface;
+                if (surface[0] == '\0' || surface[1] == '\0' ||
+                    !IsKatakanaPair(surface[0], surface[1]))
+                    return false;
+                break;
+            }
+            case ModifierTerm::Kind::DocumentKind:
+                if (term.text != documentKind_) return false;
+                break;
+            case ModifierTerm::Kind::Properties:
+                if (!WildcardMatch(hit.properties, term.text)) return false;
+                break;
+        }
     }
     return true;
 }
 
-void SourceWordRegistration::ApplyModifier(const std::vector<ConnectionModifier>& modifiers,
-                                           int word, const LookupResult& hit,
-                                           std::int16_t& code) const {
+void SourceWordRegistration::ApplyModifier(const std::vector<CompiledModifier>& modifiers, int word,
+                                           const LookupResult& hit, std::int16_t& code) const {
     for (const auto& modifier : modifiers) {
-        if (modifier.expected == code && ModifierHolds(modifier.condition, word, hit)) {
+        if (modifier.expected == code && ModifierHolds(modifier, word, hit)) {
             code = modifier.code;
             return;
         }

@@ -138,8 +138,22 @@ class SourceWordRegistration {
     // first matching rule that ends the rule list.
     const std::vector<const CachedRule*>& RulesFor(std::string_view attribute);
     const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
-    bool ModifierHolds(std::string_view condition, int word, const LookupResult& hit) const;
-    void ApplyModifier(const std::vector<ConnectionModifier>& modifiers, int word,
+    // A connection modifier whose condition was split into its terms once,
+    // when the rules were read.
+    struct ModifierTerm {
+        enum class Kind : std::uint8_t { KatakanaStart, DocumentKind, Properties };
+        Kind kind = Kind::Properties;
+        std::string_view text;  // the document kind or the properties pattern
+    };
+    struct CompiledModifier {
+        std::int16_t expected = 0;
+        std::int16_t code = 0;
+        std::vector<ModifierTerm> terms;
+    };
+    static std::vector<CompiledModifier> CompileModifiers(
+        const std::vector<ConnectionModifier>& modifiers);
+    bool ModifierHolds(const CompiledModifier& modifier, int word, const LookupResult& hit) const;
+    void ApplyModifier(const std::vector<CompiledModifier>& modifiers, int word,
                        const LookupResult& hit, std::int16_t& code) const;
     // What the pair checks ask of a word's category and surface, read once
     // for the word rather than once for every pair it takes part in.
@@ -220,8 +234,8 @@ class SourceWordRegistration {
     };
     PositionIndex index_;
     std::vector<CachedRule> rules_;  // read from the tables once
-    std::vector<ConnectionModifier> leftModifiers_;
-    std::vector<ConnectionModifier> rightModifiers_;
+    std::vector<CompiledModifier> leftModifiers_;
+    std::vector<CompiledModifier> rightModifiers_;
     struct AttributeHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
