@@ -93,19 +93,10 @@ void SourceWordLattice::RemoveWord(int w) {
     words_[w].props = -1;
 }
 
-int SourceWordLattice::swlist_link(int i, int j) {
-    if (words_[i].succ.contains(static_cast<std::uint8_t>(j))) return 1;
-    if (words_[i].succ.full()) {
-        Message("*** forward pointer overflow");
-        return 0;
-    }
-    if (words_[j].pred.full()) {
-        Message("*** backward pointer overflow");
-        return 0;
-    }
-    words_[i].succ.push(static_cast<std::uint8_t>(j), connections_[j].attr);
-    words_[j].pred.push(static_cast<std::uint8_t>(i));
-    return 1;
+int SourceWordLattice::ListFull(int i) const {
+    Message(words_[i].succ.full() ? "*** forward pointer overflow"
+                                  : "*** backward pointer overflow");
+    return 0;
 }
 
 void SourceWordLattice::swlist_delete(int mode, int word, int from) {

@@ -249,21 +249,10 @@ void SourceWordRegistration::RebuildIndex() {
     for (int w = 0; w < lattice_.count(); ++w) IndexRecord(w);
 }
 
-bool SourceWordRegistration::connect_ok(int rightOfLeft, int leftOfRight,
-                                        std::int16_t* rightOut) const {
-    if (rightOfLeft < 1 || rightOfLeft > 320) {
-        if (verbose_) out_ << "*** rcode error\n";
-        return false;
-    }
-    if (leftOfRight < 1 || leftOfRight > 192) {
-        if (verbose_) out_ << "*** fcode error\n";
-        return false;
-    }
-    if (!tables_.connect_ok(rightOfLeft, leftOfRight)) return false;
-    if (const std::int16_t replacement = tables_.ReplacementRightCode(rightOfLeft);
-        replacement != 0 && rightOut)
-        *rightOut = replacement;
-    return true;
+bool SourceWordRegistration::CodeOutOfRange(int rightOfLeft) const {
+    if (verbose_)
+        out_ << (rightOfLeft < 1 || rightOfLeft > 320 ? "*** rcode error\n" : "*** fcode error\n");
+    return false;
 }
 
 int SourceWordRegistration::swlist_link_new(int word) {

@@ -122,13 +122,25 @@ class SourceWordRegistration {
         }
     }
     // Under the matrix; the row's replacement code becomes *rightOut.
-    bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const;
+    // Asked for every pair of words that may meet: inline, the codes out of
+    // range reported apart.
+    bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const {
+        if (rightOfLeft < 1 || rightOfLeft > 320 || leftOfRight < 1 || leftOfRight > 192)
+            return CodeOutOfRange(rightOfLeft);
+        if (!tables_.connect_ok(rightOfLeft, leftOfRight)) return false;
+        if (const std::int16_t replacement = tables_.ReplacementRightCode(rightOfLeft);
+            replacement != 0 && rightOut)
+            *rightOut = replacement;
+        return true;
+    }
     int swlist_find_unknown(const LookupResult& result, int start) const;
 
     int long_surface_put(std::string_view text);
     std::string long_surface_get(int word) const;
 
   private:
+    // False, with the message of the first code out of range.
+    bool CodeOutOfRange(int rightOfLeft) const;
     struct CachedRule {
         std::string_view pattern;
         std::uint8_t control = 0;
