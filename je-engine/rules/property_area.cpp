@@ -592,12 +592,7 @@ void RemoveItem(PropArea& area, Cells& cells, std::int16_t* handle, const Found&
 int DeleteBody(PropArea& area, Cells& cells, std::int16_t* handle, std::string_view name,
                std::string_view pattern, OperationState& state) {
     int head = cells.head(*handle);
-    if (head == -1) return name.empty() && pattern.empty() ? 0 : 1;
-    if (name.empty() && pattern.empty()) {
-        GiveUp(cells, head);
-        *handle = -1;
-        return 0;
-    }
+    if (head == -1) return 1;
     head = Unshare(cells, head, handle, state);
     Found found = FindValue(cells, head, name, pattern);
     if (found.code != 0) return found.code;
@@ -748,7 +743,30 @@ int prop_update_current(PropArea& area, const char* name, const char* value, int
     return prop_update(area, &area.current, name, value, mode);
 }
 
+namespace {
+
+// Deletes the whole set: it takes no cells and looks nothing up, so it needs
+// none of an operation's bookkeeping. Sets go this way at every sentence.
+int DeleteSet(PropArea& area, std::int16_t* handle) {
+    if (area.ready == 0) return -4;
+    area.allocationCount = 0;
+    Cells cells(area);
+    try {
+        if (const int head = cells.head(*handle); head != -1) {
+            GiveUp(cells, head);
+            *handle = -1;
+        }
+    } catch (const PropFailure& failure) {
+        prop_report(area, failure.code, "pcdelete", "", "");
+        return failure.code;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const char* value) {
+    if (Text(name).empty() && Text(value).empty()) return DeleteSet(area, handle);
     const int code = RunOperation(
         area, handle,
         [&](Cells& cells, OperationState& state) {
@@ -759,9 +777,7 @@ int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const ch
     return code;
 }
 
-int prop_delete_current(PropArea& area, std::int16_t* handle) {
-    return prop_delete(area, handle, "", "");
-}
+int prop_delete_current(PropArea& area, std::int16_t* handle) { return DeleteSet(area, handle); }
 
 int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16_t* source) {
     if (area.ready == 0) return -4;
