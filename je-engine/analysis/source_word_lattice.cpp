@@ -1,7 +1,6 @@
 #include "je-engine/analysis/source_word_lattice.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -133,16 +132,22 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     }
     while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
     if (to < 251) {
-        std::bitset<256> covered;  // asked at every registration: cleared in four words
+        // A position is covered when a word starting at or before it ends
+        // after it: the furthest end of the words starting at each position
+        // (those before `from` counted at `from`), then one sweep.
+        const int first = std::max(from, 0);
+        std::array<std::int16_t, 256> furthest{};
         for (int w = 1; w < count_; ++w) {
             const SourceWord& word = words_[w];
             if (!word.Live() || w == end_) continue;
-            for (int position = std::max<int>(word.start, from);
-                 position < std::min(word.End(), to); ++position)
-                covered[position] = true;
+            const int start = std::max<int>(word.start, first);
+            if (start >= to) continue;
+            furthest[start] = static_cast<std::int16_t>(std::max<int>(furthest[start], word.End()));
         }
-        for (int position = std::max(from, 0); position < to; ++position) {
-            if (!covered[position]) {
+        int reach = 0;
+        for (int position = first; position < to; ++position) {
+            reach = std::max<int>(reach, furthest[position]);
+            if (position >= reach) {
                 Message("***** pointer not connected");
                 return -1;
             }

@@ -27,6 +27,31 @@ void CopyText(char* out, std::size_t size, std::string_view text) {
     out[n] = '\0';
 }
 
+// CopyText into a field of a fresh record (all NUL) for a text of a few
+// bytes: built in a register and stored in one piece.
+template <std::size_t N>
+void CopyShortText(char (&out)[N], std::string_view text) {
+    static_assert(N <= sizeof(std::uint64_t));
+    const std::size_t n = std::min(text.size(), N - 1);
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        bytes |= std::uint64_t{static_cast<std::uint8_t>(text[i])} << (8 * i);
+    std::memcpy(out, &bytes, N);
+}
+
+// The same from a field of the same size, read in one piece up to its NUL.
+template <std::size_t N>
+void CopyShortText(char (&out)[N], const char (&text)[N]) {
+    static_assert(N < sizeof(std::uint64_t));
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text, N);
+    const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8, N - 1);
+    bytes &= (std::uint64_t{1} << (8 * n)) - 1;
+    std::memcpy(out, &bytes, N);
+}
+
 // Digits, kana or symbols, but neither all Latin letters nor letters and digits.
 bool MixedText(std::string_view text) {
     return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
@@ -79,7 +104,8 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
     // An attribute is at most five bytes: its bytes are its key.
     if (attribute.size() < sizeof(std::uint64_t)) {
         std::uint64_t key = attribute.size();
-        std::memcpy(reinterpret_cast<char*>(&key) + 1, attribute.data(), attribute.size());
+        for (std::size_t i = 0; i < attribute.size(); ++i)
+            key |= std::uint64_t{static_cast<std::uint8_t>(attribute[i])} << (8 * (i + 1));
         std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
         for (; ruleSlots_[at].rules; at = (at + 1) & (ruleSlots_.size() - 1)) {
             if (ruleSlots_[at].key == key) return *ruleSlots_[at].rules;
@@ -209,17 +235,19 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
         if (length > hit.length) surface += SpanText(start + hit.length, length - hit.length);
         CopyText(word.surface, sizeof word.surface, StoredSurface(surface, isNumeral));
     }
-    const std::string_view attribute = hit.attribute;
-    CopyText(word.category, sizeof word.category, attribute);
-    CopyText(word.pos, sizeof word.pos, pos);
-    CopyText(word.conj, sizeof word.conj, conjugation.empty() ? "nil" : conjugation);
+    static_assert(sizeof word.category == sizeof hit.attribute);
+    CopyShortText(word.category, hit.attribute);
+    CopyShortText(word.pos, pos);
+    CopyShortText(word.conj, conjugation.empty() ? "nil" : conjugation);
     word.entry_ref = static_cast<std::int32_t>(hit.address);
     word.start = static_cast<std::uint8_t>(start);
     word.length = static_cast<std::uint8_t>(length);
     word.word_flags = sentence_.Flags(start - 1);
-    word.hit_index = static_cast<std::int16_t>(digitGroups_.Add(hit.digitGroups));
+    // Most hits have no digit groups: their text is not measured.
+    word.hit_index = static_cast<std::int16_t>(
+        hit.digitGroups[0] == '\0' ? -1 : digitGroups_.Add(hit.digitGroups));
     // 助*: the pattern's one character and then anything.
-    if (attribute.starts_with("\xBD\xF5")) SetProperty(w, "joshi", "y");
+    if (hit.attribute[0] == '\xBD' && hit.attribute[1] == '\xF5') SetProperty(w, "joshi", "y");
     if (std::strchr(hit.properties, 'I')) SetProperty(w, "IDW", "y");
     SourceWordConnection& conn = lattice_.Connection(w);
     static_assert(sizeof conn.merged == sizeof hit.merged);
@@ -498,26 +526,17 @@ bool SourceWordRegistration::ModifierHolds(const CompiledModifier& modifier, int
     return true;
 }
 
-void SourceWordRegistration::ApplyModifier(const std::vector<CompiledModifier>& modifiers, int word,
-                                           const LookupResult& hit, std::int16_t& code) const {
-    for (const auto& modifier : modifiers) {
-        if (modifier.expected == code && ModifierHolds(modifier, word, hit)) {
-            code = modifier.code;
-            return;
-        }
-    }
-}
-
 int SourceWordRegistration::swlist_find_unknown(const LookupResult& result, int start) const {
     if (!IsUnknownCategory(result.attribute)) return -1;
-    for (int w = 1; w < lattice_.count(); ++w) {
+    int found = -1;
+    ForEachLiveStartingAt(start, [&](int w) {
         const SourceWord& word = lattice_[w];
-        if (word.Live() && word.start == start && word.length == result.length &&
-            std::string_view(word.category) == result.attribute &&
-            std::string_view(word.surface) == result.word)
-            return w;
-    }
-    return -1;
+        if (found < 0 && w > 0 && word.length == result.length &&
+            std::strcmp(word.category, result.attribute) == 0 &&
+            std::strcmp(word.surface, result.word) == 0)
+            found = w;
+    });
+    return found;
 }
 
 int SourceWordRegistration::long_surface_put(std::string_view text) {

@@ -165,8 +165,17 @@ class SourceWordRegistration {
     static std::vector<CompiledModifier> CompileModifiers(
         const std::vector<ConnectionModifier>& modifiers);
     bool ModifierHolds(const CompiledModifier& modifier, int word, const LookupResult& hit) const;
+    // Asked twice for every word registered, and a modifier seldom expects
+    // the word's code: inline.
     void ApplyModifier(const std::vector<CompiledModifier>& modifiers, int word,
-                       const LookupResult& hit, std::int16_t& code) const;
+                       const LookupResult& hit, std::int16_t& code) const {
+        for (const CompiledModifier& modifier : modifiers) {
+            if (modifier.expected == code && ModifierHolds(modifier, word, hit)) {
+                code = modifier.code;
+                return;
+            }
+        }
+    }
     // What the pair checks ask of a word's category and surface, read once
     // for the word rather than once for every pair it takes part in.
     struct LinkFacts {
