@@ -52,6 +52,19 @@ void CopyShortText(char (&out)[N], const char (&text)[N]) {
     std::memcpy(out, &bytes, N);
 }
 
+// The bytes of a six-byte text field up to its NUL with its length (6 when
+// it holds no NUL) above them: a key that is never 0, read in one piece.
+std::uint64_t FieldKey(const char (&field)[6], std::size_t& length) {
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, field, sizeof field);
+    // The first NUL byte (the two bytes above the field are NUL).
+    const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
+    length =
+        std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8, sizeof field);
+    return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
+           static_cast<std::uint64_t>(length + 1) << 56;
+}
+
 // Digits, kana or symbols, but neither all Latin letters nor letters and digits.
 bool MixedText(std::string_view text) {
     return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
@@ -84,7 +97,7 @@ std::string_view SourceWordRegistration::SpanText(int start, int length) const {
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::RulesFor(
-    std::string_view attribute) {
+    const char (&attribute)[6]) {
     if (rules_.empty()) {
         for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
             const auto rule = tables_.Rule(r);
@@ -95,28 +108,26 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
             for (int a = 0; a < rule->actionCount; ++a) {
                 const auto action = tables_.Action(rule->firstAction + a);
                 if (!action) break;
-                cached.actions.push_back(*action);
+                cached.actions.push_back({*action, CodesOf(action->conjugation, action->pos)});
             }
         }
         leftModifiers_ = CompileModifiers(tables_.LeftModifiers());
         rightModifiers_ = CompileModifiers(tables_.RightModifiers());
     }
     // An attribute is at most five bytes: its bytes are its key.
-    if (attribute.size() < sizeof(std::uint64_t)) {
-        std::uint64_t key = attribute.size();
-        for (std::size_t i = 0; i < attribute.size(); ++i)
-            key |= std::uint64_t{static_cast<std::uint8_t>(attribute[i])} << (8 * (i + 1));
-        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
-        for (; ruleSlots_[at].rules; at = (at + 1) & (ruleSlots_.size() - 1)) {
-            if (ruleSlots_[at].key == key) return *ruleSlots_[at].rules;
-        }
-        if (rulesByAttribute_.size() < ruleSlots_.size() / 2) {
-            const auto& rules = MatchingRules(attribute);
-            ruleSlots_[at] = {key, &rules};
-            return rules;
-        }
+    std::size_t length = 0;
+    const std::uint64_t key = FieldKey(attribute, length);
+    if (length == sizeof attribute) return MatchingRules(attribute);  // no NUL in the field
+    std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
+    for (; ruleSlots_[at].rules; at = (at + 1) & (ruleSlots_.size() - 1)) {
+        if (ruleSlots_[at].key == key) return *ruleSlots_[at].rules;
     }
-    return MatchingRules(attribute);
+    if (rulesByAttribute_.size() < ruleSlots_.size() / 2) {
+        const auto& rules = MatchingRules(std::string_view(attribute, length));
+        ruleSlots_[at] = {key, &rules};
+        return rules;
+    }
+    return MatchingRules(std::string_view(attribute, length));
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::MatchingRules(
@@ -155,9 +166,9 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         if (kanaBefore || kanaAfter) return 0;
     }
     int registered = 0;
-    for (const CachedRule* rule : RulesFor(attribute)) {
-        for (const RegistrationAction& a : rule->actions) {
-            const RegistrationAction* action = &a;
+    for (const CachedRule* rule : RulesFor(hit.attribute)) {
+        for (const CachedAction& cached : rule->actions) {
+            const RegistrationAction* action = &cached.action;
             if (!action->followingText.empty() && !followingText.starts_with(action->followingText))
                 continue;
             if (!action->surfacePattern.empty() && !WildcardMatch(word, action->surfacePattern))
@@ -170,9 +181,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 ++registered;
             } else {
                 const int extra = static_cast<int>(action->followingText.size() / 2);
-                if (swlist_add_hit(hit, action->conjugation, action->pos, start,
-                                   hit.length + extra) < 0)
-                    return -1;
+                if (AddHit(hit, cached.codes, start, hit.length + extra) < 0) return -1;
                 const int w = lattice_.count() - 1;
                 lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
                 // A loose match or a number: how the word differs from the text.
@@ -215,8 +224,21 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     return registered;
 }
 
+SourceWordRegistration::WordCodes SourceWordRegistration::CodesOf(std::string_view conjugation,
+                                                                  std::string_view pos) {
+    WordCodes codes;
+    CopyShortText(codes.pos, pos);
+    CopyShortText(codes.conj, conjugation.empty() ? "nil" : conjugation);
+    return codes;
+}
+
 int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_view conjugation,
                                            std::string_view pos, int start, int length) {
+    return AddHit(hit, CodesOf(conjugation, pos), start, length);
+}
+
+int SourceWordRegistration::AddHit(const LookupResult& hit, const WordCodes& codes, int start,
+                                   int length) {
     if (lattice_.Full()) {
         leftWords_.start = -1;  // compaction renumbers the words
         if (lattice_.swlist_compact() == 0) {
@@ -237,8 +259,9 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     }
     static_assert(sizeof word.category == sizeof hit.attribute);
     CopyShortText(word.category, hit.attribute);
-    CopyShortText(word.pos, pos);
-    CopyShortText(word.conj, conjugation.empty() ? "nil" : conjugation);
+    static_assert(sizeof word.pos == sizeof codes.pos && sizeof word.conj == sizeof codes.conj);
+    std::memcpy(word.pos, codes.pos, sizeof word.pos);
+    std::memcpy(word.conj, codes.conj, sizeof word.conj);
     word.entry_ref = static_cast<std::int32_t>(hit.address);
     word.start = static_cast<std::uint8_t>(start);
     word.length = static_cast<std::uint8_t>(length);
@@ -362,17 +385,9 @@ SourceWordRegistration::CategoryFacts SourceWordRegistration::FactsOfCategory(
 }
 
 SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWord& word) const {
-    // The category's bytes and its length are its key, never 0: read in
-    // one piece, what follows the text masked off.
-    static_assert(sizeof word.category < sizeof(std::uint64_t));
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, word.category, sizeof word.category);
-    // The first NUL byte (the two bytes above the field are NUL).
-    const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
-    const std::size_t length = std::min<std::size_t>(
-        static_cast<std::size_t>(std::countr_zero(nul)) / 8, sizeof word.category);
-    const std::uint64_t key = (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
-                              static_cast<std::uint64_t>(length + 1) << 56;
+    static_assert(sizeof word.category == 6);
+    std::size_t length = 0;
+    const std::uint64_t key = FieldKey(word.category, length);
     const std::string_view category(word.category, length);
     CategoryFacts kind;
     std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kCategorySlotBits);

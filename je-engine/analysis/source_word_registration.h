@@ -141,14 +141,26 @@ class SourceWordRegistration {
   private:
     // False, with the message of the first code out of range.
     bool CodeOutOfRange(int rightOfLeft) const;
+    // The part of speech and conjugation fields of a new word, as stored.
+    struct WordCodes {
+        char pos[5] = {};
+        char conj[5] = {};
+    };
+    static WordCodes CodesOf(std::string_view conjugation, std::string_view pos);
+    int AddHit(const LookupResult& hit, const WordCodes& codes, int start, int length);
+    // An action with the fields it gives a word, made when the rules are read.
+    struct CachedAction {
+        RegistrationAction action;
+        WordCodes codes;
+    };
     struct CachedRule {
         std::string_view pattern;
         std::uint8_t control = 0;
-        std::vector<RegistrationAction> actions;
+        std::vector<CachedAction> actions;
     };
     // The rules whose pattern matches an attribute, in order, up to the
     // first matching rule that ends the rule list.
-    const std::vector<const CachedRule*>& RulesFor(std::string_view attribute);
+    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6]);
     const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
     // A connection modifier whose condition was split into its terms once,
     // when the rules were read.
