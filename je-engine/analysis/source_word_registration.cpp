@@ -54,7 +54,7 @@ void CopyShortText(char (&out)[N], const char (&text)[N]) {
 
 // The bytes of a six-byte text field up to its NUL with its length (6 when
 // it holds no NUL) above them: a key that is never 0, read in one piece.
-std::uint64_t FieldKey(const char (&field)[6], std::size_t& length) {
+inline std::uint64_t FieldKey(const char (&field)[6], std::size_t& length) {
     std::uint64_t bytes = 0;
     std::memcpy(&bytes, field, sizeof field);
     // The first NUL byte (the two bytes above the field are NUL).
@@ -96,24 +96,26 @@ std::string_view SourceWordRegistration::SpanText(int start, int length) const {
     return chars.substr(from, static_cast<std::size_t>(length) * 2);
 }
 
+void SourceWordRegistration::ReadRules() {
+    for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
+        const auto rule = tables_.Rule(r);
+        if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
+        CachedRule& cached = rules_.emplace_back();
+        cached.pattern = rule->pattern;
+        cached.control = rule->control;
+        for (int a = 0; a < rule->actionCount; ++a) {
+            const auto action = tables_.Action(rule->firstAction + a);
+            if (!action) break;
+            cached.actions.push_back({*action, CodesOf(action->conjugation, action->pos)});
+        }
+    }
+    leftModifiers_ = CompileModifiers(tables_.LeftModifiers());
+    rightModifiers_ = CompileModifiers(tables_.RightModifiers());
+}
+
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::RulesFor(
     const char (&attribute)[6]) {
-    if (rules_.empty()) {
-        for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
-            const auto rule = tables_.Rule(r);
-            if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
-            CachedRule& cached = rules_.emplace_back();
-            cached.pattern = rule->pattern;
-            cached.control = rule->control;
-            for (int a = 0; a < rule->actionCount; ++a) {
-                const auto action = tables_.Action(rule->firstAction + a);
-                if (!action) break;
-                cached.actions.push_back({*action, CodesOf(action->conjugation, action->pos)});
-            }
-        }
-        leftModifiers_ = CompileModifiers(tables_.LeftModifiers());
-        rightModifiers_ = CompileModifiers(tables_.RightModifiers());
-    }
+    if (rules_.empty()) ReadRules();
     // An attribute is at most five bytes: its bytes are its key.
     std::size_t length = 0;
     const std::uint64_t key = FieldKey(attribute, length);
@@ -181,7 +183,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 ++registered;
             } else {
                 const int extra = static_cast<int>(action->followingText.size() / 2);
-                if (AddHit(hit, cached.codes, start, hit.length + extra) < 0) return -1;
+                if (AddHit(hit, word, cached.codes, start, hit.length + extra) < 0) return -1;
                 const int w = lattice_.count() - 1;
                 lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
                 // A loose match or a number: how the word differs from the text.
@@ -234,11 +236,11 @@ SourceWordRegistration::WordCodes SourceWordRegistration::CodesOf(std::string_vi
 
 int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_view conjugation,
                                            std::string_view pos, int start, int length) {
-    return AddHit(hit, CodesOf(conjugation, pos), start, length);
+    return AddHit(hit, hit.word, CodesOf(conjugation, pos), start, length);
 }
 
-int SourceWordRegistration::AddHit(const LookupResult& hit, const WordCodes& codes, int start,
-                                   int length) {
+int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own,
+                                   const WordCodes& codes, int start, int length) {
     if (lattice_.Full()) {
         leftWords_.start = -1;  // compaction renumbers the words
         if (lattice_.swlist_compact() == 0) {
@@ -250,7 +252,7 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, const WordCodes& cod
     const int w = lattice_.Append();
     SourceWord& word = lattice_[w];
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
-    if (const std::string_view own = hit.word; length <= hit.length && own.size() < kSurfaceBytes) {
+    if (length <= hit.length && own.size() < kSurfaceBytes) {
         CopyText(word.surface, sizeof word.surface, own);  // stored as it is
     } else {
         std::string surface(own);

@@ -147,7 +147,9 @@ class SourceWordRegistration {
         char conj[5] = {};
     };
     static WordCodes CodesOf(std::string_view conjugation, std::string_view pos);
-    int AddHit(const LookupResult& hit, const WordCodes& codes, int start, int length);
+    // `own` is the hit's word, measured by the caller.
+    int AddHit(const LookupResult& hit, std::string_view own, const WordCodes& codes, int start,
+               int length);
     // An action with the fields it gives a word, made when the rules are read.
     struct CachedAction {
         RegistrationAction action;
@@ -158,6 +160,8 @@ class SourceWordRegistration {
         std::uint8_t control = 0;
         std::vector<CachedAction> actions;
     };
+    // The registration rules and connection modifiers, read once.
+    void ReadRules();
     // The rules whose pattern matches an attribute, in order, up to the
     // first matching rule that ends the rule list.
     const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6]);
