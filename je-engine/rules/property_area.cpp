@@ -375,9 +375,17 @@ Found FindValue(Cells& cells, int head, std::string_view path, std::string_view 
     std::string rendered;
     for (int cell = chain, steps = 0; cell != -1; cell = cells.nextOf(cell), ++steps) {
         if (steps > kPropCells) throw PropFailure{-1};
-        rendered.clear();
-        cells.renderCell(cell, rendered);
-        if (prop_value_glob(rendered, pattern)) {
+        // An atom renders as its text: matched in place.
+        std::string_view text;
+        if (cells.isList(cell)) {
+            rendered.clear();
+            cells.renderCell(cell, rendered);
+            text = rendered;
+        } else {
+            text = cells.atom(cell);
+            if (text.size() > 497) throw PropFailure{3};
+        }
+        if (prop_value_glob(text, pattern)) {
             result.code = 0;
             result.cell = cell;
             return result;
