@@ -127,7 +127,8 @@ void SourceWordLattice::swlist_delete(int mode, int word, int from) {
 int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     for (int w = 1; w < count_; ++w) {
         const SourceWord& word = words_[w];
-        if (w == end_ || !word.Live() || word.succ.size() > 0 || word.start < from) continue;
+        // Most words have a successor: asked first.
+        if (word.succ.size() > 0 || w == end_ || !word.Live() || word.start < from) continue;
         if (end_ != kNoEnd || word.End() < to) swlist_delete(0, w, from);
     }
     while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
@@ -161,11 +162,11 @@ int SourceWordLattice::lattice_prune() {
         changed = false;
         for (int w = 1; w < count_ && !changed; ++w) {
             SourceWord& word = words_[w];
+            // Most words have both neighbours: asked first.
+            if (word.succ.size() != 0 && word.pred.size() != 0) continue;
             if (w == end_ || !word.Live()) continue;
-            if (word.succ.size() == 0 || word.pred.size() == 0) {
-                RemoveWord(w);
-                changed = true;
-            }
+            RemoveWord(w);
+            changed = true;
         }
     }
     if (words_[0].succ.size() == 0) {
