@@ -147,13 +147,15 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
 
 int SourceWordRegistration::register_source_word(int start, const LookupResult& hit,
                                                  std::string_view followingText, int mode) {
-    // Measured once: every test below reads them.
-    const std::string_view attribute = hit.attribute;
+    // The word is measured once: every test below reads it. The attribute
+    // is compared in place.
     const std::string_view word = hit.word;
+    const bool nameAttribute = FieldIs(hit.attribute, kNameAttribute);
     // An adjectival noun in quotes takes the quotes in.
     if (word == kOpenQuote) openQuoteStart_ = start;
     if (start == openQuoteStart_ + 1 && followingText.starts_with(kCloseQuote) &&
-        attribute == kAdjectivalNoun && word.size() + 2 * kOpenQuote.size() < sizeof hit.word) {
+        FieldIs(hit.attribute, kAdjectivalNoun) &&
+        word.size() + 2 * kOpenQuote.size() < sizeof hit.word) {
         LookupResult quoted = hit;
         const std::string text = std::string(kOpenQuote) + hit.word + std::string(kCloseQuote);
         std::memcpy(quoted.word, text.c_str(), text.size() + 1);
@@ -162,7 +164,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         return register_source_word(start - 1, quoted, followingText.substr(kCloseQuote.size()),
                                     mode);
     }
-    if (attribute == kNameAttribute && WildcardMatch(hit.properties, "*wk-*")) {
+    if (nameAttribute && WildcardMatch(hit.properties, "*wk-*")) {
         const bool kanaBefore = start > 1 && IsKatakanaChar(sentence_.Char(start - 2));
         const bool kanaAfter = IsKatakanaChar(sentence_.Char(start - 1 + hit.length));
         if (kanaBefore || kanaAfter) return 0;
@@ -200,12 +202,12 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 if (conn.left == 0) conn.left = action->left;
                 if (conn.right == 0) conn.right = action->right;
                 ApplyModifier(leftModifiers_, w, hit, conn.left);
-                const std::string_view stored = lattice_[w].surface;
-                if (attribute == kNameAttribute && stored.size() != 2u * lattice_[w].length &&
-                    conn.left == kNameLeftCode && stored.size() >= 2 &&
-                    CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji &&
-                    hit.digitGroups[0] == '\0')
-                    conn.left = kNameKanaLeftCode;
+                if (nameAttribute && conn.left == kNameLeftCode && hit.digitGroups[0] == '\0') {
+                    const std::string_view stored = lattice_[w].surface;
+                    if (stored.size() != 2u * lattice_[w].length && stored.size() >= 2 &&
+                        CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji)
+                        conn.left = kNameKanaLeftCode;
+                }
                 if (!swlist_link_new(w)) {
                     // No left neighbour takes it: this word goes again.
                     lattice_.TruncateTo(w);
