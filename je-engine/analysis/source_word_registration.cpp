@@ -114,19 +114,25 @@ void SourceWordRegistration::ReadRules() {
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::RulesFor(
-    const char (&attribute)[6]) {
+    const char (&attribute)[6], const CategoryFacts*& kind) {
     if (rules_.empty()) ReadRules();
+    kind = nullptr;
     // An attribute is at most five bytes: its bytes are its key.
     std::size_t length = 0;
     const std::uint64_t key = FieldKey(attribute, length);
     if (length == sizeof attribute) return MatchingRules(attribute);  // no NUL in the field
     std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
     for (; ruleSlots_[at].rules; at = (at + 1) & (ruleSlots_.size() - 1)) {
-        if (ruleSlots_[at].key == key) return *ruleSlots_[at].rules;
+        if (ruleSlots_[at].key == key) {
+            kind = &ruleSlots_[at].kind;
+            return *ruleSlots_[at].rules;
+        }
     }
     if (rulesByAttribute_.size() < ruleSlots_.size() / 2) {
-        const auto& rules = MatchingRules(std::string_view(attribute, length));
-        ruleSlots_[at] = {key, &rules};
+        const std::string_view text(attribute, length);
+        const auto& rules = MatchingRules(text);
+        ruleSlots_[at] = {key, &rules, FactsOfCategory(text)};
+        kind = &ruleSlots_[at].kind;
         return rules;
     }
     return MatchingRules(std::string_view(attribute, length));
@@ -170,7 +176,8 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         if (kanaBefore || kanaAfter) return 0;
     }
     int registered = 0;
-    for (const CachedRule* rule : RulesFor(hit.attribute)) {
+    const CategoryFacts* kind = nullptr;
+    for (const CachedRule* rule : RulesFor(hit.attribute, kind)) {
         for (const CachedAction& cached : rule->actions) {
             const RegistrationAction* action = &cached.action;
             if (!action->followingText.empty() && !followingText.starts_with(action->followingText))
@@ -208,7 +215,8 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                         CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji)
                         conn.left = kNameKanaLeftCode;
                 }
-                if (!swlist_link_new(w)) {
+                // The word's category is the attribute.
+                if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]))) {
                     // No left neighbour takes it: this word goes again.
                     lattice_.TruncateTo(w);
                     leftWords_.start = -1;
@@ -311,9 +319,12 @@ bool SourceWordRegistration::CodeOutOfRange(int rightOfLeft) const {
 }
 
 int SourceWordRegistration::swlist_link_new(int word) {
+    return LinkNew(word, FactsOf(lattice_[word]));
+}
+
+int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
-    const LinkFacts facts = FactsOf(w);
     if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
     bool linked = false;
     const LeftWords& lefts = WordsEndingAt(word);
@@ -410,6 +421,11 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWo
         }
         break;
     }
+    return FactsWith(kind, word);
+}
+
+SourceWordRegistration::LinkFacts SourceWordRegistration::FactsWith(const CategoryFacts& kind,
+                                                                    const SourceWord& word) {
     LinkFacts facts;
     facts.proper = kind.proper;
     facts.suffix = kind.suffix;

@@ -141,6 +141,26 @@ class SourceWordRegistration {
   private:
     // False, with the message of the first code out of range.
     bool CodeOutOfRange(int rightOfLeft) const;
+    // The facts of a category, worked out once for each category met.
+    struct CategoryFacts {
+        bool proper = false;
+        bool suffix = false;
+        bool unknown = false;
+    };
+    // What the pair checks ask of a word's category and surface, read once
+    // for the word rather than once for every pair it takes part in.
+    struct LinkFacts {
+        bool proper = false;   // category *固
+        bool suffix = false;   // category *尾*
+        bool unknown = false;  // category *未
+        bool mixed = false;    // digits, kana or symbols (asked of suffixes and unknowns)
+    };
+    LinkFacts FactsOf(const SourceWord& word) const;
+    // swlist_link_new with the new word's facts known.
+    int LinkNew(int word, const LinkFacts& facts);
+    // A word's facts, those of its category known.
+    static LinkFacts FactsWith(const CategoryFacts& kind, const SourceWord& word);
+    CategoryFacts FactsOfCategory(std::string_view category) const;
     // The part of speech and conjugation fields of a new word, as stored.
     struct WordCodes {
         char pos[5] = {};
@@ -164,7 +184,10 @@ class SourceWordRegistration {
     void ReadRules();
     // The rules whose pattern matches an attribute, in order, up to the
     // first matching rule that ends the rule list.
-    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6]);
+    // `*kind` becomes the facts of the attribute as a category, or null when
+    // they were not worked out with the rules.
+    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6],
+                                                   const CategoryFacts*& kind);
     const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
     // A connection modifier whose condition was split into its terms once,
     // when the rules were read.
@@ -192,22 +215,6 @@ class SourceWordRegistration {
             }
         }
     }
-    // What the pair checks ask of a word's category and surface, read once
-    // for the word rather than once for every pair it takes part in.
-    struct LinkFacts {
-        bool proper = false;   // category *固
-        bool suffix = false;   // category *尾*
-        bool unknown = false;  // category *未
-        bool mixed = false;    // digits, kana or symbols (asked of suffixes and unknowns)
-    };
-    LinkFacts FactsOf(const SourceWord& word) const;
-    // The facts of a category, worked out once for each category met.
-    struct CategoryFacts {
-        bool proper = false;
-        bool suffix = false;
-        bool unknown = false;
-    };
-    CategoryFacts FactsOfCategory(std::string_view category) const;
     bool proper_pair_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
     bool symbol_link_ok(int left, int right, const LinkFacts& l) const;
     std::string_view SpanText(int start, int length) const;
@@ -288,6 +295,7 @@ class SourceWordRegistration {
     struct RuleSlot {
         std::uint64_t key = 0;
         const std::vector<const CachedRule*>* rules = nullptr;
+        CategoryFacts kind;  // of the attribute as a category
     };
     std::array<RuleSlot, 1u << kRuleSlotBits> ruleSlots_{};
     // Categories are a few dozen: a flat table keyed by their bytes.
