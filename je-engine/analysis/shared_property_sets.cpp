@@ -15,9 +15,7 @@ void SharedPropertySets::Forget() {
     replaced_.clear();
 }
 
-void SharedPropertySets::NewSentence() {
-    for (const std::int16_t handle : held_) prop_handle_reclaim(area_, handle);
-}
+void SharedPropertySets::NewSentence() { prop_handles_reclaim(area_, held_); }
 
 std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
     held_.push_back(handle);

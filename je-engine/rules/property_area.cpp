@@ -830,14 +830,21 @@ int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* 
 }
 
 int prop_handle_reclaim(PropArea& area, std::int16_t handle) {
+    return prop_handles_reclaim(area, {&handle, 1});
+}
+
+int prop_handles_reclaim(PropArea& area, std::span<const std::int16_t> handles) {
     if (area.ready == 0) return -4;
     Cells cells(area);
-    try {
-        if (const int head = cells.head(handle); head != -1) cells.setShare(head, 0);
-    } catch (const PropFailure& failure) {
-        return failure.code;
+    int code = 0;
+    for (const std::int16_t handle : handles) {
+        try {
+            if (const int head = cells.head(handle); head != -1) cells.setShare(head, 0);
+        } catch (const PropFailure& failure) {
+            code = failure.code;
+        }
     }
-    return 0;
+    return code;
 }
 
 int prop_feature_action(PropArea& area, const char* name, const char* value, const char* action) {
