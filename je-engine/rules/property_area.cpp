@@ -787,6 +787,25 @@ int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const ch
 
 int prop_delete_current(PropArea& area, std::int16_t* handle) { return DeleteSet(area, handle); }
 
+namespace {
+
+// A set with as many sharers as a cell counts gets copied. Kept out of line
+// so that the sharing nearly every copy is stays a short call.
+[[gnu::noinline]] int CopyFullSet(PropArea& area, int head, std::int16_t* destination) {
+    Cells cells(area);
+    try {
+        *destination = static_cast<std::int16_t>(cells.copySet(head));
+    } catch (const PropFailure& failure) {
+        cells.rollBack();
+        *destination = -1;
+        return failure.code;
+    }
+    area.allocationCount = 0;
+    return 0;
+}
+
+}  // namespace
+
 int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16_t* source) {
     if (area.ready == 0) return -4;
     if (destination == source) return 0;
@@ -803,15 +822,7 @@ int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16
         *destination = *source;
         return 0;
     }
-    try {
-        *destination = static_cast<std::int16_t>(cells.copySet(head));
-    } catch (const PropFailure& failure) {
-        cells.rollBack();
-        *destination = -1;
-        return failure.code;
-    }
-    area.allocationCount = 0;
-    return 0;
+    return CopyFullSet(area, head, destination);
 }
 
 int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* source) {
