@@ -52,19 +52,6 @@ void CopyShortText(char (&out)[N], const char (&text)[N]) {
     std::memcpy(out, &bytes, N);
 }
 
-// The bytes of a six-byte text field up to its NUL with its length (6 when
-// it holds no NUL) above them: a key that is never 0, read in one piece.
-inline std::uint64_t FieldKey(const char (&field)[6], std::size_t& length) {
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, field, sizeof field);
-    // The first NUL byte (the two bytes above the field are NUL).
-    const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
-    length =
-        std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8, sizeof field);
-    return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
-           static_cast<std::uint64_t>(length + 1) << 56;
-}
-
 // Digits, kana or symbols, but neither all Latin letters nor letters and digits.
 bool MixedText(std::string_view text) {
     return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
@@ -113,20 +100,17 @@ void SourceWordRegistration::ReadRules() {
     rightModifiers_ = CompileModifiers(tables_.RightModifiers());
 }
 
-const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::RulesFor(
+const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::NewRulesFor(
     const char (&attribute)[6], const CategoryFacts*& kind) {
     if (rules_.empty()) ReadRules();
     kind = nullptr;
-    // An attribute is at most five bytes: its bytes are its key.
     std::size_t length = 0;
     const std::uint64_t key = FieldKey(attribute, length);
     if (length == sizeof attribute) return MatchingRules(attribute);  // no NUL in the field
-    std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
-    for (; ruleSlots_[at].rules; at = (at + 1) & (ruleSlots_.size() - 1)) {
-        if (ruleSlots_[at].key == key) {
-            kind = &ruleSlots_[at].kind;
-            return *ruleSlots_[at].rules;
-        }
+    const std::size_t at = RuleSlotOf(key);
+    if (ruleSlots_[at].rules) {
+        kind = &ruleSlots_[at].kind;
+        return *ruleSlots_[at].rules;
     }
     if (rulesByAttribute_.size() < ruleSlots_.size() / 2) {
         const std::string_view text(attribute, length);

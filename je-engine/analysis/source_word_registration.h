@@ -4,8 +4,11 @@
 // ending where it starts may precede it under the connection matrix.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -185,9 +188,44 @@ class SourceWordRegistration {
     // The rules whose pattern matches an attribute, in order, up to the
     // first matching rule that ends the rule list.
     // `*kind` becomes the facts of the attribute as a category, or null when
-    // they were not worked out with the rules.
+    // they were not worked out with the rules. Asked at every registration:
+    // an attribute met before is found inline, by its bytes.
     const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6],
-                                                   const CategoryFacts*& kind);
+                                                   const CategoryFacts*& kind) {
+        std::size_t length = 0;
+        const std::uint64_t key = FieldKey(attribute, length);
+        if (length < sizeof attribute) {
+            const std::size_t at = RuleSlotOf(key);
+            if (ruleSlots_[at].rules) {
+                kind = &ruleSlots_[at].kind;
+                return *ruleSlots_[at].rules;
+            }
+        }
+        return NewRulesFor(attribute, kind);
+    }
+    // The same for an attribute not met before; reads the rules first.
+    const std::vector<const CachedRule*>& NewRulesFor(const char (&attribute)[6],
+                                                      const CategoryFacts*& kind);
+    // The bytes of a six-byte text field up to its NUL with its length (6
+    // when it holds no NUL) above them: a key that is never 0, read in one
+    // piece.
+    static std::uint64_t FieldKey(const char (&field)[6], std::size_t& length) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, field, sizeof field);
+        // The first NUL byte (the two bytes above the field are NUL).
+        const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
+        length = std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8,
+                                       sizeof field);
+        return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
+               static_cast<std::uint64_t>(length + 1) << 56;
+    }
+    // The slot of the attribute key, or the free slot where it goes.
+    std::size_t RuleSlotOf(std::uint64_t key) const {
+        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
+        while (ruleSlots_[at].rules && ruleSlots_[at].key != key)
+            at = (at + 1) & (ruleSlots_.size() - 1);
+        return at;
+    }
     const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
     // A connection modifier whose condition was split into its terms once,
     // when the rules were read.
