@@ -418,17 +418,6 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsWith(const Catego
     return facts;
 }
 
-bool SourceWordRegistration::LinkAllowed(int left, int word, const LinkFacts& l,
-                                         const LinkFacts& w) {
-    // The pair check refuses only where a proper noun takes part, the
-    // symbol check only after a suffix or unknown word of digits, kana or
-    // symbols: most links are asked neither.
-    return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
-                      &lattice_.Connection(word).right) &&
-           (!(l.proper || w.proper) || proper_pair_ok(left, word, l, w)) &&
-           (!l.mixed || symbol_link_ok(left, word, l));
-}
-
 bool SourceWordRegistration::MarkerChainAllows(int x, int word, const LinkFacts& w) {
     int earliest = x;
     // Bounded: a chain is no longer than the table.
