@@ -283,7 +283,8 @@ class SourceWordRegistration {
     void IndexRecord(int word);
     void RebuildIndex();
     // The live words before `word` that end where it starts, in index order.
-    const LeftWords& WordsEndingAt(int word);
+    // Inlined into the link loop: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline const LeftWords& WordsEndingAt(int word);
 
     const BunsetsuTables& tables_;
     SourceWordLattice& lattice_;
