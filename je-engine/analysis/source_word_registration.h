@@ -162,7 +162,9 @@ class SourceWordRegistration {
     // swlist_link_new with the new word's facts known.
     int LinkNew(int word, const LinkFacts& facts);
     // A word's facts, those of its category known.
-    static LinkFacts FactsWith(const CategoryFacts& kind, const SourceWord& word);
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] static inline LinkFacts FactsWith(const CategoryFacts& kind,
+                                                             const SourceWord& word);
     CategoryFacts FactsOfCategory(std::string_view category) const;
     // The part of speech and conjugation fields of a new word, as stored.
     struct WordCodes {
