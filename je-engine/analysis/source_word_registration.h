@@ -173,8 +173,9 @@ class SourceWordRegistration {
     };
     static WordCodes CodesOf(std::string_view conjugation, std::string_view pos);
     // `own` is the hit's word, measured by the caller.
-    int AddHit(const LookupResult& hit, std::string_view own, const WordCodes& codes, int start,
-               int length);
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline int AddHit(const LookupResult& hit, std::string_view own,
+                                             const WordCodes& codes, int start, int length);
     // An action with the fields it gives a word, made when the rules are read.
     struct CachedAction {
         RegistrationAction action;
