@@ -160,7 +160,8 @@ class SourceWordRegistration {
     };
     LinkFacts FactsOf(const SourceWord& word) const;
     // swlist_link_new with the new word's facts known.
-    int LinkNew(int word, const LinkFacts& facts);
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline int LinkNew(int word, const LinkFacts& facts);
     // A word's facts, those of its category known.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] static inline LinkFacts FactsWith(const CategoryFacts& kind,
