@@ -284,7 +284,8 @@ class SourceWordRegistration {
     bool IsIndexed(const Placed& placed, int below) const {
         return placed.word < below && lattice_.Serial(placed.word) == placed.serial;
     }
-    void IndexRecord(int word);
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline void IndexRecord(int word);
     void RebuildIndex();
     // The live words before `word` that end where it starts, in index order.
     // Inlined into the link loop: defined and used in the .cpp only.
