@@ -57,23 +57,6 @@ bool MixedText(std::string_view text) {
     return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
 }
 
-// char_class (ch) == kClassKatakana for the character of these two bytes:
-// a katakana (row 0xA5), "ヽ", "ヾ" or "ー".
-bool IsKatakanaPair(char first, char second) {
-    const auto lead = static_cast<std::uint8_t>(first);
-    const auto trail = static_cast<std::uint8_t>(second);
-    return lead == 0xA5 || (lead == 0xA1 && (trail == 0xB1 || trail == 0xB2 || trail == 0xBC));
-}
-
-// Every character katakana, read pair by pair up to the field's NUL.
-bool AllKatakana(const char* text) {
-    if (text[0] == '\0') return false;
-    for (; text[0] != '\0' && text[1] != '\0'; text += 2) {
-        if (!IsKatakanaPair(text[0], text[1])) return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::string_view SourceWordRegistration::SpanText(int start, int length) const {
@@ -435,6 +418,14 @@ bool SourceWordRegistration::MarkerChainAllows(int x, int word, const LinkFacts&
     return false;
 }
 
+bool SourceWordRegistration::AllKatakana(const char* text) {
+    if (text[0] == '\0') return false;
+    for (; text[0] != '\0' && text[1] != '\0'; text += 2) {
+        if (!IsKatakanaPair(text[0], text[1])) return false;
+    }
+    return true;
+}
+
 bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts& lf,
                                             const LinkFacts& rf) const {
     const SourceWord& l = lattice_[left];
@@ -508,6 +499,8 @@ std::vector<SourceWordRegistration::CompiledModifier> SourceWordRegistration::Co
             if (amp == std::string_view::npos) break;
             condition.remove_prefix(amp + 1);
         }
+        out.katakanaOnly =
+            out.terms.size() == 1 && out.terms[0].kind == ModifierTerm::Kind::KatakanaStart;
     }
     return compiled;
 }
@@ -516,13 +509,9 @@ bool SourceWordRegistration::ModifierHolds(const CompiledModifier& modifier, int
                                            const LookupResult& hit) const {
     for (const ModifierTerm& term : modifier.terms) {
         switch (term.kind) {
-            case ModifierTerm::Kind::KatakanaStart: {
-                const char* surface = lattice_[word].surface;
-                if (surface[0] == '\0' || surface[1] == '\0' ||
-                    !IsKatakanaPair(surface[0], surface[1]))
-                    return false;
+            case ModifierTerm::Kind::KatakanaStart:
+                if (!StartsWithKatakana(lattice_[word].surface)) return false;
                 break;
-            }
             case ModifierTerm::Kind::DocumentKind:
                 if (term.text != documentKind_) return false;
                 break;

@@ -142,6 +142,19 @@ class SourceWordRegistration {
     std::string long_surface_get(int word) const;
 
   private:
+    // char_class (ch) == kClassKatakana for the character of these two
+    // bytes: a katakana (row 0xA5), "ヽ", "ヾ" or "ー".
+    static bool IsKatakanaPair(char first, char second) {
+        const auto lead = static_cast<std::uint8_t>(first);
+        const auto trail = static_cast<std::uint8_t>(second);
+        return lead == 0xA5 || (lead == 0xA1 && (trail == 0xB1 || trail == 0xB2 || trail == 0xBC));
+    }
+    // Every character of a text field katakana, read pair by pair up to its NUL.
+    static bool AllKatakana(const char* text);
+    // A text field whose first character is katakana.
+    static bool StartsWithKatakana(const char* text) {
+        return text[0] != '\0' && text[1] != '\0' && IsKatakanaPair(text[0], text[1]);
+    }
     // False, with the message of the first code out of range.
     bool CodeOutOfRange(int rightOfLeft) const;
     // The facts of a category, worked out once for each category met.
@@ -242,6 +255,7 @@ class SourceWordRegistration {
         std::int16_t expected = 0;
         std::int16_t code = 0;
         std::vector<ModifierTerm> terms;
+        bool katakanaOnly = false;  // the one term "kata": asked inline
     };
     static std::vector<CompiledModifier> CompileModifiers(
         const std::vector<ConnectionModifier>& modifiers);
@@ -251,7 +265,9 @@ class SourceWordRegistration {
     void ApplyModifier(const std::vector<CompiledModifier>& modifiers, int word,
                        const LookupResult& hit, std::int16_t& code) const {
         for (const CompiledModifier& modifier : modifiers) {
-            if (modifier.expected == code && ModifierHolds(modifier, word, hit)) {
+            if (modifier.expected == code &&
+                (modifier.katakanaOnly ? StartsWithKatakana(lattice_[word].surface)
+                                       : ModifierHolds(modifier, word, hit))) {
                 code = modifier.code;
                 return;
             }
