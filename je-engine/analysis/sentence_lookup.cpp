@@ -235,9 +235,9 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
         registered += r;
     }
     registration_.EndSamePosition();
-    for (int w = 1; w < lattice_.count(); ++w) {
+    registration_.ForEachLiveStartingAt(p + 1, [&](int w) {
         const SourceWord& word = lattice_[w];
-        if (!word.Live() || word.start != p + 1 || w == lattice_.end()) continue;
+        if (w == lattice_.end()) return;
         const int end = std::min(word.End() - 1, kLookupPositions - 1);
         posReached_[end] = 1;
         if (word.entry_ref == 0 && (posFreeLen_[p] == 0xFF || posFreeLen_[p] < word.length)) {
@@ -246,7 +246,7 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
                 if (posFreeLen_[q] == 0) posFreeLen_[q] = 0xFF;
             }
         }
-    }
+    });
     return registered;
 }
 

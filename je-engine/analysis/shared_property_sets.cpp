@@ -15,9 +15,7 @@ void SharedPropertySets::Forget() {
     replaced_.clear();
 }
 
-void SharedPropertySets::NewSentence() {
-    for (const std::int16_t handle : held_) prop_handle_reclaim(area_, handle);
-}
+void SharedPropertySets::NewSentence() { prop_handles_reclaim(area_, held_); }
 
 std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
     held_.push_back(handle);
@@ -46,6 +44,10 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
 int SharedPropertySets::CopyOf(std::int16_t* handle, std::int16_t set) {
     const int code = prop_handle_copy(area_, handle, &set);
     if (code != 0 || *handle < 0 || *handle == set || !Of(set).text) return code;
+    return StandIn(handle, set);
+}
+
+int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
     // A cell counts only so many sharers: the word got a copy of its own,
     // which becomes the set of the text from now on, so that the words
     // after it share again (and find their written forms) instead of each

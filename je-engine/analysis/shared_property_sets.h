@@ -46,6 +46,9 @@ class SharedPropertySets {
     // `*handle` (the empty set) shares `set`, or gets a copy that takes the
     // place of `set` from now on.
     int CopyOf(std::int16_t* handle, std::int16_t set);
+    // The copy `*handle` got of a full `set` stands in for it from now on.
+    // Out of line: CopyOf nearly always shares.
+    [[gnu::noinline]] int StandIn(std::int16_t* handle, std::int16_t set);
 
     // What is known of a handle: the text of a set Share gave, and the sets
     // with a written form made from it (index 0: from the empty set).

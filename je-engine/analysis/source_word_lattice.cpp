@@ -1,7 +1,6 @@
 #include "je-engine/analysis/source_word_lattice.h"
 
 #include <algorithm>
-#include <bitset>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -93,19 +92,10 @@ void SourceWordLattice::RemoveWord(int w) {
     words_[w].props = -1;
 }
 
-int SourceWordLattice::swlist_link(int i, int j) {
-    if (words_[i].succ.contains(static_cast<std::uint8_t>(j))) return 1;
-    if (words_[i].succ.full()) {
-        Message("*** forward pointer overflow");
-        return 0;
-    }
-    if (words_[j].pred.full()) {
-        Message("*** backward pointer overflow");
-        return 0;
-    }
-    words_[i].succ.push(static_cast<std::uint8_t>(j), connections_[j].attr);
-    words_[j].pred.push(static_cast<std::uint8_t>(i));
-    return 1;
+int SourceWordLattice::ListFull(int i) const {
+    Message(words_[i].succ.full() ? "*** forward pointer overflow"
+                                  : "*** backward pointer overflow");
+    return 0;
 }
 
 void SourceWordLattice::swlist_delete(int mode, int word, int from) {
@@ -137,21 +127,28 @@ void SourceWordLattice::swlist_delete(int mode, int word, int from) {
 int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     for (int w = 1; w < count_; ++w) {
         const SourceWord& word = words_[w];
-        if (w == end_ || !word.Live() || word.succ.size() > 0 || word.start < from) continue;
+        // Most words have a successor: asked first.
+        if (word.succ.size() > 0 || w == end_ || !word.Live() || word.start < from) continue;
         if (end_ != kNoEnd || word.End() < to) swlist_delete(0, w, from);
     }
     while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
     if (to < 251) {
-        std::bitset<256> covered;  // asked at every registration: cleared in four words
+        // A position is covered when a word starting at or before it ends
+        // after it: the furthest end of the words starting at each position
+        // (those before `from` counted at `from`), then one sweep.
+        const int first = std::max(from, 0);
+        std::array<std::int16_t, 256> furthest{};
         for (int w = 1; w < count_; ++w) {
             const SourceWord& word = words_[w];
             if (!word.Live() || w == end_) continue;
-            for (int position = std::max<int>(word.start, from);
-                 position < std::min(word.End(), to); ++position)
-                covered[position] = true;
+            const int start = std::max<int>(word.start, first);
+            if (start >= to) continue;
+            furthest[start] = static_cast<std::int16_t>(std::max<int>(furthest[start], word.End()));
         }
-        for (int position = std::max(from, 0); position < to; ++position) {
-            if (!covered[position]) {
+        int reach = 0;
+        for (int position = first; position < to; ++position) {
+            reach = std::max<int>(reach, furthest[position]);
+            if (position >= reach) {
                 Message("***** pointer not connected");
                 return -1;
             }
@@ -165,11 +162,11 @@ int SourceWordLattice::lattice_prune() {
         changed = false;
         for (int w = 1; w < count_ && !changed; ++w) {
             SourceWord& word = words_[w];
+            // Most words have both neighbours: asked first.
+            if (word.succ.size() != 0 && word.pred.size() != 0) continue;
             if (w == end_ || !word.Live()) continue;
-            if (word.succ.size() == 0 || word.pred.size() == 0) {
-                RemoveWord(w);
-                changed = true;
-            }
+            RemoveWord(w);
+            changed = true;
         }
     }
     if (words_[0].succ.size() == 0) {

@@ -174,7 +174,16 @@ class SourceWordLattice {
     // Index of the first record appended since `mark`; count() when none.
     int FirstSince(std::uint64_t mark) const;
 
-    int swlist_link(int i, int j);
+    // 1 when i precedes j (linked now or before), 0 when a list is full.
+    // Asked for every link the lookup makes: inline.
+    int swlist_link(int i, int j) {
+        const auto index = static_cast<std::uint8_t>(j);
+        if (words_[i].succ.contains(index)) return 1;
+        if (words_[i].succ.full() || words_[j].pred.full()) return ListFull(i);
+        words_[i].succ.push(index, connections_[j].attr);
+        words_[j].pred.push(static_cast<std::uint8_t>(i));
+        return 1;
+    }
     void swlist_delete(int mode, int word, int from);
     // Takes the word out of its neighbours' lists and deletes it.
     void RemoveWord(int w);
@@ -189,6 +198,8 @@ class SourceWordLattice {
     int swlist_merge(std::span<const int> parts, const KanjiNumeralTest& isKanjiNumeral);
 
   private:
+    // 0, with the message of the list that is full.
+    int ListFull(int i) const;
     void Message(const char* text) const {
         if (verbose_) out_ << text << '\n';
     }

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <sstream>
+#include <utility>
+#include <vector>
 
 #include "je-engine/analysis/dictionary_test_support.h"
 
@@ -106,6 +108,44 @@ TEST_F(LatticeFixture, PruneRemovesDeadEndsAndChecksBothEnds) {
     lattice_.swlist_delete(1, a, 1);
     EXPECT_EQ(lattice_.lattice_prune(), -1);
     EXPECT_NE(out_.str().find("***** top pointer not connected"), std::string::npos);
+}
+
+TEST(SourceWordLattice, DeadEndRemovalFindsEveryPositionUncovered) {
+    struct Case {
+        std::vector<std::pair<int, int>> words;  // start, length
+        int from;
+        int to;
+        int expected;
+    };
+    const Case cases[] = {
+        {{{1, 2}, {3, 1}}, 1, 4, 0},
+        {{{1, 1}, {3, 1}}, 1, 4, -1},         // 2 is not covered
+        {{{1, 3}}, 2, 4, 0},                  // a word before `from` covers it
+        {{{2, 1}}, 1, 3, -1},                 // nor is the first position
+        {{{1, 1}, {2, 5}, {3, 1}}, 1, 5, 0},  // a long word reaches past a short one
+        {{{1, 1}, {2, 1}}, 1, 4, -1},         // the last position before `to`
+    };
+    for (const Case& c : cases) {
+        std::ostringstream out;
+        SourceWordLattice lattice(true, out);
+        lattice.Reset();
+        std::vector<int> words;
+        for (const auto& [start, length] : c.words) {
+            const int w = lattice.Append();
+            lattice[w].start = static_cast<std::uint8_t>(start);
+            lattice[w].length = static_cast<std::uint8_t>(length);
+            words.push_back(w);
+        }
+        const int end = lattice.Append();
+        lattice[end].start = static_cast<std::uint8_t>(c.to);
+        lattice[end].length = 1;
+        lattice.SetEnd(end);
+        for (const int w : words) lattice.swlist_link(w, end);
+        EXPECT_EQ(lattice.swlist_remove_dead_ends(c.from, c.to), c.expected)
+            << "from " << c.from << " to " << c.to;
+        EXPECT_EQ(out.str().find("***** pointer not connected") != std::string::npos,
+                  c.expected < 0);
+    }
 }
 
 TEST_F(LatticeFixture, AppendStopsAtTwoHundred) {

@@ -1,6 +1,7 @@
 #include "je-engine/analysis/source_word_registration.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
@@ -26,18 +27,34 @@ void CopyText(char* out, std::size_t size, std::string_view text) {
     out[n] = '\0';
 }
 
+// CopyText into a field of a fresh record (all NUL) for a text of a few
+// bytes: built in a register and stored in one piece.
+template <std::size_t N>
+void CopyShortText(char (&out)[N], std::string_view text) {
+    static_assert(N <= sizeof(std::uint64_t));
+    const std::size_t n = std::min(text.size(), N - 1);
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        bytes |= std::uint64_t{static_cast<std::uint8_t>(text[i])} << (8 * i);
+    std::memcpy(out, &bytes, N);
+}
+
+// The same from a field of the same size, read in one piece up to its NUL.
+template <std::size_t N>
+void CopyShortText(char (&out)[N], const char (&text)[N]) {
+    static_assert(N < sizeof(std::uint64_t));
+    std::uint64_t bytes = 0;
+    std::memcpy(&bytes, text, N);
+    const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
+    const std::size_t n =
+        std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8, N - 1);
+    bytes &= (std::uint64_t{1} << (8 * n)) - 1;
+    std::memcpy(out, &bytes, N);
+}
+
 // Digits, kana or symbols, but neither all Latin letters nor letters and digits.
 bool MixedText(std::string_view text) {
     return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
-}
-
-// char_class (ch) == kClassKatakana: asked of every word's surface, so inline.
-bool AllKatakana(std::string_view text) {
-    if (text.empty()) return false;
-    for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
-        if (CharClassOf(EucCode(text, at), NoKanjiNumerals) != kClassKatakana) return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -49,39 +66,43 @@ std::string_view SourceWordRegistration::SpanText(int start, int length) const {
     return chars.substr(from, static_cast<std::size_t>(length) * 2);
 }
 
-const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::RulesFor(
-    std::string_view attribute) {
-    if (rules_.empty()) {
-        for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
-            const auto rule = tables_.Rule(r);
-            if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
-            CachedRule& cached = rules_.emplace_back();
-            cached.pattern = rule->pattern;
-            cached.control = rule->control;
-            for (int a = 0; a < rule->actionCount; ++a) {
-                const auto action = tables_.Action(rule->firstAction + a);
-                if (!action) break;
-                cached.actions.push_back(*action);
-            }
-        }
-        leftModifiers_ = tables_.LeftModifiers();
-        rightModifiers_ = tables_.RightModifiers();
-    }
-    // An attribute is at most five bytes: its bytes are its key.
-    if (attribute.size() < sizeof(std::uint64_t)) {
-        std::uint64_t key = attribute.size();
-        std::memcpy(reinterpret_cast<char*>(&key) + 1, attribute.data(), attribute.size());
-        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
-        for (; ruleSlots_[at].rules; at = (at + 1) & (ruleSlots_.size() - 1)) {
-            if (ruleSlots_[at].key == key) return *ruleSlots_[at].rules;
-        }
-        if (rulesByAttribute_.size() < ruleSlots_.size() / 2) {
-            const auto& rules = MatchingRules(attribute);
-            ruleSlots_[at] = {key, &rules};
-            return rules;
+void SourceWordRegistration::ReadRules() {
+    for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
+        const auto rule = tables_.Rule(r);
+        if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
+        CachedRule& cached = rules_.emplace_back();
+        cached.pattern = rule->pattern;
+        cached.control = rule->control;
+        for (int a = 0; a < rule->actionCount; ++a) {
+            const auto action = tables_.Action(rule->firstAction + a);
+            if (!action) break;
+            cached.actions.push_back({*action, CodesOf(action->conjugation, action->pos)});
         }
     }
-    return MatchingRules(attribute);
+    leftModifiers_ = CompileModifiers(tables_.LeftModifiers());
+    rightModifiers_ = CompileModifiers(tables_.RightModifiers());
+}
+
+const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::NewRulesFor(
+    const char (&attribute)[6], const CategoryFacts*& kind) {
+    if (rules_.empty()) ReadRules();
+    kind = nullptr;
+    std::size_t length = 0;
+    const std::uint64_t key = FieldKey(attribute, length);
+    if (length == sizeof attribute) return MatchingRules(attribute);  // no NUL in the field
+    const std::size_t at = RuleSlotOf(key);
+    if (ruleSlots_[at].rules) {
+        kind = &ruleSlots_[at].kind;
+        return *ruleSlots_[at].rules;
+    }
+    if (rulesByAttribute_.size() < ruleSlots_.size() / 2) {
+        const std::string_view text(attribute, length);
+        const auto& rules = MatchingRules(text);
+        ruleSlots_[at] = {key, &rules, FactsOfCategory(text)};
+        kind = &ruleSlots_[at].kind;
+        return rules;
+    }
+    return MatchingRules(std::string_view(attribute, length));
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::MatchingRules(
@@ -99,13 +120,15 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
 
 int SourceWordRegistration::register_source_word(int start, const LookupResult& hit,
                                                  std::string_view followingText, int mode) {
-    // Measured once: every test below reads them.
-    const std::string_view attribute = hit.attribute;
+    // The word is measured once: every test below reads it. The attribute
+    // is compared in place.
     const std::string_view word = hit.word;
+    const bool nameAttribute = FieldIs(hit.attribute, kNameAttribute);
     // An adjectival noun in quotes takes the quotes in.
     if (word == kOpenQuote) openQuoteStart_ = start;
     if (start == openQuoteStart_ + 1 && followingText.starts_with(kCloseQuote) &&
-        attribute == kAdjectivalNoun && word.size() + 2 * kOpenQuote.size() < sizeof hit.word) {
+        FieldIs(hit.attribute, kAdjectivalNoun) &&
+        word.size() + 2 * kOpenQuote.size() < sizeof hit.word) {
         LookupResult quoted = hit;
         const std::string text = std::string(kOpenQuote) + hit.word + std::string(kCloseQuote);
         std::memcpy(quoted.word, text.c_str(), text.size() + 1);
@@ -114,15 +137,16 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         return register_source_word(start - 1, quoted, followingText.substr(kCloseQuote.size()),
                                     mode);
     }
-    if (attribute == kNameAttribute && WildcardMatch(hit.properties, "*wk-*")) {
+    if (nameAttribute && WildcardMatch(hit.properties, "*wk-*")) {
         const bool kanaBefore = start > 1 && IsKatakanaChar(sentence_.Char(start - 2));
         const bool kanaAfter = IsKatakanaChar(sentence_.Char(start - 1 + hit.length));
         if (kanaBefore || kanaAfter) return 0;
     }
     int registered = 0;
-    for (const CachedRule* rule : RulesFor(attribute)) {
-        for (const RegistrationAction& a : rule->actions) {
-            const RegistrationAction* action = &a;
+    const CategoryFacts* kind = nullptr;
+    for (const CachedRule* rule : RulesFor(hit.attribute, kind)) {
+        for (const CachedAction& cached : rule->actions) {
+            const RegistrationAction* action = &cached.action;
             if (!action->followingText.empty() && !followingText.starts_with(action->followingText))
                 continue;
             if (!action->surfacePattern.empty() && !WildcardMatch(word, action->surfacePattern))
@@ -135,9 +159,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 ++registered;
             } else {
                 const int extra = static_cast<int>(action->followingText.size() / 2);
-                if (swlist_add_hit(hit, action->conjugation, action->pos, start,
-                                   hit.length + extra) < 0)
-                    return -1;
+                if (AddHit(hit, word, cached.codes, start, hit.length + extra) < 0) return -1;
                 const int w = lattice_.count() - 1;
                 lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
                 // A loose match or a number: how the word differs from the text.
@@ -154,13 +176,14 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 if (conn.left == 0) conn.left = action->left;
                 if (conn.right == 0) conn.right = action->right;
                 ApplyModifier(leftModifiers_, w, hit, conn.left);
-                const std::string_view stored = lattice_[w].surface;
-                if (attribute == kNameAttribute && stored.size() != 2u * lattice_[w].length &&
-                    conn.left == kNameLeftCode && stored.size() >= 2 &&
-                    CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji &&
-                    hit.digitGroups[0] == '\0')
-                    conn.left = kNameKanaLeftCode;
-                if (!swlist_link_new(w)) {
+                if (nameAttribute && conn.left == kNameLeftCode && hit.digitGroups[0] == '\0') {
+                    const std::string_view stored = lattice_[w].surface;
+                    if (stored.size() != 2u * lattice_[w].length && stored.size() >= 2 &&
+                        CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji)
+                        conn.left = kNameKanaLeftCode;
+                }
+                // The word's category is the attribute.
+                if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]))) {
                     // No left neighbour takes it: this word goes again.
                     lattice_.TruncateTo(w);
                     leftWords_.start = -1;
@@ -180,36 +203,53 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     return registered;
 }
 
+SourceWordRegistration::WordCodes SourceWordRegistration::CodesOf(std::string_view conjugation,
+                                                                  std::string_view pos) {
+    WordCodes codes;
+    CopyShortText(codes.pos, pos);
+    CopyShortText(codes.conj, conjugation.empty() ? "nil" : conjugation);
+    return codes;
+}
+
 int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_view conjugation,
                                            std::string_view pos, int start, int length) {
+    return AddHit(hit, hit.word, CodesOf(conjugation, pos), start, length);
+}
+
+int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own,
+                                   const WordCodes& codes, int start, int length) {
     if (lattice_.Full()) {
         leftWords_.start = -1;  // compaction renumbers the words
         if (lattice_.swlist_compact() == 0) {
             if (verbose_) out_ << "***** swlist overflow\n";
             return -1;
         }
+        if (index_.valid) RebuildIndex();
     }
     const int w = lattice_.Append();
     SourceWord& word = lattice_[w];
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
-    if (const std::string_view own = hit.word; length <= hit.length && own.size() < kSurfaceBytes) {
+    if (length <= hit.length && own.size() < kSurfaceBytes) {
         CopyText(word.surface, sizeof word.surface, own);  // stored as it is
     } else {
         std::string surface(own);
         if (length > hit.length) surface += SpanText(start + hit.length, length - hit.length);
         CopyText(word.surface, sizeof word.surface, StoredSurface(surface, isNumeral));
     }
-    const std::string_view attribute = hit.attribute;
-    CopyText(word.category, sizeof word.category, attribute);
-    CopyText(word.pos, sizeof word.pos, pos);
-    CopyText(word.conj, sizeof word.conj, conjugation.empty() ? "nil" : conjugation);
+    static_assert(sizeof word.category == sizeof hit.attribute);
+    CopyShortText(word.category, hit.attribute);
+    static_assert(sizeof word.pos == sizeof codes.pos && sizeof word.conj == sizeof codes.conj);
+    std::memcpy(word.pos, codes.pos, sizeof word.pos);
+    std::memcpy(word.conj, codes.conj, sizeof word.conj);
     word.entry_ref = static_cast<std::int32_t>(hit.address);
     word.start = static_cast<std::uint8_t>(start);
     word.length = static_cast<std::uint8_t>(length);
     word.word_flags = sentence_.Flags(start - 1);
-    word.hit_index = static_cast<std::int16_t>(digitGroups_.Add(hit.digitGroups));
+    // Most hits have no digit groups: their text is not measured.
+    word.hit_index = static_cast<std::int16_t>(
+        hit.digitGroups[0] == '\0' ? -1 : digitGroups_.Add(hit.digitGroups));
     // 助*: the pattern's one character and then anything.
-    if (attribute.starts_with("\xBD\xF5")) SetProperty(w, "joshi", "y");
+    if (hit.attribute[0] == '\xBD' && hit.attribute[1] == '\xF5') SetProperty(w, "joshi", "y");
     if (std::strchr(hit.properties, 'I')) SetProperty(w, "IDW", "y");
     SourceWordConnection& conn = lattice_.Connection(w);
     static_assert(sizeof conn.merged == sizeof hit.merged);
@@ -217,30 +257,41 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     conn.left = static_cast<std::int16_t>(hit.left);
     conn.right = static_cast<std::int16_t>(hit.right);
     conn.conn_kind = static_cast<std::uint8_t>(hit.connectionKind);
+    if (index_.valid) IndexRecord(w);
     return 0;
 }
 
-bool SourceWordRegistration::connect_ok(int rightOfLeft, int leftOfRight,
-                                        std::int16_t* rightOut) const {
-    if (rightOfLeft < 1 || rightOfLeft > 320) {
-        if (verbose_) out_ << "*** rcode error\n";
-        return false;
+void SourceWordRegistration::IndexRecord(int word) {
+    const SourceWord& record = lattice_[word];
+    const Placed placed{lattice_.Serial(word), static_cast<std::uint8_t>(word)};
+    index_.byStart[record.start].push_back(placed);
+    index_.byEnd[record.End()].push_back(placed);
+    index_.highest = std::max(index_.highest, record.End());
+}
+
+void SourceWordRegistration::RebuildIndex() {
+    for (int p = 0; p <= index_.highest; ++p) {
+        index_.byStart[p].clear();
+        index_.byEnd[p].clear();
     }
-    if (leftOfRight < 1 || leftOfRight > 192) {
-        if (verbose_) out_ << "*** fcode error\n";
-        return false;
-    }
-    if (!tables_.connect_ok(rightOfLeft, leftOfRight)) return false;
-    if (const std::int16_t replacement = tables_.ReplacementRightCode(rightOfLeft);
-        replacement != 0 && rightOut)
-        *rightOut = replacement;
-    return true;
+    index_.highest = -1;
+    index_.valid = true;
+    for (int w = 0; w < lattice_.count(); ++w) IndexRecord(w);
+}
+
+bool SourceWordRegistration::CodeOutOfRange(int rightOfLeft) const {
+    if (verbose_)
+        out_ << (rightOfLeft < 1 || rightOfLeft > 320 ? "*** rcode error\n" : "*** fcode error\n");
+    return false;
 }
 
 int SourceWordRegistration::swlist_link_new(int word) {
+    return LinkNew(word, FactsOf(lattice_[word]));
+}
+
+int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
-    const LinkFacts facts = FactsOf(w);
     if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
     bool linked = false;
     const LeftWords& lefts = WordsEndingAt(word);
@@ -274,13 +325,22 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         found.scanned = 0;
         found.count = 0;
     }
-    for (int x = found.scanned; x < word; ++x) {
-        const SourceWord& left = lattice_[x];
-        if (left.Live() && left.End() == start) {
-            const KeptFacts& kept = facts_[x];
-            found.facts[found.count] =
-                keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(left);
-            found.words[found.count++] = static_cast<std::uint8_t>(x);
+    const auto take = [&](int x) {
+        const KeptFacts& kept = facts_[x];
+        found.facts[found.count] =
+            keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(lattice_[x]);
+        found.words[found.count++] = static_cast<std::uint8_t>(x);
+    };
+    if (index_.valid) {
+        for (const Placed& placed : index_.byEnd[start]) {
+            if (placed.word >= found.scanned && IsIndexed(placed, word) &&
+                lattice_[placed.word].Live())
+                take(placed.word);
+        }
+    } else {
+        for (int x = found.scanned; x < word; ++x) {
+            const SourceWord& left = lattice_[x];
+            if (left.Live() && left.End() == start) take(x);
         }
     }
     found.scanned = word;
@@ -307,15 +367,9 @@ SourceWordRegistration::CategoryFacts SourceWordRegistration::FactsOfCategory(
 }
 
 SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWord& word) const {
-    // The category's bytes and its length are its key, never 0: read in
-    // one piece, what follows the text masked off.
-    static_assert(sizeof word.category < sizeof(std::uint64_t));
+    static_assert(sizeof word.category == 6);
     std::size_t length = 0;
-    while (length < sizeof word.category && word.category[length] != '\0') ++length;
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, word.category, sizeof word.category);
-    const std::uint64_t key = (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
-                              static_cast<std::uint64_t>(length + 1) << 56;
+    const std::uint64_t key = FieldKey(word.category, length);
     const std::string_view category(word.category, length);
     CategoryFacts kind;
     std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kCategorySlotBits);
@@ -334,24 +388,17 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWo
         }
         break;
     }
+    return FactsWith(kind, word);
+}
+
+SourceWordRegistration::LinkFacts SourceWordRegistration::FactsWith(const CategoryFacts& kind,
+                                                                    const SourceWord& word) {
     LinkFacts facts;
     facts.proper = kind.proper;
-    facts.allKatakana = AllKatakana(word.surface);
     facts.suffix = kind.suffix;
     facts.unknown = kind.unknown;
     facts.mixed = (facts.suffix || facts.unknown) && MixedText(word.surface);
     return facts;
-}
-
-bool SourceWordRegistration::LinkAllowed(int left, int word, const LinkFacts& l,
-                                         const LinkFacts& w) {
-    // The pair check refuses only where a proper noun takes part, the
-    // symbol check only after a suffix or unknown word of digits, kana or
-    // symbols: most links are asked neither.
-    return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
-                      &lattice_.Connection(word).right) &&
-           (!(l.proper || w.proper) || proper_pair_ok(left, word, l, w)) &&
-           (!l.mixed || symbol_link_ok(left, word, l));
 }
 
 bool SourceWordRegistration::MarkerChainAllows(int x, int word, const LinkFacts& w) {
@@ -371,13 +418,22 @@ bool SourceWordRegistration::MarkerChainAllows(int x, int word, const LinkFacts&
     return false;
 }
 
+bool SourceWordRegistration::AllKatakana(const char* text) {
+    if (text[0] == '\0') return false;
+    for (; text[0] != '\0' && text[1] != '\0'; text += 2) {
+        if (!IsKatakanaPair(text[0], text[1])) return false;
+    }
+    return true;
+}
+
 bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts& lf,
                                             const LinkFacts& rf) const {
     const SourceWord& l = lattice_[left];
     const SourceWord& r = lattice_[right];
     const bool rProper = rf.proper;
-    if ((l.length <= 3 || r.length <= 3) && lf.proper != rProper && lf.allKatakana &&
-        rf.allKatakana) {
+    // The surfaces are read only here, where a proper noun meets another word.
+    if ((l.length <= 3 || r.length <= 3) && lf.proper != rProper && AllKatakana(l.surface) &&
+        AllKatakana(r.surface)) {
         const std::string_view lc = l.category;
         const std::string_view rc = r.category;
         const bool rUnknown = rf.unknown;
@@ -424,48 +480,60 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts
              MixedText(w.surface));
 }
 
-bool SourceWordRegistration::ModifierHolds(std::string_view condition, int word,
-                                           const LookupResult& hit) const {
-    while (!condition.empty()) {
-        const std::size_t amp = condition.find('&');
-        const std::string_view term = condition.substr(0, amp);
-        if (term == "kata") {
-            const std::string_view surface = lattice_[word].surface;
-            if (surface.size() < 2 ||
-                CharClassOf(EucCode(surface, 0), NoKanjiNumerals) != kClassKatakana)
-                return false;
-        } else if (term.starts_with("DK=")) {
-            if (term.substr(3) != documentKind_) return false;
-        } else if (!WildcardMatch(hit.properties, term)) {
-            return false;
+std::vector<SourceWordRegistration::CompiledModifier> SourceWordRegistration::CompileModifiers(
+    const std::vector<ConnectionModifier>& modifiers) {
+    std::vector<CompiledModifier> compiled;
+    for (const ConnectionModifier& modifier : modifiers) {
+        CompiledModifier& out = compiled.emplace_back();
+        out.expected = modifier.expected;
+        out.code = modifier.code;
+        for (std::string_view condition = modifier.condition; !condition.empty();) {
+            const std::size_t amp = condition.find('&');
+            const std::string_view term = condition.substr(0, amp);
+            if (term == "kata")
+                out.terms.push_back({ModifierTerm::Kind::KatakanaStart, {}});
+            else if (term.starts_with("DK="))
+                out.terms.push_back({ModifierTerm::Kind::DocumentKind, term.substr(3)});
+            else
+                out.terms.push_back({ModifierTerm::Kind::Properties, term});
+            if (amp == std::string_view::npos) break;
+            condition.remove_prefix(amp + 1);
         }
-        if (amp == std::string_view::npos) break;
-        condition.remove_prefix(amp + 1);
+        out.katakanaOnly =
+            out.terms.size() == 1 && out.terms[0].kind == ModifierTerm::Kind::KatakanaStart;
+    }
+    return compiled;
+}
+
+bool SourceWordRegistration::ModifierHolds(const CompiledModifier& modifier, int word,
+                                           const LookupResult& hit) const {
+    for (const ModifierTerm& term : modifier.terms) {
+        switch (term.kind) {
+            case ModifierTerm::Kind::KatakanaStart:
+                if (!StartsWithKatakana(lattice_[word].surface)) return false;
+                break;
+            case ModifierTerm::Kind::DocumentKind:
+                if (term.text != documentKind_) return false;
+                break;
+            case ModifierTerm::Kind::Properties:
+                if (!WildcardMatch(hit.properties, term.text)) return false;
+                break;
+        }
     }
     return true;
 }
 
-void SourceWordRegistration::ApplyModifier(const std::vector<ConnectionModifier>& modifiers,
-                                           int word, const LookupResult& hit,
-                                           std::int16_t& code) const {
-    for (const auto& modifier : modifiers) {
-        if (modifier.expected == code && ModifierHolds(modifier.condition, word, hit)) {
-            code = modifier.code;
-            return;
-        }
-    }
-}
-
 int SourceWordRegistration::swlist_find_unknown(const LookupResult& result, int start) const {
     if (!IsUnknownCategory(result.attribute)) return -1;
-    for (int w = 1; w < lattice_.count(); ++w) {
+    int found = -1;
+    ForEachLiveStartingAt(start, [&](int w) {
         const SourceWord& word = lattice_[w];
-        if (word.Live() && word.start == start && word.length == result.length &&
-            std::string_view(word.category) == result.attribute &&
-            std::string_view(word.surface) == result.word)
-            return w;
-    }
-    return -1;
+        if (found < 0 && w > 0 && word.length == result.length &&
+            std::strcmp(word.category, result.attribute) == 0 &&
+            std::strcmp(word.surface, result.word) == 0)
+            found = w;
+    });
+    return found;
 }
 
 int SourceWordRegistration::long_surface_put(std::string_view text) {

@@ -4,8 +4,11 @@
 // ending where it starts may precede it under the connection matrix.
 #pragma once
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <string_view>
@@ -68,6 +71,7 @@ class SourceWordRegistration {
         longSurfaces_.clear();
         digitGroups_.Clear();
         openQuoteStart_ = -1;
+        if (keptFacts_) RebuildIndex();
     }
     const DigitGroupTable& DigitGroups() const { return digitGroups_; }
 
@@ -95,56 +99,213 @@ class SourceWordRegistration {
     // Between these, a word's link facts are read once, when it is
     // registered, and kept for the links it takes later: the caller changes
     // no registered word's category or surface meanwhile.
-    void BeginKeptFacts() { keptFacts_ = true; }
-    void EndKeptFacts() { keptFacts_ = false; }
+    // The walk only appends records, takes the last ones back and deletes
+    // some: from the sentence reset on, the records are indexed by their
+    // start and end, so that finding a word's neighbours needs no scan.
+    void BeginKeptFacts() {
+        keptFacts_ = true;
+        index_.valid = false;
+    }
+    void EndKeptFacts() {
+        keptFacts_ = false;
+        index_.valid = false;
+    }
+    // Visits the live records that start at `start`, in index order.
+    template <typename Visit>
+    void ForEachLiveStartingAt(int start, Visit visit) const {
+        if (!index_.valid) {
+            for (int w = 0; w < lattice_.count(); ++w) {
+                if (lattice_[w].Live() && lattice_[w].start == start) visit(w);
+            }
+            return;
+        }
+        for (const Placed& placed : index_.byStart[start]) {
+            if (IsIndexed(placed, lattice_.count()) && lattice_[placed.word].Live())
+                visit(placed.word);
+        }
+    }
     // Under the matrix; the row's replacement code becomes *rightOut.
-    bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const;
+    // Asked for every pair of words that may meet: inline, the codes out of
+    // range reported apart.
+    bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const {
+        if (rightOfLeft < 1 || rightOfLeft > 320 || leftOfRight < 1 || leftOfRight > 192)
+            return CodeOutOfRange(rightOfLeft);
+        if (!tables_.connect_ok(rightOfLeft, leftOfRight)) return false;
+        if (const std::int16_t replacement = tables_.ReplacementRightCode(rightOfLeft);
+            replacement != 0 && rightOut)
+            *rightOut = replacement;
+        return true;
+    }
     int swlist_find_unknown(const LookupResult& result, int start) const;
 
     int long_surface_put(std::string_view text);
     std::string long_surface_get(int word) const;
 
   private:
-    struct CachedRule {
-        std::string_view pattern;
-        std::uint8_t control = 0;
-        std::vector<RegistrationAction> actions;
-    };
-    // The rules whose pattern matches an attribute, in order, up to the
-    // first matching rule that ends the rule list.
-    const std::vector<const CachedRule*>& RulesFor(std::string_view attribute);
-    const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
-    bool ModifierHolds(std::string_view condition, int word, const LookupResult& hit) const;
-    void ApplyModifier(const std::vector<ConnectionModifier>& modifiers, int word,
-                       const LookupResult& hit, std::int16_t& code) const;
-    // What the pair checks ask of a word's category and surface, read once
-    // for the word rather than once for every pair it takes part in.
-    struct LinkFacts {
-        bool proper = false;       // category *固
-        bool allKatakana = false;  // surface
-        bool suffix = false;       // category *尾*
-        bool unknown = false;      // category *未
-        bool mixed = false;        // digits, kana or symbols (asked of suffixes and unknowns)
-    };
-    LinkFacts FactsOf(const SourceWord& word) const;
+    // char_class (ch) == kClassKatakana for the character of these two
+    // bytes: a katakana (row 0xA5), "ヽ", "ヾ" or "ー".
+    static bool IsKatakanaPair(char first, char second) {
+        const auto lead = static_cast<std::uint8_t>(first);
+        const auto trail = static_cast<std::uint8_t>(second);
+        return lead == 0xA5 || (lead == 0xA1 && (trail == 0xB1 || trail == 0xB2 || trail == 0xBC));
+    }
+    // Every character of a text field katakana, read pair by pair up to its NUL.
+    static bool AllKatakana(const char* text);
+    // A text field whose first character is katakana.
+    static bool StartsWithKatakana(const char* text) {
+        return text[0] != '\0' && text[1] != '\0' && IsKatakanaPair(text[0], text[1]);
+    }
+    // False, with the message of the first code out of range.
+    bool CodeOutOfRange(int rightOfLeft) const;
     // The facts of a category, worked out once for each category met.
     struct CategoryFacts {
         bool proper = false;
         bool suffix = false;
         bool unknown = false;
     };
+    // What the pair checks ask of a word's category and surface, read once
+    // for the word rather than once for every pair it takes part in.
+    struct LinkFacts {
+        bool proper = false;   // category *固
+        bool suffix = false;   // category *尾*
+        bool unknown = false;  // category *未
+        bool mixed = false;    // digits, kana or symbols (asked of suffixes and unknowns)
+    };
+    LinkFacts FactsOf(const SourceWord& word) const;
+    // swlist_link_new with the new word's facts known.
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline int LinkNew(int word, const LinkFacts& facts);
+    // A word's facts, those of its category known.
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] static inline LinkFacts FactsWith(const CategoryFacts& kind,
+                                                             const SourceWord& word);
     CategoryFacts FactsOfCategory(std::string_view category) const;
+    // The part of speech and conjugation fields of a new word, as stored.
+    struct WordCodes {
+        char pos[5] = {};
+        char conj[5] = {};
+    };
+    static WordCodes CodesOf(std::string_view conjugation, std::string_view pos);
+    // `own` is the hit's word, measured by the caller.
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline int AddHit(const LookupResult& hit, std::string_view own,
+                                             const WordCodes& codes, int start, int length);
+    // An action with the fields it gives a word, made when the rules are read.
+    struct CachedAction {
+        RegistrationAction action;
+        WordCodes codes;
+    };
+    struct CachedRule {
+        std::string_view pattern;
+        std::uint8_t control = 0;
+        std::vector<CachedAction> actions;
+    };
+    // The registration rules and connection modifiers, read once.
+    void ReadRules();
+    // The rules whose pattern matches an attribute, in order, up to the
+    // first matching rule that ends the rule list.
+    // `*kind` becomes the facts of the attribute as a category, or null when
+    // they were not worked out with the rules. Asked at every registration:
+    // an attribute met before is found inline, by its bytes.
+    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6],
+                                                   const CategoryFacts*& kind) {
+        std::size_t length = 0;
+        const std::uint64_t key = FieldKey(attribute, length);
+        if (length < sizeof attribute) {
+            const std::size_t at = RuleSlotOf(key);
+            if (ruleSlots_[at].rules) {
+                kind = &ruleSlots_[at].kind;
+                return *ruleSlots_[at].rules;
+            }
+        }
+        return NewRulesFor(attribute, kind);
+    }
+    // The same for an attribute not met before; reads the rules first.
+    const std::vector<const CachedRule*>& NewRulesFor(const char (&attribute)[6],
+                                                      const CategoryFacts*& kind);
+    // The bytes of a six-byte text field up to its NUL with its length (6
+    // when it holds no NUL) above them: a key that is never 0, read in one
+    // piece.
+    static std::uint64_t FieldKey(const char (&field)[6], std::size_t& length) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, field, sizeof field);
+        // The first NUL byte (the two bytes above the field are NUL).
+        const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
+        length = std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8,
+                                       sizeof field);
+        return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
+               static_cast<std::uint64_t>(length + 1) << 56;
+    }
+    // The slot of the attribute key, or the free slot where it goes.
+    std::size_t RuleSlotOf(std::uint64_t key) const {
+        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
+        while (ruleSlots_[at].rules && ruleSlots_[at].key != key)
+            at = (at + 1) & (ruleSlots_.size() - 1);
+        return at;
+    }
+    const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
+    // A connection modifier whose condition was split into its terms once,
+    // when the rules were read.
+    struct ModifierTerm {
+        enum class Kind : std::uint8_t { KatakanaStart, DocumentKind, Properties };
+        Kind kind = Kind::Properties;
+        std::string_view text;  // the document kind or the properties pattern
+    };
+    struct CompiledModifier {
+        std::int16_t expected = 0;
+        std::int16_t code = 0;
+        std::vector<ModifierTerm> terms;
+        bool katakanaOnly = false;  // the one term "kata": asked inline
+    };
+    static std::vector<CompiledModifier> CompileModifiers(
+        const std::vector<ConnectionModifier>& modifiers);
+    bool ModifierHolds(const CompiledModifier& modifier, int word, const LookupResult& hit) const;
+    // Asked twice for every word registered, and a modifier seldom expects
+    // the word's code: inline.
+    void ApplyModifier(const std::vector<CompiledModifier>& modifiers, int word,
+                       const LookupResult& hit, std::int16_t& code) const {
+        for (const CompiledModifier& modifier : modifiers) {
+            if (modifier.expected == code &&
+                (modifier.katakanaOnly ? StartsWithKatakana(lattice_[word].surface)
+                                       : ModifierHolds(modifier, word, hit))) {
+                code = modifier.code;
+                return;
+            }
+        }
+    }
     bool proper_pair_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
     bool symbol_link_ok(int left, int right, const LinkFacts& l) const;
     std::string_view SpanText(int start, int length) const;
-    // Matrix, proper-noun pair and symbol checks of left -> word.
-    bool LinkAllowed(int left, int word, const LinkFacts& l, const LinkFacts& w);
+    // Matrix, proper-noun pair and symbol checks of left -> word. Asked for
+    // every pair: inline. The pair check refuses only where a proper noun
+    // takes part, the symbol check only after a suffix or unknown word of
+    // digits, kana or symbols: most links are asked neither.
+    [[gnu::always_inline]] bool LinkAllowed(int left, int word, const LinkFacts& l,
+                                            const LinkFacts& w) {
+        return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
+                          &lattice_.Connection(word).right) &&
+               (!(l.proper || w.proper) || proper_pair_ok(left, word, l, w)) &&
+               (!l.mixed || symbol_link_ok(left, word, l));
+    }
     // A marker word stands aside: the words before the earliest marker word
     // of the chain that ends with x decide whether x may precede a word.
     bool MarkerChainAllows(int x, int word, const LinkFacts& w);
     struct LeftWords;
+    // An index entry: a record and its serial, so that an entry of a record
+    // taken back is passed over when its index is used again.
+    struct Placed {
+        std::uint64_t serial = 0;
+        std::uint8_t word = 0;
+    };
+    bool IsIndexed(const Placed& placed, int below) const {
+        return placed.word < below && lattice_.Serial(placed.word) == placed.serial;
+    }
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline void IndexRecord(int word);
+    void RebuildIndex();
     // The live words before `word` that end where it starts, in index order.
-    const LeftWords& WordsEndingAt(int word);
+    // Inlined into the link loop: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline const LeftWords& WordsEndingAt(int word);
 
     const BunsetsuTables& tables_;
     SourceWordLattice& lattice_;
@@ -176,9 +337,18 @@ class SourceWordRegistration {
     };
     bool keptFacts_ = false;
     std::array<KeptFacts, kMaxSourceWords> facts_{};
+    // A start and a length are bytes: every end is below this.
+    static constexpr int kIndexedPositions = 512;
+    struct PositionIndex {
+        bool valid = false;
+        int highest = -1;  // the highest position that holds entries
+        std::array<std::vector<Placed>, kIndexedPositions> byStart;
+        std::array<std::vector<Placed>, kIndexedPositions> byEnd;
+    };
+    PositionIndex index_;
     std::vector<CachedRule> rules_;  // read from the tables once
-    std::vector<ConnectionModifier> leftModifiers_;
-    std::vector<ConnectionModifier> rightModifiers_;
+    std::vector<CompiledModifier> leftModifiers_;
+    std::vector<CompiledModifier> rightModifiers_;
     struct AttributeHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
@@ -194,6 +364,7 @@ class SourceWordRegistration {
     struct RuleSlot {
         std::uint64_t key = 0;
         const std::vector<const CachedRule*>* rules = nullptr;
+        CategoryFacts kind;  // of the attribute as a category
     };
     std::array<RuleSlot, 1u << kRuleSlotBits> ruleSlots_{};
     // Categories are a few dozen: a flat table keyed by their bytes.

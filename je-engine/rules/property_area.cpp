@@ -375,9 +375,17 @@ Found FindValue(Cells& cells, int head, std::string_view path, std::string_view 
     std::string rendered;
     for (int cell = chain, steps = 0; cell != -1; cell = cells.nextOf(cell), ++steps) {
         if (steps > kPropCells) throw PropFailure{-1};
-        rendered.clear();
-        cells.renderCell(cell, rendered);
-        if (prop_value_glob(rendered, pattern)) {
+        // An atom renders as its text: matched in place.
+        std::string_view text;
+        if (cells.isList(cell)) {
+            rendered.clear();
+            cells.renderCell(cell, rendered);
+            text = rendered;
+        } else {
+            text = cells.atom(cell);
+            if (text.size() > 497) throw PropFailure{3};
+        }
+        if (prop_value_glob(text, pattern)) {
             result.code = 0;
             result.cell = cell;
             return result;
@@ -592,12 +600,7 @@ void RemoveItem(PropArea& area, Cells& cells, std::int16_t* handle, const Found&
 int DeleteBody(PropArea& area, Cells& cells, std::int16_t* handle, std::string_view name,
                std::string_view pattern, OperationState& state) {
     int head = cells.head(*handle);
-    if (head == -1) return name.empty() && pattern.empty() ? 0 : 1;
-    if (name.empty() && pattern.empty()) {
-        GiveUp(cells, head);
-        *handle = -1;
-        return 0;
-    }
+    if (head == -1) return 1;
     head = Unshare(cells, head, handle, state);
     Found found = FindValue(cells, head, name, pattern);
     if (found.code != 0) return found.code;
@@ -748,7 +751,30 @@ int prop_update_current(PropArea& area, const char* name, const char* value, int
     return prop_update(area, &area.current, name, value, mode);
 }
 
+namespace {
+
+// Deletes the whole set: it takes no cells and looks nothing up, so it needs
+// none of an operation's bookkeeping. Sets go this way at every sentence.
+int DeleteSet(PropArea& area, std::int16_t* handle) {
+    if (area.ready == 0) return -4;
+    area.allocationCount = 0;
+    Cells cells(area);
+    try {
+        if (const int head = cells.head(*handle); head != -1) {
+            GiveUp(cells, head);
+            *handle = -1;
+        }
+    } catch (const PropFailure& failure) {
+        prop_report(area, failure.code, "pcdelete", "", "");
+        return failure.code;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const char* value) {
+    if (Text(name).empty() && Text(value).empty()) return DeleteSet(area, handle);
     const int code = RunOperation(
         area, handle,
         [&](Cells& cells, OperationState& state) {
@@ -759,9 +785,26 @@ int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const ch
     return code;
 }
 
-int prop_delete_current(PropArea& area, std::int16_t* handle) {
-    return prop_delete(area, handle, "", "");
+int prop_delete_current(PropArea& area, std::int16_t* handle) { return DeleteSet(area, handle); }
+
+namespace {
+
+// A set with as many sharers as a cell counts gets copied. Kept out of line
+// so that the sharing nearly every copy is stays a short call.
+[[gnu::noinline]] int CopyFullSet(PropArea& area, int head, std::int16_t* destination) {
+    Cells cells(area);
+    try {
+        *destination = static_cast<std::int16_t>(cells.copySet(head));
+    } catch (const PropFailure& failure) {
+        cells.rollBack();
+        *destination = -1;
+        return failure.code;
+    }
+    area.allocationCount = 0;
+    return 0;
 }
+
+}  // namespace
 
 int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16_t* source) {
     if (area.ready == 0) return -4;
@@ -779,15 +822,7 @@ int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16
         *destination = *source;
         return 0;
     }
-    try {
-        *destination = static_cast<std::int16_t>(cells.copySet(head));
-    } catch (const PropFailure& failure) {
-        cells.rollBack();
-        *destination = -1;
-        return failure.code;
-    }
-    area.allocationCount = 0;
-    return 0;
+    return CopyFullSet(area, head, destination);
 }
 
 int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* source) {
@@ -806,14 +841,21 @@ int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* 
 }
 
 int prop_handle_reclaim(PropArea& area, std::int16_t handle) {
+    return prop_handles_reclaim(area, {&handle, 1});
+}
+
+int prop_handles_reclaim(PropArea& area, std::span<const std::int16_t> handles) {
     if (area.ready == 0) return -4;
     Cells cells(area);
-    try {
-        if (const int head = cells.head(handle); head != -1) cells.setShare(head, 0);
-    } catch (const PropFailure& failure) {
-        return failure.code;
+    int code = 0;
+    for (const std::int16_t handle : handles) {
+        try {
+            if (const int head = cells.head(handle); head != -1) cells.setShare(head, 0);
+        } catch (const PropFailure& failure) {
+            code = failure.code;
+        }
     }
-    return 0;
+    return code;
 }
 
 int prop_feature_action(PropArea& area, const char* name, const char* value, const char* action) {

@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <span>
 #include <string>
 
 #include "je-engine/rules/rule_diagnostics.h"
@@ -82,6 +83,9 @@ int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* 
 // without giving it up (the words of a finished sentence). Its next write
 // through `handle` is then in place.
 int prop_handle_reclaim(PropArea& area, std::int16_t handle);
+// The same for each handle (the sets of a sentence, in one call): the code
+// of the last that failed, or 0.
+int prop_handles_reclaim(PropArea& area, std::span<const std::int16_t> handles);
 // "setf", "apnf", "modf", "delf" on the current set.
 int prop_feature_action(PropArea& area, const char* name, const char* value, const char* action);
 

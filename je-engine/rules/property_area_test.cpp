@@ -177,6 +177,22 @@ TEST_F(PropertyArea, ReclaimedSetIsSharedAgain) {
     EXPECT_EQ(prop_handle_reclaim(*area_, 12000), -1);
 }
 
+TEST_F(PropertyArea, ReclaimingManyPassesABadHandleAndReclaimsTheRest) {
+    std::int16_t first = Set("(sem ts)");
+    std::int16_t second = Set("(pos n)");
+    std::int16_t holder = -1;
+    ASSERT_EQ(prop_handle_copy(*area_, &holder, &first), 0);
+    ASSERT_EQ(prop_handle_copy(*area_, &holder, &second), 0);
+    const std::int16_t handles[] = {first, 12000, -1, second};
+    EXPECT_EQ(prop_handles_reclaim(*area_, handles), -1);
+    // Neither set has another holder now: a write goes in place.
+    for (std::int16_t handle : {first, second}) {
+        const std::int16_t before = handle;
+        EXPECT_EQ(prop_update(*area_, &handle, "sem", "oh", kPropReplace), 0);
+        EXPECT_EQ(handle, before);
+    }
+}
+
 TEST_F(PropertyArea, FailedUpdatesGiveBackTheirCells) {
     // A shared set of 451 cells: its copy and 60 new atoms need more than 500.
     std::int16_t shared = -1;
