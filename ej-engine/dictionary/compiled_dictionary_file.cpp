@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "ej-engine/dictionary/eight_byte_text.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "platform/win32/byte_order.h"
 
@@ -42,29 +43,16 @@ std::uint64_t Head(std::string_view text) {
     return head;
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x80 * kOnes;
-
-// Eight bytes of ASCII alone (no byte from 0x80) with 'A' to 'Z' lowered.
-std::uint64_t FoldAsciiBytes(std::uint64_t bytes) {
-    const std::uint64_t fromA = (bytes + (0x80 - 'A') * kOnes) & kHighBits;
-    const std::uint64_t pastZ = (bytes + (0x80 - 'Z' - 1) * kOnes) & kHighBits;
-    return bytes | (fromA & ~pastZ) >> 2;
-}
-
-bool HasZeroByte(std::uint64_t bytes) { return ((bytes - kOnes) & ~bytes & kHighBits) != 0; }
-
-// Eight bytes of a text in memory order.
-std::uint64_t LoadBytes(const char* text) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, text, sizeof bytes);
-    return bytes;
-}
+using eight_bytes::AllAscii;
+using eight_bytes::FoldAscii;
+using eight_bytes::HasZeroByte;
+using eight_bytes::kOnes;
+using eight_bytes::Load;
 
 // The key of a text from its head: ASCII letters lowered, except the second
 // byte of a two-byte character.
 std::uint64_t FoldedHead(std::uint64_t head) {
-    if ((head & kHighBits) == 0) return FoldAsciiBytes(head);
+    if (AllAscii(head)) return FoldAscii(head);
     std::uint64_t key = 0;
     bool trail = false;
     for (int shift = 56; shift >= 0; shift -= 8) {
@@ -119,25 +107,25 @@ bool FoldAsciiText(std::string_view text, FoldedText& folded) {
     const std::size_t n = text.size();
     if (n < kKeyBytes) return false;
     const char* p = text.data();
-    const std::uint64_t last = LoadBytes(p + n - kKeyBytes);
+    const std::uint64_t last = Load(p + n - kKeyBytes);
     std::uint64_t any = last;
     bool nul = HasZeroByte(last);
     for (std::size_t i = 0; i + kKeyBytes <= n; i += kKeyBytes) {
-        const std::uint64_t bytes = LoadBytes(p + i);
+        const std::uint64_t bytes = Load(p + i);
         any |= bytes;
         nul = nul || HasZeroByte(bytes);
     }
-    if ((any & kHighBits) != 0 || nul) return false;
+    if (!AllAscii(any) || nul) return false;
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ n;
     const auto add = [&hash](std::uint64_t bytes) {
-        hash = (hash ^ FoldAsciiBytes(bytes)) * 0x9FB21C651E98DF25ull;
+        hash = (hash ^ FoldAscii(bytes)) * 0x9FB21C651E98DF25ull;
         hash ^= hash >> 29;
     };
-    for (std::size_t i = 0; i + kKeyBytes <= n; i += kKeyBytes) add(LoadBytes(p + i));
+    for (std::size_t i = 0; i + kKeyBytes <= n; i += kKeyBytes) add(Load(p + i));
     if (n % kKeyBytes != 0) add(last);
-    const std::uint64_t first = LoadBytes(p);
+    const std::uint64_t first = Load(p);
     folded.hash = FinishHash(hash);
-    folded.key = BigEndian(FoldAsciiBytes(first));
+    folded.key = BigEndian(FoldAscii(first));
     folded.ascii = true;
     return true;
 }
@@ -163,8 +151,8 @@ bool FoldShortAsciiText(std::string_view text, FoldedText& folded) {
     }
     // The padding after the text is no NUL of it.
     const std::uint64_t padding = ~std::uint64_t{0} << 8 * n & kOnes;
-    if ((bytes & kHighBits) != 0 || HasZeroByte(bytes | padding)) return false;
-    const std::uint64_t lowered = FoldAsciiBytes(bytes);
+    if (!AllAscii(bytes) || HasZeroByte(bytes | padding)) return false;
+    const std::uint64_t lowered = FoldAscii(bytes);
     folded.hash = FinishHash((0x9E3779B97F4A7C15ull ^ n ^ lowered) * 0x9FB21C651E98DF25ull);
     folded.key = BigEndian(lowered);
     return true;
@@ -408,9 +396,8 @@ bool CompiledDictionaryFile::RestEquals(const char* headword, std::string_view w
     if (ascii && word.size() < static_cast<std::size_t>(textEnd - headword)) {
         const std::size_t n = word.size();
         const auto same = [&](std::size_t at) {
-            const std::uint64_t bytes = LoadBytes(headword + at);
-            return (bytes & kHighBits) == 0 &&
-                   FoldAsciiBytes(bytes) == FoldAsciiBytes(LoadBytes(word.data() + at));
+            const std::uint64_t bytes = Load(headword + at);
+            return AllAscii(bytes) && FoldAscii(bytes) == FoldAscii(Load(word.data() + at));
         };
         for (std::size_t at = kKeyBytes; at + kKeyBytes <= n; at += kKeyBytes) {
             if (!same(at)) return false;

@@ -2,10 +2,11 @@
 
 #include <array>
 #include <cstdint>
-#include <cstring>
 #include <utility>
 
+#include "ej-engine/dictionary/eight_byte_text.h"
 #include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/rewriting/entry_headword.h"
 
 namespace {
 
@@ -96,11 +97,9 @@ bool HeadwordMatchesCase(std::string_view word, std::string_view headword) {
     // Most headwords found are the word as written: equal ASCII eight bytes
     // at a time, in which no two-byte character starts.
     std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= word.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t w, h;
-        std::memcpy(&w, word.data() + i, sizeof w);
-        std::memcpy(&h, headword.data() + i, sizeof h);
-        if (w != h || (w & 0x8080808080808080ull) != 0) break;
+    for (; i + eight_bytes::kBytes <= word.size(); i += eight_bytes::kBytes) {
+        const std::uint64_t w = eight_bytes::Load(word.data() + i);
+        if (w != eight_bytes::Load(headword.data() + i) || !eight_bytes::AllAscii(w)) break;
     }
     for (; i < word.size(); ++i) {
         const auto w = static_cast<unsigned char>(word[i]);
@@ -140,9 +139,7 @@ void CaseMatchingAcceptor_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::s
 
 bool CaseMatchingAcceptor_EX_RewriterRuleSetRep::Accept(const RuleCursor& cursor, std::string_view,
                                                         Entry_EX& entry, AcceptContext&) const {
-    if (const char* headword = entry.rep()->GetTextPointer())
-        return HeadwordMatchesCase(cursor.word.View(), headword);
-    return HeadwordMatchesCase(cursor.word.View(), entry.GetText());
+    return HeadwordMatchesCase(cursor.word.View(), EntryHeadword(*entry.rep()).View());
 }
 
 // Steps: 0 the word, 1 joined, 2 spaced.

@@ -2,14 +2,14 @@
 
 #include <charconv>
 
+#include "ej-engine/rewriting/entry_headword.h"
+
 std::string_view DerivedEntryKey(std::string_view kind, std::string_view word,
                                  const Entry_EX& found, std::size_t foundIndex) {
     // Made anew for every acceptor call: the room stays with the thread.
     thread_local std::string key;
-    std::string copied;  // a headword the entry keeps no text of
-    const char* text = found.rep()->GetTextPointer();
-    if (!text) copied = found.GetText();
-    const std::string_view headword = text ? std::string_view(text) : std::string_view(copied);
+    const EntryHeadword foundHeadword(*found.rep());
+    const std::string_view headword = foundHeadword.View();
     char numbers[48];
     char* numbersEnd = numbers;
     *numbersEnd++ = '\1';

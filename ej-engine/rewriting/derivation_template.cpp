@@ -247,14 +247,8 @@ void StemReadings::Read(const Entry_EX& stem) {
     stem_ = stem;
     count_ = 0;
     EntryRep_EX& rep = *stem.rep();
-    const char* text = rep.GetTextPointer();
-    headwordCopied_ = text == nullptr;
-    if (text) {
-        headword_ = text;
-    } else {
-        copied_ = stem.GetText();
-    }
-    mayBeStem_ = !IsZxjDictionaryEntry(stem) && rep.GetTextLength() >= 3;
+    headword_.Read(rep);
+    mayBeStem_ = !IsZxjDictionaryEntry(stem) && headword_.View().size() >= 3;
     if (!mayBeStem_) return;
     for (auto it = stem.GetFinePOSes(); !it.AtEnd(); it.Next(), ++count_) {
         if (count_ == readings_.size()) readings_.emplace_back();
@@ -267,7 +261,7 @@ void StemReadings::Read(const Entry_EX& stem) {
 
 void StemReadings::Forget() {
     stem_ = Entry_EX();
-    headword_ = {};
+    headword_.Clear();
     count_ = 0;
 }
 

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ej-engine/dictionary/eight_byte_text.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/entry_copy.h"
+#include "ej-engine/rewriting/entry_headword.h"
 
 namespace {
 
@@ -140,22 +142,6 @@ bool IsSeldomDoubled(char c) {
     return std::string_view("ahijkquvwxy").find(LowerAscii(c)) != std::string_view::npos;
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x80 * kOnes;
-
-// Loads put a text's first byte in the low byte of a number.
-static_assert(std::endian::native == std::endian::little);
-std::uint64_t LoadBytes(const char* text) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, text, sizeof bytes);
-    return bytes;
-}
-
-// The high bit of each byte that is zero.
-std::uint64_t ZeroBytes(std::uint64_t bytes) {
-    return ~(((bytes & ~kHighBits) + ~kHighBits) | bytes) & kHighBits;
-}
-
 static_assert(std::all_of(kInfixRules.begin(), kInfixRules.end(), [](const InfixRule& rule) {
     const std::string_view pair = rule.from.substr(0, 2);
     return pair == "ou" || pair == "ae" || pair == "is";
@@ -164,13 +150,12 @@ static_assert(std::all_of(kInfixRules.begin(), kInfixRules.end(), [](const Infix
 // it: the byte pairs o-u, a-e and i-s, either case (every infix begins so).
 bool MayHoldInfix(std::string_view word) {
     const auto pairs = [](std::uint64_t bytes) {
-        const std::uint64_t lower = bytes | 0x20 * kOnes;  // a letter's byte in either case
-        const std::uint64_t next = lower >> 8;             // the byte after, in its place
-        const auto is = [](std::uint64_t v, char c) {
-            return ZeroBytes(v ^ static_cast<unsigned char>(c) * kOnes);
-        };
-        return ((is(lower, 'o') & is(next, 'u')) | (is(lower, 'a') & is(next, 'e')) |
-                (is(lower, 'i') & is(next, 's'))) != 0;
+        using eight_bytes::BytesEqualTo;
+        const std::uint64_t lower = bytes | 0x20 * eight_bytes::kOnes;  // a letter in either case
+        const std::uint64_t next = lower >> 8;  // the byte after, in its place
+        return ((BytesEqualTo(lower, 'o') & BytesEqualTo(next, 'u')) |
+                (BytesEqualTo(lower, 'a') & BytesEqualTo(next, 'e')) |
+                (BytesEqualTo(lower, 'i') & BytesEqualTo(next, 's'))) != 0;
     };
     const std::size_t n = word.size();
     if (n < sizeof(std::uint32_t)) return true;
@@ -185,9 +170,9 @@ bool MayHoldInfix(std::string_view word) {
     // of bytes lies whole in one of them.
     const std::size_t last = n - sizeof(std::uint64_t);
     for (std::size_t at = 0; at < last; at += 7) {
-        if (pairs(LoadBytes(word.data() + at))) return true;
+        if (pairs(eight_bytes::Load(word.data() + at))) return true;
     }
-    return pairs(LoadBytes(word.data() + last));
+    return pairs(eight_bytes::Load(word.data() + last));
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -377,10 +362,7 @@ void SpellingVariants(std::string_view word, VariantOutput& output) {
 namespace {
 
 // Whether eight bytes hold one below 0x21, as every white-space byte is.
-bool MayHoldWhiteSpace(std::uint64_t bytes) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    return ((bytes - 0x21 * kOnes) & ~bytes & 0x80 * kOnes) != 0;
-}
+bool MayHoldWhiteSpace(std::uint64_t bytes) { return eight_bytes::HasByteBelow(bytes, 0x21); }
 
 // The component that begins at or after the offset: [start, end).
 bool ComponentFrom(std::string_view word, std::size_t offset, std::size_t& start,
@@ -390,9 +372,9 @@ bool ComponentFrom(std::string_view word, std::size_t offset, std::size_t& start
     end = start;
     // Components are mostly whole words: eight bytes at a time up to the
     // bytes that hold the next space.
-    for (std::uint64_t bytes; end + sizeof bytes <= word.size(); end += sizeof bytes) {
-        std::memcpy(&bytes, word.data() + end, sizeof bytes);
-        if (MayHoldWhiteSpace(bytes)) break;
+    while (end + eight_bytes::kBytes <= word.size() &&
+           !MayHoldWhiteSpace(eight_bytes::Load(word.data() + end))) {
+        end += eight_bytes::kBytes;
     }
     while (end < word.size() && !IsWhiteSpace(word[end])) ++end;
     return start < end;
@@ -439,10 +421,8 @@ RuleSet<Entry_EX> MakeMorphologyRuleSet() {
 
 bool AcceptLoweredEntry(Entry_EX& entry, AcceptContext& context) {
     if (IsZxjDictionaryEntry(entry)) return false;
-    // The entry keeps its text where it points; a copy only for one that does not.
-    const char* text = entry.rep()->GetTextPointer();
-    const std::string copied = text ? std::string() : entry.GetText();
-    const std::string_view headword = text ? std::string_view(text) : std::string_view(copied);
+    const EntryHeadword found(*entry.rep());
+    const std::string_view headword = found.View();
     Entry_EX lowered = DeriveEntry(context, "variant", headword, entry, [&] {
         Entry_EX copy = context.scratch.rep()->AddEntry(std::string(headword));
         for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
