@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 #include "ej-engine/dictionary/eight_byte_text.h"
@@ -43,13 +44,43 @@ void ReplaceAll(RewrittenWord& out, std::string_view text, std::string_view from
     }
 }
 
+// Whether the text holds either byte (neither 0): most words hold no hyphen and no 'z',
+// which every hard hyphen and placeholder begins with, and are told so here
+// faster than by searching for each.
+bool HoldsEither(std::string_view text, char a, char b) {
+    const auto holds = [&](std::uint64_t bytes) {
+        return (eight_bytes::BytesEqualTo(bytes, a) | eight_bytes::BytesEqualTo(bytes, b)) != 0;
+    };
+    const std::size_t n = text.size();
+    const char* p = text.data();
+    if (n < sizeof(std::uint32_t)) {
+        for (std::size_t i = 0; i < n; ++i) {
+            if (p[i] == a || p[i] == b) return true;
+        }
+        return false;
+    }
+    if (n < eight_bytes::kBytes) {
+        // The text's bytes from two loads that overlap, zeros after them
+        // (neither byte is 0).
+        std::uint32_t first, last;
+        std::memcpy(&first, p, sizeof first);
+        std::memcpy(&last, p + n - sizeof last, sizeof last);
+        return holds(std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last));
+    }
+    for (std::size_t i = 0; i + eight_bytes::kBytes < n; i += eight_bytes::kBytes) {
+        if (holds(eight_bytes::Load(p + i))) return true;
+    }
+    return holds(eight_bytes::Load(p + n - eight_bytes::kBytes));
+}
+bool MayHoldHyphen(std::string_view word) { return HoldsEither(word, '-', kHardHyphen.front()); }
+
 void ReplaceHardHyphensInto(RewrittenWord& out, std::string_view word) {
     ReplaceAll(out, word, kHardHyphen, "-");
 }
 
 void MapZxjInto(RewrittenWord& out, std::string_view word) {
     out.Assign(word);
-    if (word.find("zxj") == std::string_view::npos) return;
+    if (!HoldsEither(word, 'z', 'z') || word.find("zxj") == std::string_view::npos) return;
     RewrittenWord mapped;
     for (const auto& [placeholder, replacement] : kZxjPlaceholders) {
         ReplaceAll(mapped, out.View(), placeholder, replacement);
@@ -145,6 +176,11 @@ bool CaseMatchingAcceptor_EX_RewriterRuleSetRep::Accept(const RuleCursor& cursor
 // Steps: 0 the word, 1 joined, 2 spaced.
 void HyphenRewriter_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
                                                  MaybeAnyLongerCallback* callback) const {
+    if (!MayHoldHyphen(word)) {
+        cursor.word.Assign(word);
+        cursor.step = 2;  // the word is the only result
+        return;
+    }
     ReplaceHardHyphensInto(cursor.word, word);
     cursor.step = 0;
     const std::size_t hyphen = word.find('-');
@@ -164,11 +200,12 @@ void HyphenRewriter_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_
 std::size_t HyphenRewriter_EX_RewriterRuleSetRep::KeptBeginning(std::string_view word,
                                                                 std::size_t laterEnd) const {
     // Without hyphens the word is the only result.
-    if (word.find('-') != std::string_view::npos ||
-        word.find(kHardHyphen) != std::string_view::npos) {
+    const std::size_t kept = KeptThrough(word.size(), word.size(), laterEnd);
+    if (kept == 0 || (MayHoldHyphen(word) && (word.find('-') != std::string_view::npos ||
+                                              word.find(kHardHyphen) != std::string_view::npos))) {
         return 0;
     }
-    return KeptThrough(word.size(), word.size(), laterEnd);
+    return kept;
 }
 
 void ZXJRewriter_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,

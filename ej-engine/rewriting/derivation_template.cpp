@@ -276,8 +276,9 @@ const FeatureStrings& StemReadings::Features(std::size_t i) {
 
 bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
                         Entry_EX& entry, AcceptContext& context) {
-    StemReadings own;
-    StemReadings& stem = context.stem ? *context.stem : own;
+    // A search hands its own readings; made here only without them.
+    std::optional<StemReadings> own;
+    StemReadings& stem = context.stem ? *context.stem : own.emplace();
     stem.Read(entry);
     if (!stem.MayBeStem()) return false;
     // Most stems fit no template: they are turned down before the cache.
