@@ -136,19 +136,7 @@ bool FoldAsciiText(std::string_view text, FoldedText& folded) {
 bool FoldShortAsciiText(std::string_view text, FoldedText& folded) {
     const std::size_t n = text.size();
     if (n == 0 || n >= kKeyBytes) return false;
-    const char* p = text.data();
-    // The first byte in the low byte, as LoadBytes gives it; zeros after.
-    static_assert(std::endian::native == std::endian::little);
-    std::uint64_t bytes = 0;
-    if (n >= sizeof(std::uint32_t)) {
-        std::uint32_t first, last;
-        std::memcpy(&first, p, sizeof first);
-        std::memcpy(&last, p + n - sizeof last, sizeof last);
-        bytes = std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last);
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            bytes |= std::uint64_t{static_cast<unsigned char>(p[i])} << 8 * i;
-    }
+    const std::uint64_t bytes = eight_bytes::LoadShort(text.data(), n);
     // The padding after the text is no NUL of it.
     const std::uint64_t padding = ~std::uint64_t{0} << 8 * n & kOnes;
     if (!AllAscii(bytes) || HasZeroByte(bytes | padding)) return false;

@@ -25,6 +25,21 @@ inline std::uint64_t Load(const char* text) {
     return bytes;
 }
 
+// The first n bytes of a text (n below eight) and zeros after them, read in
+// loads that stay within the text: most words are that short.
+inline std::uint64_t LoadShort(const char* text, std::size_t n) {
+    if (n >= sizeof(std::uint32_t)) {
+        std::uint32_t first, last;
+        std::memcpy(&first, text, sizeof first);
+        std::memcpy(&last, text + n - sizeof last, sizeof last);
+        return std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last);
+    }
+    std::uint64_t bytes = 0;
+    for (std::size_t i = 0; i < n; ++i)
+        bytes |= std::uint64_t{static_cast<unsigned char>(text[i])} << 8 * i;
+    return bytes;
+}
+
 // No byte from 0x80.
 constexpr bool AllAscii(std::uint64_t bytes) { return (bytes & kHighBits) == 0; }
 
@@ -53,9 +68,17 @@ constexpr std::uint64_t FoldAscii(std::uint64_t bytes) {
 
 // How many bytes from the text's start lie below 0x80.
 inline std::size_t AsciiBeginning(std::string_view text) {
+    const std::size_t n = text.size();
+    const char* p = text.data();
     std::size_t ascii = 0;
-    while (ascii + kBytes <= text.size() && AllAscii(Load(text.data() + ascii))) ascii += kBytes;
-    while (ascii < text.size() && (static_cast<unsigned char>(text[ascii]) & 0x80) == 0) ++ascii;
+    if (n < kBytes) {
+        if (AllAscii(LoadShort(p, n))) return n;
+    } else {
+        while (ascii + kBytes <= n && AllAscii(Load(p + ascii))) ascii += kBytes;
+        // The last bytes in a load that overlaps the ones before.
+        if (ascii + kBytes > n && AllAscii(Load(p + n - kBytes))) return n;
+    }
+    while (ascii < n && (static_cast<unsigned char>(p[ascii]) & 0x80) == 0) ++ascii;
     return ascii;
 }
 

@@ -48,25 +48,16 @@ void ReplaceAll(RewrittenWord& out, std::string_view text, std::string_view from
 // which every hard hyphen and placeholder begins with, and are told so here
 // faster than by searching for each.
 bool HoldsEither(std::string_view text, char a, char b) {
+    using eight_bytes::HasZeroByte;
+    const std::uint64_t as = static_cast<unsigned char>(a) * eight_bytes::kOnes;
+    const std::uint64_t bs = static_cast<unsigned char>(b) * eight_bytes::kOnes;
     const auto holds = [&](std::uint64_t bytes) {
-        return (eight_bytes::BytesEqualTo(bytes, a) | eight_bytes::BytesEqualTo(bytes, b)) != 0;
+        return HasZeroByte(bytes ^ as) || HasZeroByte(bytes ^ bs);
     };
     const std::size_t n = text.size();
     const char* p = text.data();
-    if (n < sizeof(std::uint32_t)) {
-        for (std::size_t i = 0; i < n; ++i) {
-            if (p[i] == a || p[i] == b) return true;
-        }
-        return false;
-    }
-    if (n < eight_bytes::kBytes) {
-        // The text's bytes from two loads that overlap, zeros after them
-        // (neither byte is 0).
-        std::uint32_t first, last;
-        std::memcpy(&first, p, sizeof first);
-        std::memcpy(&last, p + n - sizeof last, sizeof last);
-        return holds(std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last));
-    }
+    // The padding of a short load is neither byte.
+    if (n < eight_bytes::kBytes) return holds(eight_bytes::LoadShort(p, n));
     for (std::size_t i = 0; i + eight_bytes::kBytes < n; i += eight_bytes::kBytes) {
         if (holds(eight_bytes::Load(p + i))) return true;
     }
@@ -80,7 +71,7 @@ void ReplaceHardHyphensInto(RewrittenWord& out, std::string_view word) {
 
 void MapZxjInto(RewrittenWord& out, std::string_view word) {
     out.Assign(word);
-    if (!HoldsEither(word, 'z', 'z') || word.find("zxj") == std::string_view::npos) return;
+    if (word.find("zxj") == std::string_view::npos) return;
     RewrittenWord mapped;
     for (const auto& [placeholder, replacement] : kZxjPlaceholders) {
         ReplaceAll(mapped, out.View(), placeholder, replacement);

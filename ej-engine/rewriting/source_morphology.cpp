@@ -159,13 +159,7 @@ bool MayHoldInfix(std::string_view word) {
     };
     const std::size_t n = word.size();
     if (n < sizeof(std::uint32_t)) return true;
-    if (n < sizeof(std::uint64_t)) {
-        // The word's bytes and zeros after them, from two loads that overlap.
-        std::uint32_t first, last;
-        std::memcpy(&first, word.data(), sizeof first);
-        std::memcpy(&last, word.data() + n - sizeof last, sizeof last);
-        return pairs(std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last));
-    }
+    if (n < eight_bytes::kBytes) return pairs(eight_bytes::LoadShort(word.data(), n));
     // Loads seven bytes apart, the last at the word's last eight: each pair
     // of bytes lies whole in one of them.
     const std::size_t last = n - sizeof(std::uint64_t);
@@ -181,6 +175,27 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
+}
+
+// False only when no byte of the word is the same as the two after it,
+// told eight bytes at a time (most words have no such run).
+bool MayHoldTripledByte(std::string_view word) {
+    const auto tripled = [](std::uint64_t bytes, std::uint64_t places) {
+        return (eight_bytes::ZeroBytes((bytes ^ bytes >> 8) | (bytes ^ bytes >> 16)) & places) != 0;
+    };
+    const std::size_t n = word.size();
+    if (n < 3) return false;
+    // The high bit of the bytes where a run of three may begin.
+    constexpr std::uint64_t kFirstSix = 0x0000808080808080ull;
+    if (n < eight_bytes::kBytes)
+        return tripled(eight_bytes::LoadShort(word.data(), n), kFirstSix >> 8 * (8 - n));
+    // Loads six bytes apart, the last at the word's last eight: each run of
+    // three lies whole in one of them.
+    const std::size_t last = n - eight_bytes::kBytes;
+    for (std::size_t at = 0; at < last; at += 6) {
+        if (tripled(eight_bytes::Load(word.data() + at), kFirstSix)) return true;
+    }
+    return tripled(eight_bytes::Load(word.data() + last), kFirstSix);
 }
 
 struct Run {
@@ -344,6 +359,7 @@ bool NextSpellingVariant(std::string_view word, std::uint32_t& step, RewrittenWo
         }
     }
     at = std::max(at, runSteps);
+    if (!MayHoldTripledByte(word)) return false;  // no letter runs to vary
     const LetterRuns runs(word);
     if (at - runSteps >= runs.Count()) return false;
     runs.Variant(at - runSteps, out);
@@ -372,11 +388,22 @@ bool ComponentFrom(std::string_view word, std::size_t offset, std::size_t& start
     end = start;
     // Components are mostly whole words: eight bytes at a time up to the
     // bytes that hold the next space.
-    while (end + eight_bytes::kBytes <= word.size() &&
+    const std::size_t n = word.size();
+    while (end + eight_bytes::kBytes <= n &&
            !MayHoldWhiteSpace(eight_bytes::Load(word.data() + end))) {
         end += eight_bytes::kBytes;
     }
-    while (end < word.size() && !IsWhiteSpace(word[end])) ++end;
+    // The bytes left, mostly the end of the word: in a load that overlaps
+    // the ones before, or with padding that is no white space.
+    if (end < n && end + eight_bytes::kBytes > n) {
+        const std::uint64_t rest =
+            n >= eight_bytes::kBytes
+                ? eight_bytes::Load(word.data() + n - eight_bytes::kBytes)
+                : eight_bytes::LoadShort(word.data() + end, n - end) |
+                      (~std::uint64_t{0} << 8 * (n - end) & 'A' * eight_bytes::kOnes);
+        if (!MayHoldWhiteSpace(rest)) end = n;
+    }
+    while (end < n && !IsWhiteSpace(word[end])) ++end;
     return start < end;
 }
 
