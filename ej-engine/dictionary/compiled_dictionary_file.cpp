@@ -49,6 +49,15 @@ using eight_bytes::HasZeroByte;
 using eight_bytes::kOnes;
 using eight_bytes::Load;
 
+// The text's bytes after its first eight, up to eight of them, in memory
+// order and padded with zeros.
+std::uint64_t Tail(std::string_view text) {
+    if (text.size() <= kKeyBytes) return 0;
+    const std::string_view rest = text.substr(kKeyBytes);
+    return rest.size() >= kKeyBytes ? Load(rest.data())
+                                    : eight_bytes::LoadShort(rest.data(), rest.size());
+}
+
 // The key of a text from its head: ASCII letters lowered, except the second
 // byte of a two-byte character.
 std::uint64_t FoldedHead(std::uint64_t head) {
@@ -338,18 +347,23 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
 
 void CompiledDictionaryFile::HashHeadwords() {
     if (sortedCount_ >= kMaxHashedHeadwords) return;
-    const auto sameAsBefore = [&](std::uint32_t i) {
-        return i > 0 && headwordKeys_[i] == headwordKeys_[i - 1] &&
-               Compare(SortedHeadword(i), SortedHeadword(i - 1)) == 0;
-    };
-    std::size_t runs = 0;
-    for (std::uint32_t i = 0; i < sortedCount_; ++i) runs += !sameAsBefore(i);
+    // Where each run of equal headwords begins, one more for the end: every
+    // headword is compared with the one before it once.
+    std::vector<std::uint32_t> runStarts;
+    for (std::uint32_t i = 0; i < sortedCount_; ++i) {
+        if (i == 0 || headwordKeys_[i] != headwordKeys_[i - 1] ||
+            Compare(SortedHeadword(i), SortedHeadword(i - 1)) != 0) {
+            runStarts.push_back(i);
+        }
+    }
+    runStarts.push_back(sortedCount_);
+    const std::size_t runs = runStarts.size() - 1;
     headwordSlots_.assign(std::bit_ceil(std::max<std::size_t>(runs + runs / 2, 16)), {});
     slotRuns_.assign(headwordSlots_.size(), 0);
     slotTags_.assign(headwordSlots_.size(), 0);
     slotMask_ = headwordSlots_.size() - 1;
-    for (std::uint32_t first = 0, end; first < sortedCount_; first = end) {
-        for (end = first + 1; end < sortedCount_ && sameAsBefore(end);) ++end;
+    for (std::size_t run = 0; run < runs; ++run) {
+        const std::uint32_t first = runStarts[run], end = runStarts[run + 1];
         const std::uint32_t entry = SortedEntry(first);
         const std::uint32_t text = Word(sortedHeadwords_ + std::uint64_t{kWordSize} * first);
         // The entry's own headword is the one a lookup hands it; an offset
@@ -360,11 +374,12 @@ void CompiledDictionaryFile::HashHeadwords() {
             slotTags_.clear();
             return;
         }
-        const std::uint64_t hash = Fold(SortedHeadword(first)).hash;
+        const std::string_view headword = Text(text);
+        const std::uint64_t hash = Fold(headword).hash;
         std::size_t slot = hash & slotMask_;
         while (slotTags_[slot] != 0) slot = (slot + 1) & slotMask_;
         slotTags_[slot] = SlotTag(hash);
-        headwordSlots_[slot] = {Head(SortedHeadword(first)),
+        headwordSlots_[slot] = {Head(headword), Tail(headword),
                                 entry | (end - first == 1 ? kSingleEntry : 0), text};
         slotRuns_[slot] = (std::min(end - first, kMaxRunInSlot) << 24) | (first + 1);
     }
@@ -396,6 +411,22 @@ bool CompiledDictionaryFile::RestEquals(const char* headword, std::string_view w
     return CompareSJISNoCaseBeginning(headword, word, kKeyBytes) == 0 && headword[word.size()] == 0;
 }
 
+bool CompiledDictionaryFile::SlotEquals(const HeadwordSlot& slot, std::string_view word,
+                                        const FoldedWord& folded) const {
+    if (FoldedHead(slot.head) != folded.key) return false;
+    // A key that ends before its eighth byte shows where its headword ends.
+    if (word.size() < kKeyBytes) return true;
+    // A tail of a shorter headword ends in a zero byte where an ASCII word's
+    // tail has a byte, that of a longer one holds a byte where the word's
+    // ends; headwords hold no NUL, and a byte from 0x80 equals no ASCII byte.
+    if (folded.ascii && word.size() < 2 * kKeyBytes) {
+        const std::uint64_t rest =
+            eight_bytes::LoadShort(word.data() + kKeyBytes, word.size() - kKeyBytes);
+        return AllAscii(slot.tail) && FoldAscii(slot.tail) == FoldAscii(rest);
+    }
+    return RestEquals(TextInPlace(slot.text), word, folded.ascii);
+}
+
 std::uint32_t CompiledDictionaryFile::EqualHeadwordsEnd(std::uint32_t index,
                                                         std::string_view word) const {
     const std::uint64_t key = HeadwordKey(word, kKeyBytes);
@@ -412,12 +443,7 @@ std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view w
         const std::uint8_t slotTag = slotTags_[slot];
         if (slotTag == 0) return std::nullopt;
         if (slotTag != tag) continue;
-        const HeadwordSlot& found = headwordSlots_[slot];
-        // A key that ends before its eighth byte shows where its headword ends.
-        if (FoldedHead(found.head) == folded.key &&
-            (word.size() < kKeyBytes || RestEquals(TextInPlace(found.text), word, folded.ascii))) {
-            return slot;
-        }
+        if (SlotEquals(headwordSlots_[slot], word, folded)) return slot;
     }
 }
 
@@ -535,7 +561,7 @@ CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::stri
     if (anyLonger) *anyLonger = true;
     const HeadwordSlot& found = headwordSlots_[*slot];
     if (found.entry & kSingleEntry)
-        return {0, 0, found.entry & ~kSingleEntry, TextInPlace(found.text), found.head};
+        return {0, 0, found.entry & ~kSingleEntry, TextInPlace(found.text), found.head, found.tail};
     const auto [first, end] = SlotRange(*slot, word);
     return {first, end};
 }
