@@ -66,6 +66,18 @@ constexpr std::uint64_t FoldAscii(std::uint64_t bytes) {
     return bytes | (fromA & ~pastZ) >> 2;
 }
 
+// Whether two texts are the same, without a call for the short words that a
+// search compares most.
+inline bool Same(std::string_view a, std::string_view b) {
+    const std::size_t n = a.size();
+    if (n != b.size()) return false;
+    if (n < kBytes) return LoadShort(a.data(), n) == LoadShort(b.data(), n);
+    for (std::size_t i = 0; i + kBytes < n; i += kBytes) {
+        if (Load(a.data() + i) != Load(b.data() + i)) return false;
+    }
+    return Load(a.data() + n - kBytes) == Load(b.data() + n - kBytes);
+}
+
 // How many bytes from the text's start lie below 0x80.
 inline std::size_t AsciiBeginning(std::string_view text) {
     const std::size_t n = text.size();

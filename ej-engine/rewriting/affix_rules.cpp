@@ -404,8 +404,8 @@ const AffixRuleIndex::Endings& AffixRuleIndex::EndingsFor(std::string_view word)
     return endings_[last * (kLetters + 1) + LetterColumn(word[word.size() - 2])];
 }
 
-const std::uint64_t* AffixRuleIndex::Set(const std::vector<std::uint64_t>& sets,
-                                         std::size_t position, char byte) const {
+inline const std::uint64_t* AffixRuleIndex::Set(const std::vector<std::uint64_t>& sets,
+                                                std::size_t position, char byte) const {
     return sets.data() + (position * 256 + static_cast<unsigned char>(LowerAscii(byte))) * words_;
 }
 
