@@ -242,8 +242,7 @@ Entry_EX DeriveAffixedEntry(const DerivationTemplate& derivation, std::string_vi
 
 }  // namespace
 
-void StemReadings::Read(const Entry_EX& stem) {
-    if (stem.rep() == stem_.rep() && !stem_.IsNull()) return;
+void StemReadings::ReadAnother(const Entry_EX& stem) {
     stem_ = stem;
     count_ = 0;
     EntryRep_EX& rep = *stem.rep();
@@ -274,11 +273,10 @@ const FeatureStrings& StemReadings::Features(std::size_t i) {
     return reading.features;
 }
 
-bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
-                        Entry_EX& entry, AcceptContext& context) {
-    // A search hands its own readings; made here only without them.
-    std::optional<StemReadings> own;
-    StemReadings& stem = context.stem ? *context.stem : own.emplace();
+namespace {
+
+bool AcceptAffixedEntryOf(const DerivationTemplate& derivation, std::string_view word,
+                          Entry_EX& entry, AcceptContext& context, StemReadings& stem) {
     stem.Read(entry);
     if (!stem.MayBeStem()) return false;
     // Most stems fit no template: they are turned down before the cache.
@@ -294,6 +292,16 @@ bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view w
     if (derived.IsNull()) return false;
     entry = derived;
     return true;
+}
+
+}  // namespace
+
+bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
+                        Entry_EX& entry, AcceptContext& context) {
+    // A search hands its own readings; made here only without them.
+    if (context.stem) return AcceptAffixedEntryOf(derivation, word, entry, context, *context.stem);
+    StemReadings own;
+    return AcceptAffixedEntryOf(derivation, word, entry, context, own);
 }
 
 FinePOS_EX GenerateReading(const DerivationTemplate& derivation, const std::string& word,

@@ -69,8 +69,11 @@ class StemReadings {
         FeatureStrings features;  // valid once read
     };
 
-    // Reads the entry unless it is the one read last.
-    void Read(const Entry_EX& stem);
+    // Reads the entry unless it is the one read last (as it mostly is: the
+    // templates of several rules are tried on one stem in turn).
+    void Read(const Entry_EX& stem) {
+        if (stem.rep() != stem_.rep() || stem_.IsNull()) ReadAnother(stem);
+    }
     // Lets the entry go.
     void Forget();
 
@@ -83,6 +86,8 @@ class StemReadings {
     const FeatureStrings& Features(std::size_t i);
 
   private:
+    void ReadAnother(const Entry_EX& stem);
+
     Entry_EX stem_;
     EntryHeadword headword_;  // stem_'s
     bool mayBeStem_ = false;
