@@ -357,8 +357,16 @@ class ChainSearch {
     // those after it: a member with no key beginning as every word looked up
     // from there does leaves the walk below this point.
     MemberMask MayFindThrough(std::size_t level, std::string_view input, MemberMask active) {
+        // Nothing is kept of a word that a later level may change anywhere.
+        if (laterEnd_[level] == kChangesAnyPart) return active;
         const std::size_t kept = chain_[level - 1]->KeptBeginning(input, laterEnd_[level]);
-        if (kept == 0) return active;
+        return kept == 0 ? active : ScreenMembers(level, input, kept, active);
+    }
+
+    // The part of MayFindThrough for a level that keeps the word's first
+    // bytes through the levels after it.
+    MemberMask ScreenMembers(std::size_t level, std::string_view input, std::size_t kept,
+                             MemberMask active) {
         // A compiled dictionary answers a lookup of a whole word as fast as
         // its filter answers for a beginning. When only the word itself is
         // looked up from here, its lookup stands for the filter (the search
