@@ -286,7 +286,7 @@ bool AcceptAffixedEntryOf(const DerivationTemplate& derivation, std::string_view
         return false;
     });
     if (!fits) return false;
-    Entry_EX derived = DeriveEntry(context, derivation.name, word, entry, [&] {
+    Entry_EX derived = DeriveEntry(context, derivation.name, word, entry, stem.Headword(), [&] {
         return DeriveAffixedEntry(derivation, word, stem, context.scratch);
     });
     if (derived.IsNull()) return false;

@@ -450,7 +450,7 @@ bool AcceptLoweredEntry(Entry_EX& entry, AcceptContext& context) {
     if (IsZxjDictionaryEntry(entry)) return false;
     const EntryHeadword found(*entry.rep());
     const std::string_view headword = found.View();
-    Entry_EX lowered = DeriveEntry(context, "variant", headword, entry, [&] {
+    Entry_EX lowered = DeriveEntry(context, "variant", headword, entry, headword, [&] {
         Entry_EX copy = context.scratch.rep()->AddEntry(std::string(headword));
         for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
             const FinePOS_EX found = it.Current();
