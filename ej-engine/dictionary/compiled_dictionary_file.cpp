@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "ej-engine/dictionary/eight_byte_text.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "platform/win32/byte_order.h"
 
@@ -42,29 +43,25 @@ std::uint64_t Head(std::string_view text) {
     return head;
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x80 * kOnes;
+using eight_bytes::AllAscii;
+using eight_bytes::FoldAscii;
+using eight_bytes::HasZeroByte;
+using eight_bytes::kOnes;
+using eight_bytes::Load;
 
-// Eight bytes of ASCII alone (no byte from 0x80) with 'A' to 'Z' lowered.
-std::uint64_t FoldAsciiBytes(std::uint64_t bytes) {
-    const std::uint64_t fromA = (bytes + (0x80 - 'A') * kOnes) & kHighBits;
-    const std::uint64_t pastZ = (bytes + (0x80 - 'Z' - 1) * kOnes) & kHighBits;
-    return bytes | (fromA & ~pastZ) >> 2;
-}
-
-bool HasZeroByte(std::uint64_t bytes) { return ((bytes - kOnes) & ~bytes & kHighBits) != 0; }
-
-// Eight bytes of a text in memory order.
-std::uint64_t LoadBytes(const char* text) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, text, sizeof bytes);
-    return bytes;
+// The text's bytes after its first eight, up to eight of them, in memory
+// order and padded with zeros.
+std::uint64_t Tail(std::string_view text) {
+    if (text.size() <= kKeyBytes) return 0;
+    const std::string_view rest = text.substr(kKeyBytes);
+    return rest.size() >= kKeyBytes ? Load(rest.data())
+                                    : eight_bytes::LoadShort(rest.data(), rest.size());
 }
 
 // The key of a text from its head: ASCII letters lowered, except the second
 // byte of a two-byte character.
 std::uint64_t FoldedHead(std::uint64_t head) {
-    if ((head & kHighBits) == 0) return FoldAsciiBytes(head);
+    if (AllAscii(head)) return FoldAscii(head);
     std::uint64_t key = 0;
     bool trail = false;
     for (int shift = 56; shift >= 0; shift -= 8) {
@@ -119,25 +116,25 @@ bool FoldAsciiText(std::string_view text, FoldedText& folded) {
     const std::size_t n = text.size();
     if (n < kKeyBytes) return false;
     const char* p = text.data();
-    const std::uint64_t last = LoadBytes(p + n - kKeyBytes);
+    const std::uint64_t last = Load(p + n - kKeyBytes);
     std::uint64_t any = last;
     bool nul = HasZeroByte(last);
     for (std::size_t i = 0; i + kKeyBytes <= n; i += kKeyBytes) {
-        const std::uint64_t bytes = LoadBytes(p + i);
+        const std::uint64_t bytes = Load(p + i);
         any |= bytes;
         nul = nul || HasZeroByte(bytes);
     }
-    if ((any & kHighBits) != 0 || nul) return false;
+    if (!AllAscii(any) || nul) return false;
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ n;
     const auto add = [&hash](std::uint64_t bytes) {
-        hash = (hash ^ FoldAsciiBytes(bytes)) * 0x9FB21C651E98DF25ull;
+        hash = (hash ^ FoldAscii(bytes)) * 0x9FB21C651E98DF25ull;
         hash ^= hash >> 29;
     };
-    for (std::size_t i = 0; i + kKeyBytes <= n; i += kKeyBytes) add(LoadBytes(p + i));
+    for (std::size_t i = 0; i + kKeyBytes <= n; i += kKeyBytes) add(Load(p + i));
     if (n % kKeyBytes != 0) add(last);
-    const std::uint64_t first = LoadBytes(p);
+    const std::uint64_t first = Load(p);
     folded.hash = FinishHash(hash);
-    folded.key = BigEndian(FoldAsciiBytes(first));
+    folded.key = BigEndian(FoldAscii(first));
     folded.ascii = true;
     return true;
 }
@@ -148,23 +145,11 @@ bool FoldAsciiText(std::string_view text, FoldedText& folded) {
 bool FoldShortAsciiText(std::string_view text, FoldedText& folded) {
     const std::size_t n = text.size();
     if (n == 0 || n >= kKeyBytes) return false;
-    const char* p = text.data();
-    // The first byte in the low byte, as LoadBytes gives it; zeros after.
-    static_assert(std::endian::native == std::endian::little);
-    std::uint64_t bytes = 0;
-    if (n >= sizeof(std::uint32_t)) {
-        std::uint32_t first, last;
-        std::memcpy(&first, p, sizeof first);
-        std::memcpy(&last, p + n - sizeof last, sizeof last);
-        bytes = std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last);
-    } else {
-        for (std::size_t i = 0; i < n; ++i)
-            bytes |= std::uint64_t{static_cast<unsigned char>(p[i])} << 8 * i;
-    }
+    const std::uint64_t bytes = eight_bytes::LoadShort(text.data(), n);
     // The padding after the text is no NUL of it.
     const std::uint64_t padding = ~std::uint64_t{0} << 8 * n & kOnes;
-    if ((bytes & kHighBits) != 0 || HasZeroByte(bytes | padding)) return false;
-    const std::uint64_t lowered = FoldAsciiBytes(bytes);
+    if (!AllAscii(bytes) || HasZeroByte(bytes | padding)) return false;
+    const std::uint64_t lowered = FoldAscii(bytes);
     folded.hash = FinishHash((0x9E3779B97F4A7C15ull ^ n ^ lowered) * 0x9FB21C651E98DF25ull);
     folded.key = BigEndian(lowered);
     return true;
@@ -362,18 +347,23 @@ void CompiledDictionaryFile::ReadHeadwordKeys() {
 
 void CompiledDictionaryFile::HashHeadwords() {
     if (sortedCount_ >= kMaxHashedHeadwords) return;
-    const auto sameAsBefore = [&](std::uint32_t i) {
-        return i > 0 && headwordKeys_[i] == headwordKeys_[i - 1] &&
-               Compare(SortedHeadword(i), SortedHeadword(i - 1)) == 0;
-    };
-    std::size_t runs = 0;
-    for (std::uint32_t i = 0; i < sortedCount_; ++i) runs += !sameAsBefore(i);
+    // Where each run of equal headwords begins, one more for the end: every
+    // headword is compared with the one before it once.
+    std::vector<std::uint32_t> runStarts;
+    for (std::uint32_t i = 0; i < sortedCount_; ++i) {
+        if (i == 0 || headwordKeys_[i] != headwordKeys_[i - 1] ||
+            Compare(SortedHeadword(i), SortedHeadword(i - 1)) != 0) {
+            runStarts.push_back(i);
+        }
+    }
+    runStarts.push_back(sortedCount_);
+    const std::size_t runs = runStarts.size() - 1;
     headwordSlots_.assign(std::bit_ceil(std::max<std::size_t>(runs + runs / 2, 16)), {});
     slotRuns_.assign(headwordSlots_.size(), 0);
     slotTags_.assign(headwordSlots_.size(), 0);
     slotMask_ = headwordSlots_.size() - 1;
-    for (std::uint32_t first = 0, end; first < sortedCount_; first = end) {
-        for (end = first + 1; end < sortedCount_ && sameAsBefore(end);) ++end;
+    for (std::size_t run = 0; run < runs; ++run) {
+        const std::uint32_t first = runStarts[run], end = runStarts[run + 1];
         const std::uint32_t entry = SortedEntry(first);
         const std::uint32_t text = Word(sortedHeadwords_ + std::uint64_t{kWordSize} * first);
         // The entry's own headword is the one a lookup hands it; an offset
@@ -384,11 +374,12 @@ void CompiledDictionaryFile::HashHeadwords() {
             slotTags_.clear();
             return;
         }
-        const std::uint64_t hash = Fold(SortedHeadword(first)).hash;
+        const std::string_view headword = Text(text);
+        const std::uint64_t hash = Fold(headword).hash;
         std::size_t slot = hash & slotMask_;
         while (slotTags_[slot] != 0) slot = (slot + 1) & slotMask_;
         slotTags_[slot] = SlotTag(hash);
-        headwordSlots_[slot] = {Head(SortedHeadword(first)),
+        headwordSlots_[slot] = {Head(headword), Tail(headword),
                                 entry | (end - first == 1 ? kSingleEntry : 0), text};
         slotRuns_[slot] = (std::min(end - first, kMaxRunInSlot) << 24) | (first + 1);
     }
@@ -408,9 +399,8 @@ bool CompiledDictionaryFile::RestEquals(const char* headword, std::string_view w
     if (ascii && word.size() < static_cast<std::size_t>(textEnd - headword)) {
         const std::size_t n = word.size();
         const auto same = [&](std::size_t at) {
-            const std::uint64_t bytes = LoadBytes(headword + at);
-            return (bytes & kHighBits) == 0 &&
-                   FoldAsciiBytes(bytes) == FoldAsciiBytes(LoadBytes(word.data() + at));
+            const std::uint64_t bytes = Load(headword + at);
+            return AllAscii(bytes) && FoldAscii(bytes) == FoldAscii(Load(word.data() + at));
         };
         for (std::size_t at = kKeyBytes; at + kKeyBytes <= n; at += kKeyBytes) {
             if (!same(at)) return false;
@@ -419,6 +409,22 @@ bool CompiledDictionaryFile::RestEquals(const char* headword, std::string_view w
     }
     // A headword whose beginning equals the word ends within the file.
     return CompareSJISNoCaseBeginning(headword, word, kKeyBytes) == 0 && headword[word.size()] == 0;
+}
+
+bool CompiledDictionaryFile::SlotEquals(const HeadwordSlot& slot, std::string_view word,
+                                        const FoldedWord& folded) const {
+    if (FoldedHead(slot.head) != folded.key) return false;
+    // A key that ends before its eighth byte shows where its headword ends.
+    if (word.size() < kKeyBytes) return true;
+    // A tail of a shorter headword ends in a zero byte where an ASCII word's
+    // tail has a byte, that of a longer one holds a byte where the word's
+    // ends; headwords hold no NUL, and a byte from 0x80 equals no ASCII byte.
+    if (folded.ascii && word.size() < 2 * kKeyBytes) {
+        const std::uint64_t rest =
+            eight_bytes::LoadShort(word.data() + kKeyBytes, word.size() - kKeyBytes);
+        return AllAscii(slot.tail) && FoldAscii(slot.tail) == FoldAscii(rest);
+    }
+    return RestEquals(TextInPlace(slot.text), word, folded.ascii);
 }
 
 std::uint32_t CompiledDictionaryFile::EqualHeadwordsEnd(std::uint32_t index,
@@ -437,12 +443,7 @@ std::optional<std::size_t> CompiledDictionaryFile::HashedSlot(std::string_view w
         const std::uint8_t slotTag = slotTags_[slot];
         if (slotTag == 0) return std::nullopt;
         if (slotTag != tag) continue;
-        const HeadwordSlot& found = headwordSlots_[slot];
-        // A key that ends before its eighth byte shows where its headword ends.
-        if (FoldedHead(found.head) == folded.key &&
-            (word.size() < kKeyBytes || RestEquals(TextInPlace(found.text), word, folded.ascii))) {
-            return slot;
-        }
+        if (SlotEquals(headwordSlots_[slot], word, folded)) return slot;
     }
 }
 
@@ -560,7 +561,7 @@ CompiledDictionaryFile::EntryMatch CompiledDictionaryFile::FindEntries(std::stri
     if (anyLonger) *anyLonger = true;
     const HeadwordSlot& found = headwordSlots_[*slot];
     if (found.entry & kSingleEntry)
-        return {0, 0, found.entry & ~kSingleEntry, TextInPlace(found.text), found.head};
+        return {0, 0, found.entry & ~kSingleEntry, TextInPlace(found.text), found.head, found.tail};
     const auto [first, end] = SlotRange(*slot, word);
     return {first, end};
 }

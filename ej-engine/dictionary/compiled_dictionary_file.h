@@ -169,6 +169,8 @@ class CompiledDictionaryFile {
         // The headword's first eight bytes as they stand, big-endian, zeros
         // after its end.
         std::uint64_t head = 0;
+        // Its next eight bytes in memory order, zeros after its end.
+        std::uint64_t tail = 0;
     };
     EntryMatch FindEntries(std::string_view word, bool* anyLonger = nullptr);
     // A word folded as headwords compare (A-Z as a-z, the second byte of a
@@ -265,6 +267,10 @@ class CompiledDictionaryFile {
     // The same for a word of eight bytes or more, once the keys are known to
     // be equal; ascii: every byte of the word lies from 1 to 0x7F.
     bool RestEquals(const char* headword, std::string_view word, bool ascii) const;
+    // The same for the headword of a slot of the hash index.
+    struct HeadwordSlot;
+    bool SlotEquals(const HeadwordSlot& slot, std::string_view word,
+                    const FoldedWord& folded) const;
     // Past the headwords from the index on that equal the word.
     std::uint32_t EqualHeadwordsEnd(std::uint32_t index, std::string_view word) const;
     // The slot of the hash index whose headwords equal the word; none when
@@ -322,6 +328,9 @@ class CompiledDictionaryFile {
         // The first eight bytes of the run's first headword as they stand
         // (its key once folded), big-endian, zeros after its end.
         std::uint64_t head = 0;
+        // Its next eight bytes in memory order, zeros after its end: a word
+        // of ASCII shorter than sixteen bytes is told from the slot alone.
+        std::uint64_t tail = 0;
         // The entry record of the run's first headword, the top bit set when
         // the run has no other.
         std::uint32_t entry = 0;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "ej-engine/dictionary/compiled_learning_interface.h"
+#include "ej-engine/dictionary/eight_byte_text.h"
 #include "ej-engine/dictionary/inflect_by_class.h"
 #include "ej-engine/dictionary/word_lists.h"
 
@@ -264,7 +265,8 @@ void CompiledDictionaryRep::AppendEntries(std::string_view word,
     const CompiledDictionaryFile::EntryMatch match =
         file_.FindEntries(word, folded, callback ? &anyLonger : nullptr);
     if (callback && anyLonger) callback->MaybeAnyLonger();
-    if (match.entry != 0) out.emplace_back(MakeEntry(match.entry, {match.headword, match.head}));
+    if (match.entry != 0)
+        out.emplace_back(MakeEntry(match.entry, {match.headword, match.head, match.tail}));
     for (std::uint32_t i = match.first; i < match.end; ++i)
         out.emplace_back(MakeEntry(file_.SortedEntry(i), {}));
 }
@@ -359,9 +361,12 @@ CompiledEntryRep::CompiledEntryRep(CompiledDictionaryRep* dictionary, std::uint3
       file_(dictionary->File()),
       entryOffset_(entryOffset),
       text_(headword.text) {
-    if (headword.text && (headword.head & 0xFF) == 0) {
-        for (std::size_t i = 0; i < sizeof shortText_; ++i)
-            shortText_[i] = static_cast<char>(headword.head >> (56 - 8 * i));
+    // The text ends in the head or in the tail when its last byte is 0.
+    if (headword.text && ((headword.head & 0xFF) == 0 || headword.tail >> 56 == 0)) {
+        // Both in memory order (the tail is so already).
+        const std::uint64_t head = __builtin_bswap64(headword.head);
+        std::memcpy(shortText_, &head, sizeof head);
+        std::memcpy(shortText_ + sizeof head, &headword.tail, sizeof headword.tail);
         text_.store(shortText_, std::memory_order_relaxed);
     }
 }

@@ -18,6 +18,7 @@
 struct KnownHeadword {
     const char* text = nullptr;  // the entry record's headword in place; null: unknown
     std::uint64_t head = 0;      // its first eight bytes, big-endian, zeros after its end
+    std::uint64_t tail = 0;      // its next eight bytes in memory order, zeros after its end
 };
 
 class CompiledDictionaryRep : public DictionaryRep_EX {
@@ -144,9 +145,9 @@ class CompiledEntryRep : public ReadOnlyEntryRep_EX, public RecycledObject {
     // found at the first call: the rewriting acceptors ask for it several
     // times for each entry found.
     std::atomic<const char*> text_{nullptr};
-    // A headword shorter than eight bytes that the lookup knew, kept here:
+    // A headword shorter than sixteen bytes that the lookup knew, kept here:
     // the acceptors read it without reaching into the file.
-    char shortText_[8];
+    char shortText_[16];
 };
 
 class EntryRep_EX_40Compiled final : public CompiledEntryRep {

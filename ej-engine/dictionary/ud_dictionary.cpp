@@ -2,11 +2,11 @@
 #include "ej-engine/dictionary/ud_dictionary.h"
 
 #include <algorithm>
-#include <cstring>
 #include <iostream>
 #include <typeinfo>
 
 #include "ej-engine/dictionary/dictionary_exceptions.h"
+#include "ej-engine/dictionary/eight_byte_text.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/dictionary/word_lists.h"
 #include "platform/com/hresult_error.h"
@@ -351,7 +351,7 @@ ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::Lookup(const char* word, 
 
 void DictionaryRep_EX_50UserDict::Widen(std::string_view narrow) {
     // ASCII reads as the same units in either code page.
-    if (std::all_of(narrow.begin(), narrow.end(), [](char c) { return (c & 0x80) == 0; })) {
+    if (eight_bytes::AsciiBeginning(narrow) == narrow.size()) {
         // Not assign(first, last), which builds the copy in a string of its own.
         wideWord_.resize(narrow.size());
         std::transform(narrow.begin(), narrow.end(), wideWord_.begin(),
@@ -388,15 +388,8 @@ void DictionaryRep_EX_50UserDict::AppendEntries(const char* word, std::size_t le
 
 bool DictionaryRep_EX_50UserDict::MayBeginKey(std::string_view text) {
     // Only the ASCII beginning: a cut two-byte character would not convert.
-    // A walk asks this of every word, most of them ASCII: eight bytes at a time.
-    std::size_t ascii = 0;
-    for (; ascii + sizeof(std::uint64_t) <= text.size(); ascii += sizeof(std::uint64_t)) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, text.data() + ascii, sizeof bytes);
-        if (bytes & 0x8080808080808080ull) break;
-    }
-    while (ascii < text.size() && !(text[ascii] & 0x80)) ++ascii;
-    return !file_ || file_->MayBeginKey(text.substr(0, ascii));
+    // A walk asks this of every word.
+    return !file_ || file_->MayBeginKey(text.substr(0, eight_bytes::AsciiBeginning(text)));
 }
 
 ForwardIterator<Entry_EX> DictionaryRep_EX_50UserDict::LookupPrefix(const std::string& prefix) {

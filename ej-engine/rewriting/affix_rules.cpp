@@ -404,8 +404,8 @@ const AffixRuleIndex::Endings& AffixRuleIndex::EndingsFor(std::string_view word)
     return endings_[last * (kLetters + 1) + LetterColumn(word[word.size() - 2])];
 }
 
-const std::uint64_t* AffixRuleIndex::Set(const std::vector<std::uint64_t>& sets,
-                                         std::size_t position, char byte) const {
+inline const std::uint64_t* AffixRuleIndex::Set(const std::vector<std::uint64_t>& sets,
+                                                std::size_t position, char byte) const {
     return sets.data() + (position * 256 + static_cast<unsigned char>(LowerAscii(byte))) * words_;
 }
 
@@ -455,12 +455,20 @@ std::vector<std::uint16_t> SameRules(std::span<const AffixRule> rules) {
     }
     return same;
 }
+std::vector<std::uint16_t> GroupStarts(std::span<const AffixRule> rules) {
+    std::vector<std::uint16_t> starts(rules.size() + 1);
+    starts[rules.size()] = static_cast<std::uint16_t>(rules.size());
+    for (std::size_t i = rules.size(); i-- > 0;)
+        starts[i] = rules[i].groupStart ? static_cast<std::uint16_t>(i) : starts[i + 1];
+    return starts;
+}
 }  // namespace
 
 Affix_EX_RewriterRuleSetRep::Affix_EX_RewriterRuleSetRep(std::span<const AffixRule> rules)
     : rules_(rules),
       index_(std::make_shared<const AffixRuleIndex>(rules)),
       sameRule_(std::make_shared<const std::vector<std::uint16_t>>(SameRules(rules))),
+      groupStarts_(std::make_shared<const std::vector<std::uint16_t>>(GroupStarts(rules))),
       changedEnd_(0) {
     for (const AffixRule& rule : rules) {
         changedEnd_ =
@@ -513,9 +521,7 @@ void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view 
     std::size_t index = cursor.position;
     if (cursor.stop) index = count;
     // Past the other alternatives of the group just used.
-    if (cursor.position > 0) {
-        while (index < count && !rules_[index].groupStart) ++index;
-    }
+    if (cursor.position > 0 && index < count) index = (*groupStarts_)[index];
     // Several groups hold the same rule (a plural's "s" in six of them): one
     // written as the rule that made the current result makes it again.
     const std::vector<std::uint16_t>& same = *sameRule_;

@@ -166,6 +166,9 @@ class Affix_EX_RewriterRuleSetRep : public CursorRuleSetRep {
     // By rule: the first rule written as it is (mode, pattern, replacement),
     // shared by clones.
     std::shared_ptr<const std::vector<std::uint16_t>> sameRule_;
+    // By rule: the first rule from it on that begins a group (the table's
+    // size after the last group), shared by clones.
+    std::shared_ptr<const std::vector<std::uint16_t>> groupStarts_;
     std::size_t changedEnd_;  // the longest ending; kChangesAnyPart with prefix rules
 };
 

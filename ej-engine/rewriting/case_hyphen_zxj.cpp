@@ -5,7 +5,9 @@
 #include <cstring>
 #include <utility>
 
+#include "ej-engine/dictionary/eight_byte_text.h"
 #include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/rewriting/entry_headword.h"
 
 namespace {
 
@@ -41,6 +43,27 @@ void ReplaceAll(RewrittenWord& out, std::string_view text, std::string_view from
         start = found + from.size();
     }
 }
+
+// Whether the text holds either byte (neither 0): most words hold no hyphen and no 'z',
+// which every hard hyphen and placeholder begins with, and are told so here
+// faster than by searching for each.
+bool HoldsEither(std::string_view text, char a, char b) {
+    using eight_bytes::HasZeroByte;
+    const std::uint64_t as = static_cast<unsigned char>(a) * eight_bytes::kOnes;
+    const std::uint64_t bs = static_cast<unsigned char>(b) * eight_bytes::kOnes;
+    const auto holds = [&](std::uint64_t bytes) {
+        return HasZeroByte(bytes ^ as) || HasZeroByte(bytes ^ bs);
+    };
+    const std::size_t n = text.size();
+    const char* p = text.data();
+    // The padding of a short load is neither byte.
+    if (n < eight_bytes::kBytes) return holds(eight_bytes::LoadShort(p, n));
+    for (std::size_t i = 0; i + eight_bytes::kBytes < n; i += eight_bytes::kBytes) {
+        if (holds(eight_bytes::Load(p + i))) return true;
+    }
+    return holds(eight_bytes::Load(p + n - eight_bytes::kBytes));
+}
+bool MayHoldHyphen(std::string_view word) { return HoldsEither(word, '-', kHardHyphen.front()); }
 
 void ReplaceHardHyphensInto(RewrittenWord& out, std::string_view word) {
     ReplaceAll(out, word, kHardHyphen, "-");
@@ -96,11 +119,9 @@ bool HeadwordMatchesCase(std::string_view word, std::string_view headword) {
     // Most headwords found are the word as written: equal ASCII eight bytes
     // at a time, in which no two-byte character starts.
     std::size_t i = 0;
-    for (; i + sizeof(std::uint64_t) <= word.size(); i += sizeof(std::uint64_t)) {
-        std::uint64_t w, h;
-        std::memcpy(&w, word.data() + i, sizeof w);
-        std::memcpy(&h, headword.data() + i, sizeof h);
-        if (w != h || (w & 0x8080808080808080ull) != 0) break;
+    for (; i + eight_bytes::kBytes <= word.size(); i += eight_bytes::kBytes) {
+        const std::uint64_t w = eight_bytes::Load(word.data() + i);
+        if (w != eight_bytes::Load(headword.data() + i) || !eight_bytes::AllAscii(w)) break;
     }
     for (; i < word.size(); ++i) {
         const auto w = static_cast<unsigned char>(word[i]);
@@ -140,14 +161,17 @@ void CaseMatchingAcceptor_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::s
 
 bool CaseMatchingAcceptor_EX_RewriterRuleSetRep::Accept(const RuleCursor& cursor, std::string_view,
                                                         Entry_EX& entry, AcceptContext&) const {
-    if (const char* headword = entry.rep()->GetTextPointer())
-        return HeadwordMatchesCase(cursor.word.View(), headword);
-    return HeadwordMatchesCase(cursor.word.View(), entry.GetText());
+    return HeadwordMatchesCase(cursor.word.View(), EntryHeadword(*entry.rep()).View());
 }
 
 // Steps: 0 the word, 1 joined, 2 spaced.
 void HyphenRewriter_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
                                                  MaybeAnyLongerCallback* callback) const {
+    if (!MayHoldHyphen(word)) {
+        cursor.word.Assign(word);
+        cursor.step = 2;  // the word is the only result
+        return;
+    }
     ReplaceHardHyphensInto(cursor.word, word);
     cursor.step = 0;
     const std::size_t hyphen = word.find('-');
@@ -167,11 +191,12 @@ void HyphenRewriter_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_
 std::size_t HyphenRewriter_EX_RewriterRuleSetRep::KeptBeginning(std::string_view word,
                                                                 std::size_t laterEnd) const {
     // Without hyphens the word is the only result.
-    if (word.find('-') != std::string_view::npos ||
-        word.find(kHardHyphen) != std::string_view::npos) {
+    const std::size_t kept = KeptThrough(word.size(), word.size(), laterEnd);
+    if (kept == 0 || (MayHoldHyphen(word) && (word.find('-') != std::string_view::npos ||
+                                              word.find(kHardHyphen) != std::string_view::npos))) {
         return 0;
     }
-    return KeptThrough(word.size(), word.size(), laterEnd);
+    return kept;
 }
 
 void ZXJRewriter_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,

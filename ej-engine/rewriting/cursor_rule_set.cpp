@@ -2,14 +2,26 @@
 
 #include <charconv>
 
+#include "ej-engine/dictionary/eight_byte_text.h"
+
+std::size_t DerivedEntries::KeyHash::operator()(std::string_view key) const noexcept {
+    std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ key.size();
+    const auto add = [&hash](std::uint64_t bytes) {
+        hash = (hash ^ bytes) * 0x9FB21C651E98DF25ull;
+        hash ^= hash >> 29;
+    };
+    std::size_t at = 0;
+    for (; at + eight_bytes::kBytes <= key.size(); at += eight_bytes::kBytes)
+        add(eight_bytes::Load(key.data() + at));
+    if (at < key.size()) add(eight_bytes::LoadShort(key.data() + at, key.size() - at));
+    return static_cast<std::size_t>(hash ^ hash >> 32);
+}
+
 std::string_view DerivedEntryKey(std::string_view kind, std::string_view word,
-                                 const Entry_EX& found, std::size_t foundIndex) {
+                                 const Entry_EX& found, std::string_view headword,
+                                 std::size_t foundIndex) {
     // Made anew for every acceptor call: the room stays with the thread.
     thread_local std::string key;
-    std::string copied;  // a headword the entry keeps no text of
-    const char* text = found.rep()->GetTextPointer();
-    if (!text) copied = found.GetText();
-    const std::string_view headword = text ? std::string_view(text) : std::string_view(copied);
     char numbers[48];
     char* numbersEnd = numbers;
     *numbersEnd++ = '\1';

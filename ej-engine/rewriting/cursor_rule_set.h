@@ -102,12 +102,11 @@ class DerivedEntries {
     }
 
   private:
-    // Keys are found without making a string of them.
+    // Keys are found without making a string of them, and hashed eight
+    // bytes at a time: every affixed word found asks for its key.
     struct KeyHash {
         using is_transparent = void;
-        std::size_t operator()(std::string_view key) const noexcept {
-            return std::hash<std::string_view>()(key);
-        }
+        std::size_t operator()(std::string_view key) const noexcept;
     };
     std::mutex lock_;
     // A null entry: nothing derives.
@@ -126,19 +125,21 @@ struct AcceptContext {
     StemReadings* stem = nullptr;
 };
 
-// The key under which an entry derived for the word from the entry found is
-// kept; valid until the thread's next call.
+// The key under which an entry derived for the word from the entry found
+// (whose headword the caller has read) is kept; valid until the thread's
+// next call.
 std::string_view DerivedEntryKey(std::string_view kind, std::string_view word,
-                                 const Entry_EX& found, std::size_t foundIndex);
+                                 const Entry_EX& found, std::string_view foundHeadword,
+                                 std::size_t foundIndex);
 
 // Derives an entry for the word through the context's cache; a null entry
 // rejects.
 template <class Derive>
 Entry_EX DeriveEntry(AcceptContext& context, std::string_view kind, std::string_view word,
-                     const Entry_EX& found, Derive derive) {
+                     const Entry_EX& found, std::string_view foundHeadword, Derive derive) {
     if (!context.derived) return derive();
-    return context.derived->FindOrDerive(DerivedEntryKey(kind, word, found, context.foundIndex),
-                                         derive);
+    return context.derived->FindOrDerive(
+        DerivedEntryKey(kind, word, found, foundHeadword, context.foundIndex), derive);
 }
 
 // A level whose results may differ from its word anywhere.

@@ -242,19 +242,12 @@ Entry_EX DeriveAffixedEntry(const DerivationTemplate& derivation, std::string_vi
 
 }  // namespace
 
-void StemReadings::Read(const Entry_EX& stem) {
-    if (stem.rep() == stem_.rep() && !stem_.IsNull()) return;
+void StemReadings::ReadAnother(const Entry_EX& stem) {
     stem_ = stem;
     count_ = 0;
     EntryRep_EX& rep = *stem.rep();
-    const char* text = rep.GetTextPointer();
-    headwordCopied_ = text == nullptr;
-    if (text) {
-        headword_ = text;
-    } else {
-        copied_ = stem.GetText();
-    }
-    mayBeStem_ = !IsZxjDictionaryEntry(stem) && rep.GetTextLength() >= 3;
+    headword_.Read(rep);
+    mayBeStem_ = !IsZxjDictionaryEntry(stem) && headword_.View().size() >= 3;
     if (!mayBeStem_) return;
     for (auto it = stem.GetFinePOSes(); !it.AtEnd(); it.Next(), ++count_) {
         if (count_ == readings_.size()) readings_.emplace_back();
@@ -267,7 +260,7 @@ void StemReadings::Read(const Entry_EX& stem) {
 
 void StemReadings::Forget() {
     stem_ = Entry_EX();
-    headword_ = {};
+    headword_.Clear();
     count_ = 0;
 }
 
@@ -280,10 +273,10 @@ const FeatureStrings& StemReadings::Features(std::size_t i) {
     return reading.features;
 }
 
-bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
-                        Entry_EX& entry, AcceptContext& context) {
-    StemReadings own;
-    StemReadings& stem = context.stem ? *context.stem : own;
+namespace {
+
+bool AcceptAffixedEntryOf(const DerivationTemplate& derivation, std::string_view word,
+                          Entry_EX& entry, AcceptContext& context, StemReadings& stem) {
     stem.Read(entry);
     if (!stem.MayBeStem()) return false;
     // Most stems fit no template: they are turned down before the cache.
@@ -293,12 +286,22 @@ bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view w
         return false;
     });
     if (!fits) return false;
-    Entry_EX derived = DeriveEntry(context, derivation.name, word, entry, [&] {
+    Entry_EX derived = DeriveEntry(context, derivation.name, word, entry, stem.Headword(), [&] {
         return DeriveAffixedEntry(derivation, word, stem, context.scratch);
     });
     if (derived.IsNull()) return false;
     entry = derived;
     return true;
+}
+
+}  // namespace
+
+bool AcceptAffixedEntry(const DerivationTemplate& derivation, std::string_view word,
+                        Entry_EX& entry, AcceptContext& context) {
+    // A search hands its own readings; made here only without them.
+    if (context.stem) return AcceptAffixedEntryOf(derivation, word, entry, context, *context.stem);
+    StemReadings own;
+    return AcceptAffixedEntryOf(derivation, word, entry, context, own);
 }
 
 FinePOS_EX GenerateReading(const DerivationTemplate& derivation, const std::string& word,

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "ej-engine/rewriting/cursor_rule_set.h"
+#include "ej-engine/rewriting/entry_headword.h"
 
 class DerivationTemplate {
   public:
@@ -68,13 +69,16 @@ class StemReadings {
         FeatureStrings features;  // valid once read
     };
 
-    // Reads the entry unless it is the one read last.
-    void Read(const Entry_EX& stem);
+    // Reads the entry unless it is the one read last (as it mostly is: the
+    // templates of several rules are tried on one stem in turn).
+    void Read(const Entry_EX& stem) {
+        if (stem.rep() != stem_.rep() || stem_.IsNull()) ReadAnother(stem);
+    }
     // Lets the entry go.
     void Forget();
 
     const Entry_EX& Stem() const { return stem_; }
-    std::string_view Headword() const { return headwordCopied_ ? copied_ : headword_; }
+    std::string_view Headword() const { return headword_.View(); }
     bool MayBeStem() const { return mayBeStem_; }
     std::size_t Count() const { return count_; }
     const Reading& At(std::size_t i) const { return readings_[i]; }
@@ -82,12 +86,10 @@ class StemReadings {
     const FeatureStrings& Features(std::size_t i);
 
   private:
+    void ReadAnother(const Entry_EX& stem);
+
     Entry_EX stem_;
-    // The entry's own text, which stem_ keeps, or a copy (the readings of a
-    // search move as it grows).
-    std::string_view headword_;
-    std::string copied_;
-    bool headwordCopied_ = false;
+    EntryHeadword headword_;  // stem_'s
     bool mayBeStem_ = false;
     std::size_t count_ = 0;
     std::vector<Reading> readings_;  // the first count_ are the entry's

@@ -9,6 +9,7 @@
 
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/compiled_dictionary_rep.h"
+#include "ej-engine/dictionary/eight_byte_text.h"
 #include "ej-engine/dictionary/ud_dictionary.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/case_hyphen_zxj.h"
@@ -173,7 +174,7 @@ class MemberSearch {
     std::span<const Entry_EX> Entries(std::string_view word, MaybeAnyLongerCallback* callback) {
         for (std::size_t i = 0; i < probeCount_; ++i) {
             const Probe& probe = probes_[i];
-            if (probe.word.View() == word)
+            if (eight_bytes::Same(probe.word.View(), word))
                 return {probed_.data() + probe.first, probed_.data() + probe.end};
         }
         Probe& probe = probes_[nextProbe_];
@@ -187,7 +188,7 @@ class MemberSearch {
         // a compiled dictionary finds in its hash index as fast as a filter.
         const HeadwordPrefixFilter* filter = owner_->filter_.get();
         if (filter && callback && !filter->MayBeginHeadword(word)) return {};
-        if (owner_->compiled_ && word == prefetched_) {
+        if (owner_->compiled_ && eight_bytes::Same(word, prefetched_)) {
             owner_->compiled_->AppendEntries(word, prefetchedFolded_, callback, probed_);
         } else {
             owner_->rewritten().rep()->AppendEntries(word.data(), word.size(), callback, probed_);
@@ -298,7 +299,8 @@ class ChainSearch {
         for (std::size_t i = 0; i < memberCount_; ++i) members_[i].Prefetch(word);
         MemberMask together = 0;
         for (std::size_t i = 0; i < memberCount_; ++i) {
-            if (!members_[i].HasHead() || members_[i].FirstHead(word, callback_) == word)
+            if (!members_[i].HasHead() ||
+                eight_bytes::Same(members_[i].FirstHead(word, callback_), word))
                 together |= MemberMask{1} << i;
         }
         WalkFrom(word, together);
@@ -355,8 +357,16 @@ class ChainSearch {
     // those after it: a member with no key beginning as every word looked up
     // from there does leaves the walk below this point.
     MemberMask MayFindThrough(std::size_t level, std::string_view input, MemberMask active) {
+        // Nothing is kept of a word that a later level may change anywhere.
+        if (laterEnd_[level] == kChangesAnyPart) return active;
         const std::size_t kept = chain_[level - 1]->KeptBeginning(input, laterEnd_[level]);
-        if (kept == 0) return active;
+        return kept == 0 ? active : ScreenMembers(level, input, kept, active);
+    }
+
+    // The part of MayFindThrough for a level that keeps the word's first
+    // bytes through the levels after it.
+    MemberMask ScreenMembers(std::size_t level, std::string_view input, std::size_t kept,
+                             MemberMask active) {
         // A compiled dictionary answers a lookup of a whole word as fast as
         // its filter answers for a beginning. When only the word itself is
         // looked up from here, its lookup stands for the filter (the search
@@ -366,7 +376,8 @@ class ChainSearch {
         // seldom fails a beginning of a word that a text holds, and the
         // lookup of the word itself mostly stops the level.
         const bool onlyTheWord = kept == input.size() && !callback_;
-        const bool lookedUpAsTheyAre = !callback_ && laterEnd_[level] == 0 && input == word_;
+        const bool lookedUpAsTheyAre =
+            !callback_ && laterEnd_[level] == 0 && eight_bytes::Same(input, word_);
         for (std::size_t i = 0; i < memberCount_; ++i) {
             const MemberMask member = MemberMask{1} << i;
             if (!(active & member)) continue;

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "ej-engine/dictionary/eight_byte_text.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/rewriting/affix_rules.h"
 #include "ej-engine/rewriting/entry_copy.h"
+#include "ej-engine/rewriting/entry_headword.h"
 
 namespace {
 
@@ -140,22 +142,6 @@ bool IsSeldomDoubled(char c) {
     return std::string_view("ahijkquvwxy").find(LowerAscii(c)) != std::string_view::npos;
 }
 
-constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-constexpr std::uint64_t kHighBits = 0x80 * kOnes;
-
-// Loads put a text's first byte in the low byte of a number.
-static_assert(std::endian::native == std::endian::little);
-std::uint64_t LoadBytes(const char* text) {
-    std::uint64_t bytes;
-    std::memcpy(&bytes, text, sizeof bytes);
-    return bytes;
-}
-
-// The high bit of each byte that is zero.
-std::uint64_t ZeroBytes(std::uint64_t bytes) {
-    return ~(((bytes & ~kHighBits) + ~kHighBits) | bytes) & kHighBits;
-}
-
 static_assert(std::all_of(kInfixRules.begin(), kInfixRules.end(), [](const InfixRule& rule) {
     const std::string_view pair = rule.from.substr(0, 2);
     return pair == "ou" || pair == "ae" || pair == "is";
@@ -164,30 +150,23 @@ static_assert(std::all_of(kInfixRules.begin(), kInfixRules.end(), [](const Infix
 // it: the byte pairs o-u, a-e and i-s, either case (every infix begins so).
 bool MayHoldInfix(std::string_view word) {
     const auto pairs = [](std::uint64_t bytes) {
-        const std::uint64_t lower = bytes | 0x20 * kOnes;  // a letter's byte in either case
-        const std::uint64_t next = lower >> 8;             // the byte after, in its place
-        const auto is = [](std::uint64_t v, char c) {
-            return ZeroBytes(v ^ static_cast<unsigned char>(c) * kOnes);
-        };
-        return ((is(lower, 'o') & is(next, 'u')) | (is(lower, 'a') & is(next, 'e')) |
-                (is(lower, 'i') & is(next, 's'))) != 0;
+        using eight_bytes::BytesEqualTo;
+        const std::uint64_t lower = bytes | 0x20 * eight_bytes::kOnes;  // a letter in either case
+        const std::uint64_t next = lower >> 8;  // the byte after, in its place
+        return ((BytesEqualTo(lower, 'o') & BytesEqualTo(next, 'u')) |
+                (BytesEqualTo(lower, 'a') & BytesEqualTo(next, 'e')) |
+                (BytesEqualTo(lower, 'i') & BytesEqualTo(next, 's'))) != 0;
     };
     const std::size_t n = word.size();
     if (n < sizeof(std::uint32_t)) return true;
-    if (n < sizeof(std::uint64_t)) {
-        // The word's bytes and zeros after them, from two loads that overlap.
-        std::uint32_t first, last;
-        std::memcpy(&first, word.data(), sizeof first);
-        std::memcpy(&last, word.data() + n - sizeof last, sizeof last);
-        return pairs(std::uint64_t{first} | std::uint64_t{last} << 8 * (n - sizeof last));
-    }
+    if (n < eight_bytes::kBytes) return pairs(eight_bytes::LoadShort(word.data(), n));
     // Loads seven bytes apart, the last at the word's last eight: each pair
     // of bytes lies whole in one of them.
     const std::size_t last = n - sizeof(std::uint64_t);
     for (std::size_t at = 0; at < last; at += 7) {
-        if (pairs(LoadBytes(word.data() + at))) return true;
+        if (pairs(eight_bytes::Load(word.data() + at))) return true;
     }
-    return pairs(LoadBytes(word.data() + last));
+    return pairs(eight_bytes::Load(word.data() + last));
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -196,6 +175,27 @@ bool EqualNoCase(std::string_view a, std::string_view b) {
         if (LowerAscii(a[i]) != LowerAscii(b[i])) return false;
     }
     return true;
+}
+
+// False only when no byte of the word is the same as the two after it,
+// told eight bytes at a time (most words have no such run).
+bool MayHoldTripledByte(std::string_view word) {
+    const auto tripled = [](std::uint64_t bytes, std::uint64_t places) {
+        return (eight_bytes::ZeroBytes((bytes ^ bytes >> 8) | (bytes ^ bytes >> 16)) & places) != 0;
+    };
+    const std::size_t n = word.size();
+    if (n < 3) return false;
+    // The high bit of the bytes where a run of three may begin.
+    constexpr std::uint64_t kFirstSix = 0x0000808080808080ull;
+    if (n < eight_bytes::kBytes)
+        return tripled(eight_bytes::LoadShort(word.data(), n), kFirstSix >> 8 * (8 - n));
+    // Loads six bytes apart, the last at the word's last eight: each run of
+    // three lies whole in one of them.
+    const std::size_t last = n - eight_bytes::kBytes;
+    for (std::size_t at = 0; at < last; at += 6) {
+        if (tripled(eight_bytes::Load(word.data() + at), kFirstSix)) return true;
+    }
+    return tripled(eight_bytes::Load(word.data() + last), kFirstSix);
 }
 
 struct Run {
@@ -359,6 +359,7 @@ bool NextSpellingVariant(std::string_view word, std::uint32_t& step, RewrittenWo
         }
     }
     at = std::max(at, runSteps);
+    if (!MayHoldTripledByte(word)) return false;  // no letter runs to vary
     const LetterRuns runs(word);
     if (at - runSteps >= runs.Count()) return false;
     runs.Variant(at - runSteps, out);
@@ -377,10 +378,7 @@ void SpellingVariants(std::string_view word, VariantOutput& output) {
 namespace {
 
 // Whether eight bytes hold one below 0x21, as every white-space byte is.
-bool MayHoldWhiteSpace(std::uint64_t bytes) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
-    return ((bytes - 0x21 * kOnes) & ~bytes & 0x80 * kOnes) != 0;
-}
+bool MayHoldWhiteSpace(std::uint64_t bytes) { return eight_bytes::HasByteBelow(bytes, 0x21); }
 
 // The component that begins at or after the offset: [start, end).
 bool ComponentFrom(std::string_view word, std::size_t offset, std::size_t& start,
@@ -390,11 +388,22 @@ bool ComponentFrom(std::string_view word, std::size_t offset, std::size_t& start
     end = start;
     // Components are mostly whole words: eight bytes at a time up to the
     // bytes that hold the next space.
-    for (std::uint64_t bytes; end + sizeof bytes <= word.size(); end += sizeof bytes) {
-        std::memcpy(&bytes, word.data() + end, sizeof bytes);
-        if (MayHoldWhiteSpace(bytes)) break;
+    const std::size_t n = word.size();
+    while (end + eight_bytes::kBytes <= n &&
+           !MayHoldWhiteSpace(eight_bytes::Load(word.data() + end))) {
+        end += eight_bytes::kBytes;
     }
-    while (end < word.size() && !IsWhiteSpace(word[end])) ++end;
+    // The bytes left, mostly the end of the word: in a load that overlaps
+    // the ones before, or with padding that is no white space.
+    if (end < n && end + eight_bytes::kBytes > n) {
+        const std::uint64_t rest =
+            n >= eight_bytes::kBytes
+                ? eight_bytes::Load(word.data() + n - eight_bytes::kBytes)
+                : eight_bytes::LoadShort(word.data() + end, n - end) |
+                      (~std::uint64_t{0} << 8 * (n - end) & 'A' * eight_bytes::kOnes);
+        if (!MayHoldWhiteSpace(rest)) end = n;
+    }
+    while (end < n && !IsWhiteSpace(word[end])) ++end;
     return start < end;
 }
 
@@ -439,11 +448,9 @@ RuleSet<Entry_EX> MakeMorphologyRuleSet() {
 
 bool AcceptLoweredEntry(Entry_EX& entry, AcceptContext& context) {
     if (IsZxjDictionaryEntry(entry)) return false;
-    // The entry keeps its text where it points; a copy only for one that does not.
-    const char* text = entry.rep()->GetTextPointer();
-    const std::string copied = text ? std::string() : entry.GetText();
-    const std::string_view headword = text ? std::string_view(text) : std::string_view(copied);
-    Entry_EX lowered = DeriveEntry(context, "variant", headword, entry, [&] {
+    const EntryHeadword found(*entry.rep());
+    const std::string_view headword = found.View();
+    Entry_EX lowered = DeriveEntry(context, "variant", headword, entry, headword, [&] {
         Entry_EX copy = context.scratch.rep()->AddEntry(std::string(headword));
         for (auto it = entry.GetFinePOSes(); !it.AtEnd(); it.Next()) {
             const FinePOS_EX found = it.Current();

@@ -421,8 +421,12 @@ TEST(CompiledDictionaryModel, DefaultDictionaryThroughTheModel) {
         if (count % 997 != 0) continue;
         const Entry_EX entry = it.Current();
         bool again = false;
-        for (const Entry_EX& same : All(dictionary.LookupString(entry.GetText())))
-            again = again || IsSameEntryOf(same, entry);
+        for (const Entry_EX& same : All(dictionary.LookupString(entry.GetText()))) {
+            if (!IsSameEntryOf(same, entry)) continue;
+            again = true;
+            // The text the lookup hands on (kept in the entry when short).
+            EXPECT_STREQ(same.rep()->GetTextPointer(), entry.GetText().c_str());
+        }
         EXPECT_TRUE(again) << entry.GetText();
     }
     auto* info = dynamic_cast<MiscelaneousDictionaryInfoInterface_*>(

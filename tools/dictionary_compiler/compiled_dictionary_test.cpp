@@ -306,12 +306,14 @@ TEST(CompiledDictionary, SearchAgreesWithAWalkOverTheIndex) {
                 EXPECT_EQ(end - first, 1u);
                 EXPECT_EQ(match.entry, file.SortedEntry(first));
                 EXPECT_EQ(match.headword, file.SortedHeadword(first).data());
-                std::uint64_t head = 0;
-                for (std::size_t i = 0; i < 8; ++i) {
-                    const std::string_view headword = file.SortedHeadword(first);
+                const std::string_view headword = file.SortedHeadword(first);
+                std::uint64_t head = 0, tail = 0;
+                for (std::size_t i = 0; i < 8; ++i)
                     head = head << 8 | (i < headword.size() ? std::uint8_t(headword[i]) : 0);
-                }
+                for (std::size_t i = 8; i < 16 && i < headword.size(); ++i)
+                    tail |= std::uint64_t{std::uint8_t(headword[i])} << 8 * (i - 8);
                 EXPECT_EQ(match.head, head);
+                EXPECT_EQ(match.tail, tail);
             } else {
                 EXPECT_EQ(match.end - match.first, end > first ? end - first : 0);
                 if (end > first) {
