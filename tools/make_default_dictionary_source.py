@@ -1063,6 +1063,7 @@ NARROW_HYPERNYM_HYPONYMS = 15
 # (leakiness: condition), and a person's is a judgement as often as a kind
 # (dingbat: simpleton).
 CONCRETE_NOUN_FILES = {5, 6, 8, 13, 17, 20, 27}
+PERSON_NOUN_FILE = 18
 # The last resort climbs this many hypernyms up from a verb's commonest sense
 # (yelp: bark, utter); a noun's class further up than its own says too little
 # of it (firebird: tanager, oscine 鳴禽, for a product's name as often as the
@@ -1075,7 +1076,7 @@ WIDE_MATE_SENSES = 4
 
 
 def hypernym_readings(wordnet, by_word, weight, gaps, direct, pos="noun", narrow=True,
-                      transitive=frozenset(), bound=frozenset()):
+                      transitive=frozenset(), bound=frozenset(), files=None):
     """A one-word WordNet noun that nothing else reads takes the first translation
     of each word of a narrow hypernym of one of its commonest senses, from the
     hypernym's words whose commonest senses it is and whose reading is a direct
@@ -1086,18 +1087,16 @@ def hypernym_readings(wordnet, by_word, weight, gaps, direct, pos="noun", narrow
     alone, however wide (herring: fish 魚). A verb (wobble: move 動く) takes its
     hypernym's reading of its own transitivity where there is one; a verb whose
     word reads as another part of speech takes it for its -ed and -ing forms only
-    (railed: complain). Not narrow, it leaves out the translations that EDICT
-    has as suffixes or prefixes (bound: 員 of "member", for "tribesman")."""
-    synsets, concrete = {}, set()
+    (railed: complain). Not narrow, it reads only the nouns whose commonest sense
+    is a concrete thing (files: lemma -> lexicographer files, commonest sense
+    first) and leaves out the translations that EDICT has as suffixes or
+    prefixes (bound: 員 of "member")."""
+    synsets = {}
     for offset, words, pointers, _ in wordnet_data(wordnet, pos):
         hyponyms = sum(1 for symbol, *_ in pointers if symbol == "~")
         synsets[offset] = ([re.sub(r"\(.*\)$", "", word).lower() for word in words],
                            [target for symbol, target, *_ in pointers if symbol == "@"],
                            hyponyms)
-    if pos == "noun" and not narrow:
-        with open(os.path.join(wordnet, "data.noun"), encoding="latin-1") as data:
-            concrete = {line[:8] for line in data if line[9:11].isdigit() and
-                        int(line[9:11]) in CONCRETE_NOUN_FILES}
     senses = dict(sense_offsets(wordnet, pos))
     for lemma, offsets in senses.items():
         word = lemma.lower()
@@ -1117,7 +1116,8 @@ def hypernym_readings(wordnet, by_word, weight, gaps, direct, pos="noun", narrow
         if narrow:
             tried = [synsets[offset][1] for offset in offsets[:MAX_BORROWED_SENSES]]
         else:
-            tried = [synsets[offsets[0]][1]] if pos != "noun" or offsets[0] in concrete else []
+            concrete = commonest_file(files or {}, lemma) in CONCRETE_NOUN_FILES
+            tried = [synsets[offsets[0]][1]] if pos != "noun" or concrete else []
             while tried and len(tried) < WIDE_HYPERNYM_LEVELS[pos]:
                 tried.append([wider for hypernym in tried[-1] for wider in synsets[hypernym][1]])
         found = []
@@ -1184,6 +1184,39 @@ def pertainym_readings(wordnet, by_word, weight, gaps):
         for word, translations in made.items():
             by_word[word][CATEGORY[pos]] = translations[:MAX_TRANSLATIONS]
             weight[(word, CATEGORY[pos])] = 0
+
+
+def commonest_file(files, lemma):
+    """The lexicographer file of a noun's commonest sense (files: lemma -> files)."""
+    return next(iter(files.get(lemma, ())), None)
+
+
+def suffixed_last_readings(lemmas, by_word, weight, gaps, files):
+    """The words with a suffix that nothing else reads, as the word the suffix
+    is put to says them: an adjective in -like as its noun with のよう, which
+    takes な before a noun (starlike: 星のような), and a person's noun in -er as
+    the one who does its verb (hugger: 抱きしめる人; files: lemma ->
+    lexicographer files, commonest sense first; a bird in -er is no doer,
+    warbler)."""
+    made = {}
+    for lemma in lemmas["adj"]:
+        if lemma.endswith("like") and lemma.isalpha() and len(lemma) > 6 and \
+                not by_word.get(lemma) and gaps.open(lemma, "adj"):
+            nouns = by_word.get(lemma[:-4], {}).get("N", [])[:MAX_BORROWED]
+            made[(lemma, "ADJ")] = [(text + "のよう", "NAna") for text, _ in nouns if text != "="]
+    for lemma in lemmas["noun"]:
+        if not lemma.endswith("er") or not lemma.isalpha() or by_word.get(lemma) or \
+                commonest_file(files, lemma) != PERSON_NOUN_FILE or not gaps.open(lemma, "noun"):
+            continue
+        stem = lemma[:-2]
+        verbs = [stem, stem + "e"] + ([stem[:-1]] if len(stem) > 2 and stem[-1] == stem[-2] else [])
+        made[(lemma, "N")] = [(text + "人", "N") for verb in verbs for category in ("VT01", "VI01")
+                              for text, _ in by_word.get(verb, {}).get(category, [])[:1]
+                              ][:MAX_BORROWED]
+    for (word, category), translations in made.items():
+        if translations:
+            by_word[word][category] = translations
+            weight[(word, category)] = 0
 
 
 def compound_adjective_readings(edict_glosses, lemmas, by_word, weight, gaps):
@@ -1935,7 +1968,9 @@ def main():
     pertainym_readings(wordnet, by_word, weight, late)
     bound = {text for japanese, reading, tags, *_ in edict_glosses
              if BOUND_TAGS & set(tags) for text in (japanese, reading)}
-    hypernym_readings(wordnet, by_word, weight, late, direct, narrow=False, bound=bound)
+    suffixed_last_readings(lemmas, by_word, weight, late, noun_files)
+    hypernym_readings(wordnet, by_word, weight, late, direct, narrow=False, bound=bound,
+                      files=noun_files)
     hypernym_readings(wordnet, by_word, weight, late, direct, "verb", narrow=False,
                       transitive=transitive)
     last_resorts = {(word, category) for word, readings in by_word.items()

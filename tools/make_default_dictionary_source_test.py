@@ -190,8 +190,10 @@ class LastResortReadingsTest(unittest.TestCase):
             ("condition", "N", [("条件", "N")]), ("shed", "N", [("屋", "N")]),
             ("hut", "N", [("小屋", "N")])])
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
+        files = {lemma: [int(LAST_RESORT_NOUN_FILES.get(offsets[0], "04"))]
+                 for lemma, offsets in LAST_RESORT_NOUN_SENSES.items()}
         generator.hypernym_readings(self.folder.name, by_word, weight, gaps, direct,
-                                    narrow=False, bound={"屋"})
+                                    narrow=False, bound={"屋"}, files=files)
         self.assertEqual(by_word["herring"]["N"], [("魚", "N")])
         # Not from a class further up, nor an abstract one.
         self.assertNotIn("firebird", by_word)
@@ -228,6 +230,19 @@ class LastResortReadingsTest(unittest.TestCase):
         # Its adjective is a noun taking の, whose に makes no adverb.
         self.assertEqual(by_word["zonal"]["ADJ"], [("地帯", "NAno")])
         self.assertNotIn("zonally", by_word)
+
+    def test_a_like_adjective_reads_as_its_noun_and_a_persons_er_noun_as_its_verbs_doer(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("star", "N", [("星", "N"), ("スター", "N")]), ("hug", "VT01", [("抱き締める", "VV")]),
+            ("slap", "VT01", [("叩く", "VCk")]), ("warble", "VI01", [("さえずる", "VCr")])])
+        lemmas = {"adj": {"starlike"}, "noun": {"hugger", "slapper", "warbler"}}
+        files = {"hugger": [18], "slapper": [18], "warbler": [5, 18]}
+        generator.suffixed_last_readings(lemmas, by_word, weight, gaps, files)
+        self.assertEqual(by_word["starlike"]["ADJ"], [("星のよう", "NAna"), ("スターのよう", "NAna")])
+        self.assertEqual(by_word["hugger"]["N"], [("抱き締める人", "N")])
+        self.assertEqual(by_word["slapper"]["N"], [("叩く人", "N")])
+        # A bird, in its commonest sense.
+        self.assertNotIn("warbler", by_word)
 
     def test_an_adjective_takes_what_edicts_compounds_of_it_leave_before_their_noun(self):
         by_word, weight, gaps = reading_maker(self.folder.name, [
