@@ -1191,14 +1191,38 @@ def commonest_file(files, lemma):
     return next(iter(files.get(lemma, ())), None)
 
 
-def suffixed_last_readings(lemmas, by_word, weight, gaps, files):
-    """The words with a suffix that nothing else reads, as the word the suffix
+def negated(text, name):
+    """The negative of an adjective's translation, itself an adjective in ない
+    (住みやすい: 住みやすくない, 和やか: 和やかでない, 羽がある: 羽がない)."""
+    if name == "ADJ" and text.endswith("い") and len(text) > 1:
+        return (text[:-1] + "くない", "ADJ")
+    if name == "NAna":
+        return (text + "でない", "ADJ")
+    if name == "VCr" and text.endswith("がある"):
+        return (text[:-2] + "ない", "ADJ")
+    return None
+
+
+def affixed_last_readings(lemmas, by_word, weight, gaps, files, verb_exceptions, direct):
+    """The words with an affix that nothing else reads, as the word the affix
     is put to says them: an adjective in -like as its noun with のよう, which
-    takes な before a noun (starlike: 星のような), and a person's noun in -er as
+    takes な before a noun (starlike: 星のような), a person's noun in -er as
     the one who does its verb (hugger: 抱きしめる人; files: lemma ->
     lexicographer files, commonest sense first; a bird in -er is no doer,
-    warbler)."""
+    warbler), and an adjective in un- as the negative of its participle's verb
+    (unimpaired: 損なわれていない) or else of its adjective (uncongenial:
+    和やかでない), where that word's reading is a direct one (direct: EDICT's
+    exact glosses and the authored tables): a borrowed one says too little."""
     made = {}
+    for lemma in lemmas["adj"]:
+        if not lemma.startswith("un") or not lemma.isalpha() or len(lemma) < 6 or \
+                by_word.get(lemma) or not gaps.open(lemma, "adj"):
+            continue
+        found = [not_done(*t) for verb in participle_bases(lemma[2:], verb_exceptions)
+                 if (verb, "VT01") in direct for t in by_word[verb]["VT01"][:1]]
+        if not any(found) and (lemma[2:], "ADJ") in direct:
+            found = [negated(*t) for t in by_word[lemma[2:]]["ADJ"][:MAX_BORROWED]]
+        made[(lemma, "ADJ")] = [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
     for lemma in lemmas["adj"]:
         if lemma.endswith("like") and lemma.isalpha() and len(lemma) > 6 and \
                 not by_word.get(lemma) and gaps.open(lemma, "adj"):
@@ -1968,7 +1992,7 @@ def main():
     pertainym_readings(wordnet, by_word, weight, late)
     bound = {text for japanese, reading, tags, *_ in edict_glosses
              if BOUND_TAGS & set(tags) for text in (japanese, reading)}
-    suffixed_last_readings(lemmas, by_word, weight, late, noun_files)
+    affixed_last_readings(lemmas, by_word, weight, late, noun_files, verb_exceptions, direct)
     hypernym_readings(wordnet, by_word, weight, late, direct, narrow=False, bound=bound,
                       files=noun_files)
     hypernym_readings(wordnet, by_word, weight, late, direct, "verb", narrow=False,

@@ -231,13 +231,27 @@ class LastResortReadingsTest(unittest.TestCase):
         self.assertEqual(by_word["zonal"]["ADJ"], [("地帯", "NAno")])
         self.assertNotIn("zonally", by_word)
 
-    def test_a_like_adjective_reads_as_its_noun_and_a_persons_er_noun_as_its_verbs_doer(self):
+    def test_an_affixed_word_reads_as_the_word_its_affix_is_put_to(self):
         by_word, weight, gaps = reading_maker(self.folder.name, [
             ("star", "N", [("星", "N"), ("スター", "N")]), ("hug", "VT01", [("抱き締める", "VV")]),
-            ("slap", "VT01", [("叩く", "VCk")]), ("warble", "VI01", [("さえずる", "VCr")])])
-        lemmas = {"adj": {"starlike"}, "noun": {"hugger", "slapper", "warbler"}}
+            ("slap", "VT01", [("叩く", "VCk")]), ("warble", "VI01", [("さえずる", "VCr")]),
+            ("impair", "VT01", [("損なう", "VCw")]),
+            ("congenial", "ADJ", [("和やか", "NAna"), ("住みやすい", "ADJ")]),
+            ("feathered", "ADJ", [("羽がある", "VCr")]), ("stylistic", "ADJ", [("文体", "NAno")])])
+        lemmas = {"adj": {"starlike", "unimpaired", "uncongenial", "unfeathered", "unstylistic"},
+                  "noun": {"hugger", "slapper", "warbler"}}
         files = {"hugger": [18], "slapper": [18], "warbler": [5, 18]}
-        generator.suffixed_last_readings(lemmas, by_word, weight, gaps, files)
+        direct = {(w, c) for w, readings in by_word.items() for c in readings}
+        by_word["impassioned"]["ADJ"] = [("暑い", "ADJ")]  # borrowed
+        lemmas["adj"].add("unimpassioned")
+        generator.affixed_last_readings(lemmas, by_word, weight, gaps, files, {}, direct)
+        self.assertEqual(by_word["unimpaired"]["ADJ"], [("損なわれていない", "ADJ")])
+        self.assertEqual(by_word["uncongenial"]["ADJ"], [("和やかでない", "ADJ"),
+                                                         ("住みやすくない", "ADJ")])
+        self.assertEqual(by_word["unfeathered"]["ADJ"], [("羽がない", "ADJ")])
+        # A noun taking の has no negative of its own; a borrowed reading says too little.
+        self.assertNotIn("unstylistic", by_word)
+        self.assertNotIn("unimpassioned", by_word)
         self.assertEqual(by_word["starlike"]["ADJ"], [("星のよう", "NAna"), ("スターのよう", "NAna")])
         self.assertEqual(by_word["hugger"]["N"], [("抱き締める人", "N")])
         self.assertEqual(by_word["slapper"]["N"], [("叩く人", "N")])
