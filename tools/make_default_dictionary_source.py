@@ -1063,6 +1063,9 @@ NARROW_HYPERNYM_HYPONYMS = 15
 # (leakiness: condition), and a person's is a judgement as often as a kind
 # (dingbat: simpleton).
 CONCRETE_NOUN_FILES = {5, 6, 8, 13, 17, 20, 27}
+# Another noun takes the reading of its own class only where that class is
+# no wider than this (bliss: happiness 幸福; not leakiness: condition).
+ABSTRACT_CLASS_HYPONYMS = 40
 PERSON_NOUN_FILE = 18
 # The last resort climbs this many hypernyms up from a verb's commonest sense
 # (yelp: bark, utter); a noun's class further up than its own says too little
@@ -1087,10 +1090,11 @@ def hypernym_readings(wordnet, by_word, weight, gaps, direct, pos="noun", narrow
     alone, however wide (herring: fish 魚). A verb (wobble: move 動く) takes its
     hypernym's reading of its own transitivity where there is one; a verb whose
     word reads as another part of speech takes it for its -ed and -ing forms only
-    (railed: complain). Not narrow, it reads only the nouns whose commonest sense
-    is a concrete thing (files: lemma -> lexicographer files, commonest sense
-    first) and leaves out the translations that EDICT has as suffixes or
-    prefixes (bound: 員 of "member")."""
+    (railed: complain). Not narrow, a noun whose commonest sense is a concrete
+    thing takes any class, another but a person only a class no wider than
+    ABSTRACT_CLASS_HYPONYMS (files: lemma -> lexicographer files, commonest sense
+    first); the translations that EDICT has as suffixes or prefixes are left
+    out (bound: 員 of "member")."""
     synsets = {}
     for offset, words, pointers, _ in wordnet_data(wordnet, pos):
         hyponyms = sum(1 for symbol, *_ in pointers if symbol == "~")
@@ -1115,16 +1119,19 @@ def hypernym_readings(wordnet, by_word, weight, gaps, direct, pos="noun", narrow
         # commonest sense, then theirs, up to a class that has a reading.
         if narrow:
             tried = [synsets[offset][1] for offset in offsets[:MAX_BORROWED_SENSES]]
+            widest = NARROW_HYPERNYM_HYPONYMS
         else:
-            concrete = commonest_file(files or {}, lemma) in CONCRETE_NOUN_FILES
-            tried = [synsets[offsets[0]][1]] if pos != "noun" or concrete else []
+            file = commonest_file(files or {}, lemma) if pos == "noun" else None
+            widest = ABSTRACT_CLASS_HYPONYMS if pos == "noun" and \
+                file not in CONCRETE_NOUN_FILES else None
+            tried = [synsets[offsets[0]][1]] if file != PERSON_NOUN_FILE else []
             while tried and len(tried) < WIDE_HYPERNYM_LEVELS[pos]:
                 tried.append([wider for hypernym in tried[-1] for wider in synsets[hypernym][1]])
         found = []
         for hypernyms in tried:
             for hypernym in hypernyms:
                 words, _, hyponyms = synsets[hypernym]
-                if narrow and hyponyms > NARROW_HYPERNYM_HYPONYMS:
+                if widest is not None and hyponyms > widest:
                     continue
                 for mate in words:
                     # Its translations are for its commonest senses (the office,

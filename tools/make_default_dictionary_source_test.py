@@ -112,7 +112,8 @@ class HypernymReadingsTest(unittest.TestCase):
 
 
 # The last resorts' fixture: "herring" (a food) is a fish; "firebird" (an
-# animal) a tanager, an oscine; "leakiness" (an attribute) a condition;
+# animal) a tanager, an oscine; "leakiness" (an attribute) a condition, a
+# wide class; "bliss" happiness, a narrow one; "dingbat" (a person) a simpleton;
 # "toolshed" a shed or hut; "wobble", "rail" and "yelp" verbs under "move" (its
 # second sense), "complain" and "bark", itself under "utter"; "pal" under
 # "associate", whose forms are those of "pall".
@@ -123,21 +124,29 @@ LAST_RESORT_NOUNS = {
     "00000004": (["tanager"], [("@", "00000005")]),
     "00000005": (["oscine"], []),
     "00000006": (["leakiness"], [("@", "00000007")]),
-    "00000007": (["condition"], []),
+    "00000007": (["condition"], [("~", "%08d" % (200 + i))
+                                 for i in range(generator.ABSTRACT_CLASS_HYPONYMS + 1)]),
     "00000008": (["congress"], []),
     "00000009": (["congress"], []),
     "00000010": (["rail"], []),
     "00000011": (["toolshed"], [("@", "00000012")]),
     "00000012": (["shed", "hut"], []),
+    "00000013": (["bliss"], [("@", "00000014")]),
+    "00000014": (["happiness"], []),
+    "00000015": (["dingbat"], [("@", "00000016")]),
+    "00000016": (["simpleton"], []),
 }
 LAST_RESORT_NOUN_SENSES = {
     "herring": ["00000001"], "fish": ["00000002"], "firebird": ["00000003"],
     "tanager": ["00000004"], "oscine": ["00000005"], "leakiness": ["00000006"],
     "condition": ["00000007"], "congress": ["00000008", "00000009"], "rail": ["00000010"],
-    "toolshed": ["00000011"], "shed": ["00000012"], "hut": ["00000012"]}
+    "toolshed": ["00000011"], "shed": ["00000012"], "hut": ["00000012"],
+    "bliss": ["00000013"], "happiness": ["00000014"], "dingbat": ["00000015"],
+    "simpleton": ["00000016"]}
 LAST_RESORT_NOUN_FILES = {"00000001": "13", "00000002": "13", "00000003": "05",
                           "00000004": "05", "00000005": "05", "00000006": "07",
-                          "00000007": "07", "00000011": "06", "00000012": "06"}
+                          "00000007": "07", "00000011": "06", "00000012": "06",
+                          "00000013": "26", "00000014": "26", "00000015": "18", "00000016": "18"}
 LAST_RESORT_VERBS = {
     "00000101": (["wobble"], [("@", "00000103", "v", "0000")]),
     "00000102": (["move"], []),
@@ -184,20 +193,23 @@ class LastResortReadingsTest(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def test_a_concrete_noun_takes_its_own_classs_reading_and_an_abstract_one_none(self):
+    def test_a_noun_takes_its_own_classs_reading_if_concrete_or_narrow(self):
         by_word, weight, gaps = reading_maker(self.folder.name, [
             ("fish", "N", [("魚", "N"), ("魚類", "N")]), ("oscine", "N", [("鳴禽", "N")]),
             ("condition", "N", [("条件", "N")]), ("shed", "N", [("屋", "N")]),
-            ("hut", "N", [("小屋", "N")])])
+            ("hut", "N", [("小屋", "N")]), ("happiness", "N", [("幸福", "N")]),
+            ("simpleton", "N", [("あほ", "N")])])
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
         files = {lemma: [int(LAST_RESORT_NOUN_FILES.get(offsets[0], "04"))]
                  for lemma, offsets in LAST_RESORT_NOUN_SENSES.items()}
         generator.hypernym_readings(self.folder.name, by_word, weight, gaps, direct,
                                     narrow=False, bound={"屋"}, files=files)
         self.assertEqual(by_word["herring"]["N"], [("魚", "N")])
-        # Not from a class further up, nor an abstract one.
+        # Not from a class further up, an abstract noun's wide one or a person's.
         self.assertNotIn("firebird", by_word)
         self.assertNotIn("leakiness", by_word)
+        self.assertEqual(by_word["bliss"]["N"], [("幸福", "N")])
+        self.assertNotIn("dingbat", by_word)
         # A bound form is left out, the class's other words not.
         self.assertEqual(by_word["toolshed"]["N"], [("小屋", "N")])
 
