@@ -1198,6 +1198,10 @@ def commonest_file(files, lemma):
     return next(iter(files.get(lemma, ())), None)
 
 
+# Prefixes that negate an adjective in -able.
+NEGATIVE_PREFIXES = ("non", "un", "in", "im", "ir", "il")
+
+
 def negated(text, name):
     """The negative of an adjective's translation, itself an adjective in ない
     (住みやすい: 住みやすくない, 和やか: 和やかでない, 羽がある: 羽がない)."""
@@ -1216,11 +1220,26 @@ def affixed_last_readings(lemmas, by_word, weight, gaps, files, verb_exceptions,
     takes な before a noun (starlike: 星のような), a person's noun in -er as
     the one who does its verb (hugger: 抱きしめる人; files: lemma ->
     lexicographer files, commonest sense first; a bird in -er is no doer,
-    warbler), and an adjective in un- as the negative of its participle's verb
+    warbler), an adjective in un- as the negative of its participle's verb
     (unimpaired: 損なわれていない) or else of its adjective (uncongenial:
-    和やかでない), where that word's reading is a direct one (direct: EDICT's
-    exact glosses and the authored tables): a borrowed one says too little."""
+    和やかでない), and one in -able as its verb's potential, negative after a
+    negative prefix (remediable: 治せる, irremovable: 取り除けない), where that
+    word's reading is a direct one (direct: EDICT's exact glosses and the
+    authored tables): a borrowed one says too little."""
     made = {}
+    for lemma in lemmas["adj"]:
+        if not lemma.endswith(("able", "ible")) or not lemma.isalpha() or \
+                by_word.get(lemma) or not gaps.open(lemma, "adj"):
+            continue
+        # A prefix only on no verb of WordNet's (imputable: impute, not put).
+        own = any(verb in lemmas["verb"] for verb in verbs_made_able(lemma))
+        found = []
+        for prefix in ("",) + tuple(p for p in NEGATIVE_PREFIXES
+                                    if lemma.startswith(p) and not own):
+            potential = cannot_be_done if prefix else can_be_done
+            found = found or [potential(*t) for verb in verbs_made_able(lemma[len(prefix):])
+                              if (verb, "VT01") in direct for t in by_word[verb]["VT01"][:1]]
+        made[(lemma, "ADJ")] = [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
     for lemma in lemmas["adj"]:
         if not lemma.startswith("un") or not lemma.isalpha() or len(lemma) < 6 or \
                 by_word.get(lemma) or not gaps.open(lemma, "adj"):

@@ -249,8 +249,11 @@ class LastResortReadingsTest(unittest.TestCase):
             ("slap", "VT01", [("叩く", "VCk")]), ("warble", "VI01", [("さえずる", "VCr")]),
             ("impair", "VT01", [("損なう", "VCw")]),
             ("congenial", "ADJ", [("和やか", "NAna"), ("住みやすい", "ADJ")]),
-            ("feathered", "ADJ", [("羽がある", "VCr")]), ("stylistic", "ADJ", [("文体", "NAno")])])
-        lemmas = {"adj": {"starlike", "unimpaired", "uncongenial", "unfeathered", "unstylistic"},
+            ("feathered", "ADJ", [("羽がある", "VCr")]), ("stylistic", "ADJ", [("文体", "NAno")]),
+            ("remedy", "VT01", [("治す", "VCs")]), ("remove", "VT01", [("取り除く", "VCk")]),
+            ("put", "VT01", [("置く", "VCk")])])
+        lemmas = {"verb": {"impute", "put"}, "adj": {"starlike", "unimpaired", "uncongenial", "unfeathered", "unstylistic",
+                          "remediable", "irremovable", "imputable"},
                   "noun": {"hugger", "slapper", "warbler"}}
         files = {"hugger": [18], "slapper": [18], "warbler": [5, 18]}
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
@@ -261,6 +264,10 @@ class LastResortReadingsTest(unittest.TestCase):
         self.assertEqual(by_word["uncongenial"]["ADJ"], [("和やかでない", "ADJ"),
                                                          ("住みやすくない", "ADJ")])
         self.assertEqual(by_word["unfeathered"]["ADJ"], [("羽がない", "ADJ")])
+        self.assertEqual(by_word["remediable"]["ADJ"], [("治せる", "VV")])
+        self.assertEqual(by_word["irremovable"]["ADJ"], [("取り除けない", "ADJ")])
+        # A verb that begins as a negative prefix does is the word's own (impute, not put).
+        self.assertNotIn("imputable", by_word)
         # A noun taking の has no negative of its own; a borrowed reading says too little.
         self.assertNotIn("unstylistic", by_word)
         self.assertNotIn("unimpassioned", by_word)
