@@ -789,6 +789,8 @@ class ReadingGaps:
         return any(form in self.reached_ for form in forms if not form.endswith("s"))
 
     def reach_forms(self):
+        """Counts the forms of the readings as reached, and the -ed and -ing forms
+        of the verbs set aside."""
         by_word, exceptions = self.by_word_, self.exceptions_
         aside = {verb for verb, _ in self.set_aside_}
         for pos in ("verb", "noun", "adj"):
@@ -1073,9 +1075,9 @@ PERSON_NOUN_FILE = 18
 # bird). It takes the words of a hypernym in as many of their commonest senses
 # (wobble: move, in its third sense).
 WIDE_HYPERNYM_LEVELS = {"noun": 1, "verb": 3}
+WIDE_MATE_SENSES = 4
 # EDICT's tags of the words that are bound to another.
 BOUND_TAGS = {"suf", "n-suf", "pref", "n-pref"}
-WIDE_MATE_SENSES = 4
 
 
 def hypernym_readings(wordnet, by_word, weight, gaps, direct, pos="noun", narrow=True,
@@ -1086,15 +1088,15 @@ def hypernym_readings(wordnet, by_word, weight, gaps, direct, pos="noun", narrow
     one (direct: EDICT's exact glosses and the authored tables; not a borrowed
     one) (clanger: blunder 失策). It runs last, so that
     the borrowed noun keeps no other part of speech of the word from its reading.
-    Not narrow, it is the last resort: the hypernym of the word's commonest sense
-    alone, however wide (herring: fish 魚). A verb (wobble: move 動く) takes its
-    hypernym's reading of its own transitivity where there is one; a verb whose
-    word reads as another part of speech takes it for its -ed and -ing forms only
-    (railed: complain). Not narrow, a noun whose commonest sense is a concrete
-    thing takes any class, another but a person only a class no wider than
-    ABSTRACT_CLASS_HYPONYMS (files: lemma -> lexicographer files, commonest sense
-    first); the translations that EDICT has as suffixes or prefixes are left
-    out (bound: 員 of "member")."""
+    Not narrow, it is the last resort, from the hypernym of the word's commonest
+    sense alone: a noun whose commonest sense is a concrete thing takes it however
+    wide (herring: saltwater fish 海水魚), another but a person's only where it is
+    no wider than ABSTRACT_CLASS_HYPONYMS (files: lemma -> lexicographer files,
+    commonest sense first), and the translations that EDICT has as suffixes or
+    prefixes are left out (bound: 員 of "member"). A verb (wobble: move 動かす)
+    takes its hypernym's reading of its own transitivity where there is one; a
+    verb whose word reads as another part of speech takes it for its -ed and
+    -ing forms only (railed: complain)."""
     synsets = {}
     for offset, words, pointers, _ in wordnet_data(wordnet, pos):
         hyponyms = sum(1 for symbol, *_ in pointers if symbol == "~")
