@@ -18,6 +18,8 @@ word lists tell count nouns from mass nouns.
 Usage: make_default_dictionary_source.py EDICT WORDNET_DIR DATA_DIR LINK_GRAMMAR_WORDS OUTPUT
 """
 import collections
+import copy
+import functools
 import os
 import re
 import sys
@@ -534,6 +536,8 @@ def function_word_attributes(word, category):
     return None
 
 
+# Each pass over EDICT's glosses asks it again.
+@functools.lru_cache(maxsize=None)
 def english_headword(gloss):
     while True:
         inner = re.sub(r"\([^()]*\)", "", gloss)
@@ -758,17 +762,47 @@ class ReadingGaps:
         self.by_word_ = by_word
         self.closed_ = closed
         self.tagged_ = tagged_counts(wordnet)
+        self.exceptions_ = exceptions
+        self.listed_verb_forms_ = collections.defaultdict(list)
+        for form, base in exceptions["verb"]:
+            self.listed_verb_forms_[base].append(form)
         self.reached_ = set()
-        for pos in ("verb", "noun", "adj"):
-            categories = WORDNET_POS_CATEGORIES[pos]
-            self.reached_.update(form for form, base in exceptions[pos]
-                                 if any(c in by_word.get(base, {}) for c in categories))
-            self.reached_.update(form for base, readings in by_word.items()
-                                 if any(c in readings for c in categories)
-                                 for form, _ in regular_forms(base, pos))
         # Verbs kept off their nouns, for their -ed and -ing forms:
         # (verb, category) -> translations.
         self.set_aside_ = {}
+        self.reach_forms()
+
+    def caught_up(self):
+        """These gaps as the readings made since leave them: their forms, and the
+        -ed and -ing forms of the verbs set aside, count as reached. The verbs set
+        aside stay shared."""
+        later = copy.copy(self)
+        later.reached_ = set(self.reached_)
+        later.reach_forms()
+        return later
+
+    def forms_reached(self, verb):
+        """Whether a past or -ing form of the verb is reached already, as another
+        verb's form (palled: of "pall" as well as "pal")."""
+        forms = self.listed_verb_forms_.get(verb, []) + [
+            form for form, kind in regular_forms(verb, "verb") if kind != "third"]
+        return any(form in self.reached_ for form in forms if not form.endswith("s"))
+
+    def reach_forms(self):
+        """Counts the forms of the readings as reached, and the -ed and -ing forms
+        of the verbs set aside."""
+        by_word, exceptions = self.by_word_, self.exceptions_
+        aside = {verb for verb, _ in self.set_aside_}
+        for pos in ("verb", "noun", "adj"):
+            categories = WORDNET_POS_CATEGORIES[pos]
+            self.reached_.update(form for form, base in exceptions[pos]
+                                 if any(c in by_word.get(base, {}) for c in categories) or
+                                 pos == "verb" and base in aside)
+            self.reached_.update(form for base, readings in by_word.items()
+                                 if any(c in readings for c in categories)
+                                 for form, _ in regular_forms(base, pos))
+        self.reached_.update(form for verb in aside for form, kind in regular_forms(verb, "verb")
+                             if kind != "third")
 
     def open(self, word, pos):
         return self.unread(word, pos) and self.attested(word, pos)
@@ -1025,45 +1059,242 @@ def synonym_readings(wordnet, by_word, weight, gaps):
 # is a narrow class (oration: oratory 雄弁, toolshed: shed 納屋), not one as wide
 # as "quality" or "person": at most this many hyponyms.
 NARROW_HYPERNYM_HYPONYMS = 15
+# The lexicographer files of things one can point at (animals, artifacts, body
+# parts, foods, objects, plants, substances): a wide hypernym still names what
+# such a thing is (herring: fish), where an abstract noun's says too little
+# (leakiness: condition), and a person's is a judgement as often as a kind
+# (dingbat: simpleton).
+CONCRETE_NOUN_FILES = {5, 6, 8, 13, 17, 20, 27}
+# Another noun takes the reading of its own class only where that class is
+# no wider than this (bliss: happiness 幸福; not leakiness: condition).
+ABSTRACT_CLASS_HYPONYMS = 40
+PERSON_NOUN_FILE = 18
+# The last resort climbs this many hypernyms up from a verb's commonest sense
+# (yelp: bark, utter); a noun's class further up than its own says too little
+# of it (firebird: tanager, oscine 鳴禽, for a product's name as often as the
+# bird). It takes the words of a hypernym in as many of their commonest senses
+# (wobble: move, in its third sense).
+WIDE_HYPERNYM_LEVELS = {"noun": 1, "verb": 3}
+WIDE_MATE_SENSES = 4
+# EDICT's tags of the words that are bound to another.
+BOUND_TAGS = {"suf", "n-suf", "pref", "n-pref"}
 
 
-def hypernym_readings(wordnet, by_word, weight, gaps, direct):
+def hypernym_readings(wordnet, by_word, weight, gaps, direct, pos="noun", narrow=True,
+                      transitive=frozenset(), bound=frozenset(), files=None):
     """A one-word WordNet noun that nothing else reads takes the first translation
     of each word of a narrow hypernym of one of its commonest senses, from the
     hypernym's words whose commonest senses it is and whose reading is a direct
     one (direct: EDICT's exact glosses and the authored tables; not a borrowed
     one) (clanger: blunder 失策). It runs last, so that
-    the borrowed noun keeps no other part of speech of the word from its reading."""
+    the borrowed noun keeps no other part of speech of the word from its reading.
+    Not narrow, it is the last resort, from the hypernym of the word's commonest
+    sense alone: a noun whose commonest sense is a concrete thing takes it however
+    wide (herring: saltwater fish 海水魚), another but a person's only where it is
+    no wider than ABSTRACT_CLASS_HYPONYMS (files: lemma -> lexicographer files,
+    commonest sense first), and the translations that EDICT has as suffixes or
+    prefixes are left out (bound: 員 of "member"). A verb (wobble: move 動かす)
+    takes its hypernym's reading of its own transitivity where there is one; a
+    verb whose word reads as another part of speech takes it for its -ed and
+    -ing forms only (railed: complain)."""
     synsets = {}
-    for offset, words, pointers, _ in wordnet_data(wordnet, "noun"):
+    for offset, words, pointers, _ in wordnet_data(wordnet, pos):
         hyponyms = sum(1 for symbol, *_ in pointers if symbol == "~")
         synsets[offset] = ([re.sub(r"\(.*\)$", "", word).lower() for word in words],
                            [target for symbol, target, *_ in pointers if symbol == "@"],
                            hyponyms)
-    senses = dict(sense_offsets(wordnet, "noun"))
+    senses = dict(sense_offsets(wordnet, pos))
     for lemma, offsets in senses.items():
         word = lemma.lower()
-        if not word.isalpha() or by_word.get(word) or not gaps.open(word, "noun"):
-            continue
+        if pos == "verb":
+            category = "VT01" if lemma in transitive else "VI01"
+            # Its own transitivity's reading first, then the other's.
+            wanted = (category, "VI01" if category == "VT01" else "VT01")
+            if not word.isalpha() or not gaps.unread(word, pos) or \
+                    any((word, c) in gaps.set_aside_ for c in wanted):
+                continue
+        else:
+            category, wanted = "N", ("N",)
+            if not word.isalpha() or by_word.get(word) or not gaps.open(word, pos):
+                continue
+        # The hypernyms tried in turn: of each commonest sense; not narrow, of the
+        # commonest sense, then theirs, up to a class that has a reading.
+        if narrow:
+            tried = [synsets[offset][1] for offset in offsets[:MAX_BORROWED_SENSES]]
+            widest = NARROW_HYPERNYM_HYPONYMS
+        else:
+            file = commonest_file(files or {}, lemma) if pos == "noun" else None
+            widest = ABSTRACT_CLASS_HYPONYMS if pos == "noun" and \
+                file not in CONCRETE_NOUN_FILES else None
+            tried = [synsets[offsets[0]][1]] if file != PERSON_NOUN_FILE else []
+            while tried and len(tried) < WIDE_HYPERNYM_LEVELS[pos]:
+                tried.append([wider for hypernym in tried[-1] for wider in synsets[hypernym][1]])
         found = []
-        for offset in offsets[:MAX_BORROWED_SENSES]:
-            for hypernym in synsets[offset][1]:
+        for hypernyms in tried:
+            for hypernym in hypernyms:
                 words, _, hyponyms = synsets[hypernym]
-                if hyponyms > NARROW_HYPERNYM_HYPONYMS:
+                if widest is not None and hyponyms > widest:
                     continue
                 for mate in words:
                     # Its translations are for its commonest senses (the office,
                     # not the "function" of mathematics).
                     mate = mate.replace("_", " ")
                     if hypernym not in senses.get(mate.replace(" ", "_"), ())[
-                            :MAX_BORROWED_SENSES] or (mate, "N") not in direct:
+                            :MAX_BORROWED_SENSES if narrow else WIDE_MATE_SENSES]:
                         continue
-                    found += [t for t in by_word[mate]["N"][:1] if t not in found]
+                    source = next((c for c in wanted if (mate, c) in direct), None)
+                    found += [t for t in by_word[mate][source][:1] if t not in found and
+                              (narrow or t[0] not in bound)] if source else []
             if found:
                 break
-        if found:
-            by_word[word]["N"] = found[:MAX_TRANSLATIONS]
-            weight[(word, "N")] = 0
+        if not found:
+            continue
+        if pos == "verb" and (by_word.get(word) or not gaps.open(word, pos)):
+            if not gaps.forms_reached(word):
+                gaps.set_aside_[(word, category)] = found[:MAX_TRANSLATIONS]
+            continue
+        by_word[word][category] = found[:MAX_TRANSLATIONS]
+        weight[(word, category)] = 0
+
+
+def pertainym_readings(wordnet, by_word, weight, gaps):
+    """An adjective or adverb that nothing else reads takes what the word it
+    pertains to reads, through WordNet's pointer from this very word, whichever
+    sense of that word it names: a noun's translations with の (congressional:
+    congress 議会の), an adjective's adverbial forms (zonally: zonal). Adjectives
+    go first, so that an adverb can take what its adjective has just been given."""
+    words_of = {}
+    for pos in ("noun", "adj"):
+        for offset, words, _, _ in wordnet_data(wordnet, pos):
+            words_of[(pos, offset)] = [re.sub(r"\(.*\)$", "", w).lower().replace("_", " ")
+                                       for w in words]
+    for pos, target_pos, category in (("adj", "noun", "N"), ("adv", "adj", "ADJ")):
+        made = collections.defaultdict(list)
+        for offset, words, pointers, _ in wordnet_data(wordnet, pos):
+            for number, written in enumerate(words, 1):
+                word = re.sub(r"\(.*\)$", "", written).lower()
+                if not word.isalpha() or by_word.get(word) or not gaps.open(word, pos):
+                    continue
+                for symbol, target, target_letter, ends in pointers:
+                    source, end = int(ends[:2], 16), int(ends[2:], 16)
+                    if symbol != "\\" or WORDNET_POS_NAMES[target_letter] != target_pos or \
+                            source != number or not end:
+                        continue
+                    pertained = words_of.get((target_pos, target), [])[end - 1:end]
+                    for text in pertained:
+                        for result in by_word.get(text, {}).get(category, [])[:MAX_BORROWED]:
+                            # A name kept as written, or a noun taking の, whose に
+                            # makes no adverb (stylistically: スタイルに), reads badly.
+                            if result[0] == "=" or pos == "adv" and result[1] == "NAno":
+                                continue
+                            result = borrowed_translation(result, target_pos, pos)
+                            if result and result not in made[word]:
+                                made[word].append(result)
+        for word, translations in made.items():
+            by_word[word][CATEGORY[pos]] = translations[:MAX_TRANSLATIONS]
+            weight[(word, CATEGORY[pos])] = 0
+
+
+def commonest_file(files, lemma):
+    """The lexicographer file of a noun's commonest sense (files: lemma -> files)."""
+    return next(iter(files.get(lemma, ())), None)
+
+
+# Prefixes that negate an adjective in -able.
+NEGATIVE_PREFIXES = ("non", "un", "in", "im", "ir", "il")
+
+
+def negated(text, name):
+    """The negative of an adjective's translation, itself an adjective in ない
+    (住みやすい: 住みやすくない, 和やか: 和やかでない, 羽がある: 羽がない)."""
+    if name == "ADJ" and text.endswith("い") and len(text) > 1:
+        return (text[:-1] + "くない", "ADJ")
+    if name == "NAna":
+        return (text + "でない", "ADJ")
+    if name == "VCr" and text.endswith("がある"):
+        return (text[:-2] + "ない", "ADJ")
+    return None
+
+
+def affixed_last_readings(lemmas, by_word, weight, gaps, files, verb_exceptions, direct):
+    """The words with an affix that nothing else reads, as the word the affix
+    is put to says them: an adjective in -like as its noun with のよう, which
+    takes な before a noun (starlike: 星のような), a person's noun in -er as
+    the one who does its verb (hugger: 抱きしめる人; files: lemma ->
+    lexicographer files, commonest sense first; a bird in -er is no doer,
+    warbler), an adjective in un- as the negative of its participle's verb
+    (unimpaired: 損なわれていない) or else of its adjective (uncongenial:
+    和やかでない), and one in -able as its verb's potential, negative after a
+    negative prefix (remediable: 治せる, irremovable: 取り除けない), where that
+    word's reading is a direct one (direct: EDICT's exact glosses and the
+    authored tables): a borrowed one says too little."""
+    made = {}
+    for lemma in lemmas["adj"]:
+        if not lemma.endswith(("able", "ible")) or not lemma.isalpha() or \
+                by_word.get(lemma) or not gaps.open(lemma, "adj"):
+            continue
+        # A prefix only on no verb of WordNet's (imputable: impute, not put).
+        own = any(verb in lemmas["verb"] for verb in verbs_made_able(lemma))
+        found = []
+        for prefix in ("",) + tuple(p for p in NEGATIVE_PREFIXES
+                                    if lemma.startswith(p) and not own):
+            potential = cannot_be_done if prefix else can_be_done
+            found = found or [potential(*t) for verb in verbs_made_able(lemma[len(prefix):])
+                              if (verb, "VT01") in direct for t in by_word[verb]["VT01"][:1]]
+        made[(lemma, "ADJ")] = [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
+    for lemma in lemmas["adj"]:
+        if not lemma.startswith("un") or not lemma.isalpha() or len(lemma) < 6 or \
+                by_word.get(lemma) or not gaps.open(lemma, "adj"):
+            continue
+        found = [not_done(*t) for verb in participle_bases(lemma[2:], verb_exceptions)
+                 if (verb, "VT01") in direct for t in by_word[verb]["VT01"][:1]]
+        if not any(found) and (lemma[2:], "ADJ") in direct:
+            found = [negated(*t) for t in by_word[lemma[2:]]["ADJ"][:MAX_BORROWED]]
+        made[(lemma, "ADJ")] = [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
+    for lemma in lemmas["adj"]:
+        if lemma.endswith("like") and lemma.isalpha() and len(lemma) > 6 and \
+                not by_word.get(lemma) and gaps.open(lemma, "adj"):
+            nouns = by_word.get(lemma[:-4], {}).get("N", [])[:MAX_BORROWED]
+            made[(lemma, "ADJ")] = [(text + "のよう", "NAna") for text, _ in nouns if text != "="]
+    for lemma in lemmas["noun"]:
+        if not lemma.endswith("er") or not lemma.isalpha() or by_word.get(lemma) or \
+                commonest_file(files, lemma) != PERSON_NOUN_FILE or not gaps.open(lemma, "noun"):
+            continue
+        stem = lemma[:-2]
+        verbs = [stem, stem + "e"] + ([stem[:-1]] if len(stem) > 2 and stem[-1] == stem[-2] else [])
+        made[(lemma, "N")] = [(text + "人", "N") for verb in verbs for category in ("VT01", "VI01")
+                              for text, _ in by_word.get(verb, {}).get(category, [])[:1]
+                              ][:MAX_BORROWED]
+    for (word, category), translations in made.items():
+        if translations:
+            by_word[word][category] = translations
+            weight[(word, category)] = 0
+
+
+def compound_adjective_readings(edict_glosses, lemmas, by_word, weight, gaps):
+    """An adjective that nothing else reads takes, with の, what is left of the
+    EDICT nouns glossed as it before a noun once that noun's translation is taken
+    off their end (sensory nerve 感覚神経, nerve 神経: 感覚の), what most of them
+    leave first. What is left must be a kanji or katakana word of two characters
+    or more: one kanji alone is too often a bound form."""
+    left = collections.defaultdict(collections.Counter)
+    for japanese, _, tags, gloss, *_ in edict_glosses:
+        words = english_headword(gloss).split(" ")
+        if len(words) != 2 or not words[0].isalpha() or not words[0].islower() or \
+                not any(t in NOUN_TAGS for t in tags):
+            continue
+        adjective, noun = words
+        if adjective not in lemmas["adj"] or by_word.get(adjective) or \
+                not gaps.open(adjective, "adj"):
+            continue
+        for text, _ in by_word.get(noun.lower(), {}).get("N", []):
+            rest = japanese[:-len(text)]
+            if japanese.endswith(text) and SINO_OR_LOAN_WORD.match(rest):
+                left[adjective][rest] += 1
+                break
+    for adjective, texts in left.items():
+        by_word[adjective]["ADJ"] = [(text, "NAno") for text, _ in texts.most_common(MAX_BORROWED)]
+        weight[(adjective, "ADJ")] = 0
 
 
 def is_reduplicated(text):
@@ -1782,6 +2013,20 @@ def main():
     adverb_readings(adverbs, {word: readings for word, readings in by_word.items()
                               if word not in borrowed_adjectives}, by_word, weight,
                     unread_only=True)
+    # Last resorts for the words nothing has read yet, the most precise first.
+    late = gaps.caught_up()
+    read_before = {(word, category) for word, readings in by_word.items() for category in readings}
+    compound_adjective_readings(edict_glosses, lemmas, by_word, weight, late)
+    pertainym_readings(wordnet, by_word, weight, late)
+    bound = {text for japanese, reading, tags, *_ in edict_glosses
+             if BOUND_TAGS & set(tags) for text in (japanese, reading)}
+    affixed_last_readings(lemmas, by_word, weight, late, noun_files, verb_exceptions, direct)
+    hypernym_readings(wordnet, by_word, weight, late, direct, narrow=False, bound=bound,
+                      files=noun_files)
+    hypernym_readings(wordnet, by_word, weight, late, direct, "verb", narrow=False,
+                      transitive=transitive)
+    last_resorts = {(word, category) for word, readings in by_word.items()
+                    for category in readings} - read_before
     # Last, so that a listed name keeps no word from a reading (Lang).
     uninflected = name_readings(listed_names(link_grammar, lemmas), by_word, weight, gaps,
                                 spelling)
@@ -1849,6 +2094,11 @@ def main():
                     if (category, base, kind) not in forms[form]:
                         forms[form].append((category, base, kind))
 
+    # A form of a word that only the last resorts read adds nothing to a word
+    # that reads already (crosses: not of crosse, the lacrosse stick).
+    for form, made in forms.items():
+        if by_word.get(form) or any((base, c) not in last_resorts for c, base, _ in made):
+            made[:] = [(c, base, kind) for c, base, kind in made if (base, c) not in last_resorts]
     form_kinds = verb_form_readings(gaps.set_aside_, exceptions, irregular, by_word, weight,
                                     forms, form_words)
 

@@ -35,24 +35,44 @@ NOUN_SENSES = {"oratory": ["00000001"], "oration": ["00000002"], "quality": ["00
                "complaint": ["00000010"], "blunder": ["00000011"], "clanger": ["00000012"]}
 
 
-def write_wordnet(folder):
-    with open(os.path.join(folder, "data.noun"), "w", encoding="latin-1") as data:
+def write_part_of_speech(folder, pos, synsets, senses, files=None):
+    """data.POS and index.POS of a part of speech: synsets as offset -> (words,
+    pointers as (symbol, offset) to a noun or (symbol, offset, pos, source/target)),
+    senses as lemma -> offsets, files as offset -> lexicographer file (04)."""
+    letter = {"noun": "n", "verb": "v", "adj": "a", "adv": "r"}[pos]
+    with open(os.path.join(folder, "data." + pos), "w", encoding="latin-1") as data:
         data.write("  1 licence line\n")
-        for offset, (words, pointers) in sorted(NOUN_SYNSETS.items()):
-            fields = [offset, "04", "n", "%02x" % len(words)]
+        for offset, (words, pointers) in sorted(synsets.items()):
+            fields = [offset, (files or {}).get(offset, "04"), letter, "%02x" % len(words)]
             for word in words:
                 fields += [word, "0"]
             fields.append("%03d" % len(pointers))
-            for symbol, target in pointers:
-                fields += [symbol, target, "n", "0000"]
+            for pointer in pointers:
+                fields += list(pointer) if len(pointer) == 4 else [*pointer, "n", "0000"]
             data.write(" ".join(fields) + " | a gloss\n")
-    with open(os.path.join(folder, "index.noun"), "w", encoding="latin-1") as index:
+    with open(os.path.join(folder, "index." + pos), "w", encoding="latin-1") as index:
         index.write("  1 licence line\n")
-        for lemma, offsets in sorted(NOUN_SENSES.items()):
-            index.write("%s n %d 0 %d 0 %s\n" % (lemma, len(offsets), len(offsets),
+        for lemma, offsets in sorted(senses.items()):
+            index.write("%s %s %d 0 %d 0 %s\n" % (lemma, letter, len(offsets), len(offsets),
                                                  " ".join(offsets)))
-    for pos in ("verb", "adj", "adv"):
-        open(os.path.join(folder, "index." + pos), "w").close()
+
+
+def write_wordnet(folder, parts=None):
+    """The noun fixture above, or the parts given as pos -> (synsets, senses, files)."""
+    parts = parts or {"noun": (NOUN_SYNSETS, NOUN_SENSES, None)}
+    for pos in ("noun", "verb", "adj", "adv"):
+        write_part_of_speech(folder, pos, *parts.get(pos, ({}, {}, None)))
+
+
+def reading_maker(folder, readings):
+    """The readings as the generator keeps them (word -> category -> translations),
+    their weights and the gaps they leave."""
+    by_word = collections.defaultdict(dict)
+    for word, category, translations in readings:
+        by_word[word][category] = translations
+    exceptions = {"noun": [], "verb": [("palled", "pal"), ("palling", "pal")], "adj": []}
+    gaps = generator.ReadingGaps(folder, by_word, set(), exceptions)
+    return by_word, {}, gaps
 
 
 class HypernymReadingsTest(unittest.TestCase):
@@ -64,12 +84,7 @@ class HypernymReadingsTest(unittest.TestCase):
         self.folder.cleanup()
 
     def made(self, readings, direct):
-        by_word = collections.defaultdict(dict)
-        for word, category, translations in readings:
-            by_word[word][category] = translations
-        weight = {}
-        gaps = generator.ReadingGaps(self.folder.name, by_word, set(),
-                                     {"noun": [], "verb": [], "adj": []})
+        by_word, weight, gaps = reading_maker(self.folder.name, readings)
         generator.hypernym_readings(self.folder.name, by_word, weight, gaps, direct)
         return by_word
 
@@ -94,6 +109,190 @@ class HypernymReadingsTest(unittest.TestCase):
                             {("blunder", "N")})
         self.assertNotIn("jeremiad", by_word)
         self.assertEqual(by_word["clanger"], {"VT01": [("鳴らす", "VCs")]})
+
+
+# The last resorts' fixture: "herring" (a food) is a fish; "firebird" (an
+# animal) a tanager, an oscine; "leakiness" (an attribute) a condition, a
+# wide class; "bliss" happiness, a narrow one; "dingbat" (a person) a simpleton;
+# "toolshed" a shed or hut; "wobble", "rail" and "yelp" verbs under "move" (its
+# second sense), "complain" and "bark", itself under "utter"; "pal" under
+# "associate", whose forms are those of "pall".
+LAST_RESORT_NOUNS = {
+    "00000001": (["herring"], [("@", "00000002")]),
+    "00000002": (["fish"], []),
+    "00000003": (["firebird"], [("@", "00000004")]),
+    "00000004": (["tanager"], [("@", "00000005")]),
+    "00000005": (["oscine"], []),
+    "00000006": (["leakiness"], [("@", "00000007")]),
+    "00000007": (["condition"], [("~", "%08d" % (200 + i))
+                                 for i in range(generator.ABSTRACT_CLASS_HYPONYMS + 1)]),
+    "00000008": (["congress"], []),
+    "00000009": (["congress"], []),
+    "00000010": (["rail"], []),
+    "00000011": (["toolshed"], [("@", "00000012")]),
+    "00000012": (["shed", "hut"], []),
+    "00000013": (["bliss"], [("@", "00000014")]),
+    "00000014": (["happiness"], []),
+    "00000015": (["dingbat"], [("@", "00000016")]),
+    "00000016": (["simpleton"], []),
+}
+LAST_RESORT_NOUN_SENSES = {
+    "herring": ["00000001"], "fish": ["00000002"], "firebird": ["00000003"],
+    "tanager": ["00000004"], "oscine": ["00000005"], "leakiness": ["00000006"],
+    "condition": ["00000007"], "congress": ["00000008", "00000009"], "rail": ["00000010"],
+    "toolshed": ["00000011"], "shed": ["00000012"], "hut": ["00000012"],
+    "bliss": ["00000013"], "happiness": ["00000014"], "dingbat": ["00000015"],
+    "simpleton": ["00000016"]}
+LAST_RESORT_NOUN_FILES = {"00000001": "13", "00000002": "13", "00000003": "05",
+                          "00000004": "05", "00000005": "05", "00000006": "07",
+                          "00000007": "07", "00000011": "06", "00000012": "06",
+                          "00000013": "26", "00000014": "26", "00000015": "18", "00000016": "18"}
+LAST_RESORT_VERBS = {
+    "00000101": (["wobble"], [("@", "00000103", "v", "0000")]),
+    "00000102": (["move"], []),
+    "00000103": (["move"], []),
+    "00000104": (["rail"], [("@", "00000105", "v", "0000")]),
+    "00000105": (["complain"], []),
+    "00000106": (["pal"], [("@", "00000107", "v", "0000")]),
+    "00000107": (["associate"], []),
+    "00000108": (["yelp"], [("@", "00000109", "v", "0000")]),
+    "00000109": (["bark"], [("@", "00000110", "v", "0000")]),
+    "00000110": (["utter"], []),
+}
+LAST_RESORT_VERB_SENSES = {"wobble": ["00000101"], "move": ["00000102", "00000103"],
+                           "rail": ["00000104"], "complain": ["00000105"],
+                           "pal": ["00000106"], "associate": ["00000107"], "yelp": ["00000108"],
+                           "bark": ["00000109"], "utter": ["00000110"]}
+# "congressional" pertains to the second sense of "congress", "zonal" to "zone";
+# "gladly" to "glad", "zonally" to "zonal".
+LAST_RESORT_ADJECTIVES = {
+    "00000201": (["congressional"], [("\\", "00000009", "n", "0101")]),
+    "00000202": (["zonal"], [("\\", "00000203", "n", "0101")]),
+    "00000204": (["glad"], []),
+}
+LAST_RESORT_ADJECTIVE_SENSES = {"congressional": ["00000201"], "zonal": ["00000202"],
+                                "glad": ["00000204"]}
+LAST_RESORT_ADVERBS = {
+    "00000301": (["gladly"], [("\\", "00000204", "a", "0101")]),
+    "00000302": (["zonally"], [("\\", "00000202", "a", "0101")]),
+}
+LAST_RESORT_ADVERB_SENSES = {"gladly": ["00000301"], "zonally": ["00000302"]}
+
+
+class LastResortReadingsTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        nouns = dict(LAST_RESORT_NOUNS, **{"00000203": (["zone"], [])})
+        write_wordnet(self.folder.name, {
+            "noun": (nouns, dict(LAST_RESORT_NOUN_SENSES, zone=["00000203"]),
+                     LAST_RESORT_NOUN_FILES),
+            "verb": (LAST_RESORT_VERBS, LAST_RESORT_VERB_SENSES, None),
+            "adj": (LAST_RESORT_ADJECTIVES, LAST_RESORT_ADJECTIVE_SENSES, None),
+            "adv": (LAST_RESORT_ADVERBS, LAST_RESORT_ADVERB_SENSES, None)})
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_a_noun_takes_its_own_classs_reading_if_concrete_or_narrow(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("fish", "N", [("魚", "N"), ("魚類", "N")]), ("oscine", "N", [("鳴禽", "N")]),
+            ("condition", "N", [("条件", "N")]), ("shed", "N", [("屋", "N")]),
+            ("hut", "N", [("小屋", "N")]), ("happiness", "N", [("幸福", "N")]),
+            ("simpleton", "N", [("あほ", "N")])])
+        direct = {(w, c) for w, readings in by_word.items() for c in readings}
+        files = {lemma: [int(LAST_RESORT_NOUN_FILES.get(offsets[0], "04"))]
+                 for lemma, offsets in LAST_RESORT_NOUN_SENSES.items()}
+        generator.hypernym_readings(self.folder.name, by_word, weight, gaps, direct,
+                                    narrow=False, bound={"屋"}, files=files)
+        self.assertEqual(by_word["herring"]["N"], [("魚", "N")])
+        # Not from a class further up, an abstract noun's wide one or a person's.
+        self.assertNotIn("firebird", by_word)
+        self.assertNotIn("leakiness", by_word)
+        self.assertEqual(by_word["bliss"]["N"], [("幸福", "N")])
+        self.assertNotIn("dingbat", by_word)
+        # A bound form is left out, the class's other words not.
+        self.assertEqual(by_word["toolshed"]["N"], [("小屋", "N")])
+
+    def test_a_verb_takes_its_hypernyms_reading_of_its_transitivity_or_only_for_its_forms(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("move", "VT01", [("動かす", "VCs")]), ("move", "VI01", [("動く", "VCk")]),
+            ("complain", "VI01", [("こぼす", "VCs")]), ("associate", "VI01", [("付き合う", "VCw")]),
+            ("rail", "N", [("レール", "N")]), ("pal", "N", [("仲間", "N")]),
+            ("pall", "VT01", [("覆う", "VCw")]), ("utter", "VI01", [("発する", "Vsu")])])
+        direct = {(w, c) for w, readings in by_word.items() for c in readings}
+        gaps = gaps.caught_up()
+        generator.hypernym_readings(self.folder.name, by_word, weight, gaps, direct, "verb",
+                                    narrow=False, transitive={"wobble"})
+        # Its own transitivity's reading first, of "move" in its second sense.
+        self.assertEqual(by_word["wobble"], {"VT01": [("動かす", "VCs")]})
+        # A verb climbs up to a class with a reading.
+        self.assertEqual(by_word["yelp"], {"VI01": [("発する", "Vsu")]})
+        # A word read as a noun keeps it: the verb reads only its -ed and -ing forms.
+        self.assertEqual(by_word["rail"], {"N": [("レール", "N")]})
+        self.assertEqual(gaps.set_aside_, {("rail", "VI01"): [("こぼす", "VCs")]})
+
+    def test_an_adjective_or_adverb_takes_the_reading_of_the_word_it_pertains_to(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("congress", "N", [("議会", "N"), ("議院", "N"), ("大会", "N")]),
+            ("zone", "N", [("地帯", "N")]), ("glad", "ADJ", [("嬉しい", "ADJ")])])
+        generator.pertainym_readings(self.folder.name, by_word, weight, gaps)
+        # Whichever sense of its noun the pointer names.
+        self.assertEqual(by_word["congressional"]["ADJ"], [("議会", "NAno"), ("議院", "NAno")])
+        self.assertEqual(by_word["gladly"]["ADV"], [("嬉しく", "ADV")])
+        # Its adjective is a noun taking の, whose に makes no adverb.
+        self.assertEqual(by_word["zonal"]["ADJ"], [("地帯", "NAno")])
+        self.assertNotIn("zonally", by_word)
+
+    def test_an_affixed_word_reads_as_the_word_its_affix_is_put_to(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("star", "N", [("星", "N"), ("スター", "N")]), ("hug", "VT01", [("抱き締める", "VV")]),
+            ("slap", "VT01", [("叩く", "VCk")]), ("warble", "VI01", [("さえずる", "VCr")]),
+            ("impair", "VT01", [("損なう", "VCw")]),
+            ("congenial", "ADJ", [("和やか", "NAna"), ("住みやすい", "ADJ")]),
+            ("feathered", "ADJ", [("羽がある", "VCr")]), ("stylistic", "ADJ", [("文体", "NAno")]),
+            ("remedy", "VT01", [("治す", "VCs")]), ("remove", "VT01", [("取り除く", "VCk")]),
+            ("put", "VT01", [("置く", "VCk")])])
+        lemmas = {"verb": {"impute", "put"}, "adj": {"starlike", "unimpaired", "uncongenial", "unfeathered", "unstylistic",
+                          "remediable", "irremovable", "imputable"},
+                  "noun": {"hugger", "slapper", "warbler"}}
+        files = {"hugger": [18], "slapper": [18], "warbler": [5, 18]}
+        direct = {(w, c) for w, readings in by_word.items() for c in readings}
+        by_word["impassioned"]["ADJ"] = [("暑い", "ADJ")]  # borrowed
+        lemmas["adj"].add("unimpassioned")
+        generator.affixed_last_readings(lemmas, by_word, weight, gaps, files, {}, direct)
+        self.assertEqual(by_word["unimpaired"]["ADJ"], [("損なわれていない", "ADJ")])
+        self.assertEqual(by_word["uncongenial"]["ADJ"], [("和やかでない", "ADJ"),
+                                                         ("住みやすくない", "ADJ")])
+        self.assertEqual(by_word["unfeathered"]["ADJ"], [("羽がない", "ADJ")])
+        self.assertEqual(by_word["remediable"]["ADJ"], [("治せる", "VV")])
+        self.assertEqual(by_word["irremovable"]["ADJ"], [("取り除けない", "ADJ")])
+        # A verb that begins as a negative prefix does is the word's own (impute, not put).
+        self.assertNotIn("imputable", by_word)
+        # A noun taking の has no negative of its own; a borrowed reading says too little.
+        self.assertNotIn("unstylistic", by_word)
+        self.assertNotIn("unimpassioned", by_word)
+        self.assertEqual(by_word["starlike"]["ADJ"], [("星のよう", "NAna"), ("スターのよう", "NAna")])
+        self.assertEqual(by_word["hugger"]["N"], [("抱き締める人", "N")])
+        self.assertEqual(by_word["slapper"]["N"], [("叩く人", "N")])
+        # A bird, in its commonest sense.
+        self.assertNotIn("warbler", by_word)
+
+    def test_an_adjective_takes_what_edicts_compounds_of_it_leave_before_their_noun(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("nerve", "N", [("神経", "N")]), ("organ", "N", [("器官", "N")]),
+            ("medicine", "N", [("医学", "N")])])
+        lemmas = {"adj": {"sensory", "forensic"}}
+
+        def gloss(japanese, english):
+            return (japanese, japanese, ["n"], english, 0, 0, (1, 1, 1), True)
+
+        generator.compound_adjective_readings(
+            [gloss("感覚神経", "sensory nerve"), gloss("感覚器官", "sensory organ"),
+             gloss("知覚神経", "sensory nerve"), gloss("法医学", "forensic medicine")],
+            lemmas, by_word, weight, gaps)
+        self.assertEqual(by_word["sensory"]["ADJ"], [("感覚", "NAno"), ("知覚", "NAno")])
+        # One kanji alone is too often a bound form.
+        self.assertNotIn("forensic", by_word)
 
 
 class ListedNameReadingsTest(unittest.TestCase):
