@@ -1,9 +1,11 @@
 #include "ej-engine/generation/japanese_output.h"
 
 #include <algorithm>
+#include <array>
 
 #include "ej-engine/dictionary/internal_code.h"
 #include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/tree_builder.h"
@@ -93,12 +95,43 @@ bool IsWordNotCapseq(const JapaneseTreeNode& node) {
     return node.HasFlag(node_flags::kWord) && node.finePOS && !IsCapseqEntry(node);
 }
 
+// Words that a heading in title case leaves in lower case: articles,
+// coordinating conjunctions and prepositions of under five letters.
+constexpr std::array<std::string_view, 27> kTitleCaseMinorWords = {
+    "a",   "an",   "and", "as", "at",  "but", "by",   "for",  "from",
+    "in",  "into", "nor", "of", "off", "on",  "onto", "or",   "over",
+    "per", "so",   "the", "to", "up",  "via", "vs",   "with", "yet"};
+
+// A heading or menu item in title case ("Open in New Window") capitalises
+// every word but the minor ones, whatever the words are: its capitals mark
+// no names.
+bool IsTitleCase(const WordLookupResults& tokens) {
+    std::size_t capitalised = 0;
+    for (const WordLookupResult& token : tokens) {
+        if (token.Kind() != kWordKind || token.text.empty()) continue;
+        const char first = token.text[0];
+        std::string lower = token.text;
+        for (char& c : lower) c = static_cast<char>(FoldAsciiLower(static_cast<unsigned char>(c)));
+        const bool minor =
+            std::binary_search(kTitleCaseMinorWords.begin(), kTitleCaseMinorWords.end(), lower);
+        if (first >= 'A' && first <= 'Z') {
+            if (!minor) ++capitalised;
+        } else if (first >= 'a' && first <= 'z' && !minor) {
+            return false;
+        }
+    }
+    return capitalised >= 2;
+}
+
 class JapaneseSentenceWriter {
   public:
     JapaneseSentenceWriter(const WordLookupResults& tokens, const JapaneseOutputSettings& settings)
         : tokens_(tokens),
           showArts_(settings.showArts),
-          namesNotJapanese_(settings.properNouns != kProperNounsJapanese),
+          // Names in both languages repeat the English of a name; a text in
+          // title case has none to tell from its other words.
+          namesNotJapanese_(settings.properNouns != kProperNounsJapanese &&
+                            !(settings.properNouns != kProperNounsEnglish && IsTitleCase(tokens))),
           namesNotEnglish_(settings.properNouns != kProperNounsEnglish) {
         writer_.SetSkipLeadingBlanks(true);
     }

@@ -121,6 +121,30 @@ TEST(JapaneseOutput, ProperNounsFollowTheSetting) {
     }
 }
 
+// A heading in title case capitalises every word: names in both languages
+// write a proper noun there in Japanese alone, while the English setting
+// keeps its English.
+TEST(JapaneseOutput, TitleCaseCapitalsMarkNoNames) {
+    const TreeTestWord titleBarks{"Barks", "VI01", "S", "hoeru", "VCr"};
+    const TreeTestWord the{"the", "ART", "C", "sono"};
+    struct Case {
+        std::vector<TreeTestWord> words;
+        std::uint16_t properNouns;
+        const char* japanese;
+    };
+    const Case cases[] = {
+        {{kTokyo, titleBarks}, kProperNounsBoth, "東京ほえる"},
+        {{the, kTokyo, titleBarks}, kProperNounsBoth, "東京ほえる"},
+        {{kTokyo, titleBarks}, kProperNounsEnglish, "Tokyo ほえる"},
+        {{kTokyo, kBarks}, kProperNounsBoth, "東京 (Tokyo) ほえる"},
+    };
+    for (const Case& c : cases) {
+        JapaneseOutputSettings settings;
+        settings.properNouns = c.properNouns;
+        EXPECT_EQ(Translate(c.words, settings).japanese, c.japanese) << c.properNouns;
+    }
+}
+
 TEST(JapaneseOutput, EnglishWordsEqualToTheTranslationAreNotRepeated) {
     JapaneseOutputSettings settings;
     settings.properNouns = kProperNounsBoth;

@@ -936,6 +936,16 @@ TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun)
 
 // A typographic apostrophe reads as a straight one: contracted verbs, "n't"
 // and the possessive.
+// Headings in title case capitalise common words: no English is repeated
+// for them, while a capitalised phrase in running text keeps it.
+TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
+    CheckSentences({
+        {"Open in New Window", "新しいウィンドウに開く"},
+        {"Select a Slide Design", "スライドデザインを選択"},
+        {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選ぶ"},
+    });
+}
+
 TEST_F(JapaneseTransferGolden, TypographicApostrophesReadAsStraightOnes) {
     CheckSentences({
         {"It’s the user’s file.", "それはユーザーのファイルです。"},
@@ -1214,7 +1224,8 @@ TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
 // adverb first (自動的に挿入された).
 TEST_F(JapaneseTransferGolden, ParticiplesWithAnAdverbBeforeANoun) {
     CheckSentences({
-        {"Export automatically inserted blank pages", "自動的に挿入された空白のページをエクスポート"},
+        {"Export automatically inserted blank pages",
+         "自動的に挿入された空白のページをエクスポート"},
     });
 }
 
