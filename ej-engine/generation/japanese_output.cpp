@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
+#include <optional>
 
 #include "ej-engine/dictionary/internal_code.h"
 #include "ej-engine/dictionary/japanese_code.h"
@@ -123,6 +125,30 @@ bool IsTitleCase(const WordLookupResults& tokens) {
     return capitalised >= 2;
 }
 
+// Full-width Latin letters and digits as ASCII; none when the text holds
+// anything else or no full-width character at all.
+std::optional<std::string> FoldFullWidthLatin(std::string_view text) {
+    std::string folded;
+    bool fullWidth = false;
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        const auto lead = static_cast<unsigned char>(text[at]);
+        if (lead != 0x82 || at + 1 >= text.size()) return std::nullopt;
+        const auto trail = static_cast<unsigned char>(text[at + 1]);
+        if (trail >= 0x4F && trail <= 0x58) {
+            folded += static_cast<char>('0' + (trail - 0x4F));
+        } else if (trail >= 0x60 && trail <= 0x79) {
+            folded += static_cast<char>('A' + (trail - 0x60));
+        } else if (trail >= 0x81 && trail <= 0x9A) {
+            folded += static_cast<char>('a' + (trail - 0x81));
+        } else {
+            return std::nullopt;
+        }
+        fullWidth = true;
+    }
+    if (!fullWidth) return std::nullopt;
+    return folded;
+}
+
 class JapaneseSentenceWriter {
   public:
     JapaneseSentenceWriter(const WordLookupResults& tokens, const JapaneseOutputSettings& settings)
@@ -194,7 +220,7 @@ class JapaneseSentenceWriter {
     }
 
     void WriteWord(JapaneseTreeNode& node) {
-        const std::string& word = *node.jtext;
+        const std::string word = SpelledSourceWord(node).value_or(*node.jtext);
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
         if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank()) {
             AppendText(" ");
@@ -202,6 +228,23 @@ class JapaneseSentenceWriter {
         }
         length_ = writer_.Append(length_ == 0 ? SkipLeadingBlanks(word) : word);
         if (NeedsSpaceAfter(word) && !EndsWithBracedFigures(word)) AppendText(" ");
+    }
+
+    // A translation that only spells its one English word in full-width
+    // letters and digits (ＨＴＭＬ for HTML) is written as the English is.
+    std::optional<std::string> SpelledSourceWord(const JapaneseTreeNode& node) const {
+        if (node.spanLength != 0 || node.spanEnd >= tokens_.size()) return std::nullopt;
+        const std::string& english = tokens_[node.spanEnd].text;
+        const std::optional<std::string> folded = FoldFullWidthLatin(*node.jtext);
+        if (!folded || folded->size() != english.size() ||
+            !std::equal(english.begin(), english.end(), folded->begin(), [](char a, char b) {
+                return std::isalnum(static_cast<unsigned char>(a)) &&
+                       FoldAsciiLower(static_cast<unsigned char>(a)) ==
+                           FoldAsciiLower(static_cast<unsigned char>(b));
+            })) {
+            return std::nullopt;
+        }
+        return "{" + english + "}";
     }
 
     bool EndsWithBlank() const {

@@ -145,6 +145,26 @@ TEST(JapaneseOutput, TitleCaseCapitalsMarkNoNames) {
     }
 }
 
+// A translation that spells its English word in full-width letters is
+// written as the English word is; one that spells another word stays.
+TEST(JapaneseOutput, FullWidthSpellingsOfTheEnglishWordAreWrittenAsItIs) {
+    const std::string html = TreeTextFromUtf8("ＨＴＭＬ");
+    struct Case {
+        std::vector<TreeTestWord> words;
+        const char* japanese;
+    };
+    const Case cases[] = {
+        {{{"HTML", "N", "S", html}, kBarks}, "HTML ほえる"},
+        {{{"html", "N", "S", html}, kBarks}, "html ほえる"},
+        {{{"page", "N", "S", html}, kBarks}, "ＨＴＭＬほえる"},
+        {{{"HTML", "N", "S", TreeTextFromUtf8("ＨＴＭＬ文書")}, kBarks},
+         "ＨＴＭＬ文書 (HTML) ほえる"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Translate(c.words, JapaneseOutputSettings()).japanese, c.japanese);
+    }
+}
+
 TEST(JapaneseOutput, EnglishWordsEqualToTheTranslationAreNotRepeated) {
     JapaneseOutputSettings settings;
     settings.properNouns = kProperNounsBoth;

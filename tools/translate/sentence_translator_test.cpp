@@ -639,7 +639,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Select All", "すべて選択"},
         {"Delete All", "すべて削除"},
         {"Select all layers", "すべてのレイヤーを選択"},
-        {"Save as HTML", "ＨＴＭＬとして保存"},
+        {"Save as HTML", "HTML として保存"},
         {"Libraries - Text", "ライブラリ - テキスト"},
         {"+- Sign", "+ - 符号"},
     });
@@ -943,6 +943,15 @@ TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
         {"Open in New Window", "新しいウィンドウに開く"},
         {"Select a Slide Design", "スライドデザインを選択"},
         {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選ぶ"},
+    });
+}
+
+// Dictionaries spell some English words in full-width letters: the
+// English is written as it is.
+TEST_F(JapaneseTransferGolden, FullWidthSpellingsOfTheEnglishWordAreWrittenAsItIs) {
+    CheckSentences({
+        {"HTTP proxy:", "HTTP プロキシ:"},
+        {"Java Programming Language", "Java プログラミング言語"},
     });
 }
 
