@@ -149,6 +149,30 @@ std::optional<std::string> FoldFullWidthLatin(std::string_view text) {
     return folded;
 }
 
+// Two capital letters or more, digits perhaps, no small letter: an acronym
+// or code name (ICC, PT154).
+bool IsAcronym(std::string_view word) {
+    std::size_t capitals = 0;
+    for (char c : word) {
+        if (c >= 'A' && c <= 'Z') {
+            ++capitals;
+        } else if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return capitals >= 2;
+}
+
+// Some word of the sentence has a small letter: its capitals are not the
+// whole text's.
+bool HasLowerCaseWord(const WordLookupResults& tokens) {
+    return std::any_of(tokens.begin(), tokens.end(), [](const WordLookupResult& token) {
+        return token.Kind() == kWordKind &&
+               std::any_of(token.text.begin(), token.text.end(),
+                           [](char c) { return c >= 'a' && c <= 'z'; });
+    });
+}
+
 class JapaneseSentenceWriter {
   public:
     JapaneseSentenceWriter(const WordLookupResults& tokens, const JapaneseOutputSettings& settings)
@@ -158,7 +182,8 @@ class JapaneseSentenceWriter {
           // title case has none to tell from its other words.
           namesNotJapanese_(settings.properNouns != kProperNounsJapanese &&
                             !(settings.properNouns != kProperNounsEnglish && IsTitleCase(tokens))),
-          namesNotEnglish_(settings.properNouns != kProperNounsEnglish) {
+          namesNotEnglish_(settings.properNouns != kProperNounsEnglish),
+          hasLowerCase_(HasLowerCaseWord(tokens)) {
         writer_.SetSkipLeadingBlanks(true);
     }
 
@@ -206,11 +231,15 @@ class JapaneseSentenceWriter {
             return false;
         }
         const std::string headword = Headword(node);
-        const std::uint16_t category = CategoryCode(*node.finePOS);
         return !headword.empty() && headword[0] >= 'A' && headword[0] <= 'Z' &&
-               !IsTemporaryDictionary(node.finePOS->GetEntry().GetDictionary()) &&
-               category < kFirstGroupingCategory && CategoryName(category).starts_with('N') &&
-               !IsLatinOnlyText(node.jtext.value_or(std::string()));
+               !IsTemporaryDictionary(node.finePOS->GetEntry().GetDictionary()) && IsNoun(node) &&
+               !IsLatinOnlyText(WrittenWord(node));
+    }
+
+    static bool IsNoun(const JapaneseTreeNode& node) {
+        if (!node.finePOS || node.finePOS->GetEntry().IsNull()) return false;
+        const std::uint16_t category = CategoryCode(*node.finePOS);
+        return category < kFirstGroupingCategory && CategoryName(category).starts_with('N');
     }
 
     // A name made of "(capseq)" entries only is not written.
@@ -220,7 +249,7 @@ class JapaneseSentenceWriter {
     }
 
     void WriteWord(JapaneseTreeNode& node) {
-        const std::string word = SpelledSourceWord(node).value_or(*node.jtext);
+        const std::string word = WrittenWord(node);
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
         if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank()) {
             AppendText(" ");
@@ -230,11 +259,17 @@ class JapaneseSentenceWriter {
         if (NeedsSpaceAfter(word) && !EndsWithBracedFigures(word)) AppendText(" ");
     }
 
-    // A translation that only spells its one English word in full-width
-    // letters and digits (ＨＴＭＬ for HTML) is written as the English is.
-    std::optional<std::string> SpelledSourceWord(const JapaneseTreeNode& node) const {
-        if (node.spanLength != 0 || node.spanEnd >= tokens_.size()) return std::nullopt;
+    // The English word itself, braced, for a translation that only spells it
+    // in full-width letters and digits (ＨＴＭＬ for HTML), and for an
+    // acronym (a noun in capitals in a text that is not all capitals), which
+    // program texts keep as it is rather than spell out (ICC, not
+    // 国際刑事裁判所); none for other words.
+    std::optional<std::string> SourceSpelling(const JapaneseTreeNode& node) const {
+        if (node.spanLength != 0 || node.spanEnd >= tokens_.size() || !node.jtext) {
+            return std::nullopt;
+        }
         const std::string& english = tokens_[node.spanEnd].text;
+        if (hasLowerCase_ && IsAcronym(english) && IsNoun(node)) return "{" + english + "}";
         const std::optional<std::string> folded = FoldFullWidthLatin(*node.jtext);
         if (!folded || folded->size() != english.size() ||
             !std::equal(english.begin(), english.end(), folded->begin(), [](char a, char b) {
@@ -245,6 +280,10 @@ class JapaneseSentenceWriter {
             return std::nullopt;
         }
         return "{" + english + "}";
+    }
+
+    std::string WrittenWord(const JapaneseTreeNode& node) const {
+        return SourceSpelling(node).value_or(node.jtext.value_or(std::string()));
     }
 
     bool EndsWithBlank() const {
@@ -265,10 +304,24 @@ class JapaneseSentenceWriter {
         }
     }
 
+    // What the node's words wrote is its English words, white space aside.
+    bool WrittenAsSource(const JapaneseTreeNode& node) const {
+        const std::string& text = writer_.Text();
+        if (node.targetStart == kNoOffset || node.targetStart > text.size()) return false;
+        std::string english;
+        for (std::size_t i = node.spanEnd - node.spanLength; i <= node.spanEnd; ++i) {
+            english += tokens_[i].text;
+        }
+        return WithoutBlanks(std::string_view(text).substr(node.targetStart)) ==
+               WithoutBlanks(english);
+    }
+
     // The English words of the node's span as its new last child.
     void AppendSourceWords(JapaneseTreeNode& node, bool parenthesised) {
         if (node.spanEnd >= tokens_.size() || node.spanLength > node.spanEnd) return;
-        if (parenthesised && SourceEqualsTranslation(node, tokens_)) return;
+        if (parenthesised && (SourceEqualsTranslation(node, tokens_) || WrittenAsSource(node))) {
+            return;
+        }
         auto words = std::make_unique<JapaneseTreeNode>();
         words->targetStart = ToOffset(length_);
         words->spanLength = node.spanLength;
@@ -295,6 +348,7 @@ class JapaneseSentenceWriter {
     const bool showArts_;
     const bool namesNotJapanese_;
     const bool namesNotEnglish_;
+    const bool hasLowerCase_;
     KanaWriter writer_;
     std::size_t length_ = 0;
 };

@@ -157,8 +157,28 @@ TEST(JapaneseOutput, FullWidthSpellingsOfTheEnglishWordAreWrittenAsItIs) {
         {{{"HTML", "N", "S", html}, kBarks}, "HTML ほえる"},
         {{{"html", "N", "S", html}, kBarks}, "html ほえる"},
         {{{"page", "N", "S", html}, kBarks}, "ＨＴＭＬほえる"},
-        {{{"HTML", "N", "S", TreeTextFromUtf8("ＨＴＭＬ文書")}, kBarks},
-         "ＨＴＭＬ文書 (HTML) ほえる"},
+        {{{"html", "N", "S", TreeTextFromUtf8("ＨＴＭＬ文書")}, kBarks}, "ＨＴＭＬ文書ほえる"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Translate(c.words, JapaneseOutputSettings()).japanese, c.japanese);
+    }
+}
+
+// An acronym among words in small letters is kept as it is, not spelled
+// out; in a text all in capitals, or when it is no noun, it is translated.
+TEST(JapaneseOutput, AcronymsAreKeptInRunningText) {
+    const std::string court = TreeTextFromUtf8("国際刑事裁判所");
+    const TreeTestWord icc{"ICC", "N", "S", court};
+    const TreeTestWord loudBarks{"BARKS", "VI01", "S", "hoeru", "VCr"};
+    const TreeTestWord loudNot{"NOT", "ADV", "C", "nai", "ADJ"};
+    struct Case {
+        std::vector<TreeTestWord> words;
+        const char* japanese;
+    };
+    const Case cases[] = {
+        {{icc, kBarks}, "ICC ほえる"},
+        {{icc, loudBarks}, "国際刑事裁判所ほえる"},
+        {{kDog, loudNot, kBarks}, "いぬないほえる"},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(Translate(c.words, JapaneseOutputSettings()).japanese, c.japanese);

@@ -428,9 +428,9 @@ TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
         {"The cat is sleeping.", "猫は寝ています。"},
         {"The cat did not sleep.", "猫は寝ませんでした。"},
         {"Sleep.", "寝ます。"},
-        {"He watches TV.", "彼はテレビを見ます。"},
-        {"Watch TV.", "テレビを見ます。"},
-        {"Do not watch TV.", "テレビを見ないでください。"},
+        {"He watches TV.", "彼は TV を見ます。"},
+        {"Watch TV.", "TV を見ます。"},
+        {"Do not watch TV.", "TV を見ないでください。"},
         {"He eats bread.", "彼は食パンを食べます。"},
         {"He does not eat bread.", "彼は食パンを食べません。"},
         {"Eat the bread.", "食パンを食べます。"},
@@ -451,7 +451,7 @@ TEST_F(JapaneseTransferGolden, PastFormsGiveThePast) {
         {"He left.", "彼は出ました。"},
         {"The cat slept.", "猫は寝ました。"},
         {"He ate the bread.", "彼は食パンを食べました。"},
-        {"He watched TV.", "彼はテレビを見ました。"},
+        {"He watched TV.", "彼は TV を見ました。"},
         {"The program ran.", "プログラムは走りました。"},
         {"When the cat slept, the dog ran.", "猫が寝たとき、犬が走りました。"},
         {"The file is valid.", "ファイルは有効です。"},
@@ -656,7 +656,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"When the program stops, open the file.", "プログラムが止まるとき、ファイルを開きます。"},
         {"Save the file when closing the window.",
          "ウィンドウを閉じるときにファイルを保存します。"},
-        {"Watch TV when eating bread.", "食パンを食べるときにテレビを見ます。"},
+        {"Watch TV when eating bread.", "食パンを食べるときに TV を見ます。"},
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
         {"Stop when the value is small", "値が小さいとき止まる"},
@@ -952,6 +952,18 @@ TEST_F(JapaneseTransferGolden, FullWidthSpellingsOfTheEnglishWordAreWrittenAsItI
     CheckSentences({
         {"HTTP proxy:", "HTTP プロキシ:"},
         {"Java Programming Language", "Java プログラミング言語"},
+    });
+}
+
+// Acronyms in running text stay as they are; a capitalised word that is no
+// noun is still translated.
+TEST_F(JapaneseTransferGolden, AcronymsAreKeptInRunningText) {
+    CheckSentences({
+        {"Error in GIMP brush pipe file.", "GIMP ブラシパイプファイルのエラー。"},
+        {"Assign ICC Color Profile", "ICC 色プロファイルを割り当てる"},
+        {"Do NOT remove the file", "ファイルを削除しない"},
+        // A name whose words are all written in English is not repeated.
+        {"Use the CPU IDLE mode", "CPU IDLE モードを使用"},
     });
 }
 
