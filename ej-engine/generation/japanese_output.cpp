@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <optional>
 
 #include "ej-engine/dictionary/internal_code.h"
@@ -125,28 +124,57 @@ bool IsTitleCase(const WordLookupResults& tokens) {
     return capitalised >= 2;
 }
 
+// The ASCII letter or digit a full-width one stands for, at `at` of a
+// Shift-JIS text; none for any other character.
+std::optional<char> HalfWidthOf(std::string_view text, std::size_t at) {
+    if (at + 1 >= text.size() || static_cast<unsigned char>(text[at]) != 0x82) return std::nullopt;
+    const auto trail = static_cast<unsigned char>(text[at + 1]);
+    if (trail >= 0x4F && trail <= 0x58) return static_cast<char>('0' + (trail - 0x4F));
+    if (trail >= 0x60 && trail <= 0x79) return static_cast<char>('A' + (trail - 0x60));
+    if (trail >= 0x81 && trail <= 0x9A) return static_cast<char>('a' + (trail - 0x81));
+    return std::nullopt;
+}
+
 // Full-width Latin letters and digits as ASCII; none when the text holds
-// anything else or no full-width character at all.
+// anything else or nothing.
 std::optional<std::string> FoldFullWidthLatin(std::string_view text) {
     std::string folded;
-    bool fullWidth = false;
     for (std::size_t at = 0; at < text.size(); at += 2) {
-        const auto lead = static_cast<unsigned char>(text[at]);
-        if (lead != 0x82 || at + 1 >= text.size()) return std::nullopt;
-        const auto trail = static_cast<unsigned char>(text[at + 1]);
-        if (trail >= 0x4F && trail <= 0x58) {
-            folded += static_cast<char>('0' + (trail - 0x4F));
-        } else if (trail >= 0x60 && trail <= 0x79) {
-            folded += static_cast<char>('A' + (trail - 0x60));
-        } else if (trail >= 0x81 && trail <= 0x9A) {
-            folded += static_cast<char>('a' + (trail - 0x81));
-        } else {
-            return std::nullopt;
-        }
-        fullWidth = true;
+        const std::optional<char> half = HalfWidthOf(text, at);
+        if (!half) return std::nullopt;
+        folded += *half;
     }
-    if (!fullWidth) return std::nullopt;
+    if (folded.empty()) return std::nullopt;
     return folded;
+}
+
+// A translation's full-width Latin letters and digits in half width, as
+// program texts write them (１０進数 as 10進数): runs outside braces become
+// braced ASCII, the internal code's own ASCII being kana.
+std::string WithHalfWidthLatin(std::string_view word) {
+    std::string out;
+    bool braced = false;
+    bool run = false;
+    for (std::size_t at = 0; at < word.size();) {
+        const std::optional<char> half = HalfWidthOf(word, at);
+        if (half) {
+            if (!braced && !run) out += '{';
+            run = !braced;
+            out += *half;
+            at += 2;
+            continue;
+        }
+        if (run) out += '}';
+        run = false;
+        const char c = word[at];
+        if (c == '{') braced = true;
+        if (c == '}') braced = false;
+        const std::size_t length = IsSJISLeadByte(static_cast<unsigned char>(c)) ? 2 : 1;
+        out += word.substr(at, length);
+        at += length;
+    }
+    if (run) out += '}';
+    return out;
 }
 
 // Two capital letters or more, digits perhaps, no small letter: an acronym
@@ -183,7 +211,8 @@ class JapaneseSentenceWriter {
           namesNotJapanese_(settings.properNouns != kProperNounsJapanese &&
                             !(settings.properNouns != kProperNounsEnglish && IsTitleCase(tokens))),
           namesNotEnglish_(settings.properNouns != kProperNounsEnglish),
-          hasLowerCase_(HasLowerCaseWord(tokens)) {
+          hasLowerCase_(HasLowerCaseWord(tokens)),
+          fullWidthDigits_(settings.digitTranslation == 2) {
         writer_.SetSkipLeadingBlanks(true);
     }
 
@@ -249,7 +278,8 @@ class JapaneseSentenceWriter {
     }
 
     void WriteWord(JapaneseTreeNode& node) {
-        const std::string word = WrittenWord(node);
+        const std::string word =
+            fullWidthDigits_ ? WrittenWord(node) : WithHalfWidthLatin(WrittenWord(node));
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
         if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank()) {
             AppendText(" ");
@@ -260,10 +290,10 @@ class JapaneseSentenceWriter {
     }
 
     // The English word itself, braced, for a translation that only spells it
-    // in full-width letters and digits (ＨＴＭＬ for HTML), and for an
-    // acronym (a noun in capitals in a text that is not all capitals), which
-    // program texts keep as it is rather than spell out (ICC, not
-    // 国際刑事裁判所); none for other words.
+    // in full-width letters and digits (ＨＴＭＬ for HTML, ｌ for l: in the
+    // English word's own case), and for an acronym (a noun in capitals in a
+    // text that is not all capitals), which program texts keep as it is
+    // rather than spell out (ICC, not 国際刑事裁判所); none for other words.
     std::optional<std::string> SourceSpelling(const JapaneseTreeNode& node) const {
         if (node.spanLength != 0 || node.spanEnd >= tokens_.size() || !node.jtext) {
             return std::nullopt;
@@ -273,9 +303,8 @@ class JapaneseSentenceWriter {
         const std::optional<std::string> folded = FoldFullWidthLatin(*node.jtext);
         if (!folded || folded->size() != english.size() ||
             !std::equal(english.begin(), english.end(), folded->begin(), [](char a, char b) {
-                return std::isalnum(static_cast<unsigned char>(a)) &&
-                       FoldAsciiLower(static_cast<unsigned char>(a)) ==
-                           FoldAsciiLower(static_cast<unsigned char>(b));
+                return FoldAsciiLower(static_cast<unsigned char>(a)) ==
+                       FoldAsciiLower(static_cast<unsigned char>(b));
             })) {
             return std::nullopt;
         }
@@ -349,6 +378,7 @@ class JapaneseSentenceWriter {
     const bool namesNotJapanese_;
     const bool namesNotEnglish_;
     const bool hasLowerCase_;
+    const bool fullWidthDigits_;  // the style writes numbers in full width
     KanaWriter writer_;
     std::size_t length_ = 0;
 };

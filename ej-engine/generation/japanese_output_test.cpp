@@ -145,22 +145,28 @@ TEST(JapaneseOutput, TitleCaseCapitalsMarkNoNames) {
     }
 }
 
-// A translation that spells its English word in full-width letters is
-// written as the English word is; one that spells another word stays.
-TEST(JapaneseOutput, FullWidthSpellingsOfTheEnglishWordAreWrittenAsItIs) {
-    const std::string html = TreeTextFromUtf8("ＨＴＭＬ");
+// Full-width letters and digits within a translation are written in half
+// width, unless the style writes numbers in full width.
+TEST(JapaneseOutput, FullWidthLatinInTranslationsIsWrittenInHalfWidth) {
+    const TreeTestWord decimal{"decimal", "N", "S", TreeTextFromUtf8("１０進数")};
+    const TreeTestWord cdrom{"disc", "N", "S", TreeTextFromUtf8("ＣＤ盤")};
     struct Case {
-        std::vector<TreeTestWord> words;
+        TreeTestWord word;
+        int digits;
         const char* japanese;
     };
     const Case cases[] = {
-        {{{"HTML", "N", "S", html}, kBarks}, "HTML ほえる"},
-        {{{"html", "N", "S", html}, kBarks}, "html ほえる"},
-        {{{"page", "N", "S", html}, kBarks}, "ＨＴＭＬほえる"},
-        {{{"html", "N", "S", TreeTextFromUtf8("ＨＴＭＬ文書")}, kBarks}, "ＨＴＭＬ文書ほえる"},
+        // A spelling of the English word itself keeps the word's case.
+        {{"html", "N", "S", TreeTextFromUtf8("ＨＴＭＬ")}, 0, "html ほえる"},
+        {{"page", "N", "S", TreeTextFromUtf8("ＨＴＭＬ")}, 0, "HTML ほえる"},
+        {decimal, 0, "10進数ほえる"},
+        {cdrom, 0, "CD盤ほえる"},
+        {decimal, 2, "１０進数ほえる"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Translate(c.words, JapaneseOutputSettings()).japanese, c.japanese);
+        JapaneseOutputSettings settings;
+        settings.digitTranslation = c.digits;
+        EXPECT_EQ(Translate({c.word, kBarks}, settings).japanese, c.japanese);
     }
 }
 

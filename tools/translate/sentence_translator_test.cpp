@@ -947,11 +947,13 @@ TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
 }
 
 // Dictionaries spell some English words in full-width letters: the
-// English is written as it is.
-TEST_F(JapaneseTransferGolden, FullWidthSpellingsOfTheEnglishWordAreWrittenAsItIs) {
+// English is written as it is, and other full-width letters and digits in
+// half width.
+TEST_F(JapaneseTransferGolden, FullWidthLettersAndDigitsAreWrittenInHalfWidth) {
     CheckSentences({
         {"HTTP proxy:", "HTTP プロキシ:"},
         {"Java Programming Language", "Java プログラミング言語"},
+        {"Hexadecimal color", "16進法の色"},
     });
 }
 
