@@ -192,6 +192,16 @@ bool RuleStringMatches(std::string_view pattern, std::string_view text, bool ign
     return i < pattern.size() || i == text.size();
 }
 
+bool HeadwordMatches(std::string_view patterns, std::string_view headword, bool ignoreCase) {
+    for (std::size_t begin = 0;;) {
+        const std::size_t bar = patterns.find('|', begin);
+        if (RuleStringMatches(patterns.substr(begin, bar - begin), headword, ignoreCase))
+            return true;
+        if (bar == std::string_view::npos) return false;
+        begin = bar + 1;
+    }
+}
+
 bool TreeRuleMatcher::TestSlot(JapaneseTreeNode& node, std::size_t slot) {
     for (const TreeRuleItem& item : rule_.slots[slot].items) {
         if (!item.action && !TestCondition(node, item)) return false;
@@ -214,11 +224,11 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
         case 13:
             return node.jtext ? RuleStringMatches(t, *node.jtext) : t == "*";
         case 14:
-            return node.finePOS && RuleStringMatches(t, Headword(node));
+            return node.finePOS && HeadwordMatches(t, Headword(node), false);
         case 15:
-            return node.finePOS && RuleStringMatches(t, RelatedHeadword(node));
+            return node.finePOS && HeadwordMatches(t, RelatedHeadword(node), false);
         case 28:
-            return node.finePOS && RuleStringMatches(t, RelatedHeadword(node), true);
+            return node.finePOS && HeadwordMatches(t, RelatedHeadword(node), true);
         case 16: {
             std::array<CaseSlot, 4> slots{};
             ParseCaseSlots(slots, t.c_str());

@@ -957,6 +957,18 @@ TEST_F(JapaneseTransferGolden, FullWidthLettersAndDigitsAreWrittenInHalfWidth) {
     });
 }
 
+// "with" before the verb's object names what the action is done with (で),
+// but is と for verbs of doing something together.
+TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
+    CheckSentences({
+        {"Fill the shape with a color", "色でシェイプを塗りつぶす"},
+        {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転"},
+        // Verbs of doing something together keep と.
+        {"Share this spreadsheet with other users", "他のユーザーとこのカルクを分ける"},
+        {"Intersect path with selection", "選択とパスを交わす"},
+    });
+}
+
 // Acronyms in running text stay as they are; a capitalised word that is no
 // noun is still translated.
 TEST_F(JapaneseTransferGolden, AcronymsAreKeptInRunningText) {
