@@ -969,6 +969,17 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
     });
 }
 
+// A comma before the last conjunction of a list: the list parses, and と
+// joins the last two items alone; または keeps its comma.
+TEST_F(JapaneseTransferGolden, CommaBeforeTheLastConjunctionOfAList) {
+    CheckSentences({
+        {"Count the number of lines, words, and characters", "行、単語と文字の数を数える"},
+        {"Delete selected items, nodes, or text.",
+         "選択されたアイテム、ノード、またはテキストを削除します。"},
+        {"Search commands by keyword, and run them", "キーワードでコマンドを検索して彼らを実行"},
+    });
+}
+
 // Acronyms in running text stay as they are; a capitalised word that is no
 // noun is still translated.
 TEST_F(JapaneseTransferGolden, AcronymsAreKeptInRunningText) {
