@@ -969,13 +969,22 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
     });
 }
 
+// "selected" before a noun is the active past; a selected thing after "be"
+// keeps the passive.
+TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
+    CheckSentences({
+        {"Delete the selected layers", "選択したレイヤーを削除"},
+        {"The layer is selected.", "レイヤーは選択されます。"},
+    });
+}
+
 // A comma before the last conjunction of a list: the list parses, and と
 // joins the last two items alone; または keeps its comma.
 TEST_F(JapaneseTransferGolden, CommaBeforeTheLastConjunctionOfAList) {
     CheckSentences({
         {"Count the number of lines, words, and characters", "行、単語と文字の数を数える"},
         {"Delete selected items, nodes, or text.",
-         "選択されたアイテム、ノード、またはテキストを削除します。"},
+         "選択したアイテム、ノード、またはテキストを削除します。"},
         {"Search commands by keyword, and run them", "キーワードでコマンドを検索して彼らを実行"},
     });
 }
