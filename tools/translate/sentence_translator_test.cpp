@@ -969,6 +969,17 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
     });
 }
 
+// "only" before a noun phrase without a determiner is のみ after it; "the
+// only" keeps 唯一の.
+TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
+    CheckSentences({
+        {"Text Only", "テキストのみ"},
+        {"Only foreground", "前景のみ"},
+        {"Use only perimeter", "周囲長のみを使用"},
+        {"the only way", "唯一の方法"},
+    });
+}
+
 // "selected" before a noun is the active past; a selected thing after "be"
 // keeps the passive.
 TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
