@@ -192,11 +192,10 @@ bool RuleStringMatches(std::string_view pattern, std::string_view text, bool ign
     return i < pattern.size() || i == text.size();
 }
 
-bool HeadwordMatches(std::string_view patterns, std::string_view headword, bool ignoreCase) {
+bool AnyRuleStringMatches(std::string_view patterns, std::string_view text, bool ignoreCase) {
     for (std::size_t begin = 0;;) {
         const std::size_t bar = patterns.find('|', begin);
-        if (RuleStringMatches(patterns.substr(begin, bar - begin), headword, ignoreCase))
-            return true;
+        if (RuleStringMatches(patterns.substr(begin, bar - begin), text, ignoreCase)) return true;
         if (bar == std::string_view::npos) return false;
         begin = bar + 1;
     }
@@ -213,7 +212,7 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
     const std::string& t = item.text;
     switch (item.kind) {
         case 1:
-            return RuleStringMatches(t, CategoryName(node.category));
+            return AnyRuleStringMatches(t, CategoryName(node.category), false);
         case 2:
             return SlotTextMatches(t, node.slotText[item.operand - 1]);
         case 11:
@@ -224,11 +223,11 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
         case 13:
             return node.jtext ? RuleStringMatches(t, *node.jtext) : t == "*";
         case 14:
-            return node.finePOS && HeadwordMatches(t, Headword(node), false);
+            return node.finePOS && AnyRuleStringMatches(t, Headword(node), false);
         case 15:
-            return node.finePOS && HeadwordMatches(t, RelatedHeadword(node), false);
+            return node.finePOS && AnyRuleStringMatches(t, RelatedHeadword(node), false);
         case 28:
-            return node.finePOS && HeadwordMatches(t, RelatedHeadword(node), true);
+            return node.finePOS && AnyRuleStringMatches(t, RelatedHeadword(node), true);
         case 16: {
             std::array<CaseSlot, 4> slots{};
             ParseCaseSlots(slots, t.c_str());

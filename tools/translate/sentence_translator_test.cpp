@@ -980,6 +980,16 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
     });
 }
 
+// "only" before a verb phrase is のみ after the phrase's object or
+// prepositional phrase.
+TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
+    CheckSentences({
+        {"Download package files only", "パッケージファイルのみを落とす"},
+        {"Can only save drawables!", "drawables のみを保存できます！"},
+        {"Flame works only on RGB drawables.", "RGB drawables にのみ作業を叩きます。"},
+    });
+}
+
 // "selected" before a noun is the active past; a selected thing after "be"
 // keeps the passive.
 TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
