@@ -216,7 +216,7 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
         case 2:
             return SlotTextMatches(t, node.slotText[item.operand - 1]);
         case 11:
-            return RuleStringMatches(t, JapaneseClassName(node.jcategory));
+            return AnyRuleStringMatches(t, JapaneseClassName(node.jcategory), false);
         case 12:
         case 18:
             return AncestorChainMatches(node, t);

@@ -969,6 +969,16 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
     });
 }
 
+// Adjectives of direction, extent and kind make a compound with the noun
+// right after them; before another adjective they keep の.
+TEST_F(JapaneseTransferGolden, KanjiAdjectivesMakeCompounds) {
+    CheckSentences({
+        {"Vertical radius of rounded corners", "円唇の角の垂直半径"},
+        {"Linear gradient", "線形グラデーション"},
+        {"Irregular vertical dark stripes", "変則的な垂直の暗いストライプ"},
+    });
+}
+
 // "only" before a noun phrase without a determiner is のみ after it; "the
 // only" keeps 唯一の.
 TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
