@@ -975,6 +975,8 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesMakeCompounds) {
     CheckSentences({
         {"Vertical radius of rounded corners", "円唇の角の垂直半径"},
         {"Linear gradient", "線形グラデーション"},
+        {"Maximum value", "最大値"},
+        {"Align Visible Layers", "可視レイヤーを揃える"},
         {"Irregular vertical dark stripes", "変則的な垂直の暗いストライプ"},
     });
 }
