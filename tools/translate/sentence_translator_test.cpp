@@ -1011,6 +1011,16 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
     });
 }
 
+// A sahen verb before "or" is written as its noun.
+TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
+    CheckSentences({
+        {"Show or hide guides", "表示またはガイドを非表示にする"},
+        {"Hides or shows the data source browser.",
+         "非表示またはデータソースブラウザーを表示します。"},
+        {"Reduce or remove antialiasing around shapes", "縮めるまたはシェイプの周りに技法を削除"},
+    });
+}
+
 // A comma before the last conjunction of a list: the list parses, and と
 // joins the last two items alone; または keeps its comma.
 TEST_F(JapaneseTransferGolden, CommaBeforeTheLastConjunctionOfAList) {
