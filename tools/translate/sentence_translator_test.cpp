@@ -230,7 +230,7 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
         {"If you save the file, the program stops.",
          "ファイルを保存すると、プログラムは止まります。"},
         {"If you save the file, you can open it.",
-         "ファイルを保存すると、あなたはそれを開けます。"},
+         "ファイルを保存すると、あなたは開けます。"},
     });
     CheckSentences(
         {
@@ -1008,6 +1008,15 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
     CheckSentences({
         {"Delete the selected layers", "選択したレイヤーを削除"},
         {"The layer is selected.", "レイヤーは選択されます。"},
+    });
+}
+
+// "it" as an object is left out; as a subject it stays.
+TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
+    CheckSentences({
+        {"Run it after", "後に実行"},
+        {"Force dithering or disables it", "ディザリングを強いるまたは無効にする"},
+        {"It is saved.", "それは保存されます。"},
     });
 }
 
