@@ -229,8 +229,7 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
         {"Where did you go?", "あなたはどこに行きましたか？"},
         {"If you save the file, the program stops.",
          "ファイルを保存すると、プログラムは止まります。"},
-        {"If you save the file, you can open it.",
-         "ファイルを保存すると、あなたは開けます。"},
+        {"If you save the file, you can open it.", "ファイルを保存すると、あなたは開けます。"},
     });
     CheckSentences(
         {
@@ -1008,6 +1007,14 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
     CheckSentences({
         {"Delete the selected layers", "選択したレイヤーを削除"},
         {"The layer is selected.", "レイヤーは選択されます。"},
+    });
+}
+
+// A plural ending in parentheses after a noun goes.
+TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
+    CheckSentences({
+        {"Delete selected object(s)", "選択したオブジェクトを削除"},
+        {"Add random noise to selected bitmap(s)", "選択したビットマップにランダムなノイズを追加"},
     });
 }
 
