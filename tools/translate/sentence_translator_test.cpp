@@ -1010,6 +1010,15 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
     });
 }
 
+// An -ing form of a sahen verb right before its noun makes a compound.
+TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
+    CheckSentences({
+        {"Show or hide the snapping controls", "表示またはスナップコントロールを非表示にする"},
+        {"Simple posterizing effect", "シンプルなポスタライズエフェクト"},
+        {"Loading the file", "ファイルを読み込んでいます"},
+    });
+}
+
 // A plural ending in parentheses after a noun goes.
 TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
     CheckSentences({
