@@ -1010,6 +1010,17 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
     });
 }
 
+// "using" after a verb's object says how the action is done: the te-form;
+// the progressive stays.
+TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
+    CheckSentences({
+        {"Enhance contrast using the Retinex method", "Retinex 方式を使用してコントラストを高める"},
+        {"Colorize image using a sample image as a guide",
+         "ガイドとしてサンプル画像を使用して画像を彩る"},
+        {"The program is using memory.", "プログラムはメモリを使用しています。"},
+    });
+}
+
 // An -ing form of a sahen verb right before its noun makes a compound.
 TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
     CheckSentences({
