@@ -980,6 +980,15 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesMakeCompounds) {
     });
 }
 
+// "About" at the start of a title says what the title tells about.
+TEST_F(JapaneseTransferGolden, AboutTitlesTellWhatTheyAreAbout) {
+    CheckSentences({
+        {"About Calculator", "電卓について"},
+        {"About Document Viewer", "ドキュメントビューアーについて"},
+        {"About this application", "このアプリケーションについて"},
+    });
+}
+
 // "only" before a noun phrase without a determiner is のみ after it; "the
 // only" keeps 唯一の.
 TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
