@@ -980,6 +980,14 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesMakeCompounds) {
     });
 }
 
+// "in" read as an adjective is never ナウな: it goes.
+TEST_F(JapaneseTransferGolden, InReadAsAnAdjectiveGoes) {
+    CheckSentences({
+        {"hidden in definitions", "非表示の定義"},
+        {"New in repository", "新しいリポジトリ"},
+    });
+}
+
 // "About" at the start of a title says what the title tells about.
 TEST_F(JapaneseTransferGolden, AboutTitlesTellWhatTheyAreAbout) {
     CheckSentences({
