@@ -980,6 +980,14 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesMakeCompounds) {
     });
 }
 
+// "Go" read as a noun before "to" is the command of moving there.
+TEST_F(JapaneseTransferGolden, GoToIsMovingThere) {
+    CheckSentences({
+        {"Go to directory", "ディレクトリへ移動"},
+        {"Go to the index page", "索引ページへ移動"},
+    });
+}
+
 // "in" read as an adjective is never ナウな: it goes.
 TEST_F(JapaneseTransferGolden, InReadAsAnAdjectiveGoes) {
     CheckSentences({
