@@ -980,11 +980,12 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesMakeCompounds) {
     });
 }
 
-// "Go" read as a noun before "to" is the command of moving there.
-TEST_F(JapaneseTransferGolden, GoToIsMovingThere) {
+// "Go" and "Switch" read as nouns before "to" are commands.
+TEST_F(JapaneseTransferGolden, GoToAndSwitchToAreCommands) {
     CheckSentences({
         {"Go to directory", "ディレクトリへ移動"},
         {"Go to the index page", "索引ページへ移動"},
+        {"Switch to binary", "二進に切り替え"},
     });
 }
 
