@@ -986,6 +986,12 @@ TEST_F(JapaneseTransferGolden, GoToAndSwitchToAreCommands) {
         {"Go to directory", "ディレクトリへ移動"},
         {"Go to the index page", "索引ページへ移動"},
         {"Switch to binary", "二進に切り替え"},
+        // A noun of action after a phrase with "to" as a title is a command;
+        // other nouns and running text keep への.
+        {"Reset to Default", "デフォルトにリセット"},
+        {"Export to JPEG", "JPEG にエクスポート"},
+        {"Path to mesh", "メッシュへのパス"},
+        {"The link to the file is broken.", "ファイルへのリンクは壊されます。"},
     });
 }
 
