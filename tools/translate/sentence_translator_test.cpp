@@ -1003,6 +1003,16 @@ TEST_F(JapaneseTransferGolden, InReadAsAnAdjectiveGoes) {
     });
 }
 
+// "Clear" at the start of a title is the command; as a predicate it stays
+// an adjective.
+TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
+    CheckSentences({
+        {"Clear history", "履歴をクリア"},
+        {"Clear Undo History", "元に戻す履歴をクリア"},
+        {"The water is clear.", "水はクリアです。"},
+    });
+}
+
 // "About" at the start of a title says what the title tells about.
 TEST_F(JapaneseTransferGolden, AboutTitlesTellWhatTheyAreAbout) {
     CheckSentences({
