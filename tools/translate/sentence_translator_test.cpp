@@ -1003,6 +1003,15 @@ TEST_F(JapaneseTransferGolden, InReadAsAnAdjectiveGoes) {
     });
 }
 
+// "right" before a noun of place is 右; elsewhere it stays 正しい.
+TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
+    CheckSentences({
+        {"Display Right Margin", "右マージンを表示"},
+        {"Right Arrow", "右矢印"},
+        {"Enter the right password.", "正しいパスワードを入力します。"},
+    });
+}
+
 // "Clear" at the start of a title is the command; as a predicate it stays
 // an adjective.
 TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
