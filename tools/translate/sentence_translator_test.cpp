@@ -1003,6 +1003,15 @@ TEST_F(JapaneseTransferGolden, InReadAsAnAdjectiveGoes) {
     });
 }
 
+// A corner is one word, the side first.
+TEST_F(JapaneseTransferGolden, CornersAreOneWordSideFirst) {
+    CheckSentences({
+        {"Lower left", "左下"},
+        {"Top left corner", "左上角"},
+        {"Bottom right", "右下"},
+    });
+}
+
 // "right" before a noun of place is 右; elsewhere it stays 正しい.
 TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
     CheckSentences({
