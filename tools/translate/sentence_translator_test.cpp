@@ -1003,6 +1003,13 @@ TEST_F(JapaneseTransferGolden, InReadAsAnAdjectiveGoes) {
     });
 }
 
+// "one or more" before a noun is one determiner.
+TEST_F(JapaneseTransferGolden, OneOrMoreIsOneDeterminer) {
+    CheckSentences({
+        {"Create one or more paths from a bitmap", "ビットマップから1つ以上のパスを作成"},
+    });
+}
+
 // A corner is one word, the side first.
 TEST_F(JapaneseTransferGolden, CornersAreOneWordSideFirst) {
     CheckSentences({
