@@ -1010,6 +1010,14 @@ TEST_F(JapaneseTransferGolden, OneOrMoreIsOneDeterminer) {
     });
 }
 
+// "empty" is 空, a noun: の before its noun, です after "be".
+TEST_F(JapaneseTransferGolden, EmptyTakesNo) {
+    CheckSentences({
+        {"Remove empty borders from the image", "画像から空の境界線を削除"},
+        {"The list is empty.", "リストは空です。"},
+    });
+}
+
 // A corner is one word, the side first.
 TEST_F(JapaneseTransferGolden, CornersAreOneWordSideFirst) {
     CheckSentences({
