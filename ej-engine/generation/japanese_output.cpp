@@ -1,9 +1,12 @@
 #include "ej-engine/generation/japanese_output.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 
 #include "ej-engine/dictionary/internal_code.h"
 #include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/parse/category_classes.h"
 #include "ej-engine/transfer/tree_builder.h"
@@ -93,13 +96,123 @@ bool IsWordNotCapseq(const JapaneseTreeNode& node) {
     return node.HasFlag(node_flags::kWord) && node.finePOS && !IsCapseqEntry(node);
 }
 
+// Words that a heading in title case leaves in lower case: articles,
+// coordinating conjunctions and prepositions of under five letters.
+constexpr std::array<std::string_view, 27> kTitleCaseMinorWords = {
+    "a",   "an",   "and", "as", "at",  "but", "by",   "for",  "from",
+    "in",  "into", "nor", "of", "off", "on",  "onto", "or",   "over",
+    "per", "so",   "the", "to", "up",  "via", "vs",   "with", "yet"};
+
+// A heading or menu item in title case ("Open in New Window") capitalises
+// every word but the minor ones, whatever the words are: its capitals mark
+// no names.
+bool IsTitleCase(const WordLookupResults& tokens) {
+    std::size_t capitalised = 0;
+    for (const WordLookupResult& token : tokens) {
+        if (token.Kind() != kWordKind || token.text.empty()) continue;
+        const char first = token.text[0];
+        std::string lower = token.text;
+        for (char& c : lower) c = static_cast<char>(FoldAsciiLower(static_cast<unsigned char>(c)));
+        const bool minor =
+            std::binary_search(kTitleCaseMinorWords.begin(), kTitleCaseMinorWords.end(), lower);
+        if (first >= 'A' && first <= 'Z') {
+            if (!minor) ++capitalised;
+        } else if (first >= 'a' && first <= 'z' && !minor) {
+            return false;
+        }
+    }
+    return capitalised >= 2;
+}
+
+// The ASCII letter or digit a full-width one stands for, at `at` of a
+// Shift-JIS text; none for any other character.
+std::optional<char> HalfWidthOf(std::string_view text, std::size_t at) {
+    if (at + 1 >= text.size() || static_cast<unsigned char>(text[at]) != 0x82) return std::nullopt;
+    const auto trail = static_cast<unsigned char>(text[at + 1]);
+    if (trail >= 0x4F && trail <= 0x58) return static_cast<char>('0' + (trail - 0x4F));
+    if (trail >= 0x60 && trail <= 0x79) return static_cast<char>('A' + (trail - 0x60));
+    if (trail >= 0x81 && trail <= 0x9A) return static_cast<char>('a' + (trail - 0x81));
+    return std::nullopt;
+}
+
+// Full-width Latin letters and digits as ASCII; none when the text holds
+// anything else or nothing.
+std::optional<std::string> FoldFullWidthLatin(std::string_view text) {
+    std::string folded;
+    for (std::size_t at = 0; at < text.size(); at += 2) {
+        const std::optional<char> half = HalfWidthOf(text, at);
+        if (!half) return std::nullopt;
+        folded += *half;
+    }
+    if (folded.empty()) return std::nullopt;
+    return folded;
+}
+
+// A translation's full-width Latin letters and digits in half width, as
+// program texts write them (１０進数 as 10進数): runs outside braces become
+// braced ASCII, the internal code's own ASCII being kana.
+std::string WithHalfWidthLatin(std::string_view word) {
+    std::string out;
+    bool braced = false;
+    bool run = false;
+    for (std::size_t at = 0; at < word.size();) {
+        const std::optional<char> half = HalfWidthOf(word, at);
+        if (half) {
+            if (!braced && !run) out += '{';
+            run = !braced;
+            out += *half;
+            at += 2;
+            continue;
+        }
+        if (run) out += '}';
+        run = false;
+        const char c = word[at];
+        if (c == '{') braced = true;
+        if (c == '}') braced = false;
+        const std::size_t length = IsSJISLeadByte(static_cast<unsigned char>(c)) ? 2 : 1;
+        out += word.substr(at, length);
+        at += length;
+    }
+    if (run) out += '}';
+    return out;
+}
+
+// Two capital letters or more, digits perhaps, no small letter: an acronym
+// or code name (ICC, PT154).
+bool IsAcronym(std::string_view word) {
+    std::size_t capitals = 0;
+    for (char c : word) {
+        if (c >= 'A' && c <= 'Z') {
+            ++capitals;
+        } else if (c < '0' || c > '9') {
+            return false;
+        }
+    }
+    return capitals >= 2;
+}
+
+// Some word of the sentence has a small letter: its capitals are not the
+// whole text's.
+bool HasLowerCaseWord(const WordLookupResults& tokens) {
+    return std::any_of(tokens.begin(), tokens.end(), [](const WordLookupResult& token) {
+        return token.Kind() == kWordKind &&
+               std::any_of(token.text.begin(), token.text.end(),
+                           [](char c) { return c >= 'a' && c <= 'z'; });
+    });
+}
+
 class JapaneseSentenceWriter {
   public:
     JapaneseSentenceWriter(const WordLookupResults& tokens, const JapaneseOutputSettings& settings)
         : tokens_(tokens),
           showArts_(settings.showArts),
-          namesNotJapanese_(settings.properNouns != kProperNounsJapanese),
-          namesNotEnglish_(settings.properNouns != kProperNounsEnglish) {
+          // Names in both languages repeat the English of a name; a text in
+          // title case has none to tell from its other words.
+          namesNotJapanese_(settings.properNouns != kProperNounsJapanese &&
+                            !(settings.properNouns != kProperNounsEnglish && IsTitleCase(tokens))),
+          namesNotEnglish_(settings.properNouns != kProperNounsEnglish),
+          hasLowerCase_(HasLowerCaseWord(tokens)),
+          fullWidthDigits_(settings.digitTranslation == 2) {
         writer_.SetSkipLeadingBlanks(true);
     }
 
@@ -147,11 +260,15 @@ class JapaneseSentenceWriter {
             return false;
         }
         const std::string headword = Headword(node);
-        const std::uint16_t category = CategoryCode(*node.finePOS);
         return !headword.empty() && headword[0] >= 'A' && headword[0] <= 'Z' &&
-               !IsTemporaryDictionary(node.finePOS->GetEntry().GetDictionary()) &&
-               category < kFirstGroupingCategory && CategoryName(category).starts_with('N') &&
-               !IsLatinOnlyText(node.jtext.value_or(std::string()));
+               !IsTemporaryDictionary(node.finePOS->GetEntry().GetDictionary()) && IsNoun(node) &&
+               !IsLatinOnlyText(WrittenWord(node));
+    }
+
+    static bool IsNoun(const JapaneseTreeNode& node) {
+        if (!node.finePOS || node.finePOS->GetEntry().IsNull()) return false;
+        const std::uint16_t category = CategoryCode(*node.finePOS);
+        return category < kFirstGroupingCategory && CategoryName(category).starts_with('N');
     }
 
     // A name made of "(capseq)" entries only is not written.
@@ -161,7 +278,8 @@ class JapaneseSentenceWriter {
     }
 
     void WriteWord(JapaneseTreeNode& node) {
-        const std::string& word = *node.jtext;
+        const std::string word =
+            fullWidthDigits_ ? WrittenWord(node) : WithHalfWidthLatin(WrittenWord(node));
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
         if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank()) {
             AppendText(" ");
@@ -169,6 +287,32 @@ class JapaneseSentenceWriter {
         }
         length_ = writer_.Append(length_ == 0 ? SkipLeadingBlanks(word) : word);
         if (NeedsSpaceAfter(word) && !EndsWithBracedFigures(word)) AppendText(" ");
+    }
+
+    // The English word itself, braced, for a translation that only spells it
+    // in full-width letters and digits (ＨＴＭＬ for HTML, ｌ for l: in the
+    // English word's own case), and for an acronym (a noun in capitals in a
+    // text that is not all capitals), which program texts keep as it is
+    // rather than spell out (ICC, not 国際刑事裁判所); none for other words.
+    std::optional<std::string> SourceSpelling(const JapaneseTreeNode& node) const {
+        if (node.spanLength != 0 || node.spanEnd >= tokens_.size() || !node.jtext) {
+            return std::nullopt;
+        }
+        const std::string& english = tokens_[node.spanEnd].text;
+        if (hasLowerCase_ && IsAcronym(english) && IsNoun(node)) return "{" + english + "}";
+        const std::optional<std::string> folded = FoldFullWidthLatin(*node.jtext);
+        if (!folded || folded->size() != english.size() ||
+            !std::equal(english.begin(), english.end(), folded->begin(), [](char a, char b) {
+                return FoldAsciiLower(static_cast<unsigned char>(a)) ==
+                       FoldAsciiLower(static_cast<unsigned char>(b));
+            })) {
+            return std::nullopt;
+        }
+        return "{" + english + "}";
+    }
+
+    std::string WrittenWord(const JapaneseTreeNode& node) const {
+        return SourceSpelling(node).value_or(node.jtext.value_or(std::string()));
     }
 
     bool EndsWithBlank() const {
@@ -189,10 +333,24 @@ class JapaneseSentenceWriter {
         }
     }
 
+    // What the node's words wrote is its English words, white space aside.
+    bool WrittenAsSource(const JapaneseTreeNode& node) const {
+        const std::string& text = writer_.Text();
+        if (node.targetStart == kNoOffset || node.targetStart > text.size()) return false;
+        std::string english;
+        for (std::size_t i = node.spanEnd - node.spanLength; i <= node.spanEnd; ++i) {
+            english += tokens_[i].text;
+        }
+        return WithoutBlanks(std::string_view(text).substr(node.targetStart)) ==
+               WithoutBlanks(english);
+    }
+
     // The English words of the node's span as its new last child.
     void AppendSourceWords(JapaneseTreeNode& node, bool parenthesised) {
         if (node.spanEnd >= tokens_.size() || node.spanLength > node.spanEnd) return;
-        if (parenthesised && SourceEqualsTranslation(node, tokens_)) return;
+        if (parenthesised && (SourceEqualsTranslation(node, tokens_) || WrittenAsSource(node))) {
+            return;
+        }
         auto words = std::make_unique<JapaneseTreeNode>();
         words->targetStart = ToOffset(length_);
         words->spanLength = node.spanLength;
@@ -219,6 +377,8 @@ class JapaneseSentenceWriter {
     const bool showArts_;
     const bool namesNotJapanese_;
     const bool namesNotEnglish_;
+    const bool hasLowerCase_;
+    const bool fullWidthDigits_;  // the style writes numbers in full width
     KanaWriter writer_;
     std::size_t length_ = 0;
 };

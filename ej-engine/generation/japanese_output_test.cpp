@@ -121,6 +121,76 @@ TEST(JapaneseOutput, ProperNounsFollowTheSetting) {
     }
 }
 
+// A heading in title case capitalises every word: names in both languages
+// write a proper noun there in Japanese alone, while the English setting
+// keeps its English.
+TEST(JapaneseOutput, TitleCaseCapitalsMarkNoNames) {
+    const TreeTestWord titleBarks{"Barks", "VI01", "S", "hoeru", "VCr"};
+    const TreeTestWord the{"the", "ART", "C", "sono"};
+    struct Case {
+        std::vector<TreeTestWord> words;
+        std::uint16_t properNouns;
+        const char* japanese;
+    };
+    const Case cases[] = {
+        {{kTokyo, titleBarks}, kProperNounsBoth, "東京ほえる"},
+        {{the, kTokyo, titleBarks}, kProperNounsBoth, "東京ほえる"},
+        {{kTokyo, titleBarks}, kProperNounsEnglish, "Tokyo ほえる"},
+        {{kTokyo, kBarks}, kProperNounsBoth, "東京 (Tokyo) ほえる"},
+    };
+    for (const Case& c : cases) {
+        JapaneseOutputSettings settings;
+        settings.properNouns = c.properNouns;
+        EXPECT_EQ(Translate(c.words, settings).japanese, c.japanese) << c.properNouns;
+    }
+}
+
+// Full-width letters and digits within a translation are written in half
+// width, unless the style writes numbers in full width.
+TEST(JapaneseOutput, FullWidthLatinInTranslationsIsWrittenInHalfWidth) {
+    const TreeTestWord decimal{"decimal", "N", "S", TreeTextFromUtf8("１０進数")};
+    const TreeTestWord cdrom{"disc", "N", "S", TreeTextFromUtf8("ＣＤ盤")};
+    struct Case {
+        TreeTestWord word;
+        int digits;
+        const char* japanese;
+    };
+    const Case cases[] = {
+        // A spelling of the English word itself keeps the word's case.
+        {{"html", "N", "S", TreeTextFromUtf8("ＨＴＭＬ")}, 0, "html ほえる"},
+        {{"page", "N", "S", TreeTextFromUtf8("ＨＴＭＬ")}, 0, "HTML ほえる"},
+        {decimal, 0, "10進数ほえる"},
+        {cdrom, 0, "CD盤ほえる"},
+        {decimal, 2, "１０進数ほえる"},
+    };
+    for (const Case& c : cases) {
+        JapaneseOutputSettings settings;
+        settings.digitTranslation = c.digits;
+        EXPECT_EQ(Translate({c.word, kBarks}, settings).japanese, c.japanese);
+    }
+}
+
+// An acronym among words in small letters is kept as it is, not spelled
+// out; in a text all in capitals, or when it is no noun, it is translated.
+TEST(JapaneseOutput, AcronymsAreKeptInRunningText) {
+    const std::string court = TreeTextFromUtf8("国際刑事裁判所");
+    const TreeTestWord icc{"ICC", "N", "S", court};
+    const TreeTestWord loudBarks{"BARKS", "VI01", "S", "hoeru", "VCr"};
+    const TreeTestWord loudNot{"NOT", "ADV", "C", "nai", "ADJ"};
+    struct Case {
+        std::vector<TreeTestWord> words;
+        const char* japanese;
+    };
+    const Case cases[] = {
+        {{icc, kBarks}, "ICC ほえる"},
+        {{icc, loudBarks}, "国際刑事裁判所ほえる"},
+        {{kDog, loudNot, kBarks}, "いぬないほえる"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(Translate(c.words, JapaneseOutputSettings()).japanese, c.japanese);
+    }
+}
+
 TEST(JapaneseOutput, EnglishWordsEqualToTheTranslationAreNotRepeated) {
     JapaneseOutputSettings settings;
     settings.properNouns = kProperNounsBoth;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <compare>
 #include <limits>
 
 #include "ej-engine/lexical/hit_limit_exception.h"
@@ -96,6 +97,15 @@ std::uint64_t ItemId(std::size_t extra, std::size_t last, std::size_t item) {
     return static_cast<std::uint64_t>(extra + last * (last + 1) / 2) << 32 | item;
 }
 
+// Trees go by score, and at an equal score by the dictionary order of their
+// translations. The order is a whole number beside the score, not a step
+// taken off it, which a large score would have no room for.
+std::partial_ordering TreeOrder(float score, std::uint32_t translationRank,
+                                const ParseDerivation& other) {
+    if (const auto byScore = score <=> other.score; byScore != 0) return byScore;
+    return other.translationRank <=> translationRank;
+}
+
 }  // namespace
 
 TokenClassFlags MarkTokenClassFlags(const EJAnalysisSession& session) {
@@ -153,13 +163,14 @@ void ForestBuilder::BuildTrees() {
         }
     }
     if (SingleBest() && !forest_.heads.empty()) {
-        auto score = [](const ParseNode* node) {
-            return node->derivations ? node->derivations->score
-                                     : -std::numeric_limits<float>::infinity();
+        auto better = [](const ParseNode* node, const ParseNode* than) {
+            const ParseDerivation* d = node->derivations;
+            if (!d || !than->derivations) return d != nullptr;
+            return TreeOrder(d->score, d->translationRank, *than->derivations) > 0;
         };
         auto best = forest_.heads.begin();
         for (auto it = forest_.heads.begin(); it != forest_.heads.end(); ++it) {
-            if (score(*it) > score(*best)) best = it;
+            if (better(*it, *best)) best = it;
         }
         std::rotate(forest_.heads.begin(), best, best + 1);
     }
@@ -215,18 +226,15 @@ void ForestBuilder::AddLeaves(NodeTable& table, const ChartItem& item, std::size
     if (item.left >= session_.lexicalItems.size()) return;
     // Readings that score alike go by the order of their translations in the
     // dictionary, which lists the usual one first, not by the node table's
-    // hash order: each later translation costs a step too small to outweigh
-    // any score component.
-    constexpr float kTranslationOrderStep = 1e-6f;
-    float order = 0.0f;
+    // hash order.
+    std::uint32_t position = 0;
     for (const Paraphrase_EX& translation : UsableTranslations(session_.lexicalItems[item.left])) {
         ParseNode node = Template(item, a, b);
         node.translation = translation;
         node.flags |= kNodeLexicalLeaf;
         node.tokens = static_cast<std::uint8_t>(a + 1);
-        const float score = scorer_.NodeScore(node, nullptr, nullptr, 0) - order;
-        order += kTranslationOrderStep;
-        AddDerivation(FindOrCreateNode(table, node), score, nullptr, nullptr, 0);
+        const float score = scorer_.NodeScore(node, nullptr, nullptr, 0);
+        AddDerivation(FindOrCreateNode(table, node), score, nullptr, nullptr, 0, position++);
     }
 }
 
@@ -298,16 +306,20 @@ ParseNode* ForestBuilder::FindOrCreateNode(NodeTable& table, const ParseNode& no
 }
 
 void ForestBuilder::AddDerivation(ParseNode* node, float score, ParseNode* left, ParseNode* right,
-                                  std::uint32_t rule) {
+                                  std::uint32_t rule, std::uint32_t translationRank) {
     auto best = [](const ParseNode* n) {
         return n && n->derivations ? n->derivations->score : 0.0f;
+    };
+    auto rank = [](const ParseNode* n) {
+        return n && n->derivations ? n->derivations->translationRank : 0u;
     };
     ParseDerivation* derivation = nullptr;
     if (SingleBest()) {
         score += best(left) + best(right);
+        translationRank += rank(left) + rank(right);
         if (!node->derivations) {
             derivation = node->derivations = forest_.NewDerivation();
-        } else if (score >= node->derivations->score) {
+        } else if (TreeOrder(score, translationRank, *node->derivations) >= 0) {
             derivation = node->derivations;
         }
     } else {
@@ -320,6 +332,7 @@ void ForestBuilder::AddDerivation(ParseNode* node, float score, ParseNode* left,
         derivation->right = right;
         derivation->rule = rule;
         derivation->score = score;
+        derivation->translationRank = translationRank;
     }
     node->treeCount += (left ? left->treeCount : 1.0f) * (right ? right->treeCount : 1.0f);
 }

@@ -64,7 +64,7 @@ class ForestBuilder {
     ParseNode Template(const ChartItem& item, std::size_t extra, std::size_t last) const;
     ParseNode* FindOrCreateNode(NodeTable& table, const ParseNode& node);
     void AddDerivation(ParseNode* node, float score, ParseNode* left, ParseNode* right,
-                       std::uint32_t rule);
+                       std::uint32_t rule, std::uint32_t translationRank = 0);
     static std::vector<ParseNode*> FlattenHash(NodeTable& table);
     void PruneNodes(std::vector<ParseNode*>& nodes, std::size_t extra);
     bool BoundaryCheckHolds(const ChartItem& item, std::size_t extra, std::size_t last) const;

@@ -173,16 +173,31 @@ TEST(ForestBuilder, TranslationsAreLeavesAsTheirClassesAllow) {
 }
 
 // Of translations that score alike the single best tree takes the one the
-// dictionary lists first, however many follow it.
+// dictionary lists first, however many follow it and at any score: a heavy
+// dictionary weight puts the sentence far from zero, where a float has no
+// room for a small step, and a class on the last translation puts it in a
+// node bucket of its own, so that the node table's order cannot decide.
 TEST(ForestBuilder, EqualTranslationsGoByTheirDictionaryOrder) {
-    for (int extra = 1; extra <= 4; ++extra) {
+    struct Case {
+        int extra;
+        float weight;
+        const char* lastFrame;
+    };
+    for (const Case& c :
+         {Case{1, 0.0f, ""}, Case{4, 0.0f, ""}, Case{1, 0.0f, "N fruit"}, Case{1, 2000.0f, ""},
+          Case{4, 2000.0f, ""}, Case{1, 2000.0f, "N fruit"}, Case{4, 2000.0f, "N fruit"}}) {
         EJAnalysisSession session{EJTranslationSettings()};
+        session.settings.dictionaryWeightBase = c.weight;
         const std::vector<TestWord> words = {kThe, kDog, kBarks};
         SetTestSentence(session, words);
         const LexicalItemValue& reading = session.lexicalItems[1];
-        for (int i = 0; i < extra; ++i) {
-            const Paraphrase_EX later = reading.AddParaphrase();
-            later.rep().SetParaphraseText(later.key(), "dog-later" + std::to_string(i));
+        const Paraphrase_EX last = reading.GetParaphrases().Current();
+        std::array<CaseSlot, 4> slots;
+        ParseCaseSlots(slots, c.lastFrame);
+        last.rep().SetCaseSlots(last.key(), {slots[0], slots[1], slots[2]});
+        for (int i = 0; i < c.extra; ++i) {
+            const Paraphrase_EX earlier = reading.AddParaphrase();  // listed before the others
+            earlier.rep().SetParaphraseText(earlier.key(), "dog-" + std::to_string(i));
         }
         const Paraphrase_EX listedFirst = reading.GetParaphrases().Current();
         const std::string first =
@@ -195,8 +210,12 @@ TEST(ForestBuilder, EqualTranslationsGoByTheirDictionaryOrder) {
         ForestBuilder(session, TestGrammar(), chart, forest, marks, {true, true, true})
             .BuildTrees();
         ASSERT_EQ(forest.heads.size(), 1u);
+        if (c.weight > 0.0f) {
+            EXPECT_LT(forest.heads[0]->derivations->score, -100.0f);
+        }
         const std::string best = ForestTrees(TestGrammar(), chart, true).Best(*forest.heads[0]);
-        EXPECT_NE(best.find(first), std::string::npos) << extra << " " << best;
+        EXPECT_NE(best.find(first), std::string::npos)
+            << c.extra << " " << c.weight << " " << c.lastFrame << ": " << best;
     }
 }
 

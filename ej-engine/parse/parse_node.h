@@ -57,6 +57,9 @@ struct ParseDerivation {
     ParseNode* right = nullptr;  // none for unary and leaf derivations
     std::uint32_t rule = 0;      // 0 for a leaf, 0xFFFF for a fragment
     float score = 0.0f;
+    // In single-best mode, the sum of the tree's leaves' positions among their
+    // readings' translations: of trees of equal score the lower sum wins.
+    std::uint32_t translationRank = 0;
     std::uint32_t id = 0;
 };
 

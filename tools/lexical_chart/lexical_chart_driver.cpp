@@ -33,7 +33,8 @@ LexicalChartDriver::LexicalChartDriver(const std::filesystem::path& compiledDict
     : LexicalChartDriver(std::vector<Dictionary_EX>{OpenCompiled(compiledDictionary)}) {}
 
 LexicalChartDriver::LexicalChartDriver(const std::vector<Dictionary_EX>& dictionaries)
-    : dictionaries_(dictionaries) {
+    : dictionaries_(dictionaries),
+      composites_(std::make_shared<CompositeDictionaryPool>(dictionaries)) {
     dictionary_.InitRewritingComposite(dictionaries);
 }
 
@@ -43,7 +44,7 @@ std::vector<std::vector<Token>> LexicalChartDriver::Sentences(const std::u16stri
     MeasureUnitSplitter units(&tokenizer, &store_, &counter_);
     // The sentence ends the engine's chains find.
     EnglishSentenceEndFinder ender(&units, &counter_, &store_);
-    ender.SetDictionaries(dictionaries_);
+    ender.SetDictionaries(dictionaries_, composites_);
     std::vector<std::vector<Token>> sentences(1);
     for (Token t = ender.GetNextToken(); KindOf(t) != kEOF; t = ender.GetNextToken()) {
         sentences.back().push_back(t);

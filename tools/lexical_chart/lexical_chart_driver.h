@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ej-engine/lexical/ej_analysis_session.h"
+#include "engine-server/frame/chain_dictionaries.h"
 #include "engine-server/pipeline/compound_token_database.h"
 #include "engine-server/pipeline/pipeline_token_services.h"
 #include "engine-server/pipeline/token.h"
@@ -39,6 +40,8 @@ class LexicalChartDriver {
 
   private:
     std::vector<Dictionary_EX> dictionaries_;  // as given: the sentence ends' word lists
+    // The sentence ends' composites over them, kept between texts as the engine keeps them.
+    std::shared_ptr<CompositeDictionaryPool> composites_;
     Dictionary_EX dictionary_;
     TokenIdCounter counter_;
     TokenTextStore store_;

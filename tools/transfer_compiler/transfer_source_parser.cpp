@@ -22,7 +22,8 @@
 // Condition words: cat slot-text jclass ancestors jtext headword related
 // related-nocase feature under under-right children noskip span-begin
 // span-end jmatch copy mark. Action words: cat slot jclass affix jtext prefix
-// rewrite copy mark.
+// rewrite copy mark. The category, class and headword conditions (cat jclass
+// headword related related-nocase) take alternatives: "share|merge".
 #include <algorithm>
 #include <charconv>
 #include <fstream>

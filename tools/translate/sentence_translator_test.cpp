@@ -229,8 +229,7 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
         {"Where did you go?", "あなたはどこに行きましたか？"},
         {"If you save the file, the program stops.",
          "ファイルを保存すると、プログラムは止まります。"},
-        {"If you save the file, you can open it.",
-         "ファイルを保存すると、あなたはそれを開けます。"},
+        {"If you save the file, you can open it.", "ファイルを保存すると、あなたは開けます。"},
     });
     CheckSentences(
         {
@@ -428,9 +427,9 @@ TEST_F(JapaneseTransferGolden, IchidanVerbsKeepTheirEndings) {
         {"The cat is sleeping.", "猫は寝ています。"},
         {"The cat did not sleep.", "猫は寝ませんでした。"},
         {"Sleep.", "寝ます。"},
-        {"He watches TV.", "彼はテレビを見ます。"},
-        {"Watch TV.", "テレビを見ます。"},
-        {"Do not watch TV.", "テレビを見ないでください。"},
+        {"He watches TV.", "彼は TV を見ます。"},
+        {"Watch TV.", "TV を見ます。"},
+        {"Do not watch TV.", "TV を見ないでください。"},
         {"He eats bread.", "彼は食パンを食べます。"},
         {"He does not eat bread.", "彼は食パンを食べません。"},
         {"Eat the bread.", "食パンを食べます。"},
@@ -451,7 +450,7 @@ TEST_F(JapaneseTransferGolden, PastFormsGiveThePast) {
         {"He left.", "彼は出ました。"},
         {"The cat slept.", "猫は寝ました。"},
         {"He ate the bread.", "彼は食パンを食べました。"},
-        {"He watched TV.", "彼はテレビを見ました。"},
+        {"He watched TV.", "彼は TV を見ました。"},
         {"The program ran.", "プログラムは走りました。"},
         {"When the cat slept, the dog ran.", "猫が寝たとき、犬が走りました。"},
         {"The file is valid.", "ファイルは有効です。"},
@@ -639,7 +638,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Select All", "すべて選択"},
         {"Delete All", "すべて削除"},
         {"Select all layers", "すべてのレイヤーを選択"},
-        {"Save as HTML", "ＨＴＭＬとして保存"},
+        {"Save as HTML", "HTML として保存"},
         {"Libraries - Text", "ライブラリ - テキスト"},
         {"+- Sign", "+ - 符号"},
     });
@@ -656,7 +655,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"When the program stops, open the file.", "プログラムが止まるとき、ファイルを開きます。"},
         {"Save the file when closing the window.",
          "ウィンドウを閉じるときにファイルを保存します。"},
-        {"Watch TV when eating bread.", "食パンを食べるときにテレビを見ます。"},
+        {"Watch TV when eating bread.", "食パンを食べるときに TV を見ます。"},
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
         {"Stop when the value is small", "値が小さいとき止まる"},
@@ -936,6 +935,226 @@ TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun)
 
 // A typographic apostrophe reads as a straight one: contracted verbs, "n't"
 // and the possessive.
+// Headings in title case capitalise common words: no English is repeated
+// for them, while a capitalised phrase in running text keeps it.
+TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
+    CheckSentences({
+        {"Open in New Window", "新しいウィンドウに開く"},
+        {"Select a Slide Design", "スライドデザインを選択"},
+        {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選ぶ"},
+    });
+}
+
+// Dictionaries spell some English words in full-width letters: the
+// English is written as it is, and other full-width letters and digits in
+// half width.
+TEST_F(JapaneseTransferGolden, FullWidthLettersAndDigitsAreWrittenInHalfWidth) {
+    CheckSentences({
+        {"HTTP proxy:", "HTTP プロキシ:"},
+        {"Java Programming Language", "Java プログラミング言語"},
+        {"Hexadecimal color", "16進法の色"},
+    });
+}
+
+// "with" before the verb's object names what the action is done with (で),
+// but is と for verbs of doing something together.
+TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
+    CheckSentences({
+        {"Fill the shape with a color", "色でシェイプを塗りつぶす"},
+        {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転"},
+        // Verbs of doing something together keep と.
+        {"Share this spreadsheet with other users", "他のユーザーとこのカルクを分ける"},
+        {"Intersect path with selection", "選択とパスを交わす"},
+    });
+}
+
+// Adjectives of direction, extent and kind make a compound with the noun
+// right after them; before another adjective they keep の.
+TEST_F(JapaneseTransferGolden, KanjiAdjectivesMakeCompounds) {
+    CheckSentences({
+        {"Vertical radius of rounded corners", "円唇の角の垂直半径"},
+        {"Linear gradient", "線形グラデーション"},
+        {"Maximum value", "最大値"},
+        {"Align Visible Layers", "可視レイヤーを揃える"},
+        {"Irregular vertical dark stripes", "変則的な垂直の暗いストライプ"},
+    });
+}
+
+// "Go" and "Switch" read as nouns before "to" are commands.
+TEST_F(JapaneseTransferGolden, GoToAndSwitchToAreCommands) {
+    CheckSentences({
+        {"Go to directory", "ディレクトリへ移動"},
+        {"Go to the index page", "索引ページへ移動"},
+        {"Switch to binary", "二進に切り替え"},
+        // A noun of action after a phrase with "to" as a title is a command;
+        // other nouns and running text keep への.
+        {"Reset to Default", "デフォルトにリセット"},
+        {"Export to JPEG", "JPEG にエクスポート"},
+        {"Path to mesh", "メッシュへのパス"},
+        {"The link to the file is broken.", "ファイルへのリンクは壊されます。"},
+    });
+}
+
+// "in" read as an adjective is never ナウな: it goes.
+TEST_F(JapaneseTransferGolden, InReadAsAnAdjectiveGoes) {
+    CheckSentences({
+        {"hidden in definitions", "非表示の定義"},
+        {"New in repository", "新しいリポジトリ"},
+    });
+}
+
+// "one or more" before a noun is one determiner.
+TEST_F(JapaneseTransferGolden, OneOrMoreIsOneDeterminer) {
+    CheckSentences({
+        {"Create one or more paths from a bitmap", "ビットマップから1つ以上のパスを作成"},
+    });
+}
+
+// "empty" is 空, a noun: の before its noun, です after "be".
+TEST_F(JapaneseTransferGolden, EmptyTakesNo) {
+    CheckSentences({
+        {"Remove empty borders from the image", "画像から空の境界線を削除"},
+        {"The list is empty.", "リストは空です。"},
+    });
+}
+
+// A corner is one word, the side first.
+TEST_F(JapaneseTransferGolden, CornersAreOneWordSideFirst) {
+    CheckSentences({
+        {"Lower left", "左下"},
+        {"Top left corner", "左上角"},
+        {"Bottom right", "右下"},
+    });
+}
+
+// "right" before a noun of place is 右; elsewhere it stays 正しい.
+TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
+    CheckSentences({
+        {"Display Right Margin", "右マージンを表示"},
+        {"Right Arrow", "右矢印"},
+        {"Enter the right password.", "正しいパスワードを入力します。"},
+    });
+}
+
+// "Clear" at the start of a title is the command; as a predicate it stays
+// an adjective.
+TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
+    CheckSentences({
+        {"Clear history", "履歴をクリア"},
+        {"Clear Undo History", "元に戻す履歴をクリア"},
+        {"The water is clear.", "水はクリアです。"},
+    });
+}
+
+// "About" at the start of a title says what the title tells about.
+TEST_F(JapaneseTransferGolden, AboutTitlesTellWhatTheyAreAbout) {
+    CheckSentences({
+        {"About Calculator", "電卓について"},
+        {"About Document Viewer", "ドキュメントビューアーについて"},
+        {"About this application", "このアプリケーションについて"},
+    });
+}
+
+// "only" before a noun phrase without a determiner is のみ after it; "the
+// only" keeps 唯一の.
+TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
+    CheckSentences({
+        {"Text Only", "テキストのみ"},
+        {"Only foreground", "前景のみ"},
+        {"Use only perimeter", "周囲長のみを使用"},
+        {"the only way", "唯一の方法"},
+    });
+}
+
+// "only" before a verb phrase is のみ after the phrase's object or
+// prepositional phrase.
+TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
+    CheckSentences({
+        {"Download package files only", "パッケージファイルのみを落とす"},
+        {"Can only save drawables!", "drawables のみを保存できます！"},
+        {"Flame works only on RGB drawables.", "RGB drawables にのみ作業を叩きます。"},
+    });
+}
+
+// "selected" before a noun is the active past; a selected thing after "be"
+// keeps the passive.
+TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
+    CheckSentences({
+        {"Delete the selected layers", "選択したレイヤーを削除"},
+        {"The layer is selected.", "レイヤーは選択されます。"},
+    });
+}
+
+// "using" after a verb's object says how the action is done: the te-form;
+// the progressive stays.
+TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
+    CheckSentences({
+        {"Enhance contrast using the Retinex method", "Retinex 方式を使用してコントラストを高める"},
+        {"Colorize image using a sample image as a guide",
+         "ガイドとしてサンプル画像を使用して画像を彩る"},
+        {"The program is using memory.", "プログラムはメモリを使用しています。"},
+    });
+}
+
+// An -ing form of a sahen verb right before its noun makes a compound.
+TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
+    CheckSentences({
+        {"Show or hide the snapping controls", "表示またはスナップコントロールを非表示にする"},
+        {"Simple posterizing effect", "シンプルなポスタライズエフェクト"},
+        {"Loading the file", "ファイルを読み込んでいます"},
+    });
+}
+
+// A plural ending in parentheses after a noun goes.
+TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
+    CheckSentences({
+        {"Delete selected object(s)", "選択したオブジェクトを削除"},
+        {"Add random noise to selected bitmap(s)", "選択したビットマップにランダムなノイズを追加"},
+    });
+}
+
+// "it" as an object is left out; as a subject it stays.
+TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
+    CheckSentences({
+        {"Run it after", "後に実行"},
+        {"Force dithering or disables it", "ディザリングを強いるまたは無効にする"},
+        {"It is saved.", "それは保存されます。"},
+    });
+}
+
+// A sahen verb before "or" is written as its noun.
+TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
+    CheckSentences({
+        {"Show or hide guides", "表示またはガイドを非表示にする"},
+        {"Hides or shows the data source browser.",
+         "非表示またはデータソースブラウザーを表示します。"},
+        {"Reduce or remove antialiasing around shapes", "縮めるまたはシェイプの周りに技法を削除"},
+    });
+}
+
+// A comma before the last conjunction of a list: the list parses, and と
+// joins the last two items alone; または keeps its comma.
+TEST_F(JapaneseTransferGolden, CommaBeforeTheLastConjunctionOfAList) {
+    CheckSentences({
+        {"Count the number of lines, words, and characters", "行、単語と文字の数を数える"},
+        {"Delete selected items, nodes, or text.",
+         "選択したアイテム、ノード、またはテキストを削除します。"},
+        {"Search commands by keyword, and run them", "キーワードでコマンドを検索して彼らを実行"},
+    });
+}
+
+// Acronyms in running text stay as they are; a capitalised word that is no
+// noun is still translated.
+TEST_F(JapaneseTransferGolden, AcronymsAreKeptInRunningText) {
+    CheckSentences({
+        {"Error in GIMP brush pipe file.", "GIMP ブラシパイプファイルのエラー。"},
+        {"Assign ICC Color Profile", "ICC 色プロファイルを割り当てる"},
+        {"Do NOT remove the file", "ファイルを削除しない"},
+        // A name whose words are all written in English is not repeated.
+        {"Use the CPU IDLE mode", "CPU IDLE モードを使用"},
+    });
+}
+
 TEST_F(JapaneseTransferGolden, TypographicApostrophesReadAsStraightOnes) {
     CheckSentences({
         {"It’s the user’s file.", "それはユーザーのファイルです。"},
@@ -1214,7 +1433,8 @@ TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
 // adverb first (自動的に挿入された).
 TEST_F(JapaneseTransferGolden, ParticiplesWithAnAdverbBeforeANoun) {
     CheckSentences({
-        {"Export automatically inserted blank pages", "自動的に挿入された空白のページをエクスポート"},
+        {"Export automatically inserted blank pages",
+         "自動的に挿入された空白のページをエクスポート"},
     });
 }
 
