@@ -132,14 +132,16 @@ struct OpenLearningFile {
     int shares = 0;
 };
 
+// Never destroyed: the last holder of a dictionary may release it while the
+// process exits, on a lookup thread that outlives static destruction.
 std::mutex& ListLock() {
-    static std::mutex lock;
-    return lock;
+    static auto* lock = new std::mutex;
+    return *lock;
 }
 
 std::vector<OpenLearningFile>& OpenFiles() {
-    static std::vector<OpenLearningFile> files;
-    return files;
+    static auto* files = new std::vector<OpenLearningFile>;
+    return *files;
 }
 
 }  // namespace

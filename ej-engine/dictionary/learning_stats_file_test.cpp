@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <optional>
+
 #include "framework/file_helpers.h"
 #include "platform/win32/temp_dir_for_tests.h"
 
@@ -54,6 +57,35 @@ TEST(LearningStatsFile, OnePathInAnyCaseSharesOneFileSavedAtTheLastRelease) {
     EXPECT_FALSE(std::filesystem::exists(dir / "W.xml"));
     second.Release();
     LearningFileShare reopened = LearningFileShare::Attach(dir / "W.xml");
+    float weight = 0;
+    EXPECT_TRUE(reopened->GetWeight({u"a", u"b", u"1"}, weight));
+    EXPECT_EQ(weight, 0.25f);
+}
+
+// The last holder of a dictionary may let it go while the process exits (a
+// lookup thread that outlives main): its weights are saved then, not lost.
+TEST(LearningStatsFileDeathTest, ShareReleasedDuringStaticDestructionIsSaved) {
+    // A fresh child process, whose list of open files is made after the holder
+    // below and so destroyed before it.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    // The child runs this body again; it writes where the parent reads.
+    constexpr const char* kFolder = "ZT_LATE_RELEASE_FOLDER";
+    std::optional<TempDir> dir;
+    if (!std::getenv(kFolder)) {
+        dir.emplace();
+        ::setenv(kFolder, dir->path().c_str(), 1);
+    }
+    const std::filesystem::path path = std::filesystem::path(std::getenv(kFolder)) / "W.xml";
+    EXPECT_EXIT(
+        {
+            static LearningFileShare late;
+            late = LearningFileShare::Attach(path);
+            late->SetWeight({u"a", u"b", u"1"}, 0.25f);
+            std::exit(0);
+        },
+        ::testing::ExitedWithCode(0), "");
+    ::unsetenv(kFolder);
+    LearningFileShare reopened = LearningFileShare::Attach(path);
     float weight = 0;
     EXPECT_TRUE(reopened->GetWeight({u"a", u"b", u"1"}, weight));
     EXPECT_EQ(weight, 0.25f);
