@@ -192,15 +192,6 @@ bool RuleStringMatches(std::string_view pattern, std::string_view text, bool ign
     return i < pattern.size() || i == text.size();
 }
 
-bool AnyRuleStringMatches(std::string_view patterns, std::string_view text, bool ignoreCase) {
-    for (std::size_t begin = 0;;) {
-        const std::size_t bar = patterns.find('|', begin);
-        if (RuleStringMatches(patterns.substr(begin, bar - begin), text, ignoreCase)) return true;
-        if (bar == std::string_view::npos) return false;
-        begin = bar + 1;
-    }
-}
-
 bool TreeRuleMatcher::TestSlot(JapaneseTreeNode& node, std::size_t slot) {
     for (const TreeRuleItem& item : rule_.slots[slot].items) {
         if (!item.action && !TestCondition(node, item)) return false;
@@ -212,22 +203,22 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
     const std::string& t = item.text;
     switch (item.kind) {
         case 1:
-            return AnyRuleStringMatches(t, CategoryName(node.category), false);
+            return RuleStringMatches(t, CategoryName(node.category));
         case 2:
             return SlotTextMatches(t, node.slotText[item.operand - 1]);
         case 11:
-            return AnyRuleStringMatches(t, JapaneseClassName(node.jcategory), false);
+            return RuleStringMatches(t, JapaneseClassName(node.jcategory));
         case 12:
         case 18:
             return AncestorChainMatches(node, t);
         case 13:
             return node.jtext ? RuleStringMatches(t, *node.jtext) : t == "*";
         case 14:
-            return node.finePOS && AnyRuleStringMatches(t, Headword(node), false);
+            return node.finePOS && RuleStringMatches(t, Headword(node));
         case 15:
-            return node.finePOS && AnyRuleStringMatches(t, RelatedHeadword(node), false);
+            return node.finePOS && RuleStringMatches(t, RelatedHeadword(node));
         case 28:
-            return node.finePOS && AnyRuleStringMatches(t, RelatedHeadword(node), true);
+            return node.finePOS && RuleStringMatches(t, RelatedHeadword(node), true);
         case 16: {
             std::array<CaseSlot, 4> slots{};
             ParseCaseSlots(slots, t.c_str());

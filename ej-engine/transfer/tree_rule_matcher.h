@@ -68,8 +68,5 @@ class TreeRuleMatcher : public SlotSearch {
 // The string match of the rule conditions: prefix up to a "*", a leading "*"
 // for an ending on a whole-character boundary, "*" alone for anything.
 bool RuleStringMatches(std::string_view pattern, std::string_view text, bool ignoreCase = false);
-// The category, class and headword conditions: any of the patterns between
-// "|" matches.
-bool AnyRuleStringMatches(std::string_view patterns, std::string_view text, bool ignoreCase);
 
 }  // namespace ej

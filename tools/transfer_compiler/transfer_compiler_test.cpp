@@ -89,6 +89,32 @@ rule
     EXPECT_FALSE(VocabularyAllows(rule, set));
 }
 
+// Alternatives in a condition are written as one rule each, in order, with
+// every combination of two such conditions; other texts keep their "|".
+TEST(TransferCompilerTest, AlternativesBecomeOneRuleEach) {
+    const TransferTables tables = Compiled(R"(
+rule
+  slot
+    cat NP|PP
+    related-nocase "share|merge"
+    jtext "a|b"
+rule
+  slot
+    cat VP
+)");
+    ASSERT_EQ(tables.Rules().size(), 5u);
+    const std::pair<const char*, const char*> expected[] = {
+        {"NP", "share"}, {"NP", "merge"}, {"PP", "share"}, {"PP", "merge"}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const std::vector<TreeRuleItem>& items = tables.Rules()[i].slots[0].items;
+        ASSERT_EQ(items.size(), 3u);
+        EXPECT_EQ(items[0].text, expected[i].first);
+        EXPECT_EQ(items[1].text, expected[i].second);
+        EXPECT_EQ(items[2].text, "a|b");
+    }
+    EXPECT_EQ(tables.Rules()[4].slots[0].items[0].text, "VP");
+}
+
 TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
     struct Case {
         const char* text;
@@ -112,6 +138,7 @@ TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
         {"grammar-rule 5 line 9 items NP +S1/x\n", "test.trn:1:"},
         {"grammar-rule 5 line 9 items NP NOSUCH'\n", "test.trn:1:"},
         {"grammar-rule 5 line 9 NP VP\n", "test.trn:1:"},
+        {"rule\n  slot\n    headword \"a||b\"\n", "test.trn:1:"},
     };
     for (const Case& c : cases) {
         TransferSource source;

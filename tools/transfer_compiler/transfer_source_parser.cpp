@@ -23,7 +23,8 @@
 // related-nocase feature under under-right children noskip span-begin
 // span-end jmatch copy mark. Action words: cat slot jclass affix jtext prefix
 // rewrite copy mark. The category, class and headword conditions (cat jclass
-// headword related related-nocase) take alternatives: "share|merge".
+// headword related related-nocase) take alternatives, "share|merge": the rule
+// is written once for each.
 #include <algorithm>
 #include <charconv>
 #include <fstream>
@@ -433,13 +434,65 @@ class SourceParser {
 
 }  // namespace
 
+namespace {
+
+// The category, class and headword conditions whose text may list
+// alternatives.
+bool TakesAlternatives(const SourceItem& item) {
+    if (item.action) return false;
+    switch (item.kind) {
+        case 1:
+        case 11:
+        case 14:
+        case 15:
+        case 28:
+            return true;
+        default:
+            return false;
+    }
+}
+
+// A rule with a condition "share|merge" becomes one rule for each
+// alternative, side by side in source order, so the tables keep one text per
+// condition. A node has one category and one headword, so the copies never
+// match where the others do.
+void AppendExpanded(std::vector<SourceRule>& rules, SourceRule rule) {
+    for (SourceSlot& slot : rule.slots) {
+        for (SourceItem& item : slot.items) {
+            const std::size_t bar = item.text.find('|');
+            if (!TakesAlternatives(item) || bar == std::string::npos) continue;
+            const std::string alternatives = item.text;
+            for (std::size_t begin = 0;;) {
+                const std::size_t end = alternatives.find('|', begin);
+                const std::string one = alternatives.substr(begin, end - begin);
+                if (one.empty()) {
+                    throw TransferSourceError(rule.file + ":" + std::to_string(rule.line) +
+                                              ": an empty alternative in '" + alternatives + "'");
+                }
+                item.text = one;
+                AppendExpanded(rules, rule);
+                if (end == std::string::npos) return;
+                begin = end + 1;
+            }
+        }
+    }
+    rules.push_back(std::move(rule));
+}
+
+}  // namespace
+
 void ParseTransferText(TransferSource& source, const std::string& text, const std::string& name) {
+    const auto first = static_cast<std::ptrdiff_t>(source.rules.size());
     SourceParser(source, name).Parse(text);
-    for (const SourceRule& rule : source.rules) {
+    std::vector<SourceRule> read(std::make_move_iterator(source.rules.begin() + first),
+                                 std::make_move_iterator(source.rules.end()));
+    source.rules.resize(static_cast<std::size_t>(first));
+    for (SourceRule& rule : read) {
         if (rule.slots.empty()) {
             throw TransferSourceError(rule.file + ":" + std::to_string(rule.line) +
                                       ": a rule without slots");
         }
+        AppendExpanded(source.rules, std::move(rule));
     }
 }
 

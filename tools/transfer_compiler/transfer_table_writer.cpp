@@ -152,11 +152,7 @@ class TableWriter {
     // The bit-set index of the code a condition needs, or 0.
     std::uint16_t VocabularyCode(const SourceItem& item) {
         const auto which = DictionaryOf(item.kind);
-        // Alternatives ("NP|PP") need no one name, so they have no code.
-        if (!which || item.text.empty() || item.text == "*" ||
-            item.text.find('|') != std::string::npos) {
-            return 0;
-        }
+        if (!which || item.text.empty() || item.text == "*") return 0;
         const auto d = static_cast<std::size_t>(*which);
         std::string key = item.text;
         if (*which == Which::kFeatures) {
