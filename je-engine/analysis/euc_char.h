@@ -81,7 +81,7 @@ class WildcardPattern {
         const std::size_t wild = pattern.find_first_of("*?");
         if (wild == std::string_view::npos) return;
         kind_ = Kind::Wildcard;
-        if (wild == 0 && pattern.size() > 1 &&
+        if (wild == 0 && pattern[0] == '*' && pattern.size() > 1 &&
             pattern.find_first_of("*?", 1) == std::string_view::npos) {
             kind_ = Kind::Suffix;
             return;

@@ -19,7 +19,7 @@ TEST(WildcardPattern, DecidesAsWildcardMatch) {
                                     Euc("*尾*"), "MUD",       "*UD",      "M*",        "",
                                     "\xB0*",     "*\xB1\xB2", "a*b",      Euc("名*前")};
     const std::string texts[] = {"", Euc("地固"), Euc("地名"), Euc("カ未"), Euc("未"), Euc("固尾"),
-                                 "MUD", "MU", "XUD",
+                                 Euc("カ地固"), "MUD", "MU", "XUD",
                                  // "\xB1\xB2" ends it, but straddles two characters.
                                  "\xB0\xB1\xB2\xB3"
                                  "\xB1\xB2",
