@@ -1,7 +1,6 @@
 #include "je-engine/analysis/headword_index.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
@@ -16,17 +15,6 @@ constexpr std::uint32_t kNoRun = UINT32_MAX;
 std::uint64_t RunKey(const IndexRun& run) { return std::uint64_t{run.word} << 32 | run.end; }
 
 }  // namespace
-
-IndexRecord ReadIndexRecord(std::span<const std::uint8_t> bytes) {
-    IndexRecord record;
-    record.size = IndexRecordSize(bytes);
-    if (record.size == 0) return record;
-    const std::uint8_t lengthCode = bytes[0] >> kIndexLengthShift & kIndexLengthMask;
-    record.keyBytes =
-        lengthCode == kIndexLongLength ? 2u * bytes[kIndexHeaderSize] + 14 : 2u * lengthCode;
-    record.keyAt = record.size - record.keyBytes;
-    return record;
-}
 
 void HeadwordIndex::Clear() {
     records_.clear();

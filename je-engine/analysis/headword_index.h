@@ -32,8 +32,18 @@ struct IndexRecord {
 };
 
 // The record at `bytes` (its first byte not filler); size 0 when it runs past
-// the end.
-IndexRecord ReadIndexRecord(std::span<const std::uint8_t> bytes);
+// the end. Inline: the index scans read record after record.
+inline IndexRecord ReadIndexRecord(std::span<const std::uint8_t> bytes) {
+    using namespace tdic_format;
+    IndexRecord record;
+    record.size = IndexRecordSize(bytes);
+    if (record.size == 0) return record;
+    const std::uint8_t lengthCode = bytes[0] >> kIndexLengthShift & kIndexLengthMask;
+    record.keyBytes =
+        lengthCode == kIndexLongLength ? 2u * bytes[kIndexHeaderSize] + 14 : 2u * lengthCode;
+    record.keyAt = record.size - record.keyBytes;
+    return record;
+}
 
 // A first-character run of the index area: its first-character table word,
 // the word that ends it (the previous bucket's) and a number of the caller's
@@ -194,17 +204,13 @@ void HeadwordIndex::ForEachRecord(std::span<const std::uint8_t> index, std::size
             ++at;
             continue;
         }
-        const std::size_t size = IndexRecordSize(bytes.subspan(at));
-        if (size == 0) break;
-        const std::uint8_t lengthCode = bytes[at] >> kIndexLengthShift & kIndexLengthMask;
-        const std::size_t keyBytes = lengthCode == kIndexLongLength
-                                         ? 2u * bytes[at + kIndexHeaderSize] + 14
-                                         : 2u * lengthCode;
-        const std::string_view key(
-            reinterpret_cast<const char*>(bytes.data() + at + size - keyBytes), keyBytes);
-        visit(Record{static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(size),
-                     static_cast<std::uint16_t>(keyBytes), KeyHead(key)});
-        at += size;
+        const IndexRecord read = ReadIndexRecord(bytes.subspan(at));
+        if (read.size == 0) break;
+        const std::string_view key(reinterpret_cast<const char*>(bytes.data() + at + read.keyAt),
+                                   read.keyBytes);
+        visit(Record{static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(read.size),
+                     static_cast<std::uint16_t>(read.keyBytes), KeyHead(key)});
+        at += read.size;
     }
 }
 
