@@ -26,6 +26,13 @@ inline std::uint16_t EucCode(std::string_view text, std::size_t at) {
                                       static_cast<std::uint8_t>(text[at + 1]));
 }
 
+// Hiragana, kanji, "ゝ", "ゞ", "々": kClassKanji, unless a kanji-numeral
+// test claims the character first.
+inline bool IsKanjiClass(std::uint16_t ch) {
+    const int row = ch >> 8;
+    return row == 0xA4 || row >= 0xB0 || ch == 0xA1B3 || ch == 0xA1B4 || ch == 0xA1B9;
+}
+
 // The class of one two-byte character; the tests run in a fixed order.
 // Inline, with any test for kanji numerals: the sentence walk and the rule
 // passes ask it of character after character.
@@ -45,9 +52,8 @@ int CharClassOf(std::uint16_t ch, const IsKanjiNumeral& isKanjiNumeral) {
             break;
     }
     if (isKanjiNumeral(ch)) return kClassKanjiNumeral;
+    if (IsKanjiClass(ch)) return kClassKanji;
     const int row = ch >> 8;
-    if (row == 0xA4 || row >= 0xB0 || ch == 0xA1B3 || ch == 0xA1B4 || ch == 0xA1B9)
-        return kClassKanji;  // hiragana, kanji, ゝ ゞ 々
     if (row == 0xA5 || ch == 0xA1B1 || ch == 0xA1B2 || ch == 0xA1BC)
         return kClassKatakana;  // katakana, ヽ ヾ ー
     if (ch >= 0xA3B0 && ch <= 0xA3B9) return kClassDigit;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/unknown_categories.h"
 
 namespace je {
@@ -26,8 +27,7 @@ bool KanjiNameRules::KanjiOrKana(int n) const {
     const std::uint16_t ch = sentence_.Char(n);
     // Kanji and hiragana are of the class whether numerals or not: only the
     // other characters ask the numeral test.
-    const int row = ch >> 8;
-    if (row == 0xA4 || row >= 0xB0 || ch == 0xA1B3 || ch == 0xA1B4 || ch == 0xA1B9) return true;
+    if (IsKanjiClass(ch)) return true;
     const int cls = char_class(ch, isKanjiNumeral_);
     return cls == kClassKanjiNumeral || cls == kClassKanji;
 }
