@@ -245,7 +245,7 @@ bool PlaceNameDictionary::jpdb_may_begin(std::string_view text) {
     if (known == 0) {
         // The searches below start from the character, its reading with
         // "カ"/"ケ" or, for a number, the placeholder.
-        const bool number = (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
+        const bool number = IsAddressNumeral(c);
         known = jpdb_has_first(c) || jpdb_has_first(KanaRead(c)) ||
                         (number && jpdb_has_first(kDigitPlaceholder))
                     ? 1
@@ -378,9 +378,8 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
 }
 
 void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::string_view text) {
-    if (key.size() < 2 || !jpdb_has_first(Code(key, 0))) return;
-    const KeyRun* run = KeysBeginning(Code(key, 0));
-    if (!run || !run->MayMatch(key)) return;
+    const KeyRun* run = SearchMayFind(key);
+    if (!run) return;
     const std::vector<KeyAt>& keys = run->keys;
     const auto hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
@@ -486,10 +485,10 @@ bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
     return (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
 }
 
-bool PlaceNameDictionary::SearchMayFind(std::string_view head) {
-    if (head.size() < 2 || !jpdb_has_first(Code(head, 0))) return false;
+const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(std::string_view head) {
+    if (head.size() < 2 || !jpdb_has_first(Code(head, 0))) return nullptr;
     const KeyRun* run = KeysBeginning(Code(head, 0));
-    return run && run->MayMatch(head);
+    return run && run->MayMatch(head) ? run : nullptr;
 }
 
 int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {

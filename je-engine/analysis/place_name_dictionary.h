@@ -90,8 +90,9 @@ class PlaceNameDictionary {
     // a block cannot be read.
     const KeyRun* KeysBeginning(std::uint16_t c);
     // Whether a search of a key that begins with `head` (its first two
-    // characters, or the one of a one-character key) can find a key.
-    bool SearchMayFind(std::string_view head);
+    // characters, or the one of a one-character key) can find a key: the
+    // keys of its first character if so, else null.
+    const KeyRun* SearchMayFind(std::string_view head);
     void jpdb_search(std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
