@@ -28,7 +28,7 @@ RuleTermMatcher::Condition RuleTermMatcher::Compile(const std::uint16_t* terms,
             return condition;
         }
         Condition::Term& term = condition.terms_[t];
-        term.kind = static_cast<std::uint8_t>((terms[t] >> 8) & 0x1F);
+        term.kind = static_cast<std::uint8_t>(rule_term_kind(terms[t]));
         term.negated = (terms[t] & kRuleTermNegated) != 0;
         term.value = reinterpret_cast<const char*>(delbuf.data() + offset);
         term.pattern = WildcardPattern(term.value);

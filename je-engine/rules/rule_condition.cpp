@@ -145,7 +145,7 @@ int rlmatch_terms(const RuleMatchContext& context, const std::uint16_t* terms, c
     const auto evaluate = [&](int i) {
         const std::uint16_t term = terms[i];
         const char* value = textBase + ruleOffset + (term & kRuleTermOffset);
-        return rlmatch(context, (term >> 8) & 0x1F, value, word,
+        return rlmatch(context, rule_term_kind(term), value, word,
                        (term & kRuleTermNegated) != 0 ? 1 : 0, nameTable) != 0;
     };
     return rule_terms_hold(terms, rule_term_count(terms), evaluate) ? 1 : 0;

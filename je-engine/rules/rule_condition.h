@@ -61,6 +61,9 @@ inline int rule_term_count(const std::uint16_t* terms) {
     return count;
 }
 
+// The kind of a term word (bits 8-12).
+inline int rule_term_kind(std::uint16_t term) { return (term >> 8) & 0x1F; }
+
 // The and/or walk over the terms of a condition (their term words), and
 // binding tighter than or, short cuts taken; `evaluate(i)` tells whether
 // term i holds, negation included. An empty condition holds unless its
