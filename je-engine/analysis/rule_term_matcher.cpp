@@ -36,7 +36,21 @@ RuleTermMatcher::Condition RuleTermMatcher::Compile(const std::uint16_t* terms,
     return condition;
 }
 
-bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& word) const {
+RuleTermMatcher::PropertyTest::PropertyTest(const SourceWord& source, PropArea& properties) {
+    word.properties = source.props;
+    word.surface = source.surface;
+    word.pos = source.pos;
+    word.subpos = source.conj;
+    word.form = source.category;
+    word.gender = static_cast<char>(source.gender);
+    word.flags[0] = static_cast<std::uint8_t>(source.word_flags >> 8);
+    word.flags[1] = static_cast<std::uint8_t>(source.word_flags);
+    context.area = &properties;
+    context.wildcardMatch = WildcardHook;
+}
+
+bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& word,
+                                std::optional<PropertyTest>& property) const {
     bool holds = false;
     switch (term.kind) {
         case kRuleKindSurface:
@@ -51,30 +65,19 @@ bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& w
         case kRuleKindForm:
             holds = term.pattern.MatchesField(word.category);
             break;
-        default: {
-            RuleWord ruleWord;
-            ruleWord.properties = word.props;
-            ruleWord.surface = word.surface;
-            ruleWord.pos = word.pos;
-            ruleWord.subpos = word.conj;
-            ruleWord.form = word.category;
-            ruleWord.gender = static_cast<char>(word.gender);
-            ruleWord.flags[0] = static_cast<std::uint8_t>(word.word_flags >> 8);
-            ruleWord.flags[1] = static_cast<std::uint8_t>(word.word_flags);
-            RuleMatchContext context;
-            context.area = &properties_;
-            context.wildcardMatch = WildcardHook;
-            return rlmatch(context, term.kind, term.value, ruleWord, term.negated ? 1 : 0,
-                           tables_.RuleNames().data()) != 0;
-        }
+        default:
+            if (!property) property.emplace(word, properties_);
+            return rlmatch(property->context, term.kind, term.value, property->word,
+                           term.negated ? 1 : 0, tables_.RuleNames().data()) != 0;
     }
     return holds != term.negated;
 }
 
 bool RuleTermMatcher::Holds(const Condition& condition, const SourceWord& word) const {
     if (!condition.readable_) return false;
+    std::optional<PropertyTest> property;  // built for the first property term
     return rule_terms_hold(condition.words_.data(), condition.count_,
-                           [&](int t) { return TermHolds(condition.terms_[t], word); });
+                           [&](int t) { return TermHolds(condition.terms_[t], word, property); });
 }
 
 bool RuleTermMatcher::GivesWay(const SourceWord& word) {

@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/euc_char.h"
@@ -52,7 +53,14 @@ class RuleTermMatcher {
     bool GivesWay(const SourceWord& word);
 
   private:
-    bool TermHolds(const Condition::Term& term, const SourceWord& word) const;
+    // The word and context of the property tests, built once per word.
+    struct PropertyTest {
+        PropertyTest(const SourceWord& source, PropArea& properties);
+        RuleWord word;
+        RuleMatchContext context;
+    };
+    bool TermHolds(const Condition::Term& term, const SourceWord& word,
+                   std::optional<PropertyTest>& property) const;
 
     static constexpr std::uint64_t kNotCompiled = UINT64_MAX;
     const BunsetsuTables& tables_;
