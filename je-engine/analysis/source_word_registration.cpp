@@ -84,25 +84,17 @@ void SourceWordRegistration::ReadRules() {
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::NewRulesFor(
-    const char (&attribute)[6], const CategoryFacts*& kind) {
+    std::string_view attribute, std::uint64_t key, RuleSlot* slot, const CategoryFacts*& kind) {
     if (rules_.empty()) ReadRules();
     kind = nullptr;
-    std::size_t length = 0;
-    const std::uint64_t key = FieldKey(attribute, length);
-    if (length == sizeof attribute) return MatchingRules(attribute);  // no NUL in the field
-    const std::size_t at = RuleSlotOf(key);
-    if (ruleSlots_[at].rules) {
-        kind = &ruleSlots_[at].kind;
-        return *ruleSlots_[at].rules;
+    // Half full at most, so that a search always meets a free slot.
+    const bool kept = slot && rulesByAttribute_.size() < ruleSlots_.size() / 2;
+    const auto& rules = MatchingRules(attribute);
+    if (kept) {
+        *slot = {key, &rules, FactsOfCategory(attribute)};
+        kind = &slot->kind;
     }
-    if (rulesByAttribute_.size() < ruleSlots_.size() / 2) {
-        const std::string_view text(attribute, length);
-        const auto& rules = MatchingRules(text);
-        ruleSlots_[at] = {key, &rules, FactsOfCategory(text)};
-        kind = &ruleSlots_[at].kind;
-        return rules;
-    }
-    return MatchingRules(std::string_view(attribute, length));
+    return rules;
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::MatchingRules(

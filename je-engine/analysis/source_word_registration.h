@@ -211,18 +211,22 @@ class SourceWordRegistration {
                                                    const CategoryFacts*& kind) {
         std::size_t length = 0;
         const std::uint64_t key = FieldKey(attribute, length);
+        RuleSlot* slot = nullptr;
         if (length < sizeof attribute) {
-            const std::size_t at = RuleSlotOf(key);
-            if (ruleSlots_[at].rules) {
-                kind = &ruleSlots_[at].kind;
-                return *ruleSlots_[at].rules;
+            slot = &ruleSlots_[RuleSlotOf(key)];
+            if (slot->rules) {
+                kind = &slot->kind;
+                return *slot->rules;
             }
         }
-        return NewRulesFor(attribute, kind);
+        return NewRulesFor(std::string_view(attribute, length), key, slot, kind);
     }
-    // The same for an attribute not met before; reads the rules first.
-    const std::vector<const CachedRule*>& NewRulesFor(const char (&attribute)[6],
-                                                      const CategoryFacts*& kind);
+    struct RuleSlot;
+    // The same for an attribute not met before, with its key and the free
+    // slot where it goes (null for an attribute that fills its field); reads
+    // the rules first.
+    const std::vector<const CachedRule*>& NewRulesFor(std::string_view attribute, std::uint64_t key,
+                                                      RuleSlot* slot, const CategoryFacts*& kind);
     // The bytes of a six-byte text field up to its NUL with its length (6
     // when it holds no NUL) above them: a key that is never 0, read in one
     // piece.

@@ -123,5 +123,21 @@ TEST_F(Linking, WordsOfOnePositionFindTheirLeftNeighbourAfterAFullTableIsCompact
     EXPECT_EQ(lattice_[1].succ.size(), 2);
 }
 
+TEST_F(Linking, AnAttributeThatFillsItsFieldIsReadToTheFieldsEnd) {
+    // 他他固: six bytes and no NUL, which the rule *固 takes.
+    LookupResult hit;
+    std::snprintf(hit.word, sizeof hit.word, "%s", testing::Euc("ア").c_str());
+    hit.length = 1;
+    const std::string attribute = testing::Euc("他他固");
+    ASSERT_EQ(attribute.size(), sizeof hit.attribute);
+    std::memcpy(hit.attribute, attribute.data(), sizeof hit.attribute);
+    // Bytes right after the field are no part of it.
+    for (const std::uint16_t left : {0, 0x4141})
+        for (int pass = 0; pass < 2; ++pass) {
+            hit.left = left;
+            EXPECT_EQ(registration_.register_source_word(1, hit, "", 0), 1) << left;
+        }
+}
+
 }  // namespace
 }  // namespace je
