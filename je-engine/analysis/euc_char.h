@@ -26,6 +26,11 @@ inline std::uint16_t EucCode(std::string_view text, std::size_t at) {
                                       static_cast<std::uint8_t>(text[at + 1]));
 }
 
+// A katakana (row 0xA5), "ヽ", "ヾ" or "ー": the characters of kClassKatakana.
+inline bool IsKatakanaClass(std::uint16_t ch) {
+    return ch >> 8 == 0xA5 || ch == 0xA1B1 || ch == 0xA1B2 || ch == 0xA1BC;
+}
+
 // The class of one two-byte character; the tests run in a fixed order.
 // Inline, with any test for kanji numerals: the sentence walk and the rule
 // passes ask it of character after character.
@@ -48,8 +53,7 @@ int CharClassOf(std::uint16_t ch, const IsKanjiNumeral& isKanjiNumeral) {
     const int row = ch >> 8;
     if (row == 0xA4 || row >= 0xB0 || ch == 0xA1B3 || ch == 0xA1B4 || ch == 0xA1B9)
         return kClassKanji;  // hiragana, kanji, ゝ ゞ 々
-    if (row == 0xA5 || ch == 0xA1B1 || ch == 0xA1B2 || ch == 0xA1BC)
-        return kClassKatakana;  // katakana, ヽ ヾ ー
+    if (IsKatakanaClass(ch)) return kClassKatakana;
     if (ch >= 0xA3B0 && ch <= 0xA3B9) return kClassDigit;
     if (row == 0xA3) return kClassLetter;
     return kClassOther;

@@ -18,6 +18,7 @@
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/digit_group_table.h"
+#include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/source_word_lattice.h"
 #include "je-engine/rules/property_area.h"
 
@@ -142,12 +143,10 @@ class SourceWordRegistration {
     std::string long_surface_get(int word) const;
 
   private:
-    // char_class (ch) == kClassKatakana for the character of these two
-    // bytes: a katakana (row 0xA5), "ヽ", "ヾ" or "ー".
+    // The character of these two bytes is of kClassKatakana.
     static bool IsKatakanaPair(char first, char second) {
-        const auto lead = static_cast<std::uint8_t>(first);
-        const auto trail = static_cast<std::uint8_t>(second);
-        return lead == 0xA5 || (lead == 0xA1 && (trail == 0xB1 || trail == 0xB2 || trail == 0xBC));
+        return IsKatakanaClass(static_cast<std::uint16_t>(static_cast<std::uint8_t>(first) << 8 |
+                                                          static_cast<std::uint8_t>(second)));
     }
     // Every character of a text field katakana, read pair by pair up to its NUL.
     static bool AllKatakana(const char* text);
