@@ -452,7 +452,8 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts
              sentence_.Char(r.start - 3) == 0xC6FC && sentence_.Char(r.start - 2) == 0xCBDC);
 }
 
-bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts& lf) const {
+bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts& lf,
+                                            const LinkFacts& rf) const {
     // Only a suffix or an unknown word of mixed text on the left can refuse
     // the link (the facts mark only those as mixed).
     if (!lf.mixed) return true;
@@ -468,8 +469,8 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts
         tdic_entry_label(*dictionaries_, static_cast<std::uint32_t>(w.entry_ref), label) &&
         label == "ZKK" && !(FieldIs(w.surface, "\xA1\xA6") && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
         return false;
-    return !(unknown && w.length <= 3 && WildcardMatch(w.category, "*\xC8\xF8*") &&
-             MixedText(w.surface));
+    // A suffix is mixed exactly when its surface is.
+    return !(unknown && w.length <= 3 && rf.suffix && rf.mixed);
 }
 
 std::vector<SourceWordRegistration::CompiledModifier> SourceWordRegistration::CompileModifiers(

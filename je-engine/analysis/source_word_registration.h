@@ -277,7 +277,7 @@ class SourceWordRegistration {
         }
     }
     bool proper_pair_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
-    bool symbol_link_ok(int left, int right, const LinkFacts& l) const;
+    bool symbol_link_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
     std::string_view SpanText(int start, int length) const;
     // Matrix, proper-noun pair and symbol checks of left -> word. Asked for
     // every pair: inline. The pair check refuses only where a proper noun
@@ -288,7 +288,7 @@ class SourceWordRegistration {
         return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
                           &lattice_.Connection(word).right) &&
                (!(l.proper || w.proper) || proper_pair_ok(left, word, l, w)) &&
-               (!l.mixed || symbol_link_ok(left, word, l));
+               (!l.mixed || symbol_link_ok(left, word, l, w));
     }
     // A marker word stands aside: the words before the earliest marker word
     // of the chain that ends with x decide whether x may precede a word.
