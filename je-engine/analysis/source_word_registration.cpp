@@ -362,23 +362,13 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWo
     static_assert(sizeof word.category == 6);
     std::size_t length = 0;
     const std::uint64_t key = FieldKey(word.category, length);
-    const std::string_view category(word.category, length);
-    CategoryFacts kind;
-    std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kCategorySlotBits);
-    for (;; at = (at + 1) & (categorySlots_.size() - 1)) {
-        CategorySlot& slot = categorySlots_[at];
-        if (slot.key == key) {
-            kind = slot.facts;
-            break;
-        }
-        if (slot.key != 0) continue;
-        kind = FactsOfCategory(category);
-        // Half full at most, so that a search always meets a free slot.
-        if (categoryCount_ < static_cast<int>(categorySlots_.size()) / 2) {
-            slot = {key, kind};
-            ++categoryCount_;
-        }
-        break;
+    CategorySlot& slot = categorySlots_[SlotOf(categorySlots_, key)];
+    if (slot.key == key) return FactsWith(slot.facts, word);
+    const CategoryFacts kind = FactsOfCategory(std::string_view(word.category, length));
+    // Half full at most, so that a search always meets a free slot.
+    if (categoryCount_ < static_cast<int>(categorySlots_.size()) / 2) {
+        slot = {key, kind};
+        ++categoryCount_;
     }
     return FactsWith(kind, word);
 }

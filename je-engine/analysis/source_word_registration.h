@@ -212,7 +212,7 @@ class SourceWordRegistration {
         const std::uint64_t key = FieldKey(attribute, length);
         RuleSlot* slot = nullptr;
         if (length < sizeof attribute) {
-            slot = &ruleSlots_[RuleSlotOf(key)];
+            slot = &ruleSlots_[SlotOf(ruleSlots_, key)];
             if (slot->rules) {
                 kind = &slot->kind;
                 return *slot->rules;
@@ -239,11 +239,13 @@ class SourceWordRegistration {
         return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
                static_cast<std::uint64_t>(length + 1) << 56;
     }
-    // The slot of the attribute key, or the free slot where it goes.
-    std::size_t RuleSlotOf(std::uint64_t key) const {
-        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
-        while (ruleSlots_[at].rules && ruleSlots_[at].key != key)
-            at = (at + 1) & (ruleSlots_.size() - 1);
+    // The slot of a field key in a flat table keyed by field keys (0 a free
+    // slot), or the free slot where it goes.
+    template <typename Slot, std::size_t N>
+    static std::size_t SlotOf(const std::array<Slot, N>& slots, std::uint64_t key) {
+        static_assert(std::has_single_bit(N));
+        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(N));
+        while (slots[at].key != 0 && slots[at].key != key) at = (at + 1) & (N - 1);
         return at;
     }
     const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
@@ -365,7 +367,7 @@ class SourceWordRegistration {
     // flat table keyed by the attribute's bytes.
     static constexpr int kRuleSlotBits = 10;
     struct RuleSlot {
-        std::uint64_t key = 0;
+        std::uint64_t key = 0;  // 0 free
         const std::vector<const CachedRule*>* rules = nullptr;
         CategoryFacts kind;  // of the attribute as a category
     };
