@@ -39,19 +39,6 @@ void CopyShortText(char (&out)[N], std::string_view text) {
     std::memcpy(out, &bytes, N);
 }
 
-// The same from a field of the same size, read in one piece up to its NUL.
-template <std::size_t N>
-void CopyShortText(char (&out)[N], const char (&text)[N]) {
-    static_assert(N < sizeof(std::uint64_t));
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, text, N);
-    const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
-    const std::size_t n =
-        std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8, N - 1);
-    bytes &= (std::uint64_t{1} << (8 * n)) - 1;
-    std::memcpy(out, &bytes, N);
-}
-
 // Digits, kana or symbols, but neither all Latin letters nor letters and digits.
 bool MixedText(std::string_view text) {
     return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
@@ -229,7 +216,7 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
         CopyText(word.surface, sizeof word.surface, StoredSurface(surface, isNumeral));
     }
     static_assert(sizeof word.category == sizeof hit.attribute);
-    CopyShortText(word.category, hit.attribute);
+    CopyField(word.category, hit.attribute);
     static_assert(sizeof word.pos == sizeof codes.pos && sizeof word.conj == sizeof codes.conj);
     std::memcpy(word.pos, codes.pos, sizeof word.pos);
     std::memcpy(word.conj, codes.conj, sizeof word.conj);
@@ -251,6 +238,13 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     conn.conn_kind = static_cast<std::uint8_t>(hit.connectionKind);
     if (index_.valid) IndexRecord(w);
     return 0;
+}
+
+void SourceWordRegistration::CopyField(char (&out)[6], const char (&field)[6]) {
+    std::size_t length = 0;
+    std::uint64_t bytes = FieldKey(field, length);
+    bytes &= (std::uint64_t{1} << (8 * std::min(length, sizeof field - 1))) - 1;
+    std::memcpy(out, &bytes, sizeof out);
 }
 
 void SourceWordRegistration::IndexRecord(int word) {

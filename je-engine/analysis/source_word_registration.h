@@ -239,6 +239,9 @@ class SourceWordRegistration {
         return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
                static_cast<std::uint64_t>(length + 1) << 56;
     }
+    // CopyText of a six-byte field into a field of a fresh record (all NUL):
+    // the field read in one piece up to its NUL, at most five bytes kept.
+    static void CopyField(char (&out)[6], const char (&field)[6]);
     // The slot of a field key in a flat table keyed by field keys (0 a free
     // slot), or the free slot where it goes.
     template <typename Slot, std::size_t N>
