@@ -505,10 +505,11 @@ int SourceWordRegistration::swlist_find_unknown(const LookupResult& result, int 
     int found = -1;
     ForEachLiveStartingAt(start, [&](int w) {
         const SourceWord& word = lattice_[w];
-        if (found < 0 && w > 0 && word.length == result.length &&
+        if (w > 0 && word.length == result.length &&
             std::strcmp(word.category, result.attribute) == 0 &&
             std::strcmp(word.surface, result.word) == 0)
             found = w;
+        return found < 0;
     });
     return found;
 }

@@ -111,18 +111,20 @@ class SourceWordRegistration {
         keptFacts_ = false;
         index_.valid = false;
     }
-    // Visits the live records that start at `start`, in index order.
+    // Visits the live records that start at `start`, in index order, while
+    // `visit` returns true.
     template <typename Visit>
     void ForEachLiveStartingAt(int start, Visit visit) const {
         if (!index_.valid) {
             for (int w = 0; w < lattice_.count(); ++w) {
-                if (lattice_[w].Live() && lattice_[w].start == start) visit(w);
+                if (lattice_[w].Live() && lattice_[w].start == start && !visit(w)) return;
             }
             return;
         }
         for (const Placed& placed : index_.byStart[start]) {
-            if (IsIndexed(placed, lattice_.count()) && lattice_[placed.word].Live())
-                visit(placed.word);
+            if (IsIndexed(placed, lattice_.count()) && lattice_[placed.word].Live() &&
+                !visit(placed.word))
+                return;
         }
     }
     // Under the matrix; the row's replacement code becomes *rightOut.
