@@ -33,6 +33,11 @@ inline bool IsKanjiClass(std::uint16_t ch) {
     return row == 0xA4 || row >= 0xB0 || ch == 0xA1B3 || ch == 0xA1B4 || ch == 0xA1B9;
 }
 
+// A katakana (row 0xA5), "ヽ", "ヾ" or "ー": the characters of kClassKatakana.
+inline bool IsKatakanaClass(std::uint16_t ch) {
+    return ch >> 8 == 0xA5 || ch == 0xA1B1 || ch == 0xA1B2 || ch == 0xA1BC;
+}
+
 // The class of one two-byte character; the tests run in a fixed order.
 // Inline, with any test for kanji numerals: the sentence walk and the rule
 // passes ask it of character after character.
@@ -53,9 +58,8 @@ int CharClassOf(std::uint16_t ch, const IsKanjiNumeral& isKanjiNumeral) {
     }
     if (isKanjiNumeral(ch)) return kClassKanjiNumeral;
     if (IsKanjiClass(ch)) return kClassKanji;
+    if (IsKatakanaClass(ch)) return kClassKatakana;
     const int row = ch >> 8;
-    if (row == 0xA5 || ch == 0xA1B1 || ch == 0xA1B2 || ch == 0xA1BC)
-        return kClassKatakana;  // katakana, ヽ ヾ ー
     if (ch >= 0xA3B0 && ch <= 0xA3B9) return kClassDigit;
     if (row == 0xA3) return kClassLetter;
     return kClassOther;

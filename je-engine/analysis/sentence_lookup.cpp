@@ -237,7 +237,7 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
     registration_.EndSamePosition();
     registration_.ForEachLiveStartingAt(p + 1, [&](int w) {
         const SourceWord& word = lattice_[w];
-        if (w == lattice_.end()) return;
+        if (w == lattice_.end()) return true;
         const int end = std::min(word.End() - 1, kLookupPositions - 1);
         posReached_[end] = 1;
         if (word.entry_ref == 0 && (posFreeLen_[p] == 0xFF || posFreeLen_[p] < word.length)) {
@@ -246,6 +246,7 @@ int SentenceLookup::Register(int p, int minimumLength, int count) {
                 if (posFreeLen_[q] == 0) posFreeLen_[q] = 0xFF;
             }
         }
+        return true;
     });
     return registered;
 }

@@ -39,19 +39,6 @@ void CopyShortText(char (&out)[N], std::string_view text) {
     std::memcpy(out, &bytes, N);
 }
 
-// The same from a field of the same size, read in one piece up to its NUL.
-template <std::size_t N>
-void CopyShortText(char (&out)[N], const char (&text)[N]) {
-    static_assert(N < sizeof(std::uint64_t));
-    std::uint64_t bytes = 0;
-    std::memcpy(&bytes, text, N);
-    const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
-    const std::size_t n =
-        std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8, N - 1);
-    bytes &= (std::uint64_t{1} << (8 * n)) - 1;
-    std::memcpy(out, &bytes, N);
-}
-
 // Digits, kana or symbols, but neither all Latin letters nor letters and digits.
 bool MixedText(std::string_view text) {
     return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
@@ -84,25 +71,17 @@ void SourceWordRegistration::ReadRules() {
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::NewRulesFor(
-    const char (&attribute)[6], const CategoryFacts*& kind) {
+    std::string_view attribute, std::uint64_t key, RuleSlot* slot, const CategoryFacts*& kind) {
     if (rules_.empty()) ReadRules();
     kind = nullptr;
-    std::size_t length = 0;
-    const std::uint64_t key = FieldKey(attribute, length);
-    if (length == sizeof attribute) return MatchingRules(attribute);  // no NUL in the field
-    const std::size_t at = RuleSlotOf(key);
-    if (ruleSlots_[at].rules) {
-        kind = &ruleSlots_[at].kind;
-        return *ruleSlots_[at].rules;
+    // Half full at most, so that a search always meets a free slot.
+    const bool kept = slot && rulesByAttribute_.size() < ruleSlots_.size() / 2;
+    const auto& rules = MatchingRules(attribute);
+    if (kept) {
+        *slot = {key, &rules, FactsOfCategory(attribute)};
+        kind = &slot->kind;
     }
-    if (rulesByAttribute_.size() < ruleSlots_.size() / 2) {
-        const std::string_view text(attribute, length);
-        const auto& rules = MatchingRules(text);
-        ruleSlots_[at] = {key, &rules, FactsOfCategory(text)};
-        kind = &ruleSlots_[at].kind;
-        return rules;
-    }
-    return MatchingRules(std::string_view(attribute, length));
+    return rules;
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::MatchingRules(
@@ -237,7 +216,7 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
         CopyText(word.surface, sizeof word.surface, StoredSurface(surface, isNumeral));
     }
     static_assert(sizeof word.category == sizeof hit.attribute);
-    CopyShortText(word.category, hit.attribute);
+    CopyField(word.category, hit.attribute);
     static_assert(sizeof word.pos == sizeof codes.pos && sizeof word.conj == sizeof codes.conj);
     std::memcpy(word.pos, codes.pos, sizeof word.pos);
     std::memcpy(word.conj, codes.conj, sizeof word.conj);
@@ -259,6 +238,13 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     conn.conn_kind = static_cast<std::uint8_t>(hit.connectionKind);
     if (index_.valid) IndexRecord(w);
     return 0;
+}
+
+void SourceWordRegistration::CopyField(char (&out)[6], const char (&field)[6]) {
+    std::size_t length = 0;
+    std::uint64_t bytes = FieldKey(field, length);
+    bytes &= (std::uint64_t{1} << (8 * std::min(length, sizeof field - 1))) - 1;
+    std::memcpy(out, &bytes, sizeof out);
 }
 
 void SourceWordRegistration::IndexRecord(int word) {
@@ -370,23 +356,13 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsOf(const SourceWo
     static_assert(sizeof word.category == 6);
     std::size_t length = 0;
     const std::uint64_t key = FieldKey(word.category, length);
-    const std::string_view category(word.category, length);
-    CategoryFacts kind;
-    std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kCategorySlotBits);
-    for (;; at = (at + 1) & (categorySlots_.size() - 1)) {
-        CategorySlot& slot = categorySlots_[at];
-        if (slot.key == key) {
-            kind = slot.facts;
-            break;
-        }
-        if (slot.key != 0) continue;
-        kind = FactsOfCategory(category);
-        // Half full at most, so that a search always meets a free slot.
-        if (categoryCount_ < static_cast<int>(categorySlots_.size()) / 2) {
-            slot = {key, kind};
-            ++categoryCount_;
-        }
-        break;
+    CategorySlot& slot = categorySlots_[SlotOf(categorySlots_, key)];
+    if (slot.key == key) return FactsWith(slot.facts, word);
+    const CategoryFacts kind = FactsOfCategory(std::string_view(word.category, length));
+    // Half full at most, so that a search always meets a free slot.
+    if (categoryCount_ < static_cast<int>(categorySlots_.size()) / 2) {
+        slot = {key, kind};
+        ++categoryCount_;
     }
     return FactsWith(kind, word);
 }
@@ -460,7 +436,8 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts
              sentence_.Char(r.start - 3) == 0xC6FC && sentence_.Char(r.start - 2) == 0xCBDC);
 }
 
-bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts& lf) const {
+bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts& lf,
+                                            const LinkFacts& rf) const {
     // Only a suffix or an unknown word of mixed text on the left can refuse
     // the link (the facts mark only those as mixed).
     if (!lf.mixed) return true;
@@ -476,8 +453,8 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts
         tdic_entry_label(*dictionaries_, static_cast<std::uint32_t>(w.entry_ref), label) &&
         label == "ZKK" && !(FieldIs(w.surface, "\xA1\xA6") && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
         return false;
-    return !(unknown && w.length <= 3 && WildcardMatch(w.category, "*\xC8\xF8*") &&
-             MixedText(w.surface));
+    // A suffix is mixed exactly when its surface is.
+    return !(unknown && w.length <= 3 && rf.suffix && rf.mixed);
 }
 
 std::vector<SourceWordRegistration::CompiledModifier> SourceWordRegistration::CompileModifiers(
@@ -528,10 +505,11 @@ int SourceWordRegistration::swlist_find_unknown(const LookupResult& result, int 
     int found = -1;
     ForEachLiveStartingAt(start, [&](int w) {
         const SourceWord& word = lattice_[w];
-        if (found < 0 && w > 0 && word.length == result.length &&
+        if (w > 0 && word.length == result.length &&
             std::strcmp(word.category, result.attribute) == 0 &&
             std::strcmp(word.surface, result.word) == 0)
             found = w;
+        return found < 0;
     });
     return found;
 }

@@ -18,6 +18,7 @@
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/digit_group_table.h"
+#include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/source_word_lattice.h"
 #include "je-engine/rules/property_area.h"
 
@@ -110,18 +111,20 @@ class SourceWordRegistration {
         keptFacts_ = false;
         index_.valid = false;
     }
-    // Visits the live records that start at `start`, in index order.
+    // Visits the live records that start at `start`, in index order, while
+    // `visit` returns true.
     template <typename Visit>
     void ForEachLiveStartingAt(int start, Visit visit) const {
         if (!index_.valid) {
             for (int w = 0; w < lattice_.count(); ++w) {
-                if (lattice_[w].Live() && lattice_[w].start == start) visit(w);
+                if (lattice_[w].Live() && lattice_[w].start == start && !visit(w)) return;
             }
             return;
         }
         for (const Placed& placed : index_.byStart[start]) {
-            if (IsIndexed(placed, lattice_.count()) && lattice_[placed.word].Live())
-                visit(placed.word);
+            if (IsIndexed(placed, lattice_.count()) && lattice_[placed.word].Live() &&
+                !visit(placed.word))
+                return;
         }
     }
     // Under the matrix; the row's replacement code becomes *rightOut.
@@ -142,12 +145,10 @@ class SourceWordRegistration {
     std::string long_surface_get(int word) const;
 
   private:
-    // char_class (ch) == kClassKatakana for the character of these two
-    // bytes: a katakana (row 0xA5), "ヽ", "ヾ" or "ー".
+    // The character of these two bytes is of kClassKatakana.
     static bool IsKatakanaPair(char first, char second) {
-        const auto lead = static_cast<std::uint8_t>(first);
-        const auto trail = static_cast<std::uint8_t>(second);
-        return lead == 0xA5 || (lead == 0xA1 && (trail == 0xB1 || trail == 0xB2 || trail == 0xBC));
+        return IsKatakanaClass(static_cast<std::uint16_t>(static_cast<std::uint8_t>(first) << 8 |
+                                                          static_cast<std::uint8_t>(second)));
     }
     // Every character of a text field katakana, read pair by pair up to its NUL.
     static bool AllKatakana(const char* text);
@@ -211,18 +212,22 @@ class SourceWordRegistration {
                                                    const CategoryFacts*& kind) {
         std::size_t length = 0;
         const std::uint64_t key = FieldKey(attribute, length);
+        RuleSlot* slot = nullptr;
         if (length < sizeof attribute) {
-            const std::size_t at = RuleSlotOf(key);
-            if (ruleSlots_[at].rules) {
-                kind = &ruleSlots_[at].kind;
-                return *ruleSlots_[at].rules;
+            slot = &ruleSlots_[SlotOf(ruleSlots_, key)];
+            if (slot->rules) {
+                kind = &slot->kind;
+                return *slot->rules;
             }
         }
-        return NewRulesFor(attribute, kind);
+        return NewRulesFor(std::string_view(attribute, length), key, slot, kind);
     }
-    // The same for an attribute not met before; reads the rules first.
-    const std::vector<const CachedRule*>& NewRulesFor(const char (&attribute)[6],
-                                                      const CategoryFacts*& kind);
+    struct RuleSlot;
+    // The same for an attribute not met before, with its key and the free
+    // slot where it goes (null for an attribute that fills its field); reads
+    // the rules first.
+    const std::vector<const CachedRule*>& NewRulesFor(std::string_view attribute, std::uint64_t key,
+                                                      RuleSlot* slot, const CategoryFacts*& kind);
     // The bytes of a six-byte text field up to its NUL with its length (6
     // when it holds no NUL) above them: a key that is never 0, read in one
     // piece.
@@ -236,11 +241,16 @@ class SourceWordRegistration {
         return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
                static_cast<std::uint64_t>(length + 1) << 56;
     }
-    // The slot of the attribute key, or the free slot where it goes.
-    std::size_t RuleSlotOf(std::uint64_t key) const {
-        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - kRuleSlotBits);
-        while (ruleSlots_[at].rules && ruleSlots_[at].key != key)
-            at = (at + 1) & (ruleSlots_.size() - 1);
+    // CopyText of a six-byte field into a field of a fresh record (all NUL):
+    // the field read in one piece up to its NUL, at most five bytes kept.
+    static void CopyField(char (&out)[6], const char (&field)[6]);
+    // The slot of a field key in a flat table keyed by field keys (0 a free
+    // slot), or the free slot where it goes.
+    template <typename Slot, std::size_t N>
+    static std::size_t SlotOf(const std::array<Slot, N>& slots, std::uint64_t key) {
+        static_assert(std::has_single_bit(N));
+        std::size_t at = (key * 0x9E3779B97F4A7C15ull) >> (64 - std::countr_zero(N));
+        while (slots[at].key != 0 && slots[at].key != key) at = (at + 1) & (N - 1);
         return at;
     }
     const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
@@ -274,7 +284,7 @@ class SourceWordRegistration {
         }
     }
     bool proper_pair_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
-    bool symbol_link_ok(int left, int right, const LinkFacts& l) const;
+    bool symbol_link_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
     std::string_view SpanText(int start, int length) const;
     // Matrix, proper-noun pair and symbol checks of left -> word. Asked for
     // every pair: inline. The pair check refuses only where a proper noun
@@ -285,7 +295,7 @@ class SourceWordRegistration {
         return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
                           &lattice_.Connection(word).right) &&
                (!(l.proper || w.proper) || proper_pair_ok(left, word, l, w)) &&
-               (!l.mixed || symbol_link_ok(left, word, l));
+               (!l.mixed || symbol_link_ok(left, word, l, w));
     }
     // A marker word stands aside: the words before the earliest marker word
     // of the chain that ends with x decide whether x may precede a word.
@@ -362,7 +372,7 @@ class SourceWordRegistration {
     // flat table keyed by the attribute's bytes.
     static constexpr int kRuleSlotBits = 10;
     struct RuleSlot {
-        std::uint64_t key = 0;
+        std::uint64_t key = 0;  // 0 free
         const std::vector<const CachedRule*>* rules = nullptr;
         CategoryFacts kind;  // of the attribute as a category
     };

@@ -123,5 +123,64 @@ TEST_F(Linking, WordsOfOnePositionFindTheirLeftNeighbourAfterAFullTableIsCompact
     EXPECT_EQ(lattice_[1].succ.size(), 2);
 }
 
+TEST_F(Linking, IndexedWordsStayFoundWhenAFullTableIsCompacted) {
+    const std::string noun = testing::Euc("あ");
+    LookupResult hit;
+    std::snprintf(hit.word, sizeof hit.word, "%s", noun.c_str());
+    hit.length = 1;
+    hit.left = static_cast<std::uint16_t>(left_);
+    hit.right = static_cast<std::uint16_t>(accepting_);
+    // As the sentence walk does: the records are indexed by start and end.
+    registration_.BeginKeptFacts();
+    lattice_.Reset();
+    registration_.ResetSentence();
+    const auto add = [&](int start) {
+        EXPECT_EQ(registration_.swlist_add_hit(hit, "", "", start, 1), 0);
+        return lattice_.count() - 1;
+    };
+    EXPECT_EQ(registration_.swlist_link_new(add(1)), 1);
+    // A deleted record before the left word: compaction moves it down.
+    lattice_[add(2)].length = 0;
+    const int before = add(2);
+    EXPECT_EQ(registration_.swlist_link_new(before), 1);
+    while (!lattice_.Full()) add(3);
+    const int word = add(3);
+    ASSERT_EQ(lattice_[before - 1].start, 2);
+    EXPECT_EQ(registration_.swlist_link_new(word), 1);
+    ASSERT_EQ(lattice_[word].pred.size(), 1);
+    EXPECT_EQ(lattice_[word].pred[0], before - 1);
+    // The words of a position are those a scan finds, under their new numbers.
+    std::vector<int> visited;
+    registration_.ForEachLiveStartingAt(3, [&](int w) {
+        visited.push_back(w);
+        return true;
+    });
+    std::vector<int> scanned;
+    for (int w = 0; w < lattice_.count(); ++w)
+        if (lattice_[w].Live() && lattice_[w].start == 3) scanned.push_back(w);
+    EXPECT_EQ(visited, scanned);
+    EXPECT_EQ(visited.back(), word);
+    int visits = 0;
+    registration_.ForEachLiveStartingAt(3, [&](int) { return ++visits < 2; });
+    EXPECT_EQ(visits, 2);
+    registration_.EndKeptFacts();
+}
+
+TEST_F(Linking, AnAttributeThatFillsItsFieldIsReadToTheFieldsEnd) {
+    // 他他固: six bytes and no NUL, which the rule *固 takes.
+    LookupResult hit;
+    std::snprintf(hit.word, sizeof hit.word, "%s", testing::Euc("ア").c_str());
+    hit.length = 1;
+    const std::string attribute = testing::Euc("他他固");
+    ASSERT_EQ(attribute.size(), sizeof hit.attribute);
+    std::memcpy(hit.attribute, attribute.data(), sizeof hit.attribute);
+    // Bytes right after the field are no part of it.
+    for (const std::uint16_t left : {0, 0x4141})
+        for (int pass = 0; pass < 2; ++pass) {
+            hit.left = left;
+            EXPECT_EQ(registration_.register_source_word(1, hit, "", 0), 1) << left;
+        }
+}
+
 }  // namespace
 }  // namespace je

@@ -223,6 +223,18 @@ class Cells {
         if (out.size() > 498) throw PropFailure{3};
         out += ')';
     }
+    // The text renderCell gives a cell alone: an atom's in place, a list's
+    // rendered into `rendered`.
+    std::string_view cellText(int cell, std::string& rendered) {
+        if (!isList(cell)) {
+            const std::string_view text = atom(cell);
+            if (text.size() > 497) throw PropFailure{3};
+            return text;
+        }
+        rendered.clear();
+        renderCell(cell, rendered);
+        return rendered;
+    }
     void renderChain(int cell, std::string& out, int depth = 0) {
         for (int steps = 0; cell != -1; ++steps, cell = nextOf(cell)) {
             if (steps > kPropCells) throw PropFailure{-1};
@@ -375,17 +387,7 @@ Found FindValue(Cells& cells, int head, std::string_view path, std::string_view 
     std::string rendered;
     for (int cell = chain, steps = 0; cell != -1; cell = cells.nextOf(cell), ++steps) {
         if (steps > kPropCells) throw PropFailure{-1};
-        // An atom renders as its text: matched in place.
-        std::string_view text;
-        if (cells.isList(cell)) {
-            rendered.clear();
-            cells.renderCell(cell, rendered);
-            text = rendered;
-        } else {
-            text = cells.atom(cell);
-            if (text.size() > 497) throw PropFailure{3};
-        }
-        if (prop_value_glob(text, pattern)) {
+        if (prop_value_glob(cells.cellText(cell, rendered), pattern)) {
             result.code = 0;
             result.cell = cell;
             return result;
@@ -437,9 +439,7 @@ std::string MissingValues(Cells& cells, int chain, std::string_view value) {
         for (int cell = chain, steps = 0; cell != -1 && !present;
              cell = cells.nextOf(cell), ++steps) {
             if (steps > kPropCells) throw PropFailure{-1};
-            rendered.clear();
-            cells.renderCell(cell, rendered);
-            present = rendered == item;
+            present = cells.cellText(cell, rendered) == item;
         }
         if (present) continue;
         if (!gathered.empty() && gathered.back() != ')' && item.front() != '(') gathered += ' ';
