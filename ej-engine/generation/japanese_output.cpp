@@ -92,6 +92,12 @@ bool FindInSameSpan(const JapaneseTreeNode* first, const JapaneseTreeNode& span,
     return false;
 }
 
+bool IsNoun(const JapaneseTreeNode& node) {
+    if (!node.finePOS || node.finePOS->GetEntry().IsNull()) return false;
+    const std::uint16_t category = CategoryCode(*node.finePOS);
+    return category < kFirstGroupingCategory && CategoryName(category).starts_with('N');
+}
+
 bool IsWordNotCapseq(const JapaneseTreeNode& node) {
     return node.HasFlag(node_flags::kWord) && node.finePOS && !IsCapseqEntry(node);
 }
@@ -148,35 +154,6 @@ std::optional<std::string> FoldFullWidthLatin(std::string_view text) {
     return folded;
 }
 
-// A translation's full-width Latin letters and digits in half width, as
-// program texts write them (１０進数 as 10進数): runs outside braces become
-// braced ASCII, the internal code's own ASCII being kana.
-std::string WithHalfWidthLatin(std::string_view word) {
-    std::string out;
-    bool braced = false;
-    bool run = false;
-    for (std::size_t at = 0; at < word.size();) {
-        const std::optional<char> half = HalfWidthOf(word, at);
-        if (half) {
-            if (!braced && !run) out += '{';
-            run = !braced;
-            out += *half;
-            at += 2;
-            continue;
-        }
-        if (run) out += '}';
-        run = false;
-        const char c = word[at];
-        if (c == '{') braced = true;
-        if (c == '}') braced = false;
-        const std::size_t length = IsSJISLeadByte(static_cast<unsigned char>(c)) ? 2 : 1;
-        out += word.substr(at, length);
-        at += length;
-    }
-    if (run) out += '}';
-    return out;
-}
-
 // Two capital letters or more, digits perhaps, no small letter: an acronym
 // or code name (ICC, PT154).
 bool IsAcronym(std::string_view word) {
@@ -211,8 +188,8 @@ class JapaneseSentenceWriter {
           namesNotJapanese_(settings.properNouns != kProperNounsJapanese &&
                             !(settings.properNouns != kProperNounsEnglish && IsTitleCase(tokens))),
           namesNotEnglish_(settings.properNouns != kProperNounsEnglish),
-          hasLowerCase_(HasLowerCaseWord(tokens)),
-          fullWidthDigits_(settings.digitTranslation == 2) {
+          spellings_(tokens),
+          digitTranslation_(settings.digitTranslation) {
         writer_.SetSkipLeadingBlanks(true);
     }
 
@@ -265,12 +242,6 @@ class JapaneseSentenceWriter {
                !IsLatinOnlyText(WrittenWord(node));
     }
 
-    static bool IsNoun(const JapaneseTreeNode& node) {
-        if (!node.finePOS || node.finePOS->GetEntry().IsNull()) return false;
-        const std::uint16_t category = CategoryCode(*node.finePOS);
-        return category < kFirstGroupingCategory && CategoryName(category).starts_with('N');
-    }
-
     // A name made of "(capseq)" entries only is not written.
     static bool IsUnwrittenName(const JapaneseTreeNode& node) {
         if (FindInSameSpan(&node, node, IsWordNotCapseq)) return false;
@@ -278,8 +249,7 @@ class JapaneseSentenceWriter {
     }
 
     void WriteWord(JapaneseTreeNode& node) {
-        const std::string word =
-            fullWidthDigits_ ? WrittenWord(node) : WithHalfWidthLatin(WrittenWord(node));
+        const std::string word = WithWrittenLatinWidth(WrittenWord(node), digitTranslation_);
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
         if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank()) {
             AppendText(" ");
@@ -289,30 +259,8 @@ class JapaneseSentenceWriter {
         if (NeedsSpaceAfter(word) && !EndsWithBracedFigures(word)) AppendText(" ");
     }
 
-    // The English word itself, braced, for a translation that only spells it
-    // in full-width letters and digits (ＨＴＭＬ for HTML, ｌ for l: in the
-    // English word's own case), and for an acronym (a noun in capitals in a
-    // text that is not all capitals), which program texts keep as it is
-    // rather than spell out (ICC, not 国際刑事裁判所); none for other words.
-    std::optional<std::string> SourceSpelling(const JapaneseTreeNode& node) const {
-        if (node.spanLength != 0 || node.spanEnd >= tokens_.size() || !node.jtext) {
-            return std::nullopt;
-        }
-        const std::string& english = tokens_[node.spanEnd].text;
-        if (hasLowerCase_ && IsAcronym(english) && IsNoun(node)) return "{" + english + "}";
-        const std::optional<std::string> folded = FoldFullWidthLatin(*node.jtext);
-        if (!folded || folded->size() != english.size() ||
-            !std::equal(english.begin(), english.end(), folded->begin(), [](char a, char b) {
-                return FoldAsciiLower(static_cast<unsigned char>(a)) ==
-                       FoldAsciiLower(static_cast<unsigned char>(b));
-            })) {
-            return std::nullopt;
-        }
-        return "{" + english + "}";
-    }
-
     std::string WrittenWord(const JapaneseTreeNode& node) const {
-        return SourceSpelling(node).value_or(node.jtext.value_or(std::string()));
+        return spellings_.Of(node).value_or(node.jtext.value_or(std::string()));
     }
 
     bool EndsWithBlank() const {
@@ -377,8 +325,8 @@ class JapaneseSentenceWriter {
     const bool showArts_;
     const bool namesNotJapanese_;
     const bool namesNotEnglish_;
-    const bool hasLowerCase_;
-    const bool fullWidthDigits_;  // the style writes numbers in full width
+    const SourceSpellings spellings_;
+    const int digitTranslation_;
     KanaWriter writer_;
     std::size_t length_ = 0;
 };
@@ -392,6 +340,55 @@ void CollectJapaneseWords(const JapaneseTreeNode& node, std::string& out, std::s
 }
 
 }  // namespace
+
+// Runs of full-width Latin outside braces become braced ASCII, the internal
+// code's own ASCII being kana.
+std::string WithWrittenLatinWidth(std::string_view word, int digitTranslation) {
+    if (digitTranslation == 2) return std::string(word);
+    std::string out;
+    bool braced = false;
+    bool run = false;
+    for (std::size_t at = 0; at < word.size();) {
+        const std::optional<char> half = HalfWidthOf(word, at);
+        if (half) {
+            if (!braced && !run) out += '{';
+            run = !braced;
+            out += *half;
+            at += 2;
+            continue;
+        }
+        if (run) out += '}';
+        run = false;
+        const char c = word[at];
+        if (c == '{') braced = true;
+        if (c == '}') braced = false;
+        const std::size_t length = IsSJISLeadByte(static_cast<unsigned char>(c)) ? 2 : 1;
+        out += word.substr(at, length);
+        at += length;
+    }
+    if (run) out += '}';
+    return out;
+}
+
+SourceSpellings::SourceSpellings(const WordLookupResults& tokens)
+    : tokens_(tokens), hasLowerCase_(HasLowerCaseWord(tokens)) {}
+
+std::optional<std::string> SourceSpellings::Of(const JapaneseTreeNode& node) const {
+    if (node.spanLength != 0 || node.spanEnd >= tokens_.size() || !node.jtext) {
+        return std::nullopt;
+    }
+    const std::string& english = tokens_[node.spanEnd].text;
+    if (hasLowerCase_ && IsAcronym(english) && IsNoun(node)) return "{" + english + "}";
+    const std::optional<std::string> folded = FoldFullWidthLatin(*node.jtext);
+    if (!folded || folded->size() != english.size() ||
+        !std::equal(english.begin(), english.end(), folded->begin(), [](char a, char b) {
+            return FoldAsciiLower(static_cast<unsigned char>(a)) ==
+                   FoldAsciiLower(static_cast<unsigned char>(b));
+        })) {
+        return std::nullopt;
+    }
+    return "{" + english + "}";
+}
 
 std::string WriteJapaneseSentence(JapaneseTreeNode& root, const WordLookupResults& tokens,
                                   const JapaneseOutputSettings& settings) {
