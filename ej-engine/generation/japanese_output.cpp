@@ -6,6 +6,7 @@
 
 #include "ej-engine/dictionary/internal_code.h"
 #include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/dictionary/japanese_inflection.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/parse/category_classes.h"
@@ -133,12 +134,7 @@ bool IsTitleCase(const WordLookupResults& tokens) {
 // The ASCII letter or digit a full-width one stands for, at `at` of a
 // Shift-JIS text; none for any other character.
 std::optional<char> HalfWidthOf(std::string_view text, std::size_t at) {
-    if (at + 1 >= text.size() || static_cast<unsigned char>(text[at]) != 0x82) return std::nullopt;
-    const auto trail = static_cast<unsigned char>(text[at + 1]);
-    if (trail >= 0x4F && trail <= 0x58) return static_cast<char>('0' + (trail - 0x4F));
-    if (trail >= 0x60 && trail <= 0x79) return static_cast<char>('A' + (trail - 0x60));
-    if (trail >= 0x81 && trail <= 0x9A) return static_cast<char>('a' + (trail - 0x81));
-    return std::nullopt;
+    return at + 1 < text.size() ? HalfWidthLatin(text.substr(at, 2)) : std::nullopt;
 }
 
 // Full-width Latin letters and digits as ASCII; none when the text holds
