@@ -117,14 +117,12 @@ bool IsTitleCase(const WordLookupResults& tokens) {
     std::size_t capitalised = 0;
     for (const WordLookupResult& token : tokens) {
         if (token.Kind() != kWordKind || token.text.empty()) continue;
-        const char first = token.text[0];
-        std::string lower = token.text;
-        for (char& c : lower) c = static_cast<char>(FoldAsciiLower(static_cast<unsigned char>(c)));
-        const bool minor =
-            std::binary_search(kTitleCaseMinorWords.begin(), kTitleCaseMinorWords.end(), lower);
-        if (first >= 'A' && first <= 'Z') {
+        const auto first = static_cast<unsigned char>(token.text[0]);
+        const bool minor = std::binary_search(kTitleCaseMinorWords.begin(),
+                                              kTitleCaseMinorWords.end(), LowerAscii(token.text));
+        if (IsAsciiUpper(first)) {
             if (!minor) ++capitalised;
-        } else if (first >= 'a' && first <= 'z' && !minor) {
+        } else if (IsAsciiLower(first) && !minor) {
             return false;
         }
     }
@@ -155,7 +153,7 @@ std::optional<std::string> FoldFullWidthLatin(std::string_view text) {
 bool IsAcronym(std::string_view word) {
     std::size_t capitals = 0;
     for (char c : word) {
-        if (c >= 'A' && c <= 'Z') {
+        if (IsAsciiUpper(static_cast<unsigned char>(c))) {
             ++capitals;
         } else if (c < '0' || c > '9') {
             return false;
@@ -170,7 +168,7 @@ bool HasLowerCaseWord(const WordLookupResults& tokens) {
     return std::any_of(tokens.begin(), tokens.end(), [](const WordLookupResult& token) {
         return token.Kind() == kWordKind &&
                std::any_of(token.text.begin(), token.text.end(),
-                           [](char c) { return c >= 'a' && c <= 'z'; });
+                           [](char c) { return IsAsciiLower(static_cast<unsigned char>(c)); });
     });
 }
 
@@ -233,7 +231,7 @@ class JapaneseSentenceWriter {
             return false;
         }
         const std::string headword = Headword(node);
-        return !headword.empty() && headword[0] >= 'A' && headword[0] <= 'Z' &&
+        return !headword.empty() && IsAsciiUpper(static_cast<unsigned char>(headword[0])) &&
                !IsTemporaryDictionary(node.finePOS->GetEntry().GetDictionary()) && IsNoun(node) &&
                !IsLatinOnlyText(WrittenWord(node));
     }
@@ -374,16 +372,15 @@ std::optional<std::string> SourceSpellings::Of(const JapaneseTreeNode& node) con
         return std::nullopt;
     }
     const std::string& english = tokens_[node.spanEnd].text;
-    if (hasLowerCase_ && IsAcronym(english) && IsNoun(node)) return "{" + english + "}";
-    const std::optional<std::string> folded = FoldFullWidthLatin(*node.jtext);
-    if (!folded || folded->size() != english.size() ||
-        !std::equal(english.begin(), english.end(), folded->begin(), [](char a, char b) {
-            return FoldAsciiLower(static_cast<unsigned char>(a)) ==
-                   FoldAsciiLower(static_cast<unsigned char>(b));
-        })) {
-        return std::nullopt;
+    const auto spelled = [&] {
+        const std::optional<std::string> folded = FoldFullWidthLatin(*node.jtext);
+        return folded && CompareSJISNoCase(english.data(), english.data() + english.size(),
+                                           folded->data(), folded->data() + folded->size()) == 0;
+    };
+    if ((hasLowerCase_ && IsAcronym(english) && IsNoun(node)) || spelled()) {
+        return "{" + english + "}";
     }
-    return "{" + english + "}";
+    return std::nullopt;
 }
 
 std::string WriteJapaneseSentence(JapaneseTreeNode& root, const WordLookupResults& tokens,
