@@ -172,6 +172,15 @@ bool HasLowerCaseWord(const WordLookupResults& tokens) {
     });
 }
 
+// The English words of the node's span (within the tokens), run together.
+std::string SpanEnglish(const JapaneseTreeNode& node, const WordLookupResults& tokens) {
+    std::string english;
+    for (std::size_t i = node.spanEnd - node.spanLength; i <= node.spanEnd; ++i) {
+        english += tokens[i].text;
+    }
+    return english;
+}
+
 class JapaneseSentenceWriter {
   public:
     JapaneseSentenceWriter(const WordLookupResults& tokens, const JapaneseOutputSettings& settings)
@@ -279,12 +288,8 @@ class JapaneseSentenceWriter {
     bool WrittenAsSource(const JapaneseTreeNode& node) const {
         const std::string& text = writer_.Text();
         if (node.targetStart == kNoOffset || node.targetStart > text.size()) return false;
-        std::string english;
-        for (std::size_t i = node.spanEnd - node.spanLength; i <= node.spanEnd; ++i) {
-            english += tokens_[i].text;
-        }
         return WithoutBlanks(std::string_view(text).substr(node.targetStart)) ==
-               WithoutBlanks(english);
+               WithoutBlanks(SpanEnglish(node, tokens_));
     }
 
     // The English words of the node's span as its new last child.
@@ -392,11 +397,7 @@ bool SourceEqualsTranslation(const JapaneseTreeNode& node, const WordLookupResul
     if (node.spanEnd >= tokens.size() || node.spanLength > node.spanEnd) return false;
     std::string japanese;
     CollectJapaneseWords(node, japanese, 0);
-    std::string english;
-    for (std::size_t i = node.spanEnd - node.spanLength; i <= node.spanEnd; ++i) {
-        english += tokens[i].text;
-    }
-    return WithoutBlanks(japanese) == WithoutBlanks(english);
+    return WithoutBlanks(japanese) == WithoutBlanks(SpanEnglish(node, tokens));
 }
 
 bool IsCapseqEntry(const JapaneseTreeNode& node) {
