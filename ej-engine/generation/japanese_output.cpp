@@ -213,13 +213,15 @@ class JapaneseSentenceWriter {
         node.targetStart = ToOffset(length_);
         bool write = true;
         const bool name = node.HasFlag(node_flags::kName);
-        const bool properNoun = !suppressed && IsProperNoun(node);
+        // The spelling the word is written in, before the writer's widths.
+        const std::string written = suppressed ? std::string() : WrittenWord(node);
+        const bool properNoun = !suppressed && IsProperNoun(node, written);
         if (!suppressed) {
             if (!namesNotEnglish_ && (name || properNoun)) write = false;
             if (name && IsUnwrittenName(node)) {
                 write = false;
             } else if (write && node.jtext && !node.jtext->empty()) {
-                WriteWord(node);
+                WriteWord(node, written);
             }
         }
         if (node.firstChild && depth < JapaneseTreeBuilder::kMaxDepth) {
@@ -234,7 +236,7 @@ class JapaneseSentenceWriter {
 
     // A capitalised one-token noun from a real dictionary whose translation
     // holds a character that is no full-width letter or digit.
-    bool IsProperNoun(const JapaneseTreeNode& node) const {
+    bool IsProperNoun(const JapaneseTreeNode& node, std::string_view written) const {
         if (node.spanLength != 0 || !namesNotJapanese_ || !node.finePOS ||
             node.finePOS->GetEntry().IsNull()) {
             return false;
@@ -242,7 +244,7 @@ class JapaneseSentenceWriter {
         const std::string headword = Headword(node);
         return !headword.empty() && IsAsciiUpper(static_cast<unsigned char>(headword[0])) &&
                !IsTemporaryDictionary(node.finePOS->GetEntry().GetDictionary()) && IsNoun(node) &&
-               !IsLatinOnlyText(WrittenWord(node));
+               !IsLatinOnlyText(written);
     }
 
     // A name made of "(capseq)" entries only is not written.
@@ -251,8 +253,8 @@ class JapaneseSentenceWriter {
         return IsCapseqEntry(node) || FindInSameSpan(node.firstChild.get(), node, IsCapseqEntry);
     }
 
-    void WriteWord(JapaneseTreeNode& node) {
-        const std::string word = WithWrittenLatinWidth(WrittenWord(node), digitTranslation_);
+    void WriteWord(JapaneseTreeNode& node, std::string_view written) {
+        const std::string word = WithWrittenLatinWidth(written, digitTranslation_);
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
         if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank()) {
             AppendText(" ");
