@@ -1163,14 +1163,17 @@ def pertainym_readings(wordnet, by_word, weight, gaps):
     sense of that word it names: a noun's translations with の (congressional:
     congress 議会の), an adjective's adverbial forms (zonally: zonal). Adjectives
     go first, so that an adverb can take what its adjective has just been given."""
-    words_of = {}
-    for pos in ("noun", "adj"):
-        for offset, words, _, _ in wordnet_data(wordnet, pos):
-            words_of[(pos, offset)] = [re.sub(r"\(.*\)$", "", w).lower().replace("_", " ")
-                                       for w in words]
+    def lemmas_of(words):
+        return [re.sub(r"\(.*\)$", "", w).lower().replace("_", " ") for w in words]
+
+    # The adjectives' words are taken in their own pass, before the adverbs'.
+    words_of = {("noun", offset): lemmas_of(words)
+                for offset, words, _, _ in wordnet_data(wordnet, "noun")}
     for pos, target_pos, category in (("adj", "noun", "N"), ("adv", "adj", "ADJ")):
         made = collections.defaultdict(list)
         for offset, words, pointers, _ in wordnet_data(wordnet, pos):
+            if pos == "adj":
+                words_of[(pos, offset)] = lemmas_of(words)
             for number, written in enumerate(words, 1):
                 word = re.sub(r"\(.*\)$", "", written).lower()
                 if not word.isalpha() or by_word.get(word) or not gaps.open(word, pos):
