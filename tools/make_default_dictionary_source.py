@@ -1163,14 +1163,17 @@ def pertainym_readings(wordnet, by_word, weight, gaps):
     sense of that word it names: a noun's translations with の (congressional:
     congress 議会の), an adjective's adverbial forms (zonally: zonal). Adjectives
     go first, so that an adverb can take what its adjective has just been given."""
-    words_of = {}
-    for pos in ("noun", "adj"):
-        for offset, words, _, _ in wordnet_data(wordnet, pos):
-            words_of[(pos, offset)] = [re.sub(r"\(.*\)$", "", w).lower().replace("_", " ")
-                                       for w in words]
+    def lemmas_of(words):
+        return [re.sub(r"\(.*\)$", "", w).lower().replace("_", " ") for w in words]
+
+    # The adjectives' words are taken in their own pass, before the adverbs'.
+    words_of = {("noun", offset): lemmas_of(words)
+                for offset, words, _, _ in wordnet_data(wordnet, "noun")}
     for pos, target_pos, category in (("adj", "noun", "N"), ("adv", "adj", "ADJ")):
         made = collections.defaultdict(list)
         for offset, words, pointers, _ in wordnet_data(wordnet, pos):
+            if pos == "adj":
+                words_of[(pos, offset)] = lemmas_of(words)
             for number, written in enumerate(words, 1):
                 word = re.sub(r"\(.*\)$", "", written).lower()
                 if not word.isalpha() or by_word.get(word) or not gaps.open(word, pos):
@@ -1227,8 +1230,14 @@ def affixed_last_readings(lemmas, by_word, weight, gaps, files, verb_exceptions,
     和やかでない), and one in -able as its verb's potential, negative after a
     negative prefix (remediable: 治せる, irremovable: 取り除けない), where that
     word's reading is a direct one (direct: EDICT's exact glosses and the
-    authored tables): a borrowed one says too little."""
+    authored tables): a borrowed one says too little. A word two affixes fit
+    keeps the first that reads it (unremovable: -able, not un-)."""
     made = {}
+
+    def offer(key, translations):
+        if translations:
+            made.setdefault(key, translations)
+
     for lemma in lemmas["adj"]:
         if not lemma.endswith(("able", "ible")) or not lemma.isalpha() or \
                 by_word.get(lemma) or not gaps.open(lemma, "adj"):
@@ -1241,7 +1250,7 @@ def affixed_last_readings(lemmas, by_word, weight, gaps, files, verb_exceptions,
             potential = cannot_be_done if prefix else can_be_done
             found = found or [potential(*t) for verb in verbs_made_able(lemma[len(prefix):])
                               if (verb, "VT01") in direct for t in by_word[verb]["VT01"][:1]]
-        made[(lemma, "ADJ")] = [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
+        offer((lemma, "ADJ"), [t for t in dict.fromkeys(found) if t][:MAX_BORROWED])
     for lemma in lemmas["adj"]:
         if not lemma.startswith("un") or not lemma.isalpha() or len(lemma) < 6 or \
                 by_word.get(lemma) or not gaps.open(lemma, "adj"):
@@ -1250,25 +1259,24 @@ def affixed_last_readings(lemmas, by_word, weight, gaps, files, verb_exceptions,
                  if (verb, "VT01") in direct for t in by_word[verb]["VT01"][:1]]
         if not any(found) and (lemma[2:], "ADJ") in direct:
             found = [negated(*t) for t in by_word[lemma[2:]]["ADJ"][:MAX_BORROWED]]
-        made[(lemma, "ADJ")] = [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
+        offer((lemma, "ADJ"), [t for t in dict.fromkeys(found) if t][:MAX_BORROWED])
     for lemma in lemmas["adj"]:
         if lemma.endswith("like") and lemma.isalpha() and len(lemma) > 6 and \
                 not by_word.get(lemma) and gaps.open(lemma, "adj"):
             nouns = by_word.get(lemma[:-4], {}).get("N", [])[:MAX_BORROWED]
-            made[(lemma, "ADJ")] = [(text + "のよう", "NAna") for text, _ in nouns if text != "="]
+            offer((lemma, "ADJ"), [(text + "のよう", "NAna") for text, _ in nouns if text != "="])
     for lemma in lemmas["noun"]:
         if not lemma.endswith("er") or not lemma.isalpha() or by_word.get(lemma) or \
                 commonest_file(files, lemma) != PERSON_NOUN_FILE or not gaps.open(lemma, "noun"):
             continue
         stem = lemma[:-2]
         verbs = [stem, stem + "e"] + ([stem[:-1]] if len(stem) > 2 and stem[-1] == stem[-2] else [])
-        made[(lemma, "N")] = [(text + "人", "N") for verb in verbs for category in ("VT01", "VI01")
-                              for text, _ in by_word.get(verb, {}).get(category, [])[:1]
-                              ][:MAX_BORROWED]
+        offer((lemma, "N"), [(text + "人", "N") for verb in verbs for category in ("VT01", "VI01")
+                             for text, _ in by_word.get(verb, {}).get(category, [])[:1]
+                             ][:MAX_BORROWED])
     for (word, category), translations in made.items():
-        if translations:
-            by_word[word][category] = translations
-            weight[(word, category)] = 0
+        by_word[word][category] = translations
+        weight[(word, category)] = 0
 
 
 def compound_adjective_readings(edict_glosses, lemmas, by_word, weight, gaps):

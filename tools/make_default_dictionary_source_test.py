@@ -251,9 +251,10 @@ class LastResortReadingsTest(unittest.TestCase):
             ("congenial", "ADJ", [("和やか", "NAna"), ("住みやすい", "ADJ")]),
             ("feathered", "ADJ", [("羽がある", "VCr")]), ("stylistic", "ADJ", [("文体", "NAno")]),
             ("remedy", "VT01", [("治す", "VCs")]), ("remove", "VT01", [("取り除く", "VCk")]),
-            ("put", "VT01", [("置く", "VCk")])])
+            ("put", "VT01", [("置く", "VCk")]), ("ladylike", "ADJ", [("淑やか", "NAna")])])
         lemmas = {"verb": {"impute", "put"}, "adj": {"starlike", "unimpaired", "uncongenial", "unfeathered", "unstylistic",
-                          "remediable", "irremovable", "imputable"},
+                          "remediable", "irremovable", "imputable", "unremovable",
+                          "unladylike"},
                   "noun": {"hugger", "slapper", "warbler"}}
         files = {"hugger": [18], "slapper": [18], "warbler": [5, 18]}
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
@@ -266,6 +267,9 @@ class LastResortReadingsTest(unittest.TestCase):
         self.assertEqual(by_word["unfeathered"]["ADJ"], [("羽がない", "ADJ")])
         self.assertEqual(by_word["remediable"]["ADJ"], [("治せる", "VV")])
         self.assertEqual(by_word["irremovable"]["ADJ"], [("取り除けない", "ADJ")])
+        # Two affixes fit: the first that reads it stays (-able before un-, un- before -like).
+        self.assertEqual(by_word["unremovable"]["ADJ"], [("取り除けない", "ADJ")])
+        self.assertEqual(by_word["unladylike"]["ADJ"], [("淑やかでない", "ADJ")])
         # A verb that begins as a negative prefix does is the word's own (impute, not put).
         self.assertNotIn("imputable", by_word)
         # A noun taking の has no negative of its own; a borrowed reading says too little.

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "ej-engine/dictionary/internal_code.h"
 #include "ej-engine/dictionary/japanese_code.h"
 #include "ej-engine/dictionary/sjis_text.h"
-#include "ej-engine/dictionary/internal_code.h"
 
 namespace {
 
@@ -209,37 +209,51 @@ SynthesizedWord SynthesizeInflectedWord(std::string_view translation, const Conj
     return result;
 }
 
+namespace {
+
+// Full-width ０ Ａ ａ begin runs parallel to ASCII 0 A a.
+struct LatinRun {
+    char ascii;
+    unsigned char trail;
+    int length;
+};
+constexpr LatinRun kLatinRuns[] = {{'0', 0x4F, 10}, {'A', 0x60, 26}, {'a', 0x81, 26}};
+
+}  // namespace
+
+std::optional<char> HalfWidthLatin(std::string_view character) {
+    if (character.size() != 2 || character[0] != '\x82') return std::nullopt;
+    const auto trail = static_cast<unsigned char>(character[1]);
+    for (const LatinRun& run : kLatinRuns) {
+        if (trail >= run.trail && trail < run.trail + run.length) {
+            return static_cast<char>(run.ascii + (trail - run.trail));
+        }
+    }
+    return std::nullopt;
+}
+
 std::string ApplyAlphanumericWidth(std::string_view text, int mode) {
     if (mode != kHalfWidth && mode != kFullWidth) return std::string(text);
-    // Full-width ０ Ａ ａ begin runs parallel to ASCII 0 A a.
-    struct Run {
-        char ascii;
-        unsigned char trail;
-        int length;
-    };
-    constexpr Run kRuns[] = {{'0', 0x4F, 10}, {'A', 0x60, 26}, {'a', 0x81, 26}};
     std::string out;
     for (std::size_t at = 0; at < text.size();) {
         const std::size_t length = SjisCharLength(text, at);
         const std::string_view character = text.substr(at, length);
         at += length;
-        bool converted = false;
-        for (const Run& run : kRuns) {
-            if (mode == kFullWidth && length == 1 && character[0] >= run.ascii &&
-                character[0] < run.ascii + run.length) {
-                out += '\x82';
-                out += static_cast<char>(run.trail + (character[0] - run.ascii));
-                converted = true;
-            } else if (mode == kHalfWidth && length == 2 && character[0] == '\x82') {
-                const auto trail = static_cast<unsigned char>(character[1]);
-                if (trail >= run.trail && trail < run.trail + run.length) {
-                    out += static_cast<char>(run.ascii + (trail - run.trail));
-                    converted = true;
-                }
-            }
-            if (converted) break;
+        if (mode == kHalfWidth) {
+            const std::optional<char> half = HalfWidthLatin(character);
+            out += half ? std::string(1, *half) : std::string(character);
+            continue;
         }
-        if (!converted) out += character;
+        const auto run =
+            std::find_if(std::begin(kLatinRuns), std::end(kLatinRuns), [&](const LatinRun& r) {
+                return length == 1 && character[0] >= r.ascii && character[0] < r.ascii + r.length;
+            });
+        if (run == std::end(kLatinRuns)) {
+            out += character;
+            continue;
+        }
+        out += '\x82';
+        out += static_cast<char>(run->trail + (character[0] - run->ascii));
     }
     return out;
 }

@@ -86,6 +86,9 @@ SynthesizedWord SynthesizeInflectedWord(std::string_view translation, const Conj
 // Letters and digits of a text in half or full width.
 enum AlphanumericWidthMode : int { kWidthUnchanged = 0, kHalfWidth = 1, kFullWidth = 2 };
 std::string ApplyAlphanumericWidth(std::string_view text, int mode);
+// The ASCII letter or digit a full-width one (a Shift-JIS character) stands
+// for; none for any other character.
+std::optional<char> HalfWidthLatin(std::string_view character);
 
 // The chosen translation of a word, as the dictionary model gives it.
 struct AlternativeTranslation {

@@ -6,6 +6,7 @@
 
 #include "ej-engine/dictionary/internal_code.h"
 #include "ej-engine/dictionary/japanese_code.h"
+#include "ej-engine/dictionary/japanese_inflection.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/parse/category_classes.h"
@@ -92,6 +93,12 @@ bool FindInSameSpan(const JapaneseTreeNode* first, const JapaneseTreeNode& span,
     return false;
 }
 
+bool IsNoun(const JapaneseTreeNode& node) {
+    if (!node.finePOS || node.finePOS->GetEntry().IsNull()) return false;
+    const std::uint16_t category = CategoryCode(*node.finePOS);
+    return category < kFirstGroupingCategory && CategoryName(category).starts_with('N');
+}
+
 bool IsWordNotCapseq(const JapaneseTreeNode& node) {
     return node.HasFlag(node_flags::kWord) && node.finePOS && !IsCapseqEntry(node);
 }
@@ -110,14 +117,12 @@ bool IsTitleCase(const WordLookupResults& tokens) {
     std::size_t capitalised = 0;
     for (const WordLookupResult& token : tokens) {
         if (token.Kind() != kWordKind || token.text.empty()) continue;
-        const char first = token.text[0];
-        std::string lower = token.text;
-        for (char& c : lower) c = static_cast<char>(FoldAsciiLower(static_cast<unsigned char>(c)));
-        const bool minor =
-            std::binary_search(kTitleCaseMinorWords.begin(), kTitleCaseMinorWords.end(), lower);
-        if (first >= 'A' && first <= 'Z') {
+        const auto first = static_cast<unsigned char>(token.text[0]);
+        const bool minor = std::binary_search(kTitleCaseMinorWords.begin(),
+                                              kTitleCaseMinorWords.end(), LowerAscii(token.text));
+        if (IsAsciiUpper(first)) {
             if (!minor) ++capitalised;
-        } else if (first >= 'a' && first <= 'z' && !minor) {
+        } else if (IsAsciiLower(first) && !minor) {
             return false;
         }
     }
@@ -127,12 +132,7 @@ bool IsTitleCase(const WordLookupResults& tokens) {
 // The ASCII letter or digit a full-width one stands for, at `at` of a
 // Shift-JIS text; none for any other character.
 std::optional<char> HalfWidthOf(std::string_view text, std::size_t at) {
-    if (at + 1 >= text.size() || static_cast<unsigned char>(text[at]) != 0x82) return std::nullopt;
-    const auto trail = static_cast<unsigned char>(text[at + 1]);
-    if (trail >= 0x4F && trail <= 0x58) return static_cast<char>('0' + (trail - 0x4F));
-    if (trail >= 0x60 && trail <= 0x79) return static_cast<char>('A' + (trail - 0x60));
-    if (trail >= 0x81 && trail <= 0x9A) return static_cast<char>('a' + (trail - 0x81));
-    return std::nullopt;
+    return at + 1 < text.size() ? HalfWidthLatin(text.substr(at, 2)) : std::nullopt;
 }
 
 // Full-width Latin letters and digits as ASCII; none when the text holds
@@ -148,41 +148,12 @@ std::optional<std::string> FoldFullWidthLatin(std::string_view text) {
     return folded;
 }
 
-// A translation's full-width Latin letters and digits in half width, as
-// program texts write them (１０進数 as 10進数): runs outside braces become
-// braced ASCII, the internal code's own ASCII being kana.
-std::string WithHalfWidthLatin(std::string_view word) {
-    std::string out;
-    bool braced = false;
-    bool run = false;
-    for (std::size_t at = 0; at < word.size();) {
-        const std::optional<char> half = HalfWidthOf(word, at);
-        if (half) {
-            if (!braced && !run) out += '{';
-            run = !braced;
-            out += *half;
-            at += 2;
-            continue;
-        }
-        if (run) out += '}';
-        run = false;
-        const char c = word[at];
-        if (c == '{') braced = true;
-        if (c == '}') braced = false;
-        const std::size_t length = IsSJISLeadByte(static_cast<unsigned char>(c)) ? 2 : 1;
-        out += word.substr(at, length);
-        at += length;
-    }
-    if (run) out += '}';
-    return out;
-}
-
 // Two capital letters or more, digits perhaps, no small letter: an acronym
 // or code name (ICC, PT154).
 bool IsAcronym(std::string_view word) {
     std::size_t capitals = 0;
     for (char c : word) {
-        if (c >= 'A' && c <= 'Z') {
+        if (IsAsciiUpper(static_cast<unsigned char>(c))) {
             ++capitals;
         } else if (c < '0' || c > '9') {
             return false;
@@ -197,8 +168,17 @@ bool HasLowerCaseWord(const WordLookupResults& tokens) {
     return std::any_of(tokens.begin(), tokens.end(), [](const WordLookupResult& token) {
         return token.Kind() == kWordKind &&
                std::any_of(token.text.begin(), token.text.end(),
-                           [](char c) { return c >= 'a' && c <= 'z'; });
+                           [](char c) { return IsAsciiLower(static_cast<unsigned char>(c)); });
     });
+}
+
+// The English words of the node's span (within the tokens), run together.
+std::string SpanEnglish(const JapaneseTreeNode& node, const WordLookupResults& tokens) {
+    std::string english;
+    for (std::size_t i = node.spanEnd - node.spanLength; i <= node.spanEnd; ++i) {
+        english += tokens[i].text;
+    }
+    return english;
 }
 
 class JapaneseSentenceWriter {
@@ -211,8 +191,8 @@ class JapaneseSentenceWriter {
           namesNotJapanese_(settings.properNouns != kProperNounsJapanese &&
                             !(settings.properNouns != kProperNounsEnglish && IsTitleCase(tokens))),
           namesNotEnglish_(settings.properNouns != kProperNounsEnglish),
-          hasLowerCase_(HasLowerCaseWord(tokens)),
-          fullWidthDigits_(settings.digitTranslation == 2) {
+          spellings_(tokens),
+          digitTranslation_(settings.digitTranslation) {
         writer_.SetSkipLeadingBlanks(true);
     }
 
@@ -233,13 +213,15 @@ class JapaneseSentenceWriter {
         node.targetStart = ToOffset(length_);
         bool write = true;
         const bool name = node.HasFlag(node_flags::kName);
-        const bool properNoun = !suppressed && IsProperNoun(node);
+        // The spelling the word is written in, before the writer's widths.
+        const std::string written = suppressed ? std::string() : WrittenWord(node);
+        const bool properNoun = !suppressed && IsProperNoun(node, written);
         if (!suppressed) {
             if (!namesNotEnglish_ && (name || properNoun)) write = false;
             if (name && IsUnwrittenName(node)) {
                 write = false;
             } else if (write && node.jtext && !node.jtext->empty()) {
-                WriteWord(node);
+                WriteWord(node, written);
             }
         }
         if (node.firstChild && depth < JapaneseTreeBuilder::kMaxDepth) {
@@ -254,21 +236,15 @@ class JapaneseSentenceWriter {
 
     // A capitalised one-token noun from a real dictionary whose translation
     // holds a character that is no full-width letter or digit.
-    bool IsProperNoun(const JapaneseTreeNode& node) const {
+    bool IsProperNoun(const JapaneseTreeNode& node, std::string_view written) const {
         if (node.spanLength != 0 || !namesNotJapanese_ || !node.finePOS ||
             node.finePOS->GetEntry().IsNull()) {
             return false;
         }
         const std::string headword = Headword(node);
-        return !headword.empty() && headword[0] >= 'A' && headword[0] <= 'Z' &&
+        return !headword.empty() && IsAsciiUpper(static_cast<unsigned char>(headword[0])) &&
                !IsTemporaryDictionary(node.finePOS->GetEntry().GetDictionary()) && IsNoun(node) &&
-               !IsLatinOnlyText(WrittenWord(node));
-    }
-
-    static bool IsNoun(const JapaneseTreeNode& node) {
-        if (!node.finePOS || node.finePOS->GetEntry().IsNull()) return false;
-        const std::uint16_t category = CategoryCode(*node.finePOS);
-        return category < kFirstGroupingCategory && CategoryName(category).starts_with('N');
+               !IsLatinOnlyText(written);
     }
 
     // A name made of "(capseq)" entries only is not written.
@@ -277,9 +253,8 @@ class JapaneseSentenceWriter {
         return IsCapseqEntry(node) || FindInSameSpan(node.firstChild.get(), node, IsCapseqEntry);
     }
 
-    void WriteWord(JapaneseTreeNode& node) {
-        const std::string word =
-            fullWidthDigits_ ? WrittenWord(node) : WithHalfWidthLatin(WrittenWord(node));
+    void WriteWord(JapaneseTreeNode& node, std::string_view written) {
+        const std::string word = WithWrittenLatinWidth(written, digitTranslation_);
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
         if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank()) {
             AppendText(" ");
@@ -289,30 +264,8 @@ class JapaneseSentenceWriter {
         if (NeedsSpaceAfter(word) && !EndsWithBracedFigures(word)) AppendText(" ");
     }
 
-    // The English word itself, braced, for a translation that only spells it
-    // in full-width letters and digits (ＨＴＭＬ for HTML, ｌ for l: in the
-    // English word's own case), and for an acronym (a noun in capitals in a
-    // text that is not all capitals), which program texts keep as it is
-    // rather than spell out (ICC, not 国際刑事裁判所); none for other words.
-    std::optional<std::string> SourceSpelling(const JapaneseTreeNode& node) const {
-        if (node.spanLength != 0 || node.spanEnd >= tokens_.size() || !node.jtext) {
-            return std::nullopt;
-        }
-        const std::string& english = tokens_[node.spanEnd].text;
-        if (hasLowerCase_ && IsAcronym(english) && IsNoun(node)) return "{" + english + "}";
-        const std::optional<std::string> folded = FoldFullWidthLatin(*node.jtext);
-        if (!folded || folded->size() != english.size() ||
-            !std::equal(english.begin(), english.end(), folded->begin(), [](char a, char b) {
-                return FoldAsciiLower(static_cast<unsigned char>(a)) ==
-                       FoldAsciiLower(static_cast<unsigned char>(b));
-            })) {
-            return std::nullopt;
-        }
-        return "{" + english + "}";
-    }
-
     std::string WrittenWord(const JapaneseTreeNode& node) const {
-        return SourceSpelling(node).value_or(node.jtext.value_or(std::string()));
+        return spellings_.Of(node).value_or(node.jtext.value_or(std::string()));
     }
 
     bool EndsWithBlank() const {
@@ -337,12 +290,8 @@ class JapaneseSentenceWriter {
     bool WrittenAsSource(const JapaneseTreeNode& node) const {
         const std::string& text = writer_.Text();
         if (node.targetStart == kNoOffset || node.targetStart > text.size()) return false;
-        std::string english;
-        for (std::size_t i = node.spanEnd - node.spanLength; i <= node.spanEnd; ++i) {
-            english += tokens_[i].text;
-        }
         return WithoutBlanks(std::string_view(text).substr(node.targetStart)) ==
-               WithoutBlanks(english);
+               WithoutBlanks(SpanEnglish(node, tokens_));
     }
 
     // The English words of the node's span as its new last child.
@@ -377,8 +326,8 @@ class JapaneseSentenceWriter {
     const bool showArts_;
     const bool namesNotJapanese_;
     const bool namesNotEnglish_;
-    const bool hasLowerCase_;
-    const bool fullWidthDigits_;  // the style writes numbers in full width
+    const SourceSpellings spellings_;
+    const int digitTranslation_;
     KanaWriter writer_;
     std::size_t length_ = 0;
 };
@@ -393,6 +342,54 @@ void CollectJapaneseWords(const JapaneseTreeNode& node, std::string& out, std::s
 
 }  // namespace
 
+// Runs of full-width Latin outside braces become braced ASCII, the internal
+// code's own ASCII being kana.
+std::string WithWrittenLatinWidth(std::string_view word, int digitTranslation) {
+    if (digitTranslation == 2) return std::string(word);
+    std::string out;
+    bool braced = false;
+    bool run = false;
+    for (std::size_t at = 0; at < word.size();) {
+        const std::optional<char> half = HalfWidthOf(word, at);
+        if (half) {
+            if (!braced && !run) out += '{';
+            run = !braced;
+            out += *half;
+            at += 2;
+            continue;
+        }
+        if (run) out += '}';
+        run = false;
+        const char c = word[at];
+        if (c == '{') braced = true;
+        if (c == '}') braced = false;
+        const std::size_t length = IsSJISLeadByte(static_cast<unsigned char>(c)) ? 2 : 1;
+        out += word.substr(at, length);
+        at += length;
+    }
+    if (run) out += '}';
+    return out;
+}
+
+SourceSpellings::SourceSpellings(const WordLookupResults& tokens)
+    : tokens_(tokens), hasLowerCase_(HasLowerCaseWord(tokens)) {}
+
+std::optional<std::string> SourceSpellings::Of(const JapaneseTreeNode& node) const {
+    if (node.spanLength != 0 || node.spanEnd >= tokens_.size() || !node.jtext) {
+        return std::nullopt;
+    }
+    const std::string& english = tokens_[node.spanEnd].text;
+    const auto spelled = [&] {
+        const std::optional<std::string> folded = FoldFullWidthLatin(*node.jtext);
+        return folded && CompareSJISNoCase(english.data(), english.data() + english.size(),
+                                           folded->data(), folded->data() + folded->size()) == 0;
+    };
+    if ((hasLowerCase_ && IsAcronym(english) && IsNoun(node)) || spelled()) {
+        return "{" + english + "}";
+    }
+    return std::nullopt;
+}
+
 std::string WriteJapaneseSentence(JapaneseTreeNode& root, const WordLookupResults& tokens,
                                   const JapaneseOutputSettings& settings) {
     return JapaneseSentenceWriter(tokens, settings).Write(root);
@@ -402,11 +399,7 @@ bool SourceEqualsTranslation(const JapaneseTreeNode& node, const WordLookupResul
     if (node.spanEnd >= tokens.size() || node.spanLength > node.spanEnd) return false;
     std::string japanese;
     CollectJapaneseWords(node, japanese, 0);
-    std::string english;
-    for (std::size_t i = node.spanEnd - node.spanLength; i <= node.spanEnd; ++i) {
-        english += tokens[i].text;
-    }
-    return WithoutBlanks(japanese) == WithoutBlanks(english);
+    return WithoutBlanks(japanese) == WithoutBlanks(SpanEnglish(node, tokens));
 }
 
 bool IsCapseqEntry(const JapaneseTreeNode& node) {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,28 @@ struct JapaneseOutputSettings {
 // node, and may add children carrying English words.
 std::string WriteJapaneseSentence(JapaneseTreeNode& root, const WordLookupResults& tokens,
                                   const JapaneseOutputSettings& settings);
+
+// The English word itself, braced, that the output writes for a word whose
+// translation only spells it in full-width letters and digits (ＨＴＭＬ for
+// HTML, ｌ for l: in the English word's own case), and for an acronym (a noun
+// in capitals in a text that is not all capitals), which program texts keep
+// as it is rather than spell out (ICC, not 国際刑事裁判所); none for other
+// words.
+class SourceSpellings {
+  public:
+    explicit SourceSpellings(const WordLookupResults& tokens);
+    std::optional<std::string> Of(const JapaneseTreeNode& node) const;
+
+  private:
+    const WordLookupResults& tokens_;
+    const bool hasLowerCase_;
+};
+
+// A translation (internal code) with its Latin letters and digits as the
+// output writes them: full-width ones in half width, as program texts write
+// them (１０進数 as 10進数), unless the style (digitTranslation) writes numbers
+// in full width.
+std::string WithWrittenLatinWidth(std::string_view word, int digitTranslation);
 
 // The Japanese words of the node's subtree equal the English words of its
 // span, white space aside.

@@ -154,19 +154,23 @@ TEST(JapaneseOutput, FullWidthLatinInTranslationsIsWrittenInHalfWidth) {
         TreeTestWord word;
         int digits;
         const char* japanese;
+        std::uint16_t stem;  // the word's stem length, of what is written
     };
     const Case cases[] = {
         // A spelling of the English word itself keeps the word's case.
-        {{"html", "N", "S", TreeTextFromUtf8("ＨＴＭＬ")}, 0, "html ほえる"},
-        {{"page", "N", "S", TreeTextFromUtf8("ＨＴＭＬ")}, 0, "HTML ほえる"},
-        {decimal, 0, "10進数ほえる"},
-        {cdrom, 0, "CD盤ほえる"},
-        {decimal, 2, "１０進数ほえる"},
+        {{"html", "N", "S", TreeTextFromUtf8("ＨＴＭＬ")}, 0, "html ほえる", 6},
+        {{"page", "N", "S", TreeTextFromUtf8("ＨＴＭＬ")}, 0, "HTML ほえる", 6},
+        {decimal, 0, "10進数ほえる", 8},
+        {cdrom, 0, "CD盤ほえる", 6},
+        {decimal, 2, "１０進数ほえる", 8},
     };
     for (const Case& c : cases) {
         JapaneseOutputSettings settings;
         settings.digitTranslation = c.digits;
-        EXPECT_EQ(Translate({c.word, kBarks}, settings).japanese, c.japanese);
+        const Output out = Translate({c.word, kBarks}, settings);
+        EXPECT_EQ(out.japanese, c.japanese);
+        ASSERT_FALSE(out.records.empty());
+        EXPECT_EQ(out.records.front().dictionaryWordLength, c.stem) << c.japanese;
     }
 }
 
@@ -180,14 +184,18 @@ TEST(JapaneseOutput, AcronymsAreKeptInRunningText) {
     struct Case {
         std::vector<TreeTestWord> words;
         const char* japanese;
+        std::uint16_t stem;  // the first word's stem length, of what is written
     };
     const Case cases[] = {
-        {{icc, kBarks}, "ICC ほえる"},
-        {{icc, loudBarks}, "国際刑事裁判所ほえる"},
-        {{kDog, loudNot, kBarks}, "いぬないほえる"},
+        {{icc, kBarks}, "ICC ほえる", 5},
+        {{icc, loudBarks}, "国際刑事裁判所ほえる", 14},
+        {{kDog, loudNot, kBarks}, "いぬないほえる", 3},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(Translate(c.words, JapaneseOutputSettings()).japanese, c.japanese);
+        const Output out = Translate(c.words, JapaneseOutputSettings());
+        EXPECT_EQ(out.japanese, c.japanese);
+        ASSERT_FALSE(out.records.empty());
+        EXPECT_EQ(out.records.front().dictionaryWordLength, c.stem) << c.japanese;
     }
 }
 
@@ -257,8 +265,10 @@ TEST(TranslationCodeLength, MeasuresTheTranslationAsGenerationWritesIt) {
     const Case cases[] = {
         {"zxqUSE_SURFACE_FORM", 0, 9},  // {Windows}
         {"123ko", 0, 5},
-        {"123ko", 2, 8},      // full-width digits take two bytes each
-        {"\x8f\x91k", 0, 3},  // a stem keeps its final consonant
+        {"123ko", 2, 8},       // full-width digits take two bytes each
+        {"\x8f\x91k", 0, 3},   // a stem keeps its final consonant
+        {"\x82\x60ko", 0, 5},  // Ａ written in half width: {A}
+        {"\x82\x60ko", 2, 4},
     };
     for (const Case& c : cases) {
         TreeTestSentence sentence({{"Windows", "N", "S", c.translation}, kBarks});

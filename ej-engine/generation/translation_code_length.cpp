@@ -6,6 +6,7 @@
 
 #include "ej-engine/dictionary/japanese_code.h"
 #include "ej-engine/dictionary/japanese_inflection.h"
+#include "ej-engine/generation/japanese_output.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/transfer/tree_builder.h"
 
@@ -44,7 +45,8 @@ std::uint16_t TranslationCodeLength(const JapaneseTreeNode& node, const Paraphra
                                          ? std::string_view(tokens[node.spanEnd].text)
                                          : std::string_view());
     }
-    const std::size_t length = WidthAdjustedCode(text, widthMode).size();
+    const std::size_t length =
+        WithWrittenLatinWidth(WidthAdjustedCode(text, widthMode), widthMode).size();
     return static_cast<std::uint16_t>(std::min<std::size_t>(length, kUnknownStemLength - 1));
 }
 

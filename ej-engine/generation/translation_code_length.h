@@ -1,7 +1,7 @@
 // The stem length of an aligned word: the length, in bytes of the internal
 // code, of the dictionary translation it was generated from, prepared as
-// generation prepares it (surface forms expanded, letters and digits in the
-// session's width), so that inflecting a chosen alternative later finds the
+// the output writes it (surface forms expanded, letters and digits in the
+// width written), so that inflecting a chosen alternative later finds the
 // same stem.
 #pragma once
 

@@ -53,8 +53,22 @@ std::uint16_t WordFlags(const JapaneseTreeNode& node) {
     return flags;
 }
 
+// The stem length of what the output writes: an English word written for the
+// translation is its own stem.
+std::uint16_t DictionaryWordLength(const JapaneseTreeNode& node, const EJAnalysisSession& session,
+                                   const JapaneseOutputSettings& settings,
+                                   const SourceSpellings& spellings) {
+    if (!node.translation) return kUnknownStemLength;
+    if (const std::optional<std::string> spelling = spellings.Of(node)) {
+        return static_cast<std::uint16_t>(spelling->size());
+    }
+    return TranslationCodeLength(node, *node.translation, session.tokenRecords,
+                                 settings.digitTranslation);
+}
+
 WordAlignmentRecord MakeRecord(const JapaneseTreeNode& node, const EJAnalysisSession& session,
-                               const JapaneseOutputSettings& settings) {
+                               const JapaneseOutputSettings& settings,
+                               const SourceSpellings& spellings) {
     WordAlignmentRecord record;
     record.targetStart = node.targetStart;
     record.targetLength = static_cast<std::uint16_t>(node.targetEnd - node.targetStart);
@@ -62,10 +76,7 @@ WordAlignmentRecord MakeRecord(const JapaneseTreeNode& node, const EJAnalysisSes
     record.sourceLength = static_cast<std::uint16_t>(node.sourceEnd - node.sourceStart);
     record.dictionaryId = ReportedDictionary(AlignedReading(node, session));
     record.targetPOS = TargetPOS(node);
-    record.dictionaryWordLength =
-        node.translation ? TranslationCodeLength(node, *node.translation, session.tokenRecords,
-                                                 settings.digitTranslation)
-                         : kUnknownStemLength;
+    record.dictionaryWordLength = DictionaryWordLength(node, session, settings, spellings);
     record.sourcePOS = static_cast<std::uint32_t>(node.category < kFirstGroupingCategory
                                                       ? POSTagCode(static_cast<int>(node.category))
                                                       : kNoPOSTag);
@@ -89,8 +100,9 @@ std::vector<WordAlignmentRecord> BuildWordAlignment(const JapaneseTreeNode& root
                                                     const EJAnalysisSession& session,
                                                     const JapaneseOutputSettings& settings) {
     std::vector<WordAlignmentRecord> records;
+    const SourceSpellings spellings(session.tokenRecords);
     for (const JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
-        if (IsAligned(*node)) records.push_back(MakeRecord(*node, session, settings));
+        if (IsAligned(*node)) records.push_back(MakeRecord(*node, session, settings, spellings));
     }
     return records;
 }

@@ -307,16 +307,14 @@ ParseNode* ForestBuilder::FindOrCreateNode(NodeTable& table, const ParseNode& no
 
 void ForestBuilder::AddDerivation(ParseNode* node, float score, ParseNode* left, ParseNode* right,
                                   std::uint32_t rule, std::uint32_t translationRank) {
-    auto best = [](const ParseNode* n) {
-        return n && n->derivations ? n->derivations->score : 0.0f;
-    };
-    auto rank = [](const ParseNode* n) {
-        return n && n->derivations ? n->derivations->translationRank : 0u;
-    };
     ParseDerivation* derivation = nullptr;
     if (SingleBest()) {
-        score += best(left) + best(right);
-        translationRank += rank(left) + rank(right);
+        // Each child's best derivation, where it has one, adds its score and
+        // rank (the children's scores summed first, as floats round).
+        const ParseDerivation* l = left ? left->derivations : nullptr;
+        const ParseDerivation* r = right ? right->derivations : nullptr;
+        score += (l ? l->score : 0.0f) + (r ? r->score : 0.0f);
+        translationRank += (l ? l->translationRank : 0u) + (r ? r->translationRank : 0u);
         if (!node->derivations) {
             derivation = node->derivations = forest_.NewDerivation();
         } else if (TreeOrder(score, translationRank, *node->derivations) >= 0) {
