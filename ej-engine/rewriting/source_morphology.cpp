@@ -214,12 +214,7 @@ class LetterRuns {
     explicit LetterRuns(std::string_view word) {
         if (word.empty() || !IsLetter(word.front())) return;
         // Nothing comes without a letter written three times in a row.
-        bool tripled = false;
-        for (std::size_t i = 1; i + 1 < word.size() && !tripled; ++i) {
-            if (word[i] != word[i - 1]) continue;  // most letters differ from the one before
-            tripled = word[i] == word[i + 1];
-        }
-        if (!tripled) return;
+        if (!MayHoldTripledByte(word)) return;
         for (std::size_t i = 1; i < word.size(); ++i) {
             if (!IsLower(word[i]) && word[i] != ' ') return;
         }
@@ -359,7 +354,6 @@ bool NextSpellingVariant(std::string_view word, std::uint32_t& step, RewrittenWo
         }
     }
     at = std::max(at, runSteps);
-    if (!MayHoldTripledByte(word)) return false;  // no letter runs to vary
     const LetterRuns runs(word);
     if (at - runSteps >= runs.Count()) return false;
     runs.Variant(at - runSteps, out);
