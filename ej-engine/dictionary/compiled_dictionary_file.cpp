@@ -44,6 +44,7 @@ std::uint64_t Head(std::string_view text) {
 }
 
 using eight_bytes::AllAscii;
+using eight_bytes::BigEndian;
 using eight_bytes::FoldAscii;
 using eight_bytes::HasZeroByte;
 using eight_bytes::kOnes;
@@ -100,12 +101,6 @@ std::uint64_t FinishHash(std::uint64_t hash) {
     hash *= 0xff51afd7ed558ccdull;
     hash ^= hash >> 33;
     return hash;
-}
-
-// Bytes in memory order as a number whose high byte is the first.
-std::uint64_t BigEndian(std::uint64_t bytes) {
-    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(bytes);
-    return bytes;
 }
 
 // An ASCII text (bytes 1 to 0x7F) of eight bytes or more, folded eight bytes at a time (the

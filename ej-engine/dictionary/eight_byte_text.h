@@ -40,6 +40,12 @@ inline std::uint64_t LoadShort(const char* text, std::size_t n) {
     return bytes;
 }
 
+// Bytes in memory order as a number whose high byte is the first.
+constexpr std::uint64_t BigEndian(std::uint64_t bytes) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(bytes);
+    return bytes;
+}
+
 // No byte from 0x80.
 constexpr bool AllAscii(std::uint64_t bytes) { return (bytes & kHighBits) == 0; }
 
