@@ -37,10 +37,7 @@ void LoadWords(const unsigned char* bytes, std::uint32_t* words, std::size_t cou
 
 // The first eight bytes of a text as they stand, big-endian, padded with zeros.
 std::uint64_t Head(std::string_view text) {
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < kKeyBytes; ++i)
-        head = head << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
-    return head;
+    return eight_bytes::BigEndian(eight_bytes::LoadUpTo8(text.data(), text.size()));
 }
 
 using eight_bytes::AllAscii;
@@ -54,9 +51,7 @@ using eight_bytes::Load;
 // order and padded with zeros.
 std::uint64_t Tail(std::string_view text) {
     if (text.size() <= kKeyBytes) return 0;
-    const std::string_view rest = text.substr(kKeyBytes);
-    return rest.size() >= kKeyBytes ? Load(rest.data())
-                                    : eight_bytes::LoadShort(rest.data(), rest.size());
+    return eight_bytes::LoadUpTo8(text.data() + kKeyBytes, text.size() - kKeyBytes);
 }
 
 // The key of a text from its head: ASCII letters lowered, except the second
