@@ -117,8 +117,7 @@ bool FoldAsciiText(std::string_view text, FoldedText& folded) {
     if (!AllAscii(any) || nul) return false;
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ n;
     const auto add = [&hash](std::uint64_t bytes) {
-        hash = (hash ^ FoldAscii(bytes)) * 0x9FB21C651E98DF25ull;
-        hash ^= hash >> 29;
+        hash = eight_bytes::MixHash(hash, FoldAscii(bytes));
     };
     for (std::size_t i = 0; i + kKeyBytes <= n; i += kKeyBytes) add(Load(p + i));
     if (n % kKeyBytes != 0) add(last);

@@ -93,6 +93,13 @@ constexpr std::uint64_t FoldAscii(std::uint64_t bytes) {
     return bytes | (fromA & ~pastZ) >> 2;
 }
 
+// One step of the hashes of texts taken eight bytes at a time: the next
+// eight bytes mixed into the hash so far.
+constexpr std::uint64_t MixHash(std::uint64_t hash, std::uint64_t bytes) {
+    hash = (hash ^ bytes) * 0x9FB21C651E98DF25ull;
+    return hash ^ hash >> 29;
+}
+
 // Whether two texts are the same, without a call for the short words that a
 // search compares most.
 inline bool Same(std::string_view a, std::string_view b) {
