@@ -184,13 +184,11 @@ void HyphenRewriter_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_
 
 std::size_t HyphenRewriter_EX_RewriterRuleSetRep::KeptBeginning(std::string_view word,
                                                                 std::size_t laterEnd) const {
-    // Without hyphens the word is the only result.
-    const std::size_t kept = KeptThrough(word.size(), word.size(), laterEnd);
-    if (kept == 0 || (MayHoldHyphen(word) && (word.find('-') != std::string_view::npos ||
-                                              word.find(kHardHyphen) != std::string_view::npos))) {
+    if (MayHoldHyphen(word) && (word.find('-') != std::string_view::npos ||
+                                word.find(kHardHyphen) != std::string_view::npos))
         return 0;
-    }
-    return kept;
+    // Without hyphens the word is the only result.
+    return KeptThrough(word.size(), word.size(), laterEnd);
 }
 
 void ZXJRewriter_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,
