@@ -37,13 +37,11 @@ void LoadWords(const unsigned char* bytes, std::uint32_t* words, std::size_t cou
 
 // The first eight bytes of a text as they stand, big-endian, padded with zeros.
 std::uint64_t Head(std::string_view text) {
-    std::uint64_t head = 0;
-    for (std::size_t i = 0; i < kKeyBytes; ++i)
-        head = head << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0);
-    return head;
+    return eight_bytes::BigEndian(eight_bytes::LoadUpTo8(text.data(), text.size()));
 }
 
 using eight_bytes::AllAscii;
+using eight_bytes::BigEndian;
 using eight_bytes::FoldAscii;
 using eight_bytes::HasZeroByte;
 using eight_bytes::kOnes;
@@ -53,9 +51,7 @@ using eight_bytes::Load;
 // order and padded with zeros.
 std::uint64_t Tail(std::string_view text) {
     if (text.size() <= kKeyBytes) return 0;
-    const std::string_view rest = text.substr(kKeyBytes);
-    return rest.size() >= kKeyBytes ? Load(rest.data())
-                                    : eight_bytes::LoadShort(rest.data(), rest.size());
+    return eight_bytes::LoadUpTo8(text.data() + kKeyBytes, text.size() - kKeyBytes);
 }
 
 // The key of a text from its head: ASCII letters lowered, except the second
@@ -102,12 +98,6 @@ std::uint64_t FinishHash(std::uint64_t hash) {
     return hash;
 }
 
-// Bytes in memory order as a number whose high byte is the first.
-std::uint64_t BigEndian(std::uint64_t bytes) {
-    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(bytes);
-    return bytes;
-}
-
 // An ASCII text (bytes 1 to 0x7F) of eight bytes or more, folded eight bytes at a time (the
 // last eight may overlap the eight before); false for any other text. ASCII
 // texts compare equal only to ASCII texts of their length, so their hash may
@@ -127,8 +117,7 @@ bool FoldAsciiText(std::string_view text, FoldedText& folded) {
     if (!AllAscii(any) || nul) return false;
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ n;
     const auto add = [&hash](std::uint64_t bytes) {
-        hash = (hash ^ FoldAscii(bytes)) * 0x9FB21C651E98DF25ull;
-        hash ^= hash >> 29;
+        hash = eight_bytes::MixHash(hash, FoldAscii(bytes));
     };
     for (std::size_t i = 0; i + kKeyBytes <= n; i += kKeyBytes) add(Load(p + i));
     if (n % kKeyBytes != 0) add(last);

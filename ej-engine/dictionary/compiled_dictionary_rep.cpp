@@ -364,7 +364,7 @@ CompiledEntryRep::CompiledEntryRep(CompiledDictionaryRep* dictionary, std::uint3
     // The text ends in the head or in the tail when its last byte is 0.
     if (headword.text && ((headword.head & 0xFF) == 0 || headword.tail >> 56 == 0)) {
         // Both in memory order (the tail is so already).
-        const std::uint64_t head = __builtin_bswap64(headword.head);
+        const std::uint64_t head = eight_bytes::BigEndian(headword.head);
         std::memcpy(shortText_, &head, sizeof head);
         std::memcpy(shortText_ + sizeof head, &headword.tail, sizeof headword.tail);
         text_.store(shortText_, std::memory_order_relaxed);

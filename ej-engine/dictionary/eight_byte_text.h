@@ -40,6 +40,33 @@ inline std::uint64_t LoadShort(const char* text, std::size_t n) {
     return bytes;
 }
 
+// The first n bytes of a text, at most eight, padded with zeros.
+inline std::uint64_t LoadUpTo8(const char* text, std::size_t n) {
+    return n >= kBytes ? Load(text) : LoadShort(text, n);
+}
+
+// Whether the test holds for some eight bytes of the text: one short load
+// below eight bytes (the test must take its zero padding for no match), else
+// loads `stride` bytes apart and a last one at the text's last eight, so a
+// pattern of up to 9 - stride bytes lies whole in one of them.
+template <class Test>
+bool AnyWindow(std::string_view text, std::size_t stride, Test test) {
+    const std::size_t n = text.size();
+    const char* p = text.data();
+    if (n < kBytes) return test(LoadShort(p, n));
+    const std::size_t last = n - kBytes;
+    for (std::size_t at = 0; at < last; at += stride) {
+        if (test(Load(p + at))) return true;
+    }
+    return test(Load(p + last));
+}
+
+// Bytes in memory order as a number whose high byte is the first.
+constexpr std::uint64_t BigEndian(std::uint64_t bytes) {
+    if constexpr (std::endian::native == std::endian::little) return __builtin_bswap64(bytes);
+    return bytes;
+}
+
 // No byte from 0x80.
 constexpr bool AllAscii(std::uint64_t bytes) { return (bytes & kHighBits) == 0; }
 
@@ -64,6 +91,13 @@ constexpr std::uint64_t FoldAscii(std::uint64_t bytes) {
     const std::uint64_t fromA = (bytes + (0x80 - 'A') * kOnes) & kHighBits;
     const std::uint64_t pastZ = (bytes + (0x80 - 'Z' - 1) * kOnes) & kHighBits;
     return bytes | (fromA & ~pastZ) >> 2;
+}
+
+// One step of the hashes of texts taken eight bytes at a time: the next
+// eight bytes mixed into the hash so far.
+constexpr std::uint64_t MixHash(std::uint64_t hash, std::uint64_t bytes) {
+    hash = (hash ^ bytes) * 0x9FB21C651E98DF25ull;
+    return hash ^ hash >> 29;
 }
 
 // Whether two texts are the same, without a call for the short words that a

@@ -30,11 +30,31 @@ TEST(EightByteText, AnswersAsAByteLoopAtEveryLengthAndPlace) {
                 }
                 EXPECT_FALSE(eight_bytes::Same(view, other + "q"));
 
-                if (n < eight_bytes::kBytes) {
-                    std::uint64_t bytes = 0;
-                    for (std::size_t k = 0; k < n; ++k)
-                        bytes |= std::uint64_t{static_cast<unsigned char>(text[k])} << 8 * k;
+                std::uint64_t bytes = 0, bigEndian = 0;
+                for (std::size_t k = 0; k < eight_bytes::kBytes; ++k) {
+                    const unsigned char c = k < n ? static_cast<unsigned char>(text[k]) : 0;
+                    bytes |= std::uint64_t{c} << 8 * k;
+                    bigEndian = bigEndian << 8 | c;
+                }
+                if (n < eight_bytes::kBytes)
                     EXPECT_EQ(eight_bytes::LoadShort(text.data(), n), bytes);
+                EXPECT_EQ(eight_bytes::LoadUpTo8(text.data(), n), bytes);
+                EXPECT_EQ(eight_bytes::BigEndian(eight_bytes::LoadUpTo8(text.data(), n)),
+                          bigEndian);
+
+                // A run of 9 - stride odd bytes lies whole in some window.
+                if (odd == '\0') continue;  // the padding of a short load
+                for (const std::size_t stride : {6, 7, 8}) {
+                    const std::size_t run = 9 - stride;
+                    std::string runs(n, 'q');
+                    if (at + run <= n) runs.replace(at, run, run, odd);
+                    const bool found = eight_bytes::AnyWindow(runs, stride, [&](std::uint64_t b) {
+                        std::uint64_t ends = eight_bytes::BytesEqualTo(b, odd);
+                        for (std::size_t k = 1; k < run; ++k)
+                            ends &= eight_bytes::BytesEqualTo(b, odd) << 8 * k;
+                        return ends != 0;
+                    });
+                    EXPECT_EQ(found, at + run <= n) << "stride " << stride;
                 }
             }
         }

@@ -520,8 +520,9 @@ void Affix_EX_RewriterRuleSetRep::NextRule(RuleCursor& cursor, std::string_view 
     const std::size_t count = rules_.size();
     std::size_t index = cursor.position;
     if (cursor.stop) index = count;
-    // Past the other alternatives of the group just used.
-    if (cursor.position > 0 && index < count) index = (*groupStarts_)[index];
+    // Past the other alternatives of the group just used (the table holds
+    // count + 1 starts; a done cursor gets no further Next).
+    if (cursor.position > 0) index = (*groupStarts_)[index];
     // Several groups hold the same rule (a plural's "s" in six of them): one
     // written as the rule that made the current result makes it again.
     const std::vector<std::uint16_t>& same = *sameRule_;

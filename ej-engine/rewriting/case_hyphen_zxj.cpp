@@ -54,14 +54,8 @@ bool HoldsEither(std::string_view text, char a, char b) {
     const auto holds = [&](std::uint64_t bytes) {
         return HasZeroByte(bytes ^ as) || HasZeroByte(bytes ^ bs);
     };
-    const std::size_t n = text.size();
-    const char* p = text.data();
     // The padding of a short load is neither byte.
-    if (n < eight_bytes::kBytes) return holds(eight_bytes::LoadShort(p, n));
-    for (std::size_t i = 0; i + eight_bytes::kBytes < n; i += eight_bytes::kBytes) {
-        if (holds(eight_bytes::Load(p + i))) return true;
-    }
-    return holds(eight_bytes::Load(p + n - eight_bytes::kBytes));
+    return eight_bytes::AnyWindow(text, eight_bytes::kBytes, holds);
 }
 bool MayHoldHyphen(std::string_view word) { return HoldsEither(word, '-', kHardHyphen.front()); }
 
@@ -190,13 +184,11 @@ void HyphenRewriter_EX_RewriterRuleSetRep::Next(RuleCursor& cursor, std::string_
 
 std::size_t HyphenRewriter_EX_RewriterRuleSetRep::KeptBeginning(std::string_view word,
                                                                 std::size_t laterEnd) const {
-    // Without hyphens the word is the only result.
-    const std::size_t kept = KeptThrough(word.size(), word.size(), laterEnd);
-    if (kept == 0 || (MayHoldHyphen(word) && (word.find('-') != std::string_view::npos ||
-                                              word.find(kHardHyphen) != std::string_view::npos))) {
+    if (MayHoldHyphen(word) && (word.find('-') != std::string_view::npos ||
+                                word.find(kHardHyphen) != std::string_view::npos))
         return 0;
-    }
-    return kept;
+    // Without hyphens the word is the only result.
+    return KeptThrough(word.size(), word.size(), laterEnd);
 }
 
 void ZXJRewriter_EX_RewriterRuleSetRep::First(RuleCursor& cursor, std::string_view word,

@@ -6,14 +6,11 @@
 
 std::size_t DerivedEntries::KeyHash::operator()(std::string_view key) const noexcept {
     std::uint64_t hash = 0x9E3779B97F4A7C15ull ^ key.size();
-    const auto add = [&hash](std::uint64_t bytes) {
-        hash = (hash ^ bytes) * 0x9FB21C651E98DF25ull;
-        hash ^= hash >> 29;
-    };
     std::size_t at = 0;
     for (; at + eight_bytes::kBytes <= key.size(); at += eight_bytes::kBytes)
-        add(eight_bytes::Load(key.data() + at));
-    if (at < key.size()) add(eight_bytes::LoadShort(key.data() + at, key.size() - at));
+        hash = eight_bytes::MixHash(hash, eight_bytes::Load(key.data() + at));
+    if (at < key.size())
+        hash = eight_bytes::MixHash(hash, eight_bytes::LoadShort(key.data() + at, key.size() - at));
     return static_cast<std::size_t>(hash ^ hash >> 32);
 }
 

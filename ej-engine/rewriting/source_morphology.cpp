@@ -157,16 +157,9 @@ bool MayHoldInfix(std::string_view word) {
                 (BytesEqualTo(lower, 'a') & BytesEqualTo(next, 'e')) |
                 (BytesEqualTo(lower, 'i') & BytesEqualTo(next, 's'))) != 0;
     };
-    const std::size_t n = word.size();
-    if (n < sizeof(std::uint32_t)) return true;
-    if (n < eight_bytes::kBytes) return pairs(eight_bytes::LoadShort(word.data(), n));
-    // Loads seven bytes apart, the last at the word's last eight: each pair
-    // of bytes lies whole in one of them.
-    const std::size_t last = n - sizeof(std::uint64_t);
-    for (std::size_t at = 0; at < last; at += 7) {
-        if (pairs(eight_bytes::Load(word.data() + at))) return true;
-    }
-    return pairs(eight_bytes::Load(word.data() + last));
+    if (word.size() < sizeof(std::uint32_t)) return true;
+    // Loads seven bytes apart: each pair of bytes lies whole in one of them.
+    return eight_bytes::AnyWindow(word, 7, pairs);
 }
 
 bool EqualNoCase(std::string_view a, std::string_view b) {
@@ -189,13 +182,9 @@ bool MayHoldTripledByte(std::string_view word) {
     constexpr std::uint64_t kFirstSix = 0x0000808080808080ull;
     if (n < eight_bytes::kBytes)
         return tripled(eight_bytes::LoadShort(word.data(), n), kFirstSix >> 8 * (8 - n));
-    // Loads six bytes apart, the last at the word's last eight: each run of
-    // three lies whole in one of them.
-    const std::size_t last = n - eight_bytes::kBytes;
-    for (std::size_t at = 0; at < last; at += 6) {
-        if (tripled(eight_bytes::Load(word.data() + at), kFirstSix)) return true;
-    }
-    return tripled(eight_bytes::Load(word.data() + last), kFirstSix);
+    // Loads six bytes apart: each run of three lies whole in one of them.
+    return eight_bytes::AnyWindow(word, 6,
+                                  [&](std::uint64_t bytes) { return tripled(bytes, kFirstSix); });
 }
 
 struct Run {
@@ -214,12 +203,7 @@ class LetterRuns {
     explicit LetterRuns(std::string_view word) {
         if (word.empty() || !IsLetter(word.front())) return;
         // Nothing comes without a letter written three times in a row.
-        bool tripled = false;
-        for (std::size_t i = 1; i + 1 < word.size() && !tripled; ++i) {
-            if (word[i] != word[i - 1]) continue;  // most letters differ from the one before
-            tripled = word[i] == word[i + 1];
-        }
-        if (!tripled) return;
+        if (!MayHoldTripledByte(word)) return;
         for (std::size_t i = 1; i < word.size(); ++i) {
             if (!IsLower(word[i]) && word[i] != ' ') return;
         }
@@ -359,7 +343,6 @@ bool NextSpellingVariant(std::string_view word, std::uint32_t& step, RewrittenWo
         }
     }
     at = std::max(at, runSteps);
-    if (!MayHoldTripledByte(word)) return false;  // no letter runs to vary
     const LetterRuns runs(word);
     if (at - runSteps >= runs.Count()) return false;
     runs.Variant(at - runSteps, out);

@@ -456,13 +456,17 @@ Status iso2022ToSjis(const char* text, size_t length, bool strict, std::string& 
     return Status::Ok;
 }
 
-// Well-formed UTF-8 is decoded here: iconv's set-up costs more than the
-// work on a short text. Anything else goes to iconv, which knows how each
-// malformed sequence is replaced. nullopt when the text is not well-formed
-// (nothing written then).
+// The bytes of a sequence from its lead byte (from 0x80); 0 for a byte no
+// sequence begins with.
+size_t utf8SequenceSize(unsigned char lead) {
+    return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+}
+
+// The bytes of the well-formed sequence at p (lead byte from 0x80), 0 when
+// none begins there.
 size_t wellFormedUtf8Length(const unsigned char* p, size_t left) {
     const unsigned char lead = p[0];
-    const size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
+    const size_t size = utf8SequenceSize(lead);
     if (size == 0 || lead > 0xF4 || size > left) return 0;
     for (size_t i = 1; i < size; ++i)
         if ((p[i] & 0xC0) != 0x80) return 0;
@@ -472,6 +476,10 @@ size_t wellFormedUtf8Length(const unsigned char* p, size_t left) {
     return size;
 }
 
+// Well-formed UTF-8 is decoded here: iconv's set-up costs more than the
+// work on a short text. Anything else goes to iconv, which knows how each
+// malformed sequence is replaced. nullopt when the text is not well-formed
+// (nothing written then).
 std::optional<Status> decodeWellFormedUtf8(const char* text, size_t length, Sink& out) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     for (size_t at = 0; at < length;) {
@@ -496,7 +504,7 @@ std::optional<Status> decodeWellFormedUtf8(const char* text, size_t length, Sink
             ++at;
             continue;
         }
-        const size_t size = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : 2;
+        const size_t size = utf8SequenceSize(lead);
         char32_t code = lead & (0x7F >> size);
         for (size_t i = 1; i < size; ++i) code = code << 6 | (bytes[at + i] & 0x3F);
         if (code >= 0x10000) {
@@ -586,6 +594,15 @@ bool isPairAt(const char16_t* text, size_t count) {
            text[1] <= 0xDFFF;
 }
 
+bool hasLoneSurrogate(const char16_t* text, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        if (!isSurrogate(text[i])) continue;
+        if (!isPairAt(text + i, count - i)) return true;
+        ++i;
+    }
+    return false;
+}
+
 // Writes what an unconvertible code point at `text` becomes; `consumed` tells
 // how many units it covered.
 Status putFallback(const CodePage& cp, const char16_t* text, size_t count,
@@ -672,17 +689,7 @@ Status encodeIconv(const CodePage& cp, const char16_t* text, size_t count,
 
 Status encodeUtf16(bool bigEndian, const char16_t* text, size_t count, const EncodeOptions& options,
                    Sink& out) {
-    if (options.failOnInvalid) {
-        for (size_t i = 0; i < count; ++i) {
-            if (!isSurrogate(text[i])) continue;
-            if (text[i] <= 0xDBFF && i + 1 < count && text[i + 1] >= 0xDC00 &&
-                text[i + 1] <= 0xDFFF) {
-                ++i;
-                continue;
-            }
-            return Status::Invalid;
-        }
-    }
+    if (options.failOnInvalid && hasLoneSurrogate(text, count)) return Status::Invalid;
     const bool swap = bigEndian != (std::endian::native == std::endian::big);
     if (!swap)
         return out.put(text, count * sizeof(char16_t)) ? Status::Ok : Status::InsufficientBuffer;
@@ -804,11 +811,7 @@ Status encodeIso2022(UINT codePage, const char16_t* text, size_t count,
 // the fallback, as for every other table. nullopt when the text has a lone
 // surrogate (nothing written then).
 std::optional<Status> encodeWellFormedUtf8(const char16_t* text, size_t count, Sink& out) {
-    for (size_t i = 0; i < count; ++i) {
-        if (!isSurrogate(text[i])) continue;
-        if (!isPairAt(text + i, count - i)) return std::nullopt;
-        ++i;
-    }
+    if (hasLoneSurrogate(text, count)) return std::nullopt;
     char bytes[512];
     size_t filled = 0;
     for (size_t i = 0; i < count; ++i) {
