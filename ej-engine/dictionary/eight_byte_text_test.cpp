@@ -36,8 +36,9 @@ TEST(EightByteText, AnswersAsAByteLoopAtEveryLengthAndPlace) {
                     bytes |= std::uint64_t{c} << 8 * k;
                     bigEndian = bigEndian << 8 | c;
                 }
-                if (n < eight_bytes::kBytes)
+                if (n < eight_bytes::kBytes) {
                     EXPECT_EQ(eight_bytes::LoadShort(text.data(), n), bytes);
+                }
                 EXPECT_EQ(eight_bytes::LoadUpTo8(text.data(), n), bytes);
                 EXPECT_EQ(eight_bytes::BigEndian(eight_bytes::LoadUpTo8(text.data(), n)),
                           bigEndian);
