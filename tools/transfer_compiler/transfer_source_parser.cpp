@@ -432,10 +432,6 @@ class SourceParser {
     SourceSlot* slot_ = nullptr;
 };
 
-}  // namespace
-
-namespace {
-
 // The category, class and headword conditions whose text may list
 // alternatives.
 bool TakesAlternatives(const SourceItem& item) {
@@ -454,8 +450,9 @@ bool TakesAlternatives(const SourceItem& item) {
 
 // A rule with a condition "share|merge" becomes one rule for each
 // alternative, side by side in source order, so the tables keep one text per
-// condition. A node has one category and one headword, so the copies never
-// match where the others do.
+// condition. Each copy walks the tree in turn, so where two alternatives
+// could match nested nodes (a phrase and a noun phrase inside it) the one
+// listed first applies first: list the outer one first.
 void AppendExpanded(std::vector<SourceRule>& rules, SourceRule rule) {
     for (SourceSlot& slot : rule.slots) {
         for (SourceItem& item : slot.items) {
