@@ -502,11 +502,14 @@ bool SourceWordRegistration::ModifierHolds(const CompiledModifier& modifier, int
 
 int SourceWordRegistration::swlist_find_unknown(const LookupResult& result, int start) const {
     if (!IsUnknownCategory(result.attribute)) return -1;
+    // The word registration would make has the attribute as stored.
+    char category[sizeof result.attribute];
+    CopyField(category, result.attribute);
     int found = -1;
     ForEachLiveStartingAt(start, [&](int w) {
         const SourceWord& word = lattice_[w];
         if (w > 0 && word.length == result.length &&
-            std::strcmp(word.category, result.attribute) == 0 &&
+            std::strncmp(word.category, category, sizeof category) == 0 &&
             std::strcmp(word.surface, result.word) == 0)
             found = w;
         return found < 0;

@@ -5,6 +5,7 @@
 
 #include "je-engine/analysis/dictionary_test_support.h"
 #include "je-engine/analysis/name_number_rules.h"
+#include "je-engine/analysis/unknown_categories.h"
 
 namespace je {
 namespace {
@@ -180,6 +181,37 @@ TEST_F(Linking, AnAttributeThatFillsItsFieldIsReadToTheFieldsEnd) {
             hit.left = left;
             EXPECT_EQ(registration_.register_source_word(1, hit, "", 0), 1) << left;
         }
+}
+
+TEST_F(Linking, AnUnknownWordWhoseAttributeFillsItsFieldIsFoundAgain) {
+    // 英英未: six bytes and no NUL, then bytes of the next field.
+    LookupResult hit;
+    std::snprintf(hit.word, sizeof hit.word, "%s", testing::Euc("ア").c_str());
+    hit.length = 1;
+    hit.left = 0x4141;
+    const std::string attribute = testing::Euc("英英未");
+    ASSERT_EQ(attribute.size(), sizeof hit.attribute);
+    std::memcpy(hit.attribute, attribute.data(), sizeof hit.attribute);
+    ASSERT_EQ(registration_.swlist_find_unknown(hit, 1), -1);
+    ASSERT_GT(registration_.register_source_word(1, hit, "", 1), 0);
+    EXPECT_GT(registration_.swlist_find_unknown(hit, 1), 0);
+}
+
+TEST(UnknownCategories, AFieldIsReadUpToItsNulOrItsEnd) {
+    struct {
+        char field[6];
+        char after[3] = {'A', 'A', '\0'};
+    } record;
+    const struct {
+        const char* text;
+        bool unknown;
+    } cases[] = {{"英英未", true}, {"英未", true}, {"英英固", false}, {"未英", false}};
+    for (const auto& c : cases) {
+        const std::string text = testing::Euc(c.text);
+        std::memset(record.field, 0, sizeof record.field);
+        std::memcpy(record.field, text.data(), std::min(text.size(), sizeof record.field));
+        EXPECT_EQ(IsUnknownCategory(record.field), c.unknown) << c.text;
+    }
 }
 
 }  // namespace
