@@ -272,6 +272,16 @@ bool SentenceLookup::CaseWordBacksUp(int p, int n, int count) const {
     return false;
 }
 
+int SentenceLookup::NextReached(int p) const {
+    constexpr int kLast = kLookupPositions - 1;
+    if (p + 1 >= kLast) return p + 1;
+    // Asked after every position looked up, and the rest of the sentence is
+    // mostly not reached yet: the flags (0 or 1) searched in one call.
+    const auto* found = static_cast<const std::uint8_t*>(
+        std::memchr(posReached_.data() + p + 1, 1, static_cast<std::size_t>(kLast - (p + 1))));
+    return found ? static_cast<int>(found - posReached_.data()) : kLast;
+}
+
 int SentenceLookup::BackUpTarget(int p) const {
     // The sentence start too: an unknown word there is passed, not redone.
     for (int q = p - 1; q >= 0; --q) {
@@ -365,7 +375,7 @@ int SentenceLookup::sentence_lookup() {
             int n = 1;
             int count = 1;
             int minimumLength = 1;
-            results_[0] = kNoResult;
+            // Every way below either fills the results it counts or counts none.
             const char* text = working_.c_str() + 2 * p;
             if (sentence_.Flags(p) & kCharExcluded) {
                 const auto first = static_cast<std::uint8_t>(sentence_.sentence_chars[2 * p]);
@@ -434,8 +444,7 @@ int SentenceLookup::sentence_lookup() {
             } else if ((registered = Register(p, minimumLength, count)) < 0) {
                 return -1;
             }
-            int next = p + 1;
-            while (next < kLookupPositions - 1 && !posReached_[next]) ++next;
+            const int next = NextReached(p);
             if (fallback && registered == 0) {
                 backUp = true;
             } else if (next >= kLookupPositions - 1) {

@@ -59,6 +59,9 @@ class SentenceLookup {
     int SpanOfNumerals(int p) const;
     void UnknownResult(int p, int n, const char* category);
     int Register(int p, int n, int count);
+    // The first position after p that a word reaches; kLookupPositions - 1
+    // when none does.
+    int NextReached(int p) const;
     int BackUpTarget(int p) const;
     // A case word among the last results makes a dead end at `p` (reached
     // by an advance of n) a reason to back up rather than to guess.

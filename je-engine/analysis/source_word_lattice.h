@@ -38,6 +38,12 @@ class LinkList {
         }
         return false;
     }
+    bool allBelow(std::uint8_t bound) const {
+        for (int i = 0; i < size_; ++i) {
+            if (items_[i] >= bound) return false;
+        }
+        return true;
+    }
     bool push(std::uint8_t index, std::uint8_t attr = 0) {
         if (size_ >= kMaxLinks) return false;
         items_[size_] = index;
