@@ -39,6 +39,15 @@ void CopyShortText(char (&out)[N], std::string_view text) {
     std::memcpy(out, &bytes, N);
 }
 
+// Whether `text` starts with `start`. Asked for every action with an ending,
+// and endings are kana that mostly differ in their first character: that is
+// compared in place before the call.
+bool StartsWith(std::string_view text, std::string_view start) {
+    if (text.size() < start.size()) return false;
+    if (start.size() >= 2 && (text[0] != start[0] || text[1] != start[1])) return false;
+    return std::memcmp(text.data(), start.data(), start.size()) == 0;
+}
+
 // Digits, kana or symbols, but neither all Latin letters nor letters and digits.
 bool MixedText(std::string_view text) {
     return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
@@ -126,7 +135,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     for (const CachedRule* rule : RulesFor(hit.attribute, kind)) {
         for (const CachedAction& cached : rule->actions) {
             const RegistrationAction* action = &cached.action;
-            if (!action->followingText.empty() && !followingText.starts_with(action->followingText))
+            if (!action->followingText.empty() && !StartsWith(followingText, action->followingText))
                 continue;
             if (!action->surfacePattern.empty() && !WildcardMatch(word, action->surfacePattern))
                 continue;

@@ -810,16 +810,20 @@ int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16
     if (area.ready == 0) return -4;
     if (destination == source) return 0;
     area.allocationCount = 0;
-    Cells cells(area);
-    int head;
-    try {
-        head = cells.head(*source);
-    } catch (const PropFailure& failure) {
-        return failure.code;
+    // Nearly every copy shares: the head checked and its count raised in
+    // place, as Cells::head and Cells::setShare would.
+    const std::int16_t head = *source;
+    if (head == -1) {
+        *destination = -1;
+        return 0;
     }
-    if (head == -1 || cells.share(head) < kMaxShare) {
-        if (head != -1) cells.setShare(head, cells.share(head) + 1);
-        *destination = *source;
+    constexpr std::uint32_t kHeadBits = kInUse | kHead | kList;
+    if (head < 0 || head >= area.cellCount || (area.cells[head] & kHeadBits) != kHeadBits)
+        return -1;
+    std::uint32_t& word = area.cells[head];
+    if (static_cast<int>((word & kShareMask) >> kShareShift) < kMaxShare) {
+        word += 1u << kShareShift;
+        *destination = head;
         return 0;
     }
     return CopyFullSet(area, head, destination);
