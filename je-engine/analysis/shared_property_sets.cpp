@@ -70,9 +70,22 @@ int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
     return 0;
 }
 
+std::int16_t SharedPropertySets::Current(std::int16_t set) {
+    std::int16_t current = set;
+    while (Of(current).replacement >= 0) current = Of(current).replacement;
+    // Every set on the way now names the last: the next hint of any of them
+    // goes there in one step.
+    while (set != current) {
+        const std::int16_t next = Of(set).replacement;
+        Of(set).replacement = current;
+        set = next;
+    }
+    return current;
+}
+
 int SharedPropertySets::Share(std::int16_t* handle, const std::string& text, Hint& hint) {
     if (hint.generation == generation_ && hint.set >= 0) {
-        while (Of(hint.set).replacement >= 0) hint.set = Of(hint.set).replacement;
+        hint.set = Current(hint.set);
         return CopyOf(handle, hint.set);
     }
     if (const int code = Share(handle, text); code != 0) return code;

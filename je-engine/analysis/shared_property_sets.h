@@ -43,6 +43,8 @@ class SharedPropertySets {
 
   private:
     std::int16_t Hold(std::int16_t handle);
+    // The set that stands in for `set` now: itself when none was replaced.
+    std::int16_t Current(std::int16_t set);
     // `*handle` (the empty set) shares `set`, or gets a copy that takes the
     // place of `set` from now on.
     int CopyOf(std::int16_t* handle, std::int16_t set);

@@ -45,6 +45,15 @@ void ForEachAtom(std::string_view text, Visit visit) {
     }
 }
 
+// The head word of the set behind a handle, or null when the handle names
+// no set head; the handle check of every operation.
+std::uint32_t* HeadWord(PropArea& area, std::int16_t handle) {
+    constexpr std::uint32_t kHeadBits = kInUse | kHead | kList;
+    if (handle < 0 || handle >= area.cellCount || (area.cells[handle] & kHeadBits) != kHeadBits)
+        return nullptr;
+    return &area.cells[handle];
+}
+
 class Cells {
   public:
     explicit Cells(PropArea& area) : area_(area) {}
@@ -72,9 +81,7 @@ class Cells {
     // The set behind a handle; -1 for the empty set.
     int head(std::int16_t handle) {
         if (handle == -1) return -1;
-        constexpr std::uint32_t kHeadBits = kInUse | kHead | kList;
-        if (handle < 0 || handle >= area_.cellCount || (word(handle) & kHeadBits) != kHeadBits)
-            throw PropFailure{-1};
+        if (!HeadWord(area_, handle)) throw PropFailure{-1};
         return handle;
     }
     int firstChild(int cell) {
@@ -758,6 +765,13 @@ namespace {
 int DeleteSet(PropArea& area, std::int16_t* handle) {
     if (area.ready == 0) return -4;
     area.allocationCount = 0;
+    if (*handle == -1) return 0;
+    // Most sets given up are shared: one sharer less, in place.
+    if (std::uint32_t* word = HeadWord(area, *handle); word && (*word & kShareMask) != 0) {
+        *word -= 1u << kShareShift;
+        *handle = -1;
+        return 0;
+    }
     Cells cells(area);
     try {
         if (const int head = cells.head(*handle); head != -1) {
@@ -810,19 +824,16 @@ int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16
     if (area.ready == 0) return -4;
     if (destination == source) return 0;
     area.allocationCount = 0;
-    // Nearly every copy shares: the head checked and its count raised in
-    // place, as Cells::head and Cells::setShare would.
     const std::int16_t head = *source;
     if (head == -1) {
         *destination = -1;
         return 0;
     }
-    constexpr std::uint32_t kHeadBits = kInUse | kHead | kList;
-    if (head < 0 || head >= area.cellCount || (area.cells[head] & kHeadBits) != kHeadBits)
-        return -1;
-    std::uint32_t& word = area.cells[head];
-    if (static_cast<int>((word & kShareMask) >> kShareShift) < kMaxShare) {
-        word += 1u << kShareShift;
+    std::uint32_t* word = HeadWord(area, head);
+    if (!word) return -1;
+    // Nearly every copy shares: the count raised in place.
+    if (static_cast<int>((*word & kShareMask) >> kShareShift) < kMaxShare) {
+        *word += 1u << kShareShift;
         *destination = head;
         return 0;
     }
