@@ -861,14 +861,15 @@ int prop_handle_reclaim(PropArea& area, std::int16_t handle) {
 
 int prop_handles_reclaim(PropArea& area, std::span<const std::int16_t> handles) {
     if (area.ready == 0) return -4;
-    Cells cells(area);
+    // Asked of every held set at every sentence: the share counts cleared
+    // in place.
     int code = 0;
     for (const std::int16_t handle : handles) {
-        try {
-            if (const int head = cells.head(handle); head != -1) cells.setShare(head, 0);
-        } catch (const PropFailure& failure) {
-            code = failure.code;
-        }
+        if (handle == -1) continue;
+        if (std::uint32_t* word = HeadWord(area, handle))
+            *word &= ~kShareMask;
+        else
+            code = -1;
     }
     return code;
 }
