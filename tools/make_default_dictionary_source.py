@@ -1355,13 +1355,30 @@ def first_readings(by_word, sources, category, allowed):
     return found
 
 
+# Negative endings of an adjective's translation and their affirmatives, with
+# the class each takes (帽子のない: 帽子のある, 抵抗できない: 抵抗できる).
+AFFIRMATIVES = (("のない", "のある", "VCr"), ("がない", "がある", "VCr"), ("できない", "できる", "VV"),
+                ("られない", "られる", "VV"))
+
+
+def affirmed(text, name):
+    """The affirmative of a negative adjective's translation, or None."""
+    for negative, affirmative, affirmed_name in AFFIRMATIVES:
+        if name == "ADJ" and text.endswith(negative) and len(text) > len(negative):
+            return (text[:-len(negative)] + affirmative, affirmed_name)
+    return None
+
+
 def related_adjective_readings(related, by_word, weight, gaps, verb_exceptions, direct,
                                read_before):
     """An adjective that nothing else reads takes what WordNet's nearest words
     read, the closest first, from their direct readings (direct: EDICT's exact
     glosses and the authored tables): the negative of the adjective or participle it puts un- or
     non- to, or another negative prefix that its antonym pointer confirms
-    (unimpaired: impaired 損なわれていない, inequitable: 公平でない); else the
+    (unimpaired: impaired 損なわれていない, inequitable: 公平でない), the
+    affirmative of an antonym said as a negative (hatted: hatless 帽子のない:
+    帽子のある), for one in -able the potential of the verb WordNet derives it
+    from (violable: violate 違反できる); else the
     first translation of its synonyms in any of its senses (palpable: tangible
     実質); else of the head it is similar to, no wider than WIDE_HEAD_SATELLITES
     (unaccommodating: unhelpful), and of what it says to see (supernal:
@@ -1387,6 +1404,14 @@ def related_adjective_readings(related, by_word, weight, gaps, verb_exceptions, 
             found += [negated(*t) for t in first_readings(by_word, [base], "ADJ", direct)]
             found += [not_done(*t) for t in first_readings(
                 by_word, participle_bases(base, verb_exceptions), "VT01", direct)]
+        # The affirmative of an antonym said as a negative (hatted: hatless 帽子のない).
+        found += [affirmed(*t) for t in first_readings(by_word, sorted(antonyms), "ADJ",
+                                                       read_before)]
+        if lemma.endswith(("able", "ible")):
+            verbs = [word for _, _, word in related.pointed("adj", lemma, ("+",))]
+            potential = cannot_be_done if lemma.startswith(NEGATIVE_PREFIXES) and \
+                not any(verb.startswith(lemma[:2]) for verb in verbs) else can_be_done
+            found += [potential(*t) for t in first_readings(by_word, verbs, "VT01", read_before)]
         found = [t for t in dict.fromkeys(found) if t]
         mates = [mate for offset, mate in related.mates("adj", lemma)
                  if related.common("adj", mate, offset)]
@@ -1471,16 +1496,21 @@ def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direc
 
 # Endings of nouns that name the quality or the act of the word they come from.
 ABSTRACT_NOUN_ENDINGS = ("ness", "ity", "ty", "cy", "ion", "ment", "ance", "ence")
+# Endings of quality nouns and of the adjectives they are made from
+# (memorability: memorable, wiggliness: wiggly).
+QUALITY_ENDINGS = (("ability", "able"), ("ibility", "ible"), ("iness", "y"), ("ness", ""),
+                   ("ity", ""))
 # A noun in -ful is as much as its noun holds (roomful: 部屋一杯).
 CONTAINER_ENDING = "一杯"
 
 
-def derived_noun_readings(related, by_word, weight, gaps, direct):
+def derived_noun_readings(related, by_word, weight, gaps, direct, read_before):
     """A noun that nothing else reads takes: for one in -ful, its noun's
-    translation as much as it holds (roomful: 部屋一杯); for one that names a
-    quality or an act, the noun of the adjective or suru verb WordNet derives it
-    from (leakiness: leaky 漏れやすさ, professionalization: professionalize
-    職業化)."""
+    direct translation as much as it holds (roomful: 部屋一杯); for one that
+    names a quality or an act, the noun of the adjective or suru verb WordNet
+    derives it from, or of the adjective its ending is put to, from the
+    readings made before the last resorts (leakiness: leaky 漏れやすさ,
+    professionalization: professionalize 職業化)."""
     made = {}
     for (pos, lemma), offsets in related.senses_.items():
         if pos != "noun" or not lemma.isalpha() or by_word.get(lemma) or \
@@ -1491,13 +1521,20 @@ def derived_noun_readings(related, by_word, weight, gaps, direct):
             found = [(text + CONTAINER_ENDING, "N")
                      for text, _ in first_readings(by_word, [lemma[:-3]], "N", direct)]
         elif lemma.endswith(ABSTRACT_NOUN_ENDINGS):
-            for source_pos, _, word in related.pointed("noun", lemma, ("+",)):
-                for category in WORDNET_POS_CATEGORIES.get(source_pos, ()):
-                    if source_pos not in ("adj", "verb"):
+            bases = [("adj", lemma[:-len(ending)] + base) for ending, base in QUALITY_ENDINGS
+                     if lemma.endswith(ending)]
+            for source_pos, word in [(pos, word) for pos, _, word in
+                                     related.pointed("noun", lemma, ("+",))] + bases:
+                if source_pos not in ("adj", "verb"):
+                    continue
+                # An adjective's translations that make a noun, a verb's direct ones.
+                allowed = read_before if source_pos == "adj" else direct
+                for category in WORDNET_POS_CATEGORIES[source_pos]:
+                    if (word, category) not in allowed:
                         continue
+                    # さ makes no noun of an adjective in 的 (積極的さ).
                     found += [borrowed_translation(t, source_pos, "noun")
-                              for t in first_readings(by_word, [word], category, direct)
-                              if not t[0].endswith("的")]
+                              for t in by_word[word][category] if not t[0].endswith("的")]
         found = [t for t in dict.fromkeys(found) if t]
         if found:
             made[lemma] = found[:MAX_BORROWED]
@@ -2295,7 +2332,7 @@ def main():
                               if word not in borrowed_adjectives}, by_word, weight,
                     unread_only=True)
     related_adverb_readings(related, edict_glosses, by_word, weight, late, direct)
-    derived_noun_readings(related, by_word, weight, late, direct)
+    derived_noun_readings(related, by_word, weight, late, direct, read_before)
     gloss_head_readings(edict_glosses, lemmas, by_word, weight, late)
     last_resorts = {(word, category) for word, readings in by_word.items()
                     for category in readings} - read_before

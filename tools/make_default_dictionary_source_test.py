@@ -324,6 +324,9 @@ RELATED_ADJECTIVES = {
     "00000411": (["roseate", "rosaceous"], []),
     "00000412": (["stylistic"], []),
     "00000413": (["leaky"], []),
+    "00000414": (["hatted"], [("!", "00000415", "a", "0101")]),
+    "00000415": (["hatless"], [("!", "00000414", "a", "0101")]),
+    "00000416": (["memorable"], []),
 }
 RELATED_ADVERBS = {
     "00000601": (["stylistically"], [("\\", "00000412", "a", "0101")]),
@@ -337,6 +340,7 @@ RELATED_NOUNS = {
     "00000702": (["roomful"], []),
     "00000703": (["room"], []),
     "00000704": (["sparrow"], []),
+    "00000705": (["memorability"], []),
 }
 
 
@@ -365,7 +369,7 @@ class RelatedReadingsTest(unittest.TestCase):
             ("tangible", "ADJ", [("有形", "NAno")]), ("chromatic", "ADJ", [("有彩色", "NAno")]),
             ("unhelpful", "ADJ", [("役に立たない", "ADJ")]), ("equitable", "ADJ", [("公平", "NAna")]),
             ("flammable", "ADJ", [("可燃性", "NAna")]), ("forgivable", "ADJ", [("許せる", "VV")]),
-            ("rosaceous", "ADJ", [("バラ科", "NAno")])])
+            ("rosaceous", "ADJ", [("バラ科", "NAno")]), ("hatless", "ADJ", [("帽子のない", "ADJ")])])
         direct = {("tangible", "ADJ"), ("chromatic", "ADJ"), ("unhelpful", "ADJ"),
                   ("equitable", "ADJ"), ("flammable", "ADJ")}
         read_before = {(w, c) for w, readings in by_word.items() for c in readings}
@@ -374,6 +378,8 @@ class RelatedReadingsTest(unittest.TestCase):
         self.assertEqual(by_word["palpable"]["ADJ"], [("有形", "NAno")])
         self.assertEqual(by_word["unaccommodating"]["ADJ"], [("役に立たない", "ADJ")])
         self.assertEqual(by_word["inequitable"]["ADJ"], [("公平でない", "ADJ")])
+        # The affirmative of an antonym said as a negative.
+        self.assertEqual(by_word["hatted"]["ADJ"], [("帽子のある", "VCr")])
         # A reading made before lends only where it conjugates (not バラ科 taking の).
         self.assertEqual(by_word["venial"]["ADJ"], [("許せる", "VV")])
         self.assertNotIn("roseate", by_word)
@@ -403,11 +409,14 @@ class RelatedReadingsTest(unittest.TestCase):
 
     def test_a_noun_takes_its_containers_measure_its_adjectives_noun_or_a_gloss_head(self):
         by_word, weight, gaps = reading_maker(self.folder.name, [
-            ("room", "N", [("部屋", "N")]), ("leaky", "ADJ", [("漏れやすい", "ADJ")])])
+            ("room", "N", [("部屋", "N")]), ("leaky", "ADJ", [("漏れやすい", "ADJ")]),
+            ("memorable", "ADJ", [("印象的", "NAna"), ("忘れがたい", "ADJ")])])
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
-        generator.derived_noun_readings(self.related, by_word, weight, gaps, direct)
+        generator.derived_noun_readings(self.related, by_word, weight, gaps, direct, direct)
         self.assertEqual(by_word["roomful"]["N"], [("部屋一杯", "N")])
         self.assertEqual(by_word["leakiness"]["N"], [("漏れやすさ", "N")])
+        # By its ending, from the translations that make a noun (not 印象的さ).
+        self.assertEqual(by_word["memorability"]["N"], [("忘れがたさ", "N")])
 
         def gloss(japanese, english):
             return (japanese, japanese, ["n"], english, 0, 0, (1, 1, 1), True)
