@@ -1316,9 +1316,10 @@ class RelatedWords:
         """Whether the synset is one of the lemma's commonest senses."""
         return offset in self.senses(pos, lemma)[:WIDE_MATE_SENSES]
 
-    def mates(self, pos, lemma):
-        """(offset, synonym) of the lemma's senses, its commonest first."""
-        return [(offset, mate) for offset in self.senses(pos, lemma)
+    def mates(self, pos, lemma, senses=None):
+        """(offset, synonym) of the lemma's senses (its first SENSES, or all), its
+        commonest first."""
+        return [(offset, mate) for offset in self.senses(pos, lemma)[:senses]
                 for mate in self.synsets_[(pos, offset)][0] if mate != lemma]
 
     def pointed(self, pos, lemma, symbols, senses=None):
@@ -1455,7 +1456,7 @@ def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direc
     """An adverb that nothing else reads takes, the closest first: the adverbial
     forms of the adjective it pertains to (syntactically: 統語的に); for one in
     -ingly, its verb's translation as a manner (sobbingly: sob 泣きじゃくるように);
-    the first translation of its synonyms in any of its senses (skywards:
+    the first translation of its synonyms in its commonest sense (skywards:
     skyward); the translation of an EDICT noun that glosses it exactly, with で
     (elsewhere: 他所で, underfoot: 足元で)."""
     nouns = collections.defaultdict(dict)
@@ -1472,7 +1473,8 @@ def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direc
         if pos != "adv" or not lemma.isalpha() or by_word.get(lemma) or \
                 not gaps.open(lemma, "adv"):
             continue
-        adjectives = [word.replace("_", " ") for _, _, word in related.pointed("adv", lemma, ("\\",))]
+        adjectives = [word.replace("_", " ")
+                      for _, _, word in related.pointed("adv", lemma, ("\\",))]
         found = [pertained_adverbial(*t) for adjective in dict.fromkeys(adjectives)
                  for t in by_word.get(adjective, {}).get("ADJ", [])[:MAX_BORROWED]]
         if not any(found) and lemma.endswith("ingly"):
@@ -1481,9 +1483,10 @@ def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direc
                           for t in first_readings(by_word, [verb], category, direct)]
         found = [t for t in dict.fromkeys(found) if t]
         if not found:
-            found = first_readings(by_word, [mate for offset, mate in related.mates("adv", lemma)
-                                             if related.common("adv", mate, offset)],
-                                   "ADV", direct)
+            # In its commonest sense only: an adverb's others are far off (aboard:
+            # alongside, of a baseball player).
+            found = first_readings(by_word, [mate for offset, mate in related.mates("adv", lemma, 1)
+                                             if related.common("adv", mate, offset)], "ADV", direct)
         if not found:
             found = [(text + ADVERBIAL_PARTICLE, "ADV") for text, name in
                      ranked_translations(nouns.get(lemma, {})) if name == "N"][:MAX_BORROWED]
