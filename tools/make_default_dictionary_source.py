@@ -1569,6 +1569,32 @@ def gloss_head_readings(edict_glosses, lemmas, by_word, weight, gaps):
             weight[(noun, "N")] = 0
 
 
+def unread_phrase_readings(edict_glosses, lemmas, by_word, weight, gaps):
+    """A WordNet adjective or adverb of several words, one of which nothing reads,
+    takes the EDICT entries that gloss it exactly (in vitro: インビトロ, vice versa:
+    逆もまた然り), whatever their tags: it takes no reading from the words it is
+    made of, which read nothing of it."""
+    found = collections.defaultdict(dict)
+    for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
+        phrase = english_headword(gloss).lower()
+        words = phrase.split(" ")
+        if len(words) < 2 or len(words) > MAX_WORDS or by_word.get(phrase) or \
+                any(t in MARKED or t in DIALECTS for t in tags) or \
+                all(by_word.get(word) or word in gaps.closed_ or word in gaps.reached_
+                    for word in words):
+            continue
+        for pos in ("adv", "adj"):
+            if phrase.replace(" ", "_") not in lemmas[pos]:
+                continue
+            result = translation(japanese, reading, tags, pos) or \
+                marginal_translation(japanese, reading, tags, pos)
+            if result:
+                keep_best_rank(found, (phrase, CATEGORY[pos]), result, (not common, sense, order))
+    for (phrase, category), translations in found.items():
+        by_word[phrase][category] = ranked_translations(translations)
+        weight[(phrase, category)] = 0
+
+
 def compound_adjective_readings(edict_glosses, lemmas, by_word, weight, gaps):
     """An adjective that nothing else reads takes, with の, what is left of the
     EDICT nouns glossed as it before a noun once that noun's translation is taken
@@ -2337,6 +2363,7 @@ def main():
     related_adverb_readings(related, edict_glosses, by_word, weight, late, direct)
     derived_noun_readings(related, by_word, weight, late, direct, read_before)
     gloss_head_readings(edict_glosses, lemmas, by_word, weight, late)
+    unread_phrase_readings(edict_glosses, lemmas, by_word, weight, late)
     last_resorts = {(word, category) for word, readings in by_word.items()
                     for category in readings} - read_before
     # Last, so that a listed name keeps no word from a reading (Lang).

@@ -431,6 +431,28 @@ class RelatedReadingsTest(unittest.TestCase):
         self.assertNotIn("finch", by_word)
 
 
+class UnreadPhraseReadingsTest(unittest.TestCase):
+    def test_a_phrase_takes_its_glosses_only_where_one_of_its_words_reads_nothing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write_wordnet(folder)
+            by_word, weight, gaps = reading_maker(folder, [
+                ("in", "PREP", [("中", "N")]), ("vice", "N", [("悪徳", "N")]),
+                ("and", "CONJ", [("と", "CONJ")]), ("then", "ADV", [("それから", "ADV")])])
+
+            def gloss(japanese, english, tags):
+                return (japanese, japanese, tags, english, 0, 0, (1, 1, 1), True)
+
+            generator.unread_phrase_readings(
+                [gloss("インビトロ", "in vitro", ["exp"]), gloss("逆もまた然り", "vice versa", ["exp"]),
+                 gloss("そして", "and then", ["exp"])],
+                {"adv": {"in_vitro", "vice_versa", "and_then"}, "adj": set()},
+                by_word, weight, gaps)
+        self.assertEqual(by_word["in vitro"], {"ADV": [("インビトロ", "ADV")]})
+        self.assertEqual(by_word["vice versa"], {"ADV": [("逆もまた然り", "ADV")]})
+        # Its words read already: the phrase would win over them.
+        self.assertNotIn("and then", by_word)
+
+
 class ListedNameReadingsTest(unittest.TestCase):
     def test_given_names_and_places_keep_their_spelling_unless_a_word_or_read(self):
         with tempfile.TemporaryDirectory() as folder:
