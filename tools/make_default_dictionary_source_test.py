@@ -67,6 +67,11 @@ def write_wordnet(folder, parts=None):
         write_part_of_speech(folder, pos, *parts.get(pos, ({}, {}, None)))
 
 
+def edict_gloss(japanese, english, tags=("n",), common=True):
+    """One of parse_edict's glosses: an entry written in kana alone."""
+    return (japanese, japanese, list(tags), english, 0, 0, (1, 1, 1), common)
+
+
 def reading_maker(folder, readings):
     """The readings as the generator keeps them (word -> category -> translations),
     their weights and the gaps they leave."""
@@ -290,12 +295,9 @@ class LastResortReadingsTest(unittest.TestCase):
             ("medicine", "N", [("医学", "N")])])
         lemmas = {"adj": {"sensory", "forensic"}}
 
-        def gloss(japanese, english):
-            return (japanese, japanese, ["n"], english, 0, 0, (1, 1, 1), True)
-
         generator.compound_adjective_readings(
-            [gloss("感覚神経", "sensory nerve"), gloss("感覚器官", "sensory organ"),
-             gloss("知覚神経", "sensory nerve"), gloss("法医学", "forensic medicine")],
+            [edict_gloss("感覚神経", "sensory nerve"), edict_gloss("感覚器官", "sensory organ"),
+             edict_gloss("知覚神経", "sensory nerve"), edict_gloss("法医学", "forensic medicine")],
             lemmas, by_word, weight, gaps)
         self.assertEqual(by_word["sensory"]["ADJ"], [("感覚", "NAno"), ("知覚", "NAno")])
         # One kanji alone is too often a bound form.
@@ -393,12 +395,10 @@ class RelatedReadingsTest(unittest.TestCase):
             ("sob", "VI01", [("泣きじゃくる", "VCr")]), ("skyward", "ADV", [("上へ", "ADV")])])
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
 
-        def gloss(japanese, english, common=True):
-            return (japanese, japanese, ["n"], english, 0, 0, (1, 1, 1), common)
-
         generator.related_adverb_readings(
-            self.related, [gloss("他処", "elsewhere", False), gloss("他所", "elsewhere"),
-                           gloss("３度", "thrice")], by_word, weight, gaps, direct)
+            self.related, [edict_gloss("他処", "elsewhere", common=False),
+                           edict_gloss("他所", "elsewhere"), edict_gloss("３度", "thrice")],
+            by_word, weight, gaps, direct)
         # A katakana noun makes no adverb in 的に.
         self.assertEqual(by_word["stylistically"]["ADV"], [("作風的に", "ADV")])
         self.assertEqual(by_word["sobbingly"]["ADV"], [("泣きじゃくるように", "ADV")])
@@ -418,16 +418,14 @@ class RelatedReadingsTest(unittest.TestCase):
         # By its ending, from the translations that make a noun (not 印象的さ).
         self.assertEqual(by_word["memorability"]["N"], [("忘れがたさ", "N")])
 
-        def gloss(japanese, english):
-            return (japanese, japanese, ["n"], english, 0, 0, (1, 1, 1), True)
-
-        glosses = [gloss("スズメ", "tree sparrow"), gloss("イエスズメ", "house sparrow"),
-                   gloss("ニュウナイスズメ", "russet sparrow")]
+        glosses = [edict_gloss("スズメ", "tree sparrow"),
+                   edict_gloss("イエスズメ", "house sparrow"),
+                   edict_gloss("ニュウナイスズメ", "russet sparrow")]
         generator.gloss_head_readings(glosses, {"noun": {"sparrow"}}, by_word, weight, gaps)
         self.assertEqual(by_word["sparrow"]["N"], [("スズメ", "N")])
         # One entry alone names a kind, not the class.
-        generator.gloss_head_readings([gloss("キンカチョウ", "zebra finch")], {"noun": {"finch"}},
-                                      by_word, weight, gaps)
+        generator.gloss_head_readings([edict_gloss("キンカチョウ", "zebra finch")],
+                                      {"noun": {"finch"}}, by_word, weight, gaps)
         self.assertNotIn("finch", by_word)
 
 
@@ -439,12 +437,10 @@ class UnreadPhraseReadingsTest(unittest.TestCase):
                 ("in", "PREP", [("中", "N")]), ("vice", "N", [("悪徳", "N")]),
                 ("and", "CONJ", [("と", "CONJ")]), ("then", "ADV", [("それから", "ADV")])])
 
-            def gloss(japanese, english, tags):
-                return (japanese, japanese, tags, english, 0, 0, (1, 1, 1), True)
-
             generator.unread_phrase_readings(
-                [gloss("インビトロ", "in vitro", ["exp"]), gloss("逆もまた然り", "vice versa", ["exp"]),
-                 gloss("そして", "and then", ["exp"])],
+                [edict_gloss("インビトロ", "in vitro", ["exp"]),
+                 edict_gloss("逆もまた然り", "vice versa", ["exp"]),
+                 edict_gloss("そして", "and then", ["exp"])],
                 {"adv": {"in_vitro", "vice_versa", "and_then"}, "adj": set()},
                 by_word, weight, gaps)
         self.assertEqual(by_word["in vitro"], {"ADV": [("インビトロ", "ADV")]})
