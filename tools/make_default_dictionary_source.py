@@ -1569,6 +1569,40 @@ def gloss_head_readings(edict_glosses, lemmas, by_word, weight, gaps):
             weight[(noun, "N")] = 0
 
 
+# A verb of one short syllable that doubles its last consonant (hot: hotted).
+DOUBLING_VERB = re.compile(r"^[^aeiou]*[aeiou][^aeiouwxy]$")
+
+
+def phrasal_verb_forms(related, by_word, gaps, transitive, direct):
+    """A verb with no verb reading, nor its forms any, whose word begins a
+    WordNet phrasal verb (zero in, eke out, bog down) lends the -ed and -ing
+    forms of its word the phrasal verb's direct reading, or its synonyms' in its
+    commonest sense, of its own transitivity where there is one (zeroed: zero in
+    焦点を絞る): the particle reads as itself."""
+    for (pos, lemma), offsets in list(related.senses_.items()):
+        words = lemma.split("_")
+        if pos != "verb" or len(words) != 2 or not all(w.isalpha() for w in words):
+            continue
+        verb = words[0]
+        # Not a form of another verb (felt up: feel), nor a short verb that doubles
+        # its consonant where WordNet lists no forms of it (hot up: hotted).
+        if verb in gaps.closed_ or verb in gaps.reached_ or gaps.forms_reached(verb) or \
+                DOUBLING_VERB.match(verb) and verb not in gaps.listed_verb_forms_ or \
+                any(c in by_word.get(verb, {}) or (verb, c) in gaps.set_aside_
+                    for c in WORDNET_POS_CATEGORIES["verb"]):
+            continue
+        category = "VT01" if lemma in transitive else "VI01"
+        wanted = (category, "VI01" if category == "VT01" else "VT01")
+        mates = [mate for offset, mate in related.mates("verb", lemma, 1)
+                 if related.common("verb", mate, offset)]
+        for sources in ([lemma], mates):
+            found = next((found for found in (first_readings(by_word, sources, c, direct)
+                                              for c in wanted) if found), [])
+            if found:
+                gaps.set_aside_[(verb, category)] = found
+                break
+
+
 def unread_phrase_readings(edict_glosses, lemmas, by_word, weight, gaps):
     """A WordNet adjective or adverb of several words, one of which nothing reads,
     takes the EDICT entries that gloss it exactly (in vitro: インビトロ, vice versa:
@@ -2364,6 +2398,7 @@ def main():
     derived_noun_readings(related, by_word, weight, late, direct, read_before)
     gloss_head_readings(edict_glosses, lemmas, by_word, weight, late)
     unread_phrase_readings(edict_glosses, lemmas, by_word, weight, late)
+    phrasal_verb_forms(related, by_word, late, transitive, direct)
     last_resorts = {(word, category) for word, readings in by_word.items()
                     for category in readings} - read_before
     # Last, so that a listed name keeps no word from a reading (Lang).

@@ -337,6 +337,11 @@ RELATED_ADVERBS = {
     "00000604": (["elsewhere"], []),
     "00000605": (["thrice"], []),
 }
+RELATED_VERBS = {
+    "00000801": (["zero_in"], []),
+    "00000802": (["hot_up"], []),
+    "00000803": (["peter_out", "fizzle_out"], []),
+}
 RELATED_NOUNS = {
     "00000701": (["leakiness"], [("+", "00000413", "a", "0101")]),
     "00000702": (["roomful"], []),
@@ -360,8 +365,9 @@ class RelatedReadingsTest(unittest.TestCase):
         write_wordnet(self.folder.name, {
             "noun": (RELATED_NOUNS, senses_of(RELATED_NOUNS), None),
             "adj": (RELATED_ADJECTIVES, senses_of(RELATED_ADJECTIVES), None),
-            "adv": (RELATED_ADVERBS, senses_of(RELATED_ADVERBS), None)})
-        self.related = generator.RelatedWords(self.folder.name, ("noun", "adj", "adv"))
+            "adv": (RELATED_ADVERBS, senses_of(RELATED_ADVERBS), None),
+            "verb": (RELATED_VERBS, senses_of(RELATED_VERBS), None)})
+        self.related = generator.RelatedWords(self.folder.name, ("noun", "verb", "adj", "adv"))
 
     def tearDown(self):
         self.folder.cleanup()
@@ -427,6 +433,19 @@ class RelatedReadingsTest(unittest.TestCase):
         generator.gloss_head_readings([edict_gloss("キンカチョウ", "zebra finch")],
                                       {"noun": {"finch"}}, by_word, weight, gaps)
         self.assertNotIn("finch", by_word)
+
+
+    def test_a_phrasal_verbs_reading_goes_to_the_forms_of_its_unread_verb(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("zero", "N", [("ゼロ", "N")]), ("zero in", "VT01", [("焦点を絞る", "VCr")]),
+            ("hot up", "VI01", [("熱する", "Vsu")]), ("fizzle out", "VI01", [("絶える", "VV")])])
+        direct = {(w, c) for w, readings in by_word.items() for c in readings}
+        generator.phrasal_verb_forms(self.related, by_word, gaps, {"zero_in"}, direct)
+        # Its own reading, else its synonym's; none for a verb whose -ed form doubles.
+        self.assertEqual(gaps.set_aside_, {("zero", "VT01"): [("焦点を絞る", "VCr")],
+                                           ("fizzle", "VI01"): [("絶える", "VV")],
+                                           ("peter", "VI01"): [("絶える", "VV")]})
+        self.assertEqual(by_word["zero"], {"N": [("ゼロ", "N")]})
 
 
 class UnreadPhraseReadingsTest(unittest.TestCase):
