@@ -1452,12 +1452,14 @@ def manner_adverbial(text, name):
     return (text + MANNER_ENDING, "ADV") if name in PASSIVE_STEMS else None
 
 
-def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direct):
+def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direct,
+                            read_before):
     """An adverb that nothing else reads takes, the closest first: the adverbial
     forms of the adjective it pertains to (syntactically: 統語的に); for one in
     -ingly, its verb's translation as a manner (sobbingly: sob 泣きじゃくるように);
-    the first translation of its synonyms in its commonest sense (skywards:
-    skyward); the translation of an EDICT noun that glosses it exactly, with で
+    the first translation of its synonyms in its commonest sense, a direct one
+    first, else one made before the last resorts (read_before) (skywards:
+    skyward, therefrom: thence そこから); the translation of an EDICT noun that glosses it exactly, with で
     (elsewhere: 他所で, underfoot: 足元で)."""
     nouns = collections.defaultdict(dict)
     for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
@@ -1485,8 +1487,10 @@ def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direc
         if not found:
             # In its commonest sense only: an adverb's others are far off (aboard:
             # alongside, of a baseball player).
-            found = first_readings(by_word, [mate for offset, mate in related.mates("adv", lemma, 1)
-                                             if related.common("adv", mate, offset)], "ADV", direct)
+            mates = [mate for offset, mate in related.mates("adv", lemma, 1)
+                     if related.common("adv", mate, offset)]
+            found = first_readings(by_word, mates, "ADV", direct) or \
+                first_readings(by_word, mates, "ADV", read_before)
         if not found:
             found = [(text + ADVERBIAL_PARTICLE, "ADV") for text, name in
                      ranked_translations(nouns.get(lemma, {})) if name == "N"][:MAX_BORROWED]
@@ -2394,7 +2398,8 @@ def main():
     adverb_readings(adverbs, {word: readings for word, readings in by_word.items()
                               if word not in borrowed_adjectives}, by_word, weight,
                     unread_only=True)
-    related_adverb_readings(related, edict_glosses, by_word, weight, late, direct)
+    related_adverb_readings(related, edict_glosses, by_word, weight, late, direct,
+                            read_before)
     derived_noun_readings(related, by_word, weight, late, direct, read_before)
     gloss_head_readings(edict_glosses, lemmas, by_word, weight, late)
     unread_phrase_readings(edict_glosses, lemmas, by_word, weight, late)

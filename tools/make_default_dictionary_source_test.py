@@ -404,7 +404,7 @@ class RelatedReadingsTest(unittest.TestCase):
         generator.related_adverb_readings(
             self.related, [edict_gloss("他処", "elsewhere", common=False),
                            edict_gloss("他所", "elsewhere"), edict_gloss("３度", "thrice")],
-            by_word, weight, gaps, direct)
+            by_word, weight, gaps, direct, direct)
         # A katakana noun makes no adverb in 的に.
         self.assertEqual(by_word["stylistically"]["ADV"], [("作風的に", "ADV")])
         self.assertEqual(by_word["sobbingly"]["ADV"], [("泣きじゃくるように", "ADV")])
