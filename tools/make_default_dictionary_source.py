@@ -958,10 +958,12 @@ def verb_form_readings(set_aside, exceptions, irregular, by_word, weight, forms,
     return made
 
 
+@functools.lru_cache(maxsize=None)
 def wordnet_data(folder, pos):
     """The synset lines of WordNet's data.POS: (offset, words as written,
     pointers as (symbol, offset, part of speech, source/target), the fields
-    after the pointers)."""
+    after the pointers). Read once: several sources walk them."""
+    synsets = []
     with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
         for line in data:
             if line.startswith(" "):
@@ -971,9 +973,11 @@ def wordnet_data(folder, pos):
             words = [fields[4 + 2 * i] for i in range(count)]
             at = 4 + 2 * count
             pointers = [tuple(fields[at + 1 + 4 * i:at + 5 + 4 * i]) for i in range(int(fields[at]))]
-            yield fields[0], words, pointers, fields[at + 1 + 4 * len(pointers):]
+            synsets.append((fields[0], words, pointers, fields[at + 1 + 4 * len(pointers):]))
+    return tuple(synsets)
 
 
+@functools.lru_cache(maxsize=None)
 def read_synsets(folder):
     """WordNet's synsets: (part of speech, offset) -> (lemmas in lower case,
     (part of speech, offset) of the wider synsets of WIDER_POINTERS)."""
@@ -1279,6 +1283,356 @@ def affixed_last_readings(lemmas, by_word, weight, gaps, files, verb_exceptions,
         weight[(word, category)] = 0
 
 
+def wordnet_lemma(written):
+    """A word of a WordNet synset as a lemma (its marker off, in lower case)."""
+    return re.sub(r"\(.*\)$", "", written).lower()
+
+
+# A head adjective lends its reading to a satellite only where it has no more
+# satellites than this: a wider head says too little (auburn: chromatic).
+WIDE_HEAD_SATELLITES = 40
+# Prefixes that negate an adjective without a WordNet antonym pointer to say so
+# (unshorn: shorn); the other negative prefixes need one (inequitable: equitable).
+PLAIN_NEGATIVE_PREFIXES = ("un", "non")
+
+
+class RelatedWords:
+    """WordNet's synsets of one part of speech with the words each relates to:
+    (part of speech, offset) -> lemmas, pointers; and each lemma's senses."""
+
+    def __init__(self, wordnet, parts):
+        self.synsets_ = {}
+        self.senses_ = {}
+        for pos in parts:
+            for offset, words, pointers, _ in wordnet_data(wordnet, pos):
+                self.synsets_[(pos, offset)] = ([wordnet_lemma(w) for w in words], pointers)
+            self.senses_.update(((pos, lemma), offsets)
+                                for lemma, offsets in sense_offsets(wordnet, pos))
+
+    def senses(self, pos, lemma):
+        return self.senses_.get((pos, lemma), [])
+
+    def common(self, pos, lemma, offset):
+        """Whether the synset is one of the lemma's commonest senses."""
+        return offset in self.senses(pos, lemma)[:WIDE_MATE_SENSES]
+
+    def mates(self, pos, lemma, senses=None):
+        """(offset, synonym) of the lemma's senses (its first SENSES, or all), its
+        commonest first."""
+        return [(offset, mate) for offset in self.senses(pos, lemma)[:senses]
+                for mate in self.synsets_[(pos, offset)][0] if mate != lemma]
+
+    def pointed(self, pos, lemma, symbols, senses=None):
+        """(part of speech, offset, word) that the lemma's senses (its first
+        SENSES, or all) point to with one of the symbols, from the sense as a
+        whole or from this word."""
+        found = []
+        for offset in self.senses(pos, lemma)[:senses]:
+            words, pointers = self.synsets_[(pos, offset)]
+            for symbol, target, target_letter, ends in pointers:
+                source, end = int(ends[:2], 16), int(ends[2:], 16)
+                target_pos = WORDNET_POS_NAMES[target_letter]
+                if symbol not in symbols or source and words[source - 1] != lemma or \
+                        (target_pos, target) not in self.synsets_:
+                    continue
+                targets = self.synsets_[(target_pos, target)][0]
+                found += [(target_pos, target, word)
+                          for word in (targets[end - 1:end] if end else targets)]
+        return found
+
+    def satellites(self, pos, offset):
+        return sum(1 for symbol, *_ in self.synsets_[(pos, offset)][1] if symbol == "&")
+
+
+def first_readings(by_word, sources, category, allowed):
+    """The first translation of CATEGORY of each source word, where its reading
+    is one of ALLOWED (word, category) pairs."""
+    found = []
+    for word in sources:
+        word = word.replace("_", " ")
+        if (word, category) in allowed:
+            # A name kept as written says nothing of another word.
+            found += [t for t in by_word[word][category][:1] if t not in found and t[0] != "="]
+    return found
+
+
+# Negative endings of an adjective's translation and their affirmatives, with
+# the class each takes (帽子のない: 帽子のある, 抵抗できない: 抵抗できる).
+AFFIRMATIVES = (("のない", "のある", "VCr"), ("がない", "がある", "VCr"), ("できない", "できる", "VV"),
+                ("られない", "られる", "VV"))
+
+
+def affirmed(text, name):
+    """The affirmative of a negative adjective's translation, or None."""
+    for negative, affirmative, affirmed_name in AFFIRMATIVES:
+        if name == "ADJ" and text.endswith(negative) and len(text) > len(negative):
+            return (text[:-len(negative)] + affirmative, affirmed_name)
+    return None
+
+
+def related_adjective_readings(related, by_word, weight, gaps, verb_exceptions, direct,
+                               read_before):
+    """An adjective that nothing else reads takes what WordNet's nearest words
+    read, the closest first, from their direct readings (direct: EDICT's exact
+    glosses and the authored tables): the negative of the adjective or participle it puts un- or
+    non- to, or another negative prefix that its antonym pointer confirms
+    (unimpaired: impaired 損なわれていない, inequitable: 公平でない), the
+    affirmative of an antonym said as a negative (hatted: hatless 帽子のない:
+    帽子のある), for one in -able the potential of the verb WordNet derives it
+    from (violable: violate 違反できる); else the
+    first translation of its synonyms in any of its senses (palpable: tangible
+    実質); else of the head it is similar to, no wider than WIDE_HEAD_SATELLITES
+    (unaccommodating: unhelpful), and of what it says to see (supernal:
+    heavenly); each from a word in one of that word's commonest senses."""
+    # The other readings made before, of an adjective that conjugates: one that
+    # takes の is too often a noun's that says little of the word (roseate: バラ科),
+    # and a participle's negative another sense's (unleavened: unraised 挙げられていない).
+    conjugating = {(word, "ADJ") for word, category in read_before if category == "ADJ" and
+                   any(name in ("ADJ", "NAna", "VV") and not text.endswith(NOT_DONE_ENDING)
+                       for text, name in by_word[word]["ADJ"][:1])}
+    made = {}
+    for (pos, lemma), offsets in related.senses_.items():
+        if pos != "adj" or not lemma.isalpha() or by_word.get(lemma) or \
+                not gaps.open(lemma, "adj"):
+            continue
+        antonyms = {word for _, _, word in related.pointed("adj", lemma, ("!",))}
+        found = []
+        for prefix in NEGATIVE_PREFIXES + ("dis",):
+            base = lemma[len(prefix):]
+            if not lemma.startswith(prefix) or len(base) < 4 or \
+                    prefix not in PLAIN_NEGATIVE_PREFIXES and base not in antonyms:
+                continue
+            found += [negated(*t) for t in first_readings(by_word, [base], "ADJ", direct)]
+            found += [not_done(*t) for t in first_readings(
+                by_word, participle_bases(base, verb_exceptions), "VT01", direct)]
+        # The affirmative of an antonym said as a negative (hatted: hatless 帽子のない).
+        found += [affirmed(*t) for t in first_readings(by_word, sorted(antonyms), "ADJ",
+                                                       read_before)]
+        if lemma.endswith(("able", "ible")):
+            verbs = [word for _, _, word in related.pointed("adj", lemma, ("+",))]
+            potential = cannot_be_done if lemma.startswith(NEGATIVE_PREFIXES) and \
+                not any(verb.startswith(lemma[:2]) for verb in verbs) else can_be_done
+            found += [potential(*t) for t in first_readings(by_word, verbs, "VT01", read_before)]
+        found = [t for t in dict.fromkeys(found) if t]
+        mates = [mate for offset, mate in related.mates("adj", lemma)
+                 if related.common("adj", mate, offset)]
+        near = [word for pos, offset, word in related.pointed("adj", lemma, ("&", "^"))
+                if related.common(pos, word, offset) and
+                related.satellites(pos, offset) <= WIDE_HEAD_SATELLITES]
+        for sources, allowed in ((mates, direct), (near, direct), (mates, conjugating),
+                                 (near, conjugating)):
+            found = found or first_readings(by_word, sources, "ADJ", allowed)
+        if found:
+            made[lemma] = found[:MAX_BORROWED]
+    for word, translations in made.items():
+        by_word[word]["ADJ"] = translations
+        weight[(word, "ADJ")] = 0
+
+
+# Adverbs in -ingly said as their verb's manner (sobbingly: 泣きじゃくるように).
+MANNER_ENDING = "ように"
+# Nouns glossed as an adverb are said with this particle (elsewhere: 他所で).
+ADVERBIAL_PARTICLE = "で"
+NUMERAL = re.compile(r"[0-9０-９一二三四五六七八九十百千万〇]")
+
+
+def pertained_adverbial(text, name):
+    """The adverbial form of an adjective's translation for an adverb that
+    pertains to it; a kanji noun taking の says it with 的に (stylistic 作風:
+    作風的に), where its に alone makes no adverb."""
+    if name == "NAno":
+        if KANJI.match(text) and len(text) > 1:
+            return (text + ("に" if text.endswith("的") else "的に"), "ADV")
+        return None
+    return adverbial(text, name)
+
+
+def manner_adverbial(text, name):
+    """A verb's dictionary form as a manner adverb (泣く: 泣くように)."""
+    return (text + MANNER_ENDING, "ADV") if name in PASSIVE_STEMS else None
+
+
+def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direct,
+                            read_before):
+    """An adverb that nothing else reads takes, the closest first: the adverbial
+    forms of the adjective it pertains to (syntactically: 統語的に); for one in
+    -ingly, its verb's translation as a manner (sobbingly: sob 泣きじゃくるように);
+    the first translation of its synonyms in its commonest sense, a direct one
+    first, else one made before the last resorts (read_before) (skywards:
+    skyward, therefrom: thence そこから); the translation of an EDICT noun that glosses it exactly, with で
+    (elsewhere: 他所で, underfoot: 足元で)."""
+    nouns = collections.defaultdict(dict)
+    for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
+        word = english_headword(gloss).lower()
+        if word.isalpha() and "n" in tags and not MARKED & set(tags) and \
+                ("adv", word) in related.senses_:
+            result = translation(japanese, reading, tags, "noun")
+            # A count with で says no number of times (thrice: ３度で).
+            if result and not NUMERAL.search(result[0]):
+                keep_best_rank(nouns, word, result, (not common, sense, order))
+    made = {}
+    for (pos, lemma), offsets in related.senses_.items():
+        if pos != "adv" or not lemma.isalpha() or by_word.get(lemma) or \
+                not gaps.open(lemma, "adv"):
+            continue
+        adjectives = [word.replace("_", " ")
+                      for _, _, word in related.pointed("adv", lemma, ("\\",))]
+        found = [pertained_adverbial(*t) for adjective in dict.fromkeys(adjectives)
+                 for t in by_word.get(adjective, {}).get("ADJ", [])[:MAX_BORROWED]]
+        if not any(found) and lemma.endswith("ingly"):
+            for verb in participle_bases(lemma[:-5] + "ed", {}):
+                found += [manner_adverbial(*t) for category in ("VT01", "VI01")
+                          for t in first_readings(by_word, [verb], category, direct)]
+        found = [t for t in dict.fromkeys(found) if t]
+        if not found:
+            # In its commonest sense only: an adverb's others are far off (aboard:
+            # alongside, of a baseball player).
+            mates = [mate for offset, mate in related.mates("adv", lemma, 1)
+                     if related.common("adv", mate, offset)]
+            found = first_readings(by_word, mates, "ADV", direct) or \
+                first_readings(by_word, mates, "ADV", read_before)
+        if not found:
+            found = [(text + ADVERBIAL_PARTICLE, "ADV") for text, name in
+                     ranked_translations(nouns.get(lemma, {})) if name == "N"][:MAX_BORROWED]
+        if found:
+            made[lemma] = found[:MAX_BORROWED]
+    for word, translations in made.items():
+        by_word[word]["ADV"] = translations
+        weight[(word, "ADV")] = 0
+
+
+# Endings of nouns that name the quality or the act of the word they come from.
+ABSTRACT_NOUN_ENDINGS = ("ness", "ity", "ty", "cy", "ion", "ment", "ance", "ence")
+# Endings of quality nouns and of the adjectives they are made from
+# (memorability: memorable, wiggliness: wiggly).
+QUALITY_ENDINGS = (("ability", "able"), ("ibility", "ible"), ("iness", "y"), ("ness", ""),
+                   ("ity", ""))
+# A noun in -ful is as much as its noun holds (roomful: 部屋一杯).
+CONTAINER_ENDING = "一杯"
+
+
+def derived_noun_readings(related, by_word, weight, gaps, direct, read_before):
+    """A noun that nothing else reads takes: for one in -ful, its noun's
+    direct translation as much as it holds (roomful: 部屋一杯); for one that
+    names a quality or an act, the noun of the adjective or suru verb WordNet
+    derives it from, or of the adjective its ending is put to, from the
+    readings made before the last resorts (leakiness: leaky 漏れやすさ,
+    professionalization: professionalize 職業化)."""
+    made = {}
+    for (pos, lemma), offsets in related.senses_.items():
+        if pos != "noun" or not lemma.isalpha() or by_word.get(lemma) or \
+                not gaps.open(lemma, "noun"):
+            continue
+        found = []
+        if lemma.endswith("ful") and len(lemma) > 5:
+            found = [(text + CONTAINER_ENDING, "N")
+                     for text, _ in first_readings(by_word, [lemma[:-3]], "N", direct)]
+        elif lemma.endswith(ABSTRACT_NOUN_ENDINGS):
+            bases = [("adj", lemma[:-len(ending)] + base) for ending, base in QUALITY_ENDINGS
+                     if lemma.endswith(ending)]
+            for source_pos, word in [(pos, word) for pos, _, word in
+                                     related.pointed("noun", lemma, ("+",))] + bases:
+                if source_pos not in ("adj", "verb"):
+                    continue
+                # An adjective's translations that make a noun, a verb's direct ones.
+                allowed = read_before if source_pos == "adj" else direct
+                for category in WORDNET_POS_CATEGORIES[source_pos]:
+                    if (word, category) not in allowed:
+                        continue
+                    # さ makes no noun of an adjective in 的 (積極的さ).
+                    found += [borrowed_translation(t, source_pos, "noun")
+                              for t in by_word[word][category] if not t[0].endswith("的")]
+        found = [t for t in dict.fromkeys(found) if t]
+        if found:
+            made[lemma] = found[:MAX_BORROWED]
+    for word, translations in made.items():
+        by_word[word]["N"] = translations
+        weight[(word, "N")] = 0
+
+
+def gloss_head_readings(edict_glosses, lemmas, by_word, weight, gaps):
+    """A noun that nothing else reads takes the Japanese word that EDICT's nouns
+    glossed as it after another word share as their ending, where two or more
+    do (tree sparrow スズメ, house sparrow イエスズメ: sparrow スズメ)."""
+    kinds = collections.defaultdict(set)  # noun -> Japanese texts of "X noun"
+    for japanese, reading, tags, gloss, *_ in edict_glosses:
+        words = english_headword(gloss).split(" ")
+        if len(words) != 2 or not words[1].isalpha() or not words[1].islower():
+            continue
+        noun = words[1]
+        if noun not in lemmas["noun"] or by_word.get(noun) or not gaps.open(noun, "noun"):
+            continue
+        result = translation(japanese, reading, tags, "noun")
+        if result and KATAKANA.match(result[0]) or result and KANJI.match(result[0]):
+            kinds[noun].add(result[0])
+    for noun, texts in kinds.items():
+        shared = sorted((-sum(1 for other in texts if other.endswith(text)), len(text), text)
+                        for text in texts)
+        if shared and -shared[0][0] >= 2:
+            by_word[noun]["N"] = [(shared[0][2], "N")]
+            weight[(noun, "N")] = 0
+
+
+# A verb of one short syllable that doubles its last consonant (hot: hotted).
+DOUBLING_VERB = re.compile(r"^[^aeiou]*[aeiou][^aeiouwxy]$")
+
+
+def phrasal_verb_forms(related, by_word, gaps, transitive, direct):
+    """A verb with no verb reading, nor its forms any, whose word begins a
+    WordNet phrasal verb (zero in, eke out, bog down) lends the -ed and -ing
+    forms of its word the phrasal verb's direct reading, or its synonyms' in its
+    commonest sense, of its own transitivity where there is one (zeroed: zero in
+    焦点を絞る): the particle reads as itself."""
+    for (pos, lemma), offsets in list(related.senses_.items()):
+        words = lemma.split("_")
+        if pos != "verb" or len(words) != 2 or not all(w.isalpha() for w in words):
+            continue
+        verb = words[0]
+        # Not a form of another verb (felt up: feel), nor a short verb that doubles
+        # its consonant where WordNet lists no forms of it (hot up: hotted).
+        if verb in gaps.closed_ or verb in gaps.reached_ or gaps.forms_reached(verb) or \
+                DOUBLING_VERB.match(verb) and verb not in gaps.listed_verb_forms_ or \
+                any(c in by_word.get(verb, {}) or (verb, c) in gaps.set_aside_
+                    for c in WORDNET_POS_CATEGORIES["verb"]):
+            continue
+        category = "VT01" if lemma in transitive else "VI01"
+        wanted = (category, "VI01" if category == "VT01" else "VT01")
+        mates = [mate for offset, mate in related.mates("verb", lemma, 1)
+                 if related.common("verb", mate, offset)]
+        for sources in ([lemma], mates):
+            found = next((found for found in (first_readings(by_word, sources, c, direct)
+                                              for c in wanted) if found), [])
+            if found:
+                gaps.set_aside_[(verb, category)] = found
+                break
+
+
+def unread_phrase_readings(edict_glosses, lemmas, by_word, weight, gaps):
+    """A WordNet adjective or adverb of several words, one of which nothing reads,
+    takes the EDICT entries that gloss it exactly (in vitro: インビトロ, vice versa:
+    逆もまた然り), whatever their tags: it takes no reading from the words it is
+    made of, which read nothing of it."""
+    found = collections.defaultdict(dict)
+    for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
+        phrase = english_headword(gloss).lower()
+        words = phrase.split(" ")
+        if len(words) < 2 or len(words) > MAX_WORDS or by_word.get(phrase) or \
+                any(t in MARKED or t in DIALECTS for t in tags) or \
+                all(by_word.get(word) or word in gaps.closed_ or word in gaps.reached_
+                    for word in words):
+            continue
+        for pos in ("adv", "adj"):
+            if phrase.replace(" ", "_") not in lemmas[pos]:
+                continue
+            result = translation(japanese, reading, tags, pos) or \
+                marginal_translation(japanese, reading, tags, pos)
+            if result:
+                keep_best_rank(found, (phrase, CATEGORY[pos]), result, (not common, sense, order))
+    for (phrase, category), translations in found.items():
+        by_word[phrase][category] = ranked_translations(translations)
+        weight[(phrase, category)] = 0
+
+
 def compound_adjective_readings(edict_glosses, lemmas, by_word, weight, gaps):
     """An adjective that nothing else reads takes, with の, what is left of the
     EDICT nouns glossed as it before a noun once that noun's translation is taken
@@ -1366,10 +1720,13 @@ def stem_adjective(text, name, stems, tail):
     return (text[:-len(ending)] + stem + tail, "ADJ")
 
 
+NOT_DONE_ENDING = "れていない"
+
+
 def not_done(text, name):
     """The negative of a transitive verb's passive perfect (改善する: 改善されていない,
     書く: 書かれていない)."""
-    return stem_adjective(text, name, PASSIVE_STEMS, "れていない")
+    return stem_adjective(text, name, PASSIVE_STEMS, NOT_DONE_ENDING)
 
 
 # The ending of a verb's dictionary form and of its potential stem, by class
@@ -2033,6 +2390,20 @@ def main():
                       files=noun_files)
     hypernym_readings(wordnet, by_word, weight, late, direct, "verb", narrow=False,
                       transitive=transitive)
+    # Then what WordNet's nearest words read, for the words still unread; an
+    # adverb first takes what its adjective has just been given (unhelpfully).
+    related = RelatedWords(wordnet, WORDNET_POS_CATEGORIES)
+    related_adjective_readings(related, by_word, weight, late, verb_exceptions, direct,
+                               read_before)
+    adverb_readings(adverbs, {word: readings for word, readings in by_word.items()
+                              if word not in borrowed_adjectives}, by_word, weight,
+                    unread_only=True)
+    related_adverb_readings(related, edict_glosses, by_word, weight, late, direct,
+                            read_before)
+    derived_noun_readings(related, by_word, weight, late, direct, read_before)
+    gloss_head_readings(edict_glosses, lemmas, by_word, weight, late)
+    unread_phrase_readings(edict_glosses, lemmas, by_word, weight, late)
+    phrasal_verb_forms(related, by_word, late, transitive, direct)
     last_resorts = {(word, category) for word, readings in by_word.items()
                     for category in readings} - read_before
     # Last, so that a listed name keeps no word from a reading (Lang).

@@ -60,8 +60,16 @@ def write_part_of_speech(folder, pos, synsets, senses, files=None):
 def write_wordnet(folder, parts=None):
     """The noun fixture above, or the parts given as pos -> (synsets, senses, files)."""
     parts = parts or {"noun": (NOUN_SYNSETS, NOUN_SENSES, None)}
+    # The generator reads a folder's synsets once; a fixture's folder is new.
+    generator.wordnet_data.cache_clear()
+    generator.read_synsets.cache_clear()
     for pos in ("noun", "verb", "adj", "adv"):
         write_part_of_speech(folder, pos, *parts.get(pos, ({}, {}, None)))
+
+
+def edict_gloss(japanese, english, tags=("n",), common=True):
+    """One of parse_edict's glosses: an entry written in kana alone."""
+    return (japanese, japanese, list(tags), english, 0, 0, (1, 1, 1), common)
 
 
 def reading_maker(folder, readings):
@@ -287,16 +295,177 @@ class LastResortReadingsTest(unittest.TestCase):
             ("medicine", "N", [("医学", "N")])])
         lemmas = {"adj": {"sensory", "forensic"}}
 
-        def gloss(japanese, english):
-            return (japanese, japanese, ["n"], english, 0, 0, (1, 1, 1), True)
-
         generator.compound_adjective_readings(
-            [gloss("感覚神経", "sensory nerve"), gloss("感覚器官", "sensory organ"),
-             gloss("知覚神経", "sensory nerve"), gloss("法医学", "forensic medicine")],
+            [edict_gloss("感覚神経", "sensory nerve"), edict_gloss("感覚器官", "sensory organ"),
+             edict_gloss("知覚神経", "sensory nerve"), edict_gloss("法医学", "forensic medicine")],
             lemmas, by_word, weight, gaps)
         self.assertEqual(by_word["sensory"]["ADJ"], [("感覚", "NAno"), ("知覚", "NAno")])
         # One kanji alone is too often a bound form.
         self.assertNotIn("forensic", by_word)
+
+
+# The nearest words' fixture: "palpable" shares a sense with "tangible";
+# "auburn" is similar to "chromatic", a head wider than a satellite may take
+# from, "unaccommodating" to "unhelpful"; "inequitable" is the antonym of
+# "equitable", "inflammable" of nothing; "venial" shares a sense with
+# "forgivable", "roseate" with "rosaceous"; "stylistically" pertains to
+# "stylistic"; "skywards" shares a sense with "skyward"; "leakiness" comes
+# from "leaky".
+WIDE_HEAD = generator.WIDE_HEAD_SATELLITES + 1
+RELATED_ADJECTIVES = {
+    "00000401": (["palpable", "tangible"], []),
+    "00000402": (["auburn"], [("&", "00000403", "a", "0000")]),
+    "00000403": (["chromatic"], [("&", "%08d" % (500 + i), "a", "0000") for i in range(WIDE_HEAD)]),
+    "00000404": (["unaccommodating"], [("&", "00000405", "a", "0000")]),
+    "00000405": (["unhelpful"], [("&", "00000404", "a", "0000")]),
+    "00000406": (["inequitable"], [("!", "00000407", "a", "0101")]),
+    "00000407": (["equitable"], [("!", "00000406", "a", "0101")]),
+    "00000408": (["inflammable"], []),
+    "00000409": (["flammable"], []),
+    "00000410": (["venial", "forgivable"], []),
+    "00000411": (["roseate", "rosaceous"], []),
+    "00000412": (["stylistic"], []),
+    "00000413": (["leaky"], []),
+    "00000414": (["hatted"], [("!", "00000415", "a", "0101")]),
+    "00000415": (["hatless"], [("!", "00000414", "a", "0101")]),
+    "00000416": (["memorable"], []),
+}
+RELATED_ADVERBS = {
+    "00000601": (["stylistically"], [("\\", "00000412", "a", "0101")]),
+    "00000602": (["sobbingly"], []),
+    "00000603": (["skywards", "skyward"], []),
+    "00000604": (["elsewhere"], []),
+    "00000605": (["thrice"], []),
+}
+RELATED_VERBS = {
+    "00000801": (["zero_in"], []),
+    "00000802": (["hot_up"], []),
+    "00000803": (["peter_out", "fizzle_out"], []),
+}
+RELATED_NOUNS = {
+    "00000701": (["leakiness"], [("+", "00000413", "a", "0101")]),
+    "00000702": (["roomful"], []),
+    "00000703": (["room"], []),
+    "00000704": (["sparrow"], []),
+    "00000705": (["memorability"], []),
+}
+
+
+def senses_of(synsets):
+    senses = collections.defaultdict(list)
+    for offset, (words, _) in sorted(synsets.items()):
+        for word in words:
+            senses[word].append(offset)
+    return dict(senses)
+
+
+class RelatedReadingsTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        write_wordnet(self.folder.name, {
+            "noun": (RELATED_NOUNS, senses_of(RELATED_NOUNS), None),
+            "adj": (RELATED_ADJECTIVES, senses_of(RELATED_ADJECTIVES), None),
+            "adv": (RELATED_ADVERBS, senses_of(RELATED_ADVERBS), None),
+            "verb": (RELATED_VERBS, senses_of(RELATED_VERBS), None)})
+        self.related = generator.RelatedWords(self.folder.name, ("noun", "verb", "adj", "adv"))
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_an_adjective_takes_its_negated_base_then_its_synonyms_then_its_head(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("tangible", "ADJ", [("有形", "NAno")]), ("chromatic", "ADJ", [("有彩色", "NAno")]),
+            ("unhelpful", "ADJ", [("役に立たない", "ADJ")]), ("equitable", "ADJ", [("公平", "NAna")]),
+            ("flammable", "ADJ", [("可燃性", "NAna")]), ("forgivable", "ADJ", [("許せる", "VV")]),
+            ("rosaceous", "ADJ", [("バラ科", "NAno")]), ("hatless", "ADJ", [("帽子のない", "ADJ")])])
+        direct = {("tangible", "ADJ"), ("chromatic", "ADJ"), ("unhelpful", "ADJ"),
+                  ("equitable", "ADJ"), ("flammable", "ADJ")}
+        read_before = {(w, c) for w, readings in by_word.items() for c in readings}
+        generator.related_adjective_readings(self.related, by_word, weight, gaps, {}, direct,
+                                             read_before)
+        self.assertEqual(by_word["palpable"]["ADJ"], [("有形", "NAno")])
+        self.assertEqual(by_word["unaccommodating"]["ADJ"], [("役に立たない", "ADJ")])
+        self.assertEqual(by_word["inequitable"]["ADJ"], [("公平でない", "ADJ")])
+        # The affirmative of an antonym said as a negative.
+        self.assertEqual(by_word["hatted"]["ADJ"], [("帽子のある", "VCr")])
+        # A reading made before lends only where it conjugates (not バラ科 taking の).
+        self.assertEqual(by_word["venial"]["ADJ"], [("許せる", "VV")])
+        self.assertNotIn("roseate", by_word)
+        # A head too wide; a negative prefix with no antonym to confirm it.
+        self.assertNotIn("auburn", by_word)
+        self.assertNotIn("inflammable", by_word)
+
+    def test_an_adverb_takes_its_adjective_its_verbs_manner_its_synonym_or_a_noun(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("stylistic", "ADJ", [("作風", "NAno"), ("スタイル", "NAno")]),
+            ("sob", "VI01", [("泣きじゃくる", "VCr")]), ("skyward", "ADV", [("上へ", "ADV")])])
+        direct = {(w, c) for w, readings in by_word.items() for c in readings}
+
+        generator.related_adverb_readings(
+            self.related, [edict_gloss("他処", "elsewhere", common=False),
+                           edict_gloss("他所", "elsewhere"), edict_gloss("３度", "thrice")],
+            by_word, weight, gaps, direct, direct)
+        # A katakana noun makes no adverb in 的に.
+        self.assertEqual(by_word["stylistically"]["ADV"], [("作風的に", "ADV")])
+        self.assertEqual(by_word["sobbingly"]["ADV"], [("泣きじゃくるように", "ADV")])
+        self.assertEqual(by_word["skywards"]["ADV"], [("上へ", "ADV")])
+        # The common entry first; a count says no number of times.
+        self.assertEqual(by_word["elsewhere"]["ADV"], [("他所で", "ADV"), ("他処で", "ADV")])
+        self.assertNotIn("thrice", by_word)
+
+    def test_a_noun_takes_its_containers_measure_its_adjectives_noun_or_a_gloss_head(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("room", "N", [("部屋", "N")]), ("leaky", "ADJ", [("漏れやすい", "ADJ")]),
+            ("memorable", "ADJ", [("印象的", "NAna"), ("忘れがたい", "ADJ")])])
+        direct = {(w, c) for w, readings in by_word.items() for c in readings}
+        generator.derived_noun_readings(self.related, by_word, weight, gaps, direct, direct)
+        self.assertEqual(by_word["roomful"]["N"], [("部屋一杯", "N")])
+        self.assertEqual(by_word["leakiness"]["N"], [("漏れやすさ", "N")])
+        # By its ending, from the translations that make a noun (not 印象的さ).
+        self.assertEqual(by_word["memorability"]["N"], [("忘れがたさ", "N")])
+
+        glosses = [edict_gloss("スズメ", "tree sparrow"),
+                   edict_gloss("イエスズメ", "house sparrow"),
+                   edict_gloss("ニュウナイスズメ", "russet sparrow")]
+        generator.gloss_head_readings(glosses, {"noun": {"sparrow"}}, by_word, weight, gaps)
+        self.assertEqual(by_word["sparrow"]["N"], [("スズメ", "N")])
+        # One entry alone names a kind, not the class.
+        generator.gloss_head_readings([edict_gloss("キンカチョウ", "zebra finch")],
+                                      {"noun": {"finch"}}, by_word, weight, gaps)
+        self.assertNotIn("finch", by_word)
+
+
+    def test_a_phrasal_verbs_reading_goes_to_the_forms_of_its_unread_verb(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("zero", "N", [("ゼロ", "N")]), ("zero in", "VT01", [("焦点を絞る", "VCr")]),
+            ("hot up", "VI01", [("熱する", "Vsu")]), ("fizzle out", "VI01", [("絶える", "VV")])])
+        direct = {(w, c) for w, readings in by_word.items() for c in readings}
+        generator.phrasal_verb_forms(self.related, by_word, gaps, {"zero_in"}, direct)
+        # Its own reading, else its synonym's; none for a verb whose -ed form doubles.
+        self.assertEqual(gaps.set_aside_, {("zero", "VT01"): [("焦点を絞る", "VCr")],
+                                           ("fizzle", "VI01"): [("絶える", "VV")],
+                                           ("peter", "VI01"): [("絶える", "VV")]})
+        self.assertEqual(by_word["zero"], {"N": [("ゼロ", "N")]})
+
+
+class UnreadPhraseReadingsTest(unittest.TestCase):
+    def test_a_phrase_takes_its_glosses_only_where_one_of_its_words_reads_nothing(self):
+        with tempfile.TemporaryDirectory() as folder:
+            write_wordnet(folder)
+            by_word, weight, gaps = reading_maker(folder, [
+                ("in", "PREP", [("中", "N")]), ("vice", "N", [("悪徳", "N")]),
+                ("and", "CONJ", [("と", "CONJ")]), ("then", "ADV", [("それから", "ADV")])])
+
+            generator.unread_phrase_readings(
+                [edict_gloss("インビトロ", "in vitro", ["exp"]),
+                 edict_gloss("逆もまた然り", "vice versa", ["exp"]),
+                 edict_gloss("そして", "and then", ["exp"])],
+                {"adv": {"in_vitro", "vice_versa", "and_then"}, "adj": set()},
+                by_word, weight, gaps)
+        self.assertEqual(by_word["in vitro"], {"ADV": [("インビトロ", "ADV")]})
+        self.assertEqual(by_word["vice versa"], {"ADV": [("逆もまた然り", "ADV")]})
+        # Its words read already: the phrase would win over them.
+        self.assertNotIn("and then", by_word)
 
 
 class ListedNameReadingsTest(unittest.TestCase):
