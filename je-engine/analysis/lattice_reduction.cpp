@@ -24,11 +24,28 @@ int LatticeReduction::lattice_reduce(int end, int lowerBound) {
     cuts_.clear();
     // Cuts change no word: what a word's rule says holds for every pass.
     givesWayKnown_.fill(0);
+    // Most sentences have no word a chain could start at: the passes would
+    // cut nothing.
+    if (!MayCut()) return 0;
     // Each round needs new cuts, so the rounds end.
     while (RunPasses(true, end, lowerBound) && RunPasses(false, end, lowerBound)) {
     }
+    // Without cuts the lattice is as the first removal left it.
+    if (cuts_.empty()) return 0;
     RemoveCuts();
     return lattice_.swlist_remove_dead_ends(1, covered) < 0 ? -1 : 0;
+}
+
+bool LatticeReduction::MayCut() {
+    // A chain starts at a word that gives way, or under a long word of
+    // connection kind '1'.
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (w == lattice_.end() || !word.Live() || !Printable(word)) continue;
+        if ((word.length > 1 && lattice_.Connection(w).conn_kind == kConnAnyChain) || GivesWay(w))
+            return true;
+    }
+    return false;
 }
 
 bool LatticeReduction::RunPasses(bool forward, int end, int lowerBound) {

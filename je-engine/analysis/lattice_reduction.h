@@ -32,6 +32,8 @@ class LatticeReduction {
     // Forward passes walk successors, backward passes predecessors; true
     // when some pass cut a link.
     bool RunPasses(bool forward, int end, int lowerBound);
+    // False when no pass can cut a link.
+    bool MayCut();
     bool Pass(bool forward, int end, int lowerBound);
     bool Qualifies(int w, bool forward, int end, int lowerBound) const;
     bool SameSuccessorsAsOthersEndingThere(int w) const;

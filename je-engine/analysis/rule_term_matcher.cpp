@@ -84,8 +84,22 @@ bool RuleTermMatcher::GivesWay(const SourceWord& word) {
     if (reductionLoad_ != tables_.LoadCount()) {
         reduction_ = Compile(tables_.ReductionCondition().data(), -1);
         reductionLoad_ = tables_.LoadCount();
+        byCategory_ =
+            std::all_of(reduction_.terms_.begin(), reduction_.terms_.begin() + reduction_.count_,
+                        [](const Condition::Term& term) { return term.kind == kRuleKindForm; });
+        categoryAnswers_.fill({});
     }
-    return Holds(reduction_, word);
+    if (!byCategory_) return Holds(reduction_, word);
+    // The bytes after the NUL count too: a field is compared whole.
+    std::uint32_t hash = 0;
+    for (const char c : word.category) hash = hash * 31 + static_cast<std::uint8_t>(c);
+    CategoryAnswer& answer = categoryAnswers_[(hash ^ hash >> 8) & (categoryAnswers_.size() - 1)];
+    if (answer.holds < 0 ||
+        !std::equal(answer.category.begin(), answer.category.end(), std::begin(word.category))) {
+        std::copy(std::begin(word.category), std::end(word.category), answer.category.begin());
+        answer.holds = Holds(reduction_, word) ? 1 : 0;
+    }
+    return answer.holds > 0;
 }
 
 }  // namespace je

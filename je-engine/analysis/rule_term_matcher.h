@@ -67,6 +67,15 @@ class RuleTermMatcher {
     PropArea& properties_;
     Condition reduction_;
     std::uint64_t reductionLoad_ = kNotCompiled;
+    // A reduction condition of category terms alone gives one answer per
+    // category: asked of most words of every sentence, it is kept for the
+    // categories met. A slot holds the last category that hashed to it.
+    struct CategoryAnswer {
+        std::array<char, sizeof SourceWord::category> category{};
+        std::int8_t holds = -1;  // -1 not yet asked
+    };
+    bool byCategory_ = false;
+    std::array<CategoryAnswer, 256> categoryAnswers_{};
 };
 
 }  // namespace je
