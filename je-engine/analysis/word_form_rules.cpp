@@ -81,7 +81,9 @@ void WordFormRules::set_word_form_properties(int from) {
             prop_delete(properties_, &word.props, "gender", "*");
         }
         const std::string_view form = forms_.Of(surface);
-        if (euc_clock_time(surface)) Set(w, "digstr", "time");
+        // A time begins with a full-width digit: the lead byte turns most words away.
+        if (static_cast<std::uint8_t>(surface[0]) == 0xA3 && euc_clock_time(surface))
+            Set(w, "digstr", "time");
         std::optional<std::int16_t> set = sets_ ? sets_->WithForm(word.props, form) : std::nullopt;
         const auto key = std::make_pair(word.props, form);
         if (!set) {
