@@ -363,6 +363,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         if (!key.starts_with(head)) break;
         run.keys.push_back(
             {key, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
+        run.longest = std::max(run.longest, key.size());
         if (key.size() < 4 || key.size() % 2 != 0) {
             run.single = true;
             continue;
@@ -503,9 +504,11 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
     for (std::size_t i = 0; i + 1 < text.size() && i < 4; i += 2)
         Put(head, KanaRead(Code(text, i)));
     std::string& copy = keyText_;  // its room kept from lookup to lookup
-    if (SearchMayFind(head)) {
+    if (const KeyRun* run = SearchMayFind(head)) {
+        // A search reads no further than a character past its longest key.
+        const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run->longest + 2, 4));
         copy.clear();
-        for (std::size_t i = 0; i + 1 < text.size(); i += 2) Put(copy, KanaRead(Code(text, i)));
+        for (std::size_t i = 0; i + 1 < reach; i += 2) Put(copy, KanaRead(Code(text, i)));
         jpdb_search(copy, Mode::Plain, text);
     }
     if (text.size() >= 6) {

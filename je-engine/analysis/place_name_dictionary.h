@@ -82,6 +82,7 @@ class PlaceNameDictionary {
         bool single = false;    // a key of the character alone (or not of whole characters)
         bool cityStem = false;  // a key of the character and 市 or 町
         std::array<std::uint64_t, 4> seconds{};  // second characters, by low byte
+        std::size_t longest = 0;                 // bytes of the longest key
         // Whether a key (with the character first) can begin or be cut down
         // to a prefix of it.
         bool MayMatch(std::string_view key) const;
