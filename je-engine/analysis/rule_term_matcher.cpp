@@ -1,6 +1,7 @@
 #include "je-engine/analysis/rule_term_matcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace je {
 
@@ -91,12 +92,13 @@ bool RuleTermMatcher::GivesWay(const SourceWord& word) {
     }
     if (!byCategory_) return Holds(reduction_, word);
     // The bytes after the NUL count too: a field is compared whole.
-    std::uint32_t hash = 0;
-    for (const char c : word.category) hash = hash * 31 + static_cast<std::uint8_t>(c);
-    CategoryAnswer& answer = categoryAnswers_[(hash ^ hash >> 8) & (categoryAnswers_.size() - 1)];
-    if (answer.holds < 0 ||
-        !std::equal(answer.category.begin(), answer.category.end(), std::begin(word.category))) {
-        std::copy(std::begin(word.category), std::end(word.category), answer.category.begin());
+    static_assert(sizeof word.category <= sizeof(std::uint64_t));
+    std::uint64_t category = 0;
+    std::memcpy(&category, word.category, sizeof word.category);
+    const std::uint64_t hash = category * 0x9E3779B97F4A7C15ull;
+    CategoryAnswer& answer = categoryAnswers_[hash >> 56];
+    if (answer.holds < 0 || answer.category != category) {
+        answer.category = category;
         answer.holds = Holds(reduction_, word) ? 1 : 0;
     }
     return answer.holds > 0;

@@ -71,8 +71,8 @@ class RuleTermMatcher {
     // category: asked of most words of every sentence, it is kept for the
     // categories met. A slot holds the last category that hashed to it.
     struct CategoryAnswer {
-        std::array<char, sizeof SourceWord::category> category{};
-        std::int8_t holds = -1;  // -1 not yet asked
+        std::uint64_t category = 0;  // the field's bytes
+        std::int8_t holds = -1;      // -1 not yet asked
     };
     bool byCategory_ = false;
     std::array<CategoryAnswer, 256> categoryAnswers_{};
