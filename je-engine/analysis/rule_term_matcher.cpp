@@ -33,6 +33,7 @@ RuleTermMatcher::Condition RuleTermMatcher::Compile(const std::uint16_t* terms,
         term.negated = (terms[t] & kRuleTermNegated) != 0;
         term.value = reinterpret_cast<const char*>(delbuf.data() + offset);
         term.pattern = WildcardPattern(term.value);
+        condition.fieldsOnly_ = condition.fieldsOnly_ && IsField(term.kind);
     }
     return condition;
 }
@@ -50,8 +51,12 @@ RuleTermMatcher::PropertyTest::PropertyTest(const SourceWord& source, PropArea& 
     context.wildcardMatch = WildcardHook;
 }
 
-bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& word,
-                                std::optional<PropertyTest>& property) const {
+bool RuleTermMatcher::IsField(int kind) {
+    return kind == kRuleKindSurface || kind == kRuleKindPos || kind == kRuleKindSubpos ||
+           kind == kRuleKindForm;
+}
+
+bool RuleTermMatcher::FieldHolds(const Condition::Term& term, const SourceWord& word) {
     bool holds = false;
     switch (term.kind) {
         case kRuleKindSurface:
@@ -63,19 +68,28 @@ bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& w
         case kRuleKindSubpos:
             holds = term.pattern.MatchesField(word.conj);
             break;
-        case kRuleKindForm:
+        default:
             holds = term.pattern.MatchesField(word.category);
             break;
-        default:
-            if (!property) property.emplace(word, properties_);
-            return rlmatch(property->context, term.kind, term.value, property->word,
-                           term.negated ? 1 : 0, tables_.RuleNames().data()) != 0;
     }
     return holds != term.negated;
 }
 
+bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& word,
+                                std::optional<PropertyTest>& property) const {
+    if (IsField(term.kind)) return FieldHolds(term, word);
+    if (!property) property.emplace(word, properties_);
+    return rlmatch(property->context, term.kind, term.value, property->word, term.negated ? 1 : 0,
+                   tables_.RuleNames().data()) != 0;
+}
+
 bool RuleTermMatcher::Holds(const Condition& condition, const SourceWord& word) const {
     if (!condition.readable_) return false;
+    // Most conditions test fields alone: no property test to make ready.
+    if (condition.fieldsOnly_) {
+        return rule_terms_hold(condition.words_.data(), condition.count_,
+                               [&](int t) { return FieldHolds(condition.terms_[t], word); });
+    }
     std::optional<PropertyTest> property;  // built for the first property term
     return rule_terms_hold(condition.words_.data(), condition.count_,
                            [&](int t) { return TermHolds(condition.terms_[t], word, property); });

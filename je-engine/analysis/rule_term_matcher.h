@@ -35,7 +35,8 @@ class RuleTermMatcher {
         std::array<std::uint16_t, kRuleMaxTerms> words_{};
         std::array<Term, kRuleMaxTerms> terms_{};
         int count_ = 0;
-        bool readable_ = true;  // false: a term's text leaves delbuf
+        bool readable_ = true;    // false: a term's text leaves delbuf
+        bool fieldsOnly_ = true;  // no term reads the word's properties
     };
 
     RuleTermMatcher(const BunsetsuTables& tables, PropArea& properties)
@@ -61,6 +62,9 @@ class RuleTermMatcher {
     };
     bool TermHolds(const Condition::Term& term, const SourceWord& word,
                    std::optional<PropertyTest>& property) const;
+    // A term on one of the word's fields, negation included.
+    static bool FieldHolds(const Condition::Term& term, const SourceWord& word);
+    static bool IsField(int kind);
 
     static constexpr std::uint64_t kNotCompiled = UINT64_MAX;
     const BunsetsuTables& tables_;
