@@ -78,6 +78,8 @@ void WordFormRules::set_word_form_properties(int from) {
     bool mayHoldGender = true;
     std::pair<std::int16_t, const char*> formAsked{kNone, nullptr};
     std::optional<std::int16_t> withForm;
+    std::string_view formSurface;  // the last surface, into its word
+    const char* formOfSurface = nullptr;
     for (int w = from; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
         const std::string_view surface = word.surface;
@@ -92,7 +94,11 @@ void WordFormRules::set_word_form_properties(int from) {
             word.gender = static_cast<std::uint8_t>(gender[0]);
             prop_delete(properties_, &word.props, "gender", "*");
         }
-        const std::string_view form = forms_.Of(surface);
+        if (surface != formSurface) {
+            formSurface = surface;
+            formOfSurface = forms_.Of(surface);
+        }
+        const std::string_view form = formOfSurface;
         // A time begins with a full-width digit: the lead byte turns most words away.
         if (static_cast<std::uint8_t>(surface[0]) == 0xA3 && euc_clock_time(surface))
             Set(w, "digstr", "time");
