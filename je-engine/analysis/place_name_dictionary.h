@@ -94,7 +94,8 @@ class PlaceNameDictionary {
     // characters, or the one of a one-character key) can find a key: the
     // keys of its first character if so, else null.
     const KeyRun* SearchMayFind(std::string_view head);
-    void jpdb_search(std::string_view key, Mode mode, std::string_view text);
+    // `run`: SearchMayFind's answer for the key.
+    void jpdb_search(const KeyRun& run, std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
     int normalize_address_digits(std::string_view text, std::string& out);
