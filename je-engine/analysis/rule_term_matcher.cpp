@@ -35,6 +35,17 @@ RuleTermMatcher::Condition RuleTermMatcher::Compile(const std::uint16_t* terms,
         term.pattern = WildcardPattern(term.value);
         condition.fieldsOnly_ = condition.fieldsOnly_ && IsField(term.kind);
     }
+    // Terms joined by "and" alone: one that fails decides.
+    bool allMustHold = true;
+    for (int t = 1; t < condition.count_; ++t)
+        allMustHold = allMustHold && (terms[t] & (kRuleTermOr | kRuleTermNewGroup)) == 0;
+    for (int t = 0; allMustHold && t < condition.count_ && condition.leadTerm_ < 0; ++t) {
+        const Condition::Term& term = condition.terms_[t];
+        if (IsField(term.kind) && !term.negated && term.pattern.LeadByte() >= 0) {
+            condition.leadTerm_ = t;
+            condition.leadByte_ = term.pattern.LeadByte();
+        }
+    }
     return condition;
 }
 
@@ -54,6 +65,19 @@ RuleTermMatcher::PropertyTest::PropertyTest(const SourceWord& source, PropArea& 
 bool RuleTermMatcher::IsField(int kind) {
     return kind == kRuleKindSurface || kind == kRuleKindPos || kind == kRuleKindSubpos ||
            kind == kRuleKindForm;
+}
+
+std::uint8_t RuleTermMatcher::FieldLead(const Condition::Term& term, const SourceWord& word) {
+    switch (term.kind) {
+        case kRuleKindSurface:
+            return static_cast<std::uint8_t>(word.surface[0]);
+        case kRuleKindPos:
+            return static_cast<std::uint8_t>(word.pos[0]);
+        case kRuleKindSubpos:
+            return static_cast<std::uint8_t>(word.conj[0]);
+        default:
+            return static_cast<std::uint8_t>(word.category[0]);
+    }
 }
 
 bool RuleTermMatcher::FieldHolds(const Condition::Term& term, const SourceWord& word) {
@@ -85,6 +109,10 @@ bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& w
 
 bool RuleTermMatcher::Holds(const Condition& condition, const SourceWord& word) const {
     if (!condition.readable_) return false;
+    // Most words fail a rule at the first byte of a field it names.
+    if (condition.leadTerm_ >= 0 &&
+        FieldLead(condition.terms_[condition.leadTerm_], word) != condition.leadByte_)
+        return false;
     // Most conditions test fields alone: no property test to make ready.
     if (condition.fieldsOnly_) {
         return rule_terms_hold(condition.words_.data(), condition.count_,

@@ -37,6 +37,10 @@ class RuleTermMatcher {
         int count_ = 0;
         bool readable_ = true;    // false: a term's text leaves delbuf
         bool fieldsOnly_ = true;  // no term reads the word's properties
+        // When every term must hold: a field term's first byte, which a word
+        // must begin that field with (-1 none).
+        int leadTerm_ = -1;
+        int leadByte_ = -1;
     };
 
     RuleTermMatcher(const BunsetsuTables& tables, PropArea& properties)
@@ -62,6 +66,8 @@ class RuleTermMatcher {
     };
     bool TermHolds(const Condition::Term& term, const SourceWord& word,
                    std::optional<PropertyTest>& property) const;
+    // The first byte of the term's field of the word.
+    static std::uint8_t FieldLead(const Condition::Term& term, const SourceWord& word);
     // A term on one of the word's fields, negation included.
     static bool FieldHolds(const Condition::Term& term, const SourceWord& word);
     static bool IsField(int kind);
