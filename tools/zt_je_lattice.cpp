@@ -77,6 +77,30 @@ class EucCharacters {
     std::vector<std::uint16_t> codes_ = std::vector<std::uint16_t>(0x10000);
 };
 
+// Appends the UTF-8 of `text`: the general converter is slow beside
+// the analysis for the few characters of a word. Text with surrogates goes
+// through the converter, which judges lone halves.
+void AppendUtf8(std::string& out, std::u16string_view text) {
+    for (const char16_t ch : text) {
+        if (ch >= 0xD800 && ch <= 0xDFFF) {
+            out += Utf16ToUtf8(text);
+            return;
+        }
+    }
+    for (const char16_t ch : text) {
+        if (ch < 0x80) {
+            out += static_cast<char>(ch);
+        } else if (ch < 0x800) {
+            out += static_cast<char>(0xC0 | ch >> 6);
+            out += static_cast<char>(0x80 | (ch & 0x3F));
+        } else {
+            out += static_cast<char>(0xE0 | ch >> 12);
+            out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+            out += static_cast<char>(0x80 | (ch & 0x3F));
+        }
+    }
+}
+
 std::vector<std::u16string> CutSentences(const std::u16string& line) {
     std::vector<std::u16string> sentences;
     std::u16string current;
@@ -213,8 +237,9 @@ int main(int argc, char** argv) {
                 // except the ending of the dictionary form.
                 const auto piece = [&](int from, int length) {
                     if (!words.empty()) words += ' ';
-                    words += Utf16ToUtf8(std::u16string_view(sentence).substr(
-                        static_cast<std::size_t>(from), static_cast<std::size_t>(length)));
+                    AppendUtf8(words, std::u16string_view(sentence).substr(
+                                          static_cast<std::size_t>(from),
+                                          static_cast<std::size_t>(length)));
                 };
                 for (const int w : path) {
                     const auto& word = lattice[w];

@@ -111,6 +111,14 @@ class WildcardPattern {
         prefix_ = wild;
     }
     bool Matches(std::string_view text) const;
+    // The byte every text the pattern matches begins with (0: the empty text
+    // alone), or -1 when texts of several first bytes match.
+    constexpr int LeadByte() const {
+        if (kind_ == Kind::Exact)
+            return pattern_.empty() ? 0 : static_cast<std::uint8_t>(pattern_[0]);
+        if (kind_ == Kind::Prefix && prefix_ > 0) return static_cast<std::uint8_t>(pattern_[0]);
+        return -1;
+    }
     // The same for a NUL-terminated field of N bytes, without measuring the
     // field where the bytes decide.
     template <std::size_t N>

@@ -29,6 +29,11 @@ TEST(WildcardPattern, DecidesAsWildcardMatch) {
         for (const std::string& text : texts) {
             const bool expected = WildcardMatch(text, pattern);
             EXPECT_EQ(compiled.Matches(text), expected) << text << " / " << pattern;
+            if (expected && compiled.LeadByte() >= 0) {
+                EXPECT_EQ(text.empty() ? 0 : static_cast<std::uint8_t>(text[0]),
+                          compiled.LeadByte())
+                    << text << " / " << pattern;
+            }
             char field[6] = {};
             if (text.size() < sizeof field) {
                 text.copy(field, text.size());
@@ -36,6 +41,9 @@ TEST(WildcardPattern, DecidesAsWildcardMatch) {
             }
         }
     }
+    EXPECT_EQ(WildcardPattern("M*").LeadByte(), 'M');
+    EXPECT_EQ(WildcardPattern("").LeadByte(), 0);
+    EXPECT_EQ(WildcardPattern("*UD").LeadByte(), -1);
     // A field too short for the pattern's bytes holds no match.
     const char pos[5] = "MUD";
     EXPECT_FALSE(WildcardPattern("MUDXY").MatchesField(pos));

@@ -24,11 +24,45 @@ int LatticeReduction::lattice_reduce(int end, int lowerBound) {
     cuts_.clear();
     // Cuts change no word: what a word's rule says holds for every pass.
     givesWayKnown_.fill(0);
+    // Most sentences have no word a chain could start at: the passes would
+    // cut nothing.
+    if (!MayCut()) return 0;
     // Each round needs new cuts, so the rounds end.
     while (RunPasses(true, end, lowerBound) && RunPasses(false, end, lowerBound)) {
     }
+    // Without cuts the lattice is as the first removal left it.
+    if (cuts_.empty()) return 0;
     RemoveCuts();
     return lattice_.swlist_remove_dead_ends(1, covered) < 0 ? -1 : 0;
+}
+
+bool LatticeReduction::MayCut() {
+    // A chain starts at a word that gives way, or under a long word of
+    // connection kind '1'.
+    givingWayStarts_.fill(0);
+    givingWayEnds_.fill(0);
+    shortestGivingWay_ = kPositions;
+    bool any = false;
+    for (int w = 1; w < lattice_.count(); ++w) {
+        const SourceWord& word = lattice_[w];
+        if (w == lattice_.end() || !word.Live() || !Printable(word)) continue;
+        if (word.length > 1 && lattice_.Connection(w).conn_kind == kConnAnyChain) any = true;
+        if (!GivesWay(w)) continue;
+        any = true;
+        shortestGivingWay_ = std::min<int>(shortestGivingWay_, word.length);
+        givingWayStarts_[word.start] = 1;
+        givingWayEnds_[word.End()] = 1;
+    }
+    return any;
+}
+
+bool LatticeReduction::MayCover(int w, bool forward) const {
+    const SourceWord& word = lattice_[w];
+    if (lattice_.Connection(w).conn_kind == kConnAnyChain) return true;
+    if (shortestGivingWay_ >= word.length) return false;
+    // The word the chain reaches last ends where `w` ends (starts where it
+    // starts, going backward).
+    return (forward ? givingWayEnds_[word.End()] : givingWayStarts_[word.start]) > 0;
 }
 
 bool LatticeReduction::RunPasses(bool forward, int end, int lowerBound) {
@@ -82,7 +116,7 @@ bool LatticeReduction::GivesWay(int word) {
 bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
     bool cut = false;
     for (int w = 1; w < lattice_.count(); ++w) {
-        if (!Qualifies(w, forward, end, lowerBound)) continue;
+        if (!MayCover(w, forward) || !Qualifies(w, forward, end, lowerBound)) continue;
         const SourceWord& word = lattice_[w];
         const bool anyWord = lattice_.Connection(w).conn_kind == kConnAnyChain;
         // Forward: the neighbours before the long word and the chains they

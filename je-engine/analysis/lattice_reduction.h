@@ -32,6 +32,13 @@ class LatticeReduction {
     // Forward passes walk successors, backward passes predecessors; true
     // when some pass cut a link.
     bool RunPasses(bool forward, int end, int lowerBound);
+    // Marks where the words that give way start and end; false when no
+    // pass can cut a link.
+    bool MayCut();
+    // False when no chain of words that give way can span the long word `w`:
+    // none ends where it ends (starts where it starts, going backward), or
+    // none is shorter.
+    bool MayCover(int w, bool forward) const;
     bool Pass(bool forward, int end, int lowerBound);
     bool Qualifies(int w, bool forward, int end, int lowerBound) const;
     bool SameSuccessorsAsOthersEndingThere(int w) const;
@@ -51,6 +58,11 @@ class LatticeReduction {
     std::set<Link> cuts_;
     std::array<std::int8_t, kMaxSourceWords> covered_{};        // per chain search: -1 no, 1 yes
     std::array<std::int8_t, kMaxSourceWords> givesWayKnown_{};  // per reduction: -1 no, 1 yes
+    // Per reduction: 1 where a word that gives way starts (ends).
+    static constexpr int kPositions = 512;
+    std::array<std::uint8_t, kPositions> givingWayStarts_{};
+    std::array<std::uint8_t, kPositions> givingWayEnds_{};
+    int shortestGivingWay_ = 0;
 };
 
 }  // namespace je

@@ -60,5 +60,18 @@ TEST_F(Reduction, TheRuleSetAndTheConnectionKindDecide) {
     }
 }
 
+TEST_F(Reduction, EveryChainWordMustGiveWay) {
+    // Only the first or only the last word of the chain giving way keeps it.
+    for (const char* givingWay : {"あ", "い"}) {
+        SetUp();
+        const std::string surface = testing::Euc(givingWay);
+        LatticeReduction reduction(lattice_,
+                                   [&](const SourceWord& word) { return surface == word.surface; });
+        EXPECT_EQ(reduction.lattice_reduce(lattice_[end_].End()), 0);
+        EXPECT_TRUE(lattice_[a_].Live() && lattice_[i_].Live()) << givingWay;
+        EXPECT_TRUE(lattice_[0].succ.contains(static_cast<std::uint8_t>(a_))) << givingWay;
+    }
+}
+
 }  // namespace
 }  // namespace je

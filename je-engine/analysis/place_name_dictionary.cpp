@@ -363,6 +363,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         if (!key.starts_with(head)) break;
         run.keys.push_back(
             {key, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
+        run.longest = std::max(run.longest, key.size());
         if (key.size() < 4 || key.size() % 2 != 0) {
             run.single = true;
             continue;
@@ -377,10 +378,9 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     return &keyRuns_.back();
 }
 
-void PlaceNameDictionary::jpdb_search(std::string_view key, Mode mode, std::string_view text) {
-    const KeyRun* run = SearchMayFind(key);
-    if (!run) return;
-    const std::vector<KeyAt>& keys = run->keys;
+void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, Mode mode,
+                                      std::string_view text) {
+    const std::vector<KeyAt>& keys = run.keys;
     const auto hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
             if (Code(key, i) == kDigitPlaceholder) return true;
@@ -503,10 +503,12 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
     for (std::size_t i = 0; i + 1 < text.size() && i < 4; i += 2)
         Put(head, KanaRead(Code(text, i)));
     std::string& copy = keyText_;  // its room kept from lookup to lookup
-    if (SearchMayFind(head)) {
+    if (const KeyRun* run = SearchMayFind(head)) {
+        // A search reads no further than a character past its longest key.
+        const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run->longest + 2, 4));
         copy.clear();
-        for (std::size_t i = 0; i + 1 < text.size(); i += 2) Put(copy, KanaRead(Code(text, i)));
-        jpdb_search(copy, Mode::Plain, text);
+        for (std::size_t i = 0; i + 1 < reach; i += 2) Put(copy, KanaRead(Code(text, i)));
+        jpdb_search(*run, copy, Mode::Plain, text);
     }
     if (text.size() >= 6) {
         // "つ" between kanji read as "ツ" (a "ツ" is no kanji, so the test
@@ -518,7 +520,8 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
         for (std::size_t i = 2; i + 3 < text.size() && !replaced; i += 2) replaced = tsu(i);
         head.assign(text.substr(0, 4));
         if (tsu(2)) head.replace(2, 2, "\xA5\xC4");
-        if (replaced && SearchMayFind(head)) {
+        const KeyRun* run = replaced ? SearchMayFind(head) : nullptr;
+        if (run) {
             copy.assign(text);
             for (std::size_t i = 2; i + 3 < copy.size(); i += 2) {
                 if (tsu(i)) {
@@ -526,10 +529,12 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
                     copy[i] = static_cast<char>(0xA5);
                 }
             }
-            jpdb_search(copy, Mode::Plain, text);
+            jpdb_search(*run, copy, Mode::Plain, text);
         }
     }
-    if (numerals && normalize_address_digits(text, copy)) jpdb_search(copy, Mode::Digits, text);
+    if (numerals && normalize_address_digits(text, copy)) {
+        if (const KeyRun* run = SearchMayFind(copy)) jpdb_search(*run, copy, Mode::Digits, text);
+    }
     return static_cast<int>(matches_.size());
 }
 

@@ -82,6 +82,7 @@ class PlaceNameDictionary {
         bool single = false;    // a key of the character alone (or not of whole characters)
         bool cityStem = false;  // a key of the character and 市 or 町
         std::array<std::uint64_t, 4> seconds{};  // second characters, by low byte
+        std::size_t longest = 0;                 // bytes of the longest key
         // Whether a key (with the character first) can begin or be cut down
         // to a prefix of it.
         bool MayMatch(std::string_view key) const;
@@ -93,7 +94,8 @@ class PlaceNameDictionary {
     // characters, or the one of a one-character key) can find a key: the
     // keys of its first character if so, else null.
     const KeyRun* SearchMayFind(std::string_view head);
-    void jpdb_search(std::string_view key, Mode mode, std::string_view text);
+    // `run`: SearchMayFind's answer for the key.
+    void jpdb_search(const KeyRun& run, std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
     int normalize_address_digits(std::string_view text, std::string& out);

@@ -1,6 +1,7 @@
 #include "je-engine/analysis/rule_term_matcher.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace je {
 
@@ -32,6 +33,18 @@ RuleTermMatcher::Condition RuleTermMatcher::Compile(const std::uint16_t* terms,
         term.negated = (terms[t] & kRuleTermNegated) != 0;
         term.value = reinterpret_cast<const char*>(delbuf.data() + offset);
         term.pattern = WildcardPattern(term.value);
+        condition.fieldsOnly_ = condition.fieldsOnly_ && IsField(term.kind);
+    }
+    // Terms joined by "and" alone: one that fails decides.
+    bool allMustHold = true;
+    for (int t = 1; t < condition.count_; ++t)
+        allMustHold = allMustHold && (terms[t] & (kRuleTermOr | kRuleTermNewGroup)) == 0;
+    for (int t = 0; allMustHold && t < condition.count_ && condition.leadTerm_ < 0; ++t) {
+        const Condition::Term& term = condition.terms_[t];
+        if (IsField(term.kind) && !term.negated && term.pattern.LeadByte() >= 0) {
+            condition.leadTerm_ = t;
+            condition.leadByte_ = term.pattern.LeadByte();
+        }
     }
     return condition;
 }
@@ -49,8 +62,25 @@ RuleTermMatcher::PropertyTest::PropertyTest(const SourceWord& source, PropArea& 
     context.wildcardMatch = WildcardHook;
 }
 
-bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& word,
-                                std::optional<PropertyTest>& property) const {
+bool RuleTermMatcher::IsField(int kind) {
+    return kind == kRuleKindSurface || kind == kRuleKindPos || kind == kRuleKindSubpos ||
+           kind == kRuleKindForm;
+}
+
+std::uint8_t RuleTermMatcher::FieldLead(const Condition::Term& term, const SourceWord& word) {
+    switch (term.kind) {
+        case kRuleKindSurface:
+            return static_cast<std::uint8_t>(word.surface[0]);
+        case kRuleKindPos:
+            return static_cast<std::uint8_t>(word.pos[0]);
+        case kRuleKindSubpos:
+            return static_cast<std::uint8_t>(word.conj[0]);
+        default:
+            return static_cast<std::uint8_t>(word.category[0]);
+    }
+}
+
+bool RuleTermMatcher::FieldHolds(const Condition::Term& term, const SourceWord& word) {
     bool holds = false;
     switch (term.kind) {
         case kRuleKindSurface:
@@ -62,19 +92,32 @@ bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& w
         case kRuleKindSubpos:
             holds = term.pattern.MatchesField(word.conj);
             break;
-        case kRuleKindForm:
+        default:
             holds = term.pattern.MatchesField(word.category);
             break;
-        default:
-            if (!property) property.emplace(word, properties_);
-            return rlmatch(property->context, term.kind, term.value, property->word,
-                           term.negated ? 1 : 0, tables_.RuleNames().data()) != 0;
     }
     return holds != term.negated;
 }
 
+bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& word,
+                                std::optional<PropertyTest>& property) const {
+    if (IsField(term.kind)) return FieldHolds(term, word);
+    if (!property) property.emplace(word, properties_);
+    return rlmatch(property->context, term.kind, term.value, property->word, term.negated ? 1 : 0,
+                   tables_.RuleNames().data()) != 0;
+}
+
 bool RuleTermMatcher::Holds(const Condition& condition, const SourceWord& word) const {
     if (!condition.readable_) return false;
+    // Most words fail a rule at the first byte of a field it names.
+    if (condition.leadTerm_ >= 0 &&
+        FieldLead(condition.terms_[condition.leadTerm_], word) != condition.leadByte_)
+        return false;
+    // Most conditions test fields alone: no property test to make ready.
+    if (condition.fieldsOnly_) {
+        return rule_terms_hold(condition.words_.data(), condition.count_,
+                               [&](int t) { return FieldHolds(condition.terms_[t], word); });
+    }
     std::optional<PropertyTest> property;  // built for the first property term
     return rule_terms_hold(condition.words_.data(), condition.count_,
                            [&](int t) { return TermHolds(condition.terms_[t], word, property); });
@@ -84,8 +127,23 @@ bool RuleTermMatcher::GivesWay(const SourceWord& word) {
     if (reductionLoad_ != tables_.LoadCount()) {
         reduction_ = Compile(tables_.ReductionCondition().data(), -1);
         reductionLoad_ = tables_.LoadCount();
+        byCategory_ =
+            std::all_of(reduction_.terms_.begin(), reduction_.terms_.begin() + reduction_.count_,
+                        [](const Condition::Term& term) { return term.kind == kRuleKindForm; });
+        categoryAnswers_.fill({});
     }
-    return Holds(reduction_, word);
+    if (!byCategory_) return Holds(reduction_, word);
+    // The bytes after the NUL count too: a field is compared whole.
+    static_assert(sizeof word.category <= sizeof(std::uint64_t));
+    std::uint64_t category = 0;
+    std::memcpy(&category, word.category, sizeof word.category);
+    const std::uint64_t hash = category * 0x9E3779B97F4A7C15ull;
+    CategoryAnswer& answer = categoryAnswers_[hash >> 56];
+    if (answer.holds < 0 || answer.category != category) {
+        answer.category = category;
+        answer.holds = Holds(reduction_, word) ? 1 : 0;
+    }
+    return answer.holds > 0;
 }
 
 }  // namespace je

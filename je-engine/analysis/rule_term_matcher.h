@@ -35,7 +35,12 @@ class RuleTermMatcher {
         std::array<std::uint16_t, kRuleMaxTerms> words_{};
         std::array<Term, kRuleMaxTerms> terms_{};
         int count_ = 0;
-        bool readable_ = true;  // false: a term's text leaves delbuf
+        bool readable_ = true;    // false: a term's text leaves delbuf
+        bool fieldsOnly_ = true;  // no term reads the word's properties
+        // When every term must hold: a field term's first byte, which a word
+        // must begin that field with (-1 none).
+        int leadTerm_ = -1;
+        int leadByte_ = -1;
     };
 
     RuleTermMatcher(const BunsetsuTables& tables, PropArea& properties)
@@ -61,12 +66,26 @@ class RuleTermMatcher {
     };
     bool TermHolds(const Condition::Term& term, const SourceWord& word,
                    std::optional<PropertyTest>& property) const;
+    // The first byte of the term's field of the word.
+    static std::uint8_t FieldLead(const Condition::Term& term, const SourceWord& word);
+    // A term on one of the word's fields, negation included.
+    static bool FieldHolds(const Condition::Term& term, const SourceWord& word);
+    static bool IsField(int kind);
 
     static constexpr std::uint64_t kNotCompiled = UINT64_MAX;
     const BunsetsuTables& tables_;
     PropArea& properties_;
     Condition reduction_;
     std::uint64_t reductionLoad_ = kNotCompiled;
+    // A reduction condition of category terms alone gives one answer per
+    // category: asked of most words of every sentence, it is kept for the
+    // categories met. A slot holds the last category that hashed to it.
+    struct CategoryAnswer {
+        std::uint64_t category = 0;  // the field's bytes
+        std::int8_t holds = -1;      // -1 not yet asked
+    };
+    bool byCategory_ = false;
+    std::array<CategoryAnswer, 256> categoryAnswers_{};
 };
 
 }  // namespace je

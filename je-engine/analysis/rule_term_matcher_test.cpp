@@ -37,6 +37,15 @@ TEST(RuleTermMatcher, ReductionConditionFollowsTheLoadedTables) {
     ASSERT_EQ(tables.load_bunsetsu_dic(kBuilt), 0);
     EXPECT_TRUE(matcher.GivesWay(unknown));
     EXPECT_FALSE(matcher.GivesWay(noun));
+    // Answers kept by category stay those of each category, whatever came
+    // between, and bytes after the category's end change nothing.
+    SourceWord padded = WordOf("英未");
+    padded.category[sizeof padded.category - 1] = 'x';
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_TRUE(matcher.GivesWay(unknown));
+        EXPECT_FALSE(matcher.GivesWay(noun));
+        EXPECT_TRUE(matcher.GivesWay(padded));
+    }
     const auto& terms = tables.ReductionCondition();
     for (const SourceWord* word : {&unknown, &noun}) {
         EXPECT_EQ(matcher.Holds(matcher.Compile(terms.data(), -1), *word),

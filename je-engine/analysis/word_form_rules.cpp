@@ -70,19 +70,43 @@ void WordFormRules::set_word_form_properties(int from) {
     // A sentence holds few such pairs: a flat list, searched from the end.
     std::vector<std::pair<std::pair<std::int16_t, std::string_view>, std::int16_t>> shared;
     shared.reserve(static_cast<std::size_t>(std::max(0, lattice_.count() - from)));
+    // The words of one entry come one after another with the same set and
+    // form: the sets' answers for the last of them are kept (a set's answers
+    // do not change while its words are worked through).
+    constexpr std::int16_t kNone = -2;
+    std::int16_t genderAsked = kNone;
+    bool mayHoldGender = true;
+    std::pair<std::int16_t, const char*> formAsked{kNone, nullptr};
+    std::optional<std::int16_t> withForm;
+    std::string_view formSurface;  // the last surface, into its word
+    const char* formOfSurface = nullptr;
     for (int w = from; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
         const std::string_view surface = word.surface;
         if (w == lattice_.end() || !word.Live() || surface.empty()) continue;
+        if (sets_ && genderAsked != word.props) {
+            genderAsked = word.props;
+            mayHoldGender = sets_->MayHold(word.props, "gender");
+        }
         std::string gender;
-        if ((!sets_ || sets_->MayHold(word.props, "gender")) &&
-            prop_get(properties_, word.props, "gender", gender) == 0 && !gender.empty()) {
+        if ((!sets_ || mayHoldGender) && prop_get(properties_, word.props, "gender", gender) == 0 &&
+            !gender.empty()) {
             word.gender = static_cast<std::uint8_t>(gender[0]);
             prop_delete(properties_, &word.props, "gender", "*");
         }
-        const std::string_view form = forms_.Of(surface);
-        if (euc_clock_time(surface)) Set(w, "digstr", "time");
-        std::optional<std::int16_t> set = sets_ ? sets_->WithForm(word.props, form) : std::nullopt;
+        if (surface != formSurface) {
+            formSurface = surface;
+            formOfSurface = forms_.Of(surface);
+        }
+        const std::string_view form = formOfSurface;
+        // A time begins with a full-width digit: the lead byte turns most words away.
+        if (static_cast<std::uint8_t>(surface[0]) == 0xA3 && euc_clock_time(surface))
+            Set(w, "digstr", "time");
+        if (sets_ && formAsked != std::make_pair(word.props, form.data())) {
+            formAsked = {word.props, form.data()};
+            withForm = sets_->WithForm(word.props, form);
+        }
+        std::optional<std::int16_t> set = sets_ ? withForm : std::nullopt;
         const auto key = std::make_pair(word.props, form);
         if (!set) {
             const auto found =

@@ -44,7 +44,7 @@ class WordFormRules {
             std::uint8_t size = 0;
             const char* form = nullptr;
         };
-        std::array<Slot, 2048> slots_{};
+        std::array<Slot, 8192> slots_{};
     };
 
     bool Has(int word, const char* name, const char* value) const;

@@ -67,6 +67,10 @@ TEST_F(PlaceNames, PrefixesSuffixesAndVariants) {
     Lookup("神奈川県横浜市");
     ASSERT_EQ(places_.Matches().size(), 1u);
     EXPECT_EQ(places_.Matches()[0].readings[0].codes[0], static_cast<std::int32_t>(14 << 13));
+    // A long rest of the sentence after the name changes nothing.
+    EXPECT_EQ(Lookup("横浜市"), (M{{"横浜", 0}, {"横浜市", 0}}));
+    EXPECT_EQ(Lookup("横浜市役所で働く人の多い町"), (M{{"横浜", 0}, {"横浜市", 0}}));
+    EXPECT_EQ(Lookup("横浜に住む人の多い町の中"), (M{{"横浜", 0}, {"横浜", 1}}));
 }
 
 TEST_F(PlaceNames, NumbersGoThroughThePlaceholder) {
