@@ -175,6 +175,8 @@ int DictionaryLookup::tdic_add_hit(int m, int kind, std::span<const std::uint8_t
     if (hitCount_ >= kMaxLookupHits) return -1;
     LookupResult& hit = hits_[hitCount_++];
     const DictionarySlotData& slot = dictionaries_.Slot(DictionarySlot(kind, m));
+    if (recordingHits_)
+        RecordHit(slot, DictionarySlot(kind, m), record, keyAt, keyBytes, comparison);
     const std::uint8_t flags = record[0];
     const std::uint8_t value = record[1];
     const std::uint8_t attribute = record[2];
@@ -220,6 +222,23 @@ int DictionaryLookup::tdic_add_hit(int m, int kind, std::span<const std::uint8_t
     }
     longest_ = std::max(longest_, hit.length + 1);
     return 0;
+}
+
+void DictionaryLookup::RecordHit(const DictionarySlotData& slot, int slotNumber,
+                                 std::span<const std::uint8_t> record, std::size_t keyAt,
+                                 std::size_t keyBytes, const KeyComparison& comparison) {
+    // The hit is all in its record when nothing of the text beyond the key went in.
+    const auto* area = slot.index.data();
+    const bool fromRecord = comparison.extraCharacters == 0 && comparison.digitGroups.empty() &&
+                            leadGroup_.empty() && leadExtra_ == 0 && !placeholderSearch_;
+    if (!fromRecord || record.data() < area || record.data() >= area + slot.index.size() ||
+        keyAt > 0xFFFF || keyBytes > 0xFF) {
+        hitsFromRecords_ = false;
+        return;
+    }
+    hitRecords_[hitRecordCount_++] = static_cast<std::uint64_t>(record.data() - area) << 32 |
+                                     static_cast<std::uint64_t>(keyAt) << 16 | keyBytes << 8 |
+                                     static_cast<std::uint64_t>(slotNumber);
 }
 
 int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::string_view key,
@@ -853,11 +872,47 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
         }
     }
     int searched = 0;
+    // Texts that part after the last word they hold take the same hits: the
+    // results are kept under the records the hits came from as well.
+    char recordKeyBytes[sizeof(std::uint32_t) + 8 + sizeof hitRecords_];
+    std::string_view recordKey;
+    std::uint64_t recordHash = 0;
     if (walk) {
         // The dictionaries searchAll reads, in its order, as RunsRead found them.
+        recordingHits_ = firstCharacter_ != kHighPrefix;
+        hitsFromRecords_ = true;
+        hitRecordCount_ = 0;
         for (const auto& [m, kind, run] : walk->walk) {
             if ((searched = SearchSlotRun(m, kind, run, key.substr(2), minimumLength)) < 0) break;
         }
+        if (recordingHits_ && hitsFromRecords_) {
+            // As the memo key, with a mark byte no text key has, then the records.
+            const std::size_t fixed = sizeof flags + 3;
+            std::memcpy(recordKeyBytes, memoKeyBytes, fixed);
+            char* at = recordKeyBytes + fixed;
+            *at++ = 2;
+            *at++ = static_cast<char>(searched < 0);
+            *at++ = static_cast<char>(firstCharacter_ >> 8);
+            *at++ = static_cast<char>(firstCharacter_ & 0xFF);
+            const std::size_t recordBytes = hitRecordCount_ * sizeof hitRecords_[0];
+            std::memcpy(at, hitRecords_.data(), recordBytes);
+            recordKey = std::string_view(
+                recordKeyBytes, static_cast<std::size_t>(at - recordKeyBytes) + recordBytes);
+            recordHash = TextHash(recordKey);
+            if (const MemoSlot* memo = FindMemo(recordHash, recordKey)) {
+                ++memoHits_;
+                recordingHits_ = false;
+                const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;
+                for (int r = 0; r < memo->count; ++r) {
+                    kept = GetResult(kept, results[r]);
+                    results[r].digitGroups[0] = '\0';
+                }
+                const int count = memo->count;
+                KeepMemo(memoHash, memoKey, results, count);
+                return count;
+            }
+        }
+        recordingHits_ = false;
     } else {
         searched = searchAll(key.substr(2));
     }
@@ -903,6 +958,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             return result.digitGroups[0] == '\0';
         })) {
         KeepMemo(memoHash, memoKey, results, stored);
+        if (!recordKey.empty()) KeepMemo(recordHash, recordKey, results, stored);
     }
     return stored;
 }
