@@ -173,10 +173,20 @@ int DictionaryLookup::tdic_add_hit(int m, int kind, std::span<const std::uint8_t
                                    std::size_t keyAt, std::size_t keyBytes,
                                    const KeyComparison& comparison) {
     if (hitCount_ >= kMaxLookupHits) return -1;
-    LookupResult& hit = hits_[hitCount_++];
+    if (recordingHits_ && RecordHit(m, kind, record, keyAt, keyBytes, comparison)) {
+        // Made only when the records' memo does not know the search.
+        ++hitCount_;
+        longest_ = std::max(longest_, static_cast<int>(keyBytes / 2) + 2);
+        return 0;
+    }
+    FillHit(hits_[hitCount_++], m, kind, record, keyAt, keyBytes, comparison);
+    return 0;
+}
+
+void DictionaryLookup::FillHit(LookupResult& hit, int m, int kind,
+                               std::span<const std::uint8_t> record, std::size_t keyAt,
+                               std::size_t keyBytes, const KeyComparison& comparison) {
     const DictionarySlotData& slot = dictionaries_.Slot(DictionarySlot(kind, m));
-    if (recordingHits_)
-        RecordHit(slot, DictionarySlot(kind, m), record, keyAt, keyBytes, comparison);
     const std::uint8_t flags = record[0];
     const std::uint8_t value = record[1];
     const std::uint8_t attribute = record[2];
@@ -221,24 +231,44 @@ int DictionaryLookup::tdic_add_hit(int m, int kind, std::span<const std::uint8_t
         CopyText(hit.digitGroups, sizeof hit.digitGroups, groups);
     }
     longest_ = std::max(longest_, hit.length + 1);
-    return 0;
 }
 
-void DictionaryLookup::RecordHit(const DictionarySlotData& slot, int slotNumber,
-                                 std::span<const std::uint8_t> record, std::size_t keyAt,
-                                 std::size_t keyBytes, const KeyComparison& comparison) {
+bool DictionaryLookup::RecordHit(int m, int kind, std::span<const std::uint8_t> record,
+                                 std::size_t keyAt, std::size_t keyBytes,
+                                 const KeyComparison& comparison) {
     // The hit is all in its record when nothing of the text beyond the key went in.
-    const auto* area = slot.index.data();
+    const std::vector<std::uint8_t>& index = dictionaries_.Slot(DictionarySlot(kind, m)).index;
     const bool fromRecord = comparison.extraCharacters == 0 && comparison.digitGroups.empty() &&
                             leadGroup_.empty() && leadExtra_ == 0 && !placeholderSearch_;
-    if (!fromRecord || record.data() < area || record.data() >= area + slot.index.size() ||
-        keyAt > 0xFFFF || keyBytes > 0xFF) {
-        hitsFromRecords_ = false;
-        return;
+    if (!fromRecord || record.data() < index.data() ||
+        record.data() >= index.data() + index.size() || keyAt > 0xFFFF || keyBytes > 0xFF ||
+        keyAt + keyBytes > record.size()) {
+        // This hit and those put off before it are made now.
+        MakeRecordedHits();
+        recordingHits_ = false;
+        return false;
     }
-    hitRecords_[hitRecordCount_++] = static_cast<std::uint64_t>(record.data() - area) << 32 |
+    hitRecords_[hitRecordCount_++] = static_cast<std::uint64_t>(record.data() - index.data())
+                                         << 32 |
                                      static_cast<std::uint64_t>(keyAt) << 16 | keyBytes << 8 |
-                                     static_cast<std::uint64_t>(slotNumber);
+                                     static_cast<std::uint64_t>(kind << 3 | m);
+    return true;
+}
+
+void DictionaryLookup::MakeRecordedHits() {
+    for (std::size_t h = 0; h < hitRecordCount_; ++h) {
+        const std::uint64_t noted = hitRecords_[h];
+        const int m = noted & 7;
+        const int kind = noted >> 3 & 3;
+        const std::size_t at = noted >> 32;
+        const std::size_t keyAt = noted >> 16 & 0xFFFF;
+        const std::size_t keyBytes = noted >> 8 & 0xFF;
+        const std::span<const std::uint8_t> index(
+            dictionaries_.Slot(DictionarySlot(kind, m)).index);
+        FillHit(hits_[h], m, kind, index.subspan(at, keyAt + keyBytes), keyAt, keyBytes,
+                KeyComparison{});
+    }
+    hitRecordCount_ = 0;
 }
 
 int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::string_view key,
@@ -880,12 +910,11 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (walk) {
         // The dictionaries searchAll reads, in its order, as RunsRead found them.
         recordingHits_ = firstCharacter_ != kHighPrefix;
-        hitsFromRecords_ = true;
         hitRecordCount_ = 0;
         for (const auto& [m, kind, run] : walk->walk) {
             if ((searched = SearchSlotRun(m, kind, run, key.substr(2), minimumLength)) < 0) break;
         }
-        if (recordingHits_ && hitsFromRecords_) {
+        if (recordingHits_) {
             // As the memo key, with a mark byte no text key has, then the records.
             const std::size_t fixed = sizeof flags + 3;
             std::memcpy(recordKeyBytes, memoKeyBytes, fixed);
@@ -911,6 +940,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
                 KeepMemo(memoHash, memoKey, results, count);
                 return count;
             }
+            MakeRecordedHits();
         }
         recordingHits_ = false;
     } else {

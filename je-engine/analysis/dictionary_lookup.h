@@ -121,11 +121,15 @@ class DictionaryLookup {
     int tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record, std::size_t keyAt,
                      std::size_t keyBytes, const KeyComparison& comparison);
     void tdic_merge_hit_group(LookupResult* records, int begin, int end);
-    // Notes which index record a hit of a memo search came from: its place in
-    // the slot's index area, where its key lies in it and how long it is.
-    void RecordHit(const DictionarySlotData& slot, int slotNumber,
-                   std::span<const std::uint8_t> record, std::size_t keyAt, std::size_t keyBytes,
-                   const KeyComparison& comparison);
+    void FillHit(LookupResult& hit, int m, int kind, std::span<const std::uint8_t> record,
+                 std::size_t keyAt, std::size_t keyBytes, const KeyComparison& comparison);
+    // Notes which index record a hit of a memo search comes from (its place in
+    // the index area, where its key lies in it, how long the key is, the
+    // dictionary), putting off the hit; false, with the hits put off made,
+    // when the hit takes more than its record.
+    bool RecordHit(int m, int kind, std::span<const std::uint8_t> record, std::size_t keyAt,
+                   std::size_t keyBytes, const KeyComparison& comparison);
+    void MakeRecordedHits();
     // The exact hits of a run in the merged index: its words that begin the
     // key, longest first, then (tdic_add_merged_tails) its one-character words.
     int tdic_add_merged_hits(int m, int kind, std::uint32_t number, std::string_view key,
@@ -213,10 +217,9 @@ class DictionaryLookup {
     int leadExtra_ = 0;
     std::array<LookupResult, kMaxLookupHits + 1> hits_;
     int hitCount_ = 0;
-    // While a memo search runs: the records of its hits, in order, and
-    // whether each hit came from its record alone.
+    // While a memo search runs and its hits come from their records alone:
+    // the records of the hits put off, in order.
     bool recordingHits_ = false;
-    bool hitsFromRecords_ = false;
     std::array<std::uint64_t, kMaxLookupHits> hitRecords_{};
     std::size_t hitRecordCount_ = 0;
     int longest_ = 1;
