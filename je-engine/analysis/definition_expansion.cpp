@@ -112,12 +112,6 @@ std::uint64_t DefinitionExpansion::MergeKey::Hash() const {
         std::memcpy(&pair, reinterpret_cast<const char*>(merged.data()) + at, sizeof pair);
         if (pair != 0) hash = (hash ^ pair) * 0x100000001B3ull;
     }
-    for (std::size_t at = 0; at < surface.size() && surface[at]; at += 8) {
-        std::uint64_t bytes = 0;
-        std::memcpy(&bytes, surface.data() + at, 8);
-        hash = (hash ^ bytes) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
-    }
     return hash ^ (hash >> 32);
 }
 
@@ -214,11 +208,12 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     for (int w = from; w < count; ++w) {
         const SourceWord& word = lattice_[w];
         if (!merges(word)) continue;
-        // Each field written once; strncpy pads the surface with zeros.
+        // Each field written once; the surface whole, cut at its field's end.
         MergeKey& key = keys[w];
         key.address = static_cast<std::uint32_t>(word.entry_ref);
         key.kindMask = kindMask;
-        std::strncpy(key.surface.data(), word.surface, kSurfaceBytes - 1);
+        static_assert(sizeof key.surface == sizeof word.surface);
+        std::memcpy(key.surface.data(), word.surface, sizeof key.surface);
         key.surface[kSurfaceBytes - 1] = '\0';
         static_assert(sizeof key.merged == sizeof lattice_.Connection(w).merged);
         std::memcpy(key.merged.data(), lattice_.Connection(w).merged.data(), sizeof key.merged);
