@@ -770,25 +770,63 @@ const DictionaryLookup::MemoSlot* DictionaryLookup::FindMemo(std::uint64_t hash,
     return nullptr;
 }
 
-void DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
-                                const LookupResult* results, int count) {
-    if (memoSlots_.empty() || memoCount_ >= kMaxMemo) {
-        memoSlots_.assign(kMemoSlots, MemoSlot{});
-        memoBytes_.clear();
-        // Room for the usual few results of each search, so that growing the
-        // bytes does not copy them; pages never written to are never mapped in.
-        memoBytes_.reserve(kMaxMemo * (32 + 4 * kKeptResultBytes));
-        memoCount_ = 0;
+int DictionaryLookup::TakeMemo(const MemoSlot& memo, LookupResult* results) const {
+    const char* kept = memoBytes_.data() + memo.results;
+    for (int r = 0; r < memo.count; ++r) {
+        kept = GetResult(kept, results[r]);
+        results[r].digitGroups[0] = '\0';
     }
+    return memo.count;
+}
+
+bool DictionaryLookup::ResetFullMemo() {
+    if (!memoSlots_.empty() && memoCount_ < kMaxMemo) return false;
+    memoSlots_.assign(kMemoSlots, MemoSlot{});
+    memoBytes_.clear();
+    // Room for the usual few results of each search, so that growing the
+    // bytes does not copy them; pages never written to are never mapped in.
+    memoBytes_.reserve(kMaxMemo * (32 + 4 * kKeptResultBytes));
+    memoCount_ = 0;
+    return true;
+}
+
+const DictionaryLookup::MemoSlot& DictionaryLookup::AddMemoSlot(std::uint64_t hash,
+                                                                std::string_view memoKey,
+                                                                std::uint32_t resultsAt,
+                                                                int count) {
     const std::size_t mask = memoSlots_.size() - 1;
     std::size_t at = hash & mask;
     while (memoSlots_[at].used) at = (at + 1) & mask;
-    memoSlots_[at] = {hash, static_cast<std::uint32_t>(memoBytes_.size()),
-                      static_cast<std::uint16_t>(memoKey.size()), static_cast<std::uint8_t>(count),
+    memoSlots_[at] = {hash,
+                      static_cast<std::uint32_t>(memoBytes_.size()),
+                      resultsAt,
+                      static_cast<std::uint16_t>(memoKey.size()),
+                      static_cast<std::uint8_t>(count),
                       true};
     memoBytes_.insert(memoBytes_.end(), memoKey.begin(), memoKey.end());
-    for (int r = 0; r < count; ++r) PutResult(memoBytes_, results[r]);
     ++memoCount_;
+    return memoSlots_[at];
+}
+
+const DictionaryLookup::MemoSlot& DictionaryLookup::KeepMemo(std::uint64_t hash,
+                                                             std::string_view memoKey,
+                                                             const LookupResult* results,
+                                                             int count) {
+    ResetFullMemo();
+    const auto resultsAt = static_cast<std::uint32_t>(memoBytes_.size());
+    for (int r = 0; r < count; ++r) PutResult(memoBytes_, results[r]);
+    return AddMemoSlot(hash, memoKey, resultsAt, count);
+}
+
+void DictionaryLookup::ShareMemo(std::uint64_t hash, std::string_view memoKey, const MemoSlot& kept,
+                                 const LookupResult* results) {
+    const std::uint32_t resultsAt = kept.results;
+    const int count = kept.count;
+    if (ResetFullMemo()) {
+        KeepMemo(hash, memoKey, results, count);
+        return;
+    }
+    AddMemoSlot(hash, memoKey, resultsAt, count);
 }
 
 std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* read,
@@ -892,12 +930,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             memoHash = TextHash(memoKey);
             if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
-                const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;
-                for (int r = 0; r < memo->count; ++r) {
-                    kept = GetResult(kept, results[r]);
-                    results[r].digitGroups[0] = '\0';
-                }
-                return memo->count;
+                return TakeMemo(*memo, results);
             }
         }
     }
@@ -931,13 +964,8 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             if (const MemoSlot* memo = FindMemo(recordHash, recordKey)) {
                 ++memoHits_;
                 recordingHits_ = false;
-                const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;
-                for (int r = 0; r < memo->count; ++r) {
-                    kept = GetResult(kept, results[r]);
-                    results[r].digitGroups[0] = '\0';
-                }
-                const int count = memo->count;
-                KeepMemo(memoHash, memoKey, results, count);
+                const int count = TakeMemo(*memo, results);
+                ShareMemo(memoHash, memoKey, *memo, results);
                 return count;
             }
             MakeRecordedHits();
@@ -987,8 +1015,8 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (!memoKey.empty() && std::all_of(results, results + stored, [](const LookupResult& result) {
             return result.digitGroups[0] == '\0';
         })) {
-        KeepMemo(memoHash, memoKey, results, stored);
-        if (!recordKey.empty()) KeepMemo(recordHash, recordKey, results, stored);
+        const MemoSlot& kept = KeepMemo(memoHash, memoKey, results, stored);
+        if (!recordKey.empty()) ShareMemo(recordHash, recordKey, kept, results);
     }
     return stored;
 }

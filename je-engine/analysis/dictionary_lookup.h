@@ -183,17 +183,28 @@ class DictionaryLookup {
     // the results of a search are kept under the bytes that decided it, with
     // the flags, minimum length and state, until the dictionaries change.
     // Asked at every position: a flat table whose slot leads to the key and
-    // the results, kept one after the other.
+    // the results; keys that give the same results share them.
     struct MemoSlot {
         std::uint64_t hash = 0;
-        std::uint32_t at = 0;  // of the key in memoBytes_
+        std::uint32_t at = 0;       // of the key in memoBytes_
+        std::uint32_t results = 0;  // of the results in memoBytes_
         std::uint16_t keyBytes = 0;
         std::uint8_t count = 0;
         bool used = false;
     };
     const MemoSlot* FindMemo(std::uint64_t hash, std::string_view memoKey) const;
-    void KeepMemo(std::uint64_t hash, std::string_view memoKey, const LookupResult* results,
-                  int count);
+    // The kept results into `results`; how many.
+    int TakeMemo(const MemoSlot& memo, LookupResult* results) const;
+    const MemoSlot& KeepMemo(std::uint64_t hash, std::string_view memoKey,
+                             const LookupResult* results, int count);
+    // Keeps memoKey with the results of `kept`, which are `results`: a full
+    // table starts anew with them.
+    void ShareMemo(std::uint64_t hash, std::string_view memoKey, const MemoSlot& kept,
+                   const LookupResult* results);
+    // A table that is not yet made or is full is made empty; whether it was.
+    bool ResetFullMemo();
+    const MemoSlot& AddMemoSlot(std::uint64_t hash, std::string_view memoKey,
+                                std::uint32_t resultsAt, int count);
     static constexpr std::size_t kMaxMemo = 1 << 16;
     // What a kept result takes, about: most keep a short word and few merges.
     static constexpr std::size_t kKeptResultBytes = 64;
