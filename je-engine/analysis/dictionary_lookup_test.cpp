@@ -146,6 +146,7 @@ TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
                                  "学校長は",
                                  "学生が",
                                  "国際連合の",
+                                 "国際連盟",
                                  "東京に",
                                  "学校に行く",
                                  "学校",
@@ -199,11 +200,18 @@ TEST_F(LookupFixture, TextsWithTheSameHitsShareASearch) {
     Open();
     const auto first = Search("学生です");
     EXPECT_EQ(lookup_.MemoHits(), 0u);
+    // No key goes on past 学生: the text after it decides nothing.
     EXPECT_EQ(Search("学生が"), first);
     EXPECT_EQ(lookup_.MemoHits(), 1u);
+    // 国際連合の shares more with 国際連合安全保障理事会 than 国際連盟 does, yet
+    // both hold 国際 alone.
+    const auto international = Search("国際連合の");
+    EXPECT_EQ(lookup_.MemoHits(), 1u);
+    EXPECT_EQ(Search("国際連盟"), international);
+    EXPECT_EQ(lookup_.MemoHits(), 2u);
     // Another record set is searched afresh.
     EXPECT_EQ(Search("学校が").front(), (Hit{"学校", 2, 1}));
-    EXPECT_EQ(lookup_.MemoHits(), 1u);
+    EXPECT_EQ(lookup_.MemoHits(), 2u);
 }
 
 TEST_F(LookupFixture, ScrambledAndPlainFilesGiveTheSameHits) {
