@@ -173,19 +173,7 @@ int DictionaryLookup::tdic_add_hit(int m, int kind, std::span<const std::uint8_t
                                    std::size_t keyAt, std::size_t keyBytes,
                                    const KeyComparison& comparison) {
     if (hitCount_ >= kMaxLookupHits) return -1;
-    if (recordingHits_ && RecordHit(m, kind, record, keyAt, keyBytes, comparison)) {
-        // Made only when the records' memo does not know the search.
-        ++hitCount_;
-        longest_ = std::max(longest_, static_cast<int>(keyBytes / 2) + 2);
-        return 0;
-    }
-    FillHit(hits_[hitCount_++], m, kind, record, keyAt, keyBytes, comparison);
-    return 0;
-}
-
-void DictionaryLookup::FillHit(LookupResult& hit, int m, int kind,
-                               std::span<const std::uint8_t> record, std::size_t keyAt,
-                               std::size_t keyBytes, const KeyComparison& comparison) {
+    LookupResult& hit = hits_[hitCount_++];
     const DictionarySlotData& slot = dictionaries_.Slot(DictionarySlot(kind, m));
     const std::uint8_t flags = record[0];
     const std::uint8_t value = record[1];
@@ -231,44 +219,7 @@ void DictionaryLookup::FillHit(LookupResult& hit, int m, int kind,
         CopyText(hit.digitGroups, sizeof hit.digitGroups, groups);
     }
     longest_ = std::max(longest_, hit.length + 1);
-}
-
-bool DictionaryLookup::RecordHit(int m, int kind, std::span<const std::uint8_t> record,
-                                 std::size_t keyAt, std::size_t keyBytes,
-                                 const KeyComparison& comparison) {
-    // The hit is all in its record when nothing of the text beyond the key went in.
-    const std::vector<std::uint8_t>& index = dictionaries_.Slot(DictionarySlot(kind, m)).index;
-    const bool fromRecord = comparison.extraCharacters == 0 && comparison.digitGroups.empty() &&
-                            leadGroup_.empty() && leadExtra_ == 0 && !placeholderSearch_;
-    if (!fromRecord || record.data() < index.data() ||
-        record.data() >= index.data() + index.size() || keyAt > 0xFFFF || keyBytes > 0xFF ||
-        keyAt + keyBytes > record.size()) {
-        // This hit and those put off before it are made now.
-        MakeRecordedHits();
-        recordingHits_ = false;
-        return false;
-    }
-    hitRecords_[hitRecordCount_++] = static_cast<std::uint64_t>(record.data() - index.data())
-                                         << 32 |
-                                     static_cast<std::uint64_t>(keyAt) << 16 | keyBytes << 8 |
-                                     static_cast<std::uint64_t>(kind << 3 | m);
-    return true;
-}
-
-void DictionaryLookup::MakeRecordedHits() {
-    for (std::size_t h = 0; h < hitRecordCount_; ++h) {
-        const std::uint64_t noted = hitRecords_[h];
-        const int m = noted & 7;
-        const int kind = noted >> 3 & 3;
-        const std::size_t at = noted >> 32;
-        const std::size_t keyAt = noted >> 16 & 0xFFFF;
-        const std::size_t keyBytes = noted >> 8 & 0xFF;
-        const std::span<const std::uint8_t> index(
-            dictionaries_.Slot(DictionarySlot(kind, m)).index);
-        FillHit(hits_[h], m, kind, index.subspan(at, keyAt + keyBytes), keyAt, keyBytes,
-                KeyComparison{});
-    }
-    hitRecordCount_ = 0;
+    return 0;
 }
 
 int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::string_view key,
@@ -770,63 +721,25 @@ const DictionaryLookup::MemoSlot* DictionaryLookup::FindMemo(std::uint64_t hash,
     return nullptr;
 }
 
-int DictionaryLookup::TakeMemo(const MemoSlot& memo, LookupResult* results) const {
-    const char* kept = memoBytes_.data() + memo.results;
-    for (int r = 0; r < memo.count; ++r) {
-        kept = GetResult(kept, results[r]);
-        results[r].digitGroups[0] = '\0';
+void DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
+                                const LookupResult* results, int count) {
+    if (memoSlots_.empty() || memoCount_ >= kMaxMemo) {
+        memoSlots_.assign(kMemoSlots, MemoSlot{});
+        memoBytes_.clear();
+        // Room for the usual few results of each search, so that growing the
+        // bytes does not copy them; pages never written to are never mapped in.
+        memoBytes_.reserve(kMaxMemo * (32 + 4 * kKeptResultBytes));
+        memoCount_ = 0;
     }
-    return memo.count;
-}
-
-bool DictionaryLookup::ResetFullMemo() {
-    if (!memoSlots_.empty() && memoCount_ < kMaxMemo) return false;
-    memoSlots_.assign(kMemoSlots, MemoSlot{});
-    memoBytes_.clear();
-    // Room for the usual few results of each search, so that growing the
-    // bytes does not copy them; pages never written to are never mapped in.
-    memoBytes_.reserve(kMaxMemo * (32 + 4 * kKeptResultBytes));
-    memoCount_ = 0;
-    return true;
-}
-
-const DictionaryLookup::MemoSlot& DictionaryLookup::AddMemoSlot(std::uint64_t hash,
-                                                                std::string_view memoKey,
-                                                                std::uint32_t resultsAt,
-                                                                int count) {
     const std::size_t mask = memoSlots_.size() - 1;
     std::size_t at = hash & mask;
     while (memoSlots_[at].used) at = (at + 1) & mask;
-    memoSlots_[at] = {hash,
-                      static_cast<std::uint32_t>(memoBytes_.size()),
-                      resultsAt,
-                      static_cast<std::uint16_t>(memoKey.size()),
-                      static_cast<std::uint8_t>(count),
+    memoSlots_[at] = {hash, static_cast<std::uint32_t>(memoBytes_.size()),
+                      static_cast<std::uint16_t>(memoKey.size()), static_cast<std::uint8_t>(count),
                       true};
     memoBytes_.insert(memoBytes_.end(), memoKey.begin(), memoKey.end());
-    ++memoCount_;
-    return memoSlots_[at];
-}
-
-const DictionaryLookup::MemoSlot& DictionaryLookup::KeepMemo(std::uint64_t hash,
-                                                             std::string_view memoKey,
-                                                             const LookupResult* results,
-                                                             int count) {
-    ResetFullMemo();
-    const auto resultsAt = static_cast<std::uint32_t>(memoBytes_.size());
     for (int r = 0; r < count; ++r) PutResult(memoBytes_, results[r]);
-    return AddMemoSlot(hash, memoKey, resultsAt, count);
-}
-
-void DictionaryLookup::ShareMemo(std::uint64_t hash, std::string_view memoKey, const MemoSlot& kept,
-                                 const LookupResult* results) {
-    const std::uint32_t resultsAt = kept.results;
-    const int count = kept.count;
-    if (ResetFullMemo()) {
-        KeepMemo(hash, memoKey, results, count);
-        return;
-    }
-    AddMemoSlot(hash, memoKey, resultsAt, count);
+    ++memoCount_;
 }
 
 std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* read,
@@ -930,47 +843,21 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             memoHash = TextHash(memoKey);
             if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
-                return TakeMemo(*memo, results);
+                const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;
+                for (int r = 0; r < memo->count; ++r) {
+                    kept = GetResult(kept, results[r]);
+                    results[r].digitGroups[0] = '\0';
+                }
+                return memo->count;
             }
         }
     }
     int searched = 0;
-    // Texts that part after the last word they hold take the same hits: the
-    // results are kept under the records the hits came from as well.
-    char recordKeyBytes[sizeof(std::uint32_t) + 8 + sizeof hitRecords_];
-    std::string_view recordKey;
-    std::uint64_t recordHash = 0;
     if (walk) {
         // The dictionaries searchAll reads, in its order, as RunsRead found them.
-        recordingHits_ = firstCharacter_ != kHighPrefix;
-        hitRecordCount_ = 0;
         for (const auto& [m, kind, run] : walk->walk) {
             if ((searched = SearchSlotRun(m, kind, run, key.substr(2), minimumLength)) < 0) break;
         }
-        if (recordingHits_) {
-            // As the memo key, with a mark byte no text key has, then the records.
-            const std::size_t fixed = sizeof flags + 3;
-            std::memcpy(recordKeyBytes, memoKeyBytes, fixed);
-            char* at = recordKeyBytes + fixed;
-            *at++ = 2;
-            *at++ = static_cast<char>(searched < 0);
-            *at++ = static_cast<char>(firstCharacter_ >> 8);
-            *at++ = static_cast<char>(firstCharacter_ & 0xFF);
-            const std::size_t recordBytes = hitRecordCount_ * sizeof hitRecords_[0];
-            std::memcpy(at, hitRecords_.data(), recordBytes);
-            recordKey = std::string_view(
-                recordKeyBytes, static_cast<std::size_t>(at - recordKeyBytes) + recordBytes);
-            recordHash = TextHash(recordKey);
-            if (const MemoSlot* memo = FindMemo(recordHash, recordKey)) {
-                ++memoHits_;
-                recordingHits_ = false;
-                const int count = TakeMemo(*memo, results);
-                ShareMemo(memoHash, memoKey, *memo, results);
-                return count;
-            }
-            MakeRecordedHits();
-        }
-        recordingHits_ = false;
     } else {
         searched = searchAll(key.substr(2));
     }
@@ -1015,8 +902,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (!memoKey.empty() && std::all_of(results, results + stored, [](const LookupResult& result) {
             return result.digitGroups[0] == '\0';
         })) {
-        const MemoSlot& kept = KeepMemo(memoHash, memoKey, results, stored);
-        if (!recordKey.empty()) ShareMemo(recordHash, recordKey, kept, results);
+        KeepMemo(memoHash, memoKey, results, stored);
     }
     return stored;
 }

@@ -121,15 +121,6 @@ class DictionaryLookup {
     int tdic_add_hit(int m, int kind, std::span<const std::uint8_t> record, std::size_t keyAt,
                      std::size_t keyBytes, const KeyComparison& comparison);
     void tdic_merge_hit_group(LookupResult* records, int begin, int end);
-    void FillHit(LookupResult& hit, int m, int kind, std::span<const std::uint8_t> record,
-                 std::size_t keyAt, std::size_t keyBytes, const KeyComparison& comparison);
-    // Notes which index record a hit of a memo search comes from (its place in
-    // the index area, where its key lies in it, how long the key is, the
-    // dictionary), putting off the hit; false, with the hits put off made,
-    // when the hit takes more than its record.
-    bool RecordHit(int m, int kind, std::span<const std::uint8_t> record, std::size_t keyAt,
-                   std::size_t keyBytes, const KeyComparison& comparison);
-    void MakeRecordedHits();
     // The exact hits of a run in the merged index: its words that begin the
     // key, longest first, then (tdic_add_merged_tails) its one-character words.
     int tdic_add_merged_hits(int m, int kind, std::uint32_t number, std::string_view key,
@@ -185,28 +176,17 @@ class DictionaryLookup {
     // the results of a search are kept under the bytes that decided it, with
     // the flags, minimum length and state, until the dictionaries change.
     // Asked at every position: a flat table whose slot leads to the key and
-    // the results; keys that give the same results share them.
+    // the results, kept one after the other.
     struct MemoSlot {
         std::uint64_t hash = 0;
-        std::uint32_t at = 0;       // of the key in memoBytes_
-        std::uint32_t results = 0;  // of the results in memoBytes_
+        std::uint32_t at = 0;  // of the key in memoBytes_
         std::uint16_t keyBytes = 0;
         std::uint8_t count = 0;
         bool used = false;
     };
     const MemoSlot* FindMemo(std::uint64_t hash, std::string_view memoKey) const;
-    // The kept results into `results`; how many.
-    int TakeMemo(const MemoSlot& memo, LookupResult* results) const;
-    const MemoSlot& KeepMemo(std::uint64_t hash, std::string_view memoKey,
-                             const LookupResult* results, int count);
-    // Keeps memoKey with the results of `kept`, which are `results`: a full
-    // table starts anew with them.
-    void ShareMemo(std::uint64_t hash, std::string_view memoKey, const MemoSlot& kept,
-                   const LookupResult* results);
-    // A table that is not yet made or is full is made empty; whether it was.
-    bool ResetFullMemo();
-    const MemoSlot& AddMemoSlot(std::uint64_t hash, std::string_view memoKey,
-                                std::uint32_t resultsAt, int count);
+    void KeepMemo(std::uint64_t hash, std::string_view memoKey, const LookupResult* results,
+                  int count);
     static constexpr std::size_t kMaxMemo = 1 << 16;
     // What a kept result takes, about: most keep a short word and few merges.
     static constexpr std::size_t kKeptResultBytes = 64;
@@ -230,11 +210,6 @@ class DictionaryLookup {
     int leadExtra_ = 0;
     std::array<LookupResult, kMaxLookupHits + 1> hits_;
     int hitCount_ = 0;
-    // While a memo search runs and its hits come from their records alone:
-    // the records of the hits put off, in order.
-    bool recordingHits_ = false;
-    std::array<std::uint64_t, kMaxLookupHits> hitRecords_{};
-    std::size_t hitRecordCount_ = 0;
     int longest_ = 1;
     std::array<LookupResult, kMaxLookupHits + 1> working_;
     std::array<std::string, kMaxLookupHits + 1> expanded_;

@@ -138,8 +138,8 @@ TEST_F(LookupFixture, FindsEveryPrefixLongestFirstAndMergesKinds) {
 // A search the lookup answers from its memo of earlier ones gives what a
 // fresh lookup finds: for texts that share the bytes that decide them and
 // differ after them, differ inside them, end inside a longer key, part from
-// an earlier text only after the words they hold (kept under the hits'
-// records), or hold digits (never kept).
+// an earlier text right after the words they hold, or hold digits (never
+// kept).
 TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
     Open();
     const char* const texts[] = {"学校長に",
@@ -194,24 +194,17 @@ TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
     EXPECT_LT(lookup_.MemoHits(), lookup_.Searches());
 }
 
-// Texts whose deciding bytes differ but whose hits come from the same records
-// share one search.
-TEST_F(LookupFixture, TextsWithTheSameHitsShareASearch) {
+// Texts that part right after what the keys share with them share a search.
+TEST_F(LookupFixture, TextsThatPartAfterTheKeysShareASearch) {
     Open();
     const auto first = Search("学生です");
     EXPECT_EQ(lookup_.MemoHits(), 0u);
     // No key goes on past 学生: the text after it decides nothing.
     EXPECT_EQ(Search("学生が"), first);
     EXPECT_EQ(lookup_.MemoHits(), 1u);
-    // 国際連合の shares more with 国際連合安全保障理事会 than 国際連盟 does, yet
-    // both hold 国際 alone.
-    const auto international = Search("国際連合の");
-    EXPECT_EQ(lookup_.MemoHits(), 1u);
-    EXPECT_EQ(Search("国際連盟"), international);
-    EXPECT_EQ(lookup_.MemoHits(), 2u);
-    // Another record set is searched afresh.
+    // 学校 is shared further, and searched afresh.
     EXPECT_EQ(Search("学校が").front(), (Hit{"学校", 2, 1}));
-    EXPECT_EQ(lookup_.MemoHits(), 2u);
+    EXPECT_EQ(lookup_.MemoHits(), 1u);
 }
 
 TEST_F(LookupFixture, ScrambledAndPlainFilesGiveTheSameHits) {
