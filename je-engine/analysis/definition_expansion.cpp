@@ -154,6 +154,12 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const Merg
         const auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
         if (known == key) return merged;
     }
+    return MergeAnew(key, hash, at);
+}
+
+const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(const MergeKey& key,
+                                                                  std::uint64_t hash,
+                                                                  std::size_t at) {
     if (mergeEntries_.size() >= kMaxMerges) {
         PrepareMerges();
         at = hash & (kMergeSlots - 1);

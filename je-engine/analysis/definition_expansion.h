@@ -74,6 +74,10 @@ class DefinitionExpansion {
     // table is flat: a probe reads one slot and, when its hash agrees, one
     // entry.
     const Merged& MergedEntries(const MergeKey& key, std::uint64_t hash);
+    // A miss: merges the entries and keeps them in free slot `at`. Apart, so
+    // that a lookup that finds its merge sets up none of this.
+    [[gnu::noinline]] const Merged& MergeAnew(const MergeKey& key, std::uint64_t hash,
+                                              std::size_t at);
     // A fresh table when the dictionaries changed or it is full; called before
     // the merges of an expansion are looked up.
     void PrepareMerges();
