@@ -105,18 +105,17 @@ void DefinitionExpansion::romanize_katakana(int word) {
 
 std::uint64_t DefinitionExpansion::MergeKey::Hash() const {
     std::uint64_t hash = (address * 0x9E3779B97F4A7C15ull) ^ kindMask;
-    // The further references two at a time: most are 0.
+    // The further references two at a time: most words have none.
     static_assert(sizeof merged % sizeof(std::uint64_t) == 0);
-    for (std::size_t at = 0; at < sizeof merged; at += sizeof(std::uint64_t)) {
-        std::uint64_t pair = 0;
-        std::memcpy(&pair, reinterpret_cast<const char*>(merged.data()) + at, sizeof pair);
-        if (pair != 0) hash = (hash ^ pair) * 0x100000001B3ull;
-    }
-    for (std::size_t at = 0; at < surface.size() && surface[at]; at += 8) {
-        std::uint64_t bytes = 0;
-        std::memcpy(&bytes, surface.data() + at, 8);
-        hash = (hash ^ bytes) * 0x9E3779B97F4A7C15ull;
-        hash ^= hash >> 29;
+    constexpr std::size_t kPairs = sizeof merged / sizeof(std::uint64_t);
+    std::array<std::uint64_t, kPairs> pairs;
+    std::memcpy(pairs.data(), merged.data(), sizeof merged);
+    std::uint64_t any = 0;
+    for (const std::uint64_t pair : pairs) any |= pair;
+    if (any != 0) {
+        for (const std::uint64_t pair : pairs) {
+            if (pair != 0) hash = (hash ^ pair) * 0x100000001B3ull;
+        }
     }
     return hash ^ (hash >> 32);
 }
@@ -155,6 +154,12 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const Merg
         const auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
         if (known == key) return merged;
     }
+    return MergeAnew(key, hash, at);
+}
+
+const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(const MergeKey& key,
+                                                                  std::uint64_t hash,
+                                                                  std::size_t at) {
     if (mergeEntries_.size() >= kMaxMerges) {
         PrepareMerges();
         at = hash & (kMergeSlots - 1);
@@ -192,18 +197,21 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     const int count = lattice_.count();
     for (int w = from; w < count; ++w) lattice_[w].saved_entry_ref = lattice_[w].entry_ref;
     // Each word's next word of the same entry: only those can share its merge.
-    std::array<std::uint8_t, kMaxSourceWords> byEntry;
-    for (int w = from; w < count; ++w) byEntry[w - from] = static_cast<std::uint8_t>(w);
-    std::sort(byEntry.begin(), byEntry.begin() + (count - from), [this](int a, int b) {
-        return lattice_[a].entry_ref != lattice_[b].entry_ref
-                   ? lattice_[a].entry_ref < lattice_[b].entry_ref
-                   : a < b;
-    });
+    // The words by entry, then by place, as numbers that sort so: the entry
+    // (its sign bit flipped) above the word's index.
+    static_assert(kMaxSourceWords <= 256);
+    std::array<std::uint64_t, kMaxSourceWords> byEntry;
+    const auto entryOf = [](std::uint64_t sorted) { return sorted >> 8; };
+    for (int w = from; w < count; ++w) {
+        const auto entry = static_cast<std::uint32_t>(lattice_[w].entry_ref) ^ 0x80000000u;
+        byEntry[w - from] = std::uint64_t{entry} << 8 | static_cast<std::uint64_t>(w);
+    }
+    std::sort(byEntry.begin(), byEntry.begin() + (count - from));
     std::array<std::uint8_t, kMaxSourceWords> nextOfEntry;
     nextOfEntry.fill(kLinkEnd);
     for (int k = 0; k + 1 < count - from; ++k) {
-        if (lattice_[byEntry[k]].entry_ref == lattice_[byEntry[k + 1]].entry_ref)
-            nextOfEntry[byEntry[k]] = byEntry[k + 1];
+        if (entryOf(byEntry[k]) == entryOf(byEntry[k + 1]))
+            nextOfEntry[byEntry[k] & 0xFF] = static_cast<std::uint8_t>(byEntry[k + 1] & 0xFF);
     }
     const auto merges = [&](const SourceWord& word) {
         return word.Live() && word.entry_ref != 0 && !(word.entry_ref >> 28 & 3);
@@ -214,11 +222,12 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     for (int w = from; w < count; ++w) {
         const SourceWord& word = lattice_[w];
         if (!merges(word)) continue;
-        // Each field written once; strncpy pads the surface with zeros.
+        // Each field written once; the surface whole, cut at its field's end.
         MergeKey& key = keys[w];
         key.address = static_cast<std::uint32_t>(word.entry_ref);
         key.kindMask = kindMask;
-        std::strncpy(key.surface.data(), word.surface, kSurfaceBytes - 1);
+        static_assert(sizeof key.surface == sizeof word.surface);
+        std::memcpy(key.surface.data(), word.surface, sizeof key.surface);
         key.surface[kSurfaceBytes - 1] = '\0';
         static_assert(sizeof key.merged == sizeof lattice_.Connection(w).merged);
         std::memcpy(key.merged.data(), lattice_.Connection(w).merged.data(), sizeof key.merged);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
 #include <span>
 #include <string>
@@ -58,9 +59,14 @@ class DefinitionExpansion {
         std::array<std::uint32_t, 16> merged{};
         std::uint16_t kindMask = 0;
         // A source-word marker in the entry becomes this word: a stored
-        // surface, zero-padded so that keys compare as bytes.
+        // surface, which ends at its first zero byte.
         std::array<char, kSurfaceBytes> surface{};
-        bool operator==(const MergeKey&) const = default;
+        bool operator==(const MergeKey& other) const {
+            return address == other.address && kindMask == other.kindMask &&
+                   merged == other.merged && std::strcmp(surface.data(), other.surface.data()) == 0;
+        }
+        // Of all but the surface: an entry is nearly always met under one
+        // surface, and the few that are not are told apart by the comparison.
         std::uint64_t Hash() const;
     };
     // Common words come back in sentence after sentence: each merge is kept
@@ -68,6 +74,10 @@ class DefinitionExpansion {
     // table is flat: a probe reads one slot and, when its hash agrees, one
     // entry.
     const Merged& MergedEntries(const MergeKey& key, std::uint64_t hash);
+    // A miss: merges the entries and keeps them in free slot `at`. Apart, so
+    // that a lookup that finds its merge sets up none of this.
+    [[gnu::noinline]] const Merged& MergeAnew(const MergeKey& key, std::uint64_t hash,
+                                              std::size_t at);
     // A fresh table when the dictionaries changed or it is full; called before
     // the merges of an expansion are looked up.
     void PrepareMerges();

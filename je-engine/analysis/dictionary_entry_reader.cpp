@@ -222,8 +222,9 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
         if (selected[AddressKind(a)] < 0)
             selected[AddressKind(a)] = static_cast<int>(AddressNumber(a));
     }
+    // Each entry read once; the read order refers to them.
     struct Read {
-        DictionaryEntry entry;
+        const DictionaryEntry* entry;
         std::uint32_t address;
         bool supplies;
     };
@@ -240,8 +241,11 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
         }
         return entry;
     };
-    auto main = readDecoded(order[0], true);
-    if (!main) return -1;
+    std::vector<DictionaryEntry> entries;
+    entries.reserve(order.size());
+    auto decoded = readDecoded(order[0], true);
+    if (!decoded) return -1;
+    DictionaryEntry* main = &entries.emplace_back(std::move(*decoded));
     if (userFirst && AddressKind(order[0]) == kUserDictionary) main->dictionaryLabel.clear();
     int served = flags & 0x3FFF;
     std::string conditions;
@@ -254,12 +258,14 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     };
     if (flags & kRequestConditions) addConditions(*main, false);
 
-    std::vector<Read> reads{{*main, order[0], true}};
+    std::vector<Read> reads{{main, order[0], true}};
+    reads.reserve(order.size());
     const int K = main->level;
     int level = K;
     for (std::size_t i = 1; i < order.size(); ++i) {
-        auto entry = readDecoded(order[i], false);
-        if (!entry) return -1;
+        decoded = readDecoded(order[i], false);
+        if (!decoded) return -1;
+        const DictionaryEntry* entry = &entries.emplace_back(std::move(*decoded));
         const int L = entry->level;
         const bool own =
             dictionaries.SearchMode() == 0 ||
@@ -268,14 +274,14 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
                                    (L == 0 && K <= 8));
         if ((K == 0 && L >= 8) || (0 < K && K < L)) level = L;
         if (L == 0 && K < 8) level = 0;
-        Read read{*entry, order[i], own};
+        const Read read{entry, order[i], own};
         if (front) {
             reads.insert(reads.begin(), read);
         } else {
             reads.push_back(read);
         }
     }
-    const DictionaryEntry& first = reads.front().entry;
+    const DictionaryEntry& first = *reads.front().entry;
     if (flags & kRequestLabel) record.label = first.label;
     if (flags & kRequestLevel) record.level = static_cast<std::uint8_t>(level);
     if (flags & kRequestMark) record.mark = main->mark;
@@ -289,21 +295,24 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
                                (slot == 7 && (flags & kRequestTrailingText));
         if (!requested) continue;
         record.offsets[slot] = -2;
-        std::optional<std::string> text;
+        // The text appended where it lies: none when the slot has none.
+        const std::string* text = nullptr;
+        std::string trailing;
         if (slot == 5) {
-            text = main->fields[5];
+            if (main->fields[5]) text = &*main->fields[5];
         } else if (slot == 7) {
             const std::string_view coded = main->codedWord;
             if (!coded.empty()) {
-                text = std::string{static_cast<char>((coded.size() + 2) >> 8),
-                                   static_cast<char>(coded.size() + 2)};
-                text->append(coded);
+                trailing = std::string{static_cast<char>((coded.size() + 2) >> 8),
+                                       static_cast<char>(coded.size() + 2)};
+                trailing.append(coded);
+                text = &trailing;
             }
         } else {
             const int field = slot == 6 ? 7 : slot;
             for (const auto& read : reads) {
-                if (read.supplies && read.entry.fields[field]) {
-                    text = read.entry.fields[field];
+                if (read.supplies && read.entry->fields[field]) {
+                    text = &*read.entry->fields[field];
                     break;
                 }
             }
@@ -318,8 +327,8 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     }
     if (flags & 0x40) {
         for (const auto& read : reads) {
-            if (read.supplies && read.entry.fields[kTargetWordField]) {
-                record.category6 = read.entry.fields[kTargetWordField]->substr(2);
+            if (read.supplies && read.entry->fields[kTargetWordField]) {
+                record.category6 = read.entry->fields[kTargetWordField]->substr(2);
                 break;
             }
         }
@@ -327,20 +336,21 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     }
     for (const auto& read : reads) {
         if (read.address == order[0]) continue;
-        if ((flags & kRequestMark) && !record.mark) record.mark = read.entry.mark;
+        if ((flags & kRequestMark) && !record.mark) record.mark = read.entry->mark;
         if ((flags & kRequestNumberMark) && !record.numberMark)
-            record.numberMark = read.entry.numberMark;
-        if (flags & kRequestConditions) addConditions(read.entry, read.entry.level > record.level);
+            record.numberMark = read.entry->numberMark;
+        if (flags & kRequestConditions)
+            addConditions(*read.entry, read.entry->level > record.level);
     }
     if (flags & kRequestConditions) {
         if (conditions.empty()) served &= ~kRequestConditions;
         // Which dictionaries the translation came from.
         std::string spaced, joined;
         for (const auto& read : reads) {
-            if (read.entry.dictionaryLabel.empty()) continue;
+            if (read.entry->dictionaryLabel.empty()) continue;
             if (!spaced.empty()) spaced += ' ';
-            spaced += read.entry.dictionaryLabel;
-            joined += read.entry.dictionaryLabel;
+            spaced += read.entry->dictionaryLabel;
+            joined += read.entry->dictionaryLabel;
         }
         const std::string origin =
             "(frd (fr " + spaced + ")(or " + joined + ")(mn " + first.dictionaryLabel + "))";

@@ -760,7 +760,7 @@ std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* r
                 records, [area](const HeadwordIndex::Record& record) { return record.Key(area); },
                 rest));
     }
-    return std::min(key.size(), 2 + (shared & ~std::size_t{1}) + 2);
+    return std::min(key.size(), 2 + (shared & ~std::size_t{1}));
 }
 
 int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, LookupResult* results,

@@ -146,11 +146,13 @@ class DictionaryLookup {
     int OrderHits(int count, std::string_view input, LookupResult* results);
 
     struct DecidingRuns;
-    // The bytes of `key` that decide a search: the first character and, past
-    // the most that any key read shares with the text, one more character;
-    // none when a dictionary read has a run that is not sorted (searched
-    // record by record, under digit placeholders). `read` is what RunsRead
-    // gives for the key, none for a key of one character.
+    // The bytes of `key` that decide a search: the first character and the
+    // most that any key read shares with the text (a word the text begins
+    // with lies within them, so texts that agree on them and share no more
+    // find the same words); none when a dictionary read has a run that is
+    // not sorted (searched record by record, under digit placeholders).
+    // `read` is what RunsRead gives for the key, none for a key of one
+    // character.
     std::optional<std::size_t> DecidingBytes(const DecidingRuns* read, std::string_view key) const;
     // The runs a search reads beyond the tails, which the first character,
     // the flags and the state decide: whether the merged index is read (of

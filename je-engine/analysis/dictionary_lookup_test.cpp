@@ -137,12 +137,17 @@ TEST_F(LookupFixture, FindsEveryPrefixLongestFirstAndMergesKinds) {
 
 // A search the lookup answers from its memo of earlier ones gives what a
 // fresh lookup finds: for texts that share the bytes that decide them and
-// differ after them, differ inside them, end inside a longer key, or hold
-// digits (never kept).
+// differ after them, differ inside them, end inside a longer key, part from
+// an earlier text right after the words they hold, or hold digits (never
+// kept).
 TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
     Open();
     const char* const texts[] = {"学校長に",
                                  "学校長は",
+                                 "学生が",
+                                 "国際連合の",
+                                 "国際連盟",
+                                 "東京に",
                                  "学校に行く",
                                  "学校",
                                  "学校長",
@@ -187,6 +192,19 @@ TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
     }
     EXPECT_GT(lookup_.MemoHits(), 0u);
     EXPECT_LT(lookup_.MemoHits(), lookup_.Searches());
+}
+
+// Texts that part right after what the keys share with them share a search.
+TEST_F(LookupFixture, TextsThatPartAfterTheKeysShareASearch) {
+    Open();
+    const auto first = Search("学生です");
+    EXPECT_EQ(lookup_.MemoHits(), 0u);
+    // No key goes on past 学生: the text after it decides nothing.
+    EXPECT_EQ(Search("学生が"), first);
+    EXPECT_EQ(lookup_.MemoHits(), 1u);
+    // 学校 is shared further, and searched afresh.
+    EXPECT_EQ(Search("学校が").front(), (Hit{"学校", 2, 1}));
+    EXPECT_EQ(lookup_.MemoHits(), 1u);
 }
 
 TEST_F(LookupFixture, ScrambledAndPlainFilesGiveTheSameHits) {

@@ -21,6 +21,8 @@ char FullWidthToAscii(std::uint16_t euc) {
         {0xA1E1, '='}, {0xA1E3, '<'},  {0xA1E4, '>'},  {0xA1F0, '$'}, {0xA1F3, '%'},
         {0xA1F4, '#'}, {0xA1F5, '&'},  {0xA1F6, '*'},  {0xA1F7, '@'},
     };
+    // All the symbols lie in row 1: a kanji or kana is no symbol.
+    if ((euc >> 8) != 0xA1) return 0;
     for (const auto& pair : kSymbols) {
         if (pair.euc == euc) return pair.ascii;
     }
