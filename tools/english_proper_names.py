@@ -1,0 +1,232 @@
+"""Readings of the proper names, nationality nouns and dotted abbreviations
+that the rest of the default dictionary leaves without one: foreign names in
+the katakana that ENAMDICT gives them (William: ウィリアム), abbreviations
+written in capitals kept as written (IBM), a nationality's plural read as its
+people (Germans: ドイツ人) and a dotted abbreviation read as the same letters
+without periods (U.S.: 米国). Only words that nothing else reads get one, so
+that a name never competes with a common word (Hope, Grace, Bill)."""
+import collections
+import os
+import re
+
+# A proper noun's attribute strings, as the lexical analysis gives a
+# capitalised word it guesses: no article, singular.
+PROPER_NOUN_ATTRIBUTES = "SSSC1112110U00_|014000000000000|_____________0__1_______"
+NOUN_ATTRIBUTES = "SSSC1101110C00_|000000000000000|________________________"
+PLURAL_NOUN_ATTRIBUTES = "PPPC1100120C00_|000000000000000|________________________"
+ADJECTIVE_ATTRIBUTES = "00000000000_____________"
+NOUN_SCORE = -455
+# A period after an abbreviation ends no sentence ("the U.S. army").
+NO_SENTENCE_END_FLAG = "28"
+
+NAME = re.compile(r"^[A-Z][a-z]+$")
+ACRONYM = re.compile(r"^[A-Z][A-Z0-9]{1,5}$")
+KATAKANA = re.compile(r"^[ァ-ヺー]+$")
+KATAKANA_FULL_NAME = re.compile(r"^[ァ-ヺー]+(・[ァ-ヺー]+)+$")
+FULL_WIDTH = str.maketrans({chr(c): chr(c - 0xFEE0) for c in range(0xFF10, 0xFF5B)})
+KIND_FIELD = re.compile(r"^\(([a-z,]+)\) ")
+
+# ENAMDICT's kinds of names, the foreign names' own first: a male, female or
+# given name, a surname, a place, an unclassified name; then a full name, a
+# company, an organisation, a product. Stations and works are left out.
+KIND_RANK = {"m": 0, "f": 0, "g": 0, "s": 1, "p": 1, "u": 2, "h": 3, "c": 4, "o": 4, "pr": 4}
+# The semantic class a name's kind gives its noun.
+KIND_CLASS = {"p": "townname", "c": "organization", "o": "organization", "pr": "product"}
+PERSON_CLASS = "personname"
+# Program texts write the names of makers and products as they stand
+# (Microsoft, Mozilla), not in katakana.
+KEPT_KINDS = {"c", "o", "pr"}
+# Shorter names are too often words or abbreviations of program texts as well
+# (Fu, Non, Thu, Dir).
+MIN_NAME_LENGTH = 4
+
+# WordNet's glosses of a people's noun: "a native or inhabitant of Cuba".
+NATIVE_OF = re.compile(r"^an? (?:native|inhabitant|resident)(?: or (?:inhabitant|resident))? of "
+                       r"((?:[A-Z][a-z]+ )*[A-Z][a-z]+)\b")
+# EDICT's glosses of a people's noun: "German person", "Italian (person)".
+PERSON_GLOSS = re.compile(r"^([A-Z][a-z]+) (?:\(person\)|person)$")
+PEOPLE = "人"
+
+
+def read_enamdict(path):
+    """Yields (headword, kind, gloss) for each gloss of ENAMDICT, the gloss
+    without its notes in parentheses ("Aalen (Germany)": Aalen)."""
+    with open(path, encoding="euc-jp", errors="replace") as enamdict:
+        next(enamdict)
+        for line in enamdict:
+            head, _, body = line.partition(" /")
+            headword = head.split(" ", 1)[0]
+            kind = None
+            for field in body.rstrip("/\n").split("/"):
+                marked = KIND_FIELD.match(field)
+                if marked:
+                    kind = marked.group(1).split(",")[0]
+                    field = field[marked.end():]
+                yield headword, kind, re.sub(r"\s*\([^)]*\)", "", field).strip()
+
+
+class EnamdictNames:
+    """The katakana of foreign names and the acronyms of ENAMDICT. A name's
+    katakana is its commonest: the one most entries give it, counting each
+    full name written with middle dots (ウィリアム・ブレイク: William Blake)
+    for each of its names, then the one of the foreign-name kind."""
+
+    def __init__(self, entries):
+        counts = collections.defaultdict(collections.Counter)
+        kinds = {}
+        self.acronyms = set()
+        for headword, kind, gloss in entries:
+            if kind not in KIND_RANK:
+                continue
+            words = gloss.split(" ")
+            if KATAKANA.match(headword) and NAME.match(gloss):
+                pairs = [(gloss, headword)]
+            elif KATAKANA_FULL_NAME.match(headword) and len(words) == headword.count("・") + 1:
+                pairs = zip(words, headword.split("・"))
+            else:
+                if ACRONYM.match(gloss) and headword.translate(FULL_WIDTH) == gloss:
+                    self.acronyms.add(gloss)
+                pairs = ()
+            for name, katakana in pairs:
+                if NAME.match(name):
+                    counts[name][katakana] += 1
+                    kinds[(name, katakana)] = min(kinds.get((name, katakana), kind), kind,
+                                                  key=KIND_RANK.get)
+        # name -> (katakana, kind)
+        self.katakana = {}
+        for name, forms in counts.items():
+            best = min(forms, key=lambda k: (-forms[k], KIND_RANK[kinds[(name, k)]], k))
+            self.katakana[name] = (best, kinds[(name, best)])
+
+
+def read_wordnet_nouns(folder):
+    """Yields (words as written, gloss) of WordNet's noun synsets."""
+    with open(os.path.join(folder, "data.noun"), encoding="latin-1") as data:
+        for line in data:
+            if line.startswith(" "):
+                continue
+            head, _, gloss = line.partition(" | ")
+            fields = head.split()
+            words = [fields[4 + 2 * i] for i in range(int(fields[3], 16))]
+            yield [re.sub(r"\(\w+\)$", "", w).replace("_", " ") for w in words], gloss.strip()
+
+
+def first_reading(by_word, word, category="N"):
+    """The first translation of a word's reading of that category, or None."""
+    readings = by_word.get(word, {}).get(category)
+    return readings[0] if readings else None
+
+
+def entry_lines(headword, translation, attributes, semantic_class=None, flags=None):
+    fields = ["pos", "N", "score=%d" % NOUN_SCORE]
+    if flags:
+        fields.append("flags=" + flags)
+    fields.append("attrs=" + attributes)
+    record = "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1" if translation == "=" else \
+        "tr\t%s\tclass=N" % translation
+    if semantic_class:
+        record += "\tslots=3/%s//;0//;0//" % semantic_class
+    return ["entry\t%s\n" % headword, "\t".join(fields) + "\n", record + "\n"]
+
+
+def name_entries(names, enamdict, read):
+    """Each capitalised name that nothing reads, in its katakana; an acronym
+    that ENAMDICT writes in Latin letters keeps them (IBM)."""
+    lines = []
+    for name in sorted(names):
+        if name.lower() in read:
+            continue
+        if NAME.match(name):
+            katakana, kind = enamdict.katakana.get(name, (None, None))
+            if katakana and len(name) >= MIN_NAME_LENGTH:
+                lines += entry_lines(name, "=" if kind in KEPT_KINDS else katakana,
+                                     PROPER_NOUN_ATTRIBUTES, KIND_CLASS.get(kind, PERSON_CLASS))
+        elif name in enamdict.acronyms:
+            lines += entry_lines(name, "=", PROPER_NOUN_ATTRIBUTES, "organization")
+    return lines
+
+
+def people_readings(wordnet_nouns, edict_glosses, by_word, enamdict):
+    """The Japanese of a people's noun: EDICT's (German person: ドイツ人), else
+    its country's name with 人 (Cuban, a native of Cuba: キューバ人), the
+    country's katakana in ENAMDICT or else its first noun translation."""
+    people = {}
+    for japanese, _, _, gloss, *_ in edict_glosses:
+        marked = PERSON_GLOSS.match(gloss)
+        if marked and japanese.endswith(PEOPLE):
+            people.setdefault(marked.group(1), japanese)
+    for words, gloss in wordnet_nouns:
+        native = NATIVE_OF.match(gloss)
+        if not native:
+            continue
+        country = enamdict.katakana.get(native.group(1)) or \
+            first_reading(by_word, native.group(1).lower())
+        if country and (country[1] == "N" or country[1] in KIND_RANK):
+            for word in words:
+                if all(NAME.match(part) for part in word.split(" ")):
+                    people.setdefault(word, country[0] + PEOPLE)
+    return people
+
+
+def people_entries(people, read):
+    """A people's plural (Germans, Cubans) and its singular where nothing reads
+    them; the singular as the adjective that it mostly is ("Sri Lankan
+    beaches": スリランカの)."""
+    lines = []
+    for word, japanese in sorted(people.items()):
+        singular, plural = word.lower(), word.lower() + "s"
+        if singular not in read:
+            lines += ["entry\t%s\n" % singular,
+                      "pos\tADJ\tscore=%d\tattrs=%s\n" % (NOUN_SCORE, ADJECTIVE_ATTRIBUTES),
+                      "tr\t%s\tclass=NAno\n" % japanese[:-len(PEOPLE)]]
+            read.add(singular)
+        if plural not in read:
+            lines += entry_lines(plural, japanese, PLURAL_NOUN_ATTRIBUTES, "human")
+            read.add(plural)
+    return lines
+
+
+def dotted_entries(abbreviations, by_word, read):
+    """A dotted abbreviation (u.s., u.n.) read as its letters without periods
+    (us: 米国), in capitals as it is written, with its last period and
+    without, which the lexical analysis leaves a period of its own at the end
+    of a sentence ("in the U.S.")."""
+    lines = []
+    for dotted in sorted(abbreviations):
+        letters = dotted.replace(".", "")
+        reading = first_reading(by_word, letters)
+        if not reading or dotted in read:
+            continue
+        written = dotted.upper()
+        lines += entry_lines(written, reading[0], NOUN_ATTRIBUTES, None, NO_SENTENCE_END_FLAG)
+        if written.rstrip(".").lower() not in read:
+            lines += entry_lines(written.rstrip("."), reading[0], NOUN_ATTRIBUTES)
+    return lines
+
+
+def dotted_abbreviations(lemmas, by_word):
+    """WordNet's dotted abbreviations (u.s., o.k.) and the dotted spellings of
+    letters whose noun reading EDICT gives in full-width capitals (UN: ＵＮ)."""
+    dotted = {lemma for names in lemmas.values() for lemma in names
+              if re.fullmatch(r"(?:[a-z]\.){2,}", lemma)}
+    for word, readings in by_word.items():
+        if re.fullmatch(r"[a-z]{2,3}", word) and any(
+                text.translate(FULL_WIDTH).lower() == word for text, _ in readings.get("N", [])):
+            dotted.add("".join(letter + "." for letter in word))
+    return dotted
+
+
+def entries(enamdict_path, wordnet, edict_glosses, lemmas, by_word, read):
+    """The entry lines of the names, people's plurals and dotted abbreviations
+    that the words read already (read, in lower case) leave without a reading."""
+    read = set(read)
+    enamdict = EnamdictNames(list(read_enamdict(enamdict_path)))
+    wordnet_nouns = list(read_wordnet_nouns(wordnet))
+    names = set(enamdict.katakana) | enamdict.acronyms
+    for words, _ in wordnet_nouns:
+        names.update(part for word in words for part in word.split(" ")
+                     if NAME.match(part) or ACRONYM.match(part))
+    lines = name_entries(names, enamdict, read)
+    lines += people_entries(people_readings(wordnet_nouns, edict_glosses, by_word, enamdict), read)
+    lines += dotted_entries(dotted_abbreviations(lemmas, by_word), by_word, read)
+    return lines
