@@ -129,12 +129,27 @@ def entry_lines(headword, translation, attributes, semantic_class=None, flags=No
     return ["entry\t%s\n" % headword, "\t".join(fields) + "\n", record + "\n"]
 
 
-def name_entries(names, enamdict, read):
+def looks_inflected(word, common):
+    """Whether a name is spelled as the plural of a common word (Uris: URIs)
+    or has one for its plural, which the lexical analysis would read as the
+    name's (Alia: alias)."""
+    return word + "s" in common or word + "es" in common or \
+        word.endswith("s") and (word[:-1] in common or word.endswith("es") and word[:-2] in common)
+
+
+def common_words(by_word, read):
+    """The words read but for the names kept as written (Williams)."""
+    return {word for word in read
+            if not all(text == "=" for readings in by_word.get(word, {}).values()
+                       for text, _ in readings) or word not in by_word}
+
+
+def name_entries(names, enamdict, read, common):
     """Each capitalised name that nothing reads, in its katakana; an acronym
     that ENAMDICT writes in Latin letters keeps them (IBM)."""
     lines = []
     for name in sorted(names):
-        if name.lower() in read:
+        if name.lower() in read or looks_inflected(name.lower(), common):
             continue
         if NAME.match(name):
             katakana, kind = enamdict.katakana.get(name, (None, None))
@@ -226,7 +241,7 @@ def entries(enamdict_path, wordnet, edict_glosses, lemmas, by_word, read):
     for words, _ in wordnet_nouns:
         names.update(part for word in words for part in word.split(" ")
                      if NAME.match(part) or ACRONYM.match(part))
-    lines = name_entries(names, enamdict, read)
+    lines = name_entries(names, enamdict, read, common_words(by_word, read))
     lines += people_entries(people_readings(wordnet_nouns, edict_glosses, by_word, enamdict), read)
     lines += dotted_entries(dotted_abbreviations(lemmas, by_word), by_word, read)
     return lines

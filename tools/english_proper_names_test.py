@@ -1,0 +1,141 @@
+#!/usr/bin/python3
+"""Tests of the default dictionary's readings of names, peoples and dotted
+abbreviations, over a small ENAMDICT and WordNet in their own file formats."""
+import os
+import sys
+import tempfile
+import unittest
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import english_proper_names as names  # noqa: E402
+
+ENAMDICT = """\
+　？？？ /ENAMDICT - fixture/
+ウイリアム /(u) William/
+ウィリアム /(u) Wiliam/William/
+ウィリアム・ブレイク /(h) William Blake/
+ペーター /(u) Peter/
+ピーター /(m) Peter/Petre/
+田中 [たなか] /(s) Tanaka/
+マイクロソフト /(c) Microsoft/
+ＩＢＭ [アイビーエム] /(c) IBM/
+フー /(s) Fu/
+ホープ /(p) Hope (Canada)/
+アリア /(f) Alia/
+ウィリアムズ /(s) Williams/
+キューバ /(p) Cuba/
+ダイヤモンドヘッド駅 /(st) Diamond/
+"""
+# WordNet's noun synsets: offset, lexicographer file, words, gloss.
+NOUNS = [("09698901", "18", ["Cuban"], "a native or inhabitant of Cuba"),
+         ("09750046", "18", ["Sri_Lankan"], "a native or inhabitant of Sri Lanka"),
+         ("10807317", "18", ["Peter_Abelard"], "French theologian"),
+         ("08355791", "14", ["United_States_government", "US", "U.S."], "the executive")]
+
+
+def entries_by_headword(lines):
+    """entry lines -> {headword: [the lines after it]}"""
+    found, current = {}, None
+    for line in lines:
+        kind, _, rest = line.rstrip("\n").partition("\t")
+        if kind == "entry":
+            current = found.setdefault(rest, [])
+        else:
+            current.append(line.rstrip("\n"))
+    return found
+
+
+class ProperNameEntriesTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.enamdict = os.path.join(self.folder.name, "enamdict")
+        with open(self.enamdict, "w", encoding="euc-jp") as out:
+            out.write(ENAMDICT)
+        with open(os.path.join(self.folder.name, "data.noun"), "w", encoding="latin-1") as out:
+            out.write("  1 This software and database is being provided\n")
+            for offset, lexicographer_file, words, gloss in NOUNS:
+                out.write("%s %s n %02x %s 000 | %s  \n" % (
+                    offset, lexicographer_file, len(words),
+                    " ".join(w + " 0" for w in words), gloss))
+        # Readings made before: common words, a name kept as written, the
+        # adjective of a people, the noun of the letters "us".
+        self.by_word = {"hope": {"N": [("希望", "N")]}, "alias": {"N": [("別名", "N")]},
+                        "williams": {"N": [("=", "N")]}, "cuban": {"ADJ": [("キューバ", "NAno")]},
+                        "sri lanka": {"N": [("スリランカ", "N")]},
+                        "us": {"N": [("米国", "N")], "PRN": [("私たち", "PRN")]},
+                        "un": {"N": [("国連", "N"), ("ＵＮ", "N")]}}
+        self.edict = [("ドイツ人", "ドイツじん", ["n"], "German person"),
+                      ("ドイツ語", "ドイツご", ["n"], "German")]
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def made(self):
+        lemmas = {"noun": {"u.s.", "united_states_government"}, "adj": {"o.k."}}
+        return entries_by_headword(names.entries(
+            self.enamdict, self.folder.name, self.edict, lemmas, self.by_word,
+            set(self.by_word)))
+
+    def test_names_take_their_commonest_katakana(self):
+        made = self.made()
+        # ウィリアム is given by two entries, its full name among them; ピーター
+        # ties ペーター but is a male name, not an unclassified one.
+        # Blake is known from the full name alone.
+        for headword, katakana, semantic_class in (("William", "ウィリアム", "personname"),
+                                                   ("Peter", "ピーター", "personname"),
+                                                   ("Blake", "ブレイク", "personname"),
+                                                   ("Cuba", "キューバ", "townname")):
+            self.assertEqual(made[headword], [
+                "pos\tN\tscore=-455\tattrs=" + names.PROPER_NOUN_ATTRIBUTES,
+                "tr\t%s\tclass=N\tslots=3/%s//;0//;0//" % (katakana, semantic_class)],
+                headword)
+
+    def test_makers_and_acronyms_keep_their_spelling(self):
+        made = self.made()
+        for headword in ("Microsoft", "IBM"):
+            self.assertEqual(made[headword][1],
+                             "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1"
+                             "\tslots=3/organization//;0//;0//")
+
+    def test_words_that_read_or_would_clash_get_no_name(self):
+        made = self.made()
+        # Hope reads as a word; Alia's plural would read "alias"; Fu is too
+        # short; Tanaka is a Japanese name given in romaji; a station is no name.
+        for headword in ("Hope", "Alia", "Fu", "Tanaka", "Diamond", "Williams"):
+            self.assertNotIn(headword, made)
+        # A name kept as written is no common word: William is not its singular.
+        self.assertIn("William", made)
+
+    def test_peoples_read_as_their_country_with_people(self):
+        made = self.made()
+        self.assertEqual(made["germans"], [
+            "pos\tN\tscore=-455\tattrs=" + names.PLURAL_NOUN_ATTRIBUTES,
+            "tr\tドイツ人\tclass=N\tslots=3/human//;0//;0//"])
+        self.assertEqual(made["cubans"][1], "tr\tキューバ人\tclass=N\tslots=3/human//;0//;0//")
+        self.assertEqual(made["sri lankans"][1],
+                         "tr\tスリランカ人\tclass=N\tslots=3/human//;0//;0//")
+        # An unread singular is the adjective; a read one keeps its readings.
+        self.assertEqual(made["sri lankan"], [
+            "pos\tADJ\tscore=-455\tattrs=" + names.ADJECTIVE_ATTRIBUTES,
+            "tr\tスリランカ\tclass=NAno"])
+        self.assertNotIn("cuban", made)
+
+    def test_dotted_abbreviations_read_as_their_letters(self):
+        made = self.made()
+        # The noun of "us", never its pronoun; with its last period, which
+        # then ends no sentence, and without it.
+        self.assertEqual(made["U.S."], [
+            "pos\tN\tscore=-455\tflags=28\tattrs=" + names.NOUN_ATTRIBUTES, "tr\t米国\tclass=N"])
+        self.assertEqual(made["U.S"], [
+            "pos\tN\tscore=-455\tattrs=" + names.NOUN_ATTRIBUTES, "tr\t米国\tclass=N"])
+        # EDICT gives UN in full-width capitals; o.k. has no reading to lend.
+        self.assertEqual(made["U.N."][1], "tr\t国連\tclass=N")
+        self.assertNotIn("O.K.", made)
+
+    def test_nothing_read_is_written_again(self):
+        made = self.made()
+        self.assertFalse({h.lower() for h in made} & set(self.by_word))
+
+
+if __name__ == "__main__":
+    unittest.main()
