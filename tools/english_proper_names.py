@@ -66,7 +66,8 @@ def read_enamdict(path):
 
 
 class EnamdictNames:
-    """The katakana of foreign names and the acronyms of ENAMDICT. A name's
+    """The katakana of foreign names and the acronyms of ENAMDICT (its
+    headwords in full-width capitals: ＩＢＭ). A name's
     katakana is its commonest: the one most entries give it, counting each
     full name written with middle dots (ウィリアム・ブレイク: William Blake)
     for each of its names, then the one of the foreign-name kind."""
@@ -84,8 +85,8 @@ class EnamdictNames:
             elif KATAKANA_FULL_NAME.match(headword) and len(words) == headword.count("・") + 1:
                 pairs = zip(words, headword.split("・"))
             else:
-                if ACRONYM.match(gloss) and headword.translate(FULL_WIDTH) == gloss:
-                    self.acronyms.add(gloss)
+                if ACRONYM.match(headword.translate(FULL_WIDTH)):
+                    self.acronyms.add(headword.translate(FULL_WIDTH))
                 pairs = ()
             for name, katakana in pairs:
                 if NAME.match(name):
@@ -146,18 +147,21 @@ def common_words(by_word, read):
 
 def name_entries(names, enamdict, read, common):
     """Each capitalised name that nothing reads, in its katakana; an acronym
-    that ENAMDICT writes in Latin letters keeps them (IBM)."""
+    keeps its letters (IBM, SQL)."""
+    # A hyphenated word reads for its letters run together as well (CD-ROM:
+    # CDROM), so a name spelled so would compete with it.
+    joined = {word.replace("-", "") for word in read if "-" in word}
     lines = []
     for name in sorted(names):
-        if name.lower() in read or looks_inflected(name.lower(), common):
+        if name.lower() in read or name.lower() in joined or looks_inflected(name.lower(), common):
             continue
         if NAME.match(name):
             katakana, kind = enamdict.katakana.get(name, (None, None))
             if katakana and len(name) >= MIN_NAME_LENGTH:
                 lines += entry_lines(name, "=" if kind in KEPT_KINDS else katakana,
                                      PROPER_NOUN_ATTRIBUTES, KIND_CLASS.get(kind, PERSON_CLASS))
-        elif name in enamdict.acronyms:
-            lines += entry_lines(name, "=", PROPER_NOUN_ATTRIBUTES, "organization")
+        elif ACRONYM.match(name):
+            lines += entry_lines(name, "=", PROPER_NOUN_ATTRIBUTES)
     return lines
 
 
@@ -237,7 +241,11 @@ def entries(enamdict_path, wordnet, edict_glosses, lemmas, by_word, read):
     read = set(read)
     enamdict = EnamdictNames(list(read_enamdict(enamdict_path)))
     wordnet_nouns = list(read_wordnet_nouns(wordnet))
+    # The acronyms: ENAMDICT's and EDICT's headwords in full-width capitals
+    # (ＩＢＭ, ＳＱＬ) and WordNet's nouns in capitals (IRS).
     names = set(enamdict.katakana) | enamdict.acronyms
+    names.update(japanese.translate(FULL_WIDTH) for japanese, *_ in edict_glosses
+                 if ACRONYM.match(japanese.translate(FULL_WIDTH)))
     for words, _ in wordnet_nouns:
         names.update(part for word in words for part in word.split(" ")
                      if NAME.match(part) or ACRONYM.match(part))

@@ -19,6 +19,7 @@ ENAMDICT = """\
 田中 [たなか] /(s) Tanaka/
 マイクロソフト /(c) Microsoft/
 ＩＢＭ [アイビーエム] /(c) IBM/
+ＩＳＯ [アイエスオー] /(o) International Organization for Standardization/
 フー /(s) Fu/
 ホープ /(p) Hope (Canada)/
 アリア /(f) Alia/
@@ -60,11 +61,13 @@ class ProperNameEntriesTest(unittest.TestCase):
         # Readings made before: common words, a name kept as written, the
         # adjective of a people, the noun of the letters "us".
         self.by_word = {"hope": {"N": [("希望", "N")]}, "alias": {"N": [("別名", "N")]},
-                        "williams": {"N": [("=", "N")]}, "cuban": {"ADJ": [("キューバ", "NAno")]},
+                        "williams": {"N": [("=", "N")]}, "cd-rom": {"N": [("ＣＤＲＯＭ", "N")]}, "cuban": {"ADJ": [("キューバ", "NAno")]},
                         "sri lanka": {"N": [("スリランカ", "N")]},
                         "us": {"N": [("米国", "N")], "PRN": [("私たち", "PRN")]},
                         "un": {"N": [("国連", "N"), ("ＵＮ", "N")]}}
-        self.edict = [("ドイツ人", "ドイツじん", ["n"], "German person"),
+        self.edict = [("ＳＱＬ", "エスキューエル", ["n"], "Structured Query Language"),
+                      ("ＣＤＲＯＭ", "シーディーロム", ["n"], "CD-ROM"),
+                      ("ドイツ人", "ドイツじん", ["n"], "German person"),
                       ("ドイツ語", "ドイツご", ["n"], "German")]
 
     def tearDown(self):
@@ -92,16 +95,18 @@ class ProperNameEntriesTest(unittest.TestCase):
 
     def test_makers_and_acronyms_keep_their_spelling(self):
         made = self.made()
-        for headword in ("Microsoft", "IBM"):
-            self.assertEqual(made[headword][1],
-                             "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1"
-                             "\tslots=3/organization//;0//;0//")
+        self.assertEqual(made["Microsoft"][1], "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1"
+                         "\tslots=3/organization//;0//;0//")
+        # ENAMDICT's and EDICT's headwords in full-width capitals.
+        for headword in ("IBM", "ISO", "SQL"):
+            self.assertEqual(made[headword][1], "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1")
 
     def test_words_that_read_or_would_clash_get_no_name(self):
         made = self.made()
         # Hope reads as a word; Alia's plural would read "alias"; Fu is too
-        # short; Tanaka is a Japanese name given in romaji; a station is no name.
-        for headword in ("Hope", "Alia", "Fu", "Tanaka", "Diamond", "Williams"):
+        # short; Tanaka is a Japanese name given in romaji; a station is no name;
+        # CD-ROM reads as CDROM too.
+        for headword in ("Hope", "Alia", "Fu", "Tanaka", "Diamond", "Williams", "CDROM"):
             self.assertNotIn(headword, made)
         # A name kept as written is no common word: William is not its singular.
         self.assertIn("William", made)
