@@ -33,6 +33,7 @@ KIND_RANK = {"m": 0, "f": 0, "g": 0, "s": 1, "p": 1, "u": 2, "h": 3, "c": 4, "o"
 # The semantic class a name's kind gives its noun.
 KIND_CLASS = {"p": "townname", "c": "organization", "o": "organization", "pr": "product"}
 PERSON_CLASS = "personname"
+INITIAL_CLASS = "personnameini"
 # Program texts write the names of makers and products as they stand
 # (Microsoft, Mozilla), not in katakana.
 KEPT_KINDS = {"c", "o", "pr"}
@@ -235,9 +236,19 @@ def dotted_abbreviations(lemmas, by_word):
     return dotted
 
 
+def initial_entries(read):
+    """A name's initials (Norman J. Colman), kept as written; the period after
+    one ends no sentence."""
+    return [line for letter in map(chr, range(ord("A"), ord("Z") + 1))
+            if letter.lower() + "." not in read
+            for line in entry_lines(letter + ".", "=", PROPER_NOUN_ATTRIBUTES, INITIAL_CLASS,
+                                    NO_SENTENCE_END_FLAG)]
+
+
 def entries(enamdict_path, wordnet, edict_glosses, lemmas, by_word, read):
-    """The entry lines of the names, people's plurals and dotted abbreviations
-    that the words read already (read, in lower case) leave without a reading."""
+    """The entry lines of the names, people's plurals, dotted abbreviations
+    and initials that the words read already (read, in lower case) leave
+    without a reading."""
     read = set(read)
     enamdict = EnamdictNames(list(read_enamdict(enamdict_path)))
     wordnet_nouns = list(read_wordnet_nouns(wordnet))
@@ -252,4 +263,4 @@ def entries(enamdict_path, wordnet, edict_glosses, lemmas, by_word, read):
     lines = name_entries(names, enamdict, read, common_words(by_word, read))
     lines += people_entries(people_readings(wordnet_nouns, edict_glosses, by_word, enamdict), read)
     lines += dotted_entries(dotted_abbreviations(lemmas, by_word), by_word, read)
-    return lines
+    return lines + initial_entries(read)

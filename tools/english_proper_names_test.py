@@ -64,7 +64,8 @@ class ProperNameEntriesTest(unittest.TestCase):
                         "williams": {"N": [("=", "N")]}, "cd-rom": {"N": [("ＣＤＲＯＭ", "N")]}, "cuban": {"ADJ": [("キューバ", "NAno")]},
                         "sri lanka": {"N": [("スリランカ", "N")]},
                         "us": {"N": [("米国", "N")], "PRN": [("私たち", "PRN")]},
-                        "un": {"N": [("国連", "N"), ("ＵＮ", "N")]}}
+                        "un": {"N": [("国連", "N"), ("ＵＮ", "N")]},
+                        "e.": {"N": [("東", "N")]}}
         self.edict = [("ＳＱＬ", "エスキューエル", ["n"], "Structured Query Language"),
                       ("ＣＤＲＯＭ", "シーディーロム", ["n"], "CD-ROM"),
                       ("ドイツ人", "ドイツじん", ["n"], "German person"),
@@ -137,9 +138,16 @@ class ProperNameEntriesTest(unittest.TestCase):
         self.assertEqual(made["U.N."][1], "tr\t国連\tclass=N")
         self.assertNotIn("O.K.", made)
 
+    def test_initials_keep_their_letter(self):
+        made = self.made()
+        self.assertEqual(made["J."], [
+            "pos\tN\tscore=-455\tflags=28\tattrs=" + names.PROPER_NOUN_ATTRIBUTES,
+            "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1\tslots=3/personnameini//;0//;0//"])
+
     def test_nothing_read_is_written_again(self):
         made = self.made()
         self.assertFalse({h.lower() for h in made} & set(self.by_word))
+        self.assertIn("F.", made)
 
 
 if __name__ == "__main__":
