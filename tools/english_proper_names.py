@@ -50,39 +50,49 @@ PEOPLE = "人"
 
 
 def read_enamdict(path):
-    """Yields (headword, kind, gloss) for each gloss of ENAMDICT, the gloss
-    without its notes in parentheses ("Aalen (Germany)": Aalen)."""
+    """Yields (headword, kind, gloss, whether the gloss is the entry's first)
+    for each gloss of ENAMDICT, the gloss without its notes in parentheses
+    ("Aalen (Germany)": Aalen)."""
     with open(path, encoding="euc-jp", errors="replace") as enamdict:
         next(enamdict)
         for line in enamdict:
             head, _, body = line.partition(" /")
             headword = head.split(" ", 1)[0]
             kind = None
-            for field in body.rstrip("/\n").split("/"):
+            for position, field in enumerate(body.rstrip("/\n").split("/")):
                 marked = KIND_FIELD.match(field)
                 if marked:
                     kind = marked.group(1).split(",")[0]
                     field = field[marked.end():]
-                yield headword, kind, re.sub(r"\s*\([^)]*\)", "", field).strip()
+                yield headword, kind, re.sub(r"\s*\([^)]*\)", "", field).strip(), position == 0
 
 
 class EnamdictNames:
     """The katakana of foreign names and the acronyms of ENAMDICT (its
-    headwords in full-width capitals: ＩＢＭ). A name's
-    katakana is its commonest: the one most entries give it, counting each
-    full name written with middle dots (ウィリアム・ブレイク: William Blake)
-    for each of its names, then the one of the foreign-name kind."""
+    headwords in full-width capitals: ＩＢＭ). A name's katakana is its
+    commonest: the one most entries give it, counting each full name written
+    with middle dots (ウィリアム・ブレイク: William Blake) for each of its
+    names, then the one of the foreign-name kind."""
 
     def __init__(self, entries):
         counts = collections.defaultdict(collections.Counter)
+        full_names = collections.defaultdict(collections.Counter)
         kinds = {}
         self.acronyms = set()
-        for headword, kind, gloss in entries:
+        for headword, kind, gloss, first in entries:
+            # An entry counts twice for the name it gives first (ベトナム: Viet
+            # Nam, where アンナン gives Vietnam first).
+            weight = 2 if first else 1
             if kind not in KIND_RANK:
                 continue
             words = gloss.split(" ")
             if KATAKANA.match(headword) and NAME.match(gloss):
-                pairs = [(gloss, headword)]
+                pairs = [(gloss, headword)] * weight
+            elif KATAKANA.match(headword) and len(words) > 1 and all(map(NAME.match, words)):
+                full_names[gloss][headword] += weight
+                kinds[(gloss, headword)] = min(kinds.get((gloss, headword), kind), kind,
+                                               key=KIND_RANK.get)
+                pairs = ()
             elif KATAKANA_FULL_NAME.match(headword) and len(words) == headword.count("・") + 1:
                 pairs = zip(words, headword.split("・"))
             else:
@@ -99,6 +109,11 @@ class EnamdictNames:
         for name, forms in counts.items():
             best = min(forms, key=lambda k: (-forms[k], KIND_RANK[kinds[(name, k)]], k))
             self.katakana[name] = (best, kinds[(name, best)])
+        # A name of several words in katakana run together (ベトナム: Viet Nam).
+        self.full_names = {}
+        for name, forms in full_names.items():
+            best = min(forms, key=lambda k: (-forms[k], k))
+            self.full_names[name] = (best, kinds[(name, best)])
 
 
 def read_wordnet_nouns(folder):
@@ -163,6 +178,17 @@ def name_entries(names, enamdict, read, common):
                                      PROPER_NOUN_ATTRIBUTES, KIND_CLASS.get(kind, PERSON_CLASS))
         elif ACRONYM.match(name):
             lines += entry_lines(name, "=", PROPER_NOUN_ATTRIBUTES)
+    return lines
+
+
+def full_name_entries(enamdict, read):
+    """The names of several words that ENAMDICT writes in one run of katakana
+    (Viet Nam, Humpty Dumpty), where one of their words reads as nothing."""
+    lines = []
+    for name, (katakana, kind) in sorted(enamdict.full_names.items()):
+        if name.lower() not in read and any(w.lower() not in read for w in name.split(" ")):
+            lines += entry_lines(name, "=" if kind in KEPT_KINDS else katakana,
+                                 PROPER_NOUN_ATTRIBUTES, KIND_CLASS.get(kind, PERSON_CLASS))
     return lines
 
 
@@ -261,6 +287,7 @@ def entries(enamdict_path, wordnet, edict_glosses, lemmas, by_word, read):
         names.update(part for word in words for part in word.split(" ")
                      if NAME.match(part) or ACRONYM.match(part))
     lines = name_entries(names, enamdict, read, common_words(by_word, read))
+    lines += full_name_entries(enamdict, read)
     lines += people_entries(people_readings(wordnet_nouns, edict_glosses, by_word, enamdict), read)
     lines += dotted_entries(dotted_abbreviations(lemmas, by_word), by_word, read)
     return lines + initial_entries(read)

@@ -25,6 +25,9 @@ ENAMDICT = """\
 アリア /(f) Alia/
 ウィリアムズ /(s) Williams/
 キューバ /(p) Cuba/
+アンナン /(p) Vietnam/Viet Nam/Annam/
+ベトナム /(p) Viet Nam/
+ハンプティダンプティ /(h) Humpty Dumpty/
 ダイヤモンドヘッド駅 /(st) Diamond/
 """
 # WordNet's noun synsets: offset, lexicographer file, words, gloss.
@@ -93,6 +96,14 @@ class ProperNameEntriesTest(unittest.TestCase):
                 "pos\tN\tscore=-455\tattrs=" + names.PROPER_NOUN_ATTRIBUTES,
                 "tr\t%s\tclass=N\tslots=3/%s//;0//;0//" % (katakana, semantic_class)],
                 headword)
+
+    def test_names_of_several_words_read_as_one(self):
+        made = self.made()
+        # Annam gives Viet Nam only after its first name.
+        self.assertEqual(made["Viet Nam"][1], "tr\tベトナム\tclass=N\tslots=3/townname//;0//;0//")
+        self.assertEqual(made["Humpty Dumpty"][1],
+                         "tr\tハンプティダンプティ\tclass=N\tslots=3/personname//;0//;0//")
+        self.assertEqual(made["Vietnam"][1], "tr\tアンナン\tclass=N\tslots=3/townname//;0//;0//")
 
     def test_makers_and_acronyms_keep_their_spelling(self):
         made = self.made()
