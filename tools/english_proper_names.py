@@ -25,15 +25,17 @@ KATAKANA = re.compile(r"^[ァ-ヺー]+$")
 KATAKANA_FULL_NAME = re.compile(r"^[ァ-ヺー]+(・[ァ-ヺー]+)+$")
 FULL_WIDTH = str.maketrans({chr(c): chr(c - 0xFEE0) for c in range(0xFF10, 0xFF5B)})
 KIND_FIELD = re.compile(r"^\(([a-z,]+)\) ")
+NOTE = re.compile(r"\s*\([^)]*\)")
+FOREIGN_HEADWORD = re.compile(r"^[ァ-ヺー・]+$|^[Ａ-Ｚ０-９]+$")
 
 # ENAMDICT's kinds of names, the foreign names' own first: a male, female or
 # given name, a surname, a place, an unclassified name; then a full name, a
 # company, an organisation, a product. Stations and works are left out.
 KIND_RANK = {"m": 0, "f": 0, "g": 0, "s": 1, "p": 1, "u": 2, "h": 3, "c": 4, "o": 4, "pr": 4}
-# The semantic class a name's kind gives its noun.
-KIND_CLASS = {"p": "townname", "c": "organization", "o": "organization", "pr": "product"}
-PERSON_CLASS = "personname"
-INITIAL_CLASS = "personnameini"
+# The semantic class a name's kind gives its noun, one of the classes the
+# thesaurus places (as WordNet's people and places are read).
+KIND_CLASS = {"p": "place", "c": "organization", "o": "organization", "pr": "product"}
+PERSON_CLASS = "human"
 # Program texts write the names of makers and products as they stand
 # (Microsoft, Mozilla), not in katakana.
 KEPT_KINDS = {"c", "o", "pr"}
@@ -51,20 +53,23 @@ PEOPLE = "人"
 
 def read_enamdict(path):
     """Yields (headword, kind, gloss, whether the gloss is the entry's first)
-    for each gloss of ENAMDICT, the gloss without its notes in parentheses
-    ("Aalen (Germany)": Aalen)."""
+    for each gloss of ENAMDICT's entries in katakana or full-width capitals
+    (the others are Japanese names in romaji), the gloss without its notes in
+    parentheses ("Aalen (Germany)": Aalen)."""
     with open(path, encoding="euc-jp", errors="replace") as enamdict:
         next(enamdict)
         for line in enamdict:
             head, _, body = line.partition(" /")
             headword = head.split(" ", 1)[0]
+            if not FOREIGN_HEADWORD.match(headword):
+                continue
             kind = None
             for position, field in enumerate(body.rstrip("/\n").split("/")):
                 marked = KIND_FIELD.match(field)
                 if marked:
                     kind = marked.group(1).split(",")[0]
                     field = field[marked.end():]
-                yield headword, kind, re.sub(r"\s*\([^)]*\)", "", field).strip(), position == 0
+                yield headword, kind, NOTE.sub("", field).strip(), position == 0
 
 
 class EnamdictNames:
@@ -234,19 +239,19 @@ def people_entries(people, read):
 
 def dotted_entries(abbreviations, by_word, read):
     """A dotted abbreviation (u.s., u.n.) read as its letters without periods
-    (us: 米国), in capitals as it is written, with its last period and
-    without, which the lexical analysis leaves a period of its own at the end
-    of a sentence ("in the U.S.")."""
+    (us: 米国), in capitals as it is written; the lexical analysis finds it
+    at the end of a sentence too, where the last period is a word of its own
+    ("in the U.S."). The letters' first translation that is more than the
+    same letters in full width (usa: ＵＳＡ, 米国)."""
     lines = []
     for dotted in sorted(abbreviations):
         letters = dotted.replace(".", "")
-        reading = first_reading(by_word, letters)
+        reading = next((text for text, _ in by_word.get(letters, {}).get("N", [])
+                        if text.translate(FULL_WIDTH).lower() != letters), None)
         if not reading or dotted in read:
             continue
         written = dotted.upper()
-        lines += entry_lines(written, reading[0], NOUN_ATTRIBUTES, None, NO_SENTENCE_END_FLAG)
-        if written.rstrip(".").lower() not in read:
-            lines += entry_lines(written.rstrip("."), reading[0], NOUN_ATTRIBUTES)
+        lines += entry_lines(written, reading, NOUN_ATTRIBUTES, None, NO_SENTENCE_END_FLAG)
     return lines
 
 
@@ -267,7 +272,7 @@ def initial_entries(read):
     one ends no sentence."""
     return [line for letter in map(chr, range(ord("A"), ord("Z") + 1))
             if letter.lower() + "." not in read
-            for line in entry_lines(letter + ".", "=", PROPER_NOUN_ATTRIBUTES, INITIAL_CLASS,
+            for line in entry_lines(letter + ".", "=", PROPER_NOUN_ATTRIBUTES, PERSON_CLASS,
                                     NO_SENTENCE_END_FLAG)]
 
 

@@ -68,6 +68,7 @@ class ProperNameEntriesTest(unittest.TestCase):
                         "sri lanka": {"N": [("スリランカ", "N")]},
                         "us": {"N": [("米国", "N")], "PRN": [("私たち", "PRN")]},
                         "un": {"N": [("国連", "N"), ("ＵＮ", "N")]},
+                        "usa": {"N": [("ＵＳＡ", "N"), ("米国", "N")]},
                         "e.": {"N": [("東", "N")]}}
         self.edict = [("ＳＱＬ", "エスキューエル", ["n"], "Structured Query Language"),
                       ("ＣＤＲＯＭ", "シーディーロム", ["n"], "CD-ROM"),
@@ -78,7 +79,7 @@ class ProperNameEntriesTest(unittest.TestCase):
         self.folder.cleanup()
 
     def made(self):
-        lemmas = {"noun": {"u.s.", "united_states_government"}, "adj": {"o.k."}}
+        lemmas = {"noun": {"u.s.", "u.s.a.", "united_states_government"}, "adj": {"o.k."}}
         return entries_by_headword(names.entries(
             self.enamdict, self.folder.name, self.edict, lemmas, self.by_word,
             set(self.by_word)))
@@ -88,10 +89,10 @@ class ProperNameEntriesTest(unittest.TestCase):
         # ウィリアム is given by two entries, its full name among them; ピーター
         # ties ペーター but is a male name, not an unclassified one.
         # Blake is known from the full name alone.
-        for headword, katakana, semantic_class in (("William", "ウィリアム", "personname"),
-                                                   ("Peter", "ピーター", "personname"),
-                                                   ("Blake", "ブレイク", "personname"),
-                                                   ("Cuba", "キューバ", "townname")):
+        for headword, katakana, semantic_class in (("William", "ウィリアム", "human"),
+                                                   ("Peter", "ピーター", "human"),
+                                                   ("Blake", "ブレイク", "human"),
+                                                   ("Cuba", "キューバ", "place")):
             self.assertEqual(made[headword], [
                 "pos\tN\tscore=-455\tattrs=" + names.PROPER_NOUN_ATTRIBUTES,
                 "tr\t%s\tclass=N\tslots=3/%s//;0//;0//" % (katakana, semantic_class)],
@@ -100,10 +101,10 @@ class ProperNameEntriesTest(unittest.TestCase):
     def test_names_of_several_words_read_as_one(self):
         made = self.made()
         # Annam gives Viet Nam only after its first name.
-        self.assertEqual(made["Viet Nam"][1], "tr\tベトナム\tclass=N\tslots=3/townname//;0//;0//")
+        self.assertEqual(made["Viet Nam"][1], "tr\tベトナム\tclass=N\tslots=3/place//;0//;0//")
         self.assertEqual(made["Humpty Dumpty"][1],
-                         "tr\tハンプティダンプティ\tclass=N\tslots=3/personname//;0//;0//")
-        self.assertEqual(made["Vietnam"][1], "tr\tアンナン\tclass=N\tslots=3/townname//;0//;0//")
+                         "tr\tハンプティダンプティ\tclass=N\tslots=3/human//;0//;0//")
+        self.assertEqual(made["Vietnam"][1], "tr\tアンナン\tclass=N\tslots=3/place//;0//;0//")
 
     def test_makers_and_acronyms_keep_their_spelling(self):
         made = self.made()
@@ -139,21 +140,20 @@ class ProperNameEntriesTest(unittest.TestCase):
 
     def test_dotted_abbreviations_read_as_their_letters(self):
         made = self.made()
-        # The noun of "us", never its pronoun; with its last period, which
-        # then ends no sentence, and without it.
+        # The noun of "us", never its pronoun; its last period ends no sentence.
         self.assertEqual(made["U.S."], [
             "pos\tN\tscore=-455\tflags=28\tattrs=" + names.NOUN_ATTRIBUTES, "tr\t米国\tclass=N"])
-        self.assertEqual(made["U.S"], [
-            "pos\tN\tscore=-455\tattrs=" + names.NOUN_ATTRIBUTES, "tr\t米国\tclass=N"])
-        # EDICT gives UN in full-width capitals; o.k. has no reading to lend.
+        # EDICT gives UN in full-width capitals; the letters themselves are no
+        # reading to lend; o.k. has no reading to lend.
         self.assertEqual(made["U.N."][1], "tr\t国連\tclass=N")
+        self.assertEqual(made["U.S.A."][1], "tr\t米国\tclass=N")
         self.assertNotIn("O.K.", made)
 
     def test_initials_keep_their_letter(self):
         made = self.made()
         self.assertEqual(made["J."], [
             "pos\tN\tscore=-455\tflags=28\tattrs=" + names.PROPER_NOUN_ATTRIBUTES,
-            "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1\tslots=3/personnameini//;0//;0//"])
+            "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1\tslots=3/human//;0//;0//"])
 
     def test_nothing_read_is_written_again(self):
         made = self.made()
