@@ -25,6 +25,8 @@ KATAKANA = re.compile(r"^[ァ-ヺー]+$")
 KATAKANA_FULL_NAME = re.compile(r"^[ァ-ヺー]+(・[ァ-ヺー]+)+$")
 FULL_WIDTH = str.maketrans({chr(c): chr(c - 0xFEE0) for c in range(0xFF10, 0xFF5B)})
 KIND_FIELD = re.compile(r"^\(([a-z,]+)\) ")
+DOTTED = re.compile(r"^(?:[A-Za-z]\.){2,}$")
+LETTERS = re.compile(r"^[A-Z]{2,4}$")
 NOTE = re.compile(r"\s*\([^)]*\)")
 FOREIGN_HEADWORD = re.compile(r"^[ァ-ヺー・]+$|^[Ａ-Ｚ０-９]+$")
 
@@ -237,34 +239,44 @@ def people_entries(people, read):
     return lines
 
 
-def dotted_entries(abbreviations, by_word, read):
-    """A dotted abbreviation (u.s., u.n.) read as its letters without periods
-    (us: 米国), in capitals as it is written; the lexical analysis finds it
-    at the end of a sentence too, where the last period is a word of its own
-    ("in the U.S."). The letters' first translation that is more than the
-    same letters in full width (usa: ＵＳＡ, 米国)."""
+def is_spelled_out(text):
+    """Whether a translation is only Latin letters in full width (ＰＡ)."""
+    return text.translate(FULL_WIDTH).isascii()
+
+
+def dotted_readings(wordnet_nouns, by_word):
+    """The dotted abbreviations of WordNet's nouns (U.S., P.A.) and the dotted
+    spellings of its nouns in capitals (UN: U.N.), each read as the first
+    other name of its synset that reads (United Nations: 国際連合), of the
+    synset with the most names where there are several (U.S.: the country's,
+    not the government's), passing over translations in full-width letters
+    (USA: ＵＳＡ, 米国); one that reads only so keeps its letters as written
+    (P.A.: ＰＡ), and so does a dotted abbreviation that nothing else reads.
+    Returns {dotted spelling: translation}."""
+    found = {}
+    for words, _ in sorted(wordnet_nouns, key=lambda synset: -len(synset[0])):
+        for word in words:
+            if not (DOTTED.match(word) or LETTERS.match(word)):
+                continue
+            letters = word.replace(".", "")
+            dotted = "".join(letter + "." for letter in letters)
+            translations = [text for mate in words if mate.replace(".", "").upper() != letters
+                            for text, _ in by_word.get(mate.lower(), {}).get("N", [])]
+            spelled = [text for text in translations if not is_spelled_out(text)]
+            if spelled or translations or "." in word:
+                found.setdefault(dotted, spelled[0] if spelled else "=")
+    return found
+
+
+def dotted_entries(readings, read):
+    """A dotted abbreviation that nothing reads, in capitals as it is written;
+    the lexical analysis finds it at the end of a sentence too, where the last
+    period is a word of its own ("in the U.S.")."""
     lines = []
-    for dotted in sorted(abbreviations):
-        letters = dotted.replace(".", "")
-        reading = next((text for text, _ in by_word.get(letters, {}).get("N", [])
-                        if text.translate(FULL_WIDTH).lower() != letters), None)
-        if not reading or dotted in read:
-            continue
-        written = dotted.upper()
-        lines += entry_lines(written, reading, NOUN_ATTRIBUTES, None, NO_SENTENCE_END_FLAG)
+    for dotted, translation in sorted(readings.items()):
+        if dotted.lower() not in read:
+            lines += entry_lines(dotted, translation, NOUN_ATTRIBUTES, None, NO_SENTENCE_END_FLAG)
     return lines
-
-
-def dotted_abbreviations(lemmas, by_word):
-    """WordNet's dotted abbreviations (u.s., o.k.) and the dotted spellings of
-    letters whose noun reading EDICT gives in full-width capitals (UN: ＵＮ)."""
-    dotted = {lemma for names in lemmas.values() for lemma in names
-              if re.fullmatch(r"(?:[a-z]\.){2,}", lemma)}
-    for word, readings in by_word.items():
-        if re.fullmatch(r"[a-z]{2,3}", word) and any(
-                text.translate(FULL_WIDTH).lower() == word for text, _ in readings.get("N", [])):
-            dotted.add("".join(letter + "." for letter in word))
-    return dotted
 
 
 def initial_entries(read):
@@ -276,7 +288,7 @@ def initial_entries(read):
                                     NO_SENTENCE_END_FLAG)]
 
 
-def entries(enamdict_path, wordnet, edict_glosses, lemmas, by_word, read):
+def entries(enamdict_path, wordnet, edict_glosses, by_word, read):
     """The entry lines of the names, people's plurals, dotted abbreviations
     and initials that the words read already (read, in lower case) leave
     without a reading."""
@@ -294,5 +306,5 @@ def entries(enamdict_path, wordnet, edict_glosses, lemmas, by_word, read):
     lines = name_entries(names, enamdict, read, common_words(by_word, read))
     lines += full_name_entries(enamdict, read)
     lines += people_entries(people_readings(wordnet_nouns, edict_glosses, by_word, enamdict), read)
-    lines += dotted_entries(dotted_abbreviations(lemmas, by_word), by_word, read)
+    lines += dotted_entries(dotted_readings(wordnet_nouns, by_word), read)
     return lines + initial_entries(read)

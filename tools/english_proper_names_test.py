@@ -34,7 +34,11 @@ ENAMDICT = """\
 NOUNS = [("09698901", "18", ["Cuban"], "a native or inhabitant of Cuba"),
          ("09750046", "18", ["Sri_Lankan"], "a native or inhabitant of Sri Lanka"),
          ("10807317", "18", ["Peter_Abelard"], "French theologian"),
-         ("08355791", "14", ["United_States_government", "US", "U.S."], "the executive")]
+         ("08355791", "14", ["United_States_government", "U.S."], "the executive"),
+         ("09044862", "15", ["United_States", "America", "US", "U.S."], "North American republic"),
+         ("08294696", "14", ["United_Nations", "UN"], "an organization of independent states"),
+         ("04018155", "06", ["public_address_system", "P.A.", "PA"], "amplification"),
+         ("06703834", "10", ["Doctor_of_Arts", "D.A."], "a doctor's degree")]
 
 
 def entries_by_headword(lines):
@@ -66,9 +70,11 @@ class ProperNameEntriesTest(unittest.TestCase):
         self.by_word = {"hope": {"N": [("希望", "N")]}, "alias": {"N": [("別名", "N")]},
                         "williams": {"N": [("=", "N")]}, "cd-rom": {"N": [("ＣＤＲＯＭ", "N")]}, "cuban": {"ADJ": [("キューバ", "NAno")]},
                         "sri lanka": {"N": [("スリランカ", "N")]},
-                        "us": {"N": [("米国", "N")], "PRN": [("私たち", "PRN")]},
-                        "un": {"N": [("国連", "N"), ("ＵＮ", "N")]},
-                        "usa": {"N": [("ＵＳＡ", "N"), ("米国", "N")]},
+                        "united states government": {"N": [("米国政府", "N")]},
+                        "america": {"N": [("アメリカ", "N")]},
+                        "united nations": {"N": [("国際連合", "N")]},
+                        "public address system": {"N": [("ＰＡ", "N")]},
+                        "pa": {"N": [("父さん", "N")]},
                         "e.": {"N": [("東", "N")]}}
         self.edict = [("ＳＱＬ", "エスキューエル", ["n"], "Structured Query Language"),
                       ("ＣＤＲＯＭ", "シーディーロム", ["n"], "CD-ROM"),
@@ -79,9 +85,8 @@ class ProperNameEntriesTest(unittest.TestCase):
         self.folder.cleanup()
 
     def made(self):
-        lemmas = {"noun": {"u.s.", "u.s.a.", "united_states_government"}, "adj": {"o.k."}}
         return entries_by_headword(names.entries(
-            self.enamdict, self.folder.name, self.edict, lemmas, self.by_word,
+            self.enamdict, self.folder.name, self.edict, self.by_word,
             set(self.by_word)))
 
     def test_names_take_their_commonest_katakana(self):
@@ -138,16 +143,19 @@ class ProperNameEntriesTest(unittest.TestCase):
             "tr\tスリランカ\tclass=NAno"])
         self.assertNotIn("cuban", made)
 
-    def test_dotted_abbreviations_read_as_their_letters(self):
+    def test_dotted_abbreviations_read_as_their_synsets_names(self):
         made = self.made()
-        # The noun of "us", never its pronoun; its last period ends no sentence.
+        # The country's synset has more names than the government's; the
+        # period ends no sentence.
         self.assertEqual(made["U.S."], [
-            "pos\tN\tscore=-455\tflags=28\tattrs=" + names.NOUN_ATTRIBUTES, "tr\t米国\tclass=N"])
-        # EDICT gives UN in full-width capitals; the letters themselves are no
-        # reading to lend; o.k. has no reading to lend.
-        self.assertEqual(made["U.N."][1], "tr\t国連\tclass=N")
-        self.assertEqual(made["U.S.A."][1], "tr\t米国\tclass=N")
-        self.assertNotIn("O.K.", made)
+            "pos\tN\tscore=-455\tflags=28\tattrs=" + names.NOUN_ATTRIBUTES,
+            "tr\tアメリカ\tclass=N"])
+        # The dotted spelling of a noun in capitals; never the reading of the
+        # letters as a word (pa: 父さん), and none that is the letters in full
+        # width or none at all.
+        self.assertEqual(made["U.N."][1], "tr\t国際連合\tclass=N")
+        for dotted in ("P.A.", "D.A."):
+            self.assertEqual(made[dotted][1], "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1")
 
     def test_initials_keep_their_letter(self):
         made = self.made()

@@ -2223,7 +2223,7 @@ def main():
                                        kind=kind, base=base))
         # Last, the names, peoples and abbreviations that nothing above reads.
         out.writelines(english_proper_names.entries(
-            sys.argv[6], wordnet, edict_glosses, lemmas, by_word,
+            sys.argv[6], wordnet, edict_glosses, by_word,
             set(by_word) | set(forms) | set(w.lower() for w in closed)))
 
 
