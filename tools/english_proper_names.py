@@ -255,8 +255,10 @@ def dotted_readings(wordnet_nouns, by_word):
     Returns {dotted spelling: translation}."""
     found = {}
     for words, _ in sorted(wordnet_nouns, key=lambda synset: -len(synset[0])):
+        # Roman numerals (XI beside 11) are not written with periods.
+        numeral = any(word.isdigit() for word in words)
         for word in words:
-            if not (DOTTED.match(word) or LETTERS.match(word)):
+            if not (DOTTED.match(word) or LETTERS.match(word) and not numeral):
                 continue
             letters = word.replace(".", "")
             dotted = "".join(letter + "." for letter in letters)
