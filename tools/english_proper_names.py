@@ -1,10 +1,12 @@
-"""Readings of the proper names, nationality nouns and dotted abbreviations
+"""Readings of the proper names, peoples' nouns, abbreviations and initials
 that the rest of the default dictionary leaves without one: foreign names in
-the katakana that ENAMDICT gives them (William: ウィリアム), abbreviations
-written in capitals kept as written (IBM), a nationality's plural read as its
-people (Germans: ドイツ人) and a dotted abbreviation read as the same letters
-without periods (U.S.: 米国). Only words that nothing else reads get one, so
-that a name never competes with a common word (Hope, Grace, Bill)."""
+the katakana that ENAMDICT gives them (William: ウィリアム, Viet Nam:
+ベトナム), acronyms and the names of makers kept as written (IBM, Microsoft),
+a people's plural read as its people (Germans: ドイツ人), a dotted
+abbreviation read as the other names of its WordNet synset (U.N.: 国際連合)
+and a name's initials kept as written (J.). Only words that nothing else
+reads get one, so that a name never competes with a common word (Hope,
+Grace, Bill)."""
 import collections
 import os
 import re
