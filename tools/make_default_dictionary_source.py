@@ -15,7 +15,7 @@ and put the preferred translations of common words first (the authored
 table, then the one tools/derive_translations.py derives); link-grammar's
 word lists tell count nouns from mass nouns.
 
-Usage: make_default_dictionary_source.py EDICT WORDNET_DIR DATA_DIR LINK_GRAMMAR_WORDS OUTPUT
+Usage: make_default_dictionary_source.py EDICT WORDNET_DIR DATA_DIR LINK_GRAMMAR_WORDS OUTPUT ENAMDICT
 """
 import collections
 import copy
@@ -23,6 +23,8 @@ import functools
 import os
 import re
 import sys
+
+import english_proper_names
 
 # EDICT verb and adjective tags and the Japanese conjugation class each gives,
 # with the ending the dictionary form must have.
@@ -2590,6 +2592,10 @@ def main():
                         continue
                     out.write(pos_line(word, category, reference="%s|%s" % (base, category),
                                        kind=kind, base=base))
+        # Last, the names, peoples and abbreviations that nothing above reads.
+        out.writelines(english_proper_names.entries(
+            sys.argv[6], wordnet, edict_glosses, by_word,
+            set(by_word) | set(forms) | set(w.lower() for w in closed)))
 
 
 if __name__ == "__main__":

@@ -80,8 +80,13 @@ TEST_F(LexicalChartGolden, NamesTitlesAndCapitals) {
         {"Mr. Smith came.", {"token 0 Mr. kind=23", "0-0 Mr. TITLE \"さん\"", "1-1 smith N"}},
         {"The NASA team left.",
          {"token 1 NASA kind=23 inner,allcaps", "1-1 NASA N_ALLCAPWORD \"{NASA}\""}},
-        {"The U.S.A. is big.",
-         {"token 1 U.S.A. kind=23 inner", "1-1 U.S.A. INITIALSEQUENCE \"zxqUSE_SURFACE_FORM\""}},
+        // A dotted abbreviation of the dictionary, at the end of a sentence too;
+        // other capitals with periods are guessed.
+        {"The U.S.A. is big.", {"token 1 U.S.A. kind=23 inner", "1-1 U.S.A. N \"アメリカ合衆国\""}},
+        {"He lives in the U.S.",
+         {"token 4 U.S kind=23 inner", "4-4 U.S. N \"アメリカ合衆国\"", "5-5 . PRD"}},
+        {"The X.Q.Z. is big.",
+         {"token 1 X.Q.Z. kind=23 inner", "1-1 X.Q.Z. INITIALSEQUENCE \"zxqUSE_SURFACE_FORM\""}},
         {"Set the max. size.", {"token 2 max. kind=23", "2-2 max. N \"最大\"", "3-3 size N"}},
         {"He met the ABC DEF GHI people.", {"token 3 ABC kind=23 inner,allcaps"}},
     });
