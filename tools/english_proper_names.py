@@ -223,19 +223,32 @@ def people_readings(wordnet_nouns, edict_glosses, by_word, enamdict):
     return people
 
 
+def people_plural(singular):
+    """A people's noun's plural: Cubans, Frenchmen; None where the plural is the
+    singular or another word (the Swiss, the Danish: Danes)."""
+    if re.search(r"(?:sh|ch|th|s)man$", singular):  # not German, Roman
+        return singular[:-3] + "men"
+    if re.search(r"(?:sh|ch|ss|ese|s|x|z)$", singular):
+        return None
+    return singular + "s"
+
+
 def people_entries(people, read):
     """A people's plural (Germans, Cubans) and its singular where nothing reads
     them; the singular as the adjective that it mostly is ("Sri Lankan
-    beaches": スリランカの)."""
+    beaches": スリランカの), but a person's noun where it names one (Mainer)."""
     lines = []
     for word, japanese in sorted(people.items()):
-        singular, plural = word.lower(), word.lower() + "s"
+        singular, plural = word.lower(), people_plural(word.lower())
         if singular not in read:
-            lines += ["entry\t%s\n" % singular,
-                      "pos\tADJ\tscore=%d\tattrs=%s\n" % (NOUN_SCORE, ADJECTIVE_ATTRIBUTES),
-                      "tr\t%s\tclass=NAno\n" % japanese[:-len(PEOPLE)]]
+            if re.search(r"(?:er|(?:sh|ch|th|s)man)$", singular):
+                lines += entry_lines(singular, japanese, NOUN_ATTRIBUTES, "human")
+            else:
+                lines += ["entry\t%s\n" % singular,
+                          "pos\tADJ\tscore=%d\tattrs=%s\n" % (NOUN_SCORE, ADJECTIVE_ATTRIBUTES),
+                          "tr\t%s\tclass=NAno\n" % japanese[:-len(PEOPLE)]]
             read.add(singular)
-        if plural not in read:
+        if plural and plural not in read:
             lines += entry_lines(plural, japanese, PLURAL_NOUN_ATTRIBUTES, "human")
             read.add(plural)
     return lines

@@ -25,6 +25,9 @@ ENAMDICT = """\
 アリア /(f) Alia/
 ウィリアムズ /(s) Williams/
 キューバ /(p) Cuba/
+デンマーク /(p) Denmark/
+スカンジナビア /(p) Scandinavia/
+メイン /(p) Maine/
 アンナン /(p) Vietnam/Viet Nam/Annam/
 ベトナム /(p) Viet Nam/
 ハンプティダンプティ /(h) Humpty Dumpty/
@@ -33,6 +36,9 @@ ENAMDICT = """\
 # WordNet's noun synsets: offset, lexicographer file, words, gloss.
 NOUNS = [("09698901", "18", ["Cuban"], "a native or inhabitant of Cuba"),
          ("09750046", "18", ["Sri_Lankan"], "a native or inhabitant of Sri Lanka"),
+         ("09700001", "18", ["Danish"], "a native or inhabitant of Denmark"),
+         ("09700002", "18", ["Northman"], "a native or inhabitant of Scandinavia"),
+         ("09700003", "18", ["Mainer"], "a native or inhabitant of Maine"),
          ("10807317", "18", ["Peter_Abelard"], "French theologian"),
          ("08355791", "14", ["United_States_government", "U.S."], "the executive"),
          ("09044862", "15", ["United_States", "America", "US", "U.S."], "North American republic"),
@@ -142,6 +148,12 @@ class ProperNameEntriesTest(unittest.TestCase):
             "pos\tADJ\tscore=-455\tattrs=" + names.ADJECTIVE_ATTRIBUTES,
             "tr\tスリランカ\tclass=NAno"])
         self.assertNotIn("cuban", made)
+        # Plurals as English spells them; a person's noun stays a noun.
+        self.assertNotIn("danishs", made)
+        self.assertIn("northmen", made)
+        self.assertEqual(made["mainer"], [
+            "pos\tN\tscore=-455\tattrs=" + names.NOUN_ATTRIBUTES,
+            "tr\tメイン人\tclass=N\tslots=3/human//;0//;0//"])
 
     def test_dotted_abbreviations_read_as_their_synsets_names(self):
         made = self.made()
