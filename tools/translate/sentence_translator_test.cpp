@@ -160,7 +160,7 @@ TEST_F(JapaneseTransferGolden, AlignmentTiesEachJapaneseWordToItsEnglishWords) {
         Pairs aligned;
     } cases[] = {
         {"Send the file to the server.",
-         {{"サーバー", "server"}, {"ファイル", "file"}, {"送ります", "Send"}, {"。", "."}}},
+         {{"ファイル", "file"}, {"サーバー", "server"}, {"送ります", "Send"}, {"。", "."}}},
         {"The files in the folder were deleted.",
          {{"フォルダー", "folder"},
           {"ファイル", "files"},
@@ -264,7 +264,7 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
 TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
     CheckSentences({
         {"Click the button.", "ボタンをクリックします。"},
-        {"Send the file to the server.", "サーバーにファイルを送ります。"},
+        {"Send the file to the server.", "ファイルをサーバーに送ります。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーします。"},
         {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
         {"Wait for the file.", "ファイルのために待ちます。"},
@@ -1046,6 +1046,20 @@ TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
     });
 }
 
+// Where "to" sends an object and what "as" makes it stay between the object
+// and the verb; "in", "on" and "from" go before the object, and phrasal verbs
+// and "as well" keep their readings.
+TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
+    CheckSentences({
+        {"Convert the image to grayscale", "画像をグレースケールに変換"},
+        {"Copy result to clipboard", "結果をクリップボードにコピー"},
+        {"Open Brush as Image", "ブラシを画像として開く"},
+        {"Show icons in menu", "メニューにアイコンを表示"},
+        {"Look up the word in the dictionary.", "辞書に単語を調べます。"},
+        {"Remove the file as well.", "またファイルを削除します。"},
+    });
+}
+
 // "About" at the start of a title says what the title tells about.
 TEST_F(JapaneseTransferGolden, AboutTitlesTellWhatTheyAreAbout) {
     CheckSentences({
@@ -1091,7 +1105,7 @@ TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
     CheckSentences({
         {"Enhance contrast using the Retinex method", "Retinex 方式を使用してコントラストを高める"},
         {"Colorize image using a sample image as a guide",
-         "ガイドとしてサンプル画像を使用して画像を彩る"},
+         "サンプル画像をガイドとして使用して画像を彩る"},
         {"The program is using memory.", "プログラムはメモリを使用しています。"},
     });
 }
@@ -1109,7 +1123,7 @@ TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
 TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
     CheckSentences({
         {"Delete selected object(s)", "選択したオブジェクトを削除"},
-        {"Add random noise to selected bitmap(s)", "選択したビットマップにランダムなノイズを追加"},
+        {"Add random noise to selected bitmap(s)", "ランダムなノイズを選択したビットマップに追加"},
     });
 }
 
@@ -1491,6 +1505,6 @@ TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
 TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
     CheckSentences({
         {"Restart the program as root; your settings will be preserved",
-         "ルートとしてプログラムを再起動する；設定は保たれます"},
+         "プログラムをルートとして再起動する；設定は保たれます"},
     });
 }
