@@ -1060,6 +1060,20 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
     });
 }
 
+// "Click", "drag" and "use" before a to-infinitive come first in the te-form;
+// an infinitive in the object, or after other verbs, stays before its verb.
+TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
+    CheckSentences({
+        {"Click to add a control point", "クリックしてコントロールポイントを追加"},
+        {"Drag to move the rectangle", "ドラッグして矩形を移動"},
+        {"Use this option to enable the feature.", "このオプションを使用して機能を有効にします。"},
+        {"Click the outline style that you want to use.",
+         "使用するアウトラインスタイルをクリックします。"},
+        {"Failed to save the document", "ドキュメントの保存に失敗しました"},
+        {"Select file to open", "開くファイルを選択"},
+    });
+}
+
 // "About" at the start of a title says what the title tells about.
 TEST_F(JapaneseTransferGolden, AboutTitlesTellWhatTheyAreAbout) {
     CheckSentences({
