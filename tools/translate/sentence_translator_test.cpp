@@ -1060,12 +1060,15 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
     });
 }
 
-// "Click", "drag" and "use" before a to-infinitive come first in the te-form;
-// an infinitive in the object, or after other verbs, stays before its verb.
+// "Click", "drag" and "use" before a to-infinitive come first in the te-form,
+// or as a noun as a label before a colon; an infinitive in the object, or
+// after other verbs, stays before its verb.
 TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
     CheckSentences({
         {"Click to add a control point", "クリックしてコントロールポイントを追加"},
         {"Drag to move the rectangle", "ドラッグして矩形を移動"},
+        {"Click-Drag to rotate", "クリック - ドラッグ:回転"},
+        {"Double-click to add an Image", "ダブルクリック:画像を追加"},
         {"Use this option to enable the feature.", "このオプションを使用して機能を有効にします。"},
         {"Click the outline style that you want to use.",
          "使用するアウトラインスタイルをクリックします。"},
