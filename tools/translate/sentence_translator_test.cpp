@@ -1399,7 +1399,7 @@ TEST_F(JapaneseTransferGolden, GerundsAreNamedByANoun) {
 }
 
 // A clause whose subject has "no" is negated, its subject without なし; a
-// title with "no" keeps it.
+// title with "no" keeps it, and one with a full stop says there is none.
 TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
     CheckSentences({
         {"No file was specified.", "ファイルが指定されていません。"},
@@ -1407,6 +1407,7 @@ TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
         {"No document selected", "ドキュメントが選択されていません"},
         {"No solution exists!", "解決方法が存在しない！"},
         {"No items", "アイテムなし"},
+        {"No current layer.", "現在のレイヤーはありません。"},
     });
 }
 
