@@ -18,11 +18,13 @@ namespace ej {
 void TransferSentence(JapaneseTreeNode& root, const TransferTables& tables, TransferOptions options,
                       const EJAnalysisSession& session);
 
-// The two roads, for callers that hold the pieces themselves.
+// The two roads, for callers that hold the pieces themselves. A sentence in
+// title case has its title marked for the tree rules.
 void TransferFragments(JapaneseTreeNode& root, const TransferTables& tables,
                        const TransferOptions& options);
 void TransferParse(JapaneseTreeNode& root, const TransferTables& tables,
-                   const TransferOptions& options, const SourceTextOf& sourceText);
+                   const TransferOptions& options, const SourceTextOf& sourceText,
+                   bool titleCase = false);
 
 // Every "GLOM" node gets the break mark "∥" as its text unless GLOMs are shown.
 void MarkGlomBreaks(JapaneseTreeNode& root, bool showGlom);

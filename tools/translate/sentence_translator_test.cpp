@@ -940,7 +940,7 @@ TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun)
 TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
     CheckSentences({
         {"Open in New Window", "新しいウィンドウに開く"},
-        {"Select a Slide Design", "スライドデザインを選択"},
+        {"Select a Slide Design", "スライドデザインの選択"},
         {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選ぶ"},
     });
 }
@@ -1030,7 +1030,7 @@ TEST_F(JapaneseTransferGolden, CornersAreOneWordSideFirst) {
 // "right" before a noun of place is 右; elsewhere it stays 正しい.
 TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
     CheckSentences({
-        {"Display Right Margin", "右マージンを表示"},
+        {"Display Right Margin", "右マージンの表示"},
         {"Right Arrow", "右矢印"},
         {"Enter the right password.", "正しいパスワードを入力します。"},
     });
@@ -1074,6 +1074,19 @@ TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
          "使用するアウトラインスタイルをクリックします。"},
         {"Failed to save the document", "ドキュメントの保存に失敗しました"},
         {"Select file to open", "開くファイルを選択"},
+    });
+}
+
+// A heading in title case names its action: a sahen verb's object takes の;
+// the same words in sentence case, and other verbs, keep the command.
+TEST_F(JapaneseTransferGolden, TitleCaseHeadingsNameTheAction) {
+    CheckSentences({
+        {"Search Results", "結果の検索"},
+        {"Delete Area", "領域の削除"},
+        {"Delete area", "領域を削除"},
+        {"Delete selected objects", "選択したオブジェクトを削除"},
+        {"Enable Snapping", "スナップを有効にする"},
+        {"Open Image", "画像を開く"},
     });
 }
 
