@@ -36,12 +36,29 @@ bool IsTitleCase(const WordLookupResults& tokens) {
     return capitalised >= 2;
 }
 
-void MarkTitleCase(JapaneseTreeNode& root) {
-    static const auto title = FindCategory("TITLE"), titleCase = FindCategory("TITLECASE");
-    if (!title || !titleCase) return;
+TitleCasing TitleCasingOf(const WordLookupResults& tokens) {
+    if (IsTitleCase(tokens)) return TitleCasing::kTitleCase;
+    std::size_t words = 0;
+    bool lower = false;
+    for (const WordLookupResult& token : tokens) {
+        if (token.Kind() != kWordKind || token.text.empty()) continue;
+        ++words;
+        lower = lower || IsAsciiLower(static_cast<unsigned char>(token.text[0]));
+    }
+    // Two words in sentence case are still a label ("Show grid").
+    return lower && words >= 3 ? TitleCasing::kSentence : TitleCasing::kOther;
+}
+
+void MarkTitleCasing(JapaneseTreeNode& root, TitleCasing casing) {
+    if (casing == TitleCasing::kOther) return;
+    static const auto title = FindCategory("TITLE");
+    static const auto titleCase = FindCategory("TITLECASE"),
+                      sentenceCase = FindCategory("SENTENCECASE");
+    const auto mark = casing == TitleCasing::kTitleCase ? titleCase : sentenceCase;
+    if (!title || !mark) return;
     for (JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
         if (node != &root && node->category == *title) {
-            InsertAfter(*node, MakeInsertedNode(*titleCase));
+            InsertAfter(*node, MakeInsertedNode(*mark));
             return;
         }
     }

@@ -11,8 +11,15 @@ namespace ej {
 // (articles, coordinating conjunctions, short prepositions) is in lower case.
 bool IsTitleCase(const WordLookupResults& tokens);
 
-// A title's "TITLE" node, in a sentence in title case, gets a "TITLECASE"
-// node after it, which the tree rules test and nothing writes.
-void MarkTitleCase(JapaneseTreeNode& root);
+// How a title's words are capitalised, which tells a menu item or heading
+// from a description of what a command does ("Add a grid to the image").
+enum class TitleCasing { kTitleCase, kSentence, kOther };
+// Title case; a sentence of three words or more with a word in lower case;
+// neither.
+TitleCasing TitleCasingOf(const WordLookupResults& tokens);
+
+// A title's "TITLE" node gets a node after it that the tree rules test and
+// nothing writes: "TITLECASE" in title case, "SENTENCECASE" in a sentence.
+void MarkTitleCasing(JapaneseTreeNode& root, TitleCasing casing);
 
 }  // namespace ej

@@ -40,13 +40,14 @@ void TransferFragments(JapaneseTreeNode& root, const TransferTables& tables,
 }
 
 void TransferParse(JapaneseTreeNode& root, const TransferTables& tables,
-                   const TransferOptions& options, const SourceTextOf& sourceText, bool titleCase) {
+                   const TransferOptions& options, const SourceTextOf& sourceText,
+                   TitleCasing casing) {
     UnwrapGroupingNodes(root);
     InsertGrammarTraceNodes(root, tables);
     ResolveClauseGaps(root, tables);
     ApplyConversionCodes(root, 0, tables, sourceText);
     ApplyConversionCodes(root, 1, tables, sourceText);
-    if (titleCase) MarkTitleCase(root);
+    MarkTitleCasing(root, casing);
     TransferTree(root, tables, options);
 }
 
@@ -61,7 +62,7 @@ void TransferSentence(JapaneseTreeNode& root, const TransferTables& tables, Tran
             return session.SpanSourceText(last - std::min<std::size_t>(node.spanLength, last),
                                           last);
         },
-        IsTitleCase(session.tokenRecords));
+        TitleCasingOf(session.tokenRecords));
 }
 
 }  // namespace ej

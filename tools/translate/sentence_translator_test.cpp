@@ -269,7 +269,7 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
         {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
         {"Wait for the file.", "ファイルのために待ちます。"},
         {"The name of the file", "ファイルの名前"},
-        {"Delete this layer", "このレイヤーを削除"},
+        {"Delete this layer", "このレイヤーを削除します"},
         {"This is the default setting.", "これはデフォルトの設定です。"},
         {"The file's name", "ファイルの名前"},
         {"The files in the folder were deleted.", "フォルダーのファイルは削除されました。"},
@@ -320,7 +320,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Enter a larger value.", "大きい値を入力します。"},
         {"Cannot open the file.", "ファイルを開けません。"},
         {"Can you open the file?", "あなたはファイルを開けますか？"},
-        {"Remove the package", "パッケージを削除"},
+        {"Remove the package", "パッケージを削除します"},
         {"Apply", "適用"},
         {"Edit", "編集"},
         {"Installing the package", "パッケージをインストールしています"},
@@ -637,7 +637,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Save As", "名前を付けて保存"},
         {"Select All", "すべて選択"},
         {"Delete All", "すべて削除"},
-        {"Select all layers", "すべてのレイヤーを選択"},
+        {"Select all layers", "すべてのレイヤーを選択します"},
         {"Save as HTML", "HTML として保存"},
         {"Libraries - Text", "ライブラリ - テキスト"},
         {"+- Sign", "+ - 符号"},
@@ -658,7 +658,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"Watch TV when eating bread.", "食パンを食べるときに TV を見ます。"},
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
-        {"Stop when the value is small", "値が小さいとき止まる"},
+        {"Stop when the value is small", "値が小さいとき止まります"},
         {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
         {"While the program runs, do not close the window.",
          "プログラムが走る間、ウィンドウを閉じないでください。"},
@@ -671,8 +671,8 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"Open the file because the program stopped.",
          "プログラムが止まったのでファイルを開きます。"},
         {"If set, this will replace the value.", "設定すると、これが値を置き換えます。"},
-        {"Fill the shadow if set", "設定すると影を塗りつぶす"},
-        {"Jump if longer", "長ければジャンプ"},
+        {"Fill the shadow if set", "設定すると影を塗りつぶします"},
+        {"Jump if longer", "長ければジャンプします"},
         {"If the file is large, close the window.", "ファイルが大きければ、ウィンドウを閉じます。"},
     });
 }
@@ -941,7 +941,7 @@ TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
     CheckSentences({
         {"Open in New Window", "新しいウィンドウに開く"},
         {"Select a Slide Design", "スライドデザインの選択"},
-        {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選ぶ"},
+        {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選びます"},
     });
 }
 
@@ -960,11 +960,11 @@ TEST_F(JapaneseTransferGolden, FullWidthLettersAndDigitsAreWrittenInHalfWidth) {
 // but is と for verbs of doing something together.
 TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
     CheckSentences({
-        {"Fill the shape with a color", "色でシェイプを塗りつぶす"},
-        {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転"},
+        {"Fill the shape with a color", "色でシェイプを塗りつぶします"},
+        {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転します"},
         // Verbs of doing something together keep と.
-        {"Share this spreadsheet with other users", "他のユーザーとこのカルクを分ける"},
-        {"Intersect path with selection", "選択とパスを交わす"},
+        {"Share this spreadsheet with other users", "他のユーザーとこのカルクを分けます"},
+        {"Intersect path with selection", "選択とパスを交わします"},
     });
 }
 
@@ -1006,14 +1006,14 @@ TEST_F(JapaneseTransferGolden, InReadAsAnAdjectiveGoes) {
 // "one or more" before a noun is one determiner.
 TEST_F(JapaneseTransferGolden, OneOrMoreIsOneDeterminer) {
     CheckSentences({
-        {"Create one or more paths from a bitmap", "ビットマップから1つ以上のパスを作成"},
+        {"Create one or more paths from a bitmap", "ビットマップから1つ以上のパスを作成します"},
     });
 }
 
 // "empty" is 空, a noun: の before its noun, です after "be".
 TEST_F(JapaneseTransferGolden, EmptyTakesNo) {
     CheckSentences({
-        {"Remove empty borders from the image", "画像から空の境界線を削除"},
+        {"Remove empty borders from the image", "画像から空の境界線を削除します"},
         {"The list is empty.", "リストは空です。"},
     });
 }
@@ -1051,10 +1051,10 @@ TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
 // and "as well" keep their readings.
 TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
     CheckSentences({
-        {"Convert the image to grayscale", "画像をグレースケールに変換"},
-        {"Copy result to clipboard", "結果をクリップボードにコピー"},
+        {"Convert the image to grayscale", "画像をグレースケールに変換します"},
+        {"Copy result to clipboard", "結果をクリップボードにコピーします"},
         {"Open Brush as Image", "ブラシを画像として開く"},
-        {"Show icons in menu", "メニューにアイコンを表示"},
+        {"Show icons in menu", "メニューにアイコンを表示します"},
         {"Look up the word in the dictionary.", "辞書に単語を調べます。"},
         {"Remove the file as well.", "またファイルを削除します。"},
     });
@@ -1065,15 +1065,15 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
 // after other verbs, stays before its verb.
 TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
     CheckSentences({
-        {"Click to add a control point", "クリックしてコントロールポイントを追加"},
-        {"Drag to move the rectangle", "ドラッグして矩形を移動"},
+        {"Click to add a control point", "クリックしてコントロールポイントを追加します"},
+        {"Drag to move the rectangle", "ドラッグして矩形を移動します"},
         {"Click-Drag to rotate", "クリック - ドラッグ:回転"},
         {"Double-click to add an Image", "ダブルクリック:画像を追加"},
         {"Use this option to enable the feature.", "このオプションを使用して機能を有効にします。"},
         {"Click the outline style that you want to use.",
          "使用するアウトラインスタイルをクリックします。"},
         {"Failed to save the document", "ドキュメントの保存に失敗しました"},
-        {"Select file to open", "開くファイルを選択"},
+        {"Select file to open", "開くファイルを選択します"},
     });
 }
 
@@ -1084,7 +1084,7 @@ TEST_F(JapaneseTransferGolden, TitleCaseHeadingsNameTheAction) {
         {"Search Results", "結果の検索"},
         {"Delete Area", "領域の削除"},
         {"Delete area", "領域を削除"},
-        {"Delete selected objects", "選択したオブジェクトを削除"},
+        {"Delete selected objects", "選択したオブジェクトを削除します"},
         {"Enable Snapping", "スナップを有効にする"},
         {"Open Image", "画像を開く"},
     });
@@ -1105,7 +1105,7 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
     CheckSentences({
         {"Text Only", "テキストのみ"},
         {"Only foreground", "前景のみ"},
-        {"Use only perimeter", "周囲長のみを使用"},
+        {"Use only perimeter", "周囲長のみを使用します"},
         {"the only way", "唯一の方法"},
     });
 }
@@ -1114,7 +1114,7 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
 // prepositional phrase.
 TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
     CheckSentences({
-        {"Download package files only", "パッケージファイルのみを落とす"},
+        {"Download package files only", "パッケージファイルのみを落とします"},
         {"Can only save drawables!", "drawables のみを保存できます！"},
         {"Flame works only on RGB drawables.", "RGB drawables にのみ作業を叩きます。"},
     });
@@ -1124,7 +1124,7 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
 // keeps the passive.
 TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
     CheckSentences({
-        {"Delete the selected layers", "選択したレイヤーを削除"},
+        {"Delete the selected layers", "選択したレイヤーを削除します"},
         {"The layer is selected.", "レイヤーは選択されます。"},
     });
 }
@@ -1133,9 +1133,10 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
 // the progressive stays.
 TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
     CheckSentences({
-        {"Enhance contrast using the Retinex method", "Retinex 方式を使用してコントラストを高める"},
+        {"Enhance contrast using the Retinex method",
+         "Retinex 方式を使用してコントラストを高めます"},
         {"Colorize image using a sample image as a guide",
-         "サンプル画像をガイドとして使用して画像を彩る"},
+         "サンプル画像をガイドとして使用して画像を彩ります"},
         {"The program is using memory.", "プログラムはメモリを使用しています。"},
     });
 }
@@ -1152,15 +1153,16 @@ TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
 // A plural ending in parentheses after a noun goes.
 TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
     CheckSentences({
-        {"Delete selected object(s)", "選択したオブジェクトを削除"},
-        {"Add random noise to selected bitmap(s)", "ランダムなノイズを選択したビットマップに追加"},
+        {"Delete selected object(s)", "選択したオブジェクトを削除します"},
+        {"Add random noise to selected bitmap(s)",
+         "ランダムなノイズを選択したビットマップに追加します"},
     });
 }
 
 // "it" as an object is left out; as a subject it stays.
 TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
     CheckSentences({
-        {"Run it after", "後に実行"},
+        {"Run it after", "後に実行します"},
         {"Force dithering or disables it", "ディザリングを強いるまたは無効にする"},
         {"It is saved.", "それは保存されます。"},
     });
@@ -1172,7 +1174,8 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
         {"Show or hide guides", "表示またはガイドを非表示にする"},
         {"Hides or shows the data source browser.",
          "非表示またはデータソースブラウザーを表示します。"},
-        {"Reduce or remove antialiasing around shapes", "縮めるまたはシェイプの周りに技法を削除"},
+        {"Reduce or remove antialiasing around shapes",
+         "縮めるまたはシェイプの周りに技法を削除します"},
     });
 }
 
@@ -1180,10 +1183,11 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
 // joins the last two items alone; または keeps its comma.
 TEST_F(JapaneseTransferGolden, CommaBeforeTheLastConjunctionOfAList) {
     CheckSentences({
-        {"Count the number of lines, words, and characters", "行、単語と文字の数を数える"},
+        {"Count the number of lines, words, and characters", "行、単語と文字の数を数えます"},
         {"Delete selected items, nodes, or text.",
          "選択したアイテム、ノード、またはテキストを削除します。"},
-        {"Search commands by keyword, and run them", "キーワードでコマンドを検索して彼らを実行"},
+        {"Search commands by keyword, and run them",
+         "キーワードでコマンドを検索して彼らを実行します"},
     });
 }
 
@@ -1195,7 +1199,7 @@ TEST_F(JapaneseTransferGolden, AcronymsAreKeptInRunningText) {
         {"Assign ICC Color Profile", "ICC 色プロファイルを割り当てる"},
         {"Do NOT remove the file", "ファイルを削除しない"},
         // A name whose words are all written in English is not repeated.
-        {"Use the CPU IDLE mode", "CPU IDLE モードを使用"},
+        {"Use the CPU IDLE mode", "CPU IDLE モードを使用します"},
     });
 }
 
@@ -1320,7 +1324,7 @@ TEST_F(JapaneseTransferGolden, CompoundNounsOfProgramTextsTranslateAsOneWord) {
     CheckSentences({
         {"Enter a file name.", "ファイル名を入力します。"},
         {"The file names are too long.", "ファイル名はあまりにも長いです。"},
-        {"Show the status bar", "ステータスバーを表示"},
+        {"Show the status bar", "ステータスバーを表示します"},
         {"Invalid regular expression", "無効な正規表現"},
         {"Insert a page break before the table.", "テーブルの前に改ページを挿入します。"},
         {"Enter your user name and password.", "ユーザー名とパスワードを入力します。"},
@@ -1368,7 +1372,7 @@ TEST_F(JapaneseTransferGolden, PastsSpelledAsTheirBase) {
         {"The value was set.", "値は設定されました。"},
         {"The file was read.", "ファイルは読まれました。"},
         {"He put the file in the folder.", "彼はフォルダーにファイルを置きました。"},
-        {"Set export area", "エクスポート領域を設定"},
+        {"Set export area", "エクスポート領域を設定します"},
         {"Symbol set", "記号セット"},
     });
 }
@@ -1445,13 +1449,21 @@ TEST_F(JapaneseTransferGolden, AdjectivesWithAComplementModifyNoNounBeforeThem) 
 
 // A verb phrase in the third person's present without a final stop says
 // what a command or a function does: a statement with its subject left out,
-// ending in です/ます and a full stop; a command stays a title.
+// ending in です/ます and a full stop. A command of three words or more in a
+// sentence's case describes what it does too, ending in ます without the
+// stop; a shorter one, one in title case and the plain style keep a title's
+// form.
 TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
     CheckSentences({
         {"Returns the sum of the values", "値の和を返します。"},
         {"Opens a file", "ファイルを開きます。"},
-        {"Open a file", "ファイルを開く"},
+        {"Open a file", "ファイルを開きます"},
+        {"Add a grid to the image", "グリッドを画像に追加します"},
+        {"Open file", "ファイルを開く"},
+        {"Show grid", "グリッドを表示"},
+        {"Open Image File", "画像ファイルを開く"},
     });
+    CheckSentences({{"Add a grid to the image", "グリッドを画像に追加"}}, Plain());
 }
 
 // The first word's capital is the sentence's: a word the dictionary writes
@@ -1459,8 +1471,8 @@ TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
 // capital inside stays a name.
 TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
     CheckSentences({
-        {"Align to top edge", "上端に揃える"},
-        {"Remove from address", "アドレスから削除"},
+        {"Align to top edge", "上端に揃えます"},
+        {"Remove from address", "アドレスから削除します"},
         {"AutoCorrect completed.", "AutoCorrect は了しました。"},
     });
 }
@@ -1470,7 +1482,7 @@ TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
 TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
     CheckSentences({
         {"Display Mode: Outline", "表示モード:アウトライン"},
-        {"Star: Change spoke ratio", "星:スポーク比を変更"},
+        {"Star: Change spoke ratio", "星:スポーク比を変更します"},
     });
 }
 
@@ -1479,7 +1491,7 @@ TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
 TEST_F(JapaneseTransferGolden, ParticiplesWithAnAdverbBeforeANoun) {
     CheckSentences({
         {"Export automatically inserted blank pages",
-         "自動的に挿入された空白のページをエクスポート"},
+         "自動的に挿入された空白のページをエクスポートします"},
     });
 }
 
@@ -1501,9 +1513,9 @@ TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
 // after a verb would read as a condition; nouns keep と.
 TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByAnd) {
     CheckSentences({
-        {"Add handles and transform the image", "ハンドルを追加して画像を変える"},
+        {"Add handles and transform the image", "ハンドルを追加して画像を変えます"},
         {"Closes dialog and discards all changes.", "ダイアログを閉じてすべての変更を捨てます。"},
-        {"Select files and folders", "ファイルとフォルダーを選択"},
+        {"Select files and folders", "ファイルとフォルダーを選択します"},
     });
 }
 
@@ -1527,7 +1539,7 @@ TEST_F(JapaneseTransferGolden, WhetherBeforeAnInfinitive) {
 // An ordinal in digits before a noun counts its place, with の.
 TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
     CheckSentences({
-        {"Select the 3rd item", "3番目のアイテムを選択"},
+        {"Select the 3rd item", "3番目のアイテムを選択します"},
     });
 }
 
