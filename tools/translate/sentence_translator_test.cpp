@@ -1067,6 +1067,7 @@ TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
     CheckSentences({
         {"Click to add a control point", "クリックしてコントロールポイントを追加します"},
         {"Drag to move the rectangle", "ドラッグして矩形を移動します"},
+        {"Click here.", "ここをクリックします。"},
         {"Click-Drag to rotate", "クリック - ドラッグ:回転"},
         {"Double-click to add an Image", "ダブルクリック:画像を追加"},
         {"Use this option to enable the feature.", "このオプションを使用して機能を有効にします。"},
