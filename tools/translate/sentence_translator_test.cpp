@@ -1046,15 +1046,18 @@ TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
     });
 }
 
-// Where "to" sends an object and what "as" makes it stay between the object
-// and the verb; "in", "on" and "from" go before the object, and phrasal verbs
-// and "as well" keep their readings.
+// Where "to" sends an object, what "as" makes it and a particle of direction
+// stay between the object and the verb; "in", "on", "from" and a stranded
+// preposition go before the object, and phrasal verbs and "as well" keep
+// their readings.
 TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
     CheckSentences({
         {"Convert the image to grayscale", "画像をグレースケールに変換します"},
         {"Copy result to clipboard", "結果をクリップボードにコピーします"},
         {"Open Brush as Image", "ブラシを画像として開く"},
         {"Show icons in menu", "メニューにアイコンを表示します"},
+        {"Move path down", "パスを下へ移動します"},
+        {"The format to display numbers in", "に数を表示する形式"},
         {"Look up the word in the dictionary.", "辞書に単語を調べます。"},
         {"Remove the file as well.", "またファイルを削除します。"},
     });
@@ -1433,7 +1436,7 @@ TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
 // sentence with a full stop is likelier a command than a noun phrase.
 TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
     CheckSentences({
-        {"Move the file up.", "上へファイルを移動します。"},
+        {"Move the file up.", "ファイルを上へ移動します。"},
         {"Type your name.", "名前を打ちます。"},
     });
 }
