@@ -45,8 +45,9 @@ TitleCasing TitleCasingOf(const WordLookupResults& tokens) {
         ++words;
         lower = lower || IsAsciiLower(static_cast<unsigned char>(token.text[0]));
     }
-    // Two words in sentence case are still a label ("Show grid").
-    return lower && words >= 3 ? TitleCasing::kSentence : TitleCasing::kOther;
+    // Up to three words in sentence case are still a label ("Show grid",
+    // "Delete selected objects"), which measured better than a statement.
+    return lower && words >= 4 ? TitleCasing::kSentence : TitleCasing::kOther;
 }
 
 void MarkTitleCasing(JapaneseTreeNode& root, TitleCasing casing) {

@@ -14,7 +14,7 @@ bool IsTitleCase(const WordLookupResults& tokens);
 // How a title's words are capitalised, which tells a menu item or heading
 // from a description of what a command does ("Add a grid to the image").
 enum class TitleCasing { kTitleCase, kSentence, kOther };
-// Title case; a sentence of three words or more with a word in lower case;
+// Title case; a sentence of four words or more with a word in lower case;
 // neither.
 TitleCasing TitleCasingOf(const WordLookupResults& tokens);
 

@@ -269,7 +269,7 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
         {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
         {"Wait for the file.", "ファイルのために待ちます。"},
         {"The name of the file", "ファイルの名前"},
-        {"Delete this layer", "このレイヤーを削除します"},
+        {"Delete this layer", "このレイヤーを削除"},
         {"This is the default setting.", "これはデフォルトの設定です。"},
         {"The file's name", "ファイルの名前"},
         {"The files in the folder were deleted.", "フォルダーのファイルは削除されました。"},
@@ -320,7 +320,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Enter a larger value.", "大きい値を入力します。"},
         {"Cannot open the file.", "ファイルを開けません。"},
         {"Can you open the file?", "あなたはファイルを開けますか？"},
-        {"Remove the package", "パッケージを削除します"},
+        {"Remove the package", "パッケージを削除"},
         {"Apply", "適用"},
         {"Edit", "編集"},
         {"Installing the package", "パッケージをインストールしています"},
@@ -637,7 +637,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Save As", "名前を付けて保存"},
         {"Select All", "すべて選択"},
         {"Delete All", "すべて削除"},
-        {"Select all layers", "すべてのレイヤーを選択します"},
+        {"Select all layers", "すべてのレイヤーを選択"},
         {"Save as HTML", "HTML として保存"},
         {"Libraries - Text", "ライブラリ - テキスト"},
         {"+- Sign", "+ - 符号"},
@@ -672,7 +672,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
          "プログラムが止まったのでファイルを開きます。"},
         {"If set, this will replace the value.", "設定すると、これが値を置き換えます。"},
         {"Fill the shadow if set", "設定すると影を塗りつぶします"},
-        {"Jump if longer", "長ければジャンプします"},
+        {"Jump if longer", "長ければジャンプ"},
         {"If the file is large, close the window.", "ファイルが大きければ、ウィンドウを閉じます。"},
     });
 }
@@ -1056,7 +1056,7 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
         {"Copy result to clipboard", "結果をクリップボードにコピーします"},
         {"Open Brush as Image", "ブラシを画像として開く"},
         {"Show icons in menu", "メニューにアイコンを表示します"},
-        {"Move path down", "パスを下へ移動します"},
+        {"Move path down", "パスを下へ移動"},
         {"The format to display numbers in", "に数を表示する形式"},
         {"Look up the word in the dictionary.", "辞書に単語を調べます。"},
         {"Remove the file as well.", "またファイルを削除します。"},
@@ -1088,7 +1088,7 @@ TEST_F(JapaneseTransferGolden, TitleCaseHeadingsNameTheAction) {
         {"Search Results", "結果の検索"},
         {"Delete Area", "領域の削除"},
         {"Delete area", "領域を削除"},
-        {"Delete selected objects", "選択したオブジェクトを削除します"},
+        {"Delete selected objects", "選択したオブジェクトを削除"},
         {"Enable Snapping", "スナップを有効にする"},
         {"Open Image", "画像を開く"},
     });
@@ -1109,7 +1109,7 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
     CheckSentences({
         {"Text Only", "テキストのみ"},
         {"Only foreground", "前景のみ"},
-        {"Use only perimeter", "周囲長のみを使用します"},
+        {"Use only perimeter", "周囲長のみを使用"},
         {"the only way", "唯一の方法"},
     });
 }
@@ -1166,7 +1166,7 @@ TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
 // "it" as an object is left out; as a subject it stays.
 TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
     CheckSentences({
-        {"Run it after", "後に実行します"},
+        {"Run it after", "後に実行"},
         {"Force dithering or disables it", "ディザリングを強いるまたは無効にする"},
         {"It is saved.", "それは保存されます。"},
     });
@@ -1376,7 +1376,7 @@ TEST_F(JapaneseTransferGolden, PastsSpelledAsTheirBase) {
         {"The value was set.", "値は設定されました。"},
         {"The file was read.", "ファイルは読まれました。"},
         {"He put the file in the folder.", "彼はフォルダーにファイルを置きました。"},
-        {"Set export area", "エクスポート領域を設定します"},
+        {"Set export area", "エクスポート領域を設定"},
         {"Symbol set", "記号セット"},
     });
 }
@@ -1453,7 +1453,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesWithAComplementModifyNoNounBeforeThem) 
 
 // A verb phrase in the third person's present without a final stop says
 // what a command or a function does: a statement with its subject left out,
-// ending in です/ます and a full stop. A command of three words or more in a
+// ending in です/ます and a full stop. A command of four words or more in a
 // sentence's case describes what it does too, ending in ます without the
 // stop; a shorter one, one in title case and the plain style keep a title's
 // form.
@@ -1461,9 +1461,9 @@ TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
     CheckSentences({
         {"Returns the sum of the values", "値の和を返します。"},
         {"Opens a file", "ファイルを開きます。"},
-        {"Open a file", "ファイルを開きます"},
+        {"Open a file", "ファイルを開く"},
         {"Add a grid to the image", "グリッドを画像に追加します"},
-        {"Open file", "ファイルを開く"},
+        {"Open the selected file", "選択したファイルを開きます"},
         {"Show grid", "グリッドを表示"},
         {"Open Image File", "画像ファイルを開く"},
     });
@@ -1476,7 +1476,7 @@ TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
 TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
     CheckSentences({
         {"Align to top edge", "上端に揃えます"},
-        {"Remove from address", "アドレスから削除します"},
+        {"Remove from address", "アドレスから削除"},
         {"AutoCorrect completed.", "AutoCorrect は了しました。"},
     });
 }
