@@ -10,6 +10,7 @@
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/parse/category_classes.h"
+#include "ej-engine/transfer/title_case.h"
 #include "ej-engine/transfer/tree_builder.h"
 
 namespace ej {
@@ -101,32 +102,6 @@ bool IsNoun(const JapaneseTreeNode& node) {
 
 bool IsWordNotCapseq(const JapaneseTreeNode& node) {
     return node.HasFlag(node_flags::kWord) && node.finePOS && !IsCapseqEntry(node);
-}
-
-// Words that a heading in title case leaves in lower case: articles,
-// coordinating conjunctions and prepositions of under five letters.
-constexpr std::array<std::string_view, 27> kTitleCaseMinorWords = {
-    "a",   "an",   "and", "as", "at",  "but", "by",   "for",  "from",
-    "in",  "into", "nor", "of", "off", "on",  "onto", "or",   "over",
-    "per", "so",   "the", "to", "up",  "via", "vs",   "with", "yet"};
-
-// A heading or menu item in title case ("Open in New Window") capitalises
-// every word but the minor ones, whatever the words are: its capitals mark
-// no names.
-bool IsTitleCase(const WordLookupResults& tokens) {
-    std::size_t capitalised = 0;
-    for (const WordLookupResult& token : tokens) {
-        if (token.Kind() != kWordKind || token.text.empty()) continue;
-        const auto first = static_cast<unsigned char>(token.text[0]);
-        const bool minor = std::binary_search(kTitleCaseMinorWords.begin(),
-                                              kTitleCaseMinorWords.end(), LowerAscii(token.text));
-        if (IsAsciiUpper(first)) {
-            if (!minor) ++capitalised;
-        } else if (IsAsciiLower(first) && !minor) {
-            return false;
-        }
-    }
-    return capitalised >= 2;
 }
 
 // The ASCII letter or digit a full-width one stands for, at `at` of a

@@ -4,6 +4,7 @@
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "ej-engine/transfer/number_words.h"
 #include "ej-engine/transfer/phrase_patterns.h"
+#include "ej-engine/transfer/title_case.h"
 #include "ej-engine/transfer/tree_edits.h"
 #include "ej-engine/transfer/tree_fixups.h"
 #include "ej-engine/transfer/tree_rules.h"
@@ -39,12 +40,14 @@ void TransferFragments(JapaneseTreeNode& root, const TransferTables& tables,
 }
 
 void TransferParse(JapaneseTreeNode& root, const TransferTables& tables,
-                   const TransferOptions& options, const SourceTextOf& sourceText) {
+                   const TransferOptions& options, const SourceTextOf& sourceText,
+                   TitleCasing casing) {
     UnwrapGroupingNodes(root);
     InsertGrammarTraceNodes(root, tables);
     ResolveClauseGaps(root, tables);
     ApplyConversionCodes(root, 0, tables, sourceText);
     ApplyConversionCodes(root, 1, tables, sourceText);
+    MarkTitleCasing(root, casing);
     TransferTree(root, tables, options);
 }
 
@@ -52,10 +55,14 @@ void TransferSentence(JapaneseTreeNode& root, const TransferTables& tables, Tran
                       const EJAnalysisSession& session) {
     options.technical = session.settings.technicalFields;
     if (session.flags & kFragmentCoverDone) return TransferFragments(root, tables, options);
-    TransferParse(root, tables, options, [&session](const JapaneseTreeNode& node) {
-        const std::size_t last = node.spanEnd;
-        return session.SpanSourceText(last - std::min<std::size_t>(node.spanLength, last), last);
-    });
+    TransferParse(
+        root, tables, options,
+        [&session](const JapaneseTreeNode& node) {
+            const std::size_t last = node.spanEnd;
+            return session.SpanSourceText(last - std::min<std::size_t>(node.spanLength, last),
+                                          last);
+        },
+        TitleCasingOf(session.tokenRecords));
 }
 
 }  // namespace ej

@@ -7,6 +7,7 @@
 #include "ej-engine/lexical/ej_analysis_session.h"
 #include "ej-engine/transfer/conversion_codes.h"
 #include "ej-engine/transfer/japanese_tree.h"
+#include "ej-engine/transfer/title_case.h"
 #include "ej-engine/transfer/transfer_tables.h"
 #include "ej-engine/transfer/translation_options.h"
 
@@ -18,11 +19,13 @@ namespace ej {
 void TransferSentence(JapaneseTreeNode& root, const TransferTables& tables, TransferOptions options,
                       const EJAnalysisSession& session);
 
-// The two roads, for callers that hold the pieces themselves.
+// The two roads, for callers that hold the pieces themselves. The casing of
+// the sentence's words marks its title for the tree rules.
 void TransferFragments(JapaneseTreeNode& root, const TransferTables& tables,
                        const TransferOptions& options);
 void TransferParse(JapaneseTreeNode& root, const TransferTables& tables,
-                   const TransferOptions& options, const SourceTextOf& sourceText);
+                   const TransferOptions& options, const SourceTextOf& sourceText,
+                   TitleCasing casing = TitleCasing::kOther);
 
 // Every "GLOM" node gets the break mark "∥" as its text unless GLOMs are shown.
 void MarkGlomBreaks(JapaneseTreeNode& root, bool showGlom);

@@ -160,7 +160,7 @@ TEST_F(JapaneseTransferGolden, AlignmentTiesEachJapaneseWordToItsEnglishWords) {
         Pairs aligned;
     } cases[] = {
         {"Send the file to the server.",
-         {{"サーバー", "server"}, {"ファイル", "file"}, {"送ります", "Send"}, {"。", "."}}},
+         {{"ファイル", "file"}, {"サーバー", "server"}, {"送ります", "Send"}, {"。", "."}}},
         {"The files in the folder were deleted.",
          {{"フォルダー", "folder"},
           {"ファイル", "files"},
@@ -264,7 +264,7 @@ TEST_F(JapaneseTransferGolden, YouFollowsTheStyleButIdiomsLeaveItOut) {
 TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
     CheckSentences({
         {"Click the button.", "ボタンをクリックします。"},
-        {"Send the file to the server.", "サーバーにファイルを送ります。"},
+        {"Send the file to the server.", "ファイルをサーバーに送ります。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーします。"},
         {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
         {"Wait for the file.", "ファイルのために待ちます。"},
@@ -658,7 +658,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"Watch TV when eating bread.", "食パンを食べるときに TV を見ます。"},
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
-        {"Stop when the value is small", "値が小さいとき止まる"},
+        {"Stop when the value is small", "値が小さいとき止まります"},
         {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
         {"While the program runs, do not close the window.",
          "プログラムが走る間、ウィンドウを閉じないでください。"},
@@ -671,7 +671,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"Open the file because the program stopped.",
          "プログラムが止まったのでファイルを開きます。"},
         {"If set, this will replace the value.", "設定すると、これが値を置き換えます。"},
-        {"Fill the shadow if set", "設定すると影を塗りつぶす"},
+        {"Fill the shadow if set", "設定すると影を塗りつぶします"},
         {"Jump if longer", "長ければジャンプ"},
         {"If the file is large, close the window.", "ファイルが大きければ、ウィンドウを閉じます。"},
     });
@@ -940,8 +940,8 @@ TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun)
 TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
     CheckSentences({
         {"Open in New Window", "新しいウィンドウに開く"},
-        {"Select a Slide Design", "スライドデザインを選択"},
-        {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選ぶ"},
+        {"Select a Slide Design", "スライドデザインの選択"},
+        {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選びます"},
     });
 }
 
@@ -960,11 +960,11 @@ TEST_F(JapaneseTransferGolden, FullWidthLettersAndDigitsAreWrittenInHalfWidth) {
 // but is と for verbs of doing something together.
 TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
     CheckSentences({
-        {"Fill the shape with a color", "色でシェイプを塗りつぶす"},
-        {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転"},
+        {"Fill the shape with a color", "色でシェイプを塗りつぶします"},
+        {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転します"},
         // Verbs of doing something together keep と.
-        {"Share this spreadsheet with other users", "他のユーザーとこのカルクを分ける"},
-        {"Intersect path with selection", "選択とパスを交わす"},
+        {"Share this spreadsheet with other users", "他のユーザーとこのカルクを分けます"},
+        {"Intersect path with selection", "選択とパスを交わします"},
     });
 }
 
@@ -1006,14 +1006,14 @@ TEST_F(JapaneseTransferGolden, InReadAsAnAdjectiveGoes) {
 // "one or more" before a noun is one determiner.
 TEST_F(JapaneseTransferGolden, OneOrMoreIsOneDeterminer) {
     CheckSentences({
-        {"Create one or more paths from a bitmap", "ビットマップから1つ以上のパスを作成"},
+        {"Create one or more paths from a bitmap", "ビットマップから1つ以上のパスを作成します"},
     });
 }
 
 // "empty" is 空, a noun: の before its noun, です after "be".
 TEST_F(JapaneseTransferGolden, EmptyTakesNo) {
     CheckSentences({
-        {"Remove empty borders from the image", "画像から空の境界線を削除"},
+        {"Remove empty borders from the image", "画像から空の境界線を削除します"},
         {"The list is empty.", "リストは空です。"},
     });
 }
@@ -1030,7 +1030,7 @@ TEST_F(JapaneseTransferGolden, CornersAreOneWordSideFirst) {
 // "right" before a noun of place is 右; elsewhere it stays 正しい.
 TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
     CheckSentences({
-        {"Display Right Margin", "右マージンを表示"},
+        {"Display Right Margin", "右マージンの表示"},
         {"Right Arrow", "右矢印"},
         {"Enter the right password.", "正しいパスワードを入力します。"},
     });
@@ -1043,6 +1043,54 @@ TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
         {"Clear history", "履歴をクリア"},
         {"Clear Undo History", "元に戻す履歴をクリア"},
         {"The water is clear.", "水はクリアです。"},
+    });
+}
+
+// Where "to" sends an object, what "as" makes it and a particle of direction
+// stay between the object and the verb; "in", "on", "from" and a stranded
+// preposition go before the object, and phrasal verbs and "as well" keep
+// their readings.
+TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
+    CheckSentences({
+        {"Convert the image to grayscale", "画像をグレースケールに変換します"},
+        {"Copy result to clipboard", "結果をクリップボードにコピーします"},
+        {"Open Brush as Image", "ブラシを画像として開く"},
+        {"Show icons in menu", "メニューにアイコンを表示します"},
+        {"Move path down", "パスを下へ移動"},
+        {"The format to display numbers in", "に数を表示する形式"},
+        {"Look up the word in the dictionary.", "辞書に単語を調べます。"},
+        {"Remove the file as well.", "またファイルを削除します。"},
+    });
+}
+
+// "Click", "drag" and "use" before a to-infinitive come first in the te-form,
+// or as a noun as a label before a colon; an infinitive in the object, or
+// after other verbs, stays before its verb.
+TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
+    CheckSentences({
+        {"Click to add a control point", "クリックしてコントロールポイントを追加します"},
+        {"Drag to move the rectangle", "ドラッグして矩形を移動します"},
+        {"Click here.", "ここをクリックします。"},
+        {"Click-Drag to rotate", "クリック - ドラッグ:回転"},
+        {"Double-click to add an Image", "ダブルクリック:画像を追加"},
+        {"Use this option to enable the feature.", "このオプションを使用して機能を有効にします。"},
+        {"Click the outline style that you want to use.",
+         "使用するアウトラインスタイルをクリックします。"},
+        {"Failed to save the document", "ドキュメントの保存に失敗しました"},
+        {"Select file to open", "開くファイルを選択します"},
+    });
+}
+
+// A heading in title case names its action: a sahen verb's object takes の;
+// the same words in sentence case, and other verbs, keep the command.
+TEST_F(JapaneseTransferGolden, TitleCaseHeadingsNameTheAction) {
+    CheckSentences({
+        {"Search Results", "結果の検索"},
+        {"Delete Area", "領域の削除"},
+        {"Delete area", "領域を削除"},
+        {"Delete selected objects", "選択したオブジェクトを削除"},
+        {"Enable Snapping", "スナップを有効にする"},
+        {"Open Image", "画像を開く"},
     });
 }
 
@@ -1070,7 +1118,7 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
 // prepositional phrase.
 TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
     CheckSentences({
-        {"Download package files only", "パッケージファイルのみを落とす"},
+        {"Download package files only", "パッケージファイルのみを落とします"},
         {"Can only save drawables!", "drawables のみを保存できます！"},
         {"Flame works only on RGB drawables.", "RGB drawables にのみ作業を叩きます。"},
     });
@@ -1080,7 +1128,7 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
 // keeps the passive.
 TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
     CheckSentences({
-        {"Delete the selected layers", "選択したレイヤーを削除"},
+        {"Delete the selected layers", "選択したレイヤーを削除します"},
         {"The layer is selected.", "レイヤーは選択されます。"},
     });
 }
@@ -1089,9 +1137,10 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
 // the progressive stays.
 TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
     CheckSentences({
-        {"Enhance contrast using the Retinex method", "Retinex 方式を使用してコントラストを高める"},
+        {"Enhance contrast using the Retinex method",
+         "Retinex 方式を使用してコントラストを高めます"},
         {"Colorize image using a sample image as a guide",
-         "ガイドとしてサンプル画像を使用して画像を彩る"},
+         "サンプル画像をガイドとして使用して画像を彩ります"},
         {"The program is using memory.", "プログラムはメモリを使用しています。"},
     });
 }
@@ -1108,8 +1157,9 @@ TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
 // A plural ending in parentheses after a noun goes.
 TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
     CheckSentences({
-        {"Delete selected object(s)", "選択したオブジェクトを削除"},
-        {"Add random noise to selected bitmap(s)", "選択したビットマップにランダムなノイズを追加"},
+        {"Delete selected object(s)", "選択したオブジェクトを削除します"},
+        {"Add random noise to selected bitmap(s)",
+         "ランダムなノイズを選択したビットマップに追加します"},
     });
 }
 
@@ -1128,7 +1178,8 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
         {"Show or hide guides", "表示またはガイドを非表示にする"},
         {"Hides or shows the data source browser.",
          "非表示またはデータソースブラウザーを表示します。"},
-        {"Reduce or remove antialiasing around shapes", "縮めるまたはシェイプの周りに技法を削除"},
+        {"Reduce or remove antialiasing around shapes",
+         "縮めるまたはシェイプの周りに技法を削除します"},
     });
 }
 
@@ -1136,10 +1187,11 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
 // joins the last two items alone; または keeps its comma.
 TEST_F(JapaneseTransferGolden, CommaBeforeTheLastConjunctionOfAList) {
     CheckSentences({
-        {"Count the number of lines, words, and characters", "行、単語と文字の数を数える"},
+        {"Count the number of lines, words, and characters", "行、単語と文字の数を数えます"},
         {"Delete selected items, nodes, or text.",
          "選択したアイテム、ノード、またはテキストを削除します。"},
-        {"Search commands by keyword, and run them", "キーワードでコマンドを検索して彼らを実行"},
+        {"Search commands by keyword, and run them",
+         "キーワードでコマンドを検索して彼らを実行します"},
     });
 }
 
@@ -1151,7 +1203,7 @@ TEST_F(JapaneseTransferGolden, AcronymsAreKeptInRunningText) {
         {"Assign ICC Color Profile", "ICC 色プロファイルを割り当てる"},
         {"Do NOT remove the file", "ファイルを削除しない"},
         // A name whose words are all written in English is not repeated.
-        {"Use the CPU IDLE mode", "CPU IDLE モードを使用"},
+        {"Use the CPU IDLE mode", "CPU IDLE モードを使用します"},
     });
 }
 
@@ -1276,7 +1328,7 @@ TEST_F(JapaneseTransferGolden, CompoundNounsOfProgramTextsTranslateAsOneWord) {
     CheckSentences({
         {"Enter a file name.", "ファイル名を入力します。"},
         {"The file names are too long.", "ファイル名はあまりにも長いです。"},
-        {"Show the status bar", "ステータスバーを表示"},
+        {"Show the status bar", "ステータスバーを表示します"},
         {"Invalid regular expression", "無効な正規表現"},
         {"Insert a page break before the table.", "テーブルの前に改ページを挿入します。"},
         {"Enter your user name and password.", "ユーザー名とパスワードを入力します。"},
@@ -1368,7 +1420,7 @@ TEST_F(JapaneseTransferGolden, GerundsAreNamedByANoun) {
 }
 
 // A clause whose subject has "no" is negated, its subject without なし; a
-// title with "no" keeps it.
+// title with "no" keeps it, and one with a full stop says there is none.
 TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
     CheckSentences({
         {"No file was specified.", "ファイルが指定されていません。"},
@@ -1376,6 +1428,7 @@ TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
         {"No document selected", "ドキュメントが選択されていません"},
         {"No solution exists!", "解決方法が存在しない！"},
         {"No items", "アイテムなし"},
+        {"No current layer.", "現在のレイヤーはありません。"},
     });
 }
 
@@ -1383,7 +1436,7 @@ TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
 // sentence with a full stop is likelier a command than a noun phrase.
 TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
     CheckSentences({
-        {"Move the file up.", "上へファイルを移動します。"},
+        {"Move the file up.", "ファイルを上へ移動します。"},
         {"Type your name.", "名前を打ちます。"},
     });
 }
@@ -1400,13 +1453,21 @@ TEST_F(JapaneseTransferGolden, AdjectivesWithAComplementModifyNoNounBeforeThem) 
 
 // A verb phrase in the third person's present without a final stop says
 // what a command or a function does: a statement with its subject left out,
-// ending in です/ます and a full stop; a command stays a title.
+// ending in です/ます and a full stop. A command of four words or more in a
+// sentence's case describes what it does too, ending in ます without the
+// stop; a shorter one, one in title case and the plain style keep a title's
+// form.
 TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
     CheckSentences({
         {"Returns the sum of the values", "値の和を返します。"},
         {"Opens a file", "ファイルを開きます。"},
         {"Open a file", "ファイルを開く"},
+        {"Add a grid to the image", "グリッドを画像に追加します"},
+        {"Open the selected file", "選択したファイルを開きます"},
+        {"Show grid", "グリッドを表示"},
+        {"Open Image File", "画像ファイルを開く"},
     });
+    CheckSentences({{"Add a grid to the image", "グリッドを画像に追加"}}, Plain());
 }
 
 // The first word's capital is the sentence's: a word the dictionary writes
@@ -1414,7 +1475,7 @@ TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
 // capital inside stays a name.
 TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
     CheckSentences({
-        {"Align to top edge", "上端に揃える"},
+        {"Align to top edge", "上端に揃えます"},
         {"Remove from address", "アドレスから削除"},
         {"AutoCorrect completed.", "AutoCorrect は了しました。"},
     });
@@ -1425,7 +1486,7 @@ TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
 TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
     CheckSentences({
         {"Display Mode: Outline", "表示モード:アウトライン"},
-        {"Star: Change spoke ratio", "星:スポーク比を変更"},
+        {"Star: Change spoke ratio", "星:スポーク比を変更します"},
     });
 }
 
@@ -1434,7 +1495,7 @@ TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
 TEST_F(JapaneseTransferGolden, ParticiplesWithAnAdverbBeforeANoun) {
     CheckSentences({
         {"Export automatically inserted blank pages",
-         "自動的に挿入された空白のページをエクスポート"},
+         "自動的に挿入された空白のページをエクスポートします"},
     });
 }
 
@@ -1456,9 +1517,9 @@ TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
 // after a verb would read as a condition; nouns keep と.
 TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByAnd) {
     CheckSentences({
-        {"Add handles and transform the image", "ハンドルを追加して画像を変える"},
+        {"Add handles and transform the image", "ハンドルを追加して画像を変えます"},
         {"Closes dialog and discards all changes.", "ダイアログを閉じてすべての変更を捨てます。"},
-        {"Select files and folders", "ファイルとフォルダーを選択"},
+        {"Select files and folders", "ファイルとフォルダーを選択します"},
     });
 }
 
@@ -1482,7 +1543,7 @@ TEST_F(JapaneseTransferGolden, WhetherBeforeAnInfinitive) {
 // An ordinal in digits before a noun counts its place, with の.
 TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
     CheckSentences({
-        {"Select the 3rd item", "3番目のアイテムを選択"},
+        {"Select the 3rd item", "3番目のアイテムを選択します"},
     });
 }
 
@@ -1491,6 +1552,6 @@ TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
 TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
     CheckSentences({
         {"Restart the program as root; your settings will be preserved",
-         "ルートとしてプログラムを再起動する；設定は保たれます"},
+         "プログラムをルートとして再起動する；設定は保たれます"},
     });
 }

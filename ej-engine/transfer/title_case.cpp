@@ -1,0 +1,68 @@
+#include "ej-engine/transfer/title_case.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include "ej-engine/dictionary/sjis_text.h"
+#include "ej-engine/parse/category_classes.h"
+
+namespace ej {
+
+namespace {
+
+// Words that a heading in title case leaves in lower case: articles,
+// coordinating conjunctions and prepositions of under five letters.
+constexpr std::array<std::string_view, 27> kTitleCaseMinorWords = {
+    "a",   "an",   "and", "as", "at",  "but", "by",   "for",  "from",
+    "in",  "into", "nor", "of", "off", "on",  "onto", "or",   "over",
+    "per", "so",   "the", "to", "up",  "via", "vs",   "with", "yet"};
+
+}  // namespace
+
+bool IsTitleCase(const WordLookupResults& tokens) {
+    std::size_t capitalised = 0;
+    for (const WordLookupResult& token : tokens) {
+        if (token.Kind() != kWordKind || token.text.empty()) continue;
+        const auto first = static_cast<unsigned char>(token.text[0]);
+        const bool minor = std::binary_search(kTitleCaseMinorWords.begin(),
+                                              kTitleCaseMinorWords.end(), LowerAscii(token.text));
+        if (IsAsciiUpper(first)) {
+            if (!minor) ++capitalised;
+        } else if (IsAsciiLower(first) && !minor) {
+            return false;
+        }
+    }
+    return capitalised >= 2;
+}
+
+TitleCasing TitleCasingOf(const WordLookupResults& tokens) {
+    if (IsTitleCase(tokens)) return TitleCasing::kTitleCase;
+    std::size_t words = 0;
+    bool lower = false;
+    for (const WordLookupResult& token : tokens) {
+        if (token.Kind() != kWordKind || token.text.empty()) continue;
+        ++words;
+        lower = lower || IsAsciiLower(static_cast<unsigned char>(token.text[0]));
+    }
+    // Up to three words in sentence case are still a label ("Show grid",
+    // "Delete selected objects"), which measured better than a statement.
+    return lower && words >= 4 ? TitleCasing::kSentence : TitleCasing::kOther;
+}
+
+void MarkTitleCasing(JapaneseTreeNode& root, TitleCasing casing) {
+    if (casing == TitleCasing::kOther) return;
+    static const auto title = FindCategory("TITLE");
+    static const auto titleCase = FindCategory("TITLECASE"),
+                      sentenceCase = FindCategory("SENTENCECASE");
+    const auto mark = casing == TitleCasing::kTitleCase ? titleCase : sentenceCase;
+    if (!title || !mark) return;
+    for (JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
+        if (node != &root && node->category == *title) {
+            InsertAfter(*node, MakeInsertedNode(*mark));
+            return;
+        }
+    }
+}
+
+}  // namespace ej
