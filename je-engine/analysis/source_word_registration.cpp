@@ -466,11 +466,13 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts
     return !(unknown && w.length <= 3 && rf.suffix && rf.mixed);
 }
 
-std::vector<SourceWordRegistration::CompiledModifier> SourceWordRegistration::CompileModifiers(
+SourceWordRegistration::ModifierList SourceWordRegistration::CompileModifiers(
     const std::vector<ConnectionModifier>& modifiers) {
-    std::vector<CompiledModifier> compiled;
+    ModifierList compiled;
     for (const ConnectionModifier& modifier : modifiers) {
-        CompiledModifier& out = compiled.emplace_back();
+        const auto bit = static_cast<std::uint16_t>(modifier.expected) & 511u;
+        compiled.expected[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        CompiledModifier& out = compiled.modifiers.emplace_back();
         out.expected = modifier.expected;
         out.code = modifier.code;
         for (std::string_view condition = modifier.condition; !condition.empty();) {

@@ -267,14 +267,24 @@ class SourceWordRegistration {
         std::vector<ModifierTerm> terms;
         bool katakanaOnly = false;  // the one term "kata": asked inline
     };
-    static std::vector<CompiledModifier> CompileModifiers(
-        const std::vector<ConnectionModifier>& modifiers);
+    // The modifiers of one side, with a filter of the codes they expect: a
+    // code whose bit (its low nine bits) is clear is expected by none.
+    struct ModifierList {
+        std::vector<CompiledModifier> modifiers;
+        std::array<std::uint64_t, 8> expected{};
+        bool MayExpect(std::int16_t code) const {
+            const auto bit = static_cast<std::uint16_t>(code) & 511u;
+            return (expected[bit / 64] >> (bit % 64) & 1) != 0;
+        }
+    };
+    static ModifierList CompileModifiers(const std::vector<ConnectionModifier>& modifiers);
     bool ModifierHolds(const CompiledModifier& modifier, int word, const LookupResult& hit) const;
     // Asked twice for every word registered, and a modifier seldom expects
-    // the word's code: inline.
-    void ApplyModifier(const std::vector<CompiledModifier>& modifiers, int word,
-                       const LookupResult& hit, std::int16_t& code) const {
-        for (const CompiledModifier& modifier : modifiers) {
+    // the word's code: inline, the filter asked first.
+    void ApplyModifier(const ModifierList& list, int word, const LookupResult& hit,
+                       std::int16_t& code) const {
+        if (!list.MayExpect(code)) return;
+        for (const CompiledModifier& modifier : list.modifiers) {
             if (modifier.expected == code &&
                 (modifier.katakanaOnly ? StartsWithKatakana(lattice_[word].surface)
                                        : ModifierHolds(modifier, word, hit))) {
@@ -357,8 +367,8 @@ class SourceWordRegistration {
     };
     PositionIndex index_;
     std::vector<CachedRule> rules_;  // read from the tables once
-    std::vector<CompiledModifier> leftModifiers_;
-    std::vector<CompiledModifier> rightModifiers_;
+    ModifierList leftModifiers_;
+    ModifierList rightModifiers_;
     struct AttributeHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {
