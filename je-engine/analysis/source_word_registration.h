@@ -187,10 +187,12 @@ class SourceWordRegistration {
         char conj[5] = {};
     };
     static WordCodes CodesOf(std::string_view conjugation, std::string_view pos);
-    // `own` is the hit's word, measured by the caller.
+    // `own` is the hit's word, measured by the caller; `category` the bytes
+    // of its attribute as stored (StoredField).
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline int AddHit(const LookupResult& hit, std::string_view own,
-                                             const WordCodes& codes, int start, int length);
+                                             std::uint64_t category, const WordCodes& codes,
+                                             int start, int length);
     // An action with the fields it gives a word, made when the rules are read.
     struct CachedAction {
         RegistrationAction action;
@@ -208,10 +210,9 @@ class SourceWordRegistration {
     // `*kind` becomes the facts of the attribute as a category, or null when
     // they were not worked out with the rules. Asked at every registration:
     // an attribute met before is found inline, by its bytes.
-    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6],
-                                                   const CategoryFacts*& kind) {
-        std::size_t length = 0;
-        const std::uint64_t key = FieldKey(attribute, length);
+    // `key` and `length` are the attribute's FieldKey.
+    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6], std::uint64_t key,
+                                                   std::size_t length, const CategoryFacts*& kind) {
         RuleSlot* slot = nullptr;
         if (length < sizeof attribute) {
             slot = &ruleSlots_[SlotOf(ruleSlots_, key)];
@@ -240,6 +241,11 @@ class SourceWordRegistration {
                                        sizeof field);
         return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
                static_cast<std::uint64_t>(length + 1) << 56;
+    }
+    // The bytes CopyText of a field of this key leaves in a field of a fresh
+    // record (all NUL): those up to its NUL, at most five.
+    static std::uint64_t StoredField(std::uint64_t key, std::size_t length) {
+        return key & ((std::uint64_t{1} << (8 * std::min<std::size_t>(length, 5))) - 1);
     }
     // CopyText of a six-byte field into a field of a fresh record (all NUL):
     // the field read in one piece up to its NUL, at most five bytes kept.
