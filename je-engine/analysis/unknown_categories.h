@@ -29,7 +29,7 @@ inline bool IsUnknownCategory(std::string_view category) {
 // field that ends in 未 walked, character by character, to see that 未 is a
 // character of it (as the pattern match would).
 template <std::size_t N>
-bool IsUnknownCategory(const char (&field)[N]) {
+[[gnu::always_inline]] inline bool IsUnknownCategory(const char (&field)[N]) {
     if constexpr (N <= sizeof(std::uint64_t)) {
         std::uint64_t bytes = 0;
         std::memcpy(&bytes, field, N);
