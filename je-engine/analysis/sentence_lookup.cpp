@@ -82,7 +82,7 @@ std::uint16_t SentenceLookup::WorkChar(int p) const {
     return EucCode(working_, 2 * static_cast<std::size_t>(p));
 }
 
-int SentenceLookup::Class(int p) const {
+int SentenceLookup::ClassOf(int p) const {
     const std::uint16_t ch = WorkChar(p);
     if (ch == 0 || (ch >> 8) == 0) return -1;
     return CharClassOf(ch, [this](std::uint16_t c) { return tables_.IsKanjiNumeral(c); });
@@ -299,6 +299,7 @@ int SentenceLookup::BackUpTarget(int p) const {
 int SentenceLookup::single_word_lookup(int mode) {
     constexpr int kMaxWordRun = 38;
     working_ = sentence_.sentence_chars;
+    ForgetClasses();
     lattice_.Reset();
     registration_.ResetSentence();
     posReached_.fill(0);
@@ -349,6 +350,7 @@ int SentenceLookup::sentence_lookup() {
     for (int q = 0; q < sentence_.Length(); ++q) {
         if (sentence_.Flags(q) & kCharExcluded) working_[2 * q] = '\0';
     }
+    ForgetClasses();
     lattice_.Reset();
     registration_.ResetSentence();
     posHits_.fill(0xFF);

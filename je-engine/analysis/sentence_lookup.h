@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/cooccurrence_access.h"
@@ -53,7 +54,19 @@ class SentenceLookup {
 
   private:
     std::uint16_t WorkChar(int p) const;
-    int Class(int p) const;
+    // The class of the working text's character p, worked out once a
+    // sentence: the run measures ask it again for every position they pass.
+    int Class(int p) const {
+        if (p >= 0 && static_cast<std::size_t>(p) < classes_.size()) {
+            std::int16_t& known = classes_[p];
+            if (known == kClassUnread) known = static_cast<std::int16_t>(ClassOf(p));
+            return known;
+        }
+        return ClassOf(p);
+    }
+    int ClassOf(int p) const;
+    // The working text is set: no class is known yet.
+    void ForgetClasses() { classes_.assign(working_.size() / 2, kClassUnread); }
     int RunLength(int p, int cls, bool fallback);
     int DigitRunLength(int p, int cls);
     int SpanOfNumerals(int p) const;
@@ -78,6 +91,8 @@ class SentenceLookup {
     bool verbose_;
     std::ostream& out_;
     std::string working_;
+    static constexpr std::int16_t kClassUnread = -2;
+    mutable std::vector<std::int16_t> classes_;
     std::array<std::uint8_t, kLookupPositions> posHits_{};
     std::array<std::uint8_t, kLookupPositions> posReached_{};
     std::array<std::uint8_t, kLookupPositions> posFreeLen_{};

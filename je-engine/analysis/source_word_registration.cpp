@@ -132,7 +132,12 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     }
     int registered = 0;
     const CategoryFacts* kind = nullptr;
-    for (const CachedRule* rule : RulesFor(hit.attribute, kind)) {
+    // The attribute is read in one piece once: the rules are found by it and
+    // every word registered stores it.
+    std::size_t attributeLength = 0;
+    const std::uint64_t attributeKey = FieldKey(hit.attribute, attributeLength);
+    const std::uint64_t category = StoredField(attributeKey, attributeLength);
+    for (const CachedRule* rule : RulesFor(hit.attribute, attributeKey, attributeLength, kind)) {
         for (const CachedAction& cached : rule->actions) {
             const RegistrationAction* action = &cached.action;
             if (!action->followingText.empty() && !StartsWith(followingText, action->followingText))
@@ -147,7 +152,8 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 ++registered;
             } else {
                 const int extra = static_cast<int>(action->followingText.size() / 2);
-                if (AddHit(hit, word, cached.codes, start, hit.length + extra) < 0) return -1;
+                if (AddHit(hit, word, category, cached.codes, start, hit.length + extra) < 0)
+                    return -1;
                 const int w = lattice_.count() - 1;
                 lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
                 // A loose match or a number: how the word differs from the text.
@@ -201,11 +207,15 @@ SourceWordRegistration::WordCodes SourceWordRegistration::CodesOf(std::string_vi
 
 int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_view conjugation,
                                            std::string_view pos, int start, int length) {
-    return AddHit(hit, hit.word, CodesOf(conjugation, pos), start, length);
+    std::size_t attributeLength = 0;
+    const std::uint64_t key = FieldKey(hit.attribute, attributeLength);
+    return AddHit(hit, hit.word, StoredField(key, attributeLength), CodesOf(conjugation, pos),
+                  start, length);
 }
 
 int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own,
-                                   const WordCodes& codes, int start, int length) {
+                                   std::uint64_t category, const WordCodes& codes, int start,
+                                   int length) {
     if (lattice_.Full()) {
         leftWords_.start = -1;  // compaction renumbers the words
         if (lattice_.swlist_compact() == 0) {
@@ -225,7 +235,7 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
         CopyText(word.surface, sizeof word.surface, StoredSurface(surface, isNumeral));
     }
     static_assert(sizeof word.category == sizeof hit.attribute);
-    CopyField(word.category, hit.attribute);
+    std::memcpy(word.category, &category, sizeof word.category);
     static_assert(sizeof word.pos == sizeof codes.pos && sizeof word.conj == sizeof codes.conj);
     std::memcpy(word.pos, codes.pos, sizeof word.pos);
     std::memcpy(word.conj, codes.conj, sizeof word.conj);
@@ -251,8 +261,8 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
 
 void SourceWordRegistration::CopyField(char (&out)[6], const char (&field)[6]) {
     std::size_t length = 0;
-    std::uint64_t bytes = FieldKey(field, length);
-    bytes &= (std::uint64_t{1} << (8 * std::min(length, sizeof field - 1))) - 1;
+    const std::uint64_t key = FieldKey(field, length);  // sets length
+    const std::uint64_t bytes = StoredField(key, length);
     std::memcpy(out, &bytes, sizeof out);
 }
 
@@ -466,11 +476,13 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts
     return !(unknown && w.length <= 3 && rf.suffix && rf.mixed);
 }
 
-std::vector<SourceWordRegistration::CompiledModifier> SourceWordRegistration::CompileModifiers(
+SourceWordRegistration::ModifierList SourceWordRegistration::CompileModifiers(
     const std::vector<ConnectionModifier>& modifiers) {
-    std::vector<CompiledModifier> compiled;
+    ModifierList compiled;
     for (const ConnectionModifier& modifier : modifiers) {
-        CompiledModifier& out = compiled.emplace_back();
+        const auto bit = static_cast<std::uint16_t>(modifier.expected) & 511u;
+        compiled.expected[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        CompiledModifier& out = compiled.modifiers.emplace_back();
         out.expected = modifier.expected;
         out.code = modifier.code;
         for (std::string_view condition = modifier.condition; !condition.empty();) {

@@ -187,10 +187,12 @@ class SourceWordRegistration {
         char conj[5] = {};
     };
     static WordCodes CodesOf(std::string_view conjugation, std::string_view pos);
-    // `own` is the hit's word, measured by the caller.
+    // `own` is the hit's word, measured by the caller; `category` the bytes
+    // of its attribute as stored (StoredField).
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline int AddHit(const LookupResult& hit, std::string_view own,
-                                             const WordCodes& codes, int start, int length);
+                                             std::uint64_t category, const WordCodes& codes,
+                                             int start, int length);
     // An action with the fields it gives a word, made when the rules are read.
     struct CachedAction {
         RegistrationAction action;
@@ -208,10 +210,9 @@ class SourceWordRegistration {
     // `*kind` becomes the facts of the attribute as a category, or null when
     // they were not worked out with the rules. Asked at every registration:
     // an attribute met before is found inline, by its bytes.
-    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6],
-                                                   const CategoryFacts*& kind) {
-        std::size_t length = 0;
-        const std::uint64_t key = FieldKey(attribute, length);
+    // `key` and `length` are the attribute's FieldKey.
+    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6], std::uint64_t key,
+                                                   std::size_t length, const CategoryFacts*& kind) {
         RuleSlot* slot = nullptr;
         if (length < sizeof attribute) {
             slot = &ruleSlots_[SlotOf(ruleSlots_, key)];
@@ -241,6 +242,11 @@ class SourceWordRegistration {
         return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
                static_cast<std::uint64_t>(length + 1) << 56;
     }
+    // The bytes CopyText of a field of this key leaves in a field of a fresh
+    // record (all NUL): those up to its NUL, at most five.
+    static std::uint64_t StoredField(std::uint64_t key, std::size_t length) {
+        return key & ((std::uint64_t{1} << (8 * std::min<std::size_t>(length, 5))) - 1);
+    }
     // CopyText of a six-byte field into a field of a fresh record (all NUL):
     // the field read in one piece up to its NUL, at most five bytes kept.
     static void CopyField(char (&out)[6], const char (&field)[6]);
@@ -267,14 +273,24 @@ class SourceWordRegistration {
         std::vector<ModifierTerm> terms;
         bool katakanaOnly = false;  // the one term "kata": asked inline
     };
-    static std::vector<CompiledModifier> CompileModifiers(
-        const std::vector<ConnectionModifier>& modifiers);
+    // The modifiers of one side, with a filter of the codes they expect: a
+    // code whose bit (its low nine bits) is clear is expected by none.
+    struct ModifierList {
+        std::vector<CompiledModifier> modifiers;
+        std::array<std::uint64_t, 8> expected{};
+        bool MayExpect(std::int16_t code) const {
+            const auto bit = static_cast<std::uint16_t>(code) & 511u;
+            return (expected[bit / 64] >> (bit % 64) & 1) != 0;
+        }
+    };
+    static ModifierList CompileModifiers(const std::vector<ConnectionModifier>& modifiers);
     bool ModifierHolds(const CompiledModifier& modifier, int word, const LookupResult& hit) const;
     // Asked twice for every word registered, and a modifier seldom expects
-    // the word's code: inline.
-    void ApplyModifier(const std::vector<CompiledModifier>& modifiers, int word,
-                       const LookupResult& hit, std::int16_t& code) const {
-        for (const CompiledModifier& modifier : modifiers) {
+    // the word's code: inline, the filter asked first.
+    void ApplyModifier(const ModifierList& list, int word, const LookupResult& hit,
+                       std::int16_t& code) const {
+        if (!list.MayExpect(code)) return;
+        for (const CompiledModifier& modifier : list.modifiers) {
             if (modifier.expected == code &&
                 (modifier.katakanaOnly ? StartsWithKatakana(lattice_[word].surface)
                                        : ModifierHolds(modifier, word, hit))) {
@@ -357,8 +373,8 @@ class SourceWordRegistration {
     };
     PositionIndex index_;
     std::vector<CachedRule> rules_;  // read from the tables once
-    std::vector<CompiledModifier> leftModifiers_;
-    std::vector<CompiledModifier> rightModifiers_;
+    ModifierList leftModifiers_;
+    ModifierList rightModifiers_;
     struct AttributeHash {
         using is_transparent = void;
         std::size_t operator()(std::string_view text) const {

@@ -205,12 +205,40 @@ TEST(UnknownCategories, AFieldIsReadUpToItsNulOrItsEnd) {
     const struct {
         const char* text;
         bool unknown;
-    } cases[] = {{"英英未", true}, {"英未", true}, {"英英固", false}, {"未英", false}};
+    } cases[] = {{"英英未", true}, {"英未", true}, {"未", true},  {"英英固", false},
+                 {"未英", false},  {"", false},    {"a未", true}, {"ab未", true}};
     for (const auto& c : cases) {
         const std::string text = testing::Euc(c.text);
         std::memset(record.field, 0, sizeof record.field);
         std::memcpy(record.field, text.data(), std::min(text.size(), sizeof record.field));
         EXPECT_EQ(IsUnknownCategory(record.field), c.unknown) << c.text;
+        EXPECT_EQ(IsUnknownCategory(record.field),
+                  IsUnknownCategory(std::string_view(record.field, strnlen(record.field, 6))))
+            << c.text;
+    }
+}
+
+// Where the bytes before 未 end off a character boundary, 未 is no character
+// of the field: the field test agrees with the text test byte for byte.
+TEST(UnknownCategories, TheEndIsACharacterOnlyOnACharacterBoundary) {
+    const std::string mi = testing::Euc("未");
+    const struct {
+        std::string bytes;
+        bool unknown;
+    } cases[] = {
+        {"a\xB1" + mi, false},    // 0xB1 takes 0xCC: 0xA4 is left alone
+        {"\xB1\xA1" + mi, true},  // one two-byte character, then 未
+        {"\xB1" + mi, false},     // 0xB1 0xCC, then 0xA4
+        {"ab\xB1" + mi.substr(0, 1), false},
+        {"\xB1\xA1\xB1\xA1" + mi, true},  // fills the field: no NUL
+    };
+    for (const auto& c : cases) {
+        char field[6] = {};
+        std::memcpy(field, c.bytes.data(), std::min(c.bytes.size(), sizeof field));
+        EXPECT_EQ(IsUnknownCategory(field), c.unknown) << c.bytes;
+        EXPECT_EQ(IsUnknownCategory(field),
+                  IsUnknownCategory(std::string_view(field, strnlen(field, sizeof field))))
+            << c.bytes;
     }
 }
 

@@ -3,7 +3,10 @@
 // every one of them (*未).
 #pragma once
 
+#include <algorithm>
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -21,10 +24,27 @@ inline bool IsUnknownCategory(std::string_view category) {
     return category.ends_with("\xCC\xA4") && WildcardMatch(category, "*\xCC\xA4");
 }
 // The same for a text field, read up to its NUL or its end: an attribute may
-// fill its field.
+// fill its field. Asked of every word by several passes: a field of up to
+// eight bytes is read in one piece, its end compared in place, and only a
+// field that ends in 未 walked, character by character, to see that 未 is a
+// character of it (as the pattern match would).
 template <std::size_t N>
-bool IsUnknownCategory(const char (&field)[N]) {
-    return IsUnknownCategory(std::string_view(field, strnlen(field, N)));
+[[gnu::always_inline]] inline bool IsUnknownCategory(const char (&field)[N]) {
+    if constexpr (N <= sizeof(std::uint64_t)) {
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, field, N);
+        // The first NUL byte (those above the field are NUL).
+        const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
+        const std::size_t length =
+            std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8, N);
+        if (length < 2 || field[length - 2] != '\xCC' || field[length - 1] != '\xA4') return false;
+        std::size_t at = 0;
+        while (at < length - 2)
+            at += static_cast<std::uint8_t>(field[at]) >= 0x80 && at + 1 < length ? 2 : 1;
+        return at == length - 2;
+    } else {
+        return IsUnknownCategory(std::string_view(field, strnlen(field, N)));
+    }
 }
 
 }  // namespace je
