@@ -105,17 +105,14 @@ void DefinitionExpansion::romanize_katakana(int word) {
 
 std::uint64_t DefinitionExpansion::MergeKey::Hash() const {
     std::uint64_t hash = (address * 0x9E3779B97F4A7C15ull) ^ kindMask;
-    // The further references two at a time: most words have none.
+    // The further references two at a time, up to the first pair without
+    // one: a lookup fills them from the front, and most words have none.
     static_assert(sizeof merged % sizeof(std::uint64_t) == 0);
-    constexpr std::size_t kPairs = sizeof merged / sizeof(std::uint64_t);
-    std::array<std::uint64_t, kPairs> pairs;
-    std::memcpy(pairs.data(), merged.data(), sizeof merged);
-    std::uint64_t any = 0;
-    for (const std::uint64_t pair : pairs) any |= pair;
-    if (any != 0) {
-        for (const std::uint64_t pair : pairs) {
-            if (pair != 0) hash = (hash ^ pair) * 0x100000001B3ull;
-        }
+    for (std::size_t at = 0; at < merged.size(); at += 2) {
+        std::uint64_t pair;
+        std::memcpy(&pair, merged.data() + at, sizeof pair);
+        if (pair == 0) break;
+        hash = (hash ^ pair) * 0x100000001B3ull;
     }
     return hash ^ (hash >> 32);
 }
@@ -217,11 +214,14 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         return word.Live() && word.entry_ref != 0 && !(word.entry_ref >> 28 & 3);
     };
     auto& keys = keys_;
+    // The words that merge, in order, and the hashes of their keys.
+    std::array<std::uint8_t, kMaxSourceWords> merging;
     std::array<std::uint64_t, kMaxSourceWords> hashes;
     std::size_t hashCount = 0;
     for (int w = from; w < count; ++w) {
         const SourceWord& word = lattice_[w];
         if (!merges(word)) continue;
+        merging[hashCount] = static_cast<std::uint8_t>(w);
         // Each field written once; the surface whole, cut at its field's end.
         MergeKey& key = keys[w];
         key.address = static_cast<std::uint32_t>(word.entry_ref);
@@ -235,12 +235,11 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     }
     PrepareMerges();
     PrefetchMerges(std::span(hashes.data(), hashCount));
-    std::size_t nextHash = 0;
-    for (int w = from; w < count; ++w) {
-        SourceWord& word = lattice_[w];
-        if (!merges(word)) continue;
-        const std::uint64_t hash = hashes[nextHash++];
+    for (std::size_t k = 0; k < hashCount; ++k) {
+        const int w = merging[k];
         if (done[w]) continue;
+        SourceWord& word = lattice_[w];
+        const std::uint64_t hash = hashes[k];
         const MergeKey& key = keys[w];
         const Merged& record = MergedEntries(key, hash);
         if (record.failed) {

@@ -9,7 +9,6 @@
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/headword_index.h"
-#include "je-engine/analysis/text_hash.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
@@ -114,6 +113,20 @@ const char* GetResult(const char* in, LookupResultHead& result) {
 }
 
 constexpr int kPlaceholderNumber = 203;
+
+// A memo key is hashed at every position: eight bytes at a time, the last
+// word read with the zero bytes that must follow the key.
+constexpr std::size_t kMemoHashPad = 8;
+std::uint64_t MemoHash(std::string_view key) {
+    std::uint64_t hash = 0xCBF29CE484222325ull ^ key.size();
+    for (std::size_t at = 0; at < key.size(); at += sizeof hash) {
+        std::uint64_t word;
+        std::memcpy(&word, key.data() + at, sizeof word);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    return hash;
+}
 
 std::uint16_t CodeAt(const char* text) {
     return static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[0]) << 8 |
@@ -773,8 +786,11 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     char text[kMaxKeyBytes + 2] = {};
     const std::size_t length = strnlen(word, kMaxKeyBytes) & ~std::size_t{1};
     std::memcpy(text, word, length);
-    for (std::size_t i = 0; i < length; i += 2) {
-        if (static_cast<std::uint8_t>(text[i]) == 0xAD) text[i] = static_cast<char>(0xF5);
+    // Row 13 is rare: most texts are not walked for it.
+    if (std::memchr(text, 0xAD, length)) {
+        for (std::size_t i = 0; i < length; i += 2) {
+            if (static_cast<std::uint8_t>(text[i]) == 0xAD) text[i] = static_cast<char>(0xF5);
+        }
     }
     const std::uint8_t state = dictionaries_.State();
     if (state & 0x06) return -1;
@@ -814,7 +830,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     leadExtra_ = 0;
     // Exact searches of sorted runs are decided by a few bytes of the text.
     // Made in place: at most the flags, four bytes and the key.
-    char memoKeyBytes[sizeof(std::uint32_t) + 4 + kMaxKeyBytes + 4];
+    char memoKeyBytes[sizeof(std::uint32_t) + 4 + kMaxKeyBytes + 4 + kMemoHashPad];
     std::string_view memoKey;
     std::uint64_t memoHash = 0;
     const DecidingRuns* walk = nullptr;  // the dictionaries to read, when known
@@ -840,7 +856,8 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             std::memcpy(at, key.data(), *deciding);
             memoKey = std::string_view(memoKeyBytes,
                                        static_cast<std::size_t>(at - memoKeyBytes) + *deciding);
-            memoHash = TextHash(memoKey);
+            std::memset(at + *deciding, 0, kMemoHashPad);
+            memoHash = MemoHash(memoKey);
             if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
                 const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;
