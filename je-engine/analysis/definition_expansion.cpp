@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
@@ -101,6 +102,30 @@ void DefinitionExpansion::romanize_katakana(int word) {
     if (letters.empty()) return;
     lattice_[word].tw_text += letters;
     lattice_[word].tw_text += kRomanTail;
+}
+
+bool DefinitionExpansion::MergeKey::operator==(const MergeKey& other) const {
+    if (address != other.address || kindMask != other.kindMask || merged != other.merged)
+        return false;
+    // The surfaces up to the first zero byte, eight bytes at a time: what
+    // follows it in a stored surface means nothing. The last byte is zero.
+    static_assert(kSurfaceBytes % 8 == 0 && std::endian::native == std::endian::little);
+    constexpr std::uint64_t kLow = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    for (std::size_t at = 0; at < kSurfaceBytes; at += 8) {
+        std::uint64_t mine;
+        std::uint64_t theirs;
+        std::memcpy(&mine, surface.data() + at, 8);
+        std::memcpy(&theirs, other.surface.data() + at, 8);
+        // Exact at the lowest zero byte, which is the first in memory order.
+        const std::uint64_t zero = (mine - kLow) & ~mine & kHigh;
+        if (zero == 0) {
+            if (mine != theirs) return false;
+            continue;
+        }
+        return ((mine ^ theirs) & (zero ^ (zero - 1))) == 0;
+    }
+    return true;
 }
 
 std::uint64_t DefinitionExpansion::MergeKey::Hash() const {
