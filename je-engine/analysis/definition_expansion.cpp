@@ -104,9 +104,18 @@ void DefinitionExpansion::romanize_katakana(int word) {
     lattice_[word].tw_text += kRomanTail;
 }
 
-bool DefinitionExpansion::MergeKey::operator==(const MergeKey& other) const {
-    if (address != other.address || kindMask != other.kindMask || merged != other.merged)
-        return false;
+inline bool DefinitionExpansion::MergeKey::operator==(const MergeKey& other) const {
+    if (address != other.address || kindMask != other.kindMask) return false;
+    // The references eight bytes at a time, without a call.
+    std::uint64_t differ = 0;
+    for (std::size_t at = 0; at < merged.size(); at += 2) {
+        std::uint64_t mine;
+        std::uint64_t theirs;
+        std::memcpy(&mine, merged.data() + at, 8);
+        std::memcpy(&theirs, other.merged.data() + at, 8);
+        differ |= mine ^ theirs;
+    }
+    if (differ != 0) return false;
     // The surfaces up to the first zero byte, eight bytes at a time: what
     // follows it in a stored surface means nothing. The last byte is zero.
     static_assert(kSurfaceBytes % 8 == 0 && std::endian::native == std::endian::little);
