@@ -783,7 +783,9 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     searchMode_ = mode && *mode == "Merge_All" ? 0 : 1;
     userFirst_ = flags & kUserFirst;
 
-    char text[kMaxKeyBytes + 2] = {};
+    // The text behind room for the high prefix: the key is the same bytes.
+    char keyBuffer[2 + kMaxKeyBytes + 2] = {};
+    char* const text = keyBuffer + 2;
     const std::size_t length = strnlen(word, kMaxKeyBytes) & ~std::size_t{1};
     std::memcpy(text, word, length);
     // Row 13 is rare: most texts are not walked for it.
@@ -805,21 +807,16 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (jis >= 0x2800 && jis < 0x3021) return 0;
 
     // Keys from JIS 0x767E up are stored whole behind the high prefix.
-    char keyBuffer[kMaxKeyBytes + 4];
-    std::size_t keyLength = length;
+    std::string_view key(text, length);
     if (jis >= 0x767E) {
         keyBuffer[0] = static_cast<char>(kHighPrefix >> 8);
         keyBuffer[1] = static_cast<char>(kHighPrefix & 0xFF);
-        std::memcpy(keyBuffer + 2, text, length);
-        keyLength = std::min(length + 2, kMaxKeyBytes);
-    } else {
-        std::memcpy(keyBuffer, text, length);
+        key = std::string_view(keyBuffer, std::min(length + 2, kMaxKeyBytes));
     }
-    const std::string_view key(keyBuffer, keyLength);
     if (userFirst_) minimumLength = static_cast<std::uint8_t>(length / 2);
 
     const bool digitFirst = CodeAt(text) >= 0xA3B0 && CodeAt(text) <= 0xA3B9;
-    firstCharacter_ = CodeAt(keyBuffer);
+    firstCharacter_ = CodeAt(key.data());
     auto searchAll = [&](std::string_view rest) {
         return ForEachSearchedSlot(flags, state, [&](int m, int kind) {
             return tdic_search_slot(m, kind, rest, minimumLength);
