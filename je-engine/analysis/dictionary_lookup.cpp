@@ -22,7 +22,24 @@ constexpr std::size_t kMaxKeyBytes = 80;
 // addresses, of the word and of the properties (texts end at their NUL, what
 // a search left after it means nothing), so that many searches fit where a
 // few whole results would. One with a text that fills its field is kept whole.
+// A kept text is followed by zeros up to a whole number of words, its end
+// among them, so that it is read back a word at a time.
 enum class KeptForm : char { Compact, Whole };
+
+constexpr std::size_t KeptTextBytes(std::size_t length) { return (length + 8) & ~std::size_t{7}; }
+
+// A kept text of `length` bytes into its field, ended; where the next part begins.
+template <std::size_t N>
+const char* GetText(const char* in, std::size_t length, char (&field)[N]) {
+    const std::size_t kept = KeptTextBytes(length);
+    std::size_t at = 0;
+    for (; at + 8 <= kept && at + 8 <= N; at += 8) std::memcpy(field + at, in + at, 8);
+    if (at <= length) {
+        std::memcpy(field + at, in + at, length - at);
+        field[length] = '\0';
+    }
+    return in + kept;
+}
 
 // The length of a text that ends before the end of its field.
 template <std::size_t N>
@@ -78,7 +95,8 @@ void PutResult(std::vector<char>& out, const LookupResultHead& result) {
     fields.properties = static_cast<std::uint8_t>(*properties);
     const std::size_t merged = fields.merged * sizeof result.merged[0];
     const std::size_t at = out.size();
-    out.resize(at + 1 + sizeof fields + merged + fields.word + fields.properties);
+    out.resize(at + 1 + sizeof fields + merged + KeptTextBytes(fields.word) +
+               KeptTextBytes(fields.properties));
     char* to = out.data() + at;
     *to++ = static_cast<char>(KeptForm::Compact);
     std::memcpy(to, &fields, sizeof fields);
@@ -86,7 +104,7 @@ void PutResult(std::vector<char>& out, const LookupResultHead& result) {
     std::memcpy(to, result.merged.data(), merged);
     to += merged;
     std::memcpy(to, result.word, fields.word);
-    to += fields.word;
+    to += KeptTextBytes(fields.word);
     std::memcpy(to, result.properties, fields.properties);
 }
 
@@ -104,12 +122,8 @@ const char* GetResult(const char* in, LookupResultHead& result) {
         std::memcpy(result.merged.data(), in, fields.merged * sizeof result.merged[0]);
         in += fields.merged * sizeof result.merged[0];
     }
-    std::memcpy(result.word, in, fields.word);
-    result.word[fields.word] = '\0';
-    in += fields.word;
-    std::memcpy(result.properties, in, fields.properties);
-    result.properties[fields.properties] = '\0';
-    return in + fields.properties;
+    in = GetText(in, fields.word, result.word);
+    return GetText(in, fields.properties, result.properties);
 }
 
 constexpr int kPlaceholderNumber = 203;
