@@ -108,6 +108,7 @@ inline bool DefinitionExpansion::MergeKey::operator==(const MergeKey& other) con
     if (address != other.address || kindMask != other.kindMask) return false;
     // The references eight bytes at a time, without a call.
     std::uint64_t differ = 0;
+#pragma GCC unroll 8
     for (std::size_t at = 0; at < merged.size(); at += 2) {
         std::uint64_t mine;
         std::uint64_t theirs;
