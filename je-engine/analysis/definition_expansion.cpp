@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
@@ -103,19 +104,50 @@ void DefinitionExpansion::romanize_katakana(int word) {
     lattice_[word].tw_text += kRomanTail;
 }
 
+inline bool DefinitionExpansion::MergeKey::operator==(const MergeKey& other) const {
+    if (address != other.address || kindMask != other.kindMask) return false;
+    // The references eight bytes at a time, without a call.
+    std::uint64_t differ = 0;
+#pragma GCC unroll 8
+    for (std::size_t at = 0; at < merged.size(); at += 2) {
+        std::uint64_t mine;
+        std::uint64_t theirs;
+        std::memcpy(&mine, merged.data() + at, 8);
+        std::memcpy(&theirs, other.merged.data() + at, 8);
+        differ |= mine ^ theirs;
+    }
+    if (differ != 0) return false;
+    // The surfaces up to the first zero byte, eight bytes at a time: what
+    // follows it in a stored surface means nothing. The last byte is zero.
+    static_assert(kSurfaceBytes % 8 == 0 && std::endian::native == std::endian::little);
+    constexpr std::uint64_t kLow = 0x0101010101010101ull;
+    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    for (std::size_t at = 0; at < kSurfaceBytes; at += 8) {
+        std::uint64_t mine;
+        std::uint64_t theirs;
+        std::memcpy(&mine, surface.data() + at, 8);
+        std::memcpy(&theirs, other.surface.data() + at, 8);
+        // Exact at the lowest zero byte, which is the first in memory order.
+        const std::uint64_t zero = (mine - kLow) & ~mine & kHigh;
+        if (zero == 0) {
+            if (mine != theirs) return false;
+            continue;
+        }
+        return ((mine ^ theirs) & (zero ^ (zero - 1))) == 0;
+    }
+    return true;
+}
+
 std::uint64_t DefinitionExpansion::MergeKey::Hash() const {
     std::uint64_t hash = (address * 0x9E3779B97F4A7C15ull) ^ kindMask;
-    // The further references two at a time: most words have none.
+    // The further references two at a time, up to the first pair without
+    // one: a lookup fills them from the front, and most words have none.
     static_assert(sizeof merged % sizeof(std::uint64_t) == 0);
-    constexpr std::size_t kPairs = sizeof merged / sizeof(std::uint64_t);
-    std::array<std::uint64_t, kPairs> pairs;
-    std::memcpy(pairs.data(), merged.data(), sizeof merged);
-    std::uint64_t any = 0;
-    for (const std::uint64_t pair : pairs) any |= pair;
-    if (any != 0) {
-        for (const std::uint64_t pair : pairs) {
-            if (pair != 0) hash = (hash ^ pair) * 0x100000001B3ull;
-        }
+    for (std::size_t at = 0; at < merged.size(); at += 2) {
+        std::uint64_t pair;
+        std::memcpy(&pair, merged.data() + at, sizeof pair);
+        if (pair == 0) break;
+        hash = (hash ^ pair) * 0x100000001B3ull;
     }
     return hash ^ (hash >> 32);
 }
@@ -217,11 +249,14 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         return word.Live() && word.entry_ref != 0 && !(word.entry_ref >> 28 & 3);
     };
     auto& keys = keys_;
+    // The words that merge, in order, and the hashes of their keys.
+    std::array<std::uint8_t, kMaxSourceWords> merging;
     std::array<std::uint64_t, kMaxSourceWords> hashes;
     std::size_t hashCount = 0;
     for (int w = from; w < count; ++w) {
         const SourceWord& word = lattice_[w];
         if (!merges(word)) continue;
+        merging[hashCount] = static_cast<std::uint8_t>(w);
         // Each field written once; the surface whole, cut at its field's end.
         MergeKey& key = keys[w];
         key.address = static_cast<std::uint32_t>(word.entry_ref);
@@ -235,12 +270,11 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     }
     PrepareMerges();
     PrefetchMerges(std::span(hashes.data(), hashCount));
-    std::size_t nextHash = 0;
-    for (int w = from; w < count; ++w) {
-        SourceWord& word = lattice_[w];
-        if (!merges(word)) continue;
-        const std::uint64_t hash = hashes[nextHash++];
+    for (std::size_t k = 0; k < hashCount; ++k) {
+        const int w = merging[k];
         if (done[w]) continue;
+        SourceWord& word = lattice_[w];
+        const std::uint64_t hash = hashes[k];
         const MergeKey& key = keys[w];
         const Merged& record = MergedEntries(key, hash);
         if (record.failed) {

@@ -61,10 +61,7 @@ class DefinitionExpansion {
         // A source-word marker in the entry becomes this word: a stored
         // surface, which ends at its first zero byte.
         std::array<char, kSurfaceBytes> surface{};
-        bool operator==(const MergeKey& other) const {
-            return address == other.address && kindMask == other.kindMask &&
-                   merged == other.merged && std::strcmp(surface.data(), other.surface.data()) == 0;
-        }
+        bool operator==(const MergeKey& other) const;
         // Of all but the surface: an entry is nearly always met under one
         // surface, and the few that are not are told apart by the comparison.
         std::uint64_t Hash() const;

@@ -9,7 +9,6 @@
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/headword_index.h"
-#include "je-engine/analysis/text_hash.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
@@ -23,7 +22,24 @@ constexpr std::size_t kMaxKeyBytes = 80;
 // addresses, of the word and of the properties (texts end at their NUL, what
 // a search left after it means nothing), so that many searches fit where a
 // few whole results would. One with a text that fills its field is kept whole.
+// A kept text is followed by zeros up to a whole number of words, its end
+// among them, so that it is read back a word at a time.
 enum class KeptForm : char { Compact, Whole };
+
+constexpr std::size_t KeptTextBytes(std::size_t length) { return (length + 8) & ~std::size_t{7}; }
+
+// A kept text of `length` bytes into its field, ended; where the next part begins.
+template <std::size_t N>
+const char* GetText(const char* in, std::size_t length, char (&field)[N]) {
+    const std::size_t kept = KeptTextBytes(length);
+    std::size_t at = 0;
+    for (; at + 8 <= kept && at + 8 <= N; at += 8) std::memcpy(field + at, in + at, 8);
+    if (at <= length) {
+        std::memcpy(field + at, in + at, length - at);
+        field[length] = '\0';
+    }
+    return in + kept;
+}
 
 // The length of a text that ends before the end of its field.
 template <std::size_t N>
@@ -79,7 +95,8 @@ void PutResult(std::vector<char>& out, const LookupResultHead& result) {
     fields.properties = static_cast<std::uint8_t>(*properties);
     const std::size_t merged = fields.merged * sizeof result.merged[0];
     const std::size_t at = out.size();
-    out.resize(at + 1 + sizeof fields + merged + fields.word + fields.properties);
+    out.resize(at + 1 + sizeof fields + merged + KeptTextBytes(fields.word) +
+               KeptTextBytes(fields.properties));
     char* to = out.data() + at;
     *to++ = static_cast<char>(KeptForm::Compact);
     std::memcpy(to, &fields, sizeof fields);
@@ -87,7 +104,7 @@ void PutResult(std::vector<char>& out, const LookupResultHead& result) {
     std::memcpy(to, result.merged.data(), merged);
     to += merged;
     std::memcpy(to, result.word, fields.word);
-    to += fields.word;
+    to += KeptTextBytes(fields.word);
     std::memcpy(to, result.properties, fields.properties);
 }
 
@@ -105,15 +122,25 @@ const char* GetResult(const char* in, LookupResultHead& result) {
         std::memcpy(result.merged.data(), in, fields.merged * sizeof result.merged[0]);
         in += fields.merged * sizeof result.merged[0];
     }
-    std::memcpy(result.word, in, fields.word);
-    result.word[fields.word] = '\0';
-    in += fields.word;
-    std::memcpy(result.properties, in, fields.properties);
-    result.properties[fields.properties] = '\0';
-    return in + fields.properties;
+    in = GetText(in, fields.word, result.word);
+    return GetText(in, fields.properties, result.properties);
 }
 
 constexpr int kPlaceholderNumber = 203;
+
+// A memo key is hashed at every position: eight bytes at a time, the last
+// word read with the zero bytes that must follow the key.
+constexpr std::size_t kMemoHashPad = 8;
+std::uint64_t MemoHash(std::string_view key) {
+    std::uint64_t hash = 0xCBF29CE484222325ull ^ key.size();
+    for (std::size_t at = 0; at < key.size(); at += sizeof hash) {
+        std::uint64_t word;
+        std::memcpy(&word, key.data() + at, sizeof word);
+        hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+        hash ^= hash >> 29;
+    }
+    return hash;
+}
 
 std::uint16_t CodeAt(const char* text) {
     return static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[0]) << 8 |
@@ -770,11 +797,16 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     searchMode_ = mode && *mode == "Merge_All" ? 0 : 1;
     userFirst_ = flags & kUserFirst;
 
-    char text[kMaxKeyBytes + 2] = {};
+    // The text behind room for the high prefix: the key is the same bytes.
+    char keyBuffer[2 + kMaxKeyBytes + 2] = {};
+    char* const text = keyBuffer + 2;
     const std::size_t length = strnlen(word, kMaxKeyBytes) & ~std::size_t{1};
     std::memcpy(text, word, length);
-    for (std::size_t i = 0; i < length; i += 2) {
-        if (static_cast<std::uint8_t>(text[i]) == 0xAD) text[i] = static_cast<char>(0xF5);
+    // Row 13 is rare: most texts are not walked for it.
+    if (std::memchr(text, 0xAD, length)) {
+        for (std::size_t i = 0; i < length; i += 2) {
+            if (static_cast<std::uint8_t>(text[i]) == 0xAD) text[i] = static_cast<char>(0xF5);
+        }
     }
     const std::uint8_t state = dictionaries_.State();
     if (state & 0x06) return -1;
@@ -789,21 +821,16 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (jis >= 0x2800 && jis < 0x3021) return 0;
 
     // Keys from JIS 0x767E up are stored whole behind the high prefix.
-    char keyBuffer[kMaxKeyBytes + 4];
-    std::size_t keyLength = length;
+    std::string_view key(text, length);
     if (jis >= 0x767E) {
         keyBuffer[0] = static_cast<char>(kHighPrefix >> 8);
         keyBuffer[1] = static_cast<char>(kHighPrefix & 0xFF);
-        std::memcpy(keyBuffer + 2, text, length);
-        keyLength = std::min(length + 2, kMaxKeyBytes);
-    } else {
-        std::memcpy(keyBuffer, text, length);
+        key = std::string_view(keyBuffer, std::min(length + 2, kMaxKeyBytes));
     }
-    const std::string_view key(keyBuffer, keyLength);
     if (userFirst_) minimumLength = static_cast<std::uint8_t>(length / 2);
 
     const bool digitFirst = CodeAt(text) >= 0xA3B0 && CodeAt(text) <= 0xA3B9;
-    firstCharacter_ = CodeAt(keyBuffer);
+    firstCharacter_ = CodeAt(key.data());
     auto searchAll = [&](std::string_view rest) {
         return ForEachSearchedSlot(flags, state, [&](int m, int kind) {
             return tdic_search_slot(m, kind, rest, minimumLength);
@@ -814,7 +841,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     leadExtra_ = 0;
     // Exact searches of sorted runs are decided by a few bytes of the text.
     // Made in place: at most the flags, four bytes and the key.
-    char memoKeyBytes[sizeof(std::uint32_t) + 4 + kMaxKeyBytes + 4];
+    char memoKeyBytes[sizeof(std::uint32_t) + 4 + kMaxKeyBytes + 4 + kMemoHashPad];
     std::string_view memoKey;
     std::uint64_t memoHash = 0;
     const DecidingRuns* walk = nullptr;  // the dictionaries to read, when known
@@ -840,7 +867,8 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             std::memcpy(at, key.data(), *deciding);
             memoKey = std::string_view(memoKeyBytes,
                                        static_cast<std::size_t>(at - memoKeyBytes) + *deciding);
-            memoHash = TextHash(memoKey);
+            std::memset(at + *deciding, 0, kMemoHashPad);
+            memoHash = MemoHash(memoKey);
             if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
                 const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;

@@ -57,10 +57,15 @@ struct IndexRun {
 // The first eight bytes of a key, big-endian, zeros after a shorter key:
 // keys without zero bytes order as their heads do, up to eight bytes.
 inline std::uint64_t KeyHead(std::string_view key) {
-    std::array<unsigned char, 8> bytes{};
-    std::memcpy(bytes.data(), key.data(), std::min<std::size_t>(key.size(), 8));
     std::uint64_t head;
-    std::memcpy(&head, bytes.data(), 8);
+    if (key.size() >= 8) {
+        // Most texts looked up run on past eight bytes: one read.
+        std::memcpy(&head, key.data(), 8);
+    } else {
+        std::array<unsigned char, 8> bytes{};
+        std::memcpy(bytes.data(), key.data(), key.size());
+        std::memcpy(&head, bytes.data(), 8);
+    }
     if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
     return head;
 }
@@ -133,7 +138,13 @@ class HeadwordIndex {
     template <typename Keyed, typename KeyOf>
     static std::size_t FirstNotAbove(std::span<const Keyed> records, KeyOf& keyOf,
                                      std::string_view text, std::size_t from) {
-        const std::uint64_t textHead = KeyHead(text);
+        return FirstNotAbove(records, keyOf, text, KeyHead(text), from);
+    }
+    // The same, given the KeyHead of `text`.
+    template <typename Keyed, typename KeyOf>
+    static std::size_t FirstNotAbove(std::span<const Keyed> records, KeyOf& keyOf,
+                                     std::string_view text, std::uint64_t textHead,
+                                     std::size_t from) {
         std::size_t low = from;
         std::size_t high = records.size();
         while (low < high) {
@@ -154,9 +165,9 @@ class HeadwordIndex {
     template <typename Keyed, typename KeyOf>
     static std::size_t LongestSharedStart(std::span<const Keyed> records, KeyOf&& keyOf,
                                           std::string_view key) {
-        const std::size_t low = FirstNotAbove(records, keyOf, key, 0);
         // The heads tell most of it, without a read of the key's bytes.
         const std::uint64_t keyHead = KeyHead(key);
+        const std::size_t low = FirstNotAbove(records, keyOf, key, keyHead, 0);
         const auto shared = [&](const Keyed& record) {
             const std::size_t limit = std::min<std::size_t>(record.keyBytes, key.size());
             if (const std::uint64_t differ = record.head ^ keyHead; differ != 0)
@@ -258,7 +269,7 @@ bool HeadwordIndex::ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyO
         const std::string_view prefix = key.substr(0, length);
         const std::uint64_t prefixHead = KeyHead(prefix);
         // Keys sort descending: skip those above the prefix.
-        at = FirstNotAbove(records, keyOf, prefix, at);
+        at = FirstNotAbove(records, keyOf, prefix, prefixHead, at);
         if (at == records.size()) break;
         // A key of eight bytes or fewer is all in its head: such keys are
         // told apart without a read of their bytes.
