@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -24,6 +25,14 @@ inline bool IsUnknownCategory(std::string_view category) {
 // fill its field.
 template <std::size_t N>
 bool IsUnknownCategory(const char (&field)[N]) {
+    if constexpr (N <= sizeof(std::uint64_t)) {
+        // Most fields hold no byte 0xA4 (the second of "未") at all: all
+        // their bytes are looked at at once before one is measured.
+        std::uint64_t bytes = 0;
+        std::memcpy(&bytes, field, N);
+        const std::uint64_t x = bytes ^ 0xA4A4A4A4A4A4A4A4ull;
+        if (((x - 0x0101010101010101ull) & ~x & 0x8080808080808080ull) == 0) return false;
+    }
     return IsUnknownCategory(std::string_view(field, strnlen(field, N)));
 }
 
