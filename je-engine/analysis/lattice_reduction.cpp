@@ -108,11 +108,6 @@ bool LatticeReduction::LinksWithin(int of, int in, bool successors) const {
     return true;
 }
 
-bool LatticeReduction::GivesWay(int word) {
-    if (givesWayKnown_[word] == 0) givesWayKnown_[word] = givesWay_(lattice_[word]) ? 1 : -1;
-    return givesWayKnown_[word] > 0;
-}
-
 bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
     bool cut = false;
     for (int w = 1; w < lattice_.count(); ++w) {

@@ -49,7 +49,11 @@ class LatticeReduction {
     bool ChainCovered(int word, int target, bool forward, bool anyWord);
     // The chain-word test, asked once per word and pass: a pass only
     // collects cuts, so no word changes under it.
-    bool GivesWay(int word);
+    bool GivesWay(int word) {
+        std::int8_t& known = givesWayKnown_[word];
+        if (known == 0) known = givesWay_(lattice_[word]) ? 1 : -1;
+        return known > 0;
+    }
     bool Cut(int from, int to) const { return cuts_.contains({from, to}); }
     void RemoveCuts();
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace je {
@@ -62,23 +63,25 @@ int PlaceNameAnalysis::placename_candidates() {
     // The text of a position runs to the next excluded character, and only
     // one that holds a numeral has a digit form: both are found once for the
     // positions that share them, not again at each.
+    int start = 0;
     int end = 0;
-    int numeral = 0;  // the first numeral at or after p before end, else end
+    int numeral = 0;                // the first numeral at or after p before end, else end
+    std::optional<PlaceText> text;  // from start to end
     for (int p = 0; p < length; ++p) {
         if (sentence_.Flags(p) & kCharExcluded) continue;
         if (end <= p) {
-            end = p;
+            start = end = p;
             while (end < length && !(sentence_.Flags(end) & kCharExcluded)) ++end;
             numeral = -1;
+            text.emplace(std::string_view(sentence_.sentence_chars.data() + 2 * start,
+                                          2 * static_cast<std::size_t>(end - start)));
         }
         if (numeral < p) {
             numeral = p;
             while (numeral < end && !PlaceNameDictionary::IsAddressNumeral(sentence_.Char(numeral)))
                 ++numeral;
         }
-        const std::string_view text(sentence_.sentence_chars.data() + 2 * p,
-                                    2 * static_cast<std::size_t>(end - p));
-        places_.jpdb_lookup(text, numeral < end);
+        places_.jpdb_lookup(*text, 2 * static_cast<std::size_t>(p - start), numeral < end);
         for (const PlaceMatch& match : places_.Matches()) {
             if (static_cast<int>(candidates_.size()) >= kMaxCandidates)
                 return Fail("***** jpdb_swlist overflow");

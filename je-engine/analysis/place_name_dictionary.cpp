@@ -262,8 +262,8 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
         (block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1]) + key.size() + 1;
     PlaceMatch match;
     match.suffixKind = suffixKind;
-    match.sourceLength = mode == Mode::Digits && keyLength / 2 < sourcePositions_.size()
-                             ? sourcePositions_[keyLength / 2]
+    match.sourceLength = mode == Mode::Digits && keyLength / 2 < digits_.sourcePositions.size()
+                             ? digits_.sourcePositions[keyLength / 2] - digits_.base
                              : static_cast<int>(keyLength);
     match.text = Cut(text.substr(0, std::min<std::size_t>(match.sourceLength, text.size())));
     if (at >= table) return;
@@ -278,8 +278,8 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
             // The digits go back where the placeholders stand.
             std::size_t digit = 0;
             for (std::size_t i = 0; i + 1 < reading.size(); i += 2) {
-                if (Code(reading, i) == kDigitPlaceholder && digit < digitTexts_.size()) {
-                    out.text += digitTexts_[digit++];
+                if (Code(reading, i) == kDigitPlaceholder && digit < digits_.digitTexts.size()) {
+                    out.text += digits_.digitTexts[digit++];
                 } else {
                     out.text.append(reading.substr(i, 2));
                 }
@@ -441,24 +441,17 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
     }
 }
 
-int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::string& out) {
-    out.clear();
-    sourcePositions_.clear();
-    digitTexts_.clear();
-    if (text.size() % 2 != 0) return 0;
-    bool numeric = false;
-    for (std::size_t i = 0; i < text.size(); i += 1) {
-        if (static_cast<std::uint8_t>(text[i]) < 0x80) return 0;
-        if (i % 2 == 0) {
-            const std::uint16_t c = Code(text, i);
-            numeric = numeric || IsAddressNumeral(c);
-        }
-    }
-    if (!numeric) return 0;  // nothing a placeholder could stand for
-    bool replaced = false;
+void DigitForm::Read(std::string_view text) {
+    key.clear();
+    sourcePositions.clear();
+    digitTexts.clear();
+    placeholdersBefore.clear();
+    keyCharOf.assign(text.size() / 2, -1);
     std::size_t i = 0;
     while (i + 1 < text.size()) {
-        sourcePositions_.push_back(static_cast<int>(i));
+        if (i % 2 == 0) keyCharOf[i / 2] = static_cast<int>(sourcePositions.size());
+        placeholdersBefore.push_back(static_cast<int>(digitTexts.size()));
+        sourcePositions.push_back(static_cast<int>(i));
         std::string digits;
         std::size_t used = 0;
         while (i + used + 1 < text.size() && used < 18 && Code(text, i + used) >= 0xA3B0 &&
@@ -468,17 +461,53 @@ int PlaceNameDictionary::normalize_address_digits(std::string_view text, std::st
         }
         if (digits.empty()) digits = kanji_numeral_to_digits(text.substr(i), &used);
         if (!digits.empty()) {
-            Put(out, kDigitPlaceholder);
-            digitTexts_.push_back(digits);
+            Put(key, kDigitPlaceholder);
+            digitTexts.push_back(std::move(digits));
             i += used;
-            replaced = true;
             continue;
         }
-        out.append(text.substr(i, 2));
+        key.append(text.substr(i, 2));
         i += 2;
     }
-    sourcePositions_.push_back(static_cast<int>(i));
-    return replaced ? 1 : 0;
+    sourcePositions.push_back(static_cast<int>(i));
+    placeholdersBefore.push_back(static_cast<int>(digitTexts.size()));
+}
+
+PlaceText::PlaceText(std::string_view text)
+    : text_(text.substr(0, text.size() & ~std::size_t{1})), kana_(text_) {
+    for (std::size_t i = 0; i < text_.size(); i += 2) {
+        const std::uint16_t c = Code(text_, i);
+        if (static_cast<std::uint8_t>(text_[i]) < 0x80) lowEnd_ = i + 1;
+        if (static_cast<std::uint8_t>(text_[i + 1]) < 0x80) lowEnd_ = i + 2;
+        if (const std::uint16_t read = KanaRead(c); read != c) {
+            kana_[i + 1] = static_cast<char>(read & 0xFF);
+        } else if (c == 0xA4C4 && i >= 2 && i + 3 < text_.size() && Kanji(text_, i - 2) &&
+                   Kanji(text_, i + 2)) {
+            lastTsu_ = static_cast<std::ptrdiff_t>(i);
+        }
+    }
+}
+
+bool PlaceNameDictionary::DigitsFrom(PlaceText& text, std::size_t at) {
+    if (!text.digits_) text.digits_.emplace().Read(text.text_);
+    const DigitForm* form = &*text.digits_;
+    int keyChar = form->keyCharOf[at / 2];
+    int base = static_cast<int>(at);
+    if (keyChar < 0) {
+        // A start inside a numeral reads it afresh from there.
+        rest_.Read(text.text_.substr(at));
+        form = &rest_;
+        keyChar = 0;
+        base = 0;
+    }
+    const auto k = static_cast<std::size_t>(keyChar);
+    const auto placeholders = static_cast<std::size_t>(form->placeholdersBefore[k]);
+    if (placeholders == form->digitTexts.size()) return false;
+    digits_.key = std::string_view(form->key).substr(2 * k);
+    digits_.sourcePositions = std::span<const int>(form->sourcePositions).subspan(k);
+    digits_.base = base;
+    digits_.digitTexts = std::span<const std::string>(form->digitTexts).subspan(placeholders);
+    return true;
 }
 
 bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
@@ -492,36 +521,32 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(std::strin
 }
 
 int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
+    PlaceText whole(text);
+    return jpdb_lookup(whole, 0, numerals);
+}
+
+int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool numerals) {
     matches_.clear();
-    if (!IsOpen()) return 0;
-    text = text.substr(0, text.size() & ~std::size_t{1});
+    if (!IsOpen() || at >= whole.text_.size()) return 0;
+    const std::string_view text = whole.text_.substr(at);
     // Most characters begin no key: the searches would all end at once.
     if (!jpdb_may_begin(text)) return 0;
-    // A search's key is the rest of the sentence: it is written out only
-    // when its first two characters can begin a match.
-    std::string head;
-    for (std::size_t i = 0; i + 1 < text.size() && i < 4; i += 2)
-        Put(head, KanaRead(Code(text, i)));
-    std::string& copy = keyText_;  // its room kept from lookup to lookup
-    if (const KeyRun* run = SearchMayFind(head)) {
+    const std::string_view kana = std::string_view(whole.kana_).substr(at);
+    if (const KeyRun* run = SearchMayFind(kana.substr(0, 4))) {
         // A search reads no further than a character past its longest key.
         const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run->longest + 2, 4));
-        copy.clear();
-        for (std::size_t i = 0; i + 1 < reach; i += 2) Put(copy, KanaRead(Code(text, i)));
-        jpdb_search(*run, copy, Mode::Plain, text);
+        jpdb_search(*run, kana.substr(0, reach & ~std::size_t{1}), Mode::Plain, text);
     }
-    if (text.size() >= 6) {
-        // "つ" between kanji read as "ツ" (a "ツ" is no kanji, so the test
-        // reads the text as it stands).
+    // "つ" between kanji read as "ツ" (a "ツ" is no kanji, so the test reads
+    // the text as it stands); the first character has none before it here.
+    if (whole.lastTsu_ >= static_cast<std::ptrdiff_t>(at + 2)) {
         const auto tsu = [&](std::size_t i) {
             return Code(text, i) == 0xA4C4 && Kanji(text, i - 2) && Kanji(text, i + 2);
         };
-        bool replaced = false;
-        for (std::size_t i = 2; i + 3 < text.size() && !replaced; i += 2) replaced = tsu(i);
-        head.assign(text.substr(0, 4));
+        std::string head(text.substr(0, 4));
         if (tsu(2)) head.replace(2, 2, "\xA5\xC4");
-        const KeyRun* run = replaced ? SearchMayFind(head) : nullptr;
-        if (run) {
+        if (const KeyRun* run = SearchMayFind(head)) {
+            std::string& copy = keyText_;  // its room kept from lookup to lookup
             copy.assign(text);
             for (std::size_t i = 2; i + 3 < copy.size(); i += 2) {
                 if (tsu(i)) {
@@ -532,8 +557,11 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
             jpdb_search(*run, copy, Mode::Plain, text);
         }
     }
-    if (numerals && normalize_address_digits(text, copy)) {
-        if (const KeyRun* run = SearchMayFind(copy)) jpdb_search(*run, copy, Mode::Digits, text);
+    // Only a text of wide characters alone is searched in digit form, and
+    // only when a placeholder (which stands for numerals) is in it.
+    if (numerals && whole.lowEnd_ <= at && DigitsFrom(whole, at)) {
+        if (const KeyRun* run = SearchMayFind(digits_.key))
+            jpdb_search(*run, digits_.key, Mode::Digits, text);
     }
     return static_cast<int>(matches_.size());
 }

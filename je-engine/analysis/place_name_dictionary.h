@@ -7,9 +7,11 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <iostream>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -32,6 +34,37 @@ struct PlaceMatch {
     std::vector<PlaceReading> readings;
 };
 
+// A text's digit form: each run of full-width digits or of kanji numerals,
+// read from the front, stands as one placeholder.
+struct DigitForm {
+    std::string key;
+    // Per key character, the source byte it stands for; then the source end.
+    std::vector<int> sourcePositions;
+    std::vector<std::string> digitTexts;  // per placeholder, the digits it stands for
+    // Per source character: the key character that begins there, else -1.
+    std::vector<int> keyCharOf;
+    // Per key character: the placeholders before it.
+    std::vector<int> placeholdersBefore;
+    void Read(std::string_view text);
+};
+
+// A stretch of text that lookups at each of its positions read to its end:
+// what every one of them would work out again over the rest is worked out once.
+class PlaceText {
+  public:
+    explicit PlaceText(std::string_view text);
+
+  private:
+    friend class PlaceNameDictionary;
+    std::string_view text_;  // whole characters
+    std::string kana_;       // the text with "ヵ"/"ヶ" read as "カ"/"ケ"
+    // Byte offsets: the last "つ" between kanji (not the last character) and
+    // one past the last byte below 0x80.
+    std::ptrdiff_t lastTsu_ = -1;
+    std::size_t lowEnd_ = 0;
+    std::optional<DigitForm> digits_;  // of the whole text, read when first asked
+};
+
 class PlaceNameDictionary {
   public:
     explicit PlaceNameDictionary(bool verbose = false, std::ostream& errors = std::cerr)
@@ -47,6 +80,8 @@ class PlaceNameDictionary {
     // A caller that knows the text holds no address numeral (see
     // IsAddressNumeral) says so, which spares the search of its digit form.
     int jpdb_lookup(std::string_view text, bool numerals = true);
+    // The same for the rest of `text` from byte `at` (a character boundary).
+    int jpdb_lookup(PlaceText& text, std::size_t at, bool numerals);
     // A full-width digit or a kanji numeral from 一 to 十: what the digit
     // form of a text stands in for.
     static bool IsAddressNumeral(std::uint16_t c);
@@ -98,7 +133,9 @@ class PlaceNameDictionary {
     void jpdb_search(const KeyRun& run, std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
-    int normalize_address_digits(std::string_view text, std::string& out);
+    // The digit form of the text from `at` on, in digits_; false when it has
+    // none with a placeholder.
+    bool DigitsFrom(PlaceText& text, std::size_t at);
 
     bool verbose_;
     std::ostream& errors_;
@@ -126,10 +163,16 @@ class PlaceNameDictionary {
     int entryCount_ = 0;
     std::vector<PlaceMatch> matches_;
     std::string keyText_;  // the text as a lookup searches it
-    // For each two-byte position of the normalised key: source byte position
-    // and the digits the placeholder stands for.
-    std::vector<int> sourcePositions_;
-    std::vector<std::string> digitTexts_;
+    // The digit form a search reads: its key, for each of its characters the
+    // source byte (less `base`), and the digits its placeholders stand for.
+    struct DigitView {
+        std::string_view key;
+        std::span<const int> sourcePositions;
+        int base = 0;
+        std::span<const std::string> digitTexts;
+    };
+    DigitView digits_;
+    DigitForm rest_;  // a digit form that begins inside a numeral of the whole
 };
 
 // "三十五" -> "35"; empty when the run is no number up to 99.

@@ -123,7 +123,7 @@ bool RuleTermMatcher::Holds(const Condition& condition, const SourceWord& word) 
                            [&](int t) { return TermHolds(condition.terms_[t], word, property); });
 }
 
-bool RuleTermMatcher::GivesWay(const SourceWord& word) {
+bool RuleTermMatcher::AskGivesWay(const SourceWord& word) {
     if (reductionLoad_ != tables_.LoadCount()) {
         reduction_ = Compile(tables_.ReductionCondition().data(), -1);
         reductionLoad_ = tables_.LoadCount();
@@ -133,12 +133,8 @@ bool RuleTermMatcher::GivesWay(const SourceWord& word) {
         categoryAnswers_.fill({});
     }
     if (!byCategory_) return Holds(reduction_, word);
-    // The bytes after the NUL count too: a field is compared whole.
-    static_assert(sizeof word.category <= sizeof(std::uint64_t));
-    std::uint64_t category = 0;
-    std::memcpy(&category, word.category, sizeof word.category);
-    const std::uint64_t hash = category * 0x9E3779B97F4A7C15ull;
-    CategoryAnswer& answer = categoryAnswers_[hash >> 56];
+    const std::uint64_t category = CategoryKey(word);
+    CategoryAnswer& answer = categoryAnswers_[CategorySlot(category)];
     if (answer.holds < 0 || answer.category != category) {
         answer.category = category;
         answer.holds = Holds(reduction_, word) ? 1 : 0;

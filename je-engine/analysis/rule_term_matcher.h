@@ -4,7 +4,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
@@ -55,7 +57,16 @@ class RuleTermMatcher {
     }
     // The condition of the longest-match reduction (rgddic): whether a chain
     // word gives way to a longer word over it. Compiled once per load.
-    bool GivesWay(const SourceWord& word);
+    // Asked of most words of every sentence: a category's kept answer is
+    // read here, without a call.
+    bool GivesWay(const SourceWord& word) {
+        if (reductionLoad_ == tables_.LoadCount() && byCategory_) {
+            const std::uint64_t category = CategoryKey(word);
+            const CategoryAnswer& answer = categoryAnswers_[CategorySlot(category)];
+            if (answer.holds >= 0 && answer.category == category) return answer.holds > 0;
+        }
+        return AskGivesWay(word);
+    }
 
   private:
     // The word and context of the property tests, built once per word.
@@ -71,6 +82,18 @@ class RuleTermMatcher {
     // A term on one of the word's fields, negation included.
     static bool FieldHolds(const Condition::Term& term, const SourceWord& word);
     static bool IsField(int kind);
+    bool AskGivesWay(const SourceWord& word);
+    // The category field's bytes (those after the NUL count too: a field is
+    // compared whole) and the slot of its kept answer.
+    static std::uint64_t CategoryKey(const SourceWord& word) {
+        static_assert(sizeof word.category <= sizeof(std::uint64_t));
+        std::uint64_t category = 0;
+        std::memcpy(&category, word.category, sizeof word.category);
+        return category;
+    }
+    static std::size_t CategorySlot(std::uint64_t category) {
+        return (category * 0x9E3779B97F4A7C15ull) >> 56;
+    }
 
     static constexpr std::uint64_t kNotCompiled = UINT64_MAX;
     const BunsetsuTables& tables_;

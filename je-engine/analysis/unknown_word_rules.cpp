@@ -158,8 +158,10 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
     };
     std::vector<int> others;
     for (int o = 1; o < lattice_.count(); ++o) {
-        if (o == word || o == lattice_.end() || !lattice_[o].Live() ||
-            lattice_[o].start != w.start || lattice_[o].length != w.length)
+        // The span first: it turns most words away at once (a removed word
+        // has no length).
+        if (lattice_[o].start != w.start || lattice_[o].length != w.length || o == word ||
+            o == lattice_.end() || !lattice_[o].Live())
             continue;
         const int one[] = {o};
         if (singleOther && coveredBy(one)) return true;

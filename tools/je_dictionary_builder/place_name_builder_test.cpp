@@ -86,6 +86,36 @@ TEST_F(PlaceNames, NumbersGoThroughThePlaceholder) {
     EXPECT_EQ(Utf8(places_.Matches()[0].readings[0].text), "35ちょうめ");
 }
 
+TEST_F(PlaceNames, OneTextFindsAtEachPositionWhatItsRestFinds) {
+    Standard();
+    // Matches as a comparable text: source, length, kind, readings.
+    const auto described = [&] {
+        std::string out;
+        for (const auto& match : places_.Matches()) {
+            out += Utf8(match.text) + "/" + std::to_string(match.sourceLength) + "/" +
+                   std::to_string(match.suffixKind);
+            for (const auto& reading : match.readings) out += ":" + Utf8(reading.text);
+            out += ";";
+        }
+        return out;
+    };
+    // Starts inside numerals, つ between kanji, bytes below 0x80 further on.
+    for (const char* text :
+         {"三十五丁目の八つ山横浜市役所", "１２丁目二三丁目霞ヶ関", "八つ山三丁目ab"}) {
+        const std::string euc = Euc(text);
+        PlaceText whole(euc);
+        std::size_t found = 0;
+        for (std::size_t at = 0; at < euc.size(); at += 2) {
+            places_.jpdb_lookup(whole, at, true);
+            const std::string fromWhole = described();
+            places_.jpdb_lookup(euc.substr(at));
+            EXPECT_EQ(fromWhole, described()) << text << " at " << at;
+            found += places_.Matches().size();
+        }
+        EXPECT_GT(found, 0u) << text;
+    }
+}
+
 TEST(KanjiNumerals, UpToNinetyNine) {
     const std::pair<const char*, const char*> cases[] = {
         {"三十五", "35"}, {"十", "10"},   {"三十", "30"}, {"十五", "15"}, {"三十三十", ""},
