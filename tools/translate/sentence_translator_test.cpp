@@ -1082,10 +1082,17 @@ TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
 }
 
 // A heading in title case names its action: a sahen verb's object takes の;
-// the same words in sentence case, and other verbs, keep the command.
+// the same words in sentence case, and other verbs, keep the command. A noun
+// naming what an activity gives or works with makes a compound with it, but
+// not after a verb that makes or removes its object (Add Tool).
 TEST_F(JapaneseTransferGolden, TitleCaseHeadingsNameTheAction) {
     CheckSentences({
-        {"Search Results", "結果の検索"},
+        {"Search Results", "検索結果"},
+        {"Import Options", "インポートオプション"},
+        {"Move Tool", "移動ツール"},
+        {"Search results", "結果を検索"},
+        {"Add Tool", "ツールの追加"},
+        {"Delete Options", "オプションの削除"},
         {"Delete Area", "領域の削除"},
         {"Delete area", "領域を削除"},
         {"Delete selected objects", "選択したオブジェクトを削除"},
