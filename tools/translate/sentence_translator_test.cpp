@@ -1047,7 +1047,8 @@ TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
 }
 
 // Where "to" sends an object, what "as" makes it and a particle of direction
-// stay between the object and the verb; "in", "on", "from" and a stranded
+// stay between the object and the verb, the last with the phrase it ends
+// ("out of the object"); "in", "on", "from" and a stranded
 // preposition go before the object, and phrasal verbs and "as well" keep
 // their readings.
 TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
@@ -1057,6 +1058,7 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
         {"Open Brush as Image", "ブラシを画像として開く"},
         {"Show icons in menu", "メニューにアイコンを表示します"},
         {"Move path down", "パスを下へ移動"},
+        {"move cursor out of object", "カーソルをオブジェクトの外へ移動します"},
         {"The format to display numbers in", "に数を表示する形式"},
         {"Look up the word in the dictionary.", "辞書に単語を調べます。"},
         {"Remove the file as well.", "またファイルを削除します。"},
