@@ -540,6 +540,26 @@ TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
                    Plain());
 }
 
+// A subject, "not" and an adjective without "be", as messages write them,
+// say the same as "is not": what is not available or possible cannot be
+// done, a participle has not been done, and what follows the adjective goes
+// before it. "Not" and an adjective alone stay a title.
+TEST_F(JapaneseTransferGolden, NotAndAnAdjectiveAfterASubjectLeaveOutBe) {
+    CheckSentences({
+        {"Device not available.", "デバイスは利用できません。"},
+        {"Grouping not possible", "グループ化はできません"},
+        {"Variable not defined.", "変数は定義されていません。"},
+        {"Search not available for this document", "検索はこのドキュメントのために利用できません"},
+        {"Image not big enough", "画像は十分に大きくありません"},
+        {"Connection not valid.", "接続は有効ではありません。"},
+        {"Not available", "利用可能ではない"},
+    });
+    CheckSentences({{"Device not available.", "デバイスは利用できない。"},
+                    {"Connection not valid.", "接続は有効ではない。"},
+                    {"Image not big enough", "画像は十分に大きくない"}},
+                   Plain());
+}
+
 // A question word follows the subject, which is the topic, with "be" and
 // with "do" (whose past is kept); an "of" phrase goes before its noun.
 TEST_F(JapaneseTransferGolden, QuestionWordsFollowTheSubject) {
