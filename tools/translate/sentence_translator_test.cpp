@@ -526,16 +526,19 @@ TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
 }
 
 // Negated "be" follows its complement; an i-adjective takes the negative
-// itself.
+// itself; what is not available or possible cannot be done.
 TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
     CheckSentences({
         {"The file is not valid.", "ファイルは有効ではありません。"},
+        {"The file is not available.", "ファイルは利用できません。"},
+        {"This is not possible.", "これはできません。"},
         {"The object is not a directory.", "オブジェクトはディレクトリではありません。"},
         {"The file is not small.", "ファイルは小さくありません。"},
         {"Your input was not correct.", "入力は正しくありませんでした。"},
         {"The file was not a directory.", "ファイルはディレクトリではありませんでした。"},
     });
     CheckSentences({{"The file is not valid.", "ファイルは有効ではない。"},
+                    {"The file is not available.", "ファイルは利用できない。"},
                     {"The file is not small.", "ファイルは小さくない。"}},
                    Plain());
 }
