@@ -555,7 +555,8 @@ TEST_F(JapaneseTransferGolden, NotAndAnAdjectiveAfterASubjectLeaveOutBe) {
         {"Search not available for this document", "検索はこのドキュメントのために利用できません"},
         {"Image not big enough", "画像は十分に大きくありません"},
         {"Connection not valid.", "接続は有効ではありません。"},
-        {"Not available", "利用可能ではない"},
+        {"Not available", "利用できない"},
+        {"Not installable", "インストール可能ではない"},
     });
     CheckSentences({{"Device not available.", "デバイスは利用できない。"},
                     {"Connection not valid.", "接続は有効ではない。"},
