@@ -1110,10 +1110,13 @@ TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
 // A heading in title case names its action: a sahen verb's object takes の;
 // the same words in sentence case, and other verbs, keep the command. A noun
 // naming what an activity gives or works with makes a compound with it, but
-// not after a verb that makes or removes its object (Add Tool).
+// not after a verb that makes or removes its object (Add Tool); a participle
+// describes its noun.
 TEST_F(JapaneseTransferGolden, TitleCaseHeadingsNameTheAction) {
     CheckSentences({
         {"Search Results", "検索結果"},
+        {"Installed Files", "インストールされたファイル"},
+        {"Selected Package", "選択されたパッケージ"},
         {"Import Options", "インポートオプション"},
         {"Move Tool", "移動ツール"},
         {"Search results", "結果を検索"},
