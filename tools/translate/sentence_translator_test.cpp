@@ -1111,12 +1111,13 @@ TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
 // the same words in sentence case, and other verbs, keep the command. A noun
 // naming what an activity gives or works with makes a compound with it, but
 // not after a verb that makes or removes its object (Add Tool); a participle
-// describes its noun.
+// describes its noun in either case.
 TEST_F(JapaneseTransferGolden, TitleCaseHeadingsNameTheAction) {
     CheckSentences({
         {"Search Results", "検索結果"},
         {"Installed Files", "インストールされたファイル"},
         {"Selected Package", "選択されたパッケージ"},
+        {"Installed packages", "インストールされたパッケージ"},
         {"Import Options", "インポートオプション"},
         {"Move Tool", "移動ツール"},
         {"Search results", "結果を検索"},
