@@ -1561,11 +1561,13 @@ TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByAnd) {
 }
 
 // "not" and an adjective without "be" stand as a title: the adjective's
-// plain negative.
+// plain negative; a participle says the action has not been done.
 TEST_F(JapaneseTransferGolden, NotBeforeAnAdjectiveTitle) {
     CheckSentences({
         {"Not Opaque", "不透明ではない"},
         {"Not equal", "等しくない"},
+        {"Not installed", "インストールされていない"},
+        {"Not selected", "選択されていない"},
     });
 }
 
