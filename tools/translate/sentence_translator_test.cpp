@@ -526,17 +526,41 @@ TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
 }
 
 // Negated "be" follows its complement; an i-adjective takes the negative
-// itself.
+// itself; what is not available or possible cannot be done.
 TEST_F(JapaneseTransferGolden, NegatedBeFollowsItsComplement) {
     CheckSentences({
         {"The file is not valid.", "ファイルは有効ではありません。"},
+        {"The file is not available.", "ファイルは利用できません。"},
+        {"This is not possible.", "これはできません。"},
         {"The object is not a directory.", "オブジェクトはディレクトリではありません。"},
         {"The file is not small.", "ファイルは小さくありません。"},
         {"Your input was not correct.", "入力は正しくありませんでした。"},
         {"The file was not a directory.", "ファイルはディレクトリではありませんでした。"},
     });
     CheckSentences({{"The file is not valid.", "ファイルは有効ではない。"},
+                    {"The file is not available.", "ファイルは利用できない。"},
                     {"The file is not small.", "ファイルは小さくない。"}},
+                   Plain());
+}
+
+// A subject, "not" and an adjective without "be", as messages write them,
+// say the same as "is not": what is not available or possible cannot be
+// done, a participle has not been done, and what follows the adjective goes
+// before it. "Not" and an adjective alone stay a title.
+TEST_F(JapaneseTransferGolden, NotAndAnAdjectiveAfterASubjectLeaveOutBe) {
+    CheckSentences({
+        {"Device not available.", "デバイスは利用できません。"},
+        {"Grouping not possible", "グループ化はできません"},
+        {"Variable not defined.", "変数は定義されていません。"},
+        {"Search not available for this document", "検索はこのドキュメントのために利用できません"},
+        {"Image not big enough", "画像は十分に大きくありません"},
+        {"Connection not valid.", "接続は有効ではありません。"},
+        {"Not available", "利用できない"},
+        {"Not installable", "インストール可能ではない"},
+    });
+    CheckSentences({{"Device not available.", "デバイスは利用できない。"},
+                    {"Connection not valid.", "接続は有効ではない。"},
+                    {"Image not big enough", "画像は十分に大きくない"}},
                    Plain());
 }
 
@@ -1047,7 +1071,8 @@ TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
 }
 
 // Where "to" sends an object, what "as" makes it and a particle of direction
-// stay between the object and the verb; "in", "on", "from" and a stranded
+// stay between the object and the verb, the last with the phrase it ends
+// ("out of the object"); "in", "on", "from" and a stranded
 // preposition go before the object, and phrasal verbs and "as well" keep
 // their readings.
 TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
@@ -1057,6 +1082,7 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
         {"Open Brush as Image", "ブラシを画像として開く"},
         {"Show icons in menu", "メニューにアイコンを表示します"},
         {"Move path down", "パスを下へ移動"},
+        {"move cursor out of object", "カーソルをオブジェクトの外へ移動します"},
         {"The format to display numbers in", "に数を表示する形式"},
         {"Look up the word in the dictionary.", "辞書に単語を調べます。"},
         {"Remove the file as well.", "またファイルを削除します。"},
@@ -1082,10 +1108,21 @@ TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
 }
 
 // A heading in title case names its action: a sahen verb's object takes の;
-// the same words in sentence case, and other verbs, keep the command.
+// the same words in sentence case, and other verbs, keep the command. A noun
+// naming what an activity gives or works with makes a compound with it, but
+// not after a verb that makes or removes its object (Add Tool); a participle
+// describes its noun in either case.
 TEST_F(JapaneseTransferGolden, TitleCaseHeadingsNameTheAction) {
     CheckSentences({
-        {"Search Results", "結果の検索"},
+        {"Search Results", "検索結果"},
+        {"Installed Files", "インストールされたファイル"},
+        {"Selected Package", "選択されたパッケージ"},
+        {"Installed packages", "インストールされたパッケージ"},
+        {"Import Options", "インポートオプション"},
+        {"Move Tool", "移動ツール"},
+        {"Search results", "結果を検索"},
+        {"Add Tool", "ツールの追加"},
+        {"Delete Options", "オプションの削除"},
         {"Delete Area", "領域の削除"},
         {"Delete area", "領域を削除"},
         {"Delete selected objects", "選択したオブジェクトを削除"},
@@ -1524,11 +1561,13 @@ TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByAnd) {
 }
 
 // "not" and an adjective without "be" stand as a title: the adjective's
-// plain negative.
+// plain negative; a participle says the action has not been done.
 TEST_F(JapaneseTransferGolden, NotBeforeAnAdjectiveTitle) {
     CheckSentences({
         {"Not Opaque", "不透明ではない"},
         {"Not equal", "等しくない"},
+        {"Not installed", "インストールされていない"},
+        {"Not selected", "選択されていない"},
     });
 }
 
