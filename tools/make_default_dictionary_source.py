@@ -1313,6 +1313,11 @@ class RelatedWords:
         """Whether the synset is one of the lemma's commonest senses."""
         return offset in self.senses(pos, lemma)[:WIDE_MATE_SENSES]
 
+    def first(self, pos, lemma, offset):
+        """Whether the synset is the lemma's first sense, the one its direct
+        reading is of."""
+        return self.senses(pos, lemma)[:1] == [offset]
+
     def mates(self, pos, lemma, senses=None):
         """(offset, synonym) of the lemma's senses (its first SENSES, or all), its
         commonest first."""
@@ -1422,7 +1427,7 @@ def related_adjective_readings(related, by_word, weight, gaps, verb_exceptions, 
         # A direct reading is of the synonym's first sense; one made from its
         # parts is of all of them (palpable: tangible 実質, of its first sense).
         first = [mate for offset, mate in related.mates("adj", lemma)
-                 if related.senses("adj", mate)[:1] == [offset]]
+                 if related.first("adj", mate, offset)]
         mates = [mate for offset, mate in related.mates("adj", lemma)
                  if related.common("adj", mate, offset)]
         heads = [word for _, _, word in related.pointed("adj", lemma, ("&",))
@@ -1587,9 +1592,10 @@ DOUBLING_VERB = re.compile(r"^[^aeiou]*[aeiou][^aeiouwxy]$")
 def phrasal_verb_forms(related, by_word, gaps, transitive, direct):
     """A verb with no verb reading, nor its forms any, whose word begins a
     WordNet phrasal verb (zero in, eke out, bog down) lends the -ed and -ing
-    forms of its word the phrasal verb's direct reading, or its synonyms' in its
-    commonest sense, of its own transitivity where there is one (zeroed: zero in
-    焦点を絞る): the particle reads as itself."""
+    forms of its word the phrasal verb's direct reading, or that of a synonym in
+    its commonest sense that is the synonym's first too, of its own transitivity
+    where there is one (zeroed: zero in 焦点を絞る; not eking: fill out 書き込む,
+    of a form): the particle reads as itself."""
     for (pos, lemma), offsets in list(related.senses_.items()):
         words = lemma.split("_")
         if pos != "verb" or len(words) != 2 or not all(w.isalpha() for w in words):
@@ -1605,7 +1611,7 @@ def phrasal_verb_forms(related, by_word, gaps, transitive, direct):
         category = "VT01" if lemma in transitive else "VI01"
         wanted = (category, "VI01" if category == "VT01" else "VT01")
         mates = [mate for offset, mate in related.mates("verb", lemma, 1)
-                 if related.common("verb", mate, offset)]
+                 if related.first("verb", mate, offset)]
         for sources in ([lemma], mates):
             found = next((found for found in (first_readings(by_word, sources, c, direct)
                                               for c in wanted) if found), [])

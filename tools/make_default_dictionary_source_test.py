@@ -348,6 +348,8 @@ RELATED_VERBS = {
     "00000801": (["zero_in"], []),
     "00000802": (["hot_up"], []),
     "00000803": (["peter_out", "fizzle_out"], []),
+    "00000804": (["fill_out"], []),
+    "00000805": (["eke_out", "fill_out"], []),
 }
 RELATED_NOUNS = {
     "00000701": (["leakiness"], [("+", "00000413", "a", "0101")]),
@@ -456,10 +458,12 @@ class RelatedReadingsTest(unittest.TestCase):
     def test_a_phrasal_verbs_reading_goes_to_the_forms_of_its_unread_verb(self):
         by_word, weight, gaps = reading_maker(self.folder.name, [
             ("zero", "N", [("ゼロ", "N")]), ("zero in", "VT01", [("焦点を絞る", "VCr")]),
-            ("hot up", "VI01", [("熱する", "Vsu")]), ("fizzle out", "VI01", [("絶える", "VV")])])
+            ("hot up", "VI01", [("熱する", "Vsu")]), ("fizzle out", "VI01", [("絶える", "VV")]),
+            ("fill out", "VI01", [("書き込む", "VCr")]), ("fill", "VT01", [("満たす", "VV")])])
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
         generator.phrasal_verb_forms(self.related, by_word, gaps, {"zero_in"}, direct)
-        # Its own reading, else its synonym's; none for a verb whose -ed form doubles.
+        # Its own reading, else its synonym's of the synonym's first sense (not
+        # fill out's of a form for eke); none for a verb whose -ed form doubles.
         self.assertEqual(gaps.set_aside_, {("zero", "VT01"): [("焦点を絞る", "VCr")],
                                            ("fizzle", "VI01"): [("絶える", "VV")],
                                            ("peter", "VI01"): [("絶える", "VV")]})
