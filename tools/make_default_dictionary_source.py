@@ -1290,9 +1290,6 @@ def wordnet_lemma(written):
     return re.sub(r"\(.*\)$", "", written).lower()
 
 
-# A head adjective lends its reading to a satellite only where it has no more
-# satellites than this: a wider head says too little (auburn: chromatic).
-WIDE_HEAD_SATELLITES = 40
 # Prefixes that negate an adjective without a WordNet antonym pointer to say so
 # (unshorn: shorn); the other negative prefixes need one (inequitable: equitable).
 PLAIN_NEGATIVE_PREFIXES = ("un", "non")
@@ -1318,6 +1315,11 @@ class RelatedWords:
         """Whether the synset is one of the lemma's commonest senses."""
         return offset in self.senses(pos, lemma)[:WIDE_MATE_SENSES]
 
+    def first(self, pos, lemma, offset):
+        """Whether the synset is the lemma's first sense, the one its direct
+        reading is of."""
+        return self.senses(pos, lemma)[:1] == [offset]
+
     def mates(self, pos, lemma, senses=None):
         """(offset, synonym) of the lemma's senses (its first SENSES, or all), its
         commonest first."""
@@ -1342,8 +1344,10 @@ class RelatedWords:
                           for word in (targets[end - 1:end] if end else targets)]
         return found
 
-    def satellites(self, pos, offset):
-        return sum(1 for symbol, *_ in self.synsets_[(pos, offset)][1] if symbol == "&")
+
+def read_pairs(by_word):
+    """The (word, category) pairs that have a reading."""
+    return {(word, category) for word, readings in by_word.items() for category in readings}
 
 
 def first_readings(by_word, sources, category, allowed):
@@ -1372,31 +1376,27 @@ def affirmed(text, name):
     return None
 
 
-def related_adjective_readings(related, by_word, weight, gaps, verb_exceptions, direct,
-                               read_before):
-    """An adjective that nothing else reads takes what WordNet's nearest words
-    read, the closest first, from their direct readings (direct: EDICT's exact
-    glosses and the authored tables): the negative of the adjective or participle it puts un- or
-    non- to, or another negative prefix that its antonym pointer confirms
-    (unimpaired: impaired 損なわれていない, inequitable: 公平でない), the
-    affirmative of an antonym said as a negative (hatted: hatless 帽子のない:
-    帽子のある), for one in -able the potential of the verb WordNet derives it
-    from (violable: violate 違反できる); else the
-    first translation of its synonyms in any of its senses (palpable: tangible
-    実質); else of the head it is similar to, no wider than WIDE_HEAD_SATELLITES
-    (unaccommodating: unhelpful), and of what it says to see (supernal:
-    heavenly); each from a word in one of that word's commonest senses."""
-    # The other readings made before, of an adjective that conjugates: one that
-    # takes の is too often a noun's that says little of the word (roseate: バラ科),
-    # and a participle's negative another sense's (unleavened: unraised 挙げられていない).
-    conjugating = {(word, "ADJ") for word, category in read_before if category == "ADJ" and
-                   any(name in ("ADJ", "NAna", "VV") and not text.endswith(NOT_DONE_ENDING)
-                       for text, name in by_word[word]["ADJ"][:1])}
-    made = {}
-    for (pos, lemma), offsets in related.senses_.items():
-        if pos != "adj" or not lemma.isalpha() or by_word.get(lemma) or \
-                not gaps.open(lemma, "adj"):
-            continue
+def related_adjective_readings(related, by_word, weight, gaps, verb_exceptions, direct, lent,
+                               affixed):
+    """An adjective that nothing else reads takes, from its own parts: the negative
+    of the adjective or participle it puts un- or non- to, or another negative
+    prefix that its antonym pointer confirms (unimpaired: impaired 損なわれていない,
+    inequitable: 公平でない), the affirmative of an antonym said as a negative
+    (hatted: hatless 帽子のない: 帽子のある), for one in -able the potential of the
+    verb WordNet derives it from (violable: violate 違反できる). Failing those, the
+    first translation of a synonym: a direct one (EDICT's exact glosses and the
+    authored tables) where the shared sense is the synonym's first, else one
+    made from the synonym's affixes (AFFIXED) or own parts here (irrevocable:
+    irrevokable 取り消せない); failing that, the absence a head in -less says
+    that it is similar to (fledgeless: featherless 羽根のない). The antonyms and
+    verbs take their readings from LENT, those not borrowed from other words.
+    A head's other readings say another thing (caespitose: ungregarious 寂しい),
+    as does a synonym's reading of a noun it derives from (gemmed: spangly
+    クロアゲハ, a butterfly)."""
+    candidates = [lemma for (pos, lemma) in related.senses_ if pos == "adj" and
+                  lemma.isalpha() and not by_word.get(lemma) and gaps.open(lemma, "adj")]
+    own = {}
+    for lemma in candidates:
         antonyms = {word for _, _, word in related.pointed("adj", lemma, ("!",))}
         found = []
         for prefix in NEGATIVE_PREFIXES + ("dis",):
@@ -1408,22 +1408,35 @@ def related_adjective_readings(related, by_word, weight, gaps, verb_exceptions, 
             found += [not_done(*t) for t in first_readings(
                 by_word, participle_bases(base, verb_exceptions), "VT01", direct)]
         # The affirmative of an antonym said as a negative (hatted: hatless 帽子のない).
-        found += [affirmed(*t) for t in first_readings(by_word, sorted(antonyms), "ADJ",
-                                                       read_before)]
+        found += [affirmed(*t) for t in first_readings(by_word, sorted(antonyms), "ADJ", lent)]
         if lemma.endswith(("able", "ible")):
             verbs = [word for _, _, word in related.pointed("adj", lemma, ("+",))]
             potential = cannot_be_done if lemma.startswith(NEGATIVE_PREFIXES) and \
                 not any(verb.startswith(lemma[:2]) for verb in verbs) else can_be_done
-            found += [potential(*t) for t in first_readings(by_word, verbs, "VT01", read_before)]
+            found += [potential(*t) for t in first_readings(by_word, verbs, "VT01", lent)]
         found = [t for t in dict.fromkeys(found) if t]
+        if found:
+            own[lemma] = found[:MAX_BORROWED]
+    for word, translations in own.items():
+        by_word[word]["ADJ"] = translations
+        weight[(word, "ADJ")] = 0
+    # Readings made from a word's parts, which hold for all its senses.
+    parts = set(affixed) | {(word, "ADJ") for word in own}
+    made = {}
+    for lemma in candidates:
+        if lemma in own:
+            continue
+        # A direct reading is of the synonym's first sense; one made from its
+        # parts is of all of them (palpable: tangible 実質, of its first sense).
+        first = [mate for offset, mate in related.mates("adj", lemma)
+                 if related.first("adj", mate, offset)]
         mates = [mate for offset, mate in related.mates("adj", lemma)
                  if related.common("adj", mate, offset)]
-        near = [word for pos, offset, word in related.pointed("adj", lemma, ("&", "^"))
-                if related.common(pos, word, offset) and
-                related.satellites(pos, offset) <= WIDE_HEAD_SATELLITES]
-        for sources, allowed in ((mates, direct), (near, direct), (mates, conjugating),
-                                 (near, conjugating)):
-            found = found or first_readings(by_word, sources, "ADJ", allowed)
+        heads = [word for _, _, word in related.pointed("adj", lemma, ("&",))
+                 if word.endswith("less")]
+        found = first_readings(by_word, first, "ADJ", direct) or \
+            first_readings(by_word, mates, "ADJ", parts) or \
+            [t for t in first_readings(by_word, heads, "ADJ", parts) if t[0].endswith("のない")]
         if found:
             made[lemma] = found[:MAX_BORROWED]
     for word, translations in made.items():
@@ -1454,19 +1467,18 @@ def manner_adverbial(text, name):
     return (text + MANNER_ENDING, "ADV") if name in PASSIVE_STEMS else None
 
 
-def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direct,
-                            read_before):
+def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direct, lent):
     """An adverb that nothing else reads takes, the closest first: the adverbial
     forms of the adjective it pertains to (syntactically: 統語的に); for one in
     -ingly, its verb's translation as a manner (sobbingly: sob 泣きじゃくるように);
     the first translation of its synonyms in its commonest sense, a direct one
-    first, else one made before the last resorts (read_before) (skywards:
-    skyward, therefrom: thence そこから); the translation of an EDICT noun that glosses it exactly, with で
-    (elsewhere: 他所で, underfoot: 足元で)."""
+    first, else one LENT names (skywards: skyward, therefrom: thence そこから);
+    the translation of a common EDICT noun that glosses it exactly, with で
+    (elsewhere: 他所で, underfoot: 足元で; not indoors: 内回りで)."""
     nouns = collections.defaultdict(dict)
     for japanese, reading, tags, gloss, sense, order, _, common in edict_glosses:
         word = english_headword(gloss).lower()
-        if word.isalpha() and "n" in tags and not MARKED & set(tags) and \
+        if word.isalpha() and common and "n" in tags and not MARKED & set(tags) and \
                 ("adv", word) in related.senses_:
             result = translation(japanese, reading, tags, "noun")
             # A count with で says no number of times (thrice: ３度で).
@@ -1492,7 +1504,7 @@ def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direc
             mates = [mate for offset, mate in related.mates("adv", lemma, 1)
                      if related.common("adv", mate, offset)]
             found = first_readings(by_word, mates, "ADV", direct) or \
-                first_readings(by_word, mates, "ADV", read_before)
+                first_readings(by_word, mates, "ADV", lent)
         if not found:
             found = [(text + ADVERBIAL_PARTICLE, "ADV") for text, name in
                      ranked_translations(nouns.get(lemma, {})) if name == "N"][:MAX_BORROWED]
@@ -1513,12 +1525,12 @@ QUALITY_ENDINGS = (("ability", "able"), ("ibility", "ible"), ("iness", "y"), ("n
 CONTAINER_ENDING = "一杯"
 
 
-def derived_noun_readings(related, by_word, weight, gaps, direct, read_before):
+def derived_noun_readings(related, by_word, weight, gaps, direct, lent):
     """A noun that nothing else reads takes: for one in -ful, its noun's
     direct translation as much as it holds (roomful: 部屋一杯); for one that
     names a quality or an act, the noun of the adjective or suru verb WordNet
     derives it from, or of the adjective its ending is put to, from the
-    readings made before the last resorts (leakiness: leaky 漏れやすさ,
+    readings LENT names (leakiness: leaky 漏れやすさ,
     professionalization: professionalize 職業化)."""
     made = {}
     for (pos, lemma), offsets in related.senses_.items():
@@ -1537,7 +1549,7 @@ def derived_noun_readings(related, by_word, weight, gaps, direct, read_before):
                 if source_pos not in ("adj", "verb"):
                     continue
                 # An adjective's translations that make a noun, a verb's direct ones.
-                allowed = read_before if source_pos == "adj" else direct
+                allowed = lent if source_pos == "adj" else direct
                 for category in WORDNET_POS_CATEGORIES[source_pos]:
                     if (word, category) not in allowed:
                         continue
@@ -1582,9 +1594,10 @@ DOUBLING_VERB = re.compile(r"^[^aeiou]*[aeiou][^aeiouwxy]$")
 def phrasal_verb_forms(related, by_word, gaps, transitive, direct):
     """A verb with no verb reading, nor its forms any, whose word begins a
     WordNet phrasal verb (zero in, eke out, bog down) lends the -ed and -ing
-    forms of its word the phrasal verb's direct reading, or its synonyms' in its
-    commonest sense, of its own transitivity where there is one (zeroed: zero in
-    焦点を絞る): the particle reads as itself."""
+    forms of its word the phrasal verb's direct reading, or that of a synonym in
+    its commonest sense that is the synonym's first too, of its own transitivity
+    where there is one (zeroed: zero in 焦点を絞る; not eking: fill out 書き込む,
+    of a form): the particle reads as itself."""
     for (pos, lemma), offsets in list(related.senses_.items()):
         words = lemma.split("_")
         if pos != "verb" or len(words) != 2 or not all(w.isalpha() for w in words):
@@ -1600,7 +1613,7 @@ def phrasal_verb_forms(related, by_word, gaps, transitive, direct):
         category = "VT01" if lemma in transitive else "VI01"
         wanted = (category, "VI01" if category == "VT01" else "VT01")
         mates = [mate for offset, mate in related.mates("verb", lemma, 1)
-                 if related.common("verb", mate, offset)]
+                 if related.first("verb", mate, offset)]
         for sources in ([lemma], mates):
             found = next((found for found in (first_readings(by_word, sources, c, direct)
                                               for c in wanted) if found), [])
@@ -2348,7 +2361,10 @@ def main():
     near_gloss_readings(edict_glosses, lemmas, transitive, exceptions, by_word, weight, gaps)
     glossed_verbs = {word for word, readings in by_word.items() if "VT01" in readings}
     glossed_adjectives = {word for word, readings in by_word.items() if "ADJ" in readings}
+    # Readings borrowed from other words, which lend nothing further.
+    borrowed = read_pairs(by_word)
     synonym_readings(wordnet, by_word, weight, gaps)
+    borrowed = read_pairs(by_word) - borrowed
     # Adjectives read through their synonyms, which say too little to lend
     # their adverbs a reading (contiguous: 早急).
     borrowed_adjectives = {word for word, readings in by_word.items()
@@ -2356,8 +2372,10 @@ def main():
     verb_exceptions = collections.defaultdict(list)
     for form, base in exceptions["verb"]:
         verb_exceptions[form].append(base)
+    read_so_far = read_pairs(by_word)
     affixed_readings(lemmas, by_word, weight, gaps, edict_adjectives(edict_glosses),
                      verb_exceptions, glossed_verbs, having_adjectives(wordnet))
+    affixed = read_pairs(by_word) - read_so_far
     # Nouns whose translation takes suru in the sense that gives it: (noun, text).
     suru_nouns = {(english_headword(gloss).lower(), text)
                   for japanese, reading, tags, gloss, *_ in edict_glosses if "vs" in tags
@@ -2374,7 +2392,9 @@ def main():
     derived_adjective_readings(wordnet, by_word, weight, gaps)
     closed_compound_readings(edict_glosses, lemmas, prefixes, by_word, weight, gaps)
     marginal_gloss_readings(edict_glosses, lemmas, by_word, weight, gaps)
+    read_so_far = read_pairs(by_word)
     hypernym_readings(wordnet, by_word, weight, gaps, direct)
+    borrowed |= read_pairs(by_word) - read_so_far
     # The adjectives read since lend their adverbs what they read, where
     # nothing else reads the adverb (unmusically: 非音楽的に).
     adverb_readings(adverbs, {word: readings for word, readings in by_word.items()
@@ -2382,32 +2402,35 @@ def main():
                     unread_only=True)
     # Last resorts for the words nothing has read yet, the most precise first.
     late = gaps.caught_up()
-    read_before = {(word, category) for word, readings in by_word.items() for category in readings}
+    read_before = read_pairs(by_word)
     compound_adjective_readings(edict_glosses, lemmas, by_word, weight, late)
     pertainym_readings(wordnet, by_word, weight, late)
     bound = {text for japanese, reading, tags, *_ in edict_glosses
              if BOUND_TAGS & set(tags) for text in (japanese, reading)}
+    read_so_far = read_pairs(by_word)
     affixed_last_readings(lemmas, by_word, weight, late, noun_files, verb_exceptions, direct)
+    affixed |= read_pairs(by_word) - read_so_far
+    read_so_far = read_pairs(by_word)
     hypernym_readings(wordnet, by_word, weight, late, direct, narrow=False, bound=bound,
                       files=noun_files)
     hypernym_readings(wordnet, by_word, weight, late, direct, "verb", narrow=False,
                       transitive=transitive)
+    borrowed |= read_pairs(by_word) - read_so_far
+    lent = read_pairs(by_word) - borrowed
     # Then what WordNet's nearest words read, for the words still unread; an
     # adverb first takes what its adjective has just been given (unhelpfully).
     related = RelatedWords(wordnet, WORDNET_POS_CATEGORIES)
-    related_adjective_readings(related, by_word, weight, late, verb_exceptions, direct,
-                               read_before)
+    related_adjective_readings(related, by_word, weight, late, verb_exceptions, direct, lent,
+                               affixed)
     adverb_readings(adverbs, {word: readings for word, readings in by_word.items()
                               if word not in borrowed_adjectives}, by_word, weight,
                     unread_only=True)
-    related_adverb_readings(related, edict_glosses, by_word, weight, late, direct,
-                            read_before)
-    derived_noun_readings(related, by_word, weight, late, direct, read_before)
+    related_adverb_readings(related, edict_glosses, by_word, weight, late, direct, lent)
+    derived_noun_readings(related, by_word, weight, late, direct, lent)
     gloss_head_readings(edict_glosses, lemmas, by_word, weight, late)
     unread_phrase_readings(edict_glosses, lemmas, by_word, weight, late)
     phrasal_verb_forms(related, by_word, late, transitive, direct)
-    last_resorts = {(word, category) for word, readings in by_word.items()
-                    for category in readings} - read_before
+    last_resorts = read_pairs(by_word) - read_before
     # Last, so that a listed name keeps no word from a reading (Lang).
     uninflected = name_readings(listed_names(link_grammar, lemmas), by_word, weight, gaps,
                                 spelling)

@@ -304,18 +304,20 @@ class LastResortReadingsTest(unittest.TestCase):
         self.assertNotIn("forensic", by_word)
 
 
-# The nearest words' fixture: "palpable" shares a sense with "tangible";
-# "auburn" is similar to "chromatic", a head wider than a satellite may take
-# from, "unaccommodating" to "unhelpful"; "inequitable" is the antonym of
+# The nearest words' fixture: "palpable" shares the second sense of "tangible",
+# "extravert" the first of "extroverted"; "unaccommodating" is similar to
+# "unhelpful", "fledgeless" to "featherless"; "inequitable" is the antonym of
 # "equitable", "inflammable" of nothing; "venial" shares a sense with
-# "forgivable", "roseate" with "rosaceous"; "stylistically" pertains to
+# "forgivable", "roseate" with "rosaceous", "irrevocable" with "irrevokable"
+# and is similar to "sealed";
+# "stylistically" pertains to
 # "stylistic"; "skywards" shares a sense with "skyward"; "leakiness" comes
 # from "leaky".
-WIDE_HEAD = generator.WIDE_HEAD_SATELLITES + 1
 RELATED_ADJECTIVES = {
+    "00000400": (["tangible"], []),
     "00000401": (["palpable", "tangible"], []),
-    "00000402": (["auburn"], [("&", "00000403", "a", "0000")]),
-    "00000403": (["chromatic"], [("&", "%08d" % (500 + i), "a", "0000") for i in range(WIDE_HEAD)]),
+    "00000402": (["extravert", "extroverted"], []),
+    "00000403": (["fledgeless"], [("&", "00000417", "a", "0000")]),
     "00000404": (["unaccommodating"], [("&", "00000405", "a", "0000")]),
     "00000405": (["unhelpful"], [("&", "00000404", "a", "0000")]),
     "00000406": (["inequitable"], [("!", "00000407", "a", "0101")]),
@@ -329,6 +331,9 @@ RELATED_ADJECTIVES = {
     "00000414": (["hatted"], [("!", "00000415", "a", "0101")]),
     "00000415": (["hatless"], [("!", "00000414", "a", "0101")]),
     "00000416": (["memorable"], []),
+    "00000417": (["featherless"], []),
+    "00000418": (["irrevocable", "irrevokable"], [("&", "00000420", "a", "0000")]),
+    "00000420": (["sealed"], []),
 }
 RELATED_ADVERBS = {
     "00000601": (["stylistically"], [("\\", "00000412", "a", "0101")]),
@@ -336,11 +341,15 @@ RELATED_ADVERBS = {
     "00000603": (["skywards", "skyward"], []),
     "00000604": (["elsewhere"], []),
     "00000605": (["thrice"], []),
+    "00000606": (["indoors"], []),
+    "00000607": (["avowedly", "professedly"], []),
 }
 RELATED_VERBS = {
     "00000801": (["zero_in"], []),
     "00000802": (["hot_up"], []),
     "00000803": (["peter_out", "fizzle_out"], []),
+    "00000804": (["fill_out"], []),
+    "00000805": (["eke_out", "fill_out"], []),
 }
 RELATED_NOUNS = {
     "00000701": (["leakiness"], [("+", "00000413", "a", "0101")]),
@@ -372,46 +381,57 @@ class RelatedReadingsTest(unittest.TestCase):
     def tearDown(self):
         self.folder.cleanup()
 
-    def test_an_adjective_takes_its_negated_base_then_its_synonyms_then_its_head(self):
+    def test_an_adjective_takes_its_own_parts_then_its_synonyms_never_a_heads_other_sense(self):
         by_word, weight, gaps = reading_maker(self.folder.name, [
-            ("tangible", "ADJ", [("有形", "NAno")]), ("chromatic", "ADJ", [("有彩色", "NAno")]),
+            ("tangible", "ADJ", [("実質", "NAno")]), ("extroverted", "ADJ", [("外向的", "NAna")]),
             ("unhelpful", "ADJ", [("役に立たない", "ADJ")]), ("equitable", "ADJ", [("公平", "NAna")]),
             ("flammable", "ADJ", [("可燃性", "NAna")]), ("forgivable", "ADJ", [("許せる", "VV")]),
-            ("rosaceous", "ADJ", [("バラ科", "NAno")]), ("hatless", "ADJ", [("帽子のない", "ADJ")])])
-        direct = {("tangible", "ADJ"), ("chromatic", "ADJ"), ("unhelpful", "ADJ"),
-                  ("equitable", "ADJ"), ("flammable", "ADJ")}
-        read_before = {(w, c) for w, readings in by_word.items() for c in readings}
+            ("rosaceous", "ADJ", [("バラ科", "NAno")]), ("hatless", "ADJ", [("帽子のない", "ADJ")]),
+            ("featherless", "ADJ", [("羽根のない", "ADJ")]), ("irrevokable", "ADJ", [("取り消せない", "VV")]),
+            ("sealed", "ADJ", [("有印", "NAno")])])
+        direct = {("tangible", "ADJ"), ("extroverted", "ADJ"), ("unhelpful", "ADJ"),
+                  ("equitable", "ADJ"), ("flammable", "ADJ"), ("sealed", "ADJ")}
+        # Made from their affixes; バラ科 was borrowed from another word.
+        affixed = {("forgivable", "ADJ"), ("hatless", "ADJ"), ("featherless", "ADJ"),
+                   ("irrevokable", "ADJ")}
         generator.related_adjective_readings(self.related, by_word, weight, gaps, {}, direct,
-                                             read_before)
-        self.assertEqual(by_word["palpable"]["ADJ"], [("有形", "NAno")])
-        self.assertEqual(by_word["unaccommodating"]["ADJ"], [("役に立たない", "ADJ")])
+                                             direct | affixed, affixed)
+        self.assertEqual(by_word["extravert"]["ADJ"], [("外向的", "NAna")])
         self.assertEqual(by_word["inequitable"]["ADJ"], [("公平でない", "ADJ")])
         # The affirmative of an antonym said as a negative.
         self.assertEqual(by_word["hatted"]["ADJ"], [("帽子のある", "VCr")])
-        # A reading made before lends only where it conjugates (not バラ科 taking の).
         self.assertEqual(by_word["venial"]["ADJ"], [("許せる", "VV")])
-        self.assertNotIn("roseate", by_word)
-        # A head too wide; a negative prefix with no antonym to confirm it.
-        self.assertNotIn("auburn", by_word)
-        self.assertNotIn("inflammable", by_word)
+        # A synonym's reading made from its parts, before any head's direct one.
+        self.assertEqual(by_word["irrevocable"]["ADJ"], [("取り消せない", "VV")])
+        # A head in -less says the same absence.
+        self.assertEqual(by_word["fledgeless"]["ADJ"], [("羽根のない", "ADJ")])
+        # Not a direct reading of a synonym's other sense, one borrowed, a
+        # head's other reading, nor a negative prefix with no antonym to confirm it.
+        for unread in ("palpable", "roseate", "unaccommodating", "inflammable"):
+            self.assertNotIn(unread, by_word)
 
     def test_an_adverb_takes_its_adjective_its_verbs_manner_its_synonym_or_a_noun(self):
         by_word, weight, gaps = reading_maker(self.folder.name, [
             ("stylistic", "ADJ", [("作風", "NAno"), ("スタイル", "NAno")]),
             ("sob", "VI01", [("泣きじゃくる", "VCr")]), ("skyward", "ADV", [("上へ", "ADV")])])
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
+        # A reading borrowed from another word lends nothing.
+        by_word["professedly"]["ADV"] = [("専門的に", "ADV")]
 
         generator.related_adverb_readings(
-            self.related, [edict_gloss("他処", "elsewhere", common=False),
-                           edict_gloss("他所", "elsewhere"), edict_gloss("３度", "thrice")],
+            self.related, [edict_gloss("他処", "elsewhere"), edict_gloss("他所", "elsewhere"),
+                           edict_gloss("３度", "thrice"),
+                           edict_gloss("内回り", "indoors", common=False)],
             by_word, weight, gaps, direct, direct)
         # A katakana noun makes no adverb in 的に.
         self.assertEqual(by_word["stylistically"]["ADV"], [("作風的に", "ADV")])
         self.assertEqual(by_word["sobbingly"]["ADV"], [("泣きじゃくるように", "ADV")])
         self.assertEqual(by_word["skywards"]["ADV"], [("上へ", "ADV")])
-        # The common entry first; a count says no number of times.
-        self.assertEqual(by_word["elsewhere"]["ADV"], [("他所で", "ADV"), ("他処で", "ADV")])
+        # Common entries only; a count says no number of times.
+        self.assertEqual(by_word["elsewhere"]["ADV"], [("他処で", "ADV"), ("他所で", "ADV")])
         self.assertNotIn("thrice", by_word)
+        self.assertNotIn("indoors", by_word)
+        self.assertNotIn("avowedly", by_word)
 
     def test_a_noun_takes_its_containers_measure_its_adjectives_noun_or_a_gloss_head(self):
         by_word, weight, gaps = reading_maker(self.folder.name, [
@@ -438,10 +458,12 @@ class RelatedReadingsTest(unittest.TestCase):
     def test_a_phrasal_verbs_reading_goes_to_the_forms_of_its_unread_verb(self):
         by_word, weight, gaps = reading_maker(self.folder.name, [
             ("zero", "N", [("ゼロ", "N")]), ("zero in", "VT01", [("焦点を絞る", "VCr")]),
-            ("hot up", "VI01", [("熱する", "Vsu")]), ("fizzle out", "VI01", [("絶える", "VV")])])
+            ("hot up", "VI01", [("熱する", "Vsu")]), ("fizzle out", "VI01", [("絶える", "VV")]),
+            ("fill out", "VI01", [("書き込む", "VCr")]), ("fill", "VT01", [("満たす", "VV")])])
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
         generator.phrasal_verb_forms(self.related, by_word, gaps, {"zero_in"}, direct)
-        # Its own reading, else its synonym's; none for a verb whose -ed form doubles.
+        # Its own reading, else its synonym's of the synonym's first sense (not
+        # fill out's of a form for eke); none for a verb whose -ed form doubles.
         self.assertEqual(gaps.set_aside_, {("zero", "VT01"): [("焦点を絞る", "VCr")],
                                            ("fizzle", "VI01"): [("絶える", "VV")],
                                            ("peter", "VI01"): [("絶える", "VV")]})
