@@ -1225,6 +1225,19 @@ def negated(text, name):
     return None
 
 
+def distinct_readings(found):
+    """The readings of a list once each, in order, none empty, as many as a
+    word may borrow."""
+    return [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
+
+
+def set_made_readings(by_word, weight, made, category):
+    """Gives each word its made readings of a category, weighed as a first reading."""
+    for word, translations in made.items():
+        by_word[word][category] = translations
+        weight[(word, category)] = 0
+
+
 def affixed_last_readings(lemmas, by_word, weight, gaps, files, verb_exceptions, direct):
     """The words with an affix that nothing else reads, as the word the affix
     is put to says them: an adjective in -like as its noun with のよう, which
@@ -1256,7 +1269,7 @@ def affixed_last_readings(lemmas, by_word, weight, gaps, files, verb_exceptions,
             potential = cannot_be_done if prefix else can_be_done
             found = found or [potential(*t) for verb in verbs_made_able(lemma[len(prefix):])
                               if (verb, "VT01") in direct for t in by_word[verb]["VT01"][:1]]
-        offer((lemma, "ADJ"), [t for t in dict.fromkeys(found) if t][:MAX_BORROWED])
+        offer((lemma, "ADJ"), distinct_readings(found))
     for lemma in lemmas["adj"]:
         if not lemma.startswith("un") or not lemma.isalpha() or len(lemma) < 6 or \
                 by_word.get(lemma) or not gaps.open(lemma, "adj"):
@@ -1265,7 +1278,7 @@ def affixed_last_readings(lemmas, by_word, weight, gaps, files, verb_exceptions,
                  if (verb, "VT01") in direct for t in by_word[verb]["VT01"][:1]]
         if not any(found) and (lemma[2:], "ADJ") in direct:
             found = [negated(*t) for t in by_word[lemma[2:]]["ADJ"][:MAX_BORROWED]]
-        offer((lemma, "ADJ"), [t for t in dict.fromkeys(found) if t][:MAX_BORROWED])
+        offer((lemma, "ADJ"), distinct_readings(found))
     for lemma in lemmas["adj"]:
         if lemma.endswith("like") and lemma.isalpha() and len(lemma) > 6 and \
                 not by_word.get(lemma) and gaps.open(lemma, "adj"):
@@ -1414,12 +1427,10 @@ def related_adjective_readings(related, by_word, weight, gaps, verb_exceptions, 
             potential = cannot_be_done if lemma.startswith(NEGATIVE_PREFIXES) and \
                 not any(verb.startswith(lemma[:2]) for verb in verbs) else can_be_done
             found += [potential(*t) for t in first_readings(by_word, verbs, "VT01", lent)]
-        found = [t for t in dict.fromkeys(found) if t]
+        found = distinct_readings(found)
         if found:
             own[lemma] = found[:MAX_BORROWED]
-    for word, translations in own.items():
-        by_word[word]["ADJ"] = translations
-        weight[(word, "ADJ")] = 0
+    set_made_readings(by_word, weight, own, "ADJ")
     # Readings made from a word's parts, which hold for all its senses.
     parts = set(affixed) | {(word, "ADJ") for word in own}
     made = {}
@@ -1439,9 +1450,7 @@ def related_adjective_readings(related, by_word, weight, gaps, verb_exceptions, 
             [t for t in first_readings(by_word, heads, "ADJ", parts) if t[0].endswith("のない")]
         if found:
             made[lemma] = found[:MAX_BORROWED]
-    for word, translations in made.items():
-        by_word[word]["ADJ"] = translations
-        weight[(word, "ADJ")] = 0
+    set_made_readings(by_word, weight, made, "ADJ")
 
 
 # Adverbs in -ingly said as their verb's manner (sobbingly: 泣きじゃくるように).
@@ -1497,7 +1506,7 @@ def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direc
             for verb in participle_bases(lemma[:-5] + "ed", {}):
                 found += [manner_adverbial(*t) for category in ("VT01", "VI01")
                           for t in first_readings(by_word, [verb], category, direct)]
-        found = [t for t in dict.fromkeys(found) if t]
+        found = distinct_readings(found)
         if not found:
             # In its commonest sense only: an adverb's others are far off (aboard:
             # alongside, of a baseball player).
@@ -1510,9 +1519,7 @@ def related_adverb_readings(related, edict_glosses, by_word, weight, gaps, direc
                      ranked_translations(nouns.get(lemma, {})) if name == "N"][:MAX_BORROWED]
         if found:
             made[lemma] = found[:MAX_BORROWED]
-    for word, translations in made.items():
-        by_word[word]["ADV"] = translations
-        weight[(word, "ADV")] = 0
+    set_made_readings(by_word, weight, made, "ADV")
 
 
 # Endings of nouns that name the quality or the act of the word they come from.
@@ -1556,12 +1563,10 @@ def derived_noun_readings(related, by_word, weight, gaps, direct, lent):
                     # さ makes no noun of an adjective in 的 (積極的さ).
                     found += [borrowed_translation(t, source_pos, "noun")
                               for t in by_word[word][category] if not t[0].endswith("的")]
-        found = [t for t in dict.fromkeys(found) if t]
+        found = distinct_readings(found)
         if found:
             made[lemma] = found[:MAX_BORROWED]
-    for word, translations in made.items():
-        by_word[word]["N"] = translations
-        weight[(word, "N")] = 0
+    set_made_readings(by_word, weight, made, "N")
 
 
 def gloss_head_readings(edict_glosses, lemmas, by_word, weight, gaps):
