@@ -164,10 +164,7 @@ bool LatticeReduction::ChainCovered(int w, int target, bool forward, bool anyWor
 
 void LatticeReduction::RemoveCuts() {
     if (cuts_.empty()) return;
-    for (const auto& [from, to] : cuts_) {
-        lattice_[from].succ.remove(static_cast<std::uint8_t>(to));
-        lattice_[to].pred.remove(static_cast<std::uint8_t>(from));
-    }
+    for (const auto& [from, to] : cuts_) lattice_.Unlink(from, to);
     for (int w = 1; w < lattice_.count(); ++w) {
         if (w != lattice_.end() && lattice_[w].Live() && lattice_[w].pred.size() == 0)
             lattice_.swlist_delete(1, w, 1);

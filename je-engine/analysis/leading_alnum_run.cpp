@@ -62,16 +62,12 @@ int register_leading_alnum_run(SourceWordRegistration& registration, SourceWordL
     for (int x = 1; x < before; ++x) {
         SourceWord& word = lattice[x];
         if (x == lattice.end() || !word.Live() || word.End() > after) continue;
-        if (word.start == 1) {
-            lattice[0].succ.remove(static_cast<std::uint8_t>(x));
-            word.pred.remove(0);
-        }
+        if (word.start == 1) lattice.Unlink(0, x);
         if (word.End() != after) continue;
         for (int k = word.succ.size() - 1; k >= 0; --k) {
             const int y = word.succ[k];
             if (y >= before) continue;
-            lattice[y].pred.remove(static_cast<std::uint8_t>(x));
-            word.succ.remove(static_cast<std::uint8_t>(y));
+            lattice.Unlink(x, y);
         }
     }
     return 0;

@@ -64,8 +64,7 @@ int NameNumberRules::split_ann_names() {
         if (copy < 0) return -1;
         lattice_[copy] = lattice_[w];
         lattice_.Connection(copy) = lattice_.Connection(w);
-        lattice_[copy].succ.clear();
-        lattice_[copy].pred.clear();
+        lattice_.ClearLinks(copy);
         for (int k = 0; k < lattice_[w].pred.size(); ++k)
             lattice_.swlist_link(lattice_[w].pred[k], copy);
         for (int k = 0; k < lattice_[w].succ.size(); ++k)
@@ -96,8 +95,7 @@ int NameNumberRules::ReplaceSpan(int first, int length) {
     lattice_[word] = lattice_[head];
     lattice_.Connection(word) = lattice_.Connection(head);
     lattice_[word].length = static_cast<std::uint8_t>(length);
-    lattice_[word].succ.clear();
-    lattice_[word].pred.clear();
+    lattice_.ClearLinks(word);
     std::vector<int> inside;
     for (int w = 1; w < word; ++w) {
         const SourceWord& x = lattice_[w];
@@ -195,10 +193,7 @@ void NameNumberRules::cut_incompatible_links(const SourceWordRegistration& regis
             if (!passes) refused.push_back(before[i]);
         }
         if (refused.empty() || static_cast<int>(refused.size()) == before.size()) continue;
-        for (const std::uint8_t p : refused) {
-            lattice_[p].succ.remove(static_cast<std::uint8_t>(first));
-            lattice_[first].pred.remove(p);
-        }
+        for (const std::uint8_t p : refused) lattice_.Unlink(p, first);
     }
 }
 

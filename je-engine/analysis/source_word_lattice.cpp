@@ -46,6 +46,7 @@ int non_katakana_count(std::string_view text) {
 
 void SourceWordLattice::Reset() {
     count_ = 0;
+    linksChanged_ = true;
     end_ = kNoEnd;
     const int top = Append();
     words_[top].length = 1;
@@ -61,6 +62,7 @@ int SourceWordLattice::Append() {
     word.tw_text.clear();
     connections_[count_] = SourceWordConnection{};
     serials_[count_] = nextSerial_++;
+    linksChanged_ = true;
     return count_++;
 }
 
@@ -74,9 +76,11 @@ void SourceWordLattice::TruncateTo(int count) {
     for (int w = count; w < count_; ++w) DropLinksTo(w);
     count_ = count;
     if (end_ != kNoEnd && end_ >= count_) end_ = kNoEnd;
+    linksChanged_ = true;
 }
 
 void SourceWordLattice::DropLinksTo(int word) {
+    linksChanged_ = true;
     const auto index = static_cast<std::uint8_t>(word);
     for (int p = 0; p < words_[word].pred.size(); ++p)
         words_[words_[word].pred[p]].succ.remove(index);
@@ -98,7 +102,20 @@ int SourceWordLattice::ListFull(int i) const {
     return 0;
 }
 
+void SourceWordLattice::Unlink(int from, int to) {
+    words_[from].succ.remove(static_cast<std::uint8_t>(to));
+    words_[to].pred.remove(static_cast<std::uint8_t>(from));
+    linksChanged_ = true;
+}
+
+void SourceWordLattice::ClearLinks(int w) {
+    words_[w].succ.clear();
+    words_[w].pred.clear();
+    linksChanged_ = true;
+}
+
 void SourceWordLattice::swlist_delete(int mode, int word, int from) {
+    linksChanged_ = true;
     SourceWord& w = words_[word];
     const LinkList preds = w.pred;
     for (int k = 0; k < preds.size(); ++k) {
@@ -158,7 +175,7 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
 }
 
 int SourceWordLattice::lattice_prune() {
-    for (bool changed = true; changed;) {
+    for (bool changed = linksChanged_; changed;) {
         changed = false;
         for (int w = 1; w < count_ && !changed; ++w) {
             SourceWord& word = words_[w];
@@ -169,6 +186,7 @@ int SourceWordLattice::lattice_prune() {
             changed = true;
         }
     }
+    linksChanged_ = false;
     if (words_[0].succ.size() == 0) {
         Message("***** top pointer not connected");
         return -1;
@@ -188,6 +206,8 @@ int SourceWordLattice::swlist_compact() {
         moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
     }
     if (live == count_) return 0;  // every index stays as it is
+    // Links to deleted records leave the lists.
+    linksChanged_ = true;
     const auto map = [&](std::uint8_t index) { return index < count_ ? moved[index] : index; };
     // The indices below the first deleted record stay: a list of only those
     // needs no renumbering.

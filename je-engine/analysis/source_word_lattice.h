@@ -25,6 +25,8 @@ constexpr std::uint8_t kNoEnd = 0xFF;
 constexpr std::size_t kSurfaceBytes = 40;
 constexpr int kMaxSentenceChars = 249;
 
+class SourceWordLattice;
+
 class LinkList {
   public:
     LinkList() { items_.fill(kLinkEnd); }
@@ -50,12 +52,6 @@ class LinkList {
         attrs_[size_++] = attr;
         return true;
     }
-    void remove(std::uint8_t index);
-    void clear() {
-        items_.fill(kLinkEnd);
-        attrs_.fill(0);
-        size_ = 0;
-    }
     std::uint8_t attr(int i) const { return attrs_[i]; }
     // Sets bits in the attribute byte of the link to `index`.
     void mark(std::uint8_t index, std::uint8_t bits) {
@@ -63,6 +59,12 @@ class LinkList {
             if (items_[i] == index) attrs_[i] |= bits;
         }
     }
+
+  private:
+    // Lists shrink only through the lattice, which notes that a prune may
+    // find a dead end again.
+    friend class SourceWordLattice;
+    void remove(std::uint8_t index);
     // Every index through `map`; an index mapped to kLinkEnd leaves the list.
     template <typename Map>
     void renumber(const Map& map) {
@@ -77,7 +79,12 @@ class LinkList {
         size_ = static_cast<std::uint8_t>(out);
     }
 
-  private:
+    void clear() {
+        items_.fill(kLinkEnd);
+        attrs_.fill(0);
+        size_ = 0;
+    }
+
     std::array<std::uint8_t, kMaxLinks + 1> items_;
     std::array<std::uint8_t, kMaxLinks + 1> attrs_{};
     std::uint8_t size_ = 0;
@@ -160,7 +167,10 @@ class SourceWordLattice {
     void Reset();
     int count() const { return count_; }
     int end() const { return end_; }
-    void SetEnd(int index) { end_ = static_cast<std::uint8_t>(index); }
+    void SetEnd(int index) {
+        end_ = static_cast<std::uint8_t>(index);
+        linksChanged_ = true;
+    }
     SourceWord& operator[](int i) { return words_[i]; }
     const SourceWord& operator[](int i) const { return words_[i]; }
     SourceWordConnection& Connection(int i) { return connections_[i]; }
@@ -191,6 +201,10 @@ class SourceWordLattice {
         return 1;
     }
     void swlist_delete(int mode, int word, int from);
+    // Takes the link from `from` to `to` out of both lists.
+    void Unlink(int from, int to);
+    // Empties both lists of a record (a copy that gets links of its own).
+    void ClearLinks(int w);
     // Takes the word out of its neighbours' lists and deletes it.
     void RemoveWord(int w);
     int swlist_remove_dead_ends(int from, int to);
@@ -220,6 +234,9 @@ class SourceWordLattice {
     std::uint64_t nextSerial_ = 0;
     int count_ = 0;
     std::uint8_t end_ = kNoEnd;
+    // Whether a list may have been emptied, a record added or the end moved
+    // since the last prune: without that a prune finds nothing to remove.
+    bool linksChanged_ = true;
 };
 
 }  // namespace je

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 #include <utility>
 #include <vector>
@@ -108,6 +109,48 @@ TEST_F(LatticeFixture, PruneRemovesDeadEndsAndChecksBothEnds) {
     lattice_.swlist_delete(1, a, 1);
     EXPECT_EQ(lattice_.lattice_prune(), -1);
     EXPECT_NE(out_.str().find("***** top pointer not connected"), std::string::npos);
+}
+
+// A prune that found nothing skips its scan until links change; every way
+// a pass can leave a dead end behind must make the next prune look again.
+TEST_F(LatticeFixture, PruneFindsDeadEndsLeftByEveryKindOfChange) {
+    struct Case {
+        const char* name;
+        std::function<void(SourceWordLattice&)> change;
+        int deadEnd;  // the word the change leaves without a neighbour
+    };
+    // 0 -> 1 -> 3 (end) and 0 -> 2 -> 4 -> 3.
+    const std::vector<Case> cases = {
+        {"a link cut by a pass", [](SourceWordLattice& l) { l.Unlink(1, 3); }, 1},
+        {"links cleared by a pass", [](SourceWordLattice& l) { l.ClearLinks(4); }, 4},
+        {"the end moved", [](SourceWordLattice& l) { l.SetEnd(4); }, 3},
+        {"a successor deleted in place, then compacted",
+         [](SourceWordLattice& l) {
+             l[4].length = 0;
+             l.swlist_compact();
+         },
+         2},
+        {"a word appended unlinked",
+         [](SourceWordLattice& l) {
+             const int w = l.Append();
+             l[w].start = 2;
+             l[w].length = 1;
+         },
+         5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lattice_.Reset();
+        Add(1), Add(1), Add(3), Add(2);
+        lattice_.SetEnd(3);
+        for (const auto& [from, to] : {std::pair{0, 1}, {0, 2}, {1, 3}, {2, 4}, {4, 3}})
+            lattice_.swlist_link(from, to);
+        ASSERT_EQ(lattice_.lattice_prune(), 0);
+        if (c.deadEnd < lattice_.count()) ASSERT_TRUE(lattice_[c.deadEnd].Live());
+        c.change(lattice_);
+        lattice_.lattice_prune();
+        EXPECT_FALSE(lattice_[c.deadEnd].Live());
+    }
 }
 
 TEST(SourceWordLattice, DeadEndRemovalFindsEveryPositionUncovered) {

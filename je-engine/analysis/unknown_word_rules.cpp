@@ -271,8 +271,7 @@ int UnknownWordRules::CopyPart(int from, int offset, int chars) {
     word.start = static_cast<std::uint8_t>(word.start + offset);
     word.length = static_cast<std::uint8_t>(chars);
     word.ending_length = 0;
-    word.succ.clear();
-    word.pred.clear();
+    lattice_.ClearLinks(w);
     word.props = -1;
     return w;
 }
@@ -342,8 +341,7 @@ void UnknownWordRules::regroup_edge_digits() {
             lattice_.swlist_link(first, second);
             for (int s = 0; s < lattice_[b].succ.size(); ++s)
                 lattice_.swlist_link(second, lattice_[b].succ[s]);
-            lattice_[a].succ.remove(static_cast<std::uint8_t>(b));
-            lattice_[b].pred.remove(static_cast<std::uint8_t>(a));
+            lattice_.Unlink(a, b);
             --k;  // the list closed up
         }
     }
