@@ -1231,6 +1231,20 @@ def distinct_readings(found):
     return [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
 
 
+def supplementary_readings(rows, by_word, weight, spelling):
+    """The authored readings of words the converted lexicon leaves unread
+    (rows: headword, grammar symbol, Japanese class, translation): each goes
+    only where its word has no reading of that symbol, so that it replaces
+    nothing, and weighs as a first reading; a word's lines give its order."""
+    read = {(word, category) for word, readings in by_word.items() for category in readings}
+    for word, category, japanese_class, text in rows:
+        if (word, category) in read:
+            continue
+        by_word[word].setdefault(category, []).append((text, japanese_class))
+        weight[(word, category)] = 0
+        spelling.setdefault(word, word)
+
+
 def set_made_readings(by_word, weight, made, category):
     """Gives each word its made readings of a category, weighed as a first reading."""
     for word, translations in made.items():
@@ -2439,6 +2453,9 @@ def main():
     # Last, so that a listed name keeps no word from a reading (Lang).
     uninflected = name_readings(listed_names(link_grammar, lemmas), by_word, weight, gaps,
                                 spelling)
+
+    supplementary_readings(read_table(os.path.join(data, "supplementary-words.txt")),
+                           by_word, weight, spelling)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.

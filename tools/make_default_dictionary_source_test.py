@@ -532,5 +532,28 @@ class AdverbReadingsTest(unittest.TestCase):
         self.assertEqual(by_word["mortally"]["ADV"], [("致命的に", "ADV")])
 
 
+class SupplementaryReadingsTest(unittest.TestCase):
+    def test_an_authored_reading_goes_only_where_its_word_reads_nothing_of_its_symbol(self):
+        by_word = collections.defaultdict(dict)
+        by_word["mine"]["N"] = [("鉱山", "N")]
+        by_word["bliss"]["N"] = [("喜び", "N")]
+        weight, spelling = {("mine", "N"): 5, ("bliss", "N"): 3}, {}
+        rows = [["aground", "ADV", "ADV", "座礁して"],
+                ["mine", "VT01", "Vsu", "採掘する"],
+                ["mine", "N", "N", "地雷"],
+                ["bliss", "N", "N", "至福"],
+                ["astray", "ADV", "ADV", "迷って"],
+                ["astray", "ADV", "ADV", "道に迷って"]]
+        generator.supplementary_readings(rows, by_word, weight, spelling)
+        self.assertEqual(by_word["aground"], {"ADV": [("座礁して", "ADV")]})
+        self.assertEqual(by_word["astray"], {"ADV": [("迷って", "ADV"), ("道に迷って", "ADV")]})
+        # A read symbol keeps its readings and weight; an unread one is added.
+        self.assertEqual(by_word["mine"], {"N": [("鉱山", "N")], "VT01": [("採掘する", "Vsu")]})
+        self.assertEqual(by_word["bliss"], {"N": [("喜び", "N")]})
+        self.assertEqual(weight, {("mine", "N"): 5, ("bliss", "N"): 3, ("aground", "ADV"): 0,
+                                  ("mine", "VT01"): 0, ("astray", "ADV"): 0})
+        self.assertEqual(spelling, {"aground": "aground", "mine": "mine", "astray": "astray"})
+
+
 if __name__ == "__main__":
     unittest.main()
