@@ -1089,6 +1089,16 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
     });
 }
 
+// "Out of" a range or gamut is 外 after the noun, not "out" as a noun (死);
+// a verb moving its object out of a place keeps の外へ after the object.
+TEST_F(JapaneseTransferGolden, OutOfIsOutsideAPlace) {
+    CheckSentences({
+        {"The value is out of range.", "値は範囲外です。"},
+        {"Red (Out of Gamut)", "赤(色域外)"},
+        {"move cursor out of object", "カーソルをオブジェクトの外へ移動します"},
+    });
+}
+
 // "Click", "drag" and "use" before a to-infinitive come first in the te-form,
 // or as a noun as a label before a colon; an infinitive in the object, or
 // after other verbs, stays before its verb.
