@@ -1092,13 +1092,14 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
 
 // "Out of" a range or gamut is 外 after the noun, not "out" as a noun (死);
 // a verb moving its object out of a place keeps の外へ after the object, and
-// "out" on its own is アウト.
+// "out" and "in" on their own are アウト and イン.
 TEST_F(JapaneseTransferGolden, OutOfIsOutsideAPlace) {
     CheckSentences({
         {"The value is out of range.", "値は範囲外です。"},
         {"Red (Out of Gamut)", "赤(色域外)"},
         {"move cursor out of object", "カーソルをオブジェクトの外へ移動します"},
         {"Fade out", "フェードアウト"},
+        {"Zoom in or out", "ズームインまたはアウト"},
     });
 }
 
