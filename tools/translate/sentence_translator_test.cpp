@@ -1073,8 +1073,8 @@ TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
 // Where "to" sends an object, what "as" makes it and a particle of direction
 // stay between the object and the verb, the last with the phrase it ends
 // ("out of the object"); "in", "on", "from" and a stranded
-// preposition go before the object, and phrasal verbs and "as well" keep
-// their readings.
+// preposition go before the object ("in" as で where one looks up or
+// searches), and phrasal verbs and "as well" keep their readings.
 TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
     CheckSentences({
         {"Convert the image to grayscale", "画像をグレースケールに変換します"},
@@ -1084,8 +1084,22 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
         {"Move path down", "パスを下へ移動"},
         {"move cursor out of object", "カーソルをオブジェクトの外へ移動します"},
         {"The format to display numbers in", "に数を表示する形式"},
-        {"Look up the word in the dictionary.", "辞書に単語を調べます。"},
+        {"Look up the word in the dictionary.", "辞書で単語を調べます。"},
+        {"Search text in the tree", "ツリーでテキストを検索します"},
         {"Remove the file as well.", "またファイルを削除します。"},
+    });
+}
+
+// "Out of" a range or gamut is 外 after the noun, not "out" as a noun (死);
+// a verb moving its object out of a place keeps の外へ after the object, and
+// "out" and "in" on their own are アウト and イン.
+TEST_F(JapaneseTransferGolden, OutOfIsOutsideAPlace) {
+    CheckSentences({
+        {"The value is out of range.", "値は範囲外です。"},
+        {"Red (Out of Gamut)", "赤(色域外)"},
+        {"move cursor out of object", "カーソルをオブジェクトの外へ移動します"},
+        {"Fade out", "フェードアウト"},
+        {"Zoom in or out", "ズームインまたはアウト"},
     });
 }
 
