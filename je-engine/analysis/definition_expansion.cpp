@@ -7,6 +7,7 @@
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/dictionary_key_compare.h"
+#include "je-engine/analysis/field_bytes.h"
 
 namespace je {
 
@@ -119,16 +120,14 @@ inline bool DefinitionExpansion::MergeKey::operator==(const MergeKey& other) con
     if (differ != 0) return false;
     // The surfaces up to the first zero byte, eight bytes at a time: what
     // follows it in a stored surface means nothing. The last byte is zero.
-    static_assert(kSurfaceBytes % 8 == 0 && std::endian::native == std::endian::little);
-    constexpr std::uint64_t kLow = 0x0101010101010101ull;
-    constexpr std::uint64_t kHigh = 0x8080808080808080ull;
+    static_assert(kSurfaceBytes % 8 == 0);
     for (std::size_t at = 0; at < kSurfaceBytes; at += 8) {
         std::uint64_t mine;
         std::uint64_t theirs;
         std::memcpy(&mine, surface.data() + at, 8);
         std::memcpy(&theirs, other.surface.data() + at, 8);
         // Exact at the lowest zero byte, which is the first in memory order.
-        const std::uint64_t zero = (mine - kLow) & ~mine & kHigh;
+        const std::uint64_t zero = ZeroBytesFromFirst(mine);
         if (zero == 0) {
             if (mine != theirs) return false;
             continue;

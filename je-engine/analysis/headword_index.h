@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "je-engine/analysis/field_bytes.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
@@ -191,7 +192,7 @@ class HeadwordIndex {
         // Past a shorter key the head's bytes are set, so only the key's can be zero.
         const std::size_t n = std::min<std::size_t>(key.size(), 8);
         const std::uint64_t bytes = n == 8 ? head : head | ~std::uint64_t{0} >> (8 * n);
-        return ((bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull) != 0;
+        return ZeroBytesFromFirst(bytes) != 0;
     }
     struct Entry {
         std::uint64_t run = 0;  // table word, then end word

@@ -19,6 +19,7 @@
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/digit_group_table.h"
 #include "je-engine/analysis/euc_char.h"
+#include "je-engine/analysis/field_bytes.h"
 #include "je-engine/analysis/source_word_lattice.h"
 #include "je-engine/rules/property_area.h"
 
@@ -233,12 +234,7 @@ class SourceWordRegistration {
     // when it holds no NUL) above them: a key that is never 0, read in one
     // piece.
     static std::uint64_t FieldKey(const char (&field)[6], std::size_t& length) {
-        std::uint64_t bytes = 0;
-        std::memcpy(&bytes, field, sizeof field);
-        // The first NUL byte (the two bytes above the field are NUL).
-        const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
-        length = std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8,
-                                       sizeof field);
+        const std::uint64_t bytes = LoadField(field, length);
         return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
                static_cast<std::uint64_t>(length + 1) << 56;
     }

@@ -3,14 +3,13 @@
 // every one of them (*未).
 #pragma once
 
-#include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
 
 #include "je-engine/analysis/euc_char.h"
+#include "je-engine/analysis/field_bytes.h"
 
 namespace je {
 
@@ -31,12 +30,8 @@ inline bool IsUnknownCategory(std::string_view category) {
 template <std::size_t N>
 [[gnu::always_inline]] inline bool IsUnknownCategory(const char (&field)[N]) {
     if constexpr (N <= sizeof(std::uint64_t)) {
-        std::uint64_t bytes = 0;
-        std::memcpy(&bytes, field, N);
-        // The first NUL byte (those above the field are NUL).
-        const std::uint64_t nul = (bytes - 0x0101010101010101ull) & ~bytes & 0x8080808080808080ull;
-        const std::size_t length =
-            std::min<std::size_t>(static_cast<std::size_t>(std::countr_zero(nul)) / 8, N);
+        std::size_t length;
+        LoadField(field, length);
         if (length < 2 || field[length - 2] != '\xCC' || field[length - 1] != '\xA4') return false;
         std::size_t at = 0;
         while (at < length - 2)
