@@ -216,7 +216,8 @@ def people_readings(wordnet_nouns, edict_glosses, by_word, enamdict):
             continue
         country = enamdict.katakana.get(native.group(1)) or \
             first_reading(by_word, native.group(1).lower())
-        if country and (country[1] == "N" or country[1] in KIND_RANK):
+        # A country kept as written ("=") gives no people's word.
+        if country and country[0] != "=" and (country[1] == "N" or country[1] in KIND_RANK):
             for word in words:
                 if all(NAME.match(part) for part in word.split(" ")):
                     people.setdefault(word, country[0] + PEOPLE)

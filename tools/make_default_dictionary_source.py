@@ -1236,7 +1236,7 @@ def supplementary_readings(rows, by_word, weight, spelling):
     (rows: headword, grammar symbol, Japanese class, translation): each goes
     only where its word has no reading of that symbol, so that it replaces
     nothing, and weighs as a first reading; a word's lines give its order."""
-    read = {(word, category) for word, readings in by_word.items() for category in readings}
+    read = read_pairs(by_word)
     for word, category, japanese_class, text in rows:
         if (word, category) in read:
             continue
@@ -1598,12 +1598,13 @@ def gloss_head_readings(edict_glosses, lemmas, by_word, weight, gaps):
         result = translation(japanese, reading, tags, "noun")
         if result and KATAKANA.match(result[0]) or result and KANJI.match(result[0]):
             kinds[noun].add(result[0])
+    made = {}
     for noun, texts in kinds.items():
         shared = sorted((-sum(1 for other in texts if other.endswith(text)), len(text), text)
                         for text in texts)
         if shared and -shared[0][0] >= 2:
-            by_word[noun]["N"] = [(shared[0][2], "N")]
-            weight[(noun, "N")] = 0
+            made[noun] = [(shared[0][2], "N")]
+    set_made_readings(by_word, weight, made, "N")
 
 
 # A verb of one short syllable that doubles its last consonant (hot: hotted).
