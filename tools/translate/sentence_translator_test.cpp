@@ -555,6 +555,9 @@ TEST_F(JapaneseTransferGolden, NotAndAnAdjectiveAfterASubjectLeaveOutBe) {
         {"Search not available for this document", "検索はこのドキュメントのために利用できません"},
         {"Image not big enough", "画像は十分に大きくありません"},
         {"Connection not valid.", "接続は有効ではありません。"},
+        // The adjective after "not" is negated, not one later in the sentence.
+        {"Value not small enough for a valid range.",
+         "値は有効な範囲のために小さくありません十分に。"},
         {"Not available", "利用できない"},
         {"Not installable", "インストール可能ではない"},
     });
