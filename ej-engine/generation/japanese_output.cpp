@@ -1,7 +1,6 @@
 #include "ej-engine/generation/japanese_output.h"
 
 #include <algorithm>
-#include <array>
 #include <optional>
 
 #include "ej-engine/dictionary/internal_code.h"
