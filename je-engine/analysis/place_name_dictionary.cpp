@@ -328,13 +328,26 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
     return true;
 }
 
+namespace {
+
+bool HasBit(const auto& bits, std::size_t bit) { return (bits[bit >> 6] >> (bit & 63) & 1) != 0; }
+void SetBit(auto& bits, std::size_t bit) { bits[bit >> 6] |= std::uint64_t{1} << (bit & 63); }
+std::size_t PairBit(std::uint16_t second, std::uint16_t third) {
+    return (static_cast<std::uint32_t>(second) * 0x9E37u ^ third) & 4095;
+}
+
+}  // namespace
+
 bool PlaceNameDictionary::KeyRun::MayMatch(std::string_view key) const {
     // A key that matches is the character alone, the character and 市 or 町
-    // left out, or shares the second character.
+    // left out, or shares the second character and, when it is longer, the
+    // third.
     if (single || cityStem) return true;
     if (key.size() < 4) return false;
     const auto low = static_cast<std::uint8_t>(key[3]);
-    return (seconds[low >> 6] >> (low & 63) & 1) != 0;
+    if (!HasBit(seconds, low)) return false;
+    if (key.size() < 6 || HasBit(lastSeconds, low)) return true;
+    return HasBit(pairs, PairBit(Code(key, 2), Code(key, 4)));
 }
 
 const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
@@ -371,7 +384,10 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         const std::uint16_t second = Code(key, 2);
         run.cityStem = run.cityStem || (key.size() == 4 && (second == kCity || second == kTown));
         const auto low = static_cast<std::uint8_t>(second & 0xFF);
-        run.seconds[low >> 6] |= std::uint64_t{1} << (low & 63);
+        SetBit(run.seconds, low);
+        const bool cut = key.size() == 6 && (Code(key, 4) == kCity || Code(key, 4) == kTown);
+        if (key.size() == 4 || cut) SetBit(run.lastSeconds, low);
+        if (key.size() >= 6) SetBit(run.pairs, PairBit(second, Code(key, 4)));
     }
     runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
     keyRuns_.push_back(std::move(run));
@@ -532,7 +548,7 @@ int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool nume
     // Most characters begin no key: the searches would all end at once.
     if (!jpdb_may_begin(text)) return 0;
     const std::string_view kana = std::string_view(whole.kana_).substr(at);
-    if (const KeyRun* run = SearchMayFind(kana.substr(0, 4))) {
+    if (const KeyRun* run = SearchMayFind(kana.substr(0, 6))) {
         // A search reads no further than a character past its longest key.
         const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run->longest + 2, 4));
         jpdb_search(*run, kana.substr(0, reach & ~std::size_t{1}), Mode::Plain, text);
@@ -543,19 +559,16 @@ int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool nume
         const auto tsu = [&](std::size_t i) {
             return Code(text, i) == 0xA4C4 && Kanji(text, i - 2) && Kanji(text, i + 2);
         };
-        std::string head(text.substr(0, 4));
-        if (tsu(2)) head.replace(2, 2, "\xA5\xC4");
-        if (const KeyRun* run = SearchMayFind(head)) {
-            std::string& copy = keyText_;  // its room kept from lookup to lookup
-            copy.assign(text);
-            for (std::size_t i = 2; i + 3 < copy.size(); i += 2) {
-                if (tsu(i)) {
-                    copy[i + 1] = static_cast<char>(0xC4);
-                    copy[i] = static_cast<char>(0xA5);
-                }
+        std::string& copy = keyText_;  // its room kept from lookup to lookup
+        copy.assign(text);
+        for (std::size_t i = 2; i + 3 < copy.size(); i += 2) {
+            if (tsu(i)) {
+                copy[i + 1] = static_cast<char>(0xC4);
+                copy[i] = static_cast<char>(0xA5);
             }
-            jpdb_search(*run, copy, Mode::Plain, text);
         }
+        if (const KeyRun* run = SearchMayFind(std::string_view(copy).substr(0, 6)))
+            jpdb_search(*run, copy, Mode::Plain, text);
     }
     // Only a text of wide characters alone is searched in digit form, and
     // only when a placeholder (which stands for numerals) is in it.

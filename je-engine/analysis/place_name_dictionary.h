@@ -117,7 +117,12 @@ class PlaceNameDictionary {
         bool single = false;    // a key of the character alone (or not of whole characters)
         bool cityStem = false;  // a key of the character and 市 or 町
         std::array<std::uint64_t, 4> seconds{};  // second characters, by low byte
-        std::size_t longest = 0;                 // bytes of the longest key
+        // Second characters that end a key (or end it before its 市 or 町),
+        // by low byte; and second and third characters of the longer keys,
+        // by a hash of the pair.
+        std::array<std::uint64_t, 4> lastSeconds{};
+        std::array<std::uint64_t, 64> pairs{};
+        std::size_t longest = 0;  // bytes of the longest key
         // Whether a key (with the character first) can begin or be cut down
         // to a prefix of it.
         bool MayMatch(std::string_view key) const;
@@ -125,9 +130,9 @@ class PlaceNameDictionary {
     // Read from the blocks on the first search of the character. Null when
     // a block cannot be read.
     const KeyRun* KeysBeginning(std::uint16_t c);
-    // Whether a search of a key that begins with `head` (its first two
-    // characters, or the one of a one-character key) can find a key: the
-    // keys of its first character if so, else null.
+    // Whether a search of a key that begins with `head` (its first three
+    // characters, or all of a shorter key) can find a key: the keys of its
+    // first character if so, else null.
     const KeyRun* SearchMayFind(std::string_view head);
     // `run`: SearchMayFind's answer for the key.
     void jpdb_search(const KeyRun& run, std::string_view key, Mode mode, std::string_view text);

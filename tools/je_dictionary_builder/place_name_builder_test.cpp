@@ -73,6 +73,29 @@ TEST_F(PlaceNames, PrefixesSuffixesAndVariants) {
     EXPECT_EQ(Lookup("横浜に住む人の多い町の中"), (M{{"横浜", 0}, {"横浜", 1}}));
 }
 
+// A search is spared only when no key can begin the text: keys that end at
+// the second character, end there before their 市 or 町, or go on past the
+// third are all found.
+TEST_F(PlaceNames, KeysOfEveryLengthAfterTheFirstCharacter) {
+    Build({Place("川崎市", "かわさきし", place_name_format::PlaceCode(14, 2, 0)),
+           Place("川口", "かわぐち", place_name_format::PlaceCode(11, 3, 0)),
+           Place("川越街道", "かわごえかいどう", place_name_format::PlaceCode(11, 4, 1)),
+           Place("大和町", "たいわちょう", place_name_format::PlaceCode(4, 1, 0))});
+    using M = std::vector<std::pair<std::string, int>>;
+    const std::pair<const char*, M> cases[] = {
+        {"川崎に", {{"川崎", 1}}},
+        {"川崎市内", {{"川崎市", 0}}},
+        {"川口で", {{"川口", 0}}},
+        {"川越街道を", {{"川越街道", 0}}},
+        {"川越を", {}},
+        {"川崎", {}},  // nothing after the stem: the key is not cut down
+        {"川の", {}},
+        {"大和の", {{"大和", 2}}},
+        {"大和田", {}},
+    };
+    for (const auto& [text, matches] : cases) EXPECT_EQ(Lookup(text), matches) << text;
+}
+
 TEST_F(PlaceNames, NumbersGoThroughThePlaceholder) {
     Standard();
     for (const char* text : {"三丁目", "３丁目"}) {
