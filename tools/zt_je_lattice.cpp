@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
@@ -46,19 +47,19 @@ std::string Utf8(std::string_view euc) { return Utf16ToUtf8(MultiByteToWide(kEuc
 // remembered: the converter is slow beside the analysis.
 class EucCharacters {
   public:
-    std::string Convert(std::u16string_view text) {
-        std::string euc;
-        euc.reserve(2 * text.size());
+    // Into `euc`, whose room is kept from sentence to sentence.
+    void Convert(std::u16string_view text, std::string& euc) {
+        euc.resize(2 * text.size());
+        char* out = euc.data();
         for (char16_t ch : text) {
             if (ch == u' ')
                 ch = u'\u3000';
             else if (ch > 0x20 && ch < 0x7F)
                 ch = static_cast<char16_t>(ch - 0x21 + 0xFF01);
             const std::uint16_t code = Code(ch);
-            euc += static_cast<char>(code >> 8);
-            euc += static_cast<char>(code & 0xFF);
+            *out++ = static_cast<char>(code >> 8);
+            *out++ = static_cast<char>(code & 0xFF);
         }
-        return euc;
     }
 
   private:
@@ -77,44 +78,71 @@ class EucCharacters {
     std::vector<std::uint16_t> codes_ = std::vector<std::uint16_t>(0x10000);
 };
 
-// Appends the UTF-8 of `text`: the general converter is slow beside
-// the analysis for the few characters of a word. Text with surrogates goes
-// through the converter, which judges lone halves.
-void AppendUtf8(std::string& out, std::u16string_view text) {
-    for (const char16_t ch : text) {
-        if (ch >= 0xD800 && ch <= 0xDFFF) {
-            out += Utf16ToUtf8(text);
+// The UTF-8 of a sentence and where each of its characters begins there,
+// so that a word's piece is a copy of bytes: the general converter is slow
+// beside the analysis for the few characters of a word. A sentence with
+// surrogates has each piece go through the converter, which judges lone
+// halves.
+class Utf8Pieces {
+  public:
+    void Read(std::u16string_view text) {
+        text_ = text;
+        utf8_.clear();
+        starts_.clear();
+        convertPieces_ = false;
+        for (const char16_t ch : text) {
+            starts_.push_back(static_cast<std::uint32_t>(utf8_.size()));
+            if (ch >= 0xD800 && ch <= 0xDFFF) {
+                convertPieces_ = true;
+            } else if (ch < 0x80) {
+                utf8_ += static_cast<char>(ch);
+            } else if (ch < 0x800) {
+                const char bytes[] = {static_cast<char>(0xC0 | ch >> 6),
+                                      static_cast<char>(0x80 | (ch & 0x3F))};
+                utf8_.append(bytes, sizeof bytes);
+            } else {
+                const char bytes[] = {static_cast<char>(0xE0 | ch >> 12),
+                                      static_cast<char>(0x80 | (ch >> 6 & 0x3F)),
+                                      static_cast<char>(0x80 | (ch & 0x3F))};
+                utf8_.append(bytes, sizeof bytes);
+            }
+        }
+        starts_.push_back(static_cast<std::uint32_t>(utf8_.size()));
+    }
+    // Appends the UTF-8 of `length` characters from `from`.
+    void Append(std::string& out, std::size_t from, std::size_t length) const {
+        if (convertPieces_) {
+            out += Utf16ToUtf8(text_.substr(from, length));
             return;
         }
+        const std::size_t end = std::min(from + length, text_.size());
+        from = std::min(from, end);
+        out.append(utf8_, starts_[from], starts_[end] - starts_[from]);
     }
-    for (const char16_t ch : text) {
-        if (ch < 0x80) {
-            out += static_cast<char>(ch);
-        } else if (ch < 0x800) {
-            out += static_cast<char>(0xC0 | ch >> 6);
-            out += static_cast<char>(0x80 | (ch & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | ch >> 12);
-            out += static_cast<char>(0x80 | (ch >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (ch & 0x3F));
-        }
-    }
-}
 
-std::vector<std::u16string> CutSentences(const std::u16string& line) {
-    std::vector<std::u16string> sentences;
-    std::u16string current;
-    for (char16_t ch : line) {
-        if (ch == u'\r' || ch == u'\n') continue;
-        current.push_back(ch);
+  private:
+    std::u16string_view text_;
+    std::string utf8_;
+    std::vector<std::uint32_t> starts_;  // per character, then the end
+    bool convertPieces_ = false;
+};
+
+// The sentences of a line, into `sentences` as views of `line`, which loses
+// its line breaks first.
+void CutSentences(std::u16string& line, std::vector<std::u16string_view>& sentences) {
+    std::erase_if(line, [](char16_t ch) { return ch == u'\r' || ch == u'\n'; });
+    sentences.clear();
+    const std::u16string_view text = line;
+    std::size_t begin = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char16_t ch = text[at];
         if (ch == u'。' || ch == u'！' || ch == u'？' ||
-            current.size() >= static_cast<std::size_t>(je::kMaxSentenceChars)) {
-            sentences.push_back(std::move(current));
-            current.clear();
+            at + 1 - begin >= static_cast<std::size_t>(je::kMaxSentenceChars)) {
+            sentences.push_back(text.substr(begin, at + 1 - begin));
+            begin = at + 1;
         }
     }
-    if (!current.empty()) sentences.push_back(std::move(current));
-    return sentences;
+    if (begin < text.size()) sentences.push_back(text.substr(begin));
 }
 
 void PrintLattice(const je::MorphAnalyzer& analyzer) {
@@ -215,10 +243,18 @@ int main(int argc, char** argv) {
     }
 
     EucCharacters toEuc;
+    // Kept from line to line, with their room.
+    std::u16string wide;
+    std::vector<std::u16string_view> sentences;
+    std::string euc;
+    Utf8Pieces pieces;
+    std::string segmented;
     const auto analyse = [&](const std::string& line) {
-        std::string segmented;
-        for (const auto& sentence : CutSentences(Utf8ToUtf16(line))) {
-            const std::string euc = toEuc.Convert(sentence);
+        segmented.clear();
+        wide = Utf8ToUtf16(line);
+        CutSentences(wide, sentences);
+        for (const std::u16string_view sentence : sentences) {
+            toEuc.Convert(sentence, euc);
             const bool ok = analyzer.SetSentence(euc);
             const int result = ok ? analyzer.morph_analyze(0, kSentenceKindMask) : -1;
             if (!segmentOnly) {
@@ -228,31 +264,32 @@ int main(int argc, char** argv) {
             }
             std::vector<int> path;
             if (result == 0) path = analyzer.BestSegmentation();
-            std::string words;
-            if (path.empty()) {
-                words = Utf16ToUtf8(sentence);  // one piece when the analysis failed
-            } else {
-                const auto& lattice = analyzer.Lattice();
-                // A word's ending stands apart, as a morpheme of its own,
-                // except the ending of the dictionary form.
-                const auto piece = [&](int from, int length) {
-                    if (!words.empty()) words += ' ';
-                    AppendUtf8(words, std::u16string_view(sentence).substr(
-                                          static_cast<std::size_t>(from),
-                                          static_cast<std::size_t>(length)));
-                };
-                for (const int w : path) {
-                    const auto& word = lattice[w];
-                    const int ending = je::FieldIs(word.conj, "base") ? 0 : word.ending_length;
-                    const int stem = word.length - ending;
-                    piece(word.start - 1, stem);
-                    if (ending > 0) piece(word.start - 1 + stem, ending);
-                }
-            }
             if (!segmented.empty()) segmented += ' ';
-            segmented += words;
+            if (path.empty()) {
+                segmented += Utf16ToUtf8(sentence);  // one piece when the analysis failed
+                continue;
+            }
+            pieces.Read(sentence);
+            const auto& lattice = analyzer.Lattice();
+            // A word's ending stands apart, as a morpheme of its own,
+            // except the ending of the dictionary form.
+            const std::size_t wordsAt = segmented.size();
+            const auto piece = [&](int from, int length) {
+                if (segmented.size() > wordsAt) segmented += ' ';
+                pieces.Append(segmented, static_cast<std::size_t>(from),
+                              static_cast<std::size_t>(length));
+            };
+            for (const int w : path) {
+                const auto& word = lattice[w];
+                const int ending = je::FieldIs(word.conj, "base") ? 0 : word.ending_length;
+                const int stem = word.length - ending;
+                piece(word.start - 1, stem);
+                if (ending > 0) piece(word.start - 1 + stem, ending);
+            }
         }
-        std::cout << (segmentOnly ? "" : "best: ") << segmented << '\n';
+        segmented += '\n';
+        if (!segmentOnly) std::cout << "best: ";
+        std::cout << segmented;
     };
     if (texts.empty()) {
         // Read in blocks as they come, not a character at a time through the
