@@ -483,8 +483,16 @@ size_t wellFormedUtf8Length(const unsigned char* p, size_t left) {
 std::optional<Status> decodeWellFormedUtf8(const char* text, size_t length, Sink& out) {
     const auto* bytes = reinterpret_cast<const unsigned char*>(text);
     for (size_t at = 0; at < length;) {
-        if (bytes[at] < 0x80) {
+        const unsigned char lead = bytes[at];
+        if (lead < 0x80) {
             ++at;
+            continue;
+        }
+        // A three-byte sequence, as wellFormedUtf8Length judges one.
+        if ((lead & 0xF0) == 0xE0 && length - at >= 3 && (bytes[at + 1] & 0xC0) == 0x80 &&
+            (bytes[at + 2] & 0xC0) == 0x80 && (lead != 0xE0 || bytes[at + 1] >= 0xA0) &&
+            (lead != 0xED || bytes[at + 1] < 0xA0)) {
+            at += 3;
             continue;
         }
         const size_t size = wellFormedUtf8Length(bytes + at, length - at);
@@ -502,6 +510,13 @@ std::optional<Status> decodeWellFormedUtf8(const char* text, size_t length, Sink
         if (lead < 0x80) {
             units[filled++] = lead;
             ++at;
+            continue;
+        }
+        // Most of a Japanese text is three-byte sequences: those without a loop.
+        if ((lead & 0xF0) == 0xE0) {
+            units[filled++] = static_cast<char16_t>(
+                (lead & 0x0F) << 12 | (bytes[at + 1] & 0x3F) << 6 | (bytes[at + 2] & 0x3F));
+            at += 3;
             continue;
         }
         const size_t size = utf8SequenceSize(lead);

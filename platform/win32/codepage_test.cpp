@@ -443,6 +443,7 @@ TEST(CodePageConversion, MalformedInput) {
         {65001, "a\xC3", u"a\uFFFD"},
         {65001, "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},            // an encoded surrogate
         {65001, "\xC0\xAF", u"\uFFFD\uFFFD"},                      // overlong
+        {65001, "\xE0\x80\xAF", u"\uFFFD\uFFFD\uFFFD"},            // overlong in three bytes
         {65001, "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
         {65001,
          "\xE3\x81"
