@@ -25,20 +25,29 @@ bool AllKatakana(std::string_view text) {
     return true;
 }
 
+// The written forms by number: a word's form is carried as its number, and
+// its name read here with its length.
+constexpr std::array<std::string_view, 6> kFormNames = {"alp",  "alpnum", "kata",
+                                                        "hira", "kanji",  "other"};
+
 }  // namespace
 
-const char* WrittenForm(std::string_view surface) {
+std::uint8_t WrittenFormNumber(std::string_view surface) {
     const EucTextKinds kinds = euc_text_kinds(surface);
-    if (kinds.latin) return "alp";
-    if (kinds.alnum) return "alpnum";
-    if (AllKatakana(surface)) return "kata";
-    if (kinds.hiragana) return "hira";
-    if (kinds.kanji) return "kanji";
-    return "other";
+    if (kinds.latin) return 0;
+    if (kinds.alnum) return 1;
+    if (AllKatakana(surface)) return 2;
+    if (kinds.hiragana) return 3;
+    if (kinds.kanji) return 4;
+    return 5;
 }
 
-const char* WordFormRules::WrittenForms::Of(std::string_view surface) {
-    if (surface.size() >= kSurfaceBytes) return WrittenForm(surface);
+const char* WrittenForm(std::string_view surface) {
+    return kFormNames[WrittenFormNumber(surface)].data();
+}
+
+std::uint8_t WordFormRules::WrittenForms::Of(std::string_view surface) {
+    if (surface.size() >= kSurfaceBytes) return WrittenFormNumber(surface);
     Slot& slot = slots_[TextHash(surface) & (slots_.size() - 1)];
     // Surfaces are a few bytes: a loop, not a call.
     const auto same = [&] {
@@ -47,10 +56,10 @@ const char* WordFormRules::WrittenForms::Of(std::string_view surface) {
         }
         return true;
     };
-    if (slot.form && slot.size == surface.size() && same()) return slot.form;
+    if (slot.form < kFormNames.size() && slot.size == surface.size() && same()) return slot.form;
     std::memcpy(slot.surface, surface.data(), surface.size());
     slot.size = static_cast<std::uint8_t>(surface.size());
-    slot.form = WrittenForm(surface);
+    slot.form = WrittenFormNumber(surface);
     return slot.form;
 }
 
@@ -68,7 +77,7 @@ void WordFormRules::set_word_form_properties(int from) {
     // Words that share their properties (most share one cell of their
     // entry's text, or have none) end alike when their form is the same.
     // A sentence holds few such pairs: a flat list, searched from the end.
-    std::vector<std::pair<std::pair<std::int16_t, std::string_view>, std::int16_t>> shared;
+    std::vector<std::pair<std::pair<std::int16_t, std::uint8_t>, std::int16_t>> shared;
     shared.reserve(static_cast<std::size_t>(std::max(0, lattice_.count() - from)));
     // The words of one entry come one after another with the same set and
     // form: the sets' answers for the last of them are kept (a set's answers
@@ -76,10 +85,10 @@ void WordFormRules::set_word_form_properties(int from) {
     constexpr std::int16_t kNone = -2;
     std::int16_t genderAsked = kNone;
     bool mayHoldGender = true;
-    std::pair<std::int16_t, const char*> formAsked{kNone, nullptr};
+    std::pair<std::int16_t, std::uint8_t> formAsked{kNone, 0};
     std::optional<std::int16_t> withForm;
     std::string_view formSurface;  // the last surface, into its word
-    const char* formOfSurface = nullptr;
+    std::uint8_t formOfSurface = 0;
     for (int w = from; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
         const std::string_view surface = word.surface;
@@ -98,16 +107,16 @@ void WordFormRules::set_word_form_properties(int from) {
             formSurface = surface;
             formOfSurface = forms_.Of(surface);
         }
-        const std::string_view form = formOfSurface;
+        const std::string_view form = kFormNames[formOfSurface];
         // A time begins with a full-width digit: the lead byte turns most words away.
         if (static_cast<std::uint8_t>(surface[0]) == 0xA3 && euc_clock_time(surface))
             Set(w, "digstr", "time");
-        if (sets_ && formAsked != std::make_pair(word.props, form.data())) {
-            formAsked = {word.props, form.data()};
+        if (sets_ && formAsked != std::make_pair(word.props, formOfSurface)) {
+            formAsked = {word.props, formOfSurface};
             withForm = sets_->WithForm(word.props, form);
         }
         std::optional<std::int16_t> set = sets_ ? withForm : std::nullopt;
-        const auto key = std::make_pair(word.props, form);
+        const auto key = std::make_pair(word.props, formOfSurface);
         if (!set) {
             const auto found =
                 std::find_if(shared.rbegin(), shared.rend(),

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <iostream>
 
 #include "je-engine/analysis/shared_property_sets.h"
@@ -36,13 +37,14 @@ class WordFormRules {
     // than finding it again. A slot holds the last surface that hashed to it.
     class WrittenForms {
       public:
-        const char* Of(std::string_view surface);
+        // WrittenFormNumber of the surface.
+        std::uint8_t Of(std::string_view surface);
 
       private:
         struct Slot {
             char surface[kSurfaceBytes] = {};
             std::uint8_t size = 0;
-            const char* form = nullptr;
+            std::uint8_t form = 0xFF;  // none kept
         };
         std::array<Slot, 8192> slots_{};
     };
@@ -62,5 +64,7 @@ class WordFormRules {
 // The "swfrm" value of a surface: "alp", "alpnum", "kata", "hira", "kanji"
 // or "other".
 const char* WrittenForm(std::string_view surface);
+// Its place in that list.
+std::uint8_t WrittenFormNumber(std::string_view surface);
 
 }  // namespace je
