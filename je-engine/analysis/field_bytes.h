@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace je {
 
@@ -29,6 +30,21 @@ template <std::size_t N>
     length = std::min<std::size_t>(
         static_cast<std::size_t>(std::countr_zero(ZeroBytesFromFirst(bytes))) / 8, N);
     return bytes;
+}
+
+// A field's text up to its first NUL (all N bytes when it holds none), read
+// eight bytes at a time: most are a few bytes of a longer field.
+template <std::size_t N>
+[[gnu::always_inline]] inline std::string_view FieldText(const char (&field)[N]) {
+    std::size_t at = 0;
+    for (; at + sizeof(std::uint64_t) <= N; at += sizeof(std::uint64_t)) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, field + at, sizeof bytes);
+        if (const std::uint64_t zeros = ZeroBytesFromFirst(bytes))
+            return {field, at + static_cast<std::size_t>(std::countr_zero(zeros)) / 8};
+    }
+    while (at < N && field[at] != '\0') ++at;
+    return {field, at};
 }
 
 }  // namespace je

@@ -56,10 +56,9 @@ int KanjiNameRules::DropName(int w) {
 int KanjiNameRules::resolve_kanji_names() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        const std::string_view category = word.category;
         // The property look-up costs most, and few names fail the others.
         if (w == lattice_.end() || !word.Live() || word.surface[0] == 0 ||
-            (category != kGivenName && category != kSurname) ||
+            (!FieldIs(word.category, kGivenName) && !FieldIs(word.category, kSurname)) ||
             char_class(EucCode(word.surface, 0), isKanjiNumeral_) != kClassKanji || KeepsName(w) ||
             !properties_.Has(w, "subcats", "wkjm"))
             continue;

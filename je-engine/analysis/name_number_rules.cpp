@@ -37,10 +37,10 @@ void NameNumberRules::mark_name_connections(const LatticeProperties& properties)
     // a cell here: each cell's answer is looked up once.
     std::vector<std::pair<std::int16_t, bool>> known;
     for (int w = 1; w < lattice_.count(); ++w) {
-        const std::string_view category = lattice_[w].category;
-        if (category == kGivenName) {
+        const auto& category = lattice_[w].category;
+        if (FieldIs(category, kGivenName)) {
             lattice_.Connection(w).conn_kind = kConnKeep;
-        } else if (category == kSurname) {
+        } else if (FieldIs(category, kSurname)) {
             const std::int16_t cell = lattice_[w].props;
             const auto found = std::find_if(known.begin(), known.end(),
                                             [cell](const auto& k) { return k.first == cell; });

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "je-engine/analysis/euc_char_classes.h"
+#include "je-engine/analysis/field_bytes.h"
 #include "je-engine/analysis/text_hash.h"
 
 namespace je {
@@ -91,7 +92,7 @@ void WordFormRules::set_word_form_properties(int from) {
     std::uint8_t formOfSurface = 0;
     for (int w = from; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
-        const std::string_view surface = word.surface;
+        const std::string_view surface = FieldText(word.surface);
         if (w == lattice_.end() || !word.Live() || surface.empty()) continue;
         if (sets_ && genderAsked != word.props) {
             genderAsked = word.props;
