@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bitset>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -207,8 +208,15 @@ int main(int argc, char** argv) {
     const std::map<std::string, std::string, std::less<>> settings = {
         {"DICT_COMM_OPTIONAL", "jecom2/jecom3/jecom4/jecom5/jename"},
         {"DICT_TECH_OPTIONAL", "medicine/law"}};
+    // Asked at every dictionary search: a name that begins as no setting does
+    // is turned away before the map is searched.
+    std::bitset<256> settingFirsts;
+    for (const auto& entry : settings)
+        settingFirsts.set(static_cast<unsigned char>(entry.first[0]));
     je::DictionaryOptions options;
     options.setting = [&](std::string_view name) -> std::optional<std::string> {
+        if (name.empty() || !settingFirsts.test(static_cast<unsigned char>(name[0])))
+            return std::nullopt;
         const auto found = settings.find(name);
         if (found == settings.end()) return std::nullopt;
         return found->second;
