@@ -7,6 +7,8 @@
 #include <array>
 #include <cstring>
 
+#include "je-engine/analysis/headword_index.h"
+
 namespace je {
 namespace {
 
@@ -374,8 +376,8 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         const std::string_view key = EntryKey(entry);
         if (key.empty()) continue;  // a search steps over it
         if (!key.starts_with(head)) break;
-        run.keys.push_back(
-            {key, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
+        run.keys.push_back({key, KeyHead(key), static_cast<std::uint32_t>(at.block),
+                            static_cast<std::uint32_t>(entry)});
         run.longest = std::max(run.longest, key.size());
         if (key.size() < 4 || key.size() % 2 != 0) {
             run.single = true;
@@ -411,12 +413,21 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
     };
     // Keys sort ascending: the prefixes of the key come in order of length,
     // and a key met between them tells which prefix can come next.
+    // Heads that differ order two texts as their bytes do.
+    const std::uint64_t keyHead = KeyHead(key);
+    const auto headOf = [keyHead](std::size_t bytes) {
+        return bytes >= 8 ? keyHead : keyHead & ~(~std::uint64_t{0} >> (8 * bytes));
+    };
     const auto seek = [&](std::size_t prefixLength) -> std::size_t {
         if (prefixLength == 2) return 0;
         const std::string_view prefix = key.substr(0, prefixLength);
+        const std::uint64_t prefixHead = headOf(prefix.size());
         return static_cast<std::size_t>(
             std::partition_point(keys.begin(), keys.end(),
-                                 [prefix](const KeyAt& entry) { return entry.key < prefix; }) -
+                                 [prefix, prefixHead](const KeyAt& entry) {
+                                     return entry.head != prefixHead ? entry.head < prefixHead
+                                                                     : entry.key < prefix;
+                                 }) -
             keys.begin());
     };
     std::size_t at = 0;
@@ -440,10 +451,12 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
     }
     // Keys ending in 市 or 町, met without that character before a non-kanji:
     // such a key sorts right after those the key begins or extends.
-    const auto after = std::partition_point(keys.begin(), keys.end(), [key](const KeyAt& found) {
+    const auto after = std::partition_point(keys.begin(), keys.end(), [&](const KeyAt& found) {
         const std::string_view entry = found.key;
-        return entry.compare(0, entry.size(), key.substr(0, std::min(entry.size(), key.size()))) <=
-               0;
+        const std::size_t cut = std::min(entry.size(), key.size());
+        if (const std::uint64_t cutHead = headOf(cut); found.head != cutHead)
+            return found.head < cutHead;
+        return entry.compare(0, entry.size(), key.substr(0, cut)) <= 0;
     });
     if (after == keys.end()) return;
     const std::string_view entry = after->key;

@@ -105,7 +105,8 @@ class PlaceNameDictionary {
     bool jpdb_partition_point(Below below, Position& point);
     // A key of a loaded block, where it stands.
     struct KeyAt {
-        std::string_view key;  // into loadedBlocks_
+        std::string_view key;    // into loadedBlocks_
+        std::uint64_t head = 0;  // KeyHead of the key: most comparisons end there
         std::uint32_t block = 0;
         std::uint32_t entry = 0;
     };
