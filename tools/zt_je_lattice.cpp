@@ -88,27 +88,28 @@ class Utf8Pieces {
   public:
     void Read(std::u16string_view text) {
         text_ = text;
-        utf8_.clear();
-        starts_.clear();
         convertPieces_ = false;
-        for (const char16_t ch : text) {
-            starts_.push_back(static_cast<std::uint32_t>(utf8_.size()));
+        // Written in place: at most three bytes a unit.
+        utf8_.resize(3 * text.size());
+        starts_.resize(text.size() + 1);
+        char* out = utf8_.data();
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            const char16_t ch = text[i];
+            starts_[i] = static_cast<std::uint32_t>(out - utf8_.data());
             if (ch >= 0xD800 && ch <= 0xDFFF) {
                 convertPieces_ = true;
             } else if (ch < 0x80) {
-                utf8_ += static_cast<char>(ch);
+                *out++ = static_cast<char>(ch);
             } else if (ch < 0x800) {
-                const char bytes[] = {static_cast<char>(0xC0 | ch >> 6),
-                                      static_cast<char>(0x80 | (ch & 0x3F))};
-                utf8_.append(bytes, sizeof bytes);
+                *out++ = static_cast<char>(0xC0 | ch >> 6);
+                *out++ = static_cast<char>(0x80 | (ch & 0x3F));
             } else {
-                const char bytes[] = {static_cast<char>(0xE0 | ch >> 12),
-                                      static_cast<char>(0x80 | (ch >> 6 & 0x3F)),
-                                      static_cast<char>(0x80 | (ch & 0x3F))};
-                utf8_.append(bytes, sizeof bytes);
+                *out++ = static_cast<char>(0xE0 | ch >> 12);
+                *out++ = static_cast<char>(0x80 | (ch >> 6 & 0x3F));
+                *out++ = static_cast<char>(0x80 | (ch & 0x3F));
             }
         }
-        starts_.push_back(static_cast<std::uint32_t>(utf8_.size()));
+        starts_[text.size()] = static_cast<std::uint32_t>(out - utf8_.data());
     }
     // Appends the UTF-8 of `length` characters from `from`.
     void Append(std::string& out, std::size_t from, std::size_t length) const {
