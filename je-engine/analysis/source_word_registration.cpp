@@ -108,9 +108,9 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
 
 int SourceWordRegistration::register_source_word(int start, const LookupResult& hit,
                                                  std::string_view followingText, int mode) {
-    // The word is measured once: every test below reads it. The attribute
-    // is compared in place.
-    const std::string_view word = hit.word;
+    // The word is measured once, in place: every test below reads it. The
+    // attribute is compared in place.
+    const std::string_view word(hit.word, FieldLength(hit.word));
     const bool nameAttribute = FieldIs(hit.attribute, kNameAttribute);
     // An adjectival noun in quotes takes the quotes in.
     if (word == kOpenQuote) openQuoteStart_ = start;
@@ -125,7 +125,9 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         return register_source_word(start - 1, quoted, followingText.substr(kCloseQuote.size()),
                                     mode);
     }
-    if (nameAttribute && WildcardMatch(hit.properties, "*wk-*")) {
+    // Properties without a 'w' cannot hold "wk-": not matched.
+    if (nameAttribute && FieldHolds(hit.properties, 'w') &&
+        WildcardMatch(hit.properties, "*wk-*")) {
         const bool kanaBefore = start > 1 && IsKatakanaChar(sentence_.Char(start - 2));
         const bool kanaAfter = IsKatakanaChar(sentence_.Char(start - 1 + hit.length));
         if (kanaBefore || kanaAfter) return 0;
@@ -159,7 +161,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 // A loose match or a number: how the word differs from the text.
                 const std::string_view span = SpanText(start, hit.length + extra);
                 const std::size_t ownBytes = std::min<std::size_t>(2u * hit.length, span.size());
-                if (hit.digitGroups[0] != '\0' || span.compare(0, ownBytes, word) != 0) {
+                if (hit.digitGroups[0] != '\0' || !SameShortText(span.substr(0, ownBytes), word)) {
                     const std::string subcats =
                         surface_mismatch_flags(SurfaceWithDigits(word, hit.digitGroups) +
                                                    std::string(span.substr(ownBytes)),
@@ -177,7 +179,8 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                         conn.left = kNameKanaLeftCode;
                 }
                 // The word's category is the attribute.
-                if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]))) {
+                if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]),
+                             keptFacts_)) {
                     // No left neighbour takes it: this word goes again.
                     lattice_.TruncateTo(w);
                     leftWords_.start = -1;
@@ -248,7 +251,7 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
         hit.digitGroups[0] == '\0' ? -1 : digitGroups_.Add(hit.digitGroups));
     // 助*: the pattern's one character and then anything.
     if (hit.attribute[0] == '\xBD' && hit.attribute[1] == '\xF5') SetProperty(w, "joshi", "y");
-    if (std::strchr(hit.properties, 'I')) SetProperty(w, "IDW", "y");
+    if (FieldHolds(hit.properties, 'I')) SetProperty(w, "IDW", "y");
     SourceWordConnection& conn = lattice_.Connection(w);
     static_assert(sizeof conn.merged == sizeof hit.merged);
     std::memcpy(conn.merged.data(), hit.merged.data(), sizeof conn.merged);
@@ -291,10 +294,10 @@ bool SourceWordRegistration::CodeOutOfRange(int rightOfLeft) const {
 }
 
 int SourceWordRegistration::swlist_link_new(int word) {
-    return LinkNew(word, FactsOf(lattice_[word]));
+    return LinkNew(word, FactsOf(lattice_[word]), false);
 }
 
-int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts) {
+int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool appended) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
     if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
@@ -317,7 +320,14 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts) {
             if (verbose_) out_ << "*** backward pointer overflow\n";
             continue;
         }
-        linked = lattice_.swlist_link(x, word) == 1 || linked;
+        // The walk keeps every link in both lists, so that no list names a
+        // record it took back or deleted: one just appended is named nowhere.
+        if (appended) {
+            lattice_.LinkAppended(x, word);
+            linked = true;
+        } else {
+            linked = lattice_.swlist_link(x, word) == 1 || linked;
+        }
     }
     return linked ? 1 : 0;
 }

@@ -174,9 +174,10 @@ class SourceWordRegistration {
         bool mixed = false;    // digits, kana or symbols (asked of suffixes and unknowns)
     };
     LinkFacts FactsOf(const SourceWord& word) const;
-    // swlist_link_new with the new word's facts known.
+    // swlist_link_new with the new word's facts known. `appended`: the word
+    // was just appended by the walk, so that no list names it yet.
     // Inlined: defined and used in the .cpp only.
-    [[gnu::always_inline]] inline int LinkNew(int word, const LinkFacts& facts);
+    [[gnu::always_inline]] inline int LinkNew(int word, const LinkFacts& facts, bool appended);
     // A word's facts, those of its category known.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] static inline LinkFacts FactsWith(const CategoryFacts& kind,
