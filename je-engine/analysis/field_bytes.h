@@ -90,10 +90,18 @@ template <std::size_t N>
         std::memcpy(&theirs, b.data() + at, 8);
         if (mine != theirs) return false;
     }
-    for (; at < a.size(); ++at) {
-        if (a[at] != b[at]) return false;
-    }
-    return true;
+    // The last bytes in at most three pieces.
+    const std::size_t rest = a.size() - at;
+    const auto same = [&]<typename Piece>(Piece) {
+        Piece mine;
+        Piece theirs;
+        std::memcpy(&mine, a.data() + at, sizeof mine);
+        std::memcpy(&theirs, b.data() + at, sizeof theirs);
+        at += sizeof mine;
+        return mine == theirs;
+    };
+    return (!(rest & 4) || same(std::uint32_t{})) && (!(rest & 2) || same(std::uint16_t{})) &&
+           (!(rest & 1) || same(std::uint8_t{}));
 }
 
 }  // namespace je

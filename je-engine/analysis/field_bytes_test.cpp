@@ -73,6 +73,11 @@ TEST(FieldBytes, SameShortTextComparesEveryByte) {
         {"abcdefgh", "abcdefgX", false},
         {"abcdefghij", "abcdefghiX", false},  // in the tail after a whole piece
         {"Xbcdefghij", "abcdefghij", false},
+        {"abcdefg", "abcdefg", true},  // pieces of four, two and one
+        {"abcdefg", "abcdefX", false},
+        {"abcdefg", "abcdeXg", false},
+        {"abcdefg", "abXdefg", false},
+        {"gender", "gendeR", false},
     };
     for (const auto& c : cases) EXPECT_EQ(SameShortText(c.a, c.b), c.same) << c.a << " " << c.b;
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "je-engine/analysis/field_bytes.h"
+
 namespace je {
 
 void SharedPropertySets::Forget() {
@@ -85,7 +87,8 @@ std::int16_t SharedPropertySets::Current(std::int16_t set) {
 
 int SharedPropertySets::Share(std::int16_t* handle, const std::string& text, Hint& hint) {
     if (hint.generation == generation_ && hint.set >= 0) {
-        hint.set = Current(hint.set);
+        // A set is seldom replaced: the chain is followed only when it was.
+        if (Of(hint.set).replacement >= 0) hint.set = Current(hint.set);
         return CopyOf(handle, hint.set);
     }
     if (const int code = Share(handle, text); code != 0) return code;
@@ -98,8 +101,9 @@ std::optional<std::int16_t> SharedPropertySets::WithForm(std::int16_t handle,
     if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text))
         return std::nullopt;
     auto& forms = Of(handle).forms;
+    // Asked for nearly every word of every pass: short texts compared in place.
     for (const auto& [name, set] : forms)
-        if (name == form) return set;
+        if (SameShortText(name, form)) return set;
     std::int16_t built = -1;
     if (prop_handle_copy(area_, &built, &handle) != 0) return std::nullopt;
     const std::string value(form);
@@ -115,7 +119,7 @@ bool SharedPropertySets::MayHold(std::int16_t handle, std::string_view name) {
     if (handle < 0 || handle >= kPropCells || !Of(handle).text) return true;
     auto& names = Of(handle).names;
     for (const auto& [asked, answer] : names)
-        if (asked == name) return answer;
+        if (SameShortText(asked, name)) return answer;
     const std::string& text = *Of(handle).text;
     bool named = false;
     for (std::size_t at = text.find('('); at != std::string::npos && !named;
