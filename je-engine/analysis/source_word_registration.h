@@ -134,10 +134,10 @@ class SourceWordRegistration {
     bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const {
         if (rightOfLeft < 1 || rightOfLeft > 320 || leftOfRight < 1 || leftOfRight > 192)
             return CodeOutOfRange(rightOfLeft);
-        if (!tables_.connect_ok(rightOfLeft, leftOfRight)) return false;
-        if (const std::int16_t replacement = tables_.ReplacementRightCode(rightOfLeft);
-            replacement != 0 && rightOut)
-            *rightOut = replacement;
+        // The row unpacked at load: one bit and the replacement read.
+        const BunsetsuTables::Connection& row = tables_.ConnectionOf(rightOfLeft);
+        if (!row.Takes(leftOfRight)) return false;
+        if (row.replacement != 0 && rightOut) *rightOut = row.replacement;
         return true;
     }
     int swlist_find_unknown(const LookupResult& result, int start) const;
