@@ -226,7 +226,6 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     kataRoman_ = setting && *setting == "ON";
     std::array<bool, kMaxSourceWords> done{};
     const int count = lattice_.count();
-    for (int w = from; w < count; ++w) lattice_[w].saved_entry_ref = lattice_[w].entry_ref;
     // Each word's next word of the same entry: only those can share its merge.
     // Found walking back, with the last word met of each entry in a table
     // whose slots of an earlier expansion count as free.
@@ -236,6 +235,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     }
     std::array<std::uint8_t, kMaxSourceWords> nextOfEntry;
     for (int w = count - 1; w >= from; --w) {
+        lattice_[w].saved_entry_ref = lattice_[w].entry_ref;
         const auto entry = static_cast<std::uint32_t>(lattice_[w].entry_ref);
         std::size_t at = (entry * 0x9E3779B97F4A7C15ull) >> (64 - kEntrySlotBits);
         while (entrySlots_[at].generation == entryGeneration_ && entrySlots_[at].entry != entry)
