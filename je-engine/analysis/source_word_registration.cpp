@@ -6,7 +6,6 @@
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/euc_char.h"
-#include "je-engine/analysis/euc_char_classes.h"
 #include "je-engine/analysis/surface_mismatch.h"
 #include "je-engine/analysis/unknown_categories.h"
 
@@ -48,9 +47,25 @@ bool StartsWith(std::string_view text, std::string_view start) {
     return std::memcmp(text.data(), start.data(), start.size()) == 0;
 }
 
-// Digits, kana or symbols, but neither all Latin letters nor letters and digits.
-bool MixedText(std::string_view text) {
-    return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
+// Digits, kana or symbols, but neither all Latin letters nor letters and
+// digits (euc_digits_kana_symbols, not euc_all_latin, not euc_alnum_text):
+// of such characters only a first katakana is not Latin, and only katakana
+// are not alphanumeric, so that is characters of those three kinds with at
+// least one katakana among them. One pass over the stored surface.
+bool MixedSurface(const char (&surface)[kSurfaceBytes]) {
+    const std::size_t units = FieldLength(surface) & ~std::size_t{1};
+    bool katakana = false;
+    for (std::size_t at = 0; at < units; at += 2) {
+        const auto lead = static_cast<std::uint8_t>(surface[at]);
+        const auto trail = static_cast<std::uint8_t>(surface[at + 1]);
+        // euc_is_katakana_lead, euc_is_fullwidth_digit and euc_is_symbol_lead,
+        // asked in place: this is asked of every suffix and unknown word.
+        if (lead == 0xA5)
+            katakana = true;
+        else if (!(lead == 0xA3 && trail >= 0xB0 && trail <= 0xB9) && lead != 0xA1 && lead != 0xA2)
+            return false;
+    }
+    return katakana;
 }
 
 }  // namespace
@@ -402,7 +417,7 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsWith(const Catego
     facts.proper = kind.proper;
     facts.suffix = kind.suffix;
     facts.unknown = kind.unknown;
-    facts.mixed = (facts.suffix || facts.unknown) && MixedText(word.surface);
+    facts.mixed = (facts.suffix || facts.unknown) && MixedSurface(word.surface);
     return facts;
 }
 
