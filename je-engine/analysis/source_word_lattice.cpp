@@ -212,15 +212,16 @@ int SourceWordLattice::swlist_compact() {
     linksChanged_ = true;
     const auto map = [&](std::uint8_t index) { return index < count_ ? moved[index] : index; };
     // The indices below the first deleted record stay: a list of only those
-    // needs no renumbering, wherever its record moves.
+    // needs no renumbering. Past that record nearly every list names a later
+    // one: renumbered without asking.
     int firstDeleted = 0;
     while (moved[firstDeleted] != kLinkEnd) ++firstDeleted;
     const auto bound = static_cast<std::uint8_t>(firstDeleted);
     for (int w = 0; w < count_; ++w) {
         if (moved[w] == kLinkEnd) continue;
         // Links to deleted records leave the lists.
-        if (!words_[w].succ.allBelow(bound)) words_[w].succ.renumber(map);
-        if (!words_[w].pred.allBelow(bound)) words_[w].pred.renumber(map);
+        if (w >= firstDeleted || !words_[w].succ.allBelow(bound)) words_[w].succ.renumber(map);
+        if (w >= firstDeleted || !words_[w].pred.allBelow(bound)) words_[w].pred.renumber(map);
         if (moved[w] != w) {
             words_[moved[w]] = std::move(words_[w]);
             connections_[moved[w]] = connections_[w];
