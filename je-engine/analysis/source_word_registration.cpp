@@ -320,7 +320,6 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool appen
     const LeftWords& lefts = WordsEndingAt(word);
     for (int k = 0; k < lefts.count; ++k) {
         const int x = lefts.words[k];
-        const SourceWord& left = lattice_[x];
         if (x == lattice_.end()) continue;
         if (w.pred.full()) {
             if (verbose_) out_ << "*** forward pointer overflow\n";
@@ -328,8 +327,8 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool appen
         }
         // The sentence start and end take any word.
         const bool edge = x == 0 || isEnd;
-        if (!edge && !(IsMarkerWord(left) ? MarkerChainAllows(x, word, facts)
-                                          : LinkAllowed(x, word, lefts.facts[k], facts)))
+        if (!edge && !(lefts.markers[k] ? MarkerChainAllows(x, word, facts)
+                                        : LinkAllowed(x, word, lefts.facts[k], facts)))
             continue;
         if (lattice_[x].succ.full()) {
             if (verbose_) out_ << "*** backward pointer overflow\n";
@@ -359,6 +358,7 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         const KeptFacts& kept = facts_[x];
         found.facts[found.count] =
             keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(lattice_[x]);
+        found.markers[found.count] = IsMarkerWord(lattice_[x]);
         found.words[found.count++] = static_cast<std::uint8_t>(x);
     };
     if (index_.valid) {

@@ -364,6 +364,8 @@ class SourceWordRegistration {
         int count = 0;
         std::array<std::uint8_t, kMaxSourceWords> words{};
         std::array<LinkFacts, kMaxSourceWords> facts{};
+        // IsMarkerWord of each: read once for all the words of a position.
+        std::array<bool, kMaxSourceWords> markers{};
     };
     LeftWords leftWords_;
     LeftWords scratch_;
