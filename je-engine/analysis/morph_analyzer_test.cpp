@@ -94,8 +94,8 @@ TEST_F(MorphAnalysis, NumbersAndKatakanaWithTheirEnglish) {
         bool found = false;
         for (int w = 1; w < analyzer_.Lattice().count() && !found; ++w) {
             const SourceWord& word = analyzer_.Lattice()[w];
-            found =
-                word.Live() && Utf8(word.surface) == c.surface && word.tw_text.starts_with(c.text);
+            found = word.Live() && Utf8(word.surface) == c.surface &&
+                    word.tw_text.starts_with(c.text);
         }
         EXPECT_TRUE(found) << c.sentence;
     }
