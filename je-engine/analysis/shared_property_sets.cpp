@@ -45,8 +45,8 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
 
 int SharedPropertySets::CopyOf(std::int16_t* handle, std::int16_t set) {
     const int code = prop_handle_copy(area_, handle, &set);
-    if (code != 0 || *handle < 0 || *handle == set || !Of(set).text) return code;
-    return StandIn(handle, set);
+    if (code != 0 || *handle < 0 || *handle == set) return code;
+    return Copied(handle, set);
 }
 
 int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
@@ -85,10 +85,11 @@ std::int16_t SharedPropertySets::Current(std::int16_t set) {
     return current;
 }
 
-int SharedPropertySets::Share(std::int16_t* handle, const std::string& text, Hint& hint) {
+int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string& text,
+                                         Hint& hint) {
     if (hint.generation == generation_ && hint.set >= 0) {
-        // A set is seldom replaced: the chain is followed only when it was.
-        if (Of(hint.set).replacement >= 0) hint.set = Current(hint.set);
+        // The set was replaced: the chain is followed to the one that stands in.
+        hint.set = Current(hint.set);
         return CopyOf(handle, hint.set);
     }
     if (const int code = Share(handle, text); code != 0) return code;

@@ -33,7 +33,16 @@ class SharedPropertySets {
         std::uint64_t generation = 0;
         std::int16_t set = -1;
     };
-    int Share(std::int16_t* handle, const std::string& text, Hint& hint);
+    // Asked for nearly every word of a sentence, nearly always with a hint
+    // to a set that can take one more sharer: that is inline.
+    int Share(std::int16_t* handle, const std::string& text, Hint& hint) {
+        if (hint.generation == generation_ && hint.set >= 0 && Of(hint.set).replacement < 0) {
+            const int code = prop_handle_copy(area_, handle, &hint.set);
+            if (code != 0 || *handle < 0 || *handle == hint.set) return code;
+            return Copied(handle, hint.set);
+        }
+        return ShareWithoutHint(handle, text, hint);
+    }
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
     // to `form`, held here; none for another handle or when it cannot be built.
     std::optional<std::int16_t> WithForm(std::int16_t handle, std::string_view form);
@@ -43,6 +52,12 @@ class SharedPropertySets {
 
   private:
     std::int16_t Hold(std::int16_t handle);
+    // Share of a hint that is stale or names a set that was replaced.
+    int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
+    // The rest of CopyOf once `*handle` got a copy of its own of `set`.
+    int Copied(std::int16_t* handle, std::int16_t set) {
+        return Of(set).text ? StandIn(handle, set) : 0;
+    }
     // The set that stands in for `set` now: itself when none was replaced.
     std::int16_t Current(std::int16_t set);
     // `*handle` (the empty set) shares `set`, or gets a copy that takes the
