@@ -41,6 +41,7 @@ int BunsetsuTables::load_bunsetsu_dic(const std::filesystem::path& folder,
     }
     bytes_ = std::move(bytes);
     ++loads_;
+    UnpackConnections();
     kanjiNumerals_.reset();
     const auto numerals = SectionBytes(kKandic);
     for (std::size_t at = 0; at + kKanjiNumeralSize <= numerals.size() && numerals[at + 4] != 0;
@@ -68,6 +69,24 @@ int BunsetsuTables::load_bunsetsu_dic(const std::filesystem::path& folder,
 void BunsetsuTables::unload_bunsetsu_dic() {
     if (placeDbAvailable_) placeNames_.jpdb_close();
     placeDbAvailable_ = false;
+}
+
+void BunsetsuTables::UnpackConnections() {
+    // Each row: the left codes as 16-bit words, low byte first, the first
+    // code in the high bit; then the replacement right code.
+    const auto matrix = SectionBytes(kCondic);
+    for (int row = 0; row < kRightCodes; ++row) {
+        const std::uint8_t* bytes =
+            matrix.data() + static_cast<std::size_t>(row) * kConnectionRowSize;
+        Connection& connection = connections_[row];
+        connection = {};
+        for (int bit = 0; bit < kLeftCodes; ++bit) {
+            const std::uint8_t* word = bytes + 2 * (bit / 16);
+            if (((word[0] | word[1] << 8) & (0x8000 >> (bit % 16))) != 0)
+                connection.lefts[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        }
+        connection.replacement = static_cast<std::int16_t>(bytes[24] | bytes[25] << 8);
+    }
 }
 
 std::span<const std::uint8_t> BunsetsuTables::SectionBytes(int id) const {

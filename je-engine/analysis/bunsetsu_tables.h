@@ -90,19 +90,29 @@ class BunsetsuTables {
     std::span<const std::uint8_t> SectionBytes(int id) const;
     std::optional<RegistrationRule> Rule(int index) const;  // none past the list
     std::optional<RegistrationAction> Action(int index) const;
-    // Asked for every pair of words that may meet: inline, on the loaded bytes.
+    // A row of the connection matrix, unpacked when the tables are loaded:
+    // the left codes it takes (bit leftCode - 1) and its replacement right
+    // code. Every pair of words that may meet asks one.
+    struct Connection {
+        std::array<std::uint64_t, 3> lefts{};
+        std::int16_t replacement = 0;
+        bool Takes(int leftCode) const {
+            const int bit = leftCode - 1;
+            return (lefts[bit / 64] >> (bit % 64) & 1) != 0;
+        }
+    };
+    static_assert(bunsetsu_format::kLeftCodes <= 3 * 64);
+    // The row of a right code from 1 to kRightCodes; empty before a load.
+    const Connection& ConnectionOf(int rightCode) const { return connections_[rightCode - 1]; }
     bool connect_ok(int rightCode, int leftCode) const {
-        if (bytes_.empty() || rightCode < 1 || rightCode > bunsetsu_format::kRightCodes ||
-            leftCode < 1 || leftCode > bunsetsu_format::kLeftCodes)
+        if (rightCode < 1 || rightCode > bunsetsu_format::kRightCodes || leftCode < 1 ||
+            leftCode > bunsetsu_format::kLeftCodes)
             return false;
-        const int bit = leftCode - 1;
-        const std::uint8_t* word = ConnectionRow(rightCode) + 2 * (bit / 16);
-        return ((word[0] | word[1] << 8) & (0x8000 >> (bit % 16))) != 0;
+        return ConnectionOf(rightCode).Takes(leftCode);
     }
     std::int16_t ReplacementRightCode(int rightCode) const {
-        if (bytes_.empty() || rightCode < 1 || rightCode > bunsetsu_format::kRightCodes) return 0;
-        const std::uint8_t* code = ConnectionRow(rightCode) + 24;
-        return static_cast<std::int16_t>(code[0] | code[1] << 8);
+        if (rightCode < 1 || rightCode > bunsetsu_format::kRightCodes) return 0;
+        return ConnectionOf(rightCode).replacement;
     }
     std::vector<KanjiNumeral> KanjiNumerals() const;
     bool IsKanjiNumeral(std::uint16_t character) const;
@@ -126,10 +136,8 @@ class BunsetsuTables {
   private:
     static_assert(bunsetsu_format::kSections[bunsetsu_format::kCondic].size ==
                   bunsetsu_format::kRightCodes * bunsetsu_format::kConnectionRowSize);
-    const std::uint8_t* ConnectionRow(int rightCode) const {
-        return bytes_.data() + bunsetsu_format::SectionOffset(bunsetsu_format::kCondic) +
-               static_cast<std::size_t>(rightCode - 1) * bunsetsu_format::kConnectionRowSize;
-    }
+    // The rows of the loaded connection matrix, unpacked.
+    void UnpackConnections();
     std::string_view Text(int section, std::size_t offset) const;
     std::vector<ConnectionModifier> Modifiers(int dic, int buffer, std::size_t size) const;
 
@@ -138,6 +146,7 @@ class BunsetsuTables {
     std::ostream& errors_;
     std::vector<std::uint8_t> bytes_;
     std::uint64_t loads_ = 0;
+    std::array<Connection, bunsetsu_format::kRightCodes> connections_{};
     // The characters of the kanji-numeral table, asked about at every
     // character of every sentence.
     std::bitset<0x10000> kanjiNumerals_;

@@ -83,6 +83,36 @@ TEST(BunsetsuTables, BuiltTablesLoadWithThePlaceNames) {
     EXPECT_FALSE(tables.place_db_available());
 }
 
+TEST(BunsetsuTables, ConnectionRowsAnswerAsTheStoredMatrix) {
+    BunsetsuTables tables;
+    // Before a load no pair connects.
+    EXPECT_FALSE(tables.connect_ok(1, 1));
+    EXPECT_EQ(tables.ReplacementRightCode(1), 0);
+    ASSERT_EQ(tables.load_bunsetsu_dic(kBuilt), 0);
+    // Each stored row: the left codes as 16-bit words, low byte first, the
+    // first code in the high bit, then the replacement right code.
+    const auto matrix = tables.SectionBytes(bunsetsu_format::kCondic);
+    int connected = 0;
+    for (int right = 1; right <= bunsetsu_format::kRightCodes; ++right) {
+        const std::uint8_t* row = matrix.data() + (right - 1) * bunsetsu_format::kConnectionRowSize;
+        for (int left = 1; left <= bunsetsu_format::kLeftCodes; ++left) {
+            const int bit = left - 1;
+            const int word = row[2 * (bit / 16)] | row[2 * (bit / 16) + 1] << 8;
+            const bool stored = (word & (0x8000 >> (bit % 16))) != 0;
+            ASSERT_EQ(tables.connect_ok(right, left), stored) << right << " " << left;
+            connected += stored;
+        }
+        EXPECT_EQ(tables.ReplacementRightCode(right),
+                  static_cast<std::int16_t>(row[24] | row[25] << 8));
+    }
+    // The matrix is neither empty nor full.
+    EXPECT_GT(connected, 0);
+    EXPECT_LT(connected, bunsetsu_format::kRightCodes * bunsetsu_format::kLeftCodes);
+    // Codes out of range connect nowhere.
+    for (const auto& [right, left] : {std::pair{0, 1}, {321, 1}, {1, 0}, {1, 193}})
+        EXPECT_FALSE(tables.connect_ok(right, left)) << right << " " << left;
+}
+
 TEST(BunsetsuTables, SizesAndMissingFiles) {
     struct Case {
         std::size_t size;

@@ -226,23 +226,23 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     kataRoman_ = setting && *setting == "ON";
     std::array<bool, kMaxSourceWords> done{};
     const int count = lattice_.count();
-    for (int w = from; w < count; ++w) lattice_[w].saved_entry_ref = lattice_[w].entry_ref;
     // Each word's next word of the same entry: only those can share its merge.
-    // The words by entry, then by place, as numbers that sort so: the entry
-    // (its sign bit flipped) above the word's index.
-    static_assert(kMaxSourceWords <= 256);
-    std::array<std::uint64_t, kMaxSourceWords> byEntry;
-    const auto entryOf = [](std::uint64_t sorted) { return sorted >> 8; };
-    for (int w = from; w < count; ++w) {
-        const auto entry = static_cast<std::uint32_t>(lattice_[w].entry_ref) ^ 0x80000000u;
-        byEntry[w - from] = std::uint64_t{entry} << 8 | static_cast<std::uint64_t>(w);
+    // Found walking back, with the last word met of each entry in a table
+    // whose slots of an earlier expansion count as free.
+    if (++entryGeneration_ == 0) {
+        entrySlots_.fill({});
+        entryGeneration_ = 1;
     }
-    std::sort(byEntry.begin(), byEntry.begin() + (count - from));
     std::array<std::uint8_t, kMaxSourceWords> nextOfEntry;
-    nextOfEntry.fill(kLinkEnd);
-    for (int k = 0; k + 1 < count - from; ++k) {
-        if (entryOf(byEntry[k]) == entryOf(byEntry[k + 1]))
-            nextOfEntry[byEntry[k] & 0xFF] = static_cast<std::uint8_t>(byEntry[k + 1] & 0xFF);
+    for (int w = count - 1; w >= from; --w) {
+        lattice_[w].saved_entry_ref = lattice_[w].entry_ref;
+        const auto entry = static_cast<std::uint32_t>(lattice_[w].entry_ref);
+        std::size_t at = (entry * 0x9E3779B97F4A7C15ull) >> (64 - kEntrySlotBits);
+        while (entrySlots_[at].generation == entryGeneration_ && entrySlots_[at].entry != entry)
+            at = (at + 1) & (entrySlots_.size() - 1);
+        EntrySlot& slot = entrySlots_[at];
+        nextOfEntry[w] = slot.generation == entryGeneration_ ? slot.word : kLinkEnd;
+        slot = {entry, entryGeneration_, static_cast<std::uint8_t>(w)};
     }
     const auto merges = [&](const SourceWord& word) {
         return word.Live() && word.entry_ref != 0 && !(word.entry_ref >> 28 & 3);

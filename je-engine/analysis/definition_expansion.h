@@ -102,6 +102,17 @@ class DefinitionExpansion {
     };
     std::vector<MergeSlot> mergeSlots_;
     std::array<MergeKey, kMaxSourceWords> keys_;  // by word, for one expansion
+    // The last word met of an entry, for one expansion: a slot of another
+    // generation is free. Twice as many slots as words, so that one is met.
+    struct EntrySlot {
+        std::uint32_t entry = 0;
+        std::uint32_t generation = 0;
+        std::uint8_t word = 0;
+    };
+    static constexpr int kEntrySlotBits = 9;
+    static_assert((1 << kEntrySlotBits) >= 2 * kMaxSourceWords);
+    std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
+    std::uint32_t entryGeneration_ = 0;
     std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
     std::uint64_t mergesGeneration_ = 0;
 };

@@ -32,19 +32,82 @@ template <std::size_t N>
     return bytes;
 }
 
-// A field's text up to its first NUL (all N bytes when it holds none), read
-// eight bytes at a time: most are a few bytes of a longer field.
+// The length of a text field up to its first NUL (N when it holds none),
+// read eight bytes at a time.
+template <std::size_t N>
+[[gnu::always_inline]] inline std::size_t FieldLength(const char (&field)[N]) {
+    constexpr std::size_t kWhole = N / 8 * 8;
+    for (std::size_t at = 0; at < kWhole; at += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, field + at, 8);
+        if (const std::uint64_t zero = ZeroBytesFromFirst(bytes); zero != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+    }
+    if constexpr (kWhole < N) {
+        std::uint64_t bytes = 0;  // the zeros above end the field
+        std::memcpy(&bytes, field + kWhole, N - kWhole);
+        return std::min(
+            N, kWhole + static_cast<std::size_t>(std::countr_zero(ZeroBytesFromFirst(bytes))) / 8);
+    }
+    return N;
+}
+
+// A field's text up to its first NUL (all N bytes when it holds none).
 template <std::size_t N>
 [[gnu::always_inline]] inline std::string_view FieldText(const char (&field)[N]) {
-    std::size_t at = 0;
-    for (; at + sizeof(std::uint64_t) <= N; at += sizeof(std::uint64_t)) {
+    return {field, FieldLength(field)};
+}
+
+// Whether byte `c` (not NUL) comes before the first NUL of a text field,
+// read eight bytes at a time.
+template <std::size_t N>
+[[gnu::always_inline]] inline bool FieldHolds(const char (&field)[N], char c) {
+    const std::uint64_t spread = 0x0101010101010101ull * static_cast<std::uint8_t>(c);
+    // 1 found, 0 ended without it, -1 neither: the lowest bit of each mask is exact.
+    const auto piece = [spread](std::uint64_t bytes) {
+        const std::uint64_t zero = ZeroBytesFromFirst(bytes);
+        const std::uint64_t same = ZeroBytesFromFirst(bytes ^ spread);
+        if (same != 0 && (zero == 0 || std::countr_zero(same) < std::countr_zero(zero))) return 1;
+        return zero != 0 ? 0 : -1;
+    };
+    constexpr std::size_t kWhole = N / 8 * 8;
+    for (std::size_t at = 0; at < kWhole; at += 8) {
         std::uint64_t bytes;
-        std::memcpy(&bytes, field + at, sizeof bytes);
-        if (const std::uint64_t zeros = ZeroBytesFromFirst(bytes))
-            return {field, at + static_cast<std::size_t>(std::countr_zero(zeros)) / 8};
+        std::memcpy(&bytes, field + at, 8);
+        if (const int found = piece(bytes); found >= 0) return found == 1;
     }
-    while (at < N && field[at] != '\0') ++at;
-    return {field, at};
+    if constexpr (kWhole < N) {
+        std::uint64_t bytes = 0;  // the zeros above end the field
+        std::memcpy(&bytes, field + kWhole, N - kWhole);
+        return piece(bytes) == 1;
+    }
+    return false;
+}
+
+// Whether two short texts hold the same bytes: compared in place, eight at a
+// time, without a call.
+[[gnu::always_inline]] inline bool SameShortText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    std::size_t at = 0;
+    for (; at + 8 <= a.size(); at += 8) {
+        std::uint64_t mine;
+        std::uint64_t theirs;
+        std::memcpy(&mine, a.data() + at, 8);
+        std::memcpy(&theirs, b.data() + at, 8);
+        if (mine != theirs) return false;
+    }
+    // The last bytes in at most three pieces.
+    const std::size_t rest = a.size() - at;
+    const auto same = [&]<typename Piece>(Piece) {
+        Piece mine;
+        Piece theirs;
+        std::memcpy(&mine, a.data() + at, sizeof mine);
+        std::memcpy(&theirs, b.data() + at, sizeof theirs);
+        at += sizeof mine;
+        return mine == theirs;
+    };
+    return (!(rest & 4) || same(std::uint32_t{})) && (!(rest & 2) || same(std::uint16_t{})) &&
+           (!(rest & 1) || same(std::uint8_t{}));
 }
 
 }  // namespace je

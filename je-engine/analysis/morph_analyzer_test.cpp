@@ -316,6 +316,35 @@ TEST_F(MorphAnalysis, KanaLookalikesAreReadAsKatakana) {
     EXPECT_EQ(Utf8(analyzer_.Sentence().sentence_chars), "アリ");
 }
 
+// Links are made once and kept in both lists: no list names a word twice,
+// and each link stands in the lists of both its words, through a walk that
+// takes words back, backs up and compacts a full table.
+TEST_F(MorphAnalysis, EveryLinkStandsOnceInBothLists) {
+    std::string full;
+    for (int i = 0; i < 40; ++i) full += "行";
+    for (const std::string& sentence :
+         {std::string("猫が好きだ"), std::string("東京都港区の山田さんに「新しい」本を送った"),
+          std::string("ファイルを開けませんでした。"), full}) {
+        Segment(sentence);
+        const SourceWordLattice& lattice = analyzer_.Lattice();
+        for (int w = 0; w < lattice.count(); ++w) {
+            if (!lattice[w].Live() && w != lattice.end()) continue;
+            for (const auto& [list, other] :
+                 {std::pair{&lattice[w].succ, &SourceWordFields::pred},
+                  std::pair{&lattice[w].pred, &SourceWordFields::succ}}) {
+                for (int k = 0; k < list->size(); ++k) {
+                    const int x = (*list)[k];
+                    for (int j = k + 1; j < list->size(); ++j)
+                        EXPECT_NE((*list)[j], x) << sentence << " word " << w;
+                    ASSERT_LT(x, lattice.count()) << sentence;
+                    EXPECT_TRUE((lattice[x].*other).contains(static_cast<std::uint8_t>(w)))
+                        << sentence << " link " << w << " " << x;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(MorphAnalysis, BadInputAndOverflow) {
     EXPECT_FALSE(analyzer_.SetSentence("abc"));                     // not two-byte characters
     EXPECT_FALSE(analyzer_.SetSentence(std::string(500, '\xA4')));  // beyond 249 characters

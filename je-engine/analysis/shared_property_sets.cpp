@@ -43,8 +43,8 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
 
 int SharedPropertySets::CopyOf(std::int16_t* handle, std::int16_t set) {
     const int code = prop_handle_copy(area_, handle, &set);
-    if (code != 0 || *handle < 0 || *handle == set || !Of(set).text) return code;
-    return StandIn(handle, set);
+    if (code != 0 || *handle < 0 || *handle == set) return code;
+    return Copied(handle, set);
 }
 
 int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
@@ -83,8 +83,10 @@ std::int16_t SharedPropertySets::Current(std::int16_t set) {
     return current;
 }
 
-int SharedPropertySets::Share(std::int16_t* handle, const std::string& text, Hint& hint) {
+int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string& text,
+                                         Hint& hint) {
     if (hint.generation == generation_ && hint.set >= 0) {
+        // The set was replaced: the chain is followed to the one that stands in.
         hint.set = Current(hint.set);
         return CopyOf(handle, hint.set);
     }
@@ -93,13 +95,8 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text, Hin
     return 0;
 }
 
-std::optional<std::int16_t> SharedPropertySets::WithForm(std::int16_t handle,
-                                                         std::string_view form) {
-    if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text))
-        return std::nullopt;
-    auto& forms = Of(handle).forms;
-    for (const auto& [name, set] : forms)
-        if (name == form) return set;
+std::optional<std::int16_t> SharedPropertySets::NewForm(std::int16_t handle,
+                                                        std::string_view form) {
     std::int16_t built = -1;
     if (prop_handle_copy(area_, &built, &handle) != 0) return std::nullopt;
     const std::string value(form);
@@ -107,21 +104,17 @@ std::optional<std::int16_t> SharedPropertySets::WithForm(std::int16_t handle,
         if (built >= 0) prop_delete_current(area_, &built);
         return std::nullopt;
     }
-    forms.emplace_back(value, Hold(built));
+    Of(handle).forms.emplace_back(value, Hold(built));
     return built;
 }
 
-bool SharedPropertySets::MayHold(std::int16_t handle, std::string_view name) {
-    if (handle < 0 || handle >= kPropCells || !Of(handle).text) return true;
-    auto& names = Of(handle).names;
-    for (const auto& [asked, answer] : names)
-        if (asked == name) return answer;
+bool SharedPropertySets::NewAnswer(std::int16_t handle, std::string_view name) {
     const std::string& text = *Of(handle).text;
     bool named = false;
     for (std::size_t at = text.find('('); at != std::string::npos && !named;
          at = text.find('(', at + 1))
         named = std::string_view(text).substr(at + 1, name.size()) == name;
-    names.emplace_back(name, named);
+    Of(handle).names.emplace_back(name, named);
     return named;
 }
 

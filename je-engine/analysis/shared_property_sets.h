@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "je-engine/analysis/field_bytes.h"
 #include "je-engine/rules/property_area.h"
 
 namespace je {
@@ -33,16 +34,49 @@ class SharedPropertySets {
         std::uint64_t generation = 0;
         std::int16_t set = -1;
     };
-    int Share(std::int16_t* handle, const std::string& text, Hint& hint);
+    // Asked for nearly every word of a sentence, nearly always with a hint
+    // to a set that can take one more sharer: that is inline.
+    int Share(std::int16_t* handle, const std::string& text, Hint& hint) {
+        if (hint.generation == generation_ && hint.set >= 0 && Of(hint.set).replacement < 0) {
+            const int code = prop_handle_copy(area_, handle, &hint.set);
+            if (code != 0 || *handle < 0 || *handle == hint.set) return code;
+            return Copied(handle, hint.set);
+        }
+        return ShareWithoutHint(handle, text, hint);
+    }
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
     // to `form`, held here; none for another handle or when it cannot be built.
-    std::optional<std::int16_t> WithForm(std::int16_t handle, std::string_view form);
+    // Asked for nearly every word of every pass, nearly always of a form
+    // met before: that is found inline.
+    std::optional<std::int16_t> WithForm(std::int16_t handle, std::string_view form) {
+        if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text))
+            return std::nullopt;
+        for (const auto& [name, set] : Of(handle).forms)
+            if (SameShortText(name, form)) return set;
+        return NewForm(handle, form);
+    }
     // False only when `handle` is a set Share gave whose text has no list
-    // `name`: a lookup there finds nothing.
-    bool MayHold(std::int16_t handle, std::string_view name);
+    // `name`: a lookup there finds nothing. An answer given before is found
+    // inline.
+    bool MayHold(std::int16_t handle, std::string_view name) {
+        if (handle < 0 || handle >= kPropCells || !Of(handle).text) return true;
+        for (const auto& [asked, answer] : Of(handle).names)
+            if (SameShortText(asked, name)) return answer;
+        return NewAnswer(handle, name);
+    }
 
   private:
     std::int16_t Hold(std::int16_t handle);
+    // WithForm of a form not met before with this set, MayHold of a name
+    // not asked before of it.
+    std::optional<std::int16_t> NewForm(std::int16_t handle, std::string_view form);
+    bool NewAnswer(std::int16_t handle, std::string_view name);
+    // Share of a hint that is stale or names a set that was replaced.
+    int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
+    // The rest of CopyOf once `*handle` got a copy of its own of `set`.
+    int Copied(std::int16_t* handle, std::int16_t set) {
+        return Of(set).text ? StandIn(handle, set) : 0;
+    }
     // The set that stands in for `set` now: itself when none was replaced.
     std::int16_t Current(std::int16_t set);
     // `*handle` (the empty set) shares `set`, or gets a copy that takes the

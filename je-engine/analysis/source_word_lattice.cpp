@@ -154,7 +154,9 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
         // after it: the furthest end of the words starting at each position
         // (those before `from` counted at `from`), then one sweep.
         const int first = std::max(from, 0);
-        std::array<std::int16_t, 256> furthest{};
+        // Only the positions swept are read: only they start at zero.
+        std::array<std::int16_t, 256> furthest;
+        std::fill(furthest.begin() + first, furthest.begin() + std::max(first, to), 0);
         for (int w = 1; w < count_; ++w) {
             const SourceWord& word = words_[w];
             if (!word.Live() || w == end_) continue;
@@ -210,7 +212,8 @@ int SourceWordLattice::swlist_compact() {
     linksChanged_ = true;
     const auto map = [&](std::uint8_t index) { return index < count_ ? moved[index] : index; };
     // The indices below the first deleted record stay: a list of only those
-    // needs no renumbering.
+    // needs no renumbering. Past that record nearly every list names a later
+    // one: renumbered without asking.
     int firstDeleted = 0;
     while (moved[firstDeleted] != kLinkEnd) ++firstDeleted;
     const auto bound = static_cast<std::uint8_t>(firstDeleted);

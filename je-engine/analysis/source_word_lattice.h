@@ -200,6 +200,12 @@ class SourceWordLattice {
         words_[j].pred.push(static_cast<std::uint8_t>(i));
         return 1;
     }
+    // swlist_link of a record no list names yet, with room in both lists:
+    // nothing to look for first.
+    void LinkAppended(int i, int j) {
+        words_[i].succ.push(static_cast<std::uint8_t>(j), connections_[j].attr);
+        words_[j].pred.push(static_cast<std::uint8_t>(i));
+    }
     void swlist_delete(int mode, int word, int from);
     // Takes the link from `from` to `to` out of both lists.
     void Unlink(int from, int to);

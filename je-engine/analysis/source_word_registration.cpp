@@ -6,7 +6,6 @@
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/euc_char.h"
-#include "je-engine/analysis/euc_char_classes.h"
 #include "je-engine/analysis/surface_mismatch.h"
 #include "je-engine/analysis/unknown_categories.h"
 
@@ -48,9 +47,25 @@ bool StartsWith(std::string_view text, std::string_view start) {
     return std::memcmp(text.data(), start.data(), start.size()) == 0;
 }
 
-// Digits, kana or symbols, but neither all Latin letters nor letters and digits.
-bool MixedText(std::string_view text) {
-    return euc_digits_kana_symbols(text) && !euc_all_latin(text) && !euc_alnum_text(text);
+// Digits, kana or symbols, but neither all Latin letters nor letters and
+// digits (euc_digits_kana_symbols, not euc_all_latin, not euc_alnum_text):
+// of such characters only a first katakana is not Latin, and only katakana
+// are not alphanumeric, so that is characters of those three kinds with at
+// least one katakana among them. One pass over the stored surface.
+bool MixedSurface(const char (&surface)[kSurfaceBytes]) {
+    const std::size_t units = FieldLength(surface) & ~std::size_t{1};
+    bool katakana = false;
+    for (std::size_t at = 0; at < units; at += 2) {
+        const auto lead = static_cast<std::uint8_t>(surface[at]);
+        const auto trail = static_cast<std::uint8_t>(surface[at + 1]);
+        // euc_is_katakana_lead, euc_is_fullwidth_digit and euc_is_symbol_lead,
+        // asked in place: this is asked of every suffix and unknown word.
+        if (lead == 0xA5)
+            katakana = true;
+        else if (!(lead == 0xA3 && trail >= 0xB0 && trail <= 0xB9) && lead != 0xA1 && lead != 0xA2)
+            return false;
+    }
+    return katakana;
 }
 
 }  // namespace
@@ -108,9 +123,9 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
 
 int SourceWordRegistration::register_source_word(int start, const LookupResult& hit,
                                                  std::string_view followingText, int mode) {
-    // The word is measured once: every test below reads it. The attribute
-    // is compared in place.
-    const std::string_view word = hit.word;
+    // The word is measured once, in place: every test below reads it. The
+    // attribute is compared in place.
+    const std::string_view word(hit.word, FieldLength(hit.word));
     const bool nameAttribute = FieldIs(hit.attribute, kNameAttribute);
     // An adjectival noun in quotes takes the quotes in.
     if (word == kOpenQuote) openQuoteStart_ = start;
@@ -125,7 +140,9 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         return register_source_word(start - 1, quoted, followingText.substr(kCloseQuote.size()),
                                     mode);
     }
-    if (nameAttribute && WildcardMatch(hit.properties, "*wk-*")) {
+    // Properties without a 'w' cannot hold "wk-": not matched.
+    if (nameAttribute && FieldHolds(hit.properties, 'w') &&
+        WildcardMatch(hit.properties, "*wk-*")) {
         const bool kanaBefore = start > 1 && IsKatakanaChar(sentence_.Char(start - 2));
         const bool kanaAfter = IsKatakanaChar(sentence_.Char(start - 1 + hit.length));
         if (kanaBefore || kanaAfter) return 0;
@@ -159,7 +176,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 // A loose match or a number: how the word differs from the text.
                 const std::string_view span = SpanText(start, hit.length + extra);
                 const std::size_t ownBytes = std::min<std::size_t>(2u * hit.length, span.size());
-                if (hit.digitGroups[0] != '\0' || span.compare(0, ownBytes, word) != 0) {
+                if (hit.digitGroups[0] != '\0' || !SameShortText(span.substr(0, ownBytes), word)) {
                     const std::string subcats =
                         surface_mismatch_flags(SurfaceWithDigits(word, hit.digitGroups) +
                                                    std::string(span.substr(ownBytes)),
@@ -177,7 +194,8 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                         conn.left = kNameKanaLeftCode;
                 }
                 // The word's category is the attribute.
-                if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]))) {
+                if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]),
+                             keptFacts_)) {
                     // No left neighbour takes it: this word goes again.
                     lattice_.TruncateTo(w);
                     leftWords_.start = -1;
@@ -248,7 +266,7 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
         hit.digitGroups[0] == '\0' ? -1 : digitGroups_.Add(hit.digitGroups));
     // 助*: the pattern's one character and then anything.
     if (hit.attribute[0] == '\xBD' && hit.attribute[1] == '\xF5') SetProperty(w, "joshi", "y");
-    if (std::strchr(hit.properties, 'I')) SetProperty(w, "IDW", "y");
+    if (FieldHolds(hit.properties, 'I')) SetProperty(w, "IDW", "y");
     SourceWordConnection& conn = lattice_.Connection(w);
     static_assert(sizeof conn.merged == sizeof hit.merged);
     std::memcpy(conn.merged.data(), hit.merged.data(), sizeof conn.merged);
@@ -291,10 +309,10 @@ bool SourceWordRegistration::CodeOutOfRange(int rightOfLeft) const {
 }
 
 int SourceWordRegistration::swlist_link_new(int word) {
-    return LinkNew(word, FactsOf(lattice_[word]));
+    return LinkNew(word, FactsOf(lattice_[word]), false);
 }
 
-int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts) {
+int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool appended) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
     if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
@@ -302,7 +320,6 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts) {
     const LeftWords& lefts = WordsEndingAt(word);
     for (int k = 0; k < lefts.count; ++k) {
         const int x = lefts.words[k];
-        const SourceWord& left = lattice_[x];
         if (x == lattice_.end()) continue;
         if (w.pred.full()) {
             if (verbose_) out_ << "*** forward pointer overflow\n";
@@ -310,14 +327,21 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts) {
         }
         // The sentence start and end take any word.
         const bool edge = x == 0 || isEnd;
-        if (!edge && !(IsMarkerWord(left) ? MarkerChainAllows(x, word, facts)
-                                          : LinkAllowed(x, word, lefts.facts[k], facts)))
+        if (!edge && !(lefts.markers[k] ? MarkerChainAllows(x, word, facts)
+                                        : LinkAllowed(x, word, lefts.facts[k], facts)))
             continue;
         if (lattice_[x].succ.full()) {
             if (verbose_) out_ << "*** backward pointer overflow\n";
             continue;
         }
-        linked = lattice_.swlist_link(x, word) == 1 || linked;
+        // The walk keeps every link in both lists, so that no list names a
+        // record it took back or deleted: one just appended is named nowhere.
+        if (appended) {
+            lattice_.LinkAppended(x, word);
+            linked = true;
+        } else {
+            linked = lattice_.swlist_link(x, word) == 1 || linked;
+        }
     }
     return linked ? 1 : 0;
 }
@@ -334,6 +358,7 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         const KeptFacts& kept = facts_[x];
         found.facts[found.count] =
             keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(lattice_[x]);
+        found.markers[found.count] = IsMarkerWord(lattice_[x]);
         found.words[found.count++] = static_cast<std::uint8_t>(x);
     };
     if (index_.valid) {
@@ -392,7 +417,7 @@ SourceWordRegistration::LinkFacts SourceWordRegistration::FactsWith(const Catego
     facts.proper = kind.proper;
     facts.suffix = kind.suffix;
     facts.unknown = kind.unknown;
-    facts.mixed = (facts.suffix || facts.unknown) && MixedText(word.surface);
+    facts.mixed = (facts.suffix || facts.unknown) && MixedSurface(word.surface);
     return facts;
 }
 

@@ -134,10 +134,10 @@ class SourceWordRegistration {
     bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const {
         if (rightOfLeft < 1 || rightOfLeft > 320 || leftOfRight < 1 || leftOfRight > 192)
             return CodeOutOfRange(rightOfLeft);
-        if (!tables_.connect_ok(rightOfLeft, leftOfRight)) return false;
-        if (const std::int16_t replacement = tables_.ReplacementRightCode(rightOfLeft);
-            replacement != 0 && rightOut)
-            *rightOut = replacement;
+        // The row unpacked at load: one bit and the replacement read.
+        const BunsetsuTables::Connection& row = tables_.ConnectionOf(rightOfLeft);
+        if (!row.Takes(leftOfRight)) return false;
+        if (row.replacement != 0 && rightOut) *rightOut = row.replacement;
         return true;
     }
     int swlist_find_unknown(const LookupResult& result, int start) const;
@@ -157,6 +157,10 @@ class SourceWordRegistration {
     static bool StartsWithKatakana(const char* text) {
         return text[0] != '\0' && text[1] != '\0' && IsKatakanaPair(text[0], text[1]);
     }
+    // False only for a text field that AllKatakana refuses at its first pair.
+    static bool MayBeAllKatakana(const char* text) {
+        return text[0] != '\0' && (text[1] == '\0' || IsKatakanaPair(text[0], text[1]));
+    }
     // False, with the message of the first code out of range.
     bool CodeOutOfRange(int rightOfLeft) const;
     // The facts of a category, worked out once for each category met.
@@ -174,9 +178,10 @@ class SourceWordRegistration {
         bool mixed = false;    // digits, kana or symbols (asked of suffixes and unknowns)
     };
     LinkFacts FactsOf(const SourceWord& word) const;
-    // swlist_link_new with the new word's facts known.
+    // swlist_link_new with the new word's facts known. `appended`: the word
+    // was just appended by the walk, so that no list names it yet.
     // Inlined: defined and used in the .cpp only.
-    [[gnu::always_inline]] inline int LinkNew(int word, const LinkFacts& facts);
+    [[gnu::always_inline]] inline int LinkNew(int word, const LinkFacts& facts, bool appended);
     // A word's facts, those of its category known.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] static inline LinkFacts FactsWith(const CategoryFacts& kind,
@@ -296,6 +301,16 @@ class SourceWordRegistration {
         }
     }
     bool proper_pair_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
+    // False when neither test of proper_pair_ok can refuse the pair: they
+    // need two katakana words, or a 「本」 before a proper noun. Asked of
+    // every pair with a proper noun, most of which are neither: inline.
+    bool ProperPairMayRefuse(int left, int right, const LinkFacts& lf, const LinkFacts& rf) const {
+        const SourceWord& l = lattice_[left];
+        const SourceWord& r = lattice_[right];
+        return ((l.length <= 3 || r.length <= 3) && lf.proper != rf.proper &&
+                MayBeAllKatakana(l.surface) && MayBeAllKatakana(r.surface)) ||
+               (rf.proper && FieldIs(l.surface, "\xCB\xDC"));  // 本
+    }
     bool symbol_link_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
     std::string_view SpanText(int start, int length) const;
     // Matrix, proper-noun pair and symbol checks of left -> word. Asked for
@@ -306,7 +321,8 @@ class SourceWordRegistration {
                                             const LinkFacts& w) {
         return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
                           &lattice_.Connection(word).right) &&
-               (!(l.proper || w.proper) || proper_pair_ok(left, word, l, w)) &&
+               (!(l.proper || w.proper) || !ProperPairMayRefuse(left, word, l, w) ||
+                proper_pair_ok(left, word, l, w)) &&
                (!l.mixed || symbol_link_ok(left, word, l, w));
     }
     // A marker word stands aside: the words before the earliest marker word
@@ -348,6 +364,8 @@ class SourceWordRegistration {
         int count = 0;
         std::array<std::uint8_t, kMaxSourceWords> words{};
         std::array<LinkFacts, kMaxSourceWords> facts{};
+        // IsMarkerWord of each: read once for all the words of a position.
+        std::array<bool, kMaxSourceWords> markers{};
     };
     LeftWords leftWords_;
     LeftWords scratch_;
