@@ -463,8 +463,9 @@ class RelatedReadingsTest(unittest.TestCase):
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
         generator.phrasal_verb_forms(self.related, by_word, gaps, {"zero_in"}, direct)
         # Its own reading, else its synonym's of the synonym's first sense (not
-        # fill out's of a form for eke); none for a verb whose -ed form doubles.
+        # fill out's of a form for eke); a short verb's forms double its consonant.
         self.assertEqual(gaps.set_aside_, {("zero", "VT01"): [("焦点を絞る", "VCr")],
+                                           ("hot", "VI01"): [("熱する", "Vsu")],
                                            ("fizzle", "VI01"): [("絶える", "VV")],
                                            ("peter", "VI01"): [("絶える", "VV")]})
         self.assertEqual(by_word["zero"], {"N": [("ゼロ", "N")]})
@@ -530,6 +531,80 @@ class AdverbReadingsTest(unittest.TestCase):
         # Without unread_only, an adverb lacking only its adverb reading takes one.
         generator.adverb_readings(adverbs, by_word, by_word, weight)
         self.assertEqual(by_word["mortally"]["ADV"], [("致命的に", "ADV")])
+
+
+class NameTwinsTest(unittest.TestCase):
+    """A name WordNet also writes as a common word in lower case (Ewe: ewe)."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        nouns = {"00000901": (["ewe"], []), "00000902": (["Ewe"], []),
+                 "00000903": (["Atlanta"], []), "00000904": (["Dickens"], []),
+                 "00000905": (["dickens"], []), "00000906": (["Congress"], [])}
+        adjectives = {"00000911": (["Dickensian"], [("\\", "00000904", "n", "0101")]),
+                      "00000912": (["congressional"], [("\\", "00000906", "n", "0101")])}
+        verbs = {"00000921": (["trill"], [])}
+        write_wordnet(self.folder.name, {
+            "noun": (nouns, senses_of(nouns), None), "adj": (adjectives, senses_of(adjectives), None),
+            "verb": (verbs, senses_of(verbs), None)})
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_a_names_twin_is_a_lower_case_word_or_its_form(self):
+        words = generator.lower_case_words(self.folder.name, {"noun": [("ewes", "ewe")],
+                                                              "verb": [], "adj": []})
+        for word in ("ewe", "ewes", "dickens", "trill", "trilled", "trilling"):
+            self.assertIn(word, words)
+        self.assertNotIn("atlanta", words)
+
+    def test_a_twin_name_lends_its_adjective_nothing(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("dickens", "N", [("絶叫", "N")]), ("congress", "N", [("議会", "N")])])
+        generator.pertainym_readings(self.folder.name, by_word, weight, gaps, {"Dickens"})
+        self.assertNotIn("dickensian", by_word)
+        self.assertEqual(by_word["congressional"]["ADJ"], [("議会", "NAno")])
+
+
+class RegularFormsTest(unittest.TestCase):
+    def test_endings_follow_english_spelling(self):
+        cases = [
+            # A short verb doubles its consonant, not after two vowels nor w, x, y.
+            ("bog", "verb", ["bogs", "bogged", "bogging"]),
+            ("star", "verb", ["stars", "starred", "starring"]),
+            ("spat", "verb", ["spats", "spatted", "spatting"]),
+            ("quiz", "verb", ["quizes", "quizzed", "quizzing"]),
+            ("unplug", "verb", ["unplugs", "unplugged", "unplugging"]),
+            ("out", "verb", ["outs", "outed", "outing"]),
+            ("sew", "verb", ["sews", "sewed", "sewing"]),
+            ("fix", "verb", ["fixes", "fixed", "fixing"]),
+            ("stay", "verb", ["stays", "stayed", "staying"]),
+            ("visit", "verb", ["visits", "visited", "visiting"]),
+            ("cry", "verb", ["cries", "cried", "crying"]),
+            ("base", "verb", ["bases", "based", "basing"]),
+            ("tie", "verb", ["ties", "tied", "tying"]),
+            # Comparison: a short adjective or the un- of one; not a longer one
+            # (WordNet lists the doubling ones: hotter).
+            ("kind", "adj", ["kinder", "kindest"]),
+            ("unkind", "adj", ["unkinder", "unkindest"]),
+            ("unctuous", "adj", []),
+            ("happy", "adj", ["happier", "happiest"]),
+            ("wide", "adj", ["wider", "widest"]),
+            ("honest", "adj", []),
+            ("untidy", "adj", ["untidier", "untidiest"]),
+            # A compound takes its head's plural.
+            ("schoolchild", "noun", ["schoolchildren"]),
+            ("fireman", "noun", ["firemen"]),
+            ("titmouse", "noun", ["titmice"]),
+            ("crowfoot", "noun", ["crowfeet", "crowfoots"]),
+            ("box", "noun", ["boxes"]),
+            ("bog", "noun", ["bogs"]),
+            ("bog down", "verb", []),
+        ]
+        for word, pos, forms in cases:
+            with self.subTest(word=word, pos=pos):
+                self.assertEqual([form for form, _ in generator.regular_forms(
+                    word, pos, {"kind", "tidy"})], forms)
 
 
 class SupplementaryReadingsTest(unittest.TestCase):
