@@ -1256,14 +1256,34 @@ def distinct_readings(found):
     return [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
 
 
-def supplementary_readings(rows, by_word, weight, spelling):
+def verb_of_form(word, verbs, listed):
+    """The WordNet verb whose past or -ing form the word is (outed: out,
+    spatting: spat, listed as its form), or None for a verb of its own."""
+    if word in verbs:
+        return None
+    for stem in (word[:-1], word[:-2], word[:-3], word[:-4], word[:-3] + "e"):
+        if stem in verbs and (word in listed.get(stem, ()) or any(
+                form == word for form, kind in regular_forms(stem, "verb") if kind != "third")):
+            return stem
+    return None
+
+
+def supplementary_readings(rows, by_word, weight, spelling, verbs=frozenset(), gaps=None):
     """The authored readings of words the converted lexicon leaves unread
     (rows: headword, grammar symbol, Japanese class, translation): each goes
     only where its word has no reading of that symbol, so that it replaces
-    nothing, and weighs as a first reading; a word's lines give its order."""
+    nothing, and weighs as a first reading; a word's lines give its order. A
+    verb's line for its past or -ing form (outed, downed) reads the verb's -ed
+    and -ing forms only, as a verb set aside does: the verb's own word (out,
+    down) is a common word of program texts that a verb reading would take."""
     read = read_pairs(by_word)
     for word, category, japanese_class, text in rows:
         if (word, category) in read:
+            continue
+        verb = verb_of_form(word, verbs, gaps.listed_verb_forms_) \
+            if gaps and category in WORDNET_POS_CATEGORIES["verb"] else None
+        if verb:
+            gaps.set_aside_.setdefault((verb, category), []).append((text, japanese_class))
             continue
         by_word[word].setdefault(category, []).append((text, japanese_class))
         weight[(word, category)] = 0
@@ -2498,7 +2518,7 @@ def main():
                                 spelling)
 
     supplementary_readings(read_table(os.path.join(data, "supplementary-words.txt")),
-                           by_word, weight, spelling)
+                           by_word, weight, spelling, lemmas["verb"], gaps)
     reached = late.caught_up().reached_
     name_readings([n for n in twin_names if n.lower() not in reached], by_word, weight, gaps,
                   spelling)

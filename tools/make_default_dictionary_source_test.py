@@ -5,6 +5,7 @@ import collections
 import os
 import sys
 import tempfile
+import types
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -628,6 +629,22 @@ class SupplementaryReadingsTest(unittest.TestCase):
         self.assertEqual(weight, {("mine", "N"): 5, ("bliss", "N"): 3, ("aground", "ADV"): 0,
                                   ("mine", "VT01"): 0, ("astray", "ADV"): 0})
         self.assertEqual(spelling, {"aground": "aground", "mine": "mine", "astray": "astray"})
+
+    def test_a_verbs_line_for_its_form_reads_only_the_verbs_forms(self):
+        by_word = collections.defaultdict(dict)
+        by_word["out"]["PREP"] = [("の外へ", "PostP")]
+        gaps = types.SimpleNamespace(listed_verb_forms_={"spat": ["spatted", "spatting"]},
+                                     set_aside_={})
+        rows = [["outed", "VT01", "Vsu", "暴露する"], ["spatting", "VI01", "Vsu", "口論する"],
+                ["based", "VT01", "VV", "基づかせる"], ["kipper", "VT01", "Vsu", "薫製にする"]]
+        generator.supplementary_readings(rows, by_word, {}, {}, {"out", "spat", "base", "kipper"},
+                                         gaps)
+        self.assertEqual(gaps.set_aside_, {("out", "VT01"): [("暴露する", "Vsu")],
+                                           ("spat", "VI01"): [("口論する", "Vsu")],
+                                           ("base", "VT01"): [("基づかせる", "VV")]})
+        # The verb of its own takes its line; the verbs of the forms keep theirs.
+        self.assertEqual(by_word["kipper"], {"VT01": [("薫製にする", "Vsu")]})
+        self.assertEqual(set(by_word), {"out", "kipper"})
 
 
 if __name__ == "__main__":
