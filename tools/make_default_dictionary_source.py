@@ -1275,9 +1275,11 @@ def supplementary_readings(rows, by_word, weight, spelling, verbs=frozenset(), g
     nothing, and weighs as a first reading; a word's lines give its order. A
     verb's line for its past or -ing form (outed, downed) reads the verb's -ed
     and -ing forms only, as a verb set aside does: the verb's own word (out,
-    down) is a common word of program texts that a verb reading would take."""
+    down) is a common word of program texts that a verb reading would take.
+    A capitalised headword (Lakers, NCAA) is a name's spelling of its word."""
     read = read_pairs(by_word)
-    for word, category, japanese_class, text in rows:
+    for headword, category, japanese_class, text in rows:
+        word = headword.lower()
         if (word, category) in read:
             continue
         verb = verb_of_form(word, verbs, gaps.listed_verb_forms_) \
@@ -1287,7 +1289,7 @@ def supplementary_readings(rows, by_word, weight, spelling, verbs=frozenset(), g
             continue
         by_word[word].setdefault(category, []).append((text, japanese_class))
         weight[(word, category)] = 0
-        spelling.setdefault(word, word)
+        spelling.setdefault(word, headword)
 
 
 def set_made_readings(by_word, weight, made, category):
