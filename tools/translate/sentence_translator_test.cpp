@@ -1173,8 +1173,8 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
 TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
     CheckSentences({
         {"Download package files only", "パッケージファイルのみを落とします"},
-        {"Can only save drawables!", "drawables のみを保存できます！"},
-        {"Flame works only on RGB drawables.", "RGB drawables にのみ作業を叩きます。"},
+        {"Can only save drawables!", "描画対象のみを保存できます！"},
+        {"Flame works only on RGB drawables.", "RGB 描画対象にのみ作業を叩きます。"},
     });
 }
 
