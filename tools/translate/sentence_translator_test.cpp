@@ -1192,7 +1192,7 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
 TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
     CheckSentences({
         {"Enhance contrast using the Retinex method",
-         "Retinex 方式を使用してコントラストを高めます"},
+         "レティネックス (Retinex) 方式を使用してコントラストを高めます"},
         {"Colorize image using a sample image as a guide",
          "サンプル画像をガイドとして使用して画像を彩ります"},
         {"The program is using memory.", "プログラムはメモリを使用しています。"},
