@@ -580,6 +580,8 @@ class RegularFormsTest(unittest.TestCase):
             ("sew", "verb", ["sews", "sewed", "sewing"]),
             ("fix", "verb", ["fixes", "fixed", "fixing"]),
             ("stay", "verb", ["stays", "stayed", "staying"]),
+            ("cypher", "verb", ["cyphers", "cyphered", "cyphering"]),
+            ("yip", "verb", ["yips", "yipped", "yipping"]),
             ("visit", "verb", ["visits", "visited", "visiting"]),
             ("cry", "verb", ["cries", "cried", "crying"]),
             ("base", "verb", ["bases", "based", "basing"]),
