@@ -347,8 +347,23 @@ def read_adverbs(folder):
     return adverbs
 
 
-def regular_forms(word, pos):
-    """Regular inflected forms of a one-word base: (form, kind) pairs."""
+# A verb of one short syllable doubles its last consonant before an ending
+# (bog: bogged, star: starred); not w, x or y (sew, fix, stay). WordNet lists
+# the short adjectives that compare so (hot: hotter).
+DOUBLING_VERB = re.compile(r"^y?(?:qu|[^aeiouy])*[aeiou][^aeiouwxy]$")
+# A negative prefix leaves the stress on the word it is put to (unplug:
+# unplugged), and its adjective compares as the one it negates (unkindest).
+NEGATIVE_PREFIX = "un"
+# The compounds of these nouns take their irregular plural (schoolchildren,
+# titmice); a plant or animal named by a foot or tooth also writes the regular
+# one (crowfoots, sabertooths).
+HEAD_PLURALS = {"man": ("men",), "child": ("children",), "mouse": ("mice",),
+                "foot": ("feet", "foots"), "tooth": ("teeth", "tooths")}
+
+
+def regular_forms(word, pos, adjectives=frozenset()):
+    """Regular inflected forms of a one-word base: (form, kind) pairs; an adjective
+    in un- whose rest is one of the ADJECTIVES compares as that one."""
     if " " in word or "-" in word or len(word) < 2 or not word.isalpha():
         return []
     consonant_y = word.endswith("y") and word[-2] not in "aeiou"
@@ -357,24 +372,32 @@ def regular_forms(word, pos):
     else:
         third = word[:-1] + "ies" if consonant_y else word + "s"
     if pos == "noun":
-        return [(word[:-3] + "men" if word.endswith("man") else third, "plural")]
+        head = next((head for head in HEAD_PLURALS if word.endswith(head)), None)
+        if head is None:
+            return [(third, "plural")]
+        return [(word[:-len(head)] + plural, "plural") for plural in HEAD_PLURALS[head]]
     if pos == "adj":
+        negated = word[len(NEGATIVE_PREFIX):]
+        if word.startswith(NEGATIVE_PREFIX) and negated in adjectives:
+            return [(NEGATIVE_PREFIX + form, kind) for form, kind in regular_forms(negated, pos)]
         # Comparison by ending only for short adjectives.
         syllables = len(re.findall(r"[aeiouy]+", word[:-1] if word.endswith("e") else word))
         if syllables > 1 and not consonant_y or syllables > 2:
             return []
         stem = word[:-1] + "i" if consonant_y else word[:-1] if word.endswith("e") else word
         return [(stem + "er", "comparative"), (stem + "est", "superlative")]
+    stressed = word[len(NEGATIVE_PREFIX):] if word.startswith(NEGATIVE_PREFIX) else word
+    doubled = word + word[-1] if DOUBLING_VERB.match(stressed) else word
     if word.endswith("e"):
         past = word + "d"
     else:
-        past = word[:-1] + "ied" if consonant_y else word + "ed"
+        past = word[:-1] + "ied" if consonant_y else doubled + "ed"
     if word.endswith("ie"):
         gerund = word[:-2] + "ying"
     elif word.endswith("e") and not word.endswith(("ee", "ye", "oe")):
         gerund = word[:-1] + "ing"
     else:
-        gerund = word + "ing"
+        gerund = doubled + "ing"
     return [(third, "third"), (past, "past"), (gerund, "gerund")]
 
 
@@ -1163,14 +1186,16 @@ def hypernym_readings(wordnet, by_word, weight, gaps, direct, pos="noun", narrow
         weight[(word, category)] = 0
 
 
-def pertainym_readings(wordnet, by_word, weight, gaps):
+def pertainym_readings(wordnet, by_word, weight, gaps, twin_names=frozenset()):
     """An adjective or adverb that nothing else reads takes what the word it
     pertains to reads, through WordNet's pointer from this very word, whichever
     sense of that word it names: a noun's translations with の (congressional:
     congress 議会の), an adjective's adverbial forms (zonally: zonal). Adjectives
-    go first, so that an adverb can take what its adjective has just been given."""
+    go first, so that an adverb can take what its adjective has just been given.
+    A name of TWIN_NAMES lends nothing: its word reads as the common word
+    (Dickensian: not the dickens 絶叫)."""
     def lemmas_of(words):
-        return [re.sub(r"\(.*\)$", "", w).lower().replace("_", " ") for w in words]
+        return [re.sub(r"\(.*\)$", "", w).replace("_", " ") for w in words]
 
     # The adjectives' words are taken in their own pass, before the adverbs'.
     words_of = {("noun", offset): lemmas_of(words)
@@ -1190,7 +1215,7 @@ def pertainym_readings(wordnet, by_word, weight, gaps):
                             source != number or not end:
                         continue
                     pertained = words_of.get((target_pos, target), [])[end - 1:end]
-                    for text in pertained:
+                    for text in (w.lower() for w in pertained if w not in twin_names):
                         for result in by_word.get(text, {}).get(category, [])[:MAX_BORROWED]:
                             # A name kept as written, or a noun taking の, whose に
                             # makes no adverb (stylistically: スタイルに), reads badly.
@@ -1231,18 +1256,40 @@ def distinct_readings(found):
     return [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
 
 
-def supplementary_readings(rows, by_word, weight, spelling):
+def verb_of_form(word, verbs, listed):
+    """The WordNet verb whose past or -ing form the word is (outed: out,
+    spatting: spat, listed as its form), or None for a verb of its own."""
+    if word in verbs:
+        return None
+    for stem in (word[:-1], word[:-2], word[:-3], word[:-4], word[:-3] + "e"):
+        if stem in verbs and (word in listed.get(stem, ()) or any(
+                form == word for form, kind in regular_forms(stem, "verb") if kind != "third")):
+            return stem
+    return None
+
+
+def supplementary_readings(rows, by_word, weight, spelling, verbs=frozenset(), gaps=None):
     """The authored readings of words the converted lexicon leaves unread
     (rows: headword, grammar symbol, Japanese class, translation): each goes
     only where its word has no reading of that symbol, so that it replaces
-    nothing, and weighs as a first reading; a word's lines give its order."""
+    nothing, and weighs as a first reading; a word's lines give its order. A
+    verb's line for its past or -ing form (outed, downed) reads the verb's -ed
+    and -ing forms only, as a verb set aside does: the verb's own word (out,
+    down) is a common word of program texts that a verb reading would take.
+    A capitalised headword (Lakers, NCAA) is a name's spelling of its word."""
     read = read_pairs(by_word)
-    for word, category, japanese_class, text in rows:
+    for headword, category, japanese_class, text in rows:
+        word = headword.lower()
         if (word, category) in read:
+            continue
+        verb = verb_of_form(word, verbs, gaps.listed_verb_forms_) \
+            if gaps and category in WORDNET_POS_CATEGORIES["verb"] else None
+        if verb:
+            gaps.set_aside_.setdefault((verb, category), []).append((text, japanese_class))
             continue
         by_word[word].setdefault(category, []).append((text, japanese_class))
         weight[(word, category)] = 0
-        spelling.setdefault(word, word)
+        spelling.setdefault(word, headword)
 
 
 def set_made_readings(by_word, weight, made, category):
@@ -1607,10 +1654,6 @@ def gloss_head_readings(edict_glosses, lemmas, by_word, weight, gaps):
     set_made_readings(by_word, weight, made, "N")
 
 
-# A verb of one short syllable that doubles its last consonant (hot: hotted).
-DOUBLING_VERB = re.compile(r"^[^aeiou]*[aeiou][^aeiouwxy]$")
-
-
 def phrasal_verb_forms(related, by_word, gaps, transitive, direct):
     """A verb with no verb reading, nor its forms any, whose word begins a
     WordNet phrasal verb (zero in, eke out, bog down) lends the -ed and -ing
@@ -1623,10 +1666,8 @@ def phrasal_verb_forms(related, by_word, gaps, transitive, direct):
         if pos != "verb" or len(words) != 2 or not all(w.isalpha() for w in words):
             continue
         verb = words[0]
-        # Not a form of another verb (felt up: feel), nor a short verb that doubles
-        # its consonant where WordNet lists no forms of it (hot up: hotted).
+        # Not a form of another verb (felt up: feel).
         if verb in gaps.closed_ or verb in gaps.reached_ or gaps.forms_reached(verb) or \
-                DOUBLING_VERB.match(verb) and verb not in gaps.listed_verb_forms_ or \
                 any(c in by_word.get(verb, {}) or (verb, c) in gaps.set_aside_
                     for c in WORDNET_POS_CATEGORIES["verb"]):
             continue
@@ -2005,6 +2046,22 @@ def wordnet_names(wordnet):
             if word[:1].isupper()]
 
 
+def lower_case_words(wordnet, exceptions):
+    """The words WordNet writes in lower case, with their listed and regular
+    forms (ewe, mesa, trilling): a name spelled so is also a common word."""
+    words = set()
+    for pos in ("noun", "verb", "adj", "adv"):
+        for _, written, _, _ in wordnet_data(wordnet, pos):
+            for word in written:
+                word = re.sub(r"\(\w+\)$", "", word)
+                if word.islower():
+                    words.add(word)
+                    if pos != "adv":
+                        words.update(form for form, _ in regular_forms(word, pos))
+    words.update(form for pairs in exceptions.values() for form, _ in pairs)
+    return words
+
+
 def name_readings(names, by_word, weight, gaps, spelling):
     """Names that nothing else reads (Atlanta, Hemingway, Princeton, William) keep
     their English spelling as a noun; a name spelled as another word ("Set", the
@@ -2219,8 +2276,7 @@ def regular_plural_in_use(base, glossed):
     """A noun whose listed plural has another shape keeps its regular one too where
     WordNet's glosses write it (brothers beside brethren, formulas beside formulae),
     unless that spelling is a noun of its own (genus is no plural of genu)."""
-    plural = regular_forms(base, "noun")
-    return bool(plural) and plural[0][0] in glossed
+    return any(form in glossed for form, _ in regular_forms(base, "noun") if form.endswith("s"))
 
 
 def gloss_words(folder, nouns):
@@ -2405,7 +2461,15 @@ def main():
     for japanese, _, _, gloss, *_ in edict_glosses:
         glossed[japanese].add(english_headword(gloss).lower())
     related_noun_readings(wordnet, transitive, suru_nouns, glossed, by_word, weight, gaps)
-    name_readings(wordnet_names(wordnet), by_word, weight, gaps, spelling)
+    # A name that is also a common word (Ewe: ewe, Trilling: trilling) waits
+    # until nothing else has read the word; where something has, the name keeps
+    # an entry of its own spelling.
+    common_words = lower_case_words(wordnet, exceptions)
+    names = wordnet_names(wordnet)
+    name_readings([n for n in names if n.lower() not in common_words], by_word, weight, gaps,
+                  spelling)
+    twin_names = [n for n in names if n.lower() in common_words and
+                  not by_word.get(n.lower()) and gaps.open(n.lower(), "noun")]
     prefixes = rule_prefixes(data)
     unlisted_gloss_readings(edict_glosses, lemmas, exceptions, prefixes, by_word, weight, gaps)
 
@@ -2424,7 +2488,7 @@ def main():
     late = gaps.caught_up()
     read_before = read_pairs(by_word)
     compound_adjective_readings(edict_glosses, lemmas, by_word, weight, late)
-    pertainym_readings(wordnet, by_word, weight, late)
+    pertainym_readings(wordnet, by_word, weight, late, set(twin_names))
     bound = {text for japanese, reading, tags, *_ in edict_glosses
              if BOUND_TAGS & set(tags) for text in (japanese, reading)}
     read_so_far = read_pairs(by_word)
@@ -2456,7 +2520,10 @@ def main():
                                 spelling)
 
     supplementary_readings(read_table(os.path.join(data, "supplementary-words.txt")),
-                           by_word, weight, spelling)
+                           by_word, weight, spelling, lemmas["verb"], gaps)
+    reached = late.caught_up().reached_
+    name_readings([n for n in twin_names if n.lower() not in reached], by_word, weight, gaps,
+                  spelling)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.
@@ -2512,7 +2579,7 @@ def main():
             present = [c for c in wanted if c in categories]
             if not present:
                 continue
-            for form, kind in regular_forms(base, pos):
+            for form, kind in regular_forms(base, pos, lemmas["adj"]):
                 blocked = "compared" if pos == "adj" else kind
                 if blocked in irregular[(base, pos)] or form == base or \
                         (pos, form) in unanalysed:
@@ -2638,10 +2705,23 @@ def main():
                         continue
                     out.write(pos_line(word, category, reference="%s|%s" % (base, category),
                                        kind=kind, base=base))
-        # Last, the names, peoples and abbreviations that nothing above reads.
-        out.writelines(english_proper_names.entries(
+        # Last, the names, peoples and abbreviations that nothing above reads,
+        # and a name whose word is a common one in lower case where those leave
+        # it unread.
+        proper = list(english_proper_names.entries(
             sys.argv[6], wordnet, edict_glosses, by_word,
             set(by_word) | set(forms) | set(w.lower() for w in closed)))
+        named = {line.split("\t")[1].rstrip("\n").lower() for line in proper
+                 if line.startswith("entry\t")}
+        for name in sorted(set(twin_names)):
+            word = name.lower()
+            if name.isalpha() and word not in named and \
+                    name not in (closed_spellings.get(word) or [spelling.get(word, word)]):
+                out.write("entry\t%s\n" % name)
+                out.write(pos_line(name, "N"))
+                out.write(translation_record("=", "N") + translation_fields(0, slots_for(word, "N")) +
+                          "\n")
+        out.writelines(proper)
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ import collections
 import os
 import sys
 import tempfile
+import types
 import unittest
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -463,8 +464,9 @@ class RelatedReadingsTest(unittest.TestCase):
         direct = {(w, c) for w, readings in by_word.items() for c in readings}
         generator.phrasal_verb_forms(self.related, by_word, gaps, {"zero_in"}, direct)
         # Its own reading, else its synonym's of the synonym's first sense (not
-        # fill out's of a form for eke); none for a verb whose -ed form doubles.
+        # fill out's of a form for eke); a short verb's forms double its consonant.
         self.assertEqual(gaps.set_aside_, {("zero", "VT01"): [("焦点を絞る", "VCr")],
+                                           ("hot", "VI01"): [("熱する", "Vsu")],
                                            ("fizzle", "VI01"): [("絶える", "VV")],
                                            ("peter", "VI01"): [("絶える", "VV")]})
         self.assertEqual(by_word["zero"], {"N": [("ゼロ", "N")]})
@@ -532,6 +534,82 @@ class AdverbReadingsTest(unittest.TestCase):
         self.assertEqual(by_word["mortally"]["ADV"], [("致命的に", "ADV")])
 
 
+class NameTwinsTest(unittest.TestCase):
+    """A name WordNet also writes as a common word in lower case (Ewe: ewe)."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        nouns = {"00000901": (["ewe"], []), "00000902": (["Ewe"], []),
+                 "00000903": (["Atlanta"], []), "00000904": (["Dickens"], []),
+                 "00000905": (["dickens"], []), "00000906": (["Congress"], [])}
+        adjectives = {"00000911": (["Dickensian"], [("\\", "00000904", "n", "0101")]),
+                      "00000912": (["congressional"], [("\\", "00000906", "n", "0101")])}
+        verbs = {"00000921": (["trill"], [])}
+        write_wordnet(self.folder.name, {
+            "noun": (nouns, senses_of(nouns), None), "adj": (adjectives, senses_of(adjectives), None),
+            "verb": (verbs, senses_of(verbs), None)})
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def test_a_names_twin_is_a_lower_case_word_or_its_form(self):
+        words = generator.lower_case_words(self.folder.name, {"noun": [("ewes", "ewe")],
+                                                              "verb": [], "adj": []})
+        for word in ("ewe", "ewes", "dickens", "trill", "trilled", "trilling"):
+            self.assertIn(word, words)
+        self.assertNotIn("atlanta", words)
+
+    def test_a_twin_name_lends_its_adjective_nothing(self):
+        by_word, weight, gaps = reading_maker(self.folder.name, [
+            ("dickens", "N", [("絶叫", "N")]), ("congress", "N", [("議会", "N")])])
+        generator.pertainym_readings(self.folder.name, by_word, weight, gaps, {"Dickens"})
+        self.assertNotIn("dickensian", by_word)
+        self.assertEqual(by_word["congressional"]["ADJ"], [("議会", "NAno")])
+
+
+class RegularFormsTest(unittest.TestCase):
+    def test_endings_follow_english_spelling(self):
+        cases = [
+            # A short verb doubles its consonant, not after two vowels nor w, x, y.
+            ("bog", "verb", ["bogs", "bogged", "bogging"]),
+            ("star", "verb", ["stars", "starred", "starring"]),
+            ("spat", "verb", ["spats", "spatted", "spatting"]),
+            ("quiz", "verb", ["quizes", "quizzed", "quizzing"]),
+            ("unplug", "verb", ["unplugs", "unplugged", "unplugging"]),
+            ("out", "verb", ["outs", "outed", "outing"]),
+            ("sew", "verb", ["sews", "sewed", "sewing"]),
+            ("fix", "verb", ["fixes", "fixed", "fixing"]),
+            ("stay", "verb", ["stays", "stayed", "staying"]),
+            ("cypher", "verb", ["cyphers", "cyphered", "cyphering"]),
+            ("yip", "verb", ["yips", "yipped", "yipping"]),
+            ("visit", "verb", ["visits", "visited", "visiting"]),
+            ("cry", "verb", ["cries", "cried", "crying"]),
+            ("base", "verb", ["bases", "based", "basing"]),
+            ("tie", "verb", ["ties", "tied", "tying"]),
+            # Comparison: a short adjective or the un- of one; not a longer one
+            # (WordNet lists the doubling ones: hotter).
+            ("kind", "adj", ["kinder", "kindest"]),
+            ("unkind", "adj", ["unkinder", "unkindest"]),
+            ("unctuous", "adj", []),
+            ("happy", "adj", ["happier", "happiest"]),
+            ("wide", "adj", ["wider", "widest"]),
+            ("honest", "adj", []),
+            ("untidy", "adj", ["untidier", "untidiest"]),
+            # A compound takes its head's plural.
+            ("schoolchild", "noun", ["schoolchildren"]),
+            ("fireman", "noun", ["firemen"]),
+            ("titmouse", "noun", ["titmice"]),
+            ("crowfoot", "noun", ["crowfeet", "crowfoots"]),
+            ("box", "noun", ["boxes"]),
+            ("bog", "noun", ["bogs"]),
+            ("bog down", "verb", []),
+        ]
+        for word, pos, forms in cases:
+            with self.subTest(word=word, pos=pos):
+                self.assertEqual([form for form, _ in generator.regular_forms(
+                    word, pos, {"kind", "tidy"})], forms)
+
+
 class SupplementaryReadingsTest(unittest.TestCase):
     def test_an_authored_reading_goes_only_where_its_word_reads_nothing_of_its_symbol(self):
         by_word = collections.defaultdict(dict)
@@ -543,16 +621,36 @@ class SupplementaryReadingsTest(unittest.TestCase):
                 ["mine", "N", "N", "地雷"],
                 ["bliss", "N", "N", "至福"],
                 ["astray", "ADV", "ADV", "迷って"],
-                ["astray", "ADV", "ADV", "道に迷って"]]
+                ["astray", "ADV", "ADV", "道に迷って"],
+                ["Lakers", "N", "N", "レイカーズ"], ["Bliss", "N", "N", "ブリス"]]
         generator.supplementary_readings(rows, by_word, weight, spelling)
         self.assertEqual(by_word["aground"], {"ADV": [("座礁して", "ADV")]})
         self.assertEqual(by_word["astray"], {"ADV": [("迷って", "ADV"), ("道に迷って", "ADV")]})
+        # A name's line reads its word, spelled with the capital.
+        self.assertEqual(by_word["lakers"], {"N": [("レイカーズ", "N")]})
         # A read symbol keeps its readings and weight; an unread one is added.
         self.assertEqual(by_word["mine"], {"N": [("鉱山", "N")], "VT01": [("採掘する", "Vsu")]})
         self.assertEqual(by_word["bliss"], {"N": [("喜び", "N")]})
         self.assertEqual(weight, {("mine", "N"): 5, ("bliss", "N"): 3, ("aground", "ADV"): 0,
-                                  ("mine", "VT01"): 0, ("astray", "ADV"): 0})
-        self.assertEqual(spelling, {"aground": "aground", "mine": "mine", "astray": "astray"})
+                                  ("mine", "VT01"): 0, ("astray", "ADV"): 0, ("lakers", "N"): 0})
+        self.assertEqual(spelling, {"aground": "aground", "mine": "mine", "astray": "astray",
+                                    "lakers": "Lakers"})
+
+    def test_a_verbs_line_for_its_form_reads_only_the_verbs_forms(self):
+        by_word = collections.defaultdict(dict)
+        by_word["out"]["PREP"] = [("の外へ", "PostP")]
+        gaps = types.SimpleNamespace(listed_verb_forms_={"spat": ["spatted", "spatting"]},
+                                     set_aside_={})
+        rows = [["outed", "VT01", "Vsu", "暴露する"], ["spatting", "VI01", "Vsu", "口論する"],
+                ["based", "VT01", "VV", "基づかせる"], ["kipper", "VT01", "Vsu", "薫製にする"]]
+        generator.supplementary_readings(rows, by_word, {}, {}, {"out", "spat", "base", "kipper"},
+                                         gaps)
+        self.assertEqual(gaps.set_aside_, {("out", "VT01"): [("暴露する", "Vsu")],
+                                           ("spat", "VI01"): [("口論する", "Vsu")],
+                                           ("base", "VT01"): [("基づかせる", "VV")]})
+        # The verb of its own takes its line; the verbs of the forms keep theirs.
+        self.assertEqual(by_word["kipper"], {"VT01": [("薫製にする", "Vsu")]})
+        self.assertEqual(set(by_word), {"out", "kipper"})
 
 
 if __name__ == "__main__":

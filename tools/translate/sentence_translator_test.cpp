@@ -1173,8 +1173,8 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
 TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
     CheckSentences({
         {"Download package files only", "パッケージファイルのみを落とします"},
-        {"Can only save drawables!", "drawables のみを保存できます！"},
-        {"Flame works only on RGB drawables.", "RGB drawables にのみ作業を叩きます。"},
+        {"Can only save drawables!", "描画対象のみを保存できます！"},
+        {"Flame works only on RGB drawables.", "RGB 描画対象にのみ作業を叩きます。"},
     });
 }
 
@@ -1192,7 +1192,7 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
 TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
     CheckSentences({
         {"Enhance contrast using the Retinex method",
-         "Retinex 方式を使用してコントラストを高めます"},
+         "レティネックス (Retinex) 方式を使用してコントラストを高めます"},
         {"Colorize image using a sample image as a guide",
          "サンプル画像をガイドとして使用して画像を彩ります"},
         {"The program is using memory.", "プログラムはメモリを使用しています。"},
