@@ -267,7 +267,7 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
         {"Send the file to the server.", "ファイルをサーバーに送ります。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーします。"},
         {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
-        {"Wait for the file.", "ファイルのために待ちます。"},
+        {"Wait for the file.", "ファイルを待ちます。"},
         {"The name of the file", "ファイルの名前"},
         {"Delete this layer", "このレイヤーを削除"},
         {"This is the default setting.", "これはデフォルトの設定です。"},
@@ -1609,5 +1609,17 @@ TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
     CheckSentences({
         {"Restart the program as root; your settings will be preserved",
          "プログラムをルートとして再起動する；設定は保たれます"},
+    });
+}
+
+// "for" after a verb of looking for something names what is looked for, the
+// verb's object; left at the end of a relative clause it goes.
+TEST_F(JapaneseTransferGolden, ForWithAVerbOfLookingIsItsObject) {
+    CheckSentences({
+        {"Search for packages.", "パッケージを検索します。"},
+        {"Check for updates", "更新を確認"},
+        {"Check for Updates", "更新の確認"},
+        {"Do not wait for a window manager", "ウィンドウマネージャーを待たない"},
+        {"String you want to search for", "検索する文字列"},
     });
 }
