@@ -1623,3 +1623,12 @@ TEST_F(JapaneseTransferGolden, ForWithAVerbOfLookingIsItsObject) {
         {"String you want to search for", "検索する文字列"},
     });
 }
+
+// "for" what a thing is used for is に.
+TEST_F(JapaneseTransferGolden, ForWhatAThingIsUsedForIsNi) {
+    CheckSentences({
+        {"Specifies the language to use for the user interface.",
+         "ユーザーインタフェースに使用する言語を指定します。"},
+        {"The value to be used for comparison.", "比較に使用される値。"},
+    });
+}
