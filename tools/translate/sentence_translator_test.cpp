@@ -1632,3 +1632,11 @@ TEST_F(JapaneseTransferGolden, ForWhatAThingIsUsedForIsNi) {
         {"The value to be used for comparison.", "比較に使用される値。"},
     });
 }
+
+// "recent" and "recently" are 最近, not 新しい or 先に.
+TEST_F(JapaneseTransferGolden, RecentIsSaiKin) {
+    CheckSentences({
+        {"Recent Files", "最近のファイル"},
+        {"Open a recently used file", "最近使用されたファイルを開きます"},
+    });
+}
