@@ -1640,3 +1640,10 @@ TEST_F(JapaneseTransferGolden, RecentIsSaiKin) {
         {"Open a recently used file", "最近使用されたファイルを開きます"},
     });
 }
+
+// "disabled" as an adjective is 無効, not the 体の不自由 of a person.
+TEST_F(JapaneseTransferGolden, DisabledAsAnAdjectiveIsMukou) {
+    CheckSentences({
+        {"Selected output not disabled", "選択した出力は無効ではありません"},
+    });
+}
