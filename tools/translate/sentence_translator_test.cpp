@@ -185,7 +185,7 @@ TEST_F(JapaneseTransferGolden, VerbStemsTakeTheEndingOfTheirEnglishForm) {
             {"Writing", "書いている"},
             {"Installing", "インストールしている"},
             {"Opened", "開いた"},
-            {"Occurred", "起こった"},
+            {"Occurred", "発生した"},
             {"Installed", "インストールされた"},
             {"Deleted", "削除された"},
             {"To install", "インストールする"},
@@ -292,7 +292,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Delete the file.", "ファイルを削除します。"},
         {"Please delete the file.", "ファイルを削除してください。"},
         {"Delete the file!", "ファイルを削除してください！"},
-        {"An error occurred.", "エラーが起こりました。"},
+        {"An error occurred.", "エラーが発生しました。"},
         {"A file was deleted.", "ファイルが削除されました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
         {"The file was saved.", "ファイルは保存されました。"},
@@ -601,7 +601,7 @@ TEST_F(JapaneseTransferGolden, QuestionsGiveWhatTheyAskAboutItsParticle) {
         {"Will the program start?", "プログラムは始まりますか？"},
         {"Can the program open the file?", "プログラムはファイルを開けますか？"},
         {"Does the file exist?", "ファイルは存在しますか？"},
-        {"Did an error occur?", "エラーが起こりましたか？"},
+        {"Did an error occur?", "エラーが発生しましたか？"},
     });
 }
 
@@ -645,7 +645,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
         {"Error loading the file.", "ファイルを読み込む時のエラー。"},
-        {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
+        {"An error occurred while saving the file.", "エラーがファイルを保存中に発生しました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押します。"},
@@ -686,7 +686,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
         {"Stop when the value is small", "値が小さいとき止まります"},
-        {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
+        {"An error occurred while saving the file.", "エラーがファイルを保存中に発生しました。"},
         {"While the program runs, do not close the window.",
          "プログラムが走る間、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
@@ -751,7 +751,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
 TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
     CheckSentences(
         {
-            {"An error occurred.", "エラーが起こった。"},
+            {"An error occurred.", "エラーが発生した。"},
             {"The program does not run.", "プログラムは走らない。"},
             {"You deleted the file.", "あなたはファイルを削除した。"},
             {"You did not delete the file.", "あなたはファイルを削除しなかった。"},
@@ -1645,5 +1645,20 @@ TEST_F(JapaneseTransferGolden, RecentIsSaiKin) {
 TEST_F(JapaneseTransferGolden, DisabledAsAnAdjectiveIsMukou) {
     CheckSentences({
         {"Selected output not disabled", "選択した出力は無効ではありません"},
+    });
+}
+
+// Common words of program texts in the sense software uses, where the
+// lexicon's first reading is another one.
+TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
+    CheckSentences({
+        {"An error occurred", "エラーが発生しました"},
+        {"Calculating file size...", "ファイルサイズを計算しています..."},
+        {"Enter filename:", "ファイル名を入力:"},
+        {"Ignore PNG offset", "PNG オフセットを無視"},
+        {"Auto Indent", "自動インデント"},
+        {"Configure date/time plugin", "日付 / 時間プラグインを設定します"},
+        {"Show numbering", "番号付けを表示"},
+        {"Max depth:", "最大深度:"},
     });
 }
