@@ -990,7 +990,7 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
         {"Fill the shape with a color", "色でシェイプを塗りつぶします"},
         {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転します"},
         // Verbs of doing something together keep と.
-        {"Share this spreadsheet with other users", "他のユーザーとこのカルクを分けます"},
+        {"Share this spreadsheet with other users", "他のユーザーとこの表計算を分けます"},
         {"Intersect path with selection", "選択とパスを交わします"},
     });
 }
@@ -999,7 +999,7 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
 // right after them; before another adjective they keep の.
 TEST_F(JapaneseTransferGolden, KanjiAdjectivesMakeCompounds) {
     CheckSentences({
-        {"Vertical radius of rounded corners", "円唇の角の垂直半径"},
+        {"Vertical radius of rounded corners", "丸い角の垂直半径"},
         {"Linear gradient", "線形グラデーション"},
         {"Maximum value", "最大値"},
         {"Align Visible Layers", "可視レイヤーを揃える"},
@@ -1172,7 +1172,7 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
 // prepositional phrase.
 TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
     CheckSentences({
-        {"Download package files only", "パッケージファイルのみを落とします"},
+        {"Download package files only", "パッケージファイルのみをダウンロードします"},
         {"Can only save drawables!", "drawables のみを保存できます！"},
         {"Flame works only on RGB drawables.", "RGB drawables にのみ作業を叩きます。"},
     });
@@ -1194,7 +1194,7 @@ TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
         {"Enhance contrast using the Retinex method",
          "Retinex 方式を使用してコントラストを高めます"},
         {"Colorize image using a sample image as a guide",
-         "サンプル画像をガイドとして使用して画像を彩ります"},
+         "サンプル画像をガイドとして使用して画像を着色します"},
         {"The program is using memory.", "プログラムはメモリを使用しています。"},
     });
 }
@@ -1660,5 +1660,11 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Configure date/time plugin", "日付 / 時間プラグインを設定します"},
         {"Show numbering", "番号付けを表示"},
         {"Max depth:", "最大深度:"},
+        {"Chart type:", "グラフ種類:"},
+        {"Saturation", "彩度"},
+        {"Refresh the Preview window", "プレビューウィンドウを更新します"},
+        {"Failed to mount the cdrom.", "cdrom のマウントに失敗しました。"},
+        {"Convert to Dashes", "破線に変換"},
+        {"Import from PostScript", "PostScript のインポート"},
     });
 }
