@@ -1233,7 +1233,7 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
         {"Hides or shows the data source browser.",
          "非表示またはデータソースブラウザーを表示します。"},
         {"Reduce or remove antialiasing around shapes",
-         "縮めるまたはシェイプの周りに技法を削除します"},
+         "縮めるまたはシェイプの周りにアンチエイリアスを削除します"},
     });
 }
 
@@ -1572,7 +1572,7 @@ TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
 TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByAnd) {
     CheckSentences({
         {"Add handles and transform the image", "ハンドルを追加して画像を変えます"},
-        {"Closes dialog and discards all changes.", "ダイアログを閉じてすべての変更を捨てます。"},
+        {"Closes dialog and discards all changes.", "ダイアログを閉じてすべての変更を破棄します。"},
         {"Select files and folders", "ファイルとフォルダーを選択します"},
     });
 }
@@ -1666,5 +1666,8 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Failed to mount the cdrom.", "cdrom のマウントに失敗しました。"},
         {"Convert to Dashes", "破線に変換"},
         {"Import from PostScript", "PostScript のインポート"},
+        {"Reload Package Information", "パッケージ情報の再読み込み"},
+        {"Rotate canvas clockwise", "時計回りにキャンバスを回転"},
+        {"Export LaTeX", "LaTeX のエクスポート"},
     });
 }
