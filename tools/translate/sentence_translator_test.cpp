@@ -1671,3 +1671,9 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Export LaTeX", "LaTeX のエクスポート"},
     });
 }
+
+// A noun phrase with "no" as a whole sentence says there is none, in the
+// style's form.
+TEST_F(JapaneseTransferGolden, NoBeforeANounAsASentenceFollowsTheStyle) {
+    CheckSentences({{"No current layer.", "現在のレイヤーはない。"}}, Plain());
+}
