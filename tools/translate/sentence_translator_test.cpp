@@ -1192,7 +1192,7 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
 TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
     CheckSentences({
         {"Enhance contrast using the Retinex method",
-         "Retinex 方式を使用してコントラストを高めます"},
+         "Retinex 方式を使用してコントラストを強調します"},
         {"Colorize image using a sample image as a guide",
          "サンプル画像をガイドとして使用して画像を着色します"},
         {"The program is using memory.", "プログラムはメモリを使用しています。"},
@@ -1233,7 +1233,7 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
         {"Hides or shows the data source browser.",
          "非表示またはデータソースブラウザーを表示します。"},
         {"Reduce or remove antialiasing around shapes",
-         "縮めるまたはシェイプの周りにアンチエイリアスを削除します"},
+         "減らすまたはシェイプの周りにアンチエイリアスを削除します"},
     });
 }
 
@@ -1491,7 +1491,7 @@ TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
 TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
     CheckSentences({
         {"Move the file up.", "ファイルを上へ移動します。"},
-        {"Type your name.", "名前を打ちます。"},
+        {"Type your name.", "名前を入力します。"},
     });
 }
 
@@ -1571,7 +1571,7 @@ TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
 // after a verb would read as a condition; nouns keep と.
 TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByAnd) {
     CheckSentences({
-        {"Add handles and transform the image", "ハンドルを追加して画像を変えます"},
+        {"Add handles and transform the image", "ハンドルを追加して画像を変形します"},
         {"Closes dialog and discards all changes.", "ダイアログを閉じてすべての変更を破棄します。"},
         {"Select files and folders", "ファイルとフォルダーを選択します"},
     });
@@ -1669,6 +1669,9 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Reload Package Information", "パッケージ情報の再読み込み"},
         {"Rotate canvas clockwise", "時計回りにキャンバスを回転"},
         {"Export LaTeX", "LaTeX のエクスポート"},
+        {"Unlock object", "オブジェクトをロック解除"},
+        {"Adjust the flare intensity", "フレア強度を調整します"},
+        {"Collapse All", "すべて折りたたむ"},
     });
 }
 
