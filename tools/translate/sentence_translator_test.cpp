@@ -1682,3 +1682,13 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
 TEST_F(JapaneseTransferGolden, NoBeforeANounAsASentenceFollowsTheStyle) {
     CheckSentences({{"No current layer.", "現在のレイヤーはない。"}}, Plain());
 }
+
+// "name" after the noun whose name it is makes a compound with 名; alone it
+// stays 名前.
+TEST_F(JapaneseTransferGolden, NameAfterANounIsMei) {
+    CheckSentences({
+        {"Package name", "パッケージ名"},
+        {"Enter Template Name:", "テンプレート名を入力:"},
+        {"Please enter another name.", "別の名前を入力してください。"},
+    });
+}
