@@ -1501,7 +1501,7 @@ TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
 TEST_F(JapaneseTransferGolden, AdjectivesWithAComplementModifyNoNounBeforeThem) {
     CheckSentences({
         {"Unable to open help file", "ヘルプファイルを開けません"},
-        {"The number of failures in the trial range.", "審理範囲の落第の数。"},
+        {"The number of failures in the trial range.", "審理範囲の落第数。"},
     });
 }
 
@@ -1690,5 +1690,14 @@ TEST_F(JapaneseTransferGolden, NameAfterANounIsMei) {
         {"Package name", "パッケージ名"},
         {"Enter Template Name:", "テンプレート名を入力:"},
         {"Please enter another name.", "別の名前を入力してください。"},
+    });
+}
+
+// "the number of" things is a compound with 数 after their noun.
+TEST_F(JapaneseTransferGolden, NumberOfThingsIsACompound) {
+    CheckSentences({
+        {"Number of pages:", "ページ数:"},
+        {"Number of rows in new mesh", "新しいメッシュの行数"},
+        {"Count the number of lines, words, and characters", "行、単語と文字の数を数えます"},
     });
 }
