@@ -966,7 +966,7 @@ TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun)
 // for them, while a capitalised phrase in running text keeps it.
 TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
     CheckSentences({
-        {"Open in New Window", "新しいウィンドウに開く"},
+        {"Open in New Window", "新しいウィンドウで開く"},
         {"Select a Slide Design", "スライドデザインの選択"},
         {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選びます"},
     });
@@ -1699,5 +1699,16 @@ TEST_F(JapaneseTransferGolden, NumberOfThingsIsACompound) {
         {"Number of pages:", "ページ数:"},
         {"Number of rows in new mesh", "新しいメッシュの行数"},
         {"Count the number of lines, words, and characters", "行、単語と文字の数を数えます"},
+    });
+}
+
+// "in" the place where a program is opened or run, or where something is
+// found, is で; what is shown "in" a window keeps に.
+TEST_F(JapaneseTransferGolden, InThePlaceOfAnActivityIsDe) {
+    CheckSentences({
+        {"Open link in browser", "ブラウザーでリンクを開きます"},
+        {"Find objects in document", "ドキュメントでオブジェクトを見つけます"},
+        {"Show package properties in the main window",
+         "メインのウィンドウにパッケージプロパティを表示します"},
     });
 }
