@@ -1672,6 +1672,8 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Unlock object", "オブジェクトをロック解除"},
         {"Adjust the flare intensity", "フレア強度を調整します"},
         {"Collapse All", "すべて折りたたむ"},
+        {"85mm x 55mm (Europe)", "85 mm x 55 mm (西欧)"},
+        {"Toggle the visibility of the sidebar", "サイドバーの表示を切り替えます"},
         {"Resetting a property will permanently remove the settings.",
          "プロパティのリセットは完全に設定を削除します。"},
     });
