@@ -1714,3 +1714,15 @@ TEST_F(JapaneseTransferGolden, InThePlaceOfAnActivityIsDe) {
          "メインのウィンドウにパッケージプロパティを表示します"},
     });
 }
+
+// A line that is drawn is 線: before what a drawn line has and after what
+// draws or holds one; lines of text keep 行.
+TEST_F(JapaneseTransferGolden, DrawnLinesAreSen) {
+    CheckSentences({
+        {"Custom Line Width:", "カスタム線幅:"},
+        {"Use grid line", "グリッド線を使用"},
+        {"Align selected nodes to a common horizontal line",
+         "選択したノードを共通の水平線に揃えます"},
+        {"Line numbering", "行番号付け"},
+    });
+}
