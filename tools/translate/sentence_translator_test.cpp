@@ -1673,6 +1673,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Adjust the flare intensity", "フレア強度を調整します"},
         {"Collapse All", "すべて折りたたむ"},
         {"85mm x 55mm (Europe)", "85 mm x 55 mm (西欧)"},
+        {"Failed to launch operation", "操作の起動に失敗しました"},
         {"Toggle the visibility of the sidebar", "サイドバーの表示を切り替えます"},
         {"Resetting a property will permanently remove the settings.",
          "プロパティのリセットは完全に設定を削除します。"},
