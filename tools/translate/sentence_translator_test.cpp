@@ -1727,3 +1727,12 @@ TEST_F(JapaneseTransferGolden, DrawnLinesAreSen) {
         {"Line numbering", "行番号付け"},
     });
 }
+
+// A subject "nothing" is 何も without a particle and negates its verb.
+TEST_F(JapaneseTransferGolden, NothingAsTheSubjectNegatesItsVerb) {
+    CheckSentences({
+        {"Nothing selected", "何も選択されていません"},
+        {"Nothing found", "何も見つかりませんでした"},
+        {"Nothing was copied.", "何もコピーされていません。"},
+    });
+}
