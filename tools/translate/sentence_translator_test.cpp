@@ -1674,6 +1674,8 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Collapse All", "すべて折りたたむ"},
         {"85mm x 55mm (Europe)", "85 mm x 55 mm (西欧)"},
         {"Failed to launch operation", "操作の起動に失敗しました"},
+        {"Remove trailing spaces", "末尾の間隔を削除"},
+        {"Scanning disc...", "ディスクをスキャンしています..."},
         {"Toggle the visibility of the sidebar", "サイドバーの表示を切り替えます"},
         {"Resetting a property will permanently remove the settings.",
          "プロパティのリセットは完全に設定を削除します。"},
