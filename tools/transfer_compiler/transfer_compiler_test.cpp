@@ -115,6 +115,55 @@ rule
     EXPECT_EQ(tables.Rules()[4].slots[0].items[0].text, "VP");
 }
 
+// A rule that conjugates from a forms table is written once for each row, in
+// the table's order, with the row's class and ending where "conjugate" stood
+// and the form of the named column as the rewrite; its other alternatives
+// expand within each row.
+TEST(TransferCompilerTest, ConjugatedRulesTakeOneRowEach) {
+    TransferSource source;
+    ParseTransferText(source, R"(
+forms verbs negative present
+  row "*k" "かない" "く"
+  row jclass VV "*ru" "ない" "る"
+)",
+                      "forms.trn");
+    ParseTransferText(source, R"(
+rule
+  slot
+    cat V*
+    do conjugate verbs present
+    do mark 1
+  slot adjacent
+    cat PRD|QMARK
+)",
+                      "rules.trn");
+    ASSERT_EQ(source.rules.size(), 4u);
+    const struct {
+        std::vector<std::pair<std::uint8_t, std::string>> conditions;
+        const char* rewrite;
+        const char* end;
+    } expected[] = {{{{1, "V*"}, {27, "*k"}}, "\\1く", "PRD"},
+                    {{{1, "V*"}, {27, "*k"}}, "\\1く", "QMARK"},
+                    {{{1, "V*"}, {11, "VV"}, {27, "*ru"}}, "\\1る", "PRD"},
+                    {{{1, "V*"}, {11, "VV"}, {27, "*ru"}}, "\\1る", "QMARK"}};
+    for (std::size_t i = 0; i < std::size(expected); ++i) {
+        const std::vector<SourceItem>& items = source.rules[i].slots[0].items;
+        const std::size_t conditions = expected[i].conditions.size();
+        ASSERT_EQ(items.size(), conditions + 2) << i;
+        for (std::size_t c = 0; c < conditions; ++c) {
+            EXPECT_FALSE(items[c].action);
+            EXPECT_EQ(items[c].kind, expected[i].conditions[c].first);
+            EXPECT_EQ(items[c].text, expected[i].conditions[c].second);
+        }
+        EXPECT_TRUE(items[conditions].action);
+        EXPECT_EQ(items[conditions].kind, 27);
+        EXPECT_EQ(items[conditions].text, expected[i].conditions.back().second);
+        EXPECT_EQ(items[conditions].secondText, TreeTextFromUtf8(expected[i].rewrite));
+        EXPECT_EQ(items[conditions + 1].kind, 53);  // the actions after it keep their place
+        EXPECT_EQ(source.rules[i].slots[1].items[0].text, expected[i].end);
+    }
+}
+
 TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
     struct Case {
         const char* text;
@@ -139,6 +188,12 @@ TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
         {"grammar-rule 5 line 9 items NP NOSUCH'\n", "test.trn:1:"},
         {"grammar-rule 5 line 9 NP VP\n", "test.trn:1:"},
         {"rule\n  slot\n    headword \"a||b\"\n", "test.trn:1:"},
+        {"  row \"*k\" \"き\"\n", "test.trn:1:"},
+        {"forms f a b\n  row \"*k\" \"き\"\n", "test.trn:2:"},
+        {"forms f a\n  row jclass NOSUCH \"*k\" \"き\"\n", "test.trn:2:"},
+        {"forms f a\nforms f b\n", "test.trn:2:"},
+        {"rule\n  slot\n    do conjugate f a\n", "test.trn:3:"},
+        {"forms f a\nrule\n  slot\n    do conjugate f b\n", "test.trn:4:"},
     };
     for (const Case& c : cases) {
         TransferSource source;

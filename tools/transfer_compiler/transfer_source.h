@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -36,6 +38,15 @@ struct SourceSlot {
     std::vector<SourceItem> items;
 };
 
+// Where a rule takes its verb form from a forms table: the rule is written
+// once for each of the table's rows.
+struct SourceConjugation {
+    std::string table;
+    std::size_t column = 0;
+    std::size_t slot = 0;
+    std::size_t item = 0;  // the place of the row's conditions and rewrite
+};
+
 struct SourceRule {
     std::string file;
     int line = 0;
@@ -44,6 +55,20 @@ struct SourceRule {
     std::array<std::uint16_t, transfer_layout::rule::kGateWords> gates{};
     std::uint32_t technical = 0;
     std::vector<SourceSlot> slots;
+    std::optional<SourceConjugation> conjugation;
+};
+
+// One row of a forms table: the verb class and stem ending it is for, and a
+// form for each of the table's columns.
+struct SourceFormRow {
+    std::string jclass;  // empty: any class
+    std::string ending;
+    std::vector<std::string> forms;
+};
+
+struct SourceForms {
+    std::vector<std::string> columns;
+    std::vector<SourceFormRow> rows;
 };
 
 struct SourceConversionCode {
@@ -87,6 +112,7 @@ struct TransferSource {
     std::vector<SourceConversionCode> codes;
     std::vector<SourceAnnotation> annotations;
     std::vector<SourceScale> scales;
+    std::map<std::string, SourceForms> forms;  // by name, for the rules that follow
 };
 
 // Reads the source files in order into one set of tables.

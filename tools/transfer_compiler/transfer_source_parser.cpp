@@ -18,6 +18,12 @@
 //       template wrapping the next N elements; templates after the last item
 //       belong to the end item
 //   scale NUMBER_MILLION shift 2 units 8:兆 4:億 0:万
+//   forms polite negative present      a table of verb forms, its columns named
+//     row "*su" "しません" "します"      a stem ending and its forms
+//     row jclass VV "*ru" "ません" "ます"
+//       do conjugate polite present    (in a slot) the rule once for each row:
+//                                      the row's class and ending as conditions,
+//                                      its form as the rewrite
 //
 // Condition words: cat slot-text jclass ancestors jtext headword related
 // related-nocase feature under under-right children noskip span-begin
@@ -122,11 +128,14 @@ class SourceParser {
     }
 
     void Statement(const std::vector<std::string>& w) {
+        if (w[0] == "row") return Row(w);
+        forms_ = nullptr;  // a table's rows follow it
         if (w[0] == "rule") return Rule(w);
         if (w[0] == "slot") return Slot(w);
         if (w[0] == "code") return Code(w);
         if (w[0] == "grammar-rule") return Annotation(w);
         if (w[0] == "scale") return Scale(w);
+        if (w[0] == "forms") return Forms(w);
         if (!slot_) Fail("'" + w[0] + "' outside a slot");
         Item(w);
     }
@@ -219,6 +228,7 @@ class SourceParser {
             }
             if (at == w.size()) Fail("an action without a word");
             if (slot_->skipMode == tl::slot::kOptional) Fail("an action in an optional slot");
+            if (w[at] == "conjugate") return Conjugate(std::span(w.begin() + at + 1, w.end()));
         }
         const std::span<const ItemWord> words = item.action
                                                     ? std::span<const ItemWord>(kActions)
@@ -253,6 +263,44 @@ class SourceParser {
             Fail("unknown Japanese class '" + item.text + "'");
         }
         slot_->items.push_back(std::move(item));
+    }
+
+    void Conjugate(std::span<const std::string> args) {
+        if (args.size() != 2) Fail("'conjugate' takes a forms table and a column");
+        const auto table = source_.forms.find(args[0]);
+        if (table == source_.forms.end()) Fail("no forms table '" + args[0] + "' before here");
+        const std::vector<std::string>& columns = table->second.columns;
+        const auto column = std::find(columns.begin(), columns.end(), args[1]);
+        if (column == columns.end()) Fail("no column '" + args[1] + "' in '" + args[0] + "'");
+        SourceRule& rule = source_.rules.back();
+        if (rule.conjugation) Fail("a second 'conjugate' in one rule");
+        rule.conjugation =
+            SourceConjugation{args[0], static_cast<std::size_t>(column - columns.begin()),
+                              rule.slots.size() - 1, slot_->items.size()};
+    }
+
+    void Forms(const std::vector<std::string>& w) {
+        slot_ = nullptr;
+        if (w.size() < 3) Fail("forms NAME COLUMN...");
+        if (source_.forms.contains(w[1])) Fail("forms table '" + w[1] + "' is defined twice");
+        forms_ = &source_.forms[w[1]];
+        forms_->columns.assign(w.begin() + 2, w.end());
+    }
+
+    void Row(const std::vector<std::string>& w) {
+        if (!forms_) Fail("a row outside a forms table");
+        SourceFormRow row;
+        std::size_t at = 1;
+        if (at < w.size() && w[at] == "jclass") {
+            if (++at == w.size() || !FindJapaneseClass(w[at])) Fail("a row's jclass needs a class");
+            row.jclass = w[at++];
+        }
+        if (w.size() - at != forms_->columns.size() + 1) {
+            Fail("a row is its ending and " + std::to_string(forms_->columns.size()) + " forms");
+        }
+        row.ending = w[at];
+        row.forms.assign(w.begin() + static_cast<long>(at) + 1, w.end());
+        forms_->rows.push_back(std::move(row));
     }
 
     // A class text names known semantic features, each possibly led by "-".
@@ -430,6 +478,7 @@ class SourceParser {
     std::string name_;
     int line_ = 0;
     SourceSlot* slot_ = nullptr;
+    SourceForms* forms_ = nullptr;
 };
 
 // The category, class and headword conditions whose text may list
@@ -476,6 +525,29 @@ void AppendExpanded(std::vector<SourceRule>& rules, SourceRule rule) {
     rules.push_back(std::move(rule));
 }
 
+// A rule that conjugates from a forms table, once for each row in the
+// table's order: the row's class and ending are conditions on the slot and
+// its form the slot's rewrite.
+void AppendConjugated(const TransferSource& source, std::vector<SourceRule>& rules,
+                      const SourceRule& rule) {
+    const SourceConjugation& conjugation = *rule.conjugation;
+    for (const SourceFormRow& row : source.forms.at(conjugation.table).rows) {
+        SourceRule one = rule;
+        one.conjugation.reset();
+        std::vector<SourceItem> added;
+        if (!row.jclass.empty()) added.push_back({.kind = 11, .text = row.jclass});
+        added.push_back({.kind = 27, .text = row.ending});
+        added.push_back({.action = true,
+                         .kind = 27,
+                         .text = row.ending,
+                         .secondText = "\\1" + row.forms[conjugation.column]});
+        std::vector<SourceItem>& items = one.slots[conjugation.slot].items;
+        items.insert(items.begin() + static_cast<long>(conjugation.item), added.begin(),
+                     added.end());
+        AppendExpanded(rules, std::move(one));
+    }
+}
+
 }  // namespace
 
 void ParseTransferText(TransferSource& source, const std::string& text, const std::string& name) {
@@ -489,7 +561,11 @@ void ParseTransferText(TransferSource& source, const std::string& text, const st
             throw TransferSourceError(rule.file + ":" + std::to_string(rule.line) +
                                       ": a rule without slots");
         }
-        AppendExpanded(source.rules, std::move(rule));
+        if (rule.conjugation) {
+            AppendConjugated(source, source.rules, rule);
+        } else {
+            AppendExpanded(source.rules, std::move(rule));
+        }
     }
 }
 

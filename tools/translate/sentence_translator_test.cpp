@@ -185,7 +185,7 @@ TEST_F(JapaneseTransferGolden, VerbStemsTakeTheEndingOfTheirEnglishForm) {
             {"Writing", "書いている"},
             {"Installing", "インストールしている"},
             {"Opened", "開いた"},
-            {"Occurred", "起こった"},
+            {"Occurred", "発生した"},
             {"Installed", "インストールされた"},
             {"Deleted", "削除された"},
             {"To install", "インストールする"},
@@ -267,7 +267,7 @@ TEST_F(JapaneseTransferGolden, SentencesComeOutInJapaneseOrder) {
         {"Send the file to the server.", "ファイルをサーバーに送ります。"},
         {"Copy the file from the folder.", "フォルダーからファイルをコピーします。"},
         {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
-        {"Wait for the file.", "ファイルのために待ちます。"},
+        {"Wait for the file.", "ファイルを待ちます。"},
         {"The name of the file", "ファイルの名前"},
         {"Delete this layer", "このレイヤーを削除"},
         {"This is the default setting.", "これはデフォルトの設定です。"},
@@ -292,7 +292,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Delete the file.", "ファイルを削除します。"},
         {"Please delete the file.", "ファイルを削除してください。"},
         {"Delete the file!", "ファイルを削除してください！"},
-        {"An error occurred.", "エラーが起こりました。"},
+        {"An error occurred.", "エラーが発生しました。"},
         {"A file was deleted.", "ファイルが削除されました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
         {"The file was saved.", "ファイルは保存されました。"},
@@ -601,7 +601,7 @@ TEST_F(JapaneseTransferGolden, QuestionsGiveWhatTheyAskAboutItsParticle) {
         {"Will the program start?", "プログラムは始まりますか？"},
         {"Can the program open the file?", "プログラムはファイルを開けますか？"},
         {"Does the file exist?", "ファイルは存在しますか？"},
-        {"Did an error occur?", "エラーが起こりましたか？"},
+        {"Did an error occur?", "エラーが発生しましたか？"},
     });
 }
 
@@ -645,7 +645,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
         {"Error loading the file.", "ファイルを読み込む時のエラー。"},
-        {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
+        {"An error occurred while saving the file.", "エラーがファイルを保存中に発生しました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押します。"},
@@ -686,7 +686,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
         {"Stop when the value is small", "値が小さいとき止まります"},
-        {"An error occurred while saving the file.", "エラーがファイルを保存中に起こりました。"},
+        {"An error occurred while saving the file.", "エラーがファイルを保存中に発生しました。"},
         {"While the program runs, do not close the window.",
          "プログラムが走る間、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
@@ -751,7 +751,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
 TEST_F(JapaneseTransferGolden, PlainStyleKeepsThePlainForms) {
     CheckSentences(
         {
-            {"An error occurred.", "エラーが起こった。"},
+            {"An error occurred.", "エラーが発生した。"},
             {"The program does not run.", "プログラムは走らない。"},
             {"You deleted the file.", "あなたはファイルを削除した。"},
             {"You did not delete the file.", "あなたはファイルを削除しなかった。"},
@@ -966,7 +966,7 @@ TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun)
 // for them, while a capitalised phrase in running text keeps it.
 TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
     CheckSentences({
-        {"Open in New Window", "新しいウィンドウに開く"},
+        {"Open in New Window", "新しいウィンドウで開く"},
         {"Select a Slide Design", "スライドデザインの選択"},
         {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選びます"},
     });
@@ -990,7 +990,7 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
         {"Fill the shape with a color", "色でシェイプを塗りつぶします"},
         {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転します"},
         // Verbs of doing something together keep と.
-        {"Share this spreadsheet with other users", "他のユーザーとこのカルクを分けます"},
+        {"Share this spreadsheet with other users", "他のユーザーとこの表計算を分けます"},
         {"Intersect path with selection", "選択とパスを交わします"},
     });
 }
@@ -999,7 +999,7 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
 // right after them; before another adjective they keep の.
 TEST_F(JapaneseTransferGolden, KanjiAdjectivesMakeCompounds) {
     CheckSentences({
-        {"Vertical radius of rounded corners", "円唇の角の垂直半径"},
+        {"Vertical radius of rounded corners", "丸い角の垂直半径"},
         {"Linear gradient", "線形グラデーション"},
         {"Maximum value", "最大値"},
         {"Align Visible Layers", "可視レイヤーを揃える"},
@@ -1172,7 +1172,7 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
 // prepositional phrase.
 TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
     CheckSentences({
-        {"Download package files only", "パッケージファイルのみを落とします"},
+        {"Download package files only", "パッケージファイルのみをダウンロードします"},
         {"Can only save drawables!", "描画対象のみを保存できます！"},
         {"Flame works only on RGB drawables.", "RGB 描画対象にのみ作業を叩きます。"},
     });
@@ -1192,9 +1192,9 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
 TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
     CheckSentences({
         {"Enhance contrast using the Retinex method",
-         "レティネックス (Retinex) 方式を使用してコントラストを高めます"},
+         "レティネックス (Retinex) 方式を使用してコントラストを強調します"},
         {"Colorize image using a sample image as a guide",
-         "サンプル画像をガイドとして使用して画像を彩ります"},
+         "サンプル画像をガイドとして使用して画像を着色します"},
         {"The program is using memory.", "プログラムはメモリを使用しています。"},
     });
 }
@@ -1233,7 +1233,7 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
         {"Hides or shows the data source browser.",
          "非表示またはデータソースブラウザーを表示します。"},
         {"Reduce or remove antialiasing around shapes",
-         "縮めるまたはシェイプの周りに技法を削除します"},
+         "減らすまたはシェイプの周りにアンチエイリアスを削除します"},
     });
 }
 
@@ -1491,7 +1491,7 @@ TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
 TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
     CheckSentences({
         {"Move the file up.", "ファイルを上へ移動します。"},
-        {"Type your name.", "名前を打ちます。"},
+        {"Type your name.", "名前を入力します。"},
     });
 }
 
@@ -1501,7 +1501,7 @@ TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
 TEST_F(JapaneseTransferGolden, AdjectivesWithAComplementModifyNoNounBeforeThem) {
     CheckSentences({
         {"Unable to open help file", "ヘルプファイルを開けません"},
-        {"The number of failures in the trial range.", "審理範囲の落第の数。"},
+        {"The number of failures in the trial range.", "審理範囲の落第数。"},
     });
 }
 
@@ -1571,8 +1571,8 @@ TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
 // after a verb would read as a condition; nouns keep と.
 TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByAnd) {
     CheckSentences({
-        {"Add handles and transform the image", "ハンドルを追加して画像を変えます"},
-        {"Closes dialog and discards all changes.", "ダイアログを閉じてすべての変更を捨てます。"},
+        {"Add handles and transform the image", "ハンドルを追加して画像を変形します"},
+        {"Closes dialog and discards all changes.", "ダイアログを閉じてすべての変更を破棄します。"},
         {"Select files and folders", "ファイルとフォルダーを選択します"},
     });
 }
@@ -1609,5 +1609,132 @@ TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
     CheckSentences({
         {"Restart the program as root; your settings will be preserved",
          "プログラムをルートとして再起動する；設定は保たれます"},
+    });
+}
+
+// "for" after a verb of looking for something names what is looked for, the
+// verb's object; left at the end of a relative clause it goes.
+TEST_F(JapaneseTransferGolden, ForWithAVerbOfLookingIsItsObject) {
+    CheckSentences({
+        {"Search for packages.", "パッケージを検索します。"},
+        {"Check for updates", "更新を確認"},
+        {"Check for Updates", "更新の確認"},
+        {"Do not wait for a window manager", "ウィンドウマネージャーを待たない"},
+        {"String you want to search for", "検索する文字列"},
+    });
+}
+
+// "for" what a thing is used for is に.
+TEST_F(JapaneseTransferGolden, ForWhatAThingIsUsedForIsNi) {
+    CheckSentences({
+        {"Specifies the language to use for the user interface.",
+         "ユーザーインタフェースに使用する言語を指定します。"},
+        {"The value to be used for comparison.", "比較に使用される値。"},
+    });
+}
+
+// "recent" and "recently" are 最近, not 新しい or 先に.
+TEST_F(JapaneseTransferGolden, RecentIsSaiKin) {
+    CheckSentences({
+        {"Recent Files", "最近のファイル"},
+        {"Open a recently used file", "最近使用されたファイルを開きます"},
+    });
+}
+
+// "disabled" as an adjective is 無効, not the 体の不自由 of a person.
+TEST_F(JapaneseTransferGolden, DisabledAsAnAdjectiveIsMukou) {
+    CheckSentences({
+        {"Selected output not disabled", "選択した出力は無効ではありません"},
+    });
+}
+
+// Common words of program texts in the sense software uses, where the
+// lexicon's first reading is another one.
+TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
+    CheckSentences({
+        {"An error occurred", "エラーが発生しました"},
+        {"Calculating file size...", "ファイルサイズを計算しています..."},
+        {"Enter filename:", "ファイル名を入力:"},
+        {"Ignore PNG offset", "PNG オフセットを無視"},
+        {"Auto Indent", "自動インデント"},
+        {"Configure date/time plugin", "日付 / 時間プラグインを設定します"},
+        {"Show numbering", "番号付けを表示"},
+        {"Max depth:", "最大深度:"},
+        {"Chart type:", "グラフ種類:"},
+        {"Saturation", "彩度"},
+        {"Refresh the Preview window", "プレビューウィンドウを更新します"},
+        {"Failed to mount the cdrom.", "cdrom のマウントに失敗しました。"},
+        {"Convert to Dashes", "破線に変換"},
+        {"Import from PostScript", "PostScript のインポート"},
+        {"Reload Package Information", "パッケージ情報の再読み込み"},
+        {"Rotate canvas clockwise", "時計回りにキャンバスを回転"},
+        {"Export LaTeX", "LaTeX のエクスポート"},
+        {"Unlock object", "オブジェクトをロック解除"},
+        {"Adjust the flare intensity", "フレア強度を調整します"},
+        {"Collapse All", "すべて折りたたむ"},
+        {"85mm x 55mm (Europe)", "85 mm x 55 mm (西欧)"},
+        {"Failed to launch operation", "操作の起動に失敗しました"},
+        {"Remove trailing spaces", "末尾の間隔を削除"},
+        {"Scanning disc...", "ディスクをスキャンしています..."},
+        {"Toggle the visibility of the sidebar", "サイドバーの表示を切り替えます"},
+        {"Resetting a property will permanently remove the settings.",
+         "プロパティのリセットは完全に設定を削除します。"},
+    });
+}
+
+// A noun phrase with "no" as a whole sentence says there is none, in the
+// style's form.
+TEST_F(JapaneseTransferGolden, NoBeforeANounAsASentenceFollowsTheStyle) {
+    CheckSentences({{"No current layer.", "現在のレイヤーはない。"}}, Plain());
+}
+
+// "name" after the noun whose name it is makes a compound with 名; alone it
+// stays 名前.
+TEST_F(JapaneseTransferGolden, NameAfterANounIsMei) {
+    CheckSentences({
+        {"Package name", "パッケージ名"},
+        {"Enter Template Name:", "テンプレート名を入力:"},
+        {"Please enter another name.", "別の名前を入力してください。"},
+    });
+}
+
+// "the number of" things is a compound with 数 after their noun.
+TEST_F(JapaneseTransferGolden, NumberOfThingsIsACompound) {
+    CheckSentences({
+        {"Number of pages:", "ページ数:"},
+        {"Number of rows in new mesh", "新しいメッシュの行数"},
+        {"Count the number of lines, words, and characters", "行、単語と文字の数を数えます"},
+    });
+}
+
+// "in" the place where a program is opened or run, or where something is
+// found, is で; what is shown "in" a window keeps に.
+TEST_F(JapaneseTransferGolden, InThePlaceOfAnActivityIsDe) {
+    CheckSentences({
+        {"Open link in browser", "ブラウザーでリンクを開きます"},
+        {"Find objects in document", "ドキュメントでオブジェクトを見つけます"},
+        {"Show package properties in the main window",
+         "メインのウィンドウにパッケージプロパティを表示します"},
+    });
+}
+
+// A line that is drawn is 線: before what a drawn line has and after what
+// draws or holds one; lines of text keep 行.
+TEST_F(JapaneseTransferGolden, DrawnLinesAreSen) {
+    CheckSentences({
+        {"Custom Line Width:", "カスタム線幅:"},
+        {"Use grid line", "グリッド線を使用"},
+        {"Align selected nodes to a common horizontal line",
+         "選択したノードを共通の水平線に揃えます"},
+        {"Line numbering", "行番号付け"},
+    });
+}
+
+// A subject "nothing" is 何も without a particle and negates its verb.
+TEST_F(JapaneseTransferGolden, NothingAsTheSubjectNegatesItsVerb) {
+    CheckSentences({
+        {"Nothing selected", "何も選択されていません"},
+        {"Nothing found", "何も見つかりませんでした"},
+        {"Nothing was copied.", "何もコピーされていません。"},
     });
 }
