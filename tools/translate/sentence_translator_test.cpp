@@ -1611,3 +1611,39 @@ TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
          "プログラムをルートとして再起動する；設定は保たれます"},
     });
 }
+
+// Lines the English grammar reads whole, not as fragments: each case's
+// sentences must parse and give the Japanese.
+class WholeSentenceGolden : public JapaneseTransferGolden {
+  protected:
+    static void CheckWhole(const std::vector<GoldenCase>& cases) {
+        for (const GoldenCase& c : cases) {
+            std::string japanese;
+            for (LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(c.english))) {
+                ej::EJAnalysisSession& session = *result.session;
+                if (session.chart.TokenCount() == 0) continue;
+                const ej::TranslatedSentence sentence =
+                    ej::TranslateSentence(session, *english_, *transfer_, ej::TransferOptions(),
+                                          ej::JapaneseOutputSettings());
+                EXPECT_EQ(sentence.analysis, ej::kAnalysisParsed) << c.english;
+                japanese += ej::TreeTextToUtf8(sentence.japanese);
+            }
+            EXPECT_EQ(japanese, c.japanese) << c.english;
+        }
+    }
+};
+
+// A parenthesis after a verb, adjective or prepositional phrase or a
+// clause stays after it; a line that is all one parenthesis is read as the
+// sentence inside, a label with what it labels too.
+TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
+    CheckWhole({
+        {"Zoom in (alternative)", "ズームインする(代替)"},
+        {"Upgradable (upstream)", "アップグレード可能(川上)"},
+        {"Parallel (LPT) connections are not supported.", "並行的(LPT)接続はサポートされません。"},
+        {"(blunt caps, default)", "(鈍いキャップ、デフォルト)"},
+        {"(no version found)", "(バージョンが見つかりませんでした)"},
+        {"(Height Mismatch!)", "(高さ不釣合い！)"},
+        {"Rotation (default: 0°)", "回転(デフォルト:0°)"},
+    });
+}
