@@ -1647,3 +1647,13 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
         {"Rotation (default: 0°)", "回転(デフォルト:0°)"},
     });
 }
+
+// A quotation before a noun modifies it, one after a noun names it.
+TEST_F(WholeSentenceGolden, QuotationsBeforeAndAfterANoun) {
+    CheckWhole({
+        {"Show the 'Panel Preferences' dialog", "「パネル優先」ダイアログを表示します"},
+        {"Creates an \"http://\" hyperlink.", "「http://」ハイパーリンクを作成します。"},
+        {"The name \"#\" already exists.", "名前「#」はすでに存在します。"},
+        {"Height of letter 'x'", "文字「x」の高さ"},
+    });
+}
