@@ -1657,3 +1657,13 @@ TEST_F(WholeSentenceGolden, QuotationsBeforeAndAfterANoun) {
         {"Height of letter 'x'", "文字「x」の高さ"},
     });
 }
+
+// A comma and a prepositional phrase or a subordinate clause after a
+// command stay after it.
+TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
+    CheckWhole({
+        {"Create directory, if it does not exists", "ディレクトリを作成する、それが存在しない場合"},
+        {"Configure extended input devices, such as a graphics tablet",
+         "広げられた入力デバイスをコンフィグする、グラフィックタブレットのような"},
+    });
+}
