@@ -1667,3 +1667,13 @@ TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
          "広げられた入力デバイスをコンフィグする、グラフィックタブレットのような"},
     });
 }
+
+// "with" and a modifier key before a command says the key is held down.
+TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
+    CheckWhole({
+        {"Duplicate objects, with Shift delete",
+         "オブジェクトを写す、 Shiftを押しながら削除します"},
+        {"Move objects towards cursor; with Shift from cursor",
+         "カーソルの方へオブジェクトを移動する； Shiftを押しながらカーソルから"},
+    });
+}
