@@ -1677,3 +1677,12 @@ TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
          "カーソルの方へオブジェクトを移動する； Shiftを押しながらカーソルから"},
     });
 }
+
+// A parenthesis inside a compound stays with the noun before it, or goes
+// with the noun after it when it follows a determiner.
+TEST_F(WholeSentenceGolden, ParenthesesInsideACompound) {
+    CheckWhole({
+        {"Tool (Knife) offset correction (mm):", "ツール(ナイフ)オフセット訂正(ミリメートル):"},
+        {"Display the total length of a (curved) path", "(曲がった)パスの合計の長さを表示します"},
+    });
+}
