@@ -1686,3 +1686,12 @@ TEST_F(WholeSentenceGolden, ParenthesesInsideACompound) {
         {"Display the total length of a (curved) path", "(曲がった)パスの合計の長さを表示します"},
     });
 }
+
+// "on/off" after a noun names a switch; "and/or" joins as either word does.
+TEST_F(WholeSentenceGolden, OnOffAndAndOr) {
+    CheckWhole({
+        {"List Box On/Off", "リストボックスオン／オフ"},
+        {"Text and/or cell ranges for the concatenation.",
+         "テキストおよび／またはセルは連結のために渡ります。"},
+    });
+}
