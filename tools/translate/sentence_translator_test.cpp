@@ -1695,3 +1695,14 @@ TEST_F(WholeSentenceGolden, OnOffAndAndOr) {
          "テキストおよび／またはセルは連結のために渡ります。"},
     });
 }
+
+// A relative clause after a preposition or with "whose" goes before its
+// noun without them, an infinitive after the relative word too.
+TEST_F(WholeSentenceGolden, RelativeClausesAfterAPrepositionOrWhose) {
+    CheckWhole({
+        {"Path along which to bend the original path", "元のパスを曲げるパス"},
+        {"Select a category in which to save the new template.",
+         "新しいテンプレートを保存するカテゴリーを選択します。"},
+        {"The number whose absolute value is to be returned.", "絶対値が返されるある数。"},
+    });
+}
