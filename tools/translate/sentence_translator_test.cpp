@@ -1706,3 +1706,14 @@ TEST_F(WholeSentenceGolden, RelativeClausesAfterAPrepositionOrWhose) {
         {"The number whose absolute value is to be returned.", "絶対値が返されるある数。"},
     });
 }
+
+// A verb phrase and a colon before a sentence: what failed, then why; a
+// title's noun phrase before a colon stays a label.
+TEST_F(WholeSentenceGolden, AVerbPhraseAndAColonBeforeASentence) {
+    CheckWhole({
+        {"Cannot convert image: palette is empty.", "画像を変換できません:パレットは空です。"},
+        {"Could not create view: no command object.",
+         "表示を作成できませんでした:コマンドオブジェクトはありません。"},
+        {"Display Mode: Outline", "表示モード:アウトライン"},
+    });
+}
