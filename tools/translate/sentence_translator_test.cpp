@@ -1717,3 +1717,14 @@ TEST_F(WholeSentenceGolden, AVerbPhraseAndAColonBeforeASentence) {
         {"Display Mode: Outline", "表示モード:アウトライン"},
     });
 }
+
+// "not" and a noun phrase as a title or a message: the noun phrase and
+// ではない, its adjectives untouched; "not" and an adjective keep their own
+// reading.
+TEST_F(WholeSentenceGolden, NotAndANounPhraseAsATitle) {
+    CheckWhole({
+        {"Not a GIMP brush file.", "GIMP ブラシファイルではない。"},
+        {"Error: Not a valid reference", "エラー:有効な参照ではない"},
+        {"Not Installed", "インストールされていない"},
+    });
+}
