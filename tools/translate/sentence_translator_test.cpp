@@ -1728,3 +1728,11 @@ TEST_F(WholeSentenceGolden, NotAndANounPhraseAsATitle) {
         {"Not Installed", "インストールされていない"},
     });
 }
+
+// A line between dashes is read as the line inside them.
+TEST_F(WholeSentenceGolden, ALineBetweenDashes) {
+    CheckWhole({
+        {"- next item -", "- 次のアイテム - "},
+        {"- Sign", "- 符号"},
+    });
+}
