@@ -1736,3 +1736,11 @@ TEST_F(WholeSentenceGolden, ALineBetweenDashes) {
         {"- Sign", "- 符号"},
     });
 }
+
+// Comparisons with "or equal" are one word each.
+TEST_F(WholeSentenceGolden, GreaterOrLessThanOrEqual) {
+    CheckWhole({
+        {"Greater Than or Equal", "以上"},
+        {"less than or equal to", "以下"},
+    });
+}
