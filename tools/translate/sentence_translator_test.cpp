@@ -1744,3 +1744,13 @@ TEST_F(WholeSentenceGolden, GreaterOrLessThanOrEqual) {
         {"less than or equal to", "以下"},
     });
 }
+
+// A title or a label that ends in its preposition reads whole, the
+// preposition after its phrase.
+TEST_F(WholeSentenceGolden, ATitleThatEndsInItsPreposition) {
+    CheckWhole({
+        {"Settings for", "設定のために"},
+        {"Valid from:", "有効から:"},
+        {"Is Greater Than", "大きいより"},
+    });
+}
