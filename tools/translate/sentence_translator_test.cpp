@@ -1754,3 +1754,12 @@ TEST_F(WholeSentenceGolden, ATitleThatEndsInItsPreposition) {
         {"Is Greater Than", "大きいより"},
     });
 }
+
+// A verb the dictionary knows only as intransitive takes the object a
+// command gives it, with を.
+TEST_F(WholeSentenceGolden, AnObjectAfterAnIntransitiveVerb) {
+    CheckWhole({
+        {"Cumulate the shifts for each column", "各列のシフトを相まります"},
+        {"Deform an object using a 4x4 grid", "4x4 グリッドを使用してオブジェクトを歪みます"},
+    });
+}
