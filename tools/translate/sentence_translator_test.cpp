@@ -1763,3 +1763,13 @@ TEST_F(WholeSentenceGolden, AnObjectAfterAnIntransitiveVerb) {
         {"Deform an object using a 4x4 grid", "4x4 グリッドを使用してオブジェクトを歪みます"},
     });
 }
+
+// An adjective stands for the noun it names where nothing else reads the
+// line.
+TEST_F(WholeSentenceGolden, AnAdjectiveStandingForItsNoun) {
+    CheckWhole({
+        {"Switch to octal", "8進数に切り替え"},
+        {"Untitled 1", "無題の1"},
+        {"Type of dimensioning", "寸法記入の種類"},
+    });
+}
