@@ -1773,3 +1773,12 @@ TEST_F(WholeSentenceGolden, AnAdjectiveStandingForItsNoun) {
         {"Type of dimensioning", "寸法記入の種類"},
     });
 }
+
+// A quoted mark names the character.
+TEST_F(WholeSentenceGolden, AQuotedMarkNamesTheCharacter) {
+    CheckWhole({
+        {"Property names must start with a '/' character",
+         "プロパティ名前は「/」文字と始まらなければならない"},
+        {"')' expected", "「)」は期しました"},
+    });
+}
