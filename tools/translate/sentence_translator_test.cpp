@@ -1782,3 +1782,12 @@ TEST_F(WholeSentenceGolden, AQuotedMarkNamesTheCharacter) {
         {"')' expected", "「)」は期しました"},
     });
 }
+
+// An adverb after or before a noun phrase standing as a title.
+TEST_F(WholeSentenceGolden, AnAdverbWithANounPhraseTitle) {
+    CheckWhole({
+        {"Sobel horizontally", "ソーベル (Sobel) 横に"},
+        {"Almost noon", "ほぼ昼"},
+        {"Exports only the Notes page views.", "ノートページ表示のみをエクスポートします。"},
+    });
+}
