@@ -1791,3 +1791,12 @@ TEST_F(WholeSentenceGolden, AnAdverbWithANounPhraseTitle) {
         {"Exports only the Notes page views.", "ノートページ表示のみをエクスポートします。"},
     });
 }
+
+// A list left open with a comma and an ellipsis.
+TEST_F(WholeSentenceGolden, AListLeftOpenWithAnEllipsis) {
+    CheckWhole({
+        {"Α, Β, Γ, ... (Greek)", "Α、Β、Γ、...(ギリシャ語)"},
+        {"Do not load brushes, gradients, patterns, ...",
+         "ブラシ、グラデーション、パターン、...を読み込まないでください。"},
+    });
+}
