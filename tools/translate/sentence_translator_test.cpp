@@ -1800,3 +1800,10 @@ TEST_F(WholeSentenceGolden, AListLeftOpenWithAnEllipsis) {
          "ブラシ、グラデーション、パターン、...を読み込まないでください。"},
     });
 }
+
+// "yes" and a comma before a command or a clause.
+TEST_F(WholeSentenceGolden, YesAndACommaBeforeACommand) {
+    CheckWhole({
+        {"Yes, register the database for me", "はい、私のデータベースを登録します"},
+    });
+}
