@@ -1807,3 +1807,10 @@ TEST_F(WholeSentenceGolden, YesAndACommaBeforeACommand) {
         {"Yes, register the database for me", "はい、私のデータベースを登録します"},
     });
 }
+
+// A phrase between commas after a noun stays with the noun.
+TEST_F(WholeSentenceGolden, APhraseBetweenCommasAfterANoun) {
+    CheckWhole({
+        {"The time, in milliseconds, to get to maximum speed", "最大速度を達す時間、ミリ秒に、"},
+    });
+}
