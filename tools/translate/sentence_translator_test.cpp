@@ -1814,3 +1814,10 @@ TEST_F(WholeSentenceGolden, APhraseBetweenCommasAfterANoun) {
         {"The time, in milliseconds, to get to maximum speed", "最大速度を達す時間、ミリ秒に、"},
     });
 }
+
+// A parenthesis that holds a mark.
+TEST_F(WholeSentenceGolden, AParenthesisThatHoldsAMark) {
+    CheckWhole({
+        {"Negative (-)", "負(-)"},
+    });
+}
