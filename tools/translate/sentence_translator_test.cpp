@@ -1821,3 +1821,14 @@ TEST_F(WholeSentenceGolden, AParenthesisThatHoldsAMark) {
         {"Negative (-)", "負(-)"},
     });
 }
+
+// A parenthesis whose phrase ends in a full stop or an ellipsis, at the end
+// of a line too.
+TEST_F(WholeSentenceGolden, AParenthesisThatEndsInAStopOrAnEllipsis) {
+    CheckWhole({
+        {"Remove unused definitions (gradients, etc.)",
+         "未使用の定義を削除する(グラデーション、など)"},
+        {"Size of the node number labels (20px, 12pt...)",
+         "ノード数ラベルのサイズ(20px 、 12pt ...)"},
+    });
+}
