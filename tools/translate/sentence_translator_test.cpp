@@ -1832,3 +1832,13 @@ TEST_F(WholeSentenceGolden, AParenthesisThatEndsInAStopOrAnEllipsis) {
          "ノード数ラベルのサイズ(20px 、 12pt ...)"},
     });
 }
+
+// A parenthesis that goes on a choice after a noun: または, not a noun こと.
+TEST_F(WholeSentenceGolden, AParenthesisThatGoesOnAChoice) {
+    CheckWhole({
+        {"Indent the current line (or marked lines)",
+         "現在の行(またはマークされた行)をインデントします"},
+        {"Write the current buffer (or the marked region) to disk",
+         "現在のバッファー(またはマークされた領域)をディスクに書きます"},
+    });
+}
