@@ -1842,3 +1842,11 @@ TEST_F(WholeSentenceGolden, AParenthesisThatGoesOnAChoice) {
          "現在のバッファー(またはマークされた領域)をディスクに書きます"},
     });
 }
+
+// "how" and a clause after a verb: the clause goes before the verb.
+TEST_F(WholeSentenceGolden, HowAndAClauseAfterAVerb) {
+    CheckWhole({
+        {"Determines how the number strings are imported.",
+         "数文字列がインポートされるどのように定めます。"},
+    });
+}
