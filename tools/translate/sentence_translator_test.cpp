@@ -1850,3 +1850,11 @@ TEST_F(WholeSentenceGolden, HowAndAClauseAfterAVerb) {
          "数文字列がインポートされるどのように定めます。"},
     });
 }
+
+// "whether or not" is one conjunction, as "whether" is.
+TEST_F(WholeSentenceGolden, WhetherOrNot) {
+    CheckWhole({
+        {"Specify whether or not the text cursor blinks",
+         "テキストカーソルが瞬くかどうか指定します"},
+    });
+}
