@@ -201,6 +201,8 @@ TEST(GrammarCompiler, MalformedSourceNamesFileAndLine) {
         {"rule VP -> VT01 NP\n  slot swap 1 0\n", "test.gram:2: malformed slot operation: swap"},
         {"rule VP -> VT01 NP\n  dialog -20\n", "test.gram:2: score out of range"},
         {"rule NP -> N ;\n", "test.gram:1: empty statement after ';'"},
+        {"symbol ONE 15100\nsymbol TWO 15100\n",
+         "test.gram:2: category number 15100 or name TWO already taken"},
         {"set XNP1 words 3 ; parts N XNP1\n", "test.gram:1: indented line outside a set or rule"},
         {"count 1 2\ncount 1 3\n", "test.gram:2: rule 1 counted twice"},
         {"count-weight -1\n", "test.gram:1: count weight out of 0-4"},

@@ -210,8 +210,11 @@ class SourceParser {
             Constraint(std::vector<std::string>(w.begin() + 2, w.end()), category, c);
         } else if (w[0] == "symbol" && w.size() == 3) {
             const auto number = static_cast<std::uint16_t>(Number(w[2], 1, gl::kMaxCategory));
+            // Two names for one number would make one category of both.
             const bool taken =
-                number < GrammarSymbolCount() && GrammarSymbolName(number) != "<<FREE>>";
+                (number < GrammarSymbolCount() && GrammarSymbolName(number) != "<<FREE>>") ||
+                std::any_of(g_.symbols.begin(), g_.symbols.end(),
+                            [number](const auto& symbol) { return symbol.second == number; });
             if (taken || number == gl::kInnerJoinCategory || g_.symbols.count(w[1])) {
                 Fail("category number " + w[2] + " or name " + w[1] + " already taken");
             }

@@ -1736,5 +1736,250 @@ TEST_F(JapaneseTransferGolden, NothingAsTheSubjectNegatesItsVerb) {
         {"Nothing selected", "何も選択されていません"},
         {"Nothing found", "何も見つかりませんでした"},
         {"Nothing was copied.", "何もコピーされていません。"},
+
+// Lines the English grammar reads whole, not as fragments: each case's
+// sentences must parse and give the Japanese.
+class WholeSentenceGolden : public JapaneseTransferGolden {
+  protected:
+    static void CheckWhole(const std::vector<GoldenCase>& cases) {
+        for (const GoldenCase& c : cases) {
+            std::string japanese;
+            for (LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(c.english))) {
+                ej::EJAnalysisSession& session = *result.session;
+                if (session.chart.TokenCount() == 0) continue;
+                const ej::TranslatedSentence sentence =
+                    ej::TranslateSentence(session, *english_, *transfer_, ej::TransferOptions(),
+                                          ej::JapaneseOutputSettings());
+                EXPECT_EQ(sentence.analysis, ej::kAnalysisParsed) << c.english;
+                japanese += ej::TreeTextToUtf8(sentence.japanese);
+            }
+            EXPECT_EQ(japanese, c.japanese) << c.english;
+        }
+    }
+};
+
+// A parenthesis after a verb, adjective or prepositional phrase or a
+// clause stays after it; a line that is all one parenthesis is read as the
+// sentence inside, a label with what it labels too.
+TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
+    CheckWhole({
+        {"Zoom in (alternative)", "ズームインする(代替)"},
+        {"Upgradable (upstream)", "アップグレード可能(川上)"},
+        {"Parallel (LPT) connections are not supported.", "並行的(LPT)接続はサポートされません。"},
+        {"(blunt caps, default)", "(鈍いキャップ、デフォルト)"},
+        {"(no version found)", "(バージョンが見つかりませんでした)"},
+        {"(Height Mismatch!)", "(高さ不釣合い！)"},
+        {"Rotation (default: 0°)", "回転(デフォルト:0°)"},
+    });
+}
+
+// A quotation before a noun modifies it, one after a noun names it.
+TEST_F(WholeSentenceGolden, QuotationsBeforeAndAfterANoun) {
+    CheckWhole({
+        {"Show the 'Panel Preferences' dialog", "「パネル優先」ダイアログを表示します"},
+        {"Creates an \"http://\" hyperlink.", "「http://」ハイパーリンクを作成します。"},
+        {"The name \"#\" already exists.", "名前「#」はすでに存在します。"},
+        {"Height of letter 'x'", "文字「x」の高さ"},
+    });
+}
+
+// A comma and a prepositional phrase or a subordinate clause after a
+// command stay after it.
+TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
+    CheckWhole({
+        {"Create directory, if it does not exists", "ディレクトリを作成する、それが存在しない場合"},
+        {"Configure extended input devices, such as a graphics tablet",
+         "広げられた入力デバイスをコンフィグする、グラフィックタブレットのような"},
+    });
+}
+
+// "with" and a modifier key before a command says the key is held down.
+TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
+    CheckWhole({
+        {"Duplicate objects, with Shift delete",
+         "オブジェクトを写す、 Shiftを押しながら削除します"},
+        {"Move objects towards cursor; with Shift from cursor",
+         "カーソルの方へオブジェクトを移動する； Shiftを押しながらカーソルから"},
+    });
+}
+
+// A parenthesis inside a compound stays with the noun before it, or goes
+// with the noun after it when it follows a determiner.
+TEST_F(WholeSentenceGolden, ParenthesesInsideACompound) {
+    CheckWhole({
+        {"Tool (Knife) offset correction (mm):", "ツール(ナイフ)オフセット訂正(ミリメートル):"},
+        {"Display the total length of a (curved) path", "(曲がった)パスの合計の長さを表示します"},
+    });
+}
+
+// "on/off" after a noun names a switch; "and/or" joins as either word does.
+TEST_F(WholeSentenceGolden, OnOffAndAndOr) {
+    CheckWhole({
+        {"List Box On/Off", "リストボックスオン／オフ"},
+        {"Text and/or cell ranges for the concatenation.",
+         "テキストおよび／またはセルは連結のために渡ります。"},
+    });
+}
+
+// A relative clause after a preposition or with "whose" goes before its
+// noun without them, an infinitive after the relative word too.
+TEST_F(WholeSentenceGolden, RelativeClausesAfterAPrepositionOrWhose) {
+    CheckWhole({
+        {"Path along which to bend the original path", "元のパスを曲げるパス"},
+        {"Select a category in which to save the new template.",
+         "新しいテンプレートを保存するカテゴリーを選択します。"},
+        {"The number whose absolute value is to be returned.", "絶対値が返されるある数。"},
+    });
+}
+
+// A verb phrase and a colon before a sentence: what failed, then why; a
+// title's noun phrase before a colon stays a label.
+TEST_F(WholeSentenceGolden, AVerbPhraseAndAColonBeforeASentence) {
+    CheckWhole({
+        {"Cannot convert image: palette is empty.", "画像を変換できません:パレットは空です。"},
+        {"Could not create view: no command object.",
+         "表示を作成できませんでした:コマンドオブジェクトはありません。"},
+        {"Display Mode: Outline", "表示モード:アウトライン"},
+    });
+}
+
+// "not" and a noun phrase as a title or a message: the noun phrase and
+// ではない, its adjectives untouched; "not" and an adjective keep their own
+// reading.
+TEST_F(WholeSentenceGolden, NotAndANounPhraseAsATitle) {
+    CheckWhole({
+        {"Not a GIMP brush file.", "GIMP ブラシファイルではない。"},
+        {"Error: Not a valid reference", "エラー:有効な参照ではない"},
+        {"Not Installed", "インストールされていない"},
+    });
+}
+
+// A line between dashes is read as the line inside them.
+TEST_F(WholeSentenceGolden, ALineBetweenDashes) {
+    CheckWhole({
+        {"- next item -", "- 次のアイテム - "},
+        {"- Sign", "- 符号"},
+    });
+}
+
+// Comparisons with "or equal" are one word each.
+TEST_F(WholeSentenceGolden, GreaterOrLessThanOrEqual) {
+    CheckWhole({
+        {"Greater Than or Equal", "以上"},
+        {"less than or equal to", "以下"},
+    });
+}
+
+// A title or a label that ends in its preposition reads whole, the
+// preposition after its phrase.
+TEST_F(WholeSentenceGolden, ATitleThatEndsInItsPreposition) {
+    CheckWhole({
+        {"Settings for", "設定のために"},
+        {"Valid from:", "有効から:"},
+        {"Is Greater Than", "大きいより"},
+    });
+}
+
+// A verb the dictionary knows only as intransitive takes the object a
+// command gives it, with を.
+TEST_F(WholeSentenceGolden, AnObjectAfterAnIntransitiveVerb) {
+    CheckWhole({
+        {"Cumulate the shifts for each column", "各列のシフトを相まります"},
+        {"Deform an object using a 4x4 grid", "4x4 グリッドを使用してオブジェクトを歪みます"},
+    });
+}
+
+// An adjective stands for the noun it names where nothing else reads the
+// line.
+TEST_F(WholeSentenceGolden, AnAdjectiveStandingForItsNoun) {
+    CheckWhole({
+        {"Switch to octal", "8進数に切り替え"},
+        {"Untitled 1", "無題の1"},
+        {"Type of dimensioning", "寸法記入の種類"},
+    });
+}
+
+// A quoted mark names the character.
+TEST_F(WholeSentenceGolden, AQuotedMarkNamesTheCharacter) {
+    CheckWhole({
+        {"Property names must start with a '/' character",
+         "プロパティ名前は「/」文字と始まらなければならない"},
+        {"')' expected", "「)」は期しました"},
+    });
+}
+
+// An adverb after or before a noun phrase standing as a title.
+TEST_F(WholeSentenceGolden, AnAdverbWithANounPhraseTitle) {
+    CheckWhole({
+        {"Sobel horizontally", "ソーベル (Sobel) 横に"},
+        {"Almost noon", "ほぼ昼"},
+        {"Exports only the Notes page views.", "ノートページ表示のみをエクスポートします。"},
+    });
+}
+
+// A list left open with a comma and an ellipsis.
+TEST_F(WholeSentenceGolden, AListLeftOpenWithAnEllipsis) {
+    CheckWhole({
+        {"Α, Β, Γ, ... (Greek)", "Α、Β、Γ、...(ギリシャ語)"},
+        {"Do not load brushes, gradients, patterns, ...",
+         "ブラシ、グラデーション、パターン、...を読み込まないでください。"},
+    });
+}
+
+// "yes" and a comma before a command or a clause.
+TEST_F(WholeSentenceGolden, YesAndACommaBeforeACommand) {
+    CheckWhole({
+        {"Yes, register the database for me", "はい、私のデータベースを登録します"},
+    });
+}
+
+// A phrase between commas after a noun stays with the noun.
+TEST_F(WholeSentenceGolden, APhraseBetweenCommasAfterANoun) {
+    CheckWhole({
+        {"The time, in milliseconds, to get to maximum speed", "最大速度を達す時間、ミリ秒に、"},
+    });
+}
+
+// A parenthesis that holds a mark.
+TEST_F(WholeSentenceGolden, AParenthesisThatHoldsAMark) {
+    CheckWhole({
+        {"Negative (-)", "負(-)"},
+    });
+}
+
+// A parenthesis whose phrase ends in a full stop or an ellipsis, at the end
+// of a line too.
+TEST_F(WholeSentenceGolden, AParenthesisThatEndsInAStopOrAnEllipsis) {
+    CheckWhole({
+        {"Remove unused definitions (gradients, etc.)",
+         "未使用の定義を削除する(グラデーション、など)"},
+        {"Size of the node number labels (20px, 12pt...)",
+         "ノード数ラベルのサイズ(20px 、 12pt ...)"},
+    });
+}
+
+// A parenthesis that goes on a choice after a noun: または, not a noun こと.
+TEST_F(WholeSentenceGolden, AParenthesisThatGoesOnAChoice) {
+    CheckWhole({
+        {"Indent the current line (or marked lines)",
+         "現在の行(またはマークされた行)をインデントします"},
+        {"Write the current buffer (or the marked region) to disk",
+         "現在のバッファー(またはマークされた領域)をディスクに書きます"},
+    });
+}
+
+// "how" and a clause after a verb: the clause goes before the verb.
+TEST_F(WholeSentenceGolden, HowAndAClauseAfterAVerb) {
+    CheckWhole({
+        {"Determines how the number strings are imported.",
+         "数文字列がインポートされるどのように定めます。"},
+    });
+}
+
+// "whether or not" is one conjunction, as "whether" is.
+TEST_F(WholeSentenceGolden, WhetherOrNot) {
+    CheckWhole({
+        {"Specify whether or not the text cursor blinks",
+         "テキストカーソルが瞬くかどうか指定します"},
     });
 }
