@@ -1736,6 +1736,8 @@ TEST_F(JapaneseTransferGolden, NothingAsTheSubjectNegatesItsVerb) {
         {"Nothing selected", "何も選択されていません"},
         {"Nothing found", "何も見つかりませんでした"},
         {"Nothing was copied.", "何もコピーされていません。"},
+    });
+}
 
 // Lines the English grammar reads whole, not as fragments: each case's
 // sentences must parse and give the Japanese.
