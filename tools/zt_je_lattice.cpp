@@ -21,6 +21,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -97,8 +98,10 @@ class Utf8Pieces {
             const char16_t ch = text[i];
             starts_[i] = static_cast<std::uint32_t>(out - utf8_.data());
             if (ch >= 0xD800 && ch <= 0xDFFF) {
-                convertPieces_ = true;
-            } else if (ch < 0x80) {
+                convertPieces_ = true;  // pieces go through the converter: no more is read
+                return;
+            }
+            if (ch < 0x80) {
                 *out++ = static_cast<char>(ch);
             } else if (ch < 0x800) {
                 *out++ = static_cast<char>(0xC0 | ch >> 6);
@@ -117,8 +120,8 @@ class Utf8Pieces {
             out += Utf16ToUtf8(text_.substr(from, length));
             return;
         }
-        const std::size_t end = std::min(from + length, text_.size());
-        from = std::min(from, end);
+        if (from > text_.size()) throw std::out_of_range("Utf8Pieces: piece past the text");
+        const std::size_t end = from + std::min(length, text_.size() - from);
         out.append(utf8_, starts_[from], starts_[end] - starts_[from]);
     }
 
@@ -253,14 +256,13 @@ int main(int argc, char** argv) {
 
     EucCharacters toEuc;
     // Kept from line to line, with their room.
-    std::u16string wide;
     std::vector<std::u16string_view> sentences;
     std::string euc;
     Utf8Pieces pieces;
     std::string segmented;
     const auto analyse = [&](const std::string& line) {
         segmented.clear();
-        wide = Utf8ToUtf16(line);
+        std::u16string wide = Utf8ToUtf16(line);
         CutSentences(wide, sentences);
         for (const std::u16string_view sentence : sentences) {
             toEuc.Convert(sentence, euc);

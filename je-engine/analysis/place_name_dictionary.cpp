@@ -332,8 +332,6 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
 
 namespace {
 
-bool HasBit(const auto& bits, std::size_t bit) { return (bits[bit >> 6] >> (bit & 63) & 1) != 0; }
-void SetBit(auto& bits, std::size_t bit) { bits[bit >> 6] |= std::uint64_t{1} << (bit & 63); }
 std::size_t PairBit(std::uint16_t second, std::uint16_t third) {
     return (static_cast<std::uint32_t>(second) * 0x9E37u ^ third) & 4095;
 }
@@ -347,9 +345,9 @@ bool PlaceNameDictionary::KeyRun::MayMatch(std::string_view key) const {
     if (single || cityStem) return true;
     if (key.size() < 4) return false;
     const auto low = static_cast<std::uint8_t>(key[3]);
-    if (!HasBit(seconds, low)) return false;
-    if (key.size() < 6 || HasBit(lastSeconds, low)) return true;
-    return HasBit(pairs, PairBit(Code(key, 2), Code(key, 4)));
+    if (!seconds.test(low)) return false;
+    if (key.size() < 6 || lastSeconds.test(low)) return true;
+    return pairs.test(PairBit(Code(key, 2), Code(key, 4)));
 }
 
 const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
@@ -386,10 +384,10 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         const std::uint16_t second = Code(key, 2);
         run.cityStem = run.cityStem || (key.size() == 4 && (second == kCity || second == kTown));
         const auto low = static_cast<std::uint8_t>(second & 0xFF);
-        SetBit(run.seconds, low);
+        run.seconds.set(low);
         const bool cut = key.size() == 6 && (Code(key, 4) == kCity || Code(key, 4) == kTown);
-        if (key.size() == 4 || cut) SetBit(run.lastSeconds, low);
-        if (key.size() >= 6) SetBit(run.pairs, PairBit(second, Code(key, 4)));
+        if (key.size() == 4 || cut) run.lastSeconds.set(low);
+        if (key.size() >= 6) run.pairs.set(PairBit(second, Code(key, 4)));
     }
     runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
     keyRuns_.push_back(std::move(run));
@@ -418,16 +416,18 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
     const auto headOf = [keyHead](std::size_t bytes) {
         return bytes >= 8 ? keyHead : keyHead & ~(~std::uint64_t{0} >> (8 * bytes));
     };
+    // A key against the key's first `bytes`, as compare() orders them.
+    const auto order = [&](const KeyAt& found, std::size_t bytes) {
+        if (const std::uint64_t head = headOf(bytes); found.head != head)
+            return found.head < head ? -1 : 1;
+        return found.key.compare(key.substr(0, bytes));
+    };
     const auto seek = [&](std::size_t prefixLength) -> std::size_t {
         if (prefixLength == 2) return 0;
-        const std::string_view prefix = key.substr(0, prefixLength);
-        const std::uint64_t prefixHead = headOf(prefix.size());
+        const std::size_t bytes = std::min(prefixLength, key.size());
         return static_cast<std::size_t>(
             std::partition_point(keys.begin(), keys.end(),
-                                 [prefix, prefixHead](const KeyAt& entry) {
-                                     return entry.head != prefixHead ? entry.head < prefixHead
-                                                                     : entry.key < prefix;
-                                 }) -
+                                 [&](const KeyAt& entry) { return order(entry, bytes) < 0; }) -
             keys.begin());
     };
     std::size_t at = 0;
@@ -452,11 +452,7 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
     // Keys ending in 市 or 町, met without that character before a non-kanji:
     // such a key sorts right after those the key begins or extends.
     const auto after = std::partition_point(keys.begin(), keys.end(), [&](const KeyAt& found) {
-        const std::string_view entry = found.key;
-        const std::size_t cut = std::min(entry.size(), key.size());
-        if (const std::uint64_t cutHead = headOf(cut); found.head != cutHead)
-            return found.head < cutHead;
-        return entry.compare(0, entry.size(), key.substr(0, cut)) <= 0;
+        return order(found, std::min(found.key.size(), key.size())) <= 0;
     });
     if (after == keys.end()) return;
     const std::string_view entry = after->key;
@@ -572,16 +568,23 @@ int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool nume
         const auto tsu = [&](std::size_t i) {
             return Code(text, i) == 0xA4C4 && Kanji(text, i - 2) && Kanji(text, i + 2);
         };
-        std::string& copy = keyText_;  // its room kept from lookup to lookup
-        copy.assign(text);
-        for (std::size_t i = 2; i + 3 < copy.size(); i += 2) {
-            if (tsu(i)) {
-                copy[i + 1] = static_cast<char>(0xC4);
-                copy[i] = static_cast<char>(0xA5);
+        // The text's first `bytes` with those つ read so.
+        const auto withTsu = [&](std::string& into, std::size_t bytes) {
+            into.assign(text.substr(0, bytes));
+            for (std::size_t i = 2; i + 1 < bytes && i + 3 < text.size(); i += 2) {
+                if (tsu(i)) {
+                    into[i + 1] = static_cast<char>(0xC4);
+                    into[i] = static_cast<char>(0xA5);
+                }
             }
-        }
-        if (const KeyRun* run = SearchMayFind(std::string_view(copy).substr(0, 6)))
+        };
+        std::string& copy = keyText_;  // its room kept from lookup to lookup
+        // The head first: most searches are spared before the whole is copied.
+        withTsu(copy, std::min<std::size_t>(6, text.size()));
+        if (const KeyRun* run = SearchMayFind(copy)) {
+            withTsu(copy, text.size());
             jpdb_search(*run, copy, Mode::Plain, text);
+        }
     }
     // Only a text of wide characters alone is searched in digit form, and
     // only when a placeholder (which stands for numerals) is in it.

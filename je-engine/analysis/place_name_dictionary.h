@@ -7,6 +7,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
@@ -115,14 +116,14 @@ class PlaceNameDictionary {
     // character go on with one that no key has second.
     struct KeyRun {
         std::vector<KeyAt> keys;
-        bool single = false;    // a key of the character alone (or not of whole characters)
-        bool cityStem = false;  // a key of the character and 市 or 町
-        std::array<std::uint64_t, 4> seconds{};  // second characters, by low byte
+        bool single = false;       // a key of the character alone (or not of whole characters)
+        bool cityStem = false;     // a key of the character and 市 or 町
+        std::bitset<256> seconds;  // second characters, by low byte
         // Second characters that end a key (or end it before its 市 or 町),
         // by low byte; and second and third characters of the longer keys,
         // by a hash of the pair.
-        std::array<std::uint64_t, 4> lastSeconds{};
-        std::array<std::uint64_t, 64> pairs{};
+        std::bitset<256> lastSeconds;
+        std::bitset<4096> pairs;
         std::size_t longest = 0;  // bytes of the longest key
         // Whether a key (with the character first) can begin or be cut down
         // to a prefix of it.

@@ -31,8 +31,7 @@ bool AllKatakana(std::string_view text) {
 constexpr std::array<std::string_view, 6> kFormNames = {"alp",  "alpnum", "kata",
                                                         "hira", "kanji",  "other"};
 
-}  // namespace
-
+// A surface's place in kFormNames, the "swfrm" value it is given.
 std::uint8_t WrittenFormNumber(std::string_view surface) {
     const EucTextKinds kinds = euc_text_kinds(surface);
     if (kinds.latin) return 0;
@@ -43,9 +42,7 @@ std::uint8_t WrittenFormNumber(std::string_view surface) {
     return 5;
 }
 
-const char* WrittenForm(std::string_view surface) {
-    return kFormNames[WrittenFormNumber(surface)].data();
-}
+}  // namespace
 
 std::uint8_t WordFormRules::WrittenForms::Of(std::string_view surface) {
     if (surface.size() >= kSurfaceBytes) return WrittenFormNumber(surface);

@@ -32,12 +32,13 @@ class WordFormRules {
     void mark_katakana_middle_dots();
 
   private:
-    // WrittenForm of the surfaces met, kept across sentences: most words
+    // The written forms ("swfrm": alp, alpnum, kata, hira, kanji, other) of
+    // the surfaces met, kept across sentences: most words
     // recur (particles, endings), and reading a surface's script is dearer
     // than finding it again. A slot holds the last surface that hashed to it.
     class WrittenForms {
       public:
-        // WrittenFormNumber of the surface.
+        // The surface's form, as its place in that list.
         std::uint8_t Of(std::string_view surface);
 
       private:
@@ -60,11 +61,5 @@ class WordFormRules {
     SharedPropertySets* sets_ = nullptr;
     WrittenForms forms_;
 };
-
-// The "swfrm" value of a surface: "alp", "alpnum", "kata", "hira", "kanji"
-// or "other".
-const char* WrittenForm(std::string_view surface);
-// Its place in that list.
-std::uint8_t WrittenFormNumber(std::string_view surface);
 
 }  // namespace je

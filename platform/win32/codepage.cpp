@@ -462,16 +462,25 @@ size_t utf8SequenceSize(unsigned char lead) {
     return lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 0;
 }
 
+// Whether a well-formed three-byte sequence begins at p: most of a Japanese
+// text is made of them, so they are judged without the general loop.
+[[gnu::always_inline]] inline bool wellFormedThreeBytes(const unsigned char* p, size_t left) {
+    const unsigned char lead = p[0];
+    return (lead & 0xF0) == 0xE0 && left >= 3 && (p[1] & 0xC0) == 0x80 && (p[2] & 0xC0) == 0x80 &&
+           // overlong forms and surrogates
+           (lead != 0xE0 || p[1] >= 0xA0) && (lead != 0xED || p[1] < 0xA0);
+}
+
 // The bytes of the well-formed sequence at p (lead byte from 0x80), 0 when
 // none begins there.
 size_t wellFormedUtf8Length(const unsigned char* p, size_t left) {
     const unsigned char lead = p[0];
+    if ((lead & 0xF0) == 0xE0) return wellFormedThreeBytes(p, left) ? 3 : 0;
     const size_t size = utf8SequenceSize(lead);
     if (size == 0 || lead > 0xF4 || size > left) return 0;
     for (size_t i = 1; i < size; ++i)
         if ((p[i] & 0xC0) != 0x80) return 0;
-    // Overlong forms, surrogates and code points past U+10FFFF.
-    if (size == 3 && ((lead == 0xE0 && p[1] < 0xA0) || (lead == 0xED && p[1] >= 0xA0))) return 0;
+    // Overlong forms and code points past U+10FFFF.
     if (size == 4 && ((lead == 0xF0 && p[1] < 0x90) || (lead == 0xF4 && p[1] >= 0x90))) return 0;
     return size;
 }
@@ -488,10 +497,7 @@ std::optional<Status> decodeWellFormedUtf8(const char* text, size_t length, Sink
             ++at;
             continue;
         }
-        // A three-byte sequence, as wellFormedUtf8Length judges one.
-        if ((lead & 0xF0) == 0xE0 && length - at >= 3 && (bytes[at + 1] & 0xC0) == 0x80 &&
-            (bytes[at + 2] & 0xC0) == 0x80 && (lead != 0xE0 || bytes[at + 1] >= 0xA0) &&
-            (lead != 0xED || bytes[at + 1] < 0xA0)) {
+        if (wellFormedThreeBytes(bytes + at, length - at)) {
             at += 3;
             continue;
         }
