@@ -2719,8 +2719,8 @@ def main():
                     name not in (closed_spellings.get(word) or [spelling.get(word, word)]):
                 out.write("entry\t%s\n" % name)
                 out.write(pos_line(name, "N"))
-                out.write(translation_record("=", "N") + translation_fields(0, slots_for(word, "N")) +
-                          "\n")
+                out.write(translation_record("=", "N") +
+                          translation_fields(0, slots_for(word, "N")) + "\n")
         out.writelines(proper)
 
 

@@ -546,7 +546,8 @@ class NameTwinsTest(unittest.TestCase):
                       "00000912": (["congressional"], [("\\", "00000906", "n", "0101")])}
         verbs = {"00000921": (["trill"], [])}
         write_wordnet(self.folder.name, {
-            "noun": (nouns, senses_of(nouns), None), "adj": (adjectives, senses_of(adjectives), None),
+            "noun": (nouns, senses_of(nouns), None),
+            "adj": (adjectives, senses_of(adjectives), None),
             "verb": (verbs, senses_of(verbs), None)})
 
     def tearDown(self):
