@@ -1858,3 +1858,11 @@ TEST_F(WholeSentenceGolden, WhetherOrNot) {
          "テキストカーソルが瞬くかどうか指定します"},
     });
 }
+
+// A letter's fixed salutations and closings are one word each.
+TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
+    CheckWhole({
+        {"To Whom it May Concern", "関係各位"},
+        {"Dear Sir or Madam", "拝啓"},
+    });
+}
