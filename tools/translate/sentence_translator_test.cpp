@@ -1866,3 +1866,10 @@ TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
         {"Dear Sir or Madam", "拝啓"},
     });
 }
+
+// A line that ends in a comma, as a salutation does.
+TEST_F(WholeSentenceGolden, ALineThatEndsInAComma) {
+    CheckWhole({
+        {"Dear Sir or Madam,", "拝啓、"},
+    });
+}
