@@ -1873,3 +1873,10 @@ TEST_F(WholeSentenceGolden, ALineThatEndsInAComma) {
         {"Dear Sir or Madam,", "拝啓、"},
     });
 }
+
+// Empty parentheses stay after the noun they follow.
+TEST_F(WholeSentenceGolden, EmptyParentheses) {
+    CheckWhole({
+        {"Could not detect Scribus version ()", "Scribus バージョン()を見出せませんでした"},
+    });
+}
