@@ -1880,3 +1880,10 @@ TEST_F(WholeSentenceGolden, EmptyParentheses) {
         {"Could not detect Scribus version ()", "Scribus バージョン()を見出せませんでした"},
     });
 }
+
+// A comma, an adverb and a noun phrase after a command stay after it.
+TEST_F(WholeSentenceGolden, ACommaAndAnExampleAfterACommand) {
+    CheckWhole({
+        {"Enter scaling factor, e.g. 1.5", "拡大縮小係数を入力する、例えば1.5"},
+    });
+}
