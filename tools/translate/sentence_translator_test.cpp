@@ -1985,3 +1985,32 @@ TEST_F(WholeSentenceGolden, WhetherOrNot) {
          "テキストカーソルが瞬くかどうか指定します"},
     });
 }
+
+// A letter's fixed salutations and closings are one word each.
+TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
+    CheckWhole({
+        {"To Whom it May Concern", "関係各位"},
+        {"Dear Sir or Madam", "拝啓"},
+    });
+}
+
+// A line that ends in a comma, as a salutation does.
+TEST_F(WholeSentenceGolden, ALineThatEndsInAComma) {
+    CheckWhole({
+        {"Dear Sir or Madam,", "拝啓、"},
+    });
+}
+
+// Empty parentheses stay after the noun they follow.
+TEST_F(WholeSentenceGolden, EmptyParentheses) {
+    CheckWhole({
+        {"Could not detect Scribus version ()", "Scribus バージョン()を見出せませんでした"},
+    });
+}
+
+// A comma, an adverb and a noun phrase after a command stay after it.
+TEST_F(WholeSentenceGolden, ACommaAndAnExampleAfterACommand) {
+    CheckWhole({
+        {"Enter scaling factor, e.g. 1.5", "拡大縮小係数を入力する、例えば1.5"},
+    });
+}
