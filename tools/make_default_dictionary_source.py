@@ -359,6 +359,11 @@ NEGATIVE_PREFIX = "un"
 # one (crowfoots, sabertooths).
 HEAD_PLURALS = {"man": ("men",), "child": ("children",), "mouse": ("mice",),
                 "foot": ("feet", "foots"), "tooth": ("teeth", "tooths")}
+# Nouns that end as a head does but are no compound of it: their plural is
+# regular (humans, talismans, caimans).
+NOT_COMPOUNDS = {"alabaman", "brahman", "caiman", "cayman", "ceriman", "doberman", "dolman",
+                 "dragoman", "german", "human", "liman", "norman", "oklahoman", "ottoman",
+                 "roman", "shaman", "talisman", "turcoman", "turkoman", "yuman"}
 
 
 def regular_forms(word, pos, adjectives=frozenset()):
@@ -368,11 +373,14 @@ def regular_forms(word, pos, adjectives=frozenset()):
         return []
     consonant_y = word.endswith("y") and word[-2] not in "aeiou"
     if word.endswith(("s", "x", "z", "ch", "sh", "o")):
-        third = word + "es"
+        # A z after one short vowel doubles (quizzes, whizzes).
+        third = word + ("z" if word.endswith("z") and len(word) > 2 and DOUBLING_VERB.match(word)
+                        else "") + "es"
     else:
         third = word[:-1] + "ies" if consonant_y else word + "s"
     if pos == "noun":
-        head = next((head for head in HEAD_PLURALS if word.endswith(head)), None)
+        head = None if word in NOT_COMPOUNDS else next(
+            (head for head in HEAD_PLURALS if word.endswith(head)), None)
         if head is None:
             return [(third, "plural")]
         return [(word[:-len(head)] + plural, "plural") for plural in HEAD_PLURALS[head]]
@@ -809,9 +817,9 @@ class ReadingGaps:
     def forms_reached(self, verb):
         """Whether a past or -ing form of the verb is reached already, as another
         verb's form (palled: of "pall" as well as "pal")."""
-        forms = self.listed_verb_forms_.get(verb, []) + [
-            form for form, kind in regular_forms(verb, "verb") if kind != "third"]
-        return any(form in self.reached_ for form in forms if not form.endswith("s"))
+        return any(form in self.reached_
+                   for form in past_and_ing_forms(verb, self.listed_verb_forms_)
+                   if not form.endswith("s"))
 
     def reach_forms(self):
         """Counts the forms of the readings as reached, and the -ed and -ing forms
@@ -1256,16 +1264,28 @@ def distinct_readings(found):
     return [t for t in dict.fromkeys(found) if t][:MAX_BORROWED]
 
 
+def stems_of_form(word):
+    """The bases an inflected word may have, by the endings taken off (s, es,
+    ies, ed, ied, ing, ves), the likeliest first."""
+    return (word[:-1], word[:-2], word[:-3], word[:-3] + "y", word[:-3] + "e", word[:-2] + "e",
+            word[:-4], word[:-3] + "f", word[:-2] + "y")
+
+
+def past_and_ing_forms(verb, listed):
+    """The verb's forms other than its third person: those WordNet lists
+    (LISTED: verb -> forms) and the regular ones."""
+    return listed.get(verb, []) + [
+        form for form, kind in regular_forms(verb, "verb") if kind != "third"]
+
+
 def verb_of_form(word, verbs, listed):
     """The WordNet verb whose past or -ing form the word is (outed: out,
-    spatting: spat, listed as its form), or None for a verb of its own."""
+    spatting: spat, cried: cry, listed as its form), or None for a verb of its
+    own."""
     if word in verbs:
         return None
-    for stem in (word[:-1], word[:-2], word[:-3], word[:-4], word[:-3] + "e"):
-        if stem in verbs and (word in listed.get(stem, ()) or any(
-                form == word for form, kind in regular_forms(stem, "verb") if kind != "third")):
-            return stem
-    return None
+    return next((stem for stem in stems_of_form(word)
+                 if stem in verbs and word in past_and_ing_forms(stem, listed)), None)
 
 
 def supplementary_readings(rows, by_word, weight, spelling, verbs=frozenset(), gaps=None):
@@ -2093,12 +2113,11 @@ def inflects_lemma(word, lemmas, exception_forms, by_word):
     lemma's. The form of a lemma without one (kerning: kern) is a word of its own."""
     if word in exception_forms:
         return True
-    stems = {word[:-1], word[:-2], word[:-3], word[:-3] + "y", word[:-3] + "e", word[:-2] + "e",
-             word[:-4], word[:-3] + "f", word[:-2] + "y"}
     return any(stem.replace(" ", "_") in lemmas[pos] and
                any(c in by_word.get(stem, {}) for c in WORDNET_POS_CATEGORIES[pos]) and
                any(form == word for form, _ in regular_forms(stem, pos))
-               for stem in stems if len(stem) > 1 for pos in ("noun", "verb", "adj"))
+               for stem in set(stems_of_form(word)) if len(stem) > 1
+               for pos in ("noun", "verb", "adj"))
 
 
 def rule_prefixes(data):
@@ -2521,9 +2540,7 @@ def main():
 
     supplementary_readings(read_table(os.path.join(data, "supplementary-words.txt")),
                            by_word, weight, spelling, lemmas["verb"], gaps)
-    reached = late.caught_up().reached_
-    name_readings([n for n in twin_names if n.lower() not in reached], by_word, weight, gaps,
-                  spelling)
+    name_readings(twin_names, by_word, weight, late.caught_up(), spelling)
 
     # Inflected forms share the translations of their base form: WordNet's
     # exceptions first, then the regular endings where it has none.

@@ -575,7 +575,7 @@ class RegularFormsTest(unittest.TestCase):
             ("bog", "verb", ["bogs", "bogged", "bogging"]),
             ("star", "verb", ["stars", "starred", "starring"]),
             ("spat", "verb", ["spats", "spatted", "spatting"]),
-            ("quiz", "verb", ["quizes", "quizzed", "quizzing"]),
+            ("quiz", "verb", ["quizzes", "quizzed", "quizzing"]),
             ("unplug", "verb", ["unplugs", "unplugged", "unplugging"]),
             ("out", "verb", ["outs", "outed", "outing"]),
             ("sew", "verb", ["sews", "sewed", "sewing"]),
@@ -599,6 +599,10 @@ class RegularFormsTest(unittest.TestCase):
             # A compound takes its head's plural.
             ("schoolchild", "noun", ["schoolchildren"]),
             ("fireman", "noun", ["firemen"]),
+            # A noun that only ends as a head does is no compound of it.
+            ("human", "noun", ["humans"]),
+            ("talisman", "noun", ["talismans"]),
+            ("quiz", "noun", ["quizzes"]),
             ("titmouse", "noun", ["titmice"]),
             ("crowfoot", "noun", ["crowfeet", "crowfoots"]),
             ("box", "noun", ["boxes"]),
@@ -643,12 +647,14 @@ class SupplementaryReadingsTest(unittest.TestCase):
         gaps = types.SimpleNamespace(listed_verb_forms_={"spat": ["spatted", "spatting"]},
                                      set_aside_={})
         rows = [["outed", "VT01", "Vsu", "暴露する"], ["spatting", "VI01", "Vsu", "口論する"],
-                ["based", "VT01", "VV", "基づかせる"], ["kipper", "VT01", "Vsu", "薫製にする"]]
-        generator.supplementary_readings(rows, by_word, {}, {}, {"out", "spat", "base", "kipper"},
-                                         gaps)
+                ["based", "VT01", "VV", "基づかせる"], ["kipper", "VT01", "Vsu", "薫製にする"],
+                ["cried", "VI01", "Vu", "叫ぶ"]]
+        generator.supplementary_readings(rows, by_word, {}, {},
+                                         {"out", "spat", "base", "kipper", "cry"}, gaps)
         self.assertEqual(gaps.set_aside_, {("out", "VT01"): [("暴露する", "Vsu")],
                                            ("spat", "VI01"): [("口論する", "Vsu")],
-                                           ("base", "VT01"): [("基づかせる", "VV")]})
+                                           ("base", "VT01"): [("基づかせる", "VV")],
+                                           ("cry", "VI01"): [("叫ぶ", "Vu")]})
         # The verb of its own takes its line; the verbs of the forms keep theirs.
         self.assertEqual(by_word["kipper"], {"VT01": [("薫製にする", "Vsu")]})
         self.assertEqual(set(by_word), {"out", "kipper"})
