@@ -40,7 +40,7 @@ class SharedPropertySets {
         if (hint.generation == generation_ && hint.set >= 0) {
             // A replaced set: its chain is followed to the one that stands in.
             if (Of(hint.set).replacement >= 0) hint.set = Current(hint.set);
-            const int code = prop_handle_copy(area_, handle, &hint.set);
+            const int code = prop_handle_share(area_, handle, hint.set);
             if (code != 0 || *handle < 0 || *handle == hint.set) return code;
             return Copied(handle, hint.set);
         }

@@ -780,11 +780,8 @@ int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const ch
     return code;
 }
 
-namespace {
-
-// A set with as many sharers as a cell counts gets copied. Kept out of line
-// so that the sharing nearly every copy is stays a short call.
-[[gnu::noinline]] int CopyFullSet(PropArea& area, int head, std::int16_t* destination) {
+int prop_copy_full_set(PropArea& area, std::int16_t* destination, std::int16_t head) {
+    if (!HeadWord(area, head)) return -1;
     Cells cells(area);
     try {
         *destination = static_cast<std::int16_t>(cells.copySet(head));
@@ -797,26 +794,16 @@ namespace {
     return 0;
 }
 
-}  // namespace
-
 int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16_t* source) {
     if (area.ready == 0) return -4;
     if (destination == source) return 0;
-    area.allocationCount = 0;
     const std::int16_t head = *source;
     if (head == -1) {
+        area.allocationCount = 0;
         *destination = -1;
         return 0;
     }
-    std::uint32_t* word = HeadWord(area, head);
-    if (!word) return -1;
-    // Nearly every copy shares: the count raised in place.
-    if (static_cast<int>((*word & kShareMask) >> kShareShift) < kMaxShare) {
-        *word += 1u << kShareShift;
-        *destination = head;
-        return 0;
-    }
-    return CopyFullSet(area, head, destination);
+    return prop_handle_share(area, destination, head);
 }
 
 int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* source) {

@@ -114,6 +114,24 @@ inline int prop_delete_current(PropArea& area, std::int16_t* handle) {
     return prop_give_up_set(area, handle);
 }
 int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16_t* source);
+// What prop_handle_copy does for a handle of a set (not -1), past its
+// checks, with a set that is not shared in place: -1 when the handle names
+// no set head, or a copy of a set with as many sharers as a cell counts.
+int prop_copy_full_set(PropArea& area, std::int16_t* destination, std::int16_t head);
+// prop_handle_copy of the set `head` (not -1) to another handle: one sharer
+// more, in place, inline for the callers that share a set for every word.
+inline int prop_handle_share(PropArea& area, std::int16_t* destination, std::int16_t head) {
+    using namespace prop_cell;
+    if (area.ready == 0) return -4;
+    area.allocationCount = 0;
+    if (std::uint32_t* word = HeadWord(area, head);
+        word && static_cast<int>((*word & kShareMask) >> kShareShift) < kMaxShare) {
+        *word += 1u << kShareShift;
+        *destination = head;
+        return 0;
+    }
+    return prop_copy_full_set(area, destination, head);
+}
 int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* source);
 // The set behind `handle` has no other holder any more: the others went
 // without giving it up (the words of a finished sentence). Its next write
