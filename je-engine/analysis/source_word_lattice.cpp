@@ -162,7 +162,7 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     return 0;
 }
 
-int SourceWordLattice::lattice_prune() {
+int SourceWordLattice::Prune() {
     for (bool changed = linksChanged_; changed;) {
         changed = false;
         for (int w = 1; w < count_ && !changed; ++w) {

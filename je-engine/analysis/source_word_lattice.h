@@ -229,7 +229,14 @@ class SourceWordLattice {
     // Takes the word out of its neighbours' lists and deletes it.
     void RemoveWord(int w);
     int swlist_remove_dead_ends(int from, int to);
-    int lattice_prune();
+    // The passes ask for one after nearly every step, most of which changed
+    // no link: that is answered inline.
+    int lattice_prune() {
+        if (!linksChanged_ && words_[0].succ.size() != 0 && end_ != kNoEnd &&
+            words_[end_].pred.size() != 0)
+            return 0;
+        return Prune();
+    }
     // Removes deleted records and renumbers all links: the number removed.
     int swlist_compact();
     int word_count_check() const;
@@ -239,6 +246,8 @@ class SourceWordLattice {
     int swlist_merge(std::span<const int> parts, const KanjiNumeralTest& isKanjiNumeral);
 
   private:
+    // lattice_prune after a change, or with a message to give.
+    int Prune();
     // 0, with the message of the list that is full.
     int ListFull(int i) const;
     void Message(const char* text) const {
