@@ -148,10 +148,6 @@ std::vector<KanjiNumeral> BunsetsuTables::KanjiNumerals() const {
     return out;
 }
 
-bool BunsetsuTables::IsKanjiNumeral(std::uint16_t character) const {
-    return kanjiNumerals_.test(character);
-}
-
 std::vector<NumberWord> BunsetsuTables::NumberWords() const {
     std::vector<NumberWord> out;
     const auto bytes = SectionBytes(kNumdic);

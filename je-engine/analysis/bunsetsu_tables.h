@@ -115,7 +115,8 @@ class BunsetsuTables {
         return ConnectionOf(rightCode).replacement;
     }
     std::vector<KanjiNumeral> KanjiNumerals() const;
-    bool IsKanjiNumeral(std::uint16_t character) const;
+    // Asked at every character of every sentence: inline.
+    bool IsKanjiNumeral(std::uint16_t character) const { return kanjiNumerals_.test(character); }
     // The property names the rule terms refer to (delprop), each slot ended
     // by its NUL whatever the file holds; empty before a load.
     using RuleNameSlots =

@@ -85,11 +85,6 @@ std::int16_t SharedPropertySets::Current(std::int16_t set) {
 
 int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string& text,
                                          Hint& hint) {
-    if (hint.generation == generation_ && hint.set >= 0) {
-        // The set was replaced: the chain is followed to the one that stands in.
-        hint.set = Current(hint.set);
-        return CopyOf(handle, hint.set);
-    }
     if (const int code = Share(handle, text); code != 0) return code;
     if (lastSet_ >= 0 && lastText_ == text) hint = {generation_, lastSet_};
     return 0;

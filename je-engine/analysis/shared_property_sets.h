@@ -37,8 +37,10 @@ class SharedPropertySets {
     // Asked for nearly every word of a sentence, nearly always with a hint
     // to a set that can take one more sharer: that is inline.
     int Share(std::int16_t* handle, const std::string& text, Hint& hint) {
-        if (hint.generation == generation_ && hint.set >= 0 && Of(hint.set).replacement < 0) {
-            const int code = prop_handle_copy(area_, handle, &hint.set);
+        if (hint.generation == generation_ && hint.set >= 0) {
+            // A replaced set: its chain is followed to the one that stands in.
+            if (Of(hint.set).replacement >= 0) hint.set = Current(hint.set);
+            const int code = prop_handle_share(area_, handle, hint.set);
             if (code != 0 || *handle < 0 || *handle == hint.set) return code;
             return Copied(handle, hint.set);
         }
@@ -71,7 +73,7 @@ class SharedPropertySets {
     // not asked before of it.
     std::optional<std::int16_t> NewForm(std::int16_t handle, std::string_view form);
     bool NewAnswer(std::int16_t handle, std::string_view name);
-    // Share of a hint that is stale or names a set that was replaced.
+    // Share without a hint, or with one from before the area was reset.
     int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
     // The rest of CopyOf once `*handle` got a copy of its own of `set`.
     int Copied(std::int16_t* handle, std::int16_t set) {

@@ -52,20 +52,6 @@ void SourceWordLattice::Reset() {
     words_[top].length = 1;
 }
 
-int SourceWordLattice::Append() {
-    if (Full()) return -1;
-    // The fields copied from a fresh record in one block; the target text
-    // keeps its buffer: nearly every word gets one.
-    static const SourceWordFields kFresh;
-    SourceWord& word = words_[count_];
-    static_cast<SourceWordFields&>(word) = kFresh;
-    word.tw_text.clear();
-    connections_[count_] = SourceWordConnection{};
-    serials_[count_] = nextSerial_++;
-    linksChanged_ = true;
-    return count_++;
-}
-
 int SourceWordLattice::FirstSince(std::uint64_t mark) const {
     int first = count_;
     while (first > 0 && serials_[first - 1] >= mark) --first;
@@ -176,7 +162,7 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     return 0;
 }
 
-int SourceWordLattice::lattice_prune() {
+int SourceWordLattice::Prune() {
     for (bool changed = linksChanged_; changed;) {
         changed = false;
         for (int w = 1; w < count_ && !changed; ++w) {

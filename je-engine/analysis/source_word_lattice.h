@@ -158,6 +158,9 @@ std::string StoredSurface(std::string_view surface, const KanjiNumeralTest& isKa
 // Characters that are neither katakana nor a "・" after a katakana.
 int non_katakana_count(std::string_view text);
 
+// The fields of a fresh record.
+inline const SourceWordFields kFreshFields{};
+
 class SourceWordLattice {
   public:
     explicit SourceWordLattice(bool verbose = false, std::ostream& out = std::cout)
@@ -176,8 +179,20 @@ class SourceWordLattice {
     SourceWordConnection& Connection(int i) { return connections_[i]; }
     const SourceWordConnection& Connection(int i) const { return connections_[i]; }
     bool Full() const { return count_ >= kMaxSourceWords; }
-    // A fresh record at index count(); -1 when the table is full.
-    int Append();
+    // A fresh record at index count(); -1 when the table is full. Asked for
+    // every word registered: inline.
+    int Append() {
+        if (Full()) return -1;
+        // The fields copied from a fresh record in one block; the target text
+        // keeps its buffer: nearly every word gets one.
+        SourceWord& word = words_[count_];
+        static_cast<SourceWordFields&>(word) = kFreshFields;
+        word.tw_text.clear();
+        connections_[count_] = SourceWordConnection{};
+        serials_[count_] = nextSerial_++;
+        linksChanged_ = true;
+        return count_++;
+    }
     // Drops the records from `count` on (a registration taken back).
     void TruncateTo(int count);
     // Marks the records appended from now on. A registration into a full
@@ -214,7 +229,14 @@ class SourceWordLattice {
     // Takes the word out of its neighbours' lists and deletes it.
     void RemoveWord(int w);
     int swlist_remove_dead_ends(int from, int to);
-    int lattice_prune();
+    // The passes ask for one after nearly every step, most of which changed
+    // no link: that is answered inline.
+    int lattice_prune() {
+        if (!linksChanged_ && words_[0].succ.size() != 0 && end_ != kNoEnd &&
+            words_[end_].pred.size() != 0)
+            return 0;
+        return Prune();
+    }
     // Removes deleted records and renumbers all links: the number removed.
     int swlist_compact();
     int word_count_check() const;
@@ -224,6 +246,8 @@ class SourceWordLattice {
     int swlist_merge(std::span<const int> parts, const KanjiNumeralTest& isKanjiNumeral);
 
   private:
+    // lattice_prune after a change, or with a message to give.
+    int Prune();
     // 0, with the message of the list that is full.
     int ListFull(int i) const;
     void Message(const char* text) const {

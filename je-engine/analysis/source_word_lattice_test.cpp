@@ -146,7 +146,9 @@ TEST_F(LatticeFixture, PruneFindsDeadEndsLeftByEveryKindOfChange) {
         for (const auto& [from, to] : {std::pair{0, 1}, {0, 2}, {1, 3}, {2, 4}, {4, 3}})
             lattice_.swlist_link(from, to);
         ASSERT_EQ(lattice_.lattice_prune(), 0);
-        if (c.deadEnd < lattice_.count()) ASSERT_TRUE(lattice_[c.deadEnd].Live());
+        if (c.deadEnd < lattice_.count()) {
+            ASSERT_TRUE(lattice_[c.deadEnd].Live());
+        }
         c.change(lattice_);
         lattice_.lattice_prune();
         EXPECT_FALSE(lattice_[c.deadEnd].Live());
@@ -180,6 +182,7 @@ TEST(SourceWordLattice, DeadEndRemovalFindsEveryPositionUncovered) {
             words.push_back(w);
         }
         const int end = lattice.Append();
+        ASSERT_GE(end, 0);
         lattice[end].start = static_cast<std::uint8_t>(c.to);
         lattice[end].length = 1;
         lattice.SetEnd(end);

@@ -546,8 +546,7 @@ bool SourceWordRegistration::ModifierHolds(const CompiledModifier& modifier, int
     return true;
 }
 
-int SourceWordRegistration::swlist_find_unknown(const LookupResult& result, int start) const {
-    if (!IsUnknownCategory(result.attribute)) return -1;
+int SourceWordRegistration::FindUnknown(const LookupResult& result, int start) const {
     // The word registration would make has the attribute as stored.
     char category[sizeof result.attribute];
     CopyField(category, result.attribute);

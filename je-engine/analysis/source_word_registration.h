@@ -21,6 +21,7 @@
 #include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/field_bytes.h"
 #include "je-engine/analysis/source_word_lattice.h"
+#include "je-engine/analysis/unknown_categories.h"
 #include "je-engine/rules/property_area.h"
 
 namespace je {
@@ -140,7 +141,11 @@ class SourceWordRegistration {
         if (row.replacement != 0 && rightOut) *rightOut = row.replacement;
         return true;
     }
-    int swlist_find_unknown(const LookupResult& result, int start) const;
+    // Asked at nearly every position the walk looks up, nearly always of a
+    // result that is no unknown word: that is answered inline.
+    int swlist_find_unknown(const LookupResult& result, int start) const {
+        return IsUnknownCategory(result.attribute) ? FindUnknown(result, start) : -1;
+    }
 
     int long_surface_put(std::string_view text);
     std::string long_surface_get(int word) const;
@@ -161,6 +166,8 @@ class SourceWordRegistration {
     static bool MayBeAllKatakana(const char* text) {
         return text[0] != '\0' && (text[1] == '\0' || IsKatakanaPair(text[0], text[1]));
     }
+    // swlist_find_unknown of an unknown word's result.
+    int FindUnknown(const LookupResult& result, int start) const;
     // False, with the message of the first code out of range.
     bool CodeOutOfRange(int rightOfLeft) const;
     // The facts of a category, worked out once for each category met.

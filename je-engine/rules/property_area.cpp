@@ -10,16 +10,16 @@
 
 namespace {
 
-constexpr std::uint32_t kInUse = 1u << 31;
-constexpr std::uint32_t kHead = 1u << 30;
-constexpr std::uint32_t kList = 1u << 29;
-constexpr int kShareShift = 24;
-constexpr std::uint32_t kShareMask = 0xFu << kShareShift;
+using prop_cell::kHead;
+using prop_cell::kInUse;
+using prop_cell::kList;
+using prop_cell::kMaxShare;
+using prop_cell::kShareMask;
+using prop_cell::kShareShift;
 constexpr int kNameShift = 14;
 constexpr std::uint32_t kNameMask = 0x3FFu << kNameShift;
 constexpr std::uint32_t kNextMask = 0x3FFF;
 constexpr std::uint32_t kFreshCell = kInUse | kNextMask;
-constexpr int kMaxShare = 15;
 constexpr std::size_t kMaxValue = 500;
 constexpr std::size_t kMaxPathParts = 8;
 // Lists nest at most this deep in a text under 500 bytes; deeper cells are a
@@ -45,14 +45,7 @@ void ForEachAtom(std::string_view text, Visit visit) {
     }
 }
 
-// The head word of the set behind a handle, or null when the handle names
-// no set head; the handle check of every operation.
-std::uint32_t* HeadWord(PropArea& area, std::int16_t handle) {
-    constexpr std::uint32_t kHeadBits = kInUse | kHead | kList;
-    if (handle < 0 || handle >= area.cellCount || (area.cells[handle] & kHeadBits) != kHeadBits)
-        return nullptr;
-    return &area.cells[handle];
-}
+using prop_cell::HeadWord;
 
 class Cells {
   public:
@@ -758,20 +751,10 @@ int prop_update_current(PropArea& area, const char* name, const char* value, int
     return prop_update(area, &area.current, name, value, mode);
 }
 
-namespace {
-
-// Deletes the whole set: it takes no cells and looks nothing up, so it needs
-// none of an operation's bookkeeping. Sets go this way at every sentence.
-int DeleteSet(PropArea& area, std::int16_t* handle) {
-    if (area.ready == 0) return -4;
-    area.allocationCount = 0;
-    if (*handle == -1) return 0;
-    // Most sets given up are shared: one sharer less, in place.
-    if (std::uint32_t* word = HeadWord(area, *handle); word && (*word & kShareMask) != 0) {
-        *word -= 1u << kShareShift;
-        *handle = -1;
-        return 0;
-    }
+// Deletes the whole set of a handle that shares it with no other: it takes
+// no cells and looks nothing up, so it needs none of an operation's
+// bookkeeping. Sets go this way at every sentence.
+int prop_give_up_set(PropArea& area, std::int16_t* handle) {
     Cells cells(area);
     try {
         if (const int head = cells.head(*handle); head != -1) {
@@ -785,10 +768,8 @@ int DeleteSet(PropArea& area, std::int16_t* handle) {
     return 0;
 }
 
-}  // namespace
-
 int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const char* value) {
-    if (Text(name).empty() && Text(value).empty()) return DeleteSet(area, handle);
+    if (Text(name).empty() && Text(value).empty()) return prop_delete_current(area, handle);
     const int code = RunOperation(
         area, handle,
         [&](Cells& cells, OperationState& state) {
@@ -799,13 +780,8 @@ int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const ch
     return code;
 }
 
-int prop_delete_current(PropArea& area, std::int16_t* handle) { return DeleteSet(area, handle); }
-
-namespace {
-
-// A set with as many sharers as a cell counts gets copied. Kept out of line
-// so that the sharing nearly every copy is stays a short call.
-[[gnu::noinline]] int CopyFullSet(PropArea& area, int head, std::int16_t* destination) {
+int prop_copy_full_set(PropArea& area, std::int16_t* destination, std::int16_t head) {
+    if (!HeadWord(area, head)) return -1;
     Cells cells(area);
     try {
         *destination = static_cast<std::int16_t>(cells.copySet(head));
@@ -818,26 +794,16 @@ namespace {
     return 0;
 }
 
-}  // namespace
-
 int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16_t* source) {
     if (area.ready == 0) return -4;
     if (destination == source) return 0;
-    area.allocationCount = 0;
     const std::int16_t head = *source;
     if (head == -1) {
+        area.allocationCount = 0;
         *destination = -1;
         return 0;
     }
-    std::uint32_t* word = HeadWord(area, head);
-    if (!word) return -1;
-    // Nearly every copy shares: the count raised in place.
-    if (static_cast<int>((*word & kShareMask) >> kShareShift) < kMaxShare) {
-        *word += 1u << kShareShift;
-        *destination = head;
-        return 0;
-    }
-    return CopyFullSet(area, head, destination);
+    return prop_handle_share(area, destination, head);
 }
 
 int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* source) {

@@ -76,8 +76,62 @@ int prop_update(PropArea& area, std::int16_t* handle, const char* name, const ch
                 int mode);
 int prop_update_current(PropArea& area, const char* name, const char* value, int mode);
 int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const char* value);
-int prop_delete_current(PropArea& area, std::int16_t* handle);
+
+// The bits of a set's head cell that sharing reads and changes, and the
+// head cell behind a handle (null when the handle names no set head): the
+// handle check of every operation.
+namespace prop_cell {
+inline constexpr std::uint32_t kInUse = 1u << 31;
+inline constexpr std::uint32_t kHead = 1u << 30;
+inline constexpr std::uint32_t kList = 1u << 29;
+inline constexpr int kShareShift = 24;
+inline constexpr std::uint32_t kShareMask = 0xFu << kShareShift;
+inline constexpr int kMaxShare = 15;
+inline std::uint32_t* HeadWord(PropArea& area, std::int16_t handle) {
+    constexpr std::uint32_t kHeadBits = kInUse | kHead | kList;
+    if (handle < 0 || handle >= area.cellCount || (area.cells[handle] & kHeadBits) != kHeadBits)
+        return nullptr;
+    return &area.cells[handle];
+}
+}  // namespace prop_cell
+
+// What prop_delete_current does, past its checks, with a set that is not
+// shared: its cells given up.
+int prop_give_up_set(PropArea& area, std::int16_t* handle);
+
+// Nearly every set given up is shared, and the passes give up one for nearly
+// every word: one sharer less, in place, inline.
+inline int prop_delete_current(PropArea& area, std::int16_t* handle) {
+    using namespace prop_cell;
+    if (area.ready == 0) return -4;
+    area.allocationCount = 0;
+    if (*handle == -1) return 0;
+    if (std::uint32_t* word = HeadWord(area, *handle); word && (*word & kShareMask) != 0) {
+        *word -= 1u << kShareShift;
+        *handle = -1;
+        return 0;
+    }
+    return prop_give_up_set(area, handle);
+}
 int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16_t* source);
+// What prop_handle_copy does for a handle of a set (not -1), past its
+// checks, with a set that is not shared in place: -1 when the handle names
+// no set head, or a copy of a set with as many sharers as a cell counts.
+int prop_copy_full_set(PropArea& area, std::int16_t* destination, std::int16_t head);
+// prop_handle_copy of the set `head` (not -1) to another handle: one sharer
+// more, in place, inline for the callers that share a set for every word.
+inline int prop_handle_share(PropArea& area, std::int16_t* destination, std::int16_t head) {
+    using namespace prop_cell;
+    if (area.ready == 0) return -4;
+    area.allocationCount = 0;
+    if (std::uint32_t* word = HeadWord(area, head);
+        word && static_cast<int>((*word & kShareMask) >> kShareShift) < kMaxShare) {
+        *word += 1u << kShareShift;
+        *destination = head;
+        return 0;
+    }
+    return prop_copy_full_set(area, destination, head);
+}
 int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* source);
 // The set behind `handle` has no other holder any more: the others went
 // without giving it up (the words of a finished sentence). Its next write
