@@ -210,14 +210,19 @@ class SourceParser {
             Constraint(std::vector<std::string>(w.begin() + 2, w.end()), category, c);
         } else if (w[0] == "symbol" && w.size() == 3) {
             const auto number = static_cast<std::uint16_t>(Number(w[2], 1, gl::kMaxCategory));
+            if (g_.symbols.count(w[1])) Fail("symbol name " + w[1] + " already taken");
             // Two names for one number would make one category of both.
-            const bool taken =
-                (number < GrammarSymbolCount() && GrammarSymbolName(number) != "<<FREE>>") ||
-                std::any_of(g_.symbols.begin(), g_.symbols.end(),
-                            [number](const auto& symbol) { return symbol.second == number; });
-            if (taken || number == gl::kInnerJoinCategory || g_.symbols.count(w[1])) {
-                Fail("category number " + w[2] + " or name " + w[1] + " already taken");
-            }
+            std::string holder;
+            if (number < GrammarSymbolCount() && GrammarSymbolName(number) != "<<FREE>>")
+                holder = GrammarSymbolName(number);
+            else if (number == gl::kInnerJoinCategory)
+                holder = "the inner join";
+            else if (const auto it = std::find_if(
+                         g_.symbols.begin(), g_.symbols.end(),
+                         [number](const auto& symbol) { return symbol.second == number; });
+                     it != g_.symbols.end())
+                holder = it->first;
+            if (!holder.empty()) Fail("category number " + w[2] + " already taken by " + holder);
             g_.symbols[w[1]] = number;
         } else if (w[0] == "rule" && (w.size() == 4 || w.size() == 5) && w[2] == "->") {
             SourceRule rule;
