@@ -69,14 +69,9 @@ bool euc_is_hiragana(std::uint8_t lead, std::uint8_t trail) {
 bool euc_is_fullwidth_letter(std::uint8_t lead, std::uint8_t trail) {
     return lead == 0xA3 && ((trail >= 0xC1 && trail <= 0xDA) || (trail >= 0xE1 && trail <= 0xFA));
 }
-bool euc_is_fullwidth_digit(std::uint8_t lead, std::uint8_t trail) {
-    return lead == 0xA3 && trail >= 0xB0 && trail <= 0xB9;
-}
-bool euc_is_symbol_lead(std::uint8_t lead) { return lead == 0xA1 || lead == 0xA2; }
 bool euc_is_kanji(std::uint8_t lead, std::uint8_t trail) {
     return lead >= 0xB0 || (lead == 0xA1 && (trail == 0xB9 || trail == 0xB5));
 }
-bool euc_is_katakana_lead(std::uint8_t lead) { return lead == 0xA5; }
 bool euc_is_text_symbol(std::uint8_t lead, std::uint8_t trail) {
     return In(kTextSymbols, Code(lead, trail));
 }

@@ -12,11 +12,14 @@ namespace je {
 
 bool euc_is_hiragana(std::uint8_t lead, std::uint8_t trail);
 bool euc_is_fullwidth_letter(std::uint8_t lead, std::uint8_t trail);
-bool euc_is_fullwidth_digit(std::uint8_t lead, std::uint8_t trail);
-bool euc_is_symbol_lead(std::uint8_t lead);
+// Asked of nearly every character: inline.
+inline bool euc_is_fullwidth_digit(std::uint8_t lead, std::uint8_t trail) {
+    return lead == 0xA3 && trail >= 0xB0 && trail <= 0xB9;
+}
+inline bool euc_is_symbol_lead(std::uint8_t lead) { return lead == 0xA1 || lead == 0xA2; }
 // Any lead byte from 0xB0, assigned or not, and "々", "ゝ".
 bool euc_is_kanji(std::uint8_t lead, std::uint8_t trail);
-bool euc_is_katakana_lead(std::uint8_t lead);
+inline bool euc_is_katakana_lead(std::uint8_t lead) { return lead == 0xA5; }
 bool euc_is_text_symbol(std::uint8_t lead, std::uint8_t trail);
 // Codes have the top bit of both bytes forced on before comparison.
 bool euc_is_numbered_symbol(std::uint16_t code);

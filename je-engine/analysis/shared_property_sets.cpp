@@ -41,12 +41,6 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
     return CopyOf(handle, lastSet_);
 }
 
-int SharedPropertySets::CopyOf(std::int16_t* handle, std::int16_t set) {
-    const int code = prop_handle_copy(area_, handle, &set);
-    if (code != 0 || *handle < 0 || *handle == set) return code;
-    return Copied(handle, set);
-}
-
 int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
     // A cell counts only so many sharers: the word got a copy of its own,
     // which becomes the set of the text from now on, so that the words

@@ -40,9 +40,7 @@ class SharedPropertySets {
         if (hint.generation == generation_ && hint.set >= 0) {
             // A replaced set: its chain is followed to the one that stands in.
             if (Of(hint.set).replacement >= 0) hint.set = Current(hint.set);
-            const int code = prop_handle_share(area_, handle, hint.set);
-            if (code != 0 || *handle < 0 || *handle == hint.set) return code;
-            return Copied(handle, hint.set);
+            return CopyOf(handle, hint.set);
         }
         return ShareWithoutHint(handle, text, hint);
     }
@@ -75,15 +73,15 @@ class SharedPropertySets {
     bool NewAnswer(std::int16_t handle, std::string_view name);
     // Share without a hint, or with one from before the area was reset.
     int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
-    // The rest of CopyOf once `*handle` got a copy of its own of `set`.
-    int Copied(std::int16_t* handle, std::int16_t set) {
-        return Of(set).text ? StandIn(handle, set) : 0;
-    }
     // The set that stands in for `set` now: itself when none was replaced.
     std::int16_t Current(std::int16_t set);
-    // `*handle` (the empty set) shares `set`, or gets a copy that takes the
-    // place of `set` from now on.
-    int CopyOf(std::int16_t* handle, std::int16_t set);
+    // `*handle` (the empty set) shares `set` (a set, not -1), or gets a copy
+    // that takes the place of `set` from now on.
+    int CopyOf(std::int16_t* handle, std::int16_t set) {
+        const int code = prop_handle_share(area_, handle, set);
+        if (code != 0 || *handle < 0 || *handle == set) return code;
+        return Of(set).text ? StandIn(handle, set) : 0;
+    }
     // The copy `*handle` got of a full `set` stands in for it from now on.
     // Out of line: CopyOf nearly always shares.
     [[gnu::noinline]] int StandIn(std::int16_t* handle, std::int16_t set);

@@ -175,15 +175,10 @@ int SourceWordLattice::Prune() {
         }
     }
     linksChanged_ = false;
-    if (words_[0].succ.size() == 0) {
-        Message("***** top pointer not connected");
-        return -1;
-    }
-    if (end_ == kNoEnd || words_[end_].pred.size() == 0) {
-        Message("***** end pointer not connected");
-        return -1;
-    }
-    return 0;
+    if (EndsConnected()) return 0;
+    Message(words_[0].succ.size() == 0 ? "***** top pointer not connected"
+                                       : "***** end pointer not connected");
+    return -1;
 }
 
 int SourceWordLattice::swlist_compact() {

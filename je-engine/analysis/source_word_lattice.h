@@ -232,9 +232,7 @@ class SourceWordLattice {
     // The passes ask for one after nearly every step, most of which changed
     // no link: that is answered inline.
     int lattice_prune() {
-        if (!linksChanged_ && words_[0].succ.size() != 0 && end_ != kNoEnd &&
-            words_[end_].pred.size() != 0)
-            return 0;
+        if (!linksChanged_ && EndsConnected()) return 0;
         return Prune();
     }
     // Removes deleted records and renumbers all links: the number removed.
@@ -248,6 +246,10 @@ class SourceWordLattice {
   private:
     // lattice_prune after a change, or with a message to give.
     int Prune();
+    // Whether the top has a successor and the end a predecessor.
+    bool EndsConnected() const {
+        return words_[0].succ.size() != 0 && end_ != kNoEnd && words_[end_].pred.size() != 0;
+    }
     // 0, with the message of the list that is full.
     int ListFull(int i) const;
     void Message(const char* text) const {

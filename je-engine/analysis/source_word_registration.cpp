@@ -6,6 +6,7 @@
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/euc_char.h"
+#include "je-engine/analysis/euc_char_classes.h"
 #include "je-engine/analysis/surface_mismatch.h"
 #include "je-engine/analysis/unknown_categories.h"
 
@@ -49,20 +50,18 @@ bool StartsWith(std::string_view text, std::string_view start) {
 
 // Digits, kana or symbols, but neither all Latin letters nor letters and
 // digits (euc_digits_kana_symbols, not euc_all_latin, not euc_alnum_text):
-// of such characters only a first katakana is not Latin, and only katakana
-// are not alphanumeric, so that is characters of those three kinds with at
-// least one katakana among them. One pass over the stored surface.
+// none of these characters is Latin, and only katakana are not
+// alphanumeric, so that is characters of those three kinds with at least one
+// katakana among them. One pass over the stored surface.
 bool MixedSurface(const char (&surface)[kSurfaceBytes]) {
     const std::size_t units = FieldLength(surface) & ~std::size_t{1};
     bool katakana = false;
     for (std::size_t at = 0; at < units; at += 2) {
         const auto lead = static_cast<std::uint8_t>(surface[at]);
         const auto trail = static_cast<std::uint8_t>(surface[at + 1]);
-        // euc_is_katakana_lead, euc_is_fullwidth_digit and euc_is_symbol_lead,
-        // asked in place: this is asked of every suffix and unknown word.
-        if (lead == 0xA5)
+        if (euc_is_katakana_lead(lead))
             katakana = true;
-        else if (!(lead == 0xA3 && trail >= 0xB0 && trail <= 0xB9) && lead != 0xA1 && lead != 0xA2)
+        else if (!euc_is_fullwidth_digit(lead, trail) && !euc_is_symbol_lead(lead))
             return false;
     }
     return katakana;
@@ -193,7 +192,8 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                         CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji)
                         conn.left = kNameKanaLeftCode;
                 }
-                // The word's category is the attribute.
+                // The word's category is the attribute. Within the walk
+                // (keptFacts_) the word was just appended and the lists are exact.
                 if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]),
                              keptFacts_)) {
                     // No left neighbour takes it: this word goes again.
@@ -312,7 +312,7 @@ int SourceWordRegistration::swlist_link_new(int word) {
     return LinkNew(word, FactsOf(lattice_[word]), false);
 }
 
-int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool appended) {
+int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool listsExact) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
     if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
@@ -336,7 +336,7 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool appen
         }
         // The walk keeps every link in both lists, so that no list names a
         // record it took back or deleted: one just appended is named nowhere.
-        if (appended) {
+        if (listsExact) {
             lattice_.LinkAppended(x, word);
             linked = true;
         } else {
@@ -452,8 +452,7 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts
     const SourceWord& r = lattice_[right];
     const bool rProper = rf.proper;
     // The surfaces are read only here, where a proper noun meets another word.
-    if ((l.length <= 3 || r.length <= 3) && lf.proper != rProper && AllKatakana(l.surface) &&
-        AllKatakana(r.surface)) {
+    if (KatakanaPairMayMeet(l, r, lf, rf) && AllKatakana(l.surface) && AllKatakana(r.surface)) {
         const std::string_view lc = l.category;
         const std::string_view rc = r.category;
         const bool rUnknown = rf.unknown;
@@ -476,7 +475,7 @@ bool SourceWordRegistration::proper_pair_ok(int left, int right, const LinkFacts
         if (!allowed) return false;
     }
     // 「本」 of 「日本」 takes no short proper noun after it.
-    return !(rProper && r.length <= 3 && r.start >= 3 && FieldIs(l.surface, "\xCB\xDC") &&
+    return !(HonBeforeShortProperNoun(l, r, rf) && r.start >= 3 &&
              sentence_.Char(r.start - 3) == 0xC6FC && sentence_.Char(r.start - 2) == 0xCBDC);
 }
 

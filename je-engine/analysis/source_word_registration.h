@@ -133,7 +133,8 @@ class SourceWordRegistration {
     // Asked for every pair of words that may meet: inline, the codes out of
     // range reported apart.
     bool connect_ok(int rightOfLeft, int leftOfRight, std::int16_t* rightOut) const {
-        if (rightOfLeft < 1 || rightOfLeft > 320 || leftOfRight < 1 || leftOfRight > 192)
+        if (rightOfLeft < 1 || rightOfLeft > bunsetsu_format::kRightCodes || leftOfRight < 1 ||
+            leftOfRight > bunsetsu_format::kLeftCodes)
             return CodeOutOfRange(rightOfLeft);
         // The row unpacked at load: one bit and the replacement read.
         const BunsetsuTables::Connection& row = tables_.ConnectionOf(rightOfLeft);
@@ -185,10 +186,12 @@ class SourceWordRegistration {
         bool mixed = false;    // digits, kana or symbols (asked of suffixes and unknowns)
     };
     LinkFacts FactsOf(const SourceWord& word) const;
-    // swlist_link_new with the new word's facts known. `appended`: the word
-    // was just appended by the walk, so that no list names it yet.
+    // swlist_link_new with the new word's facts known. `listsExact`: the word
+    // was just appended and every link stands in both its words' lists, as
+    // the walk keeps them, so that no list names the word yet (outside the
+    // walk, ClearLinks and the passes can leave a list naming a record).
     // Inlined: defined and used in the .cpp only.
-    [[gnu::always_inline]] inline int LinkNew(int word, const LinkFacts& facts, bool appended);
+    [[gnu::always_inline]] inline int LinkNew(int word, const LinkFacts& facts, bool listsExact);
     // A word's facts, those of its category known.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] static inline LinkFacts FactsWith(const CategoryFacts& kind,
@@ -314,9 +317,19 @@ class SourceWordRegistration {
     bool ProperPairMayRefuse(int left, int right, const LinkFacts& lf, const LinkFacts& rf) const {
         const SourceWord& l = lattice_[left];
         const SourceWord& r = lattice_[right];
-        return ((l.length <= 3 || r.length <= 3) && lf.proper != rf.proper &&
-                MayBeAllKatakana(l.surface) && MayBeAllKatakana(r.surface)) ||
-               (rf.proper && FieldIs(l.surface, "\xCB\xDC"));  // 本
+        return KatakanaPairMayMeet(l, r, lf, rf) || HonBeforeShortProperNoun(l, r, rf);
+    }
+    // The cheap halves of the two tests: a short word and a word of the other
+    // kind (proper or not), both maybe all katakana; 「本」 before a short
+    // proper noun.
+    static bool KatakanaPairMayMeet(const SourceWord& l, const SourceWord& r, const LinkFacts& lf,
+                                    const LinkFacts& rf) {
+        return (l.length <= 3 || r.length <= 3) && lf.proper != rf.proper &&
+               MayBeAllKatakana(l.surface) && MayBeAllKatakana(r.surface);
+    }
+    static bool HonBeforeShortProperNoun(const SourceWord& l, const SourceWord& r,
+                                         const LinkFacts& rf) {
+        return rf.proper && r.length <= 3 && FieldIs(l.surface, "\xCB\xDC");  // 本
     }
     bool symbol_link_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
     std::string_view SpanText(int start, int length) const;

@@ -754,7 +754,7 @@ int prop_update_current(PropArea& area, const char* name, const char* value, int
 // Deletes the whole set of a handle that shares it with no other: it takes
 // no cells and looks nothing up, so it needs none of an operation's
 // bookkeeping. Sets go this way at every sentence.
-int prop_give_up_set(PropArea& area, std::int16_t* handle) {
+int prop_cell::prop_give_up_set(PropArea& area, std::int16_t* handle) {
     Cells cells(area);
     try {
         if (const int head = cells.head(*handle); head != -1) {
@@ -780,7 +780,7 @@ int prop_delete(PropArea& area, std::int16_t* handle, const char* name, const ch
     return code;
 }
 
-int prop_copy_full_set(PropArea& area, std::int16_t* destination, std::int16_t head) {
+int prop_cell::prop_copy_full_set(PropArea& area, std::int16_t* destination, std::int16_t head) {
     if (!HeadWord(area, head)) return -1;
     Cells cells(area);
     try {

@@ -93,11 +93,16 @@ inline std::uint32_t* HeadWord(PropArea& area, std::int16_t handle) {
         return nullptr;
     return &area.cells[handle];
 }
-}  // namespace prop_cell
-
-// What prop_delete_current does, past its checks, with a set that is not
-// shared: its cells given up.
+// The out-of-line halves of the inline operations below, past their checks
+// (no ready check, no reset of the allocation count): not for other callers.
+// What prop_delete_current does with a set that is not shared: its cells
+// given up.
 int prop_give_up_set(PropArea& area, std::int16_t* handle);
+// What prop_handle_copy does for a handle of a set (not -1) with a set that
+// is not shared in place: -1 when the handle names no set head, or a copy of
+// a set with as many sharers as a cell counts.
+int prop_copy_full_set(PropArea& area, std::int16_t* destination, std::int16_t head);
+}  // namespace prop_cell
 
 // Nearly every set given up is shared, and the passes give up one for nearly
 // every word: one sharer less, in place, inline.
@@ -114,10 +119,6 @@ inline int prop_delete_current(PropArea& area, std::int16_t* handle) {
     return prop_give_up_set(area, handle);
 }
 int prop_handle_copy(PropArea& area, std::int16_t* destination, const std::int16_t* source);
-// What prop_handle_copy does for a handle of a set (not -1), past its
-// checks, with a set that is not shared in place: -1 when the handle names
-// no set head, or a copy of a set with as many sharers as a cell counts.
-int prop_copy_full_set(PropArea& area, std::int16_t* destination, std::int16_t head);
 // prop_handle_copy of the set `head` (not -1) to another handle: one sharer
 // more, in place, inline for the callers that share a set for every word.
 inline int prop_handle_share(PropArea& area, std::int16_t* destination, std::int16_t head) {
