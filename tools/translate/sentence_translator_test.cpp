@@ -1673,6 +1673,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Adjust the flare intensity", "フレア強度を調整します"},
         {"Collapse All", "すべて折りたたむ"},
         {"85mm x 55mm (Europe)", "85 mm x 55 mm (西欧)"},
+        {"Font size (pt)", "フォントサイズ(pt)"},
         {"Failed to launch operation", "操作の起動に失敗しました"},
         {"Remove trailing spaces", "末尾の間隔を削除"},
         {"Scanning disc...", "ディスクをスキャンしています..."},
