@@ -1739,3 +1739,12 @@ TEST_F(JapaneseTransferGolden, NothingAsTheSubjectNegatesItsVerb) {
         {"Nothing was copied.", "何もコピーされていません。"},
     });
 }
+
+// What is enabled or disabled is in that state (有効です); what was or has
+// been came to be in it (無効になりました).
+TEST_F(JapaneseTransferGolden, EnabledAndDisabledSayTheState) {
+    CheckSentences({
+        {"Preview is disabled", "プレビューは無効です"},
+        {"Bounce keys were enabled.", "バウンスキーは有効になりました。"},
+    });
+}
