@@ -1748,3 +1748,14 @@ TEST_F(JapaneseTransferGolden, EnabledAndDisabledSayTheState) {
         {"Bounce keys were enabled.", "バウンスキーは有効になりました。"},
     });
 }
+
+// A label before a colon whose verb says where a value starts or ends, or
+// what scales or rotates it, is a compound noun; other labels keep the
+// command (ファイル名を入力:).
+TEST_F(JapaneseTransferGolden, StartAndEndLabelsAreCompounds) {
+    CheckSentences({
+        {"Start angle:", "開始角度:"},
+        {"End Value:", "終了値:"},
+        {"Enter filename:", "ファイル名を入力:"},
+    });
+}
