@@ -1674,6 +1674,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Collapse All", "すべて折りたたむ"},
         {"85mm x 55mm (Europe)", "85 mm x 55 mm (西欧)"},
         {"Font size (pt)", "フォントサイズ(pt)"},
+        {"Invert the brightness of each pixel", "各ピクセルの明るさを反転します"},
         {"Failed to launch operation", "操作の起動に失敗しました"},
         {"Remove trailing spaces", "末尾の間隔を削除"},
         {"Scanning disc...", "ディスクをスキャンしています..."},
