@@ -1760,3 +1760,11 @@ TEST_F(JapaneseTransferGolden, StartAndEndLabelsAreCompounds) {
         {"Enter filename:", "ファイル名を入力:"},
     });
 }
+
+// The object of renaming or resizing is whose name or size changes.
+TEST_F(JapaneseTransferGolden, RenamingAndResizingTakeNo) {
+    CheckSentences({
+        {"Rename layer", "レイヤーの名前を変更"},
+        {"Resize page", "ページのサイズを変更"},
+    });
+}
