@@ -1675,6 +1675,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"85mm x 55mm (Europe)", "85 mm x 55 mm (西欧)"},
         {"Font size (pt)", "フォントサイズ(pt)"},
         {"Invert the brightness of each pixel", "各ピクセルの明るさを反転します"},
+        {"Deactivate path effect", "パスエフェクトを無効にする"},
         {"Failed to launch operation", "操作の起動に失敗しました"},
         {"Remove trailing spaces", "末尾の間隔を削除"},
         {"Scanning disc...", "ディスクをスキャンしています..."},
