@@ -991,7 +991,7 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
         {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転します"},
         // Verbs of doing something together keep と.
         {"Share this spreadsheet with other users", "他のユーザーとこの表計算を分けます"},
-        {"Intersect path with selection", "選択とパスを交わします"},
+        {"Intersect path with selection", "選択範囲とパスを交わします"},
     });
 }
 
@@ -1296,7 +1296,7 @@ TEST_F(JapaneseTransferGolden, ThereIsSaysSomethingExists) {
         {"There are no files.", "ファイルがありません。"},
         {"There was an error.", "エラーがありました。"},
         {"There were no errors.", "エラーがありませんでした。"},
-        {"There's a selection.", "選択があります。"},
+        {"There's a selection.", "選択範囲があります。"},
         {"If there is a problem, stop.", "問題がある場合、止まります。"},
         {"There is no layer to move.", "移動するレイヤーがありません。"},
         {"There is not enough space.", "十分な間隔がありません。"},
@@ -1771,5 +1771,14 @@ TEST_F(JapaneseTransferGolden, RenamingAndResizingTakeNo) {
     CheckSentences({
         {"Rename layer", "レイヤーの名前を変更"},
         {"Resize page", "ページのサイズを変更"},
+    });
+}
+
+// A selection on its own is the selected region, 選択範囲; in a compound it
+// stays 選択.
+TEST_F(JapaneseTransferGolden, ASelectionOnItsOwnIsTheRegion) {
+    CheckSentences({
+        {"Remove holes from the selection", "選択範囲から穴を削除します"},
+        {"Color selection", "色選択"},
     });
 }
