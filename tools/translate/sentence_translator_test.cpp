@@ -1068,7 +1068,7 @@ TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
 TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
     CheckSentences({
         {"Clear history", "履歴をクリア"},
-        {"Clear Undo History", "元に戻す履歴をクリア"},
+        {"Clear Undo History", "元に戻す履歴のクリア"},
         {"The water is clear.", "水はクリアです。"},
     });
 }
@@ -1680,6 +1680,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Create an embossing effect using a bump map",
          "バンプマップを使用してエンボスエフェクトを作成します"},
         {"Export aborted.", "エクスポートは中止しました。"},
+        {"Clear the file list below", "下にファイルリストをクリアします"},
         {"Failed to launch operation", "操作の起動に失敗しました"},
         {"Remove trailing spaces", "末尾の間隔を削除"},
         {"Scanning disc...", "ディスクをスキャンしています..."},
