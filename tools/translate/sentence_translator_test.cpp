@@ -1668,7 +1668,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Import from PostScript", "PostScript のインポート"},
         {"Reload Package Information", "パッケージ情報の再読み込み"},
         {"Rotate canvas clockwise", "時計回りにキャンバスを回転"},
-        {"Export LaTeX", "LaTeX のエクスポート"},
+        {"Export LaTeX", "LaTeX をエクスポート"},
         {"Unlock object", "オブジェクトをロック解除"},
         {"Adjust the flare intensity", "フレア強度を調整します"},
         {"Collapse All", "すべて折りたたむ"},
@@ -1781,5 +1781,15 @@ TEST_F(JapaneseTransferGolden, ASelectionOnItsOwnIsTheRegion) {
     CheckSentences({
         {"Remove holes from the selection", "選択範囲から穴を削除します"},
         {"Color selection", "色選択"},
+    });
+}
+
+// Title-case headings that show, export, move, copy, remove or keep
+// something keep the command's を; other sahen verbs name the action.
+TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
+    CheckSentences({
+        {"Export Document", "ドキュメントをエクスポート"},
+        {"Show Details", "詳細を表示"},
+        {"Delete Area", "領域の削除"},
     });
 }
