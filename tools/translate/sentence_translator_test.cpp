@@ -1681,6 +1681,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
          "バンプマップを使用してエンボスエフェクトを作成します"},
         {"Export aborted.", "エクスポートは中止しました。"},
         {"Clear the file list below", "下にファイルリストをクリアします"},
+        {"Link to the official website", "公式のウェブサイトにリンク"},
         {"Failed to launch operation", "操作の起動に失敗しました"},
         {"Remove trailing spaces", "末尾の間隔を削除"},
         {"Scanning disc...", "ディスクをスキャンしています..."},
