@@ -1786,12 +1786,14 @@ TEST_F(JapaneseTransferGolden, ASelectionOnItsOwnIsTheRegion) {
     });
 }
 
-// Title-case headings that show, export, move, copy, remove or keep
-// something keep the command's を; other sahen verbs name the action.
+// Title-case headings that show, export, move, copy, remove, keep, set,
+// create or save something keep the command's を; other sahen verbs name
+// the action.
 TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
     CheckSentences({
         {"Export Document", "ドキュメントをエクスポート"},
         {"Show Details", "詳細を表示"},
+        {"Save File", "ファイルを保存"},
         {"Delete Area", "領域の削除"},
     });
 }
