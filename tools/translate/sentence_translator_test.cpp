@@ -1057,7 +1057,7 @@ TEST_F(JapaneseTransferGolden, CornersAreOneWordSideFirst) {
 // "right" before a noun of place is 右; elsewhere it stays 正しい.
 TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
     CheckSentences({
-        {"Display Right Margin", "右マージンの表示"},
+        {"Display Right Margin", "右マージンを表示"},
         {"Right Arrow", "右矢印"},
         {"Enter the right password.", "正しいパスワードを入力します。"},
     });
@@ -1786,14 +1786,15 @@ TEST_F(JapaneseTransferGolden, ASelectionOnItsOwnIsTheRegion) {
     });
 }
 
-// Title-case headings that show, export, move, copy, remove, keep, set,
-// create or save something keep the command's を; other sahen verbs name
-// the action.
+// Title-case headings that show, export, import, move, copy, remove, keep,
+// set, create, save, install, use, convert or lock something keep the
+// command's を; other sahen verbs name the action.
 TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
     CheckSentences({
         {"Export Document", "ドキュメントをエクスポート"},
         {"Show Details", "詳細を表示"},
         {"Save File", "ファイルを保存"},
+        {"Import Image", "画像をインポート"},
         {"Delete Area", "領域の削除"},
     });
 }
