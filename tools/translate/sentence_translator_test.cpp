@@ -1684,6 +1684,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Link to the official website", "公式のウェブサイトにリンク"},
         {"Area artifacts", "領域アーティファクト"},
         {"Add gradient stop", "グラデーションストップを追加"},
+        {"Install the following packages:", "以下のパッケージをインストール:"},
         {"Unable to correct missing packages", "見つからないパッケージを修正できません"},
         {"Failed to launch operation", "操作の起動に失敗しました"},
         {"Remove trailing spaces", "末尾の間隔を削除"},
