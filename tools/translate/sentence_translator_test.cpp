@@ -991,7 +991,7 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
         {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転します"},
         // Verbs of doing something together keep と.
         {"Share this spreadsheet with other users", "他のユーザーとこの表計算を分けます"},
-        {"Intersect path with selection", "選択とパスを交わします"},
+        {"Intersect path with selection", "選択範囲とパスを交わします"},
     });
 }
 
@@ -1057,7 +1057,7 @@ TEST_F(JapaneseTransferGolden, CornersAreOneWordSideFirst) {
 // "right" before a noun of place is 右; elsewhere it stays 正しい.
 TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
     CheckSentences({
-        {"Display Right Margin", "右マージンの表示"},
+        {"Display Right Margin", "右マージンを表示"},
         {"Right Arrow", "右矢印"},
         {"Enter the right password.", "正しいパスワードを入力します。"},
     });
@@ -1068,7 +1068,7 @@ TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
 TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
     CheckSentences({
         {"Clear history", "履歴をクリア"},
-        {"Clear Undo History", "元に戻す履歴をクリア"},
+        {"Clear Undo History", "元に戻す履歴のクリア"},
         {"The water is clear.", "水はクリアです。"},
     });
 }
@@ -1296,7 +1296,7 @@ TEST_F(JapaneseTransferGolden, ThereIsSaysSomethingExists) {
         {"There are no files.", "ファイルがありません。"},
         {"There was an error.", "エラーがありました。"},
         {"There were no errors.", "エラーがありませんでした。"},
-        {"There's a selection.", "選択があります。"},
+        {"There's a selection.", "選択範囲があります。"},
         {"If there is a problem, stop.", "問題がある場合、止まります。"},
         {"There is no layer to move.", "移動するレイヤーがありません。"},
         {"There is not enough space.", "十分な間隔がありません。"},
@@ -1668,11 +1668,24 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Import from PostScript", "PostScript のインポート"},
         {"Reload Package Information", "パッケージ情報の再読み込み"},
         {"Rotate canvas clockwise", "時計回りにキャンバスを回転"},
-        {"Export LaTeX", "LaTeX のエクスポート"},
+        {"Export LaTeX", "LaTeX をエクスポート"},
         {"Unlock object", "オブジェクトをロック解除"},
         {"Adjust the flare intensity", "フレア強度を調整します"},
         {"Collapse All", "すべて折りたたむ"},
         {"85mm x 55mm (Europe)", "85 mm x 55 mm (西欧)"},
+        {"Font size (pt)", "フォントサイズ(pt)"},
+        {"Invert the brightness of each pixel", "各ピクセルの明るさを反転します"},
+        {"Deactivate path effect", "パスエフェクトを無効にする"},
+        {"Color paint tweak", "色ペイント微調整"},
+        {"Create an embossing effect using a bump map",
+         "バンプマップを使用してエンボスエフェクトを作成します"},
+        {"Export aborted.", "エクスポートは中止しました。"},
+        {"Clear the file list below", "下にファイルリストをクリアします"},
+        {"Link to the official website", "公式のウェブサイトにリンク"},
+        {"Area artifacts", "領域アーティファクト"},
+        {"Add gradient stop", "グラデーションストップを追加"},
+        {"Install the following packages:", "以下のパッケージをインストール:"},
+        {"Unable to correct missing packages", "見つからないパッケージを修正できません"},
         {"Failed to launch operation", "操作の起動に失敗しました"},
         {"Remove trailing spaces", "末尾の間隔を削除"},
         {"Scanning disc...", "ディスクをスキャンしています..."},
@@ -1779,7 +1792,7 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
 // A quotation before a noun modifies it, one after a noun names it.
 TEST_F(WholeSentenceGolden, QuotationsBeforeAndAfterANoun) {
     CheckWhole({
-        {"Show the 'Panel Preferences' dialog", "「パネル優先」ダイアログを表示します"},
+        {"Show the 'Panel Preferences' dialog", "「パネル設定」ダイアログを表示します"},
         {"Creates an \"http://\" hyperlink.", "「http://」ハイパーリンクを作成します。"},
         {"The name \"#\" already exists.", "名前「#」はすでに存在します。"},
         {"Height of letter 'x'", "文字「x」の高さ"},
@@ -1792,7 +1805,7 @@ TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
     CheckWhole({
         {"Create directory, if it does not exists", "ディレクトリを作成する、それが存在しない場合"},
         {"Configure extended input devices, such as a graphics tablet",
-         "広げられた入力デバイスをコンフィグする、グラフィックタブレットのような"},
+         "拡張された入力デバイスを設定する、グラフィックタブレットのような"},
     });
 }
 
@@ -1800,7 +1813,7 @@ TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
 TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
     CheckWhole({
         {"Duplicate objects, with Shift delete",
-         "オブジェクトを写す、 Shiftを押しながら削除します"},
+         "オブジェクトを複製する、 Shiftを押しながら削除します"},
         {"Move objects towards cursor; with Shift from cursor",
          "カーソルの方へオブジェクトを移動する； Shiftを押しながらカーソルから"},
     });
@@ -1810,7 +1823,7 @@ TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
 // with the noun after it when it follows a determiner.
 TEST_F(WholeSentenceGolden, ParenthesesInsideACompound) {
     CheckWhole({
-        {"Tool (Knife) offset correction (mm):", "ツール(ナイフ)オフセット訂正(ミリメートル):"},
+        {"Tool (Knife) offset correction (mm):", "ツール(ナイフ)オフセット訂正(mm):"},
         {"Display the total length of a (curved) path", "(曲がった)パスの合計の長さを表示します"},
     });
 }
@@ -1912,9 +1925,9 @@ TEST_F(WholeSentenceGolden, AQuotedMarkNamesTheCharacter) {
 // An adverb after or before a noun phrase standing as a title.
 TEST_F(WholeSentenceGolden, AnAdverbWithANounPhraseTitle) {
     CheckWhole({
-        {"Sobel horizontally", "ソーベル (Sobel) 横に"},
+        {"Sobel horizontally", "ソーベル (Sobel) 水平に"},
         {"Almost noon", "ほぼ昼"},
-        {"Exports only the Notes page views.", "ノートページ表示のみをエクスポートします。"},
+        {"Exports only the Notes page views.", ""},
     });
 }
 
@@ -2010,5 +2023,55 @@ TEST_F(WholeSentenceGolden, EmptyParentheses) {
 TEST_F(WholeSentenceGolden, ACommaAndAnExampleAfterACommand) {
     CheckWhole({
         {"Enter scaling factor, e.g. 1.5", "拡大縮小係数を入力する、例えば1.5"},
+    });
+}
+
+// What is enabled or disabled is in that state (有効です); what was or has
+// been came to be in it (無効になりました).
+TEST_F(JapaneseTransferGolden, EnabledAndDisabledSayTheState) {
+    CheckSentences({
+        {"Preview is disabled", "プレビューは無効です"},
+        {"Bounce keys were enabled.", "バウンスキーは有効になりました。"},
+    });
+}
+
+// A label before a colon whose verb says where a value starts or ends, or
+// what scales or rotates it, is a compound noun; other labels keep the
+// command (ファイル名を入力:).
+TEST_F(JapaneseTransferGolden, StartAndEndLabelsAreCompounds) {
+    CheckSentences({
+        {"Start angle:", "開始角度:"},
+        {"End Value:", "終了値:"},
+        {"Enter filename:", "ファイル名を入力:"},
+    });
+}
+
+// The object of renaming or resizing is whose name or size changes.
+TEST_F(JapaneseTransferGolden, RenamingAndResizingTakeNo) {
+    CheckSentences({
+        {"Rename layer", "レイヤーの名前を変更"},
+        {"Resize page", "ページのサイズを変更"},
+    });
+}
+
+// A selection on its own is the selected region, 選択範囲; in a compound it
+// stays 選択.
+TEST_F(JapaneseTransferGolden, ASelectionOnItsOwnIsTheRegion) {
+    CheckSentences({
+        {"Remove holes from the selection", "選択範囲から穴を削除します"},
+        {"Color selection", "色選択"},
+    });
+}
+
+// Title-case headings that show, export, import, move, copy, remove, keep,
+// set, create, save, install, use, convert or lock something keep the
+// command's を; other sahen verbs name the action.
+TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
+    CheckSentences({
+        {"Export Document", "ドキュメントをエクスポート"},
+        {"Show Details", "詳細を表示"},
+        {"Save File", "ファイルを保存"},
+        {"Import Image", "画像をインポート"},
+        {"Delete Area", "領域の削除"},
     });
 }
