@@ -194,6 +194,10 @@ TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
         {"forms f a\nforms f b\n", "test.trn:2:"},
         {"rule\n  slot\n    do conjugate f a\n", "test.trn:3:"},
         {"forms f a\nrule\n  slot\n    do conjugate f b\n", "test.trn:4:"},
+        {"forms f a\nrule\n  slot\n    do conjugate f a\n", "test.trn:4:"},  // no rows
+        {"forms f a a\n", "test.trn:1:"},
+        {"forms f a\n  row \"*k\" \"き\"\nrule\n  slot\n    do after conjugate f a\n",
+         "test.trn:5:"},
     };
     for (const Case& c : cases) {
         TransferSource source;

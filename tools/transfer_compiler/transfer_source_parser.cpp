@@ -228,7 +228,10 @@ class SourceParser {
             }
             if (at == w.size()) Fail("an action without a word");
             if (slot_->skipMode == tl::slot::kOptional) Fail("an action in an optional slot");
-            if (w[at] == "conjugate") return Conjugate(std::span(w.begin() + at + 1, w.end()));
+            if (w[at] == "conjugate") {
+                if (item.insert || item.span) Fail("'conjugate' takes no after, before or span");
+                return Conjugate(std::span(w.begin() + at + 1, w.end()));
+            }
         }
         const std::span<const ItemWord> words = item.action
                                                     ? std::span<const ItemWord>(kActions)
@@ -272,6 +275,7 @@ class SourceParser {
         const std::vector<std::string>& columns = table->second.columns;
         const auto column = std::find(columns.begin(), columns.end(), args[1]);
         if (column == columns.end()) Fail("no column '" + args[1] + "' in '" + args[0] + "'");
+        if (table->second.rows.empty()) Fail("forms table '" + args[0] + "' has no rows");
         SourceRule& rule = source_.rules.back();
         if (rule.conjugation) Fail("a second 'conjugate' in one rule");
         rule.conjugation =
@@ -283,6 +287,10 @@ class SourceParser {
         slot_ = nullptr;
         if (w.size() < 3) Fail("forms NAME COLUMN...");
         if (source_.forms.contains(w[1])) Fail("forms table '" + w[1] + "' is defined twice");
+        for (auto column = w.begin() + 2; column != w.end(); ++column) {
+            if (std::find(w.begin() + 2, column, *column) != column)
+                Fail("column '" + *column + "' given twice");
+        }
         forms_ = &source_.forms[w[1]];
         forms_->columns.assign(w.begin() + 2, w.end());
     }

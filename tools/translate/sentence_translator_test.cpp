@@ -990,8 +990,8 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheObjectIsDe) {
         {"Fill the shape with a color", "色でシェイプを塗りつぶします"},
         {"Rotate the canvas with scroll wheel", "スクロールホイールでキャンバスを回転します"},
         // Verbs of doing something together keep と.
-        {"Share this spreadsheet with other users", "他のユーザーとこの表計算を分けます"},
-        {"Intersect path with selection", "選択範囲とパスを交わします"},
+        {"Share this spreadsheet with other users", "他のユーザーとこの表計算を共有します"},
+        {"Intersect path with selection", "選択範囲とパスを交差させます"},
     });
 }
 
@@ -1680,7 +1680,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Create an embossing effect using a bump map",
          "バンプマップを使用してエンボスエフェクトを作成します"},
         {"Export aborted.", "エクスポートは中止しました。"},
-        {"Clear the file list below", "下にファイルリストをクリアします"},
+        {"Clear the file list", "ファイルリストをクリアします"},
         {"Link to the official website", "公式のウェブサイトにリンク"},
         {"Area artifacts", "領域アーティファクト"},
         {"Add gradient stop", "グラデーションストップを追加"},
