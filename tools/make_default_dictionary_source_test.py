@@ -627,19 +627,23 @@ class SupplementaryReadingsTest(unittest.TestCase):
                 ["bliss", "N", "N", "至福"],
                 ["astray", "ADV", "ADV", "迷って"],
                 ["astray", "ADV", "ADV", "道に迷って"],
-                ["Lakers", "N", "N", "レイカーズ"], ["Bliss", "N", "N", "ブリス"]]
+                ["Lakers", "N", "N", "レイカーズ"], ["Bliss", "N", "N", "ブリス"],
+                ["New Englander", "N", "N", "ニューイングランド人"]]
         generator.supplementary_readings(rows, by_word, weight, spelling)
         self.assertEqual(by_word["aground"], {"ADV": [("座礁して", "ADV")]})
         self.assertEqual(by_word["astray"], {"ADV": [("迷って", "ADV"), ("道に迷って", "ADV")]})
         # A name's line reads its word, spelled with the capital.
         self.assertEqual(by_word["lakers"], {"N": [("レイカーズ", "N")]})
+        # A phrase's line reads the phrase whole, spelled as written.
+        self.assertEqual(by_word["new englander"], {"N": [("ニューイングランド人", "N")]})
         # A read symbol keeps its readings and weight; an unread one is added.
         self.assertEqual(by_word["mine"], {"N": [("鉱山", "N")], "VT01": [("採掘する", "Vsu")]})
         self.assertEqual(by_word["bliss"], {"N": [("喜び", "N")]})
         self.assertEqual(weight, {("mine", "N"): 5, ("bliss", "N"): 3, ("aground", "ADV"): 0,
-                                  ("mine", "VT01"): 0, ("astray", "ADV"): 0, ("lakers", "N"): 0})
+                                  ("mine", "VT01"): 0, ("astray", "ADV"): 0, ("lakers", "N"): 0,
+                                  ("new englander", "N"): 0})
         self.assertEqual(spelling, {"aground": "aground", "mine": "mine", "astray": "astray",
-                                    "lakers": "Lakers"})
+                                    "lakers": "Lakers", "new englander": "New Englander"})
 
     def test_a_verbs_line_for_its_form_reads_only_the_verbs_forms(self):
         by_word = collections.defaultdict(dict)
