@@ -25,6 +25,10 @@ class Reduction : public ::testing::Test {
     }
     int Add(int start, int length, const char* utf8) {
         const int w = lattice_.Append();
+        if (w < 0) {
+            ADD_FAILURE() << "the lattice is full";
+            return w;
+        }
         lattice_[w].start = static_cast<std::uint8_t>(start);
         lattice_[w].length = static_cast<std::uint8_t>(length);
         const std::string surface = testing::Euc(utf8);

@@ -543,8 +543,9 @@ void AppendConjugated(const TransferSource& source, std::vector<SourceRule>& rul
         SourceRule one = rule;
         one.conjugation.reset();
         std::vector<SourceItem> added;
-        if (!row.jclass.empty()) added.push_back({.kind = 11, .text = row.jclass});
-        added.push_back({.kind = 27, .text = row.ending});
+        if (!row.jclass.empty())
+            added.push_back({.kind = 11, .text = row.jclass, .secondText = {}});
+        added.push_back({.kind = 27, .text = row.ending, .secondText = {}});
         added.push_back({.action = true,
                          .kind = 27,
                          .text = row.ending,

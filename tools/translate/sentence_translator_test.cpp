@@ -1769,7 +1769,9 @@ class WholeSentenceGolden : public JapaneseTransferGolden {
                 EXPECT_EQ(sentence.analysis, ej::kAnalysisParsed) << c.english;
                 japanese += ej::TreeTextToUtf8(sentence.japanese);
             }
-            if (*c.japanese != '\0') EXPECT_EQ(japanese, c.japanese) << c.english;
+            if (*c.japanese != '\0') {
+                EXPECT_EQ(japanese, c.japanese) << c.english;
+            }
         }
     }
 };
