@@ -32,24 +32,36 @@ template <std::size_t N>
     return bytes;
 }
 
-// The length of a text field up to its first NUL (N when it holds none),
-// read eight bytes at a time.
-template <std::size_t N>
-[[gnu::always_inline]] inline std::size_t FieldLength(const char (&field)[N]) {
+// The first answer of `piece` (a number, or -1 for none) for the field's
+// eight-byte pieces in order, and where each begins; the last piece of a
+// field whose size is no multiple of eight is padded with zeros, which end
+// its text. -1 when no piece answers.
+template <std::size_t N, typename Piece>
+[[gnu::always_inline]] inline int FirstPieceAnswer(const char (&field)[N], Piece piece) {
     constexpr std::size_t kWhole = N / 8 * 8;
     for (std::size_t at = 0; at < kWhole; at += 8) {
         std::uint64_t bytes;
         std::memcpy(&bytes, field + at, 8);
-        if (const std::uint64_t zero = ZeroBytesFromFirst(bytes); zero != 0)
-            return at + static_cast<std::size_t>(std::countr_zero(zero)) / 8;
+        if (const int answer = piece(bytes, at); answer >= 0) return answer;
     }
     if constexpr (kWhole < N) {
-        std::uint64_t bytes = 0;  // the zeros above end the field
+        std::uint64_t bytes = 0;
         std::memcpy(&bytes, field + kWhole, N - kWhole);
-        return std::min(
-            N, kWhole + static_cast<std::size_t>(std::countr_zero(ZeroBytesFromFirst(bytes))) / 8);
+        return piece(bytes, kWhole);
     }
-    return N;
+    return -1;
+}
+
+// The length of a text field up to its first NUL (N when it holds none),
+// read eight bytes at a time.
+template <std::size_t N>
+[[gnu::always_inline]] inline std::size_t FieldLength(const char (&field)[N]) {
+    const int length = FirstPieceAnswer(field, [](std::uint64_t bytes, std::size_t at) {
+        const std::uint64_t zero = ZeroBytesFromFirst(bytes);
+        return zero == 0 ? -1 : static_cast<int>(at) + std::countr_zero(zero) / 8;
+    });
+    // The padding's zeros may lie past the field.
+    return length < 0 ? N : std::min(N, static_cast<std::size_t>(length));
 }
 
 // A field's text up to its first NUL (all N bytes when it holds none).
@@ -64,24 +76,13 @@ template <std::size_t N>
 [[gnu::always_inline]] inline bool FieldHolds(const char (&field)[N], char c) {
     const std::uint64_t spread = 0x0101010101010101ull * static_cast<std::uint8_t>(c);
     // 1 found, 0 ended without it, -1 neither: the lowest bit of each mask is exact.
-    const auto piece = [spread](std::uint64_t bytes) {
-        const std::uint64_t zero = ZeroBytesFromFirst(bytes);
-        const std::uint64_t same = ZeroBytesFromFirst(bytes ^ spread);
-        if (same != 0 && (zero == 0 || std::countr_zero(same) < std::countr_zero(zero))) return 1;
-        return zero != 0 ? 0 : -1;
-    };
-    constexpr std::size_t kWhole = N / 8 * 8;
-    for (std::size_t at = 0; at < kWhole; at += 8) {
-        std::uint64_t bytes;
-        std::memcpy(&bytes, field + at, 8);
-        if (const int found = piece(bytes); found >= 0) return found == 1;
-    }
-    if constexpr (kWhole < N) {
-        std::uint64_t bytes = 0;  // the zeros above end the field
-        std::memcpy(&bytes, field + kWhole, N - kWhole);
-        return piece(bytes) == 1;
-    }
-    return false;
+    return FirstPieceAnswer(field, [spread](std::uint64_t bytes, std::size_t) {
+               const std::uint64_t zero = ZeroBytesFromFirst(bytes);
+               const std::uint64_t same = ZeroBytesFromFirst(bytes ^ spread);
+               if (same != 0 && (zero == 0 || std::countr_zero(same) < std::countr_zero(zero)))
+                   return 1;
+               return zero != 0 ? 0 : -1;
+           }) == 1;
 }
 
 // Whether two short texts hold the same bytes: compared in place, eight at a
