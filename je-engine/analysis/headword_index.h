@@ -71,6 +71,19 @@ inline std::uint64_t KeyHead(std::string_view key) {
     return head;
 }
 
+// KeyHead of the `keyBytes` bytes at `at` of `area`: one eight-byte read
+// where the area holds eight bytes from there, the bytes past the key masked.
+inline std::uint64_t KeyHeadAt(std::span<const std::uint8_t> area, std::size_t at,
+                               std::size_t keyBytes) {
+    if (area.size() < 8 || at > area.size() - 8)
+        return KeyHead({reinterpret_cast<const char*>(area.data() + at), keyBytes});
+    std::uint64_t head;
+    std::memcpy(&head, area.data() + at, 8);
+    if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
+    if (keyBytes >= 8) return head;
+    return keyBytes == 0 ? 0 : head & ~std::uint64_t{0} << (64 - 8 * keyBytes);
+}
+
 class HeadwordIndex {
   public:
     struct Record {
@@ -188,11 +201,22 @@ class HeadwordIndex {
   private:
     // Whether a key holds a zero byte; `head` is its KeyHead.
     static bool HoldsZeroByte(std::string_view key, std::uint64_t head) {
-        if (key.size() > 8 && std::memchr(key.data() + 8, 0, key.size() - 8)) return true;
+        if (key.size() > 8 && HoldsZeroPast8(key)) return true;
         // Past a shorter key the head's bytes are set, so only the key's can be zero.
         const std::size_t n = std::min<std::size_t>(key.size(), 8);
         const std::uint64_t bytes = n == 8 ? head : head | ~std::uint64_t{0} >> (8 * n);
         return ZeroBytesFromFirst(bytes) != 0;
+    }
+    // Whether a key of more than eight bytes holds a zero byte past its
+    // eighth, read eight bytes at a time (the last read ends with the key).
+    static bool HoldsZeroPast8(std::string_view key) {
+        for (std::size_t at = 8; at < key.size(); at += 8) {
+            const std::size_t from = std::min(at, key.size() - 8);
+            std::uint64_t bytes;
+            std::memcpy(&bytes, key.data() + from, 8);
+            if (ZeroBytesFromFirst(bytes) != 0) return true;
+        }
+        return false;
     }
     struct Entry {
         std::uint64_t run = 0;  // table word, then end word
@@ -218,10 +242,10 @@ void HeadwordIndex::ForEachRecord(std::span<const std::uint8_t> index, std::size
         }
         const IndexRecord read = ReadIndexRecord(bytes.subspan(at));
         if (read.size == 0) break;
-        const std::string_view key(reinterpret_cast<const char*>(bytes.data() + at + read.keyAt),
-                                   read.keyBytes);
+        // The head may read on past `end`, never past the area.
         visit(Record{static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(read.size),
-                     static_cast<std::uint16_t>(read.keyBytes), KeyHead(key)});
+                     static_cast<std::uint16_t>(read.keyBytes),
+                     KeyHeadAt(index, at + read.keyAt, read.keyBytes)});
         at += read.size;
     }
 }
