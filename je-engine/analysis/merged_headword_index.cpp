@@ -50,6 +50,11 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
             coded_.resize(partsBefore);
             continue;
         }
+        // A sorted run's parts descend: merged into those of the runs before,
+        // which come first on a tie, they stay in group order.
+        std::inplace_merge(coded_.begin(),
+                           coded_.begin() + static_cast<std::ptrdiff_t>(partsBefore), coded_.end(),
+                           [](const CodedPart& a, const CodedPart& b) { return a.code > b.code; });
         merged.slots |= 1u << run.slot;
         areas_[run.slot] = run.index;
         // Read as the lookup reads a tail: filler skipped, a cut record ends it.
@@ -62,8 +67,6 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
     }
     merged.tailCount = static_cast<std::uint32_t>(tails_.size()) - merged.firstTail;
     // Groups descending, each with its runs' parts in the runs' order.
-    std::stable_sort(coded_.begin(), coded_.end(),
-                     [](const CodedPart& a, const CodedPart& b) { return a.code > b.code; });
     merged.firstGroup = static_cast<std::uint32_t>(groupCodes_.size());
     for (std::size_t c = 0; c < coded_.size(); ++c) {
         if (c == 0 || coded_[c].code != coded_[c - 1].code) {
