@@ -7,7 +7,6 @@
 
 #include "je-engine/analysis/euc_char_classes.h"
 #include "je-engine/analysis/field_bytes.h"
-#include "je-engine/analysis/text_hash.h"
 
 namespace je {
 
@@ -46,16 +45,16 @@ std::uint8_t WrittenFormNumber(std::string_view surface) {
 
 std::uint8_t WordFormRules::WrittenForms::Of(std::string_view surface) {
     if (surface.size() >= kSurfaceBytes) return WrittenFormNumber(surface);
-    Slot& slot = slots_[TextHash(surface) & (slots_.size() - 1)];
-    // Surfaces are a few bytes: a loop, not a call.
-    const auto same = [&] {
-        for (std::size_t i = 0; i < surface.size(); ++i) {
-            if (slot.surface[i] != surface[i]) return false;
-        }
-        return true;
-    };
-    if (slot.form < kFormNames.size() && slot.size == surface.size() && same()) return slot.form;
-    std::memcpy(slot.surface, surface.data(), surface.size());
+    std::array<std::uint64_t, kPieces> pieces{};
+    std::memcpy(pieces.data(), surface.data(), surface.size());
+    const std::size_t used = (surface.size() + 7) / 8;
+    std::uint64_t hash = surface.size();
+    for (std::size_t p = 0; p < used; ++p) hash = (hash ^ pieces[p]) * 0x9E3779B97F4A7C15ull;
+    Slot& slot = slots_[hash >> (64 - kSlotBits)];
+    bool same = slot.form < kFormNames.size() && slot.size == surface.size();
+    for (std::size_t p = 0; same && p < used; ++p) same = slot.pieces[p] == pieces[p];
+    if (same) return slot.form;
+    slot.pieces = pieces;
     slot.size = static_cast<std::uint8_t>(surface.size());
     slot.form = WrittenFormNumber(surface);
     return slot.form;

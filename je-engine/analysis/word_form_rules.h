@@ -42,12 +42,15 @@ class WordFormRules {
         std::uint8_t Of(std::string_view surface);
 
       private:
+        // A surface is hashed and compared as zero-padded eight-byte pieces.
+        static constexpr std::size_t kPieces = (kSurfaceBytes + 7) / 8;
+        static constexpr int kSlotBits = 13;
         struct Slot {
-            char surface[kSurfaceBytes] = {};
+            std::array<std::uint64_t, kPieces> pieces{};
             std::uint8_t size = 0;
             std::uint8_t form = 0xFF;  // none kept
         };
-        std::array<Slot, 8192> slots_{};
+        std::array<Slot, std::size_t{1} << kSlotBits> slots_{};
     };
 
     bool Has(int word, const char* name, const char* value) const;
