@@ -122,7 +122,10 @@ void WordFormRules::set_word_form_properties(int from) {
         }
         if (set) {
             std::int16_t copy = -1;
-            if (prop_handle_copy(properties_, &copy, &*set) == 0) {
+            // Nearly always a set to share: one sharer more, inline.
+            const int copied = *set == -1 ? prop_handle_copy(properties_, &copy, &*set)
+                                          : prop_handle_share(properties_, &copy, *set);
+            if (copied == 0) {
                 if (word.props >= 0) prop_delete_current(properties_, &word.props);
                 word.props = copy;
                 continue;
