@@ -748,10 +748,19 @@ const DictionaryLookup::MemoSlot* DictionaryLookup::FindMemo(std::uint64_t hash,
     return nullptr;
 }
 
-void DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
-                                const LookupResult* results, int count) {
+void DictionaryLookup::GetKept(std::uint32_t at, int count, LookupResult* results) const {
+    const char* kept = memoBytes_.data() + at;
+    for (int r = 0; r < count; ++r) {
+        kept = GetResult(kept, results[r]);
+        results[r].digitGroups[0] = '\0';
+    }
+}
+
+std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
+                                         const LookupResult* results, int count) {
     if (memoSlots_.empty() || memoCount_ >= kMaxMemo) {
         memoSlots_.assign(kMemoSlots, MemoSlot{});
+        frontSlots_.assign(std::size_t{1} << kFrontSlotBits, FrontSlot{});
         memoBytes_.clear();
         // Room for the usual few results of each search, so that growing the
         // bytes does not copy them; pages never written to are never mapped in.
@@ -765,8 +774,10 @@ void DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
                       static_cast<std::uint16_t>(memoKey.size()), static_cast<std::uint8_t>(count),
                       true};
     memoBytes_.insert(memoBytes_.end(), memoKey.begin(), memoKey.end());
+    const auto kept = static_cast<std::uint32_t>(memoBytes_.size());
     for (int r = 0; r < count; ++r) PutResult(memoBytes_, results[r]);
     ++memoCount_;
+    return kept;
 }
 
 std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* read,
@@ -845,12 +856,31 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     std::string_view memoKey;
     std::uint64_t memoHash = 0;
     const DecidingRuns* walk = nullptr;  // the dictionaries to read, when known
+    std::uint64_t front = 0;             // the search, for the front slots; 0 none
+    std::uint64_t frontText = 0;  // the first kFrontBytes of the key, zeros after a shorter one
+    std::size_t frontBytes = 0;   // the bytes the search's front slot reads; 0 none
     if (sokuonMode_ == 0 && !maskSwitch_ && !userFirst_ && !digitFirst &&
         !dictionaries_.Options().verbose) {
         if (memoGeneration_ != dictionaries_.Generation()) {
             memoSlots_.clear();
+            frontSlots_.clear();
             runsByCharacter_.clear();
             memoGeneration_ = dictionaries_.Generation();
+        }
+        if (!frontSlots_.empty()) {
+            front = std::uint64_t{flags} | std::uint64_t{minimumLength} << 32 |
+                    std::uint64_t{state} << 40 | std::uint64_t(searchMode_ & 0xFF) << 48;
+            std::memcpy(&frontText, key.data(), std::min(key.size(), kFrontBytes));
+            for (std::size_t n = 4; n <= std::min(key.size(), kFrontBytes); n += 2) {
+                const std::uint64_t search = FrontSearch(front, n);
+                const std::uint64_t text = FrontText(frontText, n);
+                if (const FrontSlot& slot = FrontOf(search, text);
+                    slot.search == search && slot.text == text) {
+                    ++memoHits_;
+                    GetKept(slot.at, slot.count, results);
+                    return slot.count;
+                }
+            }
         }
         // Read once here: a later read of another character may move it.
         const DecidingRuns* read =
@@ -869,13 +899,15 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
                                        static_cast<std::size_t>(at - memoKeyBytes) + *deciding);
             std::memset(at + *deciding, 0, kMemoHashPad);
             memoHash = MemoHash(memoKey);
+            // Texts that agree on their first n bytes are decided alike when
+            // fewer bytes decide them (and neither ends there).
+            frontBytes = std::max<std::size_t>(4, *deciding + 2);
+            if (front == 0 || frontBytes > std::min(key.size(), kFrontBytes)) frontBytes = 0;
             if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
-                const char* kept = memoBytes_.data() + memo->at + memo->keyBytes;
-                for (int r = 0; r < memo->count; ++r) {
-                    kept = GetResult(kept, results[r]);
-                    results[r].digitGroups[0] = '\0';
-                }
+                const std::uint32_t at = memo->at + memo->keyBytes;
+                if (frontBytes != 0) KeepFront(front, frontBytes, frontText, at, memo->count);
+                GetKept(at, memo->count, results);
                 return memo->count;
             }
         }
@@ -930,7 +962,8 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (!memoKey.empty() && std::all_of(results, results + stored, [](const LookupResult& result) {
             return result.digitGroups[0] == '\0';
         })) {
-        KeepMemo(memoHash, memoKey, results, stored);
+        const std::uint32_t at = KeepMemo(memoHash, memoKey, results, stored);
+        if (frontBytes != 0) KeepFront(front, frontBytes, frontText, at, stored);
     }
     return stored;
 }

@@ -185,8 +185,42 @@ class DictionaryLookup {
         bool used = false;
     };
     const MemoSlot* FindMemo(std::uint64_t hash, std::string_view memoKey) const;
-    void KeepMemo(std::uint64_t hash, std::string_view memoKey, const LookupResult* results,
-                  int count);
+    // Where the kept results begin in memoBytes_.
+    std::uint32_t KeepMemo(std::uint64_t hash, std::string_view memoKey,
+                           const LookupResult* results, int count);
+    // Most texts are decided by their first few characters: the kept results
+    // of a text that fewer than its first n bytes decide (n up to
+    // kFrontBytes) are also found by the flags, minimum length, state and
+    // mode and those n bytes alone, before the deciding bytes are worked out.
+    // A slot holds the last search that hashed to it; emptied with the memo.
+    static constexpr std::size_t kFrontBytes = 8;
+    static constexpr int kFrontSlotBits = 15;
+    struct FrontSlot {
+        std::uint64_t search = 0;  // flags, minimum length, state, mode and n; 0 none
+        std::uint64_t text = 0;    // the first n bytes of the key, zeros after them
+        std::uint32_t at = 0;      // of the results in memoBytes_
+        std::uint8_t count = 0;
+    };
+    FrontSlot& FrontOf(std::uint64_t search, std::uint64_t text) {
+        const std::uint64_t hash = (search ^ text * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
+        return frontSlots_[hash >> (64 - kFrontSlotBits)];
+    }
+    // The front slot of a search of the n bytes of `text` (the first
+    // kFrontBytes of a key), and keeping one there.
+    static std::uint64_t FrontSearch(std::uint64_t search, std::size_t n) {
+        return search | std::uint64_t{n} << 56;
+    }
+    static std::uint64_t FrontText(std::uint64_t text, std::size_t n) {
+        return n >= 8 ? text : text & (~std::uint64_t{0} >> (64 - 8 * n));
+    }
+    void KeepFront(std::uint64_t search, std::size_t n, std::uint64_t text, std::uint32_t at,
+                   int count) {
+        FrontOf(FrontSearch(search, n), FrontText(text, n)) = {
+            FrontSearch(search, n), FrontText(text, n), at, static_cast<std::uint8_t>(count)};
+    }
+    // Copies `count` kept results from `at` of memoBytes_.
+    void GetKept(std::uint32_t at, int count, LookupResult* results) const;
+    std::vector<FrontSlot> frontSlots_;
     static constexpr std::size_t kMaxMemo = 1 << 16;
     // What a kept result takes, about: most keep a short word and few merges.
     static constexpr std::size_t kKeptResultBytes = 64;

@@ -138,12 +138,19 @@ TEST_F(LookupFixture, FindsEveryPrefixLongestFirstAndMergesKinds) {
 // A search the lookup answers from its memo of earlier ones gives what a
 // fresh lookup finds: for texts that share the bytes that decide them and
 // differ after them, differ inside them, end inside a longer key, part from
-// an earlier text right after the words they hold, or hold digits (never
+// an earlier text right after the words they hold, share their first few
+// characters with an earlier text that fewer decided, or hold digits (never
 // kept).
 TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
     Open();
     const char* const texts[] = {"学校長に",
                                  "学校長は",
+                                 "学生でした",
+                                 "学生ですね",
+                                 "学校には",
+                                 "学校長には",
+                                 "東京にて",
+                                 "東京にもある",
                                  "学生が",
                                  "国際連合の",
                                  "国際連盟",
@@ -205,6 +212,10 @@ TEST_F(LookupFixture, TextsThatPartAfterTheKeysShareASearch) {
     // 学校 is shared further, and searched afresh.
     EXPECT_EQ(Search("学校が").front(), (Hit{"学校", 2, 1}));
     EXPECT_EQ(lookup_.MemoHits(), 1u);
+    // A text that begins as an earlier one did, further than what decided
+    // that one, is decided alike.
+    EXPECT_EQ(Search("学生ですか"), first);
+    EXPECT_EQ(lookup_.MemoHits(), 2u);
 }
 
 TEST_F(LookupFixture, ScrambledAndPlainFilesGiveTheSameHits) {
