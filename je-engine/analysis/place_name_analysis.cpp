@@ -82,11 +82,11 @@ int PlaceNameAnalysis::placename_candidates() {
                 ++numeral;
         }
         places_.jpdb_lookup(*text, 2 * static_cast<std::size_t>(p - start), numeral < end);
-        for (const PlaceMatch& match : places_.Matches()) {
+        for (PlaceMatch& match : places_.TakeMatches()) {
             if (static_cast<int>(candidates_.size()) >= kMaxCandidates)
                 return Fail("***** jpdb_swlist overflow");
             Candidate candidate{p, static_cast<int>(match.text.size() / 2), match.suffixKind,
-                                match.readings};
+                                std::move(match.readings)};
             const int after = p + candidate.length;
             if (sentence_.Char(after - 1) == kTori && sentence_.Char(after) == kRi)
                 ++candidate.length;

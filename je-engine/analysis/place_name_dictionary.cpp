@@ -505,7 +505,11 @@ PlaceText::PlaceText(std::string_view text)
         if (static_cast<std::uint8_t>(text_[i]) < 0x80) lowEnd_ = i + 1;
         if (static_cast<std::uint8_t>(text_[i + 1]) < 0x80) lowEnd_ = i + 2;
         if (const std::uint16_t read = KanaRead(c); read != c) {
-            kana_[i + 1] = static_cast<char>(read & 0xFF);
+            if (kanaCopy_.empty()) {
+                kanaCopy_.assign(text_);
+                kana_ = kanaCopy_;
+            }
+            kanaCopy_[i + 1] = static_cast<char>(read & 0xFF);
         } else if (c == 0xA4C4 && i >= 2 && i + 3 < text_.size() && Kanji(text_, i - 2) &&
                    Kanji(text_, i + 2)) {
             lastTsu_ = static_cast<std::ptrdiff_t>(i);
@@ -556,7 +560,7 @@ int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool nume
     const std::string_view text = whole.text_.substr(at);
     // Most characters begin no key: the searches would all end at once.
     if (!jpdb_may_begin(text)) return 0;
-    const std::string_view kana = std::string_view(whole.kana_).substr(at);
+    const std::string_view kana = whole.kana_.substr(at);
     if (const KeyRun* run = SearchMayFind(kana.substr(0, 6))) {
         // A search reads no further than a character past its longest key.
         const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run->longest + 2, 4));

@@ -54,11 +54,17 @@ struct DigitForm {
 class PlaceText {
   public:
     explicit PlaceText(std::string_view text);
+    // kana_ may point into the object itself.
+    PlaceText(const PlaceText&) = delete;
+    PlaceText& operator=(const PlaceText&) = delete;
 
   private:
     friend class PlaceNameDictionary;
     std::string_view text_;  // whole characters
-    std::string kana_;       // the text with "ヵ"/"ヶ" read as "カ"/"ケ"
+    // The text with "ヵ"/"ヶ" read as "カ"/"ケ": the text itself when it has
+    // neither, else kanaCopy_.
+    std::string_view kana_;
+    std::string kanaCopy_;
     // Byte offsets: the last "つ" between kanji (not the last character) and
     // one past the last byte below 0x80.
     std::ptrdiff_t lastTsu_ = -1;
@@ -87,6 +93,8 @@ class PlaceNameDictionary {
     // form of a text stands in for.
     static bool IsAddressNumeral(std::uint16_t c);
     const std::vector<PlaceMatch>& Matches() const { return matches_; }
+    // The same, to be moved from: the next lookup starts them anew.
+    std::vector<PlaceMatch>& TakeMatches() { return matches_; }
 
   private:
     enum class Mode { Plain, Digits };
