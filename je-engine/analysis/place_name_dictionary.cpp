@@ -373,7 +373,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         const int entry = at.entry++;
         const std::string_view key = EntryKey(entry);
         if (key.empty()) continue;  // a search steps over it
-        if (!key.starts_with(head)) break;
+        if (key.size() < 2 || Code(key, 0) != c) break;
         run.keys.push_back({key, KeyHead(key), static_cast<std::uint32_t>(at.block),
                             static_cast<std::uint32_t>(entry)});
         run.longest = std::max(run.longest, key.size());
