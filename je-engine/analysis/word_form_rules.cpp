@@ -100,7 +100,11 @@ void WordFormRules::set_word_form_properties(int from) {
             word.gender = static_cast<std::uint8_t>(gender[0]);
             prop_delete(properties_, &word.props, "gender", "*");
         }
-        if (surface != formSurface) {
+        // Surfaces are a few bytes: a loop, not a call.
+        bool sameSurface = surface.size() == formSurface.size();
+        for (std::size_t i = 0; sameSurface && i < surface.size(); ++i)
+            sameSurface = surface[i] == formSurface[i];
+        if (!sameSurface) {
             formSurface = surface;
             formOfSurface = forms_.Of(surface);
         }
