@@ -17,6 +17,7 @@ PROPER_NOUN_ATTRIBUTES = "SSSC1112110U00_|014000000000000|_____________0__1_____
 NOUN_ATTRIBUTES = "SSSC1101110C00_|000000000000000|________________________"
 PLURAL_NOUN_ATTRIBUTES = "PPPC1100120C00_|000000000000000|________________________"
 ADJECTIVE_ATTRIBUTES = "00000000000_____________"
+MODIFIER_ATTRIBUTES = {"ADJ": ADJECTIVE_ATTRIBUTES, "ADV": "111100100000____________"}
 NOUN_SCORE = -455
 # A period after an abbreviation ends no sentence ("the U.S. army").
 NO_SENTENCE_END_FLAG = "28"
@@ -125,9 +126,9 @@ class EnamdictNames:
             self.full_names[name] = (best, kinds[(name, best)])
 
 
-def read_wordnet_nouns(folder):
-    """Yields (words as written, gloss) of WordNet's noun synsets."""
-    with open(os.path.join(folder, "data.noun"), encoding="latin-1") as data:
+def read_wordnet_synsets(folder, pos="noun"):
+    """Yields (words as written, gloss) of WordNet's synsets of a part of speech."""
+    with open(os.path.join(folder, "data." + pos), encoding="latin-1") as data:
         for line in data:
             if line.startswith(" "):
                 continue
@@ -143,13 +144,14 @@ def first_reading(by_word, word, category="N"):
     return readings[0] if readings else None
 
 
-def entry_lines(headword, translation, attributes, semantic_class=None, flags=None):
-    fields = ["pos", "N", "score=%d" % NOUN_SCORE]
+def entry_lines(headword, translation, attributes, semantic_class=None, flags=None,
+                category="N", japanese_class="N"):
+    fields = ["pos", category, "score=%d" % NOUN_SCORE]
     if flags:
         fields.append("flags=" + flags)
     fields.append("attrs=" + attributes)
-    record = "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1" if translation == "=" else \
-        "tr\t%s\tclass=N" % translation
+    record = "tr\tzxqUSE_SURFACE_FORM\tclass=%s\tcode=1" % japanese_class \
+        if translation == "=" else "tr\t%s\tclass=%s" % (translation, japanese_class)
     if semantic_class:
         record += "\tslots=3/%s//;0//;0//" % semantic_class
     return ["entry\t%s\n" % headword, "\t".join(fields) + "\n", record + "\n"]
@@ -268,7 +270,7 @@ def dotted_readings(wordnet_nouns, by_word):
     not the government's), passing over translations in full-width letters
     (USA: ＵＳＡ, 米国); one that reads only so keeps its letters as written
     (P.A.: ＰＡ), and so does a dotted abbreviation that nothing else reads.
-    Returns {dotted spelling: translation}."""
+    Returns {dotted spelling: ("N", (translation, class))}."""
     found = {}
     for words, _ in sorted(wordnet_nouns, key=lambda synset: -len(synset[0])):
         # Roman numerals (XI beside 11) are not written with periods.
@@ -282,27 +284,52 @@ def dotted_readings(wordnet_nouns, by_word):
                             for text, _ in by_word.get(mate.lower(), {}).get("N", [])]
             spelled = [text for text in translations if not is_spelled_out(text)]
             if spelled or translations or "." in word:
-                found.setdefault(dotted, spelled[0] if spelled else "=")
+                found.setdefault(dotted, ("N", (spelled[0] if spelled else "=", "N")))
+    return found
+
+
+def dotted_modifier_readings(synsets, by_word):
+    """The dotted abbreviations of WordNet's adverbs and adjectives (B.C.,
+    p.a., C.O.D.; synsets: pos -> [(words, gloss)]), each read in its own part
+    of speech as the first word of its synset that reads so, its letters as a
+    word among them (BC: 紀元前, per annum: 毎年), or kept as written where none
+    does. Returns {dotted spelling: (category, (translation, class))}."""
+    found = {}
+    for pos, category in (("adv", "ADV"), ("adj", "ADJ")):
+        for words, _ in synsets[pos]:
+            for word in words:
+                if DOTTED.match(word):
+                    readings = [reading for mate in words if mate != word
+                                for reading in by_word.get(mate.lower(), {}).get(category, [])
+                                if not is_spelled_out(reading[0])]
+                    found.setdefault(word, (category, readings[0] if readings else
+                                            ("=", category if category == "ADV" else "NAno")))
     return found
 
 
 def dotted_entries(readings, read):
-    """A dotted abbreviation that nothing reads, in capitals as it is written;
-    the lexical analysis finds it at the end of a sentence too, where the last
-    period is a word of its own ("in the U.S.")."""
+    """A dotted abbreviation that nothing reads ({dotted: (category,
+    (translation, class))}), as it is written; the lexical analysis finds it at
+    the end of a sentence too, where the last period is a word of its own ("in
+    the U.S.")."""
     lines = []
-    for dotted, translation in sorted(readings.items()):
-        if dotted.lower() not in read:
-            lines += entry_lines(dotted, translation, NOUN_ATTRIBUTES, None, NO_SENTENCE_END_FLAG)
+    for dotted, (category, (translation, japanese_class)) in sorted(readings.items()):
+        if dotted.lower() in read:
+            continue
+        attributes = MODIFIER_ATTRIBUTES.get(category, NOUN_ATTRIBUTES)
+        lines += entry_lines(dotted, translation, attributes, None, NO_SENTENCE_END_FLAG,
+                             category, japanese_class)
+        read.add(dotted.lower())
     return lines
 
 
 def initial_entries(read):
-    """A name's initials (Norman J. Colman), kept as written; the period after
-    one ends no sentence."""
-    return [line for letter in map(chr, range(ord("A"), ord("Z") + 1))
-            if letter.lower() + "." not in read
-            for line in entry_lines(letter + ".", "=", PROPER_NOUN_ATTRIBUTES, PERSON_CLASS,
+    """A name's initials (Norman J. Colman), one or two run together (O.J.
+    Simpson), kept as written; the period after one ends no sentence."""
+    letters = [chr(c) + "." for c in range(ord("A"), ord("Z") + 1)]
+    return [line for initials in letters + [a + b for a in letters for b in letters]
+            if initials.lower() not in read
+            for line in entry_lines(initials, "=", PROPER_NOUN_ATTRIBUTES, PERSON_CLASS,
                                     NO_SENTENCE_END_FLAG)]
 
 
@@ -312,7 +339,7 @@ def entries(enamdict_path, wordnet, edict_glosses, by_word, read):
     without a reading."""
     read = set(read)
     enamdict = EnamdictNames(list(read_enamdict(enamdict_path)))
-    wordnet_nouns = list(read_wordnet_nouns(wordnet))
+    wordnet_nouns = list(read_wordnet_synsets(wordnet))
     # The acronyms: ENAMDICT's and EDICT's headwords in full-width capitals
     # (ＩＢＭ, ＳＱＬ) and WordNet's nouns in capitals (IRS).
     names = set(enamdict.katakana) | enamdict.acronyms
@@ -325,4 +352,6 @@ def entries(enamdict_path, wordnet, edict_glosses, by_word, read):
     lines += full_name_entries(enamdict, read)
     lines += people_entries(people_readings(wordnet_nouns, edict_glosses, by_word, enamdict), read)
     lines += dotted_entries(dotted_readings(wordnet_nouns, by_word), read)
+    modifiers = {pos: list(read_wordnet_synsets(wordnet, pos)) for pos in ("adv", "adj")}
+    lines += dotted_entries(dotted_modifier_readings(modifiers, by_word), read)
     return lines + initial_entries(read)

@@ -45,6 +45,10 @@ NOUNS = [("09698901", "18", ["Cuban"], "a native or inhabitant of Cuba"),
          ("08294696", "14", ["United_Nations", "UN"], "an organization of independent states"),
          ("04018155", "06", ["public_address_system", "P.A.", "PA"], "amplification"),
          ("06703834", "10", ["Doctor_of_Arts", "D.A."], "a doctor's degree")]
+# Adverb and adjective synsets with dotted abbreviations.
+MODIFIERS = {"adv": [("00002142", "02", ["BC", "B.C.", "before_Christ"], "before Christ"),
+                     ("00253938", "02", ["C.O.D.", "COD", "cash_on_delivery"], "on delivery")],
+             "adj": [("00096913", "00", ["d.o.a."], "dead on arrival")]}
 
 
 def entries_by_headword(lines):
@@ -65,12 +69,14 @@ class ProperNameEntriesTest(unittest.TestCase):
         self.enamdict = os.path.join(self.folder.name, "enamdict")
         with open(self.enamdict, "w", encoding="euc-jp") as out:
             out.write(ENAMDICT)
-        with open(os.path.join(self.folder.name, "data.noun"), "w", encoding="latin-1") as out:
-            out.write("  1 This software and database is being provided\n")
-            for offset, lexicographer_file, words, gloss in NOUNS:
-                out.write("%s %s n %02x %s 000 | %s  \n" % (
-                    offset, lexicographer_file, len(words),
-                    " ".join(w + " 0" for w in words), gloss))
+        for pos, synsets in [("noun", NOUNS)] + list(MODIFIERS.items()):
+            with open(os.path.join(self.folder.name, "data." + pos), "w",
+                      encoding="latin-1") as out:
+                out.write("  1 This software and database is being provided\n")
+                for offset, lexicographer_file, words, gloss in synsets:
+                    out.write("%s %s %s %02x %s 000 | %s  \n" % (
+                        offset, lexicographer_file, pos[0], len(words),
+                        " ".join(w + " 0" for w in words), gloss))
         # Readings made before: common words, a name kept as written, the
         # adjective of a people, the noun of the letters "us".
         self.by_word = {"hope": {"N": [("希望", "N")]}, "alias": {"N": [("別名", "N")]},
@@ -81,7 +87,8 @@ class ProperNameEntriesTest(unittest.TestCase):
                         "united nations": {"N": [("国際連合", "N")]},
                         "public address system": {"N": [("ＰＡ", "N")]},
                         "pa": {"N": [("父さん", "N")]},
-                        "e.": {"N": [("東", "N")]}}
+                        "e.": {"N": [("東", "N")]}, "bc": {"ADV": [("紀元前", "ADV")]},
+                        "cod": {"N": [("代金引換", "N")]}}
         self.edict = [("ＳＱＬ", "エスキューエル", ["n"], "Structured Query Language"),
                       ("ＣＤＲＯＭ", "シーディーロム", ["n"], "CD-ROM"),
                       ("ドイツ人", "ドイツじん", ["n"], "German person"),
@@ -169,11 +176,25 @@ class ProperNameEntriesTest(unittest.TestCase):
         for dotted in ("P.A.", "D.A."):
             self.assertEqual(made[dotted][1], "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1")
 
+    def test_dotted_adverbs_and_adjectives_read_as_their_synsets_words_of_their_kind(self):
+        made = self.made()
+        self.assertEqual(made["B.C."], [
+            "pos\tADV\tscore=-455\tflags=28\tattrs=" + names.MODIFIER_ATTRIBUTES["ADV"],
+            "tr\t紀元前\tclass=ADV"])
+        # A noun's reading of its letters is no adverb's; none kept as written.
+        self.assertEqual(made["C.O.D."][1], "tr\tzxqUSE_SURFACE_FORM\tclass=ADV\tcode=1")
+        self.assertEqual(made["d.o.a."], [
+            "pos\tADJ\tscore=-455\tflags=28\tattrs=" + names.ADJECTIVE_ATTRIBUTES,
+            "tr\tzxqUSE_SURFACE_FORM\tclass=NAno\tcode=1"])
+
     def test_initials_keep_their_letter(self):
         made = self.made()
-        self.assertEqual(made["J."], [
-            "pos\tN\tscore=-455\tflags=28\tattrs=" + names.PROPER_NOUN_ATTRIBUTES,
-            "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1\tslots=3/human//;0//;0//"])
+        for initials in ("J.", "O.J."):
+            self.assertEqual(made[initials], [
+                "pos\tN\tscore=-455\tflags=28\tattrs=" + names.PROPER_NOUN_ATTRIBUTES,
+                "tr\tzxqUSE_SURFACE_FORM\tclass=N\tcode=1\tslots=3/human//;0//;0//"])
+        # Not where an abbreviation reads (U.S.).
+        self.assertEqual(len(made["U.S."]), 2)
 
     def test_nothing_read_is_written_again(self):
         made = self.made()

@@ -409,6 +409,27 @@ def regular_forms(word, pos, adjectives=frozenset()):
     return [(third, "third"), (past, "past"), (gerund, "gerund")]
 
 
+def compound_doublings(lemmas, exceptions):
+    """The doubled -ed and -ing forms of a verb written as one word that WordNet
+    also has as two (teargas: tear gas, dogsled: dog sled) and whose last word
+    is a short verb that doubles its consonant (gas: gassed): the last word's
+    stress decides, not the whole word's syllables (teargassed, dogsledding).
+    As (form, base) pairs of the exception lists, for the verbs they leave out."""
+    words = set().union(*lemmas.values())
+    listed = {base for _, base in exceptions["verb"]}
+    pairs = []
+    for verb in sorted(lemmas["verb"] - listed):
+        if not verb.isalpha() or DOUBLING_VERB.match(verb):
+            continue
+        for cut in range(1, len(verb) - 1):
+            first, last = verb[:cut], verb[cut:]
+            if last in lemmas["verb"] and DOUBLING_VERB.match(last) and \
+                    (first + "_" + last in words or first + "-" + last in words):
+                pairs += [(verb + verb[-1] + ending, verb) for ending in ("ed", "ing")]
+                break
+    return pairs
+
+
 def verb_form_kind(form, base):
     """The kind of a listed verb form: a gerund, a spelling of the regular -ed
     ending (stopped, panicked, cried) or an irregular past (took, fled, left).
@@ -1278,17 +1299,29 @@ def past_and_ing_forms(verb, listed):
         form for form, kind in regular_forms(verb, "verb") if kind != "third"]
 
 
-def verb_of_form(word, verbs, listed):
+def verb_of_form(word, verbs, listed, stems=frozenset()):
     """The WordNet verb whose past or -ing form the word is (outed: out,
-    spatting: spat, cried: cry, listed as its form), or None for a verb of its
-    own."""
+    spatting: spat, cried: cry, listed as its form), or one of the other STEMS
+    whose form it would be as a verb's (maxed: max, of "max out"; harshing:
+    harsh), or None for a verb of its own."""
     if word in verbs:
         return None
-    return next((stem for stem in stems_of_form(word)
-                 if stem in verbs and word in past_and_ing_forms(stem, listed)), None)
+    return next((stem for stem in stems_of_form(word) if (stem in verbs or stem in stems) and
+                 word in past_and_ing_forms(stem, listed)), None)
 
 
-def supplementary_readings(rows, by_word, weight, spelling, verbs=frozenset(), gaps=None):
+def doubled_form_base(word, stems):
+    """The base of a form that doubles its last consonant where the regular
+    endings do not (fagotted: fagot), or None."""
+    for ending in ("ed", "ing"):
+        base = word[:-len(ending) - 1]
+        if word.endswith(ending) and base in stems and word == base + base[-1:] + ending:
+            return base
+    return None
+
+
+def supplementary_readings(rows, by_word, weight, spelling, verbs=frozenset(), gaps=None,
+                           stems=frozenset()):
     """The authored readings of words the converted lexicon leaves unread
     (rows: headword, grammar symbol, Japanese class, translation): each goes
     only where its word has no reading of that symbol, so that it replaces
@@ -1296,17 +1329,34 @@ def supplementary_readings(rows, by_word, weight, spelling, verbs=frozenset(), g
     verb's line for its past or -ing form (outed, downed) reads the verb's -ed
     and -ing forms only, as a verb set aside does: the verb's own word (out,
     down) is a common word of program texts that a verb reading would take.
-    A capitalised headword (Lakers, NCAA) is a name's spelling of its word."""
+    Its base may be any of the STEMS, a word that is a verb only in a phrase
+    (maxed: max out) or in use (harshing); a form that doubles its consonant
+    where the regular endings do not (fagotted) is listed as its base's form.
+    A capitalised headword (Lakers, NCAA) is a name's spelling of its word; a
+    headword in lower case replaces a name's reading, kept as written, of its
+    word spelled with a capital (novocain: Novocain)."""
     read = read_pairs(by_word)
     for headword, category, japanese_class, text in rows:
         word = headword.lower()
-        if (word, category) in read:
+        if (word, category) in read and not (
+                headword == word and spelling.get(word, word) != word and
+                by_word[word][category] == [("=", "N")]):
             continue
-        verb = verb_of_form(word, verbs, gaps.listed_verb_forms_) \
-            if gaps and category in WORDNET_POS_CATEGORIES["verb"] else None
+        verb = None
+        if gaps and category in WORDNET_POS_CATEGORIES["verb"]:
+            verb = verb_of_form(word, verbs, gaps.listed_verb_forms_, stems)
+            if not verb and word not in verbs:
+                verb = doubled_form_base(word, verbs | stems)
+                if verb:
+                    gaps.listed_verb_forms_[verb].append(word)
+                    gaps.exceptions_["verb"].append((word, verb))
         if verb:
             gaps.set_aside_.setdefault((verb, category), []).append((text, japanese_class))
             continue
+        if (word, category) in read:
+            by_word[word][category] = []
+            spelling[word] = headword
+            read.discard((word, category))
         by_word[word].setdefault(category, []).append((text, japanese_class))
         weight[(word, category)] = 0
         spelling.setdefault(word, headword)
@@ -2268,7 +2318,8 @@ def doubled_spelling(form, base, regular, in_use):
     the regular one (benefited, combating, kidnaped) is in use where link-grammar
     spells it (not "commited", "begining"). An l is left to the respelling rules,
     which read "traveled" as "travelled" and find its phrases (traveling salesman)."""
-    syllables = len(re.findall(r"[aeiouy]+", base))
+    # An i before a is a syllable of its own (bias: biassed beside biased).
+    syllables = len(re.findall(r"[aeiouy]+", base)) + len(re.findall(r"i(?=a)", base))
     return syllables > 1 and base[-1:] != "l" and form.startswith(base + base[-1:]) and \
         regular in in_use
 
@@ -2401,6 +2452,7 @@ def idiom_records(headwords, wordnet):
 def main():
     edict_path, wordnet, data, link_grammar, output = sys.argv[1:6]
     lemmas, transitive, intransitive, exceptions, frames, noun_files = read_wordnet(wordnet)
+    exceptions["verb"] += compound_doublings(lemmas, exceptions)
     semantic_classes = {int(row[0]): row[2]
                         for row in read_table(os.path.join(data, "noun-semantic-classes.txt"))}
     countability = read_countability(link_grammar, dict(exceptions["noun"]))
@@ -2539,7 +2591,8 @@ def main():
                                 spelling)
 
     supplementary_readings(read_table(os.path.join(data, "supplementary-words.txt")),
-                           by_word, weight, spelling, lemmas["verb"], gaps)
+                           by_word, weight, spelling, lemmas["verb"], gaps,
+                           {w for words in lemmas.values() for w in words if w.isalpha()})
     name_readings(twin_names, by_word, weight, late.caught_up(), spelling)
 
     # Inflected forms share the translations of their base form: WordNet's

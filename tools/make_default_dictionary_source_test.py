@@ -615,6 +615,27 @@ class RegularFormsTest(unittest.TestCase):
                     word, pos, {"kind", "tidy"})], forms)
 
 
+class DoubledFormsTest(unittest.TestCase):
+    def test_a_compound_doubles_as_its_last_word_where_wordnet_has_it_as_two(self):
+        lemmas = {"verb": {"teargas", "gas", "dogsled", "sled", "profit", "fit", "chitchat",
+                           "chat"},
+                  "noun": {"tear_gas", "dog-sled", "pro", "chit-chat"}, "adj": set(), "adv": set()}
+        exceptions = {"verb": [("chitchatted", "chitchat"), ("chitchatting", "chitchat")]}
+        # Not profit (no "pro fit"), nor a verb the lists give forms already.
+        self.assertEqual(generator.compound_doublings(lemmas, exceptions),
+                         [("dogsledded", "dogsled"), ("dogsledding", "dogsled"),
+                          ("teargassed", "teargas"), ("teargassing", "teargas")])
+
+    def test_a_british_doubling_leaves_the_regular_spelling_in_use(self):
+        cases = [("biassed", "bias", "biased", True), ("benefitted", "benefit", "benefited", True),
+                 ("quitted", "quit", "quited", False), ("dialled", "dial", "dialed", False),
+                 ("committed", "commit", "commited", False)]
+        in_use = {"biased", "benefited", "quited", "dialed"}
+        for form, base, regular, doubled in cases:
+            with self.subTest(form=form):
+                self.assertEqual(generator.doubled_spelling(form, base, regular, in_use), doubled)
+
+
 class SupplementaryReadingsTest(unittest.TestCase):
     def test_an_authored_reading_goes_only_where_its_word_reads_nothing_of_its_symbol(self):
         by_word = collections.defaultdict(dict)
@@ -662,6 +683,34 @@ class SupplementaryReadingsTest(unittest.TestCase):
         # The verb of its own takes its line; the verbs of the forms keep theirs.
         self.assertEqual(by_word["kipper"], {"VT01": [("薫製にする", "Vsu")]})
         self.assertEqual(set(by_word), {"out", "kipper"})
+
+    def test_a_forms_line_makes_a_verb_of_a_word_and_lists_a_doubled_spelling(self):
+        by_word = collections.defaultdict(dict)
+        gaps = types.SimpleNamespace(listed_verb_forms_=collections.defaultdict(list),
+                                     set_aside_={}, exceptions_={"verb": []})
+        rows = [["maxed", "VI01", "Vsu", "上限に達する"], ["fagotted", "VT01", "VCr", "飾る"],
+                ["harshing", "VI01", "VCr", "つらく当たる"], ["zapped", "VT01", "Vsu", "消す"]]
+        # max and harsh are words of other parts of speech; zap is none.
+        generator.supplementary_readings(rows, by_word, {}, {}, {"fagot"}, gaps,
+                                         {"max", "harsh"})
+        self.assertEqual(gaps.set_aside_, {("max", "VI01"): [("上限に達する", "Vsu")],
+                                           ("fagot", "VT01"): [("飾る", "VCr")],
+                                           ("harsh", "VI01"): [("つらく当たる", "VCr")]})
+        self.assertEqual(gaps.exceptions_, {"verb": [("fagotted", "fagot")]})
+        self.assertEqual(gaps.listed_verb_forms_, {"fagot": ["fagotted"]})
+        self.assertEqual(set(by_word), {"zapped"})
+
+    def test_a_lower_case_line_replaces_a_capitalised_names_reading(self):
+        by_word = collections.defaultdict(dict)
+        by_word["novocain"]["N"] = [("=", "N")]
+        by_word["atlanta"]["N"] = [("=", "N")]
+        spelling = {"novocain": "Novocain", "atlanta": "Atlanta"}
+        rows = [["novocain", "N", "N", "ノボカイン"], ["novocain", "N", "N", "プロカイン"],
+                ["Atlanta", "N", "N", "アトランタ"]]
+        generator.supplementary_readings(rows, by_word, {}, spelling)
+        self.assertEqual(by_word["novocain"], {"N": [("ノボカイン", "N"), ("プロカイン", "N")]})
+        self.assertEqual(by_word["atlanta"], {"N": [("=", "N")]})
+        self.assertEqual(spelling, {"novocain": "novocain", "atlanta": "Atlanta"})
 
 
 if __name__ == "__main__":

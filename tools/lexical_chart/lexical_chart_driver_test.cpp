@@ -63,6 +63,10 @@ TEST_F(LexicalChartGolden, WordsFindTheirDictionaryReadings) {
         // The undoubled spelling of a form WordNet lists doubled only.
         {"They kidnaped him and benefited from combating it.",
          {"1-1 kidnaped VT01", "4-4 benefited VT01", "6-6 combating VT01"}},
+        // A compound doubles as its last word does; a verb only in a phrase
+        // (max out, luck out) reads its forms.
+        {"They teargassed the students and I maxed out and lucked out.",
+         {"1-1 teargassed VT01", "6-6 maxed VI01", "9-9 lucked VI01"}},
         // Repeated letters are read as the word they stretch.
         {"It was cooool.", {"token 2 cooool kind=23", "1-1 was VT01", "2-2 cool ADJ"}},
         {"A state-of-the-art car.",
@@ -85,6 +89,12 @@ TEST_F(LexicalChartGolden, NamesTitlesAndCapitals) {
         {"The U.S.A. is big.", {"token 1 U.S.A. kind=23 inner", "1-1 U.S.A. N \"アメリカ合衆国\""}},
         {"He lives in the U.S.",
          {"token 4 U.S kind=23 inner", "4-4 U.S. N \"アメリカ合衆国\"", "5-5 . PRD"}},
+        // A dotted adverb of WordNet's, a name's two initials and an authored
+        // abbreviation read too.
+        {"It ended in 200 B.C.", {"token 4 B.C kind=23 inner", "4-4 B.C. ADV \"紀元前\""}},
+        {"The State prosecuted O.J. Simpson.",
+         {"token 3 O.J. kind=23 inner", "3-3 O.J. N \"zxqUSE_SURFACE_FORM\""}},
+        {"Drive north on Rte. 66.", {"token 3 Rte. kind=23 inner", "3-3 Rte. N \"ルート\""}},
         {"The X.Q.Z. is big.",
          {"token 1 X.Q.Z. kind=23 inner", "1-1 X.Q.Z. INITIALSEQUENCE \"zxqUSE_SURFACE_FORM\""}},
         {"Set the max. size.", {"token 2 max. kind=23", "2-2 max. N \"最大\"", "3-3 size N"}},
