@@ -52,6 +52,11 @@ class LinkList {
         attrs_[size_++] = attr;
         return true;
     }
+    // push into a list known to have room.
+    void append(std::uint8_t index, std::uint8_t attr = 0) {
+        items_[size_] = index;
+        attrs_[size_++] = attr;
+    }
     std::uint8_t attr(int i) const { return attrs_[i]; }
     // Sets bits in the attribute byte of the link to `index`.
     void mark(std::uint8_t index, std::uint8_t bits) {
@@ -218,8 +223,8 @@ class SourceWordLattice {
     // swlist_link of a record no list names yet, with room in both lists:
     // nothing to look for first.
     void LinkAppended(int i, int j) {
-        words_[i].succ.push(static_cast<std::uint8_t>(j), connections_[j].attr);
-        words_[j].pred.push(static_cast<std::uint8_t>(i));
+        words_[i].succ.append(static_cast<std::uint8_t>(j), connections_[j].attr);
+        words_[j].pred.append(static_cast<std::uint8_t>(i));
     }
     void swlist_delete(int mode, int word, int from);
     // Takes the link from `from` to `to` out of both lists.

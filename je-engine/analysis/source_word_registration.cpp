@@ -318,6 +318,10 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool lists
     if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
     bool linked = false;
     const LeftWords& lefts = WordsEndingAt(word);
+    // The new word's left code is the same for every pair: checked once. Out
+    // of range, every pair takes the full check and its message.
+    const int leftCode = lattice_.Connection(word).left;
+    const bool leftInRange = leftCode >= 1 && leftCode <= bunsetsu_format::kLeftCodes;
     for (int k = 0; k < lefts.count; ++k) {
         const int x = lefts.words[k];
         if (x == lattice_.end()) continue;
@@ -328,6 +332,8 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool lists
         // The sentence start and end take any word.
         const bool edge = x == 0 || isEnd;
         if (!edge && !(lefts.markers[k] ? MarkerChainAllows(x, word, facts)
+                       : leftInRange    ? LinkAllowedByRow(lefts.rows[k], leftCode, x, word,
+                                                           lefts.facts[k], facts)
                                         : LinkAllowed(x, word, lefts.facts[k], facts)))
             continue;
         if (lattice_[x].succ.full()) {
@@ -359,6 +365,10 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         found.facts[found.count] =
             keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(lattice_[x]);
         found.markers[found.count] = IsMarkerWord(lattice_[x]);
+        const int right = lattice_.Connection(x).right;
+        found.rows[found.count] = right >= 1 && right <= bunsetsu_format::kRightCodes
+                                      ? &tables_.ConnectionOf(right)
+                                      : nullptr;
         found.words[found.count++] = static_cast<std::uint8_t>(x);
     };
     if (index_.valid) {

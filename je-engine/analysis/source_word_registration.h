@@ -345,6 +345,19 @@ class SourceWordRegistration {
                 proper_pair_ok(left, word, l, w)) &&
                (!l.mixed || symbol_link_ok(left, word, l, w));
     }
+    // LinkAllowed with the left word's matrix row looked up beforehand (null
+    // for a right code out of range) and the new word's left code known to be
+    // in range: one bit read for most pairs.
+    [[gnu::always_inline]] bool LinkAllowedByRow(const BunsetsuTables::Connection* row,
+                                                 int leftCode, int left, int word,
+                                                 const LinkFacts& l, const LinkFacts& w) {
+        if (!row) return LinkAllowed(left, word, l, w);
+        if (!row->Takes(leftCode)) return false;
+        if (row->replacement != 0) lattice_.Connection(word).right = row->replacement;
+        return (!(l.proper || w.proper) || !ProperPairMayRefuse(left, word, l, w) ||
+                proper_pair_ok(left, word, l, w)) &&
+               (!l.mixed || symbol_link_ok(left, word, l, w));
+    }
     // A marker word stands aside: the words before the earliest marker word
     // of the chain that ends with x decide whether x may precede a word.
     bool MarkerChainAllows(int x, int word, const LinkFacts& w);
@@ -384,6 +397,8 @@ class SourceWordRegistration {
         int count = 0;
         std::array<std::uint8_t, kMaxSourceWords> words{};
         std::array<LinkFacts, kMaxSourceWords> facts{};
+        // The matrix row of each one's right code; null when out of range.
+        std::array<const BunsetsuTables::Connection*, kMaxSourceWords> rows{};
         // IsMarkerWord of each: read once for all the words of a position.
         std::array<bool, kMaxSourceWords> markers{};
     };
