@@ -196,11 +196,11 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(const MergeKey
         at = hash & (kMergeSlots - 1);
     }
     TranslationRecord record;
-    std::string buffer;
     Merged merged;
     const std::string_view surface(key.surface.data(), strnlen(key.surface.data(), kSurfaceBytes));
+    mergeBuffer_.clear();
     merged.failed = trbuf_merge_entries(dictionaries_, key.address, key.merged, key.kindMask,
-                                        record, buffer, false, surface) < 0;
+                                        record, mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
     merged.targetWords = std::move(record.category6);
     merged.conditions = std::move(record.condition);

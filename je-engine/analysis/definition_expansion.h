@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/digit_group_table.h"
 #include "je-engine/analysis/shared_property_sets.h"
 #include "je-engine/analysis/source_word_lattice.h"
@@ -114,6 +115,10 @@ class DefinitionExpansion {
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
     std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
+    // What a merge reads into and writes, kept so that their buffers serve
+    // the next one.
+    std::vector<DictionaryEntry> mergeReads_;
+    std::string mergeBuffer_;
     std::uint64_t mergesGeneration_ = 0;
 };
 

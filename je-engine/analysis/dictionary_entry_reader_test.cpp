@@ -145,6 +145,35 @@ TEST_F(RuleCategoryFixture, MainEntrySuppliesTheTransferRuleWithTheSourceWordRes
     EXPECT_EQ(served & 0xFF, 0x40 | 0x01 | 0x04 | 0x08 | 0x80);
 }
 
+TEST_F(RuleCategoryFixture, KeptEntriesGiveWhatFreshOnesGive) {
+    // Entries read into again must hold nothing of the entry read there
+    // before: the second merge reads the other entry, with other fields, into
+    // the slot the main entry took.
+    Open({}, Program({"school"}, "\x81\x01\x00"s));
+    const std::uint32_t other = results_[0].merged[0];
+    ASSERT_NE(other, 0u);
+    constexpr std::uint16_t kFlags = 0x40 | 0x1F | 0x80 | kRequestConditions | kRequestLabel;
+    std::vector<DictionaryEntry> kept;
+    ASSERT_GE(trbuf_merge_entries(dictionaries_, results_[0].address, results_[0].merged, kFlags,
+                                  record_, buffer_, false, Euc("学校"), kept),
+              0);
+    for (const std::uint32_t address : {other, results_[0].address}) {
+        TranslationRecord fresh;
+        std::string freshBuffer;
+        const int freshServed = trbuf_merge_entries(dictionaries_, address, {}, kFlags, fresh,
+                                                    freshBuffer, false, Euc("学校"));
+        buffer_.clear();
+        EXPECT_EQ(trbuf_merge_entries(dictionaries_, address, {}, kFlags, record_, buffer_, false,
+                                      Euc("学校"), kept),
+                  freshServed);
+        EXPECT_EQ(buffer_, freshBuffer);
+        EXPECT_EQ(record_.category6, fresh.category6);
+        EXPECT_EQ(record_.condition, fresh.condition);
+        EXPECT_EQ(record_.label, fresh.label);
+        EXPECT_EQ(record_.offsets, fresh.offsets);
+    }
+}
+
 TEST_F(RuleCategoryFixture, MalformedTransferRuleFailsTheMerge) {
     std::string namesNoWord = Program({"school"}, "\x00"s);
     namesNoWord.back() = '\x03';  // the item: word 3 of a one-word list
