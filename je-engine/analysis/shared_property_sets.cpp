@@ -9,16 +9,32 @@ void SharedPropertySets::Forget() {
     byText_.clear();
     lastSet_ = -1;
     Of(-1) = {};
-    for (const std::int16_t handle : held_) Of(handle) = {};
+    for (const std::int16_t handle : held_) {
+        Of(handle) = {};
+        isHeld_[handle] = 0;
+    }
     held_.clear();
     for (const std::int16_t handle : replaced_) Of(handle) = {};
     replaced_.clear();
 }
 
-void SharedPropertySets::NewSentence() { prop_handles_reclaim(area_, held_); }
+void SharedPropertySets::NewSentence() {
+    // A held set whose share count never rose from zero has none to clear.
+    std::span<const std::int16_t> risen;
+    if (prop_risen_shares(area_, risen)) {
+        reclaimed_.clear();
+        for (const std::int16_t head : risen)
+            if (head >= 0 && head < kPropCells && isHeld_[head]) reclaimed_.push_back(head);
+        prop_handles_reclaim(area_, reclaimed_);
+    } else {
+        prop_handles_reclaim(area_, held_);
+    }
+    prop_risen_shares_clear(area_);
+}
 
 std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
     held_.push_back(handle);
+    isHeld_[handle] = 1;
     return handle;
 }
 
@@ -54,10 +70,13 @@ int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
     // Counted again at each sentence in place of the set: a set replaced
     // is shared no more.
     const auto counted = std::find(held_.begin(), held_.end(), set);
-    if (counted != held_.end())
+    if (counted != held_.end()) {
         *counted = held;
-    else
+        isHeld_[set] = std::find(held_.begin(), held_.end(), set) != held_.end() ? 1 : 0;
+    } else {
         held_.push_back(held);
+    }
+    isHeld_[held] = 1;
     if (const auto found = byText_.find(*Of(set).text); found != byText_.end())
         found->second = held;
     if (lastSet_ == set) lastSet_ = held;
