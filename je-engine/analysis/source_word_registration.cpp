@@ -242,7 +242,9 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
         }
         if (index_.valid) RebuildIndex();
     }
-    const int w = lattice_.Append();
+    const int w = lattice_.Append(hit.merged, static_cast<std::int16_t>(hit.left),
+                                  static_cast<std::int16_t>(hit.right),
+                                  static_cast<std::uint8_t>(hit.connectionKind));
     SourceWord& word = lattice_[w];
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
     if (length <= hit.length && own.size() < kSurfaceBytes) {
@@ -267,12 +269,6 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     // 助*: the pattern's one character and then anything.
     if (hit.attribute[0] == '\xBD' && hit.attribute[1] == '\xF5') SetProperty(w, "joshi", "y");
     if (FieldHolds(hit.properties, 'I')) SetProperty(w, "IDW", "y");
-    SourceWordConnection& conn = lattice_.Connection(w);
-    static_assert(sizeof conn.merged == sizeof hit.merged);
-    std::memcpy(conn.merged.data(), hit.merged.data(), sizeof conn.merged);
-    conn.left = static_cast<std::int16_t>(hit.left);
-    conn.right = static_cast<std::int16_t>(hit.right);
-    conn.conn_kind = static_cast<std::uint8_t>(hit.connectionKind);
     if (index_.valid) IndexRecord(w);
     return 0;
 }
