@@ -62,19 +62,26 @@ class DefinitionExpansion {
         // A source-word marker in the entry becomes this word: a stored
         // surface, which ends at its first zero byte.
         std::array<char, kSurfaceBytes> surface{};
-        bool operator==(const MergeKey& other) const;
+        // The key of a word, read where it lies: its entry, the 16 further
+        // references of its connection and its stored surface (its last byte
+        // taken as zero).
+        bool Matches(std::uint32_t wordAddress, std::uint16_t wordKindMask,
+                     const std::array<std::int32_t, 16>& wordMerged,
+                     const char (&wordSurface)[kSurfaceBytes]) const;
         // Of all but the surface: an entry is nearly always met under one
         // surface, and the few that are not are told apart by the comparison.
-        std::uint64_t Hash() const;
+        static std::uint64_t Hash(std::uint32_t address, std::uint16_t kindMask,
+                                  const std::array<std::int32_t, 16>& merged);
     };
     // Common words come back in sentence after sentence: each merge is kept
     // until the dictionaries change. Looked up for nearly every word, so the
     // table is flat: a probe reads one slot and, when its hash agrees, one
     // entry.
-    const Merged& MergedEntries(const MergeKey& key, std::uint64_t hash);
+    // The merge of word `w`'s entries, its key's hash known.
+    const Merged& MergedEntries(int w, std::uint16_t kindMask, std::uint64_t hash);
     // A miss: merges the entries and keeps them in free slot `at`. Apart, so
     // that a lookup that finds its merge sets up none of this.
-    [[gnu::noinline]] const Merged& MergeAnew(const MergeKey& key, std::uint64_t hash,
+    [[gnu::noinline]] const Merged& MergeAnew(int w, std::uint16_t kindMask, std::uint64_t hash,
                                               std::size_t at);
     // A fresh table when the dictionaries changed or it is full; called before
     // the merges of an expansion are looked up.
@@ -102,7 +109,6 @@ class DefinitionExpansion {
         std::uint32_t entry = 0;  // index + 1 into mergeEntries_; 0 = free
     };
     std::vector<MergeSlot> mergeSlots_;
-    std::array<MergeKey, kMaxSourceWords> keys_;  // by word, for one expansion
     // The last word met of an entry, for one expansion: a slot of another
     // generation is free. Twice as many slots as words, so that one is met.
     struct EntrySlot {
