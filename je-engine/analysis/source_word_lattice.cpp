@@ -182,16 +182,24 @@ int SourceWordLattice::Prune() {
 }
 
 int SourceWordLattice::swlist_compact() {
-    std::array<std::uint8_t, kMaxSourceWords> moved{};
+    // The new index of every index a list can hold: past the records each
+    // stays itself, so that a list item is mapped without a bounds test.
+    static constexpr auto kSame = [] {
+        std::array<std::uint8_t, 256> same{};
+        for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(i);
+        return same;
+    }();
+    std::array<std::uint8_t, 256> moved;
     int live = 0;
     for (int w = 0; w < count_; ++w) {
         const bool keep = w == 0 || w == end_ || words_[w].Live();
         moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
     }
     if (live == count_) return 0;  // every index stays as it is
+    std::memcpy(moved.data() + count_, kSame.data() + count_, moved.size() - count_);
     // Links to deleted records leave the lists.
     linksChanged_ = true;
-    const auto map = [&](std::uint8_t index) { return index < count_ ? moved[index] : index; };
+    const auto map = [&](std::uint8_t index) { return moved[index]; };
     // The indices below the first deleted record stay: a list of only those
     // needs no renumbering. Past that record nearly every list names a later
     // one: renumbered without asking.
