@@ -385,18 +385,34 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     }
     if (flags & kRequestConditions) {
         if (conditions.empty()) served &= ~kRequestConditions;
-        // Which dictionaries the translation came from.
-        std::string spaced, joined;
+        // Which dictionaries the translation came from: "(frd (fr c t)(or ct)(mn c))",
+        // measured first and then written where it goes, when it fits.
+        std::size_t labels = 0;
+        std::size_t named = 0;
         for (const auto& read : reads) {
-            if (read.entry->dictionaryLabel.empty()) continue;
-            if (!spaced.empty()) spaced += ' ';
-            spaced += read.entry->dictionaryLabel;
-            joined += read.entry->dictionaryLabel;
+            labels += read.entry->dictionaryLabel.size();
+            named += read.entry->dictionaryLabel.empty() ? 0 : 1;
         }
-        const std::string origin =
-            "(frd (fr " + spaced + ")(or " + joined + ")(mn " + first.dictionaryLabel + "))";
-        if (conditions.size() + origin.size() < kConditionLimit) conditions += origin;
-        record.condition = conditions;
+        constexpr std::string_view kFrom = "(frd (fr ", kOrigin = ")(or ", kMain = ")(mn ";
+        const std::size_t originSize = kFrom.size() + labels + (named > 0 ? named - 1 : 0) +
+                                       kOrigin.size() + labels + kMain.size() +
+                                       first.dictionaryLabel.size() + 2;
+        if (conditions.size() + originSize < kConditionLimit) {
+            conditions += kFrom;
+            bool spaced = false;
+            for (const auto& read : reads) {
+                if (read.entry->dictionaryLabel.empty()) continue;
+                if (spaced) conditions += ' ';
+                conditions += read.entry->dictionaryLabel;
+                spaced = true;
+            }
+            conditions += kOrigin;
+            for (const auto& read : reads) conditions += read.entry->dictionaryLabel;
+            conditions += kMain;
+            conditions += first.dictionaryLabel;
+            conditions += "))";
+        }
+        record.condition = std::move(conditions);
     }
     return served;
 }

@@ -67,6 +67,32 @@ TEST(TranslationRecord, ConditionsAndTheirOrigin) {
     EXPECT_EQ(record.category6, "Hanako\tnam\n");
 }
 
+TEST(TranslationRecord, OriginGoesOnlyWhereTheConditionsLeaveRoom) {
+    // "(frd (fr c)(or c)(mn c))" is 24 bytes: after 175 bytes of conditions
+    // the text stays below 200, after 176 it would not.
+    for (const auto& [conditionBytes, kept] : {std::pair{175, true}, std::pair{176, false}}) {
+        testing::TemporaryFolder folder;
+        const std::string group = "(x " + std::string(conditionBytes - 4, 'a') + ")";
+        auto word = testing::Word("花子", "名固", "Hanako\tnam\n");
+        word.codedWord = "\x02" + group + "\x02";
+        TranslationDictionaryLayout functionWords;
+        functionWords.functionWordDictionary = true;
+        const auto fw = testing::WriteDictionary(
+            folder, "jefzk.dic", {testing::Word("は", "機能", "\tpre\n")}, functionWords);
+        const auto com = testing::WriteDictionary(folder, "jecom.dic", {word});
+        TranslationDictionaries dictionaries;
+        ASSERT_EQ(dictionaries.open_translation_dics(fw, com, std::nullopt, std::nullopt, nullptr),
+                  0);
+        TranslationRecord record;
+        std::string buffer;
+        ASSERT_GE(trbuf_merge_entries(dictionaries, 1u << 22, {}, 0x40 | kRequestConditions, record,
+                                      buffer),
+                  0);
+        EXPECT_EQ(record.condition, kept ? group + "(frd (fr c)(or c)(mn c))" : group)
+            << conditionBytes;
+    }
+}
+
 // A transfer program whose one statement sets the target words `items`.
 std::string Program(std::vector<std::string> words, std::string_view items) {
     RuleProgram program;
