@@ -8,7 +8,18 @@
 namespace je {
 
 void LinkList::remove(std::uint8_t index) {
-    renumber([index](std::uint8_t i) { return i == index ? kLinkEnd : i; });
+    // The items before the first that goes stay where they are.
+    int at = 0;
+    while (at < size_ && items_[at] != index) ++at;
+    if (at == size_) return;
+    int out = at;
+    for (int i = at + 1; i < size_; ++i) {
+        if (items_[i] == index) continue;
+        items_[out] = items_[i];
+        attrs_[out++] = attrs_[i];
+    }
+    for (int i = out; i < size_; ++i) items_[i] = kLinkEnd;
+    size_ = static_cast<std::uint8_t>(out);
 }
 
 int tail_run_length(std::string_view text, const KanjiNumeralTest& isKanjiNumeral) {
