@@ -28,20 +28,18 @@ class SharedPropertySets {
     // Gives `*handle` (the empty set) the properties of `text`; the code of
     // the update when the set cannot be built.
     int Share(std::int16_t* handle, const std::string& text);
-    // The set Share built for a text, kept by the caller beside the text so
-    // that the next share of it needs no look-up; stale after Forget.
+    // Where the set of a text is kept here, found by Share and kept by the
+    // caller beside the text so that the next share of it needs no look-up;
+    // stale after Forget.
     struct Hint {
         std::uint64_t generation = 0;
-        std::int16_t set = -1;
+        const std::int16_t* set = nullptr;
     };
     // Asked for nearly every word of a sentence, nearly always with a hint
-    // to a set that can take one more sharer: that is inline.
+    // to a set that can take one more sharer: that is inline. The place the
+    // hint names always holds the set that stands in for a full one.
     int Share(std::int16_t* handle, const std::string& text, Hint& hint) {
-        if (hint.generation == generation_ && hint.set >= 0) {
-            // A replaced set: its chain is followed to the one that stands in.
-            if (Of(hint.set).replacement >= 0) hint.set = Current(hint.set);
-            return CopyOf(handle, hint.set);
-        }
+        if (hint.generation == generation_ && hint.set) return CopyOf(handle, *hint.set);
         return ShareWithoutHint(handle, text, hint);
     }
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
@@ -73,8 +71,6 @@ class SharedPropertySets {
     bool NewAnswer(std::int16_t handle, std::string_view name);
     // Share without a hint, or with one from before the area was reset.
     int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
-    // The set that stands in for `set` now: itself when none was replaced.
-    std::int16_t Current(std::int16_t set);
     // `*handle` (the empty set) shares `set` (a set, not -1), or gets a copy
     // that takes the place of `set` from now on.
     int CopyOf(std::int16_t* handle, std::int16_t set) {
@@ -92,7 +88,6 @@ class SharedPropertySets {
         const std::string* text = nullptr;
         std::vector<std::pair<std::string, std::int16_t>> forms;
         std::vector<std::pair<std::string, bool>> names;  // MayHold's answers
-        std::int16_t replacement = -1;                    // the copy that stands in for a full set
     };
     Known& Of(std::int16_t handle) { return known_[handle + 1]; }
 
@@ -107,7 +102,7 @@ class SharedPropertySets {
     std::vector<std::int16_t> replaced_;  // sets a copy stands in for, held no more
     // The words of one entry come one after another: the last text shared.
     std::string lastText_;
-    std::int16_t lastSet_ = -1;
+    std::int16_t* lastSet_ = nullptr;  // in byText_
     std::vector<Known> known_ = std::vector<Known>(kPropCells + 1);
 };
 
