@@ -52,7 +52,7 @@ class LinkList {
         attrs_[size_++] = attr;
         return true;
     }
-    // push into a list known to have room.
+    // A push into a list known to have room.
     void append(std::uint8_t index, std::uint8_t attr = 0) {
         items_[size_] = index;
         attrs_[size_++] = attr;

@@ -158,7 +158,8 @@ int prop_handle_reclaim(PropArea& area, std::int16_t handle);
 // of the last that failed, or 0.
 int prop_handles_reclaim(PropArea& area, std::span<const std::int16_t> handles);
 // The heads whose share count rose from zero since the last clear (a head
-// may come more than once), or none with false when the log overflowed.
+// may come more than once), or none with false when the log overflowed. One
+// holder of an area reads and clears the log.
 inline bool prop_risen_shares(const PropArea& area, std::span<const std::int16_t>& heads) {
     heads = {area.risenShares.data(), static_cast<std::size_t>(area.risenCount)};
     return !area.risenOverflow;
