@@ -48,9 +48,9 @@ int non_katakana_count(std::string_view text) {
     bool afterKatakana = false;
     for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
         const std::uint16_t ch = EucCode(text, at);
-        const bool katakana = IsKatakanaChar(ch) || (ch == 0xA1A6 && afterKatakana);
-        if (!katakana) ++count;
-        afterKatakana = IsKatakanaChar(ch);
+        const bool isKatakana = IsKatakanaChar(ch);
+        if (!isKatakana && !(ch == 0xA1A6 && afterKatakana)) ++count;
+        afterKatakana = isKatakana;
     }
     return count;
 }
