@@ -70,8 +70,10 @@ class DefinitionExpansion {
                      const char (&wordSurface)[kSurfaceBytes]) const;
         // Of all but the surface: an entry is nearly always met under one
         // surface, and the few that are not are told apart by the comparison.
-        static std::uint64_t Hash(std::uint32_t address, std::uint16_t kindMask,
-                                  const std::array<std::int32_t, 16>& merged);
+        // Asked for every word: inlined, defined and used in the .cpp only.
+        [[gnu::always_inline]] static inline std::uint64_t Hash(
+            std::uint32_t address, std::uint16_t kindMask,
+            const std::array<std::int32_t, 16>& merged);
     };
     // Common words come back in sentence after sentence: each merge is kept
     // until the dictionaries change. Looked up for nearly every word, so the
@@ -92,7 +94,8 @@ class DefinitionExpansion {
     static constexpr std::size_t kMergeSlots = 2 * kMaxMerges;  // a power of two, half full at most
     void LoadTables();
     // Adds an entry's property text to a word's properties.
-    void AddEntryProperties(SourceWord& word, const Merged& merged);
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline void AddEntryProperties(SourceWord& word, const Merged& merged);
 
     const TranslationDictionaries& dictionaries_;
     const BunsetsuTables& tables_;

@@ -332,7 +332,8 @@ class SourceWordRegistration {
         return rf.proper && r.length <= 3 && FieldIs(l.surface, "\xCB\xDC");  // 本
     }
     bool symbol_link_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
-    std::string_view SpanText(int start, int length) const;
+    // Asked for every word registered. Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline std::string_view SpanText(int start, int length) const;
     // Matrix, proper-noun pair and symbol checks of left -> word. Asked for
     // every pair: inline. The pair check refuses only where a proper noun
     // takes part, the symbol check only after a suffix or unknown word of
