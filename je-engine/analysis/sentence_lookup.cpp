@@ -77,11 +77,6 @@ void SentenceLookup::SetOpenKinds(std::uint8_t state) {
     if (!(state & TranslationDictionaries::kStateNoUser)) openKinds_ |= DictionaryLookup::kUser;
 }
 
-std::uint16_t SentenceLookup::WorkChar(int p) const {
-    if (p < 0 || static_cast<std::size_t>(2 * p + 1) >= working_.size()) return 0;
-    return EucCode(working_, 2 * static_cast<std::size_t>(p));
-}
-
 int SentenceLookup::ClassOf(int p) const {
     const std::uint16_t ch = WorkChar(p);
     if (ch == 0 || (ch >> 8) == 0) return -1;

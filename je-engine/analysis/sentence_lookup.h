@@ -53,7 +53,11 @@ class SentenceLookup {
                            bool split);
 
   private:
-    std::uint16_t WorkChar(int p) const;
+    // Asked at every position and by every class read: inline.
+    std::uint16_t WorkChar(int p) const {
+        if (p < 0 || static_cast<std::size_t>(2 * p + 1) >= working_.size()) return 0;
+        return EucCode(working_, 2 * static_cast<std::size_t>(p));
+    }
     // The class of the working text's character p, worked out once a
     // sentence: the run measures ask it again for every position they pass.
     int Class(int p) const {
