@@ -79,8 +79,10 @@ class DefinitionExpansion {
     // until the dictionaries change. Looked up for nearly every word, so the
     // table is flat: a probe reads one slot and, when its hash agrees, one
     // entry.
-    // The merge of word `w`'s entries, its key's hash known.
-    const Merged& MergedEntries(int w, std::uint16_t kindMask, std::uint64_t hash);
+    // The merge of word `w`'s entries, its key's hash known. Inlined: defined
+    // and used in the .cpp only.
+    [[gnu::always_inline]] inline const Merged& MergedEntries(int w, std::uint16_t kindMask,
+                                                              std::uint64_t hash);
     // A miss: merges the entries and keeps them in free slot `at`. Apart, so
     // that a lookup that finds its merge sets up none of this.
     [[gnu::noinline]] const Merged& MergeAnew(int w, std::uint16_t kindMask, std::uint64_t hash,
