@@ -77,15 +77,17 @@ class SentenceLookup {
     void UnknownResult(int p, int n, const char* category);
     int Register(int p, int n, int count);
     // The first position after p that a word reaches; kLookupPositions - 1
-    // when none does.
-    int NextReached(int p) const;
+    // when none does. Asked after every position: inlined, defined and used
+    // in the .cpp only.
+    [[gnu::always_inline]] inline int NextReached(int p) const;
     int BackUpTarget(int p) const;
     // A case word among the last results makes a dead end at `p` (reached
     // by an advance of n) a reason to back up rather than to guess.
     bool CaseWordBacksUp(int p, int n, int count) const;
     bool MayStartUnknown(int p) const;
     // The co-occurrence words at p go in front of the count results.
-    void AddCooccurrenceWords(int p, int& count);
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline void AddCooccurrenceWords(int p, int& count);
 
     const BunsetsuTables& tables_;
     DictionaryLookup& dictionaries_;
