@@ -46,7 +46,8 @@ class SharedPropertySets {
     // to `form`, held here; none for another handle or when it cannot be built.
     // Asked for nearly every word of every pass, nearly always of a form
     // met before: that is found inline.
-    std::optional<std::int16_t> WithForm(std::int16_t handle, std::string_view form) {
+    [[gnu::always_inline]] std::optional<std::int16_t> WithForm(std::int16_t handle,
+                                                                std::string_view form) {
         if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text))
             return std::nullopt;
         for (const auto& [name, set] : Of(handle).forms)
@@ -56,7 +57,7 @@ class SharedPropertySets {
     // False only when `handle` is a set Share gave whose text has no list
     // `name`: a lookup there finds nothing. An answer given before is found
     // inline.
-    bool MayHold(std::int16_t handle, std::string_view name) {
+    [[gnu::always_inline]] bool MayHold(std::int16_t handle, std::string_view name) {
         if (handle < 0 || handle >= kPropCells || !Of(handle).text) return true;
         for (const auto& [asked, answer] : Of(handle).names)
             if (SameShortText(asked, name)) return answer;
