@@ -5,6 +5,8 @@
 #include <cstring>
 #include <vector>
 
+#include "je-engine/analysis/euc_char_classes.h"
+
 namespace je {
 
 void LinkList::remove(std::uint8_t index) {
@@ -48,7 +50,8 @@ int non_katakana_count(std::string_view text) {
     bool afterKatakana = false;
     for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
         const std::uint16_t ch = EucCode(text, at);
-        const bool isKatakana = IsKatakanaChar(ch);
+        // IsKatakanaChar, inline: asked of every character of the text.
+        const bool isKatakana = euc_is_katakana_lead(static_cast<std::uint8_t>(ch >> 8));
         if (!isKatakana && !(ch == 0xA1A6 && afterKatakana)) ++count;
         afterKatakana = isKatakana;
     }
