@@ -246,40 +246,43 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     kataRoman_ = setting && *setting == "ON";
     std::array<bool, kMaxSourceWords> done{};
     const int count = lattice_.count();
-    // Each word's next word of the same entry: only those can share its merge.
-    // Found walking back, with the last word met of each entry in a table
-    // whose slots of an earlier expansion count as free.
+    const auto merges = [&](const SourceWord& word) {
+        return word.Live() && word.entry_ref != 0 && !(word.entry_ref >> 28 & 3);
+    };
+    // The words that merge and the hashes of their keys, filled from the back
+    // so that they stand in order; and each one's next word of the same entry,
+    // as only those can share its merge (a word of the entry that does not
+    // merge is not live and shares nothing). Found in one walk back, with the
+    // last word met of each entry in a table whose slots of an earlier
+    // expansion count as free.
     if (++entryGeneration_ == 0) {
         entrySlots_.fill({});
         entryGeneration_ = 1;
     }
     std::array<std::uint8_t, kMaxSourceWords> nextOfEntry;
+    std::array<std::uint8_t, kMaxSourceWords> mergingFromBack;
+    std::array<std::uint64_t, kMaxSourceWords> hashesFromBack;
+    std::size_t first = kMaxSourceWords;
     for (int w = count - 1; w >= from; --w) {
-        lattice_[w].saved_entry_ref = lattice_[w].entry_ref;
-        const auto entry = static_cast<std::uint32_t>(lattice_[w].entry_ref);
+        SourceWord& word = lattice_[w];
+        word.saved_entry_ref = word.entry_ref;
+        if (!merges(word)) continue;
+        const auto entry = static_cast<std::uint32_t>(word.entry_ref);
         std::size_t at = (entry * 0x9E3779B97F4A7C15ull) >> (64 - kEntrySlotBits);
         while (entrySlots_[at].generation == entryGeneration_ && entrySlots_[at].entry != entry)
             at = (at + 1) & (entrySlots_.size() - 1);
         EntrySlot& slot = entrySlots_[at];
         nextOfEntry[w] = slot.generation == entryGeneration_ ? slot.word : kLinkEnd;
         slot = {entry, entryGeneration_, static_cast<std::uint8_t>(w)};
+        --first;
+        mergingFromBack[first] = static_cast<std::uint8_t>(w);
+        hashesFromBack[first] = MergeKey::Hash(entry, kindMask, lattice_.Connection(w).merged);
     }
-    const auto merges = [&](const SourceWord& word) {
-        return word.Live() && word.entry_ref != 0 && !(word.entry_ref >> 28 & 3);
-    };
-    // The words that merge, in order, and the hashes of their keys.
-    std::array<std::uint8_t, kMaxSourceWords> merging;
-    std::array<std::uint64_t, kMaxSourceWords> hashes;
-    std::size_t hashCount = 0;
-    for (int w = from; w < count; ++w) {
-        const SourceWord& word = lattice_[w];
-        if (!merges(word)) continue;
-        merging[hashCount] = static_cast<std::uint8_t>(w);
-        hashes[hashCount++] = MergeKey::Hash(static_cast<std::uint32_t>(word.entry_ref), kindMask,
-                                             lattice_.Connection(w).merged);
-    }
+    const std::size_t hashCount = kMaxSourceWords - first;
+    const std::uint8_t* merging = mergingFromBack.data() + first;
+    const std::uint64_t* hashes = hashesFromBack.data() + first;
     PrepareMerges();
-    PrefetchMerges(std::span(hashes.data(), hashCount));
+    PrefetchMerges(std::span(hashes, hashCount));
     for (std::size_t k = 0; k < hashCount; ++k) {
         const int w = merging[k];
         if (done[w]) continue;
