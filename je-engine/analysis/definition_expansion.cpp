@@ -105,27 +105,33 @@ void DefinitionExpansion::romanize_katakana(int word) {
     lattice_[word].tw_text += kRomanTail;
 }
 
-inline bool DefinitionExpansion::MergeKey::operator==(const MergeKey& other) const {
-    if (address != other.address || kindMask != other.kindMask) return false;
+inline bool DefinitionExpansion::MergeKey::Matches(std::uint32_t wordAddress,
+                                                   std::uint16_t wordKindMask,
+                                                   const std::array<std::int32_t, 16>& wordMerged,
+                                                   const char (&wordSurface)[kSurfaceBytes]) const {
+    if (address != wordAddress || kindMask != wordKindMask) return false;
     // The references eight bytes at a time, without a call.
+    static_assert(sizeof merged == sizeof wordMerged);
     std::uint64_t differ = 0;
 #pragma GCC unroll 8
     for (std::size_t at = 0; at < merged.size(); at += 2) {
         std::uint64_t mine;
         std::uint64_t theirs;
         std::memcpy(&mine, merged.data() + at, 8);
-        std::memcpy(&theirs, other.merged.data() + at, 8);
+        std::memcpy(&theirs, wordMerged.data() + at, 8);
         differ |= mine ^ theirs;
     }
     if (differ != 0) return false;
     // The surfaces up to the first zero byte, eight bytes at a time: what
-    // follows it in a stored surface means nothing. The last byte is zero.
+    // follows it in a stored surface means nothing. The key's last byte is
+    // zero, and the word's is taken as zero.
     static_assert(kSurfaceBytes % 8 == 0);
     for (std::size_t at = 0; at < kSurfaceBytes; at += 8) {
         std::uint64_t mine;
         std::uint64_t theirs;
         std::memcpy(&mine, surface.data() + at, 8);
-        std::memcpy(&theirs, other.surface.data() + at, 8);
+        std::memcpy(&theirs, wordSurface + at, 8);
+        if (at + 8 == kSurfaceBytes) theirs &= ~(std::uint64_t{0xFF} << 56);
         // Exact at the lowest zero byte, which is the first in memory order.
         const std::uint64_t zero = ZeroBytesFromFirst(mine);
         if (zero == 0) {
@@ -137,7 +143,8 @@ inline bool DefinitionExpansion::MergeKey::operator==(const MergeKey& other) con
     return true;
 }
 
-std::uint64_t DefinitionExpansion::MergeKey::Hash() const {
+std::uint64_t DefinitionExpansion::MergeKey::Hash(std::uint32_t address, std::uint16_t kindMask,
+                                                  const std::array<std::int32_t, 16>& merged) {
     std::uint64_t hash = (address * 0x9E3779B97F4A7C15ull) ^ kindMask;
     // The further references two at a time, up to the first pair without
     // one: a lookup fills them from the front, and most words have none.
@@ -176,31 +183,44 @@ void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) 
     }
 }
 
-const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(const MergeKey& key,
+const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(int w, std::uint16_t kindMask,
                                                                       std::uint64_t hash) {
     // The expansion prepared the table; a full one starts anew at a miss.
+    const SourceWord& word = lattice_[w];
+    const auto address = static_cast<std::uint32_t>(word.entry_ref);
+    const auto& references = lattice_.Connection(w).merged;
     std::size_t at = hash & (kMergeSlots - 1);
     for (; mergeSlots_[at].entry != 0; at = (at + 1) & (kMergeSlots - 1)) {
         if (mergeSlots_[at].hash != hash) continue;
         const auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
-        if (known == key) return merged;
+        if (known.Matches(address, kindMask, references, word.surface)) return merged;
     }
-    return MergeAnew(key, hash, at);
+    return MergeAnew(w, kindMask, hash, at);
 }
 
-const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(const MergeKey& key,
+const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t kindMask,
                                                                   std::uint64_t hash,
                                                                   std::size_t at) {
     if (mergeEntries_.size() >= kMaxMerges) {
         PrepareMerges();
         at = hash & (kMergeSlots - 1);
     }
+    // The key, made only here: a word that finds its merge copies nothing.
+    const SourceWord& word = lattice_[w];
+    MergeKey key;
+    key.address = static_cast<std::uint32_t>(word.entry_ref);
+    key.kindMask = kindMask;
+    static_assert(sizeof key.surface == sizeof word.surface);
+    std::memcpy(key.surface.data(), word.surface, sizeof key.surface);
+    key.surface[kSurfaceBytes - 1] = '\0';
+    static_assert(sizeof key.merged == sizeof lattice_.Connection(w).merged);
+    std::memcpy(key.merged.data(), lattice_.Connection(w).merged.data(), sizeof key.merged);
     TranslationRecord record;
-    std::string buffer;
     Merged merged;
     const std::string_view surface(key.surface.data(), strnlen(key.surface.data(), kSurfaceBytes));
+    mergeBuffer_.clear();
     merged.failed = trbuf_merge_entries(dictionaries_, key.address, key.merged, key.kindMask,
-                                        record, buffer, false, surface) < 0;
+                                        record, mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
     merged.targetWords = std::move(record.category6);
     merged.conditions = std::move(record.condition);
@@ -226,56 +246,48 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     kataRoman_ = setting && *setting == "ON";
     std::array<bool, kMaxSourceWords> done{};
     const int count = lattice_.count();
-    // Each word's next word of the same entry: only those can share its merge.
-    // Found walking back, with the last word met of each entry in a table
-    // whose slots of an earlier expansion count as free.
+    const auto merges = [&](const SourceWord& word) {
+        return word.Live() && word.entry_ref != 0 && !(word.entry_ref >> 28 & 3);
+    };
+    // The words that merge and the hashes of their keys, filled from the back
+    // so that they stand in order; and each one's next word of the same entry,
+    // as only those can share its merge (a word of the entry that does not
+    // merge is not live and shares nothing). Found in one walk back, with the
+    // last word met of each entry in a table whose slots of an earlier
+    // expansion count as free.
     if (++entryGeneration_ == 0) {
         entrySlots_.fill({});
         entryGeneration_ = 1;
     }
     std::array<std::uint8_t, kMaxSourceWords> nextOfEntry;
+    std::array<std::uint8_t, kMaxSourceWords> mergingFromBack;
+    std::array<std::uint64_t, kMaxSourceWords> hashesFromBack;
+    std::size_t first = kMaxSourceWords;
     for (int w = count - 1; w >= from; --w) {
-        lattice_[w].saved_entry_ref = lattice_[w].entry_ref;
-        const auto entry = static_cast<std::uint32_t>(lattice_[w].entry_ref);
+        SourceWord& word = lattice_[w];
+        word.saved_entry_ref = word.entry_ref;
+        if (!merges(word)) continue;
+        const auto entry = static_cast<std::uint32_t>(word.entry_ref);
         std::size_t at = (entry * 0x9E3779B97F4A7C15ull) >> (64 - kEntrySlotBits);
         while (entrySlots_[at].generation == entryGeneration_ && entrySlots_[at].entry != entry)
             at = (at + 1) & (entrySlots_.size() - 1);
         EntrySlot& slot = entrySlots_[at];
         nextOfEntry[w] = slot.generation == entryGeneration_ ? slot.word : kLinkEnd;
         slot = {entry, entryGeneration_, static_cast<std::uint8_t>(w)};
+        --first;
+        mergingFromBack[first] = static_cast<std::uint8_t>(w);
+        hashesFromBack[first] = MergeKey::Hash(entry, kindMask, lattice_.Connection(w).merged);
     }
-    const auto merges = [&](const SourceWord& word) {
-        return word.Live() && word.entry_ref != 0 && !(word.entry_ref >> 28 & 3);
-    };
-    auto& keys = keys_;
-    // The words that merge, in order, and the hashes of their keys.
-    std::array<std::uint8_t, kMaxSourceWords> merging;
-    std::array<std::uint64_t, kMaxSourceWords> hashes;
-    std::size_t hashCount = 0;
-    for (int w = from; w < count; ++w) {
-        const SourceWord& word = lattice_[w];
-        if (!merges(word)) continue;
-        merging[hashCount] = static_cast<std::uint8_t>(w);
-        // Each field written once; the surface whole, cut at its field's end.
-        MergeKey& key = keys[w];
-        key.address = static_cast<std::uint32_t>(word.entry_ref);
-        key.kindMask = kindMask;
-        static_assert(sizeof key.surface == sizeof word.surface);
-        std::memcpy(key.surface.data(), word.surface, sizeof key.surface);
-        key.surface[kSurfaceBytes - 1] = '\0';
-        static_assert(sizeof key.merged == sizeof lattice_.Connection(w).merged);
-        std::memcpy(key.merged.data(), lattice_.Connection(w).merged.data(), sizeof key.merged);
-        hashes[hashCount++] = key.Hash();
-    }
+    const std::size_t hashCount = kMaxSourceWords - first;
+    const std::uint8_t* merging = mergingFromBack.data() + first;
+    const std::uint64_t* hashes = hashesFromBack.data() + first;
     PrepareMerges();
-    PrefetchMerges(std::span(hashes.data(), hashCount));
+    PrefetchMerges(std::span(hashes, hashCount));
     for (std::size_t k = 0; k < hashCount; ++k) {
         const int w = merging[k];
         if (done[w]) continue;
         SourceWord& word = lattice_[w];
-        const std::uint64_t hash = hashes[k];
-        const MergeKey& key = keys[w];
-        const Merged& record = MergedEntries(key, hash);
+        const Merged& record = MergedEntries(w, kindMask, hashes[k]);
         if (record.failed) {
             done[w] = true;  // no target words
             continue;

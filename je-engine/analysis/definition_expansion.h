@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
+#include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/digit_group_table.h"
 #include "je-engine/analysis/shared_property_sets.h"
 #include "je-engine/analysis/source_word_lattice.h"
@@ -61,19 +62,30 @@ class DefinitionExpansion {
         // A source-word marker in the entry becomes this word: a stored
         // surface, which ends at its first zero byte.
         std::array<char, kSurfaceBytes> surface{};
-        bool operator==(const MergeKey& other) const;
+        // The key of a word, read where it lies: its entry, the 16 further
+        // references of its connection and its stored surface (its last byte
+        // taken as zero).
+        bool Matches(std::uint32_t wordAddress, std::uint16_t wordKindMask,
+                     const std::array<std::int32_t, 16>& wordMerged,
+                     const char (&wordSurface)[kSurfaceBytes]) const;
         // Of all but the surface: an entry is nearly always met under one
         // surface, and the few that are not are told apart by the comparison.
-        std::uint64_t Hash() const;
+        // Asked for every word: inlined, defined and used in the .cpp only.
+        [[gnu::always_inline]] static inline std::uint64_t Hash(
+            std::uint32_t address, std::uint16_t kindMask,
+            const std::array<std::int32_t, 16>& merged);
     };
     // Common words come back in sentence after sentence: each merge is kept
     // until the dictionaries change. Looked up for nearly every word, so the
     // table is flat: a probe reads one slot and, when its hash agrees, one
     // entry.
-    const Merged& MergedEntries(const MergeKey& key, std::uint64_t hash);
+    // The merge of word `w`'s entries, its key's hash known. Inlined: defined
+    // and used in the .cpp only.
+    [[gnu::always_inline]] inline const Merged& MergedEntries(int w, std::uint16_t kindMask,
+                                                              std::uint64_t hash);
     // A miss: merges the entries and keeps them in free slot `at`. Apart, so
     // that a lookup that finds its merge sets up none of this.
-    [[gnu::noinline]] const Merged& MergeAnew(const MergeKey& key, std::uint64_t hash,
+    [[gnu::noinline]] const Merged& MergeAnew(int w, std::uint16_t kindMask, std::uint64_t hash,
                                               std::size_t at);
     // A fresh table when the dictionaries changed or it is full; called before
     // the merges of an expansion are looked up.
@@ -84,7 +96,8 @@ class DefinitionExpansion {
     static constexpr std::size_t kMergeSlots = 2 * kMaxMerges;  // a power of two, half full at most
     void LoadTables();
     // Adds an entry's property text to a word's properties.
-    void AddEntryProperties(SourceWord& word, const Merged& merged);
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline void AddEntryProperties(SourceWord& word, const Merged& merged);
 
     const TranslationDictionaries& dictionaries_;
     const BunsetsuTables& tables_;
@@ -101,7 +114,6 @@ class DefinitionExpansion {
         std::uint32_t entry = 0;  // index + 1 into mergeEntries_; 0 = free
     };
     std::vector<MergeSlot> mergeSlots_;
-    std::array<MergeKey, kMaxSourceWords> keys_;  // by word, for one expansion
     // The last word met of an entry, for one expansion: a slot of another
     // generation is free. Twice as many slots as words, so that one is met.
     struct EntrySlot {
@@ -114,6 +126,10 @@ class DefinitionExpansion {
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
     std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
+    // What a merge reads into and writes, kept so that their buffers serve
+    // the next one.
+    std::vector<DictionaryEntry> mergeReads_;
+    std::string mergeBuffer_;
     std::uint64_t mergesGeneration_ = 0;
 };
 

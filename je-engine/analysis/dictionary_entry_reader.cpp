@@ -32,12 +32,12 @@ std::string_view GroupName(std::string_view group) {
     return group.substr(1, (end == std::string_view::npos ? group.size() : end) - 1);
 }
 
-// "(name value)" for each property group of the code table whose mask meets
-// the property bits.
-std::vector<std::string> PropertyGroups(const std::vector<std::uint8_t>& table,
-                                        std::uint32_t properties) {
-    std::vector<std::string> groups;
-    if (properties == 0 || table.size() < kCodeTableSize) return groups;
+// Visits "(name value)" for each property group of the code table whose
+// mask meets the property bits; the text is built in `group`, reused.
+template <typename Visit>
+void ForEachPropertyGroup(const std::vector<std::uint8_t>& table, std::uint32_t properties,
+                          std::string& group, Visit visit) {
+    if (properties == 0 || table.size() < kCodeTableSize) return;
     auto name = [&](std::size_t offsetAt) -> std::string_view {
         const std::size_t at = kNamesAt + GetLe16(table, offsetAt);
         if (at >= table.size()) return {};
@@ -54,9 +54,13 @@ std::vector<std::string> PropertyGroups(const std::vector<std::uint8_t>& table,
             GetLe16(table, at + 2) + ((properties & mask) >> (table[at + 8] & 31));
         const std::size_t valueAt = kPropertyGroupsEnd + 2 * value;
         if (valueAt + 2 > kNamesAt) continue;
-        groups.push_back("(" + std::string(name(at)) + " " + std::string(name(valueAt)) + ")");
+        group.assign(1, '(');
+        group += name(at);
+        group += ' ';
+        group += name(valueAt);
+        group += ')';
+        visit(std::string_view(group));
     }
-    return groups;
 }
 
 // The text between the two 0x02 marks that open a coded word, if any.
@@ -136,30 +140,34 @@ std::string DictionaryLabel(std::uint32_t address) {
     return label;
 }
 
-std::optional<DictionaryEntry> ReadDictionaryEntry(const TranslationDictionaries& dictionaries,
-                                                   std::uint32_t address) {
+namespace {
+
+// ReadDictionaryEntry into `entry` (fresh or read into before): false when
+// the entry cannot be read. In place, so that a merge of several entries
+// moves none of them.
+bool ReadEntryInto(const TranslationDictionaries& dictionaries, std::uint32_t address,
+                   DictionaryEntry& entry) {
     const DictionarySlotData& slot = dictionaries.Slot(AddressSlot(address));
-    if (!slot.Open()) return std::nullopt;
+    if (!slot.Open()) return false;
     const std::size_t offset = std::size_t{AddressEntry(address)} << dictionaries.AddressShift();
     std::span<const std::uint8_t> record;
     if (AddressKind(address) == kFunctionWordDictionary) {
         const auto& data = dictionaries.FunctionWords().data;
-        if (offset >= data.size()) return std::nullopt;
+        if (offset >= data.size()) return false;
         record = std::span<const std::uint8_t>(data).subspan(offset);
     } else {
         const Area area = GetArea(slot.header, kDataAreaAt);
         const std::size_t pageSize = std::size_t{1} << dictionaries.PageShift();
         const std::size_t pageStart = offset / pageSize * pageSize;
-        if (pageStart >= area.Size()) return std::nullopt;
+        if (pageStart >= area.Size()) return false;
         const std::size_t size =
             std::min((AddressPages(address) + 1) * pageSize, area.Size() - pageStart);
         const auto pages = dictionaries.EntryPages(AddressSlot(address), pageStart, size);
         // A damaged address can point past the last page the area holds.
-        if (pages.size() <= offset - pageStart) return std::nullopt;
+        if (pages.size() <= offset - pageStart) return false;
         record = pages.subspan(offset - pageStart);
     }
-    if (record.size() < kEntryOffsetsAt) return std::nullopt;
-    DictionaryEntry entry;
+    if (record.size() < kEntryOffsetsAt) return false;
     entry.address = address;
     entry.dictionaryLabel = DictionaryLabel(address);
     entry.label = LabelName(slot.codeTable, record[kEntryLabelAt]);
@@ -174,20 +182,37 @@ std::optional<DictionaryEntry> ReadDictionaryEntry(const TranslationDictionaries
     const std::uint8_t map = record[kEntryFieldMapAt];
     const int fieldCount = dictionaries.PageShift() == kDetailPageShift ? 7 : 8;
     std::size_t position = kEntryOffsetsAt;
-    for (int field = 0; field < fieldCount; ++field) {
-        if (!(map & (1 << field))) continue;
-        if (position + 2 > record.size()) return std::nullopt;
+    for (int field = 0; field < static_cast<int>(entry.fields.size()); ++field) {
+        std::optional<std::string>& text = entry.fields[field];
+        if (field >= fieldCount || !(map & (1 << field))) {
+            text.reset();
+            continue;
+        }
+        if (position + 2 > record.size()) return false;
         const std::size_t fieldAt = GetBe16(record, position);
         position += 2;
-        if (fieldAt + 2 > record.size()) return std::nullopt;
+        if (fieldAt + 2 > record.size()) return false;
         const std::size_t size = GetBe16(record, fieldAt);
-        if (size < 2 || fieldAt + size > record.size()) return std::nullopt;
-        entry.fields[field] =
-            std::string(reinterpret_cast<const char*>(record.data() + fieldAt), size);
+        if (size < 2 || fieldAt + size > record.size()) return false;
+        // An entry read into again keeps the buffers of its fields.
+        const auto* bytes = reinterpret_cast<const char*>(record.data() + fieldAt);
+        if (text)
+            text->assign(bytes, size);
+        else
+            text.emplace(bytes, size);
     }
     const auto* coded = reinterpret_cast<const char*>(record.data() + position);
-    if (position >= record.size()) return std::nullopt;
+    if (position >= record.size()) return false;
     entry.codedWord.assign(coded, strnlen(coded, record.size() - position));
+    return true;
+}
+
+}  // namespace
+
+std::optional<DictionaryEntry> ReadDictionaryEntry(const TranslationDictionaries& dictionaries,
+                                                   std::uint32_t address) {
+    std::optional<DictionaryEntry> entry(std::in_place);
+    if (!ReadEntryInto(dictionaries, address, *entry)) return std::nullopt;
     return entry;
 }
 
@@ -203,26 +228,40 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
                         const std::array<std::uint32_t, 16>& merged, std::uint16_t flags,
                         TranslationRecord& record, std::string& buffer, bool userFirst,
                         std::string_view sourceWord) {
+    std::vector<DictionaryEntry> entries;
+    return trbuf_merge_entries(dictionaries, address, merged, flags, record, buffer, userFirst,
+                               sourceWord, entries);
+}
+
+int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32_t address,
+                        const std::array<std::uint32_t, 16>& merged, std::uint16_t flags,
+                        TranslationRecord& record, std::string& buffer, bool userFirst,
+                        std::string_view sourceWord, std::vector<DictionaryEntry>& entries) {
     record = TranslationRecord{};
     if (address == 0) return 0;
     // Runs of the same kind are reversed; the first of each run is its kind's
     // selected dictionary.
-    std::vector<std::uint32_t> order{address};
+    constexpr std::size_t kMostEntries = 1 + 16;  // the main entry and the merged ones
+    std::array<std::uint32_t, kMostEntries> order;
+    std::size_t count = 0;
+    order[count++] = address;
     for (auto a : merged) {
-        if (a != 0) order.push_back(a);
+        if (a != 0) order[count++] = a;
     }
-    for (std::size_t i = 0; i < order.size();) {
+    for (std::size_t i = 0; i < count;) {
         std::size_t j = i;
-        while (j < order.size() && AddressKind(order[j]) == AddressKind(order[i])) ++j;
+        while (j < count && AddressKind(order[j]) == AddressKind(order[i])) ++j;
         std::reverse(order.begin() + i, order.begin() + j);
         i = j;
     }
     std::array<int, 4> selected{-1, -1, -1, -1};
-    for (auto a : order) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t a = order[i];
         if (selected[AddressKind(a)] < 0)
             selected[AddressKind(a)] = static_cast<int>(AddressNumber(a));
     }
-    // Each entry read once; the read order refers to them.
+    // Each entry read once, into the caller's entries; the read order refers
+    // to them.
     struct Read {
         const DictionaryEntry* entry;
         std::uint32_t address;
@@ -230,42 +269,43 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     };
     const bool detailMode = dictionaries.PageShift() == kDetailPageShift;
     const std::string sourceTarget = sw_to_tw(sourceWord);
-    auto readDecoded = [&](std::uint32_t at, bool isMain) -> std::optional<DictionaryEntry> {
-        auto entry = ReadDictionaryEntry(dictionaries, at);
-        if (!entry) return entry;
+    if (entries.size() < count) entries.resize(count);
+    auto readDecoded = [&](std::size_t i, bool isMain) -> DictionaryEntry* {
+        DictionaryEntry& entry = entries[i];
+        if (!ReadEntryInto(dictionaries, order[i], entry)) return nullptr;
         try {
-            DecodeEntryCategories(entry->fields, detailMode, isMain, sourceTarget,
-                                  DictionaryLabel(at));
+            DecodeEntryCategories(entry.fields, detailMode, isMain, sourceTarget,
+                                  DictionaryLabel(order[i]));
         } catch (const EntryCategoryError&) {
-            return std::nullopt;
+            return nullptr;
         }
-        return entry;
+        return &entry;
     };
-    std::vector<DictionaryEntry> entries;
-    entries.reserve(order.size());
-    auto decoded = readDecoded(order[0], true);
-    if (!decoded) return -1;
-    DictionaryEntry* main = &entries.emplace_back(std::move(*decoded));
+    DictionaryEntry* main = readDecoded(0, true);
+    if (!main) return -1;
     if (userFirst && AddressKind(order[0]) == kUserDictionary) main->dictionaryLabel.clear();
     int served = flags & 0x3FFF;
     std::string conditions;
+    std::string group;
     auto addConditions = [&](const DictionaryEntry& entry, bool replace) {
         cond_text_merge(conditions, MarkedPrefix(entry.codedWord), replace);
-        for (const auto& group : PropertyGroups(
-                 dictionaries.Slot(AddressSlot(entry.address)).codeTable, entry.properties)) {
-            cond_text_put(conditions, group, replace);
-        }
+        ForEachPropertyGroup(
+            dictionaries.Slot(AddressSlot(entry.address)).codeTable, entry.properties, group,
+            [&](std::string_view text) { cond_text_put(conditions, text, replace); });
     };
     if (flags & kRequestConditions) addConditions(*main, false);
 
-    std::vector<Read> reads{{main, order[0], true}};
-    reads.reserve(order.size());
+    // Built from the middle: a read that goes in front takes the slot before
+    // the first.
+    std::array<Read, 2 * kMostEntries> readSlots;
+    std::size_t firstRead = kMostEntries;
+    std::size_t endRead = firstRead;
+    readSlots[endRead++] = {main, order[0], true};
     const int K = main->level;
     int level = K;
-    for (std::size_t i = 1; i < order.size(); ++i) {
-        decoded = readDecoded(order[i], false);
-        if (!decoded) return -1;
-        const DictionaryEntry* entry = &entries.emplace_back(std::move(*decoded));
+    for (std::size_t i = 1; i < count; ++i) {
+        const DictionaryEntry* entry = readDecoded(i, false);
+        if (!entry) return -1;
         const int L = entry->level;
         const bool own =
             dictionaries.SearchMode() == 0 ||
@@ -276,11 +316,12 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
         if (L == 0 && K < 8) level = 0;
         const Read read{entry, order[i], own};
         if (front) {
-            reads.insert(reads.begin(), read);
+            readSlots[--firstRead] = read;
         } else {
-            reads.push_back(read);
+            readSlots[endRead++] = read;
         }
     }
+    const std::span<const Read> reads(readSlots.data() + firstRead, endRead - firstRead);
     const DictionaryEntry& first = *reads.front().entry;
     if (flags & kRequestLabel) record.label = first.label;
     if (flags & kRequestLevel) record.level = static_cast<std::uint8_t>(level);
@@ -328,7 +369,7 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     if (flags & 0x40) {
         for (const auto& read : reads) {
             if (read.supplies && read.entry->fields[kTargetWordField]) {
-                record.category6 = read.entry->fields[kTargetWordField]->substr(2);
+                record.category6.assign(*read.entry->fields[kTargetWordField], 2);
                 break;
             }
         }
@@ -344,18 +385,34 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     }
     if (flags & kRequestConditions) {
         if (conditions.empty()) served &= ~kRequestConditions;
-        // Which dictionaries the translation came from.
-        std::string spaced, joined;
+        // Which dictionaries the translation came from: "(frd (fr c t)(or ct)(mn c))",
+        // measured first and then written where it goes, when it fits.
+        std::size_t labels = 0;
+        std::size_t named = 0;
         for (const auto& read : reads) {
-            if (read.entry->dictionaryLabel.empty()) continue;
-            if (!spaced.empty()) spaced += ' ';
-            spaced += read.entry->dictionaryLabel;
-            joined += read.entry->dictionaryLabel;
+            labels += read.entry->dictionaryLabel.size();
+            named += read.entry->dictionaryLabel.empty() ? 0 : 1;
         }
-        const std::string origin =
-            "(frd (fr " + spaced + ")(or " + joined + ")(mn " + first.dictionaryLabel + "))";
-        if (conditions.size() + origin.size() < kConditionLimit) conditions += origin;
-        record.condition = conditions;
+        constexpr std::string_view kFrom = "(frd (fr ", kOrigin = ")(or ", kMain = ")(mn ";
+        const std::size_t originSize = kFrom.size() + labels + (named > 0 ? named - 1 : 0) +
+                                       kOrigin.size() + labels + kMain.size() +
+                                       first.dictionaryLabel.size() + 2;
+        if (conditions.size() + originSize < kConditionLimit) {
+            conditions += kFrom;
+            bool spaced = false;
+            for (const auto& read : reads) {
+                if (read.entry->dictionaryLabel.empty()) continue;
+                if (spaced) conditions += ' ';
+                conditions += read.entry->dictionaryLabel;
+                spaced = true;
+            }
+            conditions += kOrigin;
+            for (const auto& read : reads) conditions += read.entry->dictionaryLabel;
+            conditions += kMain;
+            conditions += first.dictionaryLabel;
+            conditions += "))";
+        }
+        record.condition = std::move(conditions);
     }
     return served;
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "je-engine/analysis/translation_dictionaries.h"
 
@@ -75,5 +76,11 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
                         const std::array<std::uint32_t, 16>& merged, std::uint16_t flags,
                         TranslationRecord& record, std::string& buffer, bool userFirst = false,
                         std::string_view sourceWord = {});
+// The same, the entries read into `entries`, which a caller that merges again
+// and again keeps: their buffers are used again.
+int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32_t address,
+                        const std::array<std::uint32_t, 16>& merged, std::uint16_t flags,
+                        TranslationRecord& record, std::string& buffer, bool userFirst,
+                        std::string_view sourceWord, std::vector<DictionaryEntry>& entries);
 
 }  // namespace je

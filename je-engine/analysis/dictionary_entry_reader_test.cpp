@@ -67,6 +67,32 @@ TEST(TranslationRecord, ConditionsAndTheirOrigin) {
     EXPECT_EQ(record.category6, "Hanako\tnam\n");
 }
 
+TEST(TranslationRecord, OriginGoesOnlyWhereTheConditionsLeaveRoom) {
+    // "(frd (fr c)(or c)(mn c))" is 24 bytes: after 175 bytes of conditions
+    // the text stays below 200, after 176 it would not.
+    for (const auto& [conditionBytes, kept] : {std::pair{175, true}, std::pair{176, false}}) {
+        testing::TemporaryFolder folder;
+        const std::string group = "(x " + std::string(conditionBytes - 4, 'a') + ")";
+        auto word = testing::Word("花子", "名固", "Hanako\tnam\n");
+        word.codedWord = "\x02" + group + "\x02";
+        TranslationDictionaryLayout functionWords;
+        functionWords.functionWordDictionary = true;
+        const auto fw = testing::WriteDictionary(
+            folder, "jefzk.dic", {testing::Word("は", "機能", "\tpre\n")}, functionWords);
+        const auto com = testing::WriteDictionary(folder, "jecom.dic", {word});
+        TranslationDictionaries dictionaries;
+        ASSERT_EQ(dictionaries.open_translation_dics(fw, com, std::nullopt, std::nullopt, nullptr),
+                  0);
+        TranslationRecord record;
+        std::string buffer;
+        ASSERT_GE(trbuf_merge_entries(dictionaries, 1u << 22, {}, 0x40 | kRequestConditions, record,
+                                      buffer),
+                  0);
+        EXPECT_EQ(record.condition, kept ? group + "(frd (fr c)(or c)(mn c))" : group)
+            << conditionBytes;
+    }
+}
+
 // A transfer program whose one statement sets the target words `items`.
 std::string Program(std::vector<std::string> words, std::string_view items) {
     RuleProgram program;
@@ -143,6 +169,35 @@ TEST_F(RuleCategoryFixture, MainEntrySuppliesTheTransferRuleWithTheSourceWordRes
     EXPECT_EQ(transfer.words, (std::vector<std::string>{"school", Euc("学校")}));
     EXPECT_EQ(TargetWordLines(transfer), Euc("学校") + "\nschool\n");
     EXPECT_EQ(served & 0xFF, 0x40 | 0x01 | 0x04 | 0x08 | 0x80);
+}
+
+TEST_F(RuleCategoryFixture, KeptEntriesGiveWhatFreshOnesGive) {
+    // Entries read into again must hold nothing of the entry read there
+    // before: the second merge reads the other entry, with other fields, into
+    // the slot the main entry took.
+    Open({}, Program({"school"}, "\x81\x01\x00"s));
+    const std::uint32_t other = results_[0].merged[0];
+    ASSERT_NE(other, 0u);
+    constexpr std::uint16_t kFlags = 0x40 | 0x1F | 0x80 | kRequestConditions | kRequestLabel;
+    std::vector<DictionaryEntry> kept;
+    ASSERT_GE(trbuf_merge_entries(dictionaries_, results_[0].address, results_[0].merged, kFlags,
+                                  record_, buffer_, false, Euc("学校"), kept),
+              0);
+    for (const std::uint32_t address : {other, results_[0].address}) {
+        TranslationRecord fresh;
+        std::string freshBuffer;
+        const int freshServed = trbuf_merge_entries(dictionaries_, address, {}, kFlags, fresh,
+                                                    freshBuffer, false, Euc("学校"));
+        buffer_.clear();
+        EXPECT_EQ(trbuf_merge_entries(dictionaries_, address, {}, kFlags, record_, buffer_, false,
+                                      Euc("学校"), kept),
+                  freshServed);
+        EXPECT_EQ(buffer_, freshBuffer);
+        EXPECT_EQ(record_.category6, fresh.category6);
+        EXPECT_EQ(record_.condition, fresh.condition);
+        EXPECT_EQ(record_.label, fresh.label);
+        EXPECT_EQ(record_.offsets, fresh.offsets);
+    }
 }
 
 TEST_F(RuleCategoryFixture, MalformedTransferRuleFailsTheMerge) {

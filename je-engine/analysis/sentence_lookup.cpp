@@ -77,11 +77,6 @@ void SentenceLookup::SetOpenKinds(std::uint8_t state) {
     if (!(state & TranslationDictionaries::kStateNoUser)) openKinds_ |= DictionaryLookup::kUser;
 }
 
-std::uint16_t SentenceLookup::WorkChar(int p) const {
-    if (p < 0 || static_cast<std::size_t>(2 * p + 1) >= working_.size()) return 0;
-    return EucCode(working_, 2 * static_cast<std::size_t>(p));
-}
-
 int SentenceLookup::ClassOf(int p) const {
     const std::uint16_t ch = WorkChar(p);
     if (ch == 0 || (ch >> 8) == 0) return -1;
@@ -274,9 +269,10 @@ bool SentenceLookup::CaseWordBacksUp(int p, int n, int count) const {
 
 int SentenceLookup::NextReached(int p) const {
     constexpr int kLast = kLookupPositions - 1;
-    if (p + 1 >= kLast) return p + 1;
-    // Asked after every position looked up, and the rest of the sentence is
-    // mostly not reached yet: the flags (0 or 1) searched in one call.
+    // Most words reach the next position: that is asked first.
+    if (p + 1 >= kLast || posReached_[p + 1]) return p + 1;
+    // Past it the rest of the sentence is mostly not reached yet: the flags
+    // (0 or 1) searched in one call.
     const auto* found = static_cast<const std::uint8_t*>(
         std::memchr(posReached_.data() + p + 1, 1, static_cast<std::size_t>(kLast - (p + 1))));
     return found ? static_cast<int>(found - posReached_.data()) : kLast;

@@ -53,7 +53,11 @@ class SentenceLookup {
                            bool split);
 
   private:
-    std::uint16_t WorkChar(int p) const;
+    // Asked at every position and by every class read: inline.
+    std::uint16_t WorkChar(int p) const {
+        if (p < 0 || static_cast<std::size_t>(2 * p + 1) >= working_.size()) return 0;
+        return EucCode(working_, 2 * static_cast<std::size_t>(p));
+    }
     // The class of the working text's character p, worked out once a
     // sentence: the run measures ask it again for every position they pass.
     int Class(int p) const {
@@ -73,15 +77,17 @@ class SentenceLookup {
     void UnknownResult(int p, int n, const char* category);
     int Register(int p, int n, int count);
     // The first position after p that a word reaches; kLookupPositions - 1
-    // when none does.
-    int NextReached(int p) const;
+    // when none does. Asked after every position: inlined, defined and used
+    // in the .cpp only.
+    [[gnu::always_inline]] inline int NextReached(int p) const;
     int BackUpTarget(int p) const;
     // A case word among the last results makes a dead end at `p` (reached
     // by an advance of n) a reason to back up rather than to guess.
     bool CaseWordBacksUp(int p, int n, int count) const;
     bool MayStartUnknown(int p) const;
     // The co-occurrence words at p go in front of the count results.
-    void AddCooccurrenceWords(int p, int& count);
+    // Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline void AddCooccurrenceWords(int p, int& count);
 
     const BunsetsuTables& tables_;
     DictionaryLookup& dictionaries_;

@@ -7,23 +7,39 @@ namespace je {
 void SharedPropertySets::Forget() {
     ++generation_;
     byText_.clear();
-    lastSet_ = -1;
+    lastSet_ = nullptr;
     Of(-1) = {};
-    for (const std::int16_t handle : held_) Of(handle) = {};
+    for (const std::int16_t handle : held_) {
+        Of(handle) = {};
+        isHeld_[handle] = 0;
+    }
     held_.clear();
     for (const std::int16_t handle : replaced_) Of(handle) = {};
     replaced_.clear();
 }
 
-void SharedPropertySets::NewSentence() { prop_handles_reclaim(area_, held_); }
+void SharedPropertySets::NewSentence() {
+    // A held set whose share count never rose from zero has none to clear.
+    std::span<const std::int16_t> risen;
+    if (prop_risen_shares(area_, risen)) {
+        reclaimed_.clear();
+        for (const std::int16_t head : risen)
+            if (head >= 0 && head < kPropCells && isHeld_[head]) reclaimed_.push_back(head);
+        prop_handles_reclaim(area_, reclaimed_);
+    } else {
+        prop_handles_reclaim(area_, held_);
+    }
+    prop_risen_shares_clear(area_);
+}
 
 std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
     held_.push_back(handle);
+    isHeld_[handle] = 1;
     return handle;
 }
 
 int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
-    if (lastSet_ < 0 || text != lastText_) {
+    if (!lastSet_ || text != lastText_) {
         auto found = byText_.find(text);
         if (found == byText_.end()) {
             std::int16_t built = -1;
@@ -36,9 +52,10 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
             Of(built).text = &found->first;
         }
         lastText_ = text;
-        lastSet_ = found->second;
+        // A node of the map stays where it is while the map grows.
+        lastSet_ = &found->second;
     }
-    return CopyOf(handle, lastSet_);
+    return CopyOf(handle, *lastSet_);
 }
 
 int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
@@ -48,39 +65,28 @@ int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
     // copying the set and then being updated on its own.
     std::int16_t held = -1;
     if (prop_handle_copy(area_, &held, handle) != 0 || held != *handle) return 0;
-    Of(held) = {Of(set).text, Of(set).forms, Of(set).names, -1};
-    Of(set).replacement = held;
+    Of(held) = {Of(set).text, Of(set).forms, Of(set).names};
     replaced_.push_back(set);
     // Counted again at each sentence in place of the set: a set replaced
     // is shared no more.
     const auto counted = std::find(held_.begin(), held_.end(), set);
-    if (counted != held_.end())
+    if (counted != held_.end()) {
         *counted = held;
-    else
+        isHeld_[set] = std::find(held_.begin(), held_.end(), set) != held_.end() ? 1 : 0;
+    } else {
         held_.push_back(held);
+    }
+    isHeld_[held] = 1;
+    // Where the hints of the text and the last share look.
     if (const auto found = byText_.find(*Of(set).text); found != byText_.end())
         found->second = held;
-    if (lastSet_ == set) lastSet_ = held;
     return 0;
-}
-
-std::int16_t SharedPropertySets::Current(std::int16_t set) {
-    std::int16_t current = set;
-    while (Of(current).replacement >= 0) current = Of(current).replacement;
-    // Every set on the way now names the last: the next hint of any of them
-    // goes there in one step.
-    while (set != current) {
-        const std::int16_t next = Of(set).replacement;
-        Of(set).replacement = current;
-        set = next;
-    }
-    return current;
 }
 
 int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string& text,
                                          Hint& hint) {
     if (const int code = Share(handle, text); code != 0) return code;
-    if (lastSet_ >= 0 && lastText_ == text) hint = {generation_, lastSet_};
+    if (lastSet_ && lastText_ == text) hint = {generation_, lastSet_};
     return 0;
 }
 

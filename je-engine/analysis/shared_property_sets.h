@@ -28,27 +28,26 @@ class SharedPropertySets {
     // Gives `*handle` (the empty set) the properties of `text`; the code of
     // the update when the set cannot be built.
     int Share(std::int16_t* handle, const std::string& text);
-    // The set Share built for a text, kept by the caller beside the text so
-    // that the next share of it needs no look-up; stale after Forget.
+    // Where the set of a text is kept here, found by Share and kept by the
+    // caller beside the text so that the next share of it needs no look-up;
+    // stale after Forget.
     struct Hint {
         std::uint64_t generation = 0;
-        std::int16_t set = -1;
+        const std::int16_t* set = nullptr;
     };
     // Asked for nearly every word of a sentence, nearly always with a hint
-    // to a set that can take one more sharer: that is inline.
+    // to a set that can take one more sharer: that is inline. The place the
+    // hint names always holds the set that stands in for a full one.
     int Share(std::int16_t* handle, const std::string& text, Hint& hint) {
-        if (hint.generation == generation_ && hint.set >= 0) {
-            // A replaced set: its chain is followed to the one that stands in.
-            if (Of(hint.set).replacement >= 0) hint.set = Current(hint.set);
-            return CopyOf(handle, hint.set);
-        }
+        if (hint.generation == generation_ && hint.set) return CopyOf(handle, *hint.set);
         return ShareWithoutHint(handle, text, hint);
     }
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
     // to `form`, held here; none for another handle or when it cannot be built.
     // Asked for nearly every word of every pass, nearly always of a form
     // met before: that is found inline.
-    std::optional<std::int16_t> WithForm(std::int16_t handle, std::string_view form) {
+    [[gnu::always_inline]] std::optional<std::int16_t> WithForm(std::int16_t handle,
+                                                                std::string_view form) {
         if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text))
             return std::nullopt;
         for (const auto& [name, set] : Of(handle).forms)
@@ -58,7 +57,7 @@ class SharedPropertySets {
     // False only when `handle` is a set Share gave whose text has no list
     // `name`: a lookup there finds nothing. An answer given before is found
     // inline.
-    bool MayHold(std::int16_t handle, std::string_view name) {
+    [[gnu::always_inline]] bool MayHold(std::int16_t handle, std::string_view name) {
         if (handle < 0 || handle >= kPropCells || !Of(handle).text) return true;
         for (const auto& [asked, answer] : Of(handle).names)
             if (SameShortText(asked, name)) return answer;
@@ -73,8 +72,6 @@ class SharedPropertySets {
     bool NewAnswer(std::int16_t handle, std::string_view name);
     // Share without a hint, or with one from before the area was reset.
     int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
-    // The set that stands in for `set` now: itself when none was replaced.
-    std::int16_t Current(std::int16_t set);
     // `*handle` (the empty set) shares `set` (a set, not -1), or gets a copy
     // that takes the place of `set` from now on.
     int CopyOf(std::int16_t* handle, std::int16_t set) {
@@ -92,7 +89,6 @@ class SharedPropertySets {
         const std::string* text = nullptr;
         std::vector<std::pair<std::string, std::int16_t>> forms;
         std::vector<std::pair<std::string, bool>> names;  // MayHold's answers
-        std::int16_t replacement = -1;                    // the copy that stands in for a full set
     };
     Known& Of(std::int16_t handle) { return known_[handle + 1]; }
 
@@ -100,10 +96,14 @@ class SharedPropertySets {
     std::uint64_t generation_ = 1;  // rises at every Forget
     std::unordered_map<std::string, std::int16_t> byText_;
     std::vector<std::int16_t> held_;
+    // Whether each handle is in held_: a new sentence reclaims only the held
+    // sets the area saw shared.
+    std::vector<std::uint8_t> isHeld_ = std::vector<std::uint8_t>(kPropCells);
+    std::vector<std::int16_t> reclaimed_;
     std::vector<std::int16_t> replaced_;  // sets a copy stands in for, held no more
     // The words of one entry come one after another: the last text shared.
     std::string lastText_;
-    std::int16_t lastSet_ = -1;
+    std::int16_t* lastSet_ = nullptr;  // in byText_
     std::vector<Known> known_ = std::vector<Known>(kPropCells + 1);
 };
 

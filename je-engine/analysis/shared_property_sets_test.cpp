@@ -60,6 +60,42 @@ TEST_F(SharedPropertySetsTest, EverySentenceSharesTheSameSetAgain) {
     EXPECT_EQ(Get(Shared(kEntry)), "(frd (fr c)(or c))(subcats wkjm)");
 }
 
+TEST_F(SharedPropertySetsTest, ASentenceReclaimsItsSetsHoweverTheyWereShared) {
+    // A new sentence clears the counts of the held sets the area saw shared:
+    // through Share, through a copy of a word's handle, and every held set
+    // once the area's log of them overflowed.
+    struct Case {
+        const char* name;
+        bool copyWordHandle;
+        bool overflowLog;
+    };
+    for (const Case& c : {Case{"share", false, false}, Case{"handle copy", true, false},
+                          Case{"log overflow", false, true}}) {
+        prop_area_reset(*area_);
+        sets_.Forget();
+        const std::int16_t set = Shared(kEntry);
+        std::int16_t other = -1;
+        ASSERT_EQ(prop_update(*area_, &other, "", "(x y)", kPropAddWithoutLooking), 0);
+        for (int sentence = 0; sentence < 3; ++sentence) {
+            sets_.NewSentence();
+            // Sets rising from zero again and again, more than the log holds.
+            for (int rise = 0; c.overflowLog && rise <= kPropRisenShares; ++rise) {
+                std::int16_t word = -1;
+                ASSERT_EQ(prop_handle_copy(*area_, &word, &other), 0);
+                ASSERT_EQ(prop_delete_current(*area_, &word), 0);
+            }
+            for (int word = 0; word < 15; ++word) {
+                std::int16_t handle = -1;
+                if (c.copyWordHandle)
+                    ASSERT_EQ(prop_handle_copy(*area_, &handle, &set), 0);
+                else
+                    handle = Shared(kEntry);
+                EXPECT_EQ(handle, set) << c.name << ", sentence " << sentence << ", word " << word;
+            }
+        }
+    }
+}
+
 TEST_F(SharedPropertySetsTest, MoreWordsThanASetCountsShareTheCopyThatTakesItsPlace) {
     je::SharedPropertySets::Hint hint;
     const std::string text = kEntry;

@@ -5,10 +5,23 @@
 #include <cstring>
 #include <vector>
 
+#include "je-engine/analysis/euc_char_classes.h"
+
 namespace je {
 
 void LinkList::remove(std::uint8_t index) {
-    renumber([index](std::uint8_t i) { return i == index ? kLinkEnd : i; });
+    // The items before the first that goes stay where they are.
+    int at = 0;
+    while (at < size_ && items_[at] != index) ++at;
+    if (at == size_) return;
+    int out = at;
+    for (int i = at + 1; i < size_; ++i) {
+        if (items_[i] == index) continue;
+        items_[out] = items_[i];
+        attrs_[out++] = attrs_[i];
+    }
+    for (int i = out; i < size_; ++i) items_[i] = kLinkEnd;
+    size_ = static_cast<std::uint8_t>(out);
 }
 
 int tail_run_length(std::string_view text, const KanjiNumeralTest& isKanjiNumeral) {
@@ -37,9 +50,10 @@ int non_katakana_count(std::string_view text) {
     bool afterKatakana = false;
     for (std::size_t at = 0; at + 1 < text.size(); at += 2) {
         const std::uint16_t ch = EucCode(text, at);
-        const bool katakana = IsKatakanaChar(ch) || (ch == 0xA1A6 && afterKatakana);
-        if (!katakana) ++count;
-        afterKatakana = IsKatakanaChar(ch);
+        // IsKatakanaChar, inline: asked of every character of the text.
+        const bool isKatakana = euc_is_katakana_lead(static_cast<std::uint8_t>(ch >> 8));
+        if (!isKatakana && !(ch == 0xA1A6 && afterKatakana)) ++count;
+        afterKatakana = isKatakana;
     }
     return count;
 }
@@ -182,16 +196,24 @@ int SourceWordLattice::Prune() {
 }
 
 int SourceWordLattice::swlist_compact() {
-    std::array<std::uint8_t, kMaxSourceWords> moved{};
+    // The new index of every index a list can hold: past the records each
+    // stays itself, so that a list item is mapped without a bounds test.
+    static constexpr auto kSame = [] {
+        std::array<std::uint8_t, 256> same{};
+        for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(i);
+        return same;
+    }();
+    std::array<std::uint8_t, 256> moved;
     int live = 0;
     for (int w = 0; w < count_; ++w) {
         const bool keep = w == 0 || w == end_ || words_[w].Live();
         moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
     }
     if (live == count_) return 0;  // every index stays as it is
+    std::memcpy(moved.data() + count_, kSame.data() + count_, moved.size() - count_);
     // Links to deleted records leave the lists.
     linksChanged_ = true;
-    const auto map = [&](std::uint8_t index) { return index < count_ ? moved[index] : index; };
+    const auto map = [&](std::uint8_t index) { return moved[index]; };
     // The indices below the first deleted record stay: a list of only those
     // needs no renumbering. Past that record nearly every list names a later
     // one: renumbered without asking.

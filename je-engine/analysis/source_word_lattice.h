@@ -52,6 +52,11 @@ class LinkList {
         attrs_[size_++] = attr;
         return true;
     }
+    // A push into a list known to have room.
+    void append(std::uint8_t index, std::uint8_t attr = 0) {
+        items_[size_] = index;
+        attrs_[size_++] = attr;
+    }
     std::uint8_t attr(int i) const { return attrs_[i]; }
     // Sets bits in the attribute byte of the link to `index`.
     void mark(std::uint8_t index, std::uint8_t bits) {
@@ -183,15 +188,22 @@ class SourceWordLattice {
     // every word registered: inline.
     int Append() {
         if (Full()) return -1;
-        // The fields copied from a fresh record in one block; the target text
-        // keeps its buffer: nearly every word gets one.
-        SourceWord& word = words_[count_];
-        static_cast<SourceWordFields&>(word) = kFreshFields;
-        word.tw_text.clear();
         connections_[count_] = SourceWordConnection{};
-        serials_[count_] = nextSerial_++;
-        linksChanged_ = true;
-        return count_++;
+        return AppendFields();
+    }
+    // Append with the new record's connection given, as registration makes
+    // one for nearly every word: written once, not cleared first.
+    int Append(const std::array<std::uint32_t, 16>& merged, std::int16_t left, std::int16_t right,
+               std::uint8_t connectionKind) {
+        if (Full()) return -1;
+        SourceWordConnection& connection = connections_[count_];
+        static_assert(sizeof connection.merged == sizeof merged);
+        std::memcpy(connection.merged.data(), merged.data(), sizeof merged);
+        connection.left = left;
+        connection.right = right;
+        connection.conn_kind = connectionKind;
+        connection.attr = 0;
+        return AppendFields();
     }
     // Drops the records from `count` on (a registration taken back).
     void TruncateTo(int count);
@@ -218,8 +230,8 @@ class SourceWordLattice {
     // swlist_link of a record no list names yet, with room in both lists:
     // nothing to look for first.
     void LinkAppended(int i, int j) {
-        words_[i].succ.push(static_cast<std::uint8_t>(j), connections_[j].attr);
-        words_[j].pred.push(static_cast<std::uint8_t>(i));
+        words_[i].succ.append(static_cast<std::uint8_t>(j), connections_[j].attr);
+        words_[j].pred.append(static_cast<std::uint8_t>(i));
     }
     void swlist_delete(int mode, int word, int from);
     // Takes the link from `from` to `to` out of both lists.
@@ -244,6 +256,17 @@ class SourceWordLattice {
     int swlist_merge(std::span<const int> parts, const KanjiNumeralTest& isKanjiNumeral);
 
   private:
+    // Append of the record, its connection set.
+    int AppendFields() {
+        // The fields copied from a fresh record in one block; the target text
+        // keeps its buffer: nearly every word gets one.
+        SourceWord& word = words_[count_];
+        static_cast<SourceWordFields&>(word) = kFreshFields;
+        word.tw_text.clear();
+        serials_[count_] = nextSerial_++;
+        linksChanged_ = true;
+        return count_++;
+    }
     // lattice_prune after a change, or with a message to give.
     int Prune();
     // Whether the top has a successor and the end a predecessor.

@@ -242,7 +242,9 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
         }
         if (index_.valid) RebuildIndex();
     }
-    const int w = lattice_.Append();
+    const int w = lattice_.Append(hit.merged, static_cast<std::int16_t>(hit.left),
+                                  static_cast<std::int16_t>(hit.right),
+                                  static_cast<std::uint8_t>(hit.connectionKind));
     SourceWord& word = lattice_[w];
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
     if (length <= hit.length && own.size() < kSurfaceBytes) {
@@ -267,12 +269,6 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     // 助*: the pattern's one character and then anything.
     if (hit.attribute[0] == '\xBD' && hit.attribute[1] == '\xF5') SetProperty(w, "joshi", "y");
     if (FieldHolds(hit.properties, 'I')) SetProperty(w, "IDW", "y");
-    SourceWordConnection& conn = lattice_.Connection(w);
-    static_assert(sizeof conn.merged == sizeof hit.merged);
-    std::memcpy(conn.merged.data(), hit.merged.data(), sizeof conn.merged);
-    conn.left = static_cast<std::int16_t>(hit.left);
-    conn.right = static_cast<std::int16_t>(hit.right);
-    conn.conn_kind = static_cast<std::uint8_t>(hit.connectionKind);
     if (index_.valid) IndexRecord(w);
     return 0;
 }
@@ -318,6 +314,10 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool lists
     if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
     bool linked = false;
     const LeftWords& lefts = WordsEndingAt(word);
+    // The new word's left code is the same for every pair: checked once. Out
+    // of range, every pair takes the full check and its message.
+    const int leftCode = lattice_.Connection(word).left;
+    const bool leftInRange = leftCode >= 1 && leftCode <= bunsetsu_format::kLeftCodes;
     for (int k = 0; k < lefts.count; ++k) {
         const int x = lefts.words[k];
         if (x == lattice_.end()) continue;
@@ -328,6 +328,8 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool lists
         // The sentence start and end take any word.
         const bool edge = x == 0 || isEnd;
         if (!edge && !(lefts.markers[k] ? MarkerChainAllows(x, word, facts)
+                       : leftInRange    ? LinkAllowedByRow(lefts.rows[k], leftCode, x, word,
+                                                           lefts.facts[k], facts)
                                         : LinkAllowed(x, word, lefts.facts[k], facts)))
             continue;
         if (lattice_[x].succ.full()) {
@@ -359,6 +361,10 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         found.facts[found.count] =
             keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(lattice_[x]);
         found.markers[found.count] = IsMarkerWord(lattice_[x]);
+        const int right = lattice_.Connection(x).right;
+        found.rows[found.count] = right >= 1 && right <= bunsetsu_format::kRightCodes
+                                      ? &tables_.ConnectionOf(right)
+                                      : nullptr;
         found.words[found.count++] = static_cast<std::uint8_t>(x);
     };
     if (index_.valid) {

@@ -332,7 +332,8 @@ class SourceWordRegistration {
         return rf.proper && r.length <= 3 && FieldIs(l.surface, "\xCB\xDC");  // 本
     }
     bool symbol_link_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
-    std::string_view SpanText(int start, int length) const;
+    // Asked for every word registered. Inlined: defined and used in the .cpp only.
+    [[gnu::always_inline]] inline std::string_view SpanText(int start, int length) const;
     // Matrix, proper-noun pair and symbol checks of left -> word. Asked for
     // every pair: inline. The pair check refuses only where a proper noun
     // takes part, the symbol check only after a suffix or unknown word of
@@ -342,6 +343,19 @@ class SourceWordRegistration {
         return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
                           &lattice_.Connection(word).right) &&
                (!(l.proper || w.proper) || !ProperPairMayRefuse(left, word, l, w) ||
+                proper_pair_ok(left, word, l, w)) &&
+               (!l.mixed || symbol_link_ok(left, word, l, w));
+    }
+    // LinkAllowed with the left word's matrix row looked up beforehand (null
+    // for a right code out of range) and the new word's left code known to be
+    // in range: one bit read for most pairs.
+    [[gnu::always_inline]] bool LinkAllowedByRow(const BunsetsuTables::Connection* row,
+                                                 int leftCode, int left, int word,
+                                                 const LinkFacts& l, const LinkFacts& w) {
+        if (!row) return LinkAllowed(left, word, l, w);
+        if (!row->Takes(leftCode)) return false;
+        if (row->replacement != 0) lattice_.Connection(word).right = row->replacement;
+        return (!(l.proper || w.proper) || !ProperPairMayRefuse(left, word, l, w) ||
                 proper_pair_ok(left, word, l, w)) &&
                (!l.mixed || symbol_link_ok(left, word, l, w));
     }
@@ -384,6 +398,8 @@ class SourceWordRegistration {
         int count = 0;
         std::array<std::uint8_t, kMaxSourceWords> words{};
         std::array<LinkFacts, kMaxSourceWords> facts{};
+        // The matrix row of each one's right code; null when out of range.
+        std::array<const BunsetsuTables::Connection*, kMaxSourceWords> rows{};
         // IsMarkerWord of each: read once for all the words of a position.
         std::array<bool, kMaxSourceWords> markers{};
     };
