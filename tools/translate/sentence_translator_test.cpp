@@ -2077,3 +2077,11 @@ TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
         {"Delete Area", "領域の削除"},
     });
 }
+
+// A clause after "that" as a verb's object is a こと clause with を.
+TEST_F(JapaneseTransferGolden, ThatClauseObjectsTakeKotoWo) {
+    CheckSentences({
+        {"Specifies that the server uses IMAP.", "サーバーが IMAP を使用することを指定します。"},
+        {"Declares that the item is calculated.", "アイテムが計算されることを言い切ります。"},
+    });
+}
