@@ -1845,7 +1845,7 @@ TEST_F(WholeSentenceGolden, RelativeClausesAfterAPrepositionOrWhose) {
         {"Path along which to bend the original path", "元のパスを曲げるパス"},
         {"Select a category in which to save the new template.",
          "新しいテンプレートを保存するカテゴリーを選択します。"},
-        {"The number whose absolute value is to be returned.", "絶対値が返されるある数。"},
+        {"The number whose absolute value is to be returned.", "絶対値が返される数。"},
     });
 }
 
@@ -2083,5 +2083,13 @@ TEST_F(JapaneseTransferGolden, ThatClauseObjectsTakeKotoWo) {
     CheckSentences({
         {"Specifies that the server uses IMAP.", "サーバーが IMAP を使用することを指定します。"},
         {"Declares that the item is calculated.", "アイテムが計算されることを言い切ります。"},
+    });
+}
+
+// "be to" and a verb: the verb alone says what is to be done.
+TEST_F(JapaneseTransferGolden, BeToLeavesTheVerbAlone) {
+    CheckSentences({
+        {"The file is to be deleted.", "ファイルは削除されます。"},
+        {"The text which is to replace the text string.", "テキスト文字列を置き換えるテキスト。"},
     });
 }
