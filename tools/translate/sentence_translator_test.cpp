@@ -2093,3 +2093,11 @@ TEST_F(JapaneseTransferGolden, BeToLeavesTheVerbAlone) {
         {"The text which is to replace the text string.", "テキスト文字列を置き換えるテキスト。"},
     });
 }
+
+// "can not" written apart is "cannot".
+TEST_F(JapaneseTransferGolden, CanNotWrittenApartIsCannot) {
+    CheckSentences({
+        {"The data range can not be deleted.", "データ範囲は削除できません。"},
+        {"The file can not be opened.", "ファイルは開けません。"},
+    });
+}
