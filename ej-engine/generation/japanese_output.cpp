@@ -17,6 +17,7 @@ namespace ej {
 namespace {
 
 constexpr std::string_view kFullWidthSpace = "\x81\x40";
+constexpr std::string_view kFullWidthSolidus = "\x81\x5e";
 constexpr std::string_view kCapseqHeadword = "(capseq)";
 // The category of a node made to carry a word's English words; the symbol
 // lists hold its index free.
@@ -317,14 +318,17 @@ void CollectJapaneseWords(const JapaneseTreeNode& node, std::string& out, std::s
 }  // namespace
 
 // Runs of full-width Latin outside braces become braced ASCII, the internal
-// code's own ASCII being kana.
+// code's own ASCII being kana. A full-width slash goes with them (オン/オフ,
+// および/または), as program texts write it.
 std::string WithWrittenLatinWidth(std::string_view word, int digitTranslation) {
     if (digitTranslation == 2) return std::string(word);
     std::string out;
     bool braced = false;
     bool run = false;
     for (std::size_t at = 0; at < word.size();) {
-        const std::optional<char> half = HalfWidthOf(word, at);
+        const std::optional<char> half =
+            word.substr(at, kFullWidthSolidus.size()) == kFullWidthSolidus ? '/'
+                                                                           : HalfWidthOf(word, at);
         if (half) {
             if (!braced && !run) out += '{';
             run = !braced;

@@ -1833,7 +1833,7 @@ TEST_F(WholeSentenceGolden, ParenthesesInsideACompound) {
 // "on/off" after a noun names a switch; "and/or" joins as either word does.
 TEST_F(WholeSentenceGolden, OnOffAndAndOr) {
     CheckWhole({
-        {"List Box On/Off", "リストボックスオン／オフ"},
+        {"List Box On/Off", "リストボックスオン/オフ"},
         {"Text and/or cell ranges for the concatenation.", ""},
     });
 }
