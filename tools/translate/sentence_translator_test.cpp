@@ -2101,3 +2101,11 @@ TEST_F(JapaneseTransferGolden, CanNotWrittenApartIsCannot) {
         {"The file can not be opened.", "ファイルは開けません。"},
     });
 }
+
+// A verb and the particle the parse left as its object make one verb.
+TEST_F(JapaneseTransferGolden, TimeOutIsOneVerb) {
+    CheckSentences({
+        {"The connection timed out.", "接続はタイムアウトしました。"},
+        {"The request has timed out.", "依頼はタイムアウトしました。"},
+    });
+}
