@@ -2109,3 +2109,12 @@ TEST_F(JapaneseTransferGolden, TimeOutIsOneVerb) {
         {"The request has timed out.", "依頼はタイムアウトしました。"},
     });
 }
+
+// "have no X" says there is no X where the owner is, in the verb's tense.
+TEST_F(JapaneseTransferGolden, HaveNoSaysThereIsNone) {
+    CheckSentences({
+        {"This tool has no options", "このツールにはオプションがありません"},
+        {"The image had no layers.", "画像にはレイヤーがありませんでした。"},
+        {"Cannot crop because the image has no content.", "画像には内容がないので切り抜けません。"},
+    });
+}
