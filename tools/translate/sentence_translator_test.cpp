@@ -2118,3 +2118,11 @@ TEST_F(JapaneseTransferGolden, HaveNoSaysThereIsNone) {
         {"Cannot crop because the image has no content.", "画像には内容がないので切り抜けません。"},
     });
 }
+
+// "This is where you X" says X is done here.
+TEST_F(JapaneseTransferGolden, ThisIsWhereYouSaysHere) {
+    CheckSentences({
+        {"This is where you sort slides.", "ここではスライドを並べ替えします。"},
+        {"This is where you can edit the contour.", "ここでは輪郭を編集できます。"},
+    });
+}
