@@ -2126,3 +2126,11 @@ TEST_F(JapaneseTransferGolden, ThisIsWhereYouSaysHere) {
         {"This is where you can edit the contour.", "ここでは輪郭を編集できます。"},
     });
 }
+
+// "Not enough X" says X is short, in a sentence or a title.
+TEST_F(JapaneseTransferGolden, NotEnoughSaysShort) {
+    CheckSentences({
+        {"Not enough memory.", "メモリが足りません。"},
+        {"Not enough paper", "紙不足"},
+    });
+}
