@@ -2134,3 +2134,12 @@ TEST_F(JapaneseTransferGolden, NotEnoughSaysShort) {
         {"Not enough paper", "紙不足"},
     });
 }
+
+// "for each X" is X ごと, ごとの before the object it is for.
+TEST_F(JapaneseTransferGolden, ForEachIsGoto) {
+    CheckSentences({
+        {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を立ちかわります"},
+        {"Selects a random size for each stroke.",
+         "ストロークごとのランダムなサイズを選択します。"},
+    });
+}
