@@ -402,7 +402,7 @@ TEST_F(JapaneseTransferGolden, PassiveKeepsItsForm) {
         {"The file was written.", "ファイルは書かれました。"},
         {"The file was written to the disk.", "ファイルはディスクに書かれました。"},
         {"The file will be written.", "ファイルは書かれます。"},
-        {"The package is not installed.", "パッケージはインストールされません。"},
+        {"The package is not installed.", "パッケージはインストールされていません。"},
         {"Files are not deleted automatically.", "ファイルは自動的に削除されません。"},
         {"The file can be written.", "ファイルは書けます。"},
         {"The file was not saved.", "ファイルは保存されませんでした。"},
@@ -1179,11 +1179,11 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
 }
 
 // "selected" before a noun is the active past; a selected thing after "be"
-// keeps the passive.
+// keeps the passive, of the state it is in.
 TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
     CheckSentences({
         {"Delete the selected layers", "選択したレイヤーを削除します"},
-        {"The layer is selected.", "レイヤーは選択されます。"},
+        {"The layer is selected.", "レイヤーは選択されています。"},
     });
 }
 
@@ -1401,7 +1401,7 @@ TEST_F(JapaneseTransferGolden, PhrasalVerbsAndCommonWordsTakeTheSoftwareTranslat
         {"Delete the table?", "テーブルを削除しますか？"},
         {"Place the image in the center.", "中央に画像を置きます。"},
         {"The image is too light.", "画像はあまりにも明るいです。"},
-        {"This format is not supported.", "この形式はサポートされません。"},
+        {"This format is not supported.", "この形式はサポートされていません。"},
         {"Supports multiple files.", "複数のファイルをサポートします。"},
     });
 }
@@ -1783,7 +1783,7 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
     CheckWhole({
         {"Zoom in (alternative)", "ズームインする(代替)"},
         {"Upgradable (upstream)", ""},
-        {"Parallel (LPT) connections are not supported.", "並行的(LPT)接続はサポートされません。"},
+        {"Parallel (LPT) connections are not supported.", "並行的(LPT)接続はサポートされていません。"},
         {"(blunt caps, default)", "(鈍いキャップ、デフォルト)"},
         {"(no version found)", "(バージョンが見つかりませんでした)"},
         {"(Height Mismatch!)", "(高さ不釣合い！)"},
@@ -2141,5 +2141,17 @@ TEST_F(JapaneseTransferGolden, ForEachIsGoto) {
         {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を立ちかわります"},
         {"Selects a random size for each stroke.",
          "ストロークごとのランダムなサイズを選択します。"},
+    });
+}
+
+// A passive that says what state a thing is in is the state; "will be"
+// and the past keep the event.
+TEST_F(JapaneseTransferGolden, PassivesOfStateSayTheState) {
+    CheckSentences({
+        {"The active path is locked.", "アクティブなパスはロックされています。"},
+        {"The extension is not installed.", "拡張はインストールされていません。"},
+        {"Current row is already deleted.", "現在の行はすでに削除されています。"},
+        {"The file will be locked.", "ファイルはロックされます。"},
+        {"The active path was locked.", "アクティブなパスはロックされました。"},
     });
 }
