@@ -1783,7 +1783,8 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
     CheckWhole({
         {"Zoom in (alternative)", "ズームインする(代替)"},
         {"Upgradable (upstream)", ""},
-        {"Parallel (LPT) connections are not supported.", "並行的(LPT)接続はサポートされていません。"},
+        {"Parallel (LPT) connections are not supported.",
+         "並行的(LPT)接続はサポートされていません。"},
         {"(blunt caps, default)", "(鈍いキャップ、デフォルト)"},
         {"(no version found)", "(バージョンが見つかりませんでした)"},
         {"(Height Mismatch!)", "(高さ不釣合い！)"},
@@ -2153,5 +2154,13 @@ TEST_F(JapaneseTransferGolden, PassivesOfStateSayTheState) {
         {"Current row is already deleted.", "現在の行はすでに削除されています。"},
         {"The file will be locked.", "ファイルはロックされます。"},
         {"The active path was locked.", "アクティブなパスはロックされました。"},
+    });
+}
+
+// "Recent" as a noun in a menu is the list of recent files.
+TEST_F(JapaneseTransferGolden, RecentAsANounIsTheRecentFiles) {
+    CheckSentences({
+        {"Open Recent", "最近使用したファイルを開く"},
+        {"Remove from Recent", "最近使用したファイルから削除"},
     });
 }
