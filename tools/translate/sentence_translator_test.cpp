@@ -2164,3 +2164,12 @@ TEST_F(JapaneseTransferGolden, RecentAsANounIsTheRecentFiles) {
         {"Remove from Recent", "最近使用したファイルから削除"},
     });
 }
+
+// "When" and a noun phrase or an -ing form alone names the time, with 時.
+TEST_F(JapaneseTransferGolden, WhenAloneNamesTheTime) {
+    CheckSentences({
+        {"When creating PDF files", "PDF ファイルの作成時"},
+        {"When rotating:", "回転時:"},
+        {"When receiving focus", "フォーカスを受け取る時"},
+    });
+}
