@@ -2173,3 +2173,11 @@ TEST_F(JapaneseTransferGolden, WhenAloneNamesTheTime) {
         {"When receiving focus", "フォーカスを受け取る時"},
     });
 }
+
+// "when" in a clause hung before a noun says at what time the noun is meant.
+TEST_F(JapaneseTransferGolden, WhenBeforeANounSaysTheTime) {
+    CheckSentences({
+        {"Ideal length for connectors when layout is applied",
+         "レイアウトが適用されるときのコネクターの理想的な長さ"},
+    });
+}
