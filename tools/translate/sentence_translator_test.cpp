@@ -2181,3 +2181,13 @@ TEST_F(JapaneseTransferGolden, WhenBeforeANounSaysTheTime) {
          "レイアウトが適用されるときのコネクターの理想的な長さ"},
     });
 }
+
+// A clause left before "which" and a noun is the noun's relative clause.
+TEST_F(JapaneseTransferGolden, ClausesBeforeWhichAreRelative) {
+    CheckSentences({
+        {"Select the object to which the selected clone is linked",
+         "選択したクローンがリンクされているオブジェクトを選択します"},
+        {"Opens a dialog in which you can define a label range.",
+         "ラベル範囲を定義できるダイアログを開きます。"},
+    });
+}
