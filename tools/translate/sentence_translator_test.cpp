@@ -2191,3 +2191,11 @@ TEST_F(JapaneseTransferGolden, ClausesBeforeWhichAreRelative) {
          "ラベル範囲を定義できるダイアログを開きます。"},
     });
 }
+
+// "none" that is no subject is なし.
+TEST_F(JapaneseTransferGolden, NoneIsNashi) {
+    CheckSentences({
+        {"None (auto)", "なし(自動)"},
+        {"Set fill color to none", "フィル色をなしに設定する"},
+    });
+}
