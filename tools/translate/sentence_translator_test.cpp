@@ -2199,3 +2199,11 @@ TEST_F(JapaneseTransferGolden, NoneIsNashi) {
         {"Set fill color to none", "フィル色をなしに設定する"},
     });
 }
+
+// "X expected" reports what the input lacks.
+TEST_F(JapaneseTransferGolden, ExpectedSaysWhatIsNeeded) {
+    CheckSentences({
+        {"Label expected.", "ラベルが必要です。"},
+        {"The value is expected.", "値は見込まれます。"},
+    });
+}
