@@ -1795,10 +1795,10 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
 // A quotation before a noun modifies it, one after a noun names it.
 TEST_F(WholeSentenceGolden, QuotationsBeforeAndAfterANoun) {
     CheckWhole({
-        {"Show the 'Panel Preferences' dialog", "「パネル設定」ダイアログを表示します"},
-        {"Creates an \"http://\" hyperlink.", "「http://」ハイパーリンクを作成します。"},
-        {"The name \"#\" already exists.", "名前「#」はすでに存在します。"},
-        {"Height of letter 'x'", "文字「x」の高さ"},
+        {"Show the 'Panel Preferences' dialog", "'パネル設定' ダイアログを表示します"},
+        {"Creates an \"http://\" hyperlink.", "\"http://\" ハイパーリンクを作成します。"},
+        {"The name \"#\" already exists.", "名前 \"#\" はすでに存在します。"},
+        {"Height of letter 'x'", "文字 'x' の高さ"},
     });
 }
 
@@ -2205,5 +2205,13 @@ TEST_F(JapaneseTransferGolden, ExpectedSaysWhatIsNeeded) {
     CheckSentences({
         {"Label expected.", "ラベルが必要です。"},
         {"The value is expected.", "値は見込まれます。"},
+    });
+}
+
+// Straight quotes stay as the source wrote them and hug what they quote.
+TEST_F(JapaneseTransferGolden, StraightQuotesStay) {
+    CheckSentences({
+        {"'RIGHT' expected", "'RIGHT' が必要です"},
+        {"Click \"OK\" to continue.", "\"OK\" をクリックして続行します。"},
     });
 }
