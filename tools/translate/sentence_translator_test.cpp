@@ -291,7 +291,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Please wait.", "お待ちください。"},
         {"Delete the file.", "ファイルを削除します。"},
         {"Please delete the file.", "ファイルを削除してください。"},
-        {"Delete the file!", "ファイルを削除してください！"},
+        {"Delete the file!", "ファイルを削除してください!"},
         {"An error occurred.", "エラーが発生しました。"},
         {"A file was deleted.", "ファイルが削除されました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
@@ -731,7 +731,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"The file was small.", "ファイルは小さかったです。"},
         {"The file was empty.", "ファイルは空でした。"},
         {"a file that was small", "小さかったファイル"},
-        {"The text is long!", "テキストは長い！"},
+        {"The text is long!", "テキストは長い!"},
         {"a valid file", "有効なファイル"},
         {"the current file", "現在のファイル"},
         {"a single path", "単一のパス"},
@@ -1173,7 +1173,7 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
 TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
     CheckSentences({
         {"Download package files only", "パッケージファイルのみをダウンロードします"},
-        {"Can only save drawables!", "描画対象のみを保存できます！"},
+        {"Can only save drawables!", "描画対象のみを保存できます!"},
         {"Flame works only on RGB drawables.", "RGB 描画対象にのみ作業を叩きます。"},
     });
 }
@@ -1480,7 +1480,7 @@ TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
         {"No file was specified.", "ファイルが指定されていません。"},
         {"No matches were found.", "一致が見つかりませんでした。"},
         {"No document selected", "ドキュメントが選択されていません"},
-        {"No solution exists!", "解決方法が存在しない！"},
+        {"No solution exists!", "解決方法が存在しない!"},
         {"No items", "アイテムなし"},
         {"No current layer.", "現在のレイヤーはありません。"},
     });
@@ -1608,7 +1608,7 @@ TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
 TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
     CheckSentences({
         {"Restart the program as root; your settings will be preserved",
-         "プログラムをルートとして再起動する；設定は保たれます"},
+         "プログラムをルートとして再起動する;設定は保たれます"},
     });
 }
 
@@ -1787,7 +1787,7 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
          "並行的(LPT)接続はサポートされていません。"},
         {"(blunt caps, default)", "(鈍いキャップ、デフォルト)"},
         {"(no version found)", "(バージョンが見つかりませんでした)"},
-        {"(Height Mismatch!)", "(高さ不釣合い！)"},
+        {"(Height Mismatch!)", "(高さ不釣合い!)"},
         {"Rotation (default: 0°)", "回転(デフォルト:0°)"},
     });
 }
@@ -1818,7 +1818,7 @@ TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
         {"Duplicate objects, with Shift delete",
          "オブジェクトを複製する、 Shiftを押しながら削除します"},
         {"Move objects towards cursor; with Shift from cursor",
-         "カーソルの方へオブジェクトを移動する； Shiftを押しながらカーソルから"},
+         "カーソルの方へオブジェクトを移動する; Shiftを押しながらカーソルから"},
     });
 }
 
@@ -2213,5 +2213,13 @@ TEST_F(JapaneseTransferGolden, StraightQuotesStay) {
     CheckSentences({
         {"'RIGHT' expected", "'RIGHT' が必要です"},
         {"Click \"OK\" to continue.", "\"OK\" をクリックして続行します。"},
+    });
+}
+
+// Semicolons and exclamation marks are written in ASCII, as colons are.
+TEST_F(JapaneseTransferGolden, SemicolonsAndExclamationMarksInAscii) {
+    CheckSentences({
+        {"Enter a value!", "値を入力してください!"},
+        {"Values are separated; use commas.", "隔てられる値;コンマを使用します。"},
     });
 }
