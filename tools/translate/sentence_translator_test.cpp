@@ -731,7 +731,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"The file was small.", "ファイルは小さかったです。"},
         {"The file was empty.", "ファイルは空でした。"},
         {"a file that was small", "小さかったファイル"},
-        {"The text is long!", "テキストは長い!"},
+        {"The text is long!", "テキストは長いです!"},
         {"a valid file", "有効なファイル"},
         {"the current file", "現在のファイル"},
         {"a single path", "単一のパス"},
@@ -1480,7 +1480,7 @@ TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
         {"No file was specified.", "ファイルが指定されていません。"},
         {"No matches were found.", "一致が見つかりませんでした。"},
         {"No document selected", "ドキュメントが選択されていません"},
-        {"No solution exists!", "解決方法が存在しない!"},
+        {"No solution exists!", "解決方法が存在しません!"},
         {"No items", "アイテムなし"},
         {"No current layer.", "現在のレイヤーはありません。"},
     });
@@ -2221,5 +2221,14 @@ TEST_F(JapaneseTransferGolden, SemicolonsAndExclamationMarksInAscii) {
     CheckSentences({
         {"Enter a value!", "値を入力してください!"},
         {"Values are separated; use commas.", "隔てられる値;コンマを使用します。"},
+    });
+}
+
+// A sentence that ends with an exclamation mark takes the style's ending,
+// as one with a full stop does.
+TEST_F(JapaneseTransferGolden, ExclamationsTakeThePoliteEnding) {
+    CheckSentences({
+        {"The GIMP tips file is empty!", "GIMP ヒントファイルは空です!"},
+        {"Version Copied!", "バージョンはコピーされました!"},
     });
 }
