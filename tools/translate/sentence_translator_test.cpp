@@ -2232,3 +2232,15 @@ TEST_F(JapaneseTransferGolden, ExclamationsTakeThePoliteEnding) {
         {"Version Copied!", "バージョンはコピーされました!"},
     });
 }
+
+// A na-adjective takes な for "be" before a noun, ので and 場合; a noun の
+// before 場合.
+TEST_F(JapaneseTransferGolden, NaAdjectivesBeforeNounsAndConjunctions) {
+    CheckSentences({
+        {"Use a file which is valid.", "有効なファイルを使用します。"},
+        {"Cannot crop because the current selection is empty.",
+         "現在の選択が空なので切り抜けません。"},
+        {"If pattern is a group, pick group members",
+         "パターンがグループの場合、グループ員を選択します"},
+    });
+}
