@@ -2244,3 +2244,13 @@ TEST_F(JapaneseTransferGolden, NaAdjectivesBeforeNounsAndConjunctions) {
          "パターンがグループの場合、グループ員を選択します"},
     });
 }
+
+// "with" right before its verb names what the action is done with, で;
+// verbs of doing something together keep と.
+TEST_F(JapaneseTransferGolden, WithBeforeTheVerbIsDe) {
+    CheckSentences({
+        {"Select with box", "ボックスで選択"},
+        {"Fill with Pattern", "パターンで塗りつぶす"},
+        {"Merge with the layer below", "下にレイヤーと結合します"},
+    });
+}
