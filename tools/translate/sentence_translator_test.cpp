@@ -2254,3 +2254,10 @@ TEST_F(JapaneseTransferGolden, WithBeforeTheVerbIsDe) {
         {"Merge with the layer below", "下にレイヤーと結合します"},
     });
 }
+
+// A place "to" which a sahen gerund goes is への before its noun.
+TEST_F(JapaneseTransferGolden, ToBeforeASahenGerundIsHeNo) {
+    CheckSentences({
+        {"Toggle snapping to paths", "パスへのスナップを切り替えます"},
+    });
+}
