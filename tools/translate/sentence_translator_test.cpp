@@ -1592,7 +1592,7 @@ TEST_F(JapaneseTransferGolden, NotBeforeAnAdjectiveTitle) {
 // before the verb it completes.
 TEST_F(JapaneseTransferGolden, WhetherBeforeAnInfinitive) {
     CheckSentences({
-        {"Specifies whether to display the grid.", "グリッドを表示するかどうか指定します。"},
+        {"Specifies whether to display the grid.", "グリッドを表示するかどうかを指定します。"},
     });
 }
 
@@ -1996,7 +1996,7 @@ TEST_F(WholeSentenceGolden, HowAndAClauseAfterAVerb) {
 TEST_F(WholeSentenceGolden, WhetherOrNot) {
     CheckWhole({
         {"Specify whether or not the text cursor blinks",
-         "テキストカーソルが瞬くかどうか指定します"},
+         "テキストカーソルが瞬くかどうかを指定します"},
     });
 }
 
@@ -2079,11 +2079,13 @@ TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
     });
 }
 
-// A clause after "that" as a verb's object is a こと clause with を.
+// A clause after "that" as a verb's object is a こと clause with を, one
+// after "whether" かどうかを.
 TEST_F(JapaneseTransferGolden, ThatClauseObjectsTakeKotoWo) {
     CheckSentences({
         {"Specifies that the server uses IMAP.", "サーバーが IMAP を使用することを指定します。"},
         {"Declares that the item is calculated.", "アイテムが計算されることを言い切ります。"},
+        {"Specifies whether the file is shown.", "ファイルが表示されるかどうかを指定します。"},
     });
 }
 
