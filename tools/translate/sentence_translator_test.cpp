@@ -2263,3 +2263,12 @@ TEST_F(JapaneseTransferGolden, ToBeforeASahenGerundIsHeNo) {
         {"Toggle snapping to paths", "パスへのスナップを切り替えます"},
     });
 }
+
+// A noun phrase with "invalid" that is a whole sentence says what it names
+// is invalid; as a title it stays a noun phrase.
+TEST_F(JapaneseTransferGolden, InvalidSentencesTakeDesu) {
+    CheckSentences({
+        {"Invalid column index.", "無効な列索引です。"},
+        {"Invalid Name", "無効な名前"},
+    });
+}
