@@ -2105,11 +2105,13 @@ TEST_F(JapaneseTransferGolden, CanNotWrittenApartIsCannot) {
     });
 }
 
-// A verb and the particle the parse left as its object make one verb.
+// A verb and the particle the parse left as its object make one verb; "add
+// to" a thing puts something in it.
 TEST_F(JapaneseTransferGolden, TimeOutIsOneVerb) {
     CheckSentences({
         {"The connection timed out.", "接続はタイムアウトしました。"},
         {"The request has timed out.", "依頼はタイムアウトしました。"},
+        {"Add to Dictionary", "辞書に追加"},
     });
 }
 
