@@ -2127,8 +2127,8 @@ TEST_F(JapaneseTransferGolden, HaveNoSaysThereIsNone) {
 // "This is where you X" says X is done here.
 TEST_F(JapaneseTransferGolden, ThisIsWhereYouSaysHere) {
     CheckSentences({
-        {"This is where you sort slides.", "ここではスライドを並べ替えします。"},
-        {"This is where you can edit the contour.", "ここでは輪郭を編集できます。"},
+        {"This is where you sort slides.", "ここでスライドを並べ替えします。"},
+        {"This is where you can edit the contour.", "ここで輪郭を編集できます。"},
     });
 }
 
