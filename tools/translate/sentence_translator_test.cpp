@@ -2274,3 +2274,10 @@ TEST_F(JapaneseTransferGolden, InvalidSentencesTakeDesu) {
         {"Invalid Name", "無効な名前"},
     });
 }
+
+// A clause before 後 or 前 takes no の.
+TEST_F(JapaneseTransferGolden, ClausesBeforeAtoAndMaeTakeNoNo) {
+    CheckSentences({
+        {"Save the file before the program closes", "プログラムが閉じる前にファイルを保存します"},
+    });
+}
