@@ -2281,3 +2281,11 @@ TEST_F(JapaneseTransferGolden, ClausesBeforeAtoAndMaeTakeNoNo) {
         {"Save the file before the program closes", "プログラムが閉じる前にファイルを保存します"},
     });
 }
+
+// A na-adjective before 場合 takes な; "when possible" is 可能な場合.
+TEST_F(JapaneseTransferGolden, IfAvailableAndWhenPossible) {
+    CheckSentences({
+        {"Invoke the linter, if available", "リンターを呼び出す、利用可能な場合"},
+        {"Display version columns (when available)", "バージョン列を表示する(利用可能な場合)"},
+    });
+}
