@@ -2175,6 +2175,7 @@ TEST_F(JapaneseTransferGolden, WhenAloneNamesTheTime) {
         {"When creating PDF files", "PDF ファイルの作成時"},
         {"When rotating:", "回転時:"},
         {"When receiving focus", "フォーカスを受け取る時"},
+        {"Hide thumbnail bar when fullscreen", "サムネイルバーを非表示にする全画面時"},
     });
 }
 
