@@ -2080,12 +2080,14 @@ TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
 }
 
 // A clause after "that" as a verb's object is a こと clause with を, one
-// after "whether" かどうかを.
+// after "whether" かどうかを, one after "where" 場所を.
 TEST_F(JapaneseTransferGolden, ThatClauseObjectsTakeKotoWo) {
     CheckSentences({
         {"Specifies that the server uses IMAP.", "サーバーが IMAP を使用することを指定します。"},
         {"Declares that the item is calculated.", "アイテムが計算されることを言い切ります。"},
         {"Specifies whether the file is shown.", "ファイルが表示されるかどうかを指定します。"},
+        {"Click where you want to place the pivot point.",
+         "ピボット点を置く場所をクリックします。"},
     });
 }
 
