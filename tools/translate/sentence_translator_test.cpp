@@ -2080,7 +2080,7 @@ TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
 }
 
 // A clause after "that" as a verb's object is a こと clause with を, one
-// after "whether" かどうかを, one after "where" 場所を.
+// after "whether" かどうかを, one after "where" 場所を, "how to" 方法を.
 TEST_F(JapaneseTransferGolden, ThatClauseObjectsTakeKotoWo) {
     CheckSentences({
         {"Specifies that the server uses IMAP.", "サーバーが IMAP を使用することを指定します。"},
@@ -2088,6 +2088,8 @@ TEST_F(JapaneseTransferGolden, ThatClauseObjectsTakeKotoWo) {
         {"Specifies whether the file is shown.", "ファイルが表示されるかどうかを指定します。"},
         {"Click where you want to place the pivot point.",
          "ピボット点を置く場所をクリックします。"},
+        {"Specify how to arrange slides on the printed page.",
+         "印刷されたページにスライドを配置する方法を指定します。"},
     });
 }
 
