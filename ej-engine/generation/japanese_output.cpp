@@ -17,6 +17,7 @@ namespace ej {
 namespace {
 
 constexpr std::string_view kFullWidthSpace = "\x81\x40";
+constexpr std::string_view kFullWidthSolidus = "\x81\x5e";
 constexpr std::string_view kCapseqHeadword = "(capseq)";
 // The category of a node made to carry a word's English words; the symbol
 // lists hold its index free.
@@ -230,12 +231,33 @@ class JapaneseSentenceWriter {
     void WriteWord(JapaneseTreeNode& node, std::string_view written) {
         const std::string word = WithWrittenLatinWidth(written, digitTranslation_);
         if (!showArts_ && word == "sono" && Headword(node) == "the") return;
-        if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank()) {
+        // Straight quotes hug what they quote ('RIGHT' が), as other ASCII
+        // words do not.
+        const bool openQuote = IsStraightQuote(node, word, kOpenQuoteKind);
+        const bool afterOpenQuote = afterOpenQuote_;
+        afterOpenQuote_ = openQuote;
+        if (NeedsSpaceBefore(word) && !StartsWithBracedFigures(word) && !EndsWithBlank() &&
+            !afterOpenQuote && !IsStraightQuote(node, word, kCloseQuoteKind)) {
             AppendText(" ");
             if (length_ == static_cast<std::size_t>(node.targetStart) + 1) ++node.targetStart;
         }
         length_ = writer_.Append(length_ == 0 ? SkipLeadingBlanks(word) : word);
-        if (NeedsSpaceAfter(word) && !EndsWithBracedFigures(word)) AppendText(" ");
+        if (NeedsSpaceAfter(word) && !EndsWithBracedFigures(word) && !openQuote &&
+            !BeforeCloseQuote(node)) {
+            AppendText(" ");
+        }
+    }
+
+    // The word is a straight quote the source wrote for a token of that kind.
+    bool IsStraightQuote(const JapaneseTreeNode& node, std::string_view word, unsigned kind) const {
+        return (word == "{'}" || word == "{\"}") && node.spanLength == 0 &&
+               node.spanEnd < tokens_.size() && tokens_[node.spanEnd].Kind() == kind;
+    }
+
+    // A one-token word whose next token closes a quotation.
+    bool BeforeCloseQuote(const JapaneseTreeNode& node) const {
+        return node.spanLength == 0 && node.spanEnd + 1 < tokens_.size() &&
+               tokens_[node.spanEnd + 1].Kind() == kCloseQuoteKind;
     }
 
     std::string WrittenWord(const JapaneseTreeNode& node) const {
@@ -304,6 +326,7 @@ class JapaneseSentenceWriter {
     const int digitTranslation_;
     KanaWriter writer_;
     std::size_t length_ = 0;
+    bool afterOpenQuote_ = false;
 };
 
 void CollectJapaneseWords(const JapaneseTreeNode& node, std::string& out, std::size_t depth) {
@@ -317,14 +340,17 @@ void CollectJapaneseWords(const JapaneseTreeNode& node, std::string& out, std::s
 }  // namespace
 
 // Runs of full-width Latin outside braces become braced ASCII, the internal
-// code's own ASCII being kana.
+// code's own ASCII being kana. A full-width slash goes with them (オン/オフ,
+// および/または), as program texts write it.
 std::string WithWrittenLatinWidth(std::string_view word, int digitTranslation) {
     if (digitTranslation == 2) return std::string(word);
     std::string out;
     bool braced = false;
     bool run = false;
     for (std::size_t at = 0; at < word.size();) {
-        const std::optional<char> half = HalfWidthOf(word, at);
+        const std::optional<char> half =
+            word.substr(at, kFullWidthSolidus.size()) == kFullWidthSolidus ? '/'
+                                                                           : HalfWidthOf(word, at);
         if (half) {
             if (!braced && !run) out += '{';
             run = !braced;

@@ -145,11 +145,12 @@ TEST(JapaneseOutput, TitleCaseCapitalsMarkNoNames) {
     }
 }
 
-// Full-width letters and digits within a translation are written in half
-// width, unless the style writes numbers in full width.
+// Full-width letters, digits and slashes within a translation are written in
+// half width, unless the style writes numbers in full width.
 TEST(JapaneseOutput, FullWidthLatinInTranslationsIsWrittenInHalfWidth) {
     const TreeTestWord decimal{"decimal", "N", "S", TreeTextFromUtf8("１０進数")};
     const TreeTestWord cdrom{"disc", "N", "S", TreeTextFromUtf8("ＣＤ盤")};
+    const TreeTestWord inOut{"input/output", "N", "S", TreeTextFromUtf8("入力／出力")};
     struct Case {
         TreeTestWord word;
         int digits;
@@ -163,6 +164,8 @@ TEST(JapaneseOutput, FullWidthLatinInTranslationsIsWrittenInHalfWidth) {
         {decimal, 0, "10進数ほえる", 8},
         {cdrom, 0, "CD盤ほえる", 6},
         {decimal, 2, "１０進数ほえる", 8},
+        {inOut, 0, "入力/出力ほえる", 11},
+        {inOut, 2, "入力／出力ほえる", 10},
     };
     for (const Case& c : cases) {
         JapaneseOutputSettings settings;

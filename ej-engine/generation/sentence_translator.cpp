@@ -7,6 +7,23 @@
 
 namespace ej {
 
+namespace {
+
+// Quotation marks are written as the source wrote them, straight single or
+// double quotes, as program texts quote names and values ('RIGHT', "OK");
+// others keep the translation's 「」.
+void KeepSourceQuotes(JapaneseTreeNode& root, const EJAnalysisSession& session) {
+    static const auto open = FindCategory("OPENQ"), close = FindCategory("CLOSEQ");
+    for (JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
+        if (node->firstChild || node->spanLength != 0 || !node->jtext) continue;
+        if (!(open && node->category == *open) && !(close && node->category == *close)) continue;
+        const std::string source = session.SpanSourceText(node->spanEnd, node->spanEnd);
+        if (source == "{'}" || source == "{\"}") node->jtext = source;
+    }
+}
+
+}  // namespace
+
 TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTables& grammar,
                                      const TransferTables& transfer,
                                      const TransferOptions& transferOptions,
@@ -35,6 +52,7 @@ TranslatedSentence TranslateSentence(EJAnalysisSession& session, const GrammarTa
         return result;
     }
     TransferSentence(*result.tree, transfer, transferOptions, session);
+    KeepSourceQuotes(*result.tree, session);
     result.japanese = WriteJapaneseSentence(*result.tree, session.tokenRecords, output);
     return result;
 }

@@ -291,7 +291,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Please wait.", "お待ちください。"},
         {"Delete the file.", "ファイルを削除します。"},
         {"Please delete the file.", "ファイルを削除してください。"},
-        {"Delete the file!", "ファイルを削除してください！"},
+        {"Delete the file!", "ファイルを削除してください!"},
         {"An error occurred.", "エラーが発生しました。"},
         {"A file was deleted.", "ファイルが削除されました。"},
         {"The file was deleted.", "ファイルは削除されました。"},
@@ -402,7 +402,7 @@ TEST_F(JapaneseTransferGolden, PassiveKeepsItsForm) {
         {"The file was written.", "ファイルは書かれました。"},
         {"The file was written to the disk.", "ファイルはディスクに書かれました。"},
         {"The file will be written.", "ファイルは書かれます。"},
-        {"The package is not installed.", "パッケージはインストールされません。"},
+        {"The package is not installed.", "パッケージはインストールされていません。"},
         {"Files are not deleted automatically.", "ファイルは自動的に削除されません。"},
         {"The file can be written.", "ファイルは書けます。"},
         {"The file was not saved.", "ファイルは保存されませんでした。"},
@@ -731,7 +731,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"The file was small.", "ファイルは小さかったです。"},
         {"The file was empty.", "ファイルは空でした。"},
         {"a file that was small", "小さかったファイル"},
-        {"The text is long!", "テキストは長い！"},
+        {"The text is long!", "テキストは長いです!"},
         {"a valid file", "有効なファイル"},
         {"the current file", "現在のファイル"},
         {"a single path", "単一のパス"},
@@ -1173,17 +1173,17 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeABareNounIsNomiAfterIt) {
 TEST_F(JapaneseTransferGolden, OnlyBeforeAVerbPhraseFollowsItsFirstPhrase) {
     CheckSentences({
         {"Download package files only", "パッケージファイルのみをダウンロードします"},
-        {"Can only save drawables!", "描画対象のみを保存できます！"},
+        {"Can only save drawables!", "描画対象のみを保存できます!"},
         {"Flame works only on RGB drawables.", "RGB 描画対象にのみ作業を叩きます。"},
     });
 }
 
 // "selected" before a noun is the active past; a selected thing after "be"
-// keeps the passive.
+// keeps the passive, of the state it is in.
 TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
     CheckSentences({
         {"Delete the selected layers", "選択したレイヤーを削除します"},
-        {"The layer is selected.", "レイヤーは選択されます。"},
+        {"The layer is selected.", "レイヤーは選択されています。"},
     });
 }
 
@@ -1401,7 +1401,7 @@ TEST_F(JapaneseTransferGolden, PhrasalVerbsAndCommonWordsTakeTheSoftwareTranslat
         {"Delete the table?", "テーブルを削除しますか？"},
         {"Place the image in the center.", "中央に画像を置きます。"},
         {"The image is too light.", "画像はあまりにも明るいです。"},
-        {"This format is not supported.", "この形式はサポートされません。"},
+        {"This format is not supported.", "この形式はサポートされていません。"},
         {"Supports multiple files.", "複数のファイルをサポートします。"},
     });
 }
@@ -1480,7 +1480,7 @@ TEST_F(JapaneseTransferGolden, NoBeforeTheSubjectNegatesTheClause) {
         {"No file was specified.", "ファイルが指定されていません。"},
         {"No matches were found.", "一致が見つかりませんでした。"},
         {"No document selected", "ドキュメントが選択されていません"},
-        {"No solution exists!", "解決方法が存在しない！"},
+        {"No solution exists!", "解決方法が存在しません!"},
         {"No items", "アイテムなし"},
         {"No current layer.", "現在のレイヤーはありません。"},
     });
@@ -1592,7 +1592,7 @@ TEST_F(JapaneseTransferGolden, NotBeforeAnAdjectiveTitle) {
 // before the verb it completes.
 TEST_F(JapaneseTransferGolden, WhetherBeforeAnInfinitive) {
     CheckSentences({
-        {"Specifies whether to display the grid.", "グリッドを表示するかどうか指定します。"},
+        {"Specifies whether to display the grid.", "グリッドを表示するかどうかを指定します。"},
     });
 }
 
@@ -1608,7 +1608,7 @@ TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
 TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
     CheckSentences({
         {"Restart the program as root; your settings will be preserved",
-         "プログラムをルートとして再起動する；設定は保たれます"},
+         "プログラムをルートとして再起動する;設定は保たれます"},
     });
 }
 
@@ -1783,10 +1783,11 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
     CheckWhole({
         {"Zoom in (alternative)", "ズームインする(代替)"},
         {"Upgradable (upstream)", ""},
-        {"Parallel (LPT) connections are not supported.", "並行的(LPT)接続はサポートされません。"},
+        {"Parallel (LPT) connections are not supported.",
+         "並行的(LPT)接続はサポートされていません。"},
         {"(blunt caps, default)", "(鈍いキャップ、デフォルト)"},
         {"(no version found)", "(バージョンが見つかりませんでした)"},
-        {"(Height Mismatch!)", "(高さ不釣合い！)"},
+        {"(Height Mismatch!)", "(高さ不釣合い!)"},
         {"Rotation (default: 0°)", "回転(デフォルト:0°)"},
     });
 }
@@ -1794,10 +1795,10 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
 // A quotation before a noun modifies it, one after a noun names it.
 TEST_F(WholeSentenceGolden, QuotationsBeforeAndAfterANoun) {
     CheckWhole({
-        {"Show the 'Panel Preferences' dialog", "「パネル設定」ダイアログを表示します"},
-        {"Creates an \"http://\" hyperlink.", "「http://」ハイパーリンクを作成します。"},
-        {"The name \"#\" already exists.", "名前「#」はすでに存在します。"},
-        {"Height of letter 'x'", "文字「x」の高さ"},
+        {"Show the 'Panel Preferences' dialog", "'パネル設定' ダイアログを表示します"},
+        {"Creates an \"http://\" hyperlink.", "\"http://\" ハイパーリンクを作成します。"},
+        {"The name \"#\" already exists.", "名前 \"#\" はすでに存在します。"},
+        {"Height of letter 'x'", "文字 'x' の高さ"},
     });
 }
 
@@ -1817,7 +1818,7 @@ TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
         {"Duplicate objects, with Shift delete",
          "オブジェクトを複製する、 Shiftを押しながら削除します"},
         {"Move objects towards cursor; with Shift from cursor",
-         "カーソルの方へオブジェクトを移動する； Shiftを押しながらカーソルから"},
+         "カーソルの方へオブジェクトを移動する; Shiftを押しながらカーソルから"},
     });
 }
 
@@ -1833,7 +1834,7 @@ TEST_F(WholeSentenceGolden, ParenthesesInsideACompound) {
 // "on/off" after a noun names a switch; "and/or" joins as either word does.
 TEST_F(WholeSentenceGolden, OnOffAndAndOr) {
     CheckWhole({
-        {"List Box On/Off", "リストボックスオン／オフ"},
+        {"List Box On/Off", "リストボックスオン/オフ"},
         {"Text and/or cell ranges for the concatenation.", ""},
     });
 }
@@ -1845,7 +1846,7 @@ TEST_F(WholeSentenceGolden, RelativeClausesAfterAPrepositionOrWhose) {
         {"Path along which to bend the original path", "元のパスを曲げるパス"},
         {"Select a category in which to save the new template.",
          "新しいテンプレートを保存するカテゴリーを選択します。"},
-        {"The number whose absolute value is to be returned.", "絶対値が返されるある数。"},
+        {"The number whose absolute value is to be returned.", "絶対値が返される数。"},
     });
 }
 
@@ -1995,7 +1996,7 @@ TEST_F(WholeSentenceGolden, HowAndAClauseAfterAVerb) {
 TEST_F(WholeSentenceGolden, WhetherOrNot) {
     CheckWhole({
         {"Specify whether or not the text cursor blinks",
-         "テキストカーソルが瞬くかどうか指定します"},
+         "テキストカーソルが瞬くかどうかを指定します"},
     });
 }
 
@@ -2075,5 +2076,221 @@ TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
         {"Save File", "ファイルを保存"},
         {"Import Image", "画像をインポート"},
         {"Delete Area", "領域の削除"},
+    });
+}
+
+// A clause after "that" as a verb's object is a こと clause with を, one
+// after "whether" かどうかを, one after "where" 場所を, "how to" 方法を.
+TEST_F(JapaneseTransferGolden, ThatClauseObjectsTakeKotoWo) {
+    CheckSentences({
+        {"Specifies that the server uses IMAP.", "サーバーが IMAP を使用することを指定します。"},
+        {"Declares that the item is calculated.", "アイテムが計算されることを言い切ります。"},
+        {"Specifies whether the file is shown.", "ファイルが表示されるかどうかを指定します。"},
+        {"Click where you want to place the pivot point.",
+         "ピボット点を置く場所をクリックします。"},
+        {"Specify how to arrange slides on the printed page.",
+         "印刷されたページにスライドを配置する方法を指定します。"},
+    });
+}
+
+// "be to" and a verb: the verb alone says what is to be done.
+TEST_F(JapaneseTransferGolden, BeToLeavesTheVerbAlone) {
+    CheckSentences({
+        {"The file is to be deleted.", "ファイルは削除されます。"},
+        {"The text which is to replace the text string.", "テキスト文字列を置き換えるテキスト。"},
+    });
+}
+
+// "can not" written apart is "cannot".
+TEST_F(JapaneseTransferGolden, CanNotWrittenApartIsCannot) {
+    CheckSentences({
+        {"The data range can not be deleted.", "データ範囲は削除できません。"},
+        {"The file can not be opened.", "ファイルは開けません。"},
+    });
+}
+
+// A verb and the particle the parse left as its object make one verb; "add
+// to" a thing puts something in it.
+TEST_F(JapaneseTransferGolden, TimeOutIsOneVerb) {
+    CheckSentences({
+        {"The connection timed out.", "接続はタイムアウトしました。"},
+        {"The request has timed out.", "依頼はタイムアウトしました。"},
+        {"Add to Dictionary", "辞書に追加"},
+    });
+}
+
+// "have no X" says there is no X where the owner is, in the verb's tense.
+TEST_F(JapaneseTransferGolden, HaveNoSaysThereIsNone) {
+    CheckSentences({
+        {"This tool has no options", "このツールにはオプションがありません"},
+        {"The image had no layers.", "画像にはレイヤーがありませんでした。"},
+        {"Cannot crop because the image has no content.", "画像には内容がないので切り抜けません。"},
+    });
+}
+
+// "This is where you X" says X is done here.
+TEST_F(JapaneseTransferGolden, ThisIsWhereYouSaysHere) {
+    CheckSentences({
+        {"This is where you sort slides.", "ここでスライドを並べ替えします。"},
+        {"This is where you can edit the contour.", "ここで輪郭を編集できます。"},
+    });
+}
+
+// "Not enough X" says X is short, in a sentence or a title.
+TEST_F(JapaneseTransferGolden, NotEnoughSaysShort) {
+    CheckSentences({
+        {"Not enough memory.", "メモリが足りません。"},
+        {"Not enough paper", "紙不足"},
+    });
+}
+
+// "for each X" is X ごと, ごとの before the object it is for.
+TEST_F(JapaneseTransferGolden, ForEachIsGoto) {
+    CheckSentences({
+        {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を立ちかわります"},
+        {"Selects a random size for each stroke.",
+         "ストロークごとのランダムなサイズを選択します。"},
+    });
+}
+
+// A passive that says what state a thing is in is the state; "will be"
+// and the past keep the event.
+TEST_F(JapaneseTransferGolden, PassivesOfStateSayTheState) {
+    CheckSentences({
+        {"The active path is locked.", "アクティブなパスはロックされています。"},
+        {"The extension is not installed.", "拡張はインストールされていません。"},
+        {"Current row is already deleted.", "現在の行はすでに削除されています。"},
+        {"The file will be locked.", "ファイルはロックされます。"},
+        {"The active path was locked.", "アクティブなパスはロックされました。"},
+    });
+}
+
+// "Recent" as a noun in a menu is the list of recent files.
+TEST_F(JapaneseTransferGolden, RecentAsANounIsTheRecentFiles) {
+    CheckSentences({
+        {"Open Recent", "最近使用したファイルを開く"},
+        {"Remove from Recent", "最近使用したファイルから削除"},
+    });
+}
+
+// "When" and a noun phrase or an -ing form alone names the time, with 時.
+TEST_F(JapaneseTransferGolden, WhenAloneNamesTheTime) {
+    CheckSentences({
+        {"When creating PDF files", "PDF ファイルの作成時"},
+        {"When rotating:", "回転時:"},
+        {"When receiving focus", "フォーカスを受け取る時"},
+        {"Hide thumbnail bar when fullscreen", "サムネイルバーを非表示にする全画面時"},
+    });
+}
+
+// "when" in a clause hung before a noun says at what time the noun is meant.
+TEST_F(JapaneseTransferGolden, WhenBeforeANounSaysTheTime) {
+    CheckSentences({
+        {"Ideal length for connectors when layout is applied",
+         "レイアウトが適用されるときのコネクターの理想的な長さ"},
+    });
+}
+
+// A clause left before "which" and a noun is the noun's relative clause.
+TEST_F(JapaneseTransferGolden, ClausesBeforeWhichAreRelative) {
+    CheckSentences({
+        {"Select the object to which the selected clone is linked",
+         "選択したクローンがリンクされているオブジェクトを選択します"},
+        {"Opens a dialog in which you can define a label range.",
+         "ラベル範囲を定義できるダイアログを開きます。"},
+    });
+}
+
+// "none" that is no subject is なし.
+TEST_F(JapaneseTransferGolden, NoneIsNashi) {
+    CheckSentences({
+        {"None (auto)", "なし(自動)"},
+        {"Set fill color to none", "フィル色をなしに設定する"},
+    });
+}
+
+// "X expected" reports what the input lacks.
+TEST_F(JapaneseTransferGolden, ExpectedSaysWhatIsNeeded) {
+    CheckSentences({
+        {"Label expected.", "ラベルが必要です。"},
+        {"The value is expected.", "値は見込まれます。"},
+    });
+}
+
+// Straight quotes stay as the source wrote them and hug what they quote.
+TEST_F(JapaneseTransferGolden, StraightQuotesStay) {
+    CheckSentences({
+        {"'RIGHT' expected", "'RIGHT' が必要です"},
+        {"Click \"OK\" to continue.", "\"OK\" をクリックして続行します。"},
+    });
+}
+
+// Semicolons and exclamation marks are written in ASCII, as colons are.
+TEST_F(JapaneseTransferGolden, SemicolonsAndExclamationMarksInAscii) {
+    CheckSentences({
+        {"Enter a value!", "値を入力してください!"},
+        {"Values are separated; use commas.", "隔てられる値;コンマを使用します。"},
+    });
+}
+
+// A sentence that ends with an exclamation mark takes the style's ending,
+// as one with a full stop does.
+TEST_F(JapaneseTransferGolden, ExclamationsTakeThePoliteEnding) {
+    CheckSentences({
+        {"The GIMP tips file is empty!", "GIMP ヒントファイルは空です!"},
+        {"Version Copied!", "バージョンはコピーされました!"},
+    });
+}
+
+// A na-adjective takes な for "be" before a noun, ので and 場合; a noun の
+// before 場合.
+TEST_F(JapaneseTransferGolden, NaAdjectivesBeforeNounsAndConjunctions) {
+    CheckSentences({
+        {"Use a file which is valid.", "有効なファイルを使用します。"},
+        {"Cannot crop because the current selection is empty.",
+         "現在の選択が空なので切り抜けません。"},
+        {"If pattern is a group, pick group members",
+         "パターンがグループの場合、グループ員を選択します"},
+    });
+}
+
+// "with" right before its verb names what the action is done with, で;
+// verbs of doing something together keep と.
+TEST_F(JapaneseTransferGolden, WithBeforeTheVerbIsDe) {
+    CheckSentences({
+        {"Select with box", "ボックスで選択"},
+        {"Fill with Pattern", "パターンで塗りつぶす"},
+        {"Merge with the layer below", "下にレイヤーと結合します"},
+    });
+}
+
+// A place "to" which a sahen gerund goes is への before its noun.
+TEST_F(JapaneseTransferGolden, ToBeforeASahenGerundIsHeNo) {
+    CheckSentences({
+        {"Toggle snapping to paths", "パスへのスナップを切り替えます"},
+    });
+}
+
+// A noun phrase with "invalid" that is a whole sentence says what it names
+// is invalid; as a title it stays a noun phrase.
+TEST_F(JapaneseTransferGolden, InvalidSentencesTakeDesu) {
+    CheckSentences({
+        {"Invalid column index.", "無効な列索引です。"},
+        {"Invalid Name", "無効な名前"},
+    });
+}
+
+// A clause before 後 or 前 takes no の.
+TEST_F(JapaneseTransferGolden, ClausesBeforeAtoAndMaeTakeNoNo) {
+    CheckSentences({
+        {"Save the file before the program closes", "プログラムが閉じる前にファイルを保存します"},
+    });
+}
+
+// A na-adjective before 場合 takes な; "when possible" is 可能な場合.
+TEST_F(JapaneseTransferGolden, IfAvailableAndWhenPossible) {
+    CheckSentences({
+        {"Invoke the linter, if available", "リンターを呼び出す、利用可能な場合"},
+        {"Display version columns (when available)", "バージョン列を表示する(利用可能な場合)"},
     });
 }
