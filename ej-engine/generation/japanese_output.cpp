@@ -256,8 +256,9 @@ class JapaneseSentenceWriter {
 
     // A one-token word whose next token closes a quotation.
     bool BeforeCloseQuote(const JapaneseTreeNode& node) const {
-        return node.spanLength == 0 && node.spanEnd + 1 < tokens_.size() &&
-               tokens_[node.spanEnd + 1].Kind() == kCloseQuoteKind;
+        const std::size_t next = std::size_t{node.spanEnd} + 1;
+        return node.spanLength == 0 && next < tokens_.size() &&
+               tokens_[next].Kind() == kCloseQuoteKind;
     }
 
     std::string WrittenWord(const JapaneseTreeNode& node) const {
