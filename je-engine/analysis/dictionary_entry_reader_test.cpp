@@ -38,24 +38,34 @@ TEST(SourceToTarget, FullWidthBecomesAscii) {
     EXPECT_EQ(sw_to_tw(Euc("東京")), Euc("東京"));
 }
 
-TEST(TranslationRecord, ConditionsAndTheirOrigin) {
-    testing::TemporaryFolder folder;
-    auto word = testing::Word("花子", "名固", "Hanako\tnam\n");
-    word.codedWord = "\x02(gender f)\x02";
-    TranslationDictionaryLayout functionWords;
-    functionWords.functionWordDictionary = true;
-    const auto fw = testing::WriteDictionary(
-        folder, "jefzk.dic", {testing::Word("は", "機能", "\tpre\n")}, functionWords);
-    const auto com = testing::WriteDictionary(folder, "jecom.dic", {word});
-    TranslationDictionaries dictionaries;
-    ASSERT_EQ(dictionaries.open_translation_dics(fw, com, std::nullopt, std::nullopt, nullptr), 0);
+// A common dictionary whose only entry is 花子 with the conditions
+// `conditions`, and a function-word dictionary beside it.
+struct OneNameDictionaries {
+    explicit OneNameDictionaries(const std::string& conditions) {
+        auto word = testing::Word("花子", "名固", "Hanako\tnam\n");
+        word.codedWord = "\x02" + conditions + "\x02";
+        TranslationDictionaryLayout functionWords;
+        functionWords.functionWordDictionary = true;
+        const auto fw = testing::WriteDictionary(
+            folder, "jefzk.dic", {testing::Word("は", "機能", "\tpre\n")}, functionWords);
+        const auto com = testing::WriteDictionary(folder, "jecom.dic", {word});
+        opened = dictionaries.open_translation_dics(fw, com, std::nullopt, std::nullopt, nullptr);
+    }
     // The entry's address: the first and only record of the data area.
-    const std::uint32_t address = 1u << 22;
+    static constexpr std::uint32_t kAddress = 1u << 22;
+    testing::TemporaryFolder folder;
+    TranslationDictionaries dictionaries;
+    int opened = -1;
+};
+
+TEST(TranslationRecord, ConditionsAndTheirOrigin) {
+    OneNameDictionaries name("(gender f)");
+    ASSERT_EQ(name.opened, 0);
     TranslationRecord record;
     std::string buffer;
     const int served = trbuf_merge_entries(
-        dictionaries, address, {}, 0x40 | kRequestConditions | kRequestTrailingText | (1 << 2),
-        record, buffer);
+        name.dictionaries, OneNameDictionaries::kAddress, {},
+        0x40 | kRequestConditions | kRequestTrailingText | (1 << 2), record, buffer);
     ASSERT_GE(served, 0);
     EXPECT_EQ(record.condition, "(gender f)(frd (fr c)(or c)(mn c))");
     EXPECT_TRUE(served & kRequestConditions);
@@ -71,22 +81,13 @@ TEST(TranslationRecord, OriginGoesOnlyWhereTheConditionsLeaveRoom) {
     // "(frd (fr c)(or c)(mn c))" is 24 bytes: after 175 bytes of conditions
     // the text stays below 200, after 176 it would not.
     for (const auto& [conditionBytes, kept] : {std::pair{175, true}, std::pair{176, false}}) {
-        testing::TemporaryFolder folder;
         const std::string group = "(x " + std::string(conditionBytes - 4, 'a') + ")";
-        auto word = testing::Word("花子", "名固", "Hanako\tnam\n");
-        word.codedWord = "\x02" + group + "\x02";
-        TranslationDictionaryLayout functionWords;
-        functionWords.functionWordDictionary = true;
-        const auto fw = testing::WriteDictionary(
-            folder, "jefzk.dic", {testing::Word("は", "機能", "\tpre\n")}, functionWords);
-        const auto com = testing::WriteDictionary(folder, "jecom.dic", {word});
-        TranslationDictionaries dictionaries;
-        ASSERT_EQ(dictionaries.open_translation_dics(fw, com, std::nullopt, std::nullopt, nullptr),
-                  0);
+        OneNameDictionaries name(group);
+        ASSERT_EQ(name.opened, 0);
         TranslationRecord record;
         std::string buffer;
-        ASSERT_GE(trbuf_merge_entries(dictionaries, 1u << 22, {}, 0x40 | kRequestConditions, record,
-                                      buffer),
+        ASSERT_GE(trbuf_merge_entries(name.dictionaries, OneNameDictionaries::kAddress, {},
+                                      0x40 | kRequestConditions, record, buffer),
                   0);
         EXPECT_EQ(record.condition, kept ? group + "(frd (fr c)(or c)(mn c))" : group)
             << conditionBytes;
