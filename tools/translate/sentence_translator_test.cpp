@@ -1999,6 +1999,15 @@ TEST_F(WholeSentenceGolden, WhetherOrNot) {
     });
 }
 
+// A subordinate clause stands as a title with or without its final stop.
+TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
+    CheckWhole({
+        {"Whether the swap queue is full", "スワップキューがフルであるかどうか"},
+        {"Whether the package is automatically installed.",
+         "パッケージが自動的にインストールされるかどうか。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
