@@ -2008,6 +2008,16 @@ TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
     });
 }
 
+// A noun the dictionary knows only as a noun is a command's verb before an
+// object with its determiner.
+TEST_F(WholeSentenceGolden, ANounUsedAsACommandsVerb) {
+    CheckWhole({
+        {"Anchor the floating layer", "フローティングレイヤーをアンカー"},
+        {"Map the image to an object", "画像をオブジェクトにマップ"},
+        {"Browse the file system", ""},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
