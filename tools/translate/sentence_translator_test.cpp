@@ -2018,6 +2018,15 @@ TEST_F(WholeSentenceGolden, ANounUsedAsACommandsVerb) {
     });
 }
 
+// A subordinate clause after a noun phrase standing as a title goes before it.
+TEST_F(WholeSentenceGolden, ASubordinateClauseAfterATitlesNounPhrase) {
+    CheckWhole({
+        {"Intensity of original color when lit by a light source",
+         "光源で点されたとき元の色の強度"},
+        {"The result of the function if test is TRUE.", ""},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
