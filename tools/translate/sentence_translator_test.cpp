@@ -2027,6 +2027,14 @@ TEST_F(WholeSentenceGolden, ASubordinateClauseAfterATitlesNounPhrase) {
     });
 }
 
+// A noun goes before a noun with its own adjective or participle.
+TEST_F(WholeSentenceGolden, ANounBeforeANounWithItsAdjective) {
+    CheckWhole({
+        {"GNU R statistical system", "GNU R 統計的なシステム"},
+        {"User-defined dictionaries", ""},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
