@@ -2035,6 +2035,13 @@ TEST_F(WholeSentenceGolden, ANounBeforeANounWithItsAdjective) {
     });
 }
 
+// "if not" before a comma stands for the opposite case of what was said.
+TEST_F(WholeSentenceGolden, IfNotBeforeAComma) {
+    CheckWhole({
+        {"If not, all this data will be lost.", "そうでない場合、すべてのこのデータが失われます。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
