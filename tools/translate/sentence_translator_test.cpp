@@ -2042,6 +2042,15 @@ TEST_F(WholeSentenceGolden, IfNotBeforeAComma) {
     });
 }
 
+// A quotation may hold a prepositional phrase or a title with its own
+// ellipsis.
+TEST_F(WholeSentenceGolden, AQuotedPrepositionalPhraseOrTitle) {
+    CheckWhole({
+        {"Click the \"From File\" button", "「ファイルから」ボタンをクリックします"},
+        {"Repeating \"dash gap ...\" pattern", ""},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
