@@ -2051,6 +2051,15 @@ TEST_F(WholeSentenceGolden, AQuotedPrepositionalPhraseOrTitle) {
     });
 }
 
+// "how many" asks a number as a determiner does, "how much" a degree as
+// "how" asks a manner.
+TEST_F(WholeSentenceGolden, HowManyAndHowMuch) {
+    CheckWhole({
+        {"How many columns in the tiling", "タイル方式のいくつの列"},
+        {"Adjust how much the hue should be changed randomly", ""},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
