@@ -2060,6 +2060,16 @@ TEST_F(WholeSentenceGolden, HowManyAndHowMuch) {
     });
 }
 
+// A participle with its phrase after a noun, without a relative word, goes
+// before the noun; one alone, or after "no", says what was or was not done.
+TEST_F(WholeSentenceGolden, AParticiplePhraseAfterANoun) {
+    CheckWhole({
+        {"Style of new paths created by Pencil", "鉛筆で作成された新しいパスのスタイル"},
+        {"Row deleted", "行は削除されました"},
+        {"No paths found in the buffer", "パスがバッファーで見つかりませんでした"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
