@@ -2070,6 +2070,17 @@ TEST_F(WholeSentenceGolden, AParticiplePhraseAfterANoun) {
     });
 }
 
+// A past with its object and no final stop is a clause only where nothing
+// else reads the words: a participle before a noun or a command goes first.
+TEST_F(WholeSentenceGolden, APastWithItsObjectWithoutAStop) {
+    CheckWhole({
+        {"Reading extended state information", "拡張された状態情報を読んでいます"},
+        {"Blur selected objects", "選択したオブジェクトをぼかす"},
+        {"The user cancelled the operation", "ユーザーは操作を取り消しました"},
+        {"The program deleted the file.", "プログラムはファイルを削除しました。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
