@@ -2081,6 +2081,15 @@ TEST_F(WholeSentenceGolden, APastWithItsObjectWithoutAStop) {
     });
 }
 
+// A label's value may be only its final mark, and an exclamation mark may
+// be doubled.
+TEST_F(WholeSentenceGolden, OnlyAFinalMarkOrADoubledOne) {
+    CheckWhole({
+        {"Cannot delete!!", "削除できません！！"},
+        {"Download rate: ...", ""},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
