@@ -2090,6 +2090,17 @@ TEST_F(WholeSentenceGolden, OnlyAFinalMarkOrADoubledOne) {
     });
 }
 
+// After "no" inside a clause a participle phrase goes before its noun, as
+// after any other determiner.
+TEST_F(WholeSentenceGolden, AParticiplePhraseAfterNoInAClause) {
+    CheckWhole({
+        {"There is no application associated with this file.",
+         "このファイルとひも付けられたアプリケーションがありません。"},
+        {"There is no file created by the program.",
+         "プログラムで作成されたファイルがありません。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
