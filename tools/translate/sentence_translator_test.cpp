@@ -2101,6 +2101,15 @@ TEST_F(WholeSentenceGolden, AParticiplePhraseAfterNoInAClause) {
     });
 }
 
+// A line split from a message after a comma keeps the comma before what it
+// says.
+TEST_F(WholeSentenceGolden, ALineThatBeginsWithAComma) {
+    CheckWhole({
+        {", click the button to close the window", "、ボタンをクリックしてウィンドウを閉じます"},
+        {", then save the file.", "、それからファイルを保存します。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
