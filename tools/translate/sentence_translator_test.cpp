@@ -2110,6 +2110,16 @@ TEST_F(WholeSentenceGolden, ALineThatBeginsWithAComma) {
     });
 }
 
+// A preposition and a relative word after a noun begin its relative clause,
+// which goes before the noun without them.
+TEST_F(WholeSentenceGolden, APrepositionAndARelativeWordAfterANoun) {
+    CheckWhole({
+        {"Opens a dialog in which you can define a label range.",
+         "ラベル範囲を定義できるダイアログを開きます。"},
+        {"The rate at which data is read from the swap", "データがスワップから読まれる割"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
