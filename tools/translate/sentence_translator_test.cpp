@@ -2120,6 +2120,16 @@ TEST_F(WholeSentenceGolden, APrepositionAndARelativeWordAfterANoun) {
     });
 }
 
+// A relative adverb's clause goes before its noun without the adverb, as a
+// relative pronoun's does.
+TEST_F(WholeSentenceGolden, ARelativeAdverbsClauseBeforeItsNoun) {
+    CheckWhole({
+        {"The folder where files are saved", "ファイルが保存されるフォルダー"},
+        {"The position in the text where the search is started.",
+         "検索が開始されるテキストの位置。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
