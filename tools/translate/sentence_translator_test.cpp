@@ -1202,7 +1202,7 @@ TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
 // An -ing form of a sahen verb right before its noun makes a compound.
 TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
     CheckSentences({
-        {"Show or hide the snapping controls", "表示またはスナップコントロールを非表示にする"},
+        {"Show or hide the snapping controls", "スナップコントロールを表示または非表示にする"},
         {"Simple posterizing effect", "シンプルなポスタライズエフェクト"},
         {"Loading the file", "ファイルを読み込んでいます"},
     });
@@ -1229,11 +1229,11 @@ TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
 // A sahen verb before "or" is written as its noun.
 TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
     CheckSentences({
-        {"Show or hide guides", "表示またはガイドを非表示にする"},
+        {"Show or hide guides", "ガイドを表示または非表示にする"},
         {"Hides or shows the data source browser.",
-         "非表示またはデータソースブラウザーを表示します。"},
+         "データソースブラウザーを非表示または表示します。"},
         {"Reduce or remove antialiasing around shapes",
-         "減らすまたはシェイプの周りにアンチエイリアスを削除します"},
+         "シェイプの周りにアンチエイリアスを減らすまたは削除します"},
     });
 }
 
@@ -2127,6 +2127,17 @@ TEST_F(WholeSentenceGolden, ARelativeAdverbsClauseBeforeItsNoun) {
         {"The folder where files are saved", "ファイルが保存されるフォルダー"},
         {"The position in the text where the search is started.",
          "検索が開始されるテキストの位置。"},
+    });
+}
+
+// Two transitive verbs joined by "or" or "and" share the object after them;
+// participles do not join so, where a title's words would offer it.
+TEST_F(WholeSentenceGolden, TwoVerbsThatShareTheirObject) {
+    CheckWhole({
+        {"Show or hide the color palette", "色パレットを表示または非表示にする"},
+        {"Lock or unlock current layer", "現在のレイヤーをロックまたはロック解除します"},
+        {"Installing and removing software", "ソフトウェアをインストールして削除しています"},
+        {"Forward and Left Arrow", "前方と左矢印"},
     });
 }
 
