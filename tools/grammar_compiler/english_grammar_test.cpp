@@ -474,6 +474,35 @@ TEST_F(EnglishGrammarGolden, VerbsTakeTheirOwnComplements) {
     });
 }
 
+// "not" and a prepositional phrase stand as a title or a label as "not" and
+// an adjective do (15030 "not" and its phrase, 15027 a colon ending a line).
+TEST_F(EnglishGrammarGolden, NotAndAPrepositionalPhraseAsATitle) {
+    Check({
+        {"Not at end of line:",
+         "(S (15030 (Not not) (PP (PREP[at] at) (NP (NP (N1 (N end))) (PP (PREP[of] of) (NP (N1 "
+         "(N line))))))) (15027 (COLON :) (CRPERIOD zxjCR)))"},
+        {"Not With Report Footer",
+         "(S (15030 (Not not) (PP (PREP[with] with) (NP (N1 (N1 (N report)) (N footer))))) "
+         "(CRPERIOD zxjCR))"},
+    });
+}
+
+// A question word or "whether" and a to-infinitive stand as a title or a
+// label; "whether" and a clause stay a subordinate clause.
+TEST_F(EnglishGrammarGolden, AQuestionWordAndAnInfinitiveAsATitle) {
+    Check({
+        {"When to transmit:",
+         "(S (15008 (WHQADV when) (VPI (TO to) (VP (VT01 transmit)))) (15027 (COLON :) (CRPERIOD "
+         "zxjCR)))"},
+        {"Whether to use the system font",
+         "(S (15008 (CONJ whether) (VPI (TO to) (VP (VT01 use) (NP (15019 (ART the)) (N1 (N1 (N "
+         "system)) (N font)))))) (CRPERIOD zxjCR))"},
+        {"Whether the CPU is active",
+         "(S (SUB (CONJ whether) (S0 (NP (15019 (ART the)) (N1 (N cpu))) (VP (BE is) (ADJP (ADJ "
+         "active))))) (CRPERIOD zxjCR))"},
+    });
+}
+
 // Text the grammar cannot cover still gets the fragment fallback.
 TEST_F(EnglishGrammarGolden, UncoveredTextFallsBackToFragments) {
     EXPECT_EQ(BestTree("the the the").rfind("(JOIN ", 0), 0u);

@@ -1202,7 +1202,7 @@ TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
 // An -ing form of a sahen verb right before its noun makes a compound.
 TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
     CheckSentences({
-        {"Show or hide the snapping controls", "表示またはスナップコントロールを非表示にする"},
+        {"Show or hide the snapping controls", "スナップコントロールを表示または非表示にする"},
         {"Simple posterizing effect", "シンプルなポスタライズエフェクト"},
         {"Loading the file", "ファイルを読み込んでいます"},
     });
@@ -1229,11 +1229,11 @@ TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
 // A sahen verb before "or" is written as its noun.
 TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
     CheckSentences({
-        {"Show or hide guides", "表示またはガイドを非表示にする"},
+        {"Show or hide guides", "ガイドを表示または非表示にする"},
         {"Hides or shows the data source browser.",
-         "非表示またはデータソースブラウザーを表示します。"},
+         "データソースブラウザーを非表示または表示します。"},
         {"Reduce or remove antialiasing around shapes",
-         "減らすまたはシェイプの周りにアンチエイリアスを削除します"},
+         "シェイプの周りにアンチエイリアスを減らすまたは削除します"},
     });
 }
 
@@ -1997,6 +1997,148 @@ TEST_F(WholeSentenceGolden, WhetherOrNot) {
     CheckWhole({
         {"Specify whether or not the text cursor blinks",
          "テキストカーソルが瞬くかどうかを指定します"},
+    });
+}
+
+// A subordinate clause stands as a title with or without its final stop.
+TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
+    CheckWhole({
+        {"Whether the swap queue is full", "スワップキューがフルであるかどうか"},
+        {"Whether the package is automatically installed.",
+         "パッケージが自動的にインストールされるかどうか。"},
+    });
+}
+
+// A noun the dictionary knows only as a noun is a command's verb before an
+// object with its determiner.
+TEST_F(WholeSentenceGolden, ANounUsedAsACommandsVerb) {
+    CheckWhole({
+        {"Anchor the floating layer", "フローティングレイヤーをアンカー"},
+        {"Map the image to an object", "画像をオブジェクトにマップ"},
+        {"Browse the file system", ""},
+    });
+}
+
+// A subordinate clause after a noun phrase standing as a title goes before it.
+TEST_F(WholeSentenceGolden, ASubordinateClauseAfterATitlesNounPhrase) {
+    CheckWhole({
+        {"Intensity of original color when lit by a light source",
+         "光源で点されたとき元の色の強度"},
+        {"The result of the function if test is TRUE.", ""},
+    });
+}
+
+// A noun goes before a noun with its own adjective or participle.
+TEST_F(WholeSentenceGolden, ANounBeforeANounWithItsAdjective) {
+    CheckWhole({
+        {"GNU R statistical system", "GNU R 統計的なシステム"},
+        {"User-defined dictionaries", ""},
+    });
+}
+
+// "if not" before a comma stands for the opposite case of what was said.
+TEST_F(WholeSentenceGolden, IfNotBeforeAComma) {
+    CheckWhole({
+        {"If not, all this data will be lost.", "そうでない場合、すべてのこのデータが失われます。"},
+    });
+}
+
+// A quotation may hold a prepositional phrase or a title with its own
+// ellipsis.
+TEST_F(WholeSentenceGolden, AQuotedPrepositionalPhraseOrTitle) {
+    CheckWhole({
+        {"Click the \"From File\" button", "「ファイルから」ボタンをクリックします"},
+        {"Repeating \"dash gap ...\" pattern", ""},
+    });
+}
+
+// "how many" asks a number as a determiner does, "how much" a degree as
+// "how" asks a manner.
+TEST_F(WholeSentenceGolden, HowManyAndHowMuch) {
+    CheckWhole({
+        {"How many columns in the tiling", "タイル方式のいくつの列"},
+        {"Adjust how much the hue should be changed randomly", ""},
+    });
+}
+
+// A participle with its phrase after a noun, without a relative word, goes
+// before the noun; one alone, or after "no", says what was or was not done.
+TEST_F(WholeSentenceGolden, AParticiplePhraseAfterANoun) {
+    CheckWhole({
+        {"Style of new paths created by Pencil", "鉛筆で作成された新しいパスのスタイル"},
+        {"Row deleted", "行は削除されました"},
+        {"No paths found in the buffer", "パスがバッファーで見つかりませんでした"},
+    });
+}
+
+// A past with its object and no final stop is a clause only where nothing
+// else reads the words: a participle before a noun or a command goes first.
+TEST_F(WholeSentenceGolden, APastWithItsObjectWithoutAStop) {
+    CheckWhole({
+        {"Reading extended state information", "拡張された状態情報を読んでいます"},
+        {"Blur selected objects", "選択したオブジェクトをぼかす"},
+        {"The user cancelled the operation", "ユーザーは操作を取り消しました"},
+        {"The program deleted the file.", "プログラムはファイルを削除しました。"},
+    });
+}
+
+// A label's value may be only its final mark, and an exclamation mark may
+// be doubled.
+TEST_F(WholeSentenceGolden, OnlyAFinalMarkOrADoubledOne) {
+    CheckWhole({
+        {"Cannot delete!!", "削除できません！！"},
+        {"Download rate: ...", ""},
+    });
+}
+
+// After "no" inside a clause a participle phrase goes before its noun, as
+// after any other determiner.
+TEST_F(WholeSentenceGolden, AParticiplePhraseAfterNoInAClause) {
+    CheckWhole({
+        {"There is no application associated with this file.",
+         "このファイルとひも付けられたアプリケーションがありません。"},
+        {"There is no file created by the program.",
+         "プログラムで作成されたファイルがありません。"},
+    });
+}
+
+// A line split from a message after a comma keeps the comma before what it
+// says.
+TEST_F(WholeSentenceGolden, ALineThatBeginsWithAComma) {
+    CheckWhole({
+        {", click the button to close the window", "、ボタンをクリックしてウィンドウを閉じます"},
+        {", then save the file.", "、それからファイルを保存します。"},
+    });
+}
+
+// A preposition and a relative word after a noun begin its relative clause,
+// which goes before the noun without them.
+TEST_F(WholeSentenceGolden, APrepositionAndARelativeWordAfterANoun) {
+    CheckWhole({
+        {"Opens a dialog in which you can define a label range.",
+         "ラベル範囲を定義できるダイアログを開きます。"},
+        {"The rate at which data is read from the swap", "データがスワップから読まれる割"},
+    });
+}
+
+// A relative adverb's clause goes before its noun without the adverb, as a
+// relative pronoun's does.
+TEST_F(WholeSentenceGolden, ARelativeAdverbsClauseBeforeItsNoun) {
+    CheckWhole({
+        {"The folder where files are saved", "ファイルが保存されるフォルダー"},
+        {"The position in the text where the search is started.",
+         "検索が開始されるテキストの位置。"},
+    });
+}
+
+// Two transitive verbs joined by "or" or "and" share the object after them;
+// participles do not join so, where a title's words would offer it.
+TEST_F(WholeSentenceGolden, TwoVerbsThatShareTheirObject) {
+    CheckWhole({
+        {"Show or hide the color palette", "色パレットを表示または非表示にする"},
+        {"Lock or unlock current layer", "現在のレイヤーをロックまたはロック解除します"},
+        {"Installing and removing software", "ソフトウェアをインストールして削除しています"},
+        {"Forward and Left Arrow", "前方と左矢印"},
     });
 }
 
