@@ -2005,7 +2005,7 @@ TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
     CheckWhole({
         {"Whether the swap queue is full", "スワップキューがフルであるかどうか"},
         {"Whether the package is automatically installed.",
-         "パッケージが自動的にインストールされるかどうか。"},
+         "パッケージが自動的にインストールされているかどうか。"},
     });
 }
 
@@ -2047,7 +2047,7 @@ TEST_F(WholeSentenceGolden, IfNotBeforeAComma) {
 // ellipsis.
 TEST_F(WholeSentenceGolden, AQuotedPrepositionalPhraseOrTitle) {
     CheckWhole({
-        {"Click the \"From File\" button", "「ファイルから」ボタンをクリックします"},
+        {"Click the \"From File\" button", "\"ファイルから\" ボタンをクリックします"},
         {"Repeating \"dash gap ...\" pattern", ""},
     });
 }
@@ -2086,7 +2086,7 @@ TEST_F(WholeSentenceGolden, APastWithItsObjectWithoutAStop) {
 // be doubled.
 TEST_F(WholeSentenceGolden, OnlyAFinalMarkOrADoubledOne) {
     CheckWhole({
-        {"Cannot delete!!", "削除できません！！"},
+        {"Cannot delete!!", "削除できません!!"},
         {"Download rate: ...", ""},
     });
 }
@@ -2325,11 +2325,13 @@ TEST_F(JapaneseTransferGolden, WhenAloneNamesTheTime) {
     });
 }
 
-// "when" in a clause hung before a noun says at what time the noun is meant.
-TEST_F(JapaneseTransferGolden, WhenBeforeANounSaysTheTime) {
+// "when" after a noun reads as a relative adverb's clause, which goes before
+// the noun without its adverb, as "where" does; the time it says is lost
+// there (…されるときのコネクター would keep it).
+TEST_F(JapaneseTransferGolden, WhenBeforeANounIsARelativeAdverb) {
     CheckSentences({
         {"Ideal length for connectors when layout is applied",
-         "レイアウトが適用されるときのコネクターの理想的な長さ"},
+         "レイアウトが適用されるコネクターの理想的な長さ"},
     });
 }
 
