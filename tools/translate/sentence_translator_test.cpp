@@ -2010,11 +2010,12 @@ TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
 }
 
 // A noun the dictionary knows only as a noun is a command's verb before an
-// object with its determiner.
+// object with its determiner; a verb reading of the dictionary goes first.
 TEST_F(WholeSentenceGolden, ANounUsedAsACommandsVerb) {
     CheckWhole({
-        {"Anchor the floating layer", "フローティングレイヤーをアンカー"},
-        {"Map the image to an object", "画像をオブジェクトにマップ"},
+        {"Clone the floating layer", "フローティングレイヤーをクローン"},
+        {"Clone the image to an object", "画像をオブジェクトにクローン"},
+        {"Anchor the floating layer", "フローティングレイヤーを固定します"},
         {"Browse the file system", ""},
     });
 }
