@@ -2325,13 +2325,13 @@ TEST_F(JapaneseTransferGolden, WhenAloneNamesTheTime) {
     });
 }
 
-// "when" after a noun reads as a relative adverb's clause, which goes before
-// the noun without its adverb, as "where" does; the time it says is lost
-// there (…されるときのコネクター would keep it).
+// A relative adverb's clause goes before its noun: "when" says the time with
+// 時の, "where" is dropped.
 TEST_F(JapaneseTransferGolden, WhenBeforeANounIsARelativeAdverb) {
     CheckSentences({
         {"Ideal length for connectors when layout is applied",
-         "レイアウトが適用されるコネクターの理想的な長さ"},
+         "レイアウトが適用される時のコネクターの理想的な長さ"},
+        {"3D relief where white is replaced by black", "白が黒で置き換えられる 3D 浮き彫り"},
     });
 }
 
