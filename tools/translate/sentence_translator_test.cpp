@@ -2438,3 +2438,15 @@ TEST_F(JapaneseTransferGolden, IfAvailableAndWhenPossible) {
         {"Display version columns (when available)", "バージョン列を表示する(利用可能な場合)"},
     });
 }
+
+// A question word or "whether" and a to-infinitive as a title names the way,
+// the place, the time or the question after the action.
+TEST_F(JapaneseTransferGolden, QuestionWordTitlesWithAnInfinitive) {
+    CheckSentences({
+        {"How to Use Dialogs", "ダイアログを使用する方法"},
+        {"Where to save", "保存する場所"},
+        {"When to transmit:", "伝えるタイミング:"},
+        {"What to do", "何をするか"},
+        {"Whether to use the system font", "システムフォントを使用するかどうか"},
+    });
+}
