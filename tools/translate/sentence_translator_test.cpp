@@ -2450,3 +2450,14 @@ TEST_F(JapaneseTransferGolden, QuestionWordTitlesWithAnInfinitive) {
         {"Whether to use the system font", "システムフォントを使用するかどうか"},
     });
 }
+
+// "not" and a prepositional phrase as a title or a label: ではない after the
+// whole phrase, without a place's で; "not with" is なし.
+TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
+    CheckSentences({
+        {"Not at end of line:", "行の終了ではない:"},
+        {"Not With Report Footer", "レポートフッターなし"},
+        {"Not in the list", "リストにではない"},
+        {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一ではない)"},
+    });
+}
