@@ -2326,13 +2326,13 @@ TEST_F(JapaneseTransferGolden, WhenAloneNamesTheTime) {
     });
 }
 
-// "when" after a noun reads as a relative adverb's clause, which goes before
-// the noun without its adverb, as "where" does; the time it says is lost
-// there (…されるときのコネクター would keep it).
+// A relative adverb's clause goes before its noun: "when" says the time with
+// 時の, "where" is dropped.
 TEST_F(JapaneseTransferGolden, WhenBeforeANounIsARelativeAdverb) {
     CheckSentences({
         {"Ideal length for connectors when layout is applied",
-         "レイアウトが適用されるコネクターの理想的な長さ"},
+         "レイアウトが適用される時のコネクターの理想的な長さ"},
+        {"3D relief where white is replaced by black", "白が黒で置き換えられる 3D 浮き彫り"},
     });
 }
 
@@ -2437,5 +2437,28 @@ TEST_F(JapaneseTransferGolden, IfAvailableAndWhenPossible) {
     CheckSentences({
         {"Invoke the linter, if available", "リンターを呼び出す、利用可能な場合"},
         {"Display version columns (when available)", "バージョン列を表示する(利用可能な場合)"},
+    });
+}
+
+// A question word or "whether" and a to-infinitive as a title names the way,
+// the place, the time or the question after the action.
+TEST_F(JapaneseTransferGolden, QuestionWordTitlesWithAnInfinitive) {
+    CheckSentences({
+        {"How to Use Dialogs", "ダイアログを使用する方法"},
+        {"Where to save", "保存する場所"},
+        {"When to transmit:", "伝えるタイミング:"},
+        {"What to do", "何をするか"},
+        {"Whether to use the system font", "システムフォントを使用するかどうか"},
+    });
+}
+
+// "not" and a prepositional phrase as a title or a label: ではない after the
+// whole phrase, without a place's で; "not with" is なし.
+TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
+    CheckSentences({
+        {"Not at end of line:", "行の終了ではない:"},
+        {"Not With Report Footer", "レポートフッターなし"},
+        {"Not in the list", "リストにではない"},
+        {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一ではない)"},
     });
 }
