@@ -409,6 +409,49 @@ def regular_forms(word, pos, adjectives=frozenset()):
     return [(third, "third"), (past, "past"), (gerund, "gerund")]
 
 
+# The endings a regular form adds to its base, or the base's ending it replaces.
+BASE_TAILS = ("", "e", "y", "ie") + tuple(HEAD_PLURALS)
+
+
+def inflected_form(word, pos, lemmas, exceptions):
+    """Whether a word that WordNet has no lemma of its own for in the part of
+    speech is an inflected form of one that it has (spaces: space)."""
+    if word in lemmas[pos]:
+        return False
+    if any(form == word and base != word for form, base in exceptions.get(pos, ())):
+        return True
+    bases = {word[:cut] + tail for cut in range(max(1, len(word) - 5), len(word))
+             for tail in BASE_TAILS} & lemmas[pos]
+    return any(word in (form for form, _ in regular_forms(base, pos, lemmas["adj"]))
+               for base in bases)
+
+
+def preferred_first(translations, others):
+    return (translations + [t for t in others if t not in translations])[:MAX_TRANSLATIONS]
+
+
+def put_first(word, category, translations, by_word, weight, spelling):
+    """Puts a preferred table's translations ahead of a reading's others; a
+    reading the lexicon lacks is made, and counts as common."""
+    by_word[word][category] = preferred_first(translations, by_word[word].get(category, []))
+    weight[(word, category)] = max(weight.get((word, category), 0), len(translations)) + 1000
+    spelling.setdefault(word, word)
+
+
+def preferred_form_translations(preferred, forms, by_word):
+    """The translations of the inflected forms that the preferred tables name:
+    the table's first, then the base's, on that form's reading only (spaces:
+    空白 on the plural of space, which keeps 間隔); (form, category) -> list.
+    The first base that makes the form gives it (axes: ax, not axe too); a
+    form that no read base makes is left out."""
+    made = {}
+    for (word, category), translations in preferred.items():
+        for form_category, base, _ in forms.get(word, []):
+            if form_category == category and (word, category) not in made:
+                made[(word, category)] = preferred_first(translations, by_word[base][category])
+    return made
+
+
 def compound_doublings(lemmas, exceptions):
     """The doubled -ed and -ing forms of a verb written as one word that WordNet
     also has as two (teargas: tear gas, dogsled: dog sled) and whose last word
@@ -760,6 +803,9 @@ WIDER_POINTERS = {"noun": ("+",), "verb": ("@",), "adj": ("&", "\\"), "adv": ("\
 WORDNET_POS_NAMES = {"n": "noun", "v": "verb", "a": "adj", "s": "adj", "r": "adv"}
 WORDNET_POS_CATEGORIES = {"noun": ("N",), "verb": ("VT01", "VI01"), "adj": ("ADJ",),
                           "adv": ("ADV",)}
+# The part of speech of each symbol whose words inflect.
+CATEGORY_POS = {category: pos for pos, categories in WORDNET_POS_CATEGORIES.items()
+                if pos != "adv" for category in categories}
 
 
 def singular_forms(word, noun_exceptions):
@@ -2495,11 +2541,13 @@ def main():
             os.path.join(data, "derived-translations.txt")):
         if (word, category) not in authored:
             preferred.setdefault((word, category), []).append((text, japanese_class))
+    # A row for an inflected form goes on that form's reading, made below.
+    preferred_forms = collections.OrderedDict(
+        (key, preferred.pop(key)) for key in list(preferred)
+        if key[1] in CATEGORY_POS and
+        inflected_form(key[0], CATEGORY_POS[key[1]], lemmas, exceptions))
     for (word, category), translations in preferred.items():
-        rest = [t for t in by_word[word].get(category, []) if t not in translations]
-        by_word[word][category] = (translations + rest)[:MAX_TRANSLATIONS]
-        weight[(word, category)] = max(weight.get((word, category), 0), len(translations)) + 1000
-        spelling.setdefault(word, word)
+        put_first(word, category, translations, by_word, weight, spelling)
 
     # The readings that EDICT's exact glosses and the authored tables give.
     direct = set(found) | set(preferred)
@@ -2665,6 +2713,11 @@ def main():
             made[:] = [(c, base, kind) for c, base, kind in made if (base, c) not in last_resorts]
     form_kinds = verb_form_readings(gaps.set_aside_, exceptions, irregular, by_word, weight,
                                     forms, form_words)
+    form_translations = preferred_form_translations(preferred_forms, forms, by_word)
+    # A form that no read base makes keeps a headword of its own.
+    for (word, category), translations in preferred_forms.items():
+        if (word, category) not in form_translations:
+            put_first(word, category, translations, by_word, weight, spelling)
 
     def attributes(word, category, kind="base", base=None):
         if category == "N":
@@ -2761,13 +2814,19 @@ def main():
                     if category in ("VT01", "VI01") and reporting:
                         out.write(pos_line(word, "VI05", reference="%s|%s" % (word, category)))
                         reporting = False
+                owned = set()
                 for category, base, kind in forms.get(word, []):
-                    if kind in SAME_FORM_KINDS:
+                    own = form_translations.get((word, category))
+                    if own and category in owned:
+                        continue  # one reading carries a preferred form's translations
+                    if own:
+                        owned.add(category)
+                    if kind in SAME_FORM_KINDS or own:
                         # Translations of its own: sharing its base's, it would
                         # be one node with the base reading in the parse forest.
                         out.write(pos_line(word, category, kind=kind, base=base))
                         slots = slots_for(base, category)
-                        for i, (text, name) in enumerate(by_word[base][category]):
+                        for i, (text, name) in enumerate(own or by_word[base][category]):
                             record = translation_record(text, name)
                             if i == 0 and slots:
                                 record += "\tslots=" + slots

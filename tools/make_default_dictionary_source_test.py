@@ -615,6 +615,42 @@ class RegularFormsTest(unittest.TestCase):
                     word, pos, {"kind", "tidy"})], forms)
 
 
+class PreferredFormsTest(unittest.TestCase):
+    LEMMAS = {"noun": {"space", "axis", "datum", "data", "setting", "child"},
+              "verb": {"space", "set", "select"}, "adj": set(), "adv": set()}
+    EXCEPTIONS = {"noun": [("axes", "axis"), ("data", "datum"), ("children", "child")],
+                  "verb": [("set", "set")]}
+
+    def test_a_form_is_inflected_where_wordnet_has_its_base_and_not_the_form(self):
+        cases = [("spaces", "noun", True), ("settings", "noun", True), ("axes", "noun", True),
+                 ("children", "noun", True), ("selected", "verb", True),
+                 ("spacing", "verb", True),
+                 # A lemma of its own, though a listed plural too.
+                 ("data", "noun", False), ("space", "noun", False),
+                 # No base: a word WordNet lacks, or a form of another part of speech.
+                 ("usernames", "noun", False), ("selects", "noun", False)]
+        for word, pos, inflected in cases:
+            with self.subTest(word=word):
+                self.assertEqual(generator.inflected_form(word, pos, self.LEMMAS,
+                                                          self.EXCEPTIONS), inflected)
+
+    def test_a_preferred_row_goes_first_on_its_forms_reading_only(self):
+        by_word = {"space": {"N": [("間隔", "N"), ("空白", "N"), ("宇宙", "N")],
+                             "VT01": [("空ける", "VV")]},
+                   "ax": {"N": [("斧", "N")]}, "axe": {"N": [("まさかり", "N")]}}
+        forms = {"spaces": [("VT01", "space", "third"), ("N", "space", "plural")],
+                 "spaced": [("VT01", "space", "past")],
+                 "axes": [("N", "ax", "plural"), ("N", "axe", "plural")]}
+        # No form of a read base: "settings" keeps a headword of its own.
+        preferred = {("spaces", "N"): [("空白", "N")], ("axes", "N"): [("軸", "N")],
+                     ("settings", "N"): [("設定", "N")]}
+        made = generator.preferred_form_translations(preferred, forms, by_word)
+        self.assertEqual(made, {("spaces", "N"): [("空白", "N"), ("間隔", "N"), ("宇宙", "N")],
+                                ("axes", "N"): [("軸", "N"), ("斧", "N")]})
+        # The base keeps its order.
+        self.assertEqual(by_word["space"]["N"][0], ("間隔", "N"))
+
+
 class DoubledFormsTest(unittest.TestCase):
     def test_a_compound_doubles_as_its_last_word_where_wordnet_has_it_as_two(self):
         lemmas = {"verb": {"teargas", "gas", "dogsled", "sled", "profit", "fit", "chitchat",

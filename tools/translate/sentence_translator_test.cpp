@@ -1687,7 +1687,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Install the following packages:", "以下のパッケージをインストール:"},
         {"Unable to correct missing packages", "見つからないパッケージを修正できません"},
         {"Failed to launch operation", "操作の起動に失敗しました"},
-        {"Remove trailing spaces", "末尾の間隔を削除"},
+        {"Remove trailing spaces", "末尾の空白を削除"},
         {"Scanning disc...", "ディスクをスキャンしています..."},
         {"Toggle the visibility of the sidebar", "サイドバーの表示を切り替えます"},
         {"Resetting a property will permanently remove the settings.",
