@@ -2067,7 +2067,7 @@ TEST_F(WholeSentenceGolden, HowManyAndHowMuch) {
 TEST_F(WholeSentenceGolden, AParticiplePhraseAfterANoun) {
     CheckWhole({
         {"Style of new paths created by Pencil", "鉛筆で作成された新しいパスのスタイル"},
-        {"Row deleted", "行は削除されました"},
+        {"Row deleted", "行が削除されました"},
         {"No paths found in the buffer", "パスがバッファーで見つかりませんでした"},
     });
 }
@@ -2460,5 +2460,17 @@ TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
         {"Not With Report Footer", "レポートフッターなし"},
         {"Not in the list", "リストにではない"},
         {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一ではない)"},
+    });
+}
+
+// A title without a final stop that reports what was done to its subject
+// takes が; with a stop, with an object or in the present the subject stays
+// the topic.
+TEST_F(JapaneseTransferGolden, ReportTitlesTakeGa) {
+    CheckSentences({
+        {"Column inserted", "列が挿入されました"},
+        {"The file was deleted.", "ファイルは削除されました。"},
+        {"The user cancelled the operation", "ユーザーは操作を取り消しました"},
+        {"Theme decides", "テーマは決めます"},
     });
 }
