@@ -2463,12 +2463,13 @@ TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
     });
 }
 
-// A title without a final stop that reports what was done to its subject
-// takes が; with a stop, with an object or in the present the subject stays
+// A title without a final stop that reports what was done to its subject,
+// or what happened to it, takes が; with a stop, with an object or in the present the subject stays
 // the topic.
 TEST_F(JapaneseTransferGolden, ReportTitlesTakeGa) {
     CheckSentences({
         {"Column inserted", "列が挿入されました"},
+        {"Policy broken", "ポリシーが壊れました"},
         {"The file was deleted.", "ファイルは削除されました。"},
         {"The user cancelled the operation", "ユーザーは操作を取り消しました"},
         {"Theme decides", "テーマは決めます"},
