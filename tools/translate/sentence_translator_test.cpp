@@ -2475,3 +2475,12 @@ TEST_F(JapaneseTransferGolden, ReportTitlesTakeGa) {
         {"Theme decides", "テーマは決めます"},
     });
 }
+
+// A title without a final stop that says what is required says what is
+// needed, with です.
+TEST_F(JapaneseTransferGolden, RequiredTitlesSayWhatIsNeeded) {
+    CheckSentences({
+        {"Password required", "パスワードが必要です"},
+        {"Authentication Required", "認証が必要です"},
+    });
+}
