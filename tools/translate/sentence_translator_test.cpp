@@ -2484,3 +2484,12 @@ TEST_F(JapaneseTransferGolden, RequiredTitlesSayWhatIsNeeded) {
         {"Authentication Required", "認証が必要です"},
     });
 }
+
+// A title without a final stop whose subject is "extended" names the
+// extended set.
+TEST_F(JapaneseTransferGolden, ExtendedTitlesNameTheSet) {
+    CheckSentences({
+        {"Greek Extended", "ギリシャ語拡張"},
+        {"Ethiopic Extended", "エチオピア文字拡張"},
+    });
+}
