@@ -2493,3 +2493,12 @@ TEST_F(JapaneseTransferGolden, ExtendedTitlesNameTheSet) {
         {"Ethiopic Extended", "エチオピア文字拡張"},
     });
 }
+
+// A title without a final stop that says its subject changed reports that it
+// was changed.
+TEST_F(JapaneseTransferGolden, ChangedTitlesAreReportsOfAChange) {
+    CheckSentences({
+        {"Style changed", "スタイルが変更されました"},
+        {"Repositories changed", "リポジトリが変更されました"},
+    });
+}
