@@ -2502,3 +2502,11 @@ TEST_F(JapaneseTransferGolden, ChangedTitlesAreReportsOfAChange) {
         {"Repositories changed", "リポジトリが変更されました"},
     });
 }
+
+// A title without a final stop that says an action failed names it with に.
+TEST_F(JapaneseTransferGolden, FailedTitlesNameTheActionWithNi) {
+    CheckSentences({
+        {"Save failed", "保存に失敗しました"},
+        {"Signature generation failed", "署名生成に失敗しました"},
+    });
+}
