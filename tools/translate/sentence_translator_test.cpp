@@ -2067,7 +2067,7 @@ TEST_F(WholeSentenceGolden, HowManyAndHowMuch) {
 TEST_F(WholeSentenceGolden, AParticiplePhraseAfterANoun) {
     CheckWhole({
         {"Style of new paths created by Pencil", "鉛筆で作成された新しいパスのスタイル"},
-        {"Row deleted", "行は削除されました"},
+        {"Row deleted", "行が削除されました"},
         {"No paths found in the buffer", "パスがバッファーで見つかりませんでした"},
     });
 }
@@ -2460,5 +2460,53 @@ TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
         {"Not With Report Footer", "レポートフッターなし"},
         {"Not in the list", "リストにではない"},
         {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一ではない)"},
+    });
+}
+
+// A title without a final stop that reports what was done to its subject,
+// or what happened to it, takes が; with a stop, with an object or in the present the subject stays
+// the topic.
+TEST_F(JapaneseTransferGolden, ReportTitlesTakeGa) {
+    CheckSentences({
+        {"Column inserted", "列が挿入されました"},
+        {"Policy broken", "ポリシーが壊れました"},
+        {"The file was deleted.", "ファイルは削除されました。"},
+        {"The user cancelled the operation", "ユーザーは操作を取り消しました"},
+        {"Theme decides", "テーマは決めます"},
+    });
+}
+
+// A title without a final stop that says what is required says what is
+// needed, with です.
+TEST_F(JapaneseTransferGolden, RequiredTitlesSayWhatIsNeeded) {
+    CheckSentences({
+        {"Password required", "パスワードが必要です"},
+        {"Authentication Required", "認証が必要です"},
+    });
+}
+
+// A title without a final stop whose subject is "extended" names the
+// extended set.
+TEST_F(JapaneseTransferGolden, ExtendedTitlesNameTheSet) {
+    CheckSentences({
+        {"Greek Extended", "ギリシャ語拡張"},
+        {"Ethiopic Extended", "エチオピア文字拡張"},
+    });
+}
+
+// A title without a final stop that says its subject changed reports that it
+// was changed.
+TEST_F(JapaneseTransferGolden, ChangedTitlesAreReportsOfAChange) {
+    CheckSentences({
+        {"Style changed", "スタイルが変更されました"},
+        {"Repositories changed", "リポジトリが変更されました"},
+    });
+}
+
+// A title without a final stop that says an action failed names it with に.
+TEST_F(JapaneseTransferGolden, FailedTitlesNameTheActionWithNi) {
+    CheckSentences({
+        {"Save failed", "保存に失敗しました"},
+        {"Signature generation failed", "署名生成に失敗しました"},
     });
 }
