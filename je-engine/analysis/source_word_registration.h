@@ -136,8 +136,12 @@ class SourceWordRegistration {
         if (rightOfLeft < 1 || rightOfLeft > bunsetsu_format::kRightCodes || leftOfRight < 1 ||
             leftOfRight > bunsetsu_format::kLeftCodes)
             return CodeOutOfRange(rightOfLeft);
-        // The row unpacked at load: one bit and the replacement read.
-        const BunsetsuTables::Connection& row = tables_.ConnectionOf(rightOfLeft);
+        return RowTakes(tables_.ConnectionOf(rightOfLeft), leftOfRight, rightOut);
+    }
+    // A right code's matrix row, unpacked at load, takes a left code in range:
+    // one bit and the replacement read.
+    static bool RowTakes(const BunsetsuTables::Connection& row, int leftOfRight,
+                         std::int16_t* rightOut) {
         if (!row.Takes(leftOfRight)) return false;
         if (row.replacement != 0 && rightOut) *rightOut = row.replacement;
         return true;
@@ -342,9 +346,7 @@ class SourceWordRegistration {
                                             const LinkFacts& w) {
         return connect_ok(lattice_.Connection(left).right, lattice_.Connection(word).left,
                           &lattice_.Connection(word).right) &&
-               (!(l.proper || w.proper) || !ProperPairMayRefuse(left, word, l, w) ||
-                proper_pair_ok(left, word, l, w)) &&
-               (!l.mixed || symbol_link_ok(left, word, l, w));
+               PairAllowed(left, word, l, w);
     }
     // LinkAllowed with the left word's matrix row looked up beforehand (null
     // for a right code out of range) and the new word's left code known to be
@@ -353,8 +355,12 @@ class SourceWordRegistration {
                                                  int leftCode, int left, int word,
                                                  const LinkFacts& l, const LinkFacts& w) {
         if (!row) return LinkAllowed(left, word, l, w);
-        if (!row->Takes(leftCode)) return false;
-        if (row->replacement != 0) lattice_.Connection(word).right = row->replacement;
+        return RowTakes(*row, leftCode, &lattice_.Connection(word).right) &&
+               PairAllowed(left, word, l, w);
+    }
+    // The proper-noun pair and symbol checks of LinkAllowed, past the matrix.
+    [[gnu::always_inline]] bool PairAllowed(int left, int word, const LinkFacts& l,
+                                            const LinkFacts& w) {
         return (!(l.proper || w.proper) || !ProperPairMayRefuse(left, word, l, w) ||
                 proper_pair_ok(left, word, l, w)) &&
                (!l.mixed || symbol_link_ok(left, word, l, w));
