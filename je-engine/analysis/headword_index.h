@@ -233,20 +233,32 @@ template <typename Visit>
 void HeadwordIndex::ForEachRecord(std::span<const std::uint8_t> index, std::size_t begin,
                                   std::size_t end, Visit&& visit) {
     using namespace tdic_format;
-    const std::span<const std::uint8_t> bytes = index.first(end);
+    // Every run of every first character a lookup reaches is walked here:
+    // each header is decoded once, as IndexRecordSize would.
+    const std::uint8_t* const bytes = index.first(end).data();
     std::size_t at = begin;
     while (at < end) {
-        if (bytes[at] == kIndexFiller) {
+        const std::uint8_t flags = bytes[at];
+        if (flags == kIndexFiller) {
             ++at;
             continue;
         }
-        const IndexRecord read = ReadIndexRecord(bytes.subspan(at));
-        if (read.size == 0) break;
+        const unsigned lengthCode = flags >> kIndexLengthShift & kIndexLengthMask;
+        std::size_t size =
+            kIndexHeaderSize + ((flags & kIndexHasConnection) && !(flags & kIndexSubNumberOnly));
+        std::size_t keyBytes = 2u * lengthCode;
+        if (lengthCode == kIndexLongLength) {
+            if (end - at <= kIndexHeaderSize) break;
+            keyBytes = 2u * bytes[at + kIndexHeaderSize] + 14;
+            ++size;
+        }
+        size += keyBytes;
+        if (size > end - at) break;
         // The head may read on past `end`, never past the area.
-        visit(Record{static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(read.size),
-                     static_cast<std::uint16_t>(read.keyBytes),
-                     KeyHeadAt(index, at + read.keyAt, read.keyBytes)});
-        at += read.size;
+        visit(Record{static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(size),
+                     static_cast<std::uint16_t>(keyBytes),
+                     KeyHeadAt(index, at + size - keyBytes, keyBytes)});
+        at += size;
     }
 }
 
@@ -265,19 +277,31 @@ std::optional<bool> HeadwordIndex::ScanRun(std::span<const std::uint8_t> index, 
         at += index[start] ? 2u * index[start] - 1 : 1;
     }
     bool sorted = true;
+    // The record before, as the head of a key and where the key lies; a key
+    // above every key at first.
+    std::uint64_t previousHead = ~std::uint64_t{0};
+    std::size_t previousAt = 0;
+    std::size_t previousBytes = 0;
     bool first = true;
-    std::string_view previous;
-    std::uint64_t previousHead = 0;
     ForEachRecord(index, at, bodyEnd, [&](const Record& record) {
-        const std::string_view key = record.Key(index);
         // Keys without zero bytes order as their heads do: the bytes are read
         // only when the heads agree.
         if (sorted) {
-            sorted = !key.empty() && !HoldsZeroByte(key, record.head) &&
-                     (first || record.Compare(index, previous, previousHead) <= 0);
+            const std::size_t keyAt = record.at + record.size - record.keyBytes;
+            sorted = record.keyBytes != 0 &&
+                     !HoldsZeroByte(
+                         {reinterpret_cast<const char*>(index.data() + keyAt), record.keyBytes},
+                         record.head) &&
+                     (first || record.head < previousHead ||
+                      (record.head == previousHead &&
+                       record.Compare(index,
+                                      {reinterpret_cast<const char*>(index.data() + previousAt),
+                                       previousBytes},
+                                      previousHead) <= 0));
+            previousAt = keyAt;
+            previousBytes = record.keyBytes;
         }
         first = false;
-        previous = key;
         previousHead = record.head;
         visit(record);
     });

@@ -103,19 +103,22 @@ void MergedHeadwordIndex::MergeGroup(KeyGroup& group) const {
 
 void MergedHeadwordIndex::MergeParts(std::uint32_t firstKey, std::span<const GroupPart> parts,
                                      std::span<const std::uint32_t> starts) const {
-    // Each part sorts descending already: take the greatest key of all parts
-    // each time, the earlier run first on a tie, so a key's postings come by
-    // dictionary and in file order.
+    // Each part sorts descending already: take the greatest key of the parts
+    // not yet done each time, the earlier run first on a tie, so a key's
+    // postings come by dictionary and in file order. Done parts leave the
+    // list, and the last one left is taken as it stands.
     std::array<std::uint32_t, 32> next{};
-    for (std::size_t p = 0; p < parts.size(); ++p) next[p] = starts[p];
-    for (;;) {
-        std::size_t best = parts.size();
-        for (std::size_t p = 0; p < parts.size(); ++p) {
-            if (next[p] == starts[p + 1]) continue;
-            if (best == parts.size()) {
-                best = p;
-                continue;
-            }
+    std::array<std::uint8_t, 32> live{};  // parts not yet done, in order
+    std::size_t liveCount = 0;
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        next[p] = starts[p];
+        if (starts[p] != starts[p + 1]) live[liveCount++] = static_cast<std::uint8_t>(p);
+    }
+    while (liveCount > 1) {
+        std::size_t bestAt = 0;
+        for (std::size_t i = 1; i < liveCount; ++i) {
+            const std::size_t p = live[i];
+            const std::size_t best = live[bestAt];
             const HeadwordIndex::Record& record = groupRecords_[next[p]];
             const HeadwordIndex::Record& leading = groupRecords_[next[best]];
             // Most keys part within their heads: the leading key's bytes are
@@ -124,11 +127,21 @@ void MergedHeadwordIndex::MergeParts(std::uint32_t firstKey, std::span<const Gro
                     ? record.head > leading.head
                     : record.Compare(areas_[parts[p].slot], KeyText(leading, parts[best].slot),
                                      leading.head) > 0)
-                best = p;
+                bestAt = i;
         }
-        if (best == parts.size()) break;
+        const std::size_t best = live[bestAt];
         AddPosting(firstKey, groupRecords_[next[best]], parts[best].slot);
-        ++next[best];
+        if (++next[best] == starts[best + 1]) {
+            std::copy(live.begin() + static_cast<std::ptrdiff_t>(bestAt) + 1,
+                      live.begin() + static_cast<std::ptrdiff_t>(liveCount),
+                      live.begin() + static_cast<std::ptrdiff_t>(bestAt));
+            --liveCount;
+        }
+    }
+    if (liveCount == 1) {
+        const std::size_t p = live[0];
+        for (std::uint32_t r = next[p]; r < starts[p + 1]; ++r)
+            AddPosting(firstKey, groupRecords_[r], parts[p].slot);
     }
 }
 
