@@ -417,7 +417,8 @@ int DictionaryLookup::tdic_add_merged_hits(int m, int kind, std::uint32_t number
     const MergedHeadwordIndex& merged = dictionaries_.Headwords(number);
     const std::size_t floor = 2 * static_cast<std::size_t>(std::max(minimumKey, 1));
     for (const MergedHeadwordIndex::Match& match : MergedMatches(number, key)) {
-        if (match.keyBytes < floor) continue;
+        if (match.keyBytes < floor || !(merged.PostingSlots(match.key) >> slotNumber & 1u))
+            continue;
         if (tdic_add_postings(m, kind, index, merged.Postings(match.key), match.keyBytes) != 0)
             return -1;
     }
@@ -442,8 +443,11 @@ int DictionaryLookup::tdic_add_postings(int m, int kind, std::span<const std::ui
 }
 
 int DictionaryLookup::tdic_add_merged_tails(int m, int kind, std::uint32_t number) {
-    return tdic_add_postings(m, kind, dictionaries_.Slot(DictionarySlot(kind, m)).index,
-                             dictionaries_.Headwords(number).Tails(number), 0);
+    const int slotNumber = DictionarySlot(kind, m);
+    const MergedHeadwordIndex& merged = dictionaries_.Headwords(number);
+    if (!(merged.TailSlots(number) >> slotNumber & 1u)) return 0;
+    return tdic_add_postings(m, kind, dictionaries_.Slot(slotNumber).index, merged.Tails(number),
+                             0);
 }
 
 std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std::uint32_t number,

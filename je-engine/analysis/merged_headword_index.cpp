@@ -13,6 +13,7 @@ void MergedHeadwordIndex::Clear() {
     keys_ = {};
     postingFirst_ = {0};
     postings_ = {};
+    keySlots_ = {};
     tails_ = {};
     runs_ = {};
     groupRecords_ = {};
@@ -27,6 +28,7 @@ void MergedHeadwordIndex::Reserve(std::size_t records) {
     keys_.reserve(records);
     postingFirst_.reserve(records + 1);
     postings_.reserve(records);
+    keySlots_.reserve(records);
 }
 
 void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const SlotRun> runs,
@@ -63,6 +65,7 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
         HeadwordIndex::ForEachRecord(
             run.index, tailAt, tailAt + tailBytes, [&](const HeadwordIndex::Record& record) {
                 tails_.push_back({record.at, record.size, static_cast<std::uint8_t>(run.slot)});
+                merged.tailSlots |= 1u << run.slot;
             });
     }
     merged.tailCount = static_cast<std::uint32_t>(tails_.size()) - merged.firstTail;
@@ -153,9 +156,11 @@ void MergedHeadwordIndex::AddPosting(std::uint32_t firstKey, const HeadwordIndex
         keys_.push_back({record.head, record.at + record.size - record.keyBytes, record.keyBytes,
                          static_cast<std::uint8_t>(slot)});
         postingFirst_.push_back(postingFirst_.back());
+        keySlots_.push_back(0);
     }
     postings_.push_back({record.at, record.size, static_cast<std::uint8_t>(slot)});
     ++postingFirst_.back();
+    keySlots_.back() |= 1u << slot;
 }
 
 std::span<const MergedHeadwordIndex::Key> MergedHeadwordIndex::Group(std::uint32_t number,
@@ -197,7 +202,8 @@ std::size_t MergedHeadwordIndex::LongestSharedStart(std::uint32_t number,
 }
 
 std::size_t MergedHeadwordIndex::MemoryBytes() const {
-    return keys_.capacity() * sizeof(Key) + postingFirst_.capacity() * sizeof(std::uint32_t) +
+    return keys_.capacity() * sizeof(Key) +
+           (postingFirst_.capacity() + keySlots_.capacity()) * sizeof(std::uint32_t) +
            (postings_.capacity() + tails_.capacity()) * sizeof(Posting) +
            runs_.capacity() * sizeof(CharacterRun) +
            groupRecords_.capacity() * sizeof(HeadwordIndex::Record) +

@@ -73,12 +73,19 @@ class MergedHeadwordIndex {
         return std::span<const Posting>(postings_).subspan(
             postingFirst_[key], postingFirst_[key + 1] - postingFirst_[key]);
     }
+    // A bit per slot that has a posting of `key`: a search asks each of its
+    // dictionaries, most of which have none.
+    std::uint32_t PostingSlots(std::uint32_t key) const { return keySlots_[key]; }
     // The one-character words of `number`: by dictionary (slots ascending),
     // in file order.
     std::span<const Posting> Tails(std::uint32_t number) const {
         if (number >= runs_.size()) return {};
         return std::span<const Posting>(tails_).subspan(runs_[number].firstTail,
                                                         runs_[number].tailCount);
+    }
+    // A bit per slot that has a one-character word of `number`.
+    std::uint32_t TailSlots(std::uint32_t number) const {
+        return number < runs_.size() ? runs_[number].tailSlots : 0;
     }
     // Bytes held, for reports.
     std::size_t MemoryBytes() const;
@@ -89,6 +96,7 @@ class MergedHeadwordIndex {
         std::uint32_t emptySlots = 0;  // bit per slot without a run
         std::uint32_t firstTail = 0;
         std::uint32_t tailCount = 0;
+        std::uint32_t tailSlots = 0;  // bit per slot with a tail
         // The run's keys by their first character (its second one), so a
         // search halves over the few keys that can be prefixes.
         std::uint32_t firstGroup = 0;
@@ -138,6 +146,7 @@ class MergedHeadwordIndex {
     mutable std::vector<Key> keys_;
     mutable std::vector<std::uint32_t> postingFirst_{0};  // per key, then one past the last
     mutable std::vector<Posting> postings_;
+    mutable std::vector<std::uint32_t> keySlots_;  // per key, bit per slot of its postings
     std::vector<Posting> tails_;
     std::vector<CharacterRun> runs_;
     // Group by group, where its runs' records lie; read again when it is merged.
