@@ -40,14 +40,23 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
     coded_.clear();
     for (const SlotRun& run : runs) {
         // The run's records by their first two key bytes, which sort descending.
+        // A part's end is written when the next one begins.
         const std::size_t partsBefore = coded_.size();
+        constexpr std::uint32_t kNoPart = 0x10000;  // above every code
+        std::uint32_t partCode = kNoPart;
+        std::uint32_t partEnd = 0;
         const std::optional<bool> sorted =
             HeadwordIndex::ScanRun(run.index, run.bucket, [&](const HeadwordIndex::Record& record) {
-                const auto code = static_cast<std::uint16_t>(record.head >> 48);
-                if (coded_.size() == partsBefore || code != coded_.back().code)
-                    coded_.push_back({code, {record.at, 0, static_cast<std::uint8_t>(run.slot)}});
-                coded_.back().part.end = record.at + record.size;
+                const auto code = static_cast<std::uint32_t>(record.head >> 48);
+                if (code != partCode) {
+                    if (partCode != kNoPart) coded_.back().part.end = partEnd;
+                    coded_.push_back({static_cast<std::uint16_t>(code),
+                                      {record.at, 0, static_cast<std::uint8_t>(run.slot)}});
+                    partCode = code;
+                }
+                partEnd = record.at + record.size;
             });
+        if (partCode != kNoPart) coded_.back().part.end = partEnd;
         if (sorted != true) {
             coded_.resize(partsBefore);
             continue;
