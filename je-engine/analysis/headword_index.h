@@ -71,17 +71,22 @@ inline std::uint64_t KeyHead(std::string_view key) {
     return head;
 }
 
+// KeyHead of a key of `keyBytes` bytes at `at`, where eight bytes can be read.
+inline std::uint64_t LoadKeyHead(const std::uint8_t* at, std::size_t keyBytes) {
+    std::uint64_t head;
+    std::memcpy(&head, at, 8);
+    if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
+    if (keyBytes >= 8) return head;
+    return keyBytes == 0 ? 0 : head & ~std::uint64_t{0} << (64 - 8 * keyBytes);
+}
+
 // KeyHead of the `keyBytes` bytes at `at` of `area`: one eight-byte read
 // where the area holds eight bytes from there, the bytes past the key masked.
 inline std::uint64_t KeyHeadAt(std::span<const std::uint8_t> area, std::size_t at,
                                std::size_t keyBytes) {
     if (area.size() < 8 || at > area.size() - 8)
         return KeyHead({reinterpret_cast<const char*>(area.data() + at), keyBytes});
-    std::uint64_t head;
-    std::memcpy(&head, area.data() + at, 8);
-    if constexpr (std::endian::native == std::endian::little) head = __builtin_bswap64(head);
-    if (keyBytes >= 8) return head;
-    return keyBytes == 0 ? 0 : head & ~std::uint64_t{0} << (64 - 8 * keyBytes);
+    return LoadKeyHead(area.data() + at, keyBytes);
 }
 
 class HeadwordIndex {
@@ -236,6 +241,8 @@ void HeadwordIndex::ForEachRecord(std::span<const std::uint8_t> index, std::size
     // Every run of every first character a lookup reaches is walked here:
     // each header is decoded once, as IndexRecordSize would.
     const std::uint8_t* const bytes = index.first(end).data();
+    // Where the area runs on eight bytes past `end`, every head is read in one piece.
+    const bool headsInArea = index.size() >= 8 && end <= index.size() - 8;
     std::size_t at = begin;
     while (at < end) {
         const std::uint8_t flags = bytes[at];
@@ -255,9 +262,11 @@ void HeadwordIndex::ForEachRecord(std::span<const std::uint8_t> index, std::size
         size += keyBytes;
         if (size > end - at) break;
         // The head may read on past `end`, never past the area.
+        const std::size_t keyAt = at + size - keyBytes;
         visit(Record{static_cast<std::uint32_t>(at), static_cast<std::uint16_t>(size),
                      static_cast<std::uint16_t>(keyBytes),
-                     KeyHeadAt(index, at + size - keyBytes, keyBytes)});
+                     headsInArea ? LoadKeyHead(bytes + keyAt, keyBytes)
+                                 : KeyHeadAt(index, keyAt, keyBytes)});
         at += size;
     }
 }
