@@ -14,4 +14,12 @@ std::span<const std::uint8_t> EntryPageCache::Insert(const Key& key,
     return pages_.insert_or_assign(key, std::move(bytes)).first->second;
 }
 
+void EntryAreaBlocks::Reset(std::size_t size) {
+    sized_ = true;
+    size_ = size;
+    // Not value-initialised: the pages stay unmapped until a block is read.
+    bytes_.reset(size == 0 ? nullptr : new std::uint8_t[size]);
+    state_.assign((size + kBlockBytes - 1) / kBlockBytes, kNotRead);
+}
+
 }  // namespace je

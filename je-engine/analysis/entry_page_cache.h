@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -33,6 +34,49 @@ class EntryPageCache {
         }
     };
     std::unordered_map<Key, std::vector<std::uint8_t>, KeyHash> pages_;
+};
+
+// A dictionary's data area read a block at a time, each block when an entry
+// is first read from it, and kept unscrambled: the whole development set
+// reads entries from nearly every block of every common dictionary, and one
+// read of a block is far cheaper than a read of each entry's pages. Room for
+// the whole area is reserved, but only the blocks read are ever mapped in.
+class EntryAreaBlocks {
+  public:
+    // A multiple of the scramble table, so a block unscrambles as a read of
+    // any of its pages would.
+    static constexpr std::size_t kBlockBytes = 16384;
+
+    bool Sized() const { return sized_; }
+    // Empty, for an area of `size` bytes.
+    void Reset(std::size_t size);
+    void Clear() { *this = EntryAreaBlocks{}; }
+    // Bytes [at, at + size) of the area, reading each block they touch that
+    // is not in yet with fill(blockStart, bytes), which reads and unscrambles
+    // it and tells whether it could; empty when a block could not be read or
+    // the bytes do not lie in the area.
+    template <typename Fill>
+    std::span<const std::uint8_t> Bytes(std::size_t at, std::size_t size, Fill&& fill) {
+        if (size == 0 || at > size_ || size > size_ - at) return {};
+        for (std::size_t block = at / kBlockBytes; block <= (at + size - 1) / kBlockBytes;
+             ++block) {
+            if (state_[block] == kRead) continue;
+            if (state_[block] == kFailed) return {};
+            const std::size_t start = block * kBlockBytes;
+            const std::span<std::uint8_t> bytes(bytes_.get() + start,
+                                                std::min(kBlockBytes, size_ - start));
+            state_[block] = fill(start, bytes) ? kRead : kFailed;
+            if (state_[block] == kFailed) return {};
+        }
+        return {bytes_.get() + at, size};
+    }
+
+  private:
+    enum State : std::uint8_t { kNotRead, kRead, kFailed };
+    bool sized_ = false;
+    std::size_t size_ = 0;
+    std::unique_ptr<std::uint8_t[]> bytes_;  // left uninitialised: blocks are read in
+    std::vector<State> state_;               // per block
 };
 
 }  // namespace je

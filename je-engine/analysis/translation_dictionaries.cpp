@@ -156,16 +156,40 @@ void TranslationDictionaries::ReleaseSlots() {
     }
     ClearHeadwords();
     functionWords_ = {};
-    entryPages_.Clear();
+    ForgetEntryPages();
     ++generation_;
 }
+
+void TranslationDictionaries::ForgetEntryPages() {
+    for (EntryAreaBlocks& area : entryAreas_) area.Clear();
+    entryPages_.Clear();
+}
+
+// The table restarts at every block and every page, so pages read with their
+// block unscramble as pages read alone do.
+constexpr std::size_t kScrambleCycle = std::tuple_size_v<decltype(ScrambleKey::table)>;
+static_assert(EntryAreaBlocks::kBlockBytes % kScrambleCycle == 0 &&
+              (std::size_t{1} << kPlainPageShift) % kScrambleCycle == 0 &&
+              (std::size_t{1} << kDetailPageShift) % kScrambleCycle == 0);
 
 std::span<const std::uint8_t> TranslationDictionaries::EntryPages(int slotNumber,
                                                                   std::size_t pageStart,
                                                                   std::size_t size) const {
+    const DictionarySlotData& slot = slots_[slotNumber];
+    const std::size_t areaAt = GetArea(slot.header, kDataAreaAt).Offset();
+    EntryAreaBlocks& blocks = entryAreas_[slotNumber];
+    if (!blocks.Sized()) blocks.Reset(GetArea(slot.header, kDataAreaAt).Size());
+    const auto read =
+        blocks.Bytes(pageStart, size, [&](std::size_t at, std::span<std::uint8_t> out) {
+            if (!ReadAt(slot.file.get(), out.data(), out.size(), areaAt + at)) return false;
+            if (Scrambled())
+                scramble_table_add(options_.scramble, out.data(),
+                                   static_cast<std::int32_t>(out.size()));
+            return true;
+        });
+    if (!read.empty()) return read;
     const EntryPageCache::Key key{slotNumber, pageStart, size};
     if (const auto cached = entryPages_.Find(key); !cached.empty()) return cached;
-    const DictionarySlotData& slot = slots_[slotNumber];
     std::vector<std::uint8_t> pages(size);
     if (size == 0 || !ReadAt(slot.file.get(), pages.data(), size,
                              GetArea(slot.header, kDataAreaAt).Offset() + pageStart)) {
@@ -447,7 +471,7 @@ int TranslationDictionaries::ReloadUser(int slotNumber) {
     if (!slot.Open()) return 0;
     // Entries may have moved in the rewritten file; a failed reload leaves
     // the lookup to read the runs as they are.
-    entryPages_.Clear();
+    ForgetEntryPages();
     ClearHeadwords();
     ++generation_;
     auto fail = [this](int code) {

@@ -135,8 +135,9 @@ class TranslationDictionaries {
     // reloads: what was read from them before may no longer hold.
     std::uint64_t Generation() const { return generation_; }
     // `size` bytes of a slot's data area from `pageStart`, unscrambled; read
-    // once and then served from memory until the dictionaries close or a user
-    // dictionary reloads. Empty when they cannot be read. Valid until then.
+    // once (with the rest of their blocks, see EntryAreaBlocks) and then
+    // served from memory until the dictionaries close or a user dictionary
+    // reloads. Empty when they cannot be read. Valid until then.
     std::span<const std::uint8_t> EntryPages(int slot, std::size_t pageStart,
                                              std::size_t size) const;
 
@@ -152,6 +153,8 @@ class TranslationDictionaries {
     // The merged index is empty and stays so until MergeHeadwords.
     void ClearHeadwords();
     int ReloadUser(int slot);
+    // Forgets the entry pages read.
+    void ForgetEntryPages();
     void Report(int code, const std::string& path) const;
 
     DictionaryOptions options_;
@@ -165,6 +168,8 @@ class TranslationDictionaries {
     int addressShift_ = 0;
     std::int16_t lexiconVersion_ = -1;
     std::uint64_t generation_ = 0;
+    mutable std::array<EntryAreaBlocks, kDictionarySlots> entryAreas_;
+    // Pages that a block read could not serve (an area the file does not hold whole).
     mutable EntryPageCache entryPages_;
     // Built on use from the open slots, which do not change meanwhile.
     mutable MergedHeadwordIndex headwords_;
