@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bitset>
+#include <cstddef>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -49,30 +50,41 @@ std::optional<std::size_t> TextLength(const char (&text)[N]) {
     return length;
 }
 
-// The fixed part of a compact result, read and written in one piece.
+// The fixed part of a compact result, read and written in one piece; the
+// attribute, the connection codes and the class bytes lie as in a result, so
+// they are copied in one piece too.
 struct KeptFields {
     std::uint32_t address;
+    char attribute[6];
     std::uint16_t left;
     std::uint16_t right;
     std::uint8_t classBytes[3];
     char connectionKind;
     std::uint8_t length;
-    char attribute[6];
     std::uint8_t merged;  // merged addresses kept, all or none
     std::uint8_t word;    // bytes of the word
     std::uint8_t properties;
 };
 
+// From the attribute to the end of the class bytes.
+template <typename T>
+constexpr std::size_t SharedRunBytes() {
+    static_assert(offsetof(T, left) == offsetof(T, attribute) + sizeof T::attribute &&
+                  offsetof(T, right) == offsetof(T, left) + sizeof(std::uint16_t) &&
+                  offsetof(T, classBytes) == offsetof(T, right) + sizeof(std::uint16_t));
+    return offsetof(T, classBytes) + sizeof T::classBytes - offsetof(T, attribute);
+}
+static_assert(SharedRunBytes<KeptFields>() == SharedRunBytes<LookupResultHead>());
+
 // The fields a compact result and a result share, either way.
 template <typename From, typename To>
 void CopySharedFields(const From& from, To& to) {
     to.address = from.address;
-    to.left = from.left;
-    to.right = from.right;
-    std::memcpy(to.classBytes, from.classBytes, sizeof to.classBytes);
+    std::memcpy(reinterpret_cast<char*>(&to) + offsetof(To, attribute),
+                reinterpret_cast<const char*>(&from) + offsetof(From, attribute),
+                SharedRunBytes<To>());
     to.connectionKind = from.connectionKind;
     to.length = from.length;
-    std::memcpy(to.attribute, from.attribute, sizeof to.attribute);
 }
 
 void PutResult(std::vector<char>& out, const LookupResultHead& result) {
