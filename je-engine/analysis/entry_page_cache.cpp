@@ -1,5 +1,7 @@
 #include "je-engine/analysis/entry_page_cache.h"
 
+#include <new>
+
 namespace je {
 
 std::span<const std::uint8_t> EntryPageCache::Find(const Key& key) const {
@@ -16,10 +18,11 @@ std::span<const std::uint8_t> EntryPageCache::Insert(const Key& key,
 
 void EntryAreaBlocks::Reset(std::size_t size) {
     sized_ = true;
-    size_ = size;
     // Not value-initialised: the pages stay unmapped until a block is read.
-    bytes_.reset(size == 0 ? nullptr : new std::uint8_t[size]);
-    state_.assign((size + kBlockBytes - 1) / kBlockBytes, kNotRead);
+    // Without room every read is refused and the caller reads pages alone.
+    bytes_.reset(size == 0 ? nullptr : new (std::nothrow) std::uint8_t[size]);
+    size_ = bytes_ ? size : 0;
+    state_.assign((size_ + kBlockBytes - 1) / kBlockBytes, kNotRead);
 }
 
 }  // namespace je
