@@ -824,16 +824,19 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     searchMode_ = mode && *mode == "Merge_All" ? 0 : 1;
     userFirst_ = flags & kUserFirst;
 
-    // The text behind room for the high prefix: the key is the same bytes.
-    char keyBuffer[2 + kMaxKeyBytes + 2] = {};
-    char* const text = keyBuffer + 2;
+    // Most texts are searched where they lie. One with row 13 (rare: most
+    // texts are not walked for it) or whose key takes the high prefix is
+    // copied behind room for the prefix, so the key is the same bytes.
+    char keyBuffer[2 + kMaxKeyBytes];  // written before it is read
     const std::size_t length = strnlen(word, kMaxKeyBytes) & ~std::size_t{1};
-    std::memcpy(text, word, length);
-    // Row 13 is rare: most texts are not walked for it.
-    if (std::memchr(text, 0xAD, length)) {
+    const char* text = word;
+    if (std::memchr(word, 0xAD, length)) {
+        char* const copy = keyBuffer + 2;
+        std::memcpy(copy, word, length);
         for (std::size_t i = 0; i < length; i += 2) {
-            if (static_cast<std::uint8_t>(text[i]) == 0xAD) text[i] = static_cast<char>(0xF5);
+            if (static_cast<std::uint8_t>(copy[i]) == 0xAD) copy[i] = static_cast<char>(0xF5);
         }
+        text = copy;
     }
     const std::uint8_t state = dictionaries_.State();
     if (state & 0x06) return -1;
@@ -850,6 +853,10 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     // Keys from JIS 0x767E up are stored whole behind the high prefix.
     std::string_view key(text, length);
     if (jis >= 0x767E) {
+        if (text == word) {
+            std::memcpy(keyBuffer + 2, word, length);
+            text = keyBuffer + 2;
+        }
         keyBuffer[0] = static_cast<char>(kHighPrefix >> 8);
         keyBuffer[1] = static_cast<char>(kHighPrefix & 0xFF);
         key = std::string_view(keyBuffer, std::min(length + 2, kMaxKeyBytes));
