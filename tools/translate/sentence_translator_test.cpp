@@ -2458,7 +2458,7 @@ TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
     CheckSentences({
         {"Not at end of line:", "行の終了ではない:"},
         {"Not With Report Footer", "レポートフッターなし"},
-        {"Not in the list", "リストにではない"},
+        {"Not in the list", "リストにない"},
         {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一ではない)"},
     });
 }
@@ -2508,5 +2508,19 @@ TEST_F(JapaneseTransferGolden, FailedTitlesNameTheActionWithNi) {
     CheckSentences({
         {"Save failed", "保存に失敗しました"},
         {"Signature generation failed", "署名生成に失敗しました"},
+    });
+}
+
+// "not" before a participle says the action has not been done, and before a
+// place things are in, that they are not there; other postpositions keep
+// ではない.
+TEST_F(JapaneseTransferGolden, NotBeforeAParticipleOrAPlaceInside) {
+    CheckSentences({
+        {"Not marked", "マークされていない"},
+        {"Not Defined", "定義されていない"},
+        {"Not in the list", "リストにない"},
+        {"Not on the server", "サーバーにない"},
+        {"Not to the server", "サーバーにではない"},
+        {"Not from the cache", "キャッシュからではない"},
     });
 }
