@@ -2524,3 +2524,12 @@ TEST_F(JapaneseTransferGolden, NotBeforeAParticipleOrAPlaceInside) {
         {"Not from the cache", "キャッシュからではない"},
     });
 }
+
+// "but" between two clauses is the first clause's が.
+TEST_F(JapaneseTransferGolden, ButBetweenClausesIsGa) {
+    CheckSentences({
+        {"The file exists but it is empty.", "ファイルが存在するが、それは空です。"},
+        {"The file was saved but the window was closed.",
+         "ファイルが保存されたが、ウィンドウが閉じられました。"},
+    });
+}
