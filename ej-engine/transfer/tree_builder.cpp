@@ -32,6 +32,29 @@ bool IsPastForm(const FinePOS_EX& reading) {
     return first.size() > 1 && first[1] == '2';
 }
 
+// A noun the grammar reads as a command's verb ("Clone the layer") becomes
+// the verb's own word, a sahen verb, so that the verb rules conjugate it
+// (クローンします, not a bare クローン).
+void FoldNounIntoVerb(JapaneseTreeNode& verb) {
+    JapaneseTreeNode* noun = verb.firstChild.get();
+    if (!IsVerbLike(verb) || !noun || noun->next || noun->firstChild ||
+        !noun->HasFlag(node_flags::kWord) || !noun->jtext || noun->jtext->starts_with('{') ||
+        noun->jcategory != RequiredJapaneseClass("N")) {
+        return;
+    }
+    verb.nodeFlags |= noun->nodeFlags;
+    verb.parseNode = noun->parseNode;
+    verb.rule = noun->rule;
+    verb.sourceStart = noun->sourceStart;
+    verb.sourceEnd = noun->sourceEnd;
+    verb.jtext = *noun->jtext + "su";
+    verb.jcategory = RequiredJapaneseClass("Vsu");
+    verb.entryJcategory = noun->entryJcategory;
+    verb.finePOS = noun->finePOS;
+    verb.translation = noun->translation;
+    verb.firstChild.reset();
+}
+
 }  // namespace
 
 bool HasHighByte(std::string_view text) {
@@ -107,6 +130,7 @@ JapaneseNodePtr JapaneseTreeBuilder::MakeJapaneseNode(const ParseNode& parseNode
                            MakeJapaneseNode(*analysis->right, choice.right, depth + 1));
         }
     }
+    FoldNounIntoVerb(*node);
     return node;
 }
 

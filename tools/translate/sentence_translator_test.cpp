@@ -2013,8 +2013,8 @@ TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
 // object with its determiner; a verb reading of the dictionary goes first.
 TEST_F(WholeSentenceGolden, ANounUsedAsACommandsVerb) {
     CheckWhole({
-        {"Clone the floating layer", "フローティングレイヤーをクローン"},
-        {"Clone the image to an object", "画像をオブジェクトにクローン"},
+        {"Clone the floating layer", "フローティングレイヤーをクローンします"},
+        {"Clone the image to an object", "画像をオブジェクトにクローンします"},
         {"Anchor the floating layer", "フローティングレイヤーを固定します"},
         {"Browse the file system", ""},
     });
@@ -2531,5 +2531,15 @@ TEST_F(JapaneseTransferGolden, ButBetweenClausesIsGa) {
         {"The file exists but it is empty.", "ファイルが存在するが、それは空です。"},
         {"The file was saved but the window was closed.",
          "ファイルが保存されたが、ウィンドウが閉じられました。"},
+    });
+}
+
+// A noun read as a command's verb conjugates as a sahen verb: with する in a
+// sentence, bare in a title as the other verbs are.
+TEST_F(JapaneseTransferGolden, NounsReadAsVerbsTakeSuru) {
+    CheckSentences({
+        {"Clone the layer.", "レイヤーをクローンします。"},
+        {"Click to clone the layer", "クリックしてレイヤーをクローンします"},
+        {"Clone the layer", "レイヤーをクローン"},
     });
 }
