@@ -716,7 +716,7 @@ TEST_F(JapaneseTransferGolden, MainClauseSubjectAfterASubordinateClause) {
         {"The program stops if the file is not found.",
          "プログラムはファイルが見つからない場合止まります。"},
         {"When the file is saved, the program stops.",
-         "ファイルが保存されるとき、プログラムが止まります。"},
+         "ファイルが保存されたとき、プログラムが止まります。"},
     });
 }
 
@@ -2541,5 +2541,16 @@ TEST_F(JapaneseTransferGolden, NounsReadAsVerbsTakeSuru) {
         {"Clone the layer.", "レイヤーをクローンします。"},
         {"Click to clone the layer", "クリックしてレイヤーをクローンします"},
         {"Clone the layer", "レイヤーをクローン"},
+    });
+}
+
+// A passive before "when"'s とき is in the past; a passive of state keeps
+// されている.
+TEST_F(JapaneseTransferGolden, PassivesBeforeWhenAreInThePast) {
+    CheckSentences({
+        {"Insert spaces when the tab button is pressed",
+         "タブボタンが押されたとき空白を挿入します"},
+        {"When the file is opened, it is read.", "ファイルが開かれたとき、それは読まれます。"},
+        {"Show input help when cell is selected", "セルが選択されているとき入力ヘルプを表示します"},
     });
 }
