@@ -2554,3 +2554,15 @@ TEST_F(JapaneseTransferGolden, PassivesBeforeWhenAreInThePast) {
         {"Show input help when cell is selected", "セルが選択されているとき入力ヘルプを表示します"},
     });
 }
+
+// "what" and an infinitive put 何を right before the infinitive's verb, after
+// a clause or a phrase that Japanese writes before it; "do" is する.
+TEST_F(JapaneseTransferGolden, WhatToPutsNaniWoBeforeTheVerb) {
+    CheckSentences({
+        {"What to do when the file exists", "ファイルが存在するとき何をするか"},
+        {"What to do with the file", "ファイルで何をするか"},
+        {"What to show when the window opens", "ウィンドウが開くとき何を表示するか"},
+        {"Ask what to do", "何をするか尋ねます"},
+        {"What to select", "何を選択するか"},
+    });
+}
