@@ -2566,3 +2566,15 @@ TEST_F(JapaneseTransferGolden, WhatToPutsNaniWoBeforeTheVerb) {
         {"What to select", "何を選択するか"},
     });
 }
+
+// "A to B" between two sides is A から B へ, with or without "from"; before a
+// verb, A から B に; sides in quotes stay as they are.
+TEST_F(JapaneseTransferGolden, RangesBetweenSides) {
+    CheckSentences({
+        {"From left to right", "左から右へ"},
+        {"Top to bottom, then right", "上から下へ、引き続き右"},
+        {"Scrolls text from left to right.", "左から右にテキストをスクロールします。"},
+        {"Connection to the server", "サーバーへの接続"},
+        {"Width from 'bottom' to 'top'", "'上' への '下' の幅"},
+    });
+}
