@@ -2578,3 +2578,12 @@ TEST_F(JapaneseTransferGolden, RangesBetweenSides) {
         {"Width from 'bottom' to 'top'", "'上' への '下' の幅"},
     });
 }
+
+// "from A to B" before the noun it modifies is A から B への, whatever A and B
+// are.
+TEST_F(JapaneseTransferGolden, FromAToBBeforeANoun) {
+    CheckSentences({
+        {"Conversion from text to number:", "テキストから数への変換:"},
+        {"DPI Switch from 90 to 96", "90から96への DPI 転向"},
+    });
+}
