@@ -342,7 +342,7 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
     CheckSentences({
         {"He must save the file.", "彼はファイルを保存しなければなりません。"},
         {"He must close the window.", "彼はウィンドウを閉じなければなりません。"},
-        {"He must open the file", "彼はファイルを開かなければならない"},
+        {"He must open the file", "彼はファイルを開かなければなりません"},
         {"The file must be saved.", "ファイルは保存されなければなりません。"},
         {"The value must be positive.", "値は正でなければなりません。"},
         {"You should save the file.", "あなたはファイルを保存するべきです。"},
@@ -2585,5 +2585,14 @@ TEST_F(JapaneseTransferGolden, FromAToBBeforeANoun) {
     CheckSentences({
         {"Conversion from text to number:", "テキストから数への変換:"},
         {"DPI Switch from 90 to 96", "90から96への DPI 転向"},
+    });
+}
+
+// A modal at the end of a line takes its polite form, as a verb there does.
+TEST_F(JapaneseTransferGolden, ModalsAtTheLineEndArePolite) {
+    CheckSentences({
+        {"The value must be positive", "値は正でなければなりません"},
+        {"A destination directory must be specified", "先ディレクトリが指定されなければなりません"},
+        {"The value must be positive.", "値は正でなければなりません。"},
     });
 }
