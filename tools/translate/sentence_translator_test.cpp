@@ -2596,3 +2596,12 @@ TEST_F(JapaneseTransferGolden, ModalsAtTheLineEndArePolite) {
         {"The value must be positive.", "値は正でなければなりません。"},
     });
 }
+
+// "yet" as an adverb is まだ.
+TEST_F(JapaneseTransferGolden, YetAsAnAdverbIsMada) {
+    CheckSentences({
+        {"not yet matched", "まだ一致されていない"},
+        {"Calculate the next solution that has not yet been generated.",
+         "まだ生成されない次の解決方法を計算します。"},
+    });
+}
