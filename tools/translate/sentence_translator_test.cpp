@@ -2605,3 +2605,14 @@ TEST_F(JapaneseTransferGolden, YetAsAnAdverbIsMada) {
          "まだ生成されない次の解決方法を計算します。"},
     });
 }
+
+// Two verbs that share a command's object say what one does before a full
+// stop, as one verb does.
+TEST_F(JapaneseTransferGolden, CoordinatedCommandsSayWhatOneDoes) {
+    CheckSentences({
+        {"Create and manage pages.", "ページを作成して管理します。"},
+        {"Enter or select a label type.", "ラベル種類を入力または選択します。"},
+        {"Open the file.", "ファイルを開きます。"},
+        {"Please open the file.", "ファイルを開いてください。"},
+    });
+}
