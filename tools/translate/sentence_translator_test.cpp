@@ -2616,3 +2616,12 @@ TEST_F(JapaneseTransferGolden, CoordinatedCommandsSayWhatOneDoes) {
         {"Please open the file.", "ファイルを開いてください。"},
     });
 }
+
+// "what" as the subject of a clause after a preposition is the thing the
+// clause says, もの.
+TEST_F(JapaneseTransferGolden, WhatAfterAPrepositionIsMono) {
+    CheckSentences({
+        {"Create a new layer from what is visible in this image",
+         "この画像に可視であるものから新しいレイヤーを作成します"},
+    });
+}
