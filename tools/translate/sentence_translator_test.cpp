@@ -2625,3 +2625,12 @@ TEST_F(JapaneseTransferGolden, WhatAfterAPrepositionIsMono) {
          "この画像に可視であるものから新しいレイヤーを作成します"},
     });
 }
+
+// An object "nothing" is 何も without を and negates its verb; "none" keeps
+// its を.
+TEST_F(JapaneseTransferGolden, NothingAsAnObjectNegatesTheVerb) {
+    CheckSentences({
+        {"Copied nothing", "何もコピーしなかった"},
+        {"Select None", "なしを選択する"},
+    });
+}
