@@ -2634,3 +2634,14 @@ TEST_F(JapaneseTransferGolden, NothingAsAnObjectNegatesTheVerb) {
         {"Select None", "なしを選択する"},
     });
 }
+
+// What "is required" at the end of a sentence is needed, 必要です; before a
+// noun it stays 必要とされる.
+TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
+    CheckSentences({
+        {"A value is required.", "値が必要です。"},
+        {"gvfs metadata support is required", "gvfs メタデータサポートは必要です"},
+        {"At least one image is needed to compose", "少なくとも一つの画像が詠むのに必要です"},
+        {"The file that is required is missing.", "必要とされるファイルは乗り遅れています。"},
+    });
+}
