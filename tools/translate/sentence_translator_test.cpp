@@ -2645,3 +2645,12 @@ TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
         {"The file that is required is missing.", "必要とされるファイルは乗り遅れています。"},
     });
 }
+
+// A passive of state keeps its されている under a negative subject.
+TEST_F(JapaneseTransferGolden, PassivesOfStateUnderANegativeSubject) {
+    CheckSentences({
+        {"No formatter is defined for this type of file",
+         "フォーマッタがファイルのこの種類のために定義されていません"},
+        {"Nothing is selected.", "何も選択されていません。"},
+    });
+}
