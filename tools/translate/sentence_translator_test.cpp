@@ -2654,3 +2654,11 @@ TEST_F(JapaneseTransferGolden, PassivesOfStateUnderANegativeSubject) {
         {"Nothing is selected.", "何も選択されていません。"},
     });
 }
+
+// A negative subject negates a passive of state in a clause of its own.
+TEST_F(JapaneseTransferGolden, NegativeSubjectsInAClauseOfState) {
+    CheckSentences({
+        {"Select all paths if nothing is selected",
+         "何も選択されていない場合すべてのパスを選択します"},
+    });
+}
