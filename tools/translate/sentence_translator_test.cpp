@@ -2662,3 +2662,12 @@ TEST_F(JapaneseTransferGolden, NegativeSubjectsInAClauseOfState) {
          "何も選択されていない場合すべてのパスを選択します"},
     });
 }
+
+// More participles that name a state keep されている in the present.
+TEST_F(JapaneseTransferGolden, MorePassivesOfState) {
+    CheckSentences({
+        {"Text is not rotated", "テキストは回転されていません"},
+        {"Lock file is corrupted", "ロックファイルは乱されています"},
+        {"Preview is disabled", "プレビューは無効です"},
+    });
+}
