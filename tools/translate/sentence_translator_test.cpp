@@ -2671,3 +2671,12 @@ TEST_F(JapaneseTransferGolden, MorePassivesOfState) {
         {"Preview is disabled", "プレビューは無効です"},
     });
 }
+
+// An adjective that is a negative of its own ends in くありません.
+TEST_F(JapaneseTransferGolden, NegativeAdjectivesEndInKuArimasen) {
+    CheckSentences({
+        {"The password is incorrect.", "パスワードは正しくありません。"},
+        {"The password is not correct.", "パスワードは正しくありません。"},
+        {"The value is small.", "値は小さいです。"},
+    });
+}
