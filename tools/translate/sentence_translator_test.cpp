@@ -2680,3 +2680,11 @@ TEST_F(JapaneseTransferGolden, NegativeAdjectivesEndInKuArimasen) {
         {"The value is small.", "値は小さいです。"},
     });
 }
+
+// "Not" before a participle and a parenthesis negates the participle.
+TEST_F(JapaneseTransferGolden, NotBeforeAParticipleAndAParenthesis) {
+    CheckSentences({
+        {"Not installed (locked)", "インストールされていない(ロックされた)"},
+        {"Not installed", "インストールされていない"},
+    });
+}
