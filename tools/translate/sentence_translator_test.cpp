@@ -2688,3 +2688,13 @@ TEST_F(JapaneseTransferGolden, NotBeforeAParticipleAndAParenthesis) {
         {"Not installed", "インストールされていない"},
     });
 }
+
+// "either" and "both" before a pair of nouns follow it, のいずれか and の両方.
+TEST_F(JapaneseTransferGolden, EitherAndBothFollowThePair) {
+    CheckSentences({
+        {"Change both width and height", "幅と高さの両方を変更します"},
+        {"Confine to either x or y axis", "x または y 軸のいずれかに限ります"},
+        {"All fonts are either standard or embedded.",
+         "すべてのフォントは標準であるまたは埋め込まれました。"},
+    });
+}
