@@ -2698,3 +2698,12 @@ TEST_F(JapaneseTransferGolden, EitherAndBothFollowThePair) {
          "すべてのフォントは標準であるまたは埋め込まれました。"},
     });
 }
+
+// "will not be" keeps the event a passive of state would otherwise name.
+TEST_F(JapaneseTransferGolden, WillNotBeKeepsTheEvent) {
+    CheckSentences({
+        {"The package will not be installed.", "パッケージはインストールされません。"},
+        {"A range has not been selected.", "範囲が選択されていません。"},
+        {"The file is not locked.", "ファイルはロックされていません。"},
+    });
+}
