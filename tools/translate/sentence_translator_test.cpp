@@ -2668,6 +2668,8 @@ TEST_F(JapaneseTransferGolden, MorePassivesOfState) {
     CheckSentences({
         {"Text is not rotated", "テキストは回転されていません"},
         {"Lock file is corrupted", "ロックファイルは乱されています"},
+        {"Archive is encrypted", "アーカイブは暗号化されています"},
+        {"PDF document will not be encrypted", "PDF ドキュメントは暗号化されません"},
         {"Preview is disabled", "プレビューは無効です"},
     });
 }
