@@ -2709,3 +2709,13 @@ TEST_F(JapaneseTransferGolden, WillNotBeKeepsTheEvent) {
         {"The file is not locked.", "ファイルはロックされていません。"},
     });
 }
+
+// A to-infinitive after "press" says what the key is pressed for, after the
+// verb's te-form, as after "click".
+TEST_F(JapaneseTransferGolden, PressBeforeItsPurpose) {
+    CheckSentences({
+        {"Press Enter to convert to a selection", "Enter を押して選択範囲に変換します"},
+        {"Press 'q' to quit", "'q' を押して終了します"},
+        {"Click to add a point", "クリックして点を追加します"},
+    });
+}
