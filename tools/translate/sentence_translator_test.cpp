@@ -2719,3 +2719,13 @@ TEST_F(JapaneseTransferGolden, PressBeforeItsPurpose) {
         {"Click to add a point", "クリックして点を追加します"},
     });
 }
+
+// A number written with hyphens keeps them: a range or a code page is not
+// one long number.
+TEST_F(JapaneseTransferGolden, HyphenatedNumbersKeepTheirHyphens) {
+    CheckSentences({
+        {"Threshold Color (1-255):", "しきい値色(1-255):"},
+        {"Arabic (ISO-8859-6)", "アラビア語(ISO - 8859-6)"},
+        {"Page 5", "ページ5"},
+    });
+}
