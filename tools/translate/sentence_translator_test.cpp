@@ -2729,3 +2729,14 @@ TEST_F(JapaneseTransferGolden, HyphenatedNumbersKeepTheirHyphens) {
         {"Page 5", "ページ5"},
     });
 }
+
+// "any" under a negative or "without" says nothing of its own; elsewhere it
+// is 任意の.
+TEST_F(JapaneseTransferGolden, AnyUnderANegativeGoes) {
+    CheckSentences({
+        {"Do not load any fonts", "フォントを読み込まない"},
+        {"Cannot flatten an image without any visible layer.",
+         "可視レイヤーなしで画像を潰せません。"},
+        {"Select any file", "任意のファイルを選択"},
+    });
+}
