@@ -2735,6 +2735,7 @@ TEST_F(JapaneseTransferGolden, HyphenatedNumbersKeepTheirHyphens) {
 TEST_F(JapaneseTransferGolden, AnyUnderANegativeGoes) {
     CheckSentences({
         {"Do not load any fonts", "フォントを読み込まない"},
+        {"Image doesn't contain any layers", "画像はレイヤーを含みません"},
         {"Cannot flatten an image without any visible layer.",
          "可視レイヤーなしで画像を潰せません。"},
         {"Select any file", "任意のファイルを選択"},
