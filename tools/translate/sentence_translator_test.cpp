@@ -2459,7 +2459,7 @@ TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
         {"Not at end of line:", "行の終了ではない:"},
         {"Not With Report Footer", "レポートフッターなし"},
         {"Not in the list", "リストにない"},
-        {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一ではない)"},
+        {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一つではない)"},
     });
 }
 
@@ -2739,5 +2739,16 @@ TEST_F(JapaneseTransferGolden, AnyUnderANegativeGoes) {
         {"Cannot flatten an image without any visible layer.",
          "可視レイヤーなしで画像を潰せません。"},
         {"Select any file", "任意のファイルを選択"},
+    });
+}
+
+// "one of" the things named and "one" for a thing of a kind named are 一つ,
+// "ones" もの; a numeral before a noun stays 一.
+TEST_F(JapaneseTransferGolden, OneForAThingIsHitotsu) {
+    CheckSentences({
+        {"Select one of the buttons", "ボタンの一つを選択します"},
+        {"All selected ones transmit to the last one",
+         "すべての選択したものは最後の一つに伝えます"},
+        {"One frame per layer (replace)", "レイヤー(替わる)の一フレーム"},
     });
 }
