@@ -2752,3 +2752,13 @@ TEST_F(JapaneseTransferGolden, OneForAThingIsHitotsu) {
         {"One frame per layer (replace)", "レイヤー(替わる)の一フレーム"},
     });
 }
+
+// A preposition of place before the noun it modifies keeps its noun: 上の,
+// 下の, 近くの; "in" is the particle alone.
+TEST_F(JapaneseTransferGolden, PlacePrepositionsBeforeANounKeepTheirNoun) {
+    CheckSentences({
+        {"Layer above the image", "画像の上のレイヤー"},
+        {"Items near the edge", "エッジの近くのアイテム"},
+        {"The file in the folder", "フォルダーのファイル"},
+    });
+}
