@@ -2762,3 +2762,12 @@ TEST_F(JapaneseTransferGolden, PlacePrepositionsBeforeANounKeepTheirNoun) {
         {"The file in the folder", "フォルダーのファイル"},
     });
 }
+
+// "even" before "when" or "if" is も after the conjunction.
+TEST_F(JapaneseTransferGolden, EvenBeforeWhenOrIfIsMo) {
+    CheckSentences({
+        {"Show outline even when a path is selected",
+         "パスが選択されているときもアウトラインを表示します"},
+        {"Ignore the bottom layer even if visible", "可視の場合でも下レイヤーを無視します"},
+    });
+}
