@@ -2771,3 +2771,14 @@ TEST_F(JapaneseTransferGolden, EvenBeforeWhenOrIfIsMo) {
         {"Ignore the bottom layer even if visible", "可視の場合でも下レイヤーを無視します"},
     });
 }
+
+// "be" after a place something is in says it is there, ある.
+TEST_F(JapaneseTransferGolden, BeingInAPlaceIsAru) {
+    CheckSentences({
+        {"The file is in the folder.", "ファイルはフォルダーにあります。"},
+        {"The file is not in the folder.", "ファイルはフォルダーにありません。"},
+        {"The file was in the folder.", "ファイルはフォルダーにありました。"},
+        {"Color of a guideline when it is under mouse",
+         "それはマウスの下にある時のガイドラインの色"},
+    });
+}
