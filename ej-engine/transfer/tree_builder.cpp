@@ -32,6 +32,38 @@ bool IsPastForm(const FinePOS_EX& reading) {
     return first.size() > 1 && first[1] == '2';
 }
 
+// A number written with hyphens ("8859-9", "1-5") keeps them: the output
+// reads a bare hyphen in a Japanese text as a stem mark and drops it.
+bool IsHyphenatedNumber(std::string_view text) {
+    return text.find('-') != std::string_view::npos &&
+           std::all_of(text.begin(), text.end(), [](char c) {
+               return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ',';
+           });
+}
+
+// A noun the grammar reads as a command's verb ("Clone the layer") becomes
+// the verb's own word, a sahen verb, so that the verb rules conjugate it
+// (クローンします, not a bare クローン).
+void FoldNounIntoVerb(JapaneseTreeNode& verb) {
+    JapaneseTreeNode* noun = verb.firstChild.get();
+    if (!IsVerbLike(verb) || !noun || noun->next || noun->firstChild ||
+        !noun->HasFlag(node_flags::kWord) || !noun->jtext || noun->jtext->starts_with('{') ||
+        noun->jcategory != RequiredJapaneseClass("N")) {
+        return;
+    }
+    verb.nodeFlags |= noun->nodeFlags;
+    verb.parseNode = noun->parseNode;
+    verb.rule = noun->rule;
+    verb.sourceStart = noun->sourceStart;
+    verb.sourceEnd = noun->sourceEnd;
+    verb.jtext = *noun->jtext + "su";
+    verb.jcategory = RequiredJapaneseClass("Vsu");
+    verb.entryJcategory = noun->entryJcategory;
+    verb.finePOS = noun->finePOS;
+    verb.translation = noun->translation;
+    verb.firstChild.reset();
+}
+
 }  // namespace
 
 bool HasHighByte(std::string_view text) {
@@ -107,6 +139,7 @@ JapaneseNodePtr JapaneseTreeBuilder::MakeJapaneseNode(const ParseNode& parseNode
                            MakeJapaneseNode(*analysis->right, choice.right, depth + 1));
         }
     }
+    FoldNounIntoVerb(*node);
     return node;
 }
 
@@ -204,6 +237,9 @@ void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_E
         // names already (the dictionaries write it so).
         node.jcategory = node.entryJcategory = static_cast<std::uint32_t>(
             std::max(0, translation.rep().GetJapaneseConjugationClass(translation.key())));
+    }
+    if (node.category == RequiredCategory("DECINUM") && IsHyphenatedNumber(text)) {
+        text = "{" + text + "}";
     }
     node.jtext = text;
     if (text.empty()) SetUntranslatedText(node);

@@ -101,8 +101,9 @@ rule
 rule
   slot
     cat VP
+    ancestors "S|VP S"
 )");
-    ASSERT_EQ(tables.Rules().size(), 5u);
+    ASSERT_EQ(tables.Rules().size(), 6u);
     const std::pair<const char*, const char*> expected[] = {
         {"NP", "share"}, {"NP", "merge"}, {"PP", "share"}, {"PP", "merge"}};
     for (std::size_t i = 0; i < std::size(expected); ++i) {
@@ -112,7 +113,8 @@ rule
         EXPECT_EQ(items[1].text, expected[i].second);
         EXPECT_EQ(items[2].text, "a|b");
     }
-    EXPECT_EQ(tables.Rules()[4].slots[0].items[0].text, "VP");
+    EXPECT_EQ(tables.Rules()[4].slots[0].items[1].text, "S");
+    EXPECT_EQ(tables.Rules()[5].slots[0].items[1].text, "VP S");
 }
 
 // A rule that conjugates from a forms table is written once for each row, in

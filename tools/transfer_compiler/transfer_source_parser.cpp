@@ -489,13 +489,14 @@ class SourceParser {
     SourceForms* forms_ = nullptr;
 };
 
-// The category, class and headword conditions whose text may list
+// The category, class, ancestor and headword conditions whose text may list
 // alternatives.
 bool TakesAlternatives(const SourceItem& item) {
     if (item.action) return false;
     switch (item.kind) {
         case 1:
         case 11:
+        case 12:
         case 14:
         case 15:
         case 28:

@@ -342,7 +342,7 @@ TEST_F(JapaneseTransferGolden, ModalsFollowTheStylesChoices) {
     CheckSentences({
         {"He must save the file.", "彼はファイルを保存しなければなりません。"},
         {"He must close the window.", "彼はウィンドウを閉じなければなりません。"},
-        {"He must open the file", "彼はファイルを開かなければならない"},
+        {"He must open the file", "彼はファイルを開かなければなりません"},
         {"The file must be saved.", "ファイルは保存されなければなりません。"},
         {"The value must be positive.", "値は正でなければなりません。"},
         {"You should save the file.", "あなたはファイルを保存するべきです。"},
@@ -716,7 +716,7 @@ TEST_F(JapaneseTransferGolden, MainClauseSubjectAfterASubordinateClause) {
         {"The program stops if the file is not found.",
          "プログラムはファイルが見つからない場合止まります。"},
         {"When the file is saved, the program stops.",
-         "ファイルが保存されるとき、プログラムが止まります。"},
+         "ファイルが保存されたとき、プログラムが止まります。"},
     });
 }
 
@@ -2013,8 +2013,8 @@ TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
 // object with its determiner; a verb reading of the dictionary goes first.
 TEST_F(WholeSentenceGolden, ANounUsedAsACommandsVerb) {
     CheckWhole({
-        {"Clone the floating layer", "フローティングレイヤーをクローン"},
-        {"Clone the image to an object", "画像をオブジェクトにクローン"},
+        {"Clone the floating layer", "フローティングレイヤーをクローンします"},
+        {"Clone the image to an object", "画像をオブジェクトにクローンします"},
         {"Anchor the floating layer", "フローティングレイヤーを固定します"},
         {"Browse the file system", ""},
     });
@@ -2458,8 +2458,8 @@ TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
     CheckSentences({
         {"Not at end of line:", "行の終了ではない:"},
         {"Not With Report Footer", "レポートフッターなし"},
-        {"Not in the list", "リストにではない"},
-        {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一ではない)"},
+        {"Not in the list", "リストにない"},
+        {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一つではない)"},
     });
 }
 
@@ -2508,5 +2508,277 @@ TEST_F(JapaneseTransferGolden, FailedTitlesNameTheActionWithNi) {
     CheckSentences({
         {"Save failed", "保存に失敗しました"},
         {"Signature generation failed", "署名生成に失敗しました"},
+    });
+}
+
+// "not" before a participle says the action has not been done, and before a
+// place things are in, that they are not there; other postpositions keep
+// ではない.
+TEST_F(JapaneseTransferGolden, NotBeforeAParticipleOrAPlaceInside) {
+    CheckSentences({
+        {"Not marked", "マークされていない"},
+        {"Not Defined", "定義されていない"},
+        {"Not in the list", "リストにない"},
+        {"Not on the server", "サーバーにない"},
+        {"Not to the server", "サーバーにではない"},
+        {"Not from the cache", "キャッシュからではない"},
+    });
+}
+
+// "but" between two clauses is the first clause's が.
+TEST_F(JapaneseTransferGolden, ButBetweenClausesIsGa) {
+    CheckSentences({
+        {"The file exists but it is empty.", "ファイルが存在するが、それは空です。"},
+        {"The file was saved but the window was closed.",
+         "ファイルが保存されたが、ウィンドウが閉じられました。"},
+    });
+}
+
+// A noun read as a command's verb conjugates as a sahen verb: with する in a
+// sentence, bare in a title as the other verbs are.
+TEST_F(JapaneseTransferGolden, NounsReadAsVerbsTakeSuru) {
+    CheckSentences({
+        {"Clone the layer.", "レイヤーをクローンします。"},
+        {"Click to clone the layer", "クリックしてレイヤーをクローンします"},
+        {"Clone the layer", "レイヤーをクローン"},
+    });
+}
+
+// A passive before "when"'s とき is in the past; a passive of state keeps
+// されている.
+TEST_F(JapaneseTransferGolden, PassivesBeforeWhenAreInThePast) {
+    CheckSentences({
+        {"Insert spaces when the tab button is pressed",
+         "タブボタンが押されたとき空白を挿入します"},
+        {"When the file is opened, it is read.", "ファイルが開かれたとき、それは読まれます。"},
+        {"Show input help when cell is selected", "セルが選択されているとき入力ヘルプを表示します"},
+    });
+}
+
+// "what" and an infinitive put 何を right before the infinitive's verb, after
+// a clause or a phrase that Japanese writes before it; "do" is する.
+TEST_F(JapaneseTransferGolden, WhatToPutsNaniWoBeforeTheVerb) {
+    CheckSentences({
+        {"What to do when the file exists", "ファイルが存在するとき何をするか"},
+        {"What to do with the file", "ファイルで何をするか"},
+        {"What to show when the window opens", "ウィンドウが開くとき何を表示するか"},
+        {"Ask what to do", "何をするか尋ねます"},
+        {"What to select", "何を選択するか"},
+    });
+}
+
+// "A to B" between two sides is A から B へ, with or without "from"; before a
+// verb, A から B に; sides in quotes stay as they are.
+TEST_F(JapaneseTransferGolden, RangesBetweenSides) {
+    CheckSentences({
+        {"From left to right", "左から右へ"},
+        {"Top to bottom, then right", "上から下へ、引き続き右"},
+        {"Scrolls text from left to right.", "左から右にテキストをスクロールします。"},
+        {"Connection to the server", "サーバーへの接続"},
+        {"Width from 'bottom' to 'top'", "'上' への '下' の幅"},
+    });
+}
+
+// "from A to B" before the noun it modifies is A から B への, whatever A and B
+// are.
+TEST_F(JapaneseTransferGolden, FromAToBBeforeANoun) {
+    CheckSentences({
+        {"Conversion from text to number:", "テキストから数への変換:"},
+        {"DPI Switch from 90 to 96", "90から96への DPI 転向"},
+    });
+}
+
+// A modal at the end of a line takes its polite form, as a verb there does.
+TEST_F(JapaneseTransferGolden, ModalsAtTheLineEndArePolite) {
+    CheckSentences({
+        {"The value must be positive", "値は正でなければなりません"},
+        {"A destination directory must be specified", "先ディレクトリが指定されなければなりません"},
+        {"The value must be positive.", "値は正でなければなりません。"},
+    });
+}
+
+// "yet" as an adverb is まだ.
+TEST_F(JapaneseTransferGolden, YetAsAnAdverbIsMada) {
+    CheckSentences({
+        {"not yet matched", "まだ一致されていない"},
+        {"Calculate the next solution that has not yet been generated.",
+         "まだ生成されない次の解決方法を計算します。"},
+    });
+}
+
+// Two verbs that share a command's object say what one does before a full
+// stop, as one verb does.
+TEST_F(JapaneseTransferGolden, CoordinatedCommandsSayWhatOneDoes) {
+    CheckSentences({
+        {"Create and manage pages.", "ページを作成して管理します。"},
+        {"Enter or select a label type.", "ラベル種類を入力または選択します。"},
+        {"Open the file.", "ファイルを開きます。"},
+        {"Please open the file.", "ファイルを開いてください。"},
+    });
+}
+
+// "what" as the subject of a clause after a preposition is the thing the
+// clause says, もの.
+TEST_F(JapaneseTransferGolden, WhatAfterAPrepositionIsMono) {
+    CheckSentences({
+        {"Create a new layer from what is visible in this image",
+         "この画像に可視であるものから新しいレイヤーを作成します"},
+    });
+}
+
+// An object "nothing" is 何も without を and negates its verb; "none" keeps
+// its を.
+TEST_F(JapaneseTransferGolden, NothingAsAnObjectNegatesTheVerb) {
+    CheckSentences({
+        {"Copied nothing", "何もコピーしなかった"},
+        {"Select None", "なしを選択する"},
+    });
+}
+
+// What "is required" at the end of a sentence is needed, 必要です; before a
+// noun it stays 必要とされる.
+TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
+    CheckSentences({
+        {"A value is required.", "値が必要です。"},
+        {"gvfs metadata support is required", "gvfs メタデータサポートは必要です"},
+        {"At least one image is needed to compose", "少なくとも一つの画像が詠むのに必要です"},
+        {"The file that is required is missing.", "必要とされるファイルは乗り遅れています。"},
+    });
+}
+
+// A passive of state keeps its されている under a negative subject.
+TEST_F(JapaneseTransferGolden, PassivesOfStateUnderANegativeSubject) {
+    CheckSentences({
+        {"No formatter is defined for this type of file",
+         "フォーマッタがファイルのこの種類のために定義されていません"},
+        {"Nothing is selected.", "何も選択されていません。"},
+    });
+}
+
+// A negative subject negates a passive of state in a clause of its own.
+TEST_F(JapaneseTransferGolden, NegativeSubjectsInAClauseOfState) {
+    CheckSentences({
+        {"Select all paths if nothing is selected",
+         "何も選択されていない場合すべてのパスを選択します"},
+    });
+}
+
+// More participles that name a state keep されている in the present.
+TEST_F(JapaneseTransferGolden, MorePassivesOfState) {
+    CheckSentences({
+        {"Text is not rotated", "テキストは回転されていません"},
+        {"Lock file is corrupted", "ロックファイルは乱されています"},
+        {"Archive is encrypted", "アーカイブは暗号化されています"},
+        {"PDF document will not be encrypted", "PDF ドキュメントは暗号化されません"},
+        {"Preview is disabled", "プレビューは無効です"},
+    });
+}
+
+// An adjective that is a negative of its own ends in くありません.
+TEST_F(JapaneseTransferGolden, NegativeAdjectivesEndInKuArimasen) {
+    CheckSentences({
+        {"The password is incorrect.", "パスワードは正しくありません。"},
+        {"The password is not correct.", "パスワードは正しくありません。"},
+        {"The value is small.", "値は小さいです。"},
+    });
+}
+
+// "Not" before a participle and a parenthesis negates the participle.
+TEST_F(JapaneseTransferGolden, NotBeforeAParticipleAndAParenthesis) {
+    CheckSentences({
+        {"Not installed (locked)", "インストールされていない(ロックされた)"},
+        {"Not installed", "インストールされていない"},
+    });
+}
+
+// "either" and "both" before a pair of nouns follow it, のいずれか and の両方.
+TEST_F(JapaneseTransferGolden, EitherAndBothFollowThePair) {
+    CheckSentences({
+        {"Change both width and height", "幅と高さの両方を変更します"},
+        {"Confine to either x or y axis", "x または y 軸のいずれかに限ります"},
+        {"All fonts are either standard or embedded.",
+         "すべてのフォントは標準であるまたは埋め込まれました。"},
+    });
+}
+
+// "will not be" keeps the event a passive of state would otherwise name.
+TEST_F(JapaneseTransferGolden, WillNotBeKeepsTheEvent) {
+    CheckSentences({
+        {"The package will not be installed.", "パッケージはインストールされません。"},
+        {"A range has not been selected.", "範囲が選択されていません。"},
+        {"The file is not locked.", "ファイルはロックされていません。"},
+    });
+}
+
+// A to-infinitive after "press" says what the key is pressed for, after the
+// verb's te-form, as after "click".
+TEST_F(JapaneseTransferGolden, PressBeforeItsPurpose) {
+    CheckSentences({
+        {"Press Enter to convert to a selection", "Enter を押して選択範囲に変換します"},
+        {"Press 'q' to quit", "'q' を押して終了します"},
+        {"Click to add a point", "クリックして点を追加します"},
+    });
+}
+
+// A number written with hyphens keeps them: a range or a code page is not
+// one long number.
+TEST_F(JapaneseTransferGolden, HyphenatedNumbersKeepTheirHyphens) {
+    CheckSentences({
+        {"Threshold Color (1-255):", "しきい値色(1-255):"},
+        {"Arabic (ISO-8859-6)", "アラビア語(ISO - 8859-6)"},
+        {"Page 5", "ページ5"},
+    });
+}
+
+// "any" under a negative or "without" says nothing of its own; elsewhere it
+// is 任意の.
+TEST_F(JapaneseTransferGolden, AnyUnderANegativeGoes) {
+    CheckSentences({
+        {"Do not load any fonts", "フォントを読み込まない"},
+        {"Image doesn't contain any layers", "画像はレイヤーを含みません"},
+        {"Cannot flatten an image without any visible layer.",
+         "可視レイヤーなしで画像を潰せません。"},
+        {"Select any file", "任意のファイルを選択"},
+    });
+}
+
+// "one of" the things named and "one" for a thing of a kind named are 一つ,
+// "ones" もの; a numeral before a noun stays 一.
+TEST_F(JapaneseTransferGolden, OneForAThingIsHitotsu) {
+    CheckSentences({
+        {"Select one of the buttons", "ボタンの一つを選択します"},
+        {"All selected ones transmit to the last one",
+         "すべての選択したものは最後の一つに伝えます"},
+        {"One frame per layer (replace)", "レイヤー(替わる)の一フレーム"},
+    });
+}
+
+// A preposition of place before the noun it modifies keeps its noun: 上の,
+// 下の, 近くの; "in" is the particle alone.
+TEST_F(JapaneseTransferGolden, PlacePrepositionsBeforeANounKeepTheirNoun) {
+    CheckSentences({
+        {"Layer above the image", "画像の上のレイヤー"},
+        {"Items near the edge", "エッジの近くのアイテム"},
+        {"The file in the folder", "フォルダーのファイル"},
+    });
+}
+
+// "even" before "when" or "if" is も after the conjunction.
+TEST_F(JapaneseTransferGolden, EvenBeforeWhenOrIfIsMo) {
+    CheckSentences({
+        {"Show outline even when a path is selected",
+         "パスが選択されているときもアウトラインを表示します"},
+        {"Ignore the bottom layer even if visible", "可視の場合でも下レイヤーを無視します"},
+    });
+}
+
+// "be" after a place something is in says it is there, ある.
+TEST_F(JapaneseTransferGolden, BeingInAPlaceIsAru) {
+    CheckSentences({
+        {"The file is in the folder.", "ファイルはフォルダーにあります。"},
+        {"The file is not in the folder.", "ファイルはフォルダーにありません。"},
+        {"The file was in the folder.", "ファイルはフォルダーにありました。"},
+        {"Color of a guideline when it is under mouse",
+         "それはマウスの下にある時のガイドラインの色"},
     });
 }
