@@ -368,10 +368,13 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         found.words[found.count++] = static_cast<std::uint8_t>(x);
     };
     if (index_.valid) {
-        for (const Placed& placed : index_.byEnd[start]) {
-            if (placed.word >= found.scanned && IsIndexed(placed, word) &&
-                lattice_[placed.word].Live())
-                take(placed.word);
+        // The words registered since the last scan start where this one does
+        // (or before it, and then past it): none of them ends here, so that
+        // only a fresh list is scanned.
+        if (found.scanned == 0) {
+            for (const Placed& placed : index_.byEnd[start]) {
+                if (IsIndexed(placed, word) && lattice_[placed.word].Live()) take(placed.word);
+            }
         }
     } else {
         for (int x = found.scanned; x < word; ++x) {
