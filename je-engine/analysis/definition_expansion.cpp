@@ -164,6 +164,7 @@ void DefinitionExpansion::PrepareMerges() {
         mergeSlots_.assign(kMergeSlots, MergeSlot{});
         mergeEntries_.clear();
         mergeEntries_.reserve(kMaxMerges);
+        sharedTexts_.clear();
         mergesGeneration_ = dictionaries_.Generation();
     }
 }
@@ -223,7 +224,11 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
                                         record, mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
     merged.targetWords = std::move(record.category6);
-    merged.conditions = std::move(record.condition);
+    if (!record.condition.empty()) {
+        auto& [text, hint] = *sharedTexts_.try_emplace(std::move(record.condition)).first;
+        merged.conditions = &text;
+        merged.shared = &hint;
+    }
     merged.lines = LineCount(merged.targetWords);
     mergeEntries_.emplace_back(key, std::move(merged));
     mergeSlots_[at] = {hash, static_cast<std::uint32_t>(mergeEntries_.size())};
@@ -231,10 +236,10 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
 }
 
 void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& merged) {
-    const std::string& text = merged.conditions;
-    if (!properties_ || text.empty()) return;
+    if (!properties_ || !merged.conditions) return;
+    const std::string& text = *merged.conditions;
     // A word without properties shares the set built for the text.
-    const int code = word.props == -1 ? properties_->Share(&word.props, text, merged.shared)
+    const int code = word.props == -1 ? properties_->Share(&word.props, text, *merged.shared)
                                       : prop_update(properties_->Area(), &word.props, "",
                                                     text.c_str(), kPropAddWithoutLooking);
     if (code != 0 && verbose_)

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
@@ -51,9 +52,11 @@ class DefinitionExpansion {
         bool failed = false;
         int mark = 0;
         std::string targetWords;
-        std::string conditions;  // the entry's property text
-        int lines = 0;           // of targetWords
-        mutable SharedPropertySets::Hint shared;
+        // The entry's property text and the hint to its shared set, kept once
+        // for all the merges of that text in sharedTexts_; null for none.
+        const std::string* conditions = nullptr;
+        SharedPropertySets::Hint* shared = nullptr;
+        int lines = 0;  // of targetWords
     };
     struct MergeKey {
         std::uint32_t address = 0;
@@ -126,6 +129,10 @@ class DefinitionExpansion {
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
     std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
+    // The property texts of the merges: many entries share one, and a hint
+    // kept for the text serves all of them, also once the sets were reset.
+    // Emptied with the merges.
+    std::unordered_map<std::string, SharedPropertySets::Hint> sharedTexts_;
     // What a merge reads into and writes, kept so that their buffers serve
     // the next one.
     std::vector<DictionaryEntry> mergeReads_;
