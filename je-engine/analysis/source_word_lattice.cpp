@@ -203,22 +203,27 @@ int SourceWordLattice::swlist_compact() {
         for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(i);
         return same;
     }();
+    // Most calls find no deleted record: the first one is looked for
+    // before anything is mapped. The top record always stays.
+    int firstDeleted = 1;
+    while (firstDeleted < count_ && (firstDeleted == end_ || words_[firstDeleted].Live()))
+        ++firstDeleted;
+    if (firstDeleted >= count_) return 0;  // every index stays as it is
+    // The indices below the first deleted record stay.
     std::array<std::uint8_t, 256> moved;
-    int live = 0;
-    for (int w = 0; w < count_; ++w) {
-        const bool keep = w == 0 || w == end_ || words_[w].Live();
+    std::memcpy(moved.data(), kSame.data(), static_cast<std::size_t>(firstDeleted));
+    int live = firstDeleted;
+    for (int w = firstDeleted; w < count_; ++w) {
+        const bool keep = w == end_ || words_[w].Live();
         moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
     }
-    if (live == count_) return 0;  // every index stays as it is
     std::memcpy(moved.data() + count_, kSame.data() + count_, moved.size() - count_);
     // Links to deleted records leave the lists.
     linksChanged_ = true;
     const auto map = [&](std::uint8_t index) { return moved[index]; };
-    // The indices below the first deleted record stay: a list of only those
-    // needs no renumbering. Past that record nearly every list names a later
-    // one: renumbered without asking.
-    int firstDeleted = 0;
-    while (moved[firstDeleted] != kLinkEnd) ++firstDeleted;
+    // A list of only the indices below the first deleted record needs no
+    // renumbering. Past that record nearly every list names a later one:
+    // renumbered without asking.
     const auto bound = static_cast<std::uint8_t>(firstDeleted);
     for (int w = 0; w < count_; ++w) {
         if (moved[w] == kLinkEnd) continue;
