@@ -31,12 +31,51 @@ int LineCount(std::string_view text) {
     return lines;
 }
 
+std::uint16_t FirstPair(std::string_view text, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[at]) << 8 |
+                                      static_cast<std::uint8_t>(text[at + 1]));
+}
+
 }  // namespace
+
+void DefinitionExpansion::UnitTable::Assign(std::vector<RomanisationUnit> units) {
+    units_ = std::move(units);
+    byFirst_.clear();
+    indexed_ = std::all_of(units_.begin(), units_.end(), [](const RomanisationUnit& unit) {
+        return unit.katakana.empty() || unit.katakana.size() >= 2;
+    });
+    if (!indexed_) return;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        if (!units_[i].katakana.empty())
+            byFirst_.emplace_back(FirstPair(units_[i].katakana, 0), static_cast<std::uint32_t>(i));
+    }
+    std::sort(byFirst_.begin(), byFirst_.end());
+}
+
+const RomanisationUnit* DefinitionExpansion::UnitTable::At(std::string_view text,
+                                                           std::size_t at) const {
+    const auto stands = [&](const RomanisationUnit& unit) {
+        return !unit.katakana.empty() && text.substr(at, unit.katakana.size()) == unit.katakana;
+    };
+    if (!indexed_) {
+        const auto found = std::find_if(units_.begin(), units_.end(), stands);
+        return found == units_.end() ? nullptr : &*found;
+    }
+    // Every unit has two bytes or more: none stands at the last byte.
+    if (at + 1 >= text.size()) return nullptr;
+    const std::uint16_t first = FirstPair(text, at);
+    for (auto it = std::lower_bound(byFirst_.begin(), byFirst_.end(),
+                                    std::pair<std::uint16_t, std::uint32_t>{first, 0});
+         it != byFirst_.end() && it->first == first; ++it) {
+        if (stands(units_[it->second])) return &units_[it->second];
+    }
+    return nullptr;
+}
 
 void DefinitionExpansion::LoadTables() {
     if (!units_.empty() || !chunks_.empty()) return;
-    units_ = tables_.Romanisation(1);
-    chunks_ = tables_.Romanisation(2);
+    units_.Assign(tables_.Romanisation(1));
+    chunks_.Assign(tables_.Romanisation(2));
 }
 
 std::string DefinitionExpansion::RomanizedText(std::string_view katakana, bool unitByUnit) {
@@ -44,30 +83,18 @@ std::string DefinitionExpansion::RomanizedText(std::string_view katakana, bool u
     std::string letters;
     bool chunked = true;
     for (std::size_t at = 0; at < katakana.size() && chunked;) {
-        chunked = false;
-        for (const auto& chunk : chunks_) {
-            if (chunk.katakana.empty() ||
-                katakana.substr(at, chunk.katakana.size()) != chunk.katakana)
-                continue;
-            letters += chunk.letters;
-            at += chunk.katakana.size();
-            if (at + 1 < katakana.size() && EucCode(katakana, at) == kLongVowel) at += 2;
-            chunked = true;
-            break;
-        }
+        const RomanisationUnit* chunk = chunks_.At(katakana, at);
+        chunked = chunk != nullptr;
+        if (!chunk) break;
+        letters += chunk->letters;
+        at += chunk->katakana.size();
+        if (at + 1 < katakana.size() && EucCode(katakana, at) == kLongVowel) at += 2;
     }
     if (chunked && !letters.empty()) return letters;
     if (!unitByUnit) return {};
     letters.clear();
     for (std::size_t at = 0; at < katakana.size();) {
-        const RomanisationUnit* unit = nullptr;
-        for (const auto& candidate : units_) {
-            if (!candidate.katakana.empty() &&
-                katakana.substr(at, candidate.katakana.size()) == candidate.katakana) {
-                unit = &candidate;
-                break;
-            }
-        }
+        const RomanisationUnit* unit = units_.At(katakana, at);
         if (!unit) {
             letters += katakana.substr(at, 2);
             at += 2;

@@ -10,6 +10,7 @@
 #include <iostream>
 #include <span>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -110,8 +111,25 @@ class DefinitionExpansion {
     const DigitGroupTable* digitGroups_ = nullptr;
     SharedPropertySets* properties_ = nullptr;
     bool kataRoman_ = false;
-    std::vector<RomanisationUnit> units_;
-    std::vector<RomanisationUnit> chunks_;
+    // A romanisation table whose units are found by their first character:
+    // a katakana word asks for the units at each of its characters.
+    class UnitTable {
+      public:
+        void Assign(std::vector<RomanisationUnit> units);
+        bool empty() const { return units_.empty(); }
+        // The first unit in table order whose katakana (not empty) stands at
+        // `at` of the text; null for none.
+        const RomanisationUnit* At(std::string_view text, std::size_t at) const;
+
+      private:
+        std::vector<RomanisationUnit> units_;
+        // The first two bytes and index of each unit, in that order; only
+        // when every unit that is not empty has two bytes.
+        std::vector<std::pair<std::uint16_t, std::uint32_t>> byFirst_;
+        bool indexed_ = false;
+    };
+    UnitTable units_;
+    UnitTable chunks_;
     struct MergeSlot {
         std::uint64_t hash = 0;
         std::uint32_t entry = 0;  // index + 1 into mergeEntries_; 0 = free
