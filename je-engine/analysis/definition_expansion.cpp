@@ -197,10 +197,8 @@ void DefinitionExpansion::PrepareMerges() {
 }
 
 void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) const {
-    // The table is far larger than the caches: the slots of all the words,
-    // then their entries, are asked for at once, so that the reads overlap.
-    for (const std::uint64_t hash : hashes)
-        __builtin_prefetch(&mergeSlots_[hash & (kMergeSlots - 1)]);
+    // The slots were asked for as the hashes were made: the entries they
+    // hold are asked for at once, so that the reads overlap.
     for (const std::uint64_t hash : hashes) {
         const MergeSlot& slot = mergeSlots_[hash & (kMergeSlots - 1)];
         if (slot.entry != 0 && slot.hash == hash) {
@@ -295,10 +293,18 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     std::array<std::uint8_t, kMaxSourceWords> mergingFromBack;
     std::array<std::uint64_t, kMaxSourceWords> hashesFromBack;
     std::size_t first = kMaxSourceWords;
+    PrepareMerges();
     for (int w = count - 1; w >= from; --w) {
         SourceWord& word = lattice_[w];
         word.saved_entry_ref = word.entry_ref;
-        if (!merges(word)) continue;
+        if (!merges(word)) {
+            // A katakana word that no dictionary knows: only its own text
+            // changes, so it is met here and not in a walk of its own.
+            if (word.Live() && word.entry_ref == 0 && w != lattice_.end() &&
+                !(word.word_flags & 0x0800) && AllKatakanaWord(word.surface))
+                romanize_katakana(w);
+            continue;
+        }
         const auto entry = static_cast<std::uint32_t>(word.entry_ref);
         std::size_t at = (entry * 0x9E3779B97F4A7C15ull) >> (64 - kEntrySlotBits);
         while (entrySlots_[at].generation == entryGeneration_ && entrySlots_[at].entry != entry)
@@ -309,11 +315,13 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         --first;
         mergingFromBack[first] = static_cast<std::uint8_t>(w);
         hashesFromBack[first] = MergeKey::Hash(entry, kindMask, lattice_.Connection(w).merged);
+        // The table is far larger than the caches: each slot is asked for as
+        // soon as its hash is known, so that the reads overlap.
+        __builtin_prefetch(&mergeSlots_[hashesFromBack[first] & (kMergeSlots - 1)]);
     }
     const std::size_t hashCount = kMaxSourceWords - first;
     const std::uint8_t* merging = mergingFromBack.data() + first;
     const std::uint64_t* hashes = hashesFromBack.data() + first;
-    PrepareMerges();
     PrefetchMerges(std::span(hashes, hashCount));
     for (std::size_t k = 0; k < hashCount; ++k) {
         const int w = merging[k];
@@ -366,13 +374,6 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             AddEntryProperties(same, record);
             done[v] = true;
         }
-    }
-    for (int w = from; w < count; ++w) {
-        SourceWord& word = lattice_[w];
-        if (done[w] || !word.Live() || word.entry_ref != 0 || w == lattice_.end() ||
-            (word.word_flags & 0x0800) || !AllKatakanaWord(word.surface))
-            continue;
-        romanize_katakana(w);
     }
 }
 

@@ -94,7 +94,7 @@ class DefinitionExpansion {
     // A fresh table when the dictionaries changed or it is full; called before
     // the merges of an expansion are looked up.
     void PrepareMerges();
-    // Starts the reads of the slots, and of the entries they hold, of these hashes.
+    // Starts the reads of the entries held by the slots of these hashes.
     void PrefetchMerges(std::span<const std::uint64_t> hashes) const;
     static constexpr std::size_t kMaxMerges = 1 << 16;
     static constexpr std::size_t kMergeSlots = 2 * kMaxMerges;  // a power of two, half full at most
