@@ -31,12 +31,51 @@ int LineCount(std::string_view text) {
     return lines;
 }
 
+std::uint16_t FirstPair(std::string_view text, std::size_t at) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[at]) << 8 |
+                                      static_cast<std::uint8_t>(text[at + 1]));
+}
+
 }  // namespace
+
+void DefinitionExpansion::UnitTable::Assign(std::vector<RomanisationUnit> units) {
+    units_ = std::move(units);
+    byFirst_.clear();
+    indexed_ = std::all_of(units_.begin(), units_.end(), [](const RomanisationUnit& unit) {
+        return unit.katakana.empty() || unit.katakana.size() >= 2;
+    });
+    if (!indexed_) return;
+    for (std::size_t i = 0; i < units_.size(); ++i) {
+        if (!units_[i].katakana.empty())
+            byFirst_.emplace_back(FirstPair(units_[i].katakana, 0), static_cast<std::uint32_t>(i));
+    }
+    std::sort(byFirst_.begin(), byFirst_.end());
+}
+
+const RomanisationUnit* DefinitionExpansion::UnitTable::At(std::string_view text,
+                                                           std::size_t at) const {
+    const auto stands = [&](const RomanisationUnit& unit) {
+        return !unit.katakana.empty() && text.substr(at, unit.katakana.size()) == unit.katakana;
+    };
+    if (!indexed_) {
+        const auto found = std::find_if(units_.begin(), units_.end(), stands);
+        return found == units_.end() ? nullptr : &*found;
+    }
+    // Every unit has two bytes or more: none stands at the last byte.
+    if (at + 1 >= text.size()) return nullptr;
+    const std::uint16_t first = FirstPair(text, at);
+    for (auto it = std::lower_bound(byFirst_.begin(), byFirst_.end(),
+                                    std::pair<std::uint16_t, std::uint32_t>{first, 0});
+         it != byFirst_.end() && it->first == first; ++it) {
+        if (stands(units_[it->second])) return &units_[it->second];
+    }
+    return nullptr;
+}
 
 void DefinitionExpansion::LoadTables() {
     if (!units_.empty() || !chunks_.empty()) return;
-    units_ = tables_.Romanisation(1);
-    chunks_ = tables_.Romanisation(2);
+    units_.Assign(tables_.Romanisation(1));
+    chunks_.Assign(tables_.Romanisation(2));
 }
 
 std::string DefinitionExpansion::RomanizedText(std::string_view katakana, bool unitByUnit) {
@@ -44,30 +83,18 @@ std::string DefinitionExpansion::RomanizedText(std::string_view katakana, bool u
     std::string letters;
     bool chunked = true;
     for (std::size_t at = 0; at < katakana.size() && chunked;) {
-        chunked = false;
-        for (const auto& chunk : chunks_) {
-            if (chunk.katakana.empty() ||
-                katakana.substr(at, chunk.katakana.size()) != chunk.katakana)
-                continue;
-            letters += chunk.letters;
-            at += chunk.katakana.size();
-            if (at + 1 < katakana.size() && EucCode(katakana, at) == kLongVowel) at += 2;
-            chunked = true;
-            break;
-        }
+        const RomanisationUnit* chunk = chunks_.At(katakana, at);
+        chunked = chunk != nullptr;
+        if (!chunk) break;
+        letters += chunk->letters;
+        at += chunk->katakana.size();
+        if (at + 1 < katakana.size() && EucCode(katakana, at) == kLongVowel) at += 2;
     }
     if (chunked && !letters.empty()) return letters;
     if (!unitByUnit) return {};
     letters.clear();
     for (std::size_t at = 0; at < katakana.size();) {
-        const RomanisationUnit* unit = nullptr;
-        for (const auto& candidate : units_) {
-            if (!candidate.katakana.empty() &&
-                katakana.substr(at, candidate.katakana.size()) == candidate.katakana) {
-                unit = &candidate;
-                break;
-            }
-        }
+        const RomanisationUnit* unit = units_.At(katakana, at);
         if (!unit) {
             letters += katakana.substr(at, 2);
             at += 2;
@@ -164,15 +191,14 @@ void DefinitionExpansion::PrepareMerges() {
         mergeSlots_.assign(kMergeSlots, MergeSlot{});
         mergeEntries_.clear();
         mergeEntries_.reserve(kMaxMerges);
+        sharedTexts_.clear();
         mergesGeneration_ = dictionaries_.Generation();
     }
 }
 
 void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) const {
-    // The table is far larger than the caches: the slots of all the words,
-    // then their entries, are asked for at once, so that the reads overlap.
-    for (const std::uint64_t hash : hashes)
-        __builtin_prefetch(&mergeSlots_[hash & (kMergeSlots - 1)]);
+    // The slots were asked for as the hashes were made: the entries they
+    // hold are asked for at once, so that the reads overlap.
     for (const std::uint64_t hash : hashes) {
         const MergeSlot& slot = mergeSlots_[hash & (kMergeSlots - 1)];
         if (slot.entry != 0 && slot.hash == hash) {
@@ -223,7 +249,11 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
                                         record, mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
     merged.targetWords = std::move(record.category6);
-    merged.conditions = std::move(record.condition);
+    if (!record.condition.empty()) {
+        auto& [text, hint] = *sharedTexts_.try_emplace(std::move(record.condition)).first;
+        merged.conditions = &text;
+        merged.shared = &hint;
+    }
     merged.lines = LineCount(merged.targetWords);
     mergeEntries_.emplace_back(key, std::move(merged));
     mergeSlots_[at] = {hash, static_cast<std::uint32_t>(mergeEntries_.size())};
@@ -231,10 +261,10 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
 }
 
 void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& merged) {
-    const std::string& text = merged.conditions;
-    if (!properties_ || text.empty()) return;
+    if (!properties_ || !merged.conditions) return;
+    const std::string& text = *merged.conditions;
     // A word without properties shares the set built for the text.
-    const int code = word.props == -1 ? properties_->Share(&word.props, text, merged.shared)
+    const int code = word.props == -1 ? properties_->Share(&word.props, text, *merged.shared)
                                       : prop_update(properties_->Area(), &word.props, "",
                                                     text.c_str(), kPropAddWithoutLooking);
     if (code != 0 && verbose_)
@@ -263,10 +293,18 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     std::array<std::uint8_t, kMaxSourceWords> mergingFromBack;
     std::array<std::uint64_t, kMaxSourceWords> hashesFromBack;
     std::size_t first = kMaxSourceWords;
+    PrepareMerges();
     for (int w = count - 1; w >= from; --w) {
         SourceWord& word = lattice_[w];
         word.saved_entry_ref = word.entry_ref;
-        if (!merges(word)) continue;
+        if (!merges(word)) {
+            // A katakana word that no dictionary knows: only its own text
+            // changes, so it is met here and not in a walk of its own.
+            if (word.Live() && word.entry_ref == 0 && w != lattice_.end() &&
+                !(word.word_flags & 0x0800) && AllKatakanaWord(word.surface))
+                romanize_katakana(w);
+            continue;
+        }
         const auto entry = static_cast<std::uint32_t>(word.entry_ref);
         std::size_t at = (entry * 0x9E3779B97F4A7C15ull) >> (64 - kEntrySlotBits);
         while (entrySlots_[at].generation == entryGeneration_ && entrySlots_[at].entry != entry)
@@ -277,11 +315,13 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         --first;
         mergingFromBack[first] = static_cast<std::uint8_t>(w);
         hashesFromBack[first] = MergeKey::Hash(entry, kindMask, lattice_.Connection(w).merged);
+        // The table is far larger than the caches: each slot is asked for as
+        // soon as its hash is known, so that the reads overlap.
+        __builtin_prefetch(&mergeSlots_[hashesFromBack[first] & (kMergeSlots - 1)]);
     }
     const std::size_t hashCount = kMaxSourceWords - first;
     const std::uint8_t* merging = mergingFromBack.data() + first;
     const std::uint64_t* hashes = hashesFromBack.data() + first;
-    PrepareMerges();
     PrefetchMerges(std::span(hashes, hashCount));
     for (std::size_t k = 0; k < hashCount; ++k) {
         const int w = merging[k];
@@ -334,13 +374,6 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             AddEntryProperties(same, record);
             done[v] = true;
         }
-    }
-    for (int w = from; w < count; ++w) {
-        SourceWord& word = lattice_[w];
-        if (done[w] || !word.Live() || word.entry_ref != 0 || w == lattice_.end() ||
-            (word.word_flags & 0x0800) || !AllKatakanaWord(word.surface))
-            continue;
-        romanize_katakana(w);
     }
 }
 

@@ -10,6 +10,8 @@
 #include <iostream>
 #include <span>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
@@ -51,9 +53,11 @@ class DefinitionExpansion {
         bool failed = false;
         int mark = 0;
         std::string targetWords;
-        std::string conditions;  // the entry's property text
-        int lines = 0;           // of targetWords
-        mutable SharedPropertySets::Hint shared;
+        // The entry's property text and the hint to its shared set, kept once
+        // for all the merges of that text in sharedTexts_; null for none.
+        const std::string* conditions = nullptr;
+        SharedPropertySets::Hint* shared = nullptr;
+        int lines = 0;  // of targetWords
     };
     struct MergeKey {
         std::uint32_t address = 0;
@@ -90,7 +94,7 @@ class DefinitionExpansion {
     // A fresh table when the dictionaries changed or it is full; called before
     // the merges of an expansion are looked up.
     void PrepareMerges();
-    // Starts the reads of the slots, and of the entries they hold, of these hashes.
+    // Starts the reads of the entries held by the slots of these hashes.
     void PrefetchMerges(std::span<const std::uint64_t> hashes) const;
     static constexpr std::size_t kMaxMerges = 1 << 16;
     static constexpr std::size_t kMergeSlots = 2 * kMaxMerges;  // a power of two, half full at most
@@ -107,8 +111,25 @@ class DefinitionExpansion {
     const DigitGroupTable* digitGroups_ = nullptr;
     SharedPropertySets* properties_ = nullptr;
     bool kataRoman_ = false;
-    std::vector<RomanisationUnit> units_;
-    std::vector<RomanisationUnit> chunks_;
+    // A romanisation table whose units are found by their first character:
+    // a katakana word asks for the units at each of its characters.
+    class UnitTable {
+      public:
+        void Assign(std::vector<RomanisationUnit> units);
+        bool empty() const { return units_.empty(); }
+        // The first unit in table order whose katakana (not empty) stands at
+        // `at` of the text; null for none.
+        const RomanisationUnit* At(std::string_view text, std::size_t at) const;
+
+      private:
+        std::vector<RomanisationUnit> units_;
+        // The first two bytes and index of each unit, in that order; only
+        // when every unit that is not empty has two bytes.
+        std::vector<std::pair<std::uint16_t, std::uint32_t>> byFirst_;
+        bool indexed_ = false;
+    };
+    UnitTable units_;
+    UnitTable chunks_;
     struct MergeSlot {
         std::uint64_t hash = 0;
         std::uint32_t entry = 0;  // index + 1 into mergeEntries_; 0 = free
@@ -126,6 +147,10 @@ class DefinitionExpansion {
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
     std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
+    // The property texts of the merges: many entries share one, and a hint
+    // kept for the text serves all of them, also once the sets were reset.
+    // Emptied with the merges.
+    std::unordered_map<std::string, SharedPropertySets::Hint> sharedTexts_;
     // What a merge reads into and writes, kept so that their buffers serve
     // the next one.
     std::vector<DictionaryEntry> mergeReads_;

@@ -236,6 +236,40 @@ TEST_F(MorphAnalysis, WordsOfOneEntryShareTheirTranslation) {
     EXPECT_GE(first.tw_count, 1);
 }
 
+// The words of entries with property texts share a set built for each text;
+// once the property area starts afresh the sets are built anew, and the
+// words get the same properties as before.
+TEST_F(MorphAnalysis, EntryPropertiesOutliveAFreshPropertyArea) {
+    const std::string sentence = "学校で新しい本を読んでいる学生と先生";
+    const auto properties = [&] {
+        std::map<std::string, std::string> out;
+        const SourceWordLattice& lattice = analyzer_.Lattice();
+        for (const int w : analyzer_.BestSegmentation()) {
+            std::string value;
+            if (prop_get(analyzer_.Properties(), lattice[w].props, "", value) == 0)
+                out[Utf8(lattice[w].surface)] = value;
+        }
+        return out;
+    };
+    ASSERT_NE(Segment(sentence).substr(0, 6), "result");
+    const auto before = properties();
+    ASSERT_FALSE(before.empty());
+    // Every sentence leaves cells behind: the area starts afresh once they
+    // fill half of it.
+    bool fresh = false;
+    for (int n = 0; n < 20000 && !fresh; ++n) {
+        const int cells = analyzer_.Properties().cellCount;
+        ASSERT_NE(Segment(n % 2 ? "私は東京の大学で日本語を勉強します" : sentence).substr(0, 6),
+                  "result");
+        fresh = analyzer_.Properties().cellCount < cells;
+    }
+    ASSERT_TRUE(fresh);
+    for (int again = 0; again < 2; ++again) {
+        ASSERT_NE(Segment(sentence).substr(0, 6), "result");
+        EXPECT_EQ(properties(), before) << again;
+    }
+}
+
 TEST_F(MorphAnalysis, KatakanaRomanisation) {
     SourceWordLattice lattice;
     DefinitionExpansion expansion(*dictionaries_, *tables_, lattice);

@@ -114,16 +114,17 @@ void SourceWordLattice::ClearLinks(int w) {
     linksChanged_ = true;
 }
 
-void SourceWordLattice::swlist_delete(int mode, int word, int from) {
+int SourceWordLattice::swlist_delete(int mode, int word, int from) {
     linksChanged_ = true;
     SourceWord& w = words_[word];
     const LinkList preds = w.pred;
+    int highest = word;
     for (int k = 0; k < preds.size(); ++k) {
         const int p = preds[k];
         SourceWord& left = words_[p];
         if (p != 0 && left.Live() && left.start >= from && left.succ.size() == 1 &&
             left.succ[0] == word) {
-            swlist_delete(mode, p, from);
+            highest = std::max(highest, swlist_delete(mode, p, from));
         } else {
             left.succ.remove(static_cast<std::uint8_t>(word));
         }
@@ -139,38 +140,55 @@ void SourceWordLattice::swlist_delete(int mode, int word, int from) {
     w.succ.clear();
     w.pred.clear();
     w.length = 0;
+    return highest;
 }
 
 int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
-    for (int w = 1; w < count_; ++w) {
+    // A position is covered when a word starting at or before it ends after
+    // it: the furthest end of the words starting at each position (those
+    // before `from` counted at `from`), then one sweep.
+    const bool sweep = to < 251;
+    const int first = std::max(from, 0);
+    // Only the positions swept are read: only they start at zero.
+    std::array<std::int16_t, 256> furthest;
+    const auto clear = [&] {
+        std::fill(furthest.begin() + first, furthest.begin() + std::max(first, to), 0);
+    };
+    const auto note = [&](const SourceWord& word) {
+        const int start = std::max<int>(word.start, first);
+        if (start < to)
+            furthest[start] = static_cast<std::int16_t>(std::max<int>(furthest[start], word.End()));
+    };
+    if (sweep) clear();
+    // Which words end dead does not hang on the order they are met in.
+    // Walked from the back, the predecessors a deletion takes with it nearly
+    // always have lower indices and are not counted yet: one walk deletes and
+    // counts. One with a higher index, counted already, makes the counts
+    // start again.
+    bool recount = false;
+    for (int w = count_ - 1; w >= 1; --w) {
         const SourceWord& word = words_[w];
-        // Most words have a successor: asked first.
-        if (word.succ.size() > 0 || w == end_ || !word.Live() || word.start < from) continue;
-        if (end_ != kNoEnd || word.End() < to) swlist_delete(0, w, from);
+        if (w == end_ || !word.Live()) continue;
+        if (word.succ.size() == 0 && word.start >= from && (end_ != kNoEnd || word.End() < to)) {
+            recount = swlist_delete(0, w, from) > w || recount;
+            continue;
+        }
+        if (sweep) note(word);
     }
     while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
-    if (to < 251) {
-        // A position is covered when a word starting at or before it ends
-        // after it: the furthest end of the words starting at each position
-        // (those before `from` counted at `from`), then one sweep.
-        const int first = std::max(from, 0);
-        // Only the positions swept are read: only they start at zero.
-        std::array<std::int16_t, 256> furthest;
-        std::fill(furthest.begin() + first, furthest.begin() + std::max(first, to), 0);
+    if (!sweep) return 0;
+    if (recount) {
+        clear();
         for (int w = 1; w < count_; ++w) {
-            const SourceWord& word = words_[w];
-            if (!word.Live() || w == end_) continue;
-            const int start = std::max<int>(word.start, first);
-            if (start >= to) continue;
-            furthest[start] = static_cast<std::int16_t>(std::max<int>(furthest[start], word.End()));
+            if (w != end_ && words_[w].Live()) note(words_[w]);
         }
-        int reach = 0;
-        for (int position = first; position < to; ++position) {
-            reach = std::max<int>(reach, furthest[position]);
-            if (position >= reach) {
-                Message("***** pointer not connected");
-                return -1;
-            }
+    }
+    int reach = 0;
+    for (int position = first; position < to; ++position) {
+        reach = std::max<int>(reach, furthest[position]);
+        if (position >= reach) {
+            Message("***** pointer not connected");
+            return -1;
         }
     }
     return 0;
@@ -203,22 +221,27 @@ int SourceWordLattice::swlist_compact() {
         for (std::size_t i = 0; i < same.size(); ++i) same[i] = static_cast<std::uint8_t>(i);
         return same;
     }();
+    // Most calls find no deleted record: the first one is looked for
+    // before anything is mapped. The top record always stays.
+    int firstDeleted = 1;
+    while (firstDeleted < count_ && (firstDeleted == end_ || words_[firstDeleted].Live()))
+        ++firstDeleted;
+    if (firstDeleted >= count_) return 0;  // every index stays as it is
+    // The indices below the first deleted record stay.
     std::array<std::uint8_t, 256> moved;
-    int live = 0;
-    for (int w = 0; w < count_; ++w) {
-        const bool keep = w == 0 || w == end_ || words_[w].Live();
+    std::memcpy(moved.data(), kSame.data(), static_cast<std::size_t>(firstDeleted));
+    int live = firstDeleted;
+    for (int w = firstDeleted; w < count_; ++w) {
+        const bool keep = w == end_ || words_[w].Live();
         moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
     }
-    if (live == count_) return 0;  // every index stays as it is
     std::memcpy(moved.data() + count_, kSame.data() + count_, moved.size() - count_);
     // Links to deleted records leave the lists.
     linksChanged_ = true;
     const auto map = [&](std::uint8_t index) { return moved[index]; };
-    // The indices below the first deleted record stay: a list of only those
-    // needs no renumbering. Past that record nearly every list names a later
-    // one: renumbered without asking.
-    int firstDeleted = 0;
-    while (moved[firstDeleted] != kLinkEnd) ++firstDeleted;
+    // A list of only the indices below the first deleted record needs no
+    // renumbering. Past that record nearly every list names a later one:
+    // renumbered without asking.
     const auto bound = static_cast<std::uint8_t>(firstDeleted);
     for (int w = 0; w < count_; ++w) {
         if (moved[w] == kLinkEnd) continue;

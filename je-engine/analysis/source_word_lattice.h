@@ -233,7 +233,9 @@ class SourceWordLattice {
         words_[i].succ.append(static_cast<std::uint8_t>(j), connections_[j].attr);
         words_[j].pred.append(static_cast<std::uint8_t>(i));
     }
-    void swlist_delete(int mode, int word, int from);
+    // Deletes the word and, back from it, the words left without a
+    // successor; the highest index deleted.
+    int swlist_delete(int mode, int word, int from);
     // Takes the link from `from` to `to` out of both lists.
     void Unlink(int from, int to);
     // Empties both lists of a record (a copy that gets links of its own).

@@ -194,6 +194,38 @@ TEST(SourceWordLattice, DeadEndRemovalFindsEveryPositionUncovered) {
     }
 }
 
+TEST(SourceWordLattice, DeadEndsCoverNothingWhateverTheirIndices) {
+    // A dead end at 3 takes its only predecessor, a later record covering
+    // 1-3, with it; what is left covers 1 and, with the second word, 2-3.
+    for (const bool secondWord : {false, true}) {
+        std::ostringstream out;
+        SourceWordLattice lattice(true, out);
+        lattice.Reset();
+        const auto add = [&](int start, int length) {
+            const int w = lattice.Append();
+            lattice[w].start = static_cast<std::uint8_t>(start);
+            lattice[w].length = static_cast<std::uint8_t>(length);
+            return w;
+        };
+        const int dead = add(3, 1);
+        const int before = add(1, 3);
+        const int first = add(1, 1);
+        const int second = secondWord ? add(2, 2) : -1;
+        const int end = add(4, 1);
+        lattice.SetEnd(end);
+        lattice.swlist_link(0, before);
+        lattice.swlist_link(before, dead);
+        lattice.swlist_link(0, first);
+        lattice.swlist_link(first, secondWord ? second : end);
+        if (secondWord) lattice.swlist_link(second, end);
+        EXPECT_EQ(lattice.swlist_remove_dead_ends(1, 4), secondWord ? 0 : -1);
+        EXPECT_FALSE(lattice[dead].Live());
+        EXPECT_FALSE(lattice[before].Live());
+        EXPECT_TRUE(lattice[first].Live());
+        EXPECT_FALSE(lattice[0].succ.contains(static_cast<std::uint8_t>(before)));
+    }
+}
+
 TEST_F(LatticeFixture, AppendStopsAtTwoHundred) {
     while (lattice_.count() < kMaxSourceWords) ASSERT_GE(lattice_.Append(), 0);
     EXPECT_EQ(lattice_.Append(), -1);

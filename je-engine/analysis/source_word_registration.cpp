@@ -368,10 +368,13 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         found.words[found.count++] = static_cast<std::uint8_t>(x);
     };
     if (index_.valid) {
-        for (const Placed& placed : index_.byEnd[start]) {
-            if (placed.word >= found.scanned && IsIndexed(placed, word) &&
-                lattice_[placed.word].Live())
-                take(placed.word);
+        // The words registered since the last scan start where this one does
+        // (or before it, and then past it): none of them ends here, so that
+        // only a fresh list is scanned.
+        if (found.scanned == 0) {
+            for (const Placed& placed : index_.byEnd[start]) {
+                if (IsIndexed(placed, word) && lattice_[placed.word].Live()) take(placed.word);
+            }
         }
     } else {
         for (int x = found.scanned; x < word; ++x) {
@@ -495,15 +498,25 @@ bool SourceWordRegistration::symbol_link_ok(int left, int right, const LinkFacts
     const std::string_view xc = x.category;
     const bool suffix = lf.suffix;
     const bool unknown = lf.unknown;
-    std::string label;
     // Bits 28-29 mark a word of no translation-dictionary entry (a
     // co-occurrence word), whose label cannot be read.
     if (suffix && dictionaries_ && w.entry_ref != 0 && (w.entry_ref >> 28 & 3) == 0 &&
-        tdic_entry_label(*dictionaries_, static_cast<std::uint32_t>(w.entry_ref), label) &&
-        label == "ZKK" && !(FieldIs(w.surface, "\xA1\xA6") && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
+        LabelledZkk(static_cast<std::uint32_t>(w.entry_ref)) &&
+        !(FieldIs(w.surface, "\xA1\xA6") && xc == "\xB8\xC7\xC8\xF8"))  // ・ 固尾
         return false;
     // A suffix is mixed exactly when its surface is.
     return !(unknown && w.length <= 3 && rf.suffix && rf.mixed);
+}
+
+bool SourceWordRegistration::LabelledZkk(std::uint32_t address) const {
+    const std::uint64_t generation = dictionaries_->Generation();
+    LabelSlot& slot = labelSlots_[(address * 0x9E3779B97F4A7C15ull) >> (64 - kLabelSlotBits)];
+    if (slot.address != address || slot.generation != generation) {
+        std::string label;
+        slot = {generation, address,
+                tdic_entry_label(*dictionaries_, address, label) && label == "ZKK"};
+    }
+    return slot.zkk;
 }
 
 SourceWordRegistration::ModifierList SourceWordRegistration::CompileModifiers(

@@ -63,6 +63,7 @@ class SourceWordRegistration {
     // The dictionaries whose entry labels the symbol link check reads.
     void SetDictionaries(const TranslationDictionaries* dictionaries) {
         dictionaries_ = dictionaries;
+        labelSlots_.fill({});  // read from the others
     }
     // Where the words' property cells live; without one no properties are set.
     void SetPropertyArea(PropArea* area) { properties_ = area; }
@@ -336,6 +337,10 @@ class SourceWordRegistration {
         return rf.proper && r.length <= 3 && FieldIs(l.surface, "\xCB\xDC");  // 本
     }
     bool symbol_link_ok(int left, int right, const LinkFacts& l, const LinkFacts& r) const;
+    // Whether the entry at `address` can be read and is labelled "ZKK": read
+    // once for each entry met while the dictionaries stay as they are, as
+    // the same suffixes follow the same words sentence after sentence.
+    bool LabelledZkk(std::uint32_t address) const;
     // Asked for every word registered. Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline std::string_view SpanText(int start, int length) const;
     // Matrix, proper-noun pair and symbol checks of left -> word. Asked for
@@ -457,6 +462,15 @@ class SourceWordRegistration {
     };
     mutable std::array<CategorySlot, 1u << kCategorySlotBits> categorySlots_{};
     mutable int categoryCount_ = 0;
+    // LabelledZkk's answers, by the address's slot; a slot of another
+    // dictionary generation holds none.
+    static constexpr int kLabelSlotBits = 9;
+    struct LabelSlot {
+        std::uint64_t generation = 0;
+        std::uint32_t address = 0;  // 0 none
+        bool zkk = false;
+    };
+    mutable std::array<LabelSlot, 1u << kLabelSlotBits> labelSlots_{};
 };
 
 }  // namespace je
