@@ -259,23 +259,30 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     std::array<int, kMaxSourceWords> from;
     std::fill_n(cost.begin(), count, kUnreached);
     std::fill_n(from.begin(), count, -1);
-    // The words by start, in table order within a start: starts are bytes,
-    // so a counting sort does.
-    const auto taken = [&](int w) { return w == 0 || w == lattice_.end() || lattice_[w].Live(); };
-    std::array<int, 257> firstOfStart{};
+    // The words by start, in table order within a start. Most tables hold
+    // their words so already: the taken words in table order then serve.
+    // Else starts are bytes, so a counting sort does.
+    std::array<int, kMaxSourceWords> order;
+    int ordered = 0;
+    bool byStart = true;
     std::size_t lastStart = 0;
     for (int w = 0; w < count; ++w) {
-        if (!taken(w)) continue;
-        ++firstOfStart[lattice_[w].start + 1];
-        lastStart = std::max<std::size_t>(lastStart, lattice_[w].start);
+        if (w != 0 && w != lattice_.end() && !lattice_[w].Live()) continue;
+        const std::size_t start = lattice_[w].start;
+        byStart = byStart && start >= lastStart;
+        lastStart = std::max(lastStart, start);
+        order[ordered++] = w;
     }
-    // Sums up to the last start only: the sentence end is near the front.
-    for (std::size_t start = 1; start <= lastStart + 1; ++start)
-        firstOfStart[start] += firstOfStart[start - 1];
-    const int ordered = firstOfStart[lastStart + 1];
-    std::array<int, kMaxSourceWords> order;
-    for (int w = 0; w < count; ++w) {
-        if (taken(w)) order[firstOfStart[lattice_[w].start]++] = w;
+    if (!byStart) {
+        std::array<int, 257> firstOfStart{};
+        for (int o = 0; o < ordered; ++o) ++firstOfStart[lattice_[order[o]].start + 1];
+        // Sums up to the last start only: the sentence end is near the front.
+        for (std::size_t start = 1; start <= lastStart + 1; ++start)
+            firstOfStart[start] += firstOfStart[start - 1];
+        std::array<int, kMaxSourceWords> taken;
+        std::copy_n(order.begin(), ordered, taken.begin());
+        for (int o = 0; o < ordered; ++o)
+            order[firstOfStart[lattice_[taken[o]].start]++] = taken[o];
     }
     cost[0] = 0;
     // A word is reached over many links: its cost is worked out once.
@@ -283,14 +290,14 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     std::fill_n(wordCost.begin(), count, -1);
     for (int o = 0; o < ordered; ++o) {
         const int w = order[o];
-        if (cost[w] == kUnreached) continue;
-        const SourceWord& word = lattice_[w];
-        for (int k = 0; k < word.succ.size(); ++k) {
-            const int s = word.succ[k];
+        const int reached = cost[w];
+        if (reached == kUnreached) continue;
+        const LinkList& succ = lattice_[w].succ;
+        for (int k = 0; k < succ.size(); ++k) {
+            const int s = succ[k];
             if (wordCost[s] < 0) wordCost[s] = s == lattice_.end() ? 0 : WordCost(lattice_[s]);
-            const int step = wordCost[s];
-            if (cost[w] + step < cost[s]) {
-                cost[s] = cost[w] + step;
+            if (const int total = reached + wordCost[s]; total < cost[s]) {
+                cost[s] = total;
                 from[s] = w;
             }
         }

@@ -38,8 +38,9 @@ class WordFormRules {
     // than finding it again. A slot holds the last surface that hashed to it.
     class WrittenForms {
       public:
-        // The surface's form, as its place in that list.
-        std::uint8_t Of(std::string_view surface);
+        // The form of a surface field's first `size` bytes, as its place in
+        // that list.
+        std::uint8_t Of(const char (&field)[kSurfaceBytes], std::size_t size);
 
       private:
         // A surface is hashed and compared as zero-padded eight-byte pieces.
