@@ -41,8 +41,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       unknownRules_(tables, lattice_, properties_.get()),
       nameRules_(lattice_, sentence_),
       reductionRule_(tables, *properties_),
-      reduction_(lattice_,
-                 [this](const SourceWord& word) { return reductionRule_.GivesWay(word); }),
+      reduction_(lattice_, reductionRule_),
       wordForms_(lattice_, sentence_, *properties_, verbose, out),
       latticeProperties_(lattice_, *properties_, verbose, out),
       undefinedWords_(

@@ -80,26 +80,24 @@ bool UnknownWordRules::Continues(int previous, int x, int runClass, std::uint16_
 
 int UnknownWordRules::group_unknown_runs() {
     const int endStart = lattice_[lattice_.end()].start;
-    // Only a word of no dictionary can begin a run: those words, by start
-    // and then index, are visited in one pass. A run joined here starts at
-    // the position being visited, so no later position would see it.
-    // Starts are bytes: a counting sort, index order kept within a start.
-    const auto begins = [&](int w) {
-        const SourceWord& word = lattice_[w];
-        return word.entry_ref == 0 && word.start >= 1 && word.start < endStart;
-    };
+    // Only a live word of no dictionary can begin a run: those words, by
+    // start and then index, are visited in one pass. A run joined here
+    // starts at the position being visited, so no later position would see
+    // it; and a word dead now stays dead. They are few and mostly in start
+    // order already: an insertion sort, index order kept within a start.
     const int count = lattice_.count();
-    std::array<std::uint8_t, 257> firstOfStart{};
-    for (int w = 1; w < count; ++w) {
-        if (begins(w)) ++firstOfStart[lattice_[w].start + 1];
-    }
-    for (int start = 1; start <= endStart; ++start) firstOfStart[start] += firstOfStart[start - 1];
-    const int starts = firstOfStart[endStart];
     std::array<std::uint8_t, kMaxSourceWords> order;
+    int starts = 0;
     for (int w = 1; w < count; ++w) {
-        if (begins(w)) order[firstOfStart[lattice_[w].start]++] = static_cast<std::uint8_t>(w);
+        const SourceWord& word = lattice_[w];
+        if (!word.Live() || word.entry_ref != 0 || word.start < 1 || word.start >= endStart)
+            continue;
+        int at = starts++;
+        for (; at > 0 && lattice_[order[at - 1]].start > word.start; --at)
+            order[at] = order[at - 1];
+        order[at] = static_cast<std::uint8_t>(w);
     }
-    std::vector<int> span;  // one buffer for every run tried
+    std::vector<int>& span = span_;  // one buffer for every run tried
     for (int o = 0; o < starts; ++o) {
         const int w = order[o];
         const std::uint16_t flags = lattice_[w].word_flags & ~kCharLeadingAlnum;

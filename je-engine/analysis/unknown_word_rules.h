@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/source_word_registration.h"
@@ -49,6 +50,7 @@ class UnknownWordRules {
     const BunsetsuTables& tables_;
     SourceWordLattice& lattice_;
     PropArea* properties_;
+    std::vector<int> span_;  // group_unknown_runs' run, its room kept
 };
 
 }  // namespace je
