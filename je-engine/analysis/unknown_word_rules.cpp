@@ -154,18 +154,23 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
         }
         return true;
     };
-    std::vector<int> others;
+    // Asked of most unknown words: the other words live on the stack.
+    std::array<int, kMaxSourceWords> others;
+    std::size_t count = 0;
     for (int o = 1; o < lattice_.count(); ++o) {
         // The span first: it turns most words away at once (a removed word
         // has no length).
         if (lattice_[o].start != w.start || lattice_[o].length != w.length || o == word ||
             o == lattice_.end() || !lattice_[o].Live())
             continue;
-        const int one[] = {o};
-        if (singleOther && coveredBy(one)) return true;
-        others.push_back(o);
+        if (singleOther) {
+            const int one[] = {o};
+            if (coveredBy(one)) return true;
+        } else {
+            others[count++] = o;
+        }
     }
-    return !singleOther && !others.empty() && coveredBy(others);
+    return count > 0 && coveredBy(std::span<const int>(others.data(), count));
 }
 
 void UnknownWordRules::drop_covered_unknowns() {
