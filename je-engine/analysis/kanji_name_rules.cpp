@@ -32,6 +32,12 @@ bool KanjiNameRules::KanjiOrKana(int n) const {
     return cls == kClassKanjiNumeral || cls == kClassKanji;
 }
 
+bool KanjiNameRules::KanjiNotNumeral(std::uint16_t ch) const {
+    // char_class's answer kClassKanji, asked without a call for the
+    // characters of other classes: none of its separators is of the class.
+    return IsKanjiClass(ch) && !(isKanjiNumeral_ && isKanjiNumeral_(ch));
+}
+
 bool KanjiNameRules::KeepsName(int w) const {
     const SourceWord& word = lattice_[w];
     if (word.start > 1 && !KanjiOrKana(word.start - 2)) return false;
@@ -59,7 +65,7 @@ int KanjiNameRules::resolve_kanji_names() {
         // The property look-up costs most, and few names fail the others.
         if (w == lattice_.end() || !word.Live() || word.surface[0] == 0 ||
             (!FieldIs(word.category, kGivenName) && !FieldIs(word.category, kSurname)) ||
-            char_class(EucCode(word.surface, 0), isKanjiNumeral_) != kClassKanji || KeepsName(w) ||
+            !KanjiNotNumeral(EucCode(word.surface, 0)) || KeepsName(w) ||
             !properties_.Has(w, "subcats", "wkjm"))
             continue;
         if (const int result = DropName(w); result != 0) return result;
