@@ -240,8 +240,10 @@ bool PlaceNameDictionary::jpdb_has_first(std::uint16_t c) const {
 }
 
 bool PlaceNameDictionary::jpdb_may_begin(std::string_view text) {
-    if (text.size() < 2) return false;
-    const std::uint16_t c = Code(text, 0);
+    return text.size() >= 2 && jpdb_may_begin(Code(text, 0));
+}
+
+bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
     if (mayBegin_.empty()) mayBegin_.assign(0x10000, 0);
     std::int8_t& known = mayBegin_[c];
     if (known == 0) {
