@@ -365,11 +365,13 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, at))
         return nullptr;
     KeyRun run;
+    // The keys of a block are read one after another: it is loaded once.
+    if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
     while (at.block < blockCount_) {
-        if (!jpdb_load_block(at.block)) return nullptr;
         if (at.entry >= entryCount_) {
             ++at.block;
             at.entry = 0;
+            if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
             continue;
         }
         const int entry = at.entry++;
