@@ -272,6 +272,7 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
     match.text = Cut(text.substr(0, std::min<std::size_t>(match.sourceLength, text.size())));
     if (at >= table) return;
     const int readings = block_[at++];
+    match.readings.reserve(static_cast<std::size_t>(readings));
     for (int r = 0; r < readings; ++r) {
         if (at >= table) return;
         const auto* start = reinterpret_cast<const char*>(block_.data() + at);
@@ -295,6 +296,7 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
         if (at >= table) return;
         const int codes = block_[at++];
         if (at + 3u * codes > table) return;
+        out.codes.reserve(static_cast<std::size_t>(codes));
         for (int c = 0; c < codes; ++c, at += 3) {
             out.codes.push_back(block_[at] << 16 | block_[at + 1] << 8 | block_[at + 2]);
         }
@@ -488,7 +490,9 @@ void DigitForm::Read(std::string_view text) {
             digits += static_cast<char>('0' + Code(text, i + used) - 0xA3B0);
             used += 2;
         }
-        if (digits.empty()) digits = kanji_numeral_to_digits(text.substr(i), &used);
+        // Most characters are no numeral at all: nothing to read there.
+        if (digits.empty() && NumeralValue(Code(text, i)) != 0)
+            digits = kanji_numeral_to_digits(text.substr(i), &used);
         if (!digits.empty()) {
             Put(key, kDigitPlaceholder);
             digitTexts.push_back(std::move(digits));
