@@ -262,11 +262,20 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     // their words so already: the taken words in table order then serve.
     // Else starts are bytes, so a counting sort does.
     std::array<int, kMaxSourceWords> order;
+    // Nearly every word is reached, over several links: its cost is worked
+    // out with its place in the order. A removed word (still linked) costs
+    // nothing: it leads nowhere.
+    std::array<int, kMaxSourceWords> wordCost;
     int ordered = 0;
     bool byStart = true;
     std::size_t lastStart = 0;
     for (int w = 0; w < count; ++w) {
-        if (w != 0 && w != lattice_.end() && !lattice_[w].Live()) continue;
+        const bool edge = w == 0 || w == lattice_.end();
+        if (!edge && !lattice_[w].Live()) {
+            wordCost[w] = 0;
+            continue;
+        }
+        wordCost[w] = edge ? 0 : WordCost(lattice_[w]);
         const std::size_t start = lattice_[w].start;
         byStart = byStart && start >= lastStart;
         lastStart = std::max(lastStart, start);
@@ -284,9 +293,6 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
             order[firstOfStart[lattice_[taken[o]].start]++] = taken[o];
     }
     cost[0] = 0;
-    // A word is reached over many links: its cost is worked out once.
-    std::array<int, kMaxSourceWords> wordCost;
-    std::fill_n(wordCost.begin(), count, -1);
     for (int o = 0; o < ordered; ++o) {
         const int w = order[o];
         const int reached = cost[w];
@@ -294,7 +300,6 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
         const LinkList& succ = lattice_[w].succ;
         for (int k = 0; k < succ.size(); ++k) {
             const int s = succ[k];
-            if (wordCost[s] < 0) wordCost[s] = s == lattice_.end() ? 0 : WordCost(lattice_[s]);
             if (const int total = reached + wordCost[s]; total < cost[s]) {
                 cost[s] = total;
                 from[s] = w;
