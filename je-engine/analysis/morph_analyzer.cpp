@@ -122,6 +122,8 @@ void MorphAnalyzer::normalize_sentence_chars() {
     const int length = sentence_.Length();
     for (int n = 0; n < length; ++n) {
         const std::uint16_t ch = sentence_.Char(n);
+        // Only these three characters are ever read otherwise.
+        if (ch != kBoxDash && ch != kHiraganaRi && ch != kHiraganaPe) continue;
         const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
         const int after = sentence_.Char(n + 1) >> 8;
         if (ch == kBoxDash && before == 0xA3 && after == 0xA3) {
