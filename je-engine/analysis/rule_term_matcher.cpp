@@ -44,6 +44,7 @@ RuleTermMatcher::Condition RuleTermMatcher::Compile(const std::uint16_t* terms,
         if (IsField(term.kind) && !term.negated && term.pattern.LeadByte() >= 0) {
             condition.leadTerm_ = t;
             condition.leadByte_ = term.pattern.LeadByte();
+            condition.leadKind_ = term.kind;
         }
     }
     return condition;

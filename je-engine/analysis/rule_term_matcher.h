@@ -43,6 +43,7 @@ class RuleTermMatcher {
         // must begin that field with (-1 none).
         int leadTerm_ = -1;
         int leadByte_ = -1;
+        std::uint8_t leadKind_ = 0;  // that term's kind
     };
 
     RuleTermMatcher(const BunsetsuTables& tables, PropArea& properties)
@@ -56,9 +57,9 @@ class RuleTermMatcher {
     // it names, as most words do (Holds then says false too): inline, for
     // the passes that try a condition on every word.
     static bool MayHold(const Condition& condition, const SourceWord& word) {
-        return condition.readable_ &&
-               (condition.leadTerm_ < 0 ||
-                FieldLead(condition.terms_[condition.leadTerm_], word) == condition.leadByte_);
+        // A condition that cannot be read has no deciding byte.
+        if (condition.leadByte_ < 0) return condition.readable_;
+        return FieldLead(condition.leadKind_, word) == condition.leadByte_;
     }
     bool Holds(const std::uint16_t* terms, std::int16_t base, const SourceWord& word) const {
         return Holds(Compile(terms, base), word);
@@ -85,9 +86,9 @@ class RuleTermMatcher {
     };
     bool TermHolds(const Condition::Term& term, const SourceWord& word,
                    std::optional<PropertyTest>& property) const;
-    // The first byte of the term's field of the word.
-    static std::uint8_t FieldLead(const Condition::Term& term, const SourceWord& word) {
-        switch (term.kind) {
+    // The first byte of the word's field a term of the kind names.
+    static std::uint8_t FieldLead(std::uint8_t kind, const SourceWord& word) {
+        switch (kind) {
             case kRuleKindSurface:
                 return static_cast<std::uint8_t>(word.surface[0]);
             case kRuleKindPos:

@@ -53,6 +53,11 @@ int UnknownWordRules::RunClass(int w) const {
     return cls == kClassComma || cls == kClassStop ? kClassOther : cls;
 }
 
+int UnknownWordRules::RunClassAfter(int w) const {
+    const int cls = RunClass(w);
+    return cls == kClassSeparatorDot ? -1 : cls;
+}
+
 bool UnknownWordRules::Continues(int previous, int x, int runClass, std::uint16_t flags,
                                  int runLength) const {
     const SourceWord& word = lattice_[x];
@@ -103,7 +108,7 @@ int UnknownWordRules::group_unknown_runs() {
         const std::uint16_t flags = lattice_[w].word_flags & ~kCharLeadingAlnum;
         if (!Continues(-1, w, -1, flags, 0)) continue;
         span.assign(1, w);
-        int runClass = RunClass(w) == kClassSeparatorDot ? -1 : RunClass(w);
+        int runClass = RunClassAfter(w);
         int runLength = lattice_[w].length;
         for (bool extended = true; extended;) {
             extended = false;
@@ -117,7 +122,7 @@ int UnknownWordRules::group_unknown_runs() {
                     if (!Continues(span.back(), x, runClass, flags, runLength)) continue;
                     span.push_back(x);
                     runLength += lattice_[x].length;
-                    runClass = RunClass(x) == kClassSeparatorDot ? -1 : RunClass(x);
+                    runClass = RunClassAfter(x);
                     extended = true;
                 }
             }

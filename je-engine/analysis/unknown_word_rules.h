@@ -37,6 +37,8 @@ class UnknownWordRules {
 
   private:
     int RunClass(int w) const;
+    // The class a run has once `w` joins it: -1 (any) after a separator dot.
+    int RunClassAfter(int w) const;
     bool Continues(int previous, int x, int runClass, std::uint16_t flags, int runLength) const;
     bool NumeralHasClassBits(std::uint16_t ch) const;
     // Every neighbour of `word` is one of the words of its span other than itself.
