@@ -156,6 +156,20 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
     return changed;
 }
 
+MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
+    constexpr std::uint16_t kMiddleDot = 0xA1A6;  // ・
+    constexpr std::uint16_t kWave = 0xA1C1;       // 〜
+    SentenceTriggers triggers;
+    for (int n = 0; n < sentence_.Length(); ++n) {
+        const std::uint16_t ch = sentence_.Char(n);
+        triggers.digit = triggers.digit || (ch >= 0xA3B0 && ch <= 0xA3B9);
+        triggers.katakana = triggers.katakana || ch >> 8 == 0xA5;
+        triggers.middleDot = triggers.middleDot || ch == kMiddleDot;
+        triggers.wave = triggers.wave || ch == kWave;
+    }
+    return triggers;
+}
+
 std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindMask) {
     const auto sokuon = dictionaries_.Options().setting("SOKUON_MODE");
     lookup_.SetSokuonMode(sokuon ? std::atoi(sokuon->c_str()) : 0);
@@ -170,6 +184,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
         if (pass > 0 || !fix_kana_lookalikes()) break;
     }
     if (lattice_.end() == kNoEnd) return -2;
+    const SentenceTriggers triggers = FindTriggers();  // the characters stay as they are now
     if (register_leading_alnum_run(registration_, lattice_, sentence_) < 0) return -1;
     const int end = lattice_[lattice_.end()].start;
     if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
@@ -186,7 +201,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     const std::uint64_t firstNew = lattice_.MarkNewRecords();
     if (nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
-    unknownRules_.regroup_edge_digits();
+    if (triggers.digit) unknownRules_.regroup_edge_digits();
     if (const int result = kanjiNames_.resolve_kanji_names(); result != 0)
         return static_cast<std::int16_t>(result);
     if (lattice_.lattice_prune() < 0) return -2;
@@ -198,16 +213,16 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     nameRules_.cut_incompatible_links(registration_);
     if (lattice_.lattice_prune() < 0) return -2;
-    if (numberJoins_.join_year_numbers() < 0) return -1;
-    if (numberJoins_.join_number_ranges() < 0) return -1;
+    if (triggers.digit && numberJoins_.join_year_numbers() < 0) return -1;
+    if (triggers.middleDot && numberJoins_.join_number_ranges() < 0) return -1;
     if (nameRules_.join_symbol_runs() < 0) return -1;
-    numberJoins_.join_number_expressions();
-    if (unknownRules_.join_katakana_around_short_words() < 0) return -1;
-    unknownRules_.drop_covered_unknowns();
-    if (unknownRules_.join_parenthesized_katakana() < 0) return -1;
+    if (triggers.wave) numberJoins_.join_number_expressions();
+    if (triggers.katakana && unknownRules_.join_katakana_around_short_words() < 0) return -1;
+    if (triggers.katakana) unknownRules_.drop_covered_unknowns();
+    if (triggers.katakana && unknownRules_.join_parenthesized_katakana() < 0) return -1;
     if (katakanaEstimation_.estimate_katakana_words() < 0) return -1;
     if (properNounWords_.prlist_apply() < 0) return -1;
-    wordForms_.mark_katakana_middle_dots();
+    if (triggers.middleDot) wordForms_.mark_katakana_middle_dots();
     if (alphabeticJoins_.join_garbage_runs() < 0) return -1;
     if (alphabeticJoins_.join_bracketed_alpha() < 0) return -1;
     if (alphabeticJoins_.join_apostrophe_words() < 0) return -1;

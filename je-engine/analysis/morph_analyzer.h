@@ -81,6 +81,16 @@ class MorphAnalyzer {
     // The letters of a kana reading, capitalised.
     std::string ReadingLetters(std::string_view reading);
     bool fix_kana_lookalikes();
+    // The characters some passes begin at, found in one walk of the
+    // sentence: a word's surface is a piece of the sentence, so a pass whose
+    // character the sentence lacks would find nothing to do.
+    struct SentenceTriggers {
+        bool digit = false;      // a full-width digit: edge digits, years
+        bool katakana = false;   // row 0xA5: the katakana unknown-word rules
+        bool middleDot = false;  // "・": middle dots between katakana, number ranges
+        bool wave = false;       // "〜": number expressions
+    };
+    SentenceTriggers FindTriggers() const;
     void SetChar(int n, std::uint16_t ch);
     bool IsKatakanaAt(int n) const { return IsKatakanaChar(sentence_.Char(n)); }
 
