@@ -120,9 +120,13 @@ void MorphAnalyzer::SetChar(int n, std::uint16_t ch) {
 
 void MorphAnalyzer::normalize_sentence_chars() {
     const int length = sentence_.Length();
+    const std::string& chars = sentence_.sentence_chars;
     for (int n = 0; n < length; ++n) {
+        // Only three characters are ever changed: their lead bytes turn the
+        // others away unread.
+        const auto lead = static_cast<std::uint8_t>(chars[2 * static_cast<std::size_t>(n)]);
+        if (lead != kBoxDash >> 8 && lead != kHiraganaRi >> 8) continue;
         const std::uint16_t ch = sentence_.Char(n);
-        // Only these three characters are ever read otherwise.
         if (ch != kBoxDash && ch != kHiraganaRi && ch != kHiraganaPe) continue;
         const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
         const int after = sentence_.Char(n + 1) >> 8;
@@ -157,15 +161,22 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
 }
 
 MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
-    constexpr std::uint16_t kMiddleDot = 0xA1A6;  // ・
-    constexpr std::uint16_t kWave = 0xA1C1;       // 〜
     SentenceTriggers triggers;
-    for (int n = 0; n < sentence_.Length(); ++n) {
-        const std::uint16_t ch = sentence_.Char(n);
-        triggers.digit = triggers.digit || (ch >= 0xA3B0 && ch <= 0xA3B9);
-        triggers.katakana = triggers.katakana || ch >> 8 == 0xA5;
-        triggers.middleDot = triggers.middleDot || ch == kMiddleDot;
-        triggers.wave = triggers.wave || ch == kWave;
+    const std::string& chars = sentence_.sentence_chars;
+    for (std::size_t at = 0; at + 1 < chars.size(); at += 2) {
+        const auto lead = static_cast<std::uint8_t>(chars[at]);
+        const auto trail = static_cast<std::uint8_t>(chars[at + 1]);
+        if (lead == 0xA5) {
+            triggers.katakana = true;
+        } else if (lead == 0xA3 || lead == 0xA6) {
+            triggers.alnum = true;  // letters, digits, Greek
+            triggers.digit = triggers.digit || (lead == 0xA3 && trail >= 0xB0 && trail <= 0xB9);
+        } else if (lead == 0xA1) {
+            triggers.middleDot = triggers.middleDot || trail == 0xA6;  // ・
+            triggers.wave = triggers.wave || trail == 0xC1;            // 〜
+        } else if (lead < 0xA0) {
+            triggers.marker = true;
+        }
     }
     return triggers;
 }
@@ -211,7 +222,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (kanjiNames_.join_surname_suffixes() < 0) return -1;
     if (deletionRules_.apply_deletion_rules() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
-    nameRules_.cut_incompatible_links(registration_);
+    if (triggers.marker) nameRules_.cut_incompatible_links(registration_);
     if (lattice_.lattice_prune() < 0) return -2;
     if (triggers.digit && numberJoins_.join_year_numbers() < 0) return -1;
     if (triggers.middleDot && numberJoins_.join_number_ranges() < 0) return -1;
@@ -223,7 +234,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (katakanaEstimation_.estimate_katakana_words() < 0) return -1;
     if (properNounWords_.prlist_apply() < 0) return -1;
     if (triggers.middleDot) wordForms_.mark_katakana_middle_dots();
-    if (alphabeticJoins_.join_garbage_runs() < 0) return -1;
+    if (triggers.alnum && alphabeticJoins_.join_garbage_runs() < 0) return -1;
     if (alphabeticJoins_.join_bracketed_alpha() < 0) return -1;
     if (alphabeticJoins_.join_apostrophe_words() < 0) return -1;
     if (katakanaEstimation_.estimate_katakana_compounds() < 0) return -1;

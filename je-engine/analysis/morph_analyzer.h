@@ -89,6 +89,8 @@ class MorphAnalyzer {
         bool katakana = false;   // row 0xA5: the katakana unknown-word rules
         bool middleDot = false;  // "・": middle dots between katakana, number ranges
         bool wave = false;       // "〜": number expressions
+        bool alnum = false;      // rows 0xA3 and 0xA6: letter and garbage runs
+        bool marker = false;     // a lead byte below 0xA0: marker words
     };
     SentenceTriggers FindTriggers() const;
     void SetChar(int n, std::uint16_t ch);
