@@ -172,8 +172,32 @@ MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
             triggers.alnum = true;  // letters, digits, Greek
             triggers.digit = triggers.digit || (lead == 0xA3 && trail >= 0xB0 && trail <= 0xB9);
         } else if (lead == 0xA1) {
-            triggers.middleDot = triggers.middleDot || trail == 0xA6;  // ・
-            triggers.wave = triggers.wave || trail == 0xC1;            // 〜
+            switch (trail) {
+                case 0xA6:  // ・
+                    triggers.middleDot = true;
+                    break;
+                case 0xC1:  // 〜
+                    triggers.wave = true;
+                    break;
+                case 0xCA:  // （
+                    triggers.openParen = true;
+                    triggers.openBracket = true;
+                    break;
+                case 0xCC:  // 〔
+                case 0xCE:  // ［
+                case 0xD0:  // ｛
+                case 0xD2:  // 〈
+                case 0xDA:  // 【
+                    triggers.openBracket = true;
+                    break;
+                case 0xAD:  // ´
+                case 0xC6:  // ‘
+                case 0xC7:  // ’
+                    triggers.apostrophe = true;
+                    break;
+                default:
+                    break;
+            }
         } else if (lead < 0xA0) {
             triggers.marker = true;
         }
@@ -231,13 +255,13 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (triggers.katakana && unknownRules_.join_katakana_around_short_words() < 0) return -1;
     if (triggers.katakana) unknownRules_.drop_covered_unknowns();
     if (triggers.katakana && unknownRules_.join_parenthesized_katakana() < 0) return -1;
-    if (katakanaEstimation_.estimate_katakana_words() < 0) return -1;
+    if (triggers.openParen && katakanaEstimation_.estimate_katakana_words() < 0) return -1;
     if (properNounWords_.prlist_apply() < 0) return -1;
     if (triggers.middleDot) wordForms_.mark_katakana_middle_dots();
     if (triggers.alnum && alphabeticJoins_.join_garbage_runs() < 0) return -1;
-    if (alphabeticJoins_.join_bracketed_alpha() < 0) return -1;
-    if (alphabeticJoins_.join_apostrophe_words() < 0) return -1;
-    if (katakanaEstimation_.estimate_katakana_compounds() < 0) return -1;
+    if (triggers.openBracket && alphabeticJoins_.join_bracketed_alpha() < 0) return -1;
+    if (triggers.apostrophe && alphabeticJoins_.join_apostrophe_words() < 0) return -1;
+    if (triggers.openParen && katakanaEstimation_.estimate_katakana_compounds() < 0) return -1;
     if (const int first = lattice_.FirstSince(firstNew); first < lattice_.count())
         expansion_.expand_word_definitions(kindMask, first);
     unknownRules_.drop_covered_mixed_unknowns();
