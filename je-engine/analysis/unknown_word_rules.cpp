@@ -181,9 +181,12 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
 void UnknownWordRules::drop_covered_unknowns() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        // The category first: it turns most words away at once.
-        if (!word.Live() || w == lattice_.end() || word.surface[0] == 0 ||
-            !IsUnknownCategory(word.category) || non_katakana_count(word.surface) != 0)
+        // A katakana text of a character or more begins with a katakana:
+        // that byte turns most words away at once, then the category.
+        const auto lead = static_cast<std::uint8_t>(word.surface[0]);
+        if (lead == 0 || (lead != 0xA5 && word.surface[1] != 0) || !word.Live() ||
+            w == lattice_.end() || !IsUnknownCategory(word.category) ||
+            non_katakana_count(word.surface) != 0)
             continue;
         if (CoveredBySpan(w, true)) lattice_.swlist_delete(1, w, word.start);
     }
