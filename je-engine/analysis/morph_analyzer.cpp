@@ -146,7 +146,9 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
     bool changed = false;
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        if (!word.Live() || !FieldIs(word.category, kMixedUnknown)) continue;
+        // Both lookalikes are hiragana: their lead byte turns most words away.
+        if (word.surface[0] != '\xA4' || !word.Live() || !FieldIs(word.category, kMixedUnknown))
+            continue;
         const std::string_view surface = word.surface;
         if (surface.size() != 2) continue;
         const std::uint16_t ch = EucCode(surface, 0);
@@ -234,7 +236,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0) return -1;
     if (lattice_.lattice_prune() < 0) return -2;
     const std::uint64_t firstNew = lattice_.MarkNewRecords();
-    if (nameRules_.split_ann_names() < 0) return -1;
+    if (triggers.katakana && nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     if (triggers.digit) unknownRules_.regroup_edge_digits();
     if (const int result = kanjiNames_.resolve_kanji_names(); result != 0)

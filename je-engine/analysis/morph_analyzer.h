@@ -86,7 +86,7 @@ class MorphAnalyzer {
     // character the sentence lacks would find nothing to do.
     struct SentenceTriggers {
         bool digit = false;        // a full-width digit: edge digits, years
-        bool katakana = false;     // row 0xA5: the katakana unknown-word rules
+        bool katakana = false;     // row 0xA5: the katakana unknown-word rules, アン
         bool middleDot = false;    // "・": middle dots between katakana, number ranges
         bool wave = false;         // "〜": number expressions
         bool alnum = false;        // rows 0xA3 and 0xA6: letter and garbage runs

@@ -38,6 +38,8 @@ void NameNumberRules::mark_name_connections(const LatticeProperties& properties)
     std::vector<std::pair<std::int16_t, bool>> known;
     for (int w = 1; w < lattice_.count(); ++w) {
         const auto& category = lattice_[w].category;
+        // Both name categories begin with a byte most categories lack.
+        if (category[0] != kGivenName[0] && category[0] != kSurname[0]) continue;
         if (FieldIs(category, kGivenName)) {
             lattice_.Connection(w).conn_kind = kConnKeep;
         } else if (FieldIs(category, kSurname)) {
