@@ -342,7 +342,7 @@ std::size_t PairBit(std::uint16_t second, std::uint16_t third) {
 
 }  // namespace
 
-bool PlaceNameDictionary::KeyRun::MayMatch(std::string_view key) const {
+inline bool PlaceNameDictionary::KeyRun::MayMatch(std::string_view key) const {
     // A key that matches is the character alone, the character and 市 or 町
     // left out, or shares the second character and, when it is longer, the
     // third.
@@ -552,8 +552,14 @@ bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
 }
 
 const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(std::string_view head) {
-    if (head.size() < 2 || !jpdb_has_first(Code(head, 0))) return nullptr;
-    const KeyRun* run = KeysBeginning(Code(head, 0));
+    if (head.size() < 2) return nullptr;
+    const std::uint16_t c = Code(head, 0);
+    if (!jpdb_has_first(c)) return nullptr;
+    // Asked at most positions, nearly always of a character whose keys are
+    // gathered already: those are found here, without a call.
+    const KeyRun* run = !runOfFirst_.empty() && runOfFirst_[c] != kNoRun
+                            ? &keyRuns_[static_cast<std::size_t>(runOfFirst_[c])]
+                            : KeysBeginning(c);
     return run && run->MayMatch(head) ? run : nullptr;
 }
 
