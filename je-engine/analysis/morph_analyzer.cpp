@@ -256,7 +256,8 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (triggers.wave) numberJoins_.join_number_expressions();
     if (triggers.katakana && unknownRules_.join_katakana_around_short_words() < 0) return -1;
     if (triggers.katakana) unknownRules_.drop_covered_unknowns();
-    if (triggers.katakana && unknownRules_.join_parenthesized_katakana() < 0) return -1;
+    if (triggers.katakana && triggers.openParen && unknownRules_.join_parenthesized_katakana() < 0)
+        return -1;
     if (triggers.openParen && katakanaEstimation_.estimate_katakana_words() < 0) return -1;
     if (properNounWords_.prlist_apply() < 0) return -1;
     if (triggers.middleDot) wordForms_.mark_katakana_middle_dots();

@@ -91,7 +91,7 @@ class MorphAnalyzer {
         bool wave = false;         // "〜": number expressions
         bool alnum = false;        // rows 0xA3 and 0xA6: letter and garbage runs
         bool marker = false;       // a lead byte below 0xA0: marker words
-        bool openParen = false;    // "（": katakana explained by letters
+        bool openParen = false;    // "（": katakana explained by letters or in parentheses
         bool openBracket = false;  // the opening brackets of bracketed letters
         bool apostrophe = false;   // "’", "‘", "´": words with an apostrophe
     };
