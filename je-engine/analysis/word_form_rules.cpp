@@ -80,8 +80,8 @@ void WordFormRules::set_word_form_properties(int from) {
     // Words that share their properties (most share one cell of their
     // entry's text, or have none) end alike when their form is the same.
     // A sentence holds few such pairs: a flat list, searched from the end.
-    std::vector<std::pair<std::pair<std::int16_t, std::uint8_t>, std::int16_t>> shared;
-    shared.reserve(static_cast<std::size_t>(std::max(0, lattice_.count() - from)));
+    auto& shared = shared_;  // its room kept from pass to pass
+    shared.clear();
     // The words of one entry come one after another with the same set and
     // form: the sets' answers for the last of them are kept (a set's answers
     // do not change while its words are worked through).

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "je-engine/analysis/shared_property_sets.h"
 #include "je-engine/analysis/source_word_registration.h"
@@ -64,6 +66,9 @@ class WordFormRules {
     std::ostream& out_;
     SharedPropertySets* sets_ = nullptr;
     WrittenForms forms_;
+    // set_word_form_properties' sets by (set, form), for words whose set is
+    // not shared across sentences.
+    std::vector<std::pair<std::pair<std::int16_t, std::uint8_t>, std::int16_t>> shared_;
 };
 
 }  // namespace je
