@@ -361,9 +361,11 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
             }
         }
     }
-    std::vector<int> path;
-    for (int w = from[lattice_.end()]; w > 0; w = from[w]) path.push_back(w);
-    std::reverse(path.begin(), path.end());
+    // The path back from the end, counted first: one allocation.
+    std::size_t steps = 0;
+    for (int w = from[lattice_.end()]; w > 0; w = from[w]) ++steps;
+    std::vector<int> path(steps);
+    for (int w = from[lattice_.end()]; w > 0; w = from[w]) path[--steps] = w;
     return path;
 }
 
