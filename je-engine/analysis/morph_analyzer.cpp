@@ -168,6 +168,8 @@ MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
     for (std::size_t at = 0; at + 1 < chars.size(); at += 2) {
         const auto lead = static_cast<std::uint8_t>(chars[at]);
         const auto trail = static_cast<std::uint8_t>(chars[at + 1]);
+        if (lead == 0xA1 && at >= 2 && chars[at - 2] == chars[at] && chars[at - 1] == chars[at + 1])
+            triggers.doubledSymbol = true;
         if (lead == 0xA5) {
             triggers.katakana = true;
         } else if (lead == 0xA3 || lead == 0xA6) {
@@ -252,7 +254,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (lattice_.lattice_prune() < 0) return -2;
     if (triggers.digit && numberJoins_.join_year_numbers() < 0) return -1;
     if (triggers.middleDot && numberJoins_.join_number_ranges() < 0) return -1;
-    if (nameRules_.join_symbol_runs() < 0) return -1;
+    if (triggers.doubledSymbol && nameRules_.join_symbol_runs() < 0) return -1;
     if (triggers.wave) numberJoins_.join_number_expressions();
     if (triggers.katakana && unknownRules_.join_katakana_around_short_words() < 0) return -1;
     if (triggers.katakana) unknownRules_.drop_covered_unknowns();

@@ -509,9 +509,14 @@ void DigitForm::Read(std::string_view text) {
 PlaceText::PlaceText(std::string_view text)
     : text_(text.substr(0, text.size() & ~std::size_t{1})), kana_(text_) {
     for (std::size_t i = 0; i < text_.size(); i += 2) {
+        const auto lead = static_cast<std::uint8_t>(text_[i]);
+        const auto trail = static_cast<std::uint8_t>(text_[i + 1]);
+        if (lead < 0x80) lowEnd_ = i + 1;
+        if (trail < 0x80) lowEnd_ = i + 2;
+        // Only "ヵ", "ヶ" and "つ" are read here: their lead bytes turn the
+        // other characters away.
+        if (lead != 0xA5 && lead != 0xA4) continue;
         const std::uint16_t c = Code(text_, i);
-        if (static_cast<std::uint8_t>(text_[i]) < 0x80) lowEnd_ = i + 1;
-        if (static_cast<std::uint8_t>(text_[i + 1]) < 0x80) lowEnd_ = i + 2;
         if (const std::uint16_t read = KanaRead(c); read != c) {
             if (kanaCopy_.empty()) {
                 kanaCopy_.assign(text_);
