@@ -44,7 +44,9 @@ bool KanjiNameRules::KeepsName(int w) const {
     if (word.succ.size() == 0 || word.succ[0] == lattice_.end()) return true;
     const SourceWord& next = lattice_[word.succ[0]];
     if (kPunctuation.MatchesField(next.category)) return true;
-    if (FieldIs(word.category, kGivenName) && std::strlen(next.surface) == 2) {
+    // A surface of one character: two bytes, then its end.
+    if (FieldIs(word.category, kGivenName) && next.surface[0] != 0 && next.surface[1] != 0 &&
+        next.surface[2] == 0) {
         for (const std::uint16_t ch : kAfterGivenName) {
             if (EucCode(next.surface, 0) == ch) return true;
         }
