@@ -23,6 +23,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
@@ -260,7 +261,7 @@ int main(int argc, char** argv) {
     std::string euc;
     Utf8Pieces pieces;
     std::string segmented;
-    const auto analyse = [&](const std::string& line) {
+    const auto analyse = [&](std::string_view line) {
         segmented.clear();
         std::u16string wide = Utf8ToUtf16(line);
         CutSentences(wide, sentences);
@@ -319,7 +320,7 @@ int main(int argc, char** argv) {
             std::size_t from = 0;
             for (std::size_t end; (end = pending.find('\n', from)) != std::string::npos;
                  from = end + 1)
-                analyse(pending.substr(from, end - from));
+                analyse(std::string_view(pending).substr(from, end - from));
             pending.erase(0, from);
         }
         if (!pending.empty()) analyse(pending);

@@ -242,6 +242,8 @@ int AlphabeticWordJoins::join_bracketed_alpha() {
     bool opening = false;
     for (int w = 1; w < lattice_.count() && !opening; ++w) {
         const std::uint16_t ch = EucCode(lattice_[w].surface, 0);
+        // Every bracket and apostrophe here is a symbol of row 0xA1.
+        if (ch >> 8 != 0xA1) continue;
         opening = std::any_of(std::begin(kAlphaBrackets), std::end(kAlphaBrackets),
                               [ch](const BracketPair& pair) { return pair.open == ch; }) &&
                   IsOneSymbol(w);
@@ -272,7 +274,8 @@ int AlphabeticWordJoins::join_apostrophe_words() {
     };
     return JoinAround(
         [this](int w) {
-            return Contains(kApostrophes, EucCode(lattice_[w].surface, 0)) && IsOneSymbol(w);
+            const std::uint16_t ch = EucCode(lattice_[w].surface, 0);
+            return ch >> 8 == 0xA1 && Contains(kApostrophes, ch) && IsOneSymbol(w);
         },
         [&](int left, int apostrophe, int right) -> std::optional<std::string> {
             if (!alphabeticUnknown(left) || !alphabeticUnknown(right)) return std::nullopt;

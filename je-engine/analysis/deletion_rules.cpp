@@ -238,7 +238,9 @@ int DeletionRules::apply_deletion_rules() {
                 // The first item is the cheaper test; a word it refuses
                 // changes nothing whether it could start a match or not.
                 const int firstItem = search.forward ? 0 : rule.items - 1;
-                if (!lattice_[w].Live() || !ItemHolds(rule, firstItem, w) || !StartWord(search, w))
+                if (!lattice_[w].Live() ||
+                    !RuleTermMatcher::MayHold(rule.conditions[firstItem], lattice_[w]) ||
+                    !ItemHolds(rule, firstItem, w) || !StartWord(search, w))
                     continue;
                 search.first = w;
                 search.path.clear();

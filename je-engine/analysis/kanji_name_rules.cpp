@@ -32,13 +32,21 @@ bool KanjiNameRules::KanjiOrKana(int n) const {
     return cls == kClassKanjiNumeral || cls == kClassKanji;
 }
 
+bool KanjiNameRules::KanjiNotNumeral(std::uint16_t ch) const {
+    // char_class's answer kClassKanji, asked without a call for the
+    // characters of other classes: none of its separators is of the class.
+    return IsKanjiClass(ch) && !(isKanjiNumeral_ && isKanjiNumeral_(ch));
+}
+
 bool KanjiNameRules::KeepsName(int w) const {
     const SourceWord& word = lattice_[w];
     if (word.start > 1 && !KanjiOrKana(word.start - 2)) return false;
     if (word.succ.size() == 0 || word.succ[0] == lattice_.end()) return true;
     const SourceWord& next = lattice_[word.succ[0]];
     if (kPunctuation.MatchesField(next.category)) return true;
-    if (FieldIs(word.category, kGivenName) && std::strlen(next.surface) == 2) {
+    // A surface of one character: two bytes, then its end.
+    if (FieldIs(word.category, kGivenName) && next.surface[0] != 0 && next.surface[1] != 0 &&
+        next.surface[2] == 0) {
         for (const std::uint16_t ch : kAfterGivenName) {
             if (EucCode(next.surface, 0) == ch) return true;
         }
@@ -59,7 +67,7 @@ int KanjiNameRules::resolve_kanji_names() {
         // The property look-up costs most, and few names fail the others.
         if (w == lattice_.end() || !word.Live() || word.surface[0] == 0 ||
             (!FieldIs(word.category, kGivenName) && !FieldIs(word.category, kSurname)) ||
-            char_class(EucCode(word.surface, 0), isKanjiNumeral_) != kClassKanji || KeepsName(w) ||
+            !KanjiNotNumeral(EucCode(word.surface, 0)) || KeepsName(w) ||
             !properties_.Has(w, "subcats", "wkjm"))
             continue;
         if (const int result = DropName(w); result != 0) return result;

@@ -32,6 +32,8 @@ class KanjiNameRules {
   private:
     // Kanji numeral, kanji or hiragana at character n (0-based).
     bool KanjiOrKana(int n) const;
+    // Of class kanji and no kanji numeral.
+    bool KanjiNotNumeral(std::uint16_t ch) const;
     bool KeepsName(int w) const;
     // Registers the span as an undefined word and takes the word out.
     int DropName(int w);

@@ -111,7 +111,11 @@ bool LatticeReduction::LinksWithin(int of, int in, bool successors) const {
 bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
     bool cut = false;
     for (int w = 1; w < lattice_.count(); ++w) {
-        if (!MayCover(w, forward) || !Qualifies(w, forward, end, lowerBound)) continue;
+        // A long word is longer than one character (a dead one has none):
+        // most words go on that byte alone.
+        if (lattice_[w].length <= 1 || !MayCover(w, forward) ||
+            !Qualifies(w, forward, end, lowerBound))
+            continue;
         const SourceWord& word = lattice_[w];
         const bool anyWord = lattice_.Connection(w).conn_kind == kConnAnyChain;
         // Forward: the neighbours before the long word and the chains they

@@ -10,6 +10,7 @@
 #include <set>
 #include <utility>
 
+#include "je-engine/analysis/rule_term_matcher.h"
 #include "je-engine/analysis/source_word_lattice.h"
 
 namespace je {
@@ -22,6 +23,10 @@ class LatticeReduction {
 
     LatticeReduction(SourceWordLattice& lattice, ChainWordTest givesWay)
         : lattice_(lattice), givesWay_(std::move(givesWay)) {}
+    // The reduction rule set asked directly: it is asked of most words of
+    // every sentence, and its kept answers are read inline.
+    LatticeReduction(SourceWordLattice& lattice, RuleTermMatcher& rule)
+        : lattice_(lattice), rule_(&rule) {}
 
     // Words before `end` (a character position) and after `lowerBound`
     // qualify as long words. 0, or -1 when the sentence is no longer covered.
@@ -51,7 +56,8 @@ class LatticeReduction {
     // collects cuts, so no word changes under it.
     bool GivesWay(int word) {
         std::int8_t& known = givesWayKnown_[word];
-        if (known == 0) known = givesWay_(lattice_[word]) ? 1 : -1;
+        if (known == 0)
+            known = (rule_ ? rule_->GivesWay(lattice_[word]) : givesWay_(lattice_[word])) ? 1 : -1;
         return known > 0;
     }
     bool Cut(int from, int to) const { return cuts_.contains({from, to}); }
@@ -59,6 +65,7 @@ class LatticeReduction {
 
     SourceWordLattice& lattice_;
     ChainWordTest givesWay_;
+    RuleTermMatcher* rule_ = nullptr;  // when set, the test in place of givesWay_
     std::set<Link> cuts_;
     std::array<std::int8_t, kMaxSourceWords> covered_{};        // per chain search: -1 no, 1 yes
     std::array<std::int8_t, kMaxSourceWords> givesWayKnown_{};  // per reduction: -1 no, 1 yes

@@ -41,8 +41,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
       unknownRules_(tables, lattice_, properties_.get()),
       nameRules_(lattice_, sentence_),
       reductionRule_(tables, *properties_),
-      reduction_(lattice_,
-                 [this](const SourceWord& word) { return reductionRule_.GivesWay(word); }),
+      reduction_(lattice_, reductionRule_),
       wordForms_(lattice_, sentence_, *properties_, verbose, out),
       latticeProperties_(lattice_, *properties_, verbose, out),
       undefinedWords_(
@@ -121,8 +120,14 @@ void MorphAnalyzer::SetChar(int n, std::uint16_t ch) {
 
 void MorphAnalyzer::normalize_sentence_chars() {
     const int length = sentence_.Length();
+    const std::string& chars = sentence_.sentence_chars;
     for (int n = 0; n < length; ++n) {
+        // Only three characters are ever changed: their lead bytes turn the
+        // others away unread.
+        const auto lead = static_cast<std::uint8_t>(chars[2 * static_cast<std::size_t>(n)]);
+        if (lead != kBoxDash >> 8 && lead != kHiraganaRi >> 8) continue;
         const std::uint16_t ch = sentence_.Char(n);
+        if (ch != kBoxDash && ch != kHiraganaRi && ch != kHiraganaPe) continue;
         const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
         const int after = sentence_.Char(n + 1) >> 8;
         if (ch == kBoxDash && before == 0xA3 && after == 0xA3) {
@@ -141,7 +146,9 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
     bool changed = false;
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        if (!word.Live() || !FieldIs(word.category, kMixedUnknown)) continue;
+        // Both lookalikes are hiragana: their lead byte turns most words away.
+        if (word.surface[0] != '\xA4' || !word.Live() || !FieldIs(word.category, kMixedUnknown))
+            continue;
         const std::string_view surface = word.surface;
         if (surface.size() != 2) continue;
         const std::uint16_t ch = EucCode(surface, 0);
@@ -153,6 +160,53 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
         }
     }
     return changed;
+}
+
+MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
+    SentenceTriggers triggers;
+    const std::string& chars = sentence_.sentence_chars;
+    for (std::size_t at = 0; at + 1 < chars.size(); at += 2) {
+        const auto lead = static_cast<std::uint8_t>(chars[at]);
+        const auto trail = static_cast<std::uint8_t>(chars[at + 1]);
+        if (lead == 0xA1 && at >= 2 && chars[at - 2] == chars[at] && chars[at - 1] == chars[at + 1])
+            triggers.doubledSymbol = true;
+        if (lead == 0xA5) {
+            triggers.katakana = true;
+        } else if (lead == 0xA3 || lead == 0xA6) {
+            triggers.alnum = true;  // letters, digits, Greek
+            triggers.digit = triggers.digit || (lead == 0xA3 && trail >= 0xB0 && trail <= 0xB9);
+        } else if (lead == 0xA1) {
+            switch (trail) {
+                case 0xA6:  // ・
+                    triggers.middleDot = true;
+                    break;
+                case 0xC1:  // 〜
+                    triggers.wave = true;
+                    break;
+                case 0xCA:  // （
+                    triggers.openParen = true;
+                    triggers.openBracket = true;
+                    break;
+                case 0xCC:  // 〔
+                case 0xCE:  // ［
+                case 0xD0:  // ｛
+                case 0xD2:  // 〈
+                case 0xDA:  // 【
+                    triggers.openBracket = true;
+                    break;
+                case 0xAD:  // ´
+                case 0xC6:  // ‘
+                case 0xC7:  // ’
+                    triggers.apostrophe = true;
+                    break;
+                default:
+                    break;
+            }
+        } else if (lead < 0xA0) {
+            triggers.marker = true;
+        }
+    }
+    return triggers;
 }
 
 std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindMask) {
@@ -169,6 +223,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
         if (pass > 0 || !fix_kana_lookalikes()) break;
     }
     if (lattice_.end() == kNoEnd) return -2;
+    const SentenceTriggers triggers = FindTriggers();  // the characters stay as they are now
     if (register_leading_alnum_run(registration_, lattice_, sentence_) < 0) return -1;
     const int end = lattice_[lattice_.end()].start;
     if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
@@ -183,9 +238,9 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (reduction_.lattice_reduce(lattice_[lattice_.end()].End()) < 0) return -1;
     if (lattice_.lattice_prune() < 0) return -2;
     const std::uint64_t firstNew = lattice_.MarkNewRecords();
-    if (nameRules_.split_ann_names() < 0) return -1;
+    if (triggers.katakana && nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
-    unknownRules_.regroup_edge_digits();
+    if (triggers.digit) unknownRules_.regroup_edge_digits();
     if (const int result = kanjiNames_.resolve_kanji_names(); result != 0)
         return static_cast<std::int16_t>(result);
     if (lattice_.lattice_prune() < 0) return -2;
@@ -195,22 +250,23 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (kanjiNames_.join_surname_suffixes() < 0) return -1;
     if (deletionRules_.apply_deletion_rules() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
-    nameRules_.cut_incompatible_links(registration_);
+    if (triggers.marker) nameRules_.cut_incompatible_links(registration_);
     if (lattice_.lattice_prune() < 0) return -2;
-    if (numberJoins_.join_year_numbers() < 0) return -1;
-    if (numberJoins_.join_number_ranges() < 0) return -1;
-    if (nameRules_.join_symbol_runs() < 0) return -1;
-    numberJoins_.join_number_expressions();
-    if (unknownRules_.join_katakana_around_short_words() < 0) return -1;
-    unknownRules_.drop_covered_unknowns();
-    if (unknownRules_.join_parenthesized_katakana() < 0) return -1;
-    if (katakanaEstimation_.estimate_katakana_words() < 0) return -1;
+    if (triggers.digit && numberJoins_.join_year_numbers() < 0) return -1;
+    if (triggers.middleDot && numberJoins_.join_number_ranges() < 0) return -1;
+    if (triggers.doubledSymbol && nameRules_.join_symbol_runs() < 0) return -1;
+    if (triggers.wave) numberJoins_.join_number_expressions();
+    if (triggers.katakana && unknownRules_.join_katakana_around_short_words() < 0) return -1;
+    if (triggers.katakana) unknownRules_.drop_covered_unknowns();
+    if (triggers.katakana && triggers.openParen && unknownRules_.join_parenthesized_katakana() < 0)
+        return -1;
+    if (triggers.openParen && katakanaEstimation_.estimate_katakana_words() < 0) return -1;
     if (properNounWords_.prlist_apply() < 0) return -1;
-    wordForms_.mark_katakana_middle_dots();
-    if (alphabeticJoins_.join_garbage_runs() < 0) return -1;
-    if (alphabeticJoins_.join_bracketed_alpha() < 0) return -1;
-    if (alphabeticJoins_.join_apostrophe_words() < 0) return -1;
-    if (katakanaEstimation_.estimate_katakana_compounds() < 0) return -1;
+    if (triggers.middleDot) wordForms_.mark_katakana_middle_dots();
+    if (triggers.alnum && alphabeticJoins_.join_garbage_runs() < 0) return -1;
+    if (triggers.openBracket && alphabeticJoins_.join_bracketed_alpha() < 0) return -1;
+    if (triggers.apostrophe && alphabeticJoins_.join_apostrophe_words() < 0) return -1;
+    if (triggers.openParen && katakanaEstimation_.estimate_katakana_compounds() < 0) return -1;
     if (const int first = lattice_.FirstSince(firstNew); first < lattice_.count())
         expansion_.expand_word_definitions(kindMask, first);
     unknownRules_.drop_covered_mixed_unknowns();
@@ -259,45 +315,59 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
     std::array<int, kMaxSourceWords> from;
     std::fill_n(cost.begin(), count, kUnreached);
     std::fill_n(from.begin(), count, -1);
-    // The words by start, in table order within a start: starts are bytes,
-    // so a counting sort does.
-    const auto taken = [&](int w) { return w == 0 || w == lattice_.end() || lattice_[w].Live(); };
-    std::array<int, 257> firstOfStart{};
+    // The words by start, in table order within a start. Most tables hold
+    // their words so already: the taken words in table order then serve.
+    // Else starts are bytes, so a counting sort does.
+    std::array<int, kMaxSourceWords> order;
+    // Nearly every word is reached, over several links: its cost is worked
+    // out with its place in the order. A removed word (still linked) costs
+    // nothing: it leads nowhere.
+    std::array<int, kMaxSourceWords> wordCost;
+    int ordered = 0;
+    bool byStart = true;
     std::size_t lastStart = 0;
     for (int w = 0; w < count; ++w) {
-        if (!taken(w)) continue;
-        ++firstOfStart[lattice_[w].start + 1];
-        lastStart = std::max<std::size_t>(lastStart, lattice_[w].start);
+        const bool edge = w == 0 || w == lattice_.end();
+        if (!edge && !lattice_[w].Live()) {
+            wordCost[w] = 0;
+            continue;
+        }
+        wordCost[w] = edge ? 0 : WordCost(lattice_[w]);
+        const std::size_t start = lattice_[w].start;
+        byStart = byStart && start >= lastStart;
+        lastStart = std::max(lastStart, start);
+        order[ordered++] = w;
     }
-    // Sums up to the last start only: the sentence end is near the front.
-    for (std::size_t start = 1; start <= lastStart + 1; ++start)
-        firstOfStart[start] += firstOfStart[start - 1];
-    const int ordered = firstOfStart[lastStart + 1];
-    std::array<int, kMaxSourceWords> order;
-    for (int w = 0; w < count; ++w) {
-        if (taken(w)) order[firstOfStart[lattice_[w].start]++] = w;
+    if (!byStart) {
+        std::array<int, 257> firstOfStart{};
+        for (int o = 0; o < ordered; ++o) ++firstOfStart[lattice_[order[o]].start + 1];
+        // Sums up to the last start only: the sentence end is near the front.
+        for (std::size_t start = 1; start <= lastStart + 1; ++start)
+            firstOfStart[start] += firstOfStart[start - 1];
+        std::array<int, kMaxSourceWords> taken;
+        std::copy_n(order.begin(), ordered, taken.begin());
+        for (int o = 0; o < ordered; ++o)
+            order[firstOfStart[lattice_[taken[o]].start]++] = taken[o];
     }
     cost[0] = 0;
-    // A word is reached over many links: its cost is worked out once.
-    std::array<int, kMaxSourceWords> wordCost;
-    std::fill_n(wordCost.begin(), count, -1);
     for (int o = 0; o < ordered; ++o) {
         const int w = order[o];
-        if (cost[w] == kUnreached) continue;
-        const SourceWord& word = lattice_[w];
-        for (int k = 0; k < word.succ.size(); ++k) {
-            const int s = word.succ[k];
-            if (wordCost[s] < 0) wordCost[s] = s == lattice_.end() ? 0 : WordCost(lattice_[s]);
-            const int step = wordCost[s];
-            if (cost[w] + step < cost[s]) {
-                cost[s] = cost[w] + step;
+        const int reached = cost[w];
+        if (reached == kUnreached) continue;
+        const LinkList& succ = lattice_[w].succ;
+        for (int k = 0; k < succ.size(); ++k) {
+            const int s = succ[k];
+            if (const int total = reached + wordCost[s]; total < cost[s]) {
+                cost[s] = total;
                 from[s] = w;
             }
         }
     }
-    std::vector<int> path;
-    for (int w = from[lattice_.end()]; w > 0; w = from[w]) path.push_back(w);
-    std::reverse(path.begin(), path.end());
+    // The path back from the end, counted first: one allocation.
+    std::size_t steps = 0;
+    for (int w = from[lattice_.end()]; w > 0; w = from[w]) ++steps;
+    std::vector<int> path(steps);
+    for (int w = from[lattice_.end()]; w > 0; w = from[w]) path[--steps] = w;
     return path;
 }
 

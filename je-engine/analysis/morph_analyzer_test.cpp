@@ -94,8 +94,8 @@ TEST_F(MorphAnalysis, NumbersAndKatakanaWithTheirEnglish) {
         bool found = false;
         for (int w = 1; w < analyzer_.Lattice().count() && !found; ++w) {
             const SourceWord& word = analyzer_.Lattice()[w];
-            found = word.Live() && Utf8(word.surface) == c.surface &&
-                    word.tw_text.starts_with(c.text);
+            found =
+                word.Live() && Utf8(word.surface) == c.surface && word.tw_text.starts_with(c.text);
         }
         EXPECT_TRUE(found) << c.sentence;
     }
@@ -154,6 +154,11 @@ TEST_F(MorphAnalysis, GoldenSegmentations) {
         {"（１）概要", "（|１|）|概要"},
         {"●注意", "●|注意"},
         {"待ってください．．．", "待って|ください|．．．"},
+        // rules a sentence's characters call for: "・" between katakana,
+        // letters in brackets
+        {"オーストラリア・ドル", "オー|ストラリア・ドル"},
+        {"イースター・サンデー（Ｅａｓｔｅｒ　Ｓｕｎｄａｙ）",
+         "イースター|・|サンデー|（Ｅａｓｔｅｒ　Ｓｕｎｄａｙ）"},
     };
     for (const auto& c : cases) EXPECT_EQ(Segment(c.sentence), c.words) << c.sentence;
 }

@@ -35,9 +35,12 @@ constexpr Separator kSeparators[] = {
 void NameNumberRules::mark_name_connections(const LatticeProperties& properties) {
     // Surnames of one entry share their property cell, and nothing changes
     // a cell here: each cell's answer is looked up once.
-    std::vector<std::pair<std::int16_t, bool>> known;
+    auto& known = knownCells_;  // its room kept from sentence to sentence
+    known.clear();
     for (int w = 1; w < lattice_.count(); ++w) {
         const auto& category = lattice_[w].category;
+        // Both name categories begin with a byte most categories lack.
+        if (category[0] != kGivenName[0] && category[0] != kSurname[0]) continue;
         if (FieldIs(category, kGivenName)) {
             lattice_.Connection(w).conn_kind = kConnKeep;
         } else if (FieldIs(category, kSurname)) {

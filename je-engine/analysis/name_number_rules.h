@@ -4,6 +4,10 @@
 // and links across marker words checked under the connection matrix.
 #pragma once
 
+#include <cstdint>
+#include <utility>
+#include <vector>
+
 #include "je-engine/analysis/lattice_properties.h"
 #include "je-engine/analysis/source_word_registration.h"
 
@@ -32,6 +36,8 @@ class NameNumberRules {
 
     SourceWordLattice& lattice_;
     const SentenceBuffer& sentence_;
+    // mark_name_connections' answer for each surname property cell met.
+    std::vector<std::pair<std::int16_t, bool>> knownCells_;
 };
 
 }  // namespace je

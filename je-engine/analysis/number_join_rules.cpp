@@ -131,6 +131,11 @@ int NumberJoinRules::join_year_numbers() {
 }
 
 int NumberJoinRules::join_number_ranges() {
+    // Every join takes in a "・": most sentences have none.
+    bool anyDot = false;
+    for (int w = 1; w < lattice_.count() && !anyDot; ++w)
+        anyDot = FieldIs(lattice_[w].surface, kMiddleDot) && Live(w);
+    if (!anyDot) return 0;
     std::set<std::vector<int>> joined;
     const auto join = [&](const std::vector<int>& parts, std::string_view separator) {
         if (!joined.insert(parts).second) return 0;

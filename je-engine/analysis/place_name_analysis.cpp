@@ -76,6 +76,8 @@ int PlaceNameAnalysis::placename_candidates() {
             text.emplace(std::string_view(sentence_.sentence_chars.data() + 2 * start,
                                           2 * static_cast<std::size_t>(end - start)));
         }
+        // Most characters begin no place name: their lookup would find none.
+        if (!places_.MayBegin(sentence_.Char(p))) continue;
         if (numeral < p) {
             numeral = p;
             while (numeral < end && !PlaceNameDictionary::IsAddressNumeral(sentence_.Char(numeral)))

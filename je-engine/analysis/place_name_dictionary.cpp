@@ -240,8 +240,10 @@ bool PlaceNameDictionary::jpdb_has_first(std::uint16_t c) const {
 }
 
 bool PlaceNameDictionary::jpdb_may_begin(std::string_view text) {
-    if (text.size() < 2) return false;
-    const std::uint16_t c = Code(text, 0);
+    return text.size() >= 2 && jpdb_may_begin(Code(text, 0));
+}
+
+bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
     if (mayBegin_.empty()) mayBegin_.assign(0x10000, 0);
     std::int8_t& known = mayBegin_[c];
     if (known == 0) {
@@ -270,6 +272,7 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
     match.text = Cut(text.substr(0, std::min<std::size_t>(match.sourceLength, text.size())));
     if (at >= table) return;
     const int readings = block_[at++];
+    match.readings.reserve(static_cast<std::size_t>(readings));
     for (int r = 0; r < readings; ++r) {
         if (at >= table) return;
         const auto* start = reinterpret_cast<const char*>(block_.data() + at);
@@ -293,6 +296,7 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
         if (at >= table) return;
         const int codes = block_[at++];
         if (at + 3u * codes > table) return;
+        out.codes.reserve(static_cast<std::size_t>(codes));
         for (int c = 0; c < codes; ++c, at += 3) {
             out.codes.push_back(block_[at] << 16 | block_[at + 1] << 8 | block_[at + 2]);
         }
@@ -338,7 +342,7 @@ std::size_t PairBit(std::uint16_t second, std::uint16_t third) {
 
 }  // namespace
 
-bool PlaceNameDictionary::KeyRun::MayMatch(std::string_view key) const {
+inline bool PlaceNameDictionary::KeyRun::MayMatch(std::string_view key) const {
     // A key that matches is the character alone, the character and 市 or 町
     // left out, or shares the second character and, when it is longer, the
     // third.
@@ -363,11 +367,13 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, at))
         return nullptr;
     KeyRun run;
+    // The keys of a block are read one after another: it is loaded once.
+    if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
     while (at.block < blockCount_) {
-        if (!jpdb_load_block(at.block)) return nullptr;
         if (at.entry >= entryCount_) {
             ++at.block;
             at.entry = 0;
+            if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
             continue;
         }
         const int entry = at.entry++;
@@ -484,7 +490,9 @@ void DigitForm::Read(std::string_view text) {
             digits += static_cast<char>('0' + Code(text, i + used) - 0xA3B0);
             used += 2;
         }
-        if (digits.empty()) digits = kanji_numeral_to_digits(text.substr(i), &used);
+        // Most characters are no numeral at all: nothing to read there.
+        if (digits.empty() && NumeralValue(Code(text, i)) != 0)
+            digits = kanji_numeral_to_digits(text.substr(i), &used);
         if (!digits.empty()) {
             Put(key, kDigitPlaceholder);
             digitTexts.push_back(std::move(digits));
@@ -501,9 +509,14 @@ void DigitForm::Read(std::string_view text) {
 PlaceText::PlaceText(std::string_view text)
     : text_(text.substr(0, text.size() & ~std::size_t{1})), kana_(text_) {
     for (std::size_t i = 0; i < text_.size(); i += 2) {
+        const auto lead = static_cast<std::uint8_t>(text_[i]);
+        const auto trail = static_cast<std::uint8_t>(text_[i + 1]);
+        if (lead < 0x80) lowEnd_ = i + 1;
+        if (trail < 0x80) lowEnd_ = i + 2;
+        // Only "ヵ", "ヶ" and "つ" are read here: their lead bytes turn the
+        // other characters away.
+        if (lead != 0xA5 && lead != 0xA4) continue;
         const std::uint16_t c = Code(text_, i);
-        if (static_cast<std::uint8_t>(text_[i]) < 0x80) lowEnd_ = i + 1;
-        if (static_cast<std::uint8_t>(text_[i + 1]) < 0x80) lowEnd_ = i + 2;
         if (const std::uint16_t read = KanaRead(c); read != c) {
             if (kanaCopy_.empty()) {
                 kanaCopy_.assign(text_);
@@ -544,8 +557,14 @@ bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
 }
 
 const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(std::string_view head) {
-    if (head.size() < 2 || !jpdb_has_first(Code(head, 0))) return nullptr;
-    const KeyRun* run = KeysBeginning(Code(head, 0));
+    if (head.size() < 2) return nullptr;
+    const std::uint16_t c = Code(head, 0);
+    if (!jpdb_has_first(c)) return nullptr;
+    // Asked at most positions, nearly always of a character whose keys are
+    // gathered already: those are found here, without a call.
+    const KeyRun* run = !runOfFirst_.empty() && runOfFirst_[c] != kNoRun
+                            ? &keyRuns_[static_cast<std::size_t>(runOfFirst_[c])]
+                            : KeysBeginning(c);
     return run && run->MayMatch(head) ? run : nullptr;
 }
 

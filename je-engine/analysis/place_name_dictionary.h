@@ -92,6 +92,14 @@ class PlaceNameDictionary {
     // A full-width digit or a kanji numeral from 一 to 十: what the digit
     // form of a text stands in for.
     static bool IsAddressNumeral(std::uint16_t c);
+    // False when no lookup of a text that begins with `c` can find a key:
+    // most characters begin none. Asked at every position: a known answer
+    // is read inline.
+    bool MayBegin(std::uint16_t c) {
+        if (!IsOpen()) return false;
+        if (!mayBegin_.empty() && mayBegin_[c] != 0) return mayBegin_[c] > 0;
+        return jpdb_may_begin(c);
+    }
     const std::vector<PlaceMatch>& Matches() const { return matches_; }
     // The same, to be moved from: the next lookup starts them anew.
     std::vector<PlaceMatch>& TakeMatches() { return matches_; }
@@ -109,6 +117,7 @@ class PlaceNameDictionary {
     bool jpdb_has_first(std::uint16_t c) const;
     // False when no search of the text can find a key.
     bool jpdb_may_begin(std::string_view text);
+    bool jpdb_may_begin(std::uint16_t c);
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
     bool jpdb_partition_point(Below below, Position& point);

@@ -44,6 +44,7 @@ RuleTermMatcher::Condition RuleTermMatcher::Compile(const std::uint16_t* terms,
         if (IsField(term.kind) && !term.negated && term.pattern.LeadByte() >= 0) {
             condition.leadTerm_ = t;
             condition.leadByte_ = term.pattern.LeadByte();
+            condition.leadKind_ = term.kind;
         }
     }
     return condition;
@@ -65,19 +66,6 @@ RuleTermMatcher::PropertyTest::PropertyTest(const SourceWord& source, PropArea& 
 bool RuleTermMatcher::IsField(int kind) {
     return kind == kRuleKindSurface || kind == kRuleKindPos || kind == kRuleKindSubpos ||
            kind == kRuleKindForm;
-}
-
-std::uint8_t RuleTermMatcher::FieldLead(const Condition::Term& term, const SourceWord& word) {
-    switch (term.kind) {
-        case kRuleKindSurface:
-            return static_cast<std::uint8_t>(word.surface[0]);
-        case kRuleKindPos:
-            return static_cast<std::uint8_t>(word.pos[0]);
-        case kRuleKindSubpos:
-            return static_cast<std::uint8_t>(word.conj[0]);
-        default:
-            return static_cast<std::uint8_t>(word.category[0]);
-    }
 }
 
 bool RuleTermMatcher::FieldHolds(const Condition::Term& term, const SourceWord& word) {
@@ -108,11 +96,7 @@ bool RuleTermMatcher::TermHolds(const Condition::Term& term, const SourceWord& w
 }
 
 bool RuleTermMatcher::Holds(const Condition& condition, const SourceWord& word) const {
-    if (!condition.readable_) return false;
-    // Most words fail a rule at the first byte of a field it names.
-    if (condition.leadTerm_ >= 0 &&
-        FieldLead(condition.terms_[condition.leadTerm_], word) != condition.leadByte_)
-        return false;
+    if (!MayHold(condition, word)) return false;
     // Most conditions test fields alone: no property test to make ready.
     if (condition.fieldsOnly_) {
         return rule_terms_hold(condition.words_.data(), condition.count_,

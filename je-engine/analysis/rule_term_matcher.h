@@ -43,6 +43,7 @@ class RuleTermMatcher {
         // must begin that field with (-1 none).
         int leadTerm_ = -1;
         int leadByte_ = -1;
+        std::uint8_t leadKind_ = 0;  // that term's kind
     };
 
     RuleTermMatcher(const BunsetsuTables& tables, PropArea& properties)
@@ -52,6 +53,14 @@ class RuleTermMatcher {
     // leaves delbuf makes a condition that never holds.
     Condition Compile(const std::uint16_t* terms, std::int16_t base) const;
     bool Holds(const Condition& condition, const SourceWord& word) const;
+    // False when the word fails the condition at the first byte of a field
+    // it names, as most words do (Holds then says false too): inline, for
+    // the passes that try a condition on every word.
+    static bool MayHold(const Condition& condition, const SourceWord& word) {
+        // A condition that cannot be read has no deciding byte.
+        if (condition.leadByte_ < 0) return condition.readable_;
+        return FieldLead(condition.leadKind_, word) == condition.leadByte_;
+    }
     bool Holds(const std::uint16_t* terms, std::int16_t base, const SourceWord& word) const {
         return Holds(Compile(terms, base), word);
     }
@@ -77,8 +86,19 @@ class RuleTermMatcher {
     };
     bool TermHolds(const Condition::Term& term, const SourceWord& word,
                    std::optional<PropertyTest>& property) const;
-    // The first byte of the term's field of the word.
-    static std::uint8_t FieldLead(const Condition::Term& term, const SourceWord& word);
+    // The first byte of the word's field a term of the kind names.
+    static std::uint8_t FieldLead(std::uint8_t kind, const SourceWord& word) {
+        switch (kind) {
+            case kRuleKindSurface:
+                return static_cast<std::uint8_t>(word.surface[0]);
+            case kRuleKindPos:
+                return static_cast<std::uint8_t>(word.pos[0]);
+            case kRuleKindSubpos:
+                return static_cast<std::uint8_t>(word.conj[0]);
+            default:
+                return static_cast<std::uint8_t>(word.category[0]);
+        }
+    }
     // A term on one of the word's fields, negation included.
     static bool FieldHolds(const Condition::Term& term, const SourceWord& word);
     static bool IsField(int kind);

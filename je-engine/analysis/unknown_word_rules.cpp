@@ -53,6 +53,11 @@ int UnknownWordRules::RunClass(int w) const {
     return cls == kClassComma || cls == kClassStop ? kClassOther : cls;
 }
 
+int UnknownWordRules::RunClassAfter(int w) const {
+    const int cls = RunClass(w);
+    return cls == kClassSeparatorDot ? -1 : cls;
+}
+
 bool UnknownWordRules::Continues(int previous, int x, int runClass, std::uint16_t flags,
                                  int runLength) const {
     const SourceWord& word = lattice_[x];
@@ -80,32 +85,30 @@ bool UnknownWordRules::Continues(int previous, int x, int runClass, std::uint16_
 
 int UnknownWordRules::group_unknown_runs() {
     const int endStart = lattice_[lattice_.end()].start;
-    // Only a word of no dictionary can begin a run: those words, by start
-    // and then index, are visited in one pass. A run joined here starts at
-    // the position being visited, so no later position would see it.
-    // Starts are bytes: a counting sort, index order kept within a start.
-    const auto begins = [&](int w) {
-        const SourceWord& word = lattice_[w];
-        return word.entry_ref == 0 && word.start >= 1 && word.start < endStart;
-    };
+    // Only a live word of no dictionary can begin a run: those words, by
+    // start and then index, are visited in one pass. A run joined here
+    // starts at the position being visited, so no later position would see
+    // it; and a word dead now stays dead. They are few and mostly in start
+    // order already: an insertion sort, index order kept within a start.
     const int count = lattice_.count();
-    std::array<std::uint8_t, 257> firstOfStart{};
-    for (int w = 1; w < count; ++w) {
-        if (begins(w)) ++firstOfStart[lattice_[w].start + 1];
-    }
-    for (int start = 1; start <= endStart; ++start) firstOfStart[start] += firstOfStart[start - 1];
-    const int starts = firstOfStart[endStart];
     std::array<std::uint8_t, kMaxSourceWords> order;
+    int starts = 0;
     for (int w = 1; w < count; ++w) {
-        if (begins(w)) order[firstOfStart[lattice_[w].start]++] = static_cast<std::uint8_t>(w);
+        const SourceWord& word = lattice_[w];
+        if (!word.Live() || word.entry_ref != 0 || word.start < 1 || word.start >= endStart)
+            continue;
+        int at = starts++;
+        for (; at > 0 && lattice_[order[at - 1]].start > word.start; --at)
+            order[at] = order[at - 1];
+        order[at] = static_cast<std::uint8_t>(w);
     }
-    std::vector<int> span;  // one buffer for every run tried
+    std::vector<int>& span = span_;  // one buffer for every run tried
     for (int o = 0; o < starts; ++o) {
         const int w = order[o];
         const std::uint16_t flags = lattice_[w].word_flags & ~kCharLeadingAlnum;
         if (!Continues(-1, w, -1, flags, 0)) continue;
         span.assign(1, w);
-        int runClass = RunClass(w) == kClassSeparatorDot ? -1 : RunClass(w);
+        int runClass = RunClassAfter(w);
         int runLength = lattice_[w].length;
         for (bool extended = true; extended;) {
             extended = false;
@@ -119,7 +122,7 @@ int UnknownWordRules::group_unknown_runs() {
                     if (!Continues(span.back(), x, runClass, flags, runLength)) continue;
                     span.push_back(x);
                     runLength += lattice_[x].length;
-                    runClass = RunClass(x) == kClassSeparatorDot ? -1 : RunClass(x);
+                    runClass = RunClassAfter(x);
                     extended = true;
                 }
             }
@@ -156,26 +159,34 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
         }
         return true;
     };
-    std::vector<int> others;
+    // Asked of most unknown words: the other words live on the stack.
+    std::array<int, kMaxSourceWords> others;
+    std::size_t count = 0;
     for (int o = 1; o < lattice_.count(); ++o) {
         // The span first: it turns most words away at once (a removed word
         // has no length).
         if (lattice_[o].start != w.start || lattice_[o].length != w.length || o == word ||
             o == lattice_.end() || !lattice_[o].Live())
             continue;
-        const int one[] = {o};
-        if (singleOther && coveredBy(one)) return true;
-        others.push_back(o);
+        if (singleOther) {
+            const int one[] = {o};
+            if (coveredBy(one)) return true;
+        } else {
+            others[count++] = o;
+        }
     }
-    return !singleOther && !others.empty() && coveredBy(others);
+    return count > 0 && coveredBy(std::span<const int>(others.data(), count));
 }
 
 void UnknownWordRules::drop_covered_unknowns() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        // The category first: it turns most words away at once.
-        if (!word.Live() || w == lattice_.end() || word.surface[0] == 0 ||
-            !IsUnknownCategory(word.category) || non_katakana_count(word.surface) != 0)
+        // A katakana text of a character or more begins with a katakana:
+        // that byte turns most words away at once, then the category.
+        const auto lead = static_cast<std::uint8_t>(word.surface[0]);
+        if (lead == 0 || (lead != 0xA5 && word.surface[1] != 0) || !word.Live() ||
+            w == lattice_.end() || !IsUnknownCategory(word.category) ||
+            non_katakana_count(word.surface) != 0)
             continue;
         if (CoveredBySpan(w, true)) lattice_.swlist_delete(1, w, word.start);
     }

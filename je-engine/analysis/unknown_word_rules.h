@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/source_word_registration.h"
@@ -36,6 +37,8 @@ class UnknownWordRules {
 
   private:
     int RunClass(int w) const;
+    // The class a run has once `w` joins it: -1 (any) after a separator dot.
+    int RunClassAfter(int w) const;
     bool Continues(int previous, int x, int runClass, std::uint16_t flags, int runLength) const;
     bool NumeralHasClassBits(std::uint16_t ch) const;
     // Every neighbour of `word` is one of the words of its span other than itself.
@@ -49,6 +52,7 @@ class UnknownWordRules {
     const BunsetsuTables& tables_;
     SourceWordLattice& lattice_;
     PropArea* properties_;
+    std::vector<int> span_;  // group_unknown_runs' run, its room kept
 };
 
 }  // namespace je

@@ -43,20 +43,26 @@ std::uint8_t WrittenFormNumber(std::string_view surface) {
 
 }  // namespace
 
-std::uint8_t WordFormRules::WrittenForms::Of(std::string_view surface) {
-    if (surface.size() >= kSurfaceBytes) return WrittenFormNumber(surface);
-    std::array<std::uint64_t, kPieces> pieces{};
-    std::memcpy(pieces.data(), surface.data(), surface.size());
-    const std::size_t used = (surface.size() + 7) / 8;
-    std::uint64_t hash = surface.size();
-    for (std::size_t p = 0; p < used; ++p) hash = (hash ^ pieces[p]) * 0x9E3779B97F4A7C15ull;
+std::uint8_t WordFormRules::WrittenForms::Of(const char (&field)[kSurfaceBytes], std::size_t size) {
+    if (size >= kSurfaceBytes) return WrittenFormNumber({field, size});
+    // Whole pieces of the field, read in place; the bytes past the text in
+    // the last one are cleared.
+    std::array<std::uint64_t, kPieces> pieces;
+    const std::size_t used = (size + 7) / 8;
+    std::uint64_t hash = size;
+    for (std::size_t p = 0; p < used; ++p) {
+        std::memcpy(&pieces[p], field + 8 * p, 8);
+        if (const std::size_t rest = size - 8 * p; rest < 8)
+            pieces[p] &= ~std::uint64_t{0} >> (64 - 8 * rest);
+        hash = (hash ^ pieces[p]) * 0x9E3779B97F4A7C15ull;
+    }
     Slot& slot = slots_[hash >> (64 - kSlotBits)];
-    bool same = slot.form < kFormNames.size() && slot.size == surface.size();
+    bool same = slot.form < kFormNames.size() && slot.size == size;
     for (std::size_t p = 0; same && p < used; ++p) same = slot.pieces[p] == pieces[p];
     if (same) return slot.form;
-    slot.pieces = pieces;
-    slot.size = static_cast<std::uint8_t>(surface.size());
-    slot.form = WrittenFormNumber(surface);
+    std::copy_n(pieces.begin(), used, slot.pieces.begin());
+    slot.size = static_cast<std::uint8_t>(size);
+    slot.form = WrittenFormNumber({field, size});
     return slot.form;
 }
 
@@ -74,8 +80,8 @@ void WordFormRules::set_word_form_properties(int from) {
     // Words that share their properties (most share one cell of their
     // entry's text, or have none) end alike when their form is the same.
     // A sentence holds few such pairs: a flat list, searched from the end.
-    std::vector<std::pair<std::pair<std::int16_t, std::uint8_t>, std::int16_t>> shared;
-    shared.reserve(static_cast<std::size_t>(std::max(0, lattice_.count() - from)));
+    auto& shared = shared_;  // its room kept from pass to pass
+    shared.clear();
     // The words of one entry come one after another with the same set and
     // form: the sets' answers for the last of them are kept (a set's answers
     // do not change while its words are worked through).
@@ -88,17 +94,21 @@ void WordFormRules::set_word_form_properties(int from) {
     std::uint8_t formOfSurface = 0;
     for (int w = from; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
+        // Two thirds of the words are dead: they are turned away before
+        // their surface is measured.
+        if (w == lattice_.end() || !word.Live()) continue;
         const std::string_view surface = FieldText(word.surface);
-        if (w == lattice_.end() || !word.Live() || surface.empty()) continue;
+        if (surface.empty()) continue;
         if (sets_ && genderAsked != word.props) {
             genderAsked = word.props;
             mayHoldGender = sets_->MayHold(word.props, "gender");
         }
-        std::string gender;
-        if ((!sets_ || mayHoldGender) && prop_get(properties_, word.props, "gender", gender) == 0 &&
-            !gender.empty()) {
-            word.gender = static_cast<std::uint8_t>(gender[0]);
-            prop_delete(properties_, &word.props, "gender", "*");
+        if (!sets_ || mayHoldGender) {
+            std::string gender;
+            if (prop_get(properties_, word.props, "gender", gender) == 0 && !gender.empty()) {
+                word.gender = static_cast<std::uint8_t>(gender[0]);
+                prop_delete(properties_, &word.props, "gender", "*");
+            }
         }
         // Surfaces are a few bytes: a loop, not a call.
         bool sameSurface = surface.size() == formSurface.size();
@@ -106,7 +116,7 @@ void WordFormRules::set_word_form_properties(int from) {
             sameSurface = surface[i] == formSurface[i];
         if (!sameSurface) {
             formSurface = surface;
-            formOfSurface = forms_.Of(surface);
+            formOfSurface = forms_.Of(word.surface, surface.size());
         }
         const std::string_view form = kFormNames[formOfSurface];
         // A time begins with a full-width digit: the lead byte turns most words away.

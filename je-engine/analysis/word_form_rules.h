@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <utility>
+#include <vector>
 
 #include "je-engine/analysis/shared_property_sets.h"
 #include "je-engine/analysis/source_word_registration.h"
@@ -38,8 +40,9 @@ class WordFormRules {
     // than finding it again. A slot holds the last surface that hashed to it.
     class WrittenForms {
       public:
-        // The surface's form, as its place in that list.
-        std::uint8_t Of(std::string_view surface);
+        // The form of a surface field's first `size` bytes, as its place in
+        // that list.
+        std::uint8_t Of(const char (&field)[kSurfaceBytes], std::size_t size);
 
       private:
         // A surface is hashed and compared as zero-padded eight-byte pieces.
@@ -63,6 +66,9 @@ class WordFormRules {
     std::ostream& out_;
     SharedPropertySets* sets_ = nullptr;
     WrittenForms forms_;
+    // set_word_form_properties' sets by (set, form), for words whose set is
+    // not shared across sentences.
+    std::vector<std::pair<std::pair<std::int16_t, std::uint8_t>, std::int16_t>> shared_;
 };
 
 }  // namespace je
