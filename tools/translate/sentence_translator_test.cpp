@@ -1531,7 +1531,7 @@ TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
     CheckSentences({
         {"Align to top edge", "上端に揃えます"},
         {"Remove from address", "アドレスから削除"},
-        {"AutoCorrect completed.", "AutoCorrect は了しました。"},
+        {"AutoCorrect completed.", "AutoCorrect は完了しました。"},
     });
 }
 
@@ -1787,7 +1787,7 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
          "並行的(LPT)接続はサポートされていません。"},
         {"(blunt caps, default)", "(鈍いキャップ、デフォルト)"},
         {"(no version found)", "(バージョンが見つかりませんでした)"},
-        {"(Height Mismatch!)", "(高さ不釣合い!)"},
+        {"(Height Mismatch!)", "(高さ不一致!)"},
         {"Rotation (default: 0°)", "回転(デフォルト:0°)"},
     });
 }
