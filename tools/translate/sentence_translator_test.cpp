@@ -1784,7 +1784,7 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
         {"Zoom in (alternative)", "ズームインする(代替)"},
         {"Upgradable (upstream)", ""},
         {"Parallel (LPT) connections are not supported.",
-         "並行的(LPT)接続はサポートされていません。"},
+         "平行(LPT)接続はサポートされていません。"},
         {"(blunt caps, default)", "(鈍いキャップ、デフォルト)"},
         {"(no version found)", "(バージョンが見つかりませんでした)"},
         {"(Height Mismatch!)", "(高さ不一致!)"},
@@ -2118,7 +2118,7 @@ TEST_F(WholeSentenceGolden, APrepositionAndARelativeWordAfterANoun) {
     CheckWhole({
         {"Opens a dialog in which you can define a label range.",
          "ラベル範囲を定義できるダイアログを開きます。"},
-        {"The rate at which data is read from the swap", "データがスワップから読まれる割"},
+        {"The rate at which data is read from the swap", "データがスワップから読まれる率"},
     });
 }
 
