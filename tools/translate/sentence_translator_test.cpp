@@ -1501,7 +1501,7 @@ TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
 TEST_F(JapaneseTransferGolden, AdjectivesWithAComplementModifyNoNounBeforeThem) {
     CheckSentences({
         {"Unable to open help file", "ヘルプファイルを開けません"},
-        {"The number of failures in the trial range.", "審理範囲の落第数。"},
+        {"The number of failures in the trial range.", "試行範囲の落第数。"},
     });
 }
 
