@@ -2456,7 +2456,7 @@ TEST_F(JapaneseTransferGolden, QuestionWordTitlesWithAnInfinitive) {
 // whole phrase, without a place's で; "not with" is なし.
 TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
     CheckSentences({
-        {"Not at end of line:", "行の終了ではない:"},
+        {"Not at end of line:", "行の終点ではない:"},
         {"Not With Report Footer", "レポートフッターなし"},
         {"Not in the list", "リストにではない"},
         {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一ではない)"},
