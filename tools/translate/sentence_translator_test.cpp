@@ -2161,7 +2161,7 @@ TEST_F(WholeSentenceGolden, ALineThatEndsInAComma) {
 // Empty parentheses stay after the noun they follow.
 TEST_F(WholeSentenceGolden, EmptyParentheses) {
     CheckWhole({
-        {"Could not detect Scribus version ()", "Scribus バージョン()を見出せませんでした"},
+        {"Could not detect Scribus version ()", "Scribus バージョン()を検出できませんでした"},
     });
 }
 
