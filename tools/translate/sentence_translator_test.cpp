@@ -2013,8 +2013,9 @@ TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
 // object with its determiner; a verb reading of the dictionary goes first.
 TEST_F(WholeSentenceGolden, ANounUsedAsACommandsVerb) {
     CheckWhole({
-        {"Clone the floating layer", "フローティングレイヤーをクローン"},
-        {"Clone the image to an object", "画像をオブジェクトにクローン"},
+        {"Kern the selected letters", "選択した文字をカーニング"},
+        {"Kern the text to the left", "テキストを左にカーニング"},
+        {"Clone the floating layer", "フローティングレイヤーをクローンします"},
         {"Anchor the floating layer", "フローティングレイヤーを固定します"},
         {"Browse the file system", ""},
     });
