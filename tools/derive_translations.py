@@ -225,7 +225,7 @@ def main():
     found, _ = dictionary.edict_readings(edict_glosses, lemmas, transitive, intransitive)
     bases = base_forms(lemmas, exceptions)
     authored = collections.defaultdict(list)
-    for word, category, japanese_class, text in dictionary.read_table(
+    for word, category, japanese_class, text, *_ in dictionary.read_table(
             os.path.join(DATA, "preferred-translations.txt")):
         authored[(word, category)].append((text, japanese_class))
     verbs_of = verb_forms(lemmas, exceptions)

@@ -426,6 +426,28 @@ def inflected_form(word, pos, lemmas, exceptions):
                for base in bases)
 
 
+def authored_verb_weights(rows):
+    """The verb readings that the authored table's rows weigh up and down:
+    (commands, things), each a set of (word, category). The verbs of the table
+    are the commands of program texts: their verb readings outweigh a noun
+    reading ("Show grid", "Save image"); both transitivities alike, so that the
+    weight leaves the choice between them. The nouns it gives no verb line, or
+    only verb lines marked "thing" (offset: オフセットする), are things of program
+    texts ("file", "table", "row", "offset"): their verb readings weigh less,
+    and a marked line orders the verb's translations only."""
+    verbs, nouns = set(), set()
+    for word, category, _, _, *mark in rows:
+        if category == "N":
+            nouns.add(word)
+        elif category in ("VT01", "VI01") and mark != ["thing"]:
+            verbs.add((word, category))
+    categories = ("VT01", "VI01")
+    commands = {(word, c) for word, category in verbs if category == "VT01" for c in categories}
+    verb_words = {word for word, _ in verbs}
+    things = {(word, c) for word in nouns - verb_words for c in categories}
+    return commands, things
+
+
 def preferred_first(translations, others):
     return (translations + [t for t in others if t not in translations])[:MAX_TRANSLATIONS]
 
@@ -2522,21 +2544,11 @@ def main():
     # the lexicon lacks is made, and counts as common.
     # The table derived from aligned pairs adds words the authored one lacks.
     preferred = collections.OrderedDict()
-    for word, category, japanese_class, text in read_table(
-            os.path.join(data, "preferred-translations.txt")):
+    preferred_rows = list(read_table(os.path.join(data, "preferred-translations.txt")))
+    for word, category, japanese_class, text, *_ in preferred_rows:
         preferred.setdefault((word, category), []).append((text, japanese_class))
     authored = set(preferred)
-    # The verbs of the authored table are the commands of program texts: their
-    # verb readings outweigh a noun reading ("Show grid", "Save image"); both
-    # transitivities alike, so that the weight leaves the choice between them.
-    command_verbs = {(word, category) for word, first in authored if first == "VT01"
-                     for category in ("VT01", "VI01")}
-    # The nouns of the authored table that it gives no verb reading are things
-    # of program texts ("file", "table", "row"): their verb readings weigh less.
-    authored_verbs = {word for word, category in authored if category in ("VT01", "VI01")}
-    thing_verbs = {(word, category) for word, first in authored
-                   if first == "N" and word not in authored_verbs
-                   for category in ("VT01", "VI01")}
+    command_verbs, thing_verbs = authored_verb_weights(preferred_rows)
     for word, category, japanese_class, text in read_table(
             os.path.join(data, "derived-translations.txt")):
         if (word, category) not in authored:

@@ -651,6 +651,19 @@ class PreferredFormsTest(unittest.TestCase):
         self.assertEqual(by_word["space"]["N"][0], ("間隔", "N"))
 
 
+class AuthoredVerbWeightsTest(unittest.TestCase):
+    def test_a_verb_line_makes_a_command_unless_marked_a_thing(self):
+        rows = [["save", "VT01", "Vsu", "保存する"], ["file", "N", "N", "ファイル"],
+                ["search", "N", "N", "検索"], ["search", "VT01", "Vsu", "検索する"],
+                ["offset", "N", "N", "オフセット"],
+                ["offset", "VT01", "Vsu", "オフセットする", "thing"],
+                ["border", "N", "N", "境界線"], ["border", "VI01", "Vsu", "隣接する", "thing"]]
+        commands, things = generator.authored_verb_weights(rows)
+        both = lambda word: {(word, "VT01"), (word, "VI01")}
+        self.assertEqual(commands, both("save") | both("search"))
+        self.assertEqual(things, both("file") | both("offset") | both("border"))
+
+
 class DoubledFormsTest(unittest.TestCase):
     def test_a_compound_doubles_as_its_last_word_where_wordnet_has_it_as_two(self):
         lemmas = {"verb": {"teargas", "gas", "dogsled", "sled", "profit", "fit", "chitchat",

@@ -1,6 +1,7 @@
 #include "ej-engine/lexical/ej_analysis_session.h"
 
 #include "ej-engine/dictionary/ud_entry.h"
+#include "ej-engine/lexical/english_token_text.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 
 namespace ej {
@@ -80,7 +81,7 @@ std::string EJAnalysisSession::SpanSourceText(std::size_t first, std::size_t las
                     text += ' ';
                 else if (tokenServices_->IsTextTokenKind(kind) &&
                          tokenServices_->FindText(token, &part))
-                    text += ToShiftJISOrAnsi(part);
+                    text += EnglishTokenText(part);
                 if (TokenSerialOf(token) == lastSerial) break;
             }
         } else {

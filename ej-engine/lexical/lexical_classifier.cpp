@@ -7,6 +7,7 @@
 
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/dictionary/ud_entry.h"
+#include "ej-engine/lexical/english_token_text.h"
 
 namespace ej {
 
@@ -115,7 +116,7 @@ void LexicalClassifier::SetDictionary(const Dictionary_EX& dictionary) {
 std::string LexicalClassifier::SjisText(std::uint32_t token) const {
     std::u16string_view text;
     if (!services_->FindText(token, &text)) return {};
-    return ToShiftJISOrAnsi(text);
+    return EnglishTokenText(text);
 }
 
 std::size_t LexicalClassifier::SjisLength(std::uint32_t token) const {
@@ -228,7 +229,7 @@ void LexicalClassifier::BuildRecords(WordLookupResults& records) {
             if (!services_->FindText(token, &text)) continue;
             WordLookupResult record;
             record.token = token;
-            record.text = ToShiftJISOrAnsi(text);
+            record.text = EnglishTokenText(text);
             record.start = pos;
             advance(record.text.size());
             record.end = pos;

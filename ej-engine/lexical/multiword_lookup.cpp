@@ -63,6 +63,13 @@ bool IsVowellessWord(const std::string& text) {
            });
 }
 
+// A capitalised -ed or -ing form that the dictionary read in small letters is
+// a title's participle or gerund (Date Modified, Error Creating Object), not a
+// name: a name guess would outrank its verb readings in a compound.
+bool IsTitleParticiple(const WordLookupResult& word) {
+    return word.Has(kLowerCase) && (word.text.ends_with("ed") || word.text.ends_with("ing"));
+}
+
 }  // namespace
 
 std::uint32_t LexicalChartBuilder::LookupMultiwordTokens(const Dictionary_EX& mainDictionary,
@@ -185,7 +192,7 @@ std::uint32_t LexicalChartBuilder::PerTokenLexicalPass(const Dictionary_EX& temp
         if (covered[i]) {
             if (word.Has(kAllCapsItem)) continue;
             if (!word.text.empty() && IsAsciiUpper(static_cast<unsigned char>(word.text[0])) &&
-                !word.Has(kInitialCapital) && !IsCommonWord(word.text))
+                !word.Has(kInitialCapital) && !IsCommonWord(word.text) && !IsTitleParticiple(word))
                 AddGuessedItems(word, i, tempDictB);
             continue;
         }

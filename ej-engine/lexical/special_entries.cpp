@@ -8,6 +8,7 @@
 
 #include "ej-engine/dictionary/category_table.h"
 #include "ej-engine/dictionary/dictionary_text_helpers.h"
+#include "ej-engine/dictionary/pos_tables.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/reading_properties.h"
@@ -239,6 +240,25 @@ void LexicalChartBuilder::MarkAllCapitalWords(const Dictionary_EX& tempDictA) {
     bool inRun = false;
     // The readings added here cover only their own word, after it was asked about.
     const std::vector<bool> covered = TokensCoveredByItems();
+    // Among words in small letters a word in capitals is an acronym or a name
+    // (MET, FITS, Corel DRAW), not the verb form its letters spell, unless it
+    // follows a form of be, maybe with an adverb between (will be REMOVED).
+    const bool mixedCase = std::any_of(words.begin(), words.begin() + n, [](const auto& w) {
+        return !IsClassText(w.text) && std::any_of(w.text.begin(), w.text.end(), [](char c) {
+            return IsAsciiLower(static_cast<unsigned char>(c));
+        });
+    });
+    auto followsBe = [&words](std::size_t i) {
+        static constexpr std::array<std::string_view, 6> kBe{"be",  "been", "is",
+                                                             "are", "was",  "were"};
+        auto isBe = [&words](std::size_t w) {
+            return std::any_of(kBe.begin(), kBe.end(), [&](std::string_view be) {
+                return EqualAsciiNoCase(words[w].text, be);
+            });
+        };
+        return (i > 0 && isBe(i - 1)) ||
+               (i > 1 && words[i - 1].text.ends_with("ly") && isBe(i - 2));
+    };
     for (std::size_t i = 0; i < n; ++i) {
         WordLookupResult& word = words[i];
         if (!word.Has(kAllCapitals)) {
@@ -253,6 +273,12 @@ void LexicalChartBuilder::MarkAllCapitalWords(const Dictionary_EX& tempDictA) {
         const Paraphrase_EX translation = MakeSyntheticReading(
             tempDictA, word.text, session_.SpanSourceText(i, i), "N_ALLCAPWORD");
         if (!covered[i]) session_.NoteUnknownWord(word.text, word.start);
+        if (mixedCase && word.text.size() > 1 && !followsBe(i)) {
+            LexicalChartCell& cell = Cell(0, i);
+            std::erase_if(cell.items, [this](const ChartItem& item) {
+                return SymbolWordClass(CategoryCode(ItemReading(item))) == kVerbClass;
+            });
+        }
         AddLexicalItem(translation.GetFinePOS(), i, 0, false);
         word.caseFlags |= kAllCapsItem;
     }

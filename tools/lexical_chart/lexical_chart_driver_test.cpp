@@ -177,6 +177,34 @@ TEST_F(LexicalChartGolden, NamesKeepTheirEnglishSpelling) {
     EXPECT_EQ(verb.find("set N \"zxqUSE_SURFACE_FORM\""), std::string::npos) << verb;
 }
 
+// A capitalised -ed or -ing form of a title is no name guess, whatever
+// reading it has; other capitalised words of a title still are.
+TEST_F(LexicalChartGolden, TitleParticiplesAreNoNames) {
+    for (const auto& [title, participle] : std::vector<std::pair<const char*, const char*>>{
+             {"Date Modified", "1-1 Modified PN_SING"},
+             {"Error Creating Object", "1-1 Creating PN_SING"},
+             {"Spell Checking", "1-1 Checking PN_SING"}}) {
+        const std::string chart = Chart(title);
+        EXPECT_EQ(chart.find(participle), std::string::npos) << chart;
+    }
+    Check({{"Date Modified", {"1-1 modified VT01", "0-0 Date PN_SING"}},
+           {"Error Creating Object", {"1-1 creating VT01", "2-2 Object PN_SING"}}});
+}
+
+// A word in capitals among words in small letters is an acronym or a name,
+// never a verb form; after a form of be, or in a line of capitals, it may be.
+TEST_F(LexicalChartGolden, CapitalsAmongSmallLettersAreNoVerbs) {
+    for (const auto& [sentence, verb] : std::vector<std::pair<const char*, const char*>>{
+             {"MET image", "0-0 met VT01"}, {"Load the FITS file.", "2-2 fits VI01"}}) {
+        const std::string chart = Chart(sentence);
+        EXPECT_EQ(chart.find(verb), std::string::npos) << chart;
+    }
+    Check({{"MET image", {"0-0 MET N_ALLCAPWORD"}},
+           {"They will be REMOVED.", {"3-3 removed VT01"}},
+           {"They will be automatically REMOVED.", {"4-4 removed VT01"}},
+           {"NOT INSTALLED", {"1-1 installed VT01"}}});
+}
+
 // An unknown lower-case word without a vowel is guessed a noun only; one with
 // a vowel may still be anything.
 TEST_F(LexicalChartGolden, VowellessWordsAreGuessedNounsOnly) {

@@ -1501,7 +1501,7 @@ TEST_F(JapaneseTransferGolden, ParticlesAndCommandsWithAFullStop) {
 TEST_F(JapaneseTransferGolden, AdjectivesWithAComplementModifyNoNounBeforeThem) {
     CheckSentences({
         {"Unable to open help file", "ヘルプファイルを開けません"},
-        {"The number of failures in the trial range.", "審理範囲の落第数。"},
+        {"The number of failures in the trial range.", "試行範囲の落第数。"},
     });
 }
 
@@ -1531,7 +1531,7 @@ TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
     CheckSentences({
         {"Align to top edge", "上端に揃えます"},
         {"Remove from address", "アドレスから削除"},
-        {"AutoCorrect completed.", "AutoCorrect は了しました。"},
+        {"AutoCorrect completed.", "AutoCorrect は完了しました。"},
     });
 }
 
@@ -1784,10 +1784,10 @@ TEST_F(WholeSentenceGolden, ParenthesesAfterAnyPhraseOrStandingAlone) {
         {"Zoom in (alternative)", "ズームインする(代替)"},
         {"Upgradable (upstream)", ""},
         {"Parallel (LPT) connections are not supported.",
-         "並行的(LPT)接続はサポートされていません。"},
+         "平行(LPT)接続はサポートされていません。"},
         {"(blunt caps, default)", "(鈍いキャップ、デフォルト)"},
         {"(no version found)", "(バージョンが見つかりませんでした)"},
-        {"(Height Mismatch!)", "(高さ不釣合い!)"},
+        {"(Height Mismatch!)", "(高さ不一致!)"},
         {"Rotation (default: 0°)", "回転(デフォルト:0°)"},
     });
 }
@@ -2013,6 +2013,8 @@ TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
 // object with its determiner; a verb reading of the dictionary goes first.
 TEST_F(WholeSentenceGolden, ANounUsedAsACommandsVerb) {
     CheckWhole({
+        {"Kern the selected letters", "選択した文字をカーニングします"},
+        {"Kern the text to the left", "テキストを左にカーニングします"},
         {"Clone the floating layer", "フローティングレイヤーをクローンします"},
         {"Clone the image to an object", "画像をオブジェクトにクローンします"},
         {"Anchor the floating layer", "フローティングレイヤーを固定します"},
@@ -2118,7 +2120,7 @@ TEST_F(WholeSentenceGolden, APrepositionAndARelativeWordAfterANoun) {
     CheckWhole({
         {"Opens a dialog in which you can define a label range.",
          "ラベル範囲を定義できるダイアログを開きます。"},
-        {"The rate at which data is read from the swap", "データがスワップから読まれる割"},
+        {"The rate at which data is read from the swap", "データがスワップから読まれる率"},
     });
 }
 
@@ -2161,7 +2163,7 @@ TEST_F(WholeSentenceGolden, ALineThatEndsInAComma) {
 // Empty parentheses stay after the noun they follow.
 TEST_F(WholeSentenceGolden, EmptyParentheses) {
     CheckWhole({
-        {"Could not detect Scribus version ()", "Scribus バージョン()を見出せませんでした"},
+        {"Could not detect Scribus version ()", "Scribus バージョン()を検出できませんでした"},
     });
 }
 
@@ -2456,7 +2458,7 @@ TEST_F(JapaneseTransferGolden, QuestionWordTitlesWithAnInfinitive) {
 // whole phrase, without a place's で; "not with" is なし.
 TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
     CheckSentences({
-        {"Not at end of line:", "行の終了ではない:"},
+        {"Not at end of line:", "行の終点ではない:"},
         {"Not With Report Footer", "レポートフッターなし"},
         {"Not in the list", "リストにない"},
         {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一つではない)"},
@@ -2749,7 +2751,7 @@ TEST_F(JapaneseTransferGolden, OneForAThingIsHitotsu) {
         {"Select one of the buttons", "ボタンの一つを選択します"},
         {"All selected ones transmit to the last one",
          "すべての選択したものは最後の一つに伝えます"},
-        {"One frame per layer (replace)", "レイヤー(替わる)の一フレーム"},
+        {"One frame per layer (replace)", "レイヤー(置き換える)の一フレーム"},
     });
 }
 
