@@ -627,7 +627,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"No items", "アイテムなし"},
         {"Failed to save the document.", "ドキュメントの保存に失敗しました。"},
         {"Failed to create the layer", "レイヤーの作成に失敗しました"},
-        {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
+        {"Failed to open the file.", "ファイルを開けませんでした。"},
         {"Failed to connect to the server", "サーバーへの接続に失敗しました"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
         {"Couldn't save the file.", "ファイルを保存できませんでした。"},
@@ -909,7 +909,7 @@ TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
 // verb's own dictionary form, whatever its class, or by a sahen verb's noun.
 TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
     CheckSentences({
-        {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
+        {"Failed to send the file.", "ファイルを送るのに失敗しました。"},
         {"Failed to read the file.", "ファイルを読むのに失敗しました。"},
         {"Failed to save the document.", "ドキュメントの保存に失敗しました。"},
         {"Failed to rename the file.", "ファイルの名前の変更に失敗しました。"},
@@ -2780,5 +2780,17 @@ TEST_F(JapaneseTransferGolden, BeingInAPlaceIsAru) {
         {"The file was in the folder.", "ファイルはフォルダーにありました。"},
         {"Color of a guideline when it is under mouse",
          "それはマウスの下にある時のガイドラインの色"},
+    });
+}
+
+// What failed to open could not be opened, 開けませんでした; a compound verb in
+// 込む is named by its stem before に失敗, as a sahen verb by its noun.
+TEST_F(JapaneseTransferGolden, FailedToOpenOrLoad) {
+    CheckSentences({
+        {"Failed to open the file.", "ファイルを開けませんでした。"},
+        {"Failed to load the file.", "ファイルの読み込みに失敗しました。"},
+        {"Failed to embed the font", "フォントの埋め込みに失敗しました"},
+        {"The license file failed to load.", "ライセンスファイルは読み込みに失敗しました。"},
+        {"Failed to write the file", "ファイルを書くのに失敗しました"},
     });
 }
