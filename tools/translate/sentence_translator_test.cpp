@@ -1560,7 +1560,7 @@ TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
     CheckSentences({
         {"The file was converted.", "ファイルは変換されました。"},
         {"The specified file was not found.", "指定されたファイルが見つかりませんでした。"},
-        {"The value to be converted.", "変換される値。"},
+        {"The value to be converted.", "変換する値。"},
         {"The specified template could not be found.",
          "指定されたテンプレートは見つかりませんでした。"},
         {"Could not find the certificate.", "証明書が見つかりませんでした。"},
@@ -1629,7 +1629,7 @@ TEST_F(JapaneseTransferGolden, ForWhatAThingIsUsedForIsNi) {
     CheckSentences({
         {"Specifies the language to use for the user interface.",
          "ユーザーインタフェースに使用する言語を指定します。"},
-        {"The value to be used for comparison.", "比較に使用される値。"},
+        {"The value to be used for comparison.", "比較に使用する値。"},
     });
 }
 
@@ -2792,5 +2792,15 @@ TEST_F(JapaneseTransferGolden, FailedToOpenOrLoad) {
         {"Failed to embed the font", "フォントの埋め込みに失敗しました"},
         {"The license file failed to load.", "ライセンスファイルは読み込みに失敗しました。"},
         {"Failed to write the file", "ファイルを書くのに失敗しました"},
+    });
+}
+
+// A passive infinitive after the noun it modifies says what one is to do to
+// it, the active verb in the present.
+TEST_F(JapaneseTransferGolden, PassiveInfinitivesAfterANounAreActive) {
+    CheckSentences({
+        {"The text to be repeated.", "繰り返すテキスト。"},
+        {"There are no pages to be printed.", "印刷するページがありません。"},
+        {"The name of the Style to be applied.", "適用するスタイルの名前。"},
     });
 }
