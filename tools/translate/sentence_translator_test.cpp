@@ -1846,7 +1846,7 @@ TEST_F(WholeSentenceGolden, RelativeClausesAfterAPrepositionOrWhose) {
         {"Path along which to bend the original path", "元のパスを曲げるパス"},
         {"Select a category in which to save the new template.",
          "新しいテンプレートを保存するカテゴリーを選択します。"},
-        {"The number whose absolute value is to be returned.", "絶対値が返される数。"},
+        {"The number whose absolute value is to be returned.", "絶対値を返す数。"},
     });
 }
 
@@ -2802,5 +2802,15 @@ TEST_F(JapaneseTransferGolden, PassiveInfinitivesAfterANounAreActive) {
         {"The text to be repeated.", "繰り返すテキスト。"},
         {"There are no pages to be printed.", "印刷するページがありません。"},
         {"The name of the Style to be applied.", "適用するスタイルの名前。"},
+    });
+}
+
+// "is to be" in a relative clause is the active verb too, its subject the
+// verb's object.
+TEST_F(JapaneseTransferGolden, IsToBeInARelativeClauseIsActive) {
+    CheckSentences({
+        {"The value for which the arctangent is to be returned.", "アークタンジェントを返す値。"},
+        {"Select order in which pages are to be printed.", "ページを印刷する順序を選択します。"},
+        {"The range from which the values are to be averaged.", "値を平均する範囲。"},
     });
 }
