@@ -313,7 +313,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"The program won't run.", "プログラムは走りません。"},
         {"The program is running.", "プログラムは走っています。"},
         {"The file has been deleted.", "ファイルは削除されました。"},
-        {"The program has three files.", "プログラムは三つのファイルを持っています。"},
+        {"The program has three files.", "プログラムは3つのファイルを持っています。"},
         {"The program does not run.", "プログラムは走りません。"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
         {"The image could not be saved.", "画像は保存できませんでした。"},
@@ -484,8 +484,8 @@ TEST_F(JapaneseTransferGolden, ComparativesPutTheStandardFirst) {
 // them.
 TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
     CheckSentences({
-        {"two scripts", "二つのスクリプト"},
-        {"four hours", "四時間"},
+        {"two scripts", "2つのスクリプト"},
+        {"four hours", "4時間"},
         {"three thousand files", "三千ファイル"},
         {"ten thousand files", "一万ファイル"},
         {"one million files", "百万ファイル"},
@@ -930,10 +930,10 @@ TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
     CheckSentences({
         {"one trillion files", "一兆ファイル"},
         {"ten trillion files", "十兆ファイル"},
-        {"three minutes", "三分"},
-        {"three months", "三か月"},
-        {"four years", "四年"},
-        {"two people", "二人"},
+        {"three minutes", "3分"},
+        {"three months", "3か月"},
+        {"four years", "4年"},
+        {"two people", "2人"},
         {"Click the fourth button.", "4番目のボタンをクリックします。"},
         {"Open the tenth file.", "10番目のファイルを開きます。"},
         {"17 December 2026", "2026年12月17日"},
@@ -2812,5 +2812,15 @@ TEST_F(JapaneseTransferGolden, IsToBeInARelativeClauseIsActive) {
         {"The value for which the arctangent is to be returned.", "アークタンジェントを返す値。"},
         {"Select order in which pages are to be printed.", "ページを印刷する順序を選択します。"},
         {"The range from which the values are to be averaged.", "値を平均する範囲。"},
+    });
+}
+
+// A number word from two to nine before a noun is written in its digit;
+// "one" keeps 一.
+TEST_F(JapaneseTransferGolden, NumberWordsFromTwoAreDigits) {
+    CheckSentences({
+        {"Select two objects", "2つのオブジェクトを選択"},
+        {"three people", "3人"},
+        {"one step", "一ステップ"},
     });
 }
