@@ -313,7 +313,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"The program won't run.", "プログラムは走りません。"},
         {"The program is running.", "プログラムは走っています。"},
         {"The file has been deleted.", "ファイルは削除されました。"},
-        {"The program has three files.", "プログラムは三つのファイルを持っています。"},
+        {"The program has three files.", "プログラムは3つのファイルを持っています。"},
         {"The program does not run.", "プログラムは走りません。"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
         {"The image could not be saved.", "画像は保存できませんでした。"},
@@ -484,8 +484,8 @@ TEST_F(JapaneseTransferGolden, ComparativesPutTheStandardFirst) {
 // them.
 TEST_F(JapaneseTransferGolden, NumberWordsCountAsJapaneseDoes) {
     CheckSentences({
-        {"two scripts", "二つのスクリプト"},
-        {"four hours", "四時間"},
+        {"two scripts", "2つのスクリプト"},
+        {"four hours", "4時間"},
         {"three thousand files", "三千ファイル"},
         {"ten thousand files", "一万ファイル"},
         {"one million files", "百万ファイル"},
@@ -627,7 +627,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"No items", "アイテムなし"},
         {"Failed to save the document.", "ドキュメントの保存に失敗しました。"},
         {"Failed to create the layer", "レイヤーの作成に失敗しました"},
-        {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
+        {"Failed to open the file.", "ファイルを開けませんでした。"},
         {"Failed to connect to the server", "サーバーへの接続に失敗しました"},
         {"Could not open the file.", "ファイルを開けませんでした。"},
         {"Couldn't save the file.", "ファイルを保存できませんでした。"},
@@ -909,7 +909,7 @@ TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
 // verb's own dictionary form, whatever its class, or by a sahen verb's noun.
 TEST_F(JapaneseTransferGolden, FailuresAndErrorsNameWhatWasBeingDone) {
     CheckSentences({
-        {"Failed to open the file.", "ファイルを開くのに失敗しました。"},
+        {"Failed to send the file.", "ファイルを送るのに失敗しました。"},
         {"Failed to read the file.", "ファイルを読むのに失敗しました。"},
         {"Failed to save the document.", "ドキュメントの保存に失敗しました。"},
         {"Failed to rename the file.", "ファイルの名前の変更に失敗しました。"},
@@ -930,10 +930,10 @@ TEST_F(JapaneseTransferGolden, NumbersAndDatesBeyondTheCommonOnes) {
     CheckSentences({
         {"one trillion files", "一兆ファイル"},
         {"ten trillion files", "十兆ファイル"},
-        {"three minutes", "三分"},
-        {"three months", "三か月"},
-        {"four years", "四年"},
-        {"two people", "二人"},
+        {"three minutes", "3分"},
+        {"three months", "3か月"},
+        {"four years", "4年"},
+        {"two people", "2人"},
         {"Click the fourth button.", "4番目のボタンをクリックします。"},
         {"Open the tenth file.", "10番目のファイルを開きます。"},
         {"17 December 2026", "2026年12月17日"},
@@ -1560,7 +1560,7 @@ TEST_F(JapaneseTransferGolden, PassivesOfTransitiveVerbs) {
     CheckSentences({
         {"The file was converted.", "ファイルは変換されました。"},
         {"The specified file was not found.", "指定されたファイルが見つかりませんでした。"},
-        {"The value to be converted.", "変換される値。"},
+        {"The value to be converted.", "変換する値。"},
         {"The specified template could not be found.",
          "指定されたテンプレートは見つかりませんでした。"},
         {"Could not find the certificate.", "証明書が見つかりませんでした。"},
@@ -1629,7 +1629,7 @@ TEST_F(JapaneseTransferGolden, ForWhatAThingIsUsedForIsNi) {
     CheckSentences({
         {"Specifies the language to use for the user interface.",
          "ユーザーインタフェースに使用する言語を指定します。"},
-        {"The value to be used for comparison.", "比較に使用される値。"},
+        {"The value to be used for comparison.", "比較に使用する値。"},
     });
 }
 
@@ -1846,7 +1846,7 @@ TEST_F(WholeSentenceGolden, RelativeClausesAfterAPrepositionOrWhose) {
         {"Path along which to bend the original path", "元のパスを曲げるパス"},
         {"Select a category in which to save the new template.",
          "新しいテンプレートを保存するカテゴリーを選択します。"},
-        {"The number whose absolute value is to be returned.", "絶対値が返される数。"},
+        {"The number whose absolute value is to be returned.", "絶対値を返す数。"},
     });
 }
 
@@ -2782,5 +2782,47 @@ TEST_F(JapaneseTransferGolden, BeingInAPlaceIsAru) {
         {"The file was in the folder.", "ファイルはフォルダーにありました。"},
         {"Color of a guideline when it is under mouse",
          "それはマウスの下にある時のガイドラインの色"},
+    });
+}
+
+// What failed to open could not be opened, 開けませんでした; a compound verb in
+// 込む is named by its stem before に失敗, as a sahen verb by its noun.
+TEST_F(JapaneseTransferGolden, FailedToOpenOrLoad) {
+    CheckSentences({
+        {"Failed to open the file.", "ファイルを開けませんでした。"},
+        {"Failed to load the file.", "ファイルの読み込みに失敗しました。"},
+        {"Failed to embed the font", "フォントの埋め込みに失敗しました"},
+        {"The license file failed to load.", "ライセンスファイルは読み込みに失敗しました。"},
+        {"Failed to write the file", "ファイルを書くのに失敗しました"},
+    });
+}
+
+// A passive infinitive after the noun it modifies says what one is to do to
+// it, the active verb in the present.
+TEST_F(JapaneseTransferGolden, PassiveInfinitivesAfterANounAreActive) {
+    CheckSentences({
+        {"The text to be repeated.", "繰り返すテキスト。"},
+        {"There are no pages to be printed.", "印刷するページがありません。"},
+        {"The name of the Style to be applied.", "適用するスタイルの名前。"},
+    });
+}
+
+// "is to be" in a relative clause is the active verb too, its subject the
+// verb's object.
+TEST_F(JapaneseTransferGolden, IsToBeInARelativeClauseIsActive) {
+    CheckSentences({
+        {"The value for which the arctangent is to be returned.", "アークタンジェントを返す値。"},
+        {"Select order in which pages are to be printed.", "ページを印刷する順序を選択します。"},
+        {"The range from which the values are to be averaged.", "値を平均する範囲。"},
+    });
+}
+
+// A number word from two to nine before a noun is written in its digit;
+// "one" keeps 一.
+TEST_F(JapaneseTransferGolden, NumberWordsFromTwoAreDigits) {
+    CheckSentences({
+        {"Select two objects", "2つのオブジェクトを選択"},
+        {"three people", "3人"},
+        {"one step", "一ステップ"},
     });
 }
