@@ -2143,6 +2143,17 @@ TEST_F(WholeSentenceGolden, TwoVerbsThatShareTheirObject) {
     });
 }
 
+// A title without a final stop whose past has an object and no subject is a
+// participle before its noun; a past with no object still reports what was
+// done.
+TEST_F(WholeSentenceGolden, PastBeforeANounInATitleIsAParticiple) {
+    CheckWhole({
+        {"Replaced packages", "置き換えられたパッケージ"},
+        {"Truncated Cube", "切り捨てられた立方体"},
+        {"Row deleted", "行が削除されました"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
