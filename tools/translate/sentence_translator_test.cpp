@@ -2154,6 +2154,17 @@ TEST_F(WholeSentenceGolden, PastBeforeANounInATitleIsAParticiple) {
     });
 }
 
+// A title without a final stop whose clause has a transitive verb's past and
+// no object says what was done to its subject; with "not" it stays a state.
+TEST_F(WholeSentenceGolden, BarePastOfATransitiveVerbInATitleIsPassive) {
+    CheckWhole({
+        {"Left centered", "左が中央に配置されました"},
+        {"Contents protected", "内容が守られました"},
+        {"Variable not defined.", "変数は定義されていません。"},
+        {"No objects found", "オブジェクトが見つかりませんでした"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
