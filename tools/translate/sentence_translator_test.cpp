@@ -2165,6 +2165,16 @@ TEST_F(WholeSentenceGolden, BarePastOfATransitiveVerbInATitleIsPassive) {
     });
 }
 
+// Two transitive verbs joined by a slash share the object after them, as with
+// "or"; -ing forms so joined stay nouns.
+TEST_F(WholeSentenceGolden, TwoVerbsJoinedByASlashShareTheirObject) {
+    CheckWhole({
+        {"Show/Hide Current Layer", "現在のレイヤーを表示する / 非表示にする"},
+        {"Start/stop recording a macro", "マクロの記録を開始する / 止めます"},
+        {"Filtering / Sorting", "フィルタリング / 並べ替え"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
