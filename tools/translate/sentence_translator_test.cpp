@@ -645,7 +645,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
         {"Error loading the file.", "ファイルを読み込む時のエラー。"},
-        {"An error occurred while saving the file.", "エラーがファイルを保存中に発生しました。"},
+        {"An error occurred while saving the file.", "ファイルを保存中にエラーが発生しました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押します。"},
@@ -686,7 +686,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
         {"Stop when the value is small", "値が小さいとき止まります"},
-        {"An error occurred while saving the file.", "エラーがファイルを保存中に発生しました。"},
+        {"An error occurred while saving the file.", "ファイルを保存中にエラーが発生しました。"},
         {"While the program runs, do not close the window.",
          "プログラムが走る間、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
@@ -2172,6 +2172,16 @@ TEST_F(WholeSentenceGolden, TwoVerbsJoinedByASlashShareTheirObject) {
         {"Show/Hide Current Layer", "現在のレイヤーを表示する / 非表示にする"},
         {"Start/stop recording a macro", "マクロの記録を開始する / 止めます"},
         {"Filtering / Sorting", "フィルタリング / 並べ替え"},
+    });
+}
+
+// A subordinate clause after a clause with its subject goes before the whole
+// clause, not between the subject and its verb.
+TEST_F(WholeSentenceGolden, ASubordinateClauseGoesBeforeTheClause) {
+    CheckWhole({
+        {"An error occurred while creating a new file",
+         "新しいファイルを作成中にエラーが発生しました"},
+        {"An error occurred while scanning.", "スキャン中にエラーが発生しました。"},
     });
 }
 
