@@ -2185,6 +2185,14 @@ TEST_F(WholeSentenceGolden, ASubordinateClauseGoesBeforeTheClause) {
     });
 }
 
+// A quotation that holds a label and what it labels modifies the noun after it.
+TEST_F(WholeSentenceGolden, AQuotedLabelBeforeANoun) {
+    CheckWhole({
+        {"Delete the \"name: value\" entry", "\"名前:値\" 項目を削除します"},
+        {"Use the \"Note: text\" style", "\"ノート:テキスト\" スタイルを使用します"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
