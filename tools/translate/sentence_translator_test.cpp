@@ -2193,6 +2193,16 @@ TEST_F(WholeSentenceGolden, AQuotedLabelBeforeANoun) {
     });
 }
 
+// An adverb in parentheses is an adverb of its own; an adjective the same word
+// reads in them stays the adjective.
+TEST_F(WholeSentenceGolden, AnAdverbInParentheses) {
+    CheckWhole({
+        {"The partial string to be (repeatedly) replaced.",
+         "(しきりに)置き換えられる部分的な文字列。"},
+        {"Standard (short)", "標準(短い)"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
