@@ -2203,6 +2203,17 @@ TEST_F(WholeSentenceGolden, AnAdverbInParentheses) {
     });
 }
 
+// "be" and a passive participle take no object after it: what follows is where
+// or how the action is done.
+TEST_F(WholeSentenceGolden, APassiveTakesNoObject) {
+    CheckWhole({
+        {"The gridlines will be shown in major grid line color",
+         "グリッド線は主要なグリッド線色に表示されます"},
+        {"The document is automatically reloaded on file change.",
+         "ドキュメントはファイル変更に自動的に再読み込みされます。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
