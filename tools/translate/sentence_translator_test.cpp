@@ -2214,6 +2214,18 @@ TEST_F(WholeSentenceGolden, APassiveTakesNoObject) {
     });
 }
 
+// Two nouns joined by a slash before a singular noun, or alone as a title,
+// are the nouns; a capitalized word the dictionary lacks keeps the verbs'
+// reading, as does a pair a second noun follows.
+TEST_F(WholeSentenceGolden, TwoNounsJoinedByASlash) {
+    CheckWhole({
+        {"import/export filter", "インポート / エクスポートフィルター"},
+        {"Add / Import", "追加 / インポート"},
+        {"Lock/Unlock Current Layer", "現在のレイヤーをロックする / ロック解除"},
+        {"Open/Close Split View", "分裂表示を開く / 閉じる"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
