@@ -2226,6 +2226,14 @@ TEST_F(WholeSentenceGolden, TwoNounsJoinedByASlash) {
     });
 }
 
+// "once a day" and its like are one adverb of frequency, which a passive
+// takes after it.
+TEST_F(WholeSentenceGolden, OnceADayIsAnAdverbOfFrequency) {
+    CheckWhole({
+        {"A check will be performed once a day.", "チェックが毎日 1 回行われます。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
