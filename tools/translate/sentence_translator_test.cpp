@@ -2234,6 +2234,17 @@ TEST_F(WholeSentenceGolden, OnceADayIsAnAdverbOfFrequency) {
     });
 }
 
+// Two nouns joined by "and", alone or before a noun, are the nouns; verbs
+// with their object keep the verbs.
+TEST_F(WholeSentenceGolden, TwoNounsJoinedByAnd) {
+    CheckWhole({
+        {"Fill and Stroke", "フィルとストローク"},
+        {"Corner and Cap Styles", "角とキャップスタイル"},
+        {"Invert fill and stroke colors", "フィルとストローク色を反転します"},
+        {"Show and hide layers", "レイヤーを表示して非表示にする"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
