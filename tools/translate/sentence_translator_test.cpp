@@ -1757,18 +1757,24 @@ TEST_F(JapaneseTransferGolden, NothingAsTheSubjectNegatesItsVerb) {
 // only that its line parses whole: its translation is not yet right.
 class WholeSentenceGolden : public JapaneseTransferGolden {
   protected:
+    // The line's translation; every sentence of it must have parsed.
+    static std::string Whole(const char* english) {
+        std::string japanese;
+        for (LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(english))) {
+            ej::EJAnalysisSession& session = *result.session;
+            if (session.chart.TokenCount() == 0) continue;
+            const ej::TranslatedSentence sentence =
+                ej::TranslateSentence(session, *english_, *transfer_, ej::TransferOptions(),
+                                      ej::JapaneseOutputSettings());
+            EXPECT_EQ(sentence.analysis, ej::kAnalysisParsed) << english;
+            japanese += ej::TreeTextToUtf8(sentence.japanese);
+        }
+        return japanese;
+    }
+
     static void CheckWhole(const std::vector<GoldenCase>& cases) {
         for (const GoldenCase& c : cases) {
-            std::string japanese;
-            for (LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(c.english))) {
-                ej::EJAnalysisSession& session = *result.session;
-                if (session.chart.TokenCount() == 0) continue;
-                const ej::TranslatedSentence sentence =
-                    ej::TranslateSentence(session, *english_, *transfer_, ej::TransferOptions(),
-                                          ej::JapaneseOutputSettings());
-                EXPECT_EQ(sentence.analysis, ej::kAnalysisParsed) << c.english;
-                japanese += ej::TreeTextToUtf8(sentence.japanese);
-            }
+            const std::string japanese = Whole(c.english);
             if (*c.japanese != '\0') {
                 EXPECT_EQ(japanese, c.japanese) << c.english;
             }
@@ -2243,6 +2249,22 @@ TEST_F(WholeSentenceGolden, TwoNounsJoinedByAnd) {
         {"Invert fill and stroke colors", "フィルとストローク色を反転します"},
         {"Show and hide layers", "レイヤーを表示して非表示にする"},
     });
+}
+
+// "but" after a comma joins two clauses as "but" alone does, never the
+// adverb たった.
+TEST_F(WholeSentenceGolden, ACommaBeforeButJoinsTwoClauses) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"The signature was valid, but the document has been modified",
+         "The signature was valid but the document has been modified"},
+        {"I want to resolve dependencies, but no dependency resolver was created.",
+         "I want to resolve dependencies but no dependency resolver was created."},
+    };
+    for (const auto& [comma, plain] : pairs) {
+        const std::string withComma = Whole(comma);
+        EXPECT_EQ(withComma, Whole(plain)) << comma;
+        EXPECT_EQ(withComma.find("たった"), std::string::npos) << comma;
+    }
 }
 
 // A letter's fixed salutations and closings are one word each.
