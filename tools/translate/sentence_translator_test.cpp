@@ -645,7 +645,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Do you want to continue?", "続行しますか？"},
         {"Error creating object", "オブジェクトの作成時のエラー"},
         {"Error loading the file.", "ファイルを読み込む時のエラー。"},
-        {"An error occurred while saving the file.", "エラーがファイルを保存中に発生しました。"},
+        {"An error occurred while saving the file.", "ファイルを保存中にエラーが発生しました。"},
         {"Returns the value.", "値を返します。"},
         {"Specifies the width of the line.", "行の幅を指定します。"},
         {"Press the button.", "ボタンを押します。"},
@@ -686,7 +686,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"When the program is running, do not close the window.",
          "プログラムが走っているとき、ウィンドウを閉じないでください。"},
         {"Stop when the value is small", "値が小さいとき止まります"},
-        {"An error occurred while saving the file.", "エラーがファイルを保存中に発生しました。"},
+        {"An error occurred while saving the file.", "ファイルを保存中にエラーが発生しました。"},
         {"While the program runs, do not close the window.",
          "プログラムが走る間、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
@@ -1757,18 +1757,24 @@ TEST_F(JapaneseTransferGolden, NothingAsTheSubjectNegatesItsVerb) {
 // only that its line parses whole: its translation is not yet right.
 class WholeSentenceGolden : public JapaneseTransferGolden {
   protected:
+    // The line's translation; every sentence of it must have parsed.
+    static std::string Whole(const char* english) {
+        std::string japanese;
+        for (LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(english))) {
+            ej::EJAnalysisSession& session = *result.session;
+            if (session.chart.TokenCount() == 0) continue;
+            const ej::TranslatedSentence sentence =
+                ej::TranslateSentence(session, *english_, *transfer_, ej::TransferOptions(),
+                                      ej::JapaneseOutputSettings());
+            EXPECT_EQ(sentence.analysis, ej::kAnalysisParsed) << english;
+            japanese += ej::TreeTextToUtf8(sentence.japanese);
+        }
+        return japanese;
+    }
+
     static void CheckWhole(const std::vector<GoldenCase>& cases) {
         for (const GoldenCase& c : cases) {
-            std::string japanese;
-            for (LexicalChartResult& result : driver_->BuildCharts(Utf8ToUtf16(c.english))) {
-                ej::EJAnalysisSession& session = *result.session;
-                if (session.chart.TokenCount() == 0) continue;
-                const ej::TranslatedSentence sentence =
-                    ej::TranslateSentence(session, *english_, *transfer_, ej::TransferOptions(),
-                                          ej::JapaneseOutputSettings());
-                EXPECT_EQ(sentence.analysis, ej::kAnalysisParsed) << c.english;
-                japanese += ej::TreeTextToUtf8(sentence.japanese);
-            }
+            const std::string japanese = Whole(c.english);
             if (*c.japanese != '\0') {
                 EXPECT_EQ(japanese, c.japanese) << c.english;
             }
@@ -2143,6 +2149,124 @@ TEST_F(WholeSentenceGolden, TwoVerbsThatShareTheirObject) {
         {"Installing and removing software", "ソフトウェアをインストールして削除しています"},
         {"Forward and Left Arrow", "前方と左矢印"},
     });
+}
+
+// A title without a final stop whose past has an object and no subject is a
+// participle before its noun; a past with no object still reports what was
+// done.
+TEST_F(WholeSentenceGolden, PastBeforeANounInATitleIsAParticiple) {
+    CheckWhole({
+        {"Replaced packages", "置き換えられたパッケージ"},
+        {"Truncated Cube", "切り捨てられた立方体"},
+        {"Row deleted", "行が削除されました"},
+    });
+}
+
+// A title without a final stop whose clause has a transitive verb's past and
+// no object says what was done to its subject; with "not" it stays a state.
+TEST_F(WholeSentenceGolden, BarePastOfATransitiveVerbInATitleIsPassive) {
+    CheckWhole({
+        {"Left centered", "左が中央に配置されました"},
+        {"Contents protected", "内容が守られました"},
+        {"Variable not defined.", "変数は定義されていません。"},
+        {"No objects found", "オブジェクトが見つかりませんでした"},
+    });
+}
+
+// Two transitive verbs joined by a slash share the object after them, as with
+// "or"; -ing forms so joined stay nouns.
+TEST_F(WholeSentenceGolden, TwoVerbsJoinedByASlashShareTheirObject) {
+    CheckWhole({
+        {"Show/Hide Current Layer", "現在のレイヤーを表示する / 非表示にする"},
+        {"Start/stop recording a macro", "マクロの記録を開始する / 止めます"},
+        {"Filtering / Sorting", "フィルタリング / 並べ替え"},
+    });
+}
+
+// A subordinate clause after a clause with its subject goes before the whole
+// clause, not between the subject and its verb.
+TEST_F(WholeSentenceGolden, ASubordinateClauseGoesBeforeTheClause) {
+    CheckWhole({
+        {"An error occurred while creating a new file",
+         "新しいファイルを作成中にエラーが発生しました"},
+        {"An error occurred while scanning.", "スキャン中にエラーが発生しました。"},
+    });
+}
+
+// A quotation that holds a label and what it labels modifies the noun after it.
+TEST_F(WholeSentenceGolden, AQuotedLabelBeforeANoun) {
+    CheckWhole({
+        {"Delete the \"name: value\" entry", "\"名前:値\" 項目を削除します"},
+        {"Use the \"Note: text\" style", "\"ノート:テキスト\" スタイルを使用します"},
+    });
+}
+
+// An adverb in parentheses is an adverb of its own; an adjective the same word
+// reads in them stays the adjective.
+TEST_F(WholeSentenceGolden, AnAdverbInParentheses) {
+    CheckWhole({
+        {"The partial string to be (repeatedly) replaced.",
+         "(しきりに)置き換えられる部分的な文字列。"},
+        {"Standard (short)", "標準(短い)"},
+    });
+}
+
+// "be" and a passive participle take no object after it: what follows is where
+// or how the action is done.
+TEST_F(WholeSentenceGolden, APassiveTakesNoObject) {
+    CheckWhole({
+        {"The gridlines will be shown in major grid line color",
+         "グリッド線は主要なグリッド線色に表示されます"},
+        {"The document is automatically reloaded on file change.",
+         "ドキュメントはファイル変更に自動的に再読み込みされます。"},
+    });
+}
+
+// Two nouns joined by a slash before a singular noun, or alone as a title,
+// are the nouns; a capitalized word the dictionary lacks keeps the verbs'
+// reading, as does a pair a second noun follows.
+TEST_F(WholeSentenceGolden, TwoNounsJoinedByASlash) {
+    CheckWhole({
+        {"import/export filter", "インポート / エクスポートフィルター"},
+        {"Add / Import", "追加 / インポート"},
+        {"Lock/Unlock Current Layer", "現在のレイヤーをロックする / ロック解除"},
+        {"Open/Close Split View", "分裂表示を開く / 閉じる"},
+    });
+}
+
+// "once a day" and its like are one adverb of frequency, which a passive
+// takes after it.
+TEST_F(WholeSentenceGolden, OnceADayIsAnAdverbOfFrequency) {
+    CheckWhole({
+        {"A check will be performed once a day.", "チェックが毎日 1 回行われます。"},
+    });
+}
+
+// Two nouns joined by "and", alone or before a noun, are the nouns; verbs
+// with their object keep the verbs.
+TEST_F(WholeSentenceGolden, TwoNounsJoinedByAnd) {
+    CheckWhole({
+        {"Fill and Stroke", "フィルとストローク"},
+        {"Corner and Cap Styles", "角とキャップスタイル"},
+        {"Invert fill and stroke colors", "フィルとストローク色を反転します"},
+        {"Show and hide layers", "レイヤーを表示して非表示にする"},
+    });
+}
+
+// "but" after a comma joins two clauses as "but" alone does, never the
+// adverb たった.
+TEST_F(WholeSentenceGolden, ACommaBeforeButJoinsTwoClauses) {
+    const std::pair<const char*, const char*> pairs[] = {
+        {"The signature was valid, but the document has been modified",
+         "The signature was valid but the document has been modified"},
+        {"I want to resolve dependencies, but no dependency resolver was created.",
+         "I want to resolve dependencies but no dependency resolver was created."},
+    };
+    for (const auto& [comma, plain] : pairs) {
+        const std::string withComma = Whole(comma);
+        EXPECT_EQ(withComma, Whole(plain)) << comma;
+        EXPECT_EQ(withComma.find("たった"), std::string::npos) << comma;
+    }
 }
 
 // A letter's fixed salutations and closings are one word each.
