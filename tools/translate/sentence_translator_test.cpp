@@ -2206,7 +2206,7 @@ TEST_F(WholeSentenceGolden, AQuotedLabelBeforeANoun) {
 TEST_F(WholeSentenceGolden, AnAdverbInParentheses) {
     CheckWhole({
         {"The partial string to be (repeatedly) replaced.",
-         "(しきりに)置き換えられる部分的な文字列。"},
+         "(しきりに)置き換える部分的な文字列。"},
         {"Standard (short)", "標準(短い)"},
     });
 }
@@ -2230,7 +2230,7 @@ TEST_F(WholeSentenceGolden, TwoNounsJoinedByASlash) {
         {"import/export filter", "インポート / エクスポートフィルター"},
         {"Add / Import", "追加 / インポート"},
         {"Lock/Unlock Current Layer", "現在のレイヤーをロックする / ロック解除"},
-        {"Open/Close Split View", "分裂表示を開く / 閉じる"},
+        {"Open/Close Split View", "分割表示を開く / 閉じる"},
     });
 }
 
