@@ -2950,3 +2950,13 @@ TEST_F(JapaneseTransferGolden, NumberWordsFromTwoAreDigits) {
         {"one step", "一ステップ"},
     });
 }
+
+// "only" before the modifiers of a noun limits the noun phrase: のみ after
+// its noun, not だけ before the participle.
+TEST_F(JapaneseTransferGolden, OnlyBeforeAModifiedNounIsNomi) {
+    CheckSentences({
+        {"Change only selected nodes", "選択されたノードのみを変更します"},
+        {"Show only minimized windows", "最小化されたウィンドウのみを表示します"},
+        {"Download package files only", "パッケージファイルのみをダウンロードします"},
+    });
+}
