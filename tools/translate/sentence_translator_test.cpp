@@ -1014,10 +1014,10 @@ TEST_F(JapaneseTransferGolden, GoToAndSwitchToAreCommands) {
         {"Go to the index page", "索引ページへ移動"},
         {"Switch to binary", "二進に切り替え"},
         // A noun of action after a phrase with "to" as a title is a command;
-        // other nouns and running text keep への.
+        // another noun there is what is converted, and running text keeps への.
         {"Reset to Default", "デフォルトにリセット"},
         {"Export to JPEG", "JPEG にエクスポート"},
-        {"Path to mesh", "メッシュへのパス"},
+        {"Path to mesh", "パスをメッシュに"},
         {"The link to the file is broken.", "ファイルへのリンクは壊されます。"},
     });
 }
@@ -2958,5 +2958,17 @@ TEST_F(JapaneseTransferGolden, OnlyBeforeAModifiedNounIsNomi) {
         {"Change only selected nodes", "選択されたノードのみを変更します"},
         {"Show only minimized windows", "最小化されたウィンドウのみを表示します"},
         {"Download package files only", "パッケージファイルのみをダウンロードします"},
+    });
+}
+
+// A title that is a noun phrase and "to" a bare noun names a conversion or a
+// move, A を B に; "to" an article keeps the place a thing leads to.
+TEST_F(JapaneseTransferGolden, ANounToANounTitleIsAConversion) {
+    CheckSentences({
+        {"Objects to Guides", "オブジェクトをガイドに"},
+        {"Layer to Top", "レイヤーを上に"},
+        {"Path to the text files", "テキストファイルへのパス"},
+        {"Switch to the next document", "次のドキュメントに切り替え"},
+        {"Reset to Default", "デフォルトにリセット"},
     });
 }
