@@ -2269,6 +2269,17 @@ TEST_F(WholeSentenceGolden, ACommaBeforeButJoinsTwoClauses) {
     }
 }
 
+// "which" before a noun is its determiner どの in a statement as in a
+// question, never the pronoun どれ.
+TEST_F(WholeSentenceGolden, WhichBeforeANounIsDono) {
+    CheckWhole({
+        {"Which area will be filled", "どの領域が塗りつぶされます"},
+        {"Which occurrence of the old text is to be replaced.",
+         "古いテキストのどの出現が置き換えられます。"},
+        {"Which file was deleted?", "どのファイルが削除されましたか？"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
