@@ -2280,6 +2280,19 @@ TEST_F(WholeSentenceGolden, WhichBeforeANounIsDono) {
     });
 }
 
+// An -ing participle with its object after a noun is the participle, not a
+// noun of a compound with the nouns around it.
+TEST_F(WholeSentenceGolden, AnIngParticipleAfterANounTakesItsObject) {
+    CheckWhole({
+        {"Bend the image using two control curves",
+         "2つのコントロールカーブを使用して画像を曲げます"},
+        {"Produce a lense flare effect using gradients",
+         "グラデーションを使用してレンズフレアエフェクトを生じます"},
+        {"Apply clippath/mask to group containing all objects",
+         "クリップパス / マスクをすべてのオブジェクトを含んでいるグループに適用します"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
