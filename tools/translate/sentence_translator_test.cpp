@@ -2293,6 +2293,18 @@ TEST_F(WholeSentenceGolden, AnIngParticipleAfterANounTakesItsObject) {
     });
 }
 
+// A number with a sign before it reads where the number alone does, before
+// a noun or as a noun phrase, and the line parses whole.
+TEST_F(WholeSentenceGolden, ASignedNumberReadsAsTheNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Blue -45 Degrees", "45度"},
+        {"Set the value to -1.", "1に設定します"},
+    };
+    for (const auto& [english, part] : cases) {
+        EXPECT_NE(Whole(english).find(part), std::string::npos) << english;
+    }
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
