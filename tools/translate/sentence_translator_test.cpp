@@ -2269,6 +2269,42 @@ TEST_F(WholeSentenceGolden, ACommaBeforeButJoinsTwoClauses) {
     }
 }
 
+// "which" before a noun is its determiner どの in a statement as in a
+// question, never the pronoun どれ.
+TEST_F(WholeSentenceGolden, WhichBeforeANounIsDono) {
+    CheckWhole({
+        {"Which area will be filled", "どの領域が塗りつぶされます"},
+        {"Which occurrence of the old text is to be replaced.",
+         "古いテキストのどの出現が置き換えられます。"},
+        {"Which file was deleted?", "どのファイルが削除されましたか？"},
+    });
+}
+
+// An -ing participle with its object after a noun is the participle, not a
+// noun of a compound with the nouns around it.
+TEST_F(WholeSentenceGolden, AnIngParticipleAfterANounTakesItsObject) {
+    CheckWhole({
+        {"Bend the image using two control curves",
+         "2つのコントロールカーブを使用して画像を曲げます"},
+        {"Produce a lense flare effect using gradients",
+         "グラデーションを使用してレンズフレアエフェクトを生じます"},
+        {"Apply clippath/mask to group containing all objects",
+         "クリップパス / マスクをすべてのオブジェクトを含んでいるグループに適用します"},
+    });
+}
+
+// A number with a sign before it reads where the number alone does, before
+// a noun or as a noun phrase, and the line parses whole.
+TEST_F(WholeSentenceGolden, ASignedNumberReadsAsTheNumber) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Blue -45 Degrees", "45度"},
+        {"Set the value to -1.", "1に設定します"},
+    };
+    for (const auto& [english, part] : cases) {
+        EXPECT_NE(Whole(english).find(part), std::string::npos) << english;
+    }
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
