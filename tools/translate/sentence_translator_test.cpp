@@ -1672,7 +1672,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Unlock object", "オブジェクトをロック解除"},
         {"Adjust the flare intensity", "フレア強度を調整します"},
         {"Collapse All", "すべて折りたたむ"},
-        {"85mm x 55mm (Europe)", "85 mm x 55 mm (西欧)"},
+        {"85mm x 55mm (Europe)", "85 mm x 55 mm (ヨーロッパ)"},
         {"Font size (pt)", "フォントサイズ(pt)"},
         {"Invert the brightness of each pixel", "各ピクセルの明るさを反転します"},
         {"Deactivate path effect", "パスエフェクトを無効にする"},
