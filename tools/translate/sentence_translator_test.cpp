@@ -1208,6 +1208,24 @@ TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
     });
 }
 
+// Words whose first reading was a sense program texts do not mean: the noun
+// using, the noun make (a brand), bounding as a verb, gimp, complex numbers,
+// a hanging, a screen's verb.
+TEST_F(JapaneseTransferGolden, WordsOfProgramTextsReadInTheSenseTheyMeanThere) {
+    CheckSentences({
+        {"Bend the image using two control curves",
+         "2つのコントロールカーブを使用して画像を曲げます"},
+        {"Using Paths", "パスを使用しています"},
+        {"Make star", "星を作る"},
+        {"Bounding box corner", "境界枠角"},
+        {"Use Gimp Guides", "Gimp ガイドを使用"},
+        {"Expression Too Complex.", "あまりにも複雑な表現。"},
+        {"Remember password", "パスワードを記憶"},
+        {"Hanging Indent", "ぶら下げインデント"},
+        {"Move to Screen", "画面に移動"},
+    });
+}
+
 // A plural ending in parentheses after a noun goes.
 TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
     CheckSentences({
@@ -1672,7 +1690,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Unlock object", "オブジェクトをロック解除"},
         {"Adjust the flare intensity", "フレア強度を調整します"},
         {"Collapse All", "すべて折りたたむ"},
-        {"85mm x 55mm (Europe)", "85 mm x 55 mm (西欧)"},
+        {"85mm x 55mm (Europe)", "85 mm x 55 mm (ヨーロッパ)"},
         {"Font size (pt)", "フォントサイズ(pt)"},
         {"Invert the brightness of each pixel", "各ピクセルの明るさを反転します"},
         {"Deactivate path effect", "パスエフェクトを無効にする"},
