@@ -5,6 +5,7 @@
 #include "ej-engine/lexical/lexical_chart_builder.h"
 #include "ej-engine/lexical/reading_properties.h"
 #include "ej-engine/parse/category_classes.h"
+#include "ej-engine/rewriting/case_hyphen_zxj.h"
 #include "ej-engine/rewriting/source_morphology.h"
 #include "ej-engine/transfer/text_patterns.h"
 
@@ -32,13 +33,44 @@ bool IsPastForm(const FinePOS_EX& reading) {
     return first.size() > 1 && first[1] == '2';
 }
 
+// Digits and the marks a number is written with.
+bool IsNumberText(std::string_view text) {
+    return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ',';
+    });
+}
+
 // A number written with hyphens ("8859-9", "1-5") keeps them: the output
 // reads a bare hyphen in a Japanese text as a stem mark and drops it.
 bool IsHyphenatedNumber(std::string_view text) {
-    return text.find('-') != std::string_view::npos &&
-           std::all_of(text.begin(), text.end(), [](char c) {
-               return (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ',';
-           });
+    return text.find('-') != std::string_view::npos && IsNumberText(text);
+}
+
+// A sign's placeholder ("{zxjMINUS}") writes nothing in the Japanese text, and
+// a bare "-" there reads as a stem mark: "-1" came out as 1. The sign is
+// written as it stands.
+std::string WrittenSign(const std::string& text) {
+    if (!text.starts_with("{zxj") || !text.ends_with('}')) return text;
+    const std::string_view name = std::string_view(text).substr(1, text.size() - 2);
+    const std::string sign = MapZxjPlaceholders(name);
+    return sign != name && !sign.empty() ? "{" + sign + "}" : text;
+}
+
+// A sign and the number after it are written as one ("-1"): apart, the sign
+// would stand between spaces.
+void FoldSignIntoNumber(JapaneseTreeNode& parent) {
+    JapaneseTreeNode* sign = parent.firstChild.get();
+    JapaneseTreeNode* number = sign ? sign->next.get() : nullptr;
+    if (!number || number->next || sign->category != RequiredCategory("MATHSYMBOL") ||
+        number->category != RequiredCategory("DECINUM") || !sign->jtext || !number->jtext ||
+        (*sign->jtext != "{-}" && *sign->jtext != "{+}"))
+        return;
+    std::string_view digits = *number->jtext;
+    if (digits.starts_with('{') && digits.ends_with('}'))
+        digits = digits.substr(1, digits.size() - 2);
+    if (!IsNumberText(digits)) return;
+    number->jtext = std::string("{") + (*sign->jtext)[1] + std::string(digits) + "}";
+    sign->jtext = "";
 }
 
 // A noun the grammar reads as a command's verb ("Clone the layer") becomes
@@ -140,6 +172,7 @@ JapaneseNodePtr JapaneseTreeBuilder::MakeJapaneseNode(const ParseNode& parseNode
         }
     }
     FoldNounIntoVerb(*node);
+    FoldSignIntoNumber(*node);
     return node;
 }
 
@@ -241,6 +274,7 @@ void JapaneseTreeBuilder::SetTranslation(JapaneseTreeNode& node, const FinePOS_E
     if (node.category == RequiredCategory("DECINUM") && IsHyphenatedNumber(text)) {
         text = "{" + text + "}";
     }
+    if (node.category == RequiredCategory("MATHSYMBOL")) text = WrittenSign(text);
     node.jtext = text;
     if (text.empty()) SetUntranslatedText(node);
 }

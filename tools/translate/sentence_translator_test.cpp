@@ -2312,11 +2312,13 @@ TEST_F(WholeSentenceGolden, AnIngParticipleAfterANounTakesItsObject) {
 }
 
 // A number with a sign before it reads where the number alone does, before
-// a noun or as a noun phrase, and the line parses whole.
+// a noun or as a noun phrase, and the line parses whole. The sign stays with
+// it: its placeholder writes nothing, so "-1" had come out as 1.
 TEST_F(WholeSentenceGolden, ASignedNumberReadsAsTheNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Blue -45 Degrees", "45度"},
-        {"Set the value to -1.", "1に設定します"},
+        {"Blue -45 Degrees", "-45 度"},
+        {"Set the value to -1.", "-1 に設定します"},
+        {"Add +5 to the value", "+5 を値に追加します"},
     };
     for (const auto& [english, part] : cases) {
         EXPECT_NE(Whole(english).find(part), std::string::npos) << english;
