@@ -356,7 +356,8 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         found.scanned = 0;
         found.count = 0;
     }
-    const auto take = [&](int x) {
+    // Taken for every left word of a position: inline.
+    const auto take = [&](int x) __attribute__((always_inline)) {
         const KeptFacts& kept = facts_[x];
         found.facts[found.count] =
             keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(lattice_[x]);

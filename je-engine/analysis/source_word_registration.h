@@ -252,8 +252,9 @@ class SourceWordRegistration {
                                                       RuleSlot* slot, const CategoryFacts*& kind);
     // The bytes of a six-byte text field up to its NUL with its length (6
     // when it holds no NUL) above them: a key that is never 0, read in one
-    // piece.
-    static std::uint64_t FieldKey(const char (&field)[6], std::size_t& length) {
+    // piece. Asked at every registration: inline.
+    [[gnu::always_inline]] static std::uint64_t FieldKey(const char (&field)[6],
+                                                         std::size_t& length) {
         const std::uint64_t bytes = LoadField(field, length);
         return (bytes & ((std::uint64_t{1} << (8 * length)) - 1)) |
                static_cast<std::uint64_t>(length + 1) << 56;
