@@ -127,7 +127,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     const std::string_view word(hit.word, FieldLength(hit.word));
     const bool nameAttribute = FieldIs(hit.attribute, kNameAttribute);
     // An adjectival noun in quotes takes the quotes in.
-    if (word == kOpenQuote) openQuoteStart_ = start;
+    if (FieldIs(hit.word, kOpenQuote)) openQuoteStart_ = start;
     if (start == openQuoteStart_ + 1 && followingText.starts_with(kCloseQuote) &&
         FieldIs(hit.attribute, kAdjectivalNoun) &&
         word.size() + 2 * kOpenQuote.size() < sizeof hit.word) {
