@@ -130,15 +130,8 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     if (FieldIs(hit.word, kOpenQuote)) openQuoteStart_ = start;
     if (start == openQuoteStart_ + 1 && followingText.starts_with(kCloseQuote) &&
         FieldIs(hit.attribute, kAdjectivalNoun) &&
-        word.size() + 2 * kOpenQuote.size() < sizeof hit.word) {
-        LookupResult quoted = hit;
-        const std::string text = std::string(kOpenQuote) + hit.word + std::string(kCloseQuote);
-        std::memcpy(quoted.word, text.c_str(), text.size() + 1);
-        quoted.length = static_cast<std::uint8_t>(hit.length + 2);
-        openQuoteStart_ = -1;
-        return register_source_word(start - 1, quoted, followingText.substr(kCloseQuote.size()),
-                                    mode);
-    }
+        word.size() + 2 * kOpenQuote.size() < sizeof hit.word)
+        return RegisterQuoted(start, hit, followingText, mode);
     // Properties without a 'w' cannot hold "wk-": not matched.
     if (nameAttribute && FieldHolds(hit.properties, 'w') &&
         WildcardMatch(hit.properties, "*wk-*")) {
@@ -175,13 +168,8 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 // A loose match or a number: how the word differs from the text.
                 const std::string_view span = SpanText(start, hit.length + extra);
                 const std::size_t ownBytes = std::min<std::size_t>(2u * hit.length, span.size());
-                if (hit.digitGroups[0] != '\0' || !SameShortText(span.substr(0, ownBytes), word)) {
-                    const std::string subcats =
-                        surface_mismatch_flags(SurfaceWithDigits(word, hit.digitGroups) +
-                                                   std::string(span.substr(ownBytes)),
-                                               span);
-                    if (!subcats.empty()) SetProperty(w, "subcats", subcats);
-                }
+                if (hit.digitGroups[0] != '\0' || !SameShortText(span.substr(0, ownBytes), word))
+                    MarkMismatch(w, word, hit, span, ownBytes);
                 SourceWordConnection& conn = lattice_.Connection(w);
                 if (conn.left == 0) conn.left = action->left;
                 if (conn.right == 0) conn.right = action->right;
@@ -213,6 +201,23 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
             lattice_[w].long_surface = static_cast<std::int16_t>(offset);
     }
     return registered;
+}
+
+int SourceWordRegistration::RegisterQuoted(int start, const LookupResult& hit,
+                                           std::string_view followingText, int mode) {
+    LookupResult quoted = hit;
+    const std::string text = std::string(kOpenQuote) + hit.word + std::string(kCloseQuote);
+    std::memcpy(quoted.word, text.c_str(), text.size() + 1);
+    quoted.length = static_cast<std::uint8_t>(hit.length + 2);
+    openQuoteStart_ = -1;
+    return register_source_word(start - 1, quoted, followingText.substr(kCloseQuote.size()), mode);
+}
+
+void SourceWordRegistration::MarkMismatch(int w, std::string_view word, const LookupResult& hit,
+                                          std::string_view span, std::size_t ownBytes) {
+    const std::string subcats = surface_mismatch_flags(
+        SurfaceWithDigits(word, hit.digitGroups) + std::string(span.substr(ownBytes)), span);
+    if (!subcats.empty()) SetProperty(w, "subcats", subcats);
 }
 
 SourceWordRegistration::WordCodes SourceWordRegistration::CodesOf(std::string_view conjugation,

@@ -172,6 +172,13 @@ class SourceWordRegistration {
     static bool MayBeAllKatakana(const char* text) {
         return text[0] != '\0' && (text[1] == '\0' || IsKatakanaPair(text[0], text[1]));
     }
+    // The seldom ways of a registration, kept out of its body: an adjectival
+    // noun in quotes registered with them, and the flags of a word whose
+    // text differs from the sentence's.
+    [[gnu::noinline]] int RegisterQuoted(int start, const LookupResult& hit,
+                                         std::string_view followingText, int mode);
+    [[gnu::noinline]] void MarkMismatch(int w, std::string_view word, const LookupResult& hit,
+                                        std::string_view span, std::size_t ownBytes);
     // swlist_find_unknown of an unknown word's result.
     int FindUnknown(const LookupResult& result, int start) const;
     // False, with the message of the first code out of range.
