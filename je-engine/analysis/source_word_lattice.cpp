@@ -239,15 +239,14 @@ int SourceWordLattice::swlist_compact() {
     // Links to deleted records leave the lists.
     linksChanged_ = true;
     const auto map = [&](std::uint8_t index) { return moved[index]; };
-    // A list of only the indices below the first deleted record needs no
-    // renumbering. Past that record nearly every list names a later one:
-    // renumbered without asking.
+    // The indices below the first deleted record stay: a list is rewritten
+    // from its first index past them, in the one walk that finds it.
     const auto bound = static_cast<std::uint8_t>(firstDeleted);
     for (int w = 0; w < count_; ++w) {
         if (moved[w] == kLinkEnd) continue;
         // Links to deleted records leave the lists.
-        if (w >= firstDeleted || !words_[w].succ.allBelow(bound)) words_[w].succ.renumber(map);
-        if (w >= firstDeleted || !words_[w].pred.allBelow(bound)) words_[w].pred.renumber(map);
+        words_[w].succ.renumber(map, bound);
+        words_[w].pred.renumber(map, bound);
         if (moved[w] != w) {
             words_[moved[w]] = std::move(words_[w]);
             connections_[moved[w]] = connections_[w];

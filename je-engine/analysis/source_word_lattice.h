@@ -40,12 +40,6 @@ class LinkList {
         }
         return false;
     }
-    bool allBelow(std::uint8_t bound) const {
-        for (int i = 0; i < size_; ++i) {
-            if (items_[i] >= bound) return false;
-        }
-        return true;
-    }
     bool push(std::uint8_t index, std::uint8_t attr = 0) {
         if (size_ >= kMaxLinks) return false;
         items_[size_] = index;
@@ -70,11 +64,16 @@ class LinkList {
     // find a dead end again.
     friend class SourceWordLattice;
     void remove(std::uint8_t index);
-    // Every index through `map`; an index mapped to kLinkEnd leaves the list.
+    // Every index through `map`, which keeps those below `bound`; an index
+    // mapped to kLinkEnd leaves the list. The items before the first at or
+    // above `bound` stay where they are: they are passed, not rewritten.
     template <typename Map>
-    void renumber(const Map& map) {
-        int out = 0;
-        for (int i = 0; i < size_; ++i) {
+    void renumber(const Map& map, std::uint8_t bound) {
+        int first = 0;
+        while (first < size_ && items_[first] < bound) ++first;
+        if (first == size_) return;
+        int out = first;
+        for (int i = first; i < size_; ++i) {
             const std::uint8_t index = map(items_[i]);
             if (index == kLinkEnd) continue;
             items_[out] = index;
