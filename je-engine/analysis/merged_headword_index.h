@@ -70,18 +70,17 @@ class MergedHeadwordIndex {
     // The most bytes `key` shares with the start of a key of `number`.
     std::size_t LongestSharedStart(std::uint32_t number, std::string_view key) const;
     std::span<const Posting> Postings(std::uint32_t key) const {
-        return std::span<const Posting>(postings_).subspan(
-            postingFirst_[key], postingFirst_[key + 1] - postingFirst_[key]);
+        return read_.postings.subspan(read_.postingFirst[key],
+                                      read_.postingFirst[key + 1] - read_.postingFirst[key]);
     }
     // A bit per slot that has a posting of `key`: a search asks each of its
     // dictionaries, most of which have none.
-    std::uint32_t PostingSlots(std::uint32_t key) const { return keySlots_[key]; }
+    std::uint32_t PostingSlots(std::uint32_t key) const { return read_.keySlots[key]; }
     // The one-character words of `number`: by dictionary (slots ascending),
     // in file order.
     std::span<const Posting> Tails(std::uint32_t number) const {
         if (number >= runs_.size()) return {};
-        return std::span<const Posting>(tails_).subspan(runs_[number].firstTail,
-                                                        runs_[number].tailCount);
+        return read_.tails.subspan(runs_[number].firstTail, runs_[number].tailCount);
     }
     // A bit per slot that has a one-character word of `number`.
     std::uint32_t TailSlots(std::uint32_t number) const {
@@ -89,6 +88,24 @@ class MergedHeadwordIndex {
     }
     // Bytes held, for reports.
     std::size_t MemoryBytes() const;
+
+    // The file form of the whole index (merged_headword_format.h), every
+    // character added and every group merged; `identities` name the
+    // dictionaries it covers, by slot.
+    std::vector<std::uint8_t> Save(std::span<const std::uint64_t, 32> identities) const;
+    // Takes the index from its file form, when that was saved over
+    // dictionaries of these identities (0 for a slot not open); `areas` are
+    // their index areas, by slot. The big tables are read where they lie:
+    // `file` (eight-byte aligned) stays valid while the index is used. False,
+    // and the index empty, when it was not or the tables do not hold
+    // together.
+    bool Load(std::span<const std::uint8_t> file, std::span<const std::uint64_t, 32> identities,
+              std::span<const std::span<const std::uint8_t>, 32> areas);
+    // Checks a loaded index's character `number` against the areas before
+    // its first use: a character whose tables do not lie in them is taken
+    // out, and its dictionaries read its runs themselves. Its groups are
+    // checked when first read.
+    void CheckCharacter(std::uint32_t number);
 
   private:
     struct CharacterRun {
@@ -133,6 +150,14 @@ class MergedHeadwordIndex {
         return record.Key(areas_[slot]);
     }
     void MergeGroup(KeyGroup& group) const;
+    // Whether a loaded character's tables and its tails, or a loaded group's
+    // keys and postings, lie in the areas: what the lookup reads of them.
+    bool CharacterHolds(const CharacterRun& run) const;
+    bool GroupHolds(const KeyGroup& group) const;
+    bool PostingHolds(const Posting& posting, std::size_t keyBytes) const;
+    // A loaded group on its first use: one that does not hold is read as empty.
+    void CheckGroup(KeyGroup& group) const;
+    bool loaded_ = false;
     // Adds a record of a group whose keys begin at `firstKey`: a posting of
     // the last key when it is the same, else of a new key.
     void AddPosting(std::uint32_t firstKey, const HeadwordIndex::Record& record, int slot) const;
@@ -142,6 +167,21 @@ class MergedHeadwordIndex {
                     std::span<const std::uint32_t> starts) const;
 
     std::array<std::span<const std::uint8_t>, 32> areas_{};  // index areas by slot
+    // The tables the lookups read: the ones below as they are merged, or a
+    // loaded file's.
+    struct Tables {
+        std::span<const Key> keys;
+        std::span<const std::uint32_t> postingFirst;
+        std::span<const Posting> postings;
+        std::span<const std::uint32_t> keySlots;
+        std::span<const Posting> tails;
+        std::span<const std::uint16_t> groupCodes;
+    };
+    mutable Tables read_;
+    // After the tables below grow.
+    void ReadMerged() const {
+        read_ = {keys_, postingFirst_, postings_, keySlots_, tails_, groupCodes_};
+    }
     // Filled as groups are merged.
     mutable std::vector<Key> keys_;
     mutable std::vector<std::uint32_t> postingFirst_{0};  // per key, then one past the last
