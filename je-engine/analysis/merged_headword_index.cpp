@@ -369,9 +369,8 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     return true;
 }
 
-bool MergedHeadwordIndex::PostingHolds(const Posting& posting, std::size_t keyBytes) const {
-    if (posting.slot >= areas_.size()) return false;
-    const std::span<const std::uint8_t> area = areas_[posting.slot];
+bool MergedHeadwordIndex::PostingHolds(std::span<const std::uint8_t> area, const Posting& posting,
+                                       std::size_t keyBytes) {
     if (posting.at >= area.size()) return false;
     const IndexRecord record = ReadIndexRecord(area.subspan(posting.at));
     return record.size == posting.size && record.keyBytes == keyBytes &&
@@ -389,7 +388,8 @@ bool MergedHeadwordIndex::CharacterHolds(const CharacterRun& run) const {
         run.groupCount > groups_.size() - run.firstGroup || (run.tailSlots & ~run.slots))
         return false;
     for (std::uint32_t t = run.firstTail; t < run.firstTail + run.tailCount; ++t) {
-        if (!PostingHolds(tables.tails[t], 0)) return false;
+        const Posting& tail = tables.tails[t];
+        if (tail.slot >= areas_.size() || !PostingHolds(areas_[tail.slot], tail, 0)) return false;
     }
     return true;
 }
@@ -399,8 +399,8 @@ bool MergedHeadwordIndex::GroupHolds(const KeyGroup& group) const {
     if (group.firstKey > tables.keys.size() || group.keyCount > tables.keys.size() - group.firstKey)
         return false;
     for (std::uint32_t k = group.firstKey; k < group.firstKey + group.keyCount; ++k) {
-        // Keys of whole characters within their areas, and postings of records
-        // whose own header gives the size and key length they are read with.
+        // Keys of whole characters within their areas, and postings within
+        // the table (each is checked where it is read: most never are).
         const Key& key = tables.keys[k];
         if (key.slot >= areas_.size() || areas_[key.slot].empty() || key.keyBytes < 2 ||
             key.keyBytes % 2 != 0 || key.at > areas_[key.slot].size() ||
@@ -409,9 +409,6 @@ bool MergedHeadwordIndex::GroupHolds(const KeyGroup& group) const {
         const std::uint32_t first = tables.postingFirst[k];
         const std::uint32_t end = tables.postingFirst[k + 1];
         if (first > end || end > tables.postings.size()) return false;
-        for (std::uint32_t p = first; p < end; ++p) {
-            if (!PostingHolds(tables.postings[p], key.keyBytes)) return false;
-        }
     }
     return true;
 }

@@ -106,6 +106,11 @@ class MergedHeadwordIndex {
     // out, and its dictionaries read its runs themselves. Its groups are
     // checked when first read.
     void CheckCharacter(std::uint32_t number);
+    // Whether a posting is a record of `area` (its slot's index area) of the
+    // size and key length it is read with: a loaded index's postings are
+    // checked as they are read.
+    static bool PostingHolds(std::span<const std::uint8_t> area, const Posting& posting,
+                             std::size_t keyBytes);
 
   private:
     struct CharacterRun {
@@ -151,10 +156,9 @@ class MergedHeadwordIndex {
     }
     void MergeGroup(KeyGroup& group) const;
     // Whether a loaded character's tables and its tails, or a loaded group's
-    // keys and postings, lie in the areas: what the lookup reads of them.
+    // keys and the ranges of their postings, lie in the areas and tables.
     bool CharacterHolds(const CharacterRun& run) const;
     bool GroupHolds(const KeyGroup& group) const;
-    bool PostingHolds(const Posting& posting, std::size_t keyBytes) const;
     // A loaded group on its first use: one that does not hold is read as empty.
     void CheckGroup(KeyGroup& group) const;
     bool loaded_ = false;

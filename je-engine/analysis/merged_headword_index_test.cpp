@@ -289,6 +289,17 @@ TEST_F(SavedIndexFixture, BadFilesAreRefusedAndBadPartsLeftOut) {
     Open(false);
     ASSERT_TRUE(dictionaries_.HeadwordsRead());
     EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty());
+    // Postings that are no records of their areas give no hits.
+    std::vector<std::uint8_t> postings = saved_;
+    const std::size_t postingsAt =
+        format::kHeaderSize + Count(format::kKeyCountAt) * format::kKeySize;
+    for (std::size_t p = 0; p < Count(format::kPostingCountAt); ++p) {
+        postings[postingsAt + p * format::kPostingSize + 4] ^= 1;  // the size
+    }
+    WriteSaved(postings);
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_TRUE(Search("学校長会議室長会").empty());
 }
 
 }  // namespace
