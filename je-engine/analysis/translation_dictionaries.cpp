@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -419,25 +420,32 @@ void TranslationDictionaries::ClearHeadwords() {
 
 namespace {
 
-// A checksum of a table's words: two running sums, the second weighing each
-// word by its place, so a changed or moved word changes it. Cheap enough to
-// take over every index area at each open.
+// A checksum of a table's words: in each of four lanes two running sums,
+// the second weighing each word by its place, so a changed or moved word
+// changes it. The lanes keep apart, so it is taken at the speed the table is
+// read: cheap enough over every index area at each open.
 std::uint64_t TableSum(std::uint64_t seed, const void* data, std::size_t size) {
+    constexpr std::size_t kLanes = 4;
     const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::uint64_t sum = seed;
-    std::uint64_t weighed = size;
+    std::array<std::uint64_t, kLanes> sums{seed, seed, seed, seed};
+    std::array<std::uint64_t, kLanes> weighed{};
     std::size_t at = 0;
-    for (; at + 8 <= size; at += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + at, 8);
-        sum += word;
-        weighed += sum;
+    for (; at + 8 * kLanes <= size; at += 8 * kLanes) {
+        std::array<std::uint64_t, kLanes> words;
+        std::memcpy(words.data(), bytes + at, sizeof words);
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            sums[lane] += words[lane];
+            weighed[lane] += sums[lane];
+        }
     }
-    for (; at < size; ++at) {
-        sum += bytes[at];
-        weighed += sum;
+    std::uint64_t hash = size;
+    for (; at < size; ++at) hash = (hash ^ bytes[at]) * 0x100000001B3ull;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        hash = (hash ^ sums[lane]) * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ weighed[lane]) * 0xC2B2AE3D27D4EB4Full;
+        hash ^= hash >> 31;
     }
-    return (sum * 0x9E3779B97F4A7C15ull) ^ (weighed * 0xC2B2AE3D27D4EB4Full) ^ (weighed >> 31);
+    return hash;
 }
 
 }  // namespace
