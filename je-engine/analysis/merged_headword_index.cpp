@@ -24,6 +24,8 @@ void MergedHeadwordIndex::Clear() {
     parts_ = {};
     groupCodes_ = {};
     groups_ = {};
+    groupParts_ = {};
+    groupStates_ = {};
     coded_ = {};
     ReadMerged();
 }
@@ -88,19 +90,23 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
     for (std::size_t c = 0; c < coded_.size(); ++c) {
         if (c == 0 || coded_[c].code != coded_[c - 1].code) {
             groupCodes_.push_back(coded_[c].code);
-            groups_.push_back({static_cast<std::uint32_t>(parts_.size()), 0});
+            groups_.push_back({});
+            groupParts_.push_back({static_cast<std::uint32_t>(parts_.size()), 0});
+            groupStates_.push_back(GroupState::Unread);
         }
         parts_.push_back(coded_[c].part);
-        ++groups_.back().partCount;
+        ++groupParts_.back().partCount;
     }
     merged.groupCount = static_cast<std::uint32_t>(groupCodes_.size()) - merged.firstGroup;
     ReadMerged();
 }
 
-void MergedHeadwordIndex::MergeGroup(KeyGroup& group) const {
-    group.merged = true;
+void MergedHeadwordIndex::MergeGroup(std::size_t g) const {
+    groupStates_[g] = GroupState::Read;
+    KeyGroup& group = groups_[g];
     group.firstKey = static_cast<std::uint32_t>(keys_.size());
-    const auto parts = std::span<const GroupPart>(parts_).subspan(group.firstPart, group.partCount);
+    const auto parts = std::span<const GroupPart>(parts_).subspan(groupParts_[g].firstPart,
+                                                                  groupParts_[g].partCount);
     groupRecords_.clear();
     std::array<std::uint32_t, 33> starts{};
     for (std::size_t p = 0; p < parts.size(); ++p) {
@@ -189,13 +195,15 @@ std::span<const MergedHeadwordIndex::Key> MergedHeadwordIndex::Group(std::uint32
     const auto codes = read_.groupCodes.subspan(merged.firstGroup, merged.groupCount);
     const auto found = std::lower_bound(codes.begin(), codes.end(), code, std::greater<>());
     if (found == codes.end() || *found != code) return {};
-    KeyGroup& group = groups_[merged.firstGroup + static_cast<std::size_t>(found - codes.begin())];
-    if (!group.merged) {
+    const std::size_t g = merged.firstGroup + static_cast<std::size_t>(found - codes.begin());
+    if (groupStates_[g] == GroupState::Unread) {
         if (loaded_)
-            CheckGroup(group);
+            CheckGroup(g);
         else
-            MergeGroup(group);
+            MergeGroup(g);
     }
+    if (groupStates_[g] == GroupState::Empty) return {};
+    const KeyGroup& group = read_.groups[g];
     return read_.keys.subspan(group.firstKey, group.keyCount);
 }
 
@@ -228,7 +236,8 @@ std::size_t MergedHeadwordIndex::MemoryBytes() const {
            runs_.capacity() * sizeof(CharacterRun) +
            groupRecords_.capacity() * sizeof(HeadwordIndex::Record) +
            parts_.capacity() * sizeof(GroupPart) + groupCodes_.capacity() * sizeof(std::uint16_t) +
-           groups_.capacity() * sizeof(KeyGroup) + coded_.capacity() * sizeof(CodedPart);
+           groups_.capacity() * sizeof(KeyGroup) + groupParts_.capacity() * sizeof(GroupParts) +
+           groupStates_.capacity() * sizeof(GroupState) + coded_.capacity() * sizeof(CodedPart);
 }
 
 namespace {
@@ -258,19 +267,18 @@ T GetLe(std::span<const std::uint8_t> bytes, std::size_t at) {
 
 std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     std::span<const std::uint64_t, 32> identities) const {
-    for (KeyGroup& group : groups_) {
-        if (!group.merged) {
-            if (loaded_)
-                CheckGroup(group);
-            else
-                MergeGroup(group);
-        }
+    for (std::size_t g = 0; g < groupStates_.size(); ++g) {
+        if (groupStates_[g] != GroupState::Unread) continue;
+        if (loaded_)
+            CheckGroup(g);
+        else
+            MergeGroup(g);
     }
     const Tables& tables = read_;
     std::vector<std::uint8_t> out(format::kMagic.begin(), format::kMagic.end());
     PutU32(out, static_cast<std::uint32_t>(runs_.size()));
     PutU32(out, static_cast<std::uint32_t>(tables.tails.size()));
-    PutU32(out, static_cast<std::uint32_t>(groups_.size()));
+    PutU32(out, static_cast<std::uint32_t>(tables.groups.size()));
     PutU32(out, static_cast<std::uint32_t>(tables.keys.size()));
     PutU32(out, static_cast<std::uint32_t>(tables.postings.size()));
     PutU32(out, 0);
@@ -290,9 +298,9 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     };
     for (const Posting& posting : tables.postings) putPosting(posting);
     for (const Posting& tail : tables.tails) putPosting(tail);
-    for (const KeyGroup& group : groups_) {
-        PutU32(out, group.firstKey);
-        PutU32(out, group.keyCount);
+    for (std::size_t g = 0; g < tables.groups.size(); ++g) {
+        PutU32(out, tables.groups[g].firstKey);
+        PutU32(out, groupStates_[g] == GroupState::Empty ? 0 : tables.groups[g].keyCount);
     }
     for (const CharacterRun& run : runs_) {
         for (const std::uint32_t field : {run.slots, run.emptySlots, run.firstTail, run.tailCount,
@@ -313,6 +321,7 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     static_assert(sizeof(Key) == format::kKeySize && offsetof(Key, head) == 0 &&
                   offsetof(Key, at) == 8 && offsetof(Key, keyBytes) == 12 &&
                   offsetof(Key, slot) == 14);
+    static_assert(sizeof(KeyGroup) == format::kGroupSize && offsetof(KeyGroup, keyCount) == 4);
     static_assert(sizeof(Posting) == format::kPostingSize && offsetof(Posting, at) == 0 &&
                   offsetof(Posting, size) == 4 && offsetof(Posting, slot) == 6);
     Clear();
@@ -344,12 +353,8 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     view(tables.keys, keys);
     view(tables.postings, postings);
     view(tables.tails, tails);
-    groups_.resize(groups);
-    for (KeyGroup& group : groups_) {
-        // Checked on first use.
-        group = {0, 0, GetLe<std::uint32_t>(file, at), GetLe<std::uint32_t>(file, at + 4), false};
-        at += format::kGroupSize;
-    }
+    view(tables.groups, groups);
+    groupStates_.assign(groups, GroupState::Unread);  // each checked on first use
     runs_.resize(runs);
     for (CharacterRun& run : runs_) {
         for (std::uint32_t* field : {&run.slots, &run.emptySlots, &run.firstTail, &run.tailCount,
@@ -384,8 +389,9 @@ bool MergedHeadwordIndex::CharacterHolds(const CharacterRun& run) const {
     }
     const Tables& tables = read_;
     if (run.firstTail > tables.tails.size() ||
-        run.tailCount > tables.tails.size() - run.firstTail || run.firstGroup > groups_.size() ||
-        run.groupCount > groups_.size() - run.firstGroup || (run.tailSlots & ~run.slots))
+        run.tailCount > tables.tails.size() - run.firstTail ||
+        run.firstGroup > tables.groups.size() ||
+        run.groupCount > tables.groups.size() - run.firstGroup || (run.tailSlots & ~run.slots))
         return false;
     for (std::uint32_t t = run.firstTail; t < run.firstTail + run.tailCount; ++t) {
         const Posting& tail = tables.tails[t];
@@ -417,9 +423,8 @@ void MergedHeadwordIndex::CheckCharacter(std::uint32_t number) {
     if (number < runs_.size() && !CharacterHolds(runs_[number])) runs_[number] = CharacterRun{};
 }
 
-void MergedHeadwordIndex::CheckGroup(KeyGroup& group) const {
-    group.merged = true;
-    if (!GroupHolds(group)) group.keyCount = 0;
+void MergedHeadwordIndex::CheckGroup(std::size_t g) const {
+    groupStates_[g] = GroupHolds(read_.groups[g]) ? GroupState::Read : GroupState::Empty;
 }
 
 }  // namespace je

@@ -8,7 +8,9 @@
 // and within it one second character at a time, when a lookup first reads
 // it; a run that does not sort (see
 // HeadwordIndex) stays out, and its dictionary keeps the sequential read for
-// that character.
+// that character. Or loaded whole from the file the dictionary builder saves
+// it in (Save, Load), and then checked a character and a group at a time on
+// first use.
 #pragma once
 
 #include <array>
@@ -138,14 +140,17 @@ class MergedHeadwordIndex {
         std::uint8_t slot = 0;
     };
     // The keys of one first and second character. A sentence reads few of a
-    // character's groups: each is merged from its runs' records when first read.
+    // character's groups: each is merged from its runs' records (its parts)
+    // when first read, or, loaded, checked then.
     struct KeyGroup {
-        std::uint32_t firstPart = 0;
-        std::uint32_t partCount = 0;
         std::uint32_t firstKey = 0;
         std::uint32_t keyCount = 0;
-        bool merged = false;
     };
+    struct GroupParts {
+        std::uint32_t firstPart = 0;
+        std::uint32_t partCount = 0;
+    };
+    enum class GroupState : std::uint8_t { Unread, Read, Empty };
     // The keys of `number` that begin with the first two bytes of `key`.
     std::span<const Key> Group(std::uint32_t number, std::string_view key) const;
     std::string_view KeyText(const Key& key) const {
@@ -154,13 +159,13 @@ class MergedHeadwordIndex {
     std::string_view KeyText(const HeadwordIndex::Record& record, int slot) const {
         return record.Key(areas_[slot]);
     }
-    void MergeGroup(KeyGroup& group) const;
+    void MergeGroup(std::size_t group) const;
     // Whether a loaded character's tables and its tails, or a loaded group's
     // keys and the ranges of their postings, lie in the areas and tables.
     bool CharacterHolds(const CharacterRun& run) const;
     bool GroupHolds(const KeyGroup& group) const;
     // A loaded group on its first use: one that does not hold is read as empty.
-    void CheckGroup(KeyGroup& group) const;
+    void CheckGroup(std::size_t group) const;
     bool loaded_ = false;
     // Adds a record of a group whose keys begin at `firstKey`: a posting of
     // the last key when it is the same, else of a new key.
@@ -180,11 +185,12 @@ class MergedHeadwordIndex {
         std::span<const std::uint32_t> keySlots;
         std::span<const Posting> tails;
         std::span<const std::uint16_t> groupCodes;
+        std::span<const KeyGroup> groups;
     };
     mutable Tables read_;
     // After the tables below grow.
     void ReadMerged() const {
-        read_ = {keys_, postingFirst_, postings_, keySlots_, tails_, groupCodes_};
+        read_ = {keys_, postingFirst_, postings_, keySlots_, tails_, groupCodes_, groups_};
     }
     // Filled as groups are merged.
     mutable std::vector<Key> keys_;
@@ -199,6 +205,8 @@ class MergedHeadwordIndex {
     // Per group: the first two key bytes (descending, as the keys sort).
     std::vector<std::uint16_t> groupCodes_;
     mutable std::vector<KeyGroup> groups_;
+    std::vector<GroupParts> groupParts_;
+    mutable std::vector<GroupState> groupStates_;
     // A character's parts before they are put in group order.
     struct CodedPart {
         std::uint16_t code = 0;
