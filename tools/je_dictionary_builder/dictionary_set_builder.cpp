@@ -127,9 +127,11 @@ void WriteMergedHeadwords(const std::filesystem::path& folder, const DictionaryS
         return std::nullopt;
     };
     const std::string base = folder.string() + "/";
-    // Merged anew, never read from an earlier build's file.
+    // Merged anew, not read from an earlier build's file (one that cannot be
+    // removed is read only when it was saved over these same dictionaries).
     const std::string path = TranslationDictionaries::HeadwordsPath(base + "jecom.dic");
-    std::filesystem::remove(path);
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
     TranslationDictionaries dictionaries(options);
     if (dictionaries.open_translation_dics(base + "jefzk.dic", base + "jecom.dic",
                                            base + "computing.jtd", std::nullopt, nullptr) != 0)
