@@ -1,7 +1,11 @@
 // Exact lookups of the Japanese-to-English translation dictionaries built
 // from EDICT: every character position of a few everyday sentences, looked up
 // in the function-word and the first common dictionary as the sentence walk
-// does. Goal: at least 1,000,000 lookups a second on one core.
+// does. Goal: at least 1,000,000 lookups a second on one core. And what a
+// process pays before its lookups run at that speed: opening the default
+// set and its first lookups, with the merged index read from the file the
+// builder saves, or merged on use (the set without "law", which the file
+// does not cover). Goal: reading it costs less than merging.
 #include <benchmark/benchmark.h>
 
 #include <array>
@@ -62,5 +66,36 @@ void BM_JeExactLookup(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(hits), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_JeExactLookup);
+
+void BM_JeOpenAndFirstLookups(benchmark::State& state) {
+    const bool saved = state.range(0) != 0;
+    const std::string folder = JeDictionaryFolder().string() + "/";
+    je::DictionaryOptions options;
+    options.setting = [saved](std::string_view name) -> std::optional<std::string> {
+        if (name == "DICT_COMM_OPTIONAL") return "jecom2/jecom3/jecom4/jecom5/jename";
+        if (name == "DICT_TECH_OPTIONAL") return saved ? "medicine/law" : "medicine";
+        return std::nullopt;
+    };
+    const std::vector<std::string> positions = Positions();
+    std::array<je::LookupResult, je::kMaxLookupResults> results;
+    for (auto _ : state) {
+        je::TranslationDictionaries dictionaries(options);
+        if (dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                               folder + "computing.jtd", std::nullopt,
+                                               nullptr) != 0 ||
+            dictionaries.HeadwordsRead() != saved) {
+            state.SkipWithError("the built dictionaries do not open as the default set");
+            return;
+        }
+        je::DictionaryLookup lookup(dictionaries);
+        for (const std::string& position : positions) {
+            benchmark::DoNotOptimize(lookup.multidic_search(
+                0xFFFFFF00u | je::DictionaryLookup::kFunctionWords | je::DictionaryLookup::kCommon |
+                    je::DictionaryLookup::kTechnical,
+                position.c_str(), results.data(), 1));
+        }
+    }
+}
+BENCHMARK(BM_JeOpenAndFirstLookups)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 }  // namespace

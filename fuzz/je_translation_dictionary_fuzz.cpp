@@ -1,8 +1,9 @@
 // Damages a small translation dictionary (function-word or common, plain or
-// scrambled, detail mode or not) at the offsets the input names, opens it
-// through the engine's checks and looks words up and reads their entries,
-// transfer-rule programs and packed target words included: a damaged file must
-// give an error code or fewer hits, never a crash, a hang or a read outside it.
+// scrambled, detail mode or not), or the merged headword index saved over the
+// pair, at the offsets the input names, opens it through the engine's checks
+// and looks words up and reads their entries, transfer-rule programs and
+// packed target words included: a damaged file must give an error code or
+// fewer hits, never a crash, a hang or a read outside it.
 #include <unistd.h>
 
 #include <array>
@@ -79,17 +80,37 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (size < 1) return 0;
     const bool damageFunctionWords = data[0] & 1;
     const int variant = data[0] >> 1 & 3;  // bit 0 scrambled, bit 1 detail mode
+    const bool damageIndex = data[0] & 8;
+    static const std::string folder = [] {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / "jedict-fuzz-XXXXXX").string();
+        return std::string(::mkdtemp(pattern.data()));
+    }();
+    static const std::string indexPath =
+        je::TranslationDictionaries::HeadwordsPath(folder + "/jecom.dic");
     static const auto kImages = [] {
-        std::array<std::vector<std::uint8_t>, 8> images;
+        std::array<std::vector<std::uint8_t>, 12> images;
         for (int v = 0; v < 4; ++v) {
             images[v] = Image(false, v & 1, v & 2);
             images[4 + v] = Image(true, v & 1, v & 2);
+            // The merged index as the builder saves it over the pair.
+            Save(folder + "/jefzk.dic", images[4 + v]);
+            Save(folder + "/jecom.dic", images[v]);
+            std::remove(indexPath.c_str());
+            je::TranslationDictionaries dictionaries;
+            if (dictionaries.open_translation_dics(folder + "/jefzk.dic", folder + "/jecom.dic",
+                                                   std::nullopt, std::nullopt, nullptr) == 0)
+                images[8 + v] = dictionaries.SaveHeadwords();
         }
         return images;
     }();
     std::vector<std::uint8_t> common = kImages[variant];
     std::vector<std::uint8_t> functionWords = kImages[4 + variant];
-    std::vector<std::uint8_t>& damaged = damageFunctionWords ? functionWords : common;
+    std::vector<std::uint8_t> index = kImages[8 + variant];
+    std::vector<std::uint8_t>& damaged = damageIndex           ? index
+                                         : damageFunctionWords ? functionWords
+                                                               : common;
+    if (damaged.empty()) return 0;
     // Four bytes a change: a 24-bit offset and the new byte; a cut when the
     // offset's top bit says so.
     for (std::size_t i = 1; i + 4 <= size; i += 4) {
@@ -101,13 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         damaged[offset] = data[i + 3];
     }
-    static const std::string folder = [] {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "jedict-fuzz-XXXXXX").string();
-        return std::string(::mkdtemp(pattern.data()));
-    }();
     Save(folder + "/jefzk.dic", functionWords);
     Save(folder + "/jecom.dic", common);
+    Save(indexPath, index);
 
     je::TranslationDictionaries dictionaries;
     if (dictionaries.open_translation_dics(folder + "/jefzk.dic", folder + "/jecom.dic",

@@ -445,7 +445,9 @@ int DictionaryLookup::tdic_add_postings(int m, int kind, std::span<const std::ui
     for (const MergedHeadwordIndex::Posting& posting : postings) {
         if (posting.slot < slotNumber) continue;
         if (posting.slot > slotNumber) break;
-        if ((index[posting.at] & kIndexClassMask) == kIndexClassNotWord) continue;
+        if (!MergedHeadwordIndex::PostingHolds(index, posting, keyBytes) ||
+            (index[posting.at] & kIndexClassMask) == kIndexClassNotWord)
+            continue;
         if (tdic_add_hit(m, kind, index.subspan(posting.at, posting.size), posting.size - keyBytes,
                          keyBytes, KeyComparison{}) != 0) {
             return -1;
@@ -820,8 +822,9 @@ std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* r
 int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, LookupResult* results,
                                       std::uint8_t minimumLength) {
     ++searches_;
-    const auto mode = dictionaries_.Options().setting("MULTIDIC_SRCH_MODE");
-    searchMode_ = mode && *mode == "Merge_All" ? 0 : 1;
+    // As the dictionaries read it when they opened: what merging their
+    // entries follows.
+    searchMode_ = dictionaries_.SearchMode();
     userFirst_ = flags & kUserFirst;
 
     // Most texts are searched where they lie. One with row 13 (rare: most

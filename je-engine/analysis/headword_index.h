@@ -351,8 +351,10 @@ bool HeadwordIndex::ForEachPrefixOf(std::span<const Keyed> records, KeyOf&& keyO
         } else {
             const std::string_view found = keyOf(first);
             // Shorter prefixes sort below this key; longer ones cannot follow it.
+            // Within the prefix: a table that does not sort still ends the walk.
             std::size_t common = 0;
-            while (common + 1 < found.size() && found[common] == prefix[common] &&
+            const std::size_t within = std::min(found.size(), prefix.size());
+            while (common + 1 < within && found[common] == prefix[common] &&
                    found[common + 1] == prefix[common + 1]) {
                 common += 2;
             }

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstring>
 #include <functional>
 
+#include "je-engine/analysis/merged_headword_format.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
 namespace je {
 
 void MergedHeadwordIndex::Clear() {
+    loaded_ = false;
     areas_ = {};
     keys_ = {};
     postingFirst_ = {0};
@@ -20,7 +24,10 @@ void MergedHeadwordIndex::Clear() {
     parts_ = {};
     groupCodes_ = {};
     groups_ = {};
+    groupParts_ = {};
+    groupStates_ = {};
     coded_ = {};
+    ReadMerged();
 }
 
 void MergedHeadwordIndex::Reserve(std::size_t records) {
@@ -83,18 +90,23 @@ void MergedHeadwordIndex::AddCharacter(std::uint32_t number, std::span<const Slo
     for (std::size_t c = 0; c < coded_.size(); ++c) {
         if (c == 0 || coded_[c].code != coded_[c - 1].code) {
             groupCodes_.push_back(coded_[c].code);
-            groups_.push_back({static_cast<std::uint32_t>(parts_.size()), 0});
+            groups_.push_back({});
+            groupParts_.push_back({static_cast<std::uint32_t>(parts_.size()), 0});
+            groupStates_.push_back(GroupState::Unread);
         }
         parts_.push_back(coded_[c].part);
-        ++groups_.back().partCount;
+        ++groupParts_.back().partCount;
     }
     merged.groupCount = static_cast<std::uint32_t>(groupCodes_.size()) - merged.firstGroup;
+    ReadMerged();
 }
 
-void MergedHeadwordIndex::MergeGroup(KeyGroup& group) const {
-    group.merged = true;
+void MergedHeadwordIndex::MergeGroup(std::size_t g) const {
+    groupStates_[g] = GroupState::Read;
+    KeyGroup& group = groups_[g];
     group.firstKey = static_cast<std::uint32_t>(keys_.size());
-    const auto parts = std::span<const GroupPart>(parts_).subspan(group.firstPart, group.partCount);
+    const auto parts = std::span<const GroupPart>(parts_).subspan(groupParts_[g].firstPart,
+                                                                  groupParts_[g].partCount);
     groupRecords_.clear();
     std::array<std::uint32_t, 33> starts{};
     for (std::size_t p = 0; p < parts.size(); ++p) {
@@ -111,6 +123,7 @@ void MergedHeadwordIndex::MergeGroup(KeyGroup& group) const {
         MergeParts(group.firstKey, parts, std::span(starts).first(parts.size() + 1));
     }
     group.keyCount = static_cast<std::uint32_t>(keys_.size()) - group.firstKey;
+    ReadMerged();
 }
 
 void MergedHeadwordIndex::MergeParts(std::uint32_t firstKey, std::span<const GroupPart> parts,
@@ -179,13 +192,19 @@ std::span<const MergedHeadwordIndex::Key> MergedHeadwordIndex::Group(std::uint32
     // Every prefix of two bytes or more lies in the group of the key's first two.
     const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(key[0]) << 8 |
                                                  static_cast<std::uint8_t>(key[1]));
-    const auto codes =
-        std::span<const std::uint16_t>(groupCodes_).subspan(merged.firstGroup, merged.groupCount);
+    const auto codes = read_.groupCodes.subspan(merged.firstGroup, merged.groupCount);
     const auto found = std::lower_bound(codes.begin(), codes.end(), code, std::greater<>());
     if (found == codes.end() || *found != code) return {};
-    KeyGroup& group = groups_[merged.firstGroup + static_cast<std::size_t>(found - codes.begin())];
-    if (!group.merged) MergeGroup(group);
-    return std::span<const Key>(keys_).subspan(group.firstKey, group.keyCount);
+    const std::size_t g = merged.firstGroup + static_cast<std::size_t>(found - codes.begin());
+    if (groupStates_[g] == GroupState::Unread) {
+        if (loaded_)
+            CheckGroup(g);
+        else
+            MergeGroup(g);
+    }
+    if (groupStates_[g] == GroupState::Empty) return {};
+    const KeyGroup& group = read_.groups[g];
+    return read_.keys.subspan(group.firstKey, group.keyCount);
 }
 
 std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_view key,
@@ -195,7 +214,7 @@ std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_
         Group(number, key), [this](const Key& found) { return KeyText(found); }, key, 1,
         [&](const Key& found) {
             if (count == out.size()) return false;
-            out[count++] = {static_cast<std::uint32_t>(&found - keys_.data()), found.keyBytes};
+            out[count++] = {static_cast<std::uint32_t>(&found - read_.keys.data()), found.keyBytes};
             return true;
         });
     return count;
@@ -217,7 +236,195 @@ std::size_t MergedHeadwordIndex::MemoryBytes() const {
            runs_.capacity() * sizeof(CharacterRun) +
            groupRecords_.capacity() * sizeof(HeadwordIndex::Record) +
            parts_.capacity() * sizeof(GroupPart) + groupCodes_.capacity() * sizeof(std::uint16_t) +
-           groups_.capacity() * sizeof(KeyGroup) + coded_.capacity() * sizeof(CodedPart);
+           groups_.capacity() * sizeof(KeyGroup) + groupParts_.capacity() * sizeof(GroupParts) +
+           groupStates_.capacity() * sizeof(GroupState) + coded_.capacity() * sizeof(CodedPart);
+}
+
+namespace {
+
+namespace format = merged_index_format;
+
+void PutU16(std::vector<std::uint8_t>& out, std::uint16_t value) {
+    out.push_back(static_cast<std::uint8_t>(value));
+    out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+void PutU32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+void PutU64(std::vector<std::uint8_t>& out, std::uint64_t value) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+// A number as the file holds it: Load takes files on little-endian machines
+// only, where the bytes are the number.
+template <typename T>
+T GetLe(std::span<const std::uint8_t> bytes, std::size_t at) {
+    T value;
+    std::memcpy(&value, bytes.data() + at, sizeof value);
+    return value;
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MergedHeadwordIndex::Save(
+    std::span<const std::uint64_t, 32> identities) const {
+    for (std::size_t g = 0; g < groupStates_.size(); ++g) {
+        if (groupStates_[g] != GroupState::Unread) continue;
+        if (loaded_)
+            CheckGroup(g);
+        else
+            MergeGroup(g);
+    }
+    const Tables& tables = read_;
+    std::vector<std::uint8_t> out(format::kMagic.begin(), format::kMagic.end());
+    PutU32(out, static_cast<std::uint32_t>(runs_.size()));
+    PutU32(out, static_cast<std::uint32_t>(tables.tails.size()));
+    PutU32(out, static_cast<std::uint32_t>(tables.groups.size()));
+    PutU32(out, static_cast<std::uint32_t>(tables.keys.size()));
+    PutU32(out, static_cast<std::uint32_t>(tables.postings.size()));
+    PutU32(out, 0);
+    for (const std::uint64_t identity : identities) PutU64(out, identity);
+    for (const Key& key : tables.keys) {
+        PutU64(out, key.head);
+        PutU32(out, key.at);
+        PutU16(out, key.keyBytes);
+        out.push_back(key.slot);
+        out.push_back(0);
+    }
+    const auto putPosting = [&out](const Posting& posting) {
+        PutU32(out, posting.at);
+        PutU16(out, posting.size);
+        out.push_back(posting.slot);
+        out.push_back(0);
+    };
+    for (const Posting& posting : tables.postings) putPosting(posting);
+    for (const Posting& tail : tables.tails) putPosting(tail);
+    for (std::size_t g = 0; g < tables.groups.size(); ++g) {
+        PutU32(out, tables.groups[g].firstKey);
+        PutU32(out, groupStates_[g] == GroupState::Empty ? 0 : tables.groups[g].keyCount);
+    }
+    for (const CharacterRun& run : runs_) {
+        for (const std::uint32_t field : {run.slots, run.emptySlots, run.firstTail, run.tailCount,
+                                          run.tailSlots, run.firstGroup, run.groupCount})
+            PutU32(out, field);
+    }
+    for (const std::uint32_t first : tables.postingFirst) PutU32(out, first);
+    for (const std::uint32_t slots : tables.keySlots) PutU32(out, slots);
+    for (const std::uint16_t code : tables.groupCodes) PutU16(out, code);
+    return out;
+}
+
+bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
+                               std::span<const std::uint64_t, 32> identities,
+                               std::span<const std::span<const std::uint8_t>, 32> areas) {
+    // The big tables are read from the file as they lie: their records are
+    // laid out as the file's.
+    static_assert(sizeof(Key) == format::kKeySize && offsetof(Key, head) == 0 &&
+                  offsetof(Key, at) == 8 && offsetof(Key, keyBytes) == 12 &&
+                  offsetof(Key, slot) == 14);
+    static_assert(sizeof(KeyGroup) == format::kGroupSize && offsetof(KeyGroup, keyCount) == 4);
+    static_assert(sizeof(Posting) == format::kPostingSize && offsetof(Posting, at) == 0 &&
+                  offsetof(Posting, size) == 4 && offsetof(Posting, slot) == 6);
+    Clear();
+    if constexpr (std::endian::native != std::endian::little) return false;
+    if (file.size() < format::kHeaderSize || reinterpret_cast<std::uintptr_t>(file.data()) % 8 ||
+        !std::equal(format::kMagic.begin(), format::kMagic.end(), file.begin()))
+        return false;
+    for (std::size_t s = 0; s < format::kSlots; ++s) {
+        if (GetLe<std::uint64_t>(file, format::kIdentitiesAt + 8 * s) != identities[s])
+            return false;
+    }
+    const std::uint64_t runs = GetLe<std::uint32_t>(file, format::kRunCountAt);
+    const std::uint64_t tails = GetLe<std::uint32_t>(file, format::kTailCountAt);
+    const std::uint64_t groups = GetLe<std::uint32_t>(file, format::kGroupCountAt);
+    const std::uint64_t keys = GetLe<std::uint32_t>(file, format::kKeyCountAt);
+    const std::uint64_t postings = GetLe<std::uint32_t>(file, format::kPostingCountAt);
+    if (runs > tdic_format::kFirstCharTableWords) return false;
+    const std::uint64_t size =
+        format::kHeaderSize + keys * format::kKeySize + (postings + tails) * format::kPostingSize +
+        groups * (format::kGroupSize + format::kGroupCodeSize) + runs * format::kRunSize +
+        (keys + 1) * format::kPostingStartSize + keys * format::kKeySlotsSize;
+    if (size != file.size()) return false;
+    std::size_t at = format::kHeaderSize;
+    const auto view = [&]<typename T>(std::span<const T>& table, std::uint64_t count) {
+        table = {reinterpret_cast<const T*>(file.data() + at), static_cast<std::size_t>(count)};
+        at += count * sizeof(T);
+    };
+    Tables tables;
+    view(tables.keys, keys);
+    view(tables.postings, postings);
+    view(tables.tails, tails);
+    view(tables.groups, groups);
+    groupStates_.assign(groups, GroupState::Unread);  // each checked on first use
+    runs_.resize(runs);
+    for (CharacterRun& run : runs_) {
+        for (std::uint32_t* field : {&run.slots, &run.emptySlots, &run.firstTail, &run.tailCount,
+                                     &run.tailSlots, &run.firstGroup, &run.groupCount}) {
+            *field = GetLe<std::uint32_t>(file, at);
+            at += 4;
+        }
+    }
+    view(tables.postingFirst, keys + 1);
+    view(tables.keySlots, keys);
+    view(tables.groupCodes, groups);
+    read_ = tables;
+    for (std::size_t s = 0; s < format::kSlots; ++s) {
+        if (identities[s] != 0) areas_[s] = areas[s];
+    }
+    loaded_ = true;
+    return true;
+}
+
+bool MergedHeadwordIndex::PostingHolds(std::span<const std::uint8_t> area, const Posting& posting,
+                                       std::size_t keyBytes) {
+    if (posting.at >= area.size()) return false;
+    const IndexRecord record = ReadIndexRecord(area.subspan(posting.at));
+    return record.size == posting.size && record.keyBytes == keyBytes &&
+           area[posting.at] != tdic_format::kIndexFiller;
+}
+
+bool MergedHeadwordIndex::CharacterHolds(const CharacterRun& run) const {
+    if (run.slots & run.emptySlots) return false;
+    for (int s = 0; s < 32; ++s) {
+        if (((run.slots | run.emptySlots) >> s & 1u) && areas_[s].empty()) return false;
+    }
+    const Tables& tables = read_;
+    if (run.firstTail > tables.tails.size() ||
+        run.tailCount > tables.tails.size() - run.firstTail ||
+        run.firstGroup > tables.groups.size() ||
+        run.groupCount > tables.groups.size() - run.firstGroup || (run.tailSlots & ~run.slots))
+        return false;
+    for (std::uint32_t t = run.firstTail; t < run.firstTail + run.tailCount; ++t) {
+        const Posting& tail = tables.tails[t];
+        if (tail.slot >= areas_.size() || !PostingHolds(areas_[tail.slot], tail, 0)) return false;
+    }
+    return true;
+}
+
+bool MergedHeadwordIndex::GroupHolds(const KeyGroup& group) const {
+    const Tables& tables = read_;
+    if (group.firstKey > tables.keys.size() || group.keyCount > tables.keys.size() - group.firstKey)
+        return false;
+    for (std::uint32_t k = group.firstKey; k < group.firstKey + group.keyCount; ++k) {
+        // Keys of whole characters within their areas, and postings within
+        // the table (each is checked where it is read: most never are).
+        const Key& key = tables.keys[k];
+        if (key.slot >= areas_.size() || areas_[key.slot].empty() || key.keyBytes < 2 ||
+            key.keyBytes % 2 != 0 || key.at > areas_[key.slot].size() ||
+            key.keyBytes > areas_[key.slot].size() - key.at)
+            return false;
+        const std::uint32_t first = tables.postingFirst[k];
+        const std::uint32_t end = tables.postingFirst[k + 1];
+        if (first > end || end > tables.postings.size()) return false;
+    }
+    return true;
+}
+
+void MergedHeadwordIndex::CheckCharacter(std::uint32_t number) {
+    if (number < runs_.size() && !CharacterHolds(runs_[number])) runs_[number] = CharacterRun{};
+}
+
+void MergedHeadwordIndex::CheckGroup(std::size_t g) const {
+    groupStates_[g] = GroupHolds(read_.groups[g]) ? GroupState::Read : GroupState::Empty;
 }
 
 }  // namespace je

@@ -8,7 +8,9 @@
 // and within it one second character at a time, when a lookup first reads
 // it; a run that does not sort (see
 // HeadwordIndex) stays out, and its dictionary keeps the sequential read for
-// that character.
+// that character. Or loaded whole from the file the dictionary builder saves
+// it in (Save, Load), and then checked a character and a group at a time on
+// first use.
 #pragma once
 
 #include <array>
@@ -70,18 +72,17 @@ class MergedHeadwordIndex {
     // The most bytes `key` shares with the start of a key of `number`.
     std::size_t LongestSharedStart(std::uint32_t number, std::string_view key) const;
     std::span<const Posting> Postings(std::uint32_t key) const {
-        return std::span<const Posting>(postings_).subspan(
-            postingFirst_[key], postingFirst_[key + 1] - postingFirst_[key]);
+        return read_.postings.subspan(read_.postingFirst[key],
+                                      read_.postingFirst[key + 1] - read_.postingFirst[key]);
     }
     // A bit per slot that has a posting of `key`: a search asks each of its
     // dictionaries, most of which have none.
-    std::uint32_t PostingSlots(std::uint32_t key) const { return keySlots_[key]; }
+    std::uint32_t PostingSlots(std::uint32_t key) const { return read_.keySlots[key]; }
     // The one-character words of `number`: by dictionary (slots ascending),
     // in file order.
     std::span<const Posting> Tails(std::uint32_t number) const {
         if (number >= runs_.size()) return {};
-        return std::span<const Posting>(tails_).subspan(runs_[number].firstTail,
-                                                        runs_[number].tailCount);
+        return read_.tails.subspan(runs_[number].firstTail, runs_[number].tailCount);
     }
     // A bit per slot that has a one-character word of `number`.
     std::uint32_t TailSlots(std::uint32_t number) const {
@@ -89,6 +90,29 @@ class MergedHeadwordIndex {
     }
     // Bytes held, for reports.
     std::size_t MemoryBytes() const;
+
+    // The file form of the whole index (merged_headword_format.h), every
+    // character added and every group merged; `identities` name the
+    // dictionaries it covers, by slot.
+    std::vector<std::uint8_t> Save(std::span<const std::uint64_t, 32> identities) const;
+    // Takes the index from its file form, when that was saved over
+    // dictionaries of these identities (0 for a slot not open); `areas` are
+    // their index areas, by slot. The big tables are read where they lie:
+    // `file` (eight-byte aligned) stays valid while the index is used. False,
+    // and the index empty, when it was not or the tables do not hold
+    // together.
+    bool Load(std::span<const std::uint8_t> file, std::span<const std::uint64_t, 32> identities,
+              std::span<const std::span<const std::uint8_t>, 32> areas);
+    // Checks a loaded index's character `number` against the areas before
+    // its first use: a character whose tables do not lie in them is taken
+    // out, and its dictionaries read its runs themselves. Its groups are
+    // checked when first read.
+    void CheckCharacter(std::uint32_t number);
+    // Whether a posting is a record of `area` (its slot's index area) of the
+    // size and key length it is read with: a loaded index's postings are
+    // checked as they are read.
+    static bool PostingHolds(std::span<const std::uint8_t> area, const Posting& posting,
+                             std::size_t keyBytes);
 
   private:
     struct CharacterRun {
@@ -116,14 +140,17 @@ class MergedHeadwordIndex {
         std::uint8_t slot = 0;
     };
     // The keys of one first and second character. A sentence reads few of a
-    // character's groups: each is merged from its runs' records when first read.
+    // character's groups: each is merged from its runs' records (its parts)
+    // when first read, or, loaded, checked then.
     struct KeyGroup {
-        std::uint32_t firstPart = 0;
-        std::uint32_t partCount = 0;
         std::uint32_t firstKey = 0;
         std::uint32_t keyCount = 0;
-        bool merged = false;
     };
+    struct GroupParts {
+        std::uint32_t firstPart = 0;
+        std::uint32_t partCount = 0;
+    };
+    enum class GroupState : std::uint8_t { Unread, Read, Empty };
     // The keys of `number` that begin with the first two bytes of `key`.
     std::span<const Key> Group(std::uint32_t number, std::string_view key) const;
     std::string_view KeyText(const Key& key) const {
@@ -132,7 +159,14 @@ class MergedHeadwordIndex {
     std::string_view KeyText(const HeadwordIndex::Record& record, int slot) const {
         return record.Key(areas_[slot]);
     }
-    void MergeGroup(KeyGroup& group) const;
+    void MergeGroup(std::size_t group) const;
+    // Whether a loaded character's tables and its tails, or a loaded group's
+    // keys and the ranges of their postings, lie in the areas and tables.
+    bool CharacterHolds(const CharacterRun& run) const;
+    bool GroupHolds(const KeyGroup& group) const;
+    // A loaded group on its first use: one that does not hold is read as empty.
+    void CheckGroup(std::size_t group) const;
+    bool loaded_ = false;
     // Adds a record of a group whose keys begin at `firstKey`: a posting of
     // the last key when it is the same, else of a new key.
     void AddPosting(std::uint32_t firstKey, const HeadwordIndex::Record& record, int slot) const;
@@ -142,6 +176,22 @@ class MergedHeadwordIndex {
                     std::span<const std::uint32_t> starts) const;
 
     std::array<std::span<const std::uint8_t>, 32> areas_{};  // index areas by slot
+    // The tables the lookups read: the ones below as they are merged, or a
+    // loaded file's.
+    struct Tables {
+        std::span<const Key> keys;
+        std::span<const std::uint32_t> postingFirst;
+        std::span<const Posting> postings;
+        std::span<const std::uint32_t> keySlots;
+        std::span<const Posting> tails;
+        std::span<const std::uint16_t> groupCodes;
+        std::span<const KeyGroup> groups;
+    };
+    mutable Tables read_;
+    // After the tables below grow.
+    void ReadMerged() const {
+        read_ = {keys_, postingFirst_, postings_, keySlots_, tails_, groupCodes_, groups_};
+    }
     // Filled as groups are merged.
     mutable std::vector<Key> keys_;
     mutable std::vector<std::uint32_t> postingFirst_{0};  // per key, then one past the last
@@ -155,6 +205,8 @@ class MergedHeadwordIndex {
     // Per group: the first two key bytes (descending, as the keys sort).
     std::vector<std::uint16_t> groupCodes_;
     mutable std::vector<KeyGroup> groups_;
+    std::vector<GroupParts> groupParts_;
+    mutable std::vector<GroupState> groupStates_;
     // A character's parts before they are put in group order.
     struct CodedPart {
         std::uint16_t code = 0;

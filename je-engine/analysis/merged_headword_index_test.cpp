@@ -2,11 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/dictionary_test_support.h"
+#include "je-engine/analysis/merged_headword_format.h"
 #include "je-engine/analysis/translation_dictionaries.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 
@@ -24,6 +28,11 @@ using Found = std::vector<std::pair<int, std::uint32_t>>;  // slot, record offse
 class MergedIndexFixture : public ::testing::Test {
   protected:
     void SetUp() override {
+        WriteDictionaries();
+        Open(true);
+    }
+
+    void WriteDictionaries() {
         std::vector<TranslationDictionaryWord> common;
         const std::vector<std::string> seconds = {"校", "生", "者", "習", "会", "長", "級", "部"};
         for (const auto& second : seconds) {
@@ -35,22 +44,26 @@ class MergedIndexFixture : public ::testing::Test {
         for (const char* longer : {"学校長会議", "学校長会議室", "学校長会議室長"})
             common.push_back(Word(longer, "名", "d\tn\n"));
         common.push_back(Word("東京", "名", "Tokyo\tnam\n"));
-        const std::string fw =
-            WriteDictionary(folder_, "jefzk.dic", {Word("は", "機能", "\tpre\n")}, [] {
-                TranslationDictionaryLayout layout;
-                layout.functionWordDictionary = true;
-                return layout;
-            }());
+        fw_ = WriteDictionary(folder_, "jefzk.dic", {Word("は", "機能", "\tpre\n")}, [] {
+            TranslationDictionaryLayout layout;
+            layout.functionWordDictionary = true;
+            return layout;
+        }());
         // The technical and user dictionaries share some keys with the common
         // one and hold some of their own.
-        const std::string tech = WriteDictionary(
+        tech_ = WriteDictionary(
             folder_, "computing.jtd",
             {Word("学校", "名", "academy\tn\n"), Word("学校長会議室", "名", "e\tn\n"),
              Word("学校長会議室長会", "名", "f\tn\n"), Word("東京都", "名", "g\tn\n")});
-        const std::string user = WriteDictionary(
-            folder_, "mine.jud", {Word("学校", "名", "h\tn\n"), Word("学", "名", "i\tn\n")});
+        user_ = WriteDictionary(folder_, "mine.jud",
+                                {Word("学校", "名", "h\tn\n"), Word("学", "名", "i\tn\n")});
+        common_ = WriteDictionary(folder_, "jecom.dic", common);
+    }
+
+    void Open(bool withUser) {
+        dictionaries_.close_translation_dics();
         ASSERT_EQ(dictionaries_.open_translation_dics(
-                      fw, WriteDictionary(folder_, "jecom.dic", common), tech, user, nullptr),
+                      fw_, common_, tech_, withUser ? std::optional(user_) : std::nullopt, nullptr),
                   0);
     }
 
@@ -98,28 +111,30 @@ class MergedIndexFixture : public ::testing::Test {
     }
 
     TemporaryFolder folder_;
+    std::string fw_, common_, tech_, user_;
     TranslationDictionaries dictionaries_;
 };
 
+struct Case {
+    const char* first;
+    const char* rest;  // looked up without the first character
+    std::size_t hits;
+};
+const Case kCases[] = {
+    {"学", "校長会議室長会", 10},  // 学校 twice in common, once in tech and user
+    {"学", "校長会議", 6},
+    {"学", "生者習", 3},
+    {"学", "存在", 0},
+    {"東", "京都", 2},
+    {"東", "西", 0},
+    {"本", "日", 0},  // a first character no dictionary has
+};
+
 TEST_F(MergedIndexFixture, OneWalkFindsWhatEachDictionaryFindsInItsOrder) {
-    struct Case {
-        const char* first;
-        const char* rest;  // looked up without the first character
-        std::size_t hits;
-    };
-    const Case cases[] = {
-        {"学", "校長会議室長会", 10},  // 学校 twice in common, once in tech and user
-        {"学", "校長会議", 6},
-        {"学", "生者習", 3},
-        {"学", "存在", 0},
-        {"東", "京都", 2},
-        {"東", "西", 0},
-        {"本", "日", 0},  // a first character no dictionary has
-    };
     // A group is merged when first read: the second pass reads each again
     // after the others were merged.
     for (int pass = 0; pass < 2; ++pass) {
-        for (const auto& c : cases) {
+        for (const auto& c : kCases) {
             const std::string rest = Euc(c.rest);
             const Found expected = OneByOne(Number(c.first), rest);
             EXPECT_EQ(Merged(Number(c.first), rest), expected) << c.first << c.rest << pass;
@@ -141,6 +156,150 @@ TEST_F(MergedIndexFixture, ClosingDropsTheIndex) {
     dictionaries_.close_translation_dics();
     EXPECT_FALSE(dictionaries_.Headwords().Covers(Number("学"), kCommonDictionary));
     EXPECT_TRUE(Merged(Number("学"), Euc("校")).empty());
+}
+
+// The index as the dictionary builder writes it beside the common dictionary,
+// over the dictionaries without the user one.
+class SavedIndexFixture : public MergedIndexFixture {
+  protected:
+    void SetUp() override {
+        WriteDictionaries();
+        Open(false);
+        ASSERT_FALSE(dictionaries_.HeadwordsRead());
+        merged_ = Answers();
+        saved_ = dictionaries_.SaveHeadwords();
+        WriteSaved(saved_);
+    }
+
+    void WriteSaved(const std::vector<std::uint8_t>& bytes) const {
+        std::ofstream out(TranslationDictionaries::HeadwordsPath(common_),
+                          std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    }
+    std::uint32_t Count(std::size_t at) const {
+        std::uint32_t value;
+        std::memcpy(&value, saved_.data() + at, 4);
+        return value;
+    }
+    // The saved file with the u32 at `at` set to `value`.
+    std::vector<std::uint8_t> Patched(std::size_t at, std::uint32_t value) const {
+        std::vector<std::uint8_t> bytes = saved_;
+        std::memcpy(bytes.data() + at, &value, 4);
+        return bytes;
+    }
+    std::size_t RunAt(std::uint32_t number) const {
+        namespace format = merged_index_format;
+        const std::size_t keys = Count(format::kKeyCountAt);
+        return format::kHeaderSize + keys * format::kKeySize +
+               (Count(format::kPostingCountAt) + Count(format::kTailCountAt)) *
+                   format::kPostingSize +
+               Count(format::kGroupCountAt) * format::kGroupSize + number * format::kRunSize;
+    }
+
+    // What the index tells of every character: its runs and tails by slot.
+    std::vector<std::uint32_t> Answers() const {
+        std::vector<std::uint32_t> answers;
+        const MergedHeadwordIndex& merged = dictionaries_.Headwords();
+        for (std::uint32_t number = 1; number <= kLastBucket; ++number) {
+            for (int s = 0; s < kDictionarySlots; ++s)
+                answers.push_back(merged.Covers(number, s) | merged.Lacks(number, s) << 1);
+            for (const auto& tail : merged.Tails(number))
+                answers.push_back(tail.at << 8 | tail.slot);
+        }
+        return answers;
+    }
+
+    std::vector<std::pair<std::uint32_t, std::string>> Search(std::string_view text) {
+        DictionaryLookup lookup(dictionaries_);
+        std::array<LookupResult, kMaxLookupResults> results;
+        const std::string key = Euc(text);
+        const int count = lookup.multidic_search(
+            0xFFFFFF00u | DictionaryLookup::kCommon | DictionaryLookup::kTechnical, key.c_str(),
+            results.data(), 1);
+        std::vector<std::pair<std::uint32_t, std::string>> found;
+        for (int r = 0; r < count; ++r) found.emplace_back(results[r].address, results[r].word);
+        return found;
+    }
+
+    std::vector<std::uint32_t> merged_;
+    std::vector<std::uint8_t> saved_;
+};
+
+TEST_F(SavedIndexFixture, ReadBackItAnswersAsTheMergedIndex) {
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const auto& c : kCases) {
+            const std::string rest = Euc(c.rest);
+            EXPECT_EQ(Merged(Number(c.first), rest), OneByOne(Number(c.first), rest))
+                << c.first << c.rest << pass;
+        }
+    }
+    EXPECT_EQ(Answers(), merged_);
+    // Saved again, it is the same file.
+    EXPECT_EQ(dictionaries_.SaveHeadwords(), saved_);
+}
+
+TEST_F(SavedIndexFixture, OtherDictionariesAreMergedAnew) {
+    Open(true);  // a user dictionary is edited while open
+    EXPECT_FALSE(dictionaries_.HeadwordsRead());
+    const std::string rest = Euc("校長会議室長会");
+    EXPECT_EQ(Merged(Number("学"), rest), OneByOne(Number("学"), rest));
+    // A technical dictionary rebuilt since.
+    WriteDictionary(folder_, "computing.jtd",
+                    {Word("学校", "名", "academy\tn\n"), Word("学校長会議室", "名", "e\tn\n")});
+    Open(false);
+    EXPECT_FALSE(dictionaries_.HeadwordsRead());
+    EXPECT_EQ(Merged(Number("学"), rest), OneByOne(Number("学"), rest));
+}
+
+TEST_F(SavedIndexFixture, BadFilesAreRefusedAndBadPartsLeftOut) {
+    namespace format = merged_index_format;
+    const auto expected = Search("学校長会議室長会");
+    ASSERT_EQ(expected.size(), 7u);
+    std::vector<std::uint8_t> cut = saved_;
+    cut.resize(cut.size() - 4);
+    const std::pair<const char*, std::vector<std::uint8_t>> refused[] = {
+        {"magic", Patched(format::kMagicAt, 0)},
+        {"cut", cut},
+        {"identity", Patched(format::kIdentitiesAt + 8 * kCommonDictionary, 12345)},
+        {"count", Patched(format::kKeyCountAt, Count(format::kKeyCountAt) + 1)},
+    };
+    for (const auto& [name, bytes] : refused) {
+        WriteSaved(bytes);
+        Open(false);
+        EXPECT_FALSE(dictionaries_.HeadwordsRead()) << name;
+        EXPECT_EQ(Search("学校長会議室長会"), expected) << name;
+    }
+    // A character whose tails lie outside the table is read from the
+    // dictionaries themselves, with the same hits.
+    WriteSaved(Patched(RunAt(Number("学")) + 8, 0xFFFFFFF0u));
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_EQ(Search("学校長会議室長会"), expected);
+    EXPECT_FALSE(dictionaries_.Headwords(Number("学")).Covers(Number("学"), kCommonDictionary));
+    // Keys outside their areas: their groups are read as empty.
+    std::vector<std::uint8_t> keys = saved_;
+    for (std::size_t k = 0; k < Count(format::kKeyCountAt); ++k) {
+        const std::uint32_t beyond = 0x7FFFFFF0u;
+        std::memcpy(keys.data() + format::kHeaderSize + k * format::kKeySize + 8, &beyond, 4);
+    }
+    WriteSaved(keys);
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty());
+    // Postings that are no records of their areas give no hits.
+    std::vector<std::uint8_t> postings = saved_;
+    const std::size_t postingsAt =
+        format::kHeaderSize + Count(format::kKeyCountAt) * format::kKeySize;
+    for (std::size_t p = 0; p < Count(format::kPostingCountAt); ++p) {
+        postings[postingsAt + p * format::kPostingSize + 4] ^= 1;  // the size
+    }
+    WriteSaved(postings);
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_TRUE(Search("学校長会議室長会").empty());
 }
 
 }  // namespace

@@ -4,13 +4,17 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <span>
 
+#include "je-engine/analysis/merged_headword_format.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "platform/win32/atomic_file.h"
+#include "platform/win32/system_error.h"
 
 namespace je {
 namespace {
@@ -408,19 +412,108 @@ void TranslationDictionaries::IndexFunctionWords() {
 
 void TranslationDictionaries::ClearHeadwords() {
     headwords_.Clear();
+    headwordFile_.reset();
     merged_.clear();
     mergeOnUse_ = false;
+    headwordsRead_ = false;
+}
+
+namespace {
+
+// A checksum of a table's words: in each of four lanes two running sums,
+// the second weighing each word by its place, so a changed or moved word
+// changes it. The lanes keep apart, so it is taken at the speed the table is
+// read: cheap enough over every index area at each open.
+std::uint64_t TableSum(std::uint64_t seed, const void* data, std::size_t size) {
+    constexpr std::size_t kLanes = 4;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::array<std::uint64_t, kLanes> sums{seed, seed, seed, seed};
+    std::array<std::uint64_t, kLanes> weighed{};
+    std::size_t at = 0;
+    for (; at + 8 * kLanes <= size; at += 8 * kLanes) {
+        std::array<std::uint64_t, kLanes> words;
+        std::memcpy(words.data(), bytes + at, sizeof words);
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            sums[lane] += words[lane];
+            weighed[lane] += sums[lane];
+        }
+    }
+    std::uint64_t hash = size;
+    for (; at < size; ++at) hash = (hash ^ bytes[at]) * 0x100000001B3ull;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        hash = (hash ^ sums[lane]) * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ weighed[lane]) * 0xC2B2AE3D27D4EB4Full;
+        hash ^= hash >> 31;
+    }
+    return hash;
+}
+
+}  // namespace
+
+std::array<std::uint64_t, 32> TranslationDictionaries::HeadwordIdentities() const {
+    std::array<std::uint64_t, 32> identities{};
+    for (int s = 1; s < kDictionarySlots; ++s) {
+        const DictionarySlotData& slot = slots_[s];
+        if (!slot.Open() || slot.kind == kFunctionWordDictionary ||
+            slot.firstChars.size() != kFirstCharTableWords)
+            continue;
+        std::uint64_t hash =
+            TableSum(static_cast<std::uint64_t>(s), slot.index.data(), slot.index.size());
+        hash ^= TableSum(hash, slot.firstChars.data(),
+                         slot.firstChars.size() * sizeof slot.firstChars[0]);
+        identities[s] = hash | 1;
+    }
+    return identities;
+}
+
+std::string TranslationDictionaries::HeadwordsPath(const std::string& commonPath) {
+    const std::size_t separator = LastSeparator(commonPath);
+    const std::size_t dot = commonPath.rfind('.');
+    const std::size_t stem =
+        dot != std::string::npos && (separator == std::string::npos || dot > separator)
+            ? dot
+            : commonPath.size();
+    return commonPath.substr(0, stem) + std::string(merged_index_format::kExtension);
+}
+
+std::vector<std::uint8_t> TranslationDictionaries::SaveHeadwords() const {
+    return Headwords().Save(HeadwordIdentities());
+}
+
+bool TranslationDictionaries::ReadHeadwords() {
+    // A user dictionary changes as it is edited: the index is merged then.
+    for (int s = 0; s < kDictionarySlots; ++s) {
+        if (slots_[s].Open() && slots_[s].kind == kUserDictionary) return false;
+    }
+    const DictionarySlotData& common = slots_[DictionarySlot(kCommonDictionary, 0)];
+    if (!common.Open()) return false;
+    try {
+        headwordFile_.emplace(HeadwordsPath(common.path));
+    } catch (const win32::FileSystemError&) {
+        return false;
+    }
+    std::array<std::span<const std::uint8_t>, 32> areas{};
+    for (int s = 0; s < kDictionarySlots; ++s) areas[s] = slots_[s].index;
+    const std::span<const std::byte> bytes = headwordFile_->bytes();
+    if (headwords_.Load({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
+                        HeadwordIdentities(), areas))
+        return true;
+    headwordFile_.reset();
+    return false;
 }
 
 void TranslationDictionaries::MergeHeadwords() {
     ClearHeadwords();
+    merged_.assign(kFirstCharTableWords, false);
+    merged_[0] = true;  // no character has number 0
+    mergeOnUse_ = true;
+    // Read from its file, the index is still checked a character at a time.
+    headwordsRead_ = ReadHeadwords();
+    if (headwordsRead_) return;
     // A sorted run's records hold keys, so each takes at least eight bytes.
     std::size_t indexBytes = 0;
     for (int s = 1; s < kDictionarySlots; ++s) indexBytes += slots_[s].index.size();
     headwords_.Reserve(indexBytes / (kIndexHeaderSize + 2));
-    merged_.assign(kFirstCharTableWords, false);
-    merged_[0] = true;  // no character has number 0
-    mergeOnUse_ = true;
 }
 
 const MergedHeadwordIndex& TranslationDictionaries::Headwords() const {
@@ -430,6 +523,10 @@ const MergedHeadwordIndex& TranslationDictionaries::Headwords() const {
 
 void TranslationDictionaries::MergeCharacter(std::uint32_t number) const {
     merged_[number] = true;
+    if (headwordsRead_) {
+        headwords_.CheckCharacter(number);
+        return;
+    }
     // One character at a time, so only the merged index is ever held whole.
     std::array<MergedHeadwordIndex::SlotRun, kDictionarySlots> runs;
     std::size_t runCount = 0;

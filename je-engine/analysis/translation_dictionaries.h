@@ -18,6 +18,7 @@
 #include "je-engine/analysis/headword_index.h"
 #include "je-engine/analysis/merged_headword_index.h"
 #include "je-engine/dictionary/scramble.h"
+#include "platform/win32/mapping.h"
 #include "platform/win32/unique_fd.h"
 
 namespace je {
@@ -130,6 +131,14 @@ class TranslationDictionaries {
     }
     // With every first character's run in it.
     const MergedHeadwordIndex& Headwords() const;
+    // The merged index's file form over the open dictionaries, for the
+    // builder to write at HeadwordsPath of the first common dictionary: when
+    // these same dictionaries open again, the index is read from there
+    // instead of merged anew.
+    std::vector<std::uint8_t> SaveHeadwords() const;
+    static std::string HeadwordsPath(const std::string& commonPath);
+    // Whether the merged index was read from its file.
+    bool HeadwordsRead() const { return headwordsRead_; }
     const DictionaryOptions& Options() const { return options_; }
     // Changes whenever the dictionaries open, close or a user dictionary
     // reloads: what was read from them before may no longer hold.
@@ -150,6 +159,11 @@ class TranslationDictionaries {
     // Starts the merged index anew; its runs are merged on use.
     void MergeHeadwords();
     void MergeCharacter(std::uint32_t number) const;
+    // Reads the merged index from its file when it covers the open slots.
+    bool ReadHeadwords();
+    // Each slot's identity for the merged index file: of its index area and
+    // first-character table; 0 for a slot the index does not cover.
+    std::array<std::uint64_t, 32> HeadwordIdentities() const;
     // The merged index is empty and stays so until MergeHeadwords.
     void ClearHeadwords();
     int ReloadUser(int slot);
@@ -173,8 +187,10 @@ class TranslationDictionaries {
     mutable EntryPageCache entryPages_;
     // Built on use from the open slots, which do not change meanwhile.
     mutable MergedHeadwordIndex headwords_;
-    mutable std::vector<bool> merged_;  // per first character
+    std::optional<win32::MappedFile> headwordFile_;  // when the index was read from its file
+    mutable std::vector<bool> merged_;               // per first character
     bool mergeOnUse_ = false;
+    bool headwordsRead_ = false;
 };
 
 // Converts the entry addresses of a detail-mode dictionary file: direction 0

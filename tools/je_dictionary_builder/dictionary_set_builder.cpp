@@ -5,7 +5,9 @@
 #include <map>
 #include <vector>
 
+#include "je-engine/analysis/translation_dictionaries.h"
 #include "je-engine/dictionary/translation_dictionary_writer.h"
+#include "platform/win32/atomic_file.h"
 #include "tools/je_dictionary_builder/edict_converter.h"
 #include "tools/je_dictionary_builder/person_names.h"
 
@@ -48,7 +50,8 @@ class WordCollection {
                 old.targetWords = added + old.targetWords;
                 // Later lines give way to keep the text within bounds.
                 while (old.targetWords.size() > kMaxTargetWords) {
-                    const std::size_t last = old.targetWords.rfind('\n', old.targetWords.size() - 2);
+                    const std::size_t last =
+                        old.targetWords.rfind('\n', old.targetWords.size() - 2);
                     if (last == std::string::npos) break;
                     old.targetWords.resize(last + 1);
                 }
@@ -97,6 +100,46 @@ void WriteSplit(const std::vector<TranslationDictionaryWord>& words,
         report.files[name] = {writer.HeadwordCount(), writer.WordCount()};
     }
     report.leftOut[base] = words.size() - next;
+}
+
+// The merged headword index of the set the engine opens by default (the
+// optional dictionaries that were written, in the settings' order), so that
+// a process opening that set reads it instead of merging it anew.
+void WriteMergedHeadwords(const std::filesystem::path& folder, const DictionarySetReport& report,
+                          const ScrambleKey& scramble) {
+    const auto names = [&report](std::initializer_list<std::string_view> all,
+                                 std::string_view extension) {
+        std::string list;
+        for (const std::string_view name : all) {
+            if (!report.files.contains(std::string(name) + std::string(extension))) continue;
+            if (!list.empty()) list += '/';
+            list += name;
+        }
+        return list;
+    };
+    const std::string common = names({"jecom2", "jecom3", "jecom4", "jecom5", "jename"}, ".dic");
+    const std::string technical = names({"medicine", "law"}, ".jtd");
+    DictionaryOptions options;
+    options.scramble = scramble;
+    options.setting = [&](std::string_view name) -> std::optional<std::string> {
+        if (name == "DICT_COMM_OPTIONAL") return common;
+        if (name == "DICT_TECH_OPTIONAL") return technical;
+        return std::nullopt;
+    };
+    const std::string base = folder.string() + "/";
+    // Merged anew, not read from an earlier build's file (one that cannot be
+    // removed is read only when it was saved over these same dictionaries).
+    const std::string path = TranslationDictionaries::HeadwordsPath(base + "jecom.dic");
+    std::error_code ignored;
+    std::filesystem::remove(path, ignored);
+    TranslationDictionaries dictionaries(options);
+    if (dictionaries.open_translation_dics(base + "jefzk.dic", base + "jecom.dic",
+                                           base + "computing.jtd", std::nullopt, nullptr) != 0)
+        throw DictionaryBuildError("cannot open the dictionaries built in " + folder.string());
+    const std::vector<std::uint8_t> bytes = dictionaries.SaveHeadwords();
+    win32::AtomicFileWriter writer(path);
+    writer.Write(std::as_bytes(std::span(bytes)));
+    writer.Commit();
 }
 
 }  // namespace
@@ -173,6 +216,7 @@ DictionarySetReport BuildDictionarySet(const std::filesystem::path& edict,
         }
         WriteSplit(collection.Ordered(), folder, "jename", ".dic", 1, layout, report);
     }
+    WriteMergedHeadwords(folder, report, scramble);
     return report;
 }
 

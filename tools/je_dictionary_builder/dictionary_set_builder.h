@@ -5,7 +5,9 @@
 // EDICT's field tags, and the name dictionary "jename.dic" from ENAMDICT.
 // With mecab-ipadic's folder, the names of persons it lists go into
 // "jename.dic" first and the words of its person-name suffixes get
-// "(subcats jmbi)".
+// "(subcats jmbi)". Last, the merged headword index of the set the engine
+// opens by default, "jecom.mhi", so that its processes read it instead of
+// merging it anew.
 #pragma once
 
 #include <filesystem>

@@ -1,0 +1,46 @@
+// Layout of the merged headword index file (".mhi", beside the first common
+// dictionary), written by the dictionary builder over the dictionaries it
+// built and read back when the engine opens that same set, so the index is
+// not merged again in every process. All numbers little-endian. The header
+// names the dictionaries by slot with an identity of their index tables; the
+// tables follow it in the order below, each a whole number of records, so
+// that each lies aligned to its records where the file is mapped:
+//   keys            keys x 16 (head u64, at u32, key bytes u16, slot u8, 0)
+//   postings        postings x 8 (at u32, size u16, slot u8, 0)
+//   tails           tails x 8 (postings)
+//   groups          groups x 8 (first key, keys: u32 each)
+//   character runs  runs x 28 (slots, empty slots, first tail, tails, tail
+//                   slots, first group, groups: u32 each)
+//   posting starts  (keys + 1) x 4
+//   key slots       keys x 4
+//   group codes     groups x 2 (the key's first two bytes)
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace je::merged_index_format {
+
+constexpr std::string_view kMagic = "ZTMHIDX1";
+constexpr std::string_view kExtension = ".mhi";
+constexpr std::size_t kSlots = 32;
+
+constexpr std::size_t kMagicAt = 0;
+constexpr std::size_t kRunCountAt = 8;
+constexpr std::size_t kTailCountAt = 12;
+constexpr std::size_t kGroupCountAt = 16;
+constexpr std::size_t kKeyCountAt = 20;
+constexpr std::size_t kPostingCountAt = 24;
+constexpr std::size_t kIdentitiesAt = 32;  // u64 per slot, 0 for a slot not covered
+constexpr std::size_t kHeaderSize = kIdentitiesAt + 8 * kSlots;
+
+constexpr std::size_t kRunSize = 28;
+constexpr std::size_t kPostingSize = 8;
+constexpr std::size_t kGroupCodeSize = 2;
+constexpr std::size_t kGroupSize = 8;
+constexpr std::size_t kKeySize = 16;
+constexpr std::size_t kPostingStartSize = 4;
+constexpr std::size_t kKeySlotsSize = 4;
+
+}  // namespace je::merged_index_format
