@@ -67,17 +67,24 @@ int PlaceNameAnalysis::placename_candidates() {
     int end = 0;
     int numeral = 0;                // the first numeral at or after p before end, else end
     std::optional<PlaceText> text;  // from start to end
+    // Most stretches hold no character that begins a place name: their text
+    // is read when the first lookup needs it.
+    bool textRead = false;
     for (int p = 0; p < length; ++p) {
         if (sentence_.Flags(p) & kCharExcluded) continue;
         if (end <= p) {
             start = end = p;
             while (end < length && !(sentence_.Flags(end) & kCharExcluded)) ++end;
             numeral = -1;
-            text.emplace(std::string_view(sentence_.sentence_chars.data() + 2 * start,
-                                          2 * static_cast<std::size_t>(end - start)));
+            textRead = false;
         }
         // Most characters begin no place name: their lookup would find none.
         if (!places_.MayBegin(sentence_.Char(p))) continue;
+        if (!textRead) {
+            text.emplace(std::string_view(sentence_.sentence_chars.data() + 2 * start,
+                                          2 * static_cast<std::size_t>(end - start)));
+            textRead = true;
+        }
         if (numeral < p) {
             numeral = p;
             while (numeral < end && !PlaceNameDictionary::IsAddressNumeral(sentence_.Char(numeral)))

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "je-engine/analysis/headword_index.h"
@@ -47,6 +48,21 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::size_t offset) {
         done += static_cast<std::size_t>(n);
     }
     return true;
+}
+// Every fourth byte of a block, from its first, was stored with the offset
+// (its last byte, the entry count, is at an odd place and stays as it is).
+// Read a word at a time: a block is read at most positions' first search.
+void Unscramble(std::vector<std::uint8_t>& bytes, std::uint8_t offset) {
+    static_assert(kUnit % 4 == 0);
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        std::uint32_t word;
+        std::memcpy(&word, bytes.data() + i, 4);
+        if constexpr (std::endian::native == std::endian::little)
+            word = (word & 0xFFFFFF00u) | ((word - offset) & 0xFFu);
+        else
+            word = (word & 0x00FFFFFFu) | ((word - (std::uint32_t{offset} << 24)) & 0xFF000000u);
+        std::memcpy(bytes.data() + i, &word, 4);
+    }
 }
 std::string Cut(std::string_view text) {
     return std::string(text.substr(0, std::min(text.size(), kMaxText)));
@@ -215,8 +231,7 @@ bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
             currentBlock_ = SIZE_MAX;
             return false;
         }
-        for (std::size_t i = 0; i < kUnit - 1; i += 4)
-            bytes[i] = static_cast<std::uint8_t>(bytes[i] - byteOffset_);
+        Unscramble(bytes, byteOffset_);
         loaded = std::move(bytes);
     }
     block_ = loaded;
