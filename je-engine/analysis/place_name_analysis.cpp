@@ -90,19 +90,60 @@ int PlaceNameAnalysis::placename_candidates() {
             while (numeral < end && !PlaceNameDictionary::IsAddressNumeral(sentence_.Char(numeral)))
                 ++numeral;
         }
-        places_.jpdb_lookup(*text, 2 * static_cast<std::size_t>(p - start), numeral < end);
+        places_.jpdb_lookup(*text, 2 * static_cast<std::size_t>(p - start), numeral < end, false);
         for (PlaceMatch& match : places_.TakeMatches()) {
             if (static_cast<int>(candidates_.size()) >= kMaxCandidates)
                 return Fail("***** jpdb_swlist overflow");
             Candidate candidate{p, static_cast<int>(match.text.size() / 2), match.suffixKind,
-                                std::move(match.readings)};
+                                std::move(match.readings), match.unread};
             const int after = p + candidate.length;
             if (sentence_.Char(after - 1) == kTori && sentence_.Char(after) == kRi)
                 ++candidate.length;
             candidates_.push_back(std::move(candidate));
         }
     }
+    KeepLinkable();
     return 0;
+}
+
+bool PlaceNameAnalysis::Adjacent(const Candidate& first, const Candidate& second) const {
+    const int end = first.start + first.length;
+    switch (second.start - end) {
+        case 0:
+            return true;
+        case 1:
+            return sentence_.Char(end) == kAza;
+        case 2:
+            return sentence_.Char(end) == kOo && sentence_.Char(end + 1) == kAza;
+        default:
+            return false;
+    }
+}
+
+void PlaceNameAnalysis::KeepLinkable() {
+    // Nearly every place name found stands alone: it joins no link, so its
+    // readings are never asked for. The others keep their order, and so
+    // the links theirs.
+    const std::size_t count = candidates_.size();
+    std::vector<std::uint8_t> linkable(count, 0);
+    for (std::size_t d = 0; d < count; ++d) {
+        if (candidates_[d].suffixKind != 0) continue;
+        for (std::size_t h = 0; h < count; ++h) {
+            if (Adjacent(candidates_[d], candidates_[h])) linkable[d] = linkable[h] = 1;
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t c = 0; c < count; ++c) {
+        if (!linkable[c]) continue;
+        Candidate& candidate = candidates_[c];
+        if (candidate.unread) {
+            places_.ReadReadings(*candidate.unread, candidate.readings);
+            candidate.unread.reset();
+        }
+        if (kept != c) candidates_[kept] = std::move(candidate);
+        ++kept;
+    }
+    candidates_.resize(kept);
 }
 
 int PlaceNameAnalysis::Links() {
@@ -114,11 +155,8 @@ int PlaceNameAnalysis::Links() {
         const bool endsInDot = sentence_.Char(end - 1) == kMiddleDot;
         for (int h = 0; h < static_cast<int>(candidates_.size()); ++h) {
             const Candidate& second = candidates_[h];
-            int gap = second.start - end;
-            if (gap == 1 && sentence_.Char(end) != kAza) continue;
-            if (gap == 2 && !(sentence_.Char(end) == kOo && sentence_.Char(end + 1) == kAza))
-                continue;
-            if (gap < 0 || gap > 2) continue;
+            if (!Adjacent(first, second)) continue;
+            const int gap = second.start - end;
             for (const PlaceReading& k : first.readings) {
                 for (const PlaceReading& l : second.readings) {
                     for (const std::int32_t kc : k.codes) {

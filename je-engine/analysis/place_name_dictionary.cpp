@@ -276,23 +276,51 @@ bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
 void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode mode,
                                          std::string_view text, int suffixKind,
                                          std::size_t keyLength) {
-    const std::size_t table = kCountAt - 2 * static_cast<std::size_t>(entryCount_);
-    std::size_t at =
-        (block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1]) + key.size() + 1;
     PlaceMatch match;
     match.suffixKind = suffixKind;
     match.sourceLength = mode == Mode::Digits && keyLength / 2 < digits_.sourcePositions.size()
                              ? digits_.sourcePositions[keyLength / 2] - digits_.base
                              : static_cast<int>(keyLength);
     match.text = Cut(text.substr(0, std::min<std::size_t>(match.sourceLength, text.size())));
-    if (at >= table) return;
-    const int readings = block_[at++];
-    match.readings.reserve(static_cast<std::size_t>(readings));
-    for (int r = 0; r < readings; ++r) {
-        if (at >= table) return;
+    if (mode == Mode::Plain && !readings_) {
+        // Checked now, so that the match stands as it would with its readings.
+        if (!ReadEntry(entry, key.size(), mode, nullptr)) return;
+        match.unread = PlaceMatch::Entry{static_cast<std::uint32_t>(currentBlock_),
+                                         static_cast<std::uint32_t>(entry),
+                                         static_cast<std::uint32_t>(key.size())};
+    } else if (!ReadEntry(entry, key.size(), mode, &match.readings)) {
+        return;
+    }
+    matches_.push_back(std::move(match));
+}
+
+bool PlaceNameDictionary::ReadReadings(const PlaceMatch::Entry& entry,
+                                       std::vector<PlaceReading>& readings) {
+    return IsOpen() && jpdb_load_block(entry.block) &&
+           static_cast<int>(entry.entry) < entryCount_ &&
+           ReadEntry(static_cast<int>(entry.entry), entry.keyBytes, Mode::Plain, &readings);
+}
+
+bool PlaceNameDictionary::ReadEntry(int entry, std::size_t keyBytes, Mode mode,
+                                    std::vector<PlaceReading>* readings) const {
+    const std::size_t table = kCountAt - 2 * static_cast<std::size_t>(entryCount_);
+    std::size_t at =
+        (block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1]) + keyBytes + 1;
+    if (at >= table) return false;
+    const int count = block_[at++];
+    if (readings) readings->reserve(static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        if (at >= table) return false;
         const auto* start = reinterpret_cast<const char*>(block_.data() + at);
         std::string_view reading(start, strnlen(start, table - at));
         at += reading.size() + 1;
+        if (at >= table) return false;
+        const int codes = block_[at++];
+        if (at + 3u * codes > table) return false;
+        if (!readings) {
+            at += 3u * codes;
+            continue;
+        }
         PlaceReading out;
         if (mode == Mode::Digits) {
             // The digits go back where the placeholders stand.
@@ -308,16 +336,13 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
         } else {
             out.text = Cut(reading);
         }
-        if (at >= table) return;
-        const int codes = block_[at++];
-        if (at + 3u * codes > table) return;
         out.codes.reserve(static_cast<std::size_t>(codes));
         for (int c = 0; c < codes; ++c, at += 3) {
             out.codes.push_back(block_[at] << 16 | block_[at + 1] << 8 | block_[at + 2]);
         }
-        match.readings.push_back(std::move(out));
+        readings->push_back(std::move(out));
     }
-    matches_.push_back(std::move(match));
+    return true;
 }
 
 template <typename Below>
@@ -588,8 +613,10 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
     return jpdb_lookup(whole, 0, numerals);
 }
 
-int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool numerals) {
+int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool numerals,
+                                     bool readings) {
     matches_.clear();
+    readings_ = readings;
     if (!IsOpen() || at >= whole.text_.size()) return 0;
     const std::string_view text = whole.text_.substr(at);
     // Most characters begin no key: the searches would all end at once.
