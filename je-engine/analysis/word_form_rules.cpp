@@ -25,6 +25,22 @@ bool AllKatakana(std::string_view text) {
     return true;
 }
 
+// Whether two surface fields hold the same text, read eight bytes at a time
+// up to the piece that holds the first NUL. False also when the bytes after
+// that NUL in its piece differ: only work is saved by a true answer.
+bool SameFieldText(const char (&a)[kSurfaceBytes], const char (&b)[kSurfaceBytes]) {
+    constexpr std::size_t kWhole = kSurfaceBytes / 8 * 8;
+    for (std::size_t at = 0; at < kWhole; at += 8) {
+        std::uint64_t mine;
+        std::uint64_t theirs;
+        std::memcpy(&mine, a + at, 8);
+        std::memcpy(&theirs, b + at, 8);
+        if (mine != theirs) return false;
+        if (ZeroBytesFromFirst(mine) != 0) return true;
+    }
+    return std::memcmp(a + kWhole, b + kWhole, kSurfaceBytes - kWhole) == 0;
+}
+
 // The written forms by number: a word's form is carried as its number, and
 // its name read here with its length.
 constexpr std::array<std::string_view, 6> kFormNames = {"alp",  "alpnum", "kata",
@@ -90,15 +106,13 @@ void WordFormRules::set_word_form_properties(int from) {
     bool mayHoldGender = true;
     std::pair<std::int16_t, std::uint8_t> formAsked{kNone, 0};
     std::optional<std::int16_t> withForm;
-    std::string_view formSurface;  // the last surface, into its word
+    const char(*formField)[kSurfaceBytes] = nullptr;  // the last surface's field
     std::uint8_t formOfSurface = 0;
     for (int w = from; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
         // Two thirds of the words are dead: they are turned away before
-        // their surface is measured.
-        if (w == lattice_.end() || !word.Live()) continue;
-        const std::string_view surface = FieldText(word.surface);
-        if (surface.empty()) continue;
+        // their surface is read.
+        if (w == lattice_.end() || !word.Live() || word.surface[0] == 0) continue;
         if (sets_ && genderAsked != word.props) {
             genderAsked = word.props;
             mayHoldGender = sets_->MayHold(word.props, "gender");
@@ -110,17 +124,16 @@ void WordFormRules::set_word_form_properties(int from) {
                 prop_delete(properties_, &word.props, "gender", "*");
             }
         }
-        // Surfaces are a few bytes: a loop, not a call.
-        bool sameSurface = surface.size() == formSurface.size();
-        for (std::size_t i = 0; sameSurface && i < surface.size(); ++i)
-            sameSurface = surface[i] == formSurface[i];
-        if (!sameSurface) {
-            formSurface = surface;
-            formOfSurface = forms_.Of(word.surface, surface.size());
+        // The words of one entry come one after another with one surface:
+        // the fields are compared whole, and only a new one is measured.
+        if (!formField || !SameFieldText(word.surface, *formField)) {
+            formField = &word.surface;
+            formOfSurface = forms_.Of(word.surface, FieldLength(word.surface));
         }
         const std::string_view form = kFormNames[formOfSurface];
         // A time begins with a full-width digit: the lead byte turns most words away.
-        if (static_cast<std::uint8_t>(surface[0]) == 0xA3 && euc_clock_time(surface))
+        if (static_cast<std::uint8_t>(word.surface[0]) == 0xA3 &&
+            euc_clock_time(FieldText(word.surface)))
             Set(w, "digstr", "time");
         if (sets_ && formAsked != std::make_pair(word.props, formOfSurface)) {
             formAsked = {word.props, formOfSurface};
