@@ -63,27 +63,28 @@ int PlaceNameAnalysis::placename_candidates() {
     // The text of a position runs to the next excluded character, and only
     // one that holds a numeral has a digit form: both are found once for the
     // positions that share them, not again at each.
+    const char* chars = sentence_.sentence_chars.data();
     int start = 0;
-    int end = 0;
+    int end = 0;                    // the last stretch read, [start, end)
     int numeral = 0;                // the first numeral at or after p before end, else end
     std::optional<PlaceText> text;  // from start to end
-    // Most stretches hold no character that begins a place name: their text
-    // is read when the first lookup needs it.
-    bool textRead = false;
     for (int p = 0; p < length; ++p) {
-        if (sentence_.Flags(p) & kCharExcluded) continue;
+        // Most characters begin no place name: their lookup would find none.
+        // That is asked first, of the bytes themselves; most stretches are
+        // never read.
+        const auto c = static_cast<std::uint16_t>(static_cast<std::uint8_t>(chars[2 * p]) << 8 |
+                                                  static_cast<std::uint8_t>(chars[2 * p + 1]));
+        if (!places_.MayBegin(c) || (sentence_.Flags(p) & kCharExcluded)) continue;
         if (end <= p) {
-            start = end = p;
+            // The stretch runs back to the excluded character before it
+            // (the last stretch ended at one).
+            start = p;
+            while (start > end && !(sentence_.Flags(start - 1) & kCharExcluded)) --start;
+            end = p;
             while (end < length && !(sentence_.Flags(end) & kCharExcluded)) ++end;
             numeral = -1;
-            textRead = false;
-        }
-        // Most characters begin no place name: their lookup would find none.
-        if (!places_.MayBegin(sentence_.Char(p))) continue;
-        if (!textRead) {
-            text.emplace(std::string_view(sentence_.sentence_chars.data() + 2 * start,
-                                          2 * static_cast<std::size_t>(end - start)));
-            textRead = true;
+            text.emplace(
+                std::string_view(chars + 2 * start, 2 * static_cast<std::size_t>(end - start)));
         }
         if (numeral < p) {
             numeral = p;

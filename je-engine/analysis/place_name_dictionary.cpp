@@ -254,10 +254,6 @@ bool PlaceNameDictionary::jpdb_has_first(std::uint16_t c) const {
     return blockCount_ != 0 && (bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2));
 }
 
-bool PlaceNameDictionary::jpdb_may_begin(std::string_view text) {
-    return text.size() >= 2 && jpdb_may_begin(Code(text, 0));
-}
-
 bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
     if (mayBegin_.empty()) mayBegin_.assign(0x10000, 0);
     std::int8_t& known = mayBegin_[c];
@@ -518,11 +514,21 @@ void DigitForm::Read(std::string_view text) {
     digitTexts.clear();
     placeholdersBefore.clear();
     keyCharOf.assign(text.size() / 2, -1);
+    // A key character for nearly every source character.
+    key.reserve(text.size());
+    sourcePositions.reserve(text.size() / 2 + 1);
+    placeholdersBefore.reserve(text.size() / 2 + 1);
     std::size_t i = 0;
     while (i + 1 < text.size()) {
         if (i % 2 == 0) keyCharOf[i / 2] = static_cast<int>(sourcePositions.size());
         placeholdersBefore.push_back(static_cast<int>(digitTexts.size()));
         sourcePositions.push_back(static_cast<int>(i));
+        // Most characters are no numeral: they stand for themselves.
+        if (!PlaceNameDictionary::IsAddressNumeral(Code(text, i))) {
+            key.append(text.substr(i, 2));
+            i += 2;
+            continue;
+        }
         std::string digits;
         std::size_t used = 0;
         while (i + used + 1 < text.size() && used < 18 && Code(text, i + used) >= 0xA3B0 &&
@@ -530,7 +536,6 @@ void DigitForm::Read(std::string_view text) {
             digits += static_cast<char>('0' + Code(text, i + used) - 0xA3B0);
             used += 2;
         }
-        // Most characters are no numeral at all: nothing to read there.
         if (digits.empty() && NumeralValue(Code(text, i)) != 0)
             digits = kanji_numeral_to_digits(text.substr(i), &used);
         if (!digits.empty()) {
@@ -596,7 +601,9 @@ bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
     return (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
 }
 
-const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(std::string_view head) {
+// Asked at nearly every lookup, and nearly always answered no at once: inline.
+[[gnu::always_inline]] inline const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(
+    std::string_view head) {
     if (head.size() < 2) return nullptr;
     const std::uint16_t c = Code(head, 0);
     if (!jpdb_has_first(c)) return nullptr;
@@ -620,7 +627,7 @@ int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool nume
     if (!IsOpen() || at >= whole.text_.size()) return 0;
     const std::string_view text = whole.text_.substr(at);
     // Most characters begin no key: the searches would all end at once.
-    if (!jpdb_may_begin(text)) return 0;
+    if (!MayBegin(Code(text, 0))) return 0;
     const std::string_view kana = whole.kana_.substr(at);
     if (const KeyRun* run = SearchMayFind(kana.substr(0, 6))) {
         // A search reads no further than a character past its longest key.

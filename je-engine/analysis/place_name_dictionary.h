@@ -129,8 +129,7 @@ class PlaceNameDictionary {
     std::string_view EntryKey(int entry) const;
     // Whether some key begins with the character.
     bool jpdb_has_first(std::uint16_t c) const;
-    // False when no search of the text can find a key.
-    bool jpdb_may_begin(std::string_view text);
+    // False when no search of a text that begins with `c` can find a key.
     bool jpdb_may_begin(std::uint16_t c);
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
