@@ -71,7 +71,9 @@ std::string Cut(std::string_view text) {
 // "一".."九" as 1..9, "十" as 10, else 0.
 int NumeralValue(std::uint16_t c) {
     // Asked of every character of the text after most positions.
-    if (c < 0xB0EC || c > 0xCFBB) return 0;
+    if (c < PlaceNameDictionary::kLowestKanjiNumeral ||
+        c > PlaceNameDictionary::kHighestKanjiNumeral)
+        return 0;
     switch (c) {
         case 0xB0EC:
             return 1;
@@ -597,9 +599,7 @@ bool PlaceNameDictionary::DigitsFrom(PlaceText& text, std::size_t at) {
     return true;
 }
 
-bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
-    return (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
-}
+bool PlaceNameDictionary::IsKanjiNumeral(std::uint16_t c) { return NumeralValue(c) != 0; }
 
 // Asked at nearly every lookup, and nearly always answered no at once: inline.
 [[gnu::always_inline]] inline const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(

@@ -105,7 +105,14 @@ class PlaceNameDictionary {
     bool ReadReadings(const PlaceMatch::Entry& entry, std::vector<PlaceReading>& readings);
     // A full-width digit or a kanji numeral from 一 to 十: what the digit
     // form of a text stands in for.
-    static bool IsAddressNumeral(std::uint16_t c);
+    // Asked of most characters of a sentence: the others than digits and
+    // the kanji between the lowest and highest numeral are turned away inline.
+    static bool IsAddressNumeral(std::uint16_t c) {
+        return (c >= 0xA3B0 && c <= 0xA3B9) ||
+               (c >= kLowestKanjiNumeral && c <= kHighestKanjiNumeral && IsKanjiNumeral(c));
+    }
+    static constexpr std::uint16_t kLowestKanjiNumeral = 0xB0EC;   // 一
+    static constexpr std::uint16_t kHighestKanjiNumeral = 0xCFBB;  // 六
     // False when no lookup of a text that begins with `c` can find a key:
     // most characters begin none. Asked at every position: a known answer
     // is read inline.
@@ -119,6 +126,8 @@ class PlaceNameDictionary {
     std::vector<PlaceMatch>& TakeMatches() { return matches_; }
 
   private:
+    // "一" to "十".
+    static bool IsKanjiNumeral(std::uint16_t c);
     enum class Mode { Plain, Digits };
     struct Position {
         std::size_t block = 0;
