@@ -23,7 +23,8 @@ bool IsKanji(std::uint16_t ch) { return (ch >> 8) >= 0xB0; }
 
 }  // namespace
 
-bool KanjiNameRules::KanjiOrKana(int n) const {
+// The tests below are asked of every name in kanji: inline.
+[[gnu::always_inline]] inline bool KanjiNameRules::KanjiOrKana(int n) const {
     const std::uint16_t ch = sentence_.Char(n);
     // Kanji and hiragana are of the class whether numerals or not: only the
     // other characters ask the numeral test.
@@ -32,13 +33,13 @@ bool KanjiNameRules::KanjiOrKana(int n) const {
     return cls == kClassKanjiNumeral || cls == kClassKanji;
 }
 
-bool KanjiNameRules::KanjiNotNumeral(std::uint16_t ch) const {
+[[gnu::always_inline]] inline bool KanjiNameRules::KanjiNotNumeral(std::uint16_t ch) const {
     // char_class's answer kClassKanji, asked without a call for the
     // characters of other classes: none of its separators is of the class.
     return IsKanjiClass(ch) && !(isKanjiNumeral_ && isKanjiNumeral_(ch));
 }
 
-bool KanjiNameRules::KeepsName(int w) const {
+[[gnu::always_inline]] inline bool KanjiNameRules::KeepsName(int w) const {
     const SourceWord& word = lattice_[w];
     if (word.start > 1 && !KanjiOrKana(word.start - 2)) return false;
     if (word.succ.size() == 0 || word.succ[0] == lattice_.end()) return true;

@@ -56,7 +56,8 @@ bool LatticeReduction::MayCut() {
     return any;
 }
 
-bool LatticeReduction::MayCover(int w, bool forward) const {
+// Asked of every long word of every pass: inline.
+[[gnu::always_inline]] inline bool LatticeReduction::MayCover(int w, bool forward) const {
     const SourceWord& word = lattice_[w];
     if (lattice_.Connection(w).conn_kind == kConnAnyChain) return true;
     if (shortestGivingWay_ >= word.length) return false;

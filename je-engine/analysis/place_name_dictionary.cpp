@@ -250,7 +250,8 @@ std::string_view PlaceNameDictionary::EntryKey(int entry) const {
     return {start, strnlen(start, table - offset)};
 }
 
-bool PlaceNameDictionary::jpdb_has_first(std::uint16_t c) const {
+// Asked at nearly every lookup: inline.
+[[gnu::always_inline]] inline bool PlaceNameDictionary::jpdb_has_first(std::uint16_t c) const {
     const auto b1 = static_cast<std::uint8_t>(c >> 8);
     const auto b2 = static_cast<std::uint8_t>(c & 0xFF);
     return blockCount_ != 0 && (bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2));

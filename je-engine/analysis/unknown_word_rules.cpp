@@ -58,8 +58,11 @@ int UnknownWordRules::RunClassAfter(int w) const {
     return cls == kClassSeparatorDot ? -1 : cls;
 }
 
-bool UnknownWordRules::Continues(int previous, int x, int runClass, std::uint16_t flags,
-                                 int runLength) const {
+// Asked of every word a run might start at and of their successors, and
+// nearly always no at once (a dictionary word): inline.
+[[gnu::always_inline]] inline bool UnknownWordRules::Continues(int previous, int x, int runClass,
+                                                               std::uint16_t flags,
+                                                               int runLength) const {
     const SourceWord& word = lattice_[x];
     if (!word.Live() || x == lattice_.end() || word.entry_ref != 0 || word.surface[0] == 0 ||
         !(static_cast<std::uint8_t>(word.surface[0]) & 0x60) ||

@@ -59,7 +59,9 @@ std::uint8_t WrittenFormNumber(std::string_view surface) {
 
 }  // namespace
 
-std::uint8_t WordFormRules::WrittenForms::Of(const char (&field)[kSurfaceBytes], std::size_t size) {
+// Asked once for each new surface of the pass: inline.
+[[gnu::always_inline]] inline std::uint8_t WordFormRules::WrittenForms::Of(
+    const char (&field)[kSurfaceBytes], std::size_t size) {
     if (size >= kSurfaceBytes) return WrittenFormNumber({field, size});
     // Whole pieces of the field, read in place; the bytes past the text in
     // the last one are cleared.
