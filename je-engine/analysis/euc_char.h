@@ -122,7 +122,7 @@ class WildcardPattern {
     // The same for a NUL-terminated field of N bytes, without measuring the
     // field where the bytes decide.
     template <std::size_t N>
-    bool MatchesField(const char (&field)[N]) const {
+    [[gnu::always_inline]] bool MatchesField(const char (&field)[N]) const {
         switch (kind_) {
             case Kind::Exact:
                 return pattern_.size() < N && SameBytes(field, pattern_.size(), 0) &&

@@ -46,14 +46,15 @@ bool UnknownWordRules::NumeralHasClassBits(std::uint16_t ch) const {
     return false;
 }
 
-int UnknownWordRules::RunClass(int w) const {
+// Asked of every word a run goes on to: inline.
+[[gnu::always_inline]] inline int UnknownWordRules::RunClass(int w) const {
     const std::string_view surface = lattice_[w].surface;
     const int cls = CharClassOf(EucCode(surface, 0),
                                 [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
     return cls == kClassComma || cls == kClassStop ? kClassOther : cls;
 }
 
-int UnknownWordRules::RunClassAfter(int w) const {
+[[gnu::always_inline]] inline int UnknownWordRules::RunClassAfter(int w) const {
     const int cls = RunClass(w);
     return cls == kClassSeparatorDot ? -1 : cls;
 }
