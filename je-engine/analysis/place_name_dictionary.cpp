@@ -242,7 +242,8 @@ bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
     return true;
 }
 
-std::string_view PlaceNameDictionary::EntryKey(int entry) const {
+// Asked of every key a search or a gathering reads: inline.
+[[gnu::always_inline]] inline std::string_view PlaceNameDictionary::EntryKey(int entry) const {
     const std::size_t table = kCountAt - 2 * static_cast<std::size_t>(entryCount_);
     const std::size_t offset = block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1];
     if (offset >= table) return {};
@@ -406,6 +407,8 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, at))
         return nullptr;
     KeyRun run;
+    // A character begins a hundred keys or so: room for them at once.
+    run.keys.reserve(128);
     // The keys of a block are read one after another: it is loaded once.
     if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
     while (at.block < blockCount_) {
