@@ -126,6 +126,11 @@ void PlaceNameAnalysis::KeepLinkable() {
     // readings are never asked for. The others keep their order, and so
     // the links theirs.
     const std::size_t count = candidates_.size();
+    // Most sentences hold one place name or none: no link at all.
+    if (count < 2) {
+        candidates_.clear();
+        return;
+    }
     std::vector<std::uint8_t> linkable(count, 0);
     for (std::size_t d = 0; d < count; ++d) {
         if (candidates_[d].suffixKind != 0) continue;

@@ -94,12 +94,23 @@ void WordFormRules::Set(int word, const char* name, const char* value, int mode)
         out_ << "*** property update error " << code << " [(" << name << ' ' << value << ")]\n";
 }
 
+// Asked for nearly every word of the pass: inline.
+[[gnu::always_inline]] inline bool WordFormRules::ShareSet(SourceWord& word, std::int16_t set) {
+    std::int16_t copy = -1;
+    // Nearly always a set to share: one sharer more, inline.
+    const int copied = set == -1 ? prop_handle_copy(properties_, &copy, &set)
+                                 : prop_handle_share(properties_, &copy, set);
+    if (copied != 0) return false;
+    if (word.props >= 0) prop_delete_current(properties_, &word.props);
+    word.props = copy;
+    return true;
+}
+
 void WordFormRules::set_word_form_properties(int from) {
     // Words that share their properties (most share one cell of their
     // entry's text, or have none) end alike when their form is the same.
     // A sentence holds few such pairs: a flat list, searched from the end.
-    auto& shared = shared_;  // its room kept from pass to pass
-    shared.clear();
+    shared_.clear();  // its room kept from pass to pass
     // The words of one entry come one after another with the same set and
     // form: the sets' answers for the last of them are kept (a set's answers
     // do not change while its words are worked through).
@@ -141,31 +152,24 @@ void WordFormRules::set_word_form_properties(int from) {
             formAsked = {word.props, formOfSurface};
             withForm = sets_->WithForm(word.props, form);
         }
-        std::optional<std::int16_t> set = sets_ ? withForm : std::nullopt;
-        const auto key = std::make_pair(word.props, formOfSurface);
-        if (!set) {
-            const auto found =
-                std::find_if(shared.rbegin(), shared.rend(),
-                             [&key](const auto& known) { return known.first == key; });
-            if (found != shared.rend()) set = found->second;
-        }
-        if (set) {
-            std::int16_t copy = -1;
-            // Nearly always a set to share: one sharer more, inline.
-            const int copied = *set == -1 ? prop_handle_copy(properties_, &copy, &*set)
-                                          : prop_handle_share(properties_, &copy, *set);
-            if (copied == 0) {
-                if (word.props >= 0) prop_delete_current(properties_, &word.props);
-                word.props = copy;
-                continue;
-            }
-        }
-        Set(w, "swfrm", form.data());
-        if (word.props >= 0 &&
-            std::none_of(shared.begin(), shared.end(),
-                         [&key](const auto& known) { return known.first == key; }))
-            shared.emplace_back(key, word.props);
+        // Nearly always a set held across sentences: shared, inline.
+        if (sets_ && withForm && ShareSet(word, *withForm)) continue;
+        SetForm(w, formOfSurface, sets_ && withForm);
     }
+}
+
+void WordFormRules::SetForm(int w, std::uint8_t form, bool triedHeld) {
+    SourceWord& word = lattice_[w];
+    const auto key = std::make_pair(word.props, form);
+    if (!triedHeld) {
+        const auto found = std::find_if(shared_.rbegin(), shared_.rend(),
+                                        [&key](const auto& known) { return known.first == key; });
+        if (found != shared_.rend() && ShareSet(word, found->second)) return;
+    }
+    Set(w, "swfrm", kFormNames[form].data());
+    if (word.props >= 0 && std::none_of(shared_.begin(), shared_.end(),
+                                        [&key](const auto& known) { return known.first == key; }))
+        shared_.emplace_back(key, word.props);
 }
 
 void WordFormRules::mark_object_heads() {
