@@ -557,9 +557,35 @@ void DigitForm::Read(std::string_view text) {
     placeholdersBefore.push_back(static_cast<int>(digitTexts.size()));
 }
 
+namespace {
+
+// Whether four characters (eight bytes, lead bytes first) may hold what a
+// place text notes: a byte below 0x80, "ヵ", "ヶ" or "つ". Most hold none.
+bool MayBeNoted(std::uint64_t bytes) {
+    constexpr std::uint64_t kLanes = 0x0001000100010001ull;
+    // A character as the two bytes of a lane read.
+    const auto holds = [bytes](std::uint16_t c) {
+        const std::uint64_t lane = std::endian::native == std::endian::little
+                                       ? static_cast<std::uint16_t>(c >> 8 | c << 8)
+                                       : c;
+        const std::uint64_t v = bytes ^ (kLanes * lane);
+        return ((v - kLanes) & ~v & (kLanes << 15)) != 0;
+    };
+    return (~bytes & 0x8080808080808080ull) != 0 || holds(0xA5F5) || holds(0xA5F6) || holds(0xA4C4);
+}
+
+}  // namespace
+
 PlaceText::PlaceText(std::string_view text)
     : text_(text.substr(0, text.size() & ~std::size_t{1})), kana_(text_) {
+    std::size_t plainUntil = 0;  // characters before this hold nothing to note
     for (std::size_t i = 0; i < text_.size(); i += 2) {
+        if (i >= plainUntil && i + 8 <= text_.size()) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, text_.data() + i, 8);
+            if (!MayBeNoted(bytes)) plainUntil = i + 8;
+        }
+        if (i < plainUntil) continue;
         const auto lead = static_cast<std::uint8_t>(text_[i]);
         const auto trail = static_cast<std::uint8_t>(text_[i + 1]);
         if (lead < 0x80) lowEnd_ = i + 1;
