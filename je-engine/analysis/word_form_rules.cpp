@@ -143,14 +143,13 @@ void WordFormRules::set_word_form_properties(int from) {
             formField = &word.surface;
             formOfSurface = forms_.Of(word.surface, FieldLength(word.surface));
         }
-        const std::string_view form = kFormNames[formOfSurface];
         // A time begins with a full-width digit: the lead byte turns most words away.
         if (static_cast<std::uint8_t>(word.surface[0]) == 0xA3 &&
             euc_clock_time(FieldText(word.surface)))
             Set(w, "digstr", "time");
         if (sets_ && formAsked != std::make_pair(word.props, formOfSurface)) {
             formAsked = {word.props, formOfSurface};
-            withForm = sets_->WithForm(word.props, form);
+            withForm = sets_->WithForm(word.props, kFormNames[formOfSurface]);
         }
         // Nearly always a set held across sentences: shared, inline.
         if (sets_ && withForm && ShareSet(word, *withForm)) continue;
