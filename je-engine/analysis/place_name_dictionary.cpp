@@ -407,8 +407,6 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, at))
         return nullptr;
     KeyRun run;
-    // A character begins a hundred keys or so: room for them at once.
-    run.keys.reserve(128);
     // The keys of a block are read one after another: it is loaded once.
     if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
     while (at.block < blockCount_) {
