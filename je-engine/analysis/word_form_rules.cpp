@@ -130,7 +130,8 @@ void WordFormRules::set_word_form_properties(int from) {
             genderAsked = word.props;
             mayHoldGender = sets_->MayHold(word.props, "gender");
         }
-        if (!sets_ || mayHoldGender) {
+        // A word without properties (a set of -1) holds no gender either.
+        if (word.props >= 0 && (!sets_ || mayHoldGender)) {
             std::string gender;
             if (prop_get(properties_, word.props, "gender", gender) == 0 && !gender.empty()) {
                 word.gender = static_cast<std::uint8_t>(gender[0]);
