@@ -64,6 +64,22 @@ std::string ShortenedSequenceText(const std::string& text) {
 
 }  // namespace
 
+// The word tests below are asked of every word of the passes: inline.
+[[gnu::always_inline]] inline bool AlphabeticWordJoins::HasText(int w) const {
+    return w != lattice_.end() && lattice_[w].Live() && lattice_[w].surface[0] != '\0';
+}
+
+// Letters are full-width Latin or Greek: the first byte spares most words
+// the property look-up.
+[[gnu::always_inline]] inline bool AlphabeticWordJoins::MayBeAlphabetic(int w) const {
+    const auto first = static_cast<std::uint8_t>(lattice_[w].surface[0]);
+    return first == 0xA3 || first == 0xA6;
+}
+
+[[gnu::always_inline]] inline bool AlphabeticWordJoins::IsAlphabetic(int w) const {
+    return MayBeAlphabetic(w) && properties_.Has(w, "swfrm", "alp");
+}
+
 int AlphabeticWordJoins::cxx_check_swlist_seq(int first, int last, const WordTest& test) const {
     if (first < 0 || last > lattice_.count() || last < first) {
         errors_ << "cxx_check_swlist_seq: ilegal range: \n";
@@ -81,21 +97,6 @@ int AlphabeticWordJoins::FirstSuccessor(int word, const WordTest& test) const {
         if (HasText(succ[k]) && test(succ[k])) return succ[k];
     }
     return 0;
-}
-
-bool AlphabeticWordJoins::HasText(int w) const {
-    return w != lattice_.end() && lattice_[w].Live() && lattice_[w].surface[0] != '\0';
-}
-
-// Letters are full-width Latin or Greek: the first byte spares most words
-// the property look-up.
-bool AlphabeticWordJoins::MayBeAlphabetic(int w) const {
-    const auto first = static_cast<std::uint8_t>(lattice_[w].surface[0]);
-    return first == 0xA3 || first == 0xA6;
-}
-
-bool AlphabeticWordJoins::IsAlphabetic(int w) const {
-    return MayBeAlphabetic(w) && properties_.Has(w, "swfrm", "alp");
 }
 
 bool AlphabeticWordJoins::IsSymbolRun(int w) const {

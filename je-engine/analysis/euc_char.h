@@ -42,7 +42,8 @@ inline bool IsKatakanaClass(std::uint16_t ch) {
 // Inline, with any test for kanji numerals: the sentence walk and the rule
 // passes ask it of character after character.
 template <typename IsKanjiNumeral>
-int CharClassOf(std::uint16_t ch, const IsKanjiNumeral& isKanjiNumeral) {
+[[gnu::always_inline]] inline int CharClassOf(std::uint16_t ch,
+                                              const IsKanjiNumeral& isKanjiNumeral) {
     switch (ch) {
         case 0xA1A6:  // ・
         case 0xA1DD:  // −
@@ -122,7 +123,7 @@ class WildcardPattern {
     // The same for a NUL-terminated field of N bytes, without measuring the
     // field where the bytes decide.
     template <std::size_t N>
-    bool MatchesField(const char (&field)[N]) const {
+    [[gnu::always_inline]] bool MatchesField(const char (&field)[N]) const {
         switch (kind_) {
             case Kind::Exact:
                 return pattern_.size() < N && SameBytes(field, pattern_.size(), 0) &&

@@ -21,9 +21,32 @@ constexpr std::int16_t kSuffixRightCode = 275;
 
 bool IsKanji(std::uint16_t ch) { return (ch >> 8) >= 0xB0; }
 
+// A property test's answer for the last set asked. The readings of one name
+// come one after another with its entry's set, which the rules here never
+// change; a word added may take the cells of a set given up, so an answer
+// holds only while the table keeps its size.
+class LastSetAnswer {
+  public:
+    template <typename Ask>
+    bool Of(std::int16_t set, int count, const Ask& ask) {
+        if (set != set_ || count != count_) {
+            set_ = set;
+            count_ = count;
+            answer_ = ask();
+        }
+        return answer_;
+    }
+
+  private:
+    std::int16_t set_ = -2;  // no set's handle
+    int count_ = -1;
+    bool answer_ = false;
+};
+
 }  // namespace
 
-bool KanjiNameRules::KanjiOrKana(int n) const {
+// The tests below are asked of every name in kanji: inline.
+[[gnu::always_inline]] inline bool KanjiNameRules::KanjiOrKana(int n) const {
     const std::uint16_t ch = sentence_.Char(n);
     // Kanji and hiragana are of the class whether numerals or not: only the
     // other characters ask the numeral test.
@@ -32,13 +55,13 @@ bool KanjiNameRules::KanjiOrKana(int n) const {
     return cls == kClassKanjiNumeral || cls == kClassKanji;
 }
 
-bool KanjiNameRules::KanjiNotNumeral(std::uint16_t ch) const {
+[[gnu::always_inline]] inline bool KanjiNameRules::KanjiNotNumeral(std::uint16_t ch) const {
     // char_class's answer kClassKanji, asked without a call for the
     // characters of other classes: none of its separators is of the class.
     return IsKanjiClass(ch) && !(isKanjiNumeral_ && isKanjiNumeral_(ch));
 }
 
-bool KanjiNameRules::KeepsName(int w) const {
+[[gnu::always_inline]] inline bool KanjiNameRules::KeepsName(int w) const {
     const SourceWord& word = lattice_[w];
     if (word.start > 1 && !KanjiOrKana(word.start - 2)) return false;
     if (word.succ.size() == 0 || word.succ[0] == lattice_.end()) return true;
@@ -62,13 +85,16 @@ int KanjiNameRules::DropName(int w) {
 }
 
 int KanjiNameRules::resolve_kanji_names() {
+    LastSetAnswer hidden;
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         // The property look-up costs most, and few names fail the others.
         if (w == lattice_.end() || !word.Live() || word.surface[0] == 0 ||
             (!FieldIs(word.category, kGivenName) && !FieldIs(word.category, kSurname)) ||
-            !KanjiNotNumeral(EucCode(word.surface, 0)) || KeepsName(w) ||
-            !properties_.Has(w, "subcats", "wkjm"))
+            !KanjiNotNumeral(EucCode(word.surface, 0)) || KeepsName(w))
+            continue;
+        if (!hidden.Of(word.props, lattice_.count(),
+                       [&] { return properties_.Has(w, "subcats", "wkjm"); }))
             continue;
         if (const int result = DropName(w); result != 0) return result;
     }
@@ -77,20 +103,26 @@ int KanjiNameRules::resolve_kanji_names() {
 
 int KanjiNameRules::join_surname_suffixes() {
     const int count = lattice_.count();
+    LastSetAnswer hidden;
+    LastSetAnswer suffixes;
     for (int w = 1; w < count; ++w) {
         const SourceWord& surname = lattice_[w];
         if (w == lattice_.end() || !surname.Live() || !FieldIs(surname.category, kSurname))
             continue;
         const int c1 = surname.End() - 1;  // 0-based
         if (!IsKanji(sentence_.Char(c1 + 1)) || !IsKanji(sentence_.Char(c1 + 2)) ||
-            !properties_.Has(w, "subcats", "wkjm"))
+            !hidden.Of(surname.props, lattice_.count(),
+                       [&] { return properties_.Has(w, "subcats", "wkjm"); }))
             continue;
         bool suffix = false;
         bool taken = false;
         for (int x = 1; x < lattice_.count(); ++x) {
             const SourceWord& other = lattice_[x];
             if (x == lattice_.end() || !other.Live()) continue;
-            suffix = suffix || (other.start == c1 + 3 && properties_.Has(x, "subcats", "jmbi"));
+            suffix =
+                suffix || (other.start == c1 + 3 && suffixes.Of(other.props, lattice_.count(), [&] {
+                    return properties_.Has(x, "subcats", "jmbi");
+                }));
             taken = taken || (other.start == c1 + 1 && other.length == 2 &&
                               (FieldIs(other.category, kMixedUnknown) ||
                                WildcardMatch(other.category, kProperNoun)));

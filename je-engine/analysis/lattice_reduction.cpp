@@ -47,7 +47,10 @@ bool LatticeReduction::MayCut() {
         const SourceWord& word = lattice_[w];
         if (w == lattice_.end() || !word.Live() || !Printable(word)) continue;
         if (word.length > 1 && lattice_.Connection(w).conn_kind == kConnAnyChain) any = true;
-        if (!GivesWay(w)) continue;
+        // Every word is asked here first: the answer is kept without looking.
+        const bool givesWay = rule_ ? rule_->GivesWay(word) : givesWay_(word);
+        givesWayKnown_[w] = givesWay ? 1 : -1;
+        if (!givesWay) continue;
         any = true;
         shortestGivingWay_ = std::min<int>(shortestGivingWay_, word.length);
         givingWayStarts_[word.start] = 1;
@@ -56,7 +59,8 @@ bool LatticeReduction::MayCut() {
     return any;
 }
 
-bool LatticeReduction::MayCover(int w, bool forward) const {
+// Asked of every long word of every pass: inline.
+[[gnu::always_inline]] inline bool LatticeReduction::MayCover(int w, bool forward) const {
     const SourceWord& word = lattice_[w];
     if (lattice_.Connection(w).conn_kind == kConnAnyChain) return true;
     if (shortestGivingWay_ >= word.length) return false;

@@ -292,7 +292,8 @@ std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {
     return 0;
 }
 
-int MorphAnalyzer::WordCost(const SourceWord& word) {
+// Asked once for every live word of every sentence: inline.
+[[gnu::always_inline]] inline int MorphAnalyzer::WordCost(const SourceWord& word) {
     constexpr int kWord = 10;
     constexpr int kUnknown = 30;
     // Of two paths with as many words, the one without a lone kanji.

@@ -63,39 +63,93 @@ int PlaceNameAnalysis::placename_candidates() {
     // The text of a position runs to the next excluded character, and only
     // one that holds a numeral has a digit form: both are found once for the
     // positions that share them, not again at each.
+    const char* chars = sentence_.sentence_chars.data();
     int start = 0;
-    int end = 0;
+    int end = 0;                    // the last stretch read, [start, end)
     int numeral = 0;                // the first numeral at or after p before end, else end
     std::optional<PlaceText> text;  // from start to end
     for (int p = 0; p < length; ++p) {
-        if (sentence_.Flags(p) & kCharExcluded) continue;
+        // Most characters begin no place name: their lookup would find none.
+        // That is asked first, of the bytes themselves; most stretches are
+        // never read.
+        const auto c = static_cast<std::uint16_t>(static_cast<std::uint8_t>(chars[2 * p]) << 8 |
+                                                  static_cast<std::uint8_t>(chars[2 * p + 1]));
+        if (!places_.MayBegin(c) || (sentence_.Flags(p) & kCharExcluded)) continue;
         if (end <= p) {
-            start = end = p;
+            // The stretch runs back to the excluded character before it
+            // (the last stretch ended at one).
+            start = p;
+            while (start > end && !(sentence_.Flags(start - 1) & kCharExcluded)) --start;
+            end = p;
             while (end < length && !(sentence_.Flags(end) & kCharExcluded)) ++end;
             numeral = -1;
-            text.emplace(std::string_view(sentence_.sentence_chars.data() + 2 * start,
-                                          2 * static_cast<std::size_t>(end - start)));
+            text.emplace(
+                std::string_view(chars + 2 * start, 2 * static_cast<std::size_t>(end - start)));
         }
-        // Most characters begin no place name: their lookup would find none.
-        if (!places_.MayBegin(sentence_.Char(p))) continue;
         if (numeral < p) {
             numeral = p;
             while (numeral < end && !PlaceNameDictionary::IsAddressNumeral(sentence_.Char(numeral)))
                 ++numeral;
         }
-        places_.jpdb_lookup(*text, 2 * static_cast<std::size_t>(p - start), numeral < end);
+        places_.jpdb_lookup(*text, 2 * static_cast<std::size_t>(p - start), numeral < end, false);
         for (PlaceMatch& match : places_.TakeMatches()) {
             if (static_cast<int>(candidates_.size()) >= kMaxCandidates)
                 return Fail("***** jpdb_swlist overflow");
             Candidate candidate{p, static_cast<int>(match.text.size() / 2), match.suffixKind,
-                                std::move(match.readings)};
+                                std::move(match.readings), match.unread};
             const int after = p + candidate.length;
             if (sentence_.Char(after - 1) == kTori && sentence_.Char(after) == kRi)
                 ++candidate.length;
             candidates_.push_back(std::move(candidate));
         }
     }
+    KeepLinkable();
     return 0;
+}
+
+bool PlaceNameAnalysis::Adjacent(const Candidate& first, const Candidate& second) const {
+    const int end = first.start + first.length;
+    switch (second.start - end) {
+        case 0:
+            return true;
+        case 1:
+            return sentence_.Char(end) == kAza;
+        case 2:
+            return sentence_.Char(end) == kOo && sentence_.Char(end + 1) == kAza;
+        default:
+            return false;
+    }
+}
+
+void PlaceNameAnalysis::KeepLinkable() {
+    // Nearly every place name found stands alone: it joins no link, so its
+    // readings are never asked for. The others keep their order, and so
+    // the links theirs.
+    const std::size_t count = candidates_.size();
+    // Most sentences hold one place name or none: no link at all.
+    if (count < 2) {
+        candidates_.clear();
+        return;
+    }
+    std::vector<std::uint8_t> linkable(count, 0);
+    for (std::size_t d = 0; d < count; ++d) {
+        if (candidates_[d].suffixKind != 0) continue;
+        for (std::size_t h = 0; h < count; ++h) {
+            if (Adjacent(candidates_[d], candidates_[h])) linkable[d] = linkable[h] = 1;
+        }
+    }
+    std::size_t kept = 0;
+    for (std::size_t c = 0; c < count; ++c) {
+        if (!linkable[c]) continue;
+        Candidate& candidate = candidates_[c];
+        if (candidate.unread) {
+            places_.ReadReadings(*candidate.unread, candidate.readings);
+            candidate.unread.reset();
+        }
+        if (kept != c) candidates_[kept] = std::move(candidate);
+        ++kept;
+    }
+    candidates_.resize(kept);
 }
 
 int PlaceNameAnalysis::Links() {
@@ -107,11 +161,8 @@ int PlaceNameAnalysis::Links() {
         const bool endsInDot = sentence_.Char(end - 1) == kMiddleDot;
         for (int h = 0; h < static_cast<int>(candidates_.size()); ++h) {
             const Candidate& second = candidates_[h];
-            int gap = second.start - end;
-            if (gap == 1 && sentence_.Char(end) != kAza) continue;
-            if (gap == 2 && !(sentence_.Char(end) == kOo && sentence_.Char(end + 1) == kAza))
-                continue;
-            if (gap < 0 || gap > 2) continue;
+            if (!Adjacent(first, second)) continue;
+            const int gap = second.start - end;
             for (const PlaceReading& k : first.readings) {
                 for (const PlaceReading& l : second.readings) {
                     for (const std::int32_t kc : k.codes) {

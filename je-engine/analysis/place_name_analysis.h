@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -93,6 +94,7 @@ class PlaceNameAnalysis {
         int length = 0;
         int suffixKind = 0;
         std::vector<PlaceReading> readings;
+        std::optional<PlaceMatch::Entry> unread;  // where the readings are, until read
     };
     struct Link {
         int first = 0;
@@ -104,6 +106,12 @@ class PlaceNameAnalysis {
     };
 
     int placename_candidates();
+    // Whether `second` stands where a link from `first` needs it: right
+    // after it, or after a "字" or "大字" between them.
+    bool Adjacent(const Candidate& first, const Candidate& second) const;
+    // Keeps the candidates that stand where a link can join them, with
+    // their readings read.
+    void KeepLinkable();
     int Links();
     // The longest chain of links from `link` (most links, then furthest end).
     std::vector<int> LongestChain(int link) const;

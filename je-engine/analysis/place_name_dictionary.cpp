@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 
 #include "je-engine/analysis/headword_index.h"
@@ -48,6 +49,21 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::size_t offset) {
     }
     return true;
 }
+// Every fourth byte of a block, from its first, was stored with the offset
+// (its last byte, the entry count, is at an odd place and stays as it is).
+// Read a word at a time: a block is read at most positions' first search.
+void Unscramble(std::vector<std::uint8_t>& bytes, std::uint8_t offset) {
+    static_assert(kUnit % 4 == 0);
+    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
+        std::uint32_t word;
+        std::memcpy(&word, bytes.data() + i, 4);
+        if constexpr (std::endian::native == std::endian::little)
+            word = (word & 0xFFFFFF00u) | ((word - offset) & 0xFFu);
+        else
+            word = (word & 0x00FFFFFFu) | ((word - (std::uint32_t{offset} << 24)) & 0xFF000000u);
+        std::memcpy(bytes.data() + i, &word, 4);
+    }
+}
 std::string Cut(std::string_view text) {
     return std::string(text.substr(0, std::min(text.size(), kMaxText)));
 }
@@ -55,7 +71,9 @@ std::string Cut(std::string_view text) {
 // "一".."九" as 1..9, "十" as 10, else 0.
 int NumeralValue(std::uint16_t c) {
     // Asked of every character of the text after most positions.
-    if (c < 0xB0EC || c > 0xCFBB) return 0;
+    if (c < PlaceNameDictionary::kLowestKanjiNumeral ||
+        c > PlaceNameDictionary::kHighestKanjiNumeral)
+        return 0;
     switch (c) {
         case 0xB0EC:
             return 1;
@@ -215,8 +233,7 @@ bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
             currentBlock_ = SIZE_MAX;
             return false;
         }
-        for (std::size_t i = 0; i < kUnit - 1; i += 4)
-            bytes[i] = static_cast<std::uint8_t>(bytes[i] - byteOffset_);
+        Unscramble(bytes, byteOffset_);
         loaded = std::move(bytes);
     }
     block_ = loaded;
@@ -225,7 +242,8 @@ bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
     return true;
 }
 
-std::string_view PlaceNameDictionary::EntryKey(int entry) const {
+// Asked of every key a search or a gathering reads: inline.
+[[gnu::always_inline]] inline std::string_view PlaceNameDictionary::EntryKey(int entry) const {
     const std::size_t table = kCountAt - 2 * static_cast<std::size_t>(entryCount_);
     const std::size_t offset = block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1];
     if (offset >= table) return {};
@@ -233,14 +251,11 @@ std::string_view PlaceNameDictionary::EntryKey(int entry) const {
     return {start, strnlen(start, table - offset)};
 }
 
-bool PlaceNameDictionary::jpdb_has_first(std::uint16_t c) const {
+// Asked at nearly every lookup: inline.
+[[gnu::always_inline]] inline bool PlaceNameDictionary::jpdb_has_first(std::uint16_t c) const {
     const auto b1 = static_cast<std::uint8_t>(c >> 8);
     const auto b2 = static_cast<std::uint8_t>(c & 0xFF);
     return blockCount_ != 0 && (bitmap_[BitmapByte(b1, b2)] & BitmapBit(b2));
-}
-
-bool PlaceNameDictionary::jpdb_may_begin(std::string_view text) {
-    return text.size() >= 2 && jpdb_may_begin(Code(text, 0));
 }
 
 bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
@@ -261,23 +276,51 @@ bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
 void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode mode,
                                          std::string_view text, int suffixKind,
                                          std::size_t keyLength) {
-    const std::size_t table = kCountAt - 2 * static_cast<std::size_t>(entryCount_);
-    std::size_t at =
-        (block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1]) + key.size() + 1;
     PlaceMatch match;
     match.suffixKind = suffixKind;
     match.sourceLength = mode == Mode::Digits && keyLength / 2 < digits_.sourcePositions.size()
                              ? digits_.sourcePositions[keyLength / 2] - digits_.base
                              : static_cast<int>(keyLength);
     match.text = Cut(text.substr(0, std::min<std::size_t>(match.sourceLength, text.size())));
-    if (at >= table) return;
-    const int readings = block_[at++];
-    match.readings.reserve(static_cast<std::size_t>(readings));
-    for (int r = 0; r < readings; ++r) {
-        if (at >= table) return;
+    if (mode == Mode::Plain && !readings_) {
+        // Checked now, so that the match stands as it would with its readings.
+        if (!ReadEntry(entry, key.size(), mode, nullptr)) return;
+        match.unread = PlaceMatch::Entry{static_cast<std::uint32_t>(currentBlock_),
+                                         static_cast<std::uint32_t>(entry),
+                                         static_cast<std::uint32_t>(key.size())};
+    } else if (!ReadEntry(entry, key.size(), mode, &match.readings)) {
+        return;
+    }
+    matches_.push_back(std::move(match));
+}
+
+bool PlaceNameDictionary::ReadReadings(const PlaceMatch::Entry& entry,
+                                       std::vector<PlaceReading>& readings) {
+    return IsOpen() && jpdb_load_block(entry.block) &&
+           static_cast<int>(entry.entry) < entryCount_ &&
+           ReadEntry(static_cast<int>(entry.entry), entry.keyBytes, Mode::Plain, &readings);
+}
+
+bool PlaceNameDictionary::ReadEntry(int entry, std::size_t keyBytes, Mode mode,
+                                    std::vector<PlaceReading>* readings) const {
+    const std::size_t table = kCountAt - 2 * static_cast<std::size_t>(entryCount_);
+    std::size_t at =
+        (block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1]) + keyBytes + 1;
+    if (at >= table) return false;
+    const int count = block_[at++];
+    if (readings) readings->reserve(static_cast<std::size_t>(count));
+    for (int r = 0; r < count; ++r) {
+        if (at >= table) return false;
         const auto* start = reinterpret_cast<const char*>(block_.data() + at);
         std::string_view reading(start, strnlen(start, table - at));
         at += reading.size() + 1;
+        if (at >= table) return false;
+        const int codes = block_[at++];
+        if (at + 3u * codes > table) return false;
+        if (!readings) {
+            at += 3u * codes;
+            continue;
+        }
         PlaceReading out;
         if (mode == Mode::Digits) {
             // The digits go back where the placeholders stand.
@@ -293,16 +336,13 @@ void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode m
         } else {
             out.text = Cut(reading);
         }
-        if (at >= table) return;
-        const int codes = block_[at++];
-        if (at + 3u * codes > table) return;
         out.codes.reserve(static_cast<std::size_t>(codes));
         for (int c = 0; c < codes; ++c, at += 3) {
             out.codes.push_back(block_[at] << 16 | block_[at + 1] << 8 | block_[at + 2]);
         }
-        match.readings.push_back(std::move(out));
+        readings->push_back(std::move(out));
     }
-    matches_.push_back(std::move(match));
+    return true;
 }
 
 template <typename Below>
@@ -478,11 +518,21 @@ void DigitForm::Read(std::string_view text) {
     digitTexts.clear();
     placeholdersBefore.clear();
     keyCharOf.assign(text.size() / 2, -1);
+    // A key character for nearly every source character.
+    key.reserve(text.size());
+    sourcePositions.reserve(text.size() / 2 + 1);
+    placeholdersBefore.reserve(text.size() / 2 + 1);
     std::size_t i = 0;
     while (i + 1 < text.size()) {
         if (i % 2 == 0) keyCharOf[i / 2] = static_cast<int>(sourcePositions.size());
         placeholdersBefore.push_back(static_cast<int>(digitTexts.size()));
         sourcePositions.push_back(static_cast<int>(i));
+        // Most characters are no numeral: they stand for themselves.
+        if (!PlaceNameDictionary::IsAddressNumeral(Code(text, i))) {
+            key.append(text.substr(i, 2));
+            i += 2;
+            continue;
+        }
         std::string digits;
         std::size_t used = 0;
         while (i + used + 1 < text.size() && used < 18 && Code(text, i + used) >= 0xA3B0 &&
@@ -490,7 +540,6 @@ void DigitForm::Read(std::string_view text) {
             digits += static_cast<char>('0' + Code(text, i + used) - 0xA3B0);
             used += 2;
         }
-        // Most characters are no numeral at all: nothing to read there.
         if (digits.empty() && NumeralValue(Code(text, i)) != 0)
             digits = kanji_numeral_to_digits(text.substr(i), &used);
         if (!digits.empty()) {
@@ -506,9 +555,35 @@ void DigitForm::Read(std::string_view text) {
     placeholdersBefore.push_back(static_cast<int>(digitTexts.size()));
 }
 
+namespace {
+
+// Whether four characters (eight bytes, lead bytes first) may hold what a
+// place text notes: a byte below 0x80, "ヵ", "ヶ" or "つ". Most hold none.
+bool MayBeNoted(std::uint64_t bytes) {
+    constexpr std::uint64_t kLanes = 0x0001000100010001ull;
+    // A character as the two bytes of a lane read.
+    const auto holds = [bytes](std::uint16_t c) {
+        const std::uint64_t lane = std::endian::native == std::endian::little
+                                       ? static_cast<std::uint16_t>(c >> 8 | c << 8)
+                                       : c;
+        const std::uint64_t v = bytes ^ (kLanes * lane);
+        return ((v - kLanes) & ~v & (kLanes << 15)) != 0;
+    };
+    return (~bytes & 0x8080808080808080ull) != 0 || holds(0xA5F5) || holds(0xA5F6) || holds(0xA4C4);
+}
+
+}  // namespace
+
 PlaceText::PlaceText(std::string_view text)
     : text_(text.substr(0, text.size() & ~std::size_t{1})), kana_(text_) {
+    std::size_t plainUntil = 0;  // characters before this hold nothing to note
     for (std::size_t i = 0; i < text_.size(); i += 2) {
+        if (i >= plainUntil && i + 8 <= text_.size()) {
+            std::uint64_t bytes;
+            std::memcpy(&bytes, text_.data() + i, 8);
+            if (!MayBeNoted(bytes)) plainUntil = i + 8;
+        }
+        if (i < plainUntil) continue;
         const auto lead = static_cast<std::uint8_t>(text_[i]);
         const auto trail = static_cast<std::uint8_t>(text_[i + 1]);
         if (lead < 0x80) lowEnd_ = i + 1;
@@ -552,11 +627,11 @@ bool PlaceNameDictionary::DigitsFrom(PlaceText& text, std::size_t at) {
     return true;
 }
 
-bool PlaceNameDictionary::IsAddressNumeral(std::uint16_t c) {
-    return (c >= 0xA3B0 && c <= 0xA3B9) || NumeralValue(c) != 0;
-}
+bool PlaceNameDictionary::IsKanjiNumeral(std::uint16_t c) { return NumeralValue(c) != 0; }
 
-const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(std::string_view head) {
+// Asked at nearly every lookup, and nearly always answered no at once: inline.
+[[gnu::always_inline]] inline const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(
+    std::string_view head) {
     if (head.size() < 2) return nullptr;
     const std::uint16_t c = Code(head, 0);
     if (!jpdb_has_first(c)) return nullptr;
@@ -573,12 +648,14 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
     return jpdb_lookup(whole, 0, numerals);
 }
 
-int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool numerals) {
+int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool numerals,
+                                     bool readings) {
     matches_.clear();
+    readings_ = readings;
     if (!IsOpen() || at >= whole.text_.size()) return 0;
     const std::string_view text = whole.text_.substr(at);
     // Most characters begin no key: the searches would all end at once.
-    if (!jpdb_may_begin(text)) return 0;
+    if (!MayBegin(Code(text, 0))) return 0;
     const std::string_view kana = whole.kana_.substr(at);
     if (const KeyRun* run = SearchMayFind(kana.substr(0, 6))) {
         // A search reads no further than a character past its longest key.

@@ -33,6 +33,14 @@ struct PlaceMatch {
     int sourceLength = 0;
     int suffixKind = 0;  // 0 plain, 1 key ends in 市, 2 matched without its 町
     std::vector<PlaceReading> readings;
+    // A lookup asked to leave the readings: the entry they are read from by
+    // ReadReadings (none once read).
+    struct Entry {
+        std::uint32_t block = 0;
+        std::uint32_t entry = 0;
+        std::uint32_t keyBytes = 0;
+    };
+    std::optional<Entry> unread;
 };
 
 // A text's digit form: each run of full-width digits or of kanji numerals,
@@ -88,10 +96,23 @@ class PlaceNameDictionary {
     // IsAddressNumeral) says so, which spares the search of its digit form.
     int jpdb_lookup(std::string_view text, bool numerals = true);
     // The same for the rest of `text` from byte `at` (a character boundary).
-    int jpdb_lookup(PlaceText& text, std::size_t at, bool numerals);
+    // Without `readings` the matches of the text as it stands (not in digit
+    // form) leave theirs unread: most are never asked for them.
+    int jpdb_lookup(PlaceText& text, std::size_t at, bool numerals, bool readings = true);
+    // Reads the readings a lookup left (`PlaceMatch::unread`). False when
+    // their entry cannot be read: the lookup checked it in a block that
+    // stays in memory, so only a closed dictionary does that.
+    bool ReadReadings(const PlaceMatch::Entry& entry, std::vector<PlaceReading>& readings);
     // A full-width digit or a kanji numeral from 一 to 十: what the digit
     // form of a text stands in for.
-    static bool IsAddressNumeral(std::uint16_t c);
+    // Asked of most characters of a sentence: the others than digits and
+    // the kanji between the lowest and highest numeral are turned away inline.
+    static bool IsAddressNumeral(std::uint16_t c) {
+        return (c >= 0xA3B0 && c <= 0xA3B9) ||
+               (c >= kLowestKanjiNumeral && c <= kHighestKanjiNumeral && IsKanjiNumeral(c));
+    }
+    static constexpr std::uint16_t kLowestKanjiNumeral = 0xB0EC;   // 一
+    static constexpr std::uint16_t kHighestKanjiNumeral = 0xCFBB;  // 六
     // False when no lookup of a text that begins with `c` can find a key:
     // most characters begin none. Asked at every position: a known answer
     // is read inline.
@@ -105,6 +126,8 @@ class PlaceNameDictionary {
     std::vector<PlaceMatch>& TakeMatches() { return matches_; }
 
   private:
+    // "一" to "十".
+    static bool IsKanjiNumeral(std::uint16_t c);
     enum class Mode { Plain, Digits };
     struct Position {
         std::size_t block = 0;
@@ -115,8 +138,7 @@ class PlaceNameDictionary {
     std::string_view EntryKey(int entry) const;
     // Whether some key begins with the character.
     bool jpdb_has_first(std::uint16_t c) const;
-    // False when no search of the text can find a key.
-    bool jpdb_may_begin(std::string_view text);
+    // False when no search of a text that begins with `c` can find a key.
     bool jpdb_may_begin(std::uint16_t c);
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
@@ -157,6 +179,11 @@ class PlaceNameDictionary {
     void jpdb_search(const KeyRun& run, std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
+    // The readings of an entry of the current block whose key is `keyBytes`
+    // long, into `readings`, or only checked when that is null. False when
+    // the entry runs past its block.
+    bool ReadEntry(int entry, std::size_t keyBytes, Mode mode,
+                   std::vector<PlaceReading>* readings) const;
     // The digit form of the text from `at` on, in digits_; false when it has
     // none with a placeholder.
     bool DigitsFrom(PlaceText& text, std::size_t at);
@@ -196,7 +223,8 @@ class PlaceNameDictionary {
         std::span<const std::string> digitTexts;
     };
     DigitView digits_;
-    DigitForm rest_;  // a digit form that begins inside a numeral of the whole
+    bool readings_ = true;  // the current lookup's: whether plain matches read theirs
+    DigitForm rest_;        // a digit form that begins inside a numeral of the whole
 };
 
 // "三十五" -> "35"; empty when the run is no number up to 99.

@@ -46,20 +46,24 @@ bool UnknownWordRules::NumeralHasClassBits(std::uint16_t ch) const {
     return false;
 }
 
-int UnknownWordRules::RunClass(int w) const {
+// Asked of every word a run goes on to: inline.
+[[gnu::always_inline]] inline int UnknownWordRules::RunClass(int w) const {
     const std::string_view surface = lattice_[w].surface;
     const int cls = CharClassOf(EucCode(surface, 0),
                                 [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
     return cls == kClassComma || cls == kClassStop ? kClassOther : cls;
 }
 
-int UnknownWordRules::RunClassAfter(int w) const {
+[[gnu::always_inline]] inline int UnknownWordRules::RunClassAfter(int w) const {
     const int cls = RunClass(w);
     return cls == kClassSeparatorDot ? -1 : cls;
 }
 
-bool UnknownWordRules::Continues(int previous, int x, int runClass, std::uint16_t flags,
-                                 int runLength) const {
+// Asked of every word a run might start at and of their successors, and
+// nearly always no at once (a dictionary word): inline.
+[[gnu::always_inline]] inline bool UnknownWordRules::Continues(int previous, int x, int runClass,
+                                                               std::uint16_t flags,
+                                                               int runLength) const {
     const SourceWord& word = lattice_[x];
     if (!word.Live() || x == lattice_.end() || word.entry_ref != 0 || word.surface[0] == 0 ||
         !(static_cast<std::uint8_t>(word.surface[0]) & 0x60) ||

@@ -25,6 +25,22 @@ bool AllKatakana(std::string_view text) {
     return true;
 }
 
+// Whether two surface fields hold the same text, read eight bytes at a time
+// up to the piece that holds the first NUL. False also when the bytes after
+// that NUL in its piece differ: only work is saved by a true answer.
+bool SameFieldText(const char (&a)[kSurfaceBytes], const char (&b)[kSurfaceBytes]) {
+    constexpr std::size_t kWhole = kSurfaceBytes / 8 * 8;
+    for (std::size_t at = 0; at < kWhole; at += 8) {
+        std::uint64_t mine;
+        std::uint64_t theirs;
+        std::memcpy(&mine, a + at, 8);
+        std::memcpy(&theirs, b + at, 8);
+        if (mine != theirs) return false;
+        if (ZeroBytesFromFirst(mine) != 0) return true;
+    }
+    return std::memcmp(a + kWhole, b + kWhole, kSurfaceBytes - kWhole) == 0;
+}
+
 // The written forms by number: a word's form is carried as its number, and
 // its name read here with its length.
 constexpr std::array<std::string_view, 6> kFormNames = {"alp",  "alpnum", "kata",
@@ -43,7 +59,9 @@ std::uint8_t WrittenFormNumber(std::string_view surface) {
 
 }  // namespace
 
-std::uint8_t WordFormRules::WrittenForms::Of(const char (&field)[kSurfaceBytes], std::size_t size) {
+// Asked once for each new surface of the pass: inline.
+[[gnu::always_inline]] inline std::uint8_t WordFormRules::WrittenForms::Of(
+    const char (&field)[kSurfaceBytes], std::size_t size) {
     if (size >= kSurfaceBytes) return WrittenFormNumber({field, size});
     // Whole pieces of the field, read in place; the bytes past the text in
     // the last one are cleared.
@@ -76,12 +94,23 @@ void WordFormRules::Set(int word, const char* name, const char* value, int mode)
         out_ << "*** property update error " << code << " [(" << name << ' ' << value << ")]\n";
 }
 
+// Asked for nearly every word of the pass: inline.
+[[gnu::always_inline]] inline bool WordFormRules::ShareSet(SourceWord& word, std::int16_t set) {
+    std::int16_t copy = -1;
+    // Nearly always a set to share: one sharer more, inline.
+    const int copied = set == -1 ? prop_handle_copy(properties_, &copy, &set)
+                                 : prop_handle_share(properties_, &copy, set);
+    if (copied != 0) return false;
+    if (word.props >= 0) prop_delete_current(properties_, &word.props);
+    word.props = copy;
+    return true;
+}
+
 void WordFormRules::set_word_form_properties(int from) {
     // Words that share their properties (most share one cell of their
     // entry's text, or have none) end alike when their form is the same.
     // A sentence holds few such pairs: a flat list, searched from the end.
-    auto& shared = shared_;  // its room kept from pass to pass
-    shared.clear();
+    shared_.clear();  // its room kept from pass to pass
     // The words of one entry come one after another with the same set and
     // form: the sets' answers for the last of them are kept (a set's answers
     // do not change while its words are worked through).
@@ -90,67 +119,57 @@ void WordFormRules::set_word_form_properties(int from) {
     bool mayHoldGender = true;
     std::pair<std::int16_t, std::uint8_t> formAsked{kNone, 0};
     std::optional<std::int16_t> withForm;
-    std::string_view formSurface;  // the last surface, into its word
+    const char(*formField)[kSurfaceBytes] = nullptr;  // the last surface's field
     std::uint8_t formOfSurface = 0;
     for (int w = from; w < lattice_.count(); ++w) {
         SourceWord& word = lattice_[w];
         // Two thirds of the words are dead: they are turned away before
-        // their surface is measured.
-        if (w == lattice_.end() || !word.Live()) continue;
-        const std::string_view surface = FieldText(word.surface);
-        if (surface.empty()) continue;
+        // their surface is read.
+        if (w == lattice_.end() || !word.Live() || word.surface[0] == 0) continue;
         if (sets_ && genderAsked != word.props) {
             genderAsked = word.props;
             mayHoldGender = sets_->MayHold(word.props, "gender");
         }
-        if (!sets_ || mayHoldGender) {
+        // A word without properties (a set of -1) holds no gender either.
+        if (word.props >= 0 && (!sets_ || mayHoldGender)) {
             std::string gender;
             if (prop_get(properties_, word.props, "gender", gender) == 0 && !gender.empty()) {
                 word.gender = static_cast<std::uint8_t>(gender[0]);
                 prop_delete(properties_, &word.props, "gender", "*");
             }
         }
-        // Surfaces are a few bytes: a loop, not a call.
-        bool sameSurface = surface.size() == formSurface.size();
-        for (std::size_t i = 0; sameSurface && i < surface.size(); ++i)
-            sameSurface = surface[i] == formSurface[i];
-        if (!sameSurface) {
-            formSurface = surface;
-            formOfSurface = forms_.Of(word.surface, surface.size());
+        // The words of one entry come one after another with one surface:
+        // the fields are compared whole, and only a new one is measured.
+        if (!formField || !SameFieldText(word.surface, *formField)) {
+            formField = &word.surface;
+            formOfSurface = forms_.Of(word.surface, FieldLength(word.surface));
         }
-        const std::string_view form = kFormNames[formOfSurface];
         // A time begins with a full-width digit: the lead byte turns most words away.
-        if (static_cast<std::uint8_t>(surface[0]) == 0xA3 && euc_clock_time(surface))
+        if (static_cast<std::uint8_t>(word.surface[0]) == 0xA3 &&
+            euc_clock_time(FieldText(word.surface)))
             Set(w, "digstr", "time");
         if (sets_ && formAsked != std::make_pair(word.props, formOfSurface)) {
             formAsked = {word.props, formOfSurface};
-            withForm = sets_->WithForm(word.props, form);
+            withForm = sets_->WithForm(word.props, kFormNames[formOfSurface]);
         }
-        std::optional<std::int16_t> set = sets_ ? withForm : std::nullopt;
-        const auto key = std::make_pair(word.props, formOfSurface);
-        if (!set) {
-            const auto found =
-                std::find_if(shared.rbegin(), shared.rend(),
-                             [&key](const auto& known) { return known.first == key; });
-            if (found != shared.rend()) set = found->second;
-        }
-        if (set) {
-            std::int16_t copy = -1;
-            // Nearly always a set to share: one sharer more, inline.
-            const int copied = *set == -1 ? prop_handle_copy(properties_, &copy, &*set)
-                                          : prop_handle_share(properties_, &copy, *set);
-            if (copied == 0) {
-                if (word.props >= 0) prop_delete_current(properties_, &word.props);
-                word.props = copy;
-                continue;
-            }
-        }
-        Set(w, "swfrm", form.data());
-        if (word.props >= 0 &&
-            std::none_of(shared.begin(), shared.end(),
-                         [&key](const auto& known) { return known.first == key; }))
-            shared.emplace_back(key, word.props);
+        // Nearly always a set held across sentences: shared, inline.
+        if (sets_ && withForm && ShareSet(word, *withForm)) continue;
+        SetForm(w, formOfSurface, sets_ && withForm);
     }
+}
+
+void WordFormRules::SetForm(int w, std::uint8_t form, bool triedHeld) {
+    SourceWord& word = lattice_[w];
+    const auto key = std::make_pair(word.props, form);
+    if (!triedHeld) {
+        const auto found = std::find_if(shared_.rbegin(), shared_.rend(),
+                                        [&key](const auto& known) { return known.first == key; });
+        if (found != shared_.rend() && ShareSet(word, found->second)) return;
+    }
+    Set(w, "swfrm", kFormNames[form].data());
+    if (word.props >= 0 && std::none_of(shared_.begin(), shared_.end(),
+                                        [&key](const auto& known) { return known.first == key; }))
+        shared_.emplace_back(key, word.props);
 }
 
 void WordFormRules::mark_object_heads() {

@@ -58,6 +58,14 @@ class WordFormRules {
 
     bool Has(int word, const char* name, const char* value) const;
     void Set(int word, const char* name, const char* value, int mode = kPropReplace);
+    // The word shares `set` (or gets a copy of it) in place of its own;
+    // false when that cannot be done.
+    bool ShareSet(SourceWord& word, std::int16_t set);
+    // The word's form without a held set that has it: a set of this pass
+    // with the same properties and form when there is one (unless
+    // `triedHeld`: a held set was found and could not be shared), else
+    // its own set gets the form. Out of line: few words come here.
+    [[gnu::noinline]] void SetForm(int w, std::uint8_t form, bool triedHeld);
 
     SourceWordLattice& lattice_;
     const SentenceBuffer& sentence_;

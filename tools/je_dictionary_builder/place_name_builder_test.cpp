@@ -131,6 +131,14 @@ TEST_F(PlaceNames, OneTextFindsAtEachPositionWhatItsRestFinds) {
         for (std::size_t at = 0; at < euc.size(); at += 2) {
             places_.jpdb_lookup(whole, at, true);
             const std::string fromWhole = described();
+            // Readings a lookup leaves are read to the same later.
+            places_.jpdb_lookup(whole, at, true, false);
+            for (PlaceMatch& match : places_.TakeMatches()) {
+                if (!match.unread) continue;
+                EXPECT_TRUE(match.readings.empty());
+                ASSERT_TRUE(places_.ReadReadings(*match.unread, match.readings));
+            }
+            EXPECT_EQ(fromWhole, described()) << text << " at " << at << ", read later";
             places_.jpdb_lookup(euc.substr(at));
             EXPECT_EQ(fromWhole, described()) << text << " at " << at;
             found += places_.Matches().size();
