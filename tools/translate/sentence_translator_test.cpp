@@ -2325,6 +2325,17 @@ TEST_F(WholeSentenceGolden, ASignedNumberReadsAsTheNumber) {
     }
 }
 
+// "not" and a phrase after a comma at the end of a line says what the thing
+// or the action is not, after the command or the clause.
+TEST_F(WholeSentenceGolden, NotAfterACommaAtTheLineEnd) {
+    CheckWhole({
+        {"Save the file, not the folder", "ファイルを保存する、フォルダーではない"},
+        {"Could not open the file, not a valid image!",
+         "ファイルを開けませんでした、有効な画像ではない!"},
+        {"Embed the image in the document (not editable in this document)", ""},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
