@@ -2336,6 +2336,16 @@ TEST_F(WholeSentenceGolden, NotAfterACommaAtTheLineEnd) {
     });
 }
 
+// A hyphen at either edge of a line is a dash there, and a comma and an
+// adverb stay after the clause they follow.
+TEST_F(WholeSentenceGolden, AHyphenAtTheLineEdgeIsADash) {
+    CheckWhole({
+        {"- none -", "- なし - "},
+        {"-+ Sign", "- + 符号"},
+        {"This feature is not implemented, yet.", ""},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
