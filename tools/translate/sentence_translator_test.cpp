@@ -2346,6 +2346,17 @@ TEST_F(WholeSentenceGolden, AHyphenAtTheLineEdgeIsADash) {
     });
 }
 
+// "based on" and its noun phrase: に基づいて after a verb, に基づく before
+// the noun it follows and standing as a title.
+TEST_F(WholeSentenceGolden, BasedOnReadsAsAParticiple) {
+    CheckWhole({
+        {"Based on Position", "位置に基づく"},
+        {"A filter based on the selection", "選択範囲に基づくフィルター"},
+        {"Automatically adjusts the column width based on the current font.",
+         "自動的に現在のフォントに基づいて列幅を調整します。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
