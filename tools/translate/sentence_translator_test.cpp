@@ -2357,6 +2357,19 @@ TEST_F(WholeSentenceGolden, BasedOnReadsAsAParticiple) {
     });
 }
 
+// "which" after a preposition before a clause whose subject is a bare noun
+// is the relative word, not the determiner of that noun; "which" before a
+// noun after a preposition stays どの where nothing else reads the line.
+TEST_F(WholeSentenceGolden, WhichAfterAPrepositionBeforeABareNoun) {
+    CheckWhole({
+        {"The folder in which data is stored", "データが格納されるフォルダー"},
+        {"The number of digits to which value is rounded", "値が丸められる桁数"},
+        {"The character position from which text is to be replaced.",
+         "テキストを置き換える文字位置。"},
+        {"From which print:", "どの印刷から:"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
