@@ -2370,6 +2370,17 @@ TEST_F(WholeSentenceGolden, WhichAfterAPrepositionBeforeABareNoun) {
     });
 }
 
+// A to-infinitive without its object after a noun says what is to be done to
+// the noun, not "to" and the verb's noun reading; a verb's "to" and its noun
+// stay where they are.
+TEST_F(WholeSentenceGolden, AnInfinitiveWithoutItsObjectAfterANoun) {
+    CheckWhole({
+        {"Pages to load", "読み込むページ"},
+        {"There is no palette to import.", "インポートするパレットがありません。"},
+        {"Area to export is page", "エクスポートする領域はページです"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
