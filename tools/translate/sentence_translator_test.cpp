@@ -2381,6 +2381,19 @@ TEST_F(WholeSentenceGolden, AnInfinitiveWithoutItsObjectAfterANoun) {
     });
 }
 
+// One singular noun before an intransitive verb's to-infinitive is a
+// command's verb read as a noun, not the noun the infinitive modifies; a
+// transitive verb's infinitive still modifies the noun it lacks as object.
+TEST_F(WholeSentenceGolden, ACommandsVerbBeforeAnIntransitiveInfinitive) {
+    CheckWhole({
+        {"Go to Slide", "スライドへ移動"},
+        {"Go to beginning of current line", "現在の行の始めへ移動"},
+        {"Area to export in SVG user units", "SVG ユーザー単位にエクスポートする領域"},
+        {"Rows to Repeat", "繰り返す行"},
+        {"The text to go into each cell.", "各セルに行くテキスト。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
