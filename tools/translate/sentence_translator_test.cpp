@@ -2394,6 +2394,20 @@ TEST_F(WholeSentenceGolden, ACommandsVerbBeforeAnIntransitiveInfinitive) {
     });
 }
 
+// A preposition and "which" with its noun before a to-infinitive after a
+// verb ask a question and stay before the infinitive's verb phrase (か after
+// it is not yet written).
+TEST_F(WholeSentenceGolden, WhichAndItsPrepositionBeforeAnInfinitiveAfterAVerb) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Specifies at which position to display the values.", "どの位置で値を表示する"},
+        {"Choose in which folder to save the file.", "どのフォルダーにファイルを保存する"},
+    };
+    for (const auto& [english, question] : cases) {
+        const std::string japanese = Whole(english);
+        EXPECT_NE(japanese.find(question), std::string::npos) << english << " -> " << japanese;
+    }
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
