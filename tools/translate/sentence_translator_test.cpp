@@ -2408,6 +2408,18 @@ TEST_F(WholeSentenceGolden, WhichAndItsPrepositionBeforeAnInfinitiveAfterAVerb) 
     }
 }
 
+// A past participle with its phrase after a noun with its determiner
+// modifies the noun; after a bare noun a message's clause stays.
+TEST_F(WholeSentenceGolden, AParticipleAfterADeterminedNounModifiesIt) {
+    CheckWhole({
+        {"Do you want to save the changes made to the current index?",
+         "現在の索引に作られた変更を保存しますか？"},
+        {"Tests the XSLT stylesheets used by the selected XML filter.",
+         "選択した XML フィルターで使用された XSLT スタイルシートを試します。"},
+        {"Process interrupted by user.", "過程はユーザーで遮られました。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
