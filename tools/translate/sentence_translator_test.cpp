@@ -2420,6 +2420,17 @@ TEST_F(WholeSentenceGolden, AParticipleAfterADeterminedNounModifiesIt) {
     });
 }
 
+// Two prepositional phrases joined by "or" stay in their order with または,
+// where "or" read as a noun between them.
+TEST_F(WholeSentenceGolden, TwoPrepositionalPhrasesJoinedByOr) {
+    CheckWhole({
+        {"Updates the view in the window or in the selected object.",
+         "ウィンドウにまたは選択したオブジェクトに表示を更新します。"},
+        {"The number of columns that are to be moved to the left or to the right.",
+         "左にまたは右に移動された列数。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
