@@ -2325,6 +2325,112 @@ TEST_F(WholeSentenceGolden, ASignedNumberReadsAsTheNumber) {
     }
 }
 
+// "not" and a phrase after a comma at the end of a line says what the thing
+// or the action is not, after the command or the clause.
+TEST_F(WholeSentenceGolden, NotAfterACommaAtTheLineEnd) {
+    CheckWhole({
+        {"Save the file, not the folder", "ファイルを保存する、フォルダーではない"},
+        {"Could not open the file, not a valid image!",
+         "ファイルを開けませんでした、有効な画像ではない!"},
+        {"Embed the image in the document (not editable in this document)", ""},
+    });
+}
+
+// A hyphen at either edge of a line is a dash there, and a comma and an
+// adverb stay after the clause they follow.
+TEST_F(WholeSentenceGolden, AHyphenAtTheLineEdgeIsADash) {
+    CheckWhole({
+        {"- none -", "- なし - "},
+        {"-+ Sign", "- + 符号"},
+        {"This feature is not implemented, yet.", ""},
+    });
+}
+
+// "based on" and its noun phrase: に基づいて after a verb, に基づく before
+// the noun it follows and standing as a title.
+TEST_F(WholeSentenceGolden, BasedOnReadsAsAParticiple) {
+    CheckWhole({
+        {"Based on Position", "位置に基づく"},
+        {"A filter based on the selection", "選択範囲に基づくフィルター"},
+        {"Automatically adjusts the column width based on the current font.",
+         "自動的に現在のフォントに基づいて列幅を調整します。"},
+    });
+}
+
+// "which" after a preposition before a clause whose subject is a bare noun
+// is the relative word, not the determiner of that noun; "which" before a
+// noun after a preposition stays どの where nothing else reads the line.
+TEST_F(WholeSentenceGolden, WhichAfterAPrepositionBeforeABareNoun) {
+    CheckWhole({
+        {"The folder in which data is stored", "データが格納されるフォルダー"},
+        {"The number of digits to which value is rounded", "値が丸められる桁数"},
+        {"The character position from which text is to be replaced.",
+         "テキストを置き換える文字位置。"},
+        {"From which print:", "どの印刷から:"},
+    });
+}
+
+// A to-infinitive without its object after a noun says what is to be done to
+// the noun, not "to" and the verb's noun reading; a verb's "to" and its noun
+// stay where they are.
+TEST_F(WholeSentenceGolden, AnInfinitiveWithoutItsObjectAfterANoun) {
+    CheckWhole({
+        {"Pages to load", "読み込むページ"},
+        {"There is no palette to import.", "インポートするパレットがありません。"},
+        {"Area to export is page", "エクスポートする領域はページです"},
+    });
+}
+
+// One singular noun before an intransitive verb's to-infinitive is a
+// command's verb read as a noun, not the noun the infinitive modifies; a
+// transitive verb's infinitive still modifies the noun it lacks as object.
+TEST_F(WholeSentenceGolden, ACommandsVerbBeforeAnIntransitiveInfinitive) {
+    CheckWhole({
+        {"Go to Slide", "スライドへ移動"},
+        {"Go to beginning of current line", "現在の行の始めへ移動"},
+        {"Area to export in SVG user units", "SVG ユーザー単位にエクスポートする領域"},
+        {"Rows to Repeat", "繰り返す行"},
+        {"The text to go into each cell.", "各セルに行くテキスト。"},
+    });
+}
+
+// A preposition and "which" with its noun before a to-infinitive after a
+// verb ask a question and stay before the infinitive's verb phrase (か after
+// it is not yet written).
+TEST_F(WholeSentenceGolden, WhichAndItsPrepositionBeforeAnInfinitiveAfterAVerb) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Specifies at which position to display the values.", "どの位置で値を表示する"},
+        {"Choose in which folder to save the file.", "どのフォルダーにファイルを保存する"},
+    };
+    for (const auto& [english, question] : cases) {
+        const std::string japanese = Whole(english);
+        EXPECT_NE(japanese.find(question), std::string::npos) << english << " -> " << japanese;
+    }
+}
+
+// A past participle with its phrase after a noun with its determiner
+// modifies the noun; after a bare noun a message's clause stays.
+TEST_F(WholeSentenceGolden, AParticipleAfterADeterminedNounModifiesIt) {
+    CheckWhole({
+        {"Do you want to save the changes made to the current index?",
+         "現在の索引に作られた変更を保存しますか？"},
+        {"Tests the XSLT stylesheets used by the selected XML filter.",
+         "選択した XML フィルターで使用された XSLT スタイルシートを試します。"},
+        {"Process interrupted by user.", "過程はユーザーで遮られました。"},
+    });
+}
+
+// Two prepositional phrases joined by "or" stay in their order with または,
+// where "or" read as a noun between them.
+TEST_F(WholeSentenceGolden, TwoPrepositionalPhrasesJoinedByOr) {
+    CheckWhole({
+        {"Updates the view in the window or in the selected object.",
+         "ウィンドウにまたは選択したオブジェクトに表示を更新します。"},
+        {"The number of columns that are to be moved to the left or to the right.",
+         "左にまたは右に移動された列数。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
