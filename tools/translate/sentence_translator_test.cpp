@@ -3028,3 +3028,17 @@ TEST_F(JapaneseTransferGolden, ANounToANounTitleIsAConversion) {
         {"Reset to Default", "デフォルトにリセット"},
     });
 }
+
+// A title of a noun and a past verb without an object is passive when the
+// verb's Japanese takes an object; an intransitive one stays active.
+TEST_F(JapaneseTransferGolden, PastParticipleTitlesArePassive) {
+    CheckSentences({
+        {"Key pressed", "キーが押されました"},
+        {"File saved", "ファイルが保存されました"},
+        {"Settings changed", "設定が変更されました"},
+        {"Name already used", "名前はすでに使用されました"},
+        {"Mouse moved", "マウスが移動しました"},
+        {"Error occurred", "エラーが発生しました"},
+        {"Drawing finished", "描画が済みました"},
+    });
+}
