@@ -2316,9 +2316,9 @@ TEST_F(WholeSentenceGolden, AnIngParticipleAfterANounTakesItsObject) {
 // it: its placeholder writes nothing, so "-1" had come out as 1.
 TEST_F(WholeSentenceGolden, ASignedNumberReadsAsTheNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Blue -45 Degrees", "-45 度"},
-        {"Set the value to -1.", "-1 に設定します"},
-        {"Add +5 to the value", "+5 を値に追加します"},
+        {"Blue -45 Degrees", "-45度"},
+        {"Set the value to -1.", "-1に設定します"},
+        {"Add +5 to the value", "+5を値に追加します"},
     };
     for (const auto& [english, part] : cases) {
         EXPECT_NE(Whole(english).find(part), std::string::npos) << english;
@@ -3040,5 +3040,16 @@ TEST_F(JapaneseTransferGolden, PastParticipleTitlesArePassive) {
         {"Mouse moved", "マウスが移動しました"},
         {"Error occurred", "エラーが発生しました"},
         {"Drawing finished", "描画が済みました"},
+    });
+}
+
+// A braced number with a sign or hyphens sits against Japanese without a
+// blank, as plain figures do.
+TEST_F(JapaneseTransferGolden, SignedAndHyphenatedNumbersHugJapanese) {
+    CheckSentences({
+        {"Set the value to -1.", "値を-1に設定します。"},
+        {"Pages 1-5", "ページ1-5"},
+        {"Maximum angle for corner (0-180 deg):", "角(0-180度)の最大角度:"},
+        {"Arabic (ISO-8859-6)", "アラビア語(ISO - 8859-6)"},
     });
 }
