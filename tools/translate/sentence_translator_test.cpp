@@ -2931,7 +2931,7 @@ TEST_F(JapaneseTransferGolden, OneForAThingIsHitotsu) {
         {"Select one of the buttons", "ボタンの一つを選択します"},
         {"All selected ones transmit to the last one",
          "すべての選択したものは最後の一つに伝えます"},
-        {"One frame per layer (replace)", "レイヤー(置き換える)の一フレーム"},
+        {"One frame per layer (replace)", "レイヤー(置き換える)当たりの一フレーム"},
     });
 }
 
@@ -3051,5 +3051,14 @@ TEST_F(JapaneseTransferGolden, SignedAndHyphenatedNumbersHugJapanese) {
         {"Pages 1-5", "ページ1-5"},
         {"Maximum angle for corner (0-180 deg):", "角(0-180度)の最大角度:"},
         {"Arabic (ISO-8859-6)", "アラビア語(ISO - 8859-6)"},
+    });
+}
+
+// "X per Y" counts X for each Y: Y当たりのX, not the genitive alone.
+TEST_F(JapaneseTransferGolden, PerBeforeTheNounCountedFor) {
+    CheckSentences({
+        {"Cost per unit", "単位当たりの価格"},
+        {"Rows per sample:", "サンプル当たりの行:"},
+        {"Paragraphs per level", "レベル当たりの段落"},
     });
 }
