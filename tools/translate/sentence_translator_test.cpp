@@ -3062,3 +3062,13 @@ TEST_F(JapaneseTransferGolden, PerBeforeTheNounCountedFor) {
         {"Paragraphs per level", "レベル当たりの段落"},
     });
 }
+
+// A participle after "is not" or "was not" says that it has not been done.
+TEST_F(JapaneseTransferGolden, AParticipleAfterIsNotHasNotBeenDone) {
+    CheckSentences({
+        {"OpenCL is not used.", "OpenCL は使用されていません。"},
+        {"The document was not signed.", "ドキュメントは署名されていませんでした。"},
+        {"Keep element definitions that are not currently used in the SVG",
+         "SVG に現在使用されていない要素定義を保持します"},
+    });
+}
