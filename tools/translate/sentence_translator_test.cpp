@@ -2027,7 +2027,7 @@ TEST_F(WholeSentenceGolden, WhetherOrNot) {
 // A subordinate clause stands as a title with or without its final stop.
 TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
     CheckWhole({
-        {"Whether the swap queue is full", "スワップキューがフルであるかどうか"},
+        {"Whether the swap queue is full", "スワップキューがフルかどうか"},
         {"Whether the package is automatically installed.",
          "パッケージが自動的にインストールされているかどうか。"},
     });
@@ -3070,5 +3070,17 @@ TEST_F(JapaneseTransferGolden, AParticipleAfterIsNotHasNotBeenDone) {
         {"The document was not signed.", "ドキュメントは署名されていませんでした。"},
         {"Keep element definitions that are not currently used in the SVG",
          "SVG に現在使用されていない要素定義を保持します"},
+    });
+}
+
+// "be" after a na- or no-adjective in a clause before a noun, 間 or かどうか
+// is な, の or nothing, not である.
+TEST_F(JapaneseTransferGolden, BeAfterAnAdjectiveInsideAClause) {
+    CheckSentences({
+        {"Cannot select item while a floating selection is active.",
+         "フローティング選択がアクティブな間アイテムを選択できません。"},
+        {"Lists the databases that are currently in use.",
+         "現在使用中のデータベースを一覧表示します。"},
+        {"Whether the CPU is active", "CPU がアクティブかどうか"},
     });
 }
