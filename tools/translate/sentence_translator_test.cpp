@@ -3084,3 +3084,14 @@ TEST_F(JapaneseTransferGolden, BeAfterAnAdjectiveInsideAClause) {
         {"Whether the CPU is active", "CPU がアクティブかどうか"},
     });
 }
+
+// A clause with its subject before a colon that ends the line ends politely,
+// as before a full stop; a title before a colon keeps the plain form.
+TEST_F(JapaneseTransferGolden, AClauseBeforeAFinalColonIsPolite) {
+    CheckSentences({
+        {"An error occurred:", "エラーが発生しました:"},
+        {"File not found:", "ファイルが見つかりません:"},
+        {"The following packages will be REMOVED:", "以下のパッケージは削除されます:"},
+        {"Automatically hide the panel:", "自動的にパネルを非表示にする:"},
+    });
+}
