@@ -3092,6 +3092,7 @@ TEST_F(JapaneseTransferGolden, AClauseBeforeAFinalColonIsPolite) {
         {"An error occurred:", "エラーが発生しました:"},
         {"File not found:", "ファイルが見つかりません:"},
         {"The following packages will be REMOVED:", "以下のパッケージは削除されます:"},
+        {"The following commands are available:", "以下のコマンドは利用可能です:"},
         {"Automatically hide the panel:", "自動的にパネルを非表示にする:"},
     });
 }
