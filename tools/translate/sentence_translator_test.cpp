@@ -3096,3 +3096,15 @@ TEST_F(JapaneseTransferGolden, AClauseBeforeAFinalColonIsPolite) {
         {"Automatically hide the panel:", "自動的にパネルを非表示にする:"},
     });
 }
+
+// A menu item in title case before an ellipsis is a heading as it is
+// without one: the object of a sahen verb takes の. A prompt before a colon
+// keeps its command.
+TEST_F(JapaneseTransferGolden, ATitleCaseMenuItemBeforeAnEllipsis) {
+    CheckSentences({
+        {"Edit Palette...", "パレットの編集..."},
+        {"Delete Frame", "フレームの削除"},
+        {"Enter PIN:", "PIN を入力:"},
+        {"Start Angle:", "開始角度:"},
+    });
+}
