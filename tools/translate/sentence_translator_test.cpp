@@ -3108,3 +3108,14 @@ TEST_F(JapaneseTransferGolden, ATitleCaseMenuItemBeforeAnEllipsis) {
         {"Start Angle:", "開始角度:"},
     });
 }
+
+// A noun, "not" and a participle says that it has not been done to, never
+// what the noun did not do.
+TEST_F(JapaneseTransferGolden, ANounNotAndAParticipleHasNotBeenDone) {
+    CheckSentences({
+        {"Filename not specified!", "ファイル名は指定されていません!"},
+        {"Command not configured", "コマンドは設定されていません"},
+        {"Document not saved.", "ドキュメントは保存されていません。"},
+        {"The document did not change.", "ドキュメントは変更しませんでした。"},
+    });
+}
