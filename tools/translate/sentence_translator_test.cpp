@@ -1202,7 +1202,7 @@ TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
 // An -ing form of a sahen verb right before its noun makes a compound.
 TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
     CheckSentences({
-        {"Show or hide the snapping controls", "スナップコントロールを表示または非表示にする"},
+        {"Show or hide the snapping controls", "スナップコントロールを表示または非表示"},
         {"Simple posterizing effect", "シンプルなポスタライズエフェクト"},
         {"Loading the file", "ファイルを読み込んでいます"},
     });
@@ -1247,7 +1247,7 @@ TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
 // A sahen verb before "or" is written as its noun.
 TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
     CheckSentences({
-        {"Show or hide guides", "ガイドを表示または非表示にする"},
+        {"Show or hide guides", "ガイドを表示または非表示"},
         {"Hides or shows the data source browser.",
          "データソースブラウザーを非表示または表示します。"},
         {"Reduce or remove antialiasing around shapes",
@@ -2162,7 +2162,7 @@ TEST_F(WholeSentenceGolden, ARelativeAdverbsClauseBeforeItsNoun) {
 // participles do not join so, where a title's words would offer it.
 TEST_F(WholeSentenceGolden, TwoVerbsThatShareTheirObject) {
     CheckWhole({
-        {"Show or hide the color palette", "色パレットを表示または非表示にする"},
+        {"Show or hide the color palette", "色パレットを表示または非表示"},
         {"Lock or unlock current layer", "現在のレイヤーをロックまたはロック解除します"},
         {"Installing and removing software", "ソフトウェアをインストールして削除しています"},
         {"Forward and Left Arrow", "前方と左矢印"},
@@ -2195,7 +2195,7 @@ TEST_F(WholeSentenceGolden, BarePastOfATransitiveVerbInATitleIsPassive) {
 // "or"; -ing forms so joined stay nouns.
 TEST_F(WholeSentenceGolden, TwoVerbsJoinedByASlashShareTheirObject) {
     CheckWhole({
-        {"Show/Hide Current Layer", "現在のレイヤーを表示する / 非表示にする"},
+        {"Show/Hide Current Layer", "現在のレイヤーを表示する / 非表示"},
         {"Start/stop recording a macro", "マクロの記録を開始する / 止めます"},
         {"Filtering / Sorting", "フィルタリング / 並べ替え"},
     });
@@ -2267,7 +2267,7 @@ TEST_F(WholeSentenceGolden, TwoNounsJoinedByAnd) {
         {"Fill and Stroke", "フィルとストローク"},
         {"Corner and Cap Styles", "角とキャップスタイル"},
         {"Invert fill and stroke colors", "フィルとストローク色を反転します"},
-        {"Show and hide layers", "レイヤーを表示して非表示にする"},
+        {"Show and hide layers", "レイヤーを表示して非表示"},
     });
 }
 
@@ -3093,7 +3093,7 @@ TEST_F(JapaneseTransferGolden, AClauseBeforeAFinalColonIsPolite) {
         {"File not found:", "ファイルが見つかりません:"},
         {"The following packages will be REMOVED:", "以下のパッケージは削除されます:"},
         {"The following commands are available:", "以下のコマンドは利用可能です:"},
-        {"Automatically hide the panel:", "自動的にパネルを非表示にする:"},
+        {"Automatically hide the panel:", "自動的にパネルを非表示:"},
     });
 }
 
@@ -3117,5 +3117,15 @@ TEST_F(JapaneseTransferGolden, ANounNotAndAParticipleHasNotBeenDone) {
         {"Command not configured", "コマンドは設定されていません"},
         {"Document not saved.", "ドキュメントは保存されていません。"},
         {"The document did not change.", "ドキュメントは変更しませんでした。"},
+    });
+}
+
+// A title whose verb is 非表示にする names the action by the noun alone, as
+// a sahen stem does; a na-adjective keeps にする.
+TEST_F(JapaneseTransferGolden, HideInATitleIsTheNounAlone) {
+    CheckSentences({
+        {"Hide arrows", "矢印を非表示"},
+        {"Hide all layers", "すべてのレイヤーを非表示"},
+        {"Enable grid", "グリッドを有効にする"},
     });
 }
