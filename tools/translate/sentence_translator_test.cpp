@@ -3129,3 +3129,12 @@ TEST_F(JapaneseTransferGolden, HideInATitleIsTheNounAlone) {
         {"Enable grid", "グリッドを有効にする"},
     });
 }
+
+// "make" with an object and a na-adjective after it makes the object so.
+TEST_F(JapaneseTransferGolden, MakeAnObjectSo) {
+    CheckSentences({
+        {"Make fill opaque", "フィルを不透明にする"},
+        {"Make surroundings transparent", "周囲を透明にする"},
+        {"Make a transparent layer", "透明なレイヤーを作ります"},
+    });
+}
