@@ -3138,3 +3138,12 @@ TEST_F(JapaneseTransferGolden, MakeAnObjectSo) {
         {"Make a transparent layer", "透明なレイヤーを作ります"},
     });
 }
+
+// "whether" a thing "should" be done asks whether it is done.
+TEST_F(JapaneseTransferGolden, WhetherSomethingShouldBeDone) {
+    CheckSentences({
+        {"Whether gedit should highlight the current line.",
+         "gedit が現在の行を強調するかどうか。"},
+        {"You should save the file.", "あなたはファイルを保存するべきです。"},
+    });
+}
