@@ -2931,7 +2931,7 @@ TEST_F(JapaneseTransferGolden, OneForAThingIsHitotsu) {
         {"Select one of the buttons", "ボタンの一つを選択します"},
         {"All selected ones transmit to the last one",
          "すべての選択したものは最後の一つに伝えます"},
-        {"One frame per layer (replace)", "レイヤー(置き換える)当たりの一フレーム"},
+        {"One frame per layer (replace)", "レイヤー当たりの一フレーム(置き換える)"},
     });
 }
 
@@ -3145,5 +3145,18 @@ TEST_F(JapaneseTransferGolden, WhetherSomethingShouldBeDone) {
         {"Whether gedit should highlight the current line.",
          "gedit が現在の行を強調するかどうか。"},
         {"You should save the file.", "あなたはファイルを保存するべきです。"},
+    });
+}
+
+// A parenthesis that ends the English line ends the Japanese one, before the
+// final stop; one written against its word, one of names or codes alone and
+// one before に stay with their noun.
+TEST_F(JapaneseTransferGolden, AFinalParenthesisEndsTheLine) {
+    CheckSentences({
+        {"Do not render filters (for speed)", "フィルターを描画しない(速度のために)"},
+        {"Enter a comment (optional).", "コメントを入力します(任意)。"},
+        {"Open Text File (UTF-8)", "テキストファイル(UTF - 8)を開く"},
+        {"Returns the Bessel function Jn(x)", "Bessel 関数 Jn (x)を返します。"},
+        {"Switch to arc (unclosed shape)", "弧(閉じていないシェイプ)に切り替え"},
     });
 }
