@@ -3160,3 +3160,12 @@ TEST_F(JapaneseTransferGolden, AFinalParenthesisEndsTheLine) {
         {"Switch to arc (unclosed shape)", "弧(閉じていないシェイプ)に切り替え"},
     });
 }
+
+// "again" with the negative that ends the sentence says from now on.
+TEST_F(JapaneseTransferGolden, AgainWithANegativeIsFromNowOn) {
+    CheckSentences({
+        {"Do not show this message again", "次回からこのメッセージを表示しない"},
+        {"Don't ask again", "次回から尋ねない"},
+        {"Try again if it does not work.", "再びそれが働かない場合試みます。"},
+    });
+}
