@@ -3169,3 +3169,13 @@ TEST_F(JapaneseTransferGolden, AgainWithANegativeIsFromNowOn) {
         {"Try again if it does not work.", "再びそれが働かない場合試みます。"},
     });
 }
+
+// "never" and "no longer" negate the verb phrase they go with.
+TEST_F(JapaneseTransferGolden, NeverAndNoLongerNegateTheirVerb) {
+    CheckSentences({
+        {"Never recalculate", "決して再計算しない"},
+        {"With this option transparency is never printed.",
+         "このオプションと透明度が決して印刷されません。"},
+        {"Never show this message again", "次回から決してこのメッセージを表示しない"},
+    });
+}
