@@ -3179,3 +3179,14 @@ TEST_F(JapaneseTransferGolden, NeverAndNoLongerNegateTheirVerb) {
         {"Never show this message again", "次回から決してこのメッセージを表示しない"},
     });
 }
+
+// A potential that ends a clause before its noun is in the plain form.
+TEST_F(JapaneseTransferGolden, APotentialBeforeItsNounIsPlain) {
+    CheckSentences({
+        {"Lists the events that can trigger a macro.",
+         "マクロを起こせるイベントを一覧表示します。"},
+        {"Defines the fonts that can be applied to formula elements.",
+         "式要素に適用できるフォントを定義します。"},
+        {"Allows you to set the filtering options.", "フィルタリングオプションを設定できます。"},
+    });
+}
