@@ -3170,13 +3170,16 @@ TEST_F(JapaneseTransferGolden, AgainWithANegativeIsFromNowOn) {
     });
 }
 
-// "never" and "no longer" negate the verb phrase they go with.
+// "never" and "no longer" negate the verb phrase they go with; "never" says
+// no more than the negative.
 TEST_F(JapaneseTransferGolden, NeverAndNoLongerNegateTheirVerb) {
     CheckSentences({
-        {"Never recalculate", "決して再計算しない"},
+        {"Never recalculate", "再計算しない"},
         {"With this option transparency is never printed.",
-         "このオプションと透明度が決して印刷されません。"},
-        {"Never show this message again", "次回から決してこのメッセージを表示しない"},
+         "このオプションと透明度が印刷されません。"},
+        {"Never show this message again", "次回からこのメッセージを表示しない"},
+        {"Delete package files which can no longer be downloaded",
+         "もはやダウンロードできないパッケージファイルを削除します"},
     });
 }
 
