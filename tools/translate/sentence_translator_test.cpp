@@ -3193,3 +3193,13 @@ TEST_F(JapaneseTransferGolden, APotentialBeforeItsNounIsPlain) {
         {"Allows you to set the filtering options.", "フィルタリングオプションを設定できます。"},
     });
 }
+
+// A label of a sahen verb and a stranded "to" or "by" before a colon names
+// where the action puts a thing, 先, or how far it moves it, 量.
+TEST_F(JapaneseTransferGolden, ALabelEndingInToOrByNamesTheValue) {
+    CheckSentences({
+        {"Apply to:", "適用先:"},
+        {"Scroll by:", "スクロール量:"},
+        {"Save to:", "保存先:"},
+    });
+}
