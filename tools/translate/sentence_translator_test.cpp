@@ -3195,11 +3195,13 @@ TEST_F(JapaneseTransferGolden, APotentialBeforeItsNounIsPlain) {
 }
 
 // A label of a sahen verb and a stranded "to" or "by" before a colon names
-// where the action puts a thing, 先, or how far it moves it, 量.
+// where the action puts a thing, 先, or how far it moves it, 量; any other
+// stranded preposition there goes.
 TEST_F(JapaneseTransferGolden, ALabelEndingInToOrByNamesTheValue) {
     CheckSentences({
         {"Apply to:", "適用先:"},
         {"Scroll by:", "スクロール量:"},
         {"Save to:", "保存先:"},
+        {"Replace all fonts with:", "すべてのフォントを置き換える:"},
     });
 }
