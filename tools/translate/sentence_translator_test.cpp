@@ -3205,3 +3205,12 @@ TEST_F(JapaneseTransferGolden, ALabelEndingInToOrByNamesTheValue) {
         {"Replace all fonts with:", "すべてのフォントを置き換える:"},
     });
 }
+
+// "if" after a verb that tells, checks or sets something is "whether".
+TEST_F(JapaneseTransferGolden, IfAfterCheckIsWhether) {
+    CheckSentences({
+        {"Check if the file exists.", "ファイルが存在するかどうかを確認します。"},
+        {"Select if your SMTP server requires a user name and password.",
+         "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
+    });
+}
