@@ -3203,6 +3203,7 @@ TEST_F(JapaneseTransferGolden, ALabelEndingInToOrByNamesTheValue) {
         {"Scroll by:", "スクロール量:"},
         {"Save to:", "保存先:"},
         {"Replace all fonts with:", "すべてのフォントを置き換える:"},
+        {"Mouse wheel scrolls by:", "マウスホイールはスクロールします:"},
     });
 }
 
