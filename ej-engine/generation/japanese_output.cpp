@@ -41,16 +41,30 @@ bool IsFigures(std::string_view text) {
            std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-// A braced number sits against Japanese without a blank (5月, 2026年), as
-// numbers written from the English do; other foreign words keep theirs.
+// Figures with a sign before them and hyphens, points or commas between
+// them: "-1", "1-255", "+0.5".
+bool IsNumber(std::string_view text) {
+    if (text.starts_with('-') || text.starts_with('+')) text.remove_prefix(1);
+    if (text.empty() || !IsFigures(text.substr(0, 1)) || !IsFigures(text.substr(text.size() - 1)))
+        return false;
+    for (std::size_t at = 1; at < text.size(); ++at) {
+        const bool mark = text[at] == '-' || text[at] == '.' || text[at] == ',';
+        if (!mark && !IsFigures(text.substr(at, 1))) return false;
+        if (mark && !IsFigures(text.substr(at - 1, 1))) return false;
+    }
+    return true;
+}
+
+// A braced number sits against Japanese without a blank (5月, 2026年, -1に),
+// as numbers written from the English do; other foreign words keep theirs.
 bool StartsWithBracedFigures(std::string_view word) {
     const std::size_t close = word.find('}');
-    return close != std::string_view::npos && IsFigures(word.substr(1, close - 1));
+    return close != std::string_view::npos && IsNumber(word.substr(1, close - 1));
 }
 bool EndsWithBracedFigures(std::string_view word) {
     const std::size_t open = word.rfind('{');
     return open != std::string_view::npos && word.ends_with('}') &&
-           IsFigures(word.substr(open + 1, word.size() - open - 2));
+           IsNumber(word.substr(open + 1, word.size() - open - 2));
 }
 
 // The text without ASCII blanks and full-width spaces.

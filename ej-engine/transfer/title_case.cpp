@@ -50,6 +50,21 @@ TitleCasing TitleCasingOf(const WordLookupResults& tokens) {
     return lower && words >= 4 ? TitleCasing::kSentence : TitleCasing::kOther;
 }
 
+namespace {
+
+// A command's request mark before an ellipsis, which the rules make the
+// menu item's title mark ("Delete Frame..."). A prompt before a colon keeps
+// its command ("Enter PIN:" -> PIN を入力:).
+bool IsRequestBeforeAnEllipsis(const JapaneseTreeNode& node) {
+    static const auto please = FindCategory("PLEASE"), threeDots = FindCategory("THREEDOTS");
+    if (!please || !threeDots || node.category != *please || !node.next) return false;
+    const JapaneseTreeNode* first = node.next.get();
+    while (first->firstChild) first = first->firstChild.get();
+    return first->category == *threeDots;
+}
+
+}  // namespace
+
 void MarkTitleCasing(JapaneseTreeNode& root, TitleCasing casing) {
     if (casing == TitleCasing::kOther) return;
     static const auto title = FindCategory("TITLE");
@@ -57,12 +72,16 @@ void MarkTitleCasing(JapaneseTreeNode& root, TitleCasing casing) {
                       sentenceCase = FindCategory("SENTENCECASE");
     const auto mark = casing == TitleCasing::kTitleCase ? titleCase : sentenceCase;
     if (!title || !mark) return;
+    JapaneseTreeNode* request = nullptr;
     for (JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
         if (node != &root && node->category == *title) {
             InsertAfter(*node, MakeInsertedNode(*mark));
             return;
         }
+        if (!request && casing == TitleCasing::kTitleCase && IsRequestBeforeAnEllipsis(*node))
+            request = node;
     }
+    if (request) InsertAfter(*request, MakeInsertedNode(*mark));
 }
 
 }  // namespace ej

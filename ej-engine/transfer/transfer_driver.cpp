@@ -1,5 +1,6 @@
 #include "ej-engine/transfer/transfer_driver.h"
 
+#include "ej-engine/transfer/final_parenthesis.h"
 #include "ej-engine/transfer/grammar_templates.h"
 #include "ej-engine/transfer/japanese_tree_text.h"
 #include "ej-engine/transfer/number_words.h"
@@ -31,6 +32,7 @@ void TransferTree(JapaneseTreeNode& root, const TransferTables& tables,
     FixUpTree(root);
     ApplyTreeRules(root, tables, options, false);
     ConvertNumberWords(root, tables);
+    MoveFinalParenthesisToEnd(root);
 }
 
 void TransferFragments(JapaneseTreeNode& root, const TransferTables& tables,

@@ -158,6 +158,7 @@ JapaneseNodePtr JapaneseTreeBuilder::MakeJapaneseNode(const ParseNode& parseNode
         std::tie(node->sourceStart, node->sourceEnd) = NodeSourceRange(*node);
     }
     node->features = parseNode.caseSlots;
+    if (node->HasFlag(node_flags::kWord)) TakeObjectOfTransitiveTwin(*node);
 
     if (parseNode.IsLeaf() || depth >= kMaxDepth) return node;
     const KBestChoice choice = Derivation(parseNode, entry);
@@ -189,6 +190,32 @@ void JapaneseTreeBuilder::MakeWord(JapaneseTreeNode& node, const ParseNode& pars
     std::tie(node.sourceStart, node.sourceEnd) = NodeSourceRange(node);
     if (node.jtext && !node.jtext->starts_with('{') && CanShortenLetterRuns(SpanWords(node))) {
         node.jtext->insert(0, kLetterRunMarker);
+    }
+}
+
+void JapaneseTreeBuilder::TakeObjectOfTransitiveTwin(JapaneseTreeNode& node) const {
+    CaseSlot& object = node.features[1];
+    if (!node.translation || !node.jtext || (object.flags & CaseSlot::kArgumentBit) ||
+        !CategoryName(node.category).starts_with("VI")) {
+        return;
+    }
+    const LexicalChart& chart = session_.chart;
+    if (node.spanEnd >= chart.TokenCount() || node.spanLength > node.spanEnd) return;
+    const std::string text = TranslationText(*node.translation);
+    for (const ChartItem& item : chart.Cell(node.spanLength, node.spanEnd).items) {
+        if (item.split != kLexicalSplit || item.left >= session_.lexicalItems.size()) continue;
+        const FinePOS_EX& twin = session_.lexicalItems[item.left];
+        if (!CategoryName(CategoryCode(twin)).starts_with("VT")) continue;
+        for (auto p = twin.GetParaphrases(); !p.AtEnd(); p.Next()) {
+            const Paraphrase_EX translation = p.Current();
+            if (TranslationText(translation) != text) continue;
+            CaseSlots slots{};
+            translation.rep().GetCaseSlots(slots, translation.key());
+            if (slots[1].flags & CaseSlot::kArgumentBit) {
+                object.CopyFrom(slots[1]);
+                return;
+            }
+        }
     }
 }
 

@@ -73,6 +73,10 @@ class JapaneseTreeBuilder {
     // A past form's own reading when its translation comes from the verb it
     // refers to ("left" to "leave"): only its attributes carry the past mark.
     FinePOS_EX PastFormReading(const JapaneseTreeNode& node, const FinePOS_EX& reading) const;
+    // An intransitive reading whose Japanese verb is also the word's transitive
+    // translation ("pressed": 押す) takes that translation's object slot, so
+    // that the rules can tell a Japanese verb that takes を.
+    void TakeObjectOfTransitiveTwin(JapaneseTreeNode& node) const;
     std::uint16_t RuleStatistics(std::uint32_t rule) const;
     std::string SpanWords(const JapaneseTreeNode& node) const;
     void RewriteUserSetSpans(JapaneseTreeNode& root);

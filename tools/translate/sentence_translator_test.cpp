@@ -1202,7 +1202,7 @@ TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
 // An -ing form of a sahen verb right before its noun makes a compound.
 TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
     CheckSentences({
-        {"Show or hide the snapping controls", "スナップコントロールを表示または非表示にする"},
+        {"Show or hide the snapping controls", "スナップコントロールを表示または非表示"},
         {"Simple posterizing effect", "シンプルなポスタライズエフェクト"},
         {"Loading the file", "ファイルを読み込んでいます"},
     });
@@ -1247,7 +1247,7 @@ TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
 // A sahen verb before "or" is written as its noun.
 TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
     CheckSentences({
-        {"Show or hide guides", "ガイドを表示または非表示にする"},
+        {"Show or hide guides", "ガイドを表示または非表示"},
         {"Hides or shows the data source browser.",
          "データソースブラウザーを非表示または表示します。"},
         {"Reduce or remove antialiasing around shapes",
@@ -2027,7 +2027,7 @@ TEST_F(WholeSentenceGolden, WhetherOrNot) {
 // A subordinate clause stands as a title with or without its final stop.
 TEST_F(WholeSentenceGolden, ASubordinateClauseAsATitle) {
     CheckWhole({
-        {"Whether the swap queue is full", "スワップキューがフルであるかどうか"},
+        {"Whether the swap queue is full", "スワップキューがフルかどうか"},
         {"Whether the package is automatically installed.",
          "パッケージが自動的にインストールされているかどうか。"},
     });
@@ -2162,7 +2162,7 @@ TEST_F(WholeSentenceGolden, ARelativeAdverbsClauseBeforeItsNoun) {
 // participles do not join so, where a title's words would offer it.
 TEST_F(WholeSentenceGolden, TwoVerbsThatShareTheirObject) {
     CheckWhole({
-        {"Show or hide the color palette", "色パレットを表示または非表示にする"},
+        {"Show or hide the color palette", "色パレットを表示または非表示"},
         {"Lock or unlock current layer", "現在のレイヤーをロックまたはロック解除します"},
         {"Installing and removing software", "ソフトウェアをインストールして削除しています"},
         {"Forward and Left Arrow", "前方と左矢印"},
@@ -2195,7 +2195,7 @@ TEST_F(WholeSentenceGolden, BarePastOfATransitiveVerbInATitleIsPassive) {
 // "or"; -ing forms so joined stay nouns.
 TEST_F(WholeSentenceGolden, TwoVerbsJoinedByASlashShareTheirObject) {
     CheckWhole({
-        {"Show/Hide Current Layer", "現在のレイヤーを表示する / 非表示にする"},
+        {"Show/Hide Current Layer", "現在のレイヤーを表示する / 非表示"},
         {"Start/stop recording a macro", "マクロの記録を開始する / 止めます"},
         {"Filtering / Sorting", "フィルタリング / 並べ替え"},
     });
@@ -2267,7 +2267,7 @@ TEST_F(WholeSentenceGolden, TwoNounsJoinedByAnd) {
         {"Fill and Stroke", "フィルとストローク"},
         {"Corner and Cap Styles", "角とキャップスタイル"},
         {"Invert fill and stroke colors", "フィルとストローク色を反転します"},
-        {"Show and hide layers", "レイヤーを表示して非表示にする"},
+        {"Show and hide layers", "レイヤーを表示して非表示"},
     });
 }
 
@@ -2316,9 +2316,9 @@ TEST_F(WholeSentenceGolden, AnIngParticipleAfterANounTakesItsObject) {
 // it: its placeholder writes nothing, so "-1" had come out as 1.
 TEST_F(WholeSentenceGolden, ASignedNumberReadsAsTheNumber) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Blue -45 Degrees", "-45 度"},
-        {"Set the value to -1.", "-1 に設定します"},
-        {"Add +5 to the value", "+5 を値に追加します"},
+        {"Blue -45 Degrees", "-45度"},
+        {"Set the value to -1.", "-1に設定します"},
+        {"Add +5 to the value", "+5を値に追加します"},
     };
     for (const auto& [english, part] : cases) {
         EXPECT_NE(Whole(english).find(part), std::string::npos) << english;
@@ -3037,7 +3037,7 @@ TEST_F(JapaneseTransferGolden, OneForAThingIsHitotsu) {
         {"Select one of the buttons", "ボタンの一つを選択します"},
         {"All selected ones transmit to the last one",
          "すべての選択したものは最後の一つに伝えます"},
-        {"One frame per layer (replace)", "レイヤー(置き換える)の一フレーム"},
+        {"One frame per layer (replace)", "レイヤー当たりの一フレーム(置き換える)"},
     });
 }
 
@@ -3132,5 +3132,192 @@ TEST_F(JapaneseTransferGolden, ANounToANounTitleIsAConversion) {
         {"Path to the text files", "テキストファイルへのパス"},
         {"Switch to the next document", "次のドキュメントに切り替え"},
         {"Reset to Default", "デフォルトにリセット"},
+    });
+}
+
+// A title of a noun and a past verb without an object is passive when the
+// verb's Japanese takes an object; an intransitive one stays active.
+TEST_F(JapaneseTransferGolden, PastParticipleTitlesArePassive) {
+    CheckSentences({
+        {"Key pressed", "キーが押されました"},
+        {"File saved", "ファイルが保存されました"},
+        {"Settings changed", "設定が変更されました"},
+        {"Name already used", "名前はすでに使用されました"},
+        {"Mouse moved", "マウスが移動しました"},
+        {"Error occurred", "エラーが発生しました"},
+        {"Drawing finished", "描画が済みました"},
+    });
+}
+
+// A braced number with a sign or hyphens sits against Japanese without a
+// blank, as plain figures do.
+TEST_F(JapaneseTransferGolden, SignedAndHyphenatedNumbersHugJapanese) {
+    CheckSentences({
+        {"Set the value to -1.", "値を-1に設定します。"},
+        {"Pages 1-5", "ページ1-5"},
+        {"Maximum angle for corner (0-180 deg):", "角(0-180度)の最大角度:"},
+        {"Arabic (ISO-8859-6)", "アラビア語(ISO - 8859-6)"},
+    });
+}
+
+// "X per Y" counts X for each Y: Y当たりのX, not the genitive alone.
+TEST_F(JapaneseTransferGolden, PerBeforeTheNounCountedFor) {
+    CheckSentences({
+        {"Cost per unit", "単位当たりの価格"},
+        {"Rows per sample:", "サンプル当たりの行:"},
+        {"Paragraphs per level", "レベル当たりの段落"},
+    });
+}
+
+// A participle after "is not" or "was not" says that it has not been done.
+TEST_F(JapaneseTransferGolden, AParticipleAfterIsNotHasNotBeenDone) {
+    CheckSentences({
+        {"OpenCL is not used.", "OpenCL は使用されていません。"},
+        {"The document was not signed.", "ドキュメントは署名されていませんでした。"},
+        {"Keep element definitions that are not currently used in the SVG",
+         "SVG に現在使用されていない要素定義を保持します"},
+    });
+}
+
+// "be" after a na- or no-adjective in a clause before a noun, 間 or かどうか
+// is な, の or nothing, not である.
+TEST_F(JapaneseTransferGolden, BeAfterAnAdjectiveInsideAClause) {
+    CheckSentences({
+        {"Cannot select item while a floating selection is active.",
+         "フローティング選択がアクティブな間アイテムを選択できません。"},
+        {"Lists the databases that are currently in use.",
+         "現在使用中のデータベースを一覧表示します。"},
+        {"Whether the CPU is active", "CPU がアクティブかどうか"},
+    });
+}
+
+// A clause with its subject before a colon that ends the line ends politely,
+// as before a full stop; a title before a colon keeps the plain form.
+TEST_F(JapaneseTransferGolden, AClauseBeforeAFinalColonIsPolite) {
+    CheckSentences({
+        {"An error occurred:", "エラーが発生しました:"},
+        {"File not found:", "ファイルが見つかりません:"},
+        {"The following packages will be REMOVED:", "以下のパッケージは削除されます:"},
+        {"The following commands are available:", "以下のコマンドは利用可能です:"},
+        {"Automatically hide the panel:", "自動的にパネルを非表示:"},
+    });
+}
+
+// A menu item in title case before an ellipsis is a heading as it is
+// without one: the object of a sahen verb takes の. A prompt before a colon
+// keeps its command.
+TEST_F(JapaneseTransferGolden, ATitleCaseMenuItemBeforeAnEllipsis) {
+    CheckSentences({
+        {"Edit Palette...", "パレットの編集..."},
+        {"Delete Frame", "フレームの削除"},
+        {"Enter PIN:", "PIN を入力:"},
+        {"Start Angle:", "開始角度:"},
+    });
+}
+
+// A noun, "not" and a participle says that it has not been done to, never
+// what the noun did not do.
+TEST_F(JapaneseTransferGolden, ANounNotAndAParticipleHasNotBeenDone) {
+    CheckSentences({
+        {"Filename not specified!", "ファイル名は指定されていません!"},
+        {"Command not configured", "コマンドは設定されていません"},
+        {"Document not saved.", "ドキュメントは保存されていません。"},
+        {"The document did not change.", "ドキュメントは変更しませんでした。"},
+    });
+}
+
+// A title whose verb is 非表示にする names the action by the noun alone, as
+// a sahen stem does; a na-adjective keeps にする.
+TEST_F(JapaneseTransferGolden, HideInATitleIsTheNounAlone) {
+    CheckSentences({
+        {"Hide arrows", "矢印を非表示"},
+        {"Hide all layers", "すべてのレイヤーを非表示"},
+        {"Enable grid", "グリッドを有効にする"},
+    });
+}
+
+// "make" with an object and a na-adjective after it makes the object so.
+TEST_F(JapaneseTransferGolden, MakeAnObjectSo) {
+    CheckSentences({
+        {"Make fill opaque", "フィルを不透明にする"},
+        {"Make surroundings transparent", "周囲を透明にする"},
+        {"Make a transparent layer", "透明なレイヤーを作ります"},
+    });
+}
+
+// "whether" a thing "should" be done asks whether it is done.
+TEST_F(JapaneseTransferGolden, WhetherSomethingShouldBeDone) {
+    CheckSentences({
+        {"Whether gedit should highlight the current line.",
+         "gedit が現在の行を強調するかどうか。"},
+        {"You should save the file.", "あなたはファイルを保存するべきです。"},
+    });
+}
+
+// A parenthesis that ends the English line ends the Japanese one, before the
+// final stop; one written against its word, one of names or codes alone and
+// one before に stay with their noun.
+TEST_F(JapaneseTransferGolden, AFinalParenthesisEndsTheLine) {
+    CheckSentences({
+        {"Do not render filters (for speed)", "フィルターを描画しない(速度のために)"},
+        {"Enter a comment (optional).", "コメントを入力します(任意)。"},
+        {"Open Text File (UTF-8)", "テキストファイル(UTF - 8)を開く"},
+        {"Returns the Bessel function Jn(x)", "Bessel 関数 Jn (x)を返します。"},
+        {"Switch to arc (unclosed shape)", "弧(閉じていないシェイプ)に切り替え"},
+    });
+}
+
+// "again" with the negative that ends the sentence says from now on.
+TEST_F(JapaneseTransferGolden, AgainWithANegativeIsFromNowOn) {
+    CheckSentences({
+        {"Do not show this message again", "次回からこのメッセージを表示しない"},
+        {"Don't ask again", "次回から尋ねない"},
+        {"Try again if it does not work.", "再びそれが働かない場合試みます。"},
+    });
+}
+
+// "never" and "no longer" negate the verb phrase they go with; "never" says
+// no more than the negative.
+TEST_F(JapaneseTransferGolden, NeverAndNoLongerNegateTheirVerb) {
+    CheckSentences({
+        {"Never recalculate", "再計算しない"},
+        {"With this option transparency is never printed.",
+         "このオプションと透明度が印刷されません。"},
+        {"Never show this message again", "次回からこのメッセージを表示しない"},
+        {"Delete package files which can no longer be downloaded",
+         "もはやダウンロードできないパッケージファイルを削除します"},
+    });
+}
+
+// A potential that ends a clause before its noun is in the plain form.
+TEST_F(JapaneseTransferGolden, APotentialBeforeItsNounIsPlain) {
+    CheckSentences({
+        {"Lists the events that can trigger a macro.",
+         "マクロを起こせるイベントを一覧表示します。"},
+        {"Defines the fonts that can be applied to formula elements.",
+         "式要素に適用できるフォントを定義します。"},
+        {"Allows you to set the filtering options.", "フィルタリングオプションを設定できます。"},
+    });
+}
+
+// A label of a sahen verb and a stranded "to" or "by" before a colon names
+// where the action puts a thing, 先, or how far it moves it, 量; any other
+// stranded preposition there goes.
+TEST_F(JapaneseTransferGolden, ALabelEndingInToOrByNamesTheValue) {
+    CheckSentences({
+        {"Apply to:", "適用先:"},
+        {"Scroll by:", "スクロール量:"},
+        {"Save to:", "保存先:"},
+        {"Replace all fonts with:", "すべてのフォントを置き換える:"},
+        {"Mouse wheel scrolls by:", "マウスホイールはスクロールします:"},
+    });
+}
+
+// "if" after a verb that tells, checks or sets something is "whether".
+TEST_F(JapaneseTransferGolden, IfAfterCheckIsWhether) {
+    CheckSentences({
+        {"Check if the file exists.", "ファイルが存在するかどうかを確認します。"},
+        {"Select if your SMTP server requires a user name and password.",
+         "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
     });
 }
