@@ -1068,7 +1068,7 @@ TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
 TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
     CheckSentences({
         {"Clear history", "履歴をクリア"},
-        {"Clear Undo History", "元に戻す履歴のクリア"},
+        {"Clear Undo History", "アンドゥ履歴のクリア"},
         {"The water is clear.", "水はクリアです。"},
     });
 }
