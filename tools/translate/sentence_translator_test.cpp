@@ -1626,7 +1626,7 @@ TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
 TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
     CheckSentences({
         {"Restart the program as root; your settings will be preserved",
-         "プログラムをルートとして再起動する;設定は保たれます"},
+         "プログラムをルートとして再起動する;設定は維持されます"},
     });
 }
 
