@@ -2185,7 +2185,7 @@ TEST_F(WholeSentenceGolden, PastBeforeANounInATitleIsAParticiple) {
 TEST_F(WholeSentenceGolden, BarePastOfATransitiveVerbInATitleIsPassive) {
     CheckWhole({
         {"Left centered", "左が中央に配置されました"},
-        {"Contents protected", "内容が守られました"},
+        {"Contents protected", "内容が保護されました"},
         {"Variable not defined.", "変数は定義されていません。"},
         {"No objects found", "オブジェクトが見つかりませんでした"},
     });
