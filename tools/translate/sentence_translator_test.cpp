@@ -2347,6 +2347,27 @@ TEST_F(WholeSentenceGolden, EmptyParentheses) {
     });
 }
 
+// Compounds of program texts read as one word, not as a verb and its object,
+// and words read in the sense program texts mean; the noun "as" reads only
+// where the preposition makes no parse. A bullet that ends its line stays with
+// the sentence before it (alone it parsed only as a fragment).
+TEST_F(WholeSentenceGolden, WordsOfProgramTextsInTheirSense) {
+    CheckWhole({
+        {"Lost and Found", "遺失物取扱所"},
+        {"Print range", "印刷範囲"},
+        {"parse error", "解析エラー"},
+        {"This property is read-only.", "このプロパティは読み取り専用です。"},
+        {"The number to be divided.", "被除数。"},
+        {"Display the GIMP user manual", "GIMP ユーザーマニュアルを表示します"},
+        {"Extract Image", "画像の抽出"},
+        {"Preserve luminosity", "輝度を維持"},
+        {"Very Thick", "とても太い"},
+        {"As Character", "文字として"},
+        {"Assamese (as)", "アッサム語(as)"},
+        {"Bullet \u2022", ""},
+    });
+}
+
 // A comma, an adverb and a noun phrase after a command stay after it.
 TEST_F(WholeSentenceGolden, ACommaAndAnExampleAfterACommand) {
     CheckWhole({
