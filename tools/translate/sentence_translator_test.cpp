@@ -2940,7 +2940,7 @@ TEST_F(JapaneseTransferGolden, AnyUnderANegativeGoes) {
         {"Do not load any fonts", "フォントを読み込まない"},
         {"Image doesn't contain any layers", "画像はレイヤーを含みません"},
         {"Cannot flatten an image without any visible layer.",
-         "可視レイヤーなしで画像を潰せません。"},
+         "可視レイヤーなしで画像を平坦化できません。"},
         {"Select any file", "任意のファイルを選択"},
     });
 }
