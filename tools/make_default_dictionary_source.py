@@ -448,6 +448,14 @@ def authored_verb_weights(rows):
     return commands, things
 
 
+def authored_lighter_readings(rows):
+    """The readings that the authored table's rows marked "lighter" weigh
+    less, as a command's other readings do: a word's reading that its other
+    readings should win over wherever they make a parse (the noun "as", whose
+    まま glosses the preposition's sense); a set of (word, category)."""
+    return {(word, category) for word, category, _, _, *mark in rows if mark == ["lighter"]}
+
+
 def preferred_first(translations, others):
     return (translations + [t for t in others if t not in translations])[:MAX_TRANSLATIONS]
 
@@ -2549,6 +2557,7 @@ def main():
         preferred.setdefault((word, category), []).append((text, japanese_class))
     authored = set(preferred)
     command_verbs, thing_verbs = authored_verb_weights(preferred_rows)
+    lighter_readings = authored_lighter_readings(preferred_rows)
     for word, category, japanese_class, text in read_table(
             os.path.join(data, "derived-translations.txt")):
         if (word, category) not in authored:
@@ -2814,7 +2823,8 @@ def main():
                 command_word = (word, "VT01") in command_verbs
                 for category, translations in readings:
                     lighter = ((word, category) in thing_verbs or
-                               (command_word and category not in VERB_CATEGORIES))
+                               (command_word and category not in VERB_CATEGORIES) or
+                               (word, category) in lighter_readings)
                     score = -COMMAND_VERB_SCORE if lighter else None
                     out.write(pos_line(word, category, label="%s|%s" % (word, category),
                                        kind=form_kinds.get((word, category), "base"),

@@ -663,6 +663,11 @@ class AuthoredVerbWeightsTest(unittest.TestCase):
         self.assertEqual(commands, both("save") | both("search"))
         self.assertEqual(things, both("file") | both("offset") | both("border"))
 
+    def test_a_line_marked_lighter_weighs_its_reading_only_less(self):
+        rows = [["as", "N", "N", "=", "lighter"], ["as", "PREP", "PostP", "として"],
+                ["offset", "VT01", "Vsu", "オフセットする", "thing"], ["file", "N", "N", "ファイル"]]
+        self.assertEqual(generator.authored_lighter_readings(rows), {("as", "N")})
+
 
 class DoubledFormsTest(unittest.TestCase):
     def test_a_compound_doubles_as_its_last_word_where_wordnet_has_it_as_two(self):

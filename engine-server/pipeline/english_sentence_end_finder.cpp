@@ -324,7 +324,10 @@ bool EnglishSentenceEndFinder::Decide(std::size_t i, std::size_t* end) {
         case kDash:
             if (HasTokenBefore(i) && ContentThrough(i, 1) && PlausibleStartAfter(i)) {
                 const std::u16string_view text = TextOf(i);
-                if (text == u"\u2022" || text == u"\u00B7" || (!IsIdiomAt(i) && NewlineBefore(i))) {
+                // A bullet begins an item: one that nothing follows on its line is a mark of the
+                // sentence before it ("Bullet \u2022"), not a sentence of its own.
+                const bool bullet = (text == u"\u2022" || text == u"\u00B7") && ItemFollows(i);
+                if (bullet || (!IsIdiomAt(i) && NewlineBefore(i))) {
                     *end = i - 1;
                     yes = true;
                 }
@@ -474,6 +477,12 @@ bool EnglishSentenceEndFinder::PlausibleStartAfter(std::size_t i) {
     if (!lists_.cannotBeginAndEndSentence) return true;
     NoteRead(0);
     return !InList(lists_.cannotBeginAndEndSentence, JoinText(0, i + 1), false);
+}
+
+// Whether a word follows token i on its line.
+bool EnglishSentenceEndFinder::ItemFollows(std::size_t i) {
+    std::size_t n = 0;
+    return !NewlineAfter(i) && NextWord(i, &n);
 }
 
 bool EnglishSentenceEndFinder::IsShortLine(std::size_t i) {

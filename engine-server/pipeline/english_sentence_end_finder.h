@@ -96,6 +96,7 @@ class EnglishSentenceEndFinder : public EnglishSentenceEnder {
     bool IsShortLine(std::size_t i);
     bool IsLabelLine(std::size_t i);
     bool NumberedItemFollows(std::size_t x);
+    bool ItemFollows(std::size_t i);
     bool ClosedAbbreviation(std::size_t i);
     bool IsIdiomAt(std::size_t i);
 

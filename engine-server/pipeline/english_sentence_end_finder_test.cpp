@@ -82,6 +82,9 @@ TEST(EnglishSentenceEndFinder, EndsSentencesByTheRulesOfEnglishPunctuation) {
         {u"some words here\n\nmore words there", "some words here|more words there"},
         {u"text of the sentence\n----\nnext", "text of the sentence|----|next"},
         {u"It ended. \u2022 First item", "It ended.|<U+2022> First item"},
+        {u"Bullet \u2022", "Bullet <U+2022>"},
+        {u"Bullet \u2022\nNext line", "Bullet <U+2022>|Next line"},
+        {u"It ended. \u00B7 Next item", "It ended.|<U+00B7> Next item"},
         {u"It ended. %CONT%Then more.", "It ended. %CONT%Then more."},
         {u"It ended.%END% Then more.", "It ended.|Then more."},
     };

@@ -1068,7 +1068,7 @@ TEST_F(JapaneseTransferGolden, RightBeforeANounOfPlaceIsTheSide) {
 TEST_F(JapaneseTransferGolden, ClearAtTheStartOfATitleIsTheCommand) {
     CheckSentences({
         {"Clear history", "履歴をクリア"},
-        {"Clear Undo History", "元に戻す履歴のクリア"},
+        {"Clear Undo History", "アンドゥ履歴のクリア"},
         {"The water is clear.", "水はクリアです。"},
     });
 }
@@ -1626,7 +1626,7 @@ TEST_F(JapaneseTransferGolden, OrdinalsInDigitsBeforeANoun) {
 TEST_F(JapaneseTransferGolden, ACommandAndASemicolonBeforeASentence) {
     CheckSentences({
         {"Restart the program as root; your settings will be preserved",
-         "プログラムをルートとして再起動する;設定は保たれます"},
+         "プログラムをルートとして再起動する;設定は維持されます"},
     });
 }
 
@@ -2185,7 +2185,7 @@ TEST_F(WholeSentenceGolden, PastBeforeANounInATitleIsAParticiple) {
 TEST_F(WholeSentenceGolden, BarePastOfATransitiveVerbInATitleIsPassive) {
     CheckWhole({
         {"Left centered", "左が中央に配置されました"},
-        {"Contents protected", "内容が守られました"},
+        {"Contents protected", "内容が保護されました"},
         {"Variable not defined.", "変数は定義されていません。"},
         {"No objects found", "オブジェクトが見つかりませんでした"},
     });
@@ -2450,6 +2450,27 @@ TEST_F(WholeSentenceGolden, ALineThatEndsInAComma) {
 TEST_F(WholeSentenceGolden, EmptyParentheses) {
     CheckWhole({
         {"Could not detect Scribus version ()", "Scribus バージョン()を検出できませんでした"},
+    });
+}
+
+// Compounds of program texts read as one word, not as a verb and its object,
+// and words read in the sense program texts mean; the noun "as" reads only
+// where the preposition makes no parse. A bullet that ends its line stays with
+// the sentence before it (alone it parsed only as a fragment).
+TEST_F(WholeSentenceGolden, WordsOfProgramTextsInTheirSense) {
+    CheckWhole({
+        {"Lost and Found", "遺失物取扱所"},
+        {"Print range", "印刷範囲"},
+        {"parse error", "解析エラー"},
+        {"This property is read-only.", "このプロパティは読み取り専用です。"},
+        {"The number to be divided.", "被除数。"},
+        {"Display the GIMP user manual", "GIMP ユーザーマニュアルを表示します"},
+        {"Extract Image", "画像の抽出"},
+        {"Preserve luminosity", "輝度を維持"},
+        {"Very Thick", "とても太い"},
+        {"As Character", "文字として"},
+        {"Assamese (as)", "アッサム語(as)"},
+        {"Bullet \u2022", ""},
     });
 }
 
@@ -3025,7 +3046,7 @@ TEST_F(JapaneseTransferGolden, AnyUnderANegativeGoes) {
         {"Do not load any fonts", "フォントを読み込まない"},
         {"Image doesn't contain any layers", "画像はレイヤーを含みません"},
         {"Cannot flatten an image without any visible layer.",
-         "可視レイヤーなしで画像を潰せません。"},
+         "可視レイヤーなしで画像を平坦化できません。"},
         {"Select any file", "任意のファイルを選択"},
     });
 }
