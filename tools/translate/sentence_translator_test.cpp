@@ -2416,7 +2416,7 @@ TEST_F(WholeSentenceGolden, AParticipleAfterADeterminedNounModifiesIt) {
          "現在の索引に作られた変更を保存しますか？"},
         {"Tests the XSLT stylesheets used by the selected XML filter.",
          "選択した XML フィルターで使用された XSLT スタイルシートを試します。"},
-        {"Process interrupted by user.", "過程はユーザーで遮られました。"},
+        {"Connection interrupted by user.", "接続はユーザーで遮られました。"},
     });
 }
 
