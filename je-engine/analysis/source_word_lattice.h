@@ -245,6 +245,9 @@ class SourceWordLattice {
     // After a prune every live word has both neighbours and no link changed
     // since: no word ends dead.
     bool Pruned() const { return !linksChanged_ && EndsConnected(); }
+    // After a change that the caller found left every live word both
+    // neighbours and the ends connected: a prune would remove nothing.
+    void KeepPruned() { linksChanged_ = false; }
     // The deleted records at the top of the table leave it.
     void DropDeletedTail() {
         while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
