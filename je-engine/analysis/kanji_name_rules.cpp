@@ -78,10 +78,29 @@ class LastSetAnswer {
 }
 
 int KanjiNameRules::DropName(int w) {
+    // In a pruned lattice only the name's neighbours can lose their last
+    // link, and the reading that takes its place nearly always keeps them.
+    const bool pruned = lattice_.Pruned();
     if (undefined_.register_undefined_word(w) != 0) return -1;
     properties_.Release(w);
+    const LinkList pred = lattice_[w].pred;
+    const LinkList succ = lattice_[w].succ;
     lattice_.RemoveWord(w);
+    if (pruned && NeighboursLinked(pred, succ)) {
+        lattice_.KeepPruned();
+        return 0;
+    }
     return lattice_.lattice_prune() < 0 ? -2 : 0;
+}
+
+bool KanjiNameRules::NeighboursLinked(const LinkList& pred, const LinkList& succ) const {
+    for (int k = 0; k < pred.size(); ++k) {
+        if (lattice_[pred[k]].succ.size() == 0) return false;
+    }
+    for (int k = 0; k < succ.size(); ++k) {
+        if (lattice_[succ[k]].pred.size() == 0) return false;
+    }
+    return true;
 }
 
 int KanjiNameRules::resolve_kanji_names() {

@@ -37,6 +37,9 @@ class KanjiNameRules {
     bool KeepsName(int w) const;
     // Registers the span as an undefined word and takes the word out.
     int DropName(int w);
+    // Every word before the dropped name still has a successor, every word
+    // after it a predecessor.
+    bool NeighboursLinked(const LinkList& pred, const LinkList& succ) const;
 
     SourceWordRegistration& registration_;
     UndefinedWordRegistration& undefined_;

@@ -54,6 +54,22 @@ TEST_F(KanjiNames, NameInsideOtherTextBecomesAnUndefinedWord) {
     }
 }
 
+TEST_F(KanjiNames, DroppedNameTakesAWordLeftWithoutLinksWithIt) {
+    // A longer word over the name: no undefined word takes its place, and
+    // the word after it keeps no predecessor.
+    const auto words = build_.Chain({{"「", "記号"}, {"田中", "姓固"}, {"は", "助"}});
+    const int longer = build_.Beside(words[1], words[2], {"田中は", "名"});
+    Mark(words[1], "wkjm");
+    ASSERT_EQ(lattice_.lattice_prune(), 0);
+    const int count = lattice_.count();
+    ASSERT_EQ(rules_.resolve_kanji_names(), 0);
+    EXPECT_EQ(lattice_.count(), count);
+    EXPECT_FALSE(lattice_[words[1]].Live());
+    EXPECT_FALSE(lattice_[words[2]].Live());
+    EXPECT_TRUE(lattice_[longer].Live());
+    EXPECT_EQ(lattice_.lattice_prune(), 0);
+}
+
 TEST_F(KanjiNames, UndefinedWordIsNotRegisteredTwice) {
     const auto words = build_.Chain({{"「", "記号"}, {"アリス", "名固"}, {"は", "助"}});
     build_.Beside(words[1], words[1], {"アリス", "両未"});

@@ -20,7 +20,12 @@ int LatticeReduction::lattice_reduce(int end, int lowerBound) {
     // The end node stands past the last character and covers none.
     const int covered =
         lattice_.end() == kNoEnd ? end : std::min(end, +lattice_[lattice_.end()].start);
-    if (lattice_.swlist_remove_dead_ends(1, covered) < 0) return -1;
+    // A pruned lattice has no dead end, and its links join the top to the
+    // end over every position: only the deleted records at the top go.
+    if (lattice_.Pruned())
+        lattice_.DropDeletedTail();
+    else if (lattice_.swlist_remove_dead_ends(1, covered) < 0)
+        return -1;
     cuts_.clear();
     // Cuts change no word: what a word's rule says holds for every pass.
     givesWayKnown_.fill(0);

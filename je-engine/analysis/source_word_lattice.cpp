@@ -175,7 +175,7 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
         }
         if (sweep) note(word);
     }
-    while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
+    DropDeletedTail();
     if (!sweep) return 0;
     if (recount) {
         clear();

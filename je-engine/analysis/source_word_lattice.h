@@ -242,6 +242,16 @@ class SourceWordLattice {
     // Takes the word out of its neighbours' lists and deletes it.
     void RemoveWord(int w);
     int swlist_remove_dead_ends(int from, int to);
+    // After a prune every live word has both neighbours and no link changed
+    // since: no word ends dead.
+    bool Pruned() const { return !linksChanged_ && EndsConnected(); }
+    // After a change that the caller found left every live word both
+    // neighbours and the ends connected: a prune would remove nothing.
+    void KeepPruned() { linksChanged_ = false; }
+    // The deleted records at the top of the table leave it.
+    void DropDeletedTail() {
+        while (count_ > 1 && !words_[count_ - 1].Live() && count_ - 1 != end_) --count_;
+    }
     // The passes ask for one after nearly every step, most of which changed
     // no link: that is answered inline.
     int lattice_prune() {
