@@ -63,10 +63,26 @@ int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
     // which becomes the set of the text from now on, so that the words
     // after it share again (and find their written forms) instead of each
     // copying the set and then being updated on its own.
-    std::int16_t held = -1;
-    if (prop_handle_copy(area_, &held, handle) != 0 || held != *handle) return 0;
+    const std::int16_t held = HoldInPlaceOf(handle, set);
+    if (held < 0) return 0;
     Of(held) = {Of(set).text, Of(set).forms, Of(set).names};
     replaced_.push_back(set);
+    // Where the hints of the text and the last share look.
+    if (const auto found = byText_.find(*Of(set).text); found != byText_.end())
+        found->second = held;
+    return 0;
+}
+
+int SharedPropertySets::FormStandIn(std::int16_t* handle, std::int16_t* set) {
+    // As for the set of a text: a form set with as many sharers as a cell
+    // counts would otherwise be copied for every word after.
+    if (const std::int16_t held = HoldInPlaceOf(handle, *set); held >= 0) *set = held;
+    return 0;
+}
+
+std::int16_t SharedPropertySets::HoldInPlaceOf(std::int16_t* handle, std::int16_t set) {
+    std::int16_t held = -1;
+    if (prop_handle_copy(area_, &held, handle) != 0 || held != *handle) return -1;
     // Counted again at each sentence in place of the set: a set replaced
     // is shared no more.
     const auto counted = std::find(held_.begin(), held_.end(), set);
@@ -77,10 +93,7 @@ int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
         held_.push_back(held);
     }
     isHeld_[held] = 1;
-    // Where the hints of the text and the last share look.
-    if (const auto found = byText_.find(*Of(set).text); found != byText_.end())
-        found->second = held;
-    return 0;
+    return held;
 }
 
 int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string& text,
@@ -90,17 +103,15 @@ int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string
     return 0;
 }
 
-std::optional<std::int16_t> SharedPropertySets::NewForm(std::int16_t handle,
-                                                        std::string_view form) {
+std::int16_t* SharedPropertySets::NewForm(std::int16_t handle, std::string_view form) {
     std::int16_t built = -1;
-    if (prop_handle_copy(area_, &built, &handle) != 0) return std::nullopt;
+    if (prop_handle_copy(area_, &built, &handle) != 0) return nullptr;
     const std::string value(form);
     if (prop_update(area_, &built, "swfrm", value.c_str(), kPropReplace) != 0 || built < 0) {
         if (built >= 0) prop_delete_current(area_, &built);
-        return std::nullopt;
+        return nullptr;
     }
-    Of(handle).forms.emplace_back(value, Hold(built));
-    return built;
+    return &Of(handle).forms.emplace_back(value, Hold(built)).second;
 }
 
 bool SharedPropertySets::NewAnswer(std::int16_t handle, std::string_view name) {
