@@ -1,7 +1,5 @@
 #include "je-engine/analysis/shared_property_sets.h"
 
-#include <algorithm>
-
 namespace je {
 
 void SharedPropertySets::Forget() {
@@ -11,7 +9,7 @@ void SharedPropertySets::Forget() {
     Of(-1) = {};
     for (const std::int16_t handle : held_) {
         Of(handle) = {};
-        isHeld_[handle] = 0;
+        heldAt_[handle] = -1;
     }
     held_.clear();
     for (const std::int16_t handle : replaced_) Of(handle) = {};
@@ -24,7 +22,7 @@ void SharedPropertySets::NewSentence() {
     if (prop_risen_shares(area_, risen)) {
         reclaimed_.clear();
         for (const std::int16_t head : risen)
-            if (head >= 0 && head < kPropCells && isHeld_[head]) reclaimed_.push_back(head);
+            if (head >= 0 && head < kPropCells && heldAt_[head] >= 0) reclaimed_.push_back(head);
         prop_handles_reclaim(area_, reclaimed_);
     } else {
         prop_handles_reclaim(area_, held_);
@@ -33,8 +31,8 @@ void SharedPropertySets::NewSentence() {
 }
 
 std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
+    heldAt_[handle] = static_cast<std::int32_t>(held_.size());
     held_.push_back(handle);
-    isHeld_[handle] = 1;
     return handle;
 }
 
@@ -85,15 +83,13 @@ std::int16_t SharedPropertySets::HoldInPlaceOf(std::int16_t* handle, std::int16_
     if (prop_handle_copy(area_, &held, handle) != 0 || held != *handle) return -1;
     // Counted again at each sentence in place of the set: a set replaced
     // is shared no more.
-    const auto counted = std::find(held_.begin(), held_.end(), set);
-    if (counted != held_.end()) {
-        *counted = held;
-        isHeld_[set] = std::find(held_.begin(), held_.end(), set) != held_.end() ? 1 : 0;
-    } else {
-        held_.push_back(held);
+    if (const std::int32_t counted = heldAt_[set]; counted >= 0) {
+        held_[counted] = held;
+        heldAt_[held] = counted;
+        heldAt_[set] = -1;
+        return held;
     }
-    isHeld_[held] = 1;
-    return held;
+    return Hold(held);
 }
 
 int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string& text,

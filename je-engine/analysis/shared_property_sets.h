@@ -108,9 +108,9 @@ class SharedPropertySets {
     std::uint64_t generation_ = 1;  // rises at every Forget
     std::unordered_map<std::string, std::int16_t> byText_;
     std::vector<std::int16_t> held_;
-    // Whether each handle is in held_: a new sentence reclaims only the held
-    // sets the area saw shared.
-    std::vector<std::uint8_t> isHeld_ = std::vector<std::uint8_t>(kPropCells);
+    // Where each handle is in held_, or -1: a new sentence reclaims only the
+    // held sets the area saw shared, and a copy takes the place of its set.
+    std::vector<std::int32_t> heldAt_ = std::vector<std::int32_t>(kPropCells, -1);
     std::vector<std::int16_t> reclaimed_;
     std::vector<std::int16_t> replaced_;  // sets a copy stands in for, held no more
     // The words of one entry come one after another: the last text shared.
