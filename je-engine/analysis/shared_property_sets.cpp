@@ -48,6 +48,7 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
             if (built < 0) return 0;
             found = byText_.emplace(text, Hold(built)).first;
             Of(built).text = &found->first;
+            Of(built).textSet = &found->second;
         }
         lastText_ = text;
         // A node of the map stays where it is while the map grows.
@@ -63,11 +64,10 @@ int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
     // copying the set and then being updated on its own.
     const std::int16_t held = HoldInPlaceOf(handle, set);
     if (held < 0) return 0;
-    Of(held) = {Of(set).text, Of(set).forms, Of(set).names};
+    Of(held) = {Of(set).text, Of(set).textSet, Of(set).forms, Of(set).names};
     replaced_.push_back(set);
     // Where the hints of the text and the last share look.
-    if (const auto found = byText_.find(*Of(set).text); found != byText_.end())
-        found->second = held;
+    *Of(set).textSet = held;
     return 0;
 }
 

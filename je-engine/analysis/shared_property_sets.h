@@ -99,6 +99,7 @@ class SharedPropertySets {
     // with a written form made from it (index 0: from the empty set).
     struct Known {
         const std::string* text = nullptr;
+        std::int16_t* textSet = nullptr;  // where the set of the text is kept
         std::vector<std::pair<std::string, std::int16_t>> forms;
         std::vector<std::pair<std::string, bool>> names;  // MayHold's answers
     };
