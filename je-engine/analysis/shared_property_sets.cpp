@@ -1,7 +1,5 @@
 #include "je-engine/analysis/shared_property_sets.h"
 
-#include <algorithm>
-
 namespace je {
 
 void SharedPropertySets::Forget() {
@@ -11,7 +9,7 @@ void SharedPropertySets::Forget() {
     Of(-1) = {};
     for (const std::int16_t handle : held_) {
         Of(handle) = {};
-        isHeld_[handle] = 0;
+        heldAt_[handle] = -1;
     }
     held_.clear();
     for (const std::int16_t handle : replaced_) Of(handle) = {};
@@ -24,7 +22,7 @@ void SharedPropertySets::NewSentence() {
     if (prop_risen_shares(area_, risen)) {
         reclaimed_.clear();
         for (const std::int16_t head : risen)
-            if (head >= 0 && head < kPropCells && isHeld_[head]) reclaimed_.push_back(head);
+            if (head >= 0 && head < kPropCells && heldAt_[head] >= 0) reclaimed_.push_back(head);
         prop_handles_reclaim(area_, reclaimed_);
     } else {
         prop_handles_reclaim(area_, held_);
@@ -33,8 +31,8 @@ void SharedPropertySets::NewSentence() {
 }
 
 std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
+    heldAt_[handle] = static_cast<std::int32_t>(held_.size());
     held_.push_back(handle);
-    isHeld_[handle] = 1;
     return handle;
 }
 
@@ -50,6 +48,7 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
             if (built < 0) return 0;
             found = byText_.emplace(text, Hold(built)).first;
             Of(built).text = &found->first;
+            Of(built).textSet = &found->second;
         }
         lastText_ = text;
         // A node of the map stays where it is while the map grows.
@@ -63,24 +62,34 @@ int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
     // which becomes the set of the text from now on, so that the words
     // after it share again (and find their written forms) instead of each
     // copying the set and then being updated on its own.
-    std::int16_t held = -1;
-    if (prop_handle_copy(area_, &held, handle) != 0 || held != *handle) return 0;
-    Of(held) = {Of(set).text, Of(set).forms, Of(set).names};
+    const std::int16_t held = HoldInPlaceOf(handle, set);
+    if (held < 0) return 0;
+    Of(held) = {Of(set).text, Of(set).textSet, Of(set).forms, Of(set).names};
     replaced_.push_back(set);
+    // Where the hints of the text and the last share look.
+    *Of(set).textSet = held;
+    return 0;
+}
+
+int SharedPropertySets::FormStandIn(std::int16_t* handle, std::int16_t* set) {
+    // As for the set of a text: a form set with as many sharers as a cell
+    // counts would otherwise be copied for every word after.
+    if (const std::int16_t held = HoldInPlaceOf(handle, *set); held >= 0) *set = held;
+    return 0;
+}
+
+std::int16_t SharedPropertySets::HoldInPlaceOf(std::int16_t* handle, std::int16_t set) {
+    std::int16_t held = -1;
+    if (prop_handle_copy(area_, &held, handle) != 0 || held != *handle) return -1;
     // Counted again at each sentence in place of the set: a set replaced
     // is shared no more.
-    const auto counted = std::find(held_.begin(), held_.end(), set);
-    if (counted != held_.end()) {
-        *counted = held;
-        isHeld_[set] = std::find(held_.begin(), held_.end(), set) != held_.end() ? 1 : 0;
-    } else {
-        held_.push_back(held);
+    if (const std::int32_t counted = heldAt_[set]; counted >= 0) {
+        held_[counted] = held;
+        heldAt_[held] = counted;
+        heldAt_[set] = -1;
+        return held;
     }
-    isHeld_[held] = 1;
-    // Where the hints of the text and the last share look.
-    if (const auto found = byText_.find(*Of(set).text); found != byText_.end())
-        found->second = held;
-    return 0;
+    return Hold(held);
 }
 
 int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string& text,
@@ -90,17 +99,15 @@ int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string
     return 0;
 }
 
-std::optional<std::int16_t> SharedPropertySets::NewForm(std::int16_t handle,
-                                                        std::string_view form) {
+std::int16_t* SharedPropertySets::NewForm(std::int16_t handle, std::string_view form) {
     std::int16_t built = -1;
-    if (prop_handle_copy(area_, &built, &handle) != 0) return std::nullopt;
+    if (prop_handle_copy(area_, &built, &handle) != 0) return nullptr;
     const std::string value(form);
     if (prop_update(area_, &built, "swfrm", value.c_str(), kPropReplace) != 0 || built < 0) {
         if (built >= 0) prop_delete_current(area_, &built);
-        return std::nullopt;
+        return nullptr;
     }
-    Of(handle).forms.emplace_back(value, Hold(built));
-    return built;
+    return &Of(handle).forms.emplace_back(value, Hold(built)).second;
 }
 
 bool SharedPropertySets::NewAnswer(std::int16_t handle, std::string_view name) {

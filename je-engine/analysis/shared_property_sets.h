@@ -46,13 +46,21 @@ class SharedPropertySets {
     // to `form`, held here; none for another handle or when it cannot be built.
     // Asked for nearly every word of every pass, nearly always of a form
     // met before: that is found inline.
-    [[gnu::always_inline]] std::optional<std::int16_t> WithForm(std::int16_t handle,
-                                                                std::string_view form) {
+    // The answer is where the set is kept here, for ShareForm; it stays
+    // good until the next WithForm of a form not met before with `handle`.
+    [[gnu::always_inline]] std::int16_t* WithForm(std::int16_t handle, std::string_view form) {
         if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text))
-            return std::nullopt;
-        for (const auto& [name, set] : Of(handle).forms)
-            if (SameShortText(name, form)) return set;
+            return nullptr;
+        for (auto& [name, set] : Of(handle).forms)
+            if (SameShortText(name, form)) return &set;
         return NewForm(handle, form);
+    }
+    // `*handle` (the empty set) shares the set WithForm gave, or gets a copy
+    // that takes its place from now on (the words after it share again).
+    int ShareForm(std::int16_t* handle, std::int16_t* set) {
+        const int code = prop_handle_share(area_, handle, *set);
+        if (code != 0 || *handle < 0 || *handle == *set) return code;
+        return FormStandIn(handle, set);
     }
     // False only when `handle` is a set Share gave whose text has no list
     // `name`: a lookup there finds nothing. An answer given before is found
@@ -68,7 +76,7 @@ class SharedPropertySets {
     std::int16_t Hold(std::int16_t handle);
     // WithForm of a form not met before with this set, MayHold of a name
     // not asked before of it.
-    std::optional<std::int16_t> NewForm(std::int16_t handle, std::string_view form);
+    std::int16_t* NewForm(std::int16_t handle, std::string_view form);
     bool NewAnswer(std::int16_t handle, std::string_view name);
     // Share without a hint, or with one from before the area was reset.
     int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
@@ -82,11 +90,16 @@ class SharedPropertySets {
     // The copy `*handle` got of a full `set` stands in for it from now on.
     // Out of line: CopyOf nearly always shares.
     [[gnu::noinline]] int StandIn(std::int16_t* handle, std::int16_t set);
+    [[gnu::noinline]] int FormStandIn(std::int16_t* handle, std::int16_t* set);
+    // The copy `*handle` got of `set` is held here in its place: the handle
+    // held, or -1 when it could not be.
+    std::int16_t HoldInPlaceOf(std::int16_t* handle, std::int16_t set);
 
     // What is known of a handle: the text of a set Share gave, and the sets
     // with a written form made from it (index 0: from the empty set).
     struct Known {
         const std::string* text = nullptr;
+        std::int16_t* textSet = nullptr;  // where the set of the text is kept
         std::vector<std::pair<std::string, std::int16_t>> forms;
         std::vector<std::pair<std::string, bool>> names;  // MayHold's answers
     };
@@ -96,9 +109,9 @@ class SharedPropertySets {
     std::uint64_t generation_ = 1;  // rises at every Forget
     std::unordered_map<std::string, std::int16_t> byText_;
     std::vector<std::int16_t> held_;
-    // Whether each handle is in held_: a new sentence reclaims only the held
-    // sets the area saw shared.
-    std::vector<std::uint8_t> isHeld_ = std::vector<std::uint8_t>(kPropCells);
+    // Where each handle is in held_, or -1: a new sentence reclaims only the
+    // held sets the area saw shared, and a copy takes the place of its set.
+    std::vector<std::int32_t> heldAt_ = std::vector<std::int32_t>(kPropCells, -1);
     std::vector<std::int16_t> reclaimed_;
     std::vector<std::int16_t> replaced_;  // sets a copy stands in for, held no more
     // The words of one entry come one after another: the last text shared.

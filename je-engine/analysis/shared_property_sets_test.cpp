@@ -140,6 +140,36 @@ TEST_F(SharedPropertySetsTest, MoreWordsThanASetCountsShareTheCopyThatTakesItsPl
     EXPECT_EQ(Get(Shared(text)), "(frd (fr c)(or c))(subcats wkjm)");
 }
 
+TEST_F(SharedPropertySetsTest, MoreWordsThanAFormSetCountsShareTheCopyThatTakesItsPlace) {
+    const std::int16_t set = Shared(kEntry);
+    std::int16_t* kanji = sets_.WithForm(set, "kanji");
+    ASSERT_TRUE(kanji);
+    std::vector<std::int16_t> handles;
+    for (int word = 0; word < 40; ++word) {
+        std::int16_t handle = -1;
+        ASSERT_EQ(sets_.ShareForm(&handle, kanji), 0);
+        handles.push_back(handle);
+    }
+    std::vector<std::int16_t> sets = handles;
+    std::sort(sets.begin(), sets.end());
+    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
+    EXPECT_LE(sets.size(), 4u);
+    EXPECT_EQ(sets_.WithForm(set, "kanji"), kanji);
+    EXPECT_EQ(*kanji, handles.back());
+    for (const std::int16_t handle : handles)
+        EXPECT_EQ(Get(handle), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
+    // A word that writes its own copy leaves the form set as it was.
+    std::int16_t last = handles.back();
+    EXPECT_EQ(prop_update(*area_, &last, "swfrm", "hira", kPropReplace), 0);
+    EXPECT_EQ(Get(*kanji), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
+
+    // The next sentence shares the form set that stood in last.
+    sets_.NewSentence();
+    std::int16_t again = -1;
+    ASSERT_EQ(sets_.ShareForm(&again, sets_.WithForm(set, "kanji")), 0);
+    EXPECT_EQ(again, handles.back());
+}
+
 TEST_F(SharedPropertySetsTest, WrittenFormOnSharedSetsOnly) {
     const std::int16_t set = Shared(kEntry);
     const auto kanji = sets_.WithForm(set, "kanji");

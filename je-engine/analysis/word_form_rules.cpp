@@ -94,16 +94,20 @@ void WordFormRules::Set(int word, const char* name, const char* value, int mode)
         out_ << "*** property update error " << code << " [(" << name << ' ' << value << ")]\n";
 }
 
+// The word's set given up for `copy`, a set (or -1) shared for it.
+[[gnu::always_inline]] inline bool WordFormRules::TakeSet(SourceWord& word, std::int16_t copy) {
+    if (word.props >= 0) prop_delete_current(properties_, &word.props);
+    word.props = copy;
+    return true;
+}
+
 // Asked for nearly every word of the pass: inline.
 [[gnu::always_inline]] inline bool WordFormRules::ShareSet(SourceWord& word, std::int16_t set) {
     std::int16_t copy = -1;
     // Nearly always a set to share: one sharer more, inline.
     const int copied = set == -1 ? prop_handle_copy(properties_, &copy, &set)
                                  : prop_handle_share(properties_, &copy, set);
-    if (copied != 0) return false;
-    if (word.props >= 0) prop_delete_current(properties_, &word.props);
-    word.props = copy;
-    return true;
+    return copied == 0 && TakeSet(word, copy);
 }
 
 void WordFormRules::set_word_form_properties(int from) {
@@ -118,7 +122,7 @@ void WordFormRules::set_word_form_properties(int from) {
     std::int16_t genderAsked = kNone;
     bool mayHoldGender = true;
     std::pair<std::int16_t, std::uint8_t> formAsked{kNone, 0};
-    std::optional<std::int16_t> withForm;
+    std::int16_t* withForm = nullptr;
     const char(*formField)[kSurfaceBytes] = nullptr;  // the last surface's field
     std::uint8_t formOfSurface = 0;
     for (int w = from; w < lattice_.count(); ++w) {
@@ -153,7 +157,10 @@ void WordFormRules::set_word_form_properties(int from) {
             withForm = sets_->WithForm(word.props, kFormNames[formOfSurface]);
         }
         // Nearly always a set held across sentences: shared, inline.
-        if (sets_ && withForm && ShareSet(word, *withForm)) continue;
+        if (sets_ && withForm) {
+            std::int16_t copy = -1;
+            if (sets_->ShareForm(&copy, withForm) == 0 && TakeSet(word, copy)) continue;
+        }
         SetForm(w, formOfSurface, sets_ && withForm);
     }
 }

@@ -61,6 +61,7 @@ class WordFormRules {
     // The word shares `set` (or gets a copy of it) in place of its own;
     // false when that cannot be done.
     bool ShareSet(SourceWord& word, std::int16_t set);
+    bool TakeSet(SourceWord& word, std::int16_t copy);
     // The word's form without a held set that has it: a set of this pass
     // with the same properties and form when there is one (unless
     // `triedHeld`: a held set was found and could not be shared), else
