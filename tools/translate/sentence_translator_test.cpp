@@ -2440,6 +2440,18 @@ TEST_F(WholeSentenceGolden, ADeterminedNounWithAParticipleBeforeAFullStop) {
     });
 }
 
+// Before a menu item's ellipsis a title's words read as a noun phrase, where a
+// noun's verb reading made an odd command; commands and progressives stay.
+TEST_F(WholeSentenceGolden, AMenuItemsEllipsisEndsATitle) {
+    CheckWhole({
+        {"Color Balance...", "色バランス..."},
+        {"Document Properties...", "ドキュメントプロパティ..."},
+        {"Save Image...", "画像を保存..."},
+        {"Open File...", "ファイルを開く..."},
+        {"Loading ...", "読み込んでいます..."},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
