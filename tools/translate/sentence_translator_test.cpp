@@ -2223,8 +2223,7 @@ TEST_F(WholeSentenceGolden, AQuotedLabelBeforeANoun) {
 // reads in them stays the adjective.
 TEST_F(WholeSentenceGolden, AnAdverbInParentheses) {
     CheckWhole({
-        {"The partial string to be (repeatedly) replaced.",
-         "(しきりに)置き換える部分的な文字列。"},
+        {"The partial string to be (repeatedly) replaced.", "(しきりに)置き換える部分的な文字列。"},
         {"Standard (short)", "標準(短い)"},
     });
 }
@@ -2428,6 +2427,28 @@ TEST_F(WholeSentenceGolden, TwoPrepositionalPhrasesJoinedByOr) {
          "ウィンドウにまたは選択したオブジェクトに表示を更新します。"},
         {"The number of columns that are to be moved to the left or to the right.",
          "左にまたは右に移動された列数。"},
+    });
+}
+
+// A determined noun with a participle phrase before a full stop describes
+// the item, where an intransitive past made a clause of it.
+TEST_F(WholeSentenceGolden, ADeterminedNounWithAParticipleBeforeAFullStop) {
+    CheckWhole({
+        {"The number of periods used in the calculation.", "計算に使用された期間数。"},
+        {"The maximum number of actions saved in history.", "履歴に保存されたアクションの最大数。"},
+        {"Process interrupted by user.", "過程はユーザーで遮られました。"},
+    });
+}
+
+// Before a menu item's ellipsis a title's words read as a noun phrase, where a
+// noun's verb reading made an odd command; commands and progressives stay.
+TEST_F(WholeSentenceGolden, AMenuItemsEllipsisEndsATitle) {
+    CheckWhole({
+        {"Color Balance...", "色バランス..."},
+        {"Document Properties...", "ドキュメントプロパティ..."},
+        {"Save Image...", "画像を保存..."},
+        {"Open File...", "ファイルを開く..."},
+        {"Loading ...", "読み込んでいます..."},
     });
 }
 
