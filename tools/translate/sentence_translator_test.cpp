@@ -2436,7 +2436,7 @@ TEST_F(WholeSentenceGolden, ADeterminedNounWithAParticipleBeforeAFullStop) {
     CheckWhole({
         {"The number of periods used in the calculation.", "計算に使用された期間数。"},
         {"The maximum number of actions saved in history.", "履歴に保存されたアクションの最大数。"},
-        {"Process interrupted by user.", "過程はユーザーで遮られました。"},
+        {"Connection interrupted by user.", "接続はユーザーで遮られました。"},
     });
 }
 
