@@ -2223,8 +2223,7 @@ TEST_F(WholeSentenceGolden, AQuotedLabelBeforeANoun) {
 // reads in them stays the adjective.
 TEST_F(WholeSentenceGolden, AnAdverbInParentheses) {
     CheckWhole({
-        {"The partial string to be (repeatedly) replaced.",
-         "(しきりに)置き換える部分的な文字列。"},
+        {"The partial string to be (repeatedly) replaced.", "(しきりに)置き換える部分的な文字列。"},
         {"Standard (short)", "標準(短い)"},
     });
 }
@@ -3319,5 +3318,17 @@ TEST_F(JapaneseTransferGolden, IfAfterCheckIsWhether) {
         {"Check if the file exists.", "ファイルが存在するかどうかを確認します。"},
         {"Select if your SMTP server requires a user name and password.",
          "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
+    });
+}
+
+// "for" before a noun phrase that ends in the verb's object says whose the
+// object is, の, however many nouns the object has.
+TEST_F(JapaneseTransferGolden, ForBeforeAnObjectOfSeveralNounsIsNo) {
+    CheckSentences({
+        {"Type the name of the proxy server for FTP.",
+         "FTP のプロキシサーバーの名前を入力します。"},
+        {"Enter the size of the rectangle for the background fill.",
+         "背景フィルの矩形のサイズを入力します。"},
+        {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
     });
 }
