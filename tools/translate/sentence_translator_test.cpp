@@ -3332,3 +3332,12 @@ TEST_F(JapaneseTransferGolden, ForBeforeAnObjectOfSeveralNounsIsNo) {
         {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
     });
 }
+
+// "for" after "browse" names what is looked for, the verb's object.
+TEST_F(JapaneseTransferGolden, BrowseForNamesItsObject) {
+    CheckSentences({
+        {"Browse for other files...", "他のファイルを閲覧..."},
+        {"Add the current file name or browse for a file",
+         "現在のファイル名を追加またはファイルを閲覧します"},
+    });
+}
