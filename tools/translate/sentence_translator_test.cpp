@@ -3341,3 +3341,11 @@ TEST_F(JapaneseTransferGolden, BrowseForNamesItsObject) {
          "現在のファイル名を追加またはファイルを閲覧します"},
     });
 }
+
+// "for" what a thing is marked for is に, as with "use".
+TEST_F(JapaneseTransferGolden, MarkedForIsNi) {
+    CheckSentences({
+        {"Marked for removal", "削除にマーク"},
+        {"Marked for installation:", "インストールにマークした:"},
+    });
+}
