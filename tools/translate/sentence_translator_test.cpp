@@ -3349,3 +3349,14 @@ TEST_F(JapaneseTransferGolden, MarkedForIsNi) {
         {"Marked for installation:", "インストールにマークした:"},
     });
 }
+
+// "for" right before a predicate adjective names what the quality holds for, に.
+TEST_F(JapaneseTransferGolden, ForBeforeAPredicateAdjectiveIsNi) {
+    CheckSentences({
+        {"This is useful for images.", "これは画像に有用です。"},
+        {"Defines formula settings that will be valid for all documents.",
+         "すべてのドキュメントに有効な式設定を定義します。"},
+        {"Display list of possible values for the encoding option",
+         "エンコーディングオプションの可能な値のリストを表示します"},
+    });
+}
