@@ -3360,3 +3360,13 @@ TEST_F(JapaneseTransferGolden, ForBeforeAPredicateAdjectiveIsNi) {
          "エンコーディングオプションの可能な値のリストを表示します"},
     });
 }
+
+// A sahen verb that is intransitive in Japanese too keeps its active after
+// "has been" or "was"; a transitive one takes the passive.
+TEST_F(JapaneseTransferGolden, CompletedAfterBeStaysActive) {
+    CheckSentences({
+        {"The spellcheck of this sheet has been completed.",
+         "このシートのスペルチェックは完了しました。"},
+        {"The file has been saved.", "ファイルは保存されました。"},
+    });
+}
