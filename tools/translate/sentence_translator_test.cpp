@@ -3370,3 +3370,13 @@ TEST_F(JapaneseTransferGolden, CompletedAfterBeStaysActive) {
         {"The file has been saved.", "ファイルは保存されました。"},
     });
 }
+
+// "only for" is のみ after its noun, and にのみ before the verb's object.
+TEST_F(JapaneseTransferGolden, OnlyForIsNomi) {
+    CheckSentences({
+        {"Only for local files", "ローカルファイルのみ"},
+        {"Modulus division is only defined for integers", "整数線は整数のみ定義されています"},
+        {"Use this value only for a frame which size is not specified.",
+         "サイズが指定されないフレームにのみこの値を使用します。"},
+    });
+}
