@@ -3380,3 +3380,11 @@ TEST_F(JapaneseTransferGolden, OnlyForIsNomi) {
          "サイズが指定されないフレームにのみこの値を使用します。"},
     });
 }
+
+// "for" and its noun as the whole line name what the line is about.
+TEST_F(JapaneseTransferGolden, ForAloneAsATitleGoes) {
+    CheckSentences({
+        {"For all users", "すべてのユーザー"},
+        {"For installation or upgrade", "インストールまたはアップグレード"},
+    });
+}
