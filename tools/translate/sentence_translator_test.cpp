@@ -3388,3 +3388,11 @@ TEST_F(JapaneseTransferGolden, ForAloneAsATitleGoes) {
         {"For installation or upgrade", "インストールまたはアップグレード"},
     });
 }
+
+// "for" left at the end of a line after its noun goes.
+TEST_F(JapaneseTransferGolden, ForStrandedAtTheLineEndGoes) {
+    CheckSentences({
+        {"Settings for", "設定"},
+        {"Conditional Formatting for", "条件付きの書式設定"},
+    });
+}
