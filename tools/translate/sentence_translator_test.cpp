@@ -3396,3 +3396,11 @@ TEST_F(JapaneseTransferGolden, ForStrandedAtTheLineEndGoes) {
         {"Conditional Formatting for", "条件付きの書式設定"},
     });
 }
+
+// "for" before a predicate noun goes with the noun, のための.
+TEST_F(JapaneseTransferGolden, ForBeforeAPredicateNounIsNoTameNo) {
+    CheckSentences({
+        {"This is a high compression example for demonstration.",
+         "これは実演のための高い圧縮例です。"},
+    });
+}
