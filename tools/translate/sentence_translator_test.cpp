@@ -3363,3 +3363,87 @@ TEST_F(JapaneseTransferGolden, IfAfterCheckIsWhether) {
          "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
     });
 }
+
+// "for" before a noun phrase that ends in the verb's object says whose the
+// object is, の, however many nouns the object has.
+TEST_F(JapaneseTransferGolden, ForBeforeAnObjectOfSeveralNounsIsNo) {
+    CheckSentences({
+        {"Type the name of the proxy server for FTP.",
+         "FTP のプロキシサーバーの名前を入力します。"},
+        {"Enter the size of the rectangle for the background fill.",
+         "背景フィルの矩形のサイズを入力します。"},
+        {"Enter a name for the new layer.", "新しいレイヤーの名前を入力します。"},
+    });
+}
+
+// "for" after "browse" names what is looked for, the verb's object.
+TEST_F(JapaneseTransferGolden, BrowseForNamesItsObject) {
+    CheckSentences({
+        {"Browse for other files...", "他のファイルを閲覧..."},
+        {"Add the current file name or browse for a file",
+         "現在のファイル名を追加またはファイルを閲覧します"},
+    });
+}
+
+// "for" what a thing is marked for is に, as with "use".
+TEST_F(JapaneseTransferGolden, MarkedForIsNi) {
+    CheckSentences({
+        {"Marked for removal", "削除にマーク"},
+        {"Marked for installation:", "インストールにマークした:"},
+    });
+}
+
+// "for" right before a predicate adjective names what the quality holds for, に.
+TEST_F(JapaneseTransferGolden, ForBeforeAPredicateAdjectiveIsNi) {
+    CheckSentences({
+        {"This is useful for images.", "これは画像に有用です。"},
+        {"Defines formula settings that will be valid for all documents.",
+         "すべてのドキュメントに有効な式設定を定義します。"},
+        {"Display list of possible values for the encoding option",
+         "エンコーディングオプションの可能な値のリストを表示します"},
+    });
+}
+
+// A sahen verb that is intransitive in Japanese too keeps its active after
+// "has been" or "was"; a transitive one takes the passive.
+TEST_F(JapaneseTransferGolden, CompletedAfterBeStaysActive) {
+    CheckSentences({
+        {"The spellcheck of this sheet has been completed.",
+         "このシートのスペルチェックは完了しました。"},
+        {"The file has been saved.", "ファイルは保存されました。"},
+    });
+}
+
+// "only for" is のみ after its noun, and にのみ before the verb's object.
+TEST_F(JapaneseTransferGolden, OnlyForIsNomi) {
+    CheckSentences({
+        {"Only for local files", "ローカルファイルのみ"},
+        {"Modulus division is only defined for integers", "整数線は整数のみ定義されています"},
+        {"Use this value only for a frame which size is not specified.",
+         "サイズが指定されないフレームにのみこの値を使用します。"},
+    });
+}
+
+// "for" and its noun as the whole line name what the line is about.
+TEST_F(JapaneseTransferGolden, ForAloneAsATitleGoes) {
+    CheckSentences({
+        {"For all users", "すべてのユーザー"},
+        {"For installation or upgrade", "インストールまたはアップグレード"},
+    });
+}
+
+// "for" left at the end of a line after its noun goes.
+TEST_F(JapaneseTransferGolden, ForStrandedAtTheLineEndGoes) {
+    CheckSentences({
+        {"Settings for", "設定"},
+        {"Conditional Formatting for", "条件付きの書式設定"},
+    });
+}
+
+// "for" before a predicate noun goes with the noun, のための.
+TEST_F(JapaneseTransferGolden, ForBeforeAPredicateNounIsNoTameNo) {
+    CheckSentences({
+        {"This is a high compression example for demonstration.",
+         "これは実演のための高い圧縮例です。"},
+    });
+}
