@@ -2452,6 +2452,20 @@ TEST_F(WholeSentenceGolden, AMenuItemsEllipsisEndsATitle) {
     });
 }
 
+// "only" after a noun at the end of a title or a parenthesis limits the noun,
+// where the noun's verb reading took it as its adverb (だけ始まる).
+TEST_F(WholeSentenceGolden, OnlyAfterANounEndsATitle) {
+    CheckWhole({
+        {"Date Only", "日付のみ"},
+        {"Comments only", "コメントのみ"},
+        {"None (document only)", "なし(ドキュメントのみ)"},
+        {"(Anchor only)", "(アンカーのみ)"},
+        {"Read only", "読み取り専用"},
+        {"Export ID Only", "ID のみをエクスポート"},
+        {"Snap to visible grid lines only", "可視グリッド線にのみスナップします"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
