@@ -2466,6 +2466,17 @@ TEST_F(WholeSentenceGolden, OnlyAfterANounEndsATitle) {
     });
 }
 
+// A prepositional phrase between commas after a noun is inserted there, and
+// what follows the second comma still modifies the noun.
+TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
+    CheckWhole({
+        {"The amount of time, in milliseconds, required between keystrokes",
+         "キーストロークの間に必要とされた時間の量、ミリ秒に、"},
+        {"The delay, in milliseconds, between successive blinks of the cursor",
+         "カーソルの連続の瞬きのディレイ、ミリ秒に、"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
