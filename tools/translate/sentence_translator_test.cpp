@@ -3447,3 +3447,14 @@ TEST_F(JapaneseTransferGolden, ForBeforeAPredicateNounIsNoTameNo) {
          "これは実演のための高い圧縮例です。"},
     });
 }
+
+// "has already been" and a participle is the state the action left, polite
+// where the sentence is and plain inside a clause.
+TEST_F(JapaneseTransferGolden, HasAlreadyBeenIsTheState) {
+    CheckSentences({
+        {"This range has already been inserted.", "この範囲はすでに挿入されています。"},
+        {"Extension has already been added:", "拡張はすでに追加されています:"},
+        {"If the file has already been saved, close it.",
+         "ファイルがすでに保存されている場合、閉じます。"},
+    });
+}
