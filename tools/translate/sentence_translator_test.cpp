@@ -3458,3 +3458,14 @@ TEST_F(JapaneseTransferGolden, HasAlreadyBeenIsTheState) {
          "ファイルがすでに保存されている場合、閉じます。"},
     });
 }
+
+// A title-case header of "Date" and a sahen participle is the action's date;
+// in sentence case it stays a clause.
+TEST_F(JapaneseTransferGolden, DateAndAParticipleAsAHeader) {
+    CheckSentences({
+        {"Date Created", "作成日"},
+        {"Date Modified", "変更日"},
+        {"Time Created", "作成時刻"},
+        {"Date modified", "日付が変更されました"},
+    });
+}
