@@ -1683,7 +1683,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Refresh the Preview window", "プレビューウィンドウを更新します"},
         {"Failed to mount the cdrom.", "cdrom のマウントに失敗しました。"},
         {"Convert to Dashes", "破線に変換"},
-        {"Import from PostScript", "PostScript のインポート"},
+        {"Import from PostScript", "PostScript からのインポート"},
         {"Reload Package Information", "パッケージ情報の再読み込み"},
         {"Rotate canvas clockwise", "時計回りにキャンバスを回転"},
         {"Export LaTeX", "LaTeX をエクスポート"},
@@ -2905,7 +2905,7 @@ TEST_F(JapaneseTransferGolden, RangesBetweenSides) {
         {"Top to bottom, then right", "上から下へ、引き続き右"},
         {"Scrolls text from left to right.", "左から右にテキストをスクロールします。"},
         {"Connection to the server", "サーバーへの接続"},
-        {"Width from 'bottom' to 'top'", "'上' への '下' の幅"},
+        {"Width from 'bottom' to 'top'", "'上' への '下' からの幅"},
     });
 }
 
@@ -3467,5 +3467,14 @@ TEST_F(JapaneseTransferGolden, DateAndAParticipleAsAHeader) {
         {"Date Modified", "変更日"},
         {"Time Created", "作成時刻"},
         {"Date modified", "日付が変更されました"},
+    });
+}
+
+// "from" after a noun keeps its から before the noun's の.
+TEST_F(JapaneseTransferGolden, FromAfterANounIsKaraNo) {
+    CheckSentences({
+        {"Message from server:", "サーバーからのメッセージ:"},
+        {"The output from the extension could not be parsed.",
+         "拡張からの出力は解析できませんでした。"},
     });
 }
