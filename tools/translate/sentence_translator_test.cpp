@@ -3478,3 +3478,11 @@ TEST_F(JapaneseTransferGolden, FromAfterANounIsKaraNo) {
          "拡張からの出力は解析できませんでした。"},
     });
 }
+
+// "between" after a noun keeps its 間 in a compound with the noun after it.
+TEST_F(JapaneseTransferGolden, BetweenAfterANounIsKan) {
+    CheckSentences({
+        {"Space between copies:", "コピー間の間隔:"},
+        {"Difference between the files", "ファイル間の差"},
+    });
+}
