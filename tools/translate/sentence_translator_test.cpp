@@ -3486,3 +3486,12 @@ TEST_F(JapaneseTransferGolden, BetweenAfterANounIsKan) {
         {"Difference between the files", "ファイル間の差"},
     });
 }
+
+// "by" after a noun is による without the noun's の; "by default" is not.
+TEST_F(JapaneseTransferGolden, ByAfterANounIsNiYoru) {
+    CheckSentences({
+        {"Group by dependency", "依存関係によるグループ"},
+        {"Circle by 3 points", "3点による円"},
+        {"Lock canvas rotation by default", "デフォルトのロックキャンバス回転"},
+    });
+}
