@@ -3495,3 +3495,11 @@ TEST_F(JapaneseTransferGolden, ByAfterANounIsNiYoru) {
         {"Lock canvas rotation by default", "デフォルトのロックキャンバス回転"},
     });
 }
+
+// "without" after a noun is なし before the noun's の.
+TEST_F(JapaneseTransferGolden, WithoutAfterANounIsNashi) {
+    CheckSentences({
+        {"File name without extension", "拡張なしのファイル名"},
+        {"Chapter number without separator", "区切り記号なしの章数"},
+    });
+}
