@@ -3503,3 +3503,11 @@ TEST_F(JapaneseTransferGolden, WithoutAfterANounIsNashi) {
         {"Chapter number without separator", "区切り記号なしの章数"},
     });
 }
+
+// "within" after a noun keeps its 内 before the noun's の.
+TEST_F(JapaneseTransferGolden, WithinAfterANounIsNai) {
+    CheckSentences({
+        {"An unambiguous reference to the resource within a given context",
+         "与えられたコンテキスト内のリソースへの一義的な参照"},
+    });
+}
