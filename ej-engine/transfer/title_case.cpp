@@ -81,7 +81,15 @@ void MarkTitleCasing(JapaneseTreeNode& root, TitleCasing casing) {
         if (!request && casing == TitleCasing::kTitleCase && IsRequestBeforeAnEllipsis(*node))
             request = node;
     }
-    if (request) InsertAfter(*request, MakeInsertedNode(*mark));
+    if (request) {
+        InsertAfter(*request, MakeInsertedNode(*mark));
+        return;
+    }
+    // A heading that is a clause ("Date Created") is marked after its line end.
+    static const auto lineEnd = FindCategory("CRPERIOD");
+    JapaneseTreeNode* last = root.LastChild();
+    if (casing == TitleCasing::kTitleCase && lineEnd && last && last->category == *lineEnd)
+        InsertAfter(*last, MakeInsertedNode(*mark));
 }
 
 }  // namespace ej

@@ -1683,7 +1683,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Refresh the Preview window", "プレビューウィンドウを更新します"},
         {"Failed to mount the cdrom.", "cdrom のマウントに失敗しました。"},
         {"Convert to Dashes", "破線に変換"},
-        {"Import from PostScript", "PostScript のインポート"},
+        {"Import from PostScript", "PostScript からのインポート"},
         {"Reload Package Information", "パッケージ情報の再読み込み"},
         {"Rotate canvas clockwise", "時計回りにキャンバスを回転"},
         {"Export LaTeX", "LaTeX をエクスポート"},
@@ -2930,7 +2930,7 @@ TEST_F(JapaneseTransferGolden, RangesBetweenSides) {
         {"Top to bottom, then right", "上から下へ、引き続き右"},
         {"Scrolls text from left to right.", "左から右にテキストをスクロールします。"},
         {"Connection to the server", "サーバーへの接続"},
-        {"Width from 'bottom' to 'top'", "'上' への '下' の幅"},
+        {"Width from 'bottom' to 'top'", "'上' への '下' からの幅"},
     });
 }
 
@@ -3470,5 +3470,69 @@ TEST_F(JapaneseTransferGolden, ForBeforeAPredicateNounIsNoTameNo) {
     CheckSentences({
         {"This is a high compression example for demonstration.",
          "これは実演のための高い圧縮例です。"},
+    });
+}
+
+// "has already been" and a participle is the state the action left, polite
+// where the sentence is and plain inside a clause.
+TEST_F(JapaneseTransferGolden, HasAlreadyBeenIsTheState) {
+    CheckSentences({
+        {"This range has already been inserted.", "この範囲はすでに挿入されています。"},
+        {"Extension has already been added:", "拡張はすでに追加されています:"},
+        {"If the file has already been saved, close it.",
+         "ファイルがすでに保存されている場合、閉じます。"},
+    });
+}
+
+// A title-case header of "Date" and a sahen participle is the action's date;
+// in sentence case it stays a clause.
+TEST_F(JapaneseTransferGolden, DateAndAParticipleAsAHeader) {
+    CheckSentences({
+        {"Date Created", "作成日"},
+        {"Date Modified", "変更日"},
+        {"Time Created", "作成時刻"},
+        {"Date modified", "日付が変更されました"},
+    });
+}
+
+// "from" after a noun keeps its から before the noun's の.
+TEST_F(JapaneseTransferGolden, FromAfterANounIsKaraNo) {
+    CheckSentences({
+        {"Message from server:", "サーバーからのメッセージ:"},
+        {"The output from the extension could not be parsed.",
+         "拡張からの出力は解析できませんでした。"},
+    });
+}
+
+// "between" after a noun keeps its 間 in a compound with the noun after it.
+TEST_F(JapaneseTransferGolden, BetweenAfterANounIsKan) {
+    CheckSentences({
+        {"Space between copies:", "コピー間の間隔:"},
+        {"Difference between the files", "ファイル間の差"},
+    });
+}
+
+// "by" after a noun is による without the noun's の; "by default" is not.
+TEST_F(JapaneseTransferGolden, ByAfterANounIsNiYoru) {
+    CheckSentences({
+        {"Group by dependency", "依存関係によるグループ"},
+        {"Circle by 3 points", "3点による円"},
+        {"Lock canvas rotation by default", "デフォルトのロックキャンバス回転"},
+    });
+}
+
+// "without" after a noun is なし before the noun's の.
+TEST_F(JapaneseTransferGolden, WithoutAfterANounIsNashi) {
+    CheckSentences({
+        {"File name without extension", "拡張なしのファイル名"},
+        {"Chapter number without separator", "区切り記号なしの章数"},
+    });
+}
+
+// "within" after a noun keeps its 内 before the noun's の.
+TEST_F(JapaneseTransferGolden, WithinAfterANounIsNai) {
+    CheckSentences({
+        {"An unambiguous reference to the resource within a given context",
+         "与えられたコンテキスト内のリソースへの一義的な参照"},
     });
 }
