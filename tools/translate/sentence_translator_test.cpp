@@ -2473,7 +2473,7 @@ TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
         {"The amount of time, in milliseconds, required between keystrokes",
          "キーストロークの間に必要とされた時間の量、ミリ秒に、"},
         {"The delay, in milliseconds, between successive blinks of the cursor",
-         "カーソルの連続の瞬きのディレイ、ミリ秒に、"},
+         "カーソルの連続の瞬き間のディレイ、ミリ秒に、"},
     });
 }
 
