@@ -1219,7 +1219,7 @@ TEST_F(JapaneseTransferGolden, WordsOfProgramTextsReadInTheSenseTheyMeanThere) {
         {"Make star", "星を作る"},
         {"Bounding box corner", "境界枠角"},
         {"Use Gimp Guides", "Gimp ガイドを使用"},
-        {"Expression Too Complex.", "あまりにも複雑な表現。"},
+        {"Expression Too Complex.", "あまりにも複雑な式。"},
         {"Remember password", "パスワードを記憶"},
         {"Hanging Indent", "ぶら下げインデント"},
         {"Move to Screen", "画面に移動"},
