@@ -2495,6 +2495,20 @@ TEST_F(WholeSentenceGolden, WordsOfProgramTextsInTheirSense) {
     });
 }
 
+// Names of languages kept in English, compounds with readings of their own and
+// nouns that weigh less than the adverb and adjective of a title.
+TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
+    CheckWhole({
+        {"Python Console", "Python コンソール"},
+        {"Very Large", "とても大きい"},
+        {"Odia (or)", "オリヤー語 (Odia) (or)"},
+        {"Mail Merge Wizard", "差し込み印刷ウィザード"},
+        {"End point", "終点"},
+        {"Decimal places", "小数点以下の桁"},
+        {"Type your last name.", "姓を入力します。"},
+    });
+}
+
 // A comma, an adverb and a noun phrase after a command stay after it.
 TEST_F(WholeSentenceGolden, ACommaAndAnExampleAfterACommand) {
     CheckWhole({
