@@ -1219,7 +1219,7 @@ TEST_F(JapaneseTransferGolden, WordsOfProgramTextsReadInTheSenseTheyMeanThere) {
         {"Make star", "星を作る"},
         {"Bounding box corner", "境界枠角"},
         {"Use Gimp Guides", "Gimp ガイドを使用"},
-        {"Expression Too Complex.", "あまりにも複雑な表現。"},
+        {"Expression Too Complex.", "あまりにも複雑な式。"},
         {"Remember password", "パスワードを記憶"},
         {"Hanging Indent", "ぶら下げインデント"},
         {"Move to Screen", "画面に移動"},
@@ -2517,6 +2517,20 @@ TEST_F(WholeSentenceGolden, WordsOfProgramTextsInTheirSense) {
         {"As Character", "文字として"},
         {"Assamese (as)", "アッサム語(as)"},
         {"Bullet \u2022", ""},
+    });
+}
+
+// Names of languages kept in English, compounds with readings of their own and
+// nouns that weigh less than the adverb and adjective of a title.
+TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
+    CheckWhole({
+        {"Python Console", "Python コンソール"},
+        {"Very Large", "とても大きい"},
+        {"Odia (or)", "オリヤー語 (Odia) (or)"},
+        {"Mail Merge Wizard", "差し込み印刷ウィザード"},
+        {"End point", "終点"},
+        {"Decimal places", "小数点以下の桁"},
+        {"Type your last name.", "姓を入力します。"},
     });
 }
 
