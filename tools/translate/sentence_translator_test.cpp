@@ -3550,3 +3550,13 @@ TEST_F(JapaneseTransferGolden, WithinAfterANounIsNai) {
          "与えられたコンテキスト内のリソースへの一義的な参照"},
     });
 }
+
+// "Last" and a sahen participle as a title-case header is the date of the
+// action; in sentence case the clause stays.
+TEST_F(JapaneseTransferGolden, LastAndAParticipleAsAHeader) {
+    CheckSentences({
+        {"Last Modified", "最終変更日"},
+        {"Last Saved", "最終保存日"},
+        {"Last printed", "最後の印刷されました"},
+    });
+}
