@@ -3560,3 +3560,12 @@ TEST_F(JapaneseTransferGolden, LastAndAParticipleAsAHeader) {
         {"Last printed", "最後の印刷されました"},
     });
 }
+
+// A unit "by" the same unit is XからX; "by" between other nouns is による.
+TEST_F(JapaneseTransferGolden, UnitByUnitIsKara) {
+    CheckSentences({
+        {"Page by page", "ページからページ"},
+        {"Path by path", "パスからパス"},
+        {"Group by dependency", "依存関係によるグループ"},
+    });
+}
