@@ -2534,6 +2534,15 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
     });
 }
 
+// Phrasal verbs of menus read as moving somewhere, not in their rare senses.
+TEST_F(WholeSentenceGolden, PhrasalVerbsOfMenus) {
+    CheckWhole({
+        {"Move Up", "上へ移動"},
+        {"Go To Line", "行へ移動"},
+        {"I go to school.", "私は学校に行きます。"},
+    });
+}
+
 // A comma, an adverb and a noun phrase after a command stay after it.
 TEST_F(WholeSentenceGolden, ACommaAndAnExampleAfterACommand) {
     CheckWhole({
