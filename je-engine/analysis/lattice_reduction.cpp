@@ -53,7 +53,7 @@ bool LatticeReduction::MayCut() {
         if (w == lattice_.end() || !word.Live() || !Printable(word)) continue;
         if (word.length > 1 && lattice_.Connection(w).conn_kind == kConnAnyChain) any = true;
         // Every word is asked here first: the answer is kept without looking.
-        const bool givesWay = rule_ ? rule_->GivesWay(word) : givesWay_(word);
+        const bool givesWay = AskGivesWay(word);
         givesWayKnown_[w] = givesWay ? 1 : -1;
         if (!givesWay) continue;
         any = true;

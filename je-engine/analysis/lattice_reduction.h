@@ -56,9 +56,12 @@ class LatticeReduction {
     // collects cuts, so no word changes under it.
     bool GivesWay(int word) {
         std::int8_t& known = givesWayKnown_[word];
-        if (known == 0)
-            known = (rule_ ? rule_->GivesWay(lattice_[word]) : givesWay_(lattice_[word])) ? 1 : -1;
+        if (known == 0) known = AskGivesWay(lattice_[word]) ? 1 : -1;
         return known > 0;
+    }
+    // The rule table's answer, or the test given in its place.
+    bool AskGivesWay(const SourceWord& word) const {
+        return rule_ ? rule_->GivesWay(word) : givesWay_(word);
     }
     bool Cut(int from, int to) const { return cuts_.contains({from, to}); }
     void RemoveCuts();
