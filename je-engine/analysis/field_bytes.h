@@ -24,8 +24,25 @@ constexpr std::uint64_t ZeroBytesFromFirst(std::uint64_t bytes) {
 template <std::size_t N>
 [[gnu::always_inline]] inline std::uint64_t LoadField(const char (&field)[N], std::size_t& length) {
     static_assert(N <= sizeof(std::uint64_t));
+    // Read in pieces of whole register sizes, largest first: a copy of an
+    // odd size into the number goes through memory, where reading it whole
+    // waits for the stores it spans.
     std::uint64_t bytes = 0;
-    std::memcpy(&bytes, field, N);
+    std::size_t at = 0;
+    const auto take = [&]<typename Piece>(Piece) {
+        if constexpr (sizeof(Piece) <= N) {
+            if (at + sizeof(Piece) <= N) {
+                Piece piece;
+                std::memcpy(&piece, field + at, sizeof piece);
+                bytes |= static_cast<std::uint64_t>(piece) << (8 * at);
+                at += sizeof piece;
+            }
+        }
+    };
+    take(std::uint64_t{});
+    take(std::uint32_t{});
+    take(std::uint16_t{});
+    take(std::uint8_t{});
     // A field of fewer than eight bytes has NUL bytes above it.
     length = std::min<std::size_t>(
         static_cast<std::size_t>(std::countr_zero(ZeroBytesFromFirst(bytes))) / 8, N);

@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace je {
 namespace {
@@ -58,6 +60,27 @@ TEST(FieldBytes, LengthStopsAtTheFirstNulOrTheFieldEnd) {
         EXPECT_EQ(FieldLength(Field<22>(c.text).bytes), c.length22) << c.text;
         EXPECT_EQ(FieldLength(Field<80>(c.text).bytes), c.length80) << c.text;
     }
+}
+
+// A field of up to eight bytes read in one number, as the registration keys
+// attributes: every byte in its place, zeros above the field, and the length
+// of its text, for every size the pieces of the read can make.
+template <std::size_t N>
+void ExpectLoadedInPlace() {
+    for (std::size_t length = 0; length <= N; ++length) {
+        const Field<N> field(std::string_view("abcdefgh").substr(0, length));
+        std::uint64_t expected = 0;
+        for (std::size_t i = 0; i < N; ++i)
+            expected |= std::uint64_t{static_cast<std::uint8_t>(field.bytes[i])} << (8 * i);
+        std::size_t read = 99;
+        EXPECT_EQ(LoadField(field.bytes, read), expected) << N << ' ' << length;
+        EXPECT_EQ(read, length) << N;
+    }
+}
+
+TEST(FieldBytes, ShortFieldLoadsEveryByteInPlace) {
+    [&]<std::size_t... I>(std::index_sequence<I...>) { (ExpectLoadedInPlace<I + 1>(), ...); }
+    (std::make_index_sequence<8>{});
 }
 
 TEST(FieldBytes, HoldsAByteOnlyBeforeTheFirstNul) {
