@@ -8,6 +8,7 @@
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/dictionary_key_compare.h"
 #include "je-engine/analysis/field_bytes.h"
+#include "je-engine/analysis/word_form_rules.h"
 
 namespace je {
 
@@ -250,11 +251,15 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
     merged.mark = record.mark;
     merged.targetWords = std::move(record.category6);
     if (!record.condition.empty()) {
-        auto& [text, hint] = *sharedTexts_.try_emplace(std::move(record.condition)).first;
+        const auto [found, added] = sharedTexts_.try_emplace(std::move(record.condition));
+        auto& [text, shared] = *found;
+        if (added) shared.mayHoldGender = SharedPropertySets::TextMayHold(text, "gender");
         merged.conditions = &text;
-        merged.shared = &hint;
+        merged.shared = &shared.hint;
+        merged.mayHoldGender = shared.mayHoldGender;
     }
     merged.lines = LineCount(merged.targetWords);
+    merged.form = WrittenFormNumber(surface);
     mergeEntries_.emplace_back(key, std::move(merged));
     mergeSlots_[at] = {hash, static_cast<std::uint32_t>(mergeEntries_.size())};
     return mergeEntries_.back().second;
@@ -371,7 +376,12 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = *source;
             same.tw_count = lines;
+            const bool hadNone = same.props == -1;
             AddEntryProperties(same, record);
+            // The key's surface ends at byte 39: a field without a NUL is
+            // not the text the form was read from.
+            if (hadNone && same.surface[kSurfaceBytes - 1] == 0)
+                notes_[v] = {lattice_.Serial(v), same.props, record.form, record.mayHoldGender};
             done[v] = true;
         }
     }

@@ -47,6 +47,24 @@ class DefinitionExpansion {
     // Appends the letter translation of a katakana word to its target text.
     void romanize_katakana(int word);
 
+    // What the expansion knew of a word it gave an entry's properties (from
+    // none): the written form of its surface, and whether the entry's
+    // properties may hold a gender. Good while the word is the record it
+    // expanded (a pass that writes a surface makes a new record) and holds
+    // the set it was given.
+    struct WordNote {
+        std::uint64_t serial = ~std::uint64_t{0};
+        std::int16_t props = -1;
+        std::uint8_t form = 0;
+        bool mayHoldGender = true;
+    };
+    // Asked for every word of the form pass: inline.
+    const WordNote* NoteOf(int w) const {
+        const WordNote& note = notes_[w];
+        return note.serial == lattice_.Serial(w) && note.props == lattice_[w].props ? &note
+                                                                                    : nullptr;
+    }
+
   private:
     // What the expansion takes from one merge of entries.
     struct Merged {
@@ -58,6 +76,9 @@ class DefinitionExpansion {
         const std::string* conditions = nullptr;
         SharedPropertySets::Hint* shared = nullptr;
         int lines = 0;  // of targetWords
+        // Of the surface and the property text, for the notes.
+        std::uint8_t form = 0;
+        bool mayHoldGender = false;
     };
     struct MergeKey {
         std::uint32_t address = 0;
@@ -146,11 +167,16 @@ class DefinitionExpansion {
     static_assert((1 << kEntrySlotBits) >= 2 * kMaxSourceWords);
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
+    std::array<WordNote, kMaxSourceWords> notes_{};
     std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
     // The property texts of the merges: many entries share one, and a hint
-    // kept for the text serves all of them, also once the sets were reset.
-    // Emptied with the merges.
-    std::unordered_map<std::string, SharedPropertySets::Hint> sharedTexts_;
+    // kept for the text serves all of them, also once the sets were reset;
+    // so does the text's gender answer. Emptied with the merges.
+    struct SharedText {
+        SharedPropertySets::Hint hint;
+        bool mayHoldGender = false;
+    };
+    std::unordered_map<std::string, SharedText> sharedTexts_;
     // What a merge reads into and writes, kept so that their buffers serve
     // the next one.
     std::vector<DictionaryEntry> mergeReads_;

@@ -62,6 +62,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
     expansion_.SetDigitGroups(&registration_.DigitGroups());
     expansion_.SetPropertySets(&sharedSets_);
     wordForms_.SetPropertySets(&sharedSets_);
+    wordForms_.SetExpansion(&expansion_);
 }
 
 void MorphAnalyzer::ReleaseProperties() {

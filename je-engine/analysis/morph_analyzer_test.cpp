@@ -275,6 +275,54 @@ TEST_F(MorphAnalysis, EntryPropertiesOutliveAFreshPropertyArea) {
     }
 }
 
+TEST_F(MorphAnalysis, ExpansionNotesServeOnlyTheRecordsTheyWereMadeFor) {
+    // A dictionary word's record and connection, as the analysis made them.
+    Segment("漢字");
+    const SourceWordLattice& analyzed = analyzer_.Lattice();
+    int found = -1;
+    for (int w = 1; w < analyzed.count(); ++w)
+        if (analyzed[w].Live() && analyzed[w].entry_ref != 0 && Utf8(analyzed[w].surface) == "漢字")
+            found = w;
+    ASSERT_GE(found, 0);
+    const auto area = std::make_unique<PropArea>();
+    prop_area_reset(*area);
+    SharedPropertySets sets(*area);
+    SourceWordLattice lattice;
+    lattice.Reset();
+    SentenceBuffer sentence;
+    DefinitionExpansion expansion(*dictionaries_, *tables_, lattice);
+    expansion.SetPropertySets(&sets);
+    WordFormRules forms(lattice, sentence, *area);
+    forms.SetPropertySets(&sets);
+    forms.SetExpansion(&expansion);
+    const auto add = [&](const char* surface) {
+        const int w = lattice.Append();
+        static_cast<SourceWordFields&>(lattice[w]) = analyzed[found];
+        lattice.Connection(w) = analyzed.Connection(found);
+        lattice.ClearLinks(w);
+        lattice[w].props = -1;
+        std::snprintf(lattice[w].surface, sizeof lattice[w].surface, "%s", Euc(surface).c_str());
+        return w;
+    };
+    const auto form = [&](int w) {
+        std::string value;
+        return prop_get(*area, lattice[w].props, "swfrm", value) == 0 ? value : "none";
+    };
+    const int kept = add("漢字");
+    const int replaced = add("漢字");
+    expansion.expand_word_definitions(kKindMask);
+    const std::int16_t given = lattice[replaced].props;
+    ASSERT_GE(given, 0);
+    // The second record is taken back and one written in katakana takes its
+    // place, with the same properties: the note of the old one is not its own.
+    lattice.TruncateTo(replaced);
+    ASSERT_EQ(add("カンジ"), replaced);
+    ASSERT_EQ(prop_handle_copy(*area, &lattice[replaced].props, &given), 0);
+    forms.set_word_form_properties(1);
+    EXPECT_EQ(form(kept), "kanji");
+    EXPECT_EQ(form(replaced), "kata");
+}
+
 TEST_F(MorphAnalysis, KatakanaRomanisation) {
     SourceWordLattice lattice;
     DefinitionExpansion expansion(*dictionaries_, *tables_, lattice);

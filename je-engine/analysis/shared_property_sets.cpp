@@ -110,12 +110,14 @@ std::int16_t* SharedPropertySets::NewForm(std::int16_t handle, std::string_view 
     return &Of(handle).forms.emplace_back(value, Hold(built)).second;
 }
 
+bool SharedPropertySets::TextMayHold(std::string_view text, std::string_view name) {
+    for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1))
+        if (text.substr(at + 1, name.size()) == name) return true;
+    return false;
+}
+
 bool SharedPropertySets::NewAnswer(std::int16_t handle, std::string_view name) {
-    const std::string& text = *Of(handle).text;
-    bool named = false;
-    for (std::size_t at = text.find('('); at != std::string::npos && !named;
-         at = text.find('(', at + 1))
-        named = std::string_view(text).substr(at + 1, name.size()) == name;
+    const bool named = TextMayHold(*Of(handle).text, name);
     Of(handle).names.emplace_back(name, named);
     return named;
 }

@@ -71,6 +71,9 @@ class SharedPropertySets {
             if (SameShortText(asked, name)) return answer;
         return NewAnswer(handle, name);
     }
+    // MayHold of a set of `text`: false when no "(" of the text opens a list
+    // whose name begins with `name`.
+    static bool TextMayHold(std::string_view text, std::string_view name);
 
   private:
     std::int16_t Hold(std::int16_t handle);
