@@ -99,15 +99,17 @@ int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string
     return 0;
 }
 
-std::int16_t* SharedPropertySets::NewForm(std::int16_t handle, std::string_view form) {
+std::int16_t* SharedPropertySets::NewForm(std::int16_t handle, std::uint8_t form) {
     std::int16_t built = -1;
     if (prop_handle_copy(area_, &built, &handle) != 0) return nullptr;
-    const std::string value(form);
+    const std::string value(kWrittenFormNames[form]);
     if (prop_update(area_, &built, "swfrm", value.c_str(), kPropReplace) != 0 || built < 0) {
         if (built >= 0) prop_delete_current(area_, &built);
         return nullptr;
     }
-    return &Of(handle).forms.emplace_back(value, Hold(built)).second;
+    std::int16_t& set = Of(handle).forms[form];
+    set = Hold(built);
+    return &set;
 }
 
 bool SharedPropertySets::TextMayHold(std::string_view text, std::string_view name) {

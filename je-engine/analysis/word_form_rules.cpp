@@ -158,7 +158,7 @@ void WordFormRules::set_word_form_properties(int from) {
             Set(w, "digstr", "time");
         if (sets_ && formAsked != std::make_pair(word.props, form)) {
             formAsked = {word.props, form};
-            withForm = sets_->WithForm(word.props, kWrittenFormNames[form]);
+            withForm = sets_->WithForm(word.props, form);
         }
         // Nearly always a set held across sentences: shared, inline.
         if (sets_ && withForm) {

@@ -19,10 +19,6 @@ namespace je {
 
 class DefinitionExpansion;
 
-// The written forms ("swfrm" values) by number: a word's form is carried as
-// its number, and its name read here with its length.
-inline constexpr std::array<std::string_view, 6> kWrittenFormNames = {"alp",  "alpnum", "kata",
-                                                                      "hira", "kanji",  "other"};
 // A surface's place in kWrittenFormNames.
 std::uint8_t WrittenFormNumber(std::string_view surface);
 
