@@ -138,18 +138,19 @@ inline bool DefinitionExpansion::MergeKey::Matches(std::uint32_t wordAddress,
                                                    const std::array<std::int32_t, 16>& wordMerged,
                                                    const char (&wordSurface)[kSurfaceBytes]) const {
     if (address != wordAddress || kindMask != wordKindMask) return false;
-    // The references eight bytes at a time, without a call.
-    static_assert(sizeof merged == sizeof wordMerged);
-    std::uint64_t differ = 0;
-#pragma GCC unroll 8
-    for (std::size_t at = 0; at < merged.size(); at += 2) {
-        std::uint64_t mine;
-        std::uint64_t theirs;
-        std::memcpy(&mine, merged.data() + at, 8);
-        std::memcpy(&theirs, wordMerged.data() + at, 8);
+    // The references sixteen bytes at a time, without a call.
+    static_assert(sizeof merged == sizeof wordMerged && sizeof merged % 16 == 0);
+    using Lanes = std::uint64_t __attribute__((vector_size(16)));
+    Lanes differ{};
+#pragma GCC unroll 4
+    for (std::size_t at = 0; at < sizeof merged; at += sizeof(Lanes)) {
+        Lanes mine;
+        Lanes theirs;
+        std::memcpy(&mine, reinterpret_cast<const char*>(merged.data()) + at, sizeof mine);
+        std::memcpy(&theirs, reinterpret_cast<const char*>(wordMerged.data()) + at, sizeof theirs);
         differ |= mine ^ theirs;
     }
-    if (differ != 0) return false;
+    if ((differ[0] | differ[1]) != 0) return false;
     // The surfaces up to the first zero byte, eight bytes at a time: what
     // follows it in a stored surface means nothing. The key's last byte is
     // zero, and the word's is taken as zero.

@@ -187,7 +187,7 @@ void WordFormRules::mark_object_heads() {
     const LinkList& first = lattice_[0].succ;
     for (int k = 0; k < first.size(); ++k) {
         const int w = first[k];
-        if (w != lattice_.end() && lattice_[w].surface == kObjectParticle &&
+        if (w != lattice_.end() && FieldIs(lattice_[w].surface, kObjectParticle) &&
             WildcardMatch(lattice_[w].pos, "*UD"))
             Set(w, "istpos", "head");
     }
