@@ -277,7 +277,22 @@ void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& mer
         out_ << "*** property update error " << code << " [" << text << "]\n";
 }
 
-void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from) {
+bool DefinitionExpansion::GiveEntryForm(SourceWord& word, const Merged& merged) {
+    // A time begins with a full-width digit.
+    if (!properties_ || !merged.conditions || merged.mayHoldGender ||
+        static_cast<std::uint8_t>(word.surface[0]) == 0xA3)
+        return false;
+    if (properties_->ShareWithForm(&word.props, *merged.conditions, *merged.shared, merged.form) ==
+        0)
+        return true;
+    // The set is not the word's: it starts again from none.
+    if (word.props != -1) prop_delete_current(properties_->Area(), &word.props);
+    word.props = -1;
+    return false;
+}
+
+void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from,
+                                                  bool formsFollow) {
     const auto setting = dictionaries_.Options().setting("KATA_ROMAN");
     kataRoman_ = setting && *setting == "ON";
     std::array<bool, kMaxSourceWords> done{};
@@ -377,12 +392,14 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = *source;
             same.tw_count = lines;
-            const bool hadNone = same.props == -1;
-            AddEntryProperties(same, record);
             // The key's surface ends at byte 39: a field without a NUL is
             // not the text the form was read from.
-            if (hadNone && same.surface[kSurfaceBytes - 1] == 0)
-                notes_[v] = {lattice_.Serial(v), same.props, record.form, record.mayHoldGender};
+            const bool noted = same.props == -1 && same.surface[kSurfaceBytes - 1] == 0;
+            const bool formGiven = noted && formsFollow && GiveEntryForm(same, record);
+            if (!formGiven) AddEntryProperties(same, record);
+            if (noted)
+                notes_[v] = {lattice_.Serial(v), same.props, record.form, record.mayHoldGender,
+                             formGiven};
             done[v] = true;
         }
     }

@@ -40,7 +40,11 @@ class DefinitionExpansion {
     // Where the words' properties live; without it entries add none.
     void SetPropertySets(SharedPropertySets* sets) { properties_ = sets; }
     // The words from index `from` on; `kindMask` selects the entry fields.
-    void expand_word_definitions(std::uint16_t kindMask, int from = 1);
+    // With `formsFollow` (a form pass over every word comes next, and the
+    // passes before it read no written form), a word takes its entry's set
+    // with its written form at once, where that pass would give it no
+    // other: nothing shares the entry's set only to give it up there.
+    void expand_word_definitions(std::uint16_t kindMask, int from = 1, bool formsFollow = false);
     // The letter translation of a katakana text: chunks first, then, when
     // `unitByUnit` (KATA_ROMAN on), unit by unit; empty when neither applies.
     std::string RomanizedText(std::string_view katakana, bool unitByUnit);
@@ -48,15 +52,16 @@ class DefinitionExpansion {
     void romanize_katakana(int word);
 
     // What the expansion knew of a word it gave an entry's properties (from
-    // none): the written form of its surface, and whether the entry's
-    // properties may hold a gender. Good while the word is the record it
-    // expanded (a pass that writes a surface makes a new record) and holds
-    // the set it was given.
+    // none): the written form of its surface, whether the entry's
+    // properties may hold a gender, and whether the word holds its form
+    // already. Good while the word is the record it expanded (a pass that
+    // writes a surface makes a new record) and holds the set it was given.
     struct WordNote {
         std::uint64_t serial = ~std::uint64_t{0};
         std::int16_t props = -1;
         std::uint8_t form = 0;
         bool mayHoldGender = true;
+        bool formGiven = false;
     };
     // Asked for every word of the form pass: inline.
     const WordNote* NoteOf(int w) const {
@@ -123,6 +128,10 @@ class DefinitionExpansion {
     // Adds an entry's property text to a word's properties.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline void AddEntryProperties(SourceWord& word, const Merged& merged);
+    // The entry's set with the word's written form, for a word without
+    // properties whose form pass would end there (no gender to take out, no
+    // clock time to add first): false when the word did not take it.
+    [[gnu::always_inline]] inline bool GiveEntryForm(SourceWord& word, const Merged& merged);
 
     const TranslationDictionaries& dictionaries_;
     const BunsetsuTables& tables_;

@@ -36,16 +36,14 @@ std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
     return handle;
 }
 
-int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
+std::int16_t* SharedPropertySets::SetOf(const std::string& text, int& code) {
+    code = 0;
     if (!lastSet_ || text != lastText_) {
         auto found = byText_.find(text);
         if (found == byText_.end()) {
             std::int16_t built = -1;
-            if (const int code =
-                    prop_update(area_, &built, "", text.c_str(), kPropAddWithoutLooking);
-                code != 0)
-                return code;
-            if (built < 0) return 0;
+            code = prop_update(area_, &built, "", text.c_str(), kPropAddWithoutLooking);
+            if (code != 0 || built < 0) return nullptr;
             found = byText_.emplace(text, Hold(built)).first;
             Of(built).text = &found->first;
             Of(built).textSet = &found->second;
@@ -54,7 +52,20 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
         // A node of the map stays where it is while the map grows.
         lastSet_ = &found->second;
     }
-    return CopyOf(handle, *lastSet_);
+    return lastSet_;
+}
+
+int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
+    int code = 0;
+    const std::int16_t* set = SetOf(text, code);
+    return set ? CopyOf(handle, *set) : code;
+}
+
+const std::int16_t* SharedPropertySets::HintedSet(const std::string& text, Hint& hint) {
+    int code = 0;
+    const std::int16_t* set = SetOf(text, code);
+    if (set) hint = {generation_, set};
+    return set;
 }
 
 int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {

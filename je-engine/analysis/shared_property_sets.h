@@ -68,6 +68,18 @@ class SharedPropertySets {
         if (code != 0 || *handle < 0 || *handle == *set) return code;
         return FormStandIn(handle, set);
     }
+    // `*handle` (the empty set) shares the set of `text` with "swfrm" set to
+    // the form numbered `form`: where Share and a share of WithForm of its
+    // set end, without a share of the text's set between. Nonzero when that
+    // cannot be done (also for a text of no properties).
+    int ShareWithForm(std::int16_t* handle, const std::string& text, Hint& hint,
+                      std::uint8_t form) {
+        const std::int16_t* set =
+            hint.generation == generation_ && hint.set ? hint.set : HintedSet(text, hint);
+        if (!set) return -1;
+        std::int16_t* withForm = WithForm(*set, form);
+        return withForm ? ShareForm(handle, withForm) : -1;
+    }
     // False only when `handle` is a set Share gave whose text has no list
     // `name`: a lookup there finds nothing. An answer given before is found
     // inline.
@@ -89,6 +101,11 @@ class SharedPropertySets {
     bool NewAnswer(std::int16_t handle, std::string_view name);
     // Share without a hint, or with one from before the area was reset.
     int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
+    // Where the set of `text` is kept, built when new; null (with the code of
+    // the update, or 0 for a text of no properties) when there is none.
+    std::int16_t* SetOf(const std::string& text, int& code);
+    // SetOf, the hint set to it.
+    const std::int16_t* HintedSet(const std::string& text, Hint& hint);
     // `*handle` (the empty set) shares `set` (a set, not -1), or gets a copy
     // that takes the place of `set` from now on.
     int CopyOf(std::int16_t* handle, std::int16_t set) {

@@ -127,8 +127,9 @@ void WordFormRules::set_word_form_properties(int from) {
         if (w == lattice_.end() || !word.Live() || word.surface[0] == 0) continue;
         // Most words were given their entry's properties by the expansion,
         // which read their form and the set's gender answer once for the
-        // entry: the note says them.
+        // entry, and most of those their form too: the note says them.
         const DefinitionExpansion::WordNote* note = expansion_ ? expansion_->NoteOf(w) : nullptr;
+        if (note && note->formGiven) continue;
         bool askGender = note && note->mayHoldGender;
         if (!note) {
             if (sets_ && genderAsked != word.props) {
