@@ -58,8 +58,7 @@ class SharedPropertySets {
         if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text) ||
             form >= kWrittenFormNames.size())
             return nullptr;
-        std::int16_t& set = Of(handle).forms[form];
-        return set != kNoSet ? &set : NewForm(handle, form);
+        return FormSet(handle, form);
     }
     // `*handle` (the empty set) shares the set WithForm gave, or gets a copy
     // that takes its place from now on (the words after it share again).
@@ -76,8 +75,9 @@ class SharedPropertySets {
                       std::uint8_t form) {
         const std::int16_t* set =
             hint.generation == generation_ && hint.set ? hint.set : HintedSet(text, hint);
-        if (!set) return -1;
-        std::int16_t* withForm = WithForm(*set, form);
+        if (!set || form >= kWrittenFormNames.size()) return -1;
+        // A set of a text: no handle to check.
+        std::int16_t* withForm = FormSet(*set, form);
         return withForm ? ShareForm(handle, withForm) : -1;
     }
     // False only when `handle` is a set Share gave whose text has no list
@@ -95,6 +95,11 @@ class SharedPropertySets {
 
   private:
     std::int16_t Hold(std::int16_t handle);
+    // WithForm of a handle it takes.
+    std::int16_t* FormSet(std::int16_t handle, std::uint8_t form) {
+        std::int16_t& set = Of(handle).forms[form];
+        return set != kNoSet ? &set : NewForm(handle, form);
+    }
     // WithForm of a form not met before with this set, MayHold of a name
     // not asked before of it.
     std::int16_t* NewForm(std::int16_t handle, std::uint8_t form);
