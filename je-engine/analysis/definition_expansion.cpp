@@ -261,6 +261,9 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
     }
     merged.lines = LineCount(merged.targetWords);
     merged.form = WrittenFormNumber(surface);
+    // A time begins with a full-width digit.
+    merged.givesForm = merged.conditions && !merged.mayHoldGender &&
+                       static_cast<std::uint8_t>(key.surface[0]) != 0xA3;
     mergeEntries_.emplace_back(key, std::move(merged));
     mergeSlots_[at] = {hash, static_cast<std::uint32_t>(mergeEntries_.size())};
     return mergeEntries_.back().second;
@@ -278,10 +281,7 @@ void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& mer
 }
 
 bool DefinitionExpansion::GiveEntryForm(SourceWord& word, const Merged& merged) {
-    // A time begins with a full-width digit.
-    if (!properties_ || !merged.conditions || merged.mayHoldGender ||
-        static_cast<std::uint8_t>(word.surface[0]) == 0xA3)
-        return false;
+    if (!merged.givesForm || !properties_) return false;
     if (properties_->ShareWithForm(&word.props, *merged.conditions, *merged.shared, merged.form) ==
         0)
         return true;

@@ -84,6 +84,10 @@ class DefinitionExpansion {
         // Of the surface and the property text, for the notes.
         std::uint8_t form = 0;
         bool mayHoldGender = false;
+        // Whether a word may take the set of the text with its form at once:
+        // the form pass has no gender to take out of it, no clock time to
+        // add first.
+        bool givesForm = false;
     };
     struct MergeKey {
         std::uint32_t address = 0;
@@ -129,8 +133,8 @@ class DefinitionExpansion {
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline void AddEntryProperties(SourceWord& word, const Merged& merged);
     // The entry's set with the word's written form, for a word without
-    // properties whose form pass would end there (no gender to take out, no
-    // clock time to add first): false when the word did not take it.
+    // properties whose form pass would end there: false when the word did
+    // not take it.
     [[gnu::always_inline]] inline bool GiveEntryForm(SourceWord& word, const Merged& merged);
 
     const TranslationDictionaries& dictionaries_;
