@@ -247,8 +247,13 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
     Merged merged;
     const std::string_view surface(key.surface.data(), strnlen(key.surface.data(), kSurfaceBytes));
     mergeBuffer_.clear();
-    merged.failed = trbuf_merge_entries(dictionaries_, key.address, key.merged, key.kindMask,
-                                        record, mergeBuffer_, false, surface, mergeReads_) < 0;
+    // Only the target words, the mark and the conditions are kept: the
+    // category texts are not asked for (whether the merge fails does not
+    // hang on what is asked).
+    constexpr std::uint16_t kKept = kRequestTargetWords | kRequestMark | kRequestConditions;
+    merged.failed =
+        trbuf_merge_entries(dictionaries_, key.address, key.merged, key.kindMask & kKept, record,
+                            mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
     merged.targetWords = std::move(record.category6);
     if (!record.condition.empty()) {
