@@ -204,3 +204,26 @@ TEST_F(SharedPropertySetsTest, MayHoldRulesOutOnlyNamesMissingFromASharedText) {
     EXPECT_TRUE(sets_.MayHold(own, "gender"));
     EXPECT_TRUE(sets_.MayHold(-1, "gender"));
 }
+
+TEST_F(SharedPropertySetsTest, ShareWithFormEndsWhereShareAndAShareOfItsFormSetEnd) {
+    je::SharedPropertySets::Hint hint;
+    std::int16_t early = -1;
+    ASSERT_EQ(sets_.ShareWithForm(&early, kEntry, hint, Form("kanji")), 0);
+    // The set of the text is the one Share gives, and the hint finds it.
+    const std::int16_t set = Shared(kEntry);
+    ASSERT_TRUE(hint.set);
+    EXPECT_EQ(*hint.set, set);
+    const std::int16_t* kanji = sets_.WithForm(set, Form("kanji"));
+    ASSERT_TRUE(kanji);
+    EXPECT_EQ(early, *kanji);
+    EXPECT_EQ(Get(early), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
+    std::int16_t again = -1;
+    ASSERT_EQ(sets_.ShareWithForm(&again, kEntry, hint, Form("kanji")), 0);
+    EXPECT_EQ(again, early);
+    // A text of no properties has no set, and a form out of the list none.
+    je::SharedPropertySets::Hint other;
+    std::int16_t none = -1;
+    EXPECT_NE(sets_.ShareWithForm(&none, "", other, Form("kata")), 0);
+    EXPECT_NE(sets_.ShareWithForm(&none, kEntry, hint, 6), 0);
+    EXPECT_EQ(none, -1);
+}
