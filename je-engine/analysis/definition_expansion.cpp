@@ -24,6 +24,9 @@ bool AllKatakanaWord(std::string_view text) {
     return !text.empty() && non_katakana_count(text) == 0;
 }
 
+// A surface that opens with "“": its translations are quoted.
+bool Quoted(const char* surface) { return surface[0] == '\xA1' && surface[1] == '\xC8'; }
+
 int LineCount(std::string_view text) {
     int lines = 0;
     for (std::size_t at = text.find('\n'); at != std::string_view::npos;
@@ -265,6 +268,7 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
         merged.mayHoldGender = shared.mayHoldGender;
     }
     merged.lines = LineCount(merged.targetWords);
+    merged.plain = !Quoted(key.surface.data()) && merged.targetWords.size() < kTargetTextBytes;
     merged.form = WrittenFormNumber(surface);
     // A time begins with a full-width digit.
     merged.givesForm = merged.conditions && !merged.mayHoldGender &&
@@ -272,6 +276,36 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
     mergeEntries_.emplace_back(key, std::move(merged));
     mergeSlots_[at] = {hash, static_cast<std::uint32_t>(mergeEntries_.size())};
     return mergeEntries_.back().second;
+}
+
+const std::string* DefinitionExpansion::WordText(const SourceWord& word,
+                                                 const std::string& targetWords,
+                                                 std::string& text) {
+    const std::string* source = &targetWords;
+    if (Quoted(word.surface)) {
+        for (std::size_t at = 0; at < targetWords.size();) {
+            const std::size_t tab = targetWords.find('\t', at);
+            if (tab == std::string::npos) break;
+            text += '"' + targetWords.substr(at, tab - at) + '"';
+            const std::size_t line = targetWords.find('\n', tab);
+            text += targetWords.substr(tab, line == std::string::npos ? line : line + 1 - tab);
+            at = line == std::string::npos ? targetWords.size() : line + 1;
+        }
+        source = &text;
+    }
+    if (word.hit_index >= 0 && digitGroups_) {
+        text = expand_digit_template(0, *source, {}, digitGroups_->Text(word.hit_index));
+        source = &text;
+    }
+    if (source->size() >= kTargetTextBytes) {
+        // The field holds 600 bytes: whole lines up to that.
+        if (source != &text) text = *source;
+        source = &text;
+        const std::size_t cut = text.rfind('\n', kTargetTextBytes - 2);
+        text.resize(cut == std::string::npos ? 0 : cut + 1);
+        if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
+    }
+    return source;
 }
 
 void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& merged) {
@@ -358,35 +392,14 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             done[w] = true;  // no target words
             continue;
         }
-        const std::string& targetWords = record.targetWords;
-        const bool quoted = word.surface[0] == '\xA1' && word.surface[1] == '\xC8';  // “
         // Most words take the merged text as it is: copied once, into the words.
-        const std::string* source = &targetWords;
         std::string text;
-        if (quoted) {
-            for (std::size_t at = 0; at < targetWords.size();) {
-                const std::size_t tab = targetWords.find('\t', at);
-                if (tab == std::string::npos) break;
-                text += '"' + targetWords.substr(at, tab - at) + '"';
-                const std::size_t line = targetWords.find('\n', tab);
-                text += targetWords.substr(tab, line == std::string::npos ? line : line + 1 - tab);
-                at = line == std::string::npos ? targetWords.size() : line + 1;
-            }
-            source = &text;
+        const std::string* source = &record.targetWords;
+        int lines = record.lines;
+        if (!record.plain || (word.hit_index >= 0 && digitGroups_)) {
+            source = WordText(word, record.targetWords, text);
+            lines = source == &record.targetWords ? record.lines : LineCount(*source);
         }
-        if (word.hit_index >= 0 && digitGroups_) {
-            text = expand_digit_template(0, *source, {}, digitGroups_->Text(word.hit_index));
-            source = &text;
-        }
-        if (source->size() >= kTargetTextBytes) {
-            // The field holds 600 bytes: whole lines up to that.
-            if (source != &text) text = *source;
-            source = &text;
-            const std::size_t cut = text.rfind('\n', kTargetTextBytes - 2);
-            text.resize(cut == std::string::npos ? 0 : cut + 1);
-            if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
-        }
-        const int lines = source == &targetWords ? record.lines : LineCount(*source);
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
             // The word itself, first, takes its merge without a comparison.

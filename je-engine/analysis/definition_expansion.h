@@ -84,6 +84,9 @@ class DefinitionExpansion {
         // Of the surface and the property text, for the notes.
         std::uint8_t form = 0;
         bool mayHoldGender = false;
+        // Whether the words take targetWords as they are, when no digit
+        // group is filled in: the surface is not quoted, the text not cut.
+        bool plain = false;
         // Whether a word may take the set of the text with its form at once:
         // the form pass has no gender to take out of it, no clock time to
         // add first.
@@ -129,6 +132,12 @@ class DefinitionExpansion {
     static constexpr std::size_t kMaxMerges = 1 << 16;
     static constexpr std::size_t kMergeSlots = 2 * kMaxMerges;  // a power of two, half full at most
     void LoadTables();
+    // The text a word takes of its merge's target words (quoted, its digit
+    // groups filled in, cut to the field): `targetWords` itself or `text`.
+    // Out of line: most merges are plain.
+    [[gnu::noinline]] const std::string* WordText(const SourceWord& word,
+                                                  const std::string& targetWords,
+                                                  std::string& text);
     // Adds an entry's property text to a word's properties.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline void AddEntryProperties(SourceWord& word, const Merged& merged);
