@@ -8,6 +8,7 @@
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/dictionary_key_compare.h"
 #include "je-engine/analysis/field_bytes.h"
+#include "je-engine/analysis/word_form_rules.h"
 
 namespace je {
 
@@ -22,6 +23,9 @@ constexpr std::string_view kRomanTail =
 bool AllKatakanaWord(std::string_view text) {
     return !text.empty() && non_katakana_count(text) == 0;
 }
+
+// A surface that opens with "“": its translations are quoted.
+bool Quoted(const char* surface) { return surface[0] == '\xA1' && surface[1] == '\xC8'; }
 
 int LineCount(std::string_view text) {
     int lines = 0;
@@ -137,18 +141,19 @@ inline bool DefinitionExpansion::MergeKey::Matches(std::uint32_t wordAddress,
                                                    const std::array<std::int32_t, 16>& wordMerged,
                                                    const char (&wordSurface)[kSurfaceBytes]) const {
     if (address != wordAddress || kindMask != wordKindMask) return false;
-    // The references eight bytes at a time, without a call.
-    static_assert(sizeof merged == sizeof wordMerged);
-    std::uint64_t differ = 0;
-#pragma GCC unroll 8
-    for (std::size_t at = 0; at < merged.size(); at += 2) {
-        std::uint64_t mine;
-        std::uint64_t theirs;
-        std::memcpy(&mine, merged.data() + at, 8);
-        std::memcpy(&theirs, wordMerged.data() + at, 8);
+    // The references sixteen bytes at a time, without a call.
+    static_assert(sizeof merged == sizeof wordMerged && sizeof merged % 16 == 0);
+    using Lanes = std::uint64_t __attribute__((vector_size(16)));
+    Lanes differ{};
+#pragma GCC unroll 4
+    for (std::size_t at = 0; at < sizeof merged; at += sizeof(Lanes)) {
+        Lanes mine;
+        Lanes theirs;
+        std::memcpy(&mine, reinterpret_cast<const char*>(merged.data()) + at, sizeof mine);
+        std::memcpy(&theirs, reinterpret_cast<const char*>(wordMerged.data()) + at, sizeof theirs);
         differ |= mine ^ theirs;
     }
-    if (differ != 0) return false;
+    if ((differ[0] | differ[1]) != 0) return false;
     // The surfaces up to the first zero byte, eight bytes at a time: what
     // follows it in a stored surface means nothing. The key's last byte is
     // zero, and the word's is taken as zero.
@@ -245,19 +250,62 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
     Merged merged;
     const std::string_view surface(key.surface.data(), strnlen(key.surface.data(), kSurfaceBytes));
     mergeBuffer_.clear();
-    merged.failed = trbuf_merge_entries(dictionaries_, key.address, key.merged, key.kindMask,
-                                        record, mergeBuffer_, false, surface, mergeReads_) < 0;
+    // Only the target words, the mark and the conditions are kept: the
+    // category texts are not asked for (whether the merge fails does not
+    // hang on what is asked).
+    constexpr std::uint16_t kKept = kRequestTargetWords | kRequestMark | kRequestConditions;
+    merged.failed =
+        trbuf_merge_entries(dictionaries_, key.address, key.merged, key.kindMask & kKept, record,
+                            mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
     merged.targetWords = std::move(record.category6);
     if (!record.condition.empty()) {
-        auto& [text, hint] = *sharedTexts_.try_emplace(std::move(record.condition)).first;
+        const auto [found, added] = sharedTexts_.try_emplace(std::move(record.condition));
+        auto& [text, shared] = *found;
+        if (added) shared.mayHoldGender = SharedPropertySets::TextMayHold(text, "gender");
         merged.conditions = &text;
-        merged.shared = &hint;
+        merged.shared = &shared.hint;
+        merged.mayHoldGender = shared.mayHoldGender;
     }
     merged.lines = LineCount(merged.targetWords);
+    merged.plain = !Quoted(key.surface.data()) && merged.targetWords.size() < kTargetTextBytes;
+    merged.form = WrittenFormNumber(surface);
+    // A time begins with a full-width digit.
+    merged.givesForm = merged.conditions && !merged.mayHoldGender &&
+                       static_cast<std::uint8_t>(key.surface[0]) != 0xA3;
     mergeEntries_.emplace_back(key, std::move(merged));
     mergeSlots_[at] = {hash, static_cast<std::uint32_t>(mergeEntries_.size())};
     return mergeEntries_.back().second;
+}
+
+const std::string* DefinitionExpansion::WordText(const SourceWord& word,
+                                                 const std::string& targetWords,
+                                                 std::string& text) {
+    const std::string* source = &targetWords;
+    if (Quoted(word.surface)) {
+        for (std::size_t at = 0; at < targetWords.size();) {
+            const std::size_t tab = targetWords.find('\t', at);
+            if (tab == std::string::npos) break;
+            text += '"' + targetWords.substr(at, tab - at) + '"';
+            const std::size_t line = targetWords.find('\n', tab);
+            text += targetWords.substr(tab, line == std::string::npos ? line : line + 1 - tab);
+            at = line == std::string::npos ? targetWords.size() : line + 1;
+        }
+        source = &text;
+    }
+    if (word.hit_index >= 0 && digitGroups_) {
+        text = expand_digit_template(0, *source, {}, digitGroups_->Text(word.hit_index));
+        source = &text;
+    }
+    if (source->size() >= kTargetTextBytes) {
+        // The field holds 600 bytes: whole lines up to that.
+        if (source != &text) text = *source;
+        source = &text;
+        const std::size_t cut = text.rfind('\n', kTargetTextBytes - 2);
+        text.resize(cut == std::string::npos ? 0 : cut + 1);
+        if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
+    }
+    return source;
 }
 
 void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& merged) {
@@ -271,7 +319,19 @@ void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& mer
         out_ << "*** property update error " << code << " [" << text << "]\n";
 }
 
-void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from) {
+bool DefinitionExpansion::GiveEntryForm(SourceWord& word, const Merged& merged) {
+    if (!merged.givesForm || !properties_) return false;
+    if (properties_->ShareWithForm(&word.props, *merged.conditions, *merged.shared, merged.form) ==
+        0)
+        return true;
+    // The set is not the word's: it starts again from none.
+    if (word.props != -1) prop_delete_current(properties_->Area(), &word.props);
+    word.props = -1;
+    return false;
+}
+
+void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from,
+                                                  bool formsFollow) {
     const auto setting = dictionaries_.Options().setting("KATA_ROMAN");
     kataRoman_ = setting && *setting == "ON";
     std::array<bool, kMaxSourceWords> done{};
@@ -332,35 +392,14 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             done[w] = true;  // no target words
             continue;
         }
-        const std::string& targetWords = record.targetWords;
-        const bool quoted = word.surface[0] == '\xA1' && word.surface[1] == '\xC8';  // “
         // Most words take the merged text as it is: copied once, into the words.
-        const std::string* source = &targetWords;
         std::string text;
-        if (quoted) {
-            for (std::size_t at = 0; at < targetWords.size();) {
-                const std::size_t tab = targetWords.find('\t', at);
-                if (tab == std::string::npos) break;
-                text += '"' + targetWords.substr(at, tab - at) + '"';
-                const std::size_t line = targetWords.find('\n', tab);
-                text += targetWords.substr(tab, line == std::string::npos ? line : line + 1 - tab);
-                at = line == std::string::npos ? targetWords.size() : line + 1;
-            }
-            source = &text;
+        const std::string* source = &record.targetWords;
+        int lines = record.lines;
+        if (!record.plain || (word.hit_index >= 0 && digitGroups_)) {
+            source = WordText(word, record.targetWords, text);
+            lines = source == &record.targetWords ? record.lines : LineCount(*source);
         }
-        if (word.hit_index >= 0 && digitGroups_) {
-            text = expand_digit_template(0, *source, {}, digitGroups_->Text(word.hit_index));
-            source = &text;
-        }
-        if (source->size() >= kTargetTextBytes) {
-            // The field holds 600 bytes: whole lines up to that.
-            if (source != &text) text = *source;
-            source = &text;
-            const std::size_t cut = text.rfind('\n', kTargetTextBytes - 2);
-            text.resize(cut == std::string::npos ? 0 : cut + 1);
-            if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
-        }
-        const int lines = source == &targetWords ? record.lines : LineCount(*source);
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
             // The word itself, first, takes its merge without a comparison.
@@ -371,7 +410,14 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = *source;
             same.tw_count = lines;
-            AddEntryProperties(same, record);
+            // The key's surface ends at byte 39: a field without a NUL is
+            // not the text the form was read from.
+            const bool noted = same.props == -1 && same.surface[kSurfaceBytes - 1] == 0;
+            const bool formGiven = noted && formsFollow && GiveEntryForm(same, record);
+            if (!formGiven) AddEntryProperties(same, record);
+            if (noted)
+                notes_[v] = {lattice_.Serial(v), same.props, record.form, record.mayHoldGender,
+                             formGiven};
             done[v] = true;
         }
     }

@@ -40,12 +40,35 @@ class DefinitionExpansion {
     // Where the words' properties live; without it entries add none.
     void SetPropertySets(SharedPropertySets* sets) { properties_ = sets; }
     // The words from index `from` on; `kindMask` selects the entry fields.
-    void expand_word_definitions(std::uint16_t kindMask, int from = 1);
+    // With `formsFollow` (a form pass over every word comes next, and the
+    // passes before it read no written form), a word takes its entry's set
+    // with its written form at once, where that pass would give it no
+    // other: nothing shares the entry's set only to give it up there.
+    void expand_word_definitions(std::uint16_t kindMask, int from = 1, bool formsFollow = false);
     // The letter translation of a katakana text: chunks first, then, when
     // `unitByUnit` (KATA_ROMAN on), unit by unit; empty when neither applies.
     std::string RomanizedText(std::string_view katakana, bool unitByUnit);
     // Appends the letter translation of a katakana word to its target text.
     void romanize_katakana(int word);
+
+    // What the expansion knew of a word it gave an entry's properties (from
+    // none): the written form of its surface, whether the entry's
+    // properties may hold a gender, and whether the word holds its form
+    // already. Good while the word is the record it expanded (a pass that
+    // writes a surface makes a new record) and holds the set it was given.
+    struct WordNote {
+        std::uint64_t serial = ~std::uint64_t{0};
+        std::int16_t props = -1;
+        std::uint8_t form = 0;
+        bool mayHoldGender = true;
+        bool formGiven = false;
+    };
+    // Asked for every word of the form pass: inline.
+    const WordNote* NoteOf(int w) const {
+        const WordNote& note = notes_[w];
+        return note.serial == lattice_.Serial(w) && note.props == lattice_[w].props ? &note
+                                                                                    : nullptr;
+    }
 
   private:
     // What the expansion takes from one merge of entries.
@@ -58,6 +81,16 @@ class DefinitionExpansion {
         const std::string* conditions = nullptr;
         SharedPropertySets::Hint* shared = nullptr;
         int lines = 0;  // of targetWords
+        // Of the surface and the property text, for the notes.
+        std::uint8_t form = 0;
+        bool mayHoldGender = false;
+        // Whether the words take targetWords as they are, when no digit
+        // group is filled in: the surface is not quoted, the text not cut.
+        bool plain = false;
+        // Whether a word may take the set of the text with its form at once:
+        // the form pass has no gender to take out of it, no clock time to
+        // add first.
+        bool givesForm = false;
     };
     struct MergeKey {
         std::uint32_t address = 0;
@@ -99,9 +132,19 @@ class DefinitionExpansion {
     static constexpr std::size_t kMaxMerges = 1 << 16;
     static constexpr std::size_t kMergeSlots = 2 * kMaxMerges;  // a power of two, half full at most
     void LoadTables();
+    // The text a word takes of its merge's target words (quoted, its digit
+    // groups filled in, cut to the field): `targetWords` itself or `text`.
+    // Out of line: most merges are plain.
+    [[gnu::noinline]] const std::string* WordText(const SourceWord& word,
+                                                  const std::string& targetWords,
+                                                  std::string& text);
     // Adds an entry's property text to a word's properties.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline void AddEntryProperties(SourceWord& word, const Merged& merged);
+    // The entry's set with the word's written form, for a word without
+    // properties whose form pass would end there: false when the word did
+    // not take it.
+    [[gnu::always_inline]] inline bool GiveEntryForm(SourceWord& word, const Merged& merged);
 
     const TranslationDictionaries& dictionaries_;
     const BunsetsuTables& tables_;
@@ -146,11 +189,16 @@ class DefinitionExpansion {
     static_assert((1 << kEntrySlotBits) >= 2 * kMaxSourceWords);
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
+    std::array<WordNote, kMaxSourceWords> notes_{};
     std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
     // The property texts of the merges: many entries share one, and a hint
-    // kept for the text serves all of them, also once the sets were reset.
-    // Emptied with the merges.
-    std::unordered_map<std::string, SharedPropertySets::Hint> sharedTexts_;
+    // kept for the text serves all of them, also once the sets were reset;
+    // so does the text's gender answer. Emptied with the merges.
+    struct SharedText {
+        SharedPropertySets::Hint hint;
+        bool mayHoldGender = false;
+    };
+    std::unordered_map<std::string, SharedText> sharedTexts_;
     // What a merge reads into and writes, kept so that their buffers serve
     // the next one.
     std::vector<DictionaryEntry> mergeReads_;

@@ -366,14 +366,14 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
         record.offsets[slot] = static_cast<std::int32_t>(buffer.size());
         buffer += *text;
     }
-    if (flags & 0x40) {
+    if (flags & kRequestTargetWords) {
         for (const auto& read : reads) {
             if (read.supplies && read.entry->fields[kTargetWordField]) {
                 record.category6.assign(*read.entry->fields[kTargetWordField], 2);
                 break;
             }
         }
-        if (record.category6.empty()) served &= ~0x40;
+        if (record.category6.empty()) served &= ~kRequestTargetWords;
     }
     for (const auto& read : reads) {
         if (read.address == order[0]) continue;

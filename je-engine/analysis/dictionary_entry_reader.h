@@ -58,7 +58,9 @@ void cond_text_merge(std::string& conditionText, std::string_view text, bool rep
 // 0x01..0x06, else the EUC-JP full-width letters, digits and symbols as ASCII.
 std::string sw_to_tw(std::string_view sourceWord);
 
-// Request bits of trbuf_merge_entries.
+// Request bits of trbuf_merge_entries: bits 0-4 categories 0-4, bit 7 the
+// data of category bit 7, and these.
+constexpr std::uint16_t kRequestTargetWords = 1 << 6;  // into category6
 constexpr std::uint16_t kRequestLabel = 1 << 8;
 constexpr std::uint16_t kRequestMark = 1 << 9;
 constexpr std::uint16_t kRequestLevel = 1 << 10;

@@ -62,6 +62,7 @@ MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionari
     expansion_.SetDigitGroups(&registration_.DigitGroups());
     expansion_.SetPropertySets(&sharedSets_);
     wordForms_.SetPropertySets(&sharedSets_);
+    wordForms_.SetExpansion(&expansion_);
 }
 
 void MorphAnalyzer::ReleaseProperties() {
@@ -230,7 +231,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (lattice_.lattice_prune() < 0) return -2;
     lattice_.swlist_compact();
     if (places_.place_name_analysis(tables_.place_db_available()) < 0) return -1;
-    expansion_.expand_word_definitions(kindMask);
+    expansion_.expand_word_definitions(kindMask, 1, /*formsFollow=*/true);
     places_.FillUserWordNodes();
     places_.prlist_collect(properNouns_);
     nameRules_.mark_name_connections(latticeProperties_);

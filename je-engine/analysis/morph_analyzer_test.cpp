@@ -275,6 +275,118 @@ TEST_F(MorphAnalysis, EntryPropertiesOutliveAFreshPropertyArea) {
     }
 }
 
+TEST_F(MorphAnalysis, ExpansionNotesServeOnlyTheRecordsTheyWereMadeFor) {
+    // A dictionary word's record and connection, as the analysis made them.
+    Segment("漢字");
+    const SourceWordLattice& analyzed = analyzer_.Lattice();
+    int found = -1;
+    for (int w = 1; w < analyzed.count(); ++w)
+        if (analyzed[w].Live() && analyzed[w].entry_ref != 0 && Utf8(analyzed[w].surface) == "漢字")
+            found = w;
+    ASSERT_GE(found, 0);
+    const auto area = std::make_unique<PropArea>();
+    prop_area_reset(*area);
+    SharedPropertySets sets(*area);
+    SourceWordLattice lattice;
+    lattice.Reset();
+    SentenceBuffer sentence;
+    DefinitionExpansion expansion(*dictionaries_, *tables_, lattice);
+    expansion.SetPropertySets(&sets);
+    WordFormRules forms(lattice, sentence, *area);
+    forms.SetPropertySets(&sets);
+    forms.SetExpansion(&expansion);
+    const auto add = [&](const char* surface) {
+        const int w = lattice.Append();
+        static_cast<SourceWordFields&>(lattice[w]) = analyzed[found];
+        lattice.Connection(w) = analyzed.Connection(found);
+        lattice.ClearLinks(w);
+        lattice[w].props = -1;
+        std::snprintf(lattice[w].surface, sizeof lattice[w].surface, "%s", Euc(surface).c_str());
+        return w;
+    };
+    const auto form = [&](int w) {
+        std::string value;
+        return prop_get(*area, lattice[w].props, "swfrm", value) == 0 ? value : "none";
+    };
+    const int kept = add("漢字");
+    const int replaced = add("漢字");
+    expansion.expand_word_definitions(kKindMask);
+    const std::int16_t given = lattice[replaced].props;
+    ASSERT_GE(given, 0);
+    // The second record is taken back and one written in katakana takes its
+    // place, with the same properties: the note of the old one is not its own.
+    lattice.TruncateTo(replaced);
+    ASSERT_EQ(add("カンジ"), replaced);
+    ASSERT_EQ(prop_handle_copy(*area, &lattice[replaced].props, &given), 0);
+    forms.set_word_form_properties(1);
+    EXPECT_EQ(form(kept), "kanji");
+    EXPECT_EQ(form(replaced), "kata");
+}
+
+TEST_F(MorphAnalysis, WordsGivenTheirFormWithTheirEntryEndAsTheFormPassLeavesThem) {
+    // Kana, kanji and a clock time, as the analysis registered them, and a
+    // dictionary word's record written as a clock time; expanded and given
+    // their forms twice: with the forms at the expansion and without.
+    Segment("花子と太郎は１２：３０に東京の大学でテストを受けた");
+    const SourceWordLattice& analyzed = analyzer_.Lattice();
+    int entered = -1;
+    for (int w = 1; w < analyzed.count() && entered < 0; ++w)
+        if (analyzed[w].Live() && analyzed[w].entry_ref != 0) entered = w;
+    ASSERT_GE(entered, 0);
+    struct Pass {
+        std::unique_ptr<PropArea> area = std::make_unique<PropArea>();
+        SharedPropertySets sets{*area};
+        SourceWordLattice lattice;
+        SentenceBuffer sentence;
+        std::unique_ptr<DefinitionExpansion> expansion;
+        std::unique_ptr<WordFormRules> forms;
+    };
+    const auto run = [&](Pass& pass, bool formsFollow) {
+        prop_area_reset(*pass.area);
+        pass.lattice.Reset();
+        pass.expansion =
+            std::make_unique<DefinitionExpansion>(*dictionaries_, *tables_, pass.lattice);
+        pass.expansion->SetPropertySets(&pass.sets);
+        pass.forms = std::make_unique<WordFormRules>(pass.lattice, pass.sentence, *pass.area);
+        pass.forms->SetPropertySets(&pass.sets);
+        pass.forms->SetExpansion(pass.expansion.get());
+        for (int w = 1; w < analyzed.count(); ++w) {
+            if (!analyzed[w].Live() || w == analyzed.end()) continue;
+            const int copy = pass.lattice.Append();
+            static_cast<SourceWordFields&>(pass.lattice[copy]) = analyzed[w];
+            pass.lattice.Connection(copy) = analyzed.Connection(w);
+            pass.lattice.ClearLinks(copy);
+            pass.lattice[copy].props = -1;
+            pass.lattice[copy].gender = 0;
+        }
+        const int time = pass.lattice.Append();
+        static_cast<SourceWordFields&>(pass.lattice[time]) = analyzed[entered];
+        pass.lattice.Connection(time) = analyzed.Connection(entered);
+        pass.lattice.ClearLinks(time);
+        pass.lattice[time].props = -1;
+        std::snprintf(pass.lattice[time].surface, sizeof pass.lattice[time].surface, "%s",
+                      Euc("１２：３０").c_str());
+        pass.expansion->expand_word_definitions(kKindMask, 1, formsFollow);
+        pass.forms->set_word_form_properties(1);
+    };
+    Pass early;
+    Pass late;
+    run(early, true);
+    run(late, false);
+    ASSERT_EQ(early.lattice.count(), late.lattice.count());
+    int times = 0;
+    for (int w = 1; w < early.lattice.count(); ++w) {
+        std::string mine;
+        std::string theirs;
+        ASSERT_EQ(prop_get(*early.area, early.lattice[w].props, "", mine), 0);
+        ASSERT_EQ(prop_get(*late.area, late.lattice[w].props, "", theirs), 0);
+        EXPECT_EQ(mine, theirs) << Utf8(early.lattice[w].surface);
+        EXPECT_EQ(early.lattice[w].gender, late.lattice[w].gender);
+        times += mine.find("(digstr time)") != std::string::npos;
+    }
+    EXPECT_GT(times, 1);
+}
+
 TEST_F(MorphAnalysis, KatakanaRomanisation) {
     SourceWordLattice lattice;
     DefinitionExpansion expansion(*dictionaries_, *tables_, lattice);

@@ -36,16 +36,14 @@ std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
     return handle;
 }
 
-int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
+std::int16_t* SharedPropertySets::SetOf(const std::string& text, int& code) {
+    code = 0;
     if (!lastSet_ || text != lastText_) {
         auto found = byText_.find(text);
         if (found == byText_.end()) {
             std::int16_t built = -1;
-            if (const int code =
-                    prop_update(area_, &built, "", text.c_str(), kPropAddWithoutLooking);
-                code != 0)
-                return code;
-            if (built < 0) return 0;
+            code = prop_update(area_, &built, "", text.c_str(), kPropAddWithoutLooking);
+            if (code != 0 || built < 0) return nullptr;
             found = byText_.emplace(text, Hold(built)).first;
             Of(built).text = &found->first;
             Of(built).textSet = &found->second;
@@ -54,7 +52,20 @@ int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
         // A node of the map stays where it is while the map grows.
         lastSet_ = &found->second;
     }
-    return CopyOf(handle, *lastSet_);
+    return lastSet_;
+}
+
+int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
+    int code = 0;
+    const std::int16_t* set = SetOf(text, code);
+    return set ? CopyOf(handle, *set) : code;
+}
+
+const std::int16_t* SharedPropertySets::HintedSet(const std::string& text, Hint& hint) {
+    int code = 0;
+    const std::int16_t* set = SetOf(text, code);
+    if (set) hint = {generation_, set};
+    return set;
 }
 
 int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
@@ -99,23 +110,27 @@ int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string
     return 0;
 }
 
-std::int16_t* SharedPropertySets::NewForm(std::int16_t handle, std::string_view form) {
+std::int16_t* SharedPropertySets::NewForm(std::int16_t handle, std::uint8_t form) {
     std::int16_t built = -1;
     if (prop_handle_copy(area_, &built, &handle) != 0) return nullptr;
-    const std::string value(form);
+    const std::string value(kWrittenFormNames[form]);
     if (prop_update(area_, &built, "swfrm", value.c_str(), kPropReplace) != 0 || built < 0) {
         if (built >= 0) prop_delete_current(area_, &built);
         return nullptr;
     }
-    return &Of(handle).forms.emplace_back(value, Hold(built)).second;
+    std::int16_t& set = Of(handle).forms[form];
+    set = Hold(built);
+    return &set;
+}
+
+bool SharedPropertySets::TextMayHold(std::string_view text, std::string_view name) {
+    for (std::size_t at = text.find('('); at != std::string_view::npos; at = text.find('(', at + 1))
+        if (text.substr(at + 1, name.size()) == name) return true;
+    return false;
 }
 
 bool SharedPropertySets::NewAnswer(std::int16_t handle, std::string_view name) {
-    const std::string& text = *Of(handle).text;
-    bool named = false;
-    for (std::size_t at = text.find('('); at != std::string::npos && !named;
-         at = text.find('(', at + 1))
-        named = std::string_view(text).substr(at + 1, name.size()) == name;
+    const bool named = TextMayHold(*Of(handle).text, name);
     Of(handle).names.emplace_back(name, named);
     return named;
 }

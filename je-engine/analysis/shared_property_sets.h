@@ -4,6 +4,7 @@
 // built once and shared copy-on-write until the area is reset.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,11 @@
 #include "je-engine/rules/property_area.h"
 
 namespace je {
+
+// The written forms ("swfrm" values) by number: a word's form is carried as
+// its number, and its name read here with its length.
+inline constexpr std::array<std::string_view, 6> kWrittenFormNames = {"alp",  "alpnum", "kata",
+                                                                      "hira", "kanji",  "other"};
 
 class SharedPropertySets {
   public:
@@ -43,17 +49,16 @@ class SharedPropertySets {
         return ShareWithoutHint(handle, text, hint);
     }
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
-    // to `form`, held here; none for another handle or when it cannot be built.
-    // Asked for nearly every word of every pass, nearly always of a form
-    // met before: that is found inline.
-    // The answer is where the set is kept here, for ShareForm; it stays
-    // good until the next WithForm of a form not met before with `handle`.
-    [[gnu::always_inline]] std::int16_t* WithForm(std::int16_t handle, std::string_view form) {
-        if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text))
+    // to the written form numbered `form`, held here; none for another handle
+    // or when it cannot be built. Asked for nearly every word of every pass,
+    // nearly always of a form met before: that is found inline, by number.
+    // The answer is where the set is kept here, for ShareForm, until the
+    // sets are forgotten.
+    [[gnu::always_inline]] std::int16_t* WithForm(std::int16_t handle, std::uint8_t form) {
+        if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text) ||
+            form >= kWrittenFormNames.size())
             return nullptr;
-        for (auto& [name, set] : Of(handle).forms)
-            if (SameShortText(name, form)) return &set;
-        return NewForm(handle, form);
+        return FormSet(handle, form);
     }
     // `*handle` (the empty set) shares the set WithForm gave, or gets a copy
     // that takes its place from now on (the words after it share again).
@@ -61,6 +66,19 @@ class SharedPropertySets {
         const int code = prop_handle_share(area_, handle, *set);
         if (code != 0 || *handle < 0 || *handle == *set) return code;
         return FormStandIn(handle, set);
+    }
+    // `*handle` (the empty set) shares the set of `text` with "swfrm" set to
+    // the form numbered `form`: where Share and a share of WithForm of its
+    // set end, without a share of the text's set between. Nonzero when that
+    // cannot be done (also for a text of no properties).
+    int ShareWithForm(std::int16_t* handle, const std::string& text, Hint& hint,
+                      std::uint8_t form) {
+        const std::int16_t* set =
+            hint.generation == generation_ && hint.set ? hint.set : HintedSet(text, hint);
+        if (!set || form >= kWrittenFormNames.size()) return -1;
+        // A set of a text: no handle to check.
+        std::int16_t* withForm = FormSet(*set, form);
+        return withForm ? ShareForm(handle, withForm) : -1;
     }
     // False only when `handle` is a set Share gave whose text has no list
     // `name`: a lookup there finds nothing. An answer given before is found
@@ -71,15 +89,28 @@ class SharedPropertySets {
             if (SameShortText(asked, name)) return answer;
         return NewAnswer(handle, name);
     }
+    // MayHold of a set of `text`: false when no "(" of the text opens a list
+    // whose name begins with `name`.
+    static bool TextMayHold(std::string_view text, std::string_view name);
 
   private:
     std::int16_t Hold(std::int16_t handle);
+    // WithForm of a handle it takes.
+    std::int16_t* FormSet(std::int16_t handle, std::uint8_t form) {
+        std::int16_t& set = Of(handle).forms[form];
+        return set != kNoSet ? &set : NewForm(handle, form);
+    }
     // WithForm of a form not met before with this set, MayHold of a name
     // not asked before of it.
-    std::int16_t* NewForm(std::int16_t handle, std::string_view form);
+    std::int16_t* NewForm(std::int16_t handle, std::uint8_t form);
     bool NewAnswer(std::int16_t handle, std::string_view name);
     // Share without a hint, or with one from before the area was reset.
     int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
+    // Where the set of `text` is kept, built when new; null (with the code of
+    // the update, or 0 for a text of no properties) when there is none.
+    std::int16_t* SetOf(const std::string& text, int& code);
+    // SetOf, the hint set to it.
+    const std::int16_t* HintedSet(const std::string& text, Hint& hint);
     // `*handle` (the empty set) shares `set` (a set, not -1), or gets a copy
     // that takes the place of `set` from now on.
     int CopyOf(std::int16_t* handle, std::int16_t set) {
@@ -96,11 +127,16 @@ class SharedPropertySets {
     std::int16_t HoldInPlaceOf(std::int16_t* handle, std::int16_t set);
 
     // What is known of a handle: the text of a set Share gave, and the sets
-    // with a written form made from it (index 0: from the empty set).
+    // with a written form made from it, by form (index 0: from the empty set).
+    static constexpr std::int16_t kNoSet = -2;
     struct Known {
         const std::string* text = nullptr;
         std::int16_t* textSet = nullptr;  // where the set of the text is kept
-        std::vector<std::pair<std::string, std::int16_t>> forms;
+        std::array<std::int16_t, kWrittenFormNames.size()> forms = [] {
+            std::array<std::int16_t, kWrittenFormNames.size()> none;
+            none.fill(kNoSet);
+            return none;
+        }();
         std::vector<std::pair<std::string, bool>> names;  // MayHold's answers
     };
     Known& Of(std::int16_t handle) { return known_[handle + 1]; }

@@ -32,6 +32,12 @@ class SharedPropertySetsTest : public ::testing::Test {
 
 const std::string kEntry = "(frd (fr c)(or c))(subcats wkjm)";
 
+// The number of a written form, as WithForm takes it.
+std::uint8_t Form(std::string_view name) {
+    const auto& names = je::kWrittenFormNames;
+    return static_cast<std::uint8_t>(std::find(names.begin(), names.end(), name) - names.begin());
+}
+
 }  // namespace
 
 TEST_F(SharedPropertySetsTest, WordsShareOneSetAndWriteTheirOwnCopy) {
@@ -112,7 +118,7 @@ TEST_F(SharedPropertySetsTest, MoreWordsThanASetCountsShareTheCopyThatTakesItsPl
     EXPECT_LE(sets.size(), 4u);
     for (const std::int16_t handle : handles) {
         EXPECT_EQ(Get(handle), "(frd (fr c)(or c))(subcats wkjm)");
-        const auto kanji = sets_.WithForm(handle, "kanji");
+        const auto kanji = sets_.WithForm(handle, Form("kanji"));
         ASSERT_TRUE(kanji);
         EXPECT_EQ(Get(*kanji), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
     }
@@ -135,14 +141,14 @@ TEST_F(SharedPropertySetsTest, MoreWordsThanASetCountsShareTheCopyThatTakesItsPl
     ASSERT_EQ(prop_update(*area_, &own, "", "(sem ts)", kPropReplace), 0);
     for (int word = 0; word < 20; ++word) {
         ASSERT_EQ(prop_update(*area_, &own, "", "(sem ts)", kPropReplace), 0);
-        EXPECT_FALSE(sets_.WithForm(own, "kanji"));
+        EXPECT_FALSE(sets_.WithForm(own, Form("kanji")));
     }
     EXPECT_EQ(Get(Shared(text)), "(frd (fr c)(or c))(subcats wkjm)");
 }
 
 TEST_F(SharedPropertySetsTest, MoreWordsThanAFormSetCountsShareTheCopyThatTakesItsPlace) {
     const std::int16_t set = Shared(kEntry);
-    std::int16_t* kanji = sets_.WithForm(set, "kanji");
+    std::int16_t* kanji = sets_.WithForm(set, Form("kanji"));
     ASSERT_TRUE(kanji);
     std::vector<std::int16_t> handles;
     for (int word = 0; word < 40; ++word) {
@@ -154,7 +160,7 @@ TEST_F(SharedPropertySetsTest, MoreWordsThanAFormSetCountsShareTheCopyThatTakesI
     std::sort(sets.begin(), sets.end());
     sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
     EXPECT_LE(sets.size(), 4u);
-    EXPECT_EQ(sets_.WithForm(set, "kanji"), kanji);
+    EXPECT_EQ(sets_.WithForm(set, Form("kanji")), kanji);
     EXPECT_EQ(*kanji, handles.back());
     for (const std::int16_t handle : handles)
         EXPECT_EQ(Get(handle), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
@@ -166,25 +172,25 @@ TEST_F(SharedPropertySetsTest, MoreWordsThanAFormSetCountsShareTheCopyThatTakesI
     // The next sentence shares the form set that stood in last.
     sets_.NewSentence();
     std::int16_t again = -1;
-    ASSERT_EQ(sets_.ShareForm(&again, sets_.WithForm(set, "kanji")), 0);
+    ASSERT_EQ(sets_.ShareForm(&again, sets_.WithForm(set, Form("kanji"))), 0);
     EXPECT_EQ(again, handles.back());
 }
 
 TEST_F(SharedPropertySetsTest, WrittenFormOnSharedSetsOnly) {
     const std::int16_t set = Shared(kEntry);
-    const auto kanji = sets_.WithForm(set, "kanji");
+    const auto kanji = sets_.WithForm(set, Form("kanji"));
     ASSERT_TRUE(kanji);
     EXPECT_EQ(Get(*kanji), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
-    EXPECT_EQ(sets_.WithForm(set, "kanji"), kanji);
+    EXPECT_EQ(sets_.WithForm(set, Form("kanji")), kanji);
     EXPECT_EQ(Get(set), "(frd (fr c)(or c))(subcats wkjm)");
-    const auto none = sets_.WithForm(-1, "kata");
+    const auto none = sets_.WithForm(-1, Form("kata"));
     ASSERT_TRUE(none);
     EXPECT_EQ(Get(*none), "(swfrm kata)");
 
     std::int16_t own = -1;
     ASSERT_EQ(prop_update(*area_, &own, "", "(sem ts)", kPropReplace), 0);
-    EXPECT_FALSE(sets_.WithForm(own, "kanji"));
-    EXPECT_FALSE(sets_.WithForm(*kanji, "hira"));
+    EXPECT_FALSE(sets_.WithForm(own, Form("kanji")));
+    EXPECT_FALSE(sets_.WithForm(*kanji, Form("hira")));
 }
 
 TEST_F(SharedPropertySetsTest, MayHoldRulesOutOnlyNamesMissingFromASharedText) {
@@ -197,4 +203,27 @@ TEST_F(SharedPropertySetsTest, MayHoldRulesOutOnlyNamesMissingFromASharedText) {
     EXPECT_FALSE(sets_.MayHold(set, "wkjm"));  // a value, not a list
     EXPECT_TRUE(sets_.MayHold(own, "gender"));
     EXPECT_TRUE(sets_.MayHold(-1, "gender"));
+}
+
+TEST_F(SharedPropertySetsTest, ShareWithFormEndsWhereShareAndAShareOfItsFormSetEnd) {
+    je::SharedPropertySets::Hint hint;
+    std::int16_t early = -1;
+    ASSERT_EQ(sets_.ShareWithForm(&early, kEntry, hint, Form("kanji")), 0);
+    // The set of the text is the one Share gives, and the hint finds it.
+    const std::int16_t set = Shared(kEntry);
+    ASSERT_TRUE(hint.set);
+    EXPECT_EQ(*hint.set, set);
+    const std::int16_t* kanji = sets_.WithForm(set, Form("kanji"));
+    ASSERT_TRUE(kanji);
+    EXPECT_EQ(early, *kanji);
+    EXPECT_EQ(Get(early), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
+    std::int16_t again = -1;
+    ASSERT_EQ(sets_.ShareWithForm(&again, kEntry, hint, Form("kanji")), 0);
+    EXPECT_EQ(again, early);
+    // A text of no properties has no set, and a form out of the list none.
+    je::SharedPropertySets::Hint other;
+    std::int16_t none = -1;
+    EXPECT_NE(sets_.ShareWithForm(&none, "", other, Form("kata")), 0);
+    EXPECT_NE(sets_.ShareWithForm(&none, kEntry, hint, 6), 0);
+    EXPECT_EQ(none, -1);
 }

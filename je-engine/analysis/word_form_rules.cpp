@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "je-engine/analysis/definition_expansion.h"
 #include "je-engine/analysis/euc_char_classes.h"
 #include "je-engine/analysis/field_bytes.h"
 
@@ -41,12 +42,8 @@ bool SameFieldText(const char (&a)[kSurfaceBytes], const char (&b)[kSurfaceBytes
     return std::memcmp(a + kWhole, b + kWhole, kSurfaceBytes - kWhole) == 0;
 }
 
-// The written forms by number: a word's form is carried as its number, and
-// its name read here with its length.
-constexpr std::array<std::string_view, 6> kFormNames = {"alp",  "alpnum", "kata",
-                                                        "hira", "kanji",  "other"};
+}  // namespace
 
-// A surface's place in kFormNames, the "swfrm" value it is given.
 std::uint8_t WrittenFormNumber(std::string_view surface) {
     const EucTextKinds kinds = euc_text_kinds(surface);
     if (kinds.latin) return 0;
@@ -56,8 +53,6 @@ std::uint8_t WrittenFormNumber(std::string_view surface) {
     if (kinds.kanji) return 4;
     return 5;
 }
-
-}  // namespace
 
 // Asked once for each new surface of the pass: inline.
 [[gnu::always_inline]] inline std::uint8_t WordFormRules::WrittenForms::Of(
@@ -75,7 +70,7 @@ std::uint8_t WrittenFormNumber(std::string_view surface) {
         hash = (hash ^ pieces[p]) * 0x9E3779B97F4A7C15ull;
     }
     Slot& slot = slots_[hash >> (64 - kSlotBits)];
-    bool same = slot.form < kFormNames.size() && slot.size == size;
+    bool same = slot.form < kWrittenFormNames.size() && slot.size == size;
     for (std::size_t p = 0; same && p < used; ++p) same = slot.pieces[p] == pieces[p];
     if (same) return slot.form;
     std::copy_n(pieces.begin(), used, slot.pieces.begin());
@@ -130,12 +125,21 @@ void WordFormRules::set_word_form_properties(int from) {
         // Two thirds of the words are dead: they are turned away before
         // their surface is read.
         if (w == lattice_.end() || !word.Live() || word.surface[0] == 0) continue;
-        if (sets_ && genderAsked != word.props) {
-            genderAsked = word.props;
-            mayHoldGender = sets_->MayHold(word.props, "gender");
+        // Most words were given their entry's properties by the expansion,
+        // which read their form and the set's gender answer once for the
+        // entry, and most of those their form too: the note says them.
+        const DefinitionExpansion::WordNote* note = expansion_ ? expansion_->NoteOf(w) : nullptr;
+        if (note && note->formGiven) continue;
+        bool askGender = note && note->mayHoldGender;
+        if (!note) {
+            if (sets_ && genderAsked != word.props) {
+                genderAsked = word.props;
+                mayHoldGender = sets_->MayHold(word.props, "gender");
+            }
+            askGender = !sets_ || mayHoldGender;
         }
         // A word without properties (a set of -1) holds no gender either.
-        if (word.props >= 0 && (!sets_ || mayHoldGender)) {
+        if (word.props >= 0 && askGender) {
             std::string gender;
             if (prop_get(properties_, word.props, "gender", gender) == 0 && !gender.empty()) {
                 word.gender = static_cast<std::uint8_t>(gender[0]);
@@ -144,24 +148,25 @@ void WordFormRules::set_word_form_properties(int from) {
         }
         // The words of one entry come one after another with one surface:
         // the fields are compared whole, and only a new one is measured.
-        if (!formField || !SameFieldText(word.surface, *formField)) {
+        if (!note && (!formField || !SameFieldText(word.surface, *formField))) {
             formField = &word.surface;
             formOfSurface = forms_.Of(word.surface, FieldLength(word.surface));
         }
+        const std::uint8_t form = note ? note->form : formOfSurface;
         // A time begins with a full-width digit: the lead byte turns most words away.
         if (static_cast<std::uint8_t>(word.surface[0]) == 0xA3 &&
             euc_clock_time(FieldText(word.surface)))
             Set(w, "digstr", "time");
-        if (sets_ && formAsked != std::make_pair(word.props, formOfSurface)) {
-            formAsked = {word.props, formOfSurface};
-            withForm = sets_->WithForm(word.props, kFormNames[formOfSurface]);
+        if (sets_ && formAsked != std::make_pair(word.props, form)) {
+            formAsked = {word.props, form};
+            withForm = sets_->WithForm(word.props, form);
         }
         // Nearly always a set held across sentences: shared, inline.
         if (sets_ && withForm) {
             std::int16_t copy = -1;
             if (sets_->ShareForm(&copy, withForm) == 0 && TakeSet(word, copy)) continue;
         }
-        SetForm(w, formOfSurface, sets_ && withForm);
+        SetForm(w, form, sets_ && withForm);
     }
 }
 
@@ -173,7 +178,7 @@ void WordFormRules::SetForm(int w, std::uint8_t form, bool triedHeld) {
                                         [&key](const auto& known) { return known.first == key; });
         if (found != shared_.rend() && ShareSet(word, found->second)) return;
     }
-    Set(w, "swfrm", kFormNames[form].data());
+    Set(w, "swfrm", kWrittenFormNames[form].data());
     if (word.props >= 0 && std::none_of(shared_.begin(), shared_.end(),
                                         [&key](const auto& known) { return known.first == key; }))
         shared_.emplace_back(key, word.props);
@@ -183,7 +188,7 @@ void WordFormRules::mark_object_heads() {
     const LinkList& first = lattice_[0].succ;
     for (int k = 0; k < first.size(); ++k) {
         const int w = first[k];
-        if (w != lattice_.end() && lattice_[w].surface == kObjectParticle &&
+        if (w != lattice_.end() && FieldIs(lattice_[w].surface, kObjectParticle) &&
             WildcardMatch(lattice_[w].pos, "*UD"))
             Set(w, "istpos", "head");
     }

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <iostream>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -15,6 +16,11 @@
 #include "je-engine/rules/property_area.h"
 
 namespace je {
+
+class DefinitionExpansion;
+
+// A surface's place in kWrittenFormNames.
+std::uint8_t WrittenFormNumber(std::string_view surface);
 
 class WordFormRules {
   public:
@@ -28,6 +34,8 @@ class WordFormRules {
 
     // Sets shared across sentences for words that hold one of them or none.
     void SetPropertySets(SharedPropertySets* sets) { sets_ = sets; }
+    // The expansion whose notes give the forms of the words it expanded.
+    void SetExpansion(const DefinitionExpansion* expansion) { expansion_ = expansion; }
     // The words from index `from` on.
     void set_word_form_properties(int from);
     void mark_object_heads();
@@ -74,6 +82,7 @@ class WordFormRules {
     bool verbose_;
     std::ostream& out_;
     SharedPropertySets* sets_ = nullptr;
+    const DefinitionExpansion* expansion_ = nullptr;
     WrittenForms forms_;
     // set_word_form_properties' sets by (set, form), for words whose set is
     // not shared across sentences.
