@@ -13,6 +13,10 @@
 //                   slots, first group, groups: u32 each)
 //   posting starts  (keys + 1) x 4
 //   key slots       keys x 4
+//   roots           runs x 4 (the character's node of the key tree, 0 none)
+//   nodes           nodes x 12 (first child u32, children u16, code u16,
+//                   key u32 or ~0): node 0 has no children; a node's
+//                   children lie together after it, codes ascending
 //   group codes     groups x 2 (the key's first two bytes)
 #pragma once
 
@@ -22,7 +26,7 @@
 
 namespace je::merged_index_format {
 
-constexpr std::string_view kMagic = "ZTMHIDX1";
+constexpr std::string_view kMagic = "ZTMHIDX2";
 constexpr std::string_view kExtension = ".mhi";
 constexpr std::size_t kSlots = 32;
 
@@ -32,6 +36,7 @@ constexpr std::size_t kTailCountAt = 12;
 constexpr std::size_t kGroupCountAt = 16;
 constexpr std::size_t kKeyCountAt = 20;
 constexpr std::size_t kPostingCountAt = 24;
+constexpr std::size_t kNodeCountAt = 28;
 constexpr std::size_t kIdentitiesAt = 32;  // u64 per slot, 0 for a slot not covered
 constexpr std::size_t kHeaderSize = kIdentitiesAt + 8 * kSlots;
 
@@ -42,5 +47,8 @@ constexpr std::size_t kGroupSize = 8;
 constexpr std::size_t kKeySize = 16;
 constexpr std::size_t kPostingStartSize = 4;
 constexpr std::size_t kKeySlotsSize = 4;
+constexpr std::size_t kRootSize = 4;
+constexpr std::size_t kNodeSize = 12;
+constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;
 
 }  // namespace je::merged_index_format

@@ -210,6 +210,10 @@ std::span<const MergedHeadwordIndex::Key> MergedHeadwordIndex::Group(std::uint32
 std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_view key,
                                               std::span<Match, kMaxMatches> out) const {
     std::size_t count = 0;
+    if (!read_.nodes.empty()) {
+        WalkTree(number, key, out.data(), count);
+        return count;
+    }
     HeadwordIndex::ForEachPrefixOf(
         Group(number, key), [this](const Key& found) { return KeyText(found); }, key, 1,
         [&](const Key& found) {
@@ -222,11 +226,125 @@ std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_
 
 std::size_t MergedHeadwordIndex::LongestSharedStart(std::uint32_t number,
                                                     std::string_view key) const {
+    if (!read_.nodes.empty()) {
+        std::size_t count = 0;
+        return WalkTree(number, key, nullptr, count);
+    }
     // Outside the key's group no key shares its first character.
     const std::span<const Key> group = Group(number, key);
     if (group.empty()) return std::min<std::size_t>(key.size(), 1);
     return HeadwordIndex::LongestSharedStart(
         group, [this](const Key& found) { return KeyText(found); }, key);
+}
+
+std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view key, Match* out,
+                                          std::size_t& count) const {
+    count = 0;
+    const Tables& tables = read_;
+    if (number >= tables.roots.size()) return 0;
+    std::size_t node = tables.roots[number];
+    std::size_t walked = 0;
+    // A node's children lie after it and within the table, so a walk of a
+    // damaged tree still ends and reads nothing outside it.
+    while (walked + 2 <= key.size() && node < tables.nodes.size()) {
+        const TrieNode& at = tables.nodes[node];
+        if (at.childCount == 0 || at.firstChild <= node || at.firstChild > tables.nodes.size() ||
+            at.childCount > tables.nodes.size() - at.firstChild)
+            break;
+        const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(key[walked]) << 8 |
+                                                     static_cast<std::uint8_t>(key[walked + 1]));
+        const TrieNode* const first = tables.nodes.data() + at.firstChild;
+        const TrieNode* const last = first + at.childCount;
+        const TrieNode* const found =
+            std::lower_bound(first, last, code,
+                             [](const TrieNode& child, std::uint16_t c) { return child.code < c; });
+        if (found == last || found->code != code) break;
+        node = static_cast<std::size_t>(found - tables.nodes.data());
+        walked += 2;
+        if (out == nullptr || found->key == merged_index_format::kNoKey ||
+            !KeyHolds(found->key, walked))
+            continue;
+        // Longer keys matter more: with the list full the shortest goes.
+        if (count == kMaxMatches) {
+            std::copy(out + 1, out + count, out);
+            --count;
+        }
+        out[count++] = {found->key, static_cast<std::uint16_t>(walked)};
+    }
+    if (out != nullptr) std::reverse(out, out + count);
+    return walked;
+}
+
+bool MergedHeadwordIndex::KeyHolds(std::uint32_t k, std::size_t keyBytes) const {
+    const Tables& tables = read_;
+    if (k >= tables.keys.size()) return false;
+    const Key& key = tables.keys[k];
+    if (key.keyBytes != keyBytes || key.slot >= areas_.size() || areas_[key.slot].empty() ||
+        key.at > areas_[key.slot].size() || key.keyBytes > areas_[key.slot].size() - key.at)
+        return false;
+    const std::uint32_t first = tables.postingFirst[k];
+    const std::uint32_t end = tables.postingFirst[k + 1];
+    return first <= end && end <= tables.postings.size();
+}
+
+void MergedHeadwordIndex::BuildTree(std::vector<std::uint32_t>& roots,
+                                    std::vector<TrieNode>& nodes) const {
+    constexpr std::uint32_t kNoKey = merged_index_format::kNoKey;
+    roots.assign(runs_.size(), 0);
+    nodes.assign(1, TrieNode{0, 0, 0, kNoKey});  // the root of a character without keys
+    // A character's tree is built with a list of children a node, then laid
+    // out breadth first.
+    struct Built {
+        std::uint16_t code = 0;
+        std::uint32_t key = kNoKey;
+        std::vector<std::uint32_t> children;
+    };
+    std::vector<Built> built;
+    std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
+    std::vector<std::uint32_t> order;
+    for (std::size_t number = 0; number < runs_.size(); ++number) {
+        const CharacterRun& run = runs_[number];
+        sorted.clear();
+        for (std::size_t g = run.firstGroup; g < run.firstGroup + run.groupCount; ++g) {
+            if (groupStates_[g] == GroupState::Empty) continue;
+            const KeyGroup& group = read_.groups[g];
+            for (std::uint32_t k = group.firstKey; k < group.firstKey + group.keyCount; ++k)
+                sorted.emplace_back(KeyText(read_.keys[k]), k);
+        }
+        if (sorted.empty()) continue;
+        // Ascending, so a node's children come in code order.
+        std::sort(sorted.begin(), sorted.end());
+        built.assign(1, Built{});
+        for (const auto& [text, k] : sorted) {
+            std::uint32_t node = 0;
+            for (std::size_t at = 0; at + 2 <= text.size(); at += 2) {
+                const auto code =
+                    static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[at]) << 8 |
+                                               static_cast<std::uint8_t>(text[at + 1]));
+                if (built[node].children.empty() ||
+                    built[built[node].children.back()].code != code) {
+                    built.push_back({code, kNoKey, {}});
+                    built[node].children.push_back(static_cast<std::uint32_t>(built.size() - 1));
+                }
+                node = built[node].children.back();
+            }
+            if (built[node].key == kNoKey) built[node].key = k;
+        }
+        const auto root = static_cast<std::uint32_t>(nodes.size());
+        roots[number] = root;
+        nodes.push_back({0, 0, 0, kNoKey});
+        order.assign(1, 0);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const Built& from = built[order[i]];
+            if (from.children.empty()) continue;
+            nodes[root + i].firstChild = static_cast<std::uint32_t>(nodes.size());
+            nodes[root + i].childCount = static_cast<std::uint16_t>(from.children.size());
+            for (const std::uint32_t child : from.children) {
+                nodes.push_back({0, 0, built[child].code, built[child].key});
+                order.push_back(child);
+            }
+        }
+    }
 }
 
 std::size_t MergedHeadwordIndex::MemoryBytes() const {
@@ -281,7 +399,10 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     PutU32(out, static_cast<std::uint32_t>(tables.groups.size()));
     PutU32(out, static_cast<std::uint32_t>(tables.keys.size()));
     PutU32(out, static_cast<std::uint32_t>(tables.postings.size()));
-    PutU32(out, 0);
+    std::vector<std::uint32_t> roots;
+    std::vector<TrieNode> nodes;
+    BuildTree(roots, nodes);
+    PutU32(out, static_cast<std::uint32_t>(nodes.size()));
     for (const std::uint64_t identity : identities) PutU64(out, identity);
     for (const Key& key : tables.keys) {
         PutU64(out, key.head);
@@ -309,6 +430,13 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     }
     for (const std::uint32_t first : tables.postingFirst) PutU32(out, first);
     for (const std::uint32_t slots : tables.keySlots) PutU32(out, slots);
+    for (const std::uint32_t root : roots) PutU32(out, root);
+    for (const TrieNode& node : nodes) {
+        PutU32(out, node.firstChild);
+        PutU16(out, node.childCount);
+        PutU16(out, node.code);
+        PutU32(out, node.key);
+    }
     for (const std::uint16_t code : tables.groupCodes) PutU16(out, code);
     return out;
 }
@@ -324,6 +452,9 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     static_assert(sizeof(KeyGroup) == format::kGroupSize && offsetof(KeyGroup, keyCount) == 4);
     static_assert(sizeof(Posting) == format::kPostingSize && offsetof(Posting, at) == 0 &&
                   offsetof(Posting, size) == 4 && offsetof(Posting, slot) == 6);
+    static_assert(sizeof(TrieNode) == format::kNodeSize && offsetof(TrieNode, firstChild) == 0 &&
+                  offsetof(TrieNode, childCount) == 4 && offsetof(TrieNode, code) == 6 &&
+                  offsetof(TrieNode, key) == 8);
     Clear();
     if constexpr (std::endian::native != std::endian::little) return false;
     if (file.size() < format::kHeaderSize || reinterpret_cast<std::uintptr_t>(file.data()) % 8 ||
@@ -338,11 +469,13 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     const std::uint64_t groups = GetLe<std::uint32_t>(file, format::kGroupCountAt);
     const std::uint64_t keys = GetLe<std::uint32_t>(file, format::kKeyCountAt);
     const std::uint64_t postings = GetLe<std::uint32_t>(file, format::kPostingCountAt);
+    const std::uint64_t nodes = GetLe<std::uint32_t>(file, format::kNodeCountAt);
     if (runs > tdic_format::kFirstCharTableWords) return false;
     const std::uint64_t size =
         format::kHeaderSize + keys * format::kKeySize + (postings + tails) * format::kPostingSize +
-        groups * (format::kGroupSize + format::kGroupCodeSize) + runs * format::kRunSize +
-        (keys + 1) * format::kPostingStartSize + keys * format::kKeySlotsSize;
+        groups * (format::kGroupSize + format::kGroupCodeSize) +
+        runs * (format::kRunSize + format::kRootSize) + (keys + 1) * format::kPostingStartSize +
+        keys * format::kKeySlotsSize + nodes * format::kNodeSize;
     if (size != file.size()) return false;
     std::size_t at = format::kHeaderSize;
     const auto view = [&]<typename T>(std::span<const T>& table, std::uint64_t count) {
@@ -365,6 +498,8 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     }
     view(tables.postingFirst, keys + 1);
     view(tables.keySlots, keys);
+    view(tables.roots, runs);
+    view(tables.nodes, nodes);
     view(tables.groupCodes, groups);
     read_ = tables;
     for (std::size_t s = 0; s < format::kSlots; ++s) {

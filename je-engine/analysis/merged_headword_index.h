@@ -69,7 +69,8 @@ class MergedHeadwordIndex {
     // character), longest first, into `out`; how many.
     std::size_t FindPrefixes(std::uint32_t number, std::string_view key,
                              std::span<Match, kMaxMatches> out) const;
-    // The most bytes `key` shares with the start of a key of `number`.
+    // The most bytes `key` shares with the start of a key of `number`; a
+    // loaded index tells whole characters only (callers cut to them).
     std::size_t LongestSharedStart(std::uint32_t number, std::string_view key) const;
     std::span<const Posting> Postings(std::uint32_t key) const {
         return read_.postings.subspan(read_.postingFirst[key],
@@ -151,6 +152,25 @@ class MergedHeadwordIndex {
         std::uint32_t partCount = 0;
     };
     enum class GroupState : std::uint8_t { Unread, Read, Empty };
+    // A node of a loaded index's key tree: each first character's keys
+    // character by character, so that one walk along a text finds the keys
+    // that begin it and how far any key agrees with it, without a read of
+    // the keys' bytes.
+    struct TrieNode {
+        std::uint32_t firstChild = 0;  // children lie together, codes ascending
+        std::uint16_t childCount = 0;
+        std::uint16_t code = 0;  // the character that leads here
+        std::uint32_t key = 0;   // the key that ends here, or kNoKey
+    };
+    // The walk along `key` from the root of `number`: the keys met, longest
+    // first, into `out` when it is given; the bytes walked.
+    std::size_t WalkTree(std::uint32_t number, std::string_view key, Match* out,
+                         std::size_t& count) const;
+    // Whether a key the tree names can be read: its bytes in its area and
+    // its postings in the table, of the length walked.
+    bool KeyHolds(std::uint32_t key, std::size_t keyBytes) const;
+    // The key tree's tables in file form, over every merged group.
+    void BuildTree(std::vector<std::uint32_t>& roots, std::vector<TrieNode>& nodes) const;
     // The keys of `number` that begin with the first two bytes of `key`.
     std::span<const Key> Group(std::uint32_t number, std::string_view key) const;
     std::string_view KeyText(const Key& key) const {
@@ -186,11 +206,14 @@ class MergedHeadwordIndex {
         std::span<const Posting> tails;
         std::span<const std::uint16_t> groupCodes;
         std::span<const KeyGroup> groups;
+        // A loaded file's key tree; none while the index is merged here.
+        std::span<const std::uint32_t> roots;
+        std::span<const TrieNode> nodes;
     };
     mutable Tables read_;
     // After the tables below grow.
     void ReadMerged() const {
-        read_ = {keys_, postingFirst_, postings_, keySlots_, tails_, groupCodes_, groups_};
+        read_ = {keys_, postingFirst_, postings_, keySlots_, tails_, groupCodes_, groups_, {}, {}};
     }
     // Filled as groups are merged.
     mutable std::vector<Key> keys_;

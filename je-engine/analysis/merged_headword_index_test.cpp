@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -239,6 +241,87 @@ TEST_F(SavedIndexFixture, ReadBackItAnswersAsTheMergedIndex) {
     EXPECT_EQ(Answers(), merged_);
     // Saved again, it is the same file.
     EXPECT_EQ(dictionaries_.SaveHeadwords(), saved_);
+}
+
+// Texts that end inside keys, run past them or part from them at once: the
+// key tree walks them as the merged groups read them.
+const Case kWalks[] = {
+    {"学", "校長会議室長会", 0},
+    {"学", "校長会", 0},
+    {"学", "校長会議室長会議", 0},
+    {"学", "級友", 0},
+    {"学", "部長", 0},
+    {"学", "存在", 0},
+    {"学", "校", 0},
+    {"東", "京都庁", 0},
+    {"東", "西", 0},
+    {"本", "日", 0},
+};
+
+TEST_F(SavedIndexFixture, TheKeyTreeFindsWhatTheMergedGroupsFind) {
+    const auto answers = [this] {
+        std::vector<std::pair<std::size_t, Found>> out;
+        for (const auto& c : kWalks) {
+            const std::string rest = Euc(c.rest);
+            // In whole characters, as the tree tells them.
+            out.emplace_back(
+                dictionaries_.Headwords(Number(c.first)).LongestSharedStart(Number(c.first), rest) &
+                    ~std::size_t{1},
+                Merged(Number(c.first), rest));
+        }
+        return out;
+    };
+    std::remove(TranslationDictionaries::HeadwordsPath(common_).c_str());
+    Open(false);
+    ASSERT_FALSE(dictionaries_.HeadwordsRead());
+    const auto merged = answers();
+    EXPECT_EQ(merged[1].first, Euc("校長会").size());  // within 学校長会議
+    EXPECT_EQ(merged[3].first, Euc("級").size());
+    WriteSaved(saved_);
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_EQ(answers(), merged);
+}
+
+TEST_F(SavedIndexFixture, ADamagedKeyTreeEndsItsWalksInsideItsTable) {
+    namespace format = merged_index_format;
+    const std::size_t keys = Count(format::kKeyCountAt);
+    const std::size_t runs = Count(format::kRunCountAt);
+    const std::size_t nodesAt = RunAt(0) + runs * format::kRunSize +
+                                (keys + 1) * format::kPostingStartSize +
+                                keys * format::kKeySlotsSize + runs * format::kRootSize;
+    const std::size_t nodes = Count(format::kNodeCountAt);
+    ASSERT_GT(nodes, 1u);
+    // Each node's children moved: out of the table, onto the node itself,
+    // before it; then keys the table does not hold.
+    const std::pair<std::size_t, std::function<std::uint32_t(std::size_t)>> damages[] = {
+        {0, [](std::size_t) { return 0xFFFFFFF0u; }},
+        {0, [](std::size_t n) { return static_cast<std::uint32_t>(n); }},
+        {0, [](std::size_t n) { return static_cast<std::uint32_t>(n / 2); }},
+        {8, [](std::size_t) { return 0x7FFFFFF0u; }},
+    };
+    for (const auto& [field, value] : damages) {
+        std::vector<std::uint8_t> bytes = saved_;
+        for (std::size_t n = 0; n < nodes; ++n) {
+            const std::uint32_t v = value(n);
+            std::memcpy(bytes.data() + nodesAt + n * format::kNodeSize + field, &v, 4);
+        }
+        WriteSaved(bytes);
+        Open(false);
+        ASSERT_TRUE(dictionaries_.HeadwordsRead());
+        EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty()) << field;
+        EXPECT_LE(
+            dictionaries_.Headwords(Number("学")).LongestSharedStart(Number("学"), Euc("校長会議")),
+            Euc("校長会議").size());
+        Search("学校長会議室長会");
+    }
+    // A root beyond the table.
+    WriteSaved(Patched(nodesAt - runs * format::kRootSize + 4 * Number("学"), 0xFFFFFFFFu));
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty());
+    EXPECT_EQ(dictionaries_.Headwords(Number("学")).LongestSharedStart(Number("学"), Euc("校")),
+              0u);
 }
 
 TEST_F(SavedIndexFixture, OtherDictionariesAreMergedAnew) {
