@@ -13,10 +13,12 @@
 //                   slots, first group, groups: u32 each)
 //   posting starts  (keys + 1) x 4
 //   key slots       keys x 4
-//   roots           runs x 4 (the character's node of the key tree, 0 none)
-//   nodes           nodes x 12 (first child u32, children u16, code u16,
-//                   key u32 or ~0): node 0 has no children; a node's
-//                   children lie together after it, codes ascending
+//   roots           runs x 4 (the character's state of the key tree, 0 none)
+//   cells           cells x 8 (base u32, check u32): the key tree as a
+//                   double array over key bytes; from state s a byte b
+//                   leads to t = base(s) + b when check(t) = s. Roots, cell
+//                   0 and free cells have check ~0
+//   cell keys       cells x 4 (the key that ends at the state, or ~0)
 //   group codes     groups x 2 (the key's first two bytes)
 #pragma once
 
@@ -36,7 +38,7 @@ constexpr std::size_t kTailCountAt = 12;
 constexpr std::size_t kGroupCountAt = 16;
 constexpr std::size_t kKeyCountAt = 20;
 constexpr std::size_t kPostingCountAt = 24;
-constexpr std::size_t kNodeCountAt = 28;
+constexpr std::size_t kCellCountAt = 28;
 constexpr std::size_t kIdentitiesAt = 32;  // u64 per slot, 0 for a slot not covered
 constexpr std::size_t kHeaderSize = kIdentitiesAt + 8 * kSlots;
 
@@ -48,7 +50,9 @@ constexpr std::size_t kKeySize = 16;
 constexpr std::size_t kPostingStartSize = 4;
 constexpr std::size_t kKeySlotsSize = 4;
 constexpr std::size_t kRootSize = 4;
-constexpr std::size_t kNodeSize = 12;
+constexpr std::size_t kCellSize = 8;
+constexpr std::size_t kCellKeySize = 4;
 constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;
+constexpr std::uint32_t kNoParent = 0xFFFFFFFFu;
 
 }  // namespace je::merged_index_format

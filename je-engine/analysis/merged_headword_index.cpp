@@ -210,7 +210,7 @@ std::span<const MergedHeadwordIndex::Key> MergedHeadwordIndex::Group(std::uint32
 std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_view key,
                                               std::span<Match, kMaxMatches> out) const {
     std::size_t count = 0;
-    if (!read_.nodes.empty()) {
+    if (!read_.cells.empty()) {
         WalkTree(number, key, out.data(), count);
         return count;
     }
@@ -226,7 +226,7 @@ std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_
 
 std::size_t MergedHeadwordIndex::LongestSharedStart(std::uint32_t number,
                                                     std::string_view key) const {
-    if (!read_.nodes.empty()) {
+    if (!read_.cells.empty()) {
         std::size_t count = 0;
         return WalkTree(number, key, nullptr, count);
     }
@@ -242,34 +242,33 @@ std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view
     count = 0;
     const Tables& tables = read_;
     if (number >= tables.roots.size()) return 0;
-    std::size_t node = tables.roots[number];
+    const TreeCell* const cells = tables.cells.data();
+    const std::size_t cellCount = tables.cells.size();
+    std::size_t state = tables.roots[number];
+    if (state == 0 || state >= cellCount) return 0;
+    // Every state reached is checked to be a child of the one before, so a
+    // damaged tree reads nothing outside it; each step reads on in the text.
+    const auto step = [&](std::size_t from, std::uint8_t byte) -> std::size_t {
+        const std::size_t to = std::size_t{cells[from].base} + byte;
+        return to < cellCount && cells[to].check == from ? to : 0;
+    };
     std::size_t walked = 0;
-    // A node's children lie after it and within the table, so a walk of a
-    // damaged tree still ends and reads nothing outside it.
-    while (walked + 2 <= key.size() && node < tables.nodes.size()) {
-        const TrieNode& at = tables.nodes[node];
-        if (at.childCount == 0 || at.firstChild <= node || at.firstChild > tables.nodes.size() ||
-            at.childCount > tables.nodes.size() - at.firstChild)
-            break;
-        const auto code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(key[walked]) << 8 |
-                                                     static_cast<std::uint8_t>(key[walked + 1]));
-        const TrieNode* const first = tables.nodes.data() + at.firstChild;
-        const TrieNode* const last = first + at.childCount;
-        const TrieNode* const found =
-            std::lower_bound(first, last, code,
-                             [](const TrieNode& child, std::uint16_t c) { return child.code < c; });
-        if (found == last || found->code != code) break;
-        node = static_cast<std::size_t>(found - tables.nodes.data());
+    while (walked + 2 <= key.size()) {
+        const std::size_t lead = step(state, static_cast<std::uint8_t>(key[walked]));
+        if (lead == 0) break;
+        const std::size_t next = step(lead, static_cast<std::uint8_t>(key[walked + 1]));
+        if (next == 0) break;
+        state = next;
         walked += 2;
-        if (out == nullptr || found->key == merged_index_format::kNoKey ||
-            !KeyHolds(found->key, walked))
-            continue;
+        if (out == nullptr) continue;
+        const std::uint32_t k = tables.cellKeys[state];
+        if (k == merged_index_format::kNoKey || !KeyHolds(k, walked)) continue;
         // Longer keys matter more: with the list full the shortest goes.
         if (count == kMaxMatches) {
             std::copy(out + 1, out + count, out);
             --count;
         }
-        out[count++] = {found->key, static_cast<std::uint16_t>(walked)};
+        out[count++] = {k, static_cast<std::uint16_t>(walked)};
     }
     if (out != nullptr) std::reverse(out, out + count);
     return walked;
@@ -287,21 +286,40 @@ bool MergedHeadwordIndex::KeyHolds(std::uint32_t k, std::size_t keyBytes) const 
     return first <= end && end <= tables.postings.size();
 }
 
-void MergedHeadwordIndex::BuildTree(std::vector<std::uint32_t>& roots,
-                                    std::vector<TrieNode>& nodes) const {
+MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     constexpr std::uint32_t kNoKey = merged_index_format::kNoKey;
-    roots.assign(runs_.size(), 0);
-    nodes.assign(1, TrieNode{0, 0, 0, kNoKey});  // the root of a character without keys
-    // A character's tree is built with a list of children a node, then laid
-    // out breadth first.
+    constexpr std::uint32_t kNoParent = merged_index_format::kNoParent;
+    Tree tree;
+    tree.roots.assign(runs_.size(), 0);
+    tree.cells.assign(1, TreeCell{0, kNoParent});
+    tree.cellKeys.assign(1, kNoKey);
+    std::vector<bool> used(1, true);
+    const auto take = [&](std::size_t cell, std::uint32_t parent, std::uint32_t key) {
+        if (cell >= used.size()) {
+            used.resize(cell + 1, false);
+            tree.cells.resize(cell + 1, TreeCell{0, kNoParent});
+            tree.cellKeys.resize(cell + 1, kNoKey);
+        }
+        used[cell] = true;
+        tree.cells[cell].check = parent;
+        tree.cellKeys[cell] = key;
+    };
+    const auto freeFrom = [&](std::size_t cell) {
+        while (cell < used.size() && used[cell]) ++cell;
+        return cell;
+    };
+    std::size_t firstFree = 1;  // no cell before it is free
+    // A character's tree is built with a list of children a state, then
+    // placed breadth first: each state's children where their bytes fit
+    // among the cells still free.
     struct Built {
-        std::uint16_t code = 0;
+        std::uint8_t byte = 0;
         std::uint32_t key = kNoKey;
         std::vector<std::uint32_t> children;
     };
     std::vector<Built> built;
     std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
-    std::vector<std::uint32_t> order;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> queue;  // built state, cell
     for (std::size_t number = 0; number < runs_.size(); ++number) {
         const CharacterRun& run = runs_[number];
         sorted.clear();
@@ -312,39 +330,56 @@ void MergedHeadwordIndex::BuildTree(std::vector<std::uint32_t>& roots,
                 sorted.emplace_back(KeyText(read_.keys[k]), k);
         }
         if (sorted.empty()) continue;
-        // Ascending, so a node's children come in code order.
+        // Ascending, so a state's children come in byte order.
         std::sort(sorted.begin(), sorted.end());
         built.assign(1, Built{});
         for (const auto& [text, k] : sorted) {
-            std::uint32_t node = 0;
-            for (std::size_t at = 0; at + 2 <= text.size(); at += 2) {
-                const auto code =
-                    static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[at]) << 8 |
-                                               static_cast<std::uint8_t>(text[at + 1]));
-                if (built[node].children.empty() ||
-                    built[built[node].children.back()].code != code) {
-                    built.push_back({code, kNoKey, {}});
-                    built[node].children.push_back(static_cast<std::uint32_t>(built.size() - 1));
+            std::uint32_t state = 0;
+            for (const char c : text) {
+                const auto byte = static_cast<std::uint8_t>(c);
+                if (built[state].children.empty() ||
+                    built[built[state].children.back()].byte != byte) {
+                    built.push_back({byte, kNoKey, {}});
+                    built[state].children.push_back(static_cast<std::uint32_t>(built.size() - 1));
                 }
-                node = built[node].children.back();
+                state = built[state].children.back();
             }
-            if (built[node].key == kNoKey) built[node].key = k;
+            if (built[state].key == kNoKey) built[state].key = k;
         }
-        const auto root = static_cast<std::uint32_t>(nodes.size());
-        roots[number] = root;
-        nodes.push_back({0, 0, 0, kNoKey});
-        order.assign(1, 0);
-        for (std::size_t i = 0; i < order.size(); ++i) {
-            const Built& from = built[order[i]];
-            if (from.children.empty()) continue;
-            nodes[root + i].firstChild = static_cast<std::uint32_t>(nodes.size());
-            nodes[root + i].childCount = static_cast<std::uint16_t>(from.children.size());
-            for (const std::uint32_t child : from.children) {
-                nodes.push_back({0, 0, built[child].code, built[child].key});
-                order.push_back(child);
+        const std::size_t root = firstFree;
+        take(root, kNoParent, kNoKey);
+        firstFree = freeFrom(root);
+        tree.roots[number] = static_cast<std::uint32_t>(root);
+        queue.assign(1, {0, static_cast<std::uint32_t>(root)});
+        for (std::size_t i = 0; i < queue.size(); ++i) {
+            const auto [from, cell] = queue[i];
+            const std::vector<std::uint32_t>& children = built[from].children;
+            if (children.empty()) continue;
+            // The first base, from the first free cell on, where every child's
+            // cell is free; after many tries, past the cells in use.
+            const std::size_t low = built[children.front()].byte;
+            std::size_t at = freeFrom(std::max(firstFree, low + 1));
+            for (int tries = 0;; ++tries) {
+                if (tries == 4096) at = std::max(used.size(), low + 1);
+                const std::size_t base = at - low;
+                if (std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
+                        const std::size_t to = base + built[child].byte;
+                        return to >= used.size() || !used[to];
+                    }))
+                    break;
+                at = freeFrom(at + 1);
             }
+            const std::size_t base = at - low;
+            tree.cells[cell].base = static_cast<std::uint32_t>(base);
+            for (const std::uint32_t child : children) {
+                const std::size_t to = base + built[child].byte;
+                take(to, cell, built[child].key);
+                queue.push_back({child, static_cast<std::uint32_t>(to)});
+            }
+            firstFree = freeFrom(firstFree);
         }
     }
+    return tree;
 }
 
 std::size_t MergedHeadwordIndex::MemoryBytes() const {
@@ -399,10 +434,8 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     PutU32(out, static_cast<std::uint32_t>(tables.groups.size()));
     PutU32(out, static_cast<std::uint32_t>(tables.keys.size()));
     PutU32(out, static_cast<std::uint32_t>(tables.postings.size()));
-    std::vector<std::uint32_t> roots;
-    std::vector<TrieNode> nodes;
-    BuildTree(roots, nodes);
-    PutU32(out, static_cast<std::uint32_t>(nodes.size()));
+    const Tree tree = BuildTree();
+    PutU32(out, static_cast<std::uint32_t>(tree.cells.size()));
     for (const std::uint64_t identity : identities) PutU64(out, identity);
     for (const Key& key : tables.keys) {
         PutU64(out, key.head);
@@ -430,13 +463,12 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     }
     for (const std::uint32_t first : tables.postingFirst) PutU32(out, first);
     for (const std::uint32_t slots : tables.keySlots) PutU32(out, slots);
-    for (const std::uint32_t root : roots) PutU32(out, root);
-    for (const TrieNode& node : nodes) {
-        PutU32(out, node.firstChild);
-        PutU16(out, node.childCount);
-        PutU16(out, node.code);
-        PutU32(out, node.key);
+    for (const std::uint32_t root : tree.roots) PutU32(out, root);
+    for (const TreeCell& cell : tree.cells) {
+        PutU32(out, cell.base);
+        PutU32(out, cell.check);
     }
+    for (const std::uint32_t key : tree.cellKeys) PutU32(out, key);
     for (const std::uint16_t code : tables.groupCodes) PutU16(out, code);
     return out;
 }
@@ -452,9 +484,8 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     static_assert(sizeof(KeyGroup) == format::kGroupSize && offsetof(KeyGroup, keyCount) == 4);
     static_assert(sizeof(Posting) == format::kPostingSize && offsetof(Posting, at) == 0 &&
                   offsetof(Posting, size) == 4 && offsetof(Posting, slot) == 6);
-    static_assert(sizeof(TrieNode) == format::kNodeSize && offsetof(TrieNode, firstChild) == 0 &&
-                  offsetof(TrieNode, childCount) == 4 && offsetof(TrieNode, code) == 6 &&
-                  offsetof(TrieNode, key) == 8);
+    static_assert(sizeof(TreeCell) == format::kCellSize && offsetof(TreeCell, base) == 0 &&
+                  offsetof(TreeCell, check) == 4);
     Clear();
     if constexpr (std::endian::native != std::endian::little) return false;
     if (file.size() < format::kHeaderSize || reinterpret_cast<std::uintptr_t>(file.data()) % 8 ||
@@ -469,13 +500,13 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     const std::uint64_t groups = GetLe<std::uint32_t>(file, format::kGroupCountAt);
     const std::uint64_t keys = GetLe<std::uint32_t>(file, format::kKeyCountAt);
     const std::uint64_t postings = GetLe<std::uint32_t>(file, format::kPostingCountAt);
-    const std::uint64_t nodes = GetLe<std::uint32_t>(file, format::kNodeCountAt);
+    const std::uint64_t cells = GetLe<std::uint32_t>(file, format::kCellCountAt);
     if (runs > tdic_format::kFirstCharTableWords) return false;
     const std::uint64_t size =
         format::kHeaderSize + keys * format::kKeySize + (postings + tails) * format::kPostingSize +
         groups * (format::kGroupSize + format::kGroupCodeSize) +
         runs * (format::kRunSize + format::kRootSize) + (keys + 1) * format::kPostingStartSize +
-        keys * format::kKeySlotsSize + nodes * format::kNodeSize;
+        keys * format::kKeySlotsSize + cells * (format::kCellSize + format::kCellKeySize);
     if (size != file.size()) return false;
     std::size_t at = format::kHeaderSize;
     const auto view = [&]<typename T>(std::span<const T>& table, std::uint64_t count) {
@@ -499,7 +530,8 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     view(tables.postingFirst, keys + 1);
     view(tables.keySlots, keys);
     view(tables.roots, runs);
-    view(tables.nodes, nodes);
+    view(tables.cells, cells);
+    view(tables.cellKeys, cells);
     view(tables.groupCodes, groups);
     read_ = tables;
     for (std::size_t s = 0; s < format::kSlots; ++s) {

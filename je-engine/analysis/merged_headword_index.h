@@ -152,15 +152,13 @@ class MergedHeadwordIndex {
         std::uint32_t partCount = 0;
     };
     enum class GroupState : std::uint8_t { Unread, Read, Empty };
-    // A node of a loaded index's key tree: each first character's keys
-    // character by character, so that one walk along a text finds the keys
-    // that begin it and how far any key agrees with it, without a read of
-    // the keys' bytes.
-    struct TrieNode {
-        std::uint32_t firstChild = 0;  // children lie together, codes ascending
-        std::uint16_t childCount = 0;
-        std::uint16_t code = 0;  // the character that leads here
-        std::uint32_t key = 0;   // the key that ends here, or kNoKey
+    // A state of a loaded index's key tree: each first character's keys
+    // byte by byte in one double array, so that one walk along a text finds
+    // the keys that begin it and how far any key agrees with it, a step a
+    // byte, without a read of the keys' bytes.
+    struct TreeCell {
+        std::uint32_t base = 0;
+        std::uint32_t check = 0;  // the state this one is a child of
     };
     // The walk along `key` from the root of `number`: the keys met, longest
     // first, into `out` when it is given; the bytes walked.
@@ -170,7 +168,12 @@ class MergedHeadwordIndex {
     // its postings in the table, of the length walked.
     bool KeyHolds(std::uint32_t key, std::size_t keyBytes) const;
     // The key tree's tables in file form, over every merged group.
-    void BuildTree(std::vector<std::uint32_t>& roots, std::vector<TrieNode>& nodes) const;
+    struct Tree {
+        std::vector<std::uint32_t> roots;
+        std::vector<TreeCell> cells;
+        std::vector<std::uint32_t> cellKeys;
+    };
+    Tree BuildTree() const;
     // The keys of `number` that begin with the first two bytes of `key`.
     std::span<const Key> Group(std::uint32_t number, std::string_view key) const;
     std::string_view KeyText(const Key& key) const {
@@ -208,12 +211,14 @@ class MergedHeadwordIndex {
         std::span<const KeyGroup> groups;
         // A loaded file's key tree; none while the index is merged here.
         std::span<const std::uint32_t> roots;
-        std::span<const TrieNode> nodes;
+        std::span<const TreeCell> cells;
+        std::span<const std::uint32_t> cellKeys;
     };
     mutable Tables read_;
     // After the tables below grow.
     void ReadMerged() const {
-        read_ = {keys_, postingFirst_, postings_, keySlots_, tails_, groupCodes_, groups_, {}, {}};
+        read_ = {keys_,       postingFirst_, postings_, keySlots_, tails_,
+                 groupCodes_, groups_,       {},        {},        {}};
     }
     // Filled as groups are merged.
     mutable std::vector<Key> keys_;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -287,36 +287,35 @@ TEST_F(SavedIndexFixture, ADamagedKeyTreeEndsItsWalksInsideItsTable) {
     namespace format = merged_index_format;
     const std::size_t keys = Count(format::kKeyCountAt);
     const std::size_t runs = Count(format::kRunCountAt);
-    const std::size_t nodesAt = RunAt(0) + runs * format::kRunSize +
+    const std::size_t rootsAt = RunAt(0) + runs * format::kRunSize +
                                 (keys + 1) * format::kPostingStartSize +
-                                keys * format::kKeySlotsSize + runs * format::kRootSize;
-    const std::size_t nodes = Count(format::kNodeCountAt);
-    ASSERT_GT(nodes, 1u);
-    // Each node's children moved: out of the table, onto the node itself,
-    // before it; then keys the table does not hold.
-    const std::pair<std::size_t, std::function<std::uint32_t(std::size_t)>> damages[] = {
-        {0, [](std::size_t) { return 0xFFFFFFF0u; }},
-        {0, [](std::size_t n) { return static_cast<std::uint32_t>(n); }},
-        {0, [](std::size_t n) { return static_cast<std::uint32_t>(n / 2); }},
-        {8, [](std::size_t) { return 0x7FFFFFF0u; }},
+                                keys * format::kKeySlotsSize;
+    const std::size_t cellsAt = rootsAt + runs * format::kRootSize;
+    const std::size_t cells = Count(format::kCellCountAt);
+    const std::size_t cellKeysAt = cellsAt + cells * format::kCellSize;
+    ASSERT_GT(cells, 1u);
+    // Every cell's base out of the table, every check naming no state, every
+    // key one the table does not hold.
+    const std::tuple<std::size_t, std::size_t, std::uint32_t> damages[] = {
+        {cellsAt, format::kCellSize, 0xFFFFFFF0u},
+        {cellsAt + 4, format::kCellSize, 0xFFFFFFFEu},
+        {cellKeysAt, format::kCellKeySize, 0x7FFFFFF0u},
     };
-    for (const auto& [field, value] : damages) {
+    for (const auto& [at, stride, value] : damages) {
         std::vector<std::uint8_t> bytes = saved_;
-        for (std::size_t n = 0; n < nodes; ++n) {
-            const std::uint32_t v = value(n);
-            std::memcpy(bytes.data() + nodesAt + n * format::kNodeSize + field, &v, 4);
-        }
+        for (std::size_t c = 0; c < cells; ++c)
+            std::memcpy(bytes.data() + at + c * stride, &value, 4);
         WriteSaved(bytes);
         Open(false);
         ASSERT_TRUE(dictionaries_.HeadwordsRead());
-        EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty()) << field;
+        EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty()) << at;
         EXPECT_LE(
             dictionaries_.Headwords(Number("学")).LongestSharedStart(Number("学"), Euc("校長会議")),
             Euc("校長会議").size());
         Search("学校長会議室長会");
     }
     // A root beyond the table.
-    WriteSaved(Patched(nodesAt - runs * format::kRootSize + 4 * Number("学"), 0xFFFFFFFFu));
+    WriteSaved(Patched(rootsAt + 4 * Number("学"), 0xFFFFFFFFu));
     Open(false);
     ASSERT_TRUE(dictionaries_.HeadwordsRead());
     EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty());
