@@ -310,7 +310,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     };
     std::size_t firstFree = 1;  // no cell before it is free
     // A character's tree is built with a list of children a state, then
-    // placed breadth first: each state's children where their bytes fit
+    // placed: each state's children where their bytes fit
     // among the cells still free.
     struct Built {
         std::uint8_t byte = 0;
@@ -319,7 +319,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     };
     std::vector<Built> built;
     std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> queue;  // built state, cell
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;  // built state, cell
     for (std::size_t number = 0; number < runs_.size(); ++number) {
         const CharacterRun& run = runs_[number];
         sorted.clear();
@@ -350,9 +350,10 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         take(root, kNoParent, kNoKey);
         firstFree = freeFrom(root);
         tree.roots[number] = static_cast<std::uint32_t>(root);
-        queue.assign(1, {0, static_cast<std::uint32_t>(root)});
-        for (std::size_t i = 0; i < queue.size(); ++i) {
-            const auto [from, cell] = queue[i];
+        pending.assign(1, {0, static_cast<std::uint32_t>(root)});
+        while (!pending.empty()) {
+            const auto [from, cell] = pending.back();
+            pending.pop_back();
             const std::vector<std::uint32_t>& children = built[from].children;
             if (children.empty()) continue;
             // The first base, from the first free cell on, where every child's
@@ -374,8 +375,11 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
             for (const std::uint32_t child : children) {
                 const std::size_t to = base + built[child].byte;
                 take(to, cell, built[child].key);
-                queue.push_back({child, static_cast<std::uint32_t>(to)});
             }
+            // Depth first, the first child next: a walk goes down one path, and
+            // a path's states then lie near one another.
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                pending.push_back({*child, static_cast<std::uint32_t>(base + built[*child].byte)});
             firstFree = freeFrom(firstFree);
         }
     }
