@@ -242,15 +242,16 @@ std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view
     count = 0;
     const Tables& tables = read_;
     if (number >= tables.roots.size()) return 0;
-    const TreeCell* const cells = tables.cells.data();
+    const std::uint32_t* const cells = tables.cells.data();
     const std::size_t cellCount = tables.cells.size();
     std::size_t state = tables.roots[number];
     if (state == 0 || state >= cellCount) return 0;
-    // Every state reached is checked to be a child of the one before, so a
-    // damaged tree reads nothing outside it; each step reads on in the text.
+    // A step reads a cell of the table only; a cell whose byte is the one
+    // stepped on is the state's child, as bases are the states' own. Each
+    // step reads on in the text, so a damaged tree's walk ends.
     const auto step = [&](std::size_t from, std::uint8_t byte) -> std::size_t {
-        const std::size_t to = std::size_t{cells[from].base} + byte;
-        return to < cellCount && cells[to].check == from ? to : 0;
+        const std::size_t to = std::size_t{cells[from] >> 8} + byte;
+        return to < cellCount && (cells[to] & 0xFF) == byte ? to : 0;
     };
     std::size_t walked = 0;
     while (walked + 2 <= key.size()) {
@@ -288,20 +289,20 @@ bool MergedHeadwordIndex::KeyHolds(std::uint32_t k, std::size_t keyBytes) const 
 
 MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     constexpr std::uint32_t kNoKey = merged_index_format::kNoKey;
-    constexpr std::uint32_t kNoParent = merged_index_format::kNoParent;
     Tree tree;
     tree.roots.assign(runs_.size(), 0);
-    tree.cells.assign(1, TreeCell{0, kNoParent});
+    tree.cells.assign(1, 0);
     tree.cellKeys.assign(1, kNoKey);
     std::vector<bool> used(1, true);
-    const auto take = [&](std::size_t cell, std::uint32_t parent, std::uint32_t key) {
+    std::vector<bool> bases(1, true);  // base 0 is the leaves'
+    const auto take = [&](std::size_t cell, std::uint8_t byte, std::uint32_t key) {
         if (cell >= used.size()) {
             used.resize(cell + 1, false);
-            tree.cells.resize(cell + 1, TreeCell{0, kNoParent});
+            tree.cells.resize(cell + 1, 0);
             tree.cellKeys.resize(cell + 1, kNoKey);
         }
         used[cell] = true;
-        tree.cells[cell].check = parent;
+        tree.cells[cell] = byte;
         tree.cellKeys[cell] = key;
     };
     const auto freeFrom = [&](std::size_t cell) {
@@ -347,7 +348,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
             if (built[state].key == kNoKey) built[state].key = k;
         }
         const std::size_t root = firstFree;
-        take(root, kNoParent, kNoKey);
+        take(root, 0, kNoKey);
         firstFree = freeFrom(root);
         tree.roots[number] = static_cast<std::uint32_t>(root);
         pending.assign(1, {0, static_cast<std::uint32_t>(root)});
@@ -356,14 +357,15 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
             pending.pop_back();
             const std::vector<std::uint32_t>& children = built[from].children;
             if (children.empty()) continue;
-            // The first base, from the first free cell on, where every child's
-            // cell is free; after many tries, past the cells in use.
+            // The first base no state has, from the first free cell on, where
+            // every child's cell is free; after many tries, past the cells in use.
             const std::size_t low = built[children.front()].byte;
             std::size_t at = freeFrom(std::max(firstFree, low + 1));
             for (int tries = 0;; ++tries) {
                 if (tries == 4096) at = std::max(used.size(), low + 1);
                 const std::size_t base = at - low;
-                if (std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
+                if ((base >= bases.size() || !bases[base]) &&
+                    std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
                         const std::size_t to = base + built[child].byte;
                         return to >= used.size() || !used[to];
                     }))
@@ -371,11 +373,18 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
                 at = freeFrom(at + 1);
             }
             const std::size_t base = at - low;
-            tree.cells[cell].base = static_cast<std::uint32_t>(base);
-            for (const std::uint32_t child : children) {
-                const std::size_t to = base + built[child].byte;
-                take(to, cell, built[child].key);
+            if (base + built[children.back()].byte >= merged_index_format::kMaxCells) {
+                // Too many for the cells' bases: the index is read without a tree.
+                tree.cells.clear();
+                tree.cellKeys.clear();
+                tree.roots.assign(runs_.size(), 0);
+                return tree;
             }
+            if (base >= bases.size()) bases.resize(base + 1, false);
+            bases[base] = true;
+            tree.cells[cell] |= static_cast<std::uint32_t>(base) << 8;
+            for (const std::uint32_t child : children)
+                take(base + built[child].byte, built[child].byte, built[child].key);
             // Depth first, the first child next: a walk goes down one path, and
             // a path's states then lie near one another.
             for (auto child = children.rbegin(); child != children.rend(); ++child)
@@ -468,10 +477,7 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     for (const std::uint32_t first : tables.postingFirst) PutU32(out, first);
     for (const std::uint32_t slots : tables.keySlots) PutU32(out, slots);
     for (const std::uint32_t root : tree.roots) PutU32(out, root);
-    for (const TreeCell& cell : tree.cells) {
-        PutU32(out, cell.base);
-        PutU32(out, cell.check);
-    }
+    for (const std::uint32_t cell : tree.cells) PutU32(out, cell);
     for (const std::uint32_t key : tree.cellKeys) PutU32(out, key);
     for (const std::uint16_t code : tables.groupCodes) PutU16(out, code);
     return out;
@@ -488,8 +494,6 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     static_assert(sizeof(KeyGroup) == format::kGroupSize && offsetof(KeyGroup, keyCount) == 4);
     static_assert(sizeof(Posting) == format::kPostingSize && offsetof(Posting, at) == 0 &&
                   offsetof(Posting, size) == 4 && offsetof(Posting, slot) == 6);
-    static_assert(sizeof(TreeCell) == format::kCellSize && offsetof(TreeCell, base) == 0 &&
-                  offsetof(TreeCell, check) == 4);
     Clear();
     if constexpr (std::endian::native != std::endian::little) return false;
     if (file.size() < format::kHeaderSize || reinterpret_cast<std::uintptr_t>(file.data()) % 8 ||
@@ -505,7 +509,7 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     const std::uint64_t keys = GetLe<std::uint32_t>(file, format::kKeyCountAt);
     const std::uint64_t postings = GetLe<std::uint32_t>(file, format::kPostingCountAt);
     const std::uint64_t cells = GetLe<std::uint32_t>(file, format::kCellCountAt);
-    if (runs > tdic_format::kFirstCharTableWords) return false;
+    if (runs > tdic_format::kFirstCharTableWords || cells > format::kMaxCells) return false;
     const std::uint64_t size =
         format::kHeaderSize + keys * format::kKeySize + (postings + tails) * format::kPostingSize +
         groups * (format::kGroupSize + format::kGroupCodeSize) +

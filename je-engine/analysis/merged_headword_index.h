@@ -152,14 +152,10 @@ class MergedHeadwordIndex {
         std::uint32_t partCount = 0;
     };
     enum class GroupState : std::uint8_t { Unread, Read, Empty };
-    // A state of a loaded index's key tree: each first character's keys
-    // byte by byte in one double array, so that one walk along a text finds
-    // the keys that begin it and how far any key agrees with it, a step a
-    // byte, without a read of the keys' bytes.
-    struct TreeCell {
-        std::uint32_t base = 0;
-        std::uint32_t check = 0;  // the state this one is a child of
-    };
+    // A loaded index's key tree: each first character's keys byte by byte
+    // in one double array (merged_headword_format.h), so that one walk along
+    // a text finds the keys that begin it and how far any key agrees with
+    // it, a step a byte, without a read of the keys' bytes.
     // The walk along `key` from the root of `number`: the keys met, longest
     // first, into `out` when it is given; the bytes walked.
     std::size_t WalkTree(std::uint32_t number, std::string_view key, Match* out,
@@ -170,7 +166,7 @@ class MergedHeadwordIndex {
     // The key tree's tables in file form, over every merged group.
     struct Tree {
         std::vector<std::uint32_t> roots;
-        std::vector<TreeCell> cells;
+        std::vector<std::uint32_t> cells;
         std::vector<std::uint32_t> cellKeys;
     };
     Tree BuildTree() const;
@@ -211,7 +207,7 @@ class MergedHeadwordIndex {
         std::span<const KeyGroup> groups;
         // A loaded file's key tree; none while the index is merged here.
         std::span<const std::uint32_t> roots;
-        std::span<const TreeCell> cells;
+        std::span<const std::uint32_t> cells;
         std::span<const std::uint32_t> cellKeys;
     };
     mutable Tables read_;

@@ -294,11 +294,11 @@ TEST_F(SavedIndexFixture, ADamagedKeyTreeEndsItsWalksInsideItsTable) {
     const std::size_t cells = Count(format::kCellCountAt);
     const std::size_t cellKeysAt = cellsAt + cells * format::kCellSize;
     ASSERT_GT(cells, 1u);
-    // Every cell's base out of the table, every check naming no state, every
-    // key one the table does not hold.
+    // Every cell's base out of the table, every cell's byte one no key
+    // holds, every key one the table does not hold.
     const std::tuple<std::size_t, std::size_t, std::uint32_t> damages[] = {
         {cellsAt, format::kCellSize, 0xFFFFFFF0u},
-        {cellsAt + 4, format::kCellSize, 0xFFFFFFFEu},
+        {cellsAt, format::kCellSize, 0x00000101u},
         {cellKeysAt, format::kCellKeySize, 0x7FFFFFF0u},
     };
     for (const auto& [at, stride, value] : damages) {
