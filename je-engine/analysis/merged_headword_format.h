@@ -14,12 +14,13 @@
 //   posting starts  (keys + 1) x 4
 //   key slots       keys x 4
 //   roots           runs x 4 (the character's state of the key tree, 0 none)
-//   cells           cells x 4 (base << 8 | the byte that leads to the
-//                   state): the key tree as a double array over key bytes;
-//                   from state s a byte b leads to t = base(s) + b when t's
-//                   byte is b, each base the base of one state alone. Roots,
-//                   cell 0 and free cells have byte 0
-//   cell keys       cells x 4 (the key that ends at the state, or ~0)
+//   cells           cells x 4 (base << 9 | ends << 8 | the byte that leads
+//                   to the state): the key tree as a double array over key
+//                   bytes; from state s a byte b leads to t = base(s) + b
+//                   when t's byte is b, each base the base of one state
+//                   alone. A state that ends a key keeps the key's number in
+//                   the cell at its base (key << 8). Roots, cell 0 and free
+//                   cells have byte 0
 //   group codes     groups x 2 (the key's first two bytes)
 #pragma once
 
@@ -52,8 +53,8 @@ constexpr std::size_t kPostingStartSize = 4;
 constexpr std::size_t kKeySlotsSize = 4;
 constexpr std::size_t kRootSize = 4;
 constexpr std::size_t kCellSize = 4;
-constexpr std::size_t kMaxCells = std::size_t{1} << 24;
-constexpr std::size_t kCellKeySize = 4;
+constexpr std::size_t kMaxCells = std::size_t{1} << 23;
+constexpr std::size_t kMaxTreeKeys = std::size_t{1} << 24;
 constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;
 
 }  // namespace je::merged_index_format

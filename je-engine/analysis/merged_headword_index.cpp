@@ -250,7 +250,7 @@ std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view
     // stepped on is the state's child, as bases are the states' own. Each
     // step reads on in the text, so a damaged tree's walk ends.
     const auto step = [&](std::size_t from, std::uint8_t byte) -> std::size_t {
-        const std::size_t to = std::size_t{cells[from] >> 8} + byte;
+        const std::size_t to = std::size_t{cells[from] >> 9} + byte;
         return to < cellCount && (cells[to] & 0xFF) == byte ? to : 0;
     };
     std::size_t walked = 0;
@@ -262,8 +262,10 @@ std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view
         state = next;
         walked += 2;
         if (out == nullptr) continue;
-        const std::uint32_t k = tables.cellKeys[state];
-        if (k == merged_index_format::kNoKey || !KeyHolds(k, walked)) continue;
+        const std::size_t keyAt = cells[state] >> 9;
+        if (!(cells[state] >> 8 & 1) || keyAt >= cellCount) continue;
+        const std::uint32_t k = cells[keyAt] >> 8;
+        if (!KeyHolds(k, walked)) continue;
         // Longer keys matter more: with the list full the shortest goes.
         if (count == kMaxMatches) {
             std::copy(out + 1, out + count, out);
@@ -292,19 +294,23 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     Tree tree;
     tree.roots.assign(runs_.size(), 0);
     tree.cells.assign(1, 0);
-    tree.cellKeys.assign(1, kNoKey);
     std::vector<bool> used(1, true);
     std::vector<bool> bases(1, true);  // base 0 is the leaves'
-    const auto take = [&](std::size_t cell, std::uint8_t byte, std::uint32_t key) {
+    const auto take = [&](std::size_t cell, std::uint32_t value) {
         if (cell >= used.size()) {
             used.resize(cell + 1, false);
             tree.cells.resize(cell + 1, 0);
-            tree.cellKeys.resize(cell + 1, kNoKey);
         }
         used[cell] = true;
-        tree.cells[cell] = byte;
-        tree.cellKeys[cell] = key;
+        tree.cells[cell] = value;
     };
+    const auto noTree = [&] {
+        // Too many for the cells' fields: the index is read without a tree.
+        tree.cells.clear();
+        tree.roots.assign(runs_.size(), 0);
+        return tree;
+    };
+    if (read_.keys.size() > merged_index_format::kMaxTreeKeys) return noTree();
     const auto freeFrom = [&](std::size_t cell) {
         while (cell < used.size() && used[cell]) ++cell;
         return cell;
@@ -348,7 +354,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
             if (built[state].key == kNoKey) built[state].key = k;
         }
         const std::size_t root = firstFree;
-        take(root, 0, kNoKey);
+        take(root, 0);
         firstFree = freeFrom(root);
         tree.roots[number] = static_cast<std::uint32_t>(root);
         pending.assign(1, {0, static_cast<std::uint32_t>(root)});
@@ -356,35 +362,33 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
             const auto [from, cell] = pending.back();
             pending.pop_back();
             const std::vector<std::uint32_t>& children = built[from].children;
-            if (children.empty()) continue;
+            const bool ends = built[from].key != kNoKey;
+            if (children.empty() && !ends) continue;
             // The first base no state has, from the first free cell on, where
-            // every child's cell is free; after many tries, past the cells in use.
-            const std::size_t low = built[children.front()].byte;
+            // the cells of every child and of the key are free; after many
+            // tries, past the cells in use.
+            const std::size_t low = ends ? 0 : built[children.front()].byte;
+            const std::size_t high = children.empty() ? 0 : built[children.back()].byte;
             std::size_t at = freeFrom(std::max(firstFree, low + 1));
             for (int tries = 0;; ++tries) {
                 if (tries == 4096) at = std::max(used.size(), low + 1);
                 const std::size_t base = at - low;
-                if ((base >= bases.size() || !bases[base]) &&
+                const auto free = [&](std::size_t to) { return to >= used.size() || !used[to]; };
+                if ((base >= bases.size() || !bases[base]) && (!ends || free(base)) &&
                     std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
-                        const std::size_t to = base + built[child].byte;
-                        return to >= used.size() || !used[to];
+                        return free(base + built[child].byte);
                     }))
                     break;
                 at = freeFrom(at + 1);
             }
             const std::size_t base = at - low;
-            if (base + built[children.back()].byte >= merged_index_format::kMaxCells) {
-                // Too many for the cells' bases: the index is read without a tree.
-                tree.cells.clear();
-                tree.cellKeys.clear();
-                tree.roots.assign(runs_.size(), 0);
-                return tree;
-            }
+            if (base + high >= merged_index_format::kMaxCells) return noTree();
             if (base >= bases.size()) bases.resize(base + 1, false);
             bases[base] = true;
-            tree.cells[cell] |= static_cast<std::uint32_t>(base) << 8;
+            tree.cells[cell] |= static_cast<std::uint32_t>(base) << 9 | std::uint32_t{ends} << 8;
+            if (ends) take(base, built[from].key << 8);
             for (const std::uint32_t child : children)
-                take(base + built[child].byte, built[child].byte, built[child].key);
+                take(base + built[child].byte, built[child].byte);
             // Depth first, the first child next: a walk goes down one path, and
             // a path's states then lie near one another.
             for (auto child = children.rbegin(); child != children.rend(); ++child)
@@ -478,7 +482,6 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     for (const std::uint32_t slots : tables.keySlots) PutU32(out, slots);
     for (const std::uint32_t root : tree.roots) PutU32(out, root);
     for (const std::uint32_t cell : tree.cells) PutU32(out, cell);
-    for (const std::uint32_t key : tree.cellKeys) PutU32(out, key);
     for (const std::uint16_t code : tables.groupCodes) PutU16(out, code);
     return out;
 }
@@ -514,7 +517,7 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
         format::kHeaderSize + keys * format::kKeySize + (postings + tails) * format::kPostingSize +
         groups * (format::kGroupSize + format::kGroupCodeSize) +
         runs * (format::kRunSize + format::kRootSize) + (keys + 1) * format::kPostingStartSize +
-        keys * format::kKeySlotsSize + cells * (format::kCellSize + format::kCellKeySize);
+        keys * format::kKeySlotsSize + cells * format::kCellSize;
     if (size != file.size()) return false;
     std::size_t at = format::kHeaderSize;
     const auto view = [&]<typename T>(std::span<const T>& table, std::uint64_t count) {
@@ -539,7 +542,6 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     view(tables.keySlots, keys);
     view(tables.roots, runs);
     view(tables.cells, cells);
-    view(tables.cellKeys, cells);
     view(tables.groupCodes, groups);
     read_ = tables;
     for (std::size_t s = 0; s < format::kSlots; ++s) {

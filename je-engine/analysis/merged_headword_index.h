@@ -167,7 +167,6 @@ class MergedHeadwordIndex {
     struct Tree {
         std::vector<std::uint32_t> roots;
         std::vector<std::uint32_t> cells;
-        std::vector<std::uint32_t> cellKeys;
     };
     Tree BuildTree() const;
     // The keys of `number` that begin with the first two bytes of `key`.
@@ -208,13 +207,11 @@ class MergedHeadwordIndex {
         // A loaded file's key tree; none while the index is merged here.
         std::span<const std::uint32_t> roots;
         std::span<const std::uint32_t> cells;
-        std::span<const std::uint32_t> cellKeys;
     };
     mutable Tables read_;
     // After the tables below grow.
     void ReadMerged() const {
-        read_ = {keys_,       postingFirst_, postings_, keySlots_, tails_,
-                 groupCodes_, groups_,       {},        {},        {}};
+        read_ = {keys_, postingFirst_, postings_, keySlots_, tails_, groupCodes_, groups_, {}, {}};
     }
     // Filled as groups are merged.
     mutable std::vector<Key> keys_;

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -292,23 +292,29 @@ TEST_F(SavedIndexFixture, ADamagedKeyTreeEndsItsWalksInsideItsTable) {
                                 keys * format::kKeySlotsSize;
     const std::size_t cellsAt = rootsAt + runs * format::kRootSize;
     const std::size_t cells = Count(format::kCellCountAt);
-    const std::size_t cellKeysAt = cellsAt + cells * format::kCellSize;
     ASSERT_GT(cells, 1u);
-    // Every cell's base out of the table, every cell's byte one no key
-    // holds, every key one the table does not hold.
-    const std::tuple<std::size_t, std::size_t, std::uint32_t> damages[] = {
-        {cellsAt, format::kCellSize, 0xFFFFFFF0u},
-        {cellsAt, format::kCellSize, 0x00000101u},
-        {cellKeysAt, format::kCellKeySize, 0x7FFFFFF0u},
-    };
-    for (const auto& [at, stride, value] : damages) {
+    const auto cellsWith = [&](const std::function<std::uint32_t(std::uint32_t)>& change) {
         std::vector<std::uint8_t> bytes = saved_;
-        for (std::size_t c = 0; c < cells; ++c)
-            std::memcpy(bytes.data() + at + c * stride, &value, 4);
+        for (std::size_t c = 0; c < cells; ++c) {
+            std::uint32_t cell;
+            std::memcpy(&cell, bytes.data() + cellsAt + c * format::kCellSize, 4);
+            cell = change(cell);
+            std::memcpy(bytes.data() + cellsAt + c * format::kCellSize, &cell, 4);
+        }
+        return bytes;
+    };
+    // Every cell's base out of the table, every cell's byte one no key
+    // holds, no state ending a key.
+    const std::vector<std::uint8_t> damaged[] = {
+        cellsWith([](std::uint32_t cell) { return cell | 0xFFFFFE00u; }),
+        cellsWith([](std::uint32_t cell) { return (cell & ~0xFFu) | 1u; }),
+        cellsWith([](std::uint32_t cell) { return cell & ~0x100u; }),
+    };
+    for (const auto& bytes : damaged) {
         WriteSaved(bytes);
         Open(false);
         ASSERT_TRUE(dictionaries_.HeadwordsRead());
-        EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty()) << at;
+        EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty()) << (&bytes - damaged);
         EXPECT_LE(
             dictionaries_.Headwords(Number("学")).LongestSharedStart(Number("学"), Euc("校長会議")),
             Euc("校長会議").size());
