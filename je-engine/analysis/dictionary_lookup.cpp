@@ -885,6 +885,8 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     std::uint64_t front = 0;             // the search, for the front slots; 0 none
     std::uint64_t frontText = 0;  // the first kFrontBytes of the key, zeros after a shorter one
     std::size_t frontBytes = 0;   // the bytes the search's front slot reads; 0 none
+    std::uint64_t decided = 0;    // the search's slot by its deciding bytes; 0 none
+    std::uint64_t decidedText = 0;
     if (sokuonMode_ == 0 && !maskSwitch_ && !userFirst_ && !digitFirst &&
         !dictionaries_.Options().verbose) {
         if (memoGeneration_ != dictionaries_.Generation()) {
@@ -913,6 +915,22 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             key.size() >= 4 ? &RunsRead(flags, state, key.substr(2)) : nullptr;
         if (const auto deciding = DecidingBytes(read, key)) {
             walk = read;
+            // Texts that agree on their first n bytes are decided alike when
+            // fewer bytes decide them (and neither ends there).
+            frontBytes = std::max<std::size_t>(4, *deciding + 2);
+            if (front == 0 || frontBytes > std::min(key.size(), kFrontBytes)) frontBytes = 0;
+            if (front != 0 && *deciding <= kFrontBytes) {
+                decided = DecidedSearch(front, *deciding, *deciding == key.size());
+                decidedText = FrontText(frontText, *deciding);
+                if (const FrontSlot& slot = FrontOf(decided, decidedText);
+                    slot.search == decided && slot.text == decidedText) {
+                    ++memoHits_;
+                    if (frontBytes != 0)
+                        KeepFront(front, frontBytes, frontText, slot.at, slot.count);
+                    GetKept(slot.at, slot.count, results);
+                    return slot.count;
+                }
+            }
             char* at = memoKeyBytes;
             std::memcpy(at, &flags, sizeof flags);
             at += sizeof flags;
@@ -925,14 +943,11 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
                                        static_cast<std::size_t>(at - memoKeyBytes) + *deciding);
             std::memset(at + *deciding, 0, kMemoHashPad);
             memoHash = MemoHash(memoKey);
-            // Texts that agree on their first n bytes are decided alike when
-            // fewer bytes decide them (and neither ends there).
-            frontBytes = std::max<std::size_t>(4, *deciding + 2);
-            if (front == 0 || frontBytes > std::min(key.size(), kFrontBytes)) frontBytes = 0;
             if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
                 const std::uint32_t at = memo->at + memo->keyBytes;
                 if (frontBytes != 0) KeepFront(front, frontBytes, frontText, at, memo->count);
+                if (decided != 0) KeepSlot(decided, decidedText, at, memo->count);
                 GetKept(at, memo->count, results);
                 return memo->count;
             }
@@ -990,6 +1005,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
         })) {
         const std::uint32_t at = KeepMemo(memoHash, memoKey, results, stored);
         if (frontBytes != 0) KeepFront(front, frontBytes, frontText, at, stored);
+        if (decided != 0) KeepSlot(decided, decidedText, at, stored);
     }
     return stored;
 }
