@@ -650,10 +650,11 @@ void DictionaryLookup::PropertyNames(LookupResult& record) const {
 }
 
 bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
+    // Without a mask nothing is masked: most searches ask nothing more.
+    if (!maskSwitch_ || !mask_) return false;
     if (record.length && AddressKind(record.address) != 0 && std::strchr(record.properties, 'I')) {
         return false;
     }
-    if (!maskSwitch_ || !mask_) return false;
     if (!mask_->Holds(record.word, record.attribute, nullptr)) return false;
     std::string label;
     if (!tdic_entry_label(dictionaries_, record.address, label)) label.clear();
