@@ -295,13 +295,20 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     tree.roots.assign(runs_.size(), 0);
     tree.cells.assign(1, 0);
     std::vector<bool> used(1, true);
+    // Per cell, one at or after it that may be free (itself when it is), so
+    // runs of cells in use are passed over in a step or two.
+    std::vector<std::uint32_t> onward(1, 1);
     std::vector<bool> bases(1, true);  // base 0 is the leaves'
     const auto take = [&](std::size_t cell, std::uint32_t value) {
         if (cell >= used.size()) {
             used.resize(cell + 1, false);
             tree.cells.resize(cell + 1, 0);
+            const std::size_t from = onward.size();
+            onward.resize(cell + 1);
+            for (std::size_t c = from; c <= cell; ++c) onward[c] = static_cast<std::uint32_t>(c);
         }
         used[cell] = true;
+        onward[cell] = static_cast<std::uint32_t>(cell + 1);
         tree.cells[cell] = value;
     };
     const auto noTree = [&] {
@@ -312,8 +319,15 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     };
     if (read_.keys.size() > merged_index_format::kMaxTreeKeys) return noTree();
     const auto freeFrom = [&](std::size_t cell) {
-        while (cell < used.size() && used[cell]) ++cell;
-        return cell;
+        std::size_t at = cell;
+        while (at < used.size() && used[at]) at = onward[at];
+        // The cells passed over lead straight to the free one now.
+        for (std::size_t c = cell; c < used.size() && used[c] && onward[c] != at;) {
+            const std::size_t next = onward[c];
+            onward[c] = static_cast<std::uint32_t>(at);
+            c = next;
+        }
+        return at;
     };
     std::size_t firstFree = 1;  // no cell before it is free
     // A character's tree is built with a list of children a state, then
