@@ -976,10 +976,17 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (searched < 0 && hitCount_ == 0) return -1;
 
     int count = RemoveDuplicateHits(key);
-    GroupEqualWords(count);
-    count = SetDisplayStrings(count);
-    const bool many = count >= kMaxLookupResults;
-    const int stored = OrderHits(count, std::string_view(text, length), results);
+    const std::string_view input(text, length);
+    bool many = false;
+    int stored = 0;
+    if (!maskSwitch_ && count < kMaxLookupResults && ExactHits(count, key, input)) {
+        stored = OrderExactHits(count, results);
+    } else {
+        GroupEqualWords(count);
+        count = SetDisplayStrings(count);
+        many = count >= kMaxLookupResults;
+        stored = OrderHits(count, input, results);
+    }
 
     // Behind the high prefix the pseudo-character goes again; row 85 back to row 13.
     int user = 0;
@@ -1086,6 +1093,47 @@ int DictionaryLookup::SetDisplayStrings(int count) {
         ++kept;
     }
     return kept;
+}
+
+bool DictionaryLookup::ExactHits(int count, std::string_view key, std::string_view input) const {
+    // Each hit's word the key's first characters, as many as its length, and
+    // the input beginning with all of them or with none.
+    int atInput = 0;
+    for (int h = 0; h < count; ++h) {
+        const LookupResult& hit = hits_[h];
+        const std::size_t bytes = 2u * hit.length;
+        if (hit.digitGroups[0] != '\0' || bytes > key.size() ||
+            strnlen(hit.word, sizeof hit.word) != bytes ||
+            std::memcmp(hit.word, key.data(), bytes) != 0)
+            return false;
+        atInput += input.substr(0, bytes) == std::string_view(hit.word, bytes);
+    }
+    return atInput == 0 || atInput == count;
+}
+
+int DictionaryLookup::OrderExactHits(int count, LookupResult* results) {
+    // With one word a length, OrderHits takes a length's hits in the order
+    // found, all in one pass over them, after GroupEqualWords has moved
+    // nothing across lengths: longest first, each length's run merged.
+    std::bitset<256> lengths;
+    for (int h = 0; h < count; ++h) lengths.set(hits_[h].length);
+    int stored = 0;
+    for (int L = longest_; L >= 0; --L) {
+        if (!lengths.test(L)) continue;
+        const int before = stored;
+        for (int h = 0; h < count; ++h) {
+            if (hits_[h].length == L) results[stored++] = hits_[h];
+        }
+        tdic_merge_hit_group(results, before, stored);
+        int kept = before;
+        for (int r = before; r < stored; ++r) {
+            if (results[r].length == 0) continue;
+            if (kept != r) results[kept] = results[r];
+            ++kept;
+        }
+        stored = kept;
+    }
+    return stored;
 }
 
 int DictionaryLookup::OrderHits(int count, std::string_view input, LookupResult* results) {

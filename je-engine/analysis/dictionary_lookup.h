@@ -144,6 +144,13 @@ class DictionaryLookup {
     void GroupEqualWords(int count);
     int SetDisplayStrings(int count);
     int OrderHits(int count, std::string_view input, LookupResult* results);
+    // Whether the hits are all exact ones, each the key's first characters
+    // as many as its length (so one word a length), and the input begins
+    // with all of them or with none: then, without a mask and with fewer
+    // than kMaxLookupResults, GroupEqualWords, SetDisplayStrings and
+    // OrderHits come to OrderExactHits.
+    bool ExactHits(int count, std::string_view key, std::string_view input) const;
+    int OrderExactHits(int count, LookupResult* results);
 
     struct DecidingRuns;
     // The bytes of `key` that decide a search: the first character and the
