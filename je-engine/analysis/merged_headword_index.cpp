@@ -265,7 +265,7 @@ std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view
         const std::size_t keyAt = cells[state] >> 9;
         if (!(cells[state] >> 8 & 1) || keyAt >= cellCount) continue;
         const std::uint32_t k = cells[keyAt] >> 8;
-        if (!KeyHolds(k, walked)) continue;
+        if (!PostingsHold(k)) continue;
         // Longer keys matter more: with the list full the shortest goes.
         if (count == kMaxMatches) {
             std::copy(out + 1, out + count, out);
@@ -277,13 +277,9 @@ std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view
     return walked;
 }
 
-bool MergedHeadwordIndex::KeyHolds(std::uint32_t k, std::size_t keyBytes) const {
+bool MergedHeadwordIndex::PostingsHold(std::uint32_t k) const {
     const Tables& tables = read_;
     if (k >= tables.keys.size()) return false;
-    const Key& key = tables.keys[k];
-    if (key.keyBytes != keyBytes || key.slot >= areas_.size() || areas_[key.slot].empty() ||
-        key.at > areas_[key.slot].size() || key.keyBytes > areas_[key.slot].size() - key.at)
-        return false;
     const std::uint32_t first = tables.postingFirst[k];
     const std::uint32_t end = tables.postingFirst[k + 1];
     return first <= end && end <= tables.postings.size();

@@ -160,9 +160,9 @@ class MergedHeadwordIndex {
     // first, into `out` when it is given; the bytes walked.
     std::size_t WalkTree(std::uint32_t number, std::string_view key, Match* out,
                          std::size_t& count) const;
-    // Whether a key the tree names can be read: its bytes in its area and
-    // its postings in the table, of the length walked.
-    bool KeyHolds(std::uint32_t key, std::size_t keyBytes) const;
+    // Whether the postings of a key the tree names lie in the table (the
+    // key's bytes are never read: each posting is checked where it is read).
+    bool PostingsHold(std::uint32_t key) const;
     // The key tree's tables in file form, over every merged group.
     struct Tree {
         std::vector<std::uint32_t> roots;

@@ -367,13 +367,19 @@ TEST_F(SavedIndexFixture, BadFilesAreRefusedAndBadPartsLeftOut) {
     ASSERT_TRUE(dictionaries_.HeadwordsRead());
     EXPECT_EQ(Search("学校長会議室長会"), expected);
     EXPECT_FALSE(dictionaries_.Headwords(Number("学")).Covers(Number("学"), kCommonDictionary));
-    // Keys outside their areas: their groups are read as empty.
+    // Keys outside their areas: the tree never reads a key's bytes, so the
+    // hits stay the dictionaries'; saved again, the groups that hold them
+    // are left out.
     std::vector<std::uint8_t> keys = saved_;
     for (std::size_t k = 0; k < Count(format::kKeyCountAt); ++k) {
         const std::uint32_t beyond = 0x7FFFFFF0u;
         std::memcpy(keys.data() + format::kHeaderSize + k * format::kKeySize + 8, &beyond, 4);
     }
     WriteSaved(keys);
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_EQ(Merged(Number("学"), Euc("校長会議")), OneByOne(Number("学"), Euc("校長会議")));
+    WriteSaved(dictionaries_.SaveHeadwords());
     Open(false);
     ASSERT_TRUE(dictionaries_.HeadwordsRead());
     EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty());
