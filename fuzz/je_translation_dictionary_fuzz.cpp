@@ -132,11 +132,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     je::DictionaryLookup lookup(dictionaries);
-    lookup.SetMaskSwitch(true);
     std::array<je::LookupResult, je::kMaxLookupResults> results;
     static constexpr const char* kKeys[] = {"\xA4\xCB\xA4\xC4\xA4\xA4\xA4\xC6",
                                             "\xB3\xD8\xB9\xBB\xA4\xCB", "\xB3\xD8\xA4\xA2",
                                             "\xA3\xB1\xA3\xB2"};
+    // Without the mask switch the searches are decided by walks of the
+    // merged index (its key tree when it was read) and kept.
+    for (const bool mask : {false, true}) {
+        lookup.SetMaskSwitch(mask);
+        for (const char* key : kKeys) lookup.multidic_search(0xC0, key, results.data(), 1);
+    }
     for (int mode = 0; mode <= 3; mode += 3) {
         lookup.SetSokuonMode(mode);
         for (const char* key : kKeys) {

@@ -650,10 +650,11 @@ void DictionaryLookup::PropertyNames(LookupResult& record) const {
 }
 
 bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
+    // Without a mask nothing is masked: most searches ask nothing more.
+    if (!maskSwitch_ || !mask_) return false;
     if (record.length && AddressKind(record.address) != 0 && std::strchr(record.properties, 'I')) {
         return false;
     }
-    if (!maskSwitch_ || !mask_) return false;
     if (!mask_->Holds(record.word, record.attribute, nullptr)) return false;
     std::string label;
     if (!tdic_entry_label(dictionaries_, record.address, label)) label.clear();
@@ -885,6 +886,8 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     std::uint64_t front = 0;             // the search, for the front slots; 0 none
     std::uint64_t frontText = 0;  // the first kFrontBytes of the key, zeros after a shorter one
     std::size_t frontBytes = 0;   // the bytes the search's front slot reads; 0 none
+    std::uint64_t decided = 0;    // the search's slot by its deciding bytes; 0 none
+    std::uint64_t decidedText = 0;
     if (sokuonMode_ == 0 && !maskSwitch_ && !userFirst_ && !digitFirst &&
         !dictionaries_.Options().verbose) {
         if (memoGeneration_ != dictionaries_.Generation()) {
@@ -913,6 +916,22 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             key.size() >= 4 ? &RunsRead(flags, state, key.substr(2)) : nullptr;
         if (const auto deciding = DecidingBytes(read, key)) {
             walk = read;
+            // Texts that agree on their first n bytes are decided alike when
+            // fewer bytes decide them (and neither ends there).
+            frontBytes = std::max<std::size_t>(4, *deciding + 2);
+            if (front == 0 || frontBytes > std::min(key.size(), kFrontBytes)) frontBytes = 0;
+            if (front != 0 && *deciding <= kFrontBytes) {
+                decided = DecidedSearch(front, *deciding, *deciding == key.size());
+                decidedText = FrontText(frontText, *deciding);
+                if (const FrontSlot& slot = FrontOf(decided, decidedText);
+                    slot.search == decided && slot.text == decidedText) {
+                    ++memoHits_;
+                    if (frontBytes != 0)
+                        KeepFront(front, frontBytes, frontText, slot.at, slot.count);
+                    GetKept(slot.at, slot.count, results);
+                    return slot.count;
+                }
+            }
             char* at = memoKeyBytes;
             std::memcpy(at, &flags, sizeof flags);
             at += sizeof flags;
@@ -925,14 +944,11 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
                                        static_cast<std::size_t>(at - memoKeyBytes) + *deciding);
             std::memset(at + *deciding, 0, kMemoHashPad);
             memoHash = MemoHash(memoKey);
-            // Texts that agree on their first n bytes are decided alike when
-            // fewer bytes decide them (and neither ends there).
-            frontBytes = std::max<std::size_t>(4, *deciding + 2);
-            if (front == 0 || frontBytes > std::min(key.size(), kFrontBytes)) frontBytes = 0;
             if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
                 const std::uint32_t at = memo->at + memo->keyBytes;
                 if (frontBytes != 0) KeepFront(front, frontBytes, frontText, at, memo->count);
+                if (decided != 0) KeepSlot(decided, decidedText, at, memo->count);
                 GetKept(at, memo->count, results);
                 return memo->count;
             }
@@ -960,10 +976,17 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     if (searched < 0 && hitCount_ == 0) return -1;
 
     int count = RemoveDuplicateHits(key);
-    GroupEqualWords(count);
-    count = SetDisplayStrings(count);
-    const bool many = count >= kMaxLookupResults;
-    const int stored = OrderHits(count, std::string_view(text, length), results);
+    const std::string_view input(text, length);
+    bool many = false;
+    int stored = 0;
+    if (!maskSwitch_ && count < kMaxLookupResults && ExactHits(count, key, input)) {
+        stored = OrderExactHits(count, results);
+    } else {
+        GroupEqualWords(count);
+        count = SetDisplayStrings(count);
+        many = count >= kMaxLookupResults;
+        stored = OrderHits(count, input, results);
+    }
 
     // Behind the high prefix the pseudo-character goes again; row 85 back to row 13.
     int user = 0;
@@ -990,6 +1013,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
         })) {
         const std::uint32_t at = KeepMemo(memoHash, memoKey, results, stored);
         if (frontBytes != 0) KeepFront(front, frontBytes, frontText, at, stored);
+        if (decided != 0) KeepSlot(decided, decidedText, at, stored);
     }
     return stored;
 }
@@ -1069,6 +1093,47 @@ int DictionaryLookup::SetDisplayStrings(int count) {
         ++kept;
     }
     return kept;
+}
+
+bool DictionaryLookup::ExactHits(int count, std::string_view key, std::string_view input) const {
+    // Each hit's word the key's first characters, as many as its length, and
+    // the input beginning with all of them or with none.
+    int atInput = 0;
+    for (int h = 0; h < count; ++h) {
+        const LookupResult& hit = hits_[h];
+        const std::size_t bytes = 2u * hit.length;
+        if (hit.digitGroups[0] != '\0' || bytes > key.size() ||
+            strnlen(hit.word, sizeof hit.word) != bytes ||
+            std::memcmp(hit.word, key.data(), bytes) != 0)
+            return false;
+        atInput += input.substr(0, bytes) == std::string_view(hit.word, bytes);
+    }
+    return atInput == 0 || atInput == count;
+}
+
+int DictionaryLookup::OrderExactHits(int count, LookupResult* results) {
+    // With one word a length, OrderHits takes a length's hits in the order
+    // found, all in one pass over them, after GroupEqualWords has moved
+    // nothing across lengths: longest first, each length's run merged.
+    std::bitset<256> lengths;
+    for (int h = 0; h < count; ++h) lengths.set(hits_[h].length);
+    int stored = 0;
+    for (int L = longest_; L >= 0; --L) {
+        if (!lengths.test(L)) continue;
+        const int before = stored;
+        for (int h = 0; h < count; ++h) {
+            if (hits_[h].length == L) results[stored++] = hits_[h];
+        }
+        tdic_merge_hit_group(results, before, stored);
+        int kept = before;
+        for (int r = before; r < stored; ++r) {
+            if (results[r].length == 0) continue;
+            if (kept != r) results[kept] = results[r];
+            ++kept;
+        }
+        stored = kept;
+    }
+    return stored;
 }
 
 int DictionaryLookup::OrderHits(int count, std::string_view input, LookupResult* results) {

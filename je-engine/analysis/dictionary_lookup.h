@@ -144,6 +144,13 @@ class DictionaryLookup {
     void GroupEqualWords(int count);
     int SetDisplayStrings(int count);
     int OrderHits(int count, std::string_view input, LookupResult* results);
+    // Whether the hits are all exact ones, each the key's first characters
+    // as many as its length (so one word a length), and the input begins
+    // with all of them or with none: then, without a mask and with fewer
+    // than kMaxLookupResults, GroupEqualWords, SetDisplayStrings and
+    // OrderHits come to OrderExactHits.
+    bool ExactHits(int count, std::string_view key, std::string_view input) const;
+    int OrderExactHits(int count, LookupResult* results);
 
     struct DecidingRuns;
     // The bytes of `key` that decide a search: the first character and the
@@ -215,8 +222,16 @@ class DictionaryLookup {
     }
     void KeepFront(std::uint64_t search, std::size_t n, std::uint64_t text, std::uint32_t at,
                    int count) {
-        FrontOf(FrontSearch(search, n), FrontText(text, n)) = {
-            FrontSearch(search, n), FrontText(text, n), at, static_cast<std::uint8_t>(count)};
+        KeepSlot(FrontSearch(search, n), FrontText(text, n), at, count);
+    }
+    // The slot of a search decided by exactly the first n bytes of its key
+    // (n up to kFrontBytes), which end the key or not: read as soon as the
+    // walks have told the deciding bytes, before a memo key is made.
+    static std::uint64_t DecidedSearch(std::uint64_t search, std::size_t n, bool ends) {
+        return search | std::uint64_t{0x80u | (ends ? 0x40u : 0u) | n} << 56;
+    }
+    void KeepSlot(std::uint64_t search, std::uint64_t text, std::uint32_t at, int count) {
+        FrontOf(search, text) = {search, text, at, static_cast<std::uint8_t>(count)};
     }
     // Copies `count` kept results from `at` of memoBytes_.
     void GetKept(std::uint32_t at, int count, LookupResult* results) const;

@@ -31,6 +31,14 @@ struct Hit {
     bool operator==(const Hit&) const = default;
 };
 
+bool SameResult(const LookupResult& a, const LookupResult& b) {
+    return a.address == b.address && a.merged == b.merged && std::string_view(a.word) == b.word &&
+           std::string_view(a.attribute) == b.attribute && a.left == b.left && a.right == b.right &&
+           std::memcmp(a.classBytes, b.classBytes, sizeof a.classBytes) == 0 &&
+           std::string_view(a.properties) == b.properties && a.connectionKind == b.connectionKind &&
+           a.length == b.length && std::string_view(a.digitGroups) == b.digitGroups;
+}
+
 class LookupFixture : public ::testing::Test {
   protected:
     void Open(TranslationDictionaryLayout layout = {}) {
@@ -171,15 +179,6 @@ TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
                                  "第３章",
                                  "キャンプ場",
                                  "龠です"};
-    const auto same = [](const LookupResult& a, const LookupResult& b) {
-        return a.address == b.address && a.merged == b.merged &&
-               std::string_view(a.word) == b.word && std::string_view(a.attribute) == b.attribute &&
-               a.left == b.left && a.right == b.right &&
-               std::memcmp(a.classBytes, b.classBytes, sizeof a.classBytes) == 0 &&
-               std::string_view(a.properties) == b.properties &&
-               a.connectionKind == b.connectionKind && a.length == b.length &&
-               std::string_view(a.digitGroups) == b.digitGroups;
-    };
     for (int round = 0; round < 2; ++round) {
         for (const char* text : texts) {
             for (const std::uint8_t minimum : {1, 2}) {
@@ -193,12 +192,46 @@ TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
                           fresh.multidic_search(kAllKinds, key.c_str(), found.data(), minimum))
                     << text;
                 for (int r = 0; r < count; ++r)
-                    EXPECT_TRUE(same(kept[r], found[r])) << text << " result " << r;
+                    EXPECT_TRUE(SameResult(kept[r], found[r])) << text << " result " << r;
             }
         }
     }
     EXPECT_GT(lookup_.MemoHits(), 0u);
     EXPECT_LT(lookup_.MemoHits(), lookup_.Searches());
+}
+
+// Exact hits, one word a length, are ordered without the general steps
+// (grouping equal words, display strings, passes by length); with the mask
+// switch on and no mask the general steps run and must give the same.
+TEST_F(LookupFixture, ExactHitsAreOrderedAsTheGeneralStepsOrderThem) {
+    Open();
+    const std::string texts[] = {Euc("学校長に"),
+                                 Euc("学校です"),
+                                 Euc("について"),
+                                 Euc("にもある"),
+                                 Euc("コンピュータの"),
+                                 Euc("キャンプ場"),
+                                 Euc("国際連合安全保障理事会で"),
+                                 Euc("学"),
+                                 Euc("学ぁ"),
+                                 "\xF7\xA1\xA4\xA2" + Euc("です"),
+                                 "\xAD\xA1" + Euc("です")};
+    for (const int mode : {0, 3}) {
+        for (const std::string& text : texts) {
+            std::array<LookupResult, kMaxLookupResults> exact;
+            std::array<LookupResult, kMaxLookupResults> general;
+            DictionaryLookup plain(dictionaries_);
+            DictionaryLookup masked(dictionaries_);
+            plain.SetSokuonMode(mode);
+            masked.SetSokuonMode(mode);
+            masked.SetMaskSwitch(true, nullptr);
+            const int count = plain.multidic_search(kAllKinds, text.c_str(), exact.data(), 1);
+            ASSERT_EQ(count, masked.multidic_search(kAllKinds, text.c_str(), general.data(), 1))
+                << text << " mode " << mode;
+            for (int r = 0; r < count; ++r)
+                EXPECT_TRUE(SameResult(exact[r], general[r])) << text << " result " << r;
+        }
+    }
 }
 
 // Texts that part right after what the keys share with them share a search.

@@ -13,6 +13,14 @@
 //                   slots, first group, groups: u32 each)
 //   posting starts  (keys + 1) x 4
 //   key slots       keys x 4
+//   roots           runs x 4 (the character's state of the key tree, 0 none)
+//   cells           cells x 4 (base << 9 | ends << 8 | the byte that leads
+//                   to the state): the key tree as a double array over key
+//                   bytes; from state s a byte b leads to t = base(s) + b
+//                   when t's byte is b, each base the base of one state
+//                   alone. A state that ends a key keeps the key's number in
+//                   the cell at its base (key << 8). Roots, cell 0 and free
+//                   cells have byte 0
 //   group codes     groups x 2 (the key's first two bytes)
 #pragma once
 
@@ -22,7 +30,7 @@
 
 namespace je::merged_index_format {
 
-constexpr std::string_view kMagic = "ZTMHIDX1";
+constexpr std::string_view kMagic = "ZTMHIDX2";
 constexpr std::string_view kExtension = ".mhi";
 constexpr std::size_t kSlots = 32;
 
@@ -32,6 +40,7 @@ constexpr std::size_t kTailCountAt = 12;
 constexpr std::size_t kGroupCountAt = 16;
 constexpr std::size_t kKeyCountAt = 20;
 constexpr std::size_t kPostingCountAt = 24;
+constexpr std::size_t kCellCountAt = 28;
 constexpr std::size_t kIdentitiesAt = 32;  // u64 per slot, 0 for a slot not covered
 constexpr std::size_t kHeaderSize = kIdentitiesAt + 8 * kSlots;
 
@@ -42,5 +51,10 @@ constexpr std::size_t kGroupSize = 8;
 constexpr std::size_t kKeySize = 16;
 constexpr std::size_t kPostingStartSize = 4;
 constexpr std::size_t kKeySlotsSize = 4;
+constexpr std::size_t kRootSize = 4;
+constexpr std::size_t kCellSize = 4;
+constexpr std::size_t kMaxCells = std::size_t{1} << 23;
+constexpr std::size_t kMaxTreeKeys = std::size_t{1} << 24;
+constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;
 
 }  // namespace je::merged_index_format

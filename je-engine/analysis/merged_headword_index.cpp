@@ -210,6 +210,10 @@ std::span<const MergedHeadwordIndex::Key> MergedHeadwordIndex::Group(std::uint32
 std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_view key,
                                               std::span<Match, kMaxMatches> out) const {
     std::size_t count = 0;
+    if (!read_.cells.empty()) {
+        WalkTree(number, key, out.data(), count);
+        return count;
+    }
     HeadwordIndex::ForEachPrefixOf(
         Group(number, key), [this](const Key& found) { return KeyText(found); }, key, 1,
         [&](const Key& found) {
@@ -222,11 +226,187 @@ std::size_t MergedHeadwordIndex::FindPrefixes(std::uint32_t number, std::string_
 
 std::size_t MergedHeadwordIndex::LongestSharedStart(std::uint32_t number,
                                                     std::string_view key) const {
+    if (!read_.cells.empty()) {
+        std::size_t count = 0;
+        return WalkTree(number, key, nullptr, count);
+    }
     // Outside the key's group no key shares its first character.
     const std::span<const Key> group = Group(number, key);
     if (group.empty()) return std::min<std::size_t>(key.size(), 1);
     return HeadwordIndex::LongestSharedStart(
         group, [this](const Key& found) { return KeyText(found); }, key);
+}
+
+std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view key, Match* out,
+                                          std::size_t& count) const {
+    count = 0;
+    const Tables& tables = read_;
+    if (number >= tables.roots.size()) return 0;
+    const std::uint32_t* const cells = tables.cells.data();
+    const std::size_t cellCount = tables.cells.size();
+    std::size_t state = tables.roots[number];
+    if (state == 0 || state >= cellCount) return 0;
+    // A step reads a cell of the table only; a cell whose byte is the one
+    // stepped on is the state's child, as bases are the states' own. Each
+    // step reads on in the text, so a damaged tree's walk ends.
+    const auto step = [&](std::size_t from, std::uint8_t byte) -> std::size_t {
+        const std::size_t to = std::size_t{cells[from] >> 9} + byte;
+        return to < cellCount && (cells[to] & 0xFF) == byte ? to : 0;
+    };
+    std::size_t walked = 0;
+    while (walked + 2 <= key.size()) {
+        const std::size_t lead = step(state, static_cast<std::uint8_t>(key[walked]));
+        if (lead == 0) break;
+        const std::size_t next = step(lead, static_cast<std::uint8_t>(key[walked + 1]));
+        if (next == 0) break;
+        state = next;
+        walked += 2;
+        if (out == nullptr) continue;
+        const std::size_t keyAt = cells[state] >> 9;
+        if (!(cells[state] >> 8 & 1) || keyAt >= cellCount) continue;
+        const std::uint32_t k = cells[keyAt] >> 8;
+        if (!PostingsHold(k)) continue;
+        // Longer keys matter more: with the list full the shortest goes.
+        if (count == kMaxMatches) {
+            std::copy(out + 1, out + count, out);
+            --count;
+        }
+        out[count++] = {k, static_cast<std::uint16_t>(walked)};
+    }
+    if (out != nullptr) std::reverse(out, out + count);
+    return walked;
+}
+
+bool MergedHeadwordIndex::PostingsHold(std::uint32_t k) const {
+    const Tables& tables = read_;
+    if (k >= tables.keys.size()) return false;
+    const std::uint32_t first = tables.postingFirst[k];
+    const std::uint32_t end = tables.postingFirst[k + 1];
+    return first <= end && end <= tables.postings.size();
+}
+
+MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
+    constexpr std::uint32_t kNoKey = merged_index_format::kNoKey;
+    Tree tree;
+    tree.roots.assign(runs_.size(), 0);
+    tree.cells.assign(1, 0);
+    std::vector<bool> used(1, true);
+    // Per cell, one at or after it that may be free (itself when it is), so
+    // runs of cells in use are passed over in a step or two.
+    std::vector<std::uint32_t> onward(1, 1);
+    std::vector<bool> bases(1, true);  // base 0 is the leaves'
+    const auto take = [&](std::size_t cell, std::uint32_t value) {
+        if (cell >= used.size()) {
+            used.resize(cell + 1, false);
+            tree.cells.resize(cell + 1, 0);
+            const std::size_t from = onward.size();
+            onward.resize(cell + 1);
+            for (std::size_t c = from; c <= cell; ++c) onward[c] = static_cast<std::uint32_t>(c);
+        }
+        used[cell] = true;
+        onward[cell] = static_cast<std::uint32_t>(cell + 1);
+        tree.cells[cell] = value;
+    };
+    const auto noTree = [&] {
+        // Too many for the cells' fields: the index is read without a tree.
+        tree.cells.clear();
+        tree.roots.assign(runs_.size(), 0);
+        return tree;
+    };
+    if (read_.keys.size() > merged_index_format::kMaxTreeKeys) return noTree();
+    const auto freeFrom = [&](std::size_t cell) {
+        std::size_t at = cell;
+        while (at < used.size() && used[at]) at = onward[at];
+        // The cells passed over lead straight to the free one now.
+        for (std::size_t c = cell; c < used.size() && used[c] && onward[c] != at;) {
+            const std::size_t next = onward[c];
+            onward[c] = static_cast<std::uint32_t>(at);
+            c = next;
+        }
+        return at;
+    };
+    std::size_t firstFree = 1;  // no cell before it is free
+    // A character's tree is built with a list of children a state, then
+    // placed: each state's children where their bytes fit
+    // among the cells still free.
+    struct Built {
+        std::uint8_t byte = 0;
+        std::uint32_t key = kNoKey;
+        std::vector<std::uint32_t> children;
+    };
+    std::vector<Built> built;
+    std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;  // built state, cell
+    for (std::size_t number = 0; number < runs_.size(); ++number) {
+        const CharacterRun& run = runs_[number];
+        sorted.clear();
+        for (std::size_t g = run.firstGroup; g < run.firstGroup + run.groupCount; ++g) {
+            if (groupStates_[g] == GroupState::Empty) continue;
+            const KeyGroup& group = read_.groups[g];
+            for (std::uint32_t k = group.firstKey; k < group.firstKey + group.keyCount; ++k)
+                sorted.emplace_back(KeyText(read_.keys[k]), k);
+        }
+        if (sorted.empty()) continue;
+        // Ascending, so a state's children come in byte order.
+        std::sort(sorted.begin(), sorted.end());
+        built.assign(1, Built{});
+        for (const auto& [text, k] : sorted) {
+            std::uint32_t state = 0;
+            for (const char c : text) {
+                const auto byte = static_cast<std::uint8_t>(c);
+                if (built[state].children.empty() ||
+                    built[built[state].children.back()].byte != byte) {
+                    built.push_back({byte, kNoKey, {}});
+                    built[state].children.push_back(static_cast<std::uint32_t>(built.size() - 1));
+                }
+                state = built[state].children.back();
+            }
+            if (built[state].key == kNoKey) built[state].key = k;
+        }
+        const std::size_t root = firstFree;
+        take(root, 0);
+        firstFree = freeFrom(root);
+        tree.roots[number] = static_cast<std::uint32_t>(root);
+        pending.assign(1, {0, static_cast<std::uint32_t>(root)});
+        while (!pending.empty()) {
+            const auto [from, cell] = pending.back();
+            pending.pop_back();
+            const std::vector<std::uint32_t>& children = built[from].children;
+            const bool ends = built[from].key != kNoKey;
+            if (children.empty() && !ends) continue;
+            // The first base no state has, from the first free cell on, where
+            // the cells of every child and of the key are free; after many
+            // tries, past the cells in use.
+            const std::size_t low = ends ? 0 : built[children.front()].byte;
+            const std::size_t high = children.empty() ? 0 : built[children.back()].byte;
+            std::size_t at = freeFrom(std::max(firstFree, low + 1));
+            for (int tries = 0;; ++tries) {
+                if (tries == 4096) at = std::max(used.size(), low + 1);
+                const std::size_t base = at - low;
+                const auto free = [&](std::size_t to) { return to >= used.size() || !used[to]; };
+                if ((base >= bases.size() || !bases[base]) && (!ends || free(base)) &&
+                    std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
+                        return free(base + built[child].byte);
+                    }))
+                    break;
+                at = freeFrom(at + 1);
+            }
+            const std::size_t base = at - low;
+            if (base + high >= merged_index_format::kMaxCells) return noTree();
+            if (base >= bases.size()) bases.resize(base + 1, false);
+            bases[base] = true;
+            tree.cells[cell] |= static_cast<std::uint32_t>(base) << 9 | std::uint32_t{ends} << 8;
+            if (ends) take(base, built[from].key << 8);
+            for (const std::uint32_t child : children)
+                take(base + built[child].byte, built[child].byte);
+            // Depth first, the first child next: a walk goes down one path, and
+            // a path's states then lie near one another.
+            for (auto child = children.rbegin(); child != children.rend(); ++child)
+                pending.push_back({*child, static_cast<std::uint32_t>(base + built[*child].byte)});
+            firstFree = freeFrom(firstFree);
+        }
+    }
+    return tree;
 }
 
 std::size_t MergedHeadwordIndex::MemoryBytes() const {
@@ -281,7 +461,8 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     PutU32(out, static_cast<std::uint32_t>(tables.groups.size()));
     PutU32(out, static_cast<std::uint32_t>(tables.keys.size()));
     PutU32(out, static_cast<std::uint32_t>(tables.postings.size()));
-    PutU32(out, 0);
+    const Tree tree = BuildTree();
+    PutU32(out, static_cast<std::uint32_t>(tree.cells.size()));
     for (const std::uint64_t identity : identities) PutU64(out, identity);
     for (const Key& key : tables.keys) {
         PutU64(out, key.head);
@@ -309,6 +490,8 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     }
     for (const std::uint32_t first : tables.postingFirst) PutU32(out, first);
     for (const std::uint32_t slots : tables.keySlots) PutU32(out, slots);
+    for (const std::uint32_t root : tree.roots) PutU32(out, root);
+    for (const std::uint32_t cell : tree.cells) PutU32(out, cell);
     for (const std::uint16_t code : tables.groupCodes) PutU16(out, code);
     return out;
 }
@@ -338,11 +521,13 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     const std::uint64_t groups = GetLe<std::uint32_t>(file, format::kGroupCountAt);
     const std::uint64_t keys = GetLe<std::uint32_t>(file, format::kKeyCountAt);
     const std::uint64_t postings = GetLe<std::uint32_t>(file, format::kPostingCountAt);
-    if (runs > tdic_format::kFirstCharTableWords) return false;
+    const std::uint64_t cells = GetLe<std::uint32_t>(file, format::kCellCountAt);
+    if (runs > tdic_format::kFirstCharTableWords || cells > format::kMaxCells) return false;
     const std::uint64_t size =
         format::kHeaderSize + keys * format::kKeySize + (postings + tails) * format::kPostingSize +
-        groups * (format::kGroupSize + format::kGroupCodeSize) + runs * format::kRunSize +
-        (keys + 1) * format::kPostingStartSize + keys * format::kKeySlotsSize;
+        groups * (format::kGroupSize + format::kGroupCodeSize) +
+        runs * (format::kRunSize + format::kRootSize) + (keys + 1) * format::kPostingStartSize +
+        keys * format::kKeySlotsSize + cells * format::kCellSize;
     if (size != file.size()) return false;
     std::size_t at = format::kHeaderSize;
     const auto view = [&]<typename T>(std::span<const T>& table, std::uint64_t count) {
@@ -365,6 +550,8 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     }
     view(tables.postingFirst, keys + 1);
     view(tables.keySlots, keys);
+    view(tables.roots, runs);
+    view(tables.cells, cells);
     view(tables.groupCodes, groups);
     read_ = tables;
     for (std::size_t s = 0; s < format::kSlots; ++s) {

@@ -69,7 +69,8 @@ class MergedHeadwordIndex {
     // character), longest first, into `out`; how many.
     std::size_t FindPrefixes(std::uint32_t number, std::string_view key,
                              std::span<Match, kMaxMatches> out) const;
-    // The most bytes `key` shares with the start of a key of `number`.
+    // The most bytes `key` shares with the start of a key of `number`; a
+    // loaded index tells whole characters only (callers cut to them).
     std::size_t LongestSharedStart(std::uint32_t number, std::string_view key) const;
     std::span<const Posting> Postings(std::uint32_t key) const {
         return read_.postings.subspan(read_.postingFirst[key],
@@ -151,6 +152,23 @@ class MergedHeadwordIndex {
         std::uint32_t partCount = 0;
     };
     enum class GroupState : std::uint8_t { Unread, Read, Empty };
+    // A loaded index's key tree: each first character's keys byte by byte
+    // in one double array (merged_headword_format.h), so that one walk along
+    // a text finds the keys that begin it and how far any key agrees with
+    // it, a step a byte, without a read of the keys' bytes.
+    // The walk along `key` from the root of `number`: the keys met, longest
+    // first, into `out` when it is given; the bytes walked.
+    std::size_t WalkTree(std::uint32_t number, std::string_view key, Match* out,
+                         std::size_t& count) const;
+    // Whether the postings of a key the tree names lie in the table (the
+    // key's bytes are never read: each posting is checked where it is read).
+    bool PostingsHold(std::uint32_t key) const;
+    // The key tree's tables in file form, over every merged group.
+    struct Tree {
+        std::vector<std::uint32_t> roots;
+        std::vector<std::uint32_t> cells;
+    };
+    Tree BuildTree() const;
     // The keys of `number` that begin with the first two bytes of `key`.
     std::span<const Key> Group(std::uint32_t number, std::string_view key) const;
     std::string_view KeyText(const Key& key) const {
@@ -186,11 +204,14 @@ class MergedHeadwordIndex {
         std::span<const Posting> tails;
         std::span<const std::uint16_t> groupCodes;
         std::span<const KeyGroup> groups;
+        // A loaded file's key tree; none while the index is merged here.
+        std::span<const std::uint32_t> roots;
+        std::span<const std::uint32_t> cells;
     };
     mutable Tables read_;
     // After the tables below grow.
     void ReadMerged() const {
-        read_ = {keys_, postingFirst_, postings_, keySlots_, tails_, groupCodes_, groups_};
+        read_ = {keys_, postingFirst_, postings_, keySlots_, tails_, groupCodes_, groups_, {}, {}};
     }
     // Filled as groups are merged.
     mutable std::vector<Key> keys_;

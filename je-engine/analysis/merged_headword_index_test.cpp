@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -241,6 +243,92 @@ TEST_F(SavedIndexFixture, ReadBackItAnswersAsTheMergedIndex) {
     EXPECT_EQ(dictionaries_.SaveHeadwords(), saved_);
 }
 
+// Texts that end inside keys, run past them or part from them at once: the
+// key tree walks them as the merged groups read them.
+const Case kWalks[] = {
+    {"学", "校長会議室長会", 0},
+    {"学", "校長会", 0},
+    {"学", "校長会議室長会議", 0},
+    {"学", "級友", 0},
+    {"学", "部長", 0},
+    {"学", "存在", 0},
+    {"学", "校", 0},
+    {"東", "京都庁", 0},
+    {"東", "西", 0},
+    {"本", "日", 0},
+};
+
+TEST_F(SavedIndexFixture, TheKeyTreeFindsWhatTheMergedGroupsFind) {
+    const auto answers = [this] {
+        std::vector<std::pair<std::size_t, Found>> out;
+        for (const auto& c : kWalks) {
+            const std::string rest = Euc(c.rest);
+            // In whole characters, as the tree tells them.
+            out.emplace_back(
+                dictionaries_.Headwords(Number(c.first)).LongestSharedStart(Number(c.first), rest) &
+                    ~std::size_t{1},
+                Merged(Number(c.first), rest));
+        }
+        return out;
+    };
+    std::remove(TranslationDictionaries::HeadwordsPath(common_).c_str());
+    Open(false);
+    ASSERT_FALSE(dictionaries_.HeadwordsRead());
+    const auto merged = answers();
+    EXPECT_EQ(merged[1].first, Euc("校長会").size());  // within 学校長会議
+    EXPECT_EQ(merged[3].first, Euc("級").size());
+    WriteSaved(saved_);
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_EQ(answers(), merged);
+}
+
+TEST_F(SavedIndexFixture, ADamagedKeyTreeEndsItsWalksInsideItsTable) {
+    namespace format = merged_index_format;
+    const std::size_t keys = Count(format::kKeyCountAt);
+    const std::size_t runs = Count(format::kRunCountAt);
+    const std::size_t rootsAt = RunAt(0) + runs * format::kRunSize +
+                                (keys + 1) * format::kPostingStartSize +
+                                keys * format::kKeySlotsSize;
+    const std::size_t cellsAt = rootsAt + runs * format::kRootSize;
+    const std::size_t cells = Count(format::kCellCountAt);
+    ASSERT_GT(cells, 1u);
+    const auto cellsWith = [&](const std::function<std::uint32_t(std::uint32_t)>& change) {
+        std::vector<std::uint8_t> bytes = saved_;
+        for (std::size_t c = 0; c < cells; ++c) {
+            std::uint32_t cell;
+            std::memcpy(&cell, bytes.data() + cellsAt + c * format::kCellSize, 4);
+            cell = change(cell);
+            std::memcpy(bytes.data() + cellsAt + c * format::kCellSize, &cell, 4);
+        }
+        return bytes;
+    };
+    // Every cell's base out of the table, every cell's byte one no key
+    // holds, no state ending a key.
+    const std::vector<std::uint8_t> damaged[] = {
+        cellsWith([](std::uint32_t cell) { return cell | 0xFFFFFE00u; }),
+        cellsWith([](std::uint32_t cell) { return (cell & ~0xFFu) | 1u; }),
+        cellsWith([](std::uint32_t cell) { return cell & ~0x100u; }),
+    };
+    for (const auto& bytes : damaged) {
+        WriteSaved(bytes);
+        Open(false);
+        ASSERT_TRUE(dictionaries_.HeadwordsRead());
+        EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty()) << (&bytes - damaged);
+        EXPECT_LE(
+            dictionaries_.Headwords(Number("学")).LongestSharedStart(Number("学"), Euc("校長会議")),
+            Euc("校長会議").size());
+        Search("学校長会議室長会");
+    }
+    // A root beyond the table.
+    WriteSaved(Patched(rootsAt + 4 * Number("学"), 0xFFFFFFFFu));
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty());
+    EXPECT_EQ(dictionaries_.Headwords(Number("学")).LongestSharedStart(Number("学"), Euc("校")),
+              0u);
+}
+
 TEST_F(SavedIndexFixture, OtherDictionariesAreMergedAnew) {
     Open(true);  // a user dictionary is edited while open
     EXPECT_FALSE(dictionaries_.HeadwordsRead());
@@ -279,13 +367,19 @@ TEST_F(SavedIndexFixture, BadFilesAreRefusedAndBadPartsLeftOut) {
     ASSERT_TRUE(dictionaries_.HeadwordsRead());
     EXPECT_EQ(Search("学校長会議室長会"), expected);
     EXPECT_FALSE(dictionaries_.Headwords(Number("学")).Covers(Number("学"), kCommonDictionary));
-    // Keys outside their areas: their groups are read as empty.
+    // Keys outside their areas: the tree never reads a key's bytes, so the
+    // hits stay the dictionaries'; saved again, the groups that hold them
+    // are left out.
     std::vector<std::uint8_t> keys = saved_;
     for (std::size_t k = 0; k < Count(format::kKeyCountAt); ++k) {
         const std::uint32_t beyond = 0x7FFFFFF0u;
         std::memcpy(keys.data() + format::kHeaderSize + k * format::kKeySize + 8, &beyond, 4);
     }
     WriteSaved(keys);
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    EXPECT_EQ(Merged(Number("学"), Euc("校長会議")), OneByOne(Number("学"), Euc("校長会議")));
+    WriteSaved(dictionaries_.SaveHeadwords());
     Open(false);
     ASSERT_TRUE(dictionaries_.HeadwordsRead());
     EXPECT_TRUE(Merged(Number("学"), Euc("校長会議")).empty());
