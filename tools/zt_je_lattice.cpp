@@ -271,8 +271,12 @@ int main(int argc, char** argv) {
     std::string euc;
     LineText line;
     std::string segmented;
+    // The segmented lines are written a block at a time, not a line at a
+    // time through the stream: when the block is full, and before each read
+    // of the input, which may wait for more.
+    constexpr std::size_t kOutputBlock = 1 << 16;
     const auto analyse = [&](std::string_view text) {
-        segmented.clear();
+        const std::size_t lineAt = segmented.size();
         line.Read(text);
         CutSentences(line.Units(), sentences);
         for (const std::u16string_view sentence : sentences) {
@@ -286,7 +290,7 @@ int main(int argc, char** argv) {
             }
             std::vector<int> path;
             if (result == 0) path = analyzer.BestSegmentation();
-            if (!segmented.empty()) segmented += ' ';
+            if (segmented.size() > lineAt) segmented += ' ';
             if (path.empty()) {
                 // One piece when the analysis failed.
                 line.Append(segmented, sentence, 0, sentence.size());
@@ -310,8 +314,10 @@ int main(int argc, char** argv) {
             }
         }
         segmented += '\n';
+        if (segmentOnly && segmented.size() < kOutputBlock) return;
         if (!segmentOnly) std::cout << "best: ";
         std::cout << segmented;
+        segmented.clear();
     };
     if (texts.empty()) {
         // Read in blocks as they come, not a character at a time through the
@@ -319,6 +325,8 @@ int main(int argc, char** argv) {
         std::string pending;
         std::array<char, 1 << 16> block;
         for (;;) {
+            std::cout << segmented;
+            segmented.clear();
             const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
@@ -337,5 +345,6 @@ int main(int argc, char** argv) {
     } else {
         for (const auto& text : texts) analyse(text);
     }
+    std::cout << segmented;
     return 0;
 }
