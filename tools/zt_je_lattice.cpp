@@ -271,6 +271,7 @@ int main(int argc, char** argv) {
     std::string euc;
     LineText line;
     std::string segmented;
+    std::vector<int> path;
     // The segmented lines are written a block at a time, not a line at a
     // time through the stream: when the block is full, and before each read
     // of the input, which may wait for more.
@@ -288,8 +289,8 @@ int main(int argc, char** argv) {
                           << '\n';
                 if (result == 0) PrintLattice(analyzer);
             }
-            std::vector<int> path;
-            if (result == 0) path = analyzer.BestSegmentation();
+            path.clear();
+            if (result == 0) analyzer.BestSegmentation(path);
             if (segmented.size() > lineAt) segmented += ' ';
             if (path.empty()) {
                 // One piece when the analysis failed.

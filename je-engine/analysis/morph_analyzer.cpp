@@ -307,8 +307,15 @@ std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {
 }
 
 std::vector<int> MorphAnalyzer::BestSegmentation() const {
+    std::vector<int> path;
+    BestSegmentation(path);
+    return path;
+}
+
+void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
+    path.clear();
     const int count = lattice_.count();
-    if (lattice_.end() == kNoEnd) return {};
+    if (lattice_.end() == kNoEnd) return;
     constexpr int kUnreached = std::numeric_limits<int>::max();
     // The table holds at most kMaxSourceWords records: the working arrays
     // live on the stack, not in four allocations a sentence.
@@ -364,12 +371,11 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
             }
         }
     }
-    // The path back from the end, counted first: one allocation.
+    // The path back from the end, counted first: sized once.
     std::size_t steps = 0;
     for (int w = from[lattice_.end()]; w > 0; w = from[w]) ++steps;
-    std::vector<int> path(steps);
+    path.resize(steps);
     for (int w = from[lattice_.end()]; w > 0; w = from[w]) path[--steps] = w;
-    return path;
 }
 
 }  // namespace je
