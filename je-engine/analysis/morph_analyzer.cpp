@@ -241,13 +241,18 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (triggers.katakana && nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     if (triggers.digit) unknownRules_.regroup_edge_digits();
-    if (const int result = kanjiNames_.resolve_kanji_names(); result != 0)
-        return static_cast<std::int16_t>(result);
+    // Only words of a name category are looked at by the name passes: a
+    // sentence without one (most have none, or no surname) skips them.
+    const NameNumberRules::NamesSeen& names = nameRules_.Names();
+    if (names.given || names.surname) {
+        if (const int result = kanjiNames_.resolve_kanji_names(); result != 0)
+            return static_cast<std::int16_t>(result);
+    }
     if (lattice_.lattice_prune() < 0) return -2;
     wordForms_.set_word_form_properties(1);
     const std::uint64_t firstMark = lattice_.MarkNewRecords();
     wordForms_.mark_object_heads();
-    if (kanjiNames_.join_surname_suffixes() < 0) return -1;
+    if (names.surname && kanjiNames_.join_surname_suffixes() < 0) return -1;
     if (deletionRules_.apply_deletion_rules() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     if (triggers.marker) nameRules_.cut_incompatible_links(registration_);
