@@ -217,13 +217,16 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     BeginProperNouns();
     normalize_sentence_chars();
     if (mode != 0) return AnalyzeSingleWord(kindMask);
+    // Read before the lookalikes are fixed, which changes no trigger: a
+    // lookalike becomes katakana only beside katakana, and without katakana
+    // none is fixed.
+    const SentenceTriggers triggers = FindTriggers();
     for (int pass = 0;; ++pass) {
         if (const int result = sentenceLookup_.sentence_lookup(); result != 0)
             return static_cast<std::int16_t>(result);
-        if (pass > 0 || !fix_kana_lookalikes()) break;
+        if (pass > 0 || !triggers.katakana || !fix_kana_lookalikes()) break;
     }
     if (lattice_.end() == kNoEnd) return -2;
-    const SentenceTriggers triggers = FindTriggers();  // the characters stay as they are now
     if (register_leading_alnum_run(registration_, lattice_, sentence_) < 0) return -1;
     const int end = lattice_[lattice_.end()].start;
     if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
