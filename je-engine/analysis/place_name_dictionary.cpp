@@ -248,7 +248,21 @@ bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
     const std::size_t offset = block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1];
     if (offset >= table) return {};
     const auto* start = reinterpret_cast<const char*>(block_.data() + offset);
-    return {start, strnlen(start, table - offset)};
+    const std::size_t room = table - offset;
+    // Most keys are a few characters: their end is found in one read of
+    // eight bytes (the first zero byte a word holds).
+    if (room >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, start, 8);
+        // The high bit of each zero byte, with no carry between bytes.
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        if (const std::uint64_t zeros = ~(((word & kLow7) + kLow7) | word | kLow7); zeros != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(zeros)
+                                                                       : std::countl_zero(zeros);
+            return {start, static_cast<std::size_t>(bit / 8)};
+        }
+    }
+    return {start, strnlen(start, room)};
 }
 
 // Asked at nearly every lookup: inline.
@@ -420,8 +434,14 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         const std::string_view key = EntryKey(entry);
         if (key.empty()) continue;  // a search steps over it
         if (key.size() < 2 || Code(key, 0) != c) break;
-        run.keys.push_back({key, KeyHead(key), static_cast<std::uint32_t>(at.block),
-                            static_cast<std::uint32_t>(entry)});
+        // Keys lie before the block's entry table: eight bytes can nearly
+        // always be read in one piece.
+        const auto* keyBytes = reinterpret_cast<const std::uint8_t*>(key.data());
+        const std::uint64_t head = keyBytes + 8 <= block_.data() + block_.size()
+                                       ? LoadKeyHead(keyBytes, key.size())
+                                       : KeyHead(key);
+        run.keys.push_back(
+            {key, head, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
         run.longest = std::max(run.longest, key.size());
         if (key.size() < 4 || key.size() % 2 != 0) {
             run.single = true;
