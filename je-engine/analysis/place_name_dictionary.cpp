@@ -488,11 +488,13 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
             return found.head < head ? -1 : 1;
         return found.key.compare(key.substr(0, bytes));
     };
-    const auto seek = [&](std::size_t prefixLength) -> std::size_t {
+    // The first key from `from` on that the key's first `prefixLength`
+    // bytes do not sort after; the keys before `from` all sort before.
+    const auto seek = [&](std::size_t prefixLength, std::size_t from) -> std::size_t {
         if (prefixLength == 2) return 0;
         const std::size_t bytes = std::min(prefixLength, key.size());
         return static_cast<std::size_t>(
-            std::partition_point(keys.begin(), keys.end(),
+            std::partition_point(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(),
                                  [&](const KeyAt& entry) { return order(entry, bytes) < 0; }) -
             keys.begin());
     };
@@ -513,13 +515,19 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
             (common < entry.size() && entry.substr(common, 2) > key.substr(common, 2))) {
             break;
         }
-        at = std::max(seek(common + 2), at + 1);
+        // The keys up to this one sort before the key's first common + 2
+        // bytes (a key shares them, or sorts before at the first that
+        // differs): the search goes on after it.
+        at = std::max(seek(common + 2, at + 1), at + 1);
     }
     // Keys ending in 市 or 町, met without that character before a non-kanji:
     // such a key sorts right after those the key begins or extends.
-    const auto after = std::partition_point(keys.begin(), keys.end(), [&](const KeyAt& found) {
-        return order(found, std::min(found.key.size(), key.size())) <= 0;
-    });
+    // The keys the search passed sort before the key or begin it.
+    const auto after =
+        std::partition_point(keys.begin() + static_cast<std::ptrdiff_t>(std::min(at, keys.size())),
+                             keys.end(), [&](const KeyAt& found) {
+                                 return order(found, std::min(found.key.size(), key.size())) <= 0;
+                             });
     if (after == keys.end()) return;
     const std::string_view entry = after->key;
     if (entry.size() < 4) return;
