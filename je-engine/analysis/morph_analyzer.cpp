@@ -103,10 +103,16 @@ std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
 
 bool MorphAnalyzer::SetSentence(std::string_view euc) {
     if (euc.size() % 2 != 0 || euc.size() / 2 > kMaxSentenceChars) return false;
-    for (std::size_t at = 0; at < euc.size(); at += 2) {
-        if (static_cast<std::uint8_t>(euc[at]) < 0x80 ||
-            static_cast<std::uint8_t>(euc[at + 1]) < 0x80)
-            return false;
+    // Every byte of a two-byte character has its top bit: eight at a time.
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
+    std::size_t at = 0;
+    for (; at + 8 <= euc.size(); at += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, euc.data() + at, 8);
+        if ((bytes & kTopBits) != kTopBits) return false;
+    }
+    for (; at < euc.size(); ++at) {
+        if (static_cast<std::uint8_t>(euc[at]) < 0x80) return false;
     }
     sentence_.sentence_chars.assign(euc);
     sentence_.sentence_char_flags.assign(euc.size() / 2, 0);
