@@ -121,6 +121,12 @@ class PlaceNameDictionary {
         if (!mayBegin_.empty() && mayBegin_[c] != 0) return mayBegin_[c] > 0;
         return jpdb_may_begin(c);
     }
+    // MayBegin's known answers by character (0 not yet known, 1 yes, -1
+    // no), for a caller that asks of every character; null while closed or
+    // before the first answer. A new answer may move the table.
+    const std::int8_t* MayBeginAnswers() const {
+        return IsOpen() && !mayBegin_.empty() ? mayBegin_.data() : nullptr;
+    }
     const std::vector<PlaceMatch>& Matches() const { return matches_; }
     // The same, to be moved from: the next lookup starts them anew.
     std::vector<PlaceMatch>& TakeMatches() { return matches_; }
