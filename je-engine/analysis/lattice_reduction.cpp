@@ -46,24 +46,29 @@ bool LatticeReduction::MayCut() {
     // connection kind '1'.
     givingWayStarts_.reset();
     givingWayEnds_.reset();
-    shortestGivingWay_ = kPositions;
+    int shortest = kPositions;
     bool any = false;
     // The tables stay as they are for the whole loop: whether the rule
-    // answers by category is asked once.
+    // answers by category is asked once. Nothing here changes the lattice:
+    // its size and end are read once too (the byte stores below would have
+    // them read again for every word).
     const bool byCategory = rule_ && rule_->AnswersByCategory();
-    for (int w = 1; w < lattice_.count(); ++w) {
+    const int count = lattice_.count();
+    const int end = lattice_.end();
+    for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
-        if (w == lattice_.end() || !word.Live() || !Printable(word)) continue;
+        if (w == end || !word.Live() || !Printable(word)) continue;
         if (word.length > 1 && lattice_.Connection(w).conn_kind == kConnAnyChain) any = true;
         // Every word is asked here first: the answer is kept without looking.
         const bool givesWay = byCategory ? rule_->GivesWayByCategory(word) : AskGivesWay(word);
         givesWayKnown_[w] = givesWay ? 1 : -1;
         if (!givesWay) continue;
         any = true;
-        shortestGivingWay_ = std::min<int>(shortestGivingWay_, word.length);
+        shortest = std::min<int>(shortest, word.length);
         givingWayStarts_[word.start] = true;
         givingWayEnds_[word.End()] = true;
     }
+    shortestGivingWay_ = shortest;
     return any;
 }
 
