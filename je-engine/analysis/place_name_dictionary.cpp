@@ -421,6 +421,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, at))
         return nullptr;
     KeyRun run;
+    gathered_.clear();
     // The keys of a block are read one after another: it is loaded once.
     if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
     while (at.block < blockCount_) {
@@ -440,7 +441,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         const std::uint64_t head = keyBytes + 8 <= block_.data() + block_.size()
                                        ? LoadKeyHead(keyBytes, key.size())
                                        : KeyHead(key);
-        run.keys.push_back(
+        gathered_.push_back(
             {key, head, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
         run.longest = std::max(run.longest, key.size());
         if (key.size() < 4 || key.size() % 2 != 0) {
@@ -455,6 +456,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         if (key.size() == 4 || cut) run.lastSeconds.set(low);
         if (key.size() >= 6) run.pairs.set(PairBit(second, Code(key, 4)));
     }
+    run.keys.assign(gathered_.begin(), gathered_.end());  // sized once
     runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
     keyRuns_.push_back(std::move(run));
     return &keyRuns_.back();

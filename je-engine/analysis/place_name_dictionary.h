@@ -213,6 +213,8 @@ class PlaceNameDictionary {
     static constexpr std::int32_t kNoRun = -1;
     std::vector<std::int32_t> runOfFirst_;
     std::vector<KeyRun> keyRuns_;
+    // The keys of a run as they are gathered, the room kept from run to run.
+    std::vector<KeyAt> gathered_;
     // Blocks stay decoded once read: the same few are searched at most positions.
     std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
     std::span<const std::uint8_t> block_;
