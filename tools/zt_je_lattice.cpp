@@ -81,64 +81,74 @@ class EucCharacters {
     std::vector<std::uint16_t> codes_ = std::vector<std::uint16_t>(0x10000);
 };
 
-// The UTF-8 of a sentence and where each of its characters begins there,
-// so that a word's piece is a copy of bytes: the general converter is slow
-// beside the analysis for the few characters of a word. A sentence with
-// surrogates has each piece go through the converter, which judges lone
-// halves.
-class Utf8Pieces {
+// A line as the analysis reads it: its UTF-16 units without line breaks,
+// where the UTF-8 of each begins, and its sentences. Well-formed UTF-8 is
+// decoded in one pass and a word's piece is a copy of its bytes: the
+// general converters are slow beside the analysis for the few characters
+// of a line or a word. Other text goes through them, which judge bad
+// sequences, and so do the pieces of a sentence with surrogates, whose
+// halves a cut may part.
+class LineText {
   public:
-    void Read(std::u16string_view text) {
-        text_ = text;
-        convertPieces_ = false;
-        // Written in place: at most three bytes a unit.
-        utf8_.resize(3 * text.size());
-        starts_.resize(text.size() + 1);
-        char* out = utf8_.data();
-        for (std::size_t i = 0; i < text.size(); ++i) {
-            const char16_t ch = text[i];
-            starts_[i] = static_cast<std::uint32_t>(out - utf8_.data());
-            if (ch >= 0xD800 && ch <= 0xDFFF) {
-                convertPieces_ = true;  // pieces go through the converter: no more is read
-                return;
-            }
-            if (ch < 0x80) {
-                *out++ = static_cast<char>(ch);
-            } else if (ch < 0x800) {
-                *out++ = static_cast<char>(0xC0 | ch >> 6);
-                *out++ = static_cast<char>(0x80 | (ch & 0x3F));
-            } else {
-                *out++ = static_cast<char>(0xE0 | ch >> 12);
-                *out++ = static_cast<char>(0x80 | (ch >> 6 & 0x3F));
-                *out++ = static_cast<char>(0x80 | (ch & 0x3F));
-            }
-        }
-        starts_[text.size()] = static_cast<std::uint32_t>(out - utf8_.data());
-    }
-    // Appends the UTF-8 of `length` characters from `from`.
-    void Append(std::string& out, std::size_t from, std::size_t length) const {
-        if (convertPieces_) {
-            out += Utf16ToUtf8(text_.substr(from, length));
+    void Read(std::string_view line) {
+        text_ = line;
+        const bool breaks =
+            line.find('\r') != std::string_view::npos || line.find('\n') != std::string_view::npos;
+        if (Utf8ToUtf16Units(line, units_, starts_) && !breaks) {
+            NoteSurrogates();
             return;
         }
-        if (from > text_.size()) throw std::out_of_range("Utf8Pieces: piece past the text");
-        const std::size_t end = from + std::min(length, text_.size() - from);
-        out.append(utf8_, starts_[from], starts_[end] - starts_[from]);
+        if (breaks) {
+            // The breaks leave the units, not the bytes: a bad sequence
+            // around one is judged as it stands.
+            std::u16string wide = Utf8ToUtf16(line);
+            std::erase_if(wide, [](char16_t ch) { return ch == u'\r' || ch == u'\n'; });
+            owned_ = Utf16ToUtf8(wide);
+        } else {
+            owned_ = Utf16ToUtf8(Utf8ToUtf16(line));
+        }
+        text_ = owned_;
+        // Converted text is well-formed and decodes to the same units.
+        if (!Utf8ToUtf16Units(text_, units_, starts_))
+            throw std::logic_error("LineText: converted text is not well-formed");
+        NoteSurrogates();
+    }
+    std::u16string_view Units() const { return units_; }
+    // Appends the UTF-8 of `length` units from `from` of `sentence` (a
+    // view of Units()).
+    void Append(std::string& out, std::u16string_view sentence, std::size_t from,
+                std::size_t length) const {
+        if (from > sentence.size()) throw std::out_of_range("LineText: piece past the sentence");
+        length = std::min(length, sentence.size() - from);
+        if (HasSurrogates(sentence)) {
+            out += Utf16ToUtf8(sentence.substr(from, length));
+            return;
+        }
+        const auto first = static_cast<std::size_t>(sentence.data() - units_.data()) + from;
+        out.append(text_, starts_[first], starts_[first + length] - starts_[first]);
     }
 
   private:
-    std::u16string_view text_;
-    std::string utf8_;
-    std::vector<std::uint32_t> starts_;  // per character, then the end
-    bool convertPieces_ = false;
+    void NoteSurrogates() {
+        surrogates_ = std::any_of(units_.begin(), units_.end(),
+                                  [](char16_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; });
+    }
+    bool HasSurrogates(std::u16string_view sentence) const {
+        if (!surrogates_) return false;
+        return std::any_of(sentence.begin(), sentence.end(),
+                           [](char16_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; });
+    }
+
+    std::string_view text_;  // the line, or owned_
+    std::string owned_;
+    std::u16string units_;
+    std::vector<std::uint32_t> starts_;  // per unit, then the end
+    bool surrogates_ = false;            // in the line
 };
 
-// The sentences of a line, into `sentences` as views of `line`, which loses
-// its line breaks first.
-void CutSentences(std::u16string& line, std::vector<std::u16string_view>& sentences) {
-    std::erase_if(line, [](char16_t ch) { return ch == u'\r' || ch == u'\n'; });
+// The sentences of a line's units, into `sentences` as views of them.
+void CutSentences(std::u16string_view text, std::vector<std::u16string_view>& sentences) {
     sentences.clear();
-    const std::u16string_view text = line;
     std::size_t begin = 0;
     for (std::size_t at = 0; at < text.size(); ++at) {
         const char16_t ch = text[at];
@@ -259,12 +269,17 @@ int main(int argc, char** argv) {
     // Kept from line to line, with their room.
     std::vector<std::u16string_view> sentences;
     std::string euc;
-    Utf8Pieces pieces;
+    LineText line;
     std::string segmented;
-    const auto analyse = [&](std::string_view line) {
-        segmented.clear();
-        std::u16string wide = Utf8ToUtf16(line);
-        CutSentences(wide, sentences);
+    std::vector<int> path;
+    // The segmented lines are written a block at a time, not a line at a
+    // time through the stream: when the block is full, and before each read
+    // of the input, which may wait for more.
+    constexpr std::size_t kOutputBlock = 1 << 16;
+    const auto analyse = [&](std::string_view text) {
+        const std::size_t lineAt = segmented.size();
+        line.Read(text);
+        CutSentences(line.Units(), sentences);
         for (const std::u16string_view sentence : sentences) {
             toEuc.Convert(sentence, euc);
             const bool ok = analyzer.SetSentence(euc);
@@ -274,22 +289,22 @@ int main(int argc, char** argv) {
                           << '\n';
                 if (result == 0) PrintLattice(analyzer);
             }
-            std::vector<int> path;
-            if (result == 0) path = analyzer.BestSegmentation();
-            if (!segmented.empty()) segmented += ' ';
+            path.clear();
+            if (result == 0) analyzer.BestSegmentation(path);
+            if (segmented.size() > lineAt) segmented += ' ';
             if (path.empty()) {
-                segmented += Utf16ToUtf8(sentence);  // one piece when the analysis failed
+                // One piece when the analysis failed.
+                line.Append(segmented, sentence, 0, sentence.size());
                 continue;
             }
-            pieces.Read(sentence);
             const auto& lattice = analyzer.Lattice();
             // A word's ending stands apart, as a morpheme of its own,
             // except the ending of the dictionary form.
             const std::size_t wordsAt = segmented.size();
             const auto piece = [&](int from, int length) {
                 if (segmented.size() > wordsAt) segmented += ' ';
-                pieces.Append(segmented, static_cast<std::size_t>(from),
-                              static_cast<std::size_t>(length));
+                line.Append(segmented, sentence, static_cast<std::size_t>(from),
+                            static_cast<std::size_t>(length));
             };
             for (const int w : path) {
                 const auto& word = lattice[w];
@@ -300,8 +315,10 @@ int main(int argc, char** argv) {
             }
         }
         segmented += '\n';
+        if (segmentOnly && segmented.size() < kOutputBlock) return;
         if (!segmentOnly) std::cout << "best: ";
         std::cout << segmented;
+        segmented.clear();
     };
     if (texts.empty()) {
         // Read in blocks as they come, not a character at a time through the
@@ -309,6 +326,8 @@ int main(int argc, char** argv) {
         std::string pending;
         std::array<char, 1 << 16> block;
         for (;;) {
+            std::cout << segmented;
+            segmented.clear();
             const ssize_t got = ::read(STDIN_FILENO, block.data(), block.size());
             if (got < 0 && errno == EINTR) continue;
             if (got < 0) {
@@ -327,5 +346,6 @@ int main(int argc, char** argv) {
     } else {
         for (const auto& text : texts) analyse(text);
     }
+    std::cout << segmented;
     return 0;
 }

@@ -137,11 +137,24 @@ int AlphabeticWordJoins::join_garbage_runs() {
     if (!letters) return 0;
     const auto alphabetic = [this](int w) { return IsAlphabetic(w); };
     const auto symbolRun = [this](int w) { return IsSymbolRun(w); };
+    // A run starts a join only when its first symbol run is followed by a
+    // word that may be alphabetic: the others would stay one part, so they
+    // are passed before their properties are looked up.
+    const auto startsJoin = [&](int w) {
+        if (!MayBeAlphabetic(w)) return false;
+        const int symbols = FirstSuccessor(w, symbolRun);
+        if (symbols == 0) return false;
+        const LinkList& succ = lattice_[symbols].succ;
+        bool lettersAfter = false;
+        for (int k = 0; k < succ.size() && !lettersAfter; ++k)
+            lettersAfter = HasText(succ[k]) && MayBeAlphabetic(succ[k]);
+        return lettersAfter && IsAlphabetic(w);
+    };
     // The later alphabetic parts of a join do not start one of their own.
     std::vector<bool> taken(count, false);
     int longest = 0;
-    for (int first = cxx_check_swlist_seq(1, count, alphabetic); first != 0;
-         first = cxx_check_swlist_seq(first + 1, count, alphabetic)) {
+    for (int first = cxx_check_swlist_seq(1, count, startsJoin); first != 0;
+         first = cxx_check_swlist_seq(first + 1, count, startsJoin)) {
         if (taken[first]) continue;
         std::vector<int> parts{first};
         for (int at = first;;) {

@@ -234,12 +234,13 @@ int DeletionRules::apply_deletion_rules() {
         for (int pass = 0; pass < kMaxPasses; ++pass) {
             bool removed = false;
             bool applied = false;
+            // The first item is the cheaper test; a word it refuses changes
+            // nothing whether it could start a match or not. The direction
+            // stays for the pass: the item is read once.
+            const int firstItem = search.forward ? 0 : rule.items - 1;
+            const RuleTermMatcher::Condition& first = rule.conditions[firstItem];
             for (int w = 1; w < std::min(lattice_.count(), firstRegistered); ++w) {
-                // The first item is the cheaper test; a word it refuses
-                // changes nothing whether it could start a match or not.
-                const int firstItem = search.forward ? 0 : rule.items - 1;
-                if (!lattice_[w].Live() ||
-                    !RuleTermMatcher::MayHold(rule.conditions[firstItem], lattice_[w]) ||
+                if (!lattice_[w].Live() || !RuleTermMatcher::MayHold(first, lattice_[w]) ||
                     !ItemHolds(rule, firstItem, w) || !StartWord(search, w))
                     continue;
                 search.first = w;

@@ -44,23 +44,31 @@ int LatticeReduction::lattice_reduce(int end, int lowerBound) {
 bool LatticeReduction::MayCut() {
     // A chain starts at a word that gives way, or under a long word of
     // connection kind '1'.
-    givingWayStarts_.fill(0);
-    givingWayEnds_.fill(0);
-    shortestGivingWay_ = kPositions;
+    givingWayStarts_.reset();
+    givingWayEnds_.reset();
+    int shortest = kPositions;
     bool any = false;
-    for (int w = 1; w < lattice_.count(); ++w) {
+    // The tables stay as they are for the whole loop: whether the rule
+    // answers by category is asked once. Nothing here changes the lattice:
+    // its size and end are read once too (the byte stores below would have
+    // them read again for every word).
+    const bool byCategory = rule_ && rule_->AnswersByCategory();
+    const int count = lattice_.count();
+    const int end = lattice_.end();
+    for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
-        if (w == lattice_.end() || !word.Live() || !Printable(word)) continue;
+        if (w == end || !word.Live() || !Printable(word)) continue;
         if (word.length > 1 && lattice_.Connection(w).conn_kind == kConnAnyChain) any = true;
         // Every word is asked here first: the answer is kept without looking.
-        const bool givesWay = AskGivesWay(word);
+        const bool givesWay = byCategory ? rule_->GivesWayByCategory(word) : AskGivesWay(word);
         givesWayKnown_[w] = givesWay ? 1 : -1;
         if (!givesWay) continue;
         any = true;
-        shortestGivingWay_ = std::min<int>(shortestGivingWay_, word.length);
-        givingWayStarts_[word.start] = 1;
-        givingWayEnds_[word.End()] = 1;
+        shortest = std::min<int>(shortest, word.length);
+        givingWayStarts_[word.start] = true;
+        givingWayEnds_[word.End()] = true;
     }
+    shortestGivingWay_ = shortest;
     return any;
 }
 
@@ -71,7 +79,7 @@ bool LatticeReduction::MayCut() {
     if (shortestGivingWay_ >= word.length) return false;
     // The word the chain reaches last ends where `w` ends (starts where it
     // starts, going backward).
-    return (forward ? givingWayEnds_[word.End()] : givingWayStarts_[word.start]) > 0;
+    return forward ? givingWayEnds_[word.End()] : givingWayStarts_[word.start];
 }
 
 bool LatticeReduction::RunPasses(bool forward, int end, int lowerBound) {

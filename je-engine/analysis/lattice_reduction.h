@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <functional>
 #include <set>
@@ -72,10 +73,11 @@ class LatticeReduction {
     std::set<Link> cuts_;
     std::array<std::int8_t, kMaxSourceWords> covered_{};        // per chain search: -1 no, 1 yes
     std::array<std::int8_t, kMaxSourceWords> givesWayKnown_{};  // per reduction: -1 no, 1 yes
-    // Per reduction: 1 where a word that gives way starts (ends).
+    // Per reduction: where a word that gives way starts (ends). Bits, so
+    // that clearing them for every sentence is a few stores.
     static constexpr int kPositions = 512;
-    std::array<std::uint8_t, kPositions> givingWayStarts_{};
-    std::array<std::uint8_t, kPositions> givingWayEnds_{};
+    std::bitset<kPositions> givingWayStarts_;
+    std::bitset<kPositions> givingWayEnds_;
     int shortestGivingWay_ = 0;
 };
 

@@ -104,10 +104,16 @@ std::string MorphAnalyzer::ReadingLetters(std::string_view reading) {
 
 bool MorphAnalyzer::SetSentence(std::string_view euc) {
     if (euc.size() % 2 != 0 || euc.size() / 2 > kMaxSentenceChars) return false;
-    for (std::size_t at = 0; at < euc.size(); at += 2) {
-        if (static_cast<std::uint8_t>(euc[at]) < 0x80 ||
-            static_cast<std::uint8_t>(euc[at + 1]) < 0x80)
-            return false;
+    // Every byte of a two-byte character has its top bit: eight at a time.
+    constexpr std::uint64_t kTopBits = 0x8080808080808080ull;
+    std::size_t at = 0;
+    for (; at + 8 <= euc.size(); at += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, euc.data() + at, 8);
+        if ((bytes & kTopBits) != kTopBits) return false;
+    }
+    for (; at < euc.size(); ++at) {
+        if (static_cast<std::uint8_t>(euc[at]) < 0x80) return false;
     }
     sentence_.sentence_chars.assign(euc);
     sentence_.sentence_char_flags.assign(euc.size() / 2, 0);
@@ -218,13 +224,16 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     BeginProperNouns();
     normalize_sentence_chars();
     if (mode != 0) return AnalyzeSingleWord(kindMask);
+    // Read before the lookalikes are fixed, which changes no trigger: a
+    // lookalike becomes katakana only beside katakana, and without katakana
+    // none is fixed.
+    const SentenceTriggers triggers = FindTriggers();
     for (int pass = 0;; ++pass) {
         if (const int result = sentenceLookup_.sentence_lookup(); result != 0)
             return static_cast<std::int16_t>(result);
-        if (pass > 0 || !fix_kana_lookalikes()) break;
+        if (pass > 0 || !triggers.katakana || !fix_kana_lookalikes()) break;
     }
     if (lattice_.end() == kNoEnd) return -2;
-    const SentenceTriggers triggers = FindTriggers();  // the characters stay as they are now
     if (register_leading_alnum_run(registration_, lattice_, sentence_) < 0) return -1;
     const int end = lattice_[lattice_.end()].start;
     if (lattice_.swlist_remove_dead_ends(1, end) < 0) return -2;
@@ -242,13 +251,18 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (triggers.katakana && nameRules_.split_ann_names() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     if (triggers.digit) unknownRules_.regroup_edge_digits();
-    if (const int result = kanjiNames_.resolve_kanji_names(); result != 0)
-        return static_cast<std::int16_t>(result);
+    // Only words of a name category are looked at by the name passes: a
+    // sentence without one (most have none, or no surname) skips them.
+    const NameNumberRules::NamesSeen& names = nameRules_.Names();
+    if (names.given || names.surname) {
+        if (const int result = kanjiNames_.resolve_kanji_names(); result != 0)
+            return static_cast<std::int16_t>(result);
+    }
     if (lattice_.lattice_prune() < 0) return -2;
     wordForms_.set_word_form_properties(1);
     const std::uint64_t firstMark = lattice_.MarkNewRecords();
     wordForms_.mark_object_heads();
-    if (kanjiNames_.join_surname_suffixes() < 0) return -1;
+    if (names.surname && kanjiNames_.join_surname_suffixes() < 0) return -1;
     if (deletionRules_.apply_deletion_rules() < 0) return -1;
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     if (triggers.marker) nameRules_.cut_incompatible_links(registration_);
@@ -308,8 +322,15 @@ std::int16_t MorphAnalyzer::AnalyzeSingleWord(std::uint16_t kindMask) {
 }
 
 std::vector<int> MorphAnalyzer::BestSegmentation() const {
+    std::vector<int> path;
+    BestSegmentation(path);
+    return path;
+}
+
+void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
+    path.clear();
     const int count = lattice_.count();
-    if (lattice_.end() == kNoEnd) return {};
+    if (lattice_.end() == kNoEnd) return;
     constexpr int kUnreached = std::numeric_limits<int>::max();
     // The table holds at most kMaxSourceWords records: the working arrays
     // live on the stack, not in four allocations a sentence.
@@ -365,12 +386,11 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
             }
         }
     }
-    // The path back from the end, counted first: one allocation.
+    // The path back from the end, counted first: sized once.
     std::size_t steps = 0;
     for (int w = from[lattice_.end()]; w > 0; w = from[w]) ++steps;
-    std::vector<int> path(steps);
+    path.resize(steps);
     for (int w = from[lattice_.end()]; w > 0; w = from[w]) path[--steps] = w;
-    return path;
 }
 
 }  // namespace je

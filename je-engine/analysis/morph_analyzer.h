@@ -69,6 +69,9 @@ class MorphAnalyzer {
     // three and a lone kanji a little more than one word: indexes of the
     // words in order.
     std::vector<int> BestSegmentation() const;
+    // The same into `path`, whose room is kept for a caller that segments
+    // sentence after sentence.
+    void BestSegmentation(std::vector<int>& path) const;
 
   private:
     void normalize_sentence_chars();

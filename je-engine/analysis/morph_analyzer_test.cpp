@@ -421,6 +421,25 @@ TEST_F(MorphAnalysis, AddressesBecomeOneWord) {
     EXPECT_FALSE(analyzer_.Sentence().Flags(12) & kCharAddress);  // に
 }
 
+// The names of an address are listed for the sentences after it: each
+// place of a listed name gets a word with the listed English, the names of
+// one place in the reverse of their listing (the name without its 区
+// after the name).
+TEST_F(MorphAnalysis, ListedAddressNamesBecomeWordsLater) {
+    Segment("千代田区丸の内１−２−３に住む");
+    Segment("丸の内から千代田区へ行く、丸の内");
+    const SourceWordLattice& lattice = analyzer_.Lattice();
+    std::vector<std::pair<int, std::string>> listed;  // start, English
+    for (int w = 1; w < lattice.count(); ++w) {
+        const SourceWord& word = lattice[w];
+        if (w == lattice.end() || !word.Live() || Utf8(word.category) != "地固") continue;
+        listed.emplace_back(word.start, word.tw_text.substr(0, word.tw_text.find('\t')));
+    }
+    const std::vector<std::pair<int, std::string>> expected = {
+        {1, "Marunouchi"}, {6, "Chiyoda"}, {6, "Chiyodaku"}, {14, "Marunouchi"}};
+    EXPECT_EQ(listed, expected);
+}
+
 TEST_F(MorphAnalysis, APostalCodeBeforeAnAddressJoinsIt) {
     struct Case {
         const char* sentence;

@@ -37,13 +37,16 @@ void NameNumberRules::mark_name_connections(const LatticeProperties& properties)
     // a cell here: each cell's answer is looked up once.
     auto& known = knownCells_;  // its room kept from sentence to sentence
     known.clear();
+    names_ = {};
     for (int w = 1; w < lattice_.count(); ++w) {
         const auto& category = lattice_[w].category;
         // Both name categories begin with a byte most categories lack.
         if (category[0] != kGivenName[0] && category[0] != kSurname[0]) continue;
         if (FieldIs(category, kGivenName)) {
+            names_.given = true;
             lattice_.Connection(w).conn_kind = kConnKeep;
         } else if (FieldIs(category, kSurname)) {
+            names_.surname = true;
             const std::int16_t cell = lattice_[w].props;
             const auto found = std::find_if(known.begin(), known.end(),
                                             [cell](const auto& k) { return k.first == cell; });
@@ -78,6 +81,7 @@ int NameNumberRules::split_ann_names() {
         name.tw_count = 2;
         name.tw_refs.fill(-1);
         std::memcpy(name.category, kSurname.data(), kSurname.size() + 1);
+        names_.surname = true;
         name.gender = 'f';
         lattice_.Connection(w).left = 140;
         lattice_.Connection(w).right = 285;

@@ -22,6 +22,16 @@ class NameNumberRules {
     void mark_name_connections(const LatticeProperties& properties);
     // 0, or -1 when the table is full.
     int split_ann_names();
+    // Whether some record was of a name category when mark_name_connections
+    // looked, or was made a surname by split_ann_names since: the words of
+    // the later passes are those words, copies of them, dictionary-less
+    // readings and joins, so the passes that look for names need not look
+    // when none was seen.
+    struct NamesSeen {
+        bool given = false;
+        bool surname = false;
+    };
+    const NamesSeen& Names() const { return names_; }
     int join_symbol_runs();
     // Marker words stand aside: of the words before a chain of them, those
     // that connect to none of the words after it lose their link into it,
@@ -38,6 +48,7 @@ class NameNumberRules {
     const SentenceBuffer& sentence_;
     // mark_name_connections' answer for each surname property cell met.
     std::vector<std::pair<std::int16_t, bool>> knownCells_;
+    NamesSeen names_;
 };
 
 }  // namespace je

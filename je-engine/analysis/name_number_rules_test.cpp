@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "je-engine/analysis/dictionary_test_support.h"
+#include "je-engine/rules/property_area.h"
 
 namespace je {
 namespace {
@@ -90,6 +92,7 @@ TEST_F(NameNumberFixture, UnknownAnnIsAlsoAGivenName) {
     lattice_.swlist_link(0, ann);
     lattice_.swlist_link(ann, lattice_.end());
     ASSERT_EQ(rules_.split_ann_names(), 0);
+    EXPECT_TRUE(rules_.Names().surname);  // a name the name passes must see
     EXPECT_STREQ(lattice_[ann].pos, "MKY");
     EXPECT_EQ(lattice_[ann].gender, 'f');
     EXPECT_EQ(lattice_[ann].tw_count, 2);
@@ -98,6 +101,34 @@ TEST_F(NameNumberFixture, UnknownAnnIsAlsoAGivenName) {
     EXPECT_STREQ(lattice_[copy].pos, "MUD");
     EXPECT_TRUE(lattice_[0].succ.contains(static_cast<std::uint8_t>(copy)));
     EXPECT_EQ(lattice_[copy].succ[0], lattice_.end());
+}
+
+// The name passes are skipped for a sentence without a name: what the
+// look at the connections saw must be every name kind there is, dead
+// records too, and nothing else.
+TEST_F(NameNumberFixture, ConnectionMarkingNotesTheNameKindsSeen) {
+    auto area = std::make_unique<PropArea>();
+    prop_area_reset(*area);
+    const LatticeProperties properties(lattice_, *area);
+    struct Case {
+        const char* category;  // of the second word
+        bool removed;
+        bool given;
+        bool surname;
+    };
+    const Case cases[] = {
+        {"名詞", false, false, false}, {"名固", false, true, false},  {"姓固", false, false, true},
+        {"姓固", true, false, true},   {"地固", false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.category);
+        Chain("山田");
+        std::strcpy(lattice_[2].category, Euc(c.category).c_str());
+        if (c.removed) lattice_.RemoveWord(2);
+        rules_.mark_name_connections(properties);
+        EXPECT_EQ(rules_.Names().given, c.given);
+        EXPECT_EQ(rules_.Names().surname, c.surname);
+    }
 }
 
 }  // namespace

@@ -68,13 +68,23 @@ int PlaceNameAnalysis::placename_candidates() {
     int end = 0;                    // the last stretch read, [start, end)
     int numeral = 0;                // the first numeral at or after p before end, else end
     std::optional<PlaceText> text;  // from start to end
+    // The known answers are read here, in the loop; a character not yet
+    // asked of goes to the dictionary, which may move them.
+    const std::int8_t* known = places_.MayBeginAnswers();
     for (int p = 0; p < length; ++p) {
         // Most characters begin no place name: their lookup would find none.
         // That is asked first, of the bytes themselves; most stretches are
         // never read.
         const auto c = static_cast<std::uint16_t>(static_cast<std::uint8_t>(chars[2 * p]) << 8 |
                                                   static_cast<std::uint8_t>(chars[2 * p + 1]));
-        if (!places_.MayBegin(c) || (sentence_.Flags(p) & kCharExcluded)) continue;
+        const std::int8_t answer = known ? known[c] : 0;
+        if (answer < 0) continue;
+        if (answer == 0) {
+            const bool may = places_.MayBegin(c);
+            known = places_.MayBeginAnswers();
+            if (!may) continue;
+        }
+        if (sentence_.Flags(p) & kCharExcluded) continue;
         if (end <= p) {
             // The stretch runs back to the excluded character before it
             // (the last stretch ended at one).

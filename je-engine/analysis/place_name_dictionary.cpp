@@ -248,7 +248,21 @@ bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
     const std::size_t offset = block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1];
     if (offset >= table) return {};
     const auto* start = reinterpret_cast<const char*>(block_.data() + offset);
-    return {start, strnlen(start, table - offset)};
+    const std::size_t room = table - offset;
+    // Most keys are a few characters: their end is found in one read of
+    // eight bytes (the first zero byte a word holds).
+    if (room >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, start, 8);
+        // The high bit of each zero byte, with no carry between bytes.
+        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
+        if (const std::uint64_t zeros = ~(((word & kLow7) + kLow7) | word | kLow7); zeros != 0) {
+            const int bit = std::endian::native == std::endian::little ? std::countr_zero(zeros)
+                                                                       : std::countl_zero(zeros);
+            return {start, static_cast<std::size_t>(bit / 8)};
+        }
+    }
+    return {start, strnlen(start, room)};
 }
 
 // Asked at nearly every lookup: inline.
@@ -407,6 +421,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, at))
         return nullptr;
     KeyRun run;
+    gathered_.clear();
     // The keys of a block are read one after another: it is loaded once.
     if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
     while (at.block < blockCount_) {
@@ -420,8 +435,14 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         const std::string_view key = EntryKey(entry);
         if (key.empty()) continue;  // a search steps over it
         if (key.size() < 2 || Code(key, 0) != c) break;
-        run.keys.push_back({key, KeyHead(key), static_cast<std::uint32_t>(at.block),
-                            static_cast<std::uint32_t>(entry)});
+        // Keys lie before the block's entry table: eight bytes can nearly
+        // always be read in one piece.
+        const auto* keyBytes = reinterpret_cast<const std::uint8_t*>(key.data());
+        const std::uint64_t head = keyBytes + 8 <= block_.data() + block_.size()
+                                       ? LoadKeyHead(keyBytes, key.size())
+                                       : KeyHead(key);
+        gathered_.push_back(
+            {key, head, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
         run.longest = std::max(run.longest, key.size());
         if (key.size() < 4 || key.size() % 2 != 0) {
             run.single = true;
@@ -435,6 +456,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         if (key.size() == 4 || cut) run.lastSeconds.set(low);
         if (key.size() >= 6) run.pairs.set(PairBit(second, Code(key, 4)));
     }
+    run.keys.assign(gathered_.begin(), gathered_.end());  // sized once
     runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
     keyRuns_.push_back(std::move(run));
     return &keyRuns_.back();
@@ -468,11 +490,13 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
             return found.head < head ? -1 : 1;
         return found.key.compare(key.substr(0, bytes));
     };
-    const auto seek = [&](std::size_t prefixLength) -> std::size_t {
+    // The first key from `from` on that the key's first `prefixLength`
+    // bytes do not sort after; the keys before `from` all sort before.
+    const auto seek = [&](std::size_t prefixLength, std::size_t from) -> std::size_t {
         if (prefixLength == 2) return 0;
         const std::size_t bytes = std::min(prefixLength, key.size());
         return static_cast<std::size_t>(
-            std::partition_point(keys.begin(), keys.end(),
+            std::partition_point(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(),
                                  [&](const KeyAt& entry) { return order(entry, bytes) < 0; }) -
             keys.begin());
     };
@@ -493,13 +517,19 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
             (common < entry.size() && entry.substr(common, 2) > key.substr(common, 2))) {
             break;
         }
-        at = std::max(seek(common + 2), at + 1);
+        // The keys up to this one sort before the key's first common + 2
+        // bytes (a key shares them, or sorts before at the first that
+        // differs): the search goes on after it.
+        at = std::max(seek(common + 2, at + 1), at + 1);
     }
     // Keys ending in 市 or 町, met without that character before a non-kanji:
     // such a key sorts right after those the key begins or extends.
-    const auto after = std::partition_point(keys.begin(), keys.end(), [&](const KeyAt& found) {
-        return order(found, std::min(found.key.size(), key.size())) <= 0;
-    });
+    // The keys the search passed sort before the key or begin it.
+    const auto after =
+        std::partition_point(keys.begin() + static_cast<std::ptrdiff_t>(std::min(at, keys.size())),
+                             keys.end(), [&](const KeyAt& found) {
+                                 return order(found, std::min(found.key.size(), key.size())) <= 0;
+                             });
     if (after == keys.end()) return;
     const std::string_view entry = after->key;
     if (entry.size() < 4) return;

@@ -121,6 +121,12 @@ class PlaceNameDictionary {
         if (!mayBegin_.empty() && mayBegin_[c] != 0) return mayBegin_[c] > 0;
         return jpdb_may_begin(c);
     }
+    // MayBegin's known answers by character (0 not yet known, 1 yes, -1
+    // no), for a caller that asks of every character; null while closed or
+    // before the first answer. A new answer may move the table.
+    const std::int8_t* MayBeginAnswers() const {
+        return IsOpen() && !mayBegin_.empty() ? mayBegin_.data() : nullptr;
+    }
     const std::vector<PlaceMatch>& Matches() const { return matches_; }
     // The same, to be moved from: the next lookup starts them anew.
     std::vector<PlaceMatch>& TakeMatches() { return matches_; }
@@ -207,6 +213,8 @@ class PlaceNameDictionary {
     static constexpr std::int32_t kNoRun = -1;
     std::vector<std::int32_t> runOfFirst_;
     std::vector<KeyRun> keyRuns_;
+    // The keys of a run as they are gathered, the room kept from run to run.
+    std::vector<KeyAt> gathered_;
     // Blocks stay decoded once read: the same few are searched at most positions.
     std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
     std::span<const std::uint8_t> block_;

@@ -153,15 +153,27 @@ int ProperNounWords::prlist_add_word(int p, const ProperNoun& noun) {
 int ProperNounWords::prlist_apply() {
     const auto& items = list_.Items();
     if (!list_.Enabled() || items.empty()) return 0;
+    // Each noun's places are searched for, not compared at every position
+    // (the list and the sentence stay as they are here); they are tried by
+    // position, the later nouns of a position first.
     const std::string_view sentence = sentence_.sentence_chars;
-    for (int p = 1; p <= sentence_.Length(); ++p) {
-        const std::string_view text = sentence.substr(2 * static_cast<std::size_t>(p - 1));
-        for (std::size_t i = items.size(); i-- > 0;) {
-            const ProperNoun& noun = items[i];
-            if (noun.seen == p || noun.surface.empty() || !text.starts_with(noun.surface)) continue;
-            if (Examine(p, noun) != Presence::Absent || Masked(noun)) continue;
-            if (prlist_add_word(p, noun) < 0) return -1;
+    places_.clear();
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const std::string_view surface = items[i].surface;
+        if (surface.empty()) continue;
+        for (std::size_t at = sentence.find(surface); at != std::string_view::npos;
+             at = sentence.find(surface, at + 1)) {
+            const int p = static_cast<int>(at / 2) + 1;
+            if (at % 2 == 0 && items[i].seen != p) places_.emplace_back(p, i);
         }
+    }
+    std::sort(places_.begin(), places_.end(), [](const auto& a, const auto& b) {
+        return a.first != b.first ? a.first < b.first : a.second > b.second;
+    });
+    for (const auto& [p, i] : places_) {
+        const ProperNoun& noun = items[i];
+        if (Examine(p, noun) != Presence::Absent || Masked(noun)) continue;
+        if (prlist_add_word(p, noun) < 0) return -1;
     }
     return 0;
 }

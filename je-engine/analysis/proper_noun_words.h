@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "je-engine/analysis/dictionary_lookup.h"
 #include "je-engine/analysis/proper_noun_list.h"
@@ -45,6 +47,9 @@ class ProperNounWords {
     SourceWordLattice& lattice_;
     const SentenceBuffer& sentence_;
     const MaskDictionary* mask_ = nullptr;
+    // Where the listed nouns stand in the sentence: (position, item), the
+    // room kept from sentence to sentence.
+    std::vector<std::pair<int, std::size_t>> places_;
 };
 
 }  // namespace je

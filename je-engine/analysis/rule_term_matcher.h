@@ -69,11 +69,16 @@ class RuleTermMatcher {
     // Asked of most words of every sentence: a category's kept answer is
     // read here, without a call.
     bool GivesWay(const SourceWord& word) {
-        if (reductionLoad_ == tables_.LoadCount() && byCategory_) {
-            const std::uint64_t category = CategoryKey(word);
-            const CategoryAnswer& answer = categoryAnswers_[CategorySlot(category)];
-            if (answer.holds >= 0 && answer.category == category) return answer.holds > 0;
-        }
+        return AnswersByCategory() ? GivesWayByCategory(word) : AskGivesWay(word);
+    }
+    // Whether the condition, compiled for the tables as loaded now, gives
+    // one answer per category: a pass that asks of every word asks this
+    // once, then GivesWayByCategory of each word while the tables stay.
+    bool AnswersByCategory() const { return reductionLoad_ == tables_.LoadCount() && byCategory_; }
+    bool GivesWayByCategory(const SourceWord& word) {
+        const std::uint64_t category = CategoryKey(word);
+        const CategoryAnswer& answer = categoryAnswers_[CategorySlot(category)];
+        if (answer.holds >= 0 && answer.category == category) return answer.holds > 0;
         return AskGivesWay(word);
     }
 

@@ -485,6 +485,26 @@ size_t wellFormedUtf8Length(const unsigned char* p, size_t left) {
     return size;
 }
 
+// The code point of the well-formed sequence of `size` bytes at p.
+[[gnu::always_inline]] inline char32_t sequenceCode(const unsigned char* p, size_t size) {
+    // Most of a Japanese text is three-byte sequences: those without a loop.
+    if (size == 3) return (p[0] & 0x0F) << 12 | (p[1] & 0x3F) << 6 | (p[2] & 0x3F);
+    char32_t code = p[0] & (0x7F >> size);
+    for (size_t i = 1; i < size; ++i) code = code << 6 | (p[i] & 0x3F);
+    return code;
+}
+
+// Writes the unit or pair of a code point; past them.
+[[gnu::always_inline]] inline char16_t* putCodePoint(char32_t code, char16_t* out) {
+    if (code >= 0x10000) {
+        *out++ = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
+        *out++ = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
+    } else {
+        *out++ = static_cast<char16_t>(code);
+    }
+    return out;
+}
+
 // Well-formed UTF-8 is decoded here: iconv's set-up costs more than the
 // work on a short text. Anything else goes to iconv, which knows how each
 // malformed sequence is replaced. nullopt when the text is not well-formed
@@ -518,22 +538,9 @@ std::optional<Status> decodeWellFormedUtf8(const char* text, size_t length, Sink
             ++at;
             continue;
         }
-        // Most of a Japanese text is three-byte sequences: those without a loop.
-        if ((lead & 0xF0) == 0xE0) {
-            units[filled++] = static_cast<char16_t>(
-                (lead & 0x0F) << 12 | (bytes[at + 1] & 0x3F) << 6 | (bytes[at + 2] & 0x3F));
-            at += 3;
-            continue;
-        }
         const size_t size = utf8SequenceSize(lead);
-        char32_t code = lead & (0x7F >> size);
-        for (size_t i = 1; i < size; ++i) code = code << 6 | (bytes[at + i] & 0x3F);
-        if (code >= 0x10000) {
-            units[filled++] = static_cast<char16_t>(0xD800 + ((code - 0x10000) >> 10));
-            units[filled++] = static_cast<char16_t>(0xDC00 + ((code - 0x10000) & 0x3FF));
-        } else {
-            units[filled++] = static_cast<char16_t>(code);
-        }
+        filled = static_cast<size_t>(putCodePoint(sequenceCode(bytes + at, size), units + filled) -
+                                     units);
         at += size;
     }
     if (!out.put(units, filled * sizeof(char16_t))) return Status::InsufficientBuffer;
@@ -1180,6 +1187,47 @@ std::string Utf16ToUtf8(std::u16string_view text, InvalidText mode) {
 
 std::u16string Utf8ToUtf16(std::string_view text, InvalidText mode) {
     return decodeText(CP_UTF8, text, mode);
+}
+
+bool Utf8ToUtf16Units(std::string_view text, std::u16string& units,
+                      std::vector<std::uint32_t>& starts) {
+    // At most one unit a byte: written in place, then cut to size.
+    units.resize(text.size());
+    starts.resize(text.size() + 1);
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    char16_t* unit = units.data();
+    std::uint32_t* start = starts.data();
+    for (size_t at = 0; at < text.size();) {
+        const unsigned char lead = bytes[at];
+        *start++ = static_cast<std::uint32_t>(at);
+        if (lead < 0x80) {
+            *unit++ = lead;
+            ++at;
+            continue;
+        }
+        // Most of a Japanese text: three bytes, judged on their code point.
+        if ((lead & 0xF0) == 0xE0 && at + 3 <= text.size()) {
+            const unsigned b1 = bytes[at + 1];
+            const unsigned b2 = bytes[at + 2];
+            const char32_t code = (lead & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
+            // Both trail bytes, and neither an overlong form nor a surrogate.
+            if (((b1 ^ 0x80) | (b2 ^ 0x80)) >= 0x40 || code < 0x800 || code - 0xD800 < 0x800)
+                return false;
+            *unit++ = static_cast<char16_t>(code);
+            at += 3;
+            continue;
+        }
+        const size_t size = wellFormedUtf8Length(bytes + at, text.size() - at);
+        if (size == 0) return false;
+        const char16_t* first = unit;
+        unit = putCodePoint(sequenceCode(bytes + at, size), unit);
+        if (unit - first == 2) *start++ = static_cast<std::uint32_t>(at);  // the pair's second
+        at += size;
+    }
+    *start++ = static_cast<std::uint32_t>(text.size());
+    units.resize(static_cast<size_t>(unit - units.data()));
+    starts.resize(static_cast<size_t>(start - starts.data()));
+    return true;
 }
 
 std::u16string AnsiToWide(std::string_view text, InvalidText mode) {

@@ -7,9 +7,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/win32/types.h"
 
@@ -123,6 +125,15 @@ enum class InvalidText { Replace, Strict };
 
 std::string Utf16ToUtf8(std::u16string_view text, InvalidText mode = InvalidText::Replace);
 std::u16string Utf8ToUtf16(std::string_view text, InvalidText mode = InvalidText::Replace);
+
+// The UTF-16 units of well-formed UTF-8 into `units`, and into `starts` for
+// each unit the offset of the byte its character begins at (both units of a
+// pair have their sequence's), then the text's size: a piece of the units is
+// then a piece of the bytes. The room of both is kept from call to call, for
+// callers that convert text after text. False, with both unspecified, when
+// the text is not well-formed: Utf8ToUtf16 says how bad sequences are replaced.
+bool Utf8ToUtf16Units(std::string_view text, std::u16string& units,
+                      std::vector<std::uint32_t>& starts);
 
 std::u16string MultiByteToWide(UINT codePage, std::string_view text,
                                InvalidText mode = InvalidText::Replace);

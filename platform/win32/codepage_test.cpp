@@ -230,6 +230,25 @@ TEST(CodePageUtf8, WellFormedTextMatchesIconvDirectly) {
         ASSERT_TRUE(utf8.has_value());
         EXPECT_EQ(Utf16ToUtf8(text, InvalidText::Strict), *utf8);
         EXPECT_EQ(Utf8ToUtf16(*utf8, InvalidText::Strict), text);
+        // The units with where each begins: every unit's piece of the bytes
+        // is its character's UTF-8, both units of a pair their sequence's.
+        std::u16string decoded = u"room kept";
+        std::vector<std::uint32_t> starts(3, 7);
+        ASSERT_TRUE(Utf8ToUtf16Units(*utf8, decoded, starts));
+        EXPECT_EQ(decoded, text);
+        ASSERT_EQ(starts.size(), text.size() + 1);
+        EXPECT_EQ(starts.back(), utf8->size());
+        for (size_t i = 0; i < text.size(); ++i) {
+            const bool pair = text[i] >= 0xD800 && text[i] <= 0xDBFF;
+            const size_t end = pair ? i + 2 : i + 1;
+            const size_t next = end < text.size() ? starts[end] : utf8->size();
+            EXPECT_EQ(utf8->substr(starts[i], next - starts[i]),
+                      Utf16ToUtf8(text.substr(i, end - i)));
+            if (pair) {
+                EXPECT_EQ(starts[i + 1], starts[i]);
+            }
+            i = end - 1;
+        }
         if (text.empty()) continue;
         const int units = static_cast<int>(text.size());
         const int bytes = static_cast<int>(utf8->size());
@@ -457,6 +476,12 @@ TEST(CodePageConversion, MalformedInput) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.codePage);
         EXPECT_EQ(decode(c.codePage, c.bytes), c.replaced);
+        if (c.codePage == CP_UTF8) {
+            // Left to the converter, which knows how each is replaced.
+            std::u16string units;
+            std::vector<std::uint32_t> starts;
+            EXPECT_FALSE(Utf8ToUtf16Units("ok " + c.bytes, units, starts));
+        }
         SetLastError(0);
         EXPECT_EQ(MultiByteToWideChar(c.codePage, MB_ERR_INVALID_CHARS, c.bytes.data(),
                                       static_cast<int>(c.bytes.size()), nullptr, 0),
