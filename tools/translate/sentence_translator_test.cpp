@@ -2477,6 +2477,21 @@ TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
     });
 }
 
+// "to" before one bare noun and a phrase of "of" names where the action goes,
+// where the noun's verb reading made a to-infinitive of purpose (終わる).
+TEST_F(WholeSentenceGolden, ToBeforeANounOfAPlace) {
+    CheckWhole({
+        {"Go to end of current line", "現在の行の終点へ移動"},
+        {"Jump to start of file", "ファイルの開始にジャンプ"},
+        {"Toggle snapping to midpoints of lines", "行の中点へのスナップを切り替えます"},
+        {"Go to the end of the document", "ドキュメントの終点へ移動"},
+        {"Add an alpha channel to all layers of imported images.",
+         "インポート済みの画像のアルファチャンネルをすべてのレイヤーに追加します。"},
+        {"Due to lack of any fonts, text functionality is not available.",
+         "フォントの欠如が原因で、テキスト機能性が利用できません。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
