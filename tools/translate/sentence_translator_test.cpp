@@ -2492,6 +2492,20 @@ TEST_F(WholeSentenceGolden, ToBeforeANounOfAPlace) {
     });
 }
 
+// A prepositional phrase after a gesture's to-infinitive goes with the
+// infinitive's verb, so the gesture stays first in its te-form.
+TEST_F(WholeSentenceGolden, APhraseAfterAGesturesInfinitiveGoesWithItsVerb) {
+    CheckWhole({
+        {"Click to add a point on this segment", "クリックしてこのセグメントに点を追加します"},
+        {"Click to copy the version number to the clipboard",
+         "クリックしてバージョン番号をクリップボードにコピーします"},
+        {"Click in any image to add the color to the palette",
+         "任意の画像にクリックして色をパレットに追加します"},
+        {"Specifies the value you want to achieve as a new result.",
+         "新しい結果として遂げる値を指定します。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
