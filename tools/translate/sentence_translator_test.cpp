@@ -2506,6 +2506,21 @@ TEST_F(WholeSentenceGolden, APhraseAfterAGesturesInfinitiveGoesWithItsVerb) {
     });
 }
 
+// Two verb phrases in the present joined by "and" agree, so a noun after a
+// command's object is not read as a third person's verb.
+TEST_F(WholeSentenceGolden, JoinedVerbPhrasesInThePresentAgree) {
+    CheckWhole({
+        {"Debug critical errors and crashes", "重大なエラーとクラッシュをデバッグします"},
+        {"Draw dimension lines and labels on the other side of the path",
+         "パスの他の辺に寸法線とラベルを描きます"},
+        {"Applies the border and shadow of the object to the caption frame.",
+         "キャプションフレームにオブジェクトの境界線と影を適用します。"},
+        {"Print Inkscape version and exit", "Inkscape バージョンを印刷して終了します"},
+        {"Opens a dialog and shows the settings.", "ダイアログを開いて設定を表示します。"},
+        {"Whirling and pinching", "渦巻いてつまんでいます"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
