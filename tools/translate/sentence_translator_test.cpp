@@ -1683,7 +1683,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Refresh the Preview window", "プレビューウィンドウを更新します"},
         {"Failed to mount the cdrom.", "cdrom のマウントに失敗しました。"},
         {"Convert to Dashes", "破線に変換"},
-        {"Import from PostScript", "PostScript からのインポート"},
+        {"Import from PostScript", "PostScript からインポート"},
         {"Reload Package Information", "パッケージ情報の再読み込み"},
         {"Rotate canvas clockwise", "時計回りにキャンバスを回転"},
         {"Export LaTeX", "LaTeX をエクスポート"},
@@ -2518,6 +2518,24 @@ TEST_F(WholeSentenceGolden, JoinedVerbPhrasesInThePresentAgree) {
         {"Print Inkscape version and exit", "Inkscape バージョンを印刷して終了します"},
         {"Opens a dialog and shows the settings.", "ダイアログを開いて設定を表示します。"},
         {"Whirling and pinching", "渦巻いてつまんでいます"},
+    });
+}
+
+// A line of a verb's base without its object and a phrase of how or where it
+// acts is a command, not the verb's noun as a title; a title of nouns stays
+// one.
+TEST_F(WholeSentenceGolden, ABareVerbAndAPhraseOfHowItActsIsACommand) {
+    CheckWhole({
+        {"Export as PDF", "PDF としてエクスポート"},
+        {"Load from file", "ファイルから読み込む"},
+        {"Display as icon", "アイコンとして表示"},
+        {"Treat as zero", "ゼロとして扱う"},
+        {"Click in any image to add the color to the palette",
+         "任意の画像にクリックして色をパレットに追加します"},
+        {"Print Preview", "印刷プレビュー"},
+        {"Open File", "ファイルを開く"},
+        {"Size in bytes", "バイトのサイズ"},
+        {"Filter by Application", "アプリケーションによるフィルター"},
     });
 }
 
