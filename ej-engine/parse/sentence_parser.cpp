@@ -166,12 +166,13 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
     NoteInsertion(c, v, false);
     InitVariant(c, v, derivation, bundle, compatible);
     ParseCandidate& grown = candidates_[c];
-    if (first) {
-        if (!bundle.empty()) {
-            grown.unionBundle = cell_->features.Store(bundle);
-            grown.unionWords = static_cast<std::uint16_t>(bundle.size());
-        }
-    } else if (grown.unionWords > 0 && !bundle.empty()) {
+    if (bundle.empty()) return;
+    // A variant without features passes no rule's check, so the union starts
+    // at the first variant that has them, whichever came first.
+    if (first || grown.unionWords == 0) {
+        grown.unionBundle = cell_->features.Store(bundle);
+        grown.unionWords = static_cast<std::uint16_t>(bundle.size());
+    } else {
         // The union lets a rule reject the whole group before any item is tried.
         auto words = cell_->features.MutableWords(grown.unionBundle, grown.unionWords);
         for (std::size_t i = 1; i < std::min(words.size(), bundle.size()); ++i) {

@@ -73,6 +73,15 @@ TEST(SentenceParser, FreeFeatureConstraintChoosesTheAttachment) {
                     "(NP[S] (ART[C] the) (N[S] cat)))) (VP[S] (VI01[S] barks)))"});
 }
 
+TEST(SentenceParser, AGroupWhoseFirstNodeHasNoFeaturesStillMeetsARulesCheck) {
+    // The noun's first reading has no attribute string, its second is
+    // singular: the article's rule checks the group's union, which the second
+    // reading alone makes.
+    const TestWord fish{"fish", {{"N", ""}, {"N", "S"}}};
+    EXPECT_EQ(Parse({kA, fish, kBarks}),
+              Trees{"(S[S] (NP[S] (ART[S] a) (N[S] fish)) (VP[S] (VI01[S] barks)))"});
+}
+
 TEST(SentenceParser, EqualNodesArePackedIntoOneRun) {
     // "barks with the cat of the dog": the last phrase attaches to the verb
     // phrase or to "the cat", two derivations of one VP node.

@@ -1683,7 +1683,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Refresh the Preview window", "プレビューウィンドウを更新します"},
         {"Failed to mount the cdrom.", "cdrom のマウントに失敗しました。"},
         {"Convert to Dashes", "破線に変換"},
-        {"Import from PostScript", "PostScript からのインポート"},
+        {"Import from PostScript", "PostScript からインポート"},
         {"Reload Package Information", "パッケージ情報の再読み込み"},
         {"Rotate canvas clockwise", "時計回りにキャンバスを回転"},
         {"Export LaTeX", "LaTeX をエクスポート"},
@@ -2474,6 +2474,68 @@ TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
          "キーストロークの間に必要とされた時間の量、ミリ秒に、"},
         {"The delay, in milliseconds, between successive blinks of the cursor",
          "カーソルの連続の瞬き間のディレイ、ミリ秒に、"},
+    });
+}
+
+// "to" before one bare noun and a phrase of "of" names where the action goes,
+// where the noun's verb reading made a to-infinitive of purpose (終わる).
+TEST_F(WholeSentenceGolden, ToBeforeANounOfAPlace) {
+    CheckWhole({
+        {"Go to end of current line", "現在の行の終点へ移動"},
+        {"Jump to start of file", "ファイルの開始にジャンプ"},
+        {"Toggle snapping to midpoints of lines", "行の中点へのスナップを切り替えます"},
+        {"Go to the end of the document", "ドキュメントの終点へ移動"},
+        {"Add an alpha channel to all layers of imported images.",
+         "インポート済みの画像のアルファチャンネルをすべてのレイヤーに追加します。"},
+        {"Due to lack of any fonts, text functionality is not available.",
+         "フォントの欠如が原因で、テキスト機能性が利用できません。"},
+    });
+}
+
+// A prepositional phrase after a gesture's to-infinitive goes with the
+// infinitive's verb, so the gesture stays first in its te-form.
+TEST_F(WholeSentenceGolden, APhraseAfterAGesturesInfinitiveGoesWithItsVerb) {
+    CheckWhole({
+        {"Click to add a point on this segment", "クリックしてこのセグメントに点を追加します"},
+        {"Click to copy the version number to the clipboard",
+         "クリックしてバージョン番号をクリップボードにコピーします"},
+        {"Click in any image to add the color to the palette",
+         "任意の画像にクリックして色をパレットに追加します"},
+        {"Specifies the value you want to achieve as a new result.",
+         "新しい結果として遂げる値を指定します。"},
+    });
+}
+
+// Two verb phrases in the present joined by "and" agree, so a noun after a
+// command's object is not read as a third person's verb.
+TEST_F(WholeSentenceGolden, JoinedVerbPhrasesInThePresentAgree) {
+    CheckWhole({
+        {"Debug critical errors and crashes", "重大なエラーとクラッシュをデバッグします"},
+        {"Draw dimension lines and labels on the other side of the path",
+         "パスの他の辺に寸法線とラベルを描きます"},
+        {"Applies the border and shadow of the object to the caption frame.",
+         "キャプションフレームにオブジェクトの境界線と影を適用します。"},
+        {"Print Inkscape version and exit", "Inkscape バージョンを印刷して終了します"},
+        {"Opens a dialog and shows the settings.", "ダイアログを開いて設定を表示します。"},
+        {"Whirling and pinching", "渦巻いてつまんでいます"},
+    });
+}
+
+// A line of a verb's base without its object and a phrase of how or where it
+// acts is a command, not the verb's noun as a title; a title of nouns stays
+// one.
+TEST_F(WholeSentenceGolden, ABareVerbAndAPhraseOfHowItActsIsACommand) {
+    CheckWhole({
+        {"Export as PDF", "PDF としてエクスポート"},
+        {"Load from file", "ファイルから読み込む"},
+        {"Display as icon", "アイコンとして表示"},
+        {"Treat as zero", "ゼロとして扱う"},
+        {"Click in any image to add the color to the palette",
+         "任意の画像にクリックして色をパレットに追加します"},
+        {"Print Preview", "印刷プレビュー"},
+        {"Open File", "ファイルを開く"},
+        {"Size in bytes", "バイトのサイズ"},
+        {"Filter by Application", "アプリケーションによるフィルター"},
     });
 }
 
