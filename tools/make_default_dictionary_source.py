@@ -781,6 +781,21 @@ def translation_record(text, name):
     return "tr\t%s\tclass=%s" % (text, name)
 
 
+def headword_spellings(word, authored, spelling, by_word):
+    """The headwords of a word's entries, the lexicon's readings under the
+    last: the authored tables' spellings (AUTHORED) replace the lexicon's, but
+    a name spelled with a capital (Windows, Opera) is an entry of its own
+    beside the common word's, which keeps the lexicon's readings for text in
+    small letters (windows, opera)."""
+    lexicon = spelling.get(word, word)
+    if not authored:
+        return [lexicon]
+    if lexicon == word and word in by_word and word not in authored and \
+            all(english_proper_names.NAME.match(h) for h in authored):
+        return authored + [word]
+    return authored
+
+
 def read_closed_classes(data):
     """Readings of the authored tables: word -> [(category, class, translations, flags)];
     a fifth column gives the reading's flags (28: a period after the word ends no sentence)."""
@@ -2789,6 +2804,9 @@ def main():
     for headword in closed:
         closed_spellings[headword.lower()].append(headword)
 
+    def entry_spellings(word):
+        return headword_spellings(word, closed_spellings.get(word), spelling, by_word)
+
     with open(output, "w", encoding="utf-8") as out:
         out.write("# Generated from EDICT, WordNet, link-grammar's word lists and the\n"
                   "# authored tables by make_default_dictionary_source.py.\n")
@@ -2799,7 +2817,7 @@ def main():
         out.writelines(idiom_records([spelling.get(w, w) for w in by_word] + list(closed),
                                      wordnet))
         for word in sorted(set(by_word) | set(forms) | set(w.lower() for w in closed)):
-            headwords = closed_spellings.get(word) or [spelling.get(word, word)]
+            headwords = entry_spellings(word)
             for headword in headwords:
                 out.write("entry\t%s\n" % headword)
                 for category, japanese_class, texts, flags in closed.get(headword, []):
@@ -2867,7 +2885,7 @@ def main():
         for name in sorted(set(twin_names)):
             word = name.lower()
             if name.isalpha() and word not in named and \
-                    name not in (closed_spellings.get(word) or [spelling.get(word, word)]):
+                    name not in entry_spellings(word):
                 out.write("entry\t%s\n" % name)
                 out.write(pos_line(name, "N"))
                 out.write(translation_record("=", "N") +

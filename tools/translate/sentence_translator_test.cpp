@@ -2534,6 +2534,18 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
     });
 }
 
+// A program's or maker's name spelled with a capital keeps its English; the
+// common word it spells keeps its reading in small letters and inside a title.
+TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
+    CheckWhole({
+        {"Windows Metafile", "Windows メタファイル"},
+        {"Image Windows", "画像ウィンドウ"},
+        {"Close all windows", "すべてのウィンドウを閉じる"},
+        {"Opera Browser", "Opera ブラウザー"},
+        {"Adobe PDF-Document", "Adobe PDF - ドキュメント"},
+    });
+}
+
 // Phrasal verbs of menus read as moving somewhere, not in their rare senses.
 TEST_F(WholeSentenceGolden, PhrasalVerbsOfMenus) {
     CheckWhole({
