@@ -456,6 +456,16 @@ def authored_lighter_readings(rows):
     return {(word, category) for word, category, _, _, *mark in rows if mark == ["lighter"]}
 
 
+def function_word_compounds(rows, closed):
+    """The compound nouns of the authored tables' rows that open with a word
+    of the closed classes (last name, first aid): the grammar makes their
+    words a determiner or an ordinal and a noun, whose function word weighs
+    nothing and so outweighs the one noun, and the compound weighs as a
+    command's verb over that parse; a set of (word, category)."""
+    return {(word, category) for word, category, *_ in rows
+            if category == "N" and " " in word and word.split(" ")[0] in closed}
+
+
 def preferred_first(translations, others):
     return (translations + [t for t in others if t not in translations])[:MAX_TRANSLATIONS]
 
@@ -2573,6 +2583,8 @@ def main():
     authored = set(preferred)
     command_verbs, thing_verbs = authored_verb_weights(preferred_rows)
     lighter_readings = authored_lighter_readings(preferred_rows)
+    supplementary_rows = list(read_table(os.path.join(data, "supplementary-words.txt")))
+    heavier_readings = function_word_compounds(preferred_rows + supplementary_rows, closed)
     for word, category, japanese_class, text in read_table(
             os.path.join(data, "derived-translations.txt")):
         if (word, category) not in authored:
@@ -2674,8 +2686,7 @@ def main():
     uninflected = name_readings(listed_names(link_grammar, lemmas), by_word, weight, gaps,
                                 spelling)
 
-    supplementary_readings(read_table(os.path.join(data, "supplementary-words.txt")),
-                           by_word, weight, spelling, lemmas["verb"], gaps,
+    supplementary_readings(supplementary_rows, by_word, weight, spelling, lemmas["verb"], gaps,
                            {w for words in lemmas.values() for w in words if w.isalpha()})
     name_readings(twin_names, by_word, weight, late.caught_up(), spelling)
 
@@ -2843,7 +2854,8 @@ def main():
                     lighter = ((word, category) in thing_verbs or
                                (command_word and category not in VERB_CATEGORIES) or
                                (word, category) in lighter_readings)
-                    score = -COMMAND_VERB_SCORE if lighter else None
+                    score = (-COMMAND_VERB_SCORE if lighter else
+                             COMMAND_VERB_SCORE if (word, category) in heavier_readings else None)
                     out.write(pos_line(word, category, label="%s|%s" % (word, category),
                                        kind=form_kinds.get((word, category), "base"),
                                        score=score))

@@ -677,6 +677,12 @@ class AuthoredVerbWeightsTest(unittest.TestCase):
         self.assertEqual(commands, both("save") | both("search"))
         self.assertEqual(things, both("file") | both("offset") | both("border"))
 
+    def test_a_compound_noun_opening_with_a_function_word_weighs_more(self):
+        rows = [["last name", "N", "N", "姓"], ["last", "N", "N", "最終"],
+                ["file name", "N", "N", "ファイル名"], ["first aid", "VT01", "VT01", "x"]]
+        self.assertEqual(generator.function_word_compounds(rows, {"last": [], "first": []}),
+                         {("last name", "N")})
+
     def test_a_line_marked_lighter_weighs_its_reading_only_less(self):
         rows = [["as", "N", "N", "=", "lighter"], ["as", "PREP", "PostP", "として"],
                 ["offset", "VT01", "Vsu", "オフセットする", "thing"], ["file", "N", "N", "ファイル"]]

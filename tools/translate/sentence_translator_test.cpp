@@ -2546,6 +2546,16 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
     });
 }
 
+// A compound that opens with an ordinal or "last" reads as one noun alone on
+// its line too, not as the function word and a noun.
+TEST_F(WholeSentenceGolden, CompoundsOpeningWithAFunctionWord) {
+    CheckWhole({
+        {"Last Name", "姓"},
+        {"First Aid", "応急処置"},
+        {"Go to last page", "最後のページへ移動"},
+    });
+}
+
 // Phrasal verbs of menus read as moving somewhere, not in their rare senses.
 TEST_F(WholeSentenceGolden, PhrasalVerbsOfMenus) {
     CheckWhole({
