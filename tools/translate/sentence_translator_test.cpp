@@ -2534,11 +2534,14 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
     });
 }
 
-// A program's or maker's name spelled with a capital keeps its English; the
-// common word it spells keeps its reading in small letters and inside a title.
+// A program's or maker's name spelled with a capital keeps its English where
+// it opens the line or stands inside a sentence in small letters; the common
+// word it spells keeps its reading in small letters and inside a title.
 TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
     CheckWhole({
         {"Windows Metafile", "Windows メタファイル"},
+        {"Microsoft Windows icon", "Microsoft Windows アイコン"},
+        {"How to export SVG from Illustrator", "Illustrator から SVG をエクスポートする方法"},
         {"Image Windows", "画像ウィンドウ"},
         {"Close all windows", "すべてのウィンドウを閉じる"},
         {"Opera Browser", "Opera ブラウザー"},
