@@ -2549,6 +2549,18 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
     });
 }
 
+// Words and compounds read in the sense program texts mean, not in a rarer
+// one the converted lexicon put first.
+TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
+    CheckWhole({
+        {"High Surrogates", "高い代用"},
+        {"Zip code", "郵便番号"},
+        {"Low Quality", "低品質"},
+        {"Color management", "カラーマネジメント"},
+        {"Leopard Fur", "ヒョウ毛皮"},
+    });
+}
+
 // A compound that opens with an ordinal or "last" reads as one noun alone on
 // its line too, not as the function word and a noun.
 TEST_F(WholeSentenceGolden, CompoundsOpeningWithAFunctionWord) {
