@@ -2558,6 +2558,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Low Quality", "低品質"},
         {"Color management", "カラーマネジメント"},
         {"Leopard Fur", "ヒョウ毛皮"},
+        {"Superscripts and Subscripts", "上添字と下添字"},
+        {"Number of revolutions", "回転数"},
+        {"Expiration date", "有効期限"},
     });
 }
 
