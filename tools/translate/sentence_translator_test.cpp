@@ -2561,6 +2561,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Superscripts and Subscripts", "上添字と下添字"},
         {"Number of revolutions", "回転数"},
         {"Expiration date", "有効期限"},
+        {"Fax number", "FAX番号"},
+        {"Forget Association", "関連付けを忘れる"},
     });
 }
 
