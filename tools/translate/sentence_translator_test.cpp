@@ -2546,6 +2546,8 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
         {"Close all windows", "すべてのウィンドウを閉じる"},
         {"Opera Browser", "Opera ブラウザー"},
         {"Adobe PDF-Document", "Adobe PDF - ドキュメント"},
+        {"Aptitude Package Manager", "Aptitude パッケージマネージャー"},
+        {"Path to the Writer document", "Writer ドキュメントへのパス"},
     });
 }
 
@@ -2563,6 +2565,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Expiration date", "有効期限"},
         {"Fax number", "FAX番号"},
         {"Forget Association", "関連付けを忘れる"},
+        {"Thousands separator", "桁区切り"},
+        {"Rendering intent:", "レンダリングインテント:"},
     });
 }
 
