@@ -2548,6 +2548,7 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
         {"Adobe PDF-Document", "Adobe PDF - ドキュメント"},
         {"Aptitude Package Manager", "Aptitude パッケージマネージャー"},
         {"Path to the Writer document", "Writer ドキュメントへのパス"},
+        {"Impress Templates", "Impress テンプレート"},
     });
 }
 
@@ -2567,6 +2568,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Forget Association", "関連付けを忘れる"},
         {"Thousands separator", "桁区切り"},
         {"Rendering intent:", "レンダリングインテント:"},
+        {"Chapter number", "章番号"},
+        {"Finding edges", "エッジを見つけています"},
     });
 }
 
@@ -3594,7 +3597,7 @@ TEST_F(JapaneseTransferGolden, ByAfterANounIsNiYoru) {
 TEST_F(JapaneseTransferGolden, WithoutAfterANounIsNashi) {
     CheckSentences({
         {"File name without extension", "拡張なしのファイル名"},
-        {"Chapter number without separator", "区切り記号なしの章数"},
+        {"Chapter number without separator", "区切り記号なしの章番号"},
     });
 }
 
