@@ -2570,6 +2570,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Rendering intent:", "レンダリングインテント:"},
         {"Chapter number", "章番号"},
         {"Finding edges", "エッジを見つけています"},
+        {"Media Player", "メディアプレーヤー"},
+        {"Implementation Class", "実装クラス"},
     });
 }
 
