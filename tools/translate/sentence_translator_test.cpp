@@ -2549,6 +2549,7 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
         {"Aptitude Package Manager", "Aptitude パッケージマネージャー"},
         {"Path to the Writer document", "Writer ドキュメントへのパス"},
         {"Impress Templates", "Impress テンプレート"},
+        {"Mac OS X address book", "Mac OS X アドレス帳"},
     });
 }
 
@@ -2572,6 +2573,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Finding edges", "エッジを見つけています"},
         {"Media Player", "メディアプレーヤー"},
         {"Implementation Class", "実装クラス"},
+        {"Go to next linter msg", "次のリンターメッセージへ移動"},
     });
 }
 
