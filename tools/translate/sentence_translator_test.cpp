@@ -2574,6 +2574,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Media Player", "メディアプレーヤー"},
         {"Implementation Class", "実装クラス"},
         {"Go to next linter msg", "次のリンターメッセージへ移動"},
+        {"Braces Top (Scalable)", "中括弧上(スケーラブル)"},
     });
 }
 
