@@ -2575,6 +2575,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Implementation Class", "実装クラス"},
         {"Go to next linter msg", "次のリンターメッセージへ移動"},
         {"Braces Top (Scalable)", "中括弧上(スケーラブル)"},
+        {"First derivative:", "一次導関数:"},
+        {"Laplace transform", "ラプラス変換"},
     });
 }
 
