@@ -2020,7 +2020,7 @@ TEST_F(WholeSentenceGolden, HowAndAClauseAfterAVerb) {
 TEST_F(WholeSentenceGolden, WhetherOrNot) {
     CheckWhole({
         {"Specify whether or not the text cursor blinks",
-         "テキストカーソルが瞬くかどうかを指定します"},
+         "テキストカーソルが点滅するかどうかを指定します"},
     });
 }
 
@@ -2473,7 +2473,7 @@ TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
         {"The amount of time, in milliseconds, required between keystrokes",
          "キーストロークの間に必要とされた時間の量、ミリ秒に、"},
         {"The delay, in milliseconds, between successive blinks of the cursor",
-         "カーソルの連続の瞬き間のディレイ、ミリ秒に、"},
+         "カーソルの連続の点滅間のディレイ、ミリ秒に、"},
     });
 }
 
@@ -2577,6 +2577,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Braces Top (Scalable)", "中括弧上(スケーラブル)"},
         {"First derivative:", "一次導関数:"},
         {"Laplace transform", "ラプラス変換"},
+        {"Don't unload the plugin from memory", "メモリからプラグインをアンロードしない"},
+        {"Return Type", "戻り値の型"},
     });
 }
 
