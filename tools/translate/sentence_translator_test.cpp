@@ -2550,6 +2550,7 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
         {"Path to the Writer document", "Writer ドキュメントへのパス"},
         {"Impress Templates", "Impress テンプレート"},
         {"Mac OS X address book", "Mac OS X アドレス帳"},
+        {"Twitter header", "Twitter ヘッダー"},
     });
 }
 
