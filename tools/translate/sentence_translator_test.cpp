@@ -2580,6 +2580,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Laplace transform", "ラプラス変換"},
         {"Don't unload the plugin from memory", "メモリからプラグインをアンロードしない"},
         {"Return Type", "戻り値の型"},
+        {"Filter Editor", "フィルターエディター"},
     });
 }
 
