@@ -456,6 +456,16 @@ def authored_lighter_readings(rows):
     return {(word, category) for word, category, _, _, *mark in rows if mark == ["lighter"]}
 
 
+def function_word_compounds(rows, closed):
+    """The compound nouns of the authored tables' rows that open with a word
+    of the closed classes (last name, first aid): the grammar makes their
+    words a determiner or an ordinal and a noun, whose function word weighs
+    nothing and so outweighs the one noun, and the compound weighs as a
+    command's verb over that parse; a set of (word, category)."""
+    return {(word, category) for word, category, *_ in rows
+            if category == "N" and " " in word and word.split(" ")[0] in closed}
+
+
 def preferred_first(translations, others):
     return (translations + [t for t in others if t not in translations])[:MAX_TRANSLATIONS]
 
@@ -779,6 +789,21 @@ def translation_record(text, name):
         # The marker is stored as it stands, not as a foreign word in braces.
         return "tr\tzxqUSE_SURFACE_FORM\tclass=%s\tcode=1" % name
     return "tr\t%s\tclass=%s" % (text, name)
+
+
+def headword_spellings(word, authored, spelling, by_word):
+    """The headwords of a word's entries, the lexicon's readings under the
+    last: the authored tables' spellings (AUTHORED) replace the lexicon's, but
+    a name spelled with a capital (Windows, Opera) is an entry of its own
+    beside the common word's, which keeps the lexicon's readings for text in
+    small letters (windows, opera)."""
+    lexicon = spelling.get(word, word)
+    if not authored:
+        return [lexicon]
+    if lexicon == word and word in by_word and word not in authored and \
+            all(english_proper_names.NAME.match(h) for h in authored):
+        return authored + [word]
+    return authored
 
 
 def read_closed_classes(data):
@@ -2558,6 +2583,8 @@ def main():
     authored = set(preferred)
     command_verbs, thing_verbs = authored_verb_weights(preferred_rows)
     lighter_readings = authored_lighter_readings(preferred_rows)
+    supplementary_rows = list(read_table(os.path.join(data, "supplementary-words.txt")))
+    heavier_readings = function_word_compounds(preferred_rows + supplementary_rows, closed)
     for word, category, japanese_class, text in read_table(
             os.path.join(data, "derived-translations.txt")):
         if (word, category) not in authored:
@@ -2659,8 +2686,7 @@ def main():
     uninflected = name_readings(listed_names(link_grammar, lemmas), by_word, weight, gaps,
                                 spelling)
 
-    supplementary_readings(read_table(os.path.join(data, "supplementary-words.txt")),
-                           by_word, weight, spelling, lemmas["verb"], gaps,
+    supplementary_readings(supplementary_rows, by_word, weight, spelling, lemmas["verb"], gaps,
                            {w for words in lemmas.values() for w in words if w.isalpha()})
     name_readings(twin_names, by_word, weight, late.caught_up(), spelling)
 
@@ -2789,6 +2815,9 @@ def main():
     for headword in closed:
         closed_spellings[headword.lower()].append(headword)
 
+    def entry_spellings(word):
+        return headword_spellings(word, closed_spellings.get(word), spelling, by_word)
+
     with open(output, "w", encoding="utf-8") as out:
         out.write("# Generated from EDICT, WordNet, link-grammar's word lists and the\n"
                   "# authored tables by make_default_dictionary_source.py.\n")
@@ -2799,7 +2828,7 @@ def main():
         out.writelines(idiom_records([spelling.get(w, w) for w in by_word] + list(closed),
                                      wordnet))
         for word in sorted(set(by_word) | set(forms) | set(w.lower() for w in closed)):
-            headwords = closed_spellings.get(word) or [spelling.get(word, word)]
+            headwords = entry_spellings(word)
             for headword in headwords:
                 out.write("entry\t%s\n" % headword)
                 for category, japanese_class, texts, flags in closed.get(headword, []):
@@ -2825,7 +2854,8 @@ def main():
                     lighter = ((word, category) in thing_verbs or
                                (command_word and category not in VERB_CATEGORIES) or
                                (word, category) in lighter_readings)
-                    score = -COMMAND_VERB_SCORE if lighter else None
+                    score = (-COMMAND_VERB_SCORE if lighter else
+                             COMMAND_VERB_SCORE if (word, category) in heavier_readings else None)
                     out.write(pos_line(word, category, label="%s|%s" % (word, category),
                                        kind=form_kinds.get((word, category), "base"),
                                        score=score))
@@ -2867,7 +2897,7 @@ def main():
         for name in sorted(set(twin_names)):
             word = name.lower()
             if name.isalpha() and word not in named and \
-                    name not in (closed_spellings.get(word) or [spelling.get(word, word)]):
+                    name not in entry_spellings(word):
                 out.write("entry\t%s\n" % name)
                 out.write(pos_line(name, "N"))
                 out.write(translation_record("=", "N") +

@@ -568,6 +568,20 @@ class NameTwinsTest(unittest.TestCase):
         self.assertEqual(by_word["congressional"]["ADJ"], [("議会", "NAno")])
 
 
+class HeadwordSpellingsTest(unittest.TestCase):
+    def test_a_programs_name_is_an_entry_beside_the_common_word_it_spells(self):
+        by_word = {"windows": {"N": [("ウィンドウ", "N")]}, "python": {"N": [("=", "N")]}}
+        spellings = generator.headword_spellings
+        self.assertEqual(spellings("windows", ["Windows"], {}, by_word), ["Windows", "windows"])
+        # A word no lexicon reading has, or one it spells as the name, has one entry.
+        self.assertEqual(spellings("inkscape", ["Inkscape"], {}, by_word), ["Inkscape"])
+        self.assertEqual(spellings("python", ["Python"], {"python": "Python"}, by_word),
+                         ["Python"])
+        # Acronyms and abbreviations of the other tables replace the lexicon's spelling.
+        self.assertEqual(spellings("pdf", ["PDF"], {}, {"pdf": {"N": []}}), ["PDF"])
+        self.assertEqual(spellings("windows", None, {}, by_word), ["windows"])
+
+
 class RegularFormsTest(unittest.TestCase):
     def test_endings_follow_english_spelling(self):
         cases = [
@@ -662,6 +676,12 @@ class AuthoredVerbWeightsTest(unittest.TestCase):
         both = lambda word: {(word, "VT01"), (word, "VI01")}
         self.assertEqual(commands, both("save") | both("search"))
         self.assertEqual(things, both("file") | both("offset") | both("border"))
+
+    def test_a_compound_noun_opening_with_a_function_word_weighs_more(self):
+        rows = [["last name", "N", "N", "姓"], ["last", "N", "N", "最終"],
+                ["file name", "N", "N", "ファイル名"], ["first aid", "VT01", "VT01", "x"]]
+        self.assertEqual(generator.function_word_compounds(rows, {"last": [], "first": []}),
+                         {("last name", "N")})
 
     def test_a_line_marked_lighter_weighs_its_reading_only_less(self):
         rows = [["as", "N", "N", "=", "lighter"], ["as", "PREP", "PostP", "として"],

@@ -155,6 +155,23 @@ TEST_F(ChartPasses, UserReadingWithoutDomainsIsNeverShadowed) {
     EXPECT_EQ(Translations(0, 0), "inu|wanko");
 }
 
+TEST_F(ChartPasses, ANameInsideASentenceInSmallLettersIsNotTheCommonWord) {
+    AddReading(system_, "Windows", {kNoun, 0, "W"});
+    AddReading(system_, "windows", {kNoun, 0, "w"});
+    struct Case {
+        std::vector<std::string> words;
+        std::size_t at;
+        const char* translations;
+    };
+    for (const Case& c :
+         {Case{{"Use", "Windows", "like", "dialogs"}, 1, "W"},
+          // A title's capitals and the one opening the sentence say nothing.
+          Case{{"Image", "Windows"}, 1, "W|w"}, Case{{"Windows", "like", "dialogs"}, 0, "W|w"}}) {
+        Run(c.words);
+        EXPECT_EQ(Translations(0, c.at), c.translations) << c.words[c.at];
+    }
+}
+
 TEST_F(ChartPasses, BetterClassFiveSpanEmptiesTheSpanItCrosses) {
     AddReading(other_, "a b c", {.priorityClass = 5, .translation = "abc"});
     AddReading(system_, "b c d", {.priorityClass = 5, .translation = "bcd"});

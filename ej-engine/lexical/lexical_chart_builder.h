@@ -76,6 +76,10 @@ class LexicalChartBuilder {
     // Reading filters.
     void RequireCompanionNames();
     void DropRefusedReadings();
+    // Inside a sentence in small letters, a word spelled with a capital that
+    // an entry of its own spelling reads (Use Windows like open dialogs) is
+    // that name, not the common word its small letters spell.
+    void PreferNamesInsideSentences();
     void ChoosePreferredReadings();
     void ReconcileUserReadings();
     LexicalItemValue CopyReadingWithSlots(const LexicalItemValue& reading, const CaseSlots& slots);

@@ -127,6 +127,7 @@ std::uint32_t LexicalChartBuilder::LookupMultiwordTokens(const Dictionary_EX& ma
     LookupPhraseRecords(mainDictionary);
     RequireCompanionNames();
     DropRefusedReadings();
+    PreferNamesInsideSentences();
     ChoosePreferredReadings();
     MarkAllCapitalWords(tempDictA);
     const std::uint32_t count = PerTokenLexicalPass(tempDictA, tempDictB);

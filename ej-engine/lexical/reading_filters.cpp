@@ -116,6 +116,34 @@ void LexicalChartBuilder::DropRefusedReadings() {
     }
 }
 
+void LexicalChartBuilder::PreferNamesInsideSentences() {
+    const WordLookupResults& words = session_.tokenRecords;
+    const std::size_t n = TokenCount();
+    // A title's capitals (Image Windows) say nothing; a sentence in small
+    // letters has a longer word that is not a title's small word.
+    const bool smallLetters = std::any_of(words.begin(), words.begin() + n, [](const auto& w) {
+        return w.Kind() == kWordKind && w.text.size() >= 4 && StartsLower(w.text) &&
+               !IsClassText(w.text);
+    });
+    if (!smallLetters) return;
+    bool opened = false;
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::string& text = words[i].text;
+        const bool after = opened;
+        opened = opened || words[i].Kind() == kWordKind;
+        if (!after || text.empty() || !IsAsciiUpper(static_cast<unsigned char>(text[0]))) continue;
+        LexicalChartCell& cell = Cell(0, i);
+        auto spelling = [&](const ChartItem& item) {
+            return ItemReading(item).GetEntry().GetText();
+        };
+        if (std::none_of(cell.items.begin(), cell.items.end(),
+                         [&](const ChartItem& item) { return spelling(item) == text; }))
+            continue;
+        for (std::size_t k = cell.items.size(); k-- > 0;)
+            if (StartsLower(spelling(cell.items[k]))) RemoveCellItem(cell, k);
+    }
+}
+
 void LexicalChartBuilder::ChoosePreferredReadings() {
     for (LexicalChartCell& cell : session_.chart.Cells()) {
         for (std::size_t i = cell.items.size(); i-- > 0;) {

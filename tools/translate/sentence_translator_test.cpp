@@ -2020,7 +2020,7 @@ TEST_F(WholeSentenceGolden, HowAndAClauseAfterAVerb) {
 TEST_F(WholeSentenceGolden, WhetherOrNot) {
     CheckWhole({
         {"Specify whether or not the text cursor blinks",
-         "テキストカーソルが瞬くかどうかを指定します"},
+         "テキストカーソルが点滅するかどうかを指定します"},
     });
 }
 
@@ -2473,7 +2473,7 @@ TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
         {"The amount of time, in milliseconds, required between keystrokes",
          "キーストロークの間に必要とされた時間の量、ミリ秒に、"},
         {"The delay, in milliseconds, between successive blinks of the cursor",
-         "カーソルの連続の瞬き間のディレイ、ミリ秒に、"},
+         "カーソルの連続の点滅間のディレイ、ミリ秒に、"},
     });
 }
 
@@ -2593,6 +2593,66 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"End point", "終点"},
         {"Decimal places", "小数点以下の桁"},
         {"Type your last name.", "姓を入力します。"},
+    });
+}
+
+// A program's or maker's name spelled with a capital keeps its English where
+// it opens the line or stands inside a sentence in small letters; the common
+// word it spells keeps its reading in small letters and inside a title.
+TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
+    CheckWhole({
+        {"Windows Metafile", "Windows メタファイル"},
+        {"Microsoft Windows icon", "Microsoft Windows アイコン"},
+        {"How to export SVG from Illustrator", "Illustrator から SVG をエクスポートする方法"},
+        {"Image Windows", "画像ウィンドウ"},
+        {"Close all windows", "すべてのウィンドウを閉じる"},
+        {"Opera Browser", "Opera ブラウザー"},
+        {"Adobe PDF-Document", "Adobe PDF - ドキュメント"},
+        {"Aptitude Package Manager", "Aptitude パッケージマネージャー"},
+        {"Path to the Writer document", "Writer ドキュメントへのパス"},
+        {"Impress Templates", "Impress テンプレート"},
+        {"Mac OS X address book", "Mac OS X アドレス帳"},
+        {"Twitter header", "Twitter ヘッダー"},
+    });
+}
+
+// Words and compounds read in the sense program texts mean, not in a rarer
+// one the converted lexicon put first.
+TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
+    CheckWhole({
+        {"High Surrogates", "高い代用"},
+        {"Zip code", "郵便番号"},
+        {"Low Quality", "低品質"},
+        {"Color management", "カラーマネジメント"},
+        {"Leopard Fur", "ヒョウ毛皮"},
+        {"Superscripts and Subscripts", "上添字と下添字"},
+        {"Number of revolutions", "回転数"},
+        {"Expiration date", "有効期限"},
+        {"Fax number", "FAX番号"},
+        {"Forget Association", "関連付けを忘れる"},
+        {"Thousands separator", "桁区切り"},
+        {"Rendering intent:", "レンダリングインテント:"},
+        {"Chapter number", "章番号"},
+        {"Finding edges", "エッジを見つけています"},
+        {"Media Player", "メディアプレーヤー"},
+        {"Implementation Class", "実装クラス"},
+        {"Go to next linter msg", "次のリンターメッセージへ移動"},
+        {"Braces Top (Scalable)", "中括弧上(スケーラブル)"},
+        {"First derivative:", "一次導関数:"},
+        {"Laplace transform", "ラプラス変換"},
+        {"Don't unload the plugin from memory", "メモリからプラグインをアンロードしない"},
+        {"Return Type", "戻り値の型"},
+        {"Filter Editor", "フィルターエディター"},
+    });
+}
+
+// A compound that opens with an ordinal or "last" reads as one noun alone on
+// its line too, not as the function word and a noun.
+TEST_F(WholeSentenceGolden, CompoundsOpeningWithAFunctionWord) {
+    CheckWhole({
+        {"Last Name", "姓"},
+        {"First Aid", "応急処置"},
+        {"Go to last page", "最後のページへ移動"},
     });
 }
 
@@ -3610,7 +3670,7 @@ TEST_F(JapaneseTransferGolden, ByAfterANounIsNiYoru) {
 TEST_F(JapaneseTransferGolden, WithoutAfterANounIsNashi) {
     CheckSentences({
         {"File name without extension", "拡張なしのファイル名"},
-        {"Chapter number without separator", "区切り記号なしの章数"},
+        {"Chapter number without separator", "区切り記号なしの章番号"},
     });
 }
 
