@@ -3578,3 +3578,12 @@ TEST_F(JapaneseTransferGolden, UnitByUnitIsKara) {
         {"Group by dependency", "依存関係によるグループ"},
     });
 }
+
+// Any noun "by" the same noun is XからX, the same-word test in place of a
+// list of units.
+TEST_F(JapaneseTransferGolden, TheSameNounByTheSameNounIsKara) {
+    CheckSentences({
+        {"Piece by piece", "ピースからピース"},
+        {"Step By Step", "ステップからステップ"},
+    });
+}
