@@ -3587,3 +3587,13 @@ TEST_F(JapaneseTransferGolden, TheSameNounByTheSameNounIsKara) {
         {"Step By Step", "ステップからステップ"},
     });
 }
+
+// Two prepositions joined by "or" before one noun: the noun first, then
+// both prepositions' nouns joined by または, the particle once.
+TEST_F(JapaneseTransferGolden, TwoPrepositionsJoinedByOrBeforeOneNoun) {
+    CheckSentences({
+        {"Inserts a page break before or after the table.",
+         "テーブルの前または後に改ページを挿入します。"},
+        {"Insert a line above or below the row.", "行の上または下に行を挿入します。"},
+    });
+}
