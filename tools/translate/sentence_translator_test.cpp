@@ -3597,3 +3597,15 @@ TEST_F(JapaneseTransferGolden, TwoPrepositionsJoinedByOrBeforeOneNoun) {
         {"Insert a line above or below the row.", "行の上または下に行を挿入します。"},
     });
 }
+
+// A title-case command that keeps its を puts the object first and the
+// place "to" or "as" names after it, as a sentence does; "as" the menu
+// item's ellipsis stays before the object.
+TEST_F(JapaneseTransferGolden, ATitleCommandPutsItsObjectBeforeThePlace) {
+    CheckSentences({
+        {"Export Text to Path", "テキストをパスにエクスポート"},
+        {"Convert Image to Grayscale", "画像をグレースケールに変換"},
+        {"Save Document as Template", "ドキュメントをテンプレートとして保存"},
+        {"Save Image As…", "… として画像を保存"},
+    });
+}
