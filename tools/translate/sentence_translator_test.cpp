@@ -3609,3 +3609,14 @@ TEST_F(JapaneseTransferGolden, ATitleCommandPutsItsObjectBeforeThePlace) {
         {"Save Image As…", "… として画像を保存"},
     });
 }
+
+// A unit of text that counts itself "by" the same unit goes one at a time,
+// 1Xずつ, as "one by one" does.
+TEST_F(JapaneseTransferGolden, AUnitOfTextByTheSameUnitIsZutsu) {
+    CheckSentences({
+        {"Letter by letter", "1文字ずつ"},
+        {"Line by line", "1行ずつ"},
+        {"One by one", "1つずつ"},
+        {"Page by page", "ページからページ"},
+    });
+}
