@@ -3620,3 +3620,12 @@ TEST_F(JapaneseTransferGolden, AUnitOfTextByTheSameUnitIsZutsu) {
         {"Page by page", "ページからページ"},
     });
 }
+
+// "for" and its noun alone in a parenthesis are 用 after the noun.
+TEST_F(JapaneseTransferGolden, ForAloneInAParenthesisIsYou) {
+    CheckSentences({
+        {"Optimize (for GIF)", "最適化する(GIF 用)"},
+        {"Default X-coordinate of the origin of a glyph (for horizontal text)",
+         "グリフの原点のデフォルトの X - 座標(水平テキスト用)"},
+    });
+}
