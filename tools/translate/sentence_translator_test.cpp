@@ -324,10 +324,10 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Apply", "適用"},
         {"Edit", "編集"},
         {"Installing the package", "パッケージをインストールしています"},
-        {"It's a file.", "それはファイルです。"},
+        {"It's a file.", "ファイルです。"},
         {"What's this?", "これは何ですか？"},
         {"He's a user.", "彼はユーザーです。"},
-        {"It's been saved.", "それは保存されました。"},
+        {"It's been saved.", "保存されました。"},
         {"You're right.", "あなたは正しいです。"},
         {"We've saved the file.", "私たちはファイルを保存しました。"},
         {"The archive was encrypted.", "アーカイブは暗号化されました。"},
@@ -515,13 +515,13 @@ TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
         {"December 17, 2026", "2026年12月17日"},
         {"Send the file on May 3.", "5月3日にファイルを送ります。"},
         {"He left on December 17, 2026.", "彼は2026年12月17日に出ました。"},
-        {"It starts in March.", "それは3月に始まります。"},
+        {"It starts in March.", "3月に始まります。"},
         {"Restart the program at 5 pm.", "午後5時にプログラムを再起動します。"},
         {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動します。"},
         {"Restart the program at 9 a.m.", "午前9時にプログラムを再起動します。"},
         {"Restart the program at 9 am.", "午前9時にプログラムを再起動します。"},
         {"Version 3", "バージョン3"},
-        {"It starts in June.", "それは6月に始まります。"},
+        {"It starts in June.", "6月に始まります。"},
     });
 }
 
@@ -826,7 +826,7 @@ TEST_F(JapaneseTransferGolden, ConditionsBeforeAStatementTakeTo) {
 TEST_F(JapaneseTransferGolden, CanBeWithAnAdjectiveOrANoun) {
     CheckSentences({
         {"The file can be large.", "ファイルは大きい場合があります。"},
-        {"It can be a folder.", "それはフォルダーである場合があります。"},
+        {"It can be a folder.", "フォルダーである場合があります。"},
         {"The value can be empty.", "値は空である場合があります。"},
     });
     CheckSentences({
@@ -842,7 +842,7 @@ TEST_F(JapaneseTransferGolden, CanBeWithAnAdjectiveOrANoun) {
     CheckSentences(
         {
             {"The file can be large.", "ファイルは大きいかもしれません。"},
-            {"It can be a folder.", "それはフォルダーであるかもしれません。"},
+            {"It can be a folder.", "フォルダーであるかもしれません。"},
         },
         Choosing({{3, 2}, {4, 3}}));
 }
@@ -1235,12 +1235,12 @@ TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
     });
 }
 
-// "it" as an object is left out; as a subject it stays.
+// "it" as an object is left out, as a subject too.
 TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
     CheckSentences({
         {"Run it after", "後に実行"},
         {"Force dithering or disables it", "ディザリングを強いるまたは無効にする"},
-        {"It is saved.", "それは保存されます。"},
+        {"It is saved.", "保存されます。"},
     });
 }
 
@@ -1281,7 +1281,7 @@ TEST_F(JapaneseTransferGolden, AcronymsAreKeptInRunningText) {
 
 TEST_F(JapaneseTransferGolden, TypographicApostrophesReadAsStraightOnes) {
     CheckSentences({
-        {"It’s the user’s file.", "それはユーザーのファイルです。"},
+        {"It’s the user’s file.", "ユーザーのファイルです。"},
         {"Don’t move the file.", "ファイルを移動しないでください。"},
         {"We’re sure.", "私たちは確かです。"},
     });
@@ -1830,7 +1830,7 @@ TEST_F(WholeSentenceGolden, QuotationsBeforeAndAfterANoun) {
 // command stay after it.
 TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
     CheckWhole({
-        {"Create directory, if it does not exists", "ディレクトリを作成する、それが存在しない場合"},
+        {"Create directory, if it does not exists", "ディレクトリを作成する、存在しない場合"},
         {"Configure extended input devices, such as a graphics tablet",
          "拡張された入力デバイスを設定する、グラフィックタブレットのような"},
     });
@@ -2906,7 +2906,7 @@ TEST_F(JapaneseTransferGolden, NotBeforeAParticipleOrAPlaceInside) {
 // "but" between two clauses is the first clause's が.
 TEST_F(JapaneseTransferGolden, ButBetweenClausesIsGa) {
     CheckSentences({
-        {"The file exists but it is empty.", "ファイルが存在するが、それは空です。"},
+        {"The file exists but it is empty.", "ファイルが存在するが、空です。"},
         {"The file was saved but the window was closed.",
          "ファイルが保存されたが、ウィンドウが閉じられました。"},
     });
@@ -2928,7 +2928,7 @@ TEST_F(JapaneseTransferGolden, PassivesBeforeWhenAreInThePast) {
     CheckSentences({
         {"Insert spaces when the tab button is pressed",
          "タブボタンが押されたとき空白を挿入します"},
-        {"When the file is opened, it is read.", "ファイルが開かれたとき、それは読まれます。"},
+        {"When the file is opened, it is read.", "ファイルが開かれたとき、読まれます。"},
         {"Show input help when cell is selected", "セルが選択されているとき入力ヘルプを表示します"},
     });
 }
@@ -3157,7 +3157,7 @@ TEST_F(JapaneseTransferGolden, BeingInAPlaceIsAru) {
         {"The file is not in the folder.", "ファイルはフォルダーにありません。"},
         {"The file was in the folder.", "ファイルはフォルダーにありました。"},
         {"Color of a guideline when it is under mouse",
-         "それはマウスの下にある時のガイドラインの色"},
+         "マウスの下にある時のガイドラインの色"},
     });
 }
 
@@ -3362,7 +3362,7 @@ TEST_F(JapaneseTransferGolden, AgainWithANegativeIsFromNowOn) {
     CheckSentences({
         {"Do not show this message again", "次回からこのメッセージを表示しない"},
         {"Don't ask again", "次回から尋ねない"},
-        {"Try again if it does not work.", "再びそれが働かない場合試みます。"},
+        {"Try again if it does not work.", "再び働かない場合試みます。"},
     });
 }
 
@@ -3627,5 +3627,14 @@ TEST_F(JapaneseTransferGolden, ForAloneInAParenthesisIsYou) {
         {"Optimize (for GIF)", "最適化する(GIF 用)"},
         {"Default X-coordinate of the origin of a glyph (for horizontal text)",
          "グリフの原点のデフォルトの X - 座標(水平テキスト用)"},
+    });
+}
+
+// "it" as a subject goes with its particle, as it does as an object.
+TEST_F(JapaneseTransferGolden, ItAsASubjectGoes) {
+    CheckSentences({
+        {"This position can not be set. It is invalid.", "この位置は設定できません。無効です。"},
+        {"The row could not be deleted. It is already deleted.",
+         "行は削除できませんでした。すでに削除されています。"},
     });
 }
