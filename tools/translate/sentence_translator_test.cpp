@@ -3599,14 +3599,12 @@ TEST_F(JapaneseTransferGolden, TwoPrepositionsJoinedByOrBeforeOneNoun) {
 }
 
 // A title-case command that keeps its を puts the object first and the
-// place "to" or "as" names after it, as a sentence does; "as" the menu
-// item's ellipsis stays before the object.
+// place "to" or "as" names after it, as a sentence does.
 TEST_F(JapaneseTransferGolden, ATitleCommandPutsItsObjectBeforeThePlace) {
     CheckSentences({
         {"Export Text to Path", "テキストをパスにエクスポート"},
         {"Convert Image to Grayscale", "画像をグレースケールに変換"},
         {"Save Document as Template", "ドキュメントをテンプレートとして保存"},
-        {"Save Image As…", "… として画像を保存"},
     });
 }
 
@@ -3636,5 +3634,17 @@ TEST_F(JapaneseTransferGolden, ItAsASubjectGoes) {
         {"This position can not be set. It is invalid.", "この位置は設定できません。無効です。"},
         {"The row could not be deleted. It is already deleted.",
          "行は削除できませんでした。すでに削除されています。"},
+    });
+}
+
+// The ellipsis character that ends a menu item ends the Japanese; alone in
+// its phrase it takes the particle after it along.
+TEST_F(JapaneseTransferGolden, AFinalEllipsisEndsTheLine) {
+    CheckSentences({
+        {"Go to Line…", "行へ移動…"},
+        {"Annotation Properties…", "注釈プロパティ…"},
+        {"Save Image As…", "画像を保存…"},
+        {"Send To…", "送る…"},
+        {"Arabic (1, 2, 3…)", "アラビア語(1、2、3…)"},
     });
 }
