@@ -3648,3 +3648,14 @@ TEST_F(JapaneseTransferGolden, AFinalEllipsisEndsTheLine) {
         {"Arabic (1, 2, 3…)", "アラビア語(1、2、3…)"},
     });
 }
+
+// A sentence of a noun with "no" and a phrase before or after it says there
+// is none; without the full stop it stays a title.
+TEST_F(JapaneseTransferGolden, NoAndANounWithAPhraseAsASentence) {
+    CheckSentences({
+        {"No warp to erase.", "消す歪みはありません。"},
+        {"No effect on the clipboard.", "クリップボードのエフェクトはありません。"},
+        {"No patterns available for this operation.", "この操作の利用可能パターンはありません。"},
+        {"No Layers", "レイヤーなし"},
+    });
+}
