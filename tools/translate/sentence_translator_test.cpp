@@ -3659,3 +3659,11 @@ TEST_F(JapaneseTransferGolden, NoAndANounWithAPhraseAsASentence) {
         {"No Layers", "レイヤーなし"},
     });
 }
+
+// "Nothing to" and a verb as the whole line says there is nothing to do it to.
+TEST_F(JapaneseTransferGolden, NothingToAndAVerbIsMonoGaArimasen) {
+    CheckSentences({
+        {"Nothing to crop.", "切り抜くものがありません。"},
+        {"Nothing to undo", "元に戻すものがありません"},
+    });
+}
