@@ -1086,7 +1086,7 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
         {"Show icons in menu", "メニューにアイコンを表示します"},
         {"Move path down", "パスを下へ移動"},
         {"move cursor out of object", "カーソルをオブジェクトの外へ移動します"},
-        {"The format to display numbers in", "に数を表示する形式"},
+        {"The format to display numbers in", "数を表示する形式"},
         {"Look up the word in the dictionary.", "辞書で単語を調べます。"},
         {"Search text in the tree", "ツリーでテキストを検索します"},
         {"Remove the file as well.", "またファイルを削除します。"},
@@ -3665,5 +3665,15 @@ TEST_F(JapaneseTransferGolden, NothingToAndAVerbIsMonoGaArimasen) {
     CheckSentences({
         {"Nothing to crop.", "切り抜くものがありません。"},
         {"Nothing to undo", "元に戻すものがありません"},
+    });
+}
+
+// A preposition stranded at the end of an infinitive after its noun goes.
+TEST_F(JapaneseTransferGolden, AStrandedPrepositionOfAnInfinitiveGoes) {
+    CheckSentences({
+        {"The format to display numbers in", "数を表示する形式"},
+        {"There is no active layer or channel to copy from.",
+         "コピーするアクティブなレイヤーまたはチャンネルがありません。"},
+        {"There is no visible layer to merge down to.", "下へ結合する可視レイヤーがありません。"},
     });
 }
