@@ -3677,3 +3677,15 @@ TEST_F(JapaneseTransferGolden, AStrandedPrepositionOfAnInfinitiveGoes) {
         {"There is no visible layer to merge down to.", "下へ結合する可視レイヤーがありません。"},
     });
 }
+
+// "by" left at the end of a title without a colon: a sahen participle names
+// the one who did it, before a command "by" goes.
+TEST_F(JapaneseTransferGolden, ByAtTheEndOfATitle) {
+    CheckSentences({
+        {"Created by", "作成者"},
+        {"Printed by", "印刷者"},
+        {"Sort By", "並べ替え"},
+        {"Grow selection by", "選択範囲を拡大"},
+        {"Scroll by:", "スクロール量:"},
+    });
+}
