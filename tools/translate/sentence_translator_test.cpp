@@ -3689,3 +3689,13 @@ TEST_F(JapaneseTransferGolden, ByAtTheEndOfATitle) {
         {"Scroll by:", "スクロール量:"},
     });
 }
+
+// A determiner that ends in の and a possessive の take no second の.
+TEST_F(JapaneseTransferGolden, NoDoubledNo) {
+    CheckSentences({
+        {"Rename All", "すべての名前を変更"},
+        {"Move After Next", "次の後に移動"},
+        {"Resize area's?", "領域のサイズを変更しますか？"},
+        {"(format like this: apples:3,bananas:5)", "(これの形式:りんご:3、バナナ:5)"},
+    });
+}
