@@ -3699,3 +3699,12 @@ TEST_F(JapaneseTransferGolden, NoDoubledNo) {
         {"(format like this: apples:3,bananas:5)", "(これの形式:りんご:3、バナナ:5)"},
     });
 }
+
+// "when" and a participle alone before a comma is the active past and ときは.
+TEST_F(JapaneseTransferGolden, WhenAndAParticipleAloneIsShitaTokiWa) {
+    CheckSentences({
+        {"When enabled, the image tabs bar is shown.", "有効にしたときは、画像タブバーが表示されます。"},
+        {"When locked, change both width and height by the same proportion",
+         "ロックしたときは、同一の比率で幅と高さの両方を変更します"},
+    });
+}
