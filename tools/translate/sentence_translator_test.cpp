@@ -3708,3 +3708,13 @@ TEST_F(JapaneseTransferGolden, WhenAndAParticipleAloneIsShitaTokiWa) {
          "ロックしたときは、同一の比率で幅と高さの両方を変更します"},
     });
 }
+
+// A title "A to B" between two sides or ends names a direction, AからB;
+// other nouns keep the conversion AをBに.
+TEST_F(JapaneseTransferGolden, ATitleFromSideToSideIsKara) {
+    CheckSentences({
+        {"Right to left text", "右から左テキスト"},
+        {"Left to Right (0)", "左から右(0)"},
+        {"Layer to Top", "レイヤーを上に"},
+    });
+}
