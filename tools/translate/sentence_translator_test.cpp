@@ -1890,7 +1890,7 @@ TEST_F(WholeSentenceGolden, AVerbPhraseAndAColonBeforeASentence) {
 // reading.
 TEST_F(WholeSentenceGolden, NotAndANounPhraseAsATitle) {
     CheckWhole({
-        {"Not a GIMP brush file.", "GIMP ブラシファイルではない。"},
+        {"Not a GIMP brush file.", "GIMP ブラシファイルではありません。"},
         {"Error: Not a valid reference", "エラー:有効な参照ではない"},
         {"Not Installed", "インストールされていない"},
     });
@@ -2330,7 +2330,7 @@ TEST_F(WholeSentenceGolden, NotAfterACommaAtTheLineEnd) {
     CheckWhole({
         {"Save the file, not the folder", "ファイルを保存する、フォルダーではない"},
         {"Could not open the file, not a valid image!",
-         "ファイルを開けませんでした、有効な画像ではない!"},
+         "ファイルを開けませんでした、有効な画像ではありません!"},
         {"Embed the image in the document (not editable in this document)", ""},
     });
 }
@@ -3716,5 +3716,15 @@ TEST_F(JapaneseTransferGolden, ATitleFromSideToSideIsKara) {
         {"Right to left text", "右から左テキスト"},
         {"Left to Right (0)", "左から右(0)"},
         {"Layer to Top", "レイヤーを上に"},
+    });
+}
+
+// A written-out negative before a full stop takes the polite form; a title
+// keeps the plain one.
+TEST_F(JapaneseTransferGolden, AWrittenOutNegativeBeforeAStopIsPolite) {
+    CheckSentences({
+        {"Not implemented.", "実装されていません。"},
+        {"Not a GIMP brush file.", "GIMP ブラシファイルではありません。"},
+        {"Not implemented", "実装されていない"},
     });
 }
