@@ -3679,7 +3679,8 @@ TEST_F(JapaneseTransferGolden, AStrandedPrepositionOfAnInfinitiveGoes) {
 }
 
 // "by" left at the end of a title without a colon: a sahen participle names
-// the one who did it, before a command "by" goes.
+// the one who did it, before a command "by" goes, as "to" and "from" do;
+// "with" keeps its particle and "down" is the place.
 TEST_F(JapaneseTransferGolden, ByAtTheEndOfATitle) {
     CheckSentences({
         {"Created by", "作成者"},
@@ -3687,6 +3688,10 @@ TEST_F(JapaneseTransferGolden, ByAtTheEndOfATitle) {
         {"Sort By", "並べ替え"},
         {"Grow selection by", "選択範囲を拡大"},
         {"Scroll by:", "スクロール量:"},
+        {"Copy To", "コピー"},
+        {"Create Names From", "名前を作成"},
+        {"Open with", "で開く"},
+        {"Move Down", "下へ移動"},
     });
 }
 
