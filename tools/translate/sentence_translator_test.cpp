@@ -3688,7 +3688,7 @@ TEST_F(JapaneseTransferGolden, ByAtTheEndOfATitle) {
         {"Sort By", "並べ替え"},
         {"Grow selection by", "選択範囲を拡大"},
         {"Scroll by:", "スクロール量:"},
-        {"Copy To", "コピー"},
+        {"Copy To", "コピー先"},
         {"Create Names From", "名前を作成"},
         {"Open with", "で開く"},
         {"Move Down", "下へ移動"},
