@@ -3689,6 +3689,8 @@ TEST_F(JapaneseTransferGolden, ByAtTheEndOfATitle) {
         {"Grow selection by", "選択範囲を拡大"},
         {"Scroll by:", "スクロール量:"},
         {"Copy To", "コピー先"},
+        {"Issued to", "発行先"},
+        {"Printed on", "印刷日"},
         {"Create Names From", "名前を作成"},
         {"Open with", "で開く"},
         {"Move Down", "下へ移動"},
