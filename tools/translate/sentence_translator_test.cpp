@@ -3735,3 +3735,13 @@ TEST_F(JapaneseTransferGolden, AWrittenOutNegativeBeforeAStopIsPolite) {
         {"Not implemented", "実装されていない"},
     });
 }
+
+// "the same X as Y" is Yと同じX.
+TEST_F(JapaneseTransferGolden, TheSameAsIsToOnaji) {
+    CheckSentences({
+        {"Select all objects with the same fill as the selected objects",
+         "選択したオブジェクトと同じフィルですべてのオブジェクトを選択します"},
+        {"The list of values must have the same size as the attributes list.",
+         "値のリストは属性リストと同じサイズを持っていなければなりません。"},
+    });
+}
