@@ -3745,3 +3745,11 @@ TEST_F(JapaneseTransferGolden, TheSameAsIsToOnaji) {
          "値のリストは属性リストと同じサイズを持っていなければなりません。"},
     });
 }
+
+// "in" and its noun alone in a parenthesis are the noun alone.
+TEST_F(JapaneseTransferGolden, InAloneInAParenthesisIsTheNoun) {
+    CheckSentences({
+        {"Delay (in seconds):", "ディレイ(秒):"},
+        {"Interval (in minutes):", "間隔(分):"},
+    });
+}
