@@ -3753,3 +3753,12 @@ TEST_F(JapaneseTransferGolden, InAloneInAParenthesisIsTheNoun) {
         {"Interval (in minutes):", "間隔(分):"},
     });
 }
+
+// A superlative adjective says 最も, once.
+TEST_F(JapaneseTransferGolden, ASuperlativeIsMottomo) {
+    CheckSentences({
+        {"The smallest brush to create", "作成する最も小さいブラシ"},
+        {"Lowest quality (fastest)", "最低の品質(最も高速)"},
+        {"Undo the latest operation", "最新の操作を元に戻します"},
+    });
+}
