@@ -3694,6 +3694,8 @@ TEST_F(JapaneseTransferGolden, ByAtTheEndOfATitle) {
         {"Create Names From", "名前を作成"},
         {"Open with", "で開く"},
         {"Move Down", "下へ移動"},
+        {"Copy to...", "コピー先..."},
+        {"Insert Image from...", "画像の挿入..."},
     });
 }
 
@@ -3760,5 +3762,13 @@ TEST_F(JapaneseTransferGolden, ASuperlativeIsMottomo) {
         {"The smallest brush to create", "作成する最も小さいブラシ"},
         {"Lowest quality (fastest)", "最低の品質(最も高速)"},
         {"Undo the latest operation", "最新の操作を元に戻します"},
+    });
+}
+
+// A preposition stranded at the end of a relative clause goes too.
+TEST_F(JapaneseTransferGolden, AStrandedPrepositionOfARelativeClauseGoes) {
+    CheckSentences({
+        {"Select the item that you want to apply the column layout to.",
+         "列レイアウトを適用するアイテムを選択します。"},
     });
 }
