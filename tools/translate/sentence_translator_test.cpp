@@ -3772,3 +3772,12 @@ TEST_F(JapaneseTransferGolden, AStrandedPrepositionOfARelativeClauseGoes) {
          "列レイアウトを適用するアイテムを選択します。"},
     });
 }
+
+// A label of a sahen -ing form and a noun before a colon is their compound.
+TEST_F(JapaneseTransferGolden, AnIngLabelBeforeAColonIsACompound) {
+    CheckSentences({
+        {"Snapping distance:", "スナップ距離:"},
+        {"Generating path:", "生成パス:"},
+        {"Reloading outdated package information:", "古臭いパッケージ情報を再読み込みしています:"},
+    });
+}
