@@ -2546,7 +2546,7 @@ TEST_F(WholeSentenceGolden, PhrasalVerbsOfMenus) {
 // A comma, an adverb and a noun phrase after a command stay after it.
 TEST_F(WholeSentenceGolden, ACommaAndAnExampleAfterACommand) {
     CheckWhole({
-        {"Enter scaling factor, e.g. 1.5", "拡大縮小係数を入力する、例えば1.5"},
+        {"Enter scaling factor, e.g. 1.5", "拡大縮小係数を入力する、例:1.5"},
     });
 }
 
@@ -3779,5 +3779,13 @@ TEST_F(JapaneseTransferGolden, AnIngLabelBeforeAColonIsACompound) {
         {"Snapping distance:", "スナップ距離:"},
         {"Generating path:", "生成パス:"},
         {"Reloading outdated package information:", "古臭いパッケージ情報を再読み込みしています:"},
+    });
+}
+
+// "e.g." before an example is the label 例:.
+TEST_F(JapaneseTransferGolden, EgIsTheLabelRei) {
+    CheckSentences({
+        {"Mode, e.g. fillet or chamfer", "モード、例:フィレットまたは面取り"},
+        {"e.g.: 1, 3-5, 7, 9", "例:1、3-5、7、9"},
     });
 }
