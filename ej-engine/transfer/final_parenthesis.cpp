@@ -73,18 +73,43 @@ bool WrittenAgainstAWord(JapaneseTreeNode& root, const JapaneseTreeNode& open) {
     return false;
 }
 
+// The source's last word: the leaf of the parse that ends furthest on, the
+// final marks aside.
+JapaneseTreeNode* LastSourceWord(JapaneseTreeNode& root, const ParenthesisCategories& categories) {
+    JapaneseTreeNode* last = nullptr;
+    for (JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
+        if (node->firstChild || !node->parseNode || categories.IsEnd(*node)) continue;
+        if (!last || node->spanEnd > last->spanEnd) last = node;
+    }
+    return last;
+}
+
+// The first final mark after the node.
+JapaneseTreeNode* EndAfter(JapaneseTreeNode& root, const JapaneseTreeNode& node,
+                           const ParenthesisCategories& categories) {
+    for (JapaneseTreeNode* x = NextInPreOrder(&node, &root); x; x = NextInPreOrder(x, &root)) {
+        if (categories.IsEnd(*x)) return x;
+    }
+    return nullptr;
+}
+
+// The first leaf written after the node's subtree.
+JapaneseTreeNode* FirstWrittenAfter(JapaneseTreeNode& root, JapaneseTreeNode& node) {
+    JapaneseTreeNode* x = &node;
+    while (x != &root && !x->next) x = x->Parent();
+    if (x == &root) return nullptr;
+    for (JapaneseTreeNode* n = x->next.get(); n; n = NextInPreOrder(n, &root)) {
+        if (!n->firstChild && Writes(*n)) return n;
+    }
+    return nullptr;
+}
+
 // The parenthesis the source ends with, from its opening mark to its closing
 // one, both under the same phrase after the words they go with; null pair
 // when the source ends otherwise.
 std::pair<JapaneseTreeNode*, JapaneseTreeNode*> FinalParenthesis(
     JapaneseTreeNode& root, const ParenthesisCategories& categories) {
-    // The source's last word is the leaf of the parse that ends furthest on,
-    // the final marks aside.
-    JapaneseTreeNode* close = nullptr;
-    for (JapaneseTreeNode* node = &root; node; node = NextInPreOrder(node, &root)) {
-        if (node->firstChild || !node->parseNode || categories.IsEnd(*node)) continue;
-        if (!close || node->spanEnd > close->spanEnd) close = node;
-    }
+    JapaneseTreeNode* close = LastSourceWord(root, categories);
     if (!close || close->category != categories.close || !close->back) return {};
     JapaneseTreeNode* open = close;
     while (open->category != categories.open) {
@@ -114,14 +139,13 @@ void MoveFinalParenthesisToEnd(JapaneseTreeNode& root) {
     // between the parenthesis and it. A parenthesis before に or へ names the
     // place a thing goes or turns to ("Switch to arc (unclosed shape)" -> 弧
     // (閉じていないシェイプ)に切り替え) and stays with it too.
-    JapaneseTreeNode* end = nullptr;
+    JapaneseTreeNode* end = EndAfter(root, *close, *categories);
     const JapaneseTreeNode* firstWritten = nullptr;
-    for (JapaneseTreeNode* node = NextInPreOrder(close, &root); node && !end;
+    for (JapaneseTreeNode* node = NextInPreOrder(close, &root); node && node != end;
          node = NextInPreOrder(node, &root)) {
-        if (categories->IsEnd(*node)) {
-            end = node;
-        } else if (!firstWritten && !node->firstChild && Writes(*node)) {
+        if (!node->firstChild && Writes(*node)) {
             firstWritten = node;
+            break;
         }
     }
     if (!end || !firstWritten || SaysWhereTo(*firstWritten->jtext)) return;
@@ -132,6 +156,37 @@ void MoveFinalParenthesisToEnd(JapaneseTreeNode& root) {
         node = next;
     }
     for (JapaneseNodePtr& node : moved) InsertBefore(*end, std::move(node));
+}
+
+void MoveFinalEllipsisToEnd(JapaneseTreeNode& root) {
+    static const std::optional<ParenthesisCategories> categories = FindParenthesisCategories();
+    static const std::string ellipsis = TreeTextFromUtf8("…"), asWord = "{" + ellipsis + "}";
+    static const auto prep = FindCategory("PREP"), gone = FindCategory("GONE");
+    if (!categories || !prep || !gone) return;
+    JapaneseTreeNode* word = LastSourceWord(root, *categories);
+    if (!word || !word->jtext || *word->jtext != asWord) return;
+    JapaneseTreeNode* end = EndAfter(root, *word, *categories);
+    if (!end) return;
+    // The phrase the ellipsis is all of that is written.
+    JapaneseTreeNode* phrase = word;
+    for (JapaneseTreeNode* up = word->Parent(); up && up != &root; up = up->Parent()) {
+        bool alone = true;
+        for (const JapaneseTreeNode* x = up->firstChild.get(); x && alone;
+             x = NextInPreOrder(x, up)) {
+            alone = x == word || x->firstChild || !Writes(*x);
+        }
+        if (!alone) break;
+        phrase = up;
+    }
+    if (phrase != word) {
+        JapaneseTreeNode* particle = FirstWrittenAfter(root, *phrase);
+        if (particle && particle != end && (particle->category == *prep || !particle->parseNode)) {
+            ClearJapaneseNode(*particle);
+            particle->category = *gone;
+        }
+    }
+    word->jtext = ellipsis;
+    InsertBefore(*end, DetachJapaneseNode(*word));
 }
 
 }  // namespace ej

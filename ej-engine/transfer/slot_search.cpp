@@ -54,13 +54,12 @@ bool SlotSearch::MatchFrom(JapaneseTreeNode* p, std::size_t d, std::uint8_t anch
 bool SlotSearch::MatchNext(JapaneseTreeNode* matched, std::size_t d) {
     // A repeatable slot is tried again after each node it matched, never at
     // that node itself, and captures nothing.
+    // The capture is set before the later slots are tried, so that their tests
+    // may look back at it.
     const bool repeat = SkipMode(d) == transfer_layout::slot::kOptional;
-    if (!(repeat ? MatchFrom(matched, d, 0, false)
-                 : MatchFrom(matched, d + 1, AnchorMode(d), true))) {
-        return false;
-    }
     SetCapture(d, repeat ? nullptr : matched);
-    return true;
+    return repeat ? MatchFrom(matched, d, 0, false)
+                  : MatchFrom(matched, d + 1, AnchorMode(d), true);
 }
 
 bool SlotSearch::SearchForward(JapaneseTreeNode* p, std::size_t d, bool passedOver) {

@@ -33,6 +33,7 @@ void TransferTree(JapaneseTreeNode& root, const TransferTables& tables,
     ApplyTreeRules(root, tables, options, false);
     ConvertNumberWords(root, tables);
     MoveFinalParenthesisToEnd(root);
+    MoveFinalEllipsisToEnd(root);
 }
 
 void TransferFragments(JapaneseTreeNode& root, const TransferTables& tables,

@@ -14,7 +14,7 @@ namespace tl = transfer_layout;
 namespace {
 
 constexpr std::uint8_t kConditionKinds[] = {1,  2,  11, 12, 13, 14, 15, 16, 17, 18, 20, 21,
-                                            22, 23, 24, 25, 26, 27, 28, 50, 51, 52, 53};
+                                            22, 23, 24, 25, 26, 27, 28, 29, 50, 51, 52, 53};
 constexpr std::uint8_t kActionKinds[] = {1,  2,  11, 12, 13, 19, 27, 21, 53,
                                          14, 15, 17, 18, 24, 25, 26, 28};
 
@@ -137,14 +137,14 @@ class TransferTableReader {
             nextSlot_ += count;
             for (std::size_t s = 0; s < count; ++s) {
                 rule.slots.push_back(
-                    ReadSlot(&slots[(firstSlot + s) * tl::slot::kSize], items, itemCount));
+                    ReadSlot(&slots[(firstSlot + s) * tl::slot::kSize], items, itemCount, s));
             }
             tables_.rules_.push_back(std::move(rule));
         }
     }
 
     TreeRuleSlot ReadSlot(const unsigned char* record, std::span<const unsigned char> items,
-                          std::size_t itemCount) {
+                          std::size_t itemCount, std::size_t index) {
         TreeRuleSlot slot;
         const std::uint64_t first = tl::LoadU32(record + tl::slot::kFirstItem);
         const std::uint8_t count = record[tl::slot::kItemCount];
@@ -156,7 +156,7 @@ class TransferTableReader {
         slot.anchorMode = (flags >> tl::slot::kAnchorShift) & tl::slot::kAnchorMask;
         if (slot.anchorMode == 3) Fail("unknown anchoring mode");
         for (std::size_t i = 0; i < count; ++i) {
-            slot.items.push_back(ReadItem(&items[(first + i) * tl::item::kSize]));
+            slot.items.push_back(ReadItem(&items[(first + i) * tl::item::kSize], index));
             if (slot.skipMode == tl::slot::kOptional && slot.items.back().action) {
                 Fail("an action in an optional slot");
             }
@@ -164,7 +164,8 @@ class TransferTableReader {
         return slot;
     }
 
-    TreeRuleItem ReadItem(const unsigned char* record) const {
+    // `slot` is the index of the item's slot in its rule.
+    TreeRuleItem ReadItem(const unsigned char* record, std::size_t slot) const {
         TreeRuleItem item;
         const std::uint32_t flags = tl::LoadU32(record + tl::item::kFlags);
         item.itemFlags = static_cast<std::uint8_t>(flags);
@@ -190,6 +191,9 @@ class TransferTableReader {
             item.secondText = String(item.operand);
         }
         if (item.kind == 2 && item.operand != 1 && item.operand != 2) Fail("bad slot text number");
+        if (!item.action && item.kind == 29 && (item.operand == 0 || item.operand > slot)) {
+            Fail("a same-word test that names no earlier slot");
+        }
         if (item.action && item.kind == 1 && item.text != "GONE") {
             item.resolved = Resolve(FindCategory(item.text), "category");
         } else if (item.action && item.kind == 11) {

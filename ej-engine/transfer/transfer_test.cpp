@@ -11,6 +11,7 @@
 #include "ej-engine/transfer/transfer_test_support.h"
 #include "ej-engine/transfer/tree_rule_matcher.h"
 #include "ej-engine/transfer/tree_rules.h"
+#include "ej-engine/transfer/tree_test_sentence.h"
 
 namespace ej {
 namespace {
@@ -106,6 +107,48 @@ TEST_F(TransferTest, ARuleThatMatchesWhatItInsertsEnds) {
     const std::size_t nodes = CountJapaneseNodes(*tree);
     EXPECT_GT(nodes, 2u);
     EXPECT_LT(nodes, 200u);
+}
+
+// A same-word test wants the word the earlier slot captured, in any case
+// ("Page by page"), not a word of the same category; the later slot of a
+// rule looks back at a capture the search has only just made.
+TEST(SameWordTest, ASlotWantsTheWordOfAnEarlierSlot) {
+    const auto condition = [](std::uint8_t kind, std::string text, std::uint32_t operand = 0) {
+        TreeRuleItem item;
+        item.kind = kind;
+        item.text = std::move(text);
+        item.operand = operand;
+        return item;
+    };
+    TreeRuleItem mark = condition(13, "onaji");
+    mark.action = true;
+    TreeRule rule;
+    rule.slots.push_back({0, 0, {condition(1, "N")}});
+    rule.slots.push_back(
+        {transfer_layout::slot::kLater, 0, {condition(1, "N"), condition(29, "", 1), mark}});
+    const struct {
+        const char* first;
+        const char* second;
+        const char* headword;
+        bool matches;
+    } cases[] = {{"page", "page", "", true},
+                 {"page", "Page", "", true},
+                 {"page", "pages", "page", true},
+                 {"page", "line", "", false},
+                 {"*", "*", "", false}};  // a symbol is no word
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.second);
+        testing::TreeTestSentence sentence({{c.first, "N", "S", "peeji"},
+                                            {"by", "PREP", "", "de", "PostP"},
+                                            {c.second, "N", "S", "peeji", "N", 1, c.headword},
+                                            {"barks", "VI01", "S", "hoeru", "VCr"}});
+        JapaneseTreeNode& root = sentence.Build();
+        VocabularySet vocabulary;
+        const bool applied = TreeRuleMatcher(root, rule, TestTables(), vocabulary, false)
+                                 .MatchRule(CountJapaneseNodes(root));
+        EXPECT_EQ(applied, c.matches) << FormatJapaneseTree(root);
+        if (c.matches) EXPECT_EQ(*sentence.WordNode(2)->jtext, "onaji");
+    }
 }
 
 TEST(TextPatternTest, WholeTextWildcardMatch) {

@@ -219,6 +219,14 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
             return node.finePOS && RuleStringMatches(t, RelatedHeadword(node));
         case 28:
             return node.finePOS && RuleStringMatches(t, RelatedHeadword(node), true);
+        case 29: {  // the word of an earlier slot, which the search has captured by now
+            const JapaneseTreeNode* earlier = Capture(item.operand - 1);
+            if (!earlier || !node.finePOS || !earlier->finePOS) return false;
+            // A word, not a symbol the tokenizer made a noun ("** Division by zero **").
+            const std::string word = RelatedHeadword(node);
+            return std::any_of(word.begin(), word.end(), IsLetter) &&
+                   LowerAscii(word) == LowerAscii(RelatedHeadword(*earlier));
+        }
         case 16: {
             std::array<CaseSlot, 4> slots{};
             ParseCaseSlots(slots, t.c_str());
@@ -290,8 +298,8 @@ bool TreeRuleMatcher::MatchRule(std::size_t nodeCount) {
         skipFlag_ = true;
         spanBegins_.clear();
         spanNode_ = nullptr;
-        if (!TestSlot(*start, 0) || !MatchSlotsFrom(start, 1, AnchorMode(0))) continue;
         SetCapture(0, start);
+        if (!TestSlot(*start, 0) || !MatchSlotsFrom(start, 1, AnchorMode(0))) continue;
         --budget;
         // An action may empty an ancestor of the start node; the walk then
         // goes on from that ancestor, whose subtree is gone.

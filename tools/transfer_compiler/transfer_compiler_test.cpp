@@ -29,6 +29,7 @@ rule AuxVerbCan=2 polite=da tech=3
     do after copy 1
     copy 1
     do slot 2 "X1"
+    same-word 1
 code 60 terms 1 extra wrap inside 1 first 0 name Nom_ga refs 1 new
 grammar-rule 7 line 99 convert 1 | 60@NP
 scale NUMBER_TRILLION shift 0 units 0:兆
@@ -53,6 +54,10 @@ scale NUMBER_TRILLION shift 0 units 0:兆
     EXPECT_EQ(slotText.operand, 1u);
     EXPECT_EQ(slotText.text, "*2");
     EXPECT_EQ(rule.vocabulary.size(), 3u);  // NP, the ending, the headword prefix
+    const TreeRuleItem& sameWord = rule.slots[1].items.back();
+    EXPECT_FALSE(sameWord.action);
+    EXPECT_EQ(sameWord.kind, 29);
+    EXPECT_EQ(sameWord.operand, 1u);  // the slot it looks back at
 
     const ConversionCode* code = tables.FindConversionCode(60);
     ASSERT_NE(code, nullptr);
@@ -198,6 +203,8 @@ TEST(TransferCompilerTest, MalformedSourcesNameFileAndLine) {
         {"forms f a\nrule\n  slot\n    do conjugate f b\n", "test.trn:4:"},
         {"forms f a\nrule\n  slot\n    do conjugate f a\n", "test.trn:4:"},  // no rows
         {"forms f a a\n", "test.trn:1:"},
+        {"rule\n  slot\n    same-word 1\n", "test.trn:3:"},
+        {"rule\n  slot\n  slot\n    same-word 2\n", "test.trn:4:"},
         {"forms f a\n  row \"*k\" \"き\"\nrule\n  slot\n    do after conjugate f a\n",
          "test.trn:5:"},
     };
@@ -277,6 +284,17 @@ TEST(TransferCompilerTest, DamagedTablesAreRefused) {
     ASSERT_NE(items, badKind.end());
     *(items + 1) = 99;
     EXPECT_THROW(TransferTables::FromBytes(badKind), CorruptTransferTables);
+
+    // A same-word test that looks forward, at its own slot or a later one.
+    ParseTransferText(source, "rule\n  slot\n  slot\n    same-word 1\n", "test.trn");
+    std::vector<unsigned char> forward = WriteTransferTables(source);
+    const unsigned char sameWord[] = {0x01, 0x00, 0x00, 0x00, 0x00, 0x1D, 0x00, 0x00};
+    const auto item =
+        std::search(forward.begin(), forward.end(), std::begin(sameWord), std::end(sameWord));
+    ASSERT_NE(item, forward.end());
+    EXPECT_NO_THROW(TransferTables::FromBytes(forward));
+    *item = 2;
+    EXPECT_THROW(TransferTables::FromBytes(forward), CorruptTransferTables);
 }
 
 }  // namespace

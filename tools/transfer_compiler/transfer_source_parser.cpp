@@ -26,8 +26,10 @@
 //                                      its form as the rewrite
 //
 // Condition words: cat slot-text jclass ancestors jtext headword related
-// related-nocase feature under under-right children noskip span-begin
-// span-end jmatch copy mark. Action words: cat slot jclass affix jtext prefix
+// related-nocase same-word feature under under-right children noskip
+// span-begin span-end jmatch copy mark; "same-word N" wants the word of slot
+// N, an earlier slot, again (its related headword, in any case: "page by
+// page"). Action words: cat slot jclass affix jtext prefix
 // rewrite copy mark. The category, class and headword conditions (cat jclass
 // headword related related-nocase) take alternatives, "share|merge": the rule
 // is written once for each.
@@ -58,13 +60,14 @@ struct ItemWord {
 // Conditions: slot text conditions take the slot number first. A line that
 // begins with "slot" starts a slot, so the condition is "slot-text".
 constexpr ItemWord kConditions[] = {
-    {"cat", 1, 1},        {"slot-text", 2, 2},       {"jclass", 11, 1},
-    {"ancestors", 12, 1}, {"jtext", 13, 1},          {"headword", 14, 1},
-    {"related", 15, 1},   {"related-nocase", 28, 1}, {"feature", 16, 1},
-    {"under", 17, 1},     {"under-right", 24, 1},    {"children", 22, 1},
-    {"noskip", 23, 0},    {"span-begin", 25, 1},     {"span-end", 26, 0},
-    {"jmatch", 27, 1},    {"copy", 20, 1},           {"mark", 53, 1},
-    {"semantic", 50, 1},  {"semantic-obj1", 51, 1},  {"semantic-obj2", 52, 1}};
+    {"cat", 1, 1},           {"slot-text", 2, 2},       {"jclass", 11, 1},
+    {"ancestors", 12, 1},    {"jtext", 13, 1},          {"headword", 14, 1},
+    {"related", 15, 1},      {"related-nocase", 28, 1}, {"same-word", 29, 1},
+    {"feature", 16, 1},      {"under", 17, 1},          {"under-right", 24, 1},
+    {"children", 22, 1},     {"noskip", 23, 0},         {"span-begin", 25, 1},
+    {"span-end", 26, 0},     {"jmatch", 27, 1},         {"copy", 20, 1},
+    {"mark", 53, 1},         {"semantic", 50, 1},       {"semantic-obj1", 51, 1},
+    {"semantic-obj2", 52, 1}};
 constexpr ItemWord kActions[] = {{"cat", 1, 1},      {"slot", 2, 2},   {"jclass", 11, 1},
                                  {"affix", 12, 2},   {"jtext", 13, 1}, {"prefix", 19, 2},
                                  {"rewrite", 27, 2}, {"copy", 21, 1},  {"mark", 53, 1}};
@@ -248,6 +251,11 @@ class SourceParser {
         std::vector<std::string> args(w.begin() + static_cast<long>(at) + 1, w.end());
         if (item.kind == 2) {
             item.operand = static_cast<std::uint32_t>(Number(args[0], 1, 2));
+            args.erase(args.begin());
+        } else if (item.kind == 29) {
+            const long earlier = static_cast<long>(source_.rules.back().slots.size()) - 1;
+            if (earlier < 1) Fail("'same-word' names an earlier slot");
+            item.operand = static_cast<std::uint32_t>(Number(args[0], 1, earlier));
             args.erase(args.begin());
         }
         if (!args.empty()) item.text = args[0];

@@ -324,10 +324,10 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"Apply", "適用"},
         {"Edit", "編集"},
         {"Installing the package", "パッケージをインストールしています"},
-        {"It's a file.", "それはファイルです。"},
+        {"It's a file.", "ファイルです。"},
         {"What's this?", "これは何ですか？"},
         {"He's a user.", "彼はユーザーです。"},
-        {"It's been saved.", "それは保存されました。"},
+        {"It's been saved.", "保存されました。"},
         {"You're right.", "あなたは正しいです。"},
         {"We've saved the file.", "私たちはファイルを保存しました。"},
         {"The archive was encrypted.", "アーカイブは暗号化されました。"},
@@ -515,13 +515,13 @@ TEST_F(JapaneseTransferGolden, DatesAndTimesComeInJapaneseOrder) {
         {"December 17, 2026", "2026年12月17日"},
         {"Send the file on May 3.", "5月3日にファイルを送ります。"},
         {"He left on December 17, 2026.", "彼は2026年12月17日に出ました。"},
-        {"It starts in March.", "それは3月に始まります。"},
+        {"It starts in March.", "3月に始まります。"},
         {"Restart the program at 5 pm.", "午後5時にプログラムを再起動します。"},
         {"Restart the program at 5 p.m.", "午後5時にプログラムを再起動します。"},
         {"Restart the program at 9 a.m.", "午前9時にプログラムを再起動します。"},
         {"Restart the program at 9 am.", "午前9時にプログラムを再起動します。"},
         {"Version 3", "バージョン3"},
-        {"It starts in June.", "それは6月に始まります。"},
+        {"It starts in June.", "6月に始まります。"},
     });
 }
 
@@ -826,7 +826,7 @@ TEST_F(JapaneseTransferGolden, ConditionsBeforeAStatementTakeTo) {
 TEST_F(JapaneseTransferGolden, CanBeWithAnAdjectiveOrANoun) {
     CheckSentences({
         {"The file can be large.", "ファイルは大きい場合があります。"},
-        {"It can be a folder.", "それはフォルダーである場合があります。"},
+        {"It can be a folder.", "フォルダーである場合があります。"},
         {"The value can be empty.", "値は空である場合があります。"},
     });
     CheckSentences({
@@ -842,7 +842,7 @@ TEST_F(JapaneseTransferGolden, CanBeWithAnAdjectiveOrANoun) {
     CheckSentences(
         {
             {"The file can be large.", "ファイルは大きいかもしれません。"},
-            {"It can be a folder.", "それはフォルダーであるかもしれません。"},
+            {"It can be a folder.", "フォルダーであるかもしれません。"},
         },
         Choosing({{3, 2}, {4, 3}}));
 }
@@ -1086,7 +1086,7 @@ TEST_F(JapaneseTransferGolden, ToAndAsFollowTheObject) {
         {"Show icons in menu", "メニューにアイコンを表示します"},
         {"Move path down", "パスを下へ移動"},
         {"move cursor out of object", "カーソルをオブジェクトの外へ移動します"},
-        {"The format to display numbers in", "に数を表示する形式"},
+        {"The format to display numbers in", "数を表示する形式"},
         {"Look up the word in the dictionary.", "辞書で単語を調べます。"},
         {"Search text in the tree", "ツリーでテキストを検索します"},
         {"Remove the file as well.", "またファイルを削除します。"},
@@ -1235,12 +1235,12 @@ TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
     });
 }
 
-// "it" as an object is left out; as a subject it stays.
+// "it" as an object is left out, as a subject too.
 TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
     CheckSentences({
         {"Run it after", "後に実行"},
         {"Force dithering or disables it", "ディザリングを強いるまたは無効にする"},
-        {"It is saved.", "それは保存されます。"},
+        {"It is saved.", "保存されます。"},
     });
 }
 
@@ -1281,7 +1281,7 @@ TEST_F(JapaneseTransferGolden, AcronymsAreKeptInRunningText) {
 
 TEST_F(JapaneseTransferGolden, TypographicApostrophesReadAsStraightOnes) {
     CheckSentences({
-        {"It’s the user’s file.", "それはユーザーのファイルです。"},
+        {"It’s the user’s file.", "ユーザーのファイルです。"},
         {"Don’t move the file.", "ファイルを移動しないでください。"},
         {"We’re sure.", "私たちは確かです。"},
     });
@@ -1830,7 +1830,7 @@ TEST_F(WholeSentenceGolden, QuotationsBeforeAndAfterANoun) {
 // command stay after it.
 TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
     CheckWhole({
-        {"Create directory, if it does not exists", "ディレクトリを作成する、それが存在しない場合"},
+        {"Create directory, if it does not exists", "ディレクトリを作成する、存在しない場合"},
         {"Configure extended input devices, such as a graphics tablet",
          "拡張された入力デバイスを設定する、グラフィックタブレットのような"},
     });
@@ -1890,7 +1890,7 @@ TEST_F(WholeSentenceGolden, AVerbPhraseAndAColonBeforeASentence) {
 // reading.
 TEST_F(WholeSentenceGolden, NotAndANounPhraseAsATitle) {
     CheckWhole({
-        {"Not a GIMP brush file.", "GIMP ブラシファイルではない。"},
+        {"Not a GIMP brush file.", "GIMP ブラシファイルではありません。"},
         {"Error: Not a valid reference", "エラー:有効な参照ではない"},
         {"Not Installed", "インストールされていない"},
     });
@@ -2330,7 +2330,7 @@ TEST_F(WholeSentenceGolden, NotAfterACommaAtTheLineEnd) {
     CheckWhole({
         {"Save the file, not the folder", "ファイルを保存する、フォルダーではない"},
         {"Could not open the file, not a valid image!",
-         "ファイルを開けませんでした、有効な画像ではない!"},
+         "ファイルを開けませんでした、有効な画像ではありません!"},
         {"Embed the image in the document (not editable in this document)", ""},
     });
 }
@@ -2668,7 +2668,7 @@ TEST_F(WholeSentenceGolden, PhrasalVerbsOfMenus) {
 // A comma, an adverb and a noun phrase after a command stay after it.
 TEST_F(WholeSentenceGolden, ACommaAndAnExampleAfterACommand) {
     CheckWhole({
-        {"Enter scaling factor, e.g. 1.5", "拡大縮小係数を入力する、例えば1.5"},
+        {"Enter scaling factor, e.g. 1.5", "拡大縮小係数を入力する、例:1.5"},
     });
 }
 
@@ -3028,7 +3028,7 @@ TEST_F(JapaneseTransferGolden, NotBeforeAParticipleOrAPlaceInside) {
 // "but" between two clauses is the first clause's が.
 TEST_F(JapaneseTransferGolden, ButBetweenClausesIsGa) {
     CheckSentences({
-        {"The file exists but it is empty.", "ファイルが存在するが、それは空です。"},
+        {"The file exists but it is empty.", "ファイルが存在するが、空です。"},
         {"The file was saved but the window was closed.",
          "ファイルが保存されたが、ウィンドウが閉じられました。"},
     });
@@ -3050,7 +3050,7 @@ TEST_F(JapaneseTransferGolden, PassivesBeforeWhenAreInThePast) {
     CheckSentences({
         {"Insert spaces when the tab button is pressed",
          "タブボタンが押されたとき空白を挿入します"},
-        {"When the file is opened, it is read.", "ファイルが開かれたとき、それは読まれます。"},
+        {"When the file is opened, it is read.", "ファイルが開かれたとき、読まれます。"},
         {"Show input help when cell is selected", "セルが選択されているとき入力ヘルプを表示します"},
     });
 }
@@ -3279,7 +3279,7 @@ TEST_F(JapaneseTransferGolden, BeingInAPlaceIsAru) {
         {"The file is not in the folder.", "ファイルはフォルダーにありません。"},
         {"The file was in the folder.", "ファイルはフォルダーにありました。"},
         {"Color of a guideline when it is under mouse",
-         "それはマウスの下にある時のガイドラインの色"},
+         "マウスの下にある時のガイドラインの色"},
     });
 }
 
@@ -3484,7 +3484,7 @@ TEST_F(JapaneseTransferGolden, AgainWithANegativeIsFromNowOn) {
     CheckSentences({
         {"Do not show this message again", "次回からこのメッセージを表示しない"},
         {"Don't ask again", "次回から尋ねない"},
-        {"Try again if it does not work.", "再びそれが働かない場合試みます。"},
+        {"Try again if it does not work.", "再び働かない場合試みます。"},
     });
 }
 
@@ -3698,5 +3698,216 @@ TEST_F(JapaneseTransferGolden, UnitByUnitIsKara) {
         {"Page by page", "ページからページ"},
         {"Path by path", "パスからパス"},
         {"Group by dependency", "依存関係によるグループ"},
+    });
+}
+
+// Any noun "by" the same noun is XからX, the same-word test in place of a
+// list of units.
+TEST_F(JapaneseTransferGolden, TheSameNounByTheSameNounIsKara) {
+    CheckSentences({
+        {"Piece by piece", "ピースからピース"},
+        {"Step By Step", "ステップからステップ"},
+    });
+}
+
+// Two prepositions joined by "or" before one noun: the noun first, then
+// both prepositions' nouns joined by または, the particle once.
+TEST_F(JapaneseTransferGolden, TwoPrepositionsJoinedByOrBeforeOneNoun) {
+    CheckSentences({
+        {"Inserts a page break before or after the table.",
+         "テーブルの前または後に改ページを挿入します。"},
+        {"Insert a line above or below the row.", "行の上または下に行を挿入します。"},
+    });
+}
+
+// A title-case command that keeps its を puts the object first and the
+// place "to" or "as" names after it, as a sentence does.
+TEST_F(JapaneseTransferGolden, ATitleCommandPutsItsObjectBeforeThePlace) {
+    CheckSentences({
+        {"Export Text to Path", "テキストをパスにエクスポート"},
+        {"Convert Image to Grayscale", "画像をグレースケールに変換"},
+        {"Save Document as Template", "ドキュメントをテンプレートとして保存"},
+    });
+}
+
+// A unit of text that counts itself "by" the same unit goes one at a time,
+// 1Xずつ, as "one by one" does.
+TEST_F(JapaneseTransferGolden, AUnitOfTextByTheSameUnitIsZutsu) {
+    CheckSentences({
+        {"Letter by letter", "1文字ずつ"},
+        {"Line by line", "1行ずつ"},
+        {"One by one", "1つずつ"},
+        {"Page by page", "ページからページ"},
+    });
+}
+
+// "for" and its noun alone in a parenthesis are 用 after the noun.
+TEST_F(JapaneseTransferGolden, ForAloneInAParenthesisIsYou) {
+    CheckSentences({
+        {"Optimize (for GIF)", "最適化する(GIF 用)"},
+        {"Default X-coordinate of the origin of a glyph (for horizontal text)",
+         "グリフの原点のデフォルトの X - 座標(水平テキスト用)"},
+    });
+}
+
+// "it" as a subject goes with its particle, as it does as an object.
+TEST_F(JapaneseTransferGolden, ItAsASubjectGoes) {
+    CheckSentences({
+        {"This position can not be set. It is invalid.", "この位置は設定できません。無効です。"},
+        {"The row could not be deleted. It is already deleted.",
+         "行は削除できませんでした。すでに削除されています。"},
+    });
+}
+
+// The ellipsis character that ends a menu item ends the Japanese; alone in
+// its phrase it takes the particle after it along.
+TEST_F(JapaneseTransferGolden, AFinalEllipsisEndsTheLine) {
+    CheckSentences({
+        {"Go to Line…", "行へ移動…"},
+        {"Annotation Properties…", "注釈プロパティ…"},
+        {"Save Image As…", "画像を保存…"},
+        {"Send To…", "送る…"},
+        {"Arabic (1, 2, 3…)", "アラビア語(1、2、3…)"},
+    });
+}
+
+// A sentence of a noun with "no" and a phrase before or after it says there
+// is none; without the full stop it stays a title.
+TEST_F(JapaneseTransferGolden, NoAndANounWithAPhraseAsASentence) {
+    CheckSentences({
+        {"No warp to erase.", "消す歪みはありません。"},
+        {"No effect on the clipboard.", "クリップボードのエフェクトはありません。"},
+        {"No patterns available for this operation.", "この操作の利用可能パターンはありません。"},
+        {"No Layers", "レイヤーなし"},
+    });
+}
+
+// "Nothing to" and a verb as the whole line says there is nothing to do it to.
+TEST_F(JapaneseTransferGolden, NothingToAndAVerbIsMonoGaArimasen) {
+    CheckSentences({
+        {"Nothing to crop.", "切り抜くものがありません。"},
+        {"Nothing to undo", "元に戻すものがありません"},
+    });
+}
+
+// A preposition stranded at the end of an infinitive after its noun goes.
+TEST_F(JapaneseTransferGolden, AStrandedPrepositionOfAnInfinitiveGoes) {
+    CheckSentences({
+        {"The format to display numbers in", "数を表示する形式"},
+        {"There is no active layer or channel to copy from.",
+         "コピーするアクティブなレイヤーまたはチャンネルがありません。"},
+        {"There is no visible layer to merge down to.", "下へ結合する可視レイヤーがありません。"},
+    });
+}
+
+// "by" left at the end of a title without a colon: a sahen participle names
+// the one who did it, before a command "by" goes, as "to" and "from" do;
+// "with" keeps its particle and "down" is the place.
+TEST_F(JapaneseTransferGolden, ByAtTheEndOfATitle) {
+    CheckSentences({
+        {"Created by", "作成者"},
+        {"Printed by", "印刷者"},
+        {"Sort By", "並べ替え"},
+        {"Grow selection by", "選択範囲を拡大"},
+        {"Scroll by:", "スクロール量:"},
+        {"Copy To", "コピー先"},
+        {"Issued to", "発行先"},
+        {"Printed on", "印刷日"},
+        {"Create Names From", "名前を作成"},
+        {"Open with", "で開く"},
+        {"Move Down", "下へ移動"},
+        {"Copy to...", "コピー先..."},
+        {"Insert Image from...", "画像の挿入..."},
+    });
+}
+
+// A determiner that ends in の and a possessive の take no second の.
+TEST_F(JapaneseTransferGolden, NoDoubledNo) {
+    CheckSentences({
+        {"Rename All", "すべての名前を変更"},
+        {"Move After Next", "次の後に移動"},
+        {"Resize area's?", "領域のサイズを変更しますか？"},
+        {"(format like this: apples:3,bananas:5)", "(これの形式:りんご:3、バナナ:5)"},
+    });
+}
+
+// "when" and a participle alone before a comma is the active past and ときは.
+TEST_F(JapaneseTransferGolden, WhenAndAParticipleAloneIsShitaTokiWa) {
+    CheckSentences({
+        {"When enabled, the image tabs bar is shown.", "有効にしたときは、画像タブバーが表示されます。"},
+        {"When locked, change both width and height by the same proportion",
+         "ロックしたときは、同一の比率で幅と高さの両方を変更します"},
+    });
+}
+
+// A title "A to B" between two sides or ends names a direction, AからB;
+// other nouns keep the conversion AをBに.
+TEST_F(JapaneseTransferGolden, ATitleFromSideToSideIsKara) {
+    CheckSentences({
+        {"Right to left text", "右から左テキスト"},
+        {"Left to Right (0)", "左から右(0)"},
+        {"Layer to Top", "レイヤーを上に"},
+    });
+}
+
+// A written-out negative before a full stop takes the polite form; a title
+// keeps the plain one.
+TEST_F(JapaneseTransferGolden, AWrittenOutNegativeBeforeAStopIsPolite) {
+    CheckSentences({
+        {"Not implemented.", "実装されていません。"},
+        {"Not a GIMP brush file.", "GIMP ブラシファイルではありません。"},
+        {"Not implemented", "実装されていない"},
+    });
+}
+
+// "the same X as Y" is Yと同じX.
+TEST_F(JapaneseTransferGolden, TheSameAsIsToOnaji) {
+    CheckSentences({
+        {"Select all objects with the same fill as the selected objects",
+         "選択したオブジェクトと同じフィルですべてのオブジェクトを選択します"},
+        {"The list of values must have the same size as the attributes list.",
+         "値のリストは属性リストと同じサイズを持っていなければなりません。"},
+    });
+}
+
+// "in" and its noun alone in a parenthesis are the noun alone.
+TEST_F(JapaneseTransferGolden, InAloneInAParenthesisIsTheNoun) {
+    CheckSentences({
+        {"Delay (in seconds):", "ディレイ(秒):"},
+        {"Interval (in minutes):", "間隔(分):"},
+    });
+}
+
+// A superlative adjective says 最も, once.
+TEST_F(JapaneseTransferGolden, ASuperlativeIsMottomo) {
+    CheckSentences({
+        {"The smallest brush to create", "作成する最も小さいブラシ"},
+        {"Lowest quality (fastest)", "最低の品質(最も高速)"},
+        {"Undo the latest operation", "最新の操作を元に戻します"},
+    });
+}
+
+// A preposition stranded at the end of a relative clause goes too.
+TEST_F(JapaneseTransferGolden, AStrandedPrepositionOfARelativeClauseGoes) {
+    CheckSentences({
+        {"Select the item that you want to apply the column layout to.",
+         "列レイアウトを適用するアイテムを選択します。"},
+    });
+}
+
+// A label of a sahen -ing form and a noun before a colon is their compound.
+TEST_F(JapaneseTransferGolden, AnIngLabelBeforeAColonIsACompound) {
+    CheckSentences({
+        {"Snapping distance:", "スナップ距離:"},
+        {"Generating path:", "生成パス:"},
+        {"Reloading outdated package information:", "古臭いパッケージ情報を再読み込みしています:"},
+    });
+}
+
+// "e.g." before an example is the label 例:.
+TEST_F(JapaneseTransferGolden, EgIsTheLabelRei) {
+    CheckSentences({
+        {"Mode, e.g. fillet or chamfer", "モード、例:フィレットまたは面取り"},
+        {"e.g.: 1, 3-5, 7, 9", "例:1、3-5、7、9"},
     });
 }
