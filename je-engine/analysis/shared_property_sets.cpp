@@ -31,6 +31,8 @@ void SharedPropertySets::NewSentence() {
 }
 
 std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
+    // Held until the area is reset: its sharers go uncounted.
+    prop_handle_hold(area_, handle);
     heldAt_[handle] = static_cast<std::int32_t>(held_.size());
     held_.push_back(handle);
     return handle;
@@ -95,6 +97,7 @@ std::int16_t SharedPropertySets::HoldInPlaceOf(std::int16_t* handle, std::int16_
     // Counted again at each sentence in place of the set: a set replaced
     // is shared no more.
     if (const std::int32_t counted = heldAt_[set]; counted >= 0) {
+        prop_handle_hold(area_, held);
         held_[counted] = held;
         heldAt_[held] = counted;
         heldAt_[set] = -1;

@@ -92,6 +92,10 @@ namespace prop_cell {
 inline constexpr std::uint32_t kInUse = 1u << 31;
 inline constexpr std::uint32_t kHead = 1u << 30;
 inline constexpr std::uint32_t kList = 1u << 29;
+// A set held for the whole life of the area (the shared sets of dictionary
+// texts): its sharers are not counted, it is never given up, and a write
+// through any handle copies it first.
+inline constexpr std::uint32_t kHeld = 1u << 28;
 inline constexpr int kShareShift = 24;
 inline constexpr std::uint32_t kShareMask = 0xFu << kShareShift;
 inline constexpr int kMaxShare = 15;
@@ -126,8 +130,9 @@ inline int prop_delete_current(PropArea& area, std::int16_t* handle) {
     if (area.ready == 0) return -4;
     area.allocationCount = 0;
     if (*handle == -1) return 0;
-    if (std::uint32_t* word = HeadWord(area, *handle); word && (*word & kShareMask) != 0) {
-        *word -= 1u << kShareShift;
+    if (std::uint32_t* word = HeadWord(area, *handle);
+        word && (*word & (kShareMask | kHeld)) != 0) {
+        if ((*word & kHeld) == 0) *word -= 1u << kShareShift;
         *handle = -1;
         return 0;
     }
@@ -140,16 +145,24 @@ inline int prop_handle_share(PropArea& area, std::int16_t* destination, std::int
     using namespace prop_cell;
     if (area.ready == 0) return -4;
     area.allocationCount = 0;
-    if (std::uint32_t* word = HeadWord(area, head);
-        word && static_cast<int>((*word & kShareMask) >> kShareShift) < kMaxShare) {
-        if ((*word & kShareMask) == 0) NoteShareRising(area, head);
-        *word += 1u << kShareShift;
-        *destination = head;
-        return 0;
+    if (std::uint32_t* word = HeadWord(area, head)) {
+        if ((*word & kHeld) != 0) {
+            *destination = head;
+            return 0;
+        }
+        if (static_cast<int>((*word & kShareMask) >> kShareShift) < kMaxShare) {
+            if ((*word & kShareMask) == 0) NoteShareRising(area, head);
+            *word += 1u << kShareShift;
+            *destination = head;
+            return 0;
+        }
     }
     return prop_copy_full_set(area, destination, head);
 }
 int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* source);
+// The set `handle` is held from now on until the area is reset (see kHeld):
+// -1 when the handle names no set head.
+int prop_handle_hold(PropArea& area, std::int16_t handle);
 // The set behind `handle` has no other holder any more: the others went
 // without giving it up (the words of a finished sentence). Its next write
 // through `handle` is then in place.
