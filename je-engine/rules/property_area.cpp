@@ -630,12 +630,10 @@ int RunOperation(PropArea& area, std::int16_t* handle, Body body, bool failureIs
     }
     if (failureIsError(code)) {
         cells.rollBack();
-        if (state.sharedHead != -1 && cells.held(state.sharedHead)) {
-            *handle = state.entryHandle;
-        } else if (state.sharedHead != -1) {
-            if (cells.share(state.sharedHead) == 0)
-                prop_cell::NoteShareRising(area, static_cast<std::int16_t>(state.sharedHead));
-            cells.setShare(state.sharedHead, cells.share(state.sharedHead) + 1);
+        if (state.sharedHead != -1) {
+            // The copy is gone: the handle shares the set again.
+            if (!cells.held(state.sharedHead))
+                cells.setShare(state.sharedHead, cells.share(state.sharedHead) + 1);
             *handle = state.entryHandle;
         } else if (!state.headRemoved) {
             *handle = state.entryHandle;
@@ -664,7 +662,6 @@ int prop_area_reset(PropArea& area) {
     area.freeScan = 0;
     area.cellOverflowReported = 0;
     area.bufferOverflowReported = 0;
-    prop_risen_shares_clear(area);
     area.ready = 1;
     return 0;
 }
@@ -1005,7 +1002,5 @@ int prop_area_load(PropArea& area, std::FILE* file) {
         prop_area_reset(area);
         return -1;
     }
-    // The loaded sets have share counts the log never saw rise.
-    area.risenOverflow = true;
     return 0;
 }
