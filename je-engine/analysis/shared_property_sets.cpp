@@ -11,12 +11,12 @@ void SharedPropertySets::Forget() {
     held_.clear();
 }
 
-std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
+bool SharedPropertySets::Hold(std::int16_t handle) {
     // Held until the area is reset: its sharers go uncounted, and no word
     // of a finished sentence holds a share of it.
-    prop_handle_hold(area_, handle);
+    if (prop_handle_hold(area_, handle) != 0) return false;
     held_.push_back(handle);
-    return handle;
+    return true;
 }
 
 std::int16_t* SharedPropertySets::SetOf(const std::string& text, int& code) {
@@ -27,7 +27,12 @@ std::int16_t* SharedPropertySets::SetOf(const std::string& text, int& code) {
             std::int16_t built = -1;
             code = prop_update(area_, &built, "", text.c_str(), kPropAddWithoutLooking);
             if (code != 0 || built < 0) return nullptr;
-            found = byText_.emplace(text, Hold(built)).first;
+            if (!Hold(built)) {
+                prop_delete_current(area_, &built);
+                code = -1;
+                return nullptr;
+            }
+            found = byText_.emplace(text, built).first;
             Of(built).text = &found->first;
         }
         lastText_ = text;
@@ -40,7 +45,7 @@ std::int16_t* SharedPropertySets::SetOf(const std::string& text, int& code) {
 int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
     int code = 0;
     const std::int16_t* set = SetOf(text, code);
-    return set ? prop_handle_share(area_, handle, *set) : code;
+    return set ? ShareHeld(handle, *set) : code;
 }
 
 const std::int16_t* SharedPropertySets::HintedSet(const std::string& text, Hint& hint) {
@@ -65,8 +70,12 @@ std::int16_t* SharedPropertySets::NewForm(std::int16_t handle, std::uint8_t form
         if (built >= 0) prop_delete_current(area_, &built);
         return nullptr;
     }
+    if (!Hold(built)) {
+        prop_delete_current(area_, &built);
+        return nullptr;
+    }
     std::int16_t& set = Of(handle).forms[form];
-    set = Hold(built);
+    set = built;
     return &set;
 }
 

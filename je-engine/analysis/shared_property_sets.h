@@ -43,8 +43,7 @@ class SharedPropertySets {
     // that is inline. The sets kept here are held in the area, so a share of
     // one only names it.
     int Share(std::int16_t* handle, const std::string& text, Hint& hint) {
-        if (hint.generation == generation_ && hint.set)
-            return prop_handle_share(area_, handle, *hint.set);
+        if (hint.generation == generation_ && hint.set) return ShareHeld(handle, *hint.set);
         return ShareWithoutHint(handle, text, hint);
     }
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
@@ -60,9 +59,7 @@ class SharedPropertySets {
         return FormSet(handle, form);
     }
     // `*handle` (the empty set) shares the set WithForm gave.
-    int ShareForm(std::int16_t* handle, const std::int16_t* set) {
-        return prop_handle_share(area_, handle, *set);
-    }
+    int ShareForm(std::int16_t* handle, const std::int16_t* set) { return ShareHeld(handle, *set); }
     // `*handle` (the empty set) shares the set of `text` with "swfrm" set to
     // the form numbered `form`: where Share and a share of WithForm of its
     // set end, without a share of the text's set between. Nonzero when that
@@ -90,7 +87,15 @@ class SharedPropertySets {
     static bool TextMayHold(std::string_view text, std::string_view name);
 
   private:
-    std::int16_t Hold(std::int16_t handle);
+    // Holds a set built here in the area (false when it cannot be): every
+    // set kept here is held.
+    bool Hold(std::int16_t handle);
+    // A share of a held set only names it: no sharer is counted, a write
+    // through the handle copies it.
+    static int ShareHeld(std::int16_t* handle, std::int16_t set) {
+        *handle = set;
+        return 0;
+    }
     // WithForm of a handle it takes.
     std::int16_t* FormSet(std::int16_t handle, std::uint8_t form) {
         std::int16_t& set = Of(handle).forms[form];
