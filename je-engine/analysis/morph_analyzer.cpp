@@ -71,8 +71,6 @@ void MorphAnalyzer::ReleaseProperties() {
     if (properties_->cellCount > kPropCells / 2) {
         prop_area_reset(*properties_);
         sharedSets_.Forget();
-    } else {
-        sharedSets_.NewSentence();
     }
 }
 

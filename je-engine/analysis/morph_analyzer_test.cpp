@@ -259,16 +259,16 @@ TEST_F(MorphAnalysis, EntryPropertiesOutliveAFreshPropertyArea) {
     ASSERT_NE(Segment(sentence).substr(0, 6), "result");
     const auto before = properties();
     ASSERT_FALSE(before.empty());
-    // Every sentence leaves cells behind: the area starts afresh once they
-    // fill half of it.
-    bool fresh = false;
-    for (int n = 0; n < 20000 && !fresh; ++n) {
-        const int cells = analyzer_.Properties().cellCount;
-        ASSERT_NE(Segment(n % 2 ? "私は東京の大学で日本語を勉強します" : sentence).substr(0, 6),
-                  "result");
-        fresh = analyzer_.Properties().cellCount < cells;
+    // The area starts afresh at a sentence once cells left behind fill half
+    // of it: sets no word gives up are built until they do.
+    PropArea& area = analyzer_.Properties();
+    while (area.cellCount <= kPropCells / 2) {
+        std::int16_t left = -1;
+        ASSERT_EQ(prop_update(area, &left, "", "(sem ts)", kPropReplace), 0);
     }
-    ASSERT_TRUE(fresh);
+    const int cells = area.cellCount;
+    ASSERT_NE(Segment("私は東京の大学で日本語を勉強します").substr(0, 6), "result");
+    ASSERT_LT(area.cellCount, cells);
     for (int again = 0; again < 2; ++again) {
         ASSERT_NE(Segment(sentence).substr(0, 6), "result");
         EXPECT_EQ(properties(), before) << again;

@@ -7,33 +7,16 @@ void SharedPropertySets::Forget() {
     byText_.clear();
     lastSet_ = nullptr;
     Of(-1) = {};
-    for (const std::int16_t handle : held_) {
-        Of(handle) = {};
-        heldAt_[handle] = -1;
-    }
+    for (const std::int16_t handle : held_) Of(handle) = {};
     held_.clear();
-    for (const std::int16_t handle : replaced_) Of(handle) = {};
-    replaced_.clear();
 }
 
-void SharedPropertySets::NewSentence() {
-    // A held set whose share count never rose from zero has none to clear.
-    std::span<const std::int16_t> risen;
-    if (prop_risen_shares(area_, risen)) {
-        reclaimed_.clear();
-        for (const std::int16_t head : risen)
-            if (head >= 0 && head < kPropCells && heldAt_[head] >= 0) reclaimed_.push_back(head);
-        prop_handles_reclaim(area_, reclaimed_);
-    } else {
-        prop_handles_reclaim(area_, held_);
-    }
-    prop_risen_shares_clear(area_);
-}
-
-std::int16_t SharedPropertySets::Hold(std::int16_t handle) {
-    heldAt_[handle] = static_cast<std::int32_t>(held_.size());
+bool SharedPropertySets::Hold(std::int16_t handle) {
+    // Held until the area is reset: its sharers go uncounted, and no word
+    // of a finished sentence holds a share of it.
+    if (prop_handle_hold(area_, handle) != 0) return false;
     held_.push_back(handle);
-    return handle;
+    return true;
 }
 
 std::int16_t* SharedPropertySets::SetOf(const std::string& text, int& code) {
@@ -44,9 +27,13 @@ std::int16_t* SharedPropertySets::SetOf(const std::string& text, int& code) {
             std::int16_t built = -1;
             code = prop_update(area_, &built, "", text.c_str(), kPropAddWithoutLooking);
             if (code != 0 || built < 0) return nullptr;
-            found = byText_.emplace(text, Hold(built)).first;
+            if (!Hold(built)) {
+                prop_delete_current(area_, &built);
+                code = -1;
+                return nullptr;
+            }
+            found = byText_.emplace(text, built).first;
             Of(built).text = &found->first;
-            Of(built).textSet = &found->second;
         }
         lastText_ = text;
         // A node of the map stays where it is while the map grows.
@@ -58,7 +45,7 @@ std::int16_t* SharedPropertySets::SetOf(const std::string& text, int& code) {
 int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
     int code = 0;
     const std::int16_t* set = SetOf(text, code);
-    return set ? CopyOf(handle, *set) : code;
+    return set ? ShareHeld(handle, *set) : code;
 }
 
 const std::int16_t* SharedPropertySets::HintedSet(const std::string& text, Hint& hint) {
@@ -66,41 +53,6 @@ const std::int16_t* SharedPropertySets::HintedSet(const std::string& text, Hint&
     const std::int16_t* set = SetOf(text, code);
     if (set) hint = {generation_, set};
     return set;
-}
-
-int SharedPropertySets::StandIn(std::int16_t* handle, std::int16_t set) {
-    // A cell counts only so many sharers: the word got a copy of its own,
-    // which becomes the set of the text from now on, so that the words
-    // after it share again (and find their written forms) instead of each
-    // copying the set and then being updated on its own.
-    const std::int16_t held = HoldInPlaceOf(handle, set);
-    if (held < 0) return 0;
-    Of(held) = {Of(set).text, Of(set).textSet, Of(set).forms, Of(set).names};
-    replaced_.push_back(set);
-    // Where the hints of the text and the last share look.
-    *Of(set).textSet = held;
-    return 0;
-}
-
-int SharedPropertySets::FormStandIn(std::int16_t* handle, std::int16_t* set) {
-    // As for the set of a text: a form set with as many sharers as a cell
-    // counts would otherwise be copied for every word after.
-    if (const std::int16_t held = HoldInPlaceOf(handle, *set); held >= 0) *set = held;
-    return 0;
-}
-
-std::int16_t SharedPropertySets::HoldInPlaceOf(std::int16_t* handle, std::int16_t set) {
-    std::int16_t held = -1;
-    if (prop_handle_copy(area_, &held, handle) != 0 || held != *handle) return -1;
-    // Counted again at each sentence in place of the set: a set replaced
-    // is shared no more.
-    if (const std::int32_t counted = heldAt_[set]; counted >= 0) {
-        held_[counted] = held;
-        heldAt_[held] = counted;
-        heldAt_[set] = -1;
-        return held;
-    }
-    return Hold(held);
 }
 
 int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string& text,
@@ -118,8 +70,12 @@ std::int16_t* SharedPropertySets::NewForm(std::int16_t handle, std::uint8_t form
         if (built >= 0) prop_delete_current(area_, &built);
         return nullptr;
     }
+    if (!Hold(built)) {
+        prop_delete_current(area_, &built);
+        return nullptr;
+    }
     std::int16_t& set = Of(handle).forms[form];
-    set = Hold(built);
+    set = built;
     return &set;
 }
 

@@ -29,8 +29,6 @@ class SharedPropertySets {
     PropArea& Area() const { return area_; }
     // The area was reset: every set is gone.
     void Forget();
-    // A new sentence: the words of the last one hold none of the sets now.
-    void NewSentence();
     // Gives `*handle` (the empty set) the properties of `text`; the code of
     // the update when the set cannot be built.
     int Share(std::int16_t* handle, const std::string& text);
@@ -41,11 +39,11 @@ class SharedPropertySets {
         std::uint64_t generation = 0;
         const std::int16_t* set = nullptr;
     };
-    // Asked for nearly every word of a sentence, nearly always with a hint
-    // to a set that can take one more sharer: that is inline. The place the
-    // hint names always holds the set that stands in for a full one.
+    // Asked for nearly every word of a sentence, nearly always with a hint:
+    // that is inline. The sets kept here are held in the area, so a share of
+    // one only names it.
     int Share(std::int16_t* handle, const std::string& text, Hint& hint) {
-        if (hint.generation == generation_ && hint.set) return CopyOf(handle, *hint.set);
+        if (hint.generation == generation_ && hint.set) return ShareHeld(handle, *hint.set);
         return ShareWithoutHint(handle, text, hint);
     }
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
@@ -60,13 +58,8 @@ class SharedPropertySets {
             return nullptr;
         return FormSet(handle, form);
     }
-    // `*handle` (the empty set) shares the set WithForm gave, or gets a copy
-    // that takes its place from now on (the words after it share again).
-    int ShareForm(std::int16_t* handle, std::int16_t* set) {
-        const int code = prop_handle_share(area_, handle, *set);
-        if (code != 0 || *handle < 0 || *handle == *set) return code;
-        return FormStandIn(handle, set);
-    }
+    // `*handle` (the empty set) shares the set WithForm gave.
+    int ShareForm(std::int16_t* handle, const std::int16_t* set) { return ShareHeld(handle, *set); }
     // `*handle` (the empty set) shares the set of `text` with "swfrm" set to
     // the form numbered `form`: where Share and a share of WithForm of its
     // set end, without a share of the text's set between. Nonzero when that
@@ -94,7 +87,15 @@ class SharedPropertySets {
     static bool TextMayHold(std::string_view text, std::string_view name);
 
   private:
-    std::int16_t Hold(std::int16_t handle);
+    // Holds a set built here in the area (false when it cannot be): every
+    // set kept here is held.
+    bool Hold(std::int16_t handle);
+    // A share of a held set only names it: no sharer is counted, a write
+    // through the handle copies it.
+    static int ShareHeld(std::int16_t* handle, std::int16_t set) {
+        *handle = set;
+        return 0;
+    }
     // WithForm of a handle it takes.
     std::int16_t* FormSet(std::int16_t handle, std::uint8_t form) {
         std::int16_t& set = Of(handle).forms[form];
@@ -111,27 +112,12 @@ class SharedPropertySets {
     std::int16_t* SetOf(const std::string& text, int& code);
     // SetOf, the hint set to it.
     const std::int16_t* HintedSet(const std::string& text, Hint& hint);
-    // `*handle` (the empty set) shares `set` (a set, not -1), or gets a copy
-    // that takes the place of `set` from now on.
-    int CopyOf(std::int16_t* handle, std::int16_t set) {
-        const int code = prop_handle_share(area_, handle, set);
-        if (code != 0 || *handle < 0 || *handle == set) return code;
-        return Of(set).text ? StandIn(handle, set) : 0;
-    }
-    // The copy `*handle` got of a full `set` stands in for it from now on.
-    // Out of line: CopyOf nearly always shares.
-    [[gnu::noinline]] int StandIn(std::int16_t* handle, std::int16_t set);
-    [[gnu::noinline]] int FormStandIn(std::int16_t* handle, std::int16_t* set);
-    // The copy `*handle` got of `set` is held here in its place: the handle
-    // held, or -1 when it could not be.
-    std::int16_t HoldInPlaceOf(std::int16_t* handle, std::int16_t set);
 
     // What is known of a handle: the text of a set Share gave, and the sets
     // with a written form made from it, by form (index 0: from the empty set).
     static constexpr std::int16_t kNoSet = -2;
     struct Known {
         const std::string* text = nullptr;
-        std::int16_t* textSet = nullptr;  // where the set of the text is kept
         std::array<std::int16_t, kWrittenFormNames.size()> forms = [] {
             std::array<std::int16_t, kWrittenFormNames.size()> none;
             none.fill(kNoSet);
@@ -145,11 +131,6 @@ class SharedPropertySets {
     std::uint64_t generation_ = 1;  // rises at every Forget
     std::unordered_map<std::string, std::int16_t> byText_;
     std::vector<std::int16_t> held_;
-    // Where each handle is in held_, or -1: a new sentence reclaims only the
-    // held sets the area saw shared, and a copy takes the place of its set.
-    std::vector<std::int32_t> heldAt_ = std::vector<std::int32_t>(kPropCells, -1);
-    std::vector<std::int16_t> reclaimed_;
-    std::vector<std::int16_t> replaced_;  // sets a copy stands in for, held no more
     // The words of one entry come one after another: the last text shared.
     std::string lastText_;
     std::int16_t* lastSet_ = nullptr;  // in byText_

@@ -54,55 +54,24 @@ TEST_F(SharedPropertySetsTest, WordsShareOneSetAndWriteTheirOwnCopy) {
     EXPECT_EQ(bad, -1);
 }
 
-TEST_F(SharedPropertySetsTest, EverySentenceSharesTheSameSetAgain) {
+TEST_F(SharedPropertySetsTest, EveryWordSharesTheSameSetWhoeverHeldItBefore) {
     const std::int16_t set = Shared(kEntry);
-    for (int sentence = 0; sentence < 3; ++sentence) {
-        sets_.NewSentence();
-        // More words than a set can count: none of them gets a copy.
-        for (int word = 0; word < 15; ++word) EXPECT_EQ(Shared(kEntry), set);
+    // Far more words than a cell counts, through Share and through a copy
+    // of a word's handle, with words dropped without giving the set up.
+    for (int word = 0; word < 100; ++word) {
+        std::int16_t handle = -1;
+        if (word % 2)
+            ASSERT_EQ(prop_handle_copy(*area_, &handle, &set), 0);
+        else
+            handle = Shared(kEntry);
+        EXPECT_EQ(handle, set) << word;
     }
     prop_area_reset(*area_);
     sets_.Forget();
     EXPECT_EQ(Get(Shared(kEntry)), "(frd (fr c)(or c))(subcats wkjm)");
 }
 
-TEST_F(SharedPropertySetsTest, ASentenceReclaimsItsSetsHoweverTheyWereShared) {
-    // A new sentence clears the counts of the held sets the area saw shared:
-    // through Share, through a copy of a word's handle, and every held set
-    // once the area's log of them overflowed.
-    struct Case {
-        const char* name;
-        bool copyWordHandle;
-        bool overflowLog;
-    };
-    for (const Case& c : {Case{"share", false, false}, Case{"handle copy", true, false},
-                          Case{"log overflow", false, true}}) {
-        prop_area_reset(*area_);
-        sets_.Forget();
-        const std::int16_t set = Shared(kEntry);
-        std::int16_t other = -1;
-        ASSERT_EQ(prop_update(*area_, &other, "", "(x y)", kPropAddWithoutLooking), 0);
-        for (int sentence = 0; sentence < 3; ++sentence) {
-            sets_.NewSentence();
-            // Sets rising from zero again and again, more than the log holds.
-            for (int rise = 0; c.overflowLog && rise <= kPropRisenShares; ++rise) {
-                std::int16_t word = -1;
-                ASSERT_EQ(prop_handle_copy(*area_, &word, &other), 0);
-                ASSERT_EQ(prop_delete_current(*area_, &word), 0);
-            }
-            for (int word = 0; word < 15; ++word) {
-                std::int16_t handle = -1;
-                if (c.copyWordHandle)
-                    ASSERT_EQ(prop_handle_copy(*area_, &handle, &set), 0);
-                else
-                    handle = Shared(kEntry);
-                EXPECT_EQ(handle, set) << c.name << ", sentence " << sentence << ", word " << word;
-            }
-        }
-    }
-}
-
-TEST_F(SharedPropertySetsTest, MoreWordsThanASetCountsShareTheCopyThatTakesItsPlace) {
+TEST_F(SharedPropertySetsTest, MoreWordsThanACellCountsShareOneSet) {
     je::SharedPropertySets::Hint hint;
     const std::string text = kEntry;
     std::vector<std::int16_t> handles;
@@ -111,12 +80,8 @@ TEST_F(SharedPropertySetsTest, MoreWordsThanASetCountsShareTheCopyThatTakesItsPl
         ASSERT_EQ(word % 2 ? sets_.Share(&handle, text) : sets_.Share(&handle, text, hint), 0);
         handles.push_back(handle);
     }
-    // A few sets in all, each shared by many words, each a set of the text.
-    std::vector<std::int16_t> sets = handles;
-    std::sort(sets.begin(), sets.end());
-    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
-    EXPECT_LE(sets.size(), 4u);
     for (const std::int16_t handle : handles) {
+        EXPECT_EQ(handle, handles.front());
         EXPECT_EQ(Get(handle), "(frd (fr c)(or c))(subcats wkjm)");
         const auto kanji = sets_.WithForm(handle, Form("kanji"));
         ASSERT_TRUE(kanji);
@@ -127,8 +92,7 @@ TEST_F(SharedPropertySetsTest, MoreWordsThanASetCountsShareTheCopyThatTakesItsPl
     EXPECT_EQ(prop_update(*area_, &last, "swfrm", "hira", kPropReplace), 0);
     EXPECT_EQ(Get(handles.back()), "(frd (fr c)(or c))(subcats wkjm)");
 
-    // The next sentence shares the set that stood in last, by either road.
-    sets_.NewSentence();
+    // The words after it share the set again, by either road.
     std::int16_t again = -1;
     ASSERT_EQ(sets_.Share(&again, text, hint), 0);
     EXPECT_EQ(again, handles.back());
@@ -146,7 +110,7 @@ TEST_F(SharedPropertySetsTest, MoreWordsThanASetCountsShareTheCopyThatTakesItsPl
     EXPECT_EQ(Get(Shared(text)), "(frd (fr c)(or c))(subcats wkjm)");
 }
 
-TEST_F(SharedPropertySetsTest, MoreWordsThanAFormSetCountsShareTheCopyThatTakesItsPlace) {
+TEST_F(SharedPropertySetsTest, MoreWordsThanACellCountsShareOneFormSet) {
     const std::int16_t set = Shared(kEntry);
     std::int16_t* kanji = sets_.WithForm(set, Form("kanji"));
     ASSERT_TRUE(kanji);
@@ -156,21 +120,17 @@ TEST_F(SharedPropertySetsTest, MoreWordsThanAFormSetCountsShareTheCopyThatTakesI
         ASSERT_EQ(sets_.ShareForm(&handle, kanji), 0);
         handles.push_back(handle);
     }
-    std::vector<std::int16_t> sets = handles;
-    std::sort(sets.begin(), sets.end());
-    sets.erase(std::unique(sets.begin(), sets.end()), sets.end());
-    EXPECT_LE(sets.size(), 4u);
     EXPECT_EQ(sets_.WithForm(set, Form("kanji")), kanji);
-    EXPECT_EQ(*kanji, handles.back());
-    for (const std::int16_t handle : handles)
+    for (const std::int16_t handle : handles) {
+        EXPECT_EQ(handle, *kanji);
         EXPECT_EQ(Get(handle), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
+    }
     // A word that writes its own copy leaves the form set as it was.
     std::int16_t last = handles.back();
     EXPECT_EQ(prop_update(*area_, &last, "swfrm", "hira", kPropReplace), 0);
     EXPECT_EQ(Get(*kanji), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
 
-    // The next sentence shares the form set that stood in last.
-    sets_.NewSentence();
+    // The words after it share the form set again.
     std::int16_t again = -1;
     ASSERT_EQ(sets_.ShareForm(&again, sets_.WithForm(set, Form("kanji"))), 0);
     EXPECT_EQ(again, handles.back());

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <functional>
@@ -69,9 +70,8 @@ class LinkList {
     // above `bound` stay where they are: they are passed, not rewritten.
     template <typename Map>
     void renumber(const Map& map, std::uint8_t bound) {
-        int first = 0;
-        while (first < size_ && items_[first] < bound) ++first;
-        if (first == size_) return;
+        const int first = FirstAtOrAbove(bound);
+        if (first >= size_) return;
         int out = first;
         for (int i = first; i < size_; ++i) {
             const std::uint8_t index = map(items_[i]);
@@ -81,6 +81,26 @@ class LinkList {
         }
         for (int i = out; i < size_; ++i) items_[i] = kLinkEnd;
         size_ = static_cast<std::uint8_t>(out);
+    }
+
+    // The first item at or above `bound`, sixteen at a time: the items past
+    // the list's end are kLinkEnd, at or above any bound, so no size is
+    // tested (the answer is size() or more when every item is below it).
+    int FirstAtOrAbove(std::uint8_t bound) const {
+        using Bytes = std::uint8_t __attribute__((vector_size(16)));
+        static_assert(kMaxLinks + 1 > sizeof(Bytes));
+        Bytes items;
+        std::memcpy(&items, items_.data(), sizeof items);
+        const auto above = items >= bound;
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, &above, 8);
+        std::memcpy(&high, reinterpret_cast<const char*>(&above) + 8, 8);
+        if (low != 0) return std::countr_zero(low) / 8;
+        if (high != 0) return 8 + std::countr_zero(high) / 8;
+        int first = sizeof(Bytes);
+        while (items_[first] < bound) ++first;  // the last item is past the end
+        return first;
     }
 
     void clear() {

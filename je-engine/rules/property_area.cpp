@@ -11,6 +11,7 @@
 namespace {
 
 using prop_cell::kHead;
+using prop_cell::kHeld;
 using prop_cell::kInUse;
 using prop_cell::kList;
 using prop_cell::kMaxShare;
@@ -59,11 +60,12 @@ class Cells {
     int name(int cell) { return static_cast<int>((word(cell) & kNameMask) >> kNameShift); }
     bool isList(int cell) { return (word(cell) & kList) != 0; }
     int share(int cell) { return static_cast<int>((word(cell) & kShareMask) >> kShareShift); }
+    bool held(int cell) { return (word(cell) & kHeld) != 0; }
     void setShare(int cell, int count) {
         word(cell) =
             (word(cell) & ~kShareMask) | (static_cast<std::uint32_t>(count) << kShareShift);
     }
-    void makeHead(int cell) { word(cell) = (word(cell) & ~kShareMask) | kHead; }
+    void makeHead(int cell) { word(cell) = (word(cell) & ~(kShareMask | kHeld)) | kHead; }
 
     // A cell reached through a link: below the cell count and in use.
     int checked(int cell) {
@@ -399,7 +401,7 @@ Found FindValue(Cells& cells, int head, std::string_view path, std::string_view 
 
 // Gives up a whole set: a shared set loses one sharer, else its cells go.
 void GiveUp(Cells& cells, int head) {
-    if (head == -1) return;
+    if (head == -1 || cells.held(head)) return;
     if (cells.share(head) > 0)
         cells.setShare(head, cells.share(head) - 1);
     else
@@ -457,9 +459,10 @@ struct OperationState {
 
 // Copies a shared set before a write.
 int Unshare(Cells& cells, int head, std::int16_t* handle, OperationState& state) {
-    if (cells.share(head) == 0) return head;
+    const bool held = cells.held(head);
+    if (!held && cells.share(head) == 0) return head;
     const int copy = cells.copySet(head);
-    cells.setShare(head, cells.share(head) - 1);
+    if (!held) cells.setShare(head, cells.share(head) - 1);
     state.sharedHead = head;
     *handle = static_cast<std::int16_t>(copy);
     return copy;
@@ -628,9 +631,9 @@ int RunOperation(PropArea& area, std::int16_t* handle, Body body, bool failureIs
     if (failureIsError(code)) {
         cells.rollBack();
         if (state.sharedHead != -1) {
-            if (cells.share(state.sharedHead) == 0)
-                prop_cell::NoteShareRising(area, static_cast<std::int16_t>(state.sharedHead));
-            cells.setShare(state.sharedHead, cells.share(state.sharedHead) + 1);
+            // The copy is gone: the handle shares the set again.
+            if (!cells.held(state.sharedHead))
+                cells.setShare(state.sharedHead, cells.share(state.sharedHead) + 1);
             *handle = state.entryHandle;
         } else if (!state.headRemoved) {
             *handle = state.entryHandle;
@@ -659,7 +662,6 @@ int prop_area_reset(PropArea& area) {
     area.freeScan = 0;
     area.cellOverflowReported = 0;
     area.bufferOverflowReported = 0;
-    prop_risen_shares_clear(area);
     area.ready = 1;
     return 0;
 }
@@ -821,6 +823,14 @@ int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* 
     }
     *destination = *source;
     if (destination != source) *source = -1;
+    return 0;
+}
+
+int prop_handle_hold(PropArea& area, std::int16_t handle) {
+    if (area.ready == 0) return -4;
+    std::uint32_t* word = HeadWord(area, handle);
+    if (!word) return -1;
+    *word = (*word & ~kShareMask) | kHeld;
     return 0;
 }
 
@@ -992,7 +1002,5 @@ int prop_area_load(PropArea& area, std::FILE* file) {
         prop_area_reset(area);
         return -1;
     }
-    // The loaded sets have share counts the log never saw rise.
-    area.risenOverflow = true;
     return 0;
 }

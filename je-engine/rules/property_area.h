@@ -24,7 +24,6 @@ inline constexpr int kPropNames = 1000;
 inline constexpr int kPropBuckets = 1009;
 inline constexpr int kPropCellsPerOperation = 500;
 inline constexpr std::uint16_t kPropNoCell = 0x3FFF;
-inline constexpr int kPropRisenShares = 2048;
 
 // Update modes in use.
 inline constexpr int kPropReplace = 1;
@@ -57,13 +56,6 @@ struct PropArea {
     std::int32_t ready;
     // Not part of the stored area: where prop_report prints (null: nowhere).
     const RuleDiagnostics* diagnostics;
-    // Nor these: the set heads whose share count rose from zero since the
-    // log was last cleared, so that a holder of many sets can reclaim those
-    // that were shared without visiting the others; `risenOverflow` when
-    // more rose than the log holds.
-    std::array<std::int16_t, kPropRisenShares> risenShares;
-    std::int16_t risenCount;
-    bool risenOverflow;
 };
 
 int prop_area_reset(PropArea& area);
@@ -92,6 +84,10 @@ namespace prop_cell {
 inline constexpr std::uint32_t kInUse = 1u << 31;
 inline constexpr std::uint32_t kHead = 1u << 30;
 inline constexpr std::uint32_t kList = 1u << 29;
+// A set held for the whole life of the area (the shared sets of dictionary
+// texts): its sharers are not counted, it is never given up, and a write
+// through any handle copies it first.
+inline constexpr std::uint32_t kHeld = 1u << 28;
 inline constexpr int kShareShift = 24;
 inline constexpr std::uint32_t kShareMask = 0xFu << kShareShift;
 inline constexpr int kMaxShare = 15;
@@ -100,13 +96,6 @@ inline std::uint32_t* HeadWord(PropArea& area, std::int16_t handle) {
     if (handle < 0 || handle >= area.cellCount || (area.cells[handle] & kHeadBits) != kHeadBits)
         return nullptr;
     return &area.cells[handle];
-}
-// Notes a set head whose share count is about to rise from zero.
-inline void NoteShareRising(PropArea& area, std::int16_t head) {
-    if (area.risenCount < kPropRisenShares)
-        area.risenShares[area.risenCount++] = head;
-    else
-        area.risenOverflow = true;
 }
 // The out-of-line halves of the inline operations below, past their checks
 // (no ready check, no reset of the allocation count): not for other callers.
@@ -126,8 +115,9 @@ inline int prop_delete_current(PropArea& area, std::int16_t* handle) {
     if (area.ready == 0) return -4;
     area.allocationCount = 0;
     if (*handle == -1) return 0;
-    if (std::uint32_t* word = HeadWord(area, *handle); word && (*word & kShareMask) != 0) {
-        *word -= 1u << kShareShift;
+    if (std::uint32_t* word = HeadWord(area, *handle);
+        word && (*word & (kShareMask | kHeld)) != 0) {
+        if ((*word & kHeld) == 0) *word -= 1u << kShareShift;
         *handle = -1;
         return 0;
     }
@@ -140,16 +130,23 @@ inline int prop_handle_share(PropArea& area, std::int16_t* destination, std::int
     using namespace prop_cell;
     if (area.ready == 0) return -4;
     area.allocationCount = 0;
-    if (std::uint32_t* word = HeadWord(area, head);
-        word && static_cast<int>((*word & kShareMask) >> kShareShift) < kMaxShare) {
-        if ((*word & kShareMask) == 0) NoteShareRising(area, head);
-        *word += 1u << kShareShift;
-        *destination = head;
-        return 0;
+    if (std::uint32_t* word = HeadWord(area, head)) {
+        if ((*word & kHeld) != 0) {
+            *destination = head;
+            return 0;
+        }
+        if (static_cast<int>((*word & kShareMask) >> kShareShift) < kMaxShare) {
+            *word += 1u << kShareShift;
+            *destination = head;
+            return 0;
+        }
     }
     return prop_copy_full_set(area, destination, head);
 }
 int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* source);
+// The set `handle` is held from now on until the area is reset (see kHeld):
+// -1 when the handle names no set head.
+int prop_handle_hold(PropArea& area, std::int16_t handle);
 // The set behind `handle` has no other holder any more: the others went
 // without giving it up (the words of a finished sentence). Its next write
 // through `handle` is then in place.
@@ -157,17 +154,6 @@ int prop_handle_reclaim(PropArea& area, std::int16_t handle);
 // The same for each handle (the sets of a sentence, in one call): the code
 // of the last that failed, or 0.
 int prop_handles_reclaim(PropArea& area, std::span<const std::int16_t> handles);
-// The heads whose share count rose from zero since the last clear (a head
-// may come more than once), or none with false when the log overflowed. One
-// holder of an area reads and clears the log.
-inline bool prop_risen_shares(const PropArea& area, std::span<const std::int16_t>& heads) {
-    heads = {area.risenShares.data(), static_cast<std::size_t>(area.risenCount)};
-    return !area.risenOverflow;
-}
-inline void prop_risen_shares_clear(PropArea& area) {
-    area.risenCount = 0;
-    area.risenOverflow = false;
-}
 // "setf", "apnf", "modf", "delf" on the current set.
 int prop_feature_action(PropArea& area, const char* name, const char* value, const char* action);
 

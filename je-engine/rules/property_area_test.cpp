@@ -193,6 +193,51 @@ TEST_F(PropertyArea, ReclaimingManyPassesABadHandleAndReclaimsTheRest) {
     }
 }
 
+TEST_F(PropertyArea, HeldSetIsSharedUncountedAndNeverWrittenInPlace) {
+    std::int16_t held = Set("(sem ts)");
+    ASSERT_EQ(prop_handle_hold(*area_, held), 0);
+    // Past the sharers a cell counts, and with every sharer given up again.
+    std::int16_t sharers[20];
+    for (auto& sharer : sharers) ASSERT_EQ(prop_handle_copy(*area_, &sharer, &held), 0);
+    for (const std::int16_t sharer : sharers) EXPECT_EQ(sharer, held);
+    for (auto& sharer : sharers) ASSERT_EQ(prop_delete_current(*area_, &sharer), 0);
+    EXPECT_EQ(Get(held), "(sem ts)");
+    // A write through any handle, the holder's too, copies it first; the
+    // copy is an ordinary set, written in place from then on.
+    std::int16_t writer = held;
+    ASSERT_EQ(prop_update(*area_, &writer, "sem", "oh", kPropReplace), 0);
+    EXPECT_NE(writer, held);
+    const std::int16_t copy = writer;
+    ASSERT_EQ(prop_update(*area_, &writer, "sem", "ah", kPropReplace), 0);
+    EXPECT_EQ(writer, copy);
+    std::int16_t deleter = held;
+    ASSERT_EQ(prop_delete(*area_, &deleter, "sem", "*"), 0);
+    EXPECT_NE(deleter, held);
+    EXPECT_EQ(Get(held), "(sem ts)");
+    EXPECT_EQ(prop_handle_hold(*area_, -1), -1);
+    EXPECT_EQ(prop_handle_hold(*area_, 12000), -1);
+}
+
+TEST_F(PropertyArea, FailedWriteOfAHeldSetLeavesItHeld) {
+    // A set of 451 cells: its copy and 60 new atoms need more than 500.
+    std::int16_t held = -1;
+    std::string forty;
+    for (int i = 0; i < 40; ++i) forty += " v" + std::to_string(i);
+    for (int i = 0; i < 11; ++i)
+        ASSERT_EQ(prop_update(*area_, &held, ("big" + std::to_string(i)).c_str(), forty.c_str() + 1,
+                              kPropAddWithoutLooking),
+                  0);
+    ASSERT_EQ(prop_handle_hold(*area_, held), 0);
+    std::string value = "w0";
+    for (int i = 1; i < 60; ++i) value += " w" + std::to_string(i);
+    std::int16_t h = held;
+    EXPECT_EQ(prop_update(*area_, &h, "more", value.c_str(), kPropReplace), 4);
+    EXPECT_EQ(h, held);
+    EXPECT_EQ(prop_update(*area_, &h, "more", "w", kPropReplace), 0);
+    EXPECT_NE(h, held);
+    EXPECT_EQ(Get(held, "more"), "<1>");
+}
+
 TEST_F(PropertyArea, FailedUpdatesGiveBackTheirCells) {
     // A shared set of 451 cells: its copy and 60 new atoms need more than 500.
     std::int16_t shared = -1;
