@@ -19,28 +19,15 @@ using namespace tdic_format;
 
 constexpr std::size_t kMaxKeyBytes = 80;
 
-// A kept result: its fixed fields, then only the used part of the merged
-// addresses, of the word and of the properties (texts end at their NUL, what
-// a search left after it means nothing), so that many searches fit where a
-// few whole results would. One with a text that fills its field is kept whole.
-// A kept text is followed by zeros up to a whole number of words, its end
-// among them, so that it is read back a word at a time.
-enum class KeptForm : char { Compact, Whole };
-
-constexpr std::size_t KeptTextBytes(std::size_t length) { return (length + 8) & ~std::size_t{7}; }
-
-// A kept text of `length` bytes into its field, ended; where the next part begins.
-template <std::size_t N>
-const char* GetText(const char* in, std::size_t length, char (&field)[N]) {
-    const std::size_t kept = KeptTextBytes(length);
-    std::size_t at = 0;
-    for (; at + 8 <= kept && at + 8 <= N; at += 8) std::memcpy(field + at, in + at, 8);
-    if (at <= length) {
-        std::memcpy(field + at, in + at, length - at);
-        field[length] = '\0';
-    }
-    return in + kept;
-}
+// A kept result: its address, its merged addresses (all or none: nearly all
+// have none), the fields from the attribute to the length as they lie in a
+// result (the properties ended by zeros), so that they are copied back in one
+// piece, and only the used part of the word (what a search left after it
+// means nothing), so that many searches fit where a few whole results would.
+// The word is followed by zeros up to a whole number of 16-byte pieces, its
+// end among them, so that it is read back a piece at a time (most in one).
+// One with a text that fills its field is kept whole.
+constexpr std::size_t KeptWordBytes(std::size_t length) { return (length + 16) & ~std::size_t{15}; }
 
 // The length of a text that ends before the end of its field.
 template <std::size_t N>
@@ -50,92 +37,76 @@ std::optional<std::size_t> TextLength(const char (&text)[N]) {
     return length;
 }
 
-// The fixed part of a compact result, read and written in one piece; the
-// attribute, the connection codes and the class bytes lie as in a result, so
-// they are copied in one piece too.
 struct KeptFields {
     std::uint32_t address;
-    char attribute[6];
-    std::uint16_t left;
-    std::uint16_t right;
-    std::uint8_t classBytes[3];
-    char connectionKind;
-    std::uint8_t length;
-    std::uint8_t merged;  // merged addresses kept, all or none
+    std::uint8_t merged;  // merged addresses kept: none, all, or kKeptWhole
     std::uint8_t word;    // bytes of the word
-    std::uint8_t properties;
+    std::uint8_t unused[2];
 };
+constexpr std::uint8_t kKeptWhole = 0xFF;
 
-// From the attribute to the end of the class bytes.
-template <typename T>
-constexpr std::size_t SharedRunBytes() {
-    static_assert(offsetof(T, left) == offsetof(T, attribute) + sizeof T::attribute &&
-                  offsetof(T, right) == offsetof(T, left) + sizeof(std::uint16_t) &&
-                  offsetof(T, classBytes) == offsetof(T, right) + sizeof(std::uint16_t));
-    return offsetof(T, classBytes) + sizeof T::classBytes - offsetof(T, attribute);
-}
-static_assert(SharedRunBytes<KeptFields>() == SharedRunBytes<LookupResultHead>());
-
-// The fields a compact result and a result share, either way.
-template <typename From, typename To>
-void CopySharedFields(const From& from, To& to) {
-    to.address = from.address;
-    std::memcpy(reinterpret_cast<char*>(&to) + offsetof(To, attribute),
-                reinterpret_cast<const char*>(&from) + offsetof(From, attribute),
-                SharedRunBytes<To>());
-    to.connectionKind = from.connectionKind;
-    to.length = from.length;
-}
+// From the attribute to the length, with no room between them.
+constexpr std::size_t kFieldRunAt = offsetof(LookupResultHead, attribute);
+constexpr std::size_t kFieldRunBytes = offsetof(LookupResultHead, length) + 1 - kFieldRunAt;
+static_assert(kFieldRunBytes == sizeof LookupResultHead::attribute + 2 * sizeof(std::uint16_t) +
+                                    sizeof LookupResultHead::classBytes +
+                                    sizeof LookupResultHead::properties + 2);
 
 void PutResult(std::vector<char>& out, const LookupResultHead& result) {
     const auto word = TextLength(result.word);
     const auto properties = TextLength(result.properties);
+    KeptFields fields{};
+    fields.address = result.address;
+    const std::size_t at = out.size();
     if (!word || !properties) {
-        const std::size_t at = out.size();
-        out.resize(at + 1 + sizeof result);
-        out[at] = static_cast<char>(KeptForm::Whole);
-        std::memcpy(out.data() + at + 1, &result, sizeof result);
+        fields.merged = kKeptWhole;
+        out.resize(at + sizeof fields + sizeof result);
+        std::memcpy(out.data() + at, &fields, sizeof fields);
+        std::memcpy(out.data() + at + sizeof fields, &result, sizeof result);
         return;
     }
-    KeptFields fields{};
-    CopySharedFields(result, fields);
-    // Nearly all have no merged addresses: all of them or none are kept.
     static constexpr decltype(result.merged) kNoMerges{};
     fields.merged =
         result.merged == kNoMerges ? 0 : static_cast<std::uint8_t>(result.merged.size());
     fields.word = static_cast<std::uint8_t>(*word);
-    fields.properties = static_cast<std::uint8_t>(*properties);
     const std::size_t merged = fields.merged * sizeof result.merged[0];
-    const std::size_t at = out.size();
-    out.resize(at + 1 + sizeof fields + merged + KeptTextBytes(fields.word) +
-               KeptTextBytes(fields.properties));
+    out.resize(at + sizeof fields + merged + kFieldRunBytes + KeptWordBytes(fields.word));
     char* to = out.data() + at;
-    *to++ = static_cast<char>(KeptForm::Compact);
     std::memcpy(to, &fields, sizeof fields);
     to += sizeof fields;
     std::memcpy(to, result.merged.data(), merged);
     to += merged;
+    std::memcpy(to, reinterpret_cast<const char*>(&result) + kFieldRunAt, kFieldRunBytes);
+    // Nothing of a search is kept past the properties' end.
+    const std::size_t propertiesAt = offsetof(LookupResultHead, properties) - kFieldRunAt;
+    std::memset(to + propertiesAt + *properties, 0, sizeof result.properties - *properties);
+    to += kFieldRunBytes;
     std::memcpy(to, result.word, fields.word);
-    to += KeptTextBytes(fields.word);
-    std::memcpy(to, result.properties, fields.properties);
 }
 
 const char* GetResult(const char* in, LookupResultHead& result) {
-    if (static_cast<KeptForm>(*in++) == KeptForm::Whole) {
-        std::memcpy(&result, in, sizeof result);
-        return in + sizeof result;
-    }
     KeptFields fields;
     std::memcpy(&fields, in, sizeof fields);
     in += sizeof fields;
-    CopySharedFields(fields, result);
-    result.merged.fill(0);
-    if (fields.merged > 0) {
-        std::memcpy(result.merged.data(), in, fields.merged * sizeof result.merged[0]);
-        in += fields.merged * sizeof result.merged[0];
+    if (fields.merged == kKeptWhole) {
+        std::memcpy(&result, in, sizeof result);
+        return in + sizeof result;
     }
-    in = GetText(in, fields.word, result.word);
-    return GetText(in, fields.properties, result.properties);
+    result.address = fields.address;
+    if (fields.merged > 0) {
+        std::memcpy(result.merged.data(), in, sizeof result.merged);
+        in += sizeof result.merged;
+    } else {
+        result.merged.fill(0);
+    }
+    std::memcpy(reinterpret_cast<char*>(&result) + kFieldRunAt, in, kFieldRunBytes);
+    in += kFieldRunBytes;
+    // A kept word fits its field: its zeros end within it.
+    const std::size_t kept = KeptWordBytes(fields.word);
+    static_assert(KeptWordBytes(sizeof result.word - 1) <= sizeof result.word);
+    std::memcpy(result.word, in, 16);
+    for (std::size_t at = 16; at < kept; at += 16) std::memcpy(result.word + at, in + at, 16);
+    return in + kept;
 }
 
 constexpr int kPlaceholderNumber = 203;
