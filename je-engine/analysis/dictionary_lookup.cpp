@@ -57,31 +57,34 @@ void PutResult(std::vector<char>& out, const LookupResultHead& result) {
     const auto properties = TextLength(result.properties);
     KeptFields fields{};
     fields.address = result.address;
-    const std::size_t at = out.size();
     if (!word || !properties) {
         fields.merged = kKeptWhole;
-        out.resize(at + sizeof fields + sizeof result);
-        std::memcpy(out.data() + at, &fields, sizeof fields);
-        std::memcpy(out.data() + at + sizeof fields, &result, sizeof result);
+        const auto* bytes = reinterpret_cast<const char*>(&fields);
+        out.insert(out.end(), bytes, bytes + sizeof fields);
+        bytes = reinterpret_cast<const char*>(&result);
+        out.insert(out.end(), bytes, bytes + sizeof result);
         return;
     }
     static constexpr decltype(result.merged) kNoMerges{};
     fields.merged =
         result.merged == kNoMerges ? 0 : static_cast<std::uint8_t>(result.merged.size());
     fields.word = static_cast<std::uint8_t>(*word);
-    const std::size_t merged = fields.merged * sizeof result.merged[0];
-    out.resize(at + sizeof fields + merged + kFieldRunBytes + KeptWordBytes(fields.word));
-    char* to = out.data() + at;
+    // Made in place, in pieces of fixed size, and added in one.
+    char kept[sizeof fields + sizeof result.merged + kFieldRunBytes + sizeof result.word] = {};
+    char* to = kept;
     std::memcpy(to, &fields, sizeof fields);
     to += sizeof fields;
-    std::memcpy(to, result.merged.data(), merged);
-    to += merged;
+    if (fields.merged > 0) {
+        std::memcpy(to, result.merged.data(), sizeof result.merged);
+        to += sizeof result.merged;
+    }
     std::memcpy(to, reinterpret_cast<const char*>(&result) + kFieldRunAt, kFieldRunBytes);
     // Nothing of a search is kept past the properties' end.
     const std::size_t propertiesAt = offsetof(LookupResultHead, properties) - kFieldRunAt;
     std::memset(to + propertiesAt + *properties, 0, sizeof result.properties - *properties);
     to += kFieldRunBytes;
     std::memcpy(to, result.word, fields.word);
+    out.insert(out.end(), kept, to + KeptWordBytes(fields.word));
 }
 
 const char* GetResult(const char* in, LookupResultHead& result) {
