@@ -1891,7 +1891,7 @@ TEST_F(WholeSentenceGolden, AVerbPhraseAndAColonBeforeASentence) {
 TEST_F(WholeSentenceGolden, NotAndANounPhraseAsATitle) {
     CheckWhole({
         {"Not a GIMP brush file.", "GIMP ブラシファイルではありません。"},
-        {"Error: Not a valid reference", "エラー:有効な参照ではない"},
+        {"Error: Not a valid reference", "エラー:有効な参照ではありません"},
         {"Not Installed", "インストールされていない"},
     });
 }
@@ -3787,5 +3787,14 @@ TEST_F(JapaneseTransferGolden, EgIsTheLabelRei) {
     CheckSentences({
         {"Mode, e.g. fillet or chamfer", "モード、例:フィレットまたは面取り"},
         {"e.g.: 1, 3-5, 7, 9", "例:1、3-5、7、9"},
+    });
+}
+
+// "Not a X" says what the thing is not as a message does; a bare noun is a label.
+TEST_F(JapaneseTransferGolden, NotANounIsDeWaArimasen) {
+    CheckSentences({
+        {"Not a bracket", "括弧ではありません"},
+        {"not a real package", "実際のパッケージではありません"},
+        {"Not Subset", "部分集合ではない"},
     });
 }
