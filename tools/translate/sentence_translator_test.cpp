@@ -3798,3 +3798,12 @@ TEST_F(JapaneseTransferGolden, NotANounIsDeWaArimasen) {
         {"Not Subset", "部分集合ではない"},
     });
 }
+
+// A measure after a verb's object says how far the verb goes, before the verb.
+TEST_F(JapaneseTransferGolden, AMeasureAfterTheObjectComesBeforeTheVerb) {
+    CheckSentences({
+        {"Rotate the image 90 degrees to the left", "画像を左に90度回転します"},
+        {"Rotate the page 90 degrees clockwise", "時計回りにページを90度回転します"},
+        {"Move the selection 10 pixels", "選択範囲を10ピクセル移動します"},
+    });
+}
