@@ -3807,3 +3807,12 @@ TEST_F(JapaneseTransferGolden, AMeasureAfterTheObjectComesBeforeTheVerb) {
         {"Move the selection 10 pixels", "選択範囲を10ピクセル移動します"},
     });
 }
+
+// "next" and "other" as a whole noun phrase stand for the noun itself.
+TEST_F(JapaneseTransferGolden, NextAndOtherAloneAreNouns) {
+    CheckSentences({
+        {"Find Next", "次を見つける"},
+        {"Other (partial):", "その他(部分的):"},
+        {"Close All", "すべて閉じる"},
+    });
+}
