@@ -3816,3 +3816,14 @@ TEST_F(JapaneseTransferGolden, NextAndOtherAloneAreNouns) {
         {"Close All", "すべて閉じる"},
     });
 }
+
+// "When" and a clause the parse reads as a noun phrase, or two joined noun
+// phrases, says when, not a question.
+TEST_F(JapaneseTransferGolden, WhenAndANounPhraseClauseIsToki) {
+    CheckSentences({
+        {"When new displays are connected:", "新しい表示が接続されるとき:"},
+        {"When an error occurs", "エラーが発生するとき"},
+        {"When saving or sending", "保存または送信時"},
+        {"When saving and loading:", "保存と読み込み時:"},
+    });
+}
