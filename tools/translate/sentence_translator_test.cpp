@@ -329,7 +329,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"He's a user.", "彼はユーザーです。"},
         {"It's been saved.", "保存されました。"},
         {"You're right.", "あなたは正しいです。"},
-        {"We've saved the file.", "私たちはファイルを保存しました。"},
+        {"We've saved the file.", "ファイルを保存しました。"},
         {"The archive was encrypted.", "アーカイブは暗号化されました。"},
         {"Encrypt the file.", "ファイルを暗号化します。"},
     });
@@ -897,8 +897,8 @@ TEST_F(JapaneseTransferGolden, PossessivesKeepThePersonWhoOwns) {
 // what goes keeps を; two nouns after another verb stay as they were.
 TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
     CheckSentences({
-        {"I gave them the file.", "私は彼らにファイルを与えました。"},
-        {"I gave the user the file.", "私はユーザーにファイルを与えました。"},
+        {"I gave them the file.", "彼らにファイルを与えました。"},
+        {"I gave the user the file.", "ユーザーにファイルを与えました。"},
         {"Send the user a message.", "ユーザーにメッセージを送ります。"},
         {"Ask us a question.", "私たちに問題を尋ねます。"},
         {"Open the file.", "ファイルを開きます。"},
@@ -1283,7 +1283,7 @@ TEST_F(JapaneseTransferGolden, TypographicApostrophesReadAsStraightOnes) {
     CheckSentences({
         {"It’s the user’s file.", "ユーザーのファイルです。"},
         {"Don’t move the file.", "ファイルを移動しないでください。"},
-        {"We’re sure.", "私たちは確かです。"},
+        {"We’re sure.", "確かです。"},
     });
 }
 
@@ -2539,7 +2539,7 @@ TEST_F(WholeSentenceGolden, PhrasalVerbsOfMenus) {
     CheckWhole({
         {"Move Up", "上へ移動"},
         {"Go To Line", "行へ移動"},
-        {"I go to school.", "私は学校に行きます。"},
+        {"I go to school.", "学校に行きます。"},
     });
 }
 
@@ -3825,5 +3825,14 @@ TEST_F(JapaneseTransferGolden, WhenAndANounPhraseClauseIsToki) {
         {"When an error occurs", "エラーが発生するとき"},
         {"When saving or sending", "保存または送信時"},
         {"When saving and loading:", "保存と読み込み時:"},
+    });
+}
+
+// The program speaking of itself as "I", "we", "me" or "us" is not said.
+TEST_F(JapaneseTransferGolden, IAndMeGo) {
+    CheckSentences({
+        {"Don't ask me again", "次回から尋ねない"},
+        {"We hit top.", "上を打ちます。"},
+        {"Only for me", "私のみ"},
     });
 }
