@@ -3836,3 +3836,12 @@ TEST_F(JapaneseTransferGolden, IAndMeGo) {
         {"Only for me", "私のみ"},
     });
 }
+
+// "want to" and a sahen verb in a statement is the verb's たい form.
+TEST_F(JapaneseTransferGolden, WantToIsTai) {
+    CheckSentences({
+        {"Yes, I want to save it in the following database field:",
+         "はい、以下のデータベースフィールドに保存したいです:"},
+        {"Do you want to save the file?", "ファイルを保存しますか？"},
+    });
+}
