@@ -3845,3 +3845,11 @@ TEST_F(JapaneseTransferGolden, WantToIsTai) {
         {"Do you want to save the file?", "ファイルを保存しますか？"},
     });
 }
+
+// A progressive before a full stop takes the polite form as a verb there does.
+TEST_F(JapaneseTransferGolden, AProgressiveBeforeAStopIsPolite) {
+    CheckSentences({
+        {"Updating external links.", "外部のリンクを更新しています。"},
+        {"Applying marked changes.", "マークされた変更を適用しています。"},
+    });
+}
