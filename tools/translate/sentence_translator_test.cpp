@@ -3853,3 +3853,11 @@ TEST_F(JapaneseTransferGolden, AProgressiveBeforeAStopIsPolite) {
         {"Applying marked changes.", "マークされた変更を適用しています。"},
     });
 }
+
+// A written-out できない before a full stop takes the polite form.
+TEST_F(JapaneseTransferGolden, DekinaiBeforeAStopIsPolite) {
+    CheckSentences({
+        {"Not available.", "利用できません。"},
+        {"Not available", "利用できない"},
+    });
+}
