@@ -3861,3 +3861,12 @@ TEST_F(JapaneseTransferGolden, DekinaiBeforeAStopIsPolite) {
         {"Not available", "利用できない"},
     });
 }
+
+// "Missing" and a noun as the whole title says the thing is not there.
+TEST_F(JapaneseTransferGolden, MissingAndANounIsGaArimasen) {
+    CheckSentences({
+        {"Missing option", "オプションがありません"},
+        {"Missing color name", "色名がありません"},
+        {"Unable to correct missing packages", "見つからないパッケージを修正できません"},
+    });
+}
