@@ -3870,3 +3870,13 @@ TEST_F(JapaneseTransferGolden, MissingAndANounIsGaArimasen) {
         {"Unable to correct missing packages", "見つからないパッケージを修正できません"},
     });
 }
+
+// "Invalid", "unknown" and a noun as a sentence with its stop or its
+// exclamation mark take です; a title does not.
+TEST_F(JapaneseTransferGolden, InvalidOrUnknownAsASentenceIsDesu) {
+    CheckSentences({
+        {"Invalid disc name!", "無効なディスク名です!"},
+        {"Unknown error.", "不明なエラーです。"},
+        {"Unknown error", "不明なエラー"},
+    });
+}
