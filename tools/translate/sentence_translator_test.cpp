@@ -639,6 +639,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Cannot open {0}.", "{0} を開けません。"},
         {"File not found", "ファイルが見つかりません"},
         {"Unknown error", "不明なエラー"},
+        {"Unsupported maximum value.", "未サポートの最大値です。"},
         {"You do not have permission to open the file.",
          "あなたはファイルを開く権限がありません。"},
         {"Object does not have this property.", "オブジェクトはこのプロパティがありません。"},
@@ -3878,5 +3879,6 @@ TEST_F(JapaneseTransferGolden, InvalidOrUnknownAsASentenceIsDesu) {
         {"Invalid disc name!", "無効なディスク名です!"},
         {"Unknown error.", "不明なエラーです。"},
         {"Unknown error", "不明なエラー"},
+        {"Unsupported maximum value.", "未サポートの最大値です。"},
     });
 }
