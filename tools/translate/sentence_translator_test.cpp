@@ -640,6 +640,7 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"File not found", "ファイルが見つかりません"},
         {"Unknown error", "不明なエラー"},
         {"Unsupported maximum value.", "未サポートの最大値です。"},
+        {"makepackageview: bad argument!", "makepackageview :悪い引数です!"},
         {"You do not have permission to open the file.",
          "あなたはファイルを開く権限がありません。"},
         {"Object does not have this property.", "オブジェクトはこのプロパティがありません。"},
@@ -3880,5 +3881,6 @@ TEST_F(JapaneseTransferGolden, InvalidOrUnknownAsASentenceIsDesu) {
         {"Unknown error.", "不明なエラーです。"},
         {"Unknown error", "不明なエラー"},
         {"Unsupported maximum value.", "未サポートの最大値です。"},
+        {"makepackageview: bad argument!", "makepackageview :悪い引数です!"},
     });
 }
