@@ -3884,3 +3884,12 @@ TEST_F(JapaneseTransferGolden, InvalidOrUnknownAsASentenceIsDesu) {
         {"makepackageview: bad argument!", "makepackageview :悪い引数です!"},
     });
 }
+
+// A noun and a sahen -ing form alone after it are a compound of the two.
+TEST_F(JapaneseTransferGolden, ANounAndASahenIngFormAreACompound) {
+    CheckSentences({
+        {"Allow tile splitting", "タイル分割を許可"},
+        {"Toggle alignment snapping", "配置スナップを切り替える"},
+        {"Exponent value controlling the focus", "フォーカスを制御している指数値"},
+    });
+}
