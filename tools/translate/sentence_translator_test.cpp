@@ -3890,6 +3890,7 @@ TEST_F(JapaneseTransferGolden, ANounAndASahenIngFormAreACompound) {
     CheckSentences({
         {"Allow tile splitting", "タイル分割を許可"},
         {"Toggle alignment snapping", "配置スナップを切り替える"},
+        {"While adjusting", "調整時"},
         {"Exponent value controlling the focus", "フォーカスを制御している指数値"},
     });
 }
