@@ -329,7 +329,7 @@ TEST_F(JapaneseTransferGolden, SentenceEndsFollowThePoliteStyle) {
         {"He's a user.", "彼はユーザーです。"},
         {"It's been saved.", "保存されました。"},
         {"You're right.", "あなたは正しいです。"},
-        {"We've saved the file.", "私たちはファイルを保存しました。"},
+        {"We've saved the file.", "ファイルを保存しました。"},
         {"The archive was encrypted.", "アーカイブは暗号化されました。"},
         {"Encrypt the file.", "ファイルを暗号化します。"},
     });
@@ -639,6 +639,8 @@ TEST_F(JapaneseTransferGolden, ProgramMessagesUseTheirIdioms) {
         {"Cannot open {0}.", "{0} を開けません。"},
         {"File not found", "ファイルが見つかりません"},
         {"Unknown error", "不明なエラー"},
+        {"Unsupported maximum value.", "未サポートの最大値です。"},
+        {"makepackageview: bad argument!", "makepackageview :悪い引数です!"},
         {"You do not have permission to open the file.",
          "あなたはファイルを開く権限がありません。"},
         {"Object does not have this property.", "オブジェクトはこのプロパティがありません。"},
@@ -897,8 +899,8 @@ TEST_F(JapaneseTransferGolden, PossessivesKeepThePersonWhoOwns) {
 // what goes keeps を; two nouns after another verb stay as they were.
 TEST_F(JapaneseTransferGolden, DoubleObjectsGiveTheFirstNi) {
     CheckSentences({
-        {"I gave them the file.", "私は彼らにファイルを与えました。"},
-        {"I gave the user the file.", "私はユーザーにファイルを与えました。"},
+        {"I gave them the file.", "彼らにファイルを与えました。"},
+        {"I gave the user the file.", "ユーザーにファイルを与えました。"},
         {"Send the user a message.", "ユーザーにメッセージを送ります。"},
         {"Ask us a question.", "私たちに問題を尋ねます。"},
         {"Open the file.", "ファイルを開きます。"},
@@ -1283,7 +1285,7 @@ TEST_F(JapaneseTransferGolden, TypographicApostrophesReadAsStraightOnes) {
     CheckSentences({
         {"It’s the user’s file.", "ユーザーのファイルです。"},
         {"Don’t move the file.", "ファイルを移動しないでください。"},
-        {"We’re sure.", "私たちは確かです。"},
+        {"We’re sure.", "確かです。"},
     });
 }
 
@@ -1891,7 +1893,7 @@ TEST_F(WholeSentenceGolden, AVerbPhraseAndAColonBeforeASentence) {
 TEST_F(WholeSentenceGolden, NotAndANounPhraseAsATitle) {
     CheckWhole({
         {"Not a GIMP brush file.", "GIMP ブラシファイルではありません。"},
-        {"Error: Not a valid reference", "エラー:有効な参照ではない"},
+        {"Error: Not a valid reference", "エラー:有効な参照ではありません"},
         {"Not Installed", "インストールされていない"},
     });
 }
@@ -2661,7 +2663,7 @@ TEST_F(WholeSentenceGolden, PhrasalVerbsOfMenus) {
     CheckWhole({
         {"Move Up", "上へ移動"},
         {"Go To Line", "行へ移動"},
-        {"I go to school.", "私は学校に行きます。"},
+        {"I go to school.", "学校に行きます。"},
     });
 }
 
@@ -3909,5 +3911,108 @@ TEST_F(JapaneseTransferGolden, EgIsTheLabelRei) {
     CheckSentences({
         {"Mode, e.g. fillet or chamfer", "モード、例:フィレットまたは面取り"},
         {"e.g.: 1, 3-5, 7, 9", "例:1、3-5、7、9"},
+    });
+}
+
+// "Not a X" says what the thing is not as a message does; a bare noun is a label.
+TEST_F(JapaneseTransferGolden, NotANounIsDeWaArimasen) {
+    CheckSentences({
+        {"Not a bracket", "括弧ではありません"},
+        {"not a real package", "実際のパッケージではありません"},
+        {"Not Subset", "部分集合ではない"},
+    });
+}
+
+// A measure after a verb's object says how far the verb goes, before the verb.
+TEST_F(JapaneseTransferGolden, AMeasureAfterTheObjectComesBeforeTheVerb) {
+    CheckSentences({
+        {"Rotate the image 90 degrees to the left", "画像を左に90度回転します"},
+        {"Rotate the page 90 degrees clockwise", "時計回りにページを90度回転します"},
+        {"Move the selection 10 pixels", "選択範囲を10ピクセル移動します"},
+    });
+}
+
+// "next" and "other" as a whole noun phrase stand for the noun itself.
+TEST_F(JapaneseTransferGolden, NextAndOtherAloneAreNouns) {
+    CheckSentences({
+        {"Find Next", "次を見つける"},
+        {"Other (partial):", "その他(部分的):"},
+        {"Close All", "すべて閉じる"},
+    });
+}
+
+// "When" and a clause the parse reads as a noun phrase, or two joined noun
+// phrases, says when, not a question.
+TEST_F(JapaneseTransferGolden, WhenAndANounPhraseClauseIsToki) {
+    CheckSentences({
+        {"When new displays are connected:", "新しい表示が接続されるとき:"},
+        {"When an error occurs", "エラーが発生するとき"},
+        {"When saving or sending", "保存または送信時"},
+        {"When saving and loading:", "保存と読み込み時:"},
+    });
+}
+
+// The program speaking of itself as "I", "we", "me" or "us" is not said.
+TEST_F(JapaneseTransferGolden, IAndMeGo) {
+    CheckSentences({
+        {"Don't ask me again", "次回から尋ねない"},
+        {"We hit top.", "上を打ちます。"},
+        {"Only for me", "私のみ"},
+    });
+}
+
+// "want to" and a sahen verb in a statement is the verb's たい form.
+TEST_F(JapaneseTransferGolden, WantToIsTai) {
+    CheckSentences({
+        {"Yes, I want to save it in the following database field:",
+         "はい、以下のデータベースフィールドに保存したいです:"},
+        {"Do you want to save the file?", "ファイルを保存しますか？"},
+    });
+}
+
+// A progressive before a full stop takes the polite form as a verb there does.
+TEST_F(JapaneseTransferGolden, AProgressiveBeforeAStopIsPolite) {
+    CheckSentences({
+        {"Updating external links.", "外部のリンクを更新しています。"},
+        {"Applying marked changes.", "マークされた変更を適用しています。"},
+    });
+}
+
+// A written-out できない before a full stop takes the polite form.
+TEST_F(JapaneseTransferGolden, DekinaiBeforeAStopIsPolite) {
+    CheckSentences({
+        {"Not available.", "利用できません。"},
+        {"Not available", "利用できない"},
+    });
+}
+
+// "Missing" and a noun as the whole title says the thing is not there.
+TEST_F(JapaneseTransferGolden, MissingAndANounIsGaArimasen) {
+    CheckSentences({
+        {"Missing option", "オプションがありません"},
+        {"Missing color name", "色名がありません"},
+        {"Unable to correct missing packages", "見つからないパッケージを修正できません"},
+    });
+}
+
+// "Invalid", "unknown" and a noun as a sentence with its stop or its
+// exclamation mark take です; a title does not.
+TEST_F(JapaneseTransferGolden, InvalidOrUnknownAsASentenceIsDesu) {
+    CheckSentences({
+        {"Invalid disc name!", "無効なディスク名です!"},
+        {"Unknown error.", "不明なエラーです。"},
+        {"Unknown error", "不明なエラー"},
+        {"Unsupported maximum value.", "未サポートの最大値です。"},
+        {"makepackageview: bad argument!", "makepackageview :悪い引数です!"},
+    });
+}
+
+// A noun and a sahen -ing form alone after it are a compound of the two.
+TEST_F(JapaneseTransferGolden, ANounAndASahenIngFormAreACompound) {
+    CheckSentences({
+        {"Allow tile splitting", "タイル分割を許可"},
+        {"Toggle alignment snapping", "配置スナップを切り替える"},
+        {"While adjusting", "調整時"},
+        {"Exponent value controlling the focus", "フォーカスを制御している指数値"},
     });
 }
