@@ -161,7 +161,6 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
         MergeDerivation(c, v, derivation, compatible);
         return;
     }
-    const bool first = candidate.variants.empty();
     candidate.variants.insert(at, ParseVariant());
     NoteInsertion(c, v, false);
     InitVariant(c, v, derivation, bundle, compatible);
@@ -169,7 +168,7 @@ void SentenceParser::AddToCandidate(std::size_t c, ChartItem derivation, BundleV
     if (bundle.empty()) return;
     // A variant without features passes no rule's check, so the union starts
     // at the first variant that has them, whichever came first.
-    if (first || grown.unionWords == 0) {
+    if (grown.unionWords == 0) {
         grown.unionBundle = cell_->features.Store(bundle);
         grown.unionWords = static_cast<std::uint16_t>(bundle.size());
     } else {

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "ej-engine/dictionary/dictionary_text_helpers.h"
 #include "ej-engine/dictionary/japanese_inflection.h"
 #include "ej-engine/dictionary/sjis_text.h"
 #include "ej-engine/lexical/engine_diagnostics.h"
@@ -225,7 +226,7 @@ bool TreeRuleMatcher::TestCondition(JapaneseTreeNode& node, const TreeRuleItem& 
             // A word, not a symbol the tokenizer made a noun ("** Division by zero **").
             const std::string word = RelatedHeadword(node);
             return std::any_of(word.begin(), word.end(), IsLetter) &&
-                   LowerAscii(word) == LowerAscii(RelatedHeadword(*earlier));
+                   EqualAsciiNoCase(word, RelatedHeadword(*earlier));
         }
         case 16: {
             std::array<CaseSlot, 4> slots{};
