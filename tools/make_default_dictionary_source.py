@@ -434,10 +434,11 @@ def authored_verb_weights(rows):
     weight leaves the choice between them. The nouns it gives no verb line, or
     only verb lines marked "thing" (offset: オフセットする), are things of program
     texts ("file", "table", "row", "offset"): their verb readings weigh less,
-    and a marked line orders the verb's translations only."""
+    and a marked line orders the verb's translations only. A noun marked
+    "lighter" makes no thing: it reads only where the verb makes no parse."""
     verbs, nouns = set(), set()
     for word, category, _, _, *mark in rows:
-        if category == "N":
+        if category == "N" and mark != ["lighter"]:
             nouns.add(word)
         elif category in ("VT01", "VI01") and mark != ["thing"]:
             verbs.add((word, category))

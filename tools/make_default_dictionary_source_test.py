@@ -671,10 +671,12 @@ class AuthoredVerbWeightsTest(unittest.TestCase):
                 ["search", "N", "N", "検索"], ["search", "VT01", "Vsu", "検索する"],
                 ["offset", "N", "N", "オフセット"],
                 ["offset", "VT01", "Vsu", "オフセットする", "thing"],
-                ["border", "N", "N", "境界線"], ["border", "VI01", "Vsu", "隣接する", "thing"]]
+                ["border", "N", "N", "境界線"], ["border", "VI01", "Vsu", "隣接する", "thing"],
+                ["sync", "N", "N", "同期", "lighter"]]
         commands, things = generator.authored_verb_weights(rows)
         both = lambda word: {(word, "VT01"), (word, "VI01")}
         self.assertEqual(commands, both("save") | both("search"))
+        # A lighter noun leaves the verb of sync its weight.
         self.assertEqual(things, both("file") | both("offset") | both("border"))
 
     def test_a_compound_noun_opening_with_a_function_word_weighs_more(self):

@@ -140,7 +140,7 @@ TEST_F(EnglishGrammarGolden, NounPhrases) {
          "folders)))))) (563 (PRD .)))"},
         {"Click the button to start the download.",
          "(S (VP (VP (VT01 click) (NP (15019 (ART the)) (N1 (N button)))) (VPI (TO to) (VP (VT01 "
-         "start) (NP (15019 (ART the)) (N1 (VT01 download)))))) (563 (PRD .)))"},
+         "start) (NP (15019 (ART the)) (N1 (N download)))))) (563 (PRD .)))"},
     });
 }
 

@@ -2584,6 +2584,18 @@ TEST_F(WholeSentenceGolden, WordsOfProgramTextsInTheirSense) {
     });
 }
 
+// A command named in a title after the thing it acts on reads as its act;
+// where it opens the line it stays the command.
+TEST_F(WholeSentenceGolden, CommandsNamedAfterWhatTheyActOn) {
+    CheckWhole({
+        {"Ellipse Select", "楕円選択"},
+        {"Value Invert", "値反転"},
+        {"Confirm Delete", "削除の確認"},
+        {"Download of update completed", "更新のダウンロードが完了しました"},
+        {"Delete the selected files", "選択したファイルを削除します"},
+    });
+}
+
 // Names of languages kept in English, compounds with readings of their own and
 // nouns that weigh less than the adverb and adjective of a title.
 TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
