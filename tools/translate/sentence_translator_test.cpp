@@ -3895,7 +3895,9 @@ TEST_F(JapaneseTransferGolden, InAloneInAParenthesisIsTheNoun) {
 // A superlative adjective says 最も, once.
 TEST_F(JapaneseTransferGolden, ASuperlativeIsMottomo) {
     CheckSentences({
-        {"The smallest brush to create", "作成する最も小さいブラシ"},
+        {"The brightest color to use", "使用する最も明るい色"},
+        // A superlative of size that program texts write as a word of its own.
+        {"The smallest brush to create", "作成する最小のブラシ"},
         {"Lowest quality (fastest)", "最低の品質(最も高速)"},
         {"Undo the latest operation", "最新の操作を元に戻します"},
     });
