@@ -795,9 +795,9 @@ def translation_record(text, name):
 def headword_spellings(word, authored, spelling, by_word):
     """The headwords of a word's entries, the lexicon's readings under the
     last: the authored tables' spellings (AUTHORED) replace the lexicon's, but
-    a name spelled with a capital (Windows, Opera) is an entry of its own
+    a name spelled with a capital (Frames, Gems) is an entry of its own
     beside the common word's, which keeps the lexicon's readings for text in
-    small letters (windows, opera)."""
+    small letters (frames, gems)."""
     lexicon = spelling.get(word, word)
     if not authored:
         return [lexicon]

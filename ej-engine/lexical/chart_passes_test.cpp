@@ -156,17 +156,17 @@ TEST_F(ChartPasses, UserReadingWithoutDomainsIsNeverShadowed) {
 }
 
 TEST_F(ChartPasses, ANameInsideASentenceInSmallLettersIsNotTheCommonWord) {
-    AddReading(system_, "Windows", {kNoun, 0, "W"});
-    AddReading(system_, "windows", {kNoun, 0, "w"});
+    AddReading(system_, "Frames", {kNoun, 0, "W"});
+    AddReading(system_, "frames", {kNoun, 0, "w"});
     struct Case {
         std::vector<std::string> words;
         std::size_t at;
         const char* translations;
     };
     for (const Case& c :
-         {Case{{"Use", "Windows", "like", "dialogs"}, 1, "W"},
+         {Case{{"Use", "Frames", "like", "dialogs"}, 1, "W"},
           // A title's capitals and the one opening the sentence say nothing.
-          Case{{"Image", "Windows"}, 1, "W|w"}, Case{{"Windows", "like", "dialogs"}, 0, "W|w"}}) {
+          Case{{"Image", "Frames"}, 1, "W|w"}, Case{{"Frames", "like", "dialogs"}, 0, "W|w"}}) {
         Run(c.words);
         EXPECT_EQ(Translations(0, c.at), c.translations) << c.words[c.at];
     }

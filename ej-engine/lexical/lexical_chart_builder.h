@@ -77,7 +77,7 @@ class LexicalChartBuilder {
     void RequireCompanionNames();
     void DropRefusedReadings();
     // Inside a sentence in small letters, a word spelled with a capital that
-    // an entry of its own spelling reads (Use Windows like open dialogs) is
+    // an entry of its own spelling reads (Use Frames like open dialogs) is
     // that name, not the common word its small letters spell.
     void PreferNamesInsideSentences();
     void ChoosePreferredReadings();

@@ -119,7 +119,7 @@ void LexicalChartBuilder::DropRefusedReadings() {
 void LexicalChartBuilder::PreferNamesInsideSentences() {
     const WordLookupResults& words = session_.tokenRecords;
     const std::size_t n = TokenCount();
-    // A title's capitals (Image Windows) say nothing; a sentence in small
+    // A title's capitals (Image Frames) say nothing; a sentence in small
     // letters has a longer word that is not a title's small word.
     const bool smallLetters = std::any_of(words.begin(), words.begin() + n, [](const auto& w) {
         return w.Kind() == kWordKind && w.text.size() >= 4 && StartsLower(w.text) &&
