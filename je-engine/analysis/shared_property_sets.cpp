@@ -45,7 +45,9 @@ std::int16_t* SharedPropertySets::SetOf(const std::string& text, int& code) {
 int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
     int code = 0;
     const std::int16_t* set = SetOf(text, code);
-    return set ? ShareHeld(handle, *set) : code;
+    if (!set) return code;
+    ShareHeld(handle, *set);
+    return 0;
 }
 
 const std::int16_t* SharedPropertySets::HintedSet(const std::string& text, Hint& hint) {

@@ -43,7 +43,10 @@ class SharedPropertySets {
     // that is inline. The sets kept here are held in the area, so a share of
     // one only names it.
     int Share(std::int16_t* handle, const std::string& text, Hint& hint) {
-        if (hint.generation == generation_ && hint.set) return ShareHeld(handle, *hint.set);
+        if (hint.generation == generation_ && hint.set) {
+            ShareHeld(handle, *hint.set);
+            return 0;
+        }
         return ShareWithoutHint(handle, text, hint);
     }
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
@@ -58,8 +61,8 @@ class SharedPropertySets {
             return nullptr;
         return FormSet(handle, form);
     }
-    // `*handle` (the empty set) shares the set WithForm gave.
-    int ShareForm(std::int16_t* handle, const std::int16_t* set) { return ShareHeld(handle, *set); }
+    // `*handle` (the empty set) shares the set WithForm gave: that cannot fail.
+    void ShareForm(std::int16_t* handle, const std::int16_t* set) { ShareHeld(handle, *set); }
     // `*handle` (the empty set) shares the set of `text` with "swfrm" set to
     // the form numbered `form`: where Share and a share of WithForm of its
     // set end, without a share of the text's set between. Nonzero when that
@@ -71,7 +74,9 @@ class SharedPropertySets {
         if (!set || form >= kWrittenFormNames.size()) return -1;
         // A set of a text: no handle to check.
         std::int16_t* withForm = FormSet(*set, form);
-        return withForm ? ShareForm(handle, withForm) : -1;
+        if (!withForm) return -1;
+        ShareForm(handle, withForm);
+        return 0;
     }
     // False only when `handle` is a set Share gave whose text has no list
     // `name`: a lookup there finds nothing. An answer given before is found
@@ -91,11 +96,8 @@ class SharedPropertySets {
     // set kept here is held.
     bool Hold(std::int16_t handle);
     // A share of a held set only names it: no sharer is counted, a write
-    // through the handle copies it.
-    static int ShareHeld(std::int16_t* handle, std::int16_t set) {
-        *handle = set;
-        return 0;
-    }
+    // through the handle copies it. It cannot fail.
+    static void ShareHeld(std::int16_t* handle, std::int16_t set) { *handle = set; }
     // WithForm of a handle it takes.
     std::int16_t* FormSet(std::int16_t handle, std::uint8_t form) {
         std::int16_t& set = Of(handle).forms[form];
