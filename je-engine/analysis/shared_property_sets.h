@@ -43,11 +43,11 @@ class SharedPropertySets {
     // that is inline. The sets kept here are held in the area, so a share of
     // one only names it.
     int Share(std::int16_t* handle, const std::string& text, Hint& hint) {
-        if (hint.generation == generation_ && hint.set) {
-            ShareHeld(handle, *hint.set);
-            return 0;
-        }
-        return ShareWithoutHint(handle, text, hint);
+        int code = 0;
+        const std::int16_t* set = HintedSet(text, hint, code);
+        if (!set) return code;
+        ShareHeld(handle, *set);
+        return 0;
     }
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
     // to the written form numbered `form`, held here; none for another handle
@@ -69,8 +69,8 @@ class SharedPropertySets {
     // cannot be done (also for a text of no properties).
     int ShareWithForm(std::int16_t* handle, const std::string& text, Hint& hint,
                       std::uint8_t form) {
-        const std::int16_t* set =
-            hint.generation == generation_ && hint.set ? hint.set : HintedSet(text, hint);
+        int code = 0;
+        const std::int16_t* set = HintedSet(text, hint, code);
         if (!set || form >= kWrittenFormNames.size()) return -1;
         // A set of a text: no handle to check.
         std::int16_t* withForm = FormSet(*set, form);
@@ -107,13 +107,16 @@ class SharedPropertySets {
     // not asked before of it.
     std::int16_t* NewForm(std::int16_t handle, std::uint8_t form);
     bool NewAnswer(std::int16_t handle, std::string_view name);
-    // Share without a hint, or with one from before the area was reset.
-    int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
     // Where the set of `text` is kept, built when new; null (with the code of
     // the update, or 0 for a text of no properties) when there is none.
     std::int16_t* SetOf(const std::string& text, int& code);
-    // SetOf, the hint set to it.
-    const std::int16_t* HintedSet(const std::string& text, Hint& hint);
+    // The set of `text`: the hint's while it is current (inline), else SetOf
+    // with the hint set to it.
+    const std::int16_t* HintedSet(const std::string& text, Hint& hint, int& code) {
+        if (hint.generation == generation_ && hint.set) return hint.set;
+        return FoundSet(text, hint, code);
+    }
+    const std::int16_t* FoundSet(const std::string& text, Hint& hint, int& code);
 
     // What is known of a handle: the text of a set Share gave, and the sets
     // with a written form made from it, by form (index 0: from the empty set).
