@@ -437,10 +437,9 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         if (key.size() < 2 || Code(key, 0) != c) break;
         // Keys lie before the block's entry table: eight bytes can nearly
         // always be read in one piece.
-        const auto* keyBytes = reinterpret_cast<const std::uint8_t*>(key.data());
-        const std::uint64_t head = keyBytes + 8 <= block_.data() + block_.size()
-                                       ? LoadKeyHead(keyBytes, key.size())
-                                       : KeyHead(key);
+        const auto keyAt = static_cast<std::size_t>(
+            reinterpret_cast<const std::uint8_t*>(key.data()) - block_.data());
+        const std::uint64_t head = KeyHeadAt(block_, keyAt, key.size());
         gathered_.push_back(
             {key, head, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
         run.longest = std::max(run.longest, key.size());
