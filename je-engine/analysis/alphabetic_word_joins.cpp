@@ -144,11 +144,8 @@ int AlphabeticWordJoins::join_garbage_runs() {
         if (!MayBeAlphabetic(w)) return false;
         const int symbols = FirstSuccessor(w, symbolRun);
         if (symbols == 0) return false;
-        const LinkList& succ = lattice_[symbols].succ;
-        bool lettersAfter = false;
-        for (int k = 0; k < succ.size() && !lettersAfter; ++k)
-            lettersAfter = HasText(succ[k]) && MayBeAlphabetic(succ[k]);
-        return lettersAfter && IsAlphabetic(w);
+        return FirstSuccessor(symbols, [this](int v) { return MayBeAlphabetic(v); }) != 0 &&
+               IsAlphabetic(w);
     };
     // The later alphabetic parts of a join do not start one of their own.
     std::vector<bool> taken(count, false);

@@ -321,13 +321,9 @@ void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& mer
 
 bool DefinitionExpansion::GiveEntryForm(SourceWord& word, const Merged& merged) {
     if (!merged.givesForm || !properties_) return false;
-    if (properties_->ShareWithForm(&word.props, *merged.conditions, *merged.shared, merged.form) ==
-        0)
-        return true;
-    // The set is not the word's: it starts again from none.
-    if (word.props != -1) prop_delete_current(properties_->Area(), &word.props);
-    word.props = -1;
-    return false;
+    // A share that fails leaves the word's set as it was: none.
+    return properties_->ShareWithForm(&word.props, *merged.conditions, *merged.shared,
+                                      merged.form) == 0;
 }
 
 void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from,

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstring>
 
+#include "je-engine/analysis/field_bytes.h"
 #include "je-engine/analysis/headword_index.h"
 
 namespace je {
@@ -254,13 +255,8 @@ bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
     if (room >= 8) {
         std::uint64_t word;
         std::memcpy(&word, start, 8);
-        // The high bit of each zero byte, with no carry between bytes.
-        constexpr std::uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Full;
-        if (const std::uint64_t zeros = ~(((word & kLow7) + kLow7) | word | kLow7); zeros != 0) {
-            const int bit = std::endian::native == std::endian::little ? std::countr_zero(zeros)
-                                                                       : std::countl_zero(zeros);
-            return {start, static_cast<std::size_t>(bit / 8)};
-        }
+        if (const std::uint64_t zeros = ZeroBytesFromFirst(word); zeros != 0)
+            return {start, static_cast<std::size_t>(std::countr_zero(zeros) / 8)};
     }
     return {start, strnlen(start, room)};
 }
@@ -437,10 +433,9 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         if (key.size() < 2 || Code(key, 0) != c) break;
         // Keys lie before the block's entry table: eight bytes can nearly
         // always be read in one piece.
-        const auto* keyBytes = reinterpret_cast<const std::uint8_t*>(key.data());
-        const std::uint64_t head = keyBytes + 8 <= block_.data() + block_.size()
-                                       ? LoadKeyHead(keyBytes, key.size())
-                                       : KeyHead(key);
+        const auto keyAt = static_cast<std::size_t>(
+            reinterpret_cast<const std::uint8_t*>(key.data()) - block_.data());
+        const std::uint64_t head = KeyHeadAt(block_, keyAt, key.size());
         gathered_.push_back(
             {key, head, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
         run.longest = std::max(run.longest, key.size());

@@ -43,23 +43,14 @@ std::int16_t* SharedPropertySets::SetOf(const std::string& text, int& code) {
 }
 
 int SharedPropertySets::Share(std::int16_t* handle, const std::string& text) {
-    int code = 0;
-    const std::int16_t* set = SetOf(text, code);
-    return set ? ShareHeld(handle, *set) : code;
+    Hint none;
+    return Share(handle, text, none);
 }
 
-const std::int16_t* SharedPropertySets::HintedSet(const std::string& text, Hint& hint) {
-    int code = 0;
+const std::int16_t* SharedPropertySets::FoundSet(const std::string& text, Hint& hint, int& code) {
     const std::int16_t* set = SetOf(text, code);
     if (set) hint = {generation_, set};
     return set;
-}
-
-int SharedPropertySets::ShareWithoutHint(std::int16_t* handle, const std::string& text,
-                                         Hint& hint) {
-    if (const int code = Share(handle, text); code != 0) return code;
-    if (lastSet_ && lastText_ == text) hint = {generation_, lastSet_};
-    return 0;
 }
 
 std::int16_t* SharedPropertySets::NewForm(std::int16_t handle, std::uint8_t form) {

@@ -43,8 +43,11 @@ class SharedPropertySets {
     // that is inline. The sets kept here are held in the area, so a share of
     // one only names it.
     int Share(std::int16_t* handle, const std::string& text, Hint& hint) {
-        if (hint.generation == generation_ && hint.set) return ShareHeld(handle, *hint.set);
-        return ShareWithoutHint(handle, text, hint);
+        int code = 0;
+        const std::int16_t* set = HintedSet(text, hint, code);
+        if (!set) return code;
+        ShareHeld(handle, *set);
+        return 0;
     }
     // The set of `handle` (the empty set or one Share gave) with "swfrm" set
     // to the written form numbered `form`, held here; none for another handle
@@ -58,20 +61,22 @@ class SharedPropertySets {
             return nullptr;
         return FormSet(handle, form);
     }
-    // `*handle` (the empty set) shares the set WithForm gave.
-    int ShareForm(std::int16_t* handle, const std::int16_t* set) { return ShareHeld(handle, *set); }
+    // `*handle` (the empty set) shares the set WithForm gave: that cannot fail.
+    void ShareForm(std::int16_t* handle, const std::int16_t* set) { ShareHeld(handle, *set); }
     // `*handle` (the empty set) shares the set of `text` with "swfrm" set to
     // the form numbered `form`: where Share and a share of WithForm of its
     // set end, without a share of the text's set between. Nonzero when that
     // cannot be done (also for a text of no properties).
     int ShareWithForm(std::int16_t* handle, const std::string& text, Hint& hint,
                       std::uint8_t form) {
-        const std::int16_t* set =
-            hint.generation == generation_ && hint.set ? hint.set : HintedSet(text, hint);
+        int code = 0;
+        const std::int16_t* set = HintedSet(text, hint, code);
         if (!set || form >= kWrittenFormNames.size()) return -1;
         // A set of a text: no handle to check.
         std::int16_t* withForm = FormSet(*set, form);
-        return withForm ? ShareForm(handle, withForm) : -1;
+        if (!withForm) return -1;
+        ShareForm(handle, withForm);
+        return 0;
     }
     // False only when `handle` is a set Share gave whose text has no list
     // `name`: a lookup there finds nothing. An answer given before is found
@@ -91,11 +96,8 @@ class SharedPropertySets {
     // set kept here is held.
     bool Hold(std::int16_t handle);
     // A share of a held set only names it: no sharer is counted, a write
-    // through the handle copies it.
-    static int ShareHeld(std::int16_t* handle, std::int16_t set) {
-        *handle = set;
-        return 0;
-    }
+    // through the handle copies it. It cannot fail.
+    static void ShareHeld(std::int16_t* handle, std::int16_t set) { *handle = set; }
     // WithForm of a handle it takes.
     std::int16_t* FormSet(std::int16_t handle, std::uint8_t form) {
         std::int16_t& set = Of(handle).forms[form];
@@ -105,13 +107,16 @@ class SharedPropertySets {
     // not asked before of it.
     std::int16_t* NewForm(std::int16_t handle, std::uint8_t form);
     bool NewAnswer(std::int16_t handle, std::string_view name);
-    // Share without a hint, or with one from before the area was reset.
-    int ShareWithoutHint(std::int16_t* handle, const std::string& text, Hint& hint);
     // Where the set of `text` is kept, built when new; null (with the code of
     // the update, or 0 for a text of no properties) when there is none.
     std::int16_t* SetOf(const std::string& text, int& code);
-    // SetOf, the hint set to it.
-    const std::int16_t* HintedSet(const std::string& text, Hint& hint);
+    // The set of `text`: the hint's while it is current (inline), else SetOf
+    // with the hint set to it.
+    const std::int16_t* HintedSet(const std::string& text, Hint& hint, int& code) {
+        if (hint.generation == generation_ && hint.set) return hint.set;
+        return FoundSet(text, hint, code);
+    }
+    const std::int16_t* FoundSet(const std::string& text, Hint& hint, int& code);
 
     // What is known of a handle: the text of a set Share gave, and the sets
     // with a written form made from it, by form (index 0: from the empty set).

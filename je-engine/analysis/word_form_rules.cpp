@@ -164,7 +164,8 @@ void WordFormRules::set_word_form_properties(int from) {
         // Nearly always a set held across sentences: shared, inline.
         if (sets_ && withForm) {
             std::int16_t copy = -1;
-            if (sets_->ShareForm(&copy, withForm) == 0 && TakeSet(word, copy)) continue;
+            sets_->ShareForm(&copy, withForm);
+            if (TakeSet(word, copy)) continue;
         }
         SetForm(w, form, sets_ && withForm);
     }

@@ -834,25 +834,6 @@ int prop_handle_hold(PropArea& area, std::int16_t handle) {
     return 0;
 }
 
-int prop_handle_reclaim(PropArea& area, std::int16_t handle) {
-    return prop_handles_reclaim(area, {&handle, 1});
-}
-
-int prop_handles_reclaim(PropArea& area, std::span<const std::int16_t> handles) {
-    if (area.ready == 0) return -4;
-    // Asked of every held set at every sentence: the share counts cleared
-    // in place.
-    int code = 0;
-    for (const std::int16_t handle : handles) {
-        if (handle == -1) continue;
-        if (std::uint32_t* word = HeadWord(area, handle))
-            *word &= ~kShareMask;
-        else
-            code = -1;
-    }
-    return code;
-}
-
 int prop_feature_action(PropArea& area, const char* name, const char* value, const char* action) {
     const std::string_view word = Text(action);
     const bool hasValue = !Text(value).empty();

@@ -13,7 +13,6 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
-#include <span>
 #include <string>
 
 #include "je-engine/rules/rule_diagnostics.h"
@@ -147,13 +146,6 @@ int prop_handle_assign(PropArea& area, std::int16_t* destination, std::int16_t* 
 // The set `handle` is held from now on until the area is reset (see kHeld):
 // -1 when the handle names no set head.
 int prop_handle_hold(PropArea& area, std::int16_t handle);
-// The set behind `handle` has no other holder any more: the others went
-// without giving it up (the words of a finished sentence). Its next write
-// through `handle` is then in place.
-int prop_handle_reclaim(PropArea& area, std::int16_t handle);
-// The same for each handle (the sets of a sentence, in one call): the code
-// of the last that failed, or 0.
-int prop_handles_reclaim(PropArea& area, std::span<const std::int16_t> handles);
 // "setf", "apnf", "modf", "delf" on the current set.
 int prop_feature_action(PropArea& area, const char* name, const char* value, const char* action);
 

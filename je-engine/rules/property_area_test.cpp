@@ -160,39 +160,6 @@ TEST_F(PropertyArea, SharingAndCopyOnWrite) {
     EXPECT_EQ(moved, -1);
 }
 
-TEST_F(PropertyArea, ReclaimedSetIsSharedAgain) {
-    std::int16_t source = Set("(sem ts)");
-    std::int16_t holders[15];
-    for (auto& holder : holders) ASSERT_EQ(prop_handle_copy(*area_, &holder, &source), 0);
-    // The holders are dropped without giving the set up.
-    EXPECT_EQ(prop_handle_reclaim(*area_, source), 0);
-    std::int16_t copy = -1;
-    ASSERT_EQ(prop_handle_copy(*area_, &copy, &source), 0);
-    EXPECT_EQ(copy, source);
-    EXPECT_EQ(prop_update(*area_, &copy, "sem", "oh", kPropReplace), 0);
-    EXPECT_NE(copy, source);
-    EXPECT_EQ(Get(source), "(sem ts)");
-
-    EXPECT_EQ(prop_handle_reclaim(*area_, -1), 0);
-    EXPECT_EQ(prop_handle_reclaim(*area_, 12000), -1);
-}
-
-TEST_F(PropertyArea, ReclaimingManyPassesABadHandleAndReclaimsTheRest) {
-    std::int16_t first = Set("(sem ts)");
-    std::int16_t second = Set("(pos n)");
-    std::int16_t holder = -1;
-    ASSERT_EQ(prop_handle_copy(*area_, &holder, &first), 0);
-    ASSERT_EQ(prop_handle_copy(*area_, &holder, &second), 0);
-    const std::int16_t handles[] = {first, 12000, -1, second};
-    EXPECT_EQ(prop_handles_reclaim(*area_, handles), -1);
-    // Neither set has another holder now: a write goes in place.
-    for (std::int16_t handle : {first, second}) {
-        const std::int16_t before = handle;
-        EXPECT_EQ(prop_update(*area_, &handle, "sem", "oh", kPropReplace), 0);
-        EXPECT_EQ(handle, before);
-    }
-}
-
 TEST_F(PropertyArea, HeldSetIsSharedUncountedAndNeverWrittenInPlace) {
     std::int16_t held = Set("(sem ts)");
     ASSERT_EQ(prop_handle_hold(*area_, held), 0);

@@ -1205,15 +1205,8 @@ bool Utf8ToUtf16Units(std::string_view text, std::u16string& units,
             ++at;
             continue;
         }
-        // Most of a Japanese text: three bytes, judged on their code point.
-        if ((lead & 0xF0) == 0xE0 && at + 3 <= text.size()) {
-            const unsigned b1 = bytes[at + 1];
-            const unsigned b2 = bytes[at + 2];
-            const char32_t code = (lead & 0x0F) << 12 | (b1 & 0x3F) << 6 | (b2 & 0x3F);
-            // Both trail bytes, and neither an overlong form nor a surrogate.
-            if (((b1 ^ 0x80) | (b2 ^ 0x80)) >= 0x40 || code < 0x800 || code - 0xD800 < 0x800)
-                return false;
-            *unit++ = static_cast<char16_t>(code);
+        if (wellFormedThreeBytes(bytes + at, text.size() - at)) {
+            *unit++ = static_cast<char16_t>(sequenceCode(bytes + at, 3));
             at += 3;
             continue;
         }
