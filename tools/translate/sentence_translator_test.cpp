@@ -4030,3 +4030,12 @@ TEST_F(JapaneseTransferGolden, ANounAndASahenIngFormAreACompound) {
         {"Exponent value controlling the focus", "フォーカスを制御している指数値"},
     });
 }
+
+// "Not enough" read as the adverb of an adjective before the noun still
+// says the thing is short.
+TEST_F(JapaneseTransferGolden, NotEnoughBeforeAnAdjectiveSaysShort) {
+    CheckSentences({
+        {"Not enough visible paths for a merge.", "統合の可視パスが足りません。"},
+        {"Not enough memory.", "メモリが足りません。"},
+    });
+}
