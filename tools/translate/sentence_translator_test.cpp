@@ -4039,3 +4039,13 @@ TEST_F(JapaneseTransferGolden, NotEnoughBeforeAnAdjectiveSaysShort) {
         {"Not enough memory.", "メモリが足りません。"},
     });
 }
+
+// A verb after "want to" read as a noun, the place of "to", is the verb of
+// the clause that describes the noun.
+TEST_F(JapaneseTransferGolden, WantToAndAVerbReadAsANounIsSuru) {
+    CheckSentences({
+        {"Specify the Type of Files You Want to Access", "ファイルの種類を指定するアクセスする"},
+        {"Enter the number of columns that you want in the table.",
+         "テーブルに求める列数を入力します。"},
+    });
+}
