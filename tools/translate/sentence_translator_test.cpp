@@ -4049,3 +4049,11 @@ TEST_F(JapaneseTransferGolden, WantToAndAVerbReadAsANounIsSuru) {
          "テーブルに求める列数を入力します。"},
     });
 }
+
+// A subject with "no" before "be" and an adjective takes が and the negative.
+TEST_F(JapaneseTransferGolden, NoSubjectAndBeAndAnAdjectiveIsNegative) {
+    CheckSentences({
+        {"No upgrades are available.", "アップグレードが利用可能ではありません。"},
+        {"No new updates are available.", "新しい更新が利用可能ではありません。"},
+    });
+}
