@@ -3791,7 +3791,7 @@ TEST_F(JapaneseTransferGolden, NoAndANounWithAPhraseAsASentence) {
     CheckSentences({
         {"No warp to erase.", "消す歪みはありません。"},
         {"No effect on the clipboard.", "クリップボードのエフェクトはありません。"},
-        {"No patterns available for this operation.", "この操作の利用可能パターンはありません。"},
+        {"No patterns available for this operation.", "この操作の利用可能なパターンはありません。"},
         {"No Layers", "レイヤーなし"},
     });
 }
@@ -4055,5 +4055,13 @@ TEST_F(JapaneseTransferGolden, NoSubjectAndBeAndAnAdjectiveIsNegative) {
     CheckSentences({
         {"No upgrades are available.", "アップグレードが利用可能ではありません。"},
         {"No new updates are available.", "新しい更新が利用可能ではありません。"},
+    });
+}
+
+// A na-adjective after a noun with "no" takes its な before the noun.
+TEST_F(JapaneseTransferGolden, ANaAdjectiveAfterANoNounTakesNa) {
+    CheckSentences({
+        {"No dictionary available", "利用可能な辞書なし"},
+        {"No user data available.", "利用可能なユーザーデータはありません。"},
     });
 }
