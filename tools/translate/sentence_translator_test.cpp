@@ -4065,3 +4065,11 @@ TEST_F(JapaneseTransferGolden, ANaAdjectiveAfterANoNounTakesNa) {
         {"No user data available.", "利用可能なユーザーデータはありません。"},
     });
 }
+
+// A subject with "no" before "could be found" says it was not found.
+TEST_F(JapaneseTransferGolden, NoSubjectCouldBeFoundIsMitsukarimasendeshita) {
+    CheckSentences({
+        {"No table format could be found.", "テーブル形式が見つかりませんでした。"},
+        {"No fonts could be found on the system.", "フォントがシステムで見つかりませんでした。"},
+    });
+}
