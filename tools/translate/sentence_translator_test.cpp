@@ -2596,8 +2596,8 @@ TEST_F(WholeSentenceGolden, CommandsNamedAfterWhatTheyActOn) {
     });
 }
 
-// Commands that had no noun of their act kept their English in a title; a
-// command's verb still takes its object.
+// Commands and names of patterns that had no noun kept their English in a
+// title; a command's verb still takes its object.
 TEST_F(WholeSentenceGolden, MoreCommandsNamedAfterWhatTheyActOn) {
     CheckWhole({
         {"Auto Grow", "自動拡大"},
@@ -2605,6 +2605,7 @@ TEST_F(WholeSentenceGolden, MoreCommandsNamedAfterWhatTheyActOn) {
         {"Skew nodes horizontally", "水平にノードを傾ける"},
         {"Carve white areas", "白い領域を彫刻"},
         {"Image to carve", "彫刻する画像"},
+        {"Alpha Turbulent", "アルファ乱流"},
     });
 }
 
