@@ -2596,8 +2596,8 @@ TEST_F(WholeSentenceGolden, CommandsNamedAfterWhatTheyActOn) {
     });
 }
 
-// Commands and names of patterns that had no noun kept their English in a
-// title; a command's verb still takes its object.
+// Commands, names of patterns and languages that had no noun kept their
+// English in a title; a command's verb still takes its object.
 TEST_F(WholeSentenceGolden, MoreCommandsNamedAfterWhatTheyActOn) {
     CheckWhole({
         {"Auto Grow", "自動拡大"},
@@ -2606,6 +2606,8 @@ TEST_F(WholeSentenceGolden, MoreCommandsNamedAfterWhatTheyActOn) {
         {"Carve white areas", "白い領域を彫刻"},
         {"Image to carve", "彫刻する画像"},
         {"Alpha Turbulent", "アルファ乱流"},
+        {"Sardinian", "サルデーニャ語"},
+        {"the Sardinian coast", "サルデーニャの海岸"},
     });
 }
 
