@@ -2608,6 +2608,8 @@ TEST_F(WholeSentenceGolden, MoreCommandsNamedAfterWhatTheyActOn) {
         {"Alpha Turbulent", "アルファ乱流"},
         {"Sardinian", "サルデーニャ語"},
         {"the Sardinian coast", "サルデーニャの海岸"},
+        {"Tok Pisin", "トク・ピシン語"},
+        {"the Macedonian army", "マケドニアの軍"},
     });
 }
 
