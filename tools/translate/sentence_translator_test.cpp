@@ -2596,6 +2596,23 @@ TEST_F(WholeSentenceGolden, CommandsNamedAfterWhatTheyActOn) {
     });
 }
 
+// Commands, names of patterns and languages that had no noun kept their
+// English in a title; a command's verb still takes its object.
+TEST_F(WholeSentenceGolden, MoreCommandsNamedAfterWhatTheyActOn) {
+    CheckWhole({
+        {"Auto Grow", "自動拡大"},
+        {"Grow Selection", "選択範囲の拡大"},
+        {"Skew nodes horizontally", "水平にノードを傾ける"},
+        {"Carve white areas", "白い領域を彫刻"},
+        {"Image to carve", "彫刻する画像"},
+        {"Alpha Turbulent", "アルファ乱流"},
+        {"Sardinian", "サルデーニャ語"},
+        {"the Sardinian coast", "サルデーニャの海岸"},
+        {"Tok Pisin", "トク・ピシン語"},
+        {"the Macedonian army", "マケドニアの軍"},
+    });
+}
+
 // Names of languages kept in English, compounds with readings of their own and
 // nouns that weigh less than the adverb and adjective of a title.
 TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
