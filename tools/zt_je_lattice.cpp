@@ -129,14 +129,13 @@ class LineText {
     }
 
   private:
-    void NoteSurrogates() {
-        surrogates_ = std::any_of(units_.begin(), units_.end(),
-                                  [](char16_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; });
-    }
-    bool HasSurrogates(std::u16string_view sentence) const {
-        if (!surrogates_) return false;
-        return std::any_of(sentence.begin(), sentence.end(),
+    static bool AnySurrogate(std::u16string_view text) {
+        return std::any_of(text.begin(), text.end(),
                            [](char16_t ch) { return ch >= 0xD800 && ch <= 0xDFFF; });
+    }
+    void NoteSurrogates() { surrogates_ = AnySurrogate(units_); }
+    bool HasSurrogates(std::u16string_view sentence) const {
+        return surrogates_ && AnySurrogate(sentence);
     }
 
     std::string_view text_;  // the line, or owned_
