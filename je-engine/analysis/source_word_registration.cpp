@@ -94,15 +94,20 @@ void SourceWordRegistration::ReadRules() {
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::NewRulesFor(
-    std::string_view attribute, std::uint64_t key, RuleSlot* slot, const CategoryFacts*& kind) {
+    const char (&attribute)[6], std::uint64_t key, RuleSlot& slot, std::uint64_t& category,
+    const CategoryFacts*& kind) {
     if (rules_.empty()) ReadRules();
+    std::size_t length = 0;
+    const std::uint64_t measured = FieldKey(attribute, length);  // sets length
+    category = StoredField(measured, length);
+    const std::string_view text(attribute, length);
     kind = nullptr;
+    const auto& rules = MatchingRules(text);
     // Half full at most, so that a search always meets a free slot.
-    const bool kept = slot && rulesByAttribute_.size() < ruleSlots_.size() / 2;
-    const auto& rules = MatchingRules(attribute);
-    if (kept) {
-        *slot = {key, &rules, FactsOfCategory(attribute)};
-        kind = &slot->kind;
+    if (length < sizeof attribute && ruleSlotCount_ < static_cast<int>(ruleSlots_.size()) / 2) {
+        slot = {key, &rules, FactsOfCategory(text), category};
+        ++ruleSlotCount_;
+        kind = &slot.kind;
     }
     return rules;
 }
@@ -141,12 +146,10 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     }
     int registered = 0;
     const CategoryFacts* kind = nullptr;
-    // The attribute is read in one piece once: the rules are found by it and
-    // every word registered stores it.
-    std::size_t attributeLength = 0;
-    const std::uint64_t attributeKey = FieldKey(hit.attribute, attributeLength);
-    const std::uint64_t category = StoredField(attributeKey, attributeLength);
-    for (const CachedRule* rule : RulesFor(hit.attribute, attributeKey, attributeLength, kind)) {
+    // The rules are found by the attribute, and every word registered
+    // stores it as the rules' slot gives it.
+    std::uint64_t category = 0;
+    for (const CachedRule* rule : RulesFor(hit.attribute, category, kind)) {
         for (const CachedAction& cached : rule->actions) {
             const RegistrationAction* action = &cached.action;
             if (!action->followingText.empty() && !StartsWith(followingText, action->followingText))

@@ -236,27 +236,40 @@ class SourceWordRegistration {
     // The rules whose pattern matches an attribute, in order, up to the
     // first matching rule that ends the rule list.
     // `*kind` becomes the facts of the attribute as a category, or null when
-    // they were not worked out with the rules. Asked at every registration:
-    // an attribute met before is found inline, by its bytes.
-    // `key` and `length` are the attribute's FieldKey.
-    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6], std::uint64_t key,
-                                                   std::size_t length, const CategoryFacts*& kind) {
-        RuleSlot* slot = nullptr;
-        if (length < sizeof attribute) {
-            slot = &ruleSlots_[SlotOf(ruleSlots_, key)];
-            if (slot->rules) {
-                kind = &slot->kind;
-                return *slot->rules;
-            }
+    // they were not worked out with the rules; `category` the attribute's
+    // bytes as a word stores them (StoredField). Asked at every
+    // registration: an attribute met before is found inline by the six
+    // bytes of its field as they are, none of them measured.
+    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6],
+                                                   std::uint64_t& category,
+                                                   const CategoryFacts*& kind) {
+        const std::uint64_t key = RawFieldKey(attribute);
+        RuleSlot& slot = ruleSlots_[SlotOf(ruleSlots_, key)];
+        if (slot.rules) {
+            kind = &slot.kind;
+            category = slot.category;
+            return *slot.rules;
         }
-        return NewRulesFor(std::string_view(attribute, length), key, slot, kind);
+        return NewRulesFor(attribute, key, slot, category, kind);
     }
     struct RuleSlot;
-    // The same for an attribute not met before, with its key and the free
-    // slot where it goes (null for an attribute that fills its field); reads
-    // the rules first.
-    const std::vector<const CachedRule*>& NewRulesFor(std::string_view attribute, std::uint64_t key,
-                                                      RuleSlot* slot, const CategoryFacts*& kind);
+    // The same for a field not met before, with its key and the free slot
+    // where it goes; reads the rules first. An attribute that fills its
+    // field is not kept in the slot.
+    const std::vector<const CachedRule*>& NewRulesFor(const char (&attribute)[6],
+                                                      std::uint64_t key, RuleSlot& slot,
+                                                      std::uint64_t& category,
+                                                      const CategoryFacts*& kind);
+    // The six bytes of a field as read, bytes past a NUL too, with a bit
+    // above them: a key that is never 0. Fields that differ only past
+    // their NUL get keys of their own, with the same answers.
+    [[gnu::always_inline]] static std::uint64_t RawFieldKey(const char (&field)[6]) {
+        std::uint32_t low;
+        std::uint16_t high;
+        std::memcpy(&low, field, sizeof low);
+        std::memcpy(&high, field + sizeof low, sizeof high);
+        return low | static_cast<std::uint64_t>(high) << 32 | std::uint64_t{1} << 56;
+    }
     // The bytes of a six-byte text field up to its NUL with its length (6
     // when it holds no NUL) above them: a key that is never 0, read in one
     // piece. Asked at every registration: inline.
@@ -457,11 +470,13 @@ class SourceWordRegistration {
     // flat table keyed by the attribute's bytes.
     static constexpr int kRuleSlotBits = 10;
     struct RuleSlot {
-        std::uint64_t key = 0;  // 0 free
+        std::uint64_t key = 0;  // RawFieldKey; 0 free
         const std::vector<const CachedRule*>* rules = nullptr;
-        CategoryFacts kind;  // of the attribute as a category
+        CategoryFacts kind;         // of the attribute as a category
+        std::uint64_t category = 0;  // StoredField of the attribute
     };
     std::array<RuleSlot, 1u << kRuleSlotBits> ruleSlots_{};
+    int ruleSlotCount_ = 0;
     // Categories are a few dozen: a flat table keyed by their bytes.
     static constexpr int kCategorySlotBits = 8;
     struct CategorySlot {
