@@ -32,14 +32,16 @@ struct SentenceBuffer {
     std::vector<std::uint16_t> sentence_char_flags;
 
     int Length() const { return static_cast<int>(sentence_chars.size() / 2); }
-    // Character n, 0-based; 0 past the end.
+    // Character n, 0-based; 0 past the end. A negative n is past the end
+    // as an unsigned number: one comparison.
     std::uint16_t Char(int n) const {
-        return n >= 0 && n < Length() ? EucCode(sentence_chars, 2 * n) : 0;
+        return static_cast<std::size_t>(n) < sentence_chars.size() / 2
+                   ? EucCode(sentence_chars, 2 * static_cast<std::size_t>(n))
+                   : 0;
     }
     std::uint16_t Flags(int n) const {
-        return n >= 0 && static_cast<std::size_t>(n) < sentence_char_flags.size()
-                   ? sentence_char_flags[n]
-                   : 0;
+        return static_cast<std::size_t>(n) < sentence_char_flags.size() ? sentence_char_flags[n]
+                                                                         : 0;
     }
 };
 
