@@ -21,10 +21,11 @@ constexpr std::string_view kOpenQuote = "\xA1\xC8";       // “
 constexpr std::string_view kCloseQuote = "\xA1\xC9";      // ”
 constexpr std::string_view kAdjectivalNoun = "\xCD\xC6";  // 容
 
-void CopyText(char* out, std::size_t size, std::string_view text) {
-    const std::size_t n = std::min(text.size(), size - 1);
-    std::memcpy(out, text.data(), n);
-    out[n] = '\0';
+// Copies text into a field of a fresh record (all NUL), cut to leave the
+// field's last byte NUL: the bytes after it are NUL already.
+template <std::size_t N>
+void CopyText(char (&out)[N], std::string_view text) {
+    std::memcpy(out, text.data(), std::min(text.size(), N - 1));
 }
 
 // CopyText into a field of a fresh record (all NUL) for a text of a few
@@ -256,11 +257,11 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     SourceWord& word = lattice_[w];
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
     if (length <= hit.length && own.size() < kSurfaceBytes) {
-        CopyText(word.surface, sizeof word.surface, own);  // stored as it is
+        CopyText(word.surface, own);  // stored as it is
     } else {
         std::string surface(own);
         if (length > hit.length) surface += SpanText(start + hit.length, length - hit.length);
-        CopyText(word.surface, sizeof word.surface, StoredSurface(surface, isNumeral));
+        CopyText(word.surface, StoredSurface(surface, isNumeral));
     }
     static_assert(sizeof word.category == sizeof hit.attribute);
     std::memcpy(word.category, &category, sizeof word.category);
@@ -271,9 +272,10 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     word.start = static_cast<std::uint8_t>(start);
     word.length = static_cast<std::uint8_t>(length);
     word.word_flags = sentence_.Flags(start - 1);
-    // Most hits have no digit groups: their text is not measured.
-    word.hit_index = static_cast<std::int16_t>(
-        hit.digitGroups[0] == '\0' ? -1 : digitGroups_.Add(hit.digitGroups));
+    // Most hits have no digit groups: their text is not measured, and the
+    // fresh record's index (none) stands.
+    if (hit.digitGroups[0] != '\0')
+        word.hit_index = static_cast<std::int16_t>(digitGroups_.Add(hit.digitGroups));
     // 助*: the pattern's one character and then anything.
     if (hit.attribute[0] == '\xBD' && hit.attribute[1] == '\xF5') SetProperty(w, "joshi", "y");
     if (FieldHolds(hit.properties, 'I')) SetProperty(w, "IDW", "y");
