@@ -168,7 +168,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
                 if (AddHit(hit, word, category, cached.codes, start, hit.length + extra) < 0)
                     return -1;
                 const int w = lattice_.count() - 1;
-                lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
+                if (extra != 0) lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
                 // A loose match or a number: how the word differs from the text.
                 const std::string_view span = SpanText(start, hit.length + extra);
                 const std::size_t ownBytes = std::min<std::size_t>(2u * hit.length, span.size());
@@ -534,8 +534,7 @@ SourceWordRegistration::ModifierList SourceWordRegistration::CompileModifiers(
     const std::vector<ConnectionModifier>& modifiers) {
     ModifierList compiled;
     for (const ConnectionModifier& modifier : modifiers) {
-        const auto bit = static_cast<std::uint16_t>(modifier.expected) & 511u;
-        compiled.expected[bit / 64] |= std::uint64_t{1} << (bit % 64);
+        compiled.expected[ModifierList::FlagOf(modifier.expected)] = true;
         CompiledModifier& out = compiled.modifiers.emplace_back();
         out.expected = modifier.expected;
         out.code = modifier.code;

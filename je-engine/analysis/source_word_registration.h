@@ -313,14 +313,15 @@ class SourceWordRegistration {
         bool katakanaOnly = false;  // the one term "kata": asked inline
     };
     // The modifiers of one side, with a filter of the codes they expect: a
-    // code whose bit (its low nine bits) is clear is expected by none.
+    // code whose flag (by its low nine bits) is clear is expected by none.
+    // A byte a flag: one load tells.
     struct ModifierList {
         std::vector<CompiledModifier> modifiers;
-        std::array<std::uint64_t, 8> expected{};
-        bool MayExpect(std::int16_t code) const {
-            const auto bit = static_cast<std::uint16_t>(code) & 511u;
-            return (expected[bit / 64] >> (bit % 64) & 1) != 0;
+        std::array<bool, 512> expected{};
+        static std::size_t FlagOf(std::int16_t code) {
+            return static_cast<std::uint16_t>(code) & 511u;
         }
+        bool MayExpect(std::int16_t code) const { return expected[FlagOf(code)]; }
     };
     static ModifierList CompileModifiers(const std::vector<ConnectionModifier>& modifiers);
     bool ModifierHolds(const CompiledModifier& modifier, int word, const LookupResult& hit) const;
