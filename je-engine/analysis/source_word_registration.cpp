@@ -279,7 +279,7 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     // 助*: the pattern's one character and then anything.
     if (hit.attribute[0] == '\xBD' && hit.attribute[1] == '\xF5') SetProperty(w, "joshi", "y");
     if (FieldHolds(hit.properties, 'I')) SetProperty(w, "IDW", "y");
-    if (index_.valid) IndexRecord(w);
+    if (index_.valid) IndexRecord(w, word.start, word.End());
     return 0;
 }
 
@@ -290,12 +290,11 @@ void SourceWordRegistration::CopyField(char (&out)[6], const char (&field)[6]) {
     std::memcpy(out, &bytes, sizeof out);
 }
 
-void SourceWordRegistration::IndexRecord(int word) {
-    const SourceWord& record = lattice_[word];
+void SourceWordRegistration::IndexRecord(int word, int start, int end) {
     const Placed placed{lattice_.Serial(word), static_cast<std::uint8_t>(word)};
-    index_.byStart[record.start].push_back(placed);
-    index_.byEnd[record.End()].push_back(placed);
-    index_.highest = std::max(index_.highest, record.End());
+    index_.byStart[start].push_back(placed);
+    index_.byEnd[end].push_back(placed);
+    index_.highest = std::max(index_.highest, end);
 }
 
 void SourceWordRegistration::RebuildIndex() {
@@ -305,7 +304,7 @@ void SourceWordRegistration::RebuildIndex() {
     }
     index_.highest = -1;
     index_.valid = true;
-    for (int w = 0; w < lattice_.count(); ++w) IndexRecord(w);
+    for (int w = 0; w < lattice_.count(); ++w) IndexRecord(w, lattice_[w].start, lattice_[w].End());
 }
 
 bool SourceWordRegistration::CodeOutOfRange(int rightOfLeft) const {

@@ -408,7 +408,9 @@ class SourceWordRegistration {
         return placed.word < below && lattice_.Serial(placed.word) == placed.serial;
     }
     // Inlined: defined and used in the .cpp only.
-    [[gnu::always_inline]] inline void IndexRecord(int word);
+    // `start` and `end` are the record's, read by the caller before the
+    // index's stores, which may change any byte as far as the compiler knows.
+    [[gnu::always_inline]] inline void IndexRecord(int word, int start, int end);
     void RebuildIndex();
     // The live words before `word` that end where it starts, in index order.
     // Inlined into the link loop: defined and used in the .cpp only.
