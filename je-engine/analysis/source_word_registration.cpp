@@ -95,7 +95,7 @@ void SourceWordRegistration::ReadRules() {
 }
 
 const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::NewRulesFor(
-    const char (&attribute)[6], std::uint64_t key, RuleSlot& slot, std::uint64_t& category,
+    const char (&attribute)[6], std::uint64_t key, std::uint64_t& category,
     const CategoryFacts*& kind) {
     if (rules_.empty()) ReadRules();
     std::size_t length = 0;
@@ -104,8 +104,15 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
     const std::string_view text(attribute, length);
     kind = nullptr;
     const auto& rules = MatchingRules(text);
-    // Half full at most, so that a search always meets a free slot.
-    if (length < sizeof attribute && ruleSlotCount_ < static_cast<int>(ruleSlots_.size()) / 2) {
+    if (length < sizeof attribute) {
+        // Half full at most, so that a search always meets a free slot. The
+        // bytes past a NUL may keep changing: a full table starts again
+        // rather than leave the fields met from now on unkept.
+        if (ruleSlotCount_ >= static_cast<int>(ruleSlots_.size()) / 2) {
+            ruleSlots_.fill({});
+            ruleSlotCount_ = 0;
+        }
+        RuleSlot& slot = ruleSlots_[SlotOf(ruleSlots_, key)];
         slot = {key, &rules, FactsOfCategory(text), category};
         ++ruleSlotCount_;
         kind = &slot.kind;

@@ -252,15 +252,12 @@ class SourceWordRegistration {
             category = slot.category;
             return *slot.rules;
         }
-        return NewRulesFor(attribute, key, slot, category, kind);
+        return NewRulesFor(attribute, key, category, kind);
     }
-    struct RuleSlot;
-    // The same for a field not met before, with its key and the free slot
-    // where it goes; reads the rules first. An attribute that fills its
-    // field is not kept in the slot.
+    // The same for a field not met before, with its key; reads the rules
+    // first. An attribute that fills its field is not kept.
     const std::vector<const CachedRule*>& NewRulesFor(const char (&attribute)[6],
-                                                      std::uint64_t key, RuleSlot& slot,
-                                                      std::uint64_t& category,
+                                                      std::uint64_t key, std::uint64_t& category,
                                                       const CategoryFacts*& kind);
     // The six bytes of a field as read, bytes past a NUL too, with a bit
     // above them: a key that is never 0. Fields that differ only past

@@ -183,6 +183,29 @@ TEST_F(Linking, AnAttributeThatFillsItsFieldIsReadToTheFieldsEnd) {
         }
 }
 
+TEST_F(Linking, AnAttributeIsReadUpToItsNulWhateverBytesFollowIt) {
+    // 名, then bytes left by earlier fields: more kinds of them than the
+    // rules are kept for at once.
+    LookupResult hit;
+    std::snprintf(hit.word, sizeof hit.word, "%s", testing::Euc("ア").c_str());
+    hit.length = 1;
+    const std::string noun = testing::Euc("名");
+    std::memcpy(hit.attribute, noun.c_str(), noun.size() + 1);
+    const int clean = registration_.register_source_word(1, hit, "", 0);
+    ASSERT_GT(clean, 0);
+    for (int variant = 1; variant < 3000; ++variant) {
+        hit.attribute[3] = static_cast<char>(variant);
+        hit.attribute[4] = static_cast<char>(variant >> 8 | 0x80);
+        hit.attribute[5] = 'x';
+        ASSERT_EQ(registration_.register_source_word(1, hit, "", 0), clean) << variant;
+    }
+    // A word registered stores the attribute as far as its NUL.
+    ASSERT_GT(registration_.register_source_word(1, hit, "", 1), 0);
+    char stored[sizeof hit.attribute] = {};
+    std::memcpy(stored, noun.data(), noun.size());
+    EXPECT_EQ(std::memcmp(lattice_[lattice_.count() - 1].category, stored, sizeof stored), 0);
+}
+
 TEST_F(Linking, AnUnknownWordWhoseAttributeFillsItsFieldIsFoundAgain) {
     // 英英未: six bytes and no NUL, then bytes of the next field.
     LookupResult hit;
