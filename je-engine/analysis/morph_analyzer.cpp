@@ -336,45 +336,31 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     std::array<int, kMaxSourceWords> from;
     std::fill_n(cost.begin(), count, kUnreached);
     std::fill_n(from.begin(), count, -1);
-    // The words by start, in table order within a start. Most tables hold
-    // their words so already: the taken words in table order then serve.
-    // Else starts are bytes, so a counting sort does.
-    std::array<int, kMaxSourceWords> order;
     // Nearly every word is reached, over several links: its cost is worked
-    // out with its place in the order. A removed word (still linked) costs
-    // nothing: it leads nowhere.
+    // out once, in a first walk. A removed word (still linked) is never
+    // taken: it leads nowhere, and its cost marks it.
+    constexpr int kRemoved = -1;
     std::array<int, kMaxSourceWords> wordCost;
-    int ordered = 0;
     bool byStart = true;
     std::size_t lastStart = 0;
+    int taken = 0;
     for (int w = 0; w < count; ++w) {
         const bool edge = w == 0 || w == lattice_.end();
         if (!edge && !lattice_[w].Live()) {
-            wordCost[w] = 0;
+            wordCost[w] = kRemoved;
             continue;
         }
         wordCost[w] = edge ? 0 : WordCost(lattice_[w]);
         const std::size_t start = lattice_[w].start;
         byStart = byStart && start >= lastStart;
         lastStart = std::max(lastStart, start);
-        order[ordered++] = w;
+        ++taken;
     }
-    if (!byStart) {
-        std::array<int, 257> firstOfStart{};
-        for (int o = 0; o < ordered; ++o) ++firstOfStart[lattice_[order[o]].start + 1];
-        // Sums up to the last start only: the sentence end is near the front.
-        for (std::size_t start = 1; start <= lastStart + 1; ++start)
-            firstOfStart[start] += firstOfStart[start - 1];
-        std::array<int, kMaxSourceWords> taken;
-        std::copy_n(order.begin(), ordered, taken.begin());
-        for (int o = 0; o < ordered; ++o)
-            order[firstOfStart[lattice_[taken[o]].start]++] = taken[o];
-    }
-    cost[0] = 0;
-    for (int o = 0; o < ordered; ++o) {
-        const int w = order[o];
+    // A word is taken after every word before it in the sentence: by start,
+    // in table order within a start.
+    const auto reach = [&](int w) {
         const int reached = cost[w];
-        if (reached == kUnreached) continue;
+        if (reached == kUnreached) return;
         const LinkList& succ = lattice_[w].succ;
         for (int k = 0; k < succ.size(); ++k) {
             const int s = succ[k];
@@ -383,6 +369,27 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
                 from[s] = w;
             }
         }
+    };
+    cost[0] = 0;
+    if (byStart) {
+        // Most tables hold their words so already.
+        for (int w = 0; w < count; ++w) {
+            if (wordCost[w] != kRemoved) reach(w);
+        }
+    } else {
+        // Starts are bytes: a counting sort.
+        std::array<int, 257> firstOfStart{};
+        for (int w = 0; w < count; ++w) {
+            if (wordCost[w] != kRemoved) ++firstOfStart[lattice_[w].start + 1];
+        }
+        // Sums up to the last start only: the sentence end is near the front.
+        for (std::size_t start = 1; start <= lastStart + 1; ++start)
+            firstOfStart[start] += firstOfStart[start - 1];
+        std::array<int, kMaxSourceWords> order;
+        for (int w = 0; w < count; ++w) {
+            if (wordCost[w] != kRemoved) order[firstOfStart[lattice_[w].start]++] = w;
+        }
+        for (int o = 0; o < taken; ++o) reach(order[o]);
     }
     // The path back from the end, counted first: sized once.
     std::size_t steps = 0;
