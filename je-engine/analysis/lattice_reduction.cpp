@@ -48,26 +48,31 @@ bool LatticeReduction::MayCut() {
     givingWayEnds_.reset();
     int shortest = kPositions;
     bool any = false;
-    // The tables stay as they are for the whole loop: whether the rule
-    // answers by category is asked once. Nothing here changes the lattice:
-    // its size and end are read once too (the byte stores below would have
-    // them read again for every word).
-    const bool byCategory = rule_ && rule_->AnswersByCategory();
+    // The tables stay as they are for the whole walk: whether the rule
+    // answers by category is asked once, and each answer has a walk of its
+    // own. Nothing here changes the lattice: its size and end are read once
+    // too (the byte stores below would have them read again for every word).
     const int count = lattice_.count();
     const int end = lattice_.end();
-    for (int w = 1; w < count; ++w) {
-        const SourceWord& word = lattice_[w];
-        if (w == end || !word.Live() || !Printable(word)) continue;
-        if (word.length > 1 && lattice_.Connection(w).conn_kind == kConnAnyChain) any = true;
-        // Every word is asked here first: the answer is kept without looking.
-        const bool givesWay = byCategory ? rule_->GivesWayByCategory(word) : AskGivesWay(word);
-        givesWayKnown_[w] = givesWay ? 1 : -1;
-        if (!givesWay) continue;
-        any = true;
-        shortest = std::min<int>(shortest, word.length);
-        givingWayStarts_[word.start] = true;
-        givingWayEnds_[word.End()] = true;
-    }
+    const auto scan = [&](const auto& givesWayOf) {
+        for (int w = 1; w < count; ++w) {
+            const SourceWord& word = lattice_[w];
+            if (w == end || !word.Live() || !Printable(word)) continue;
+            if (word.length > 1 && lattice_.Connection(w).conn_kind == kConnAnyChain) any = true;
+            // Every word is asked here first: the answer is kept without looking.
+            const bool givesWay = givesWayOf(word);
+            givesWayKnown_[w] = givesWay ? 1 : -1;
+            if (!givesWay) continue;
+            any = true;
+            shortest = std::min<int>(shortest, word.length);
+            givingWayStarts_[word.start] = true;
+            givingWayEnds_[word.End()] = true;
+        }
+    };
+    if (RuleTermMatcher* const rule = rule_; rule != nullptr && rule->AnswersByCategory())
+        scan([rule](const SourceWord& word) { return rule->GivesWayByCategory(word); });
+    else
+        scan([this](const SourceWord& word) { return AskGivesWay(word); });
     shortestGivingWay_ = shortest;
     return any;
 }
