@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -125,13 +126,24 @@ void MorphAnalyzer::SetChar(int n, std::uint16_t ch) {
 
 void MorphAnalyzer::normalize_sentence_chars() {
     const int length = sentence_.Length();
-    const std::string& chars = sentence_.sentence_chars;
+    // A character is changed in place: the bytes stay where they are.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(sentence_.sentence_chars.data());
+    // り and ぺ differ in two bits of their trail byte only: with those set,
+    // one test finds both (and two characters more, which the exact test
+    // below turns away).
+    constexpr std::uint8_t kHiraganaRow = kHiraganaRi >> 8;
+    constexpr std::uint8_t kRiPeDiffer = (kHiraganaRi ^ kHiraganaPe) & 0xFF;
+    constexpr std::uint8_t kRiPeTrail = (kHiraganaRi & 0xFF) | kRiPeDiffer;
+    static_assert(kHiraganaPe >> 8 == kHiraganaRow && std::popcount(kRiPeDiffer) == 2);
     for (int n = 0; n < length; ++n) {
-        // Only three characters are ever changed: their lead bytes turn the
-        // others away unread.
-        const auto lead = static_cast<std::uint8_t>(chars[2 * static_cast<std::size_t>(n)]);
-        if (lead != kBoxDash >> 8 && lead != kHiraganaRi >> 8) continue;
-        const std::uint16_t ch = sentence_.Char(n);
+        // Only three characters are ever changed: their bytes turn the others
+        // away.
+        const std::uint8_t lead = bytes[2 * static_cast<std::size_t>(n)];
+        const std::uint8_t trail = bytes[2 * static_cast<std::size_t>(n) + 1];
+        if (lead == kHiraganaRow ? (trail | kRiPeDiffer) != kRiPeTrail
+                                 : lead != kBoxDash >> 8 || trail != (kBoxDash & 0xFF))
+            continue;
+        const auto ch = static_cast<std::uint16_t>(lead << 8 | trail);
         if (ch != kBoxDash && ch != kHiraganaRi && ch != kHiraganaPe) continue;
         const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
         const int after = sentence_.Char(n + 1) >> 8;
