@@ -182,8 +182,14 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
 MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
     SentenceTriggers triggers;
     const std::string& chars = sentence_.sentence_chars;
+    // Only rows 0xA1 (symbols), 0xA3 (letters, digits), 0xA5 (katakana),
+    // 0xA6 (Greek) and the bytes below 0xA0 tell of a pass: the kanji and
+    // hiragana most of a sentence is made of go on one test.
+    constexpr std::uint32_t kTriggerRows = 1u << 1 | 1u << 3 | 1u << 5 | 1u << 6;
     for (std::size_t at = 0; at + 1 < chars.size(); at += 2) {
         const auto lead = static_cast<std::uint8_t>(chars[at]);
+        if (const unsigned row = lead - 0xA0u; row < 32 ? (kTriggerRows >> row & 1) == 0 : lead >= 0xA0)
+            continue;
         const auto trail = static_cast<std::uint8_t>(chars[at + 1]);
         if (lead == 0xA1 && at >= 2 && chars[at - 2] == chars[at] && chars[at - 1] == chars[at + 1])
             triggers.doubledSymbol = true;
