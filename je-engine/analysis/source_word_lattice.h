@@ -70,10 +70,17 @@ class LinkList {
     // above `bound` stay where they are: they are passed, not rewritten.
     template <typename Map>
     void renumber(const Map& map, std::uint8_t bound) {
-        const int first = FirstAtOrAbove(bound);
-        if (first >= size_) return;
-        int out = first;
-        for (int i = first; i < size_; ++i) {
+        int i = FirstAtOrAbove(bound);
+        // Most lists lose no item: theirs are mapped in place until the
+        // first that leaves, and only the items after it move up.
+        for (; i < size_; ++i) {
+            const std::uint8_t index = map(items_[i]);
+            if (index == kLinkEnd) break;
+            items_[i] = index;
+        }
+        if (i >= size_) return;
+        int out = i;
+        for (++i; i < size_; ++i) {
             const std::uint8_t index = map(items_[i]);
             if (index == kLinkEnd) continue;
             items_[out] = index;
