@@ -350,6 +350,9 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     constexpr int kUnreached = std::numeric_limits<int>::max();
     // The table holds at most kMaxSourceWords records: the working arrays
     // live on the stack, not in four allocations a sentence.
+    // A word's cost is the least of the paths up to it, its own not yet
+    // added: every path into it pays that alike, so the same predecessor
+    // wins, and the word's own is added once, not once a link.
     std::array<int, kMaxSourceWords> cost;
     std::array<int, kMaxSourceWords> from;
     std::fill_n(cost.begin(), count, kUnreached);
@@ -377,12 +380,12 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     // A word is taken after every word before it in the sentence: by start,
     // in table order within a start.
     const auto reach = [&](int w) {
-        const int reached = cost[w];
-        if (reached == kUnreached) return;
+        if (cost[w] == kUnreached) return;
+        const int total = cost[w] + wordCost[w];
         const LinkList& succ = lattice_[w].succ;
         for (int k = 0; k < succ.size(); ++k) {
             const int s = succ[k];
-            if (const int total = reached + wordCost[s]; total < cost[s]) {
+            if (total < cost[s]) {
                 cost[s] = total;
                 from[s] = w;
             }
