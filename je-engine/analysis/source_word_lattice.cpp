@@ -231,8 +231,12 @@ int SourceWordLattice::swlist_compact() {
     std::array<std::uint8_t, 256> moved;
     std::memcpy(moved.data(), kSame.data(), static_cast<std::size_t>(firstDeleted));
     int live = firstDeleted;
-    for (int w = firstDeleted; w < count_; ++w) {
-        const bool keep = words_[w].Live() || w == end_;
+    // The size and the end read once: the byte stores below could be either
+    // as far as the compiler knows.
+    const int count = count_;
+    const int end = end_;
+    for (int w = firstDeleted; w < count; ++w) {
+        const bool keep = words_[w].Live() || w == end;
         moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
     }
     std::memcpy(moved.data() + count_, kSame.data() + count_, moved.size() - count_);
