@@ -54,31 +54,31 @@ class EucCharacters {
     void Convert(std::u16string_view text, std::string& euc) {
         euc.resize(2 * text.size());
         char* out = euc.data();
-        for (char16_t ch : text) {
-            if (ch == u' ')
-                ch = u'\u3000';
-            else if (ch > 0x20 && ch < 0x7F)
-                ch = static_cast<char16_t>(ch - 0x21 + 0xFF01);
-            const std::uint16_t code = Code(ch);
-            *out++ = static_cast<char>(code >> 8);
-            *out++ = static_cast<char>(code & 0xFF);
+        for (const char16_t ch : text) {
+            std::array<char, 2>& bytes = codes_[ch];
+            if (bytes[0] == 0) bytes = Code(ch);
+            std::memcpy(out, bytes.data(), bytes.size());
+            out += bytes.size();
         }
     }
 
   private:
-    std::uint16_t Code(char16_t ch) {
-        std::uint16_t& code = codes_[ch];
-        if (code == 0) {
-            std::string one = WideToMultiByte(kEucJp, std::u16string_view(&ch, 1));
-            if (one.size() != 2 || static_cast<std::uint8_t>(one[0]) < 0xA1)
-                one = WideToMultiByte(kEucJp, u"\u3013");
-            code = static_cast<std::uint16_t>(static_cast<std::uint8_t>(one[0]) << 8 |
-                                              static_cast<std::uint8_t>(one[1]));
-        }
-        return code;
+    // The bytes of the character the converter gives, ASCII read as its
+    // full-width form.
+    static std::array<char, 2> Code(char16_t ch) {
+        if (ch == u' ')
+            ch = u'\u3000';
+        else if (ch > 0x20 && ch < 0x7F)
+            ch = static_cast<char16_t>(ch - 0x21 + 0xFF01);
+        std::string one = WideToMultiByte(kEucJp, std::u16string_view(&ch, 1));
+        if (one.size() != 2 || static_cast<std::uint8_t>(one[0]) < 0xA1)
+            one = WideToMultiByte(kEucJp, u"\u3013");
+        return {one[0], one[1]};
     }
 
-    std::vector<std::uint16_t> codes_ = std::vector<std::uint16_t>(0x10000);
+    // Each character's two bytes as they are written; a first byte of 0
+    // when not converted yet (no character's is).
+    std::vector<std::array<char, 2>> codes_ = std::vector<std::array<char, 2>>(0x10000);
 };
 
 // A line as the analysis reads it: its UTF-16 units without line breaks,
@@ -125,7 +125,8 @@ class LineText {
             return;
         }
         const auto first = static_cast<std::size_t>(sentence.data() - units_.data()) + from;
-        out.append(text_, starts_[first], starts_[first + length] - starts_[first]);
+        // The bytes are the line's own: no bounds to check again.
+        out.append(text_.data() + starts_[first], starts_[first + length] - starts_[first]);
     }
 
   private:
@@ -148,16 +149,21 @@ class LineText {
 // The sentences of a line's units, into `sentences` as views of them.
 void CutSentences(std::u16string_view text, std::vector<std::u16string_view>& sentences) {
     sentences.clear();
-    std::size_t begin = 0;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const char16_t ch = text[at];
-        if (ch == u'。' || ch == u'！' || ch == u'？' ||
-            at + 1 - begin >= static_cast<std::size_t>(je::kMaxSentenceChars)) {
-            sentences.push_back(text.substr(begin, at + 1 - begin));
-            begin = at + 1;
-        }
+    // Asked of every character: most are below the full-width marks and are
+    // not "。", two tests.
+    const auto endsSentence = [](char16_t ch) {
+        return ch == u'。' || (ch >= u'！' && (ch == u'！' || ch == u'？'));
+    };
+    constexpr auto kLongest = static_cast<std::size_t>(je::kMaxSentenceChars);
+    for (std::size_t begin = 0; begin < text.size();) {
+        // A sentence ends at its mark, at the engine's limit or with the line.
+        const std::size_t limit = std::min(text.size(), begin + kLongest);
+        std::size_t end = begin;
+        while (end < limit && !endsSentence(text[end])) ++end;
+        end = end < limit ? end + 1 : limit;
+        sentences.push_back(text.substr(begin, end - begin));
+        begin = end;
     }
-    if (begin < text.size()) sentences.push_back(text.substr(begin));
 }
 
 void PrintLattice(const je::MorphAnalyzer& analyzer) {

@@ -239,22 +239,26 @@ int DeletionRules::apply_deletion_rules() {
             // stays for the pass: the item is read once.
             const int firstItem = search.forward ? 0 : rule.items - 1;
             const RuleTermMatcher::Condition& first = rule.conditions[firstItem];
-            for (int w = 1; w < std::min(lattice_.count(), firstRegistered); ++w) {
-                if (!lattice_[w].Live() || !RuleTermMatcher::MayHold(first, lattice_[w]) ||
-                    !ItemHolds(rule, firstItem, w) || !StartWord(search, w))
-                    continue;
-                search.first = w;
-                search.path.clear();
-                search.length = 0;
-                search.mismatch = false;
-                search.applied = false;
-                if (Match(search, w, 0, -1) < 0) return -1;
-                applied = applied || search.applied;
-                if (!search.mismatch && lattice_[w].Live()) {
-                    properties_.Release(w);
-                    lattice_.RemoveWord(w);
-                    removed = true;
+            // The table may grow (or be compacted) under a match: its size is
+            // read again after every word the inline tests let through.
+            const auto bound = [&] { return std::min(lattice_.count(), firstRegistered); };
+            for (int w = 1, words = bound(); w < words; ++w) {
+                if (!lattice_[w].Live() || !RuleTermMatcher::MayHold(first, lattice_[w])) continue;
+                if (ItemHolds(rule, firstItem, w) && StartWord(search, w)) {
+                    search.first = w;
+                    search.path.clear();
+                    search.length = 0;
+                    search.mismatch = false;
+                    search.applied = false;
+                    if (Match(search, w, 0, -1) < 0) return -1;
+                    applied = applied || search.applied;
+                    if (!search.mismatch && lattice_[w].Live()) {
+                        properties_.Release(w);
+                        lattice_.RemoveWord(w);
+                        removed = true;
+                    }
                 }
+                words = bound();
             }
             if (removed) {
                 changed = true;

@@ -48,26 +48,33 @@ bool LatticeReduction::MayCut() {
     givingWayEnds_.reset();
     int shortest = kPositions;
     bool any = false;
-    // The tables stay as they are for the whole loop: whether the rule
-    // answers by category is asked once. Nothing here changes the lattice:
-    // its size and end are read once too (the byte stores below would have
-    // them read again for every word).
-    const bool byCategory = rule_ && rule_->AnswersByCategory();
-    const int count = lattice_.count();
-    const int end = lattice_.end();
-    for (int w = 1; w < count; ++w) {
-        const SourceWord& word = lattice_[w];
-        if (w == end || !word.Live() || !Printable(word)) continue;
-        if (word.length > 1 && lattice_.Connection(w).conn_kind == kConnAnyChain) any = true;
-        // Every word is asked here first: the answer is kept without looking.
-        const bool givesWay = byCategory ? rule_->GivesWayByCategory(word) : AskGivesWay(word);
-        givesWayKnown_[w] = givesWay ? 1 : -1;
-        if (!givesWay) continue;
-        any = true;
-        shortest = std::min<int>(shortest, word.length);
-        givingWayStarts_[word.start] = true;
-        givingWayEnds_[word.End()] = true;
-    }
+    // The tables stay as they are for the whole walk: whether the rule
+    // answers by category is asked once, and each answer has a walk of its
+    // own. Nothing here changes the lattice: where it is, its size and its
+    // end are read once too (the byte stores below would have them read
+    // again for every word).
+    const SourceWordLattice& lattice = lattice_;
+    const int count = lattice.count();
+    const int end = lattice.end();
+    const auto scan = [&](const auto& givesWayOf) {
+        for (int w = 1; w < count; ++w) {
+            const SourceWord& word = lattice[w];
+            if (w == end || !word.Live() || !Printable(word)) continue;
+            if (word.length > 1 && lattice.Connection(w).conn_kind == kConnAnyChain) any = true;
+            // Every word is asked here first: the answer is kept without looking.
+            const bool givesWay = givesWayOf(word);
+            givesWayKnown_[w] = givesWay ? 1 : -1;
+            if (!givesWay) continue;
+            any = true;
+            shortest = std::min<int>(shortest, word.length);
+            givingWayStarts_[word.start] = true;
+            givingWayEnds_[word.End()] = true;
+        }
+    };
+    if (RuleTermMatcher* const rule = rule_; rule != nullptr && rule->AnswersByCategory())
+        scan([rule](const SourceWord& word) { return rule->GivesWayByCategory(word); });
+    else
+        scan([this](const SourceWord& word) { return AskGivesWay(word); });
     shortestGivingWay_ = shortest;
     return any;
 }
@@ -127,27 +134,33 @@ bool LatticeReduction::LinksWithin(int of, int in, bool successors) const {
 
 bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
     bool cut = false;
-    for (int w = 1; w < lattice_.count(); ++w) {
+    // A pass only collects cuts: the lattice stays as it is, and where it is,
+    // its size and its end are read once (the answers kept on the way are
+    // byte stores, which would have them read again).
+    const SourceWordLattice& lattice = lattice_;
+    const int count = lattice.count();
+    const int latticeEnd = lattice.end();
+    for (int w = 1; w < count; ++w) {
         // A long word is longer than one character (a dead one has none):
         // most words go on that byte alone.
-        if (lattice_[w].length <= 1 || !MayCover(w, forward) ||
+        if (lattice[w].length <= 1 || !MayCover(w, forward) ||
             !Qualifies(w, forward, end, lowerBound))
             continue;
-        const SourceWord& word = lattice_[w];
-        const bool anyWord = lattice_.Connection(w).conn_kind == kConnAnyChain;
+        const SourceWord& word = lattice[w];
+        const bool anyWord = lattice.Connection(w).conn_kind == kConnAnyChain;
         // Forward: the neighbours before the long word and the chains they
         // start; backward: the neighbours after it and the chains ending there.
         const LinkList& outer = forward ? word.pred : word.succ;
         for (int k = 0; k < outer.size(); ++k) {
             const int n = outer[k];
-            const LinkList& inner = forward ? lattice_[n].succ : lattice_[n].pred;
+            const LinkList& inner = forward ? lattice[n].succ : lattice[n].pred;
             for (int j = 0; j < inner.size(); ++j) {
                 const int x = inner[j];
                 const Link link = forward ? Link{n, x} : Link{x, n};
-                const SourceWord& first = lattice_[x];
+                const SourceWord& first = lattice[x];
                 // A chain can only start at a word that gives way (or under
                 // any word): the other checks cost more.
-                if (x == w || x == lattice_.end() || !first.Live() || !Printable(first) ||
+                if (x == w || x == latticeEnd || !first.Live() || !Printable(first) ||
                     first.length >= word.length || !(anyWord || GivesWay(x)) ||
                     Cut(link.first, link.second) || !LinksWithin(x, w, !forward))
                     continue;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cctype>
 #include <cstring>
 #include <limits>
@@ -125,13 +126,24 @@ void MorphAnalyzer::SetChar(int n, std::uint16_t ch) {
 
 void MorphAnalyzer::normalize_sentence_chars() {
     const int length = sentence_.Length();
-    const std::string& chars = sentence_.sentence_chars;
+    // A character is changed in place: the bytes stay where they are.
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(sentence_.sentence_chars.data());
+    // り and ぺ differ in two bits of their trail byte only: with those set,
+    // one test finds both (and two characters more, which the exact test
+    // below turns away).
+    constexpr std::uint8_t kHiraganaRow = kHiraganaRi >> 8;
+    constexpr std::uint8_t kRiPeDiffer = (kHiraganaRi ^ kHiraganaPe) & 0xFF;
+    constexpr std::uint8_t kRiPeTrail = (kHiraganaRi & 0xFF) | kRiPeDiffer;
+    static_assert(kHiraganaPe >> 8 == kHiraganaRow && std::popcount(kRiPeDiffer) == 2);
     for (int n = 0; n < length; ++n) {
-        // Only three characters are ever changed: their lead bytes turn the
-        // others away unread.
-        const auto lead = static_cast<std::uint8_t>(chars[2 * static_cast<std::size_t>(n)]);
-        if (lead != kBoxDash >> 8 && lead != kHiraganaRi >> 8) continue;
-        const std::uint16_t ch = sentence_.Char(n);
+        // Only three characters are ever changed: their bytes turn the others
+        // away.
+        const std::uint8_t lead = bytes[2 * static_cast<std::size_t>(n)];
+        const std::uint8_t trail = bytes[2 * static_cast<std::size_t>(n) + 1];
+        if (lead == kHiraganaRow ? (trail | kRiPeDiffer) != kRiPeTrail
+                                 : lead != kBoxDash >> 8 || trail != (kBoxDash & 0xFF))
+            continue;
+        const auto ch = static_cast<std::uint16_t>(lead << 8 | trail);
         if (ch != kBoxDash && ch != kHiraganaRi && ch != kHiraganaPe) continue;
         const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
         const int after = sentence_.Char(n + 1) >> 8;
@@ -170,8 +182,14 @@ bool MorphAnalyzer::fix_kana_lookalikes() {
 MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
     SentenceTriggers triggers;
     const std::string& chars = sentence_.sentence_chars;
+    // Only rows 0xA1 (symbols), 0xA3 (letters, digits), 0xA5 (katakana),
+    // 0xA6 (Greek) and the bytes below 0xA0 tell of a pass: the kanji and
+    // hiragana most of a sentence is made of go on one test.
+    constexpr std::uint32_t kTriggerRows = 1u << 1 | 1u << 3 | 1u << 5 | 1u << 6;
     for (std::size_t at = 0; at + 1 < chars.size(); at += 2) {
         const auto lead = static_cast<std::uint8_t>(chars[at]);
+        if (const unsigned row = lead - 0xA0u; row < 32 ? (kTriggerRows >> row & 1) == 0 : lead >= 0xA0)
+            continue;
         const auto trail = static_cast<std::uint8_t>(chars[at + 1]);
         if (lead == 0xA1 && at >= 2 && chars[at - 2] == chars[at] && chars[at - 1] == chars[at + 1])
             triggers.doubledSymbol = true;
@@ -332,57 +350,67 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     constexpr int kUnreached = std::numeric_limits<int>::max();
     // The table holds at most kMaxSourceWords records: the working arrays
     // live on the stack, not in four allocations a sentence.
+    // A word's cost is the least of the paths up to it, its own not yet
+    // added: every path into it pays that alike, so the same predecessor
+    // wins, and the word's own is added once, not once a link.
     std::array<int, kMaxSourceWords> cost;
     std::array<int, kMaxSourceWords> from;
     std::fill_n(cost.begin(), count, kUnreached);
     std::fill_n(from.begin(), count, -1);
-    // The words by start, in table order within a start. Most tables hold
-    // their words so already: the taken words in table order then serve.
-    // Else starts are bytes, so a counting sort does.
-    std::array<int, kMaxSourceWords> order;
     // Nearly every word is reached, over several links: its cost is worked
-    // out with its place in the order. A removed word (still linked) costs
-    // nothing: it leads nowhere.
+    // out once, in a first walk. A removed word (still linked) is never
+    // taken: it leads nowhere, and its cost marks it.
+    constexpr int kRemoved = -1;
     std::array<int, kMaxSourceWords> wordCost;
-    int ordered = 0;
     bool byStart = true;
     std::size_t lastStart = 0;
+    int taken = 0;
     for (int w = 0; w < count; ++w) {
         const bool edge = w == 0 || w == lattice_.end();
         if (!edge && !lattice_[w].Live()) {
-            wordCost[w] = 0;
+            wordCost[w] = kRemoved;
             continue;
         }
         wordCost[w] = edge ? 0 : WordCost(lattice_[w]);
         const std::size_t start = lattice_[w].start;
         byStart = byStart && start >= lastStart;
         lastStart = std::max(lastStart, start);
-        order[ordered++] = w;
+        ++taken;
     }
-    if (!byStart) {
-        std::array<int, 257> firstOfStart{};
-        for (int o = 0; o < ordered; ++o) ++firstOfStart[lattice_[order[o]].start + 1];
-        // Sums up to the last start only: the sentence end is near the front.
-        for (std::size_t start = 1; start <= lastStart + 1; ++start)
-            firstOfStart[start] += firstOfStart[start - 1];
-        std::array<int, kMaxSourceWords> taken;
-        std::copy_n(order.begin(), ordered, taken.begin());
-        for (int o = 0; o < ordered; ++o)
-            order[firstOfStart[lattice_[taken[o]].start]++] = taken[o];
-    }
-    cost[0] = 0;
-    for (int o = 0; o < ordered; ++o) {
-        const int w = order[o];
-        const int reached = cost[w];
-        if (reached == kUnreached) continue;
+    // A word is taken after every word before it in the sentence: by start,
+    // in table order within a start.
+    const auto reach = [&](int w) {
+        if (cost[w] == kUnreached) return;
+        const int total = cost[w] + wordCost[w];
         const LinkList& succ = lattice_[w].succ;
         for (int k = 0; k < succ.size(); ++k) {
             const int s = succ[k];
-            if (const int total = reached + wordCost[s]; total < cost[s]) {
+            if (total < cost[s]) {
                 cost[s] = total;
                 from[s] = w;
             }
         }
+    };
+    cost[0] = 0;
+    if (byStart) {
+        // Most tables hold their words so already.
+        for (int w = 0; w < count; ++w) {
+            if (wordCost[w] != kRemoved) reach(w);
+        }
+    } else {
+        // Starts are bytes: a counting sort.
+        std::array<int, 257> firstOfStart{};
+        for (int w = 0; w < count; ++w) {
+            if (wordCost[w] != kRemoved) ++firstOfStart[lattice_[w].start + 1];
+        }
+        // Sums up to the last start only: the sentence end is near the front.
+        for (std::size_t start = 1; start <= lastStart + 1; ++start)
+            firstOfStart[start] += firstOfStart[start - 1];
+        std::array<int, kMaxSourceWords> order;
+        for (int w = 0; w < count; ++w) {
+            if (wordCost[w] != kRemoved) order[firstOfStart[lattice_[w].start]++] = w;
+        }
+        for (int o = 0; o < taken; ++o) reach(order[o]);
     }
     // The path back from the end, counted first: sized once.
     std::size_t steps = 0;

@@ -484,6 +484,21 @@ TEST_F(MorphAnalysis, SingleWordKeepsTheWordsOfItsFirstPosition) {
 TEST_F(MorphAnalysis, KanaLookalikesAreReadAsKatakana) {
     EXPECT_EQ(Segment("アり"), Utf8(Euc("アリ")));
     EXPECT_EQ(Utf8(analyzer_.Sentence().sentence_chars), "アリ");
+    // The sentence as the analysis reads it: a lookalike beside katakana and
+    // a box dash between digits are changed, their neighbours in the
+    // character table (な, a hiragana whose trail byte shares their bits)
+    // and other places are not.
+    const struct {
+        const char* text;
+        const char* read;
+    } cases[] = {
+        {"アりア", "アリア"}, {"ぺア", "ペア"},   {"３─４", "３−４"},
+        {"アなア", "アなア"}, {"か─か", "か─か"}, {"ありがとう", "ありがとう"},
+    };
+    for (const auto& c : cases) {
+        Segment(c.text);
+        EXPECT_EQ(Utf8(analyzer_.Sentence().sentence_chars), c.read) << c.text;
+    }
 }
 
 // Links are made once and kept in both lists: no list names a word twice,

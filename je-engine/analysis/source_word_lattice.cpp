@@ -224,15 +224,19 @@ int SourceWordLattice::swlist_compact() {
     // Most calls find no deleted record: the first one is looked for
     // before anything is mapped. The top record always stays.
     int firstDeleted = 1;
-    while (firstDeleted < count_ && (firstDeleted == end_ || words_[firstDeleted].Live()))
+    while (firstDeleted < count_ && (words_[firstDeleted].Live() || firstDeleted == end_))
         ++firstDeleted;
     if (firstDeleted >= count_) return 0;  // every index stays as it is
     // The indices below the first deleted record stay.
     std::array<std::uint8_t, 256> moved;
     std::memcpy(moved.data(), kSame.data(), static_cast<std::size_t>(firstDeleted));
     int live = firstDeleted;
-    for (int w = firstDeleted; w < count_; ++w) {
-        const bool keep = w == end_ || words_[w].Live();
+    // The size and the end read once: the byte stores below could be either
+    // as far as the compiler knows.
+    const int count = count_;
+    const int end = end_;
+    for (int w = firstDeleted; w < count; ++w) {
+        const bool keep = words_[w].Live() || w == end;
         moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
     }
     std::memcpy(moved.data() + count_, kSame.data() + count_, moved.size() - count_);
@@ -242,16 +246,20 @@ int SourceWordLattice::swlist_compact() {
     // The indices below the first deleted record stay: a list is rewritten
     // from its first index past them, in the one walk that finds it.
     const auto bound = static_cast<std::uint8_t>(firstDeleted);
-    for (int w = 0; w < count_; ++w) {
-        if (moved[w] == kLinkEnd) continue;
-        // Links to deleted records leave the lists.
+    const auto renumber = [&](int w) {
         words_[w].succ.renumber(map, bound);
         words_[w].pred.renumber(map, bound);
-        if (moved[w] != w) {
-            words_[moved[w]] = std::move(words_[w]);
-            connections_[moved[w]] = connections_[w];
-            serials_[moved[w]] = serials_[w];
-        }
+    };
+    // The records below the first deleted one stay where they are; those
+    // kept after it move down.
+    for (int w = 0; w < firstDeleted; ++w) renumber(w);
+    for (int w = firstDeleted; w < count_; ++w) {
+        const int to = moved[w];
+        if (to == kLinkEnd) continue;
+        renumber(w);
+        words_[to] = std::move(words_[w]);
+        connections_[to] = connections_[w];
+        serials_[to] = serials_[w];
     }
     const int removed = count_ - live;
     if (end_ != kNoEnd) end_ = moved[end_];

@@ -70,16 +70,26 @@ class LinkList {
     // above `bound` stay where they are: they are passed, not rewritten.
     template <typename Map>
     void renumber(const Map& map, std::uint8_t bound) {
-        const int first = FirstAtOrAbove(bound);
-        if (first >= size_) return;
-        int out = first;
-        for (int i = first; i < size_; ++i) {
+        // Read once: a byte stored in the list could be the size, as far as
+        // the compiler knows.
+        const int size = size_;
+        int i = FirstAtOrAbove(bound);
+        // Most lists lose no item: theirs are mapped in place until the
+        // first that leaves, and only the items after it move up.
+        for (; i < size; ++i) {
+            const std::uint8_t index = map(items_[i]);
+            if (index == kLinkEnd) break;
+            items_[i] = index;
+        }
+        if (i >= size) return;
+        int out = i;
+        for (++i; i < size; ++i) {
             const std::uint8_t index = map(items_[i]);
             if (index == kLinkEnd) continue;
             items_[out] = index;
             attrs_[out++] = attrs_[i];
         }
-        for (int i = out; i < size_; ++i) items_[i] = kLinkEnd;
+        for (int i = out; i < size; ++i) items_[i] = kLinkEnd;
         size_ = static_cast<std::uint8_t>(out);
     }
 

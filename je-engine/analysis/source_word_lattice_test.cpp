@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <sstream>
 #include <utility>
@@ -72,6 +73,51 @@ TEST_F(LatticeFixture, CompactionRenumbersEveryLink) {
     EXPECT_EQ(lattice_[3].succ[0], 4);  // old 6
     EXPECT_EQ(lattice_[4].pred[0], 3);
     EXPECT_EQ(lattice_[4].start, 6);
+}
+
+// A list may still name a deleted record (a deletion that left its
+// successors' lists): compaction takes it out wherever it stands, and the
+// links after it move up with their attribute bytes.
+TEST_F(LatticeFixture, CompactionDropsLinksToDeletedRecordsKeepingAttributes) {
+    const struct {
+        const char* name;
+        std::vector<int> deleted;  // of the successors 2..6 of word 1
+        std::vector<int> kept;     // old indices left in word 1's list, in order
+    } cases[] = {
+        {"none", {}, {2, 3, 4, 5, 6}},
+        {"first", {2}, {3, 4, 5, 6}},
+        {"middle", {4}, {2, 3, 5, 6}},
+        {"last", {6}, {2, 3, 4, 5}},
+        {"two apart", {3, 5}, {2, 4, 6}},
+        {"all", {2, 3, 4, 5, 6}, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        lattice_.Reset();
+        const int from = Add(1);
+        for (int w = 2; w <= 6; ++w) {
+            Add(2);
+            lattice_.Connection(w).attr = static_cast<std::uint8_t>(0x10 + w);
+            lattice_.swlist_link(from, w);
+        }
+        const int end = Add(3);
+        lattice_.SetEnd(end);
+        for (const int w : c.deleted) lattice_[w].length = 0;
+        lattice_.swlist_compact();
+        // The kept successors move down past the deleted ones before them.
+        const auto newIndex = [&](int old) {
+            return old - static_cast<int>(std::count_if(c.deleted.begin(), c.deleted.end(),
+                                                        [&](int d) { return d < old; }));
+        };
+        const LinkList& succ = lattice_[from].succ;
+        ASSERT_EQ(succ.size(), static_cast<int>(c.kept.size()));
+        for (int k = 0; k < succ.size(); ++k) {
+            EXPECT_EQ(succ[k], newIndex(c.kept[k]));
+            EXPECT_EQ(succ.attr(k), 0x10 + c.kept[k]);
+        }
+        EXPECT_EQ(succ[succ.size()], kLinkEnd);  // the list ends where it says
+        EXPECT_EQ(lattice_.end(), newIndex(end));
+    }
 }
 
 TEST_F(LatticeFixture, AMarkFindsTheNewRecordsAfterACompaction) {
