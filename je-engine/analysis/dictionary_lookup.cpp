@@ -741,6 +741,21 @@ const DictionaryLookup::MemoSlot* DictionaryLookup::FindMemo(std::uint64_t hash,
     return nullptr;
 }
 
+const DictionaryLookup::FrontSlot* DictionaryLookup::FindFront(std::uint64_t front,
+                                                               std::uint64_t text,
+                                                               std::size_t keyBytes) const {
+    const auto holds = [this](std::uint64_t search, std::uint64_t text) {
+        const FrontSlot& slot = frontSlots_[FrontIndex(search, text)];
+        return slot.search == search && slot.text == text ? &slot : nullptr;
+    };
+    for (std::size_t n = 4; n <= std::min(keyBytes, kFrontBytes); n += 2) {
+        if (const FrontSlot* slot = holds(FrontSearch(front, n), FrontText(text, n))) return slot;
+    }
+    // A key that ends there is its own deciding bytes.
+    if (keyBytes > kFrontBytes) return nullptr;
+    return holds(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
+}
+
 void DictionaryLookup::GetKept(std::uint32_t at, int count, LookupResult* results) const {
     const char* kept = memoBytes_.data() + at;
     for (int r = 0; r < count; ++r) {
@@ -874,15 +889,10 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             front = std::uint64_t{flags} | std::uint64_t{minimumLength} << 32 |
                     std::uint64_t{state} << 40 | std::uint64_t(searchMode_ & 0xFF) << 48;
             std::memcpy(&frontText, key.data(), std::min(key.size(), kFrontBytes));
-            for (std::size_t n = 4; n <= std::min(key.size(), kFrontBytes); n += 2) {
-                const std::uint64_t search = FrontSearch(front, n);
-                const std::uint64_t text = FrontText(frontText, n);
-                if (const FrontSlot& slot = FrontOf(search, text);
-                    slot.search == search && slot.text == text) {
-                    ++memoHits_;
-                    GetKept(slot.at, slot.count, results);
-                    return slot.count;
-                }
+            if (const FrontSlot* slot = FindFront(front, frontText, key.size())) {
+                ++memoHits_;
+                GetKept(slot->at, slot->count, results);
+                return slot->count;
             }
         }
         // Read once here: a later read of another character may move it.

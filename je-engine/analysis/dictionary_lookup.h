@@ -208,9 +208,12 @@ class DictionaryLookup {
         std::uint32_t at = 0;      // of the results in memoBytes_
         std::uint8_t count = 0;
     };
-    FrontSlot& FrontOf(std::uint64_t search, std::uint64_t text) {
+    static std::size_t FrontIndex(std::uint64_t search, std::uint64_t text) {
         const std::uint64_t hash = (search ^ text * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
-        return frontSlots_[hash >> (64 - kFrontSlotBits)];
+        return hash >> (64 - kFrontSlotBits);
+    }
+    FrontSlot& FrontOf(std::uint64_t search, std::uint64_t text) {
+        return frontSlots_[FrontIndex(search, text)];
     }
     // The front slot of a search of the n bytes of `text` (the first
     // kFrontBytes of a key), and keeping one there.
@@ -233,6 +236,12 @@ class DictionaryLookup {
     void KeepSlot(std::uint64_t search, std::uint64_t text, std::uint32_t at, int count) {
         FrontOf(search, text) = {search, text, at, static_cast<std::uint8_t>(count)};
     }
+    // The kept results of a search of `front` whose key (keyBytes long)
+    // begins with `text` (its first kFrontBytes), from the slots of its
+    // first n bytes or, when the key ends within them, from the slot of a
+    // search decided by all of it; none when none holds them.
+    const FrontSlot* FindFront(std::uint64_t front, std::uint64_t text,
+                               std::size_t keyBytes) const;
     // Copies `count` kept results from `at` of memoBytes_.
     void GetKept(std::uint32_t at, int count, LookupResult* results) const;
     std::vector<FrontSlot> frontSlots_;
