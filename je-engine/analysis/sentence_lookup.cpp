@@ -24,12 +24,14 @@ constexpr std::uint16_t kOpenDoubleBracket = 0xA1D8;       // 『
 constexpr std::uint16_t kOpenLenticular = 0xA1DA;          // 【
 constexpr int kMaxIterations = 40000;
 
-// Copied where a result starts afresh: a copy reads the digit groups only up
-// to their end, where building a result clears all of them first.
+// The sentence end's result.
 const LookupResult kNoResult{};
 
+// A result starts afresh with its head cleared: the digit groups are read
+// only up to their end.
 void SetSynthetic(LookupResult& result, const char* text, int n, const char* category) {
-    result = kNoResult;
+    static_cast<LookupResultHead&>(result) = LookupResultHead{};
+    result.digitGroups[0] = '\0';
     const std::size_t bytes =
         std::min<std::size_t>(2 * static_cast<std::size_t>(n), sizeof result.word - 1);
     std::memcpy(result.word, text, bytes);
