@@ -176,6 +176,11 @@ std::string DisplayString(const LookupResult& hit, bool& broken) {
 LookupResult& LookupResult::operator=(const LookupResult& other) {
     if (this == &other) return *this;
     static_cast<LookupResultHead&>(*this) = other;
+    // Nearly all results have none.
+    if (other.digitGroups[0] == '\0') {
+        digitGroups[0] = '\0';
+        return *this;
+    }
     const std::size_t groups = strnlen(other.digitGroups, sizeof digitGroups - 1);
     std::memcpy(digitGroups, other.digitGroups, groups);
     digitGroups[groups] = '\0';
