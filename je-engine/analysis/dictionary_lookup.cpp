@@ -695,10 +695,10 @@ void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, in
     }
 }
 
-const DictionaryLookup::DecidingRuns& DictionaryLookup::RunsRead(std::uint32_t flags,
+const DictionaryLookup::DecidingRuns& DictionaryLookup::ReadRuns(std::uint32_t flags,
                                                                  std::uint8_t state,
                                                                  std::string_view rest) const {
-    const std::uint64_t id = std::uint64_t{flags} << 8 | state | std::uint64_t{1} << 40;
+    const std::uint64_t id = RunsId(flags, state);
     if (runsFlags_ != id || runsByCharacter_.empty()) {
         runsByCharacter_.assign(0x10000, -1);
         decidingRuns_.clear();

@@ -173,7 +173,20 @@ class DictionaryLookup {
         // Every dictionary read, in order: m, kind and where it keeps the words.
         std::vector<std::tuple<int, int, SlotRun>> walk;
     };
+    // Asked at most positions and nearly always known: inline.
     const DecidingRuns& RunsRead(std::uint32_t flags, std::uint8_t state,
+                                 std::string_view rest) const {
+        if (runsFlags_ == RunsId(flags, state) && !runsByCharacter_.empty()) {
+            if (const std::int32_t known = runsByCharacter_[firstCharacter_]; known >= 0)
+                return decidingRuns_[known];
+        }
+        return ReadRuns(flags, state, rest);
+    }
+    static std::uint64_t RunsId(std::uint32_t flags, std::uint8_t state) {
+        return std::uint64_t{flags} << 8 | state | std::uint64_t{1} << 40;
+    }
+    // RunsRead for runs not known yet.
+    const DecidingRuns& ReadRuns(std::uint32_t flags, std::uint8_t state,
                                  std::string_view rest) const;
     // By first character, for the flags and state of the last search.
     mutable std::vector<std::int32_t> runsByCharacter_;  // index into decidingRuns_, -1 none
