@@ -17,7 +17,6 @@ namespace {
 
 using namespace tdic_format;
 
-constexpr std::size_t kMaxKeyBytes = 80;
 
 // A kept result: its address, its merged addresses (all or none: nearly all
 // have none), the fields from the attribute to the length as they lie in a
@@ -814,7 +813,8 @@ std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* r
     return std::min(key.size(), 2 + (shared & ~std::size_t{1}));
 }
 
-int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, LookupResult* results,
+int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whole,
+                                      bool mayHoldRow13, LookupResult* results,
                                       std::uint8_t minimumLength) {
     ++searches_;
     // As the dictionaries read it when they opened: what merging their
@@ -826,9 +826,10 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     // texts are not walked for it) or whose key takes the high prefix is
     // copied behind room for the prefix, so the key is the same bytes.
     char keyBuffer[2 + kMaxKeyBytes];  // written before it is read
-    const std::size_t length = strnlen(word, kMaxKeyBytes) & ~std::size_t{1};
+    const char* const word = whole.data();
+    const std::size_t length = std::min(whole.size(), kMaxKeyBytes) & ~std::size_t{1};
     const char* text = word;
-    if (std::memchr(word, 0xAD, length)) {
+    if (mayHoldRow13 && std::memchr(word, 0xAD, length)) {
         char* const copy = keyBuffer + 2;
         std::memcpy(copy, word, length);
         for (std::size_t i = 0; i < length; i += 2) {

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -92,7 +93,17 @@ class DictionaryLookup {
 
     // Number of result records, the user-first split, or -1.
     int multidic_search(std::uint32_t flags, const char* word, LookupResult* results,
-                        std::uint8_t minimumLength);
+                        std::uint8_t minimumLength) {
+        return multidic_search(flags, std::string_view(word, strnlen(word, kMaxKeyBytes)), true,
+                               results, minimumLength);
+    }
+    // The same for a text that ends where `text` does (a zero byte or the
+    // end of the caller's text follows it): a walk along a sentence knows
+    // where that is, and whether any byte 0xAD (row 13) lies in it.
+    int multidic_search(std::uint32_t flags, std::string_view text, bool mayHoldRow13,
+                        LookupResult* results, std::uint8_t minimumLength);
+    // The most bytes of a text a search reads.
+    static constexpr std::size_t kMaxKeyBytes = 80;
     // Searches answered from the memo of earlier ones, and all searches, for
     // tests and reports.
     std::uint64_t MemoHits() const { return memoHits_; }

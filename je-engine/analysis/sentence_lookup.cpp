@@ -349,6 +349,7 @@ int SentenceLookup::sentence_lookup() {
         if (sentence_.Flags(q) & kCharExcluded) working_[2 * q] = '\0';
     }
     ForgetClasses();
+    ForgetText();
     lattice_.Reset();
     registration_.ResetSentence();
     posHits_.fill(0xFF);
@@ -397,7 +398,7 @@ int SentenceLookup::sentence_lookup() {
                 if (!fallback) {
                     const bool katakana = cls == kClassKatakana;
                     count = dictionaries_.multidic_search(
-                        openKinds_, text, results_.data(),
+                        openKinds_, TextFrom(p), mayHoldRow13_, results_.data(),
                         static_cast<std::uint8_t>(cls == kClassKanjiNumeral || katakana ? 1 : n));
                     if (count < 0) return -1;
                     AddCooccurrenceWords(p, count);
