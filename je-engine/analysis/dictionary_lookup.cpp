@@ -894,7 +894,11 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
         if (!frontSlots_.empty()) {
             front = std::uint64_t{flags} | std::uint64_t{minimumLength} << 32 |
                     std::uint64_t{state} << 40 | std::uint64_t(searchMode_ & 0xFF) << 48;
-            std::memcpy(&frontText, key.data(), std::min(key.size(), kFrontBytes));
+            // Mostly a whole word: read in one.
+            if (key.size() >= kFrontBytes)
+                std::memcpy(&frontText, key.data(), kFrontBytes);
+            else
+                std::memcpy(&frontText, key.data(), key.size());
             if (const FrontSlot* slot = FindFront(front, frontText, key.size())) {
                 ++memoHits_;
                 GetKept(slot->at, slot->count, results);
