@@ -87,15 +87,17 @@ int SentenceLookup::ClassOf(int p) const {
 
 int SentenceLookup::numeral_hit_add(LookupResult* results, int& count, int span, const char* text,
                                     int& n, const BunsetsuTables& tables) {
-    const auto numerals = tables.KanjiNumerals();
-    const auto groupsOf = [&](std::uint16_t ch) {
-        std::vector<std::int32_t> groups;
-        for (const auto& numeral : numerals) {
-            if (numeral.numeral == ch) groups.push_back(numeral.group);
-        }
-        return groups;
-    };
     if (n != 1) {
+        // A single numeral has no groups to compare: the table is read for
+        // longer runs only.
+        const auto numerals = tables.KanjiNumerals();
+        const auto groupsOf = [&](std::uint16_t ch) {
+            std::vector<std::int32_t> groups;
+            for (const auto& numeral : numerals) {
+                if (numeral.numeral == ch) groups.push_back(numeral.group);
+            }
+            return groups;
+        };
         const auto first = groupsOf(EucCode(text, 0));
         const std::int32_t group = first.empty() ? -1 : first.front();
         for (int i = 1; i < n; ++i) {
