@@ -706,6 +706,8 @@ const DictionaryLookup::DecidingRuns& DictionaryLookup::ReadRuns(std::uint32_t f
     if (const std::int32_t known = runsByCharacter_[firstCharacter_]; known >= 0)
         return decidingRuns_[known];
     DecidingRuns runs;
+    // One a dictionary searched: room for the usual few, made once.
+    runs.walk.reserve(8);
     const int walked = ForEachSearchedSlot(flags, state, [&](int m, int kind) {
         const SlotRun run = FindSlotRun(m, kind, rest);
         runs.walk.push_back({m, kind, run});
