@@ -641,6 +641,11 @@ bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
 }
 
 void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, int end) {
+    // Most groups are one record, which takes in none: only its names are set.
+    if (end - begin == 1) {
+        PropertyNames(records[begin]);
+        return;
+    }
     // Only a main record's class bytes change, after its own test: each
     // record's test is read once.
     // The names are each record's final ones unless its class bytes take in
