@@ -755,16 +755,13 @@ const DictionaryLookup::MemoSlot* DictionaryLookup::FindMemo(std::uint64_t hash,
 const DictionaryLookup::FrontSlot* DictionaryLookup::FindFront(std::uint64_t front,
                                                                std::uint64_t text,
                                                                std::size_t keyBytes) const {
-    const auto holds = [this](std::uint64_t search, std::uint64_t text) {
-        const FrontSlot& slot = frontSlots_[FrontIndex(search, text)];
-        return slot.search == search && slot.text == text ? &slot : nullptr;
-    };
     for (std::size_t n = 4; n <= std::min(keyBytes, kFrontBytes); n += 2) {
-        if (const FrontSlot* slot = holds(FrontSearch(front, n), FrontText(text, n))) return slot;
+        if (const FrontSlot* slot = FrontHolding(FrontSearch(front, n), FrontText(text, n)))
+            return slot;
     }
     // A key that ends there is its own deciding bytes.
     if (keyBytes > kFrontBytes) return nullptr;
-    return holds(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
+    return FrontHolding(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
 }
 
 void DictionaryLookup::GetKept(std::uint32_t at, int count, LookupResult* results) const {
@@ -780,6 +777,7 @@ std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view me
     if (memoSlots_.empty() || memoCount_ >= kMaxMemo) {
         memoSlots_.assign(kMemoSlots, MemoSlot{});
         frontSlots_.assign(std::size_t{1} << kFrontSlotBits, FrontSlot{});
+        frontMarks_.assign(frontSlots_.size(), 0);
         memoBytes_.clear();
         // Room for the usual few results of each search, so that growing the
         // bytes does not copy them; pages never written to are never mapped in.
@@ -895,6 +893,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
         if (memoGeneration_ != dictionaries_.Generation()) {
             memoSlots_.clear();
             frontSlots_.clear();
+            frontMarks_.clear();
             runsByCharacter_.clear();
             memoGeneration_ = dictionaries_.Generation();
         }
@@ -924,13 +923,12 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
             if (front != 0 && *deciding <= kFrontBytes) {
                 decided = DecidedSearch(front, *deciding, *deciding == key.size());
                 decidedText = FrontText(frontText, *deciding);
-                if (const FrontSlot& slot = FrontOf(decided, decidedText);
-                    slot.search == decided && slot.text == decidedText) {
+                if (const FrontSlot* slot = FrontHolding(decided, decidedText)) {
                     ++memoHits_;
                     if (frontBytes != 0)
-                        KeepFront(front, frontBytes, frontText, slot.at, slot.count);
-                    GetKept(slot.at, slot.count, results);
-                    return slot.count;
+                        KeepFront(front, frontBytes, frontText, slot->at, slot->count);
+                    GetKept(slot->at, slot->count, results);
+                    return slot->count;
                 }
             }
             char* at = memoKeyBytes;

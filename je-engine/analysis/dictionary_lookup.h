@@ -232,12 +232,23 @@ class DictionaryLookup {
         std::uint32_t at = 0;      // of the results in memoBytes_
         std::uint8_t count = 0;
     };
-    static std::size_t FrontIndex(std::uint64_t search, std::uint64_t text) {
-        const std::uint64_t hash = (search ^ text * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
-        return hash >> (64 - kFrontSlotBits);
+    static std::uint64_t FrontHash(std::uint64_t search, std::uint64_t text) {
+        return (search ^ text * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
     }
-    FrontSlot& FrontOf(std::uint64_t search, std::uint64_t text) {
-        return frontSlots_[FrontIndex(search, text)];
+    static std::size_t FrontIndex(std::uint64_t hash) { return hash >> (64 - kFrontSlotBits); }
+    // Eight more bits of the hash, kept apart for each slot: most slots a
+    // search asks hold another search, and the marks, a small table, tell
+    // most of those without a read of the slot.
+    static std::uint8_t FrontMark(std::uint64_t hash) {
+        return static_cast<std::uint8_t>(hash >> (64 - kFrontSlotBits - 8));
+    }
+    // The slot that holds this search of these bytes; none when it holds another.
+    const FrontSlot* FrontHolding(std::uint64_t search, std::uint64_t text) const {
+        const std::uint64_t hash = FrontHash(search, text);
+        const std::size_t at = FrontIndex(hash);
+        if (frontMarks_[at] != FrontMark(hash)) return nullptr;
+        const FrontSlot& slot = frontSlots_[at];
+        return slot.search == search && slot.text == text ? &slot : nullptr;
     }
     // The front slot of a search of the n bytes of `text` (the first
     // kFrontBytes of a key), and keeping one there.
@@ -258,7 +269,9 @@ class DictionaryLookup {
         return search | std::uint64_t{0x80u | (ends ? 0x40u : 0u) | n} << 56;
     }
     void KeepSlot(std::uint64_t search, std::uint64_t text, std::uint32_t at, int count) {
-        FrontOf(search, text) = {search, text, at, static_cast<std::uint8_t>(count)};
+        const std::uint64_t hash = FrontHash(search, text);
+        frontSlots_[FrontIndex(hash)] = {search, text, at, static_cast<std::uint8_t>(count)};
+        frontMarks_[FrontIndex(hash)] = FrontMark(hash);
     }
     // The kept results of a search of `front` whose key (keyBytes long)
     // begins with `text` (its first kFrontBytes), from the slots of its
@@ -269,6 +282,7 @@ class DictionaryLookup {
     // Copies `count` kept results from `at` of memoBytes_.
     void GetKept(std::uint32_t at, int count, LookupResult* results) const;
     std::vector<FrontSlot> frontSlots_;
+    std::vector<std::uint8_t> frontMarks_;  // by slot
     static constexpr std::size_t kMaxMemo = 1 << 16;
     // What a kept result takes, about: most keep a short word and few merges.
     static constexpr std::size_t kKeptResultBytes = 64;
