@@ -173,9 +173,8 @@ int SentenceLookup::DigitRunLength(int p, int cls) {
     return n;
 }
 
-int SentenceLookup::RunLength(int p, int cls, bool fallback) {
+int SentenceLookup::MeasureRun(int p, int cls, bool fallback) {
     const int length = sentence_.Length();
-    if (cls != kClassKanjiNumeral && cls != kClassDigit) separatorFlag_ = false;
     int n = 1;
     switch (cls) {
         case kClassKatakana:

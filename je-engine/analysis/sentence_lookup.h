@@ -93,7 +93,16 @@ class SentenceLookup {
     }
     // The working text is set: no class is known yet.
     void ForgetClasses() { classes_.assign(working_.size() / 2, kClassUnread); }
-    int RunLength(int p, int cls, bool fallback);
+    // Asked at every position, and mostly of a class whose run is one
+    // character: inline, the runs measured out of line.
+    int RunLength(int p, int cls, bool fallback) {
+        if (cls != kClassKanjiNumeral && cls != kClassDigit) separatorFlag_ = false;
+        if (cls != kClassKatakana && cls != kClassLetter && cls != kClassDigit &&
+            cls != kClassKanjiNumeral)
+            return 1;
+        return MeasureRun(p, cls, fallback);
+    }
+    int MeasureRun(int p, int cls, bool fallback);
     int DigitRunLength(int p, int cls);
     int SpanOfNumerals(int p) const;
     void UnknownResult(int p, int n, const char* category);
