@@ -17,7 +17,6 @@ namespace {
 
 using namespace tdic_format;
 
-constexpr std::size_t kMaxKeyBytes = 80;
 
 // A kept result: its address, its merged addresses (all or none: nearly all
 // have none), the fields from the attribute to the length as they lie in a
@@ -176,6 +175,11 @@ std::string DisplayString(const LookupResult& hit, bool& broken) {
 LookupResult& LookupResult::operator=(const LookupResult& other) {
     if (this == &other) return *this;
     static_cast<LookupResultHead&>(*this) = other;
+    // Nearly all results have none.
+    if (other.digitGroups[0] == '\0') {
+        digitGroups[0] = '\0';
+        return *this;
+    }
     const std::size_t groups = strnlen(other.digitGroups, sizeof digitGroups - 1);
     std::memcpy(digitGroups, other.digitGroups, groups);
     digitGroups[groups] = '\0';
@@ -637,6 +641,11 @@ bool DictionaryLookup::tdic_hit_masked(const LookupResult& record) const {
 }
 
 void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, int end) {
+    // Most groups are one record, which takes in none: only its names are set.
+    if (end - begin == 1) {
+        PropertyNames(records[begin]);
+        return;
+    }
     // Only a main record's class bytes change, after its own test: each
     // record's test is read once.
     // The names are each record's final ones unless its class bytes take in
@@ -690,10 +699,10 @@ void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, in
     }
 }
 
-const DictionaryLookup::DecidingRuns& DictionaryLookup::RunsRead(std::uint32_t flags,
+const DictionaryLookup::DecidingRuns& DictionaryLookup::ReadRuns(std::uint32_t flags,
                                                                  std::uint8_t state,
                                                                  std::string_view rest) const {
-    const std::uint64_t id = std::uint64_t{flags} << 8 | state | std::uint64_t{1} << 40;
+    const std::uint64_t id = RunsId(flags, state);
     if (runsFlags_ != id || runsByCharacter_.empty()) {
         runsByCharacter_.assign(0x10000, -1);
         decidingRuns_.clear();
@@ -702,6 +711,8 @@ const DictionaryLookup::DecidingRuns& DictionaryLookup::RunsRead(std::uint32_t f
     if (const std::int32_t known = runsByCharacter_[firstCharacter_]; known >= 0)
         return decidingRuns_[known];
     DecidingRuns runs;
+    // One a dictionary searched: room for the usual few, made once.
+    runs.walk.reserve(8);
     const int walked = ForEachSearchedSlot(flags, state, [&](int m, int kind) {
         const SlotRun run = FindSlotRun(m, kind, rest);
         runs.walk.push_back({m, kind, run});
@@ -741,6 +752,18 @@ const DictionaryLookup::MemoSlot* DictionaryLookup::FindMemo(std::uint64_t hash,
     return nullptr;
 }
 
+const DictionaryLookup::FrontSlot* DictionaryLookup::FindFront(std::uint64_t front,
+                                                               std::uint64_t text,
+                                                               std::size_t keyBytes) const {
+    for (std::size_t n = 4; n <= std::min(keyBytes, kFrontBytes); n += 2) {
+        if (const FrontSlot* slot = FrontHolding(FrontSearch(front, n), FrontText(text, n)))
+            return slot;
+    }
+    // A key that ends there is its own deciding bytes.
+    if (keyBytes > kFrontBytes) return nullptr;
+    return FrontHolding(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
+}
+
 void DictionaryLookup::GetKept(std::uint32_t at, int count, LookupResult* results) const {
     const char* kept = memoBytes_.data() + at;
     for (int r = 0; r < count; ++r) {
@@ -754,6 +777,7 @@ std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view me
     if (memoSlots_.empty() || memoCount_ >= kMaxMemo) {
         memoSlots_.assign(kMemoSlots, MemoSlot{});
         frontSlots_.assign(std::size_t{1} << kFrontSlotBits, FrontSlot{});
+        frontMarks_.assign(frontSlots_.size(), 0);
         memoBytes_.clear();
         // Room for the usual few results of each search, so that growing the
         // bytes does not copy them; pages never written to are never mapped in.
@@ -794,7 +818,8 @@ std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* r
     return std::min(key.size(), 2 + (shared & ~std::size_t{1}));
 }
 
-int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, LookupResult* results,
+int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whole,
+                                      bool mayHoldRow13, LookupResult* results,
                                       std::uint8_t minimumLength) {
     ++searches_;
     // As the dictionaries read it when they opened: what merging their
@@ -806,9 +831,10 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
     // texts are not walked for it) or whose key takes the high prefix is
     // copied behind room for the prefix, so the key is the same bytes.
     char keyBuffer[2 + kMaxKeyBytes];  // written before it is read
-    const std::size_t length = strnlen(word, kMaxKeyBytes) & ~std::size_t{1};
+    const char* const word = whole.data();
+    const std::size_t length = std::min(whole.size(), kMaxKeyBytes) & ~std::size_t{1};
     const char* text = word;
-    if (std::memchr(word, 0xAD, length)) {
+    if (mayHoldRow13 && std::memchr(word, 0xAD, length)) {
         char* const copy = keyBuffer + 2;
         std::memcpy(copy, word, length);
         for (std::size_t i = 0; i < length; i += 2) {
@@ -867,22 +893,22 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
         if (memoGeneration_ != dictionaries_.Generation()) {
             memoSlots_.clear();
             frontSlots_.clear();
+            frontMarks_.clear();
             runsByCharacter_.clear();
             memoGeneration_ = dictionaries_.Generation();
         }
         if (!frontSlots_.empty()) {
             front = std::uint64_t{flags} | std::uint64_t{minimumLength} << 32 |
                     std::uint64_t{state} << 40 | std::uint64_t(searchMode_ & 0xFF) << 48;
-            std::memcpy(&frontText, key.data(), std::min(key.size(), kFrontBytes));
-            for (std::size_t n = 4; n <= std::min(key.size(), kFrontBytes); n += 2) {
-                const std::uint64_t search = FrontSearch(front, n);
-                const std::uint64_t text = FrontText(frontText, n);
-                if (const FrontSlot& slot = FrontOf(search, text);
-                    slot.search == search && slot.text == text) {
-                    ++memoHits_;
-                    GetKept(slot.at, slot.count, results);
-                    return slot.count;
-                }
+            // Mostly a whole word: read in one.
+            if (key.size() >= kFrontBytes)
+                std::memcpy(&frontText, key.data(), kFrontBytes);
+            else
+                std::memcpy(&frontText, key.data(), key.size());
+            if (const FrontSlot* slot = FindFront(front, frontText, key.size())) {
+                ++memoHits_;
+                GetKept(slot->at, slot->count, results);
+                return slot->count;
             }
         }
         // Read once here: a later read of another character may move it.
@@ -897,13 +923,12 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, const char* word, Loo
             if (front != 0 && *deciding <= kFrontBytes) {
                 decided = DecidedSearch(front, *deciding, *deciding == key.size());
                 decidedText = FrontText(frontText, *deciding);
-                if (const FrontSlot& slot = FrontOf(decided, decidedText);
-                    slot.search == decided && slot.text == decidedText) {
+                if (const FrontSlot* slot = FrontHolding(decided, decidedText)) {
                     ++memoHits_;
                     if (frontBytes != 0)
-                        KeepFront(front, frontBytes, frontText, slot.at, slot.count);
-                    GetKept(slot.at, slot.count, results);
-                    return slot.count;
+                        KeepFront(front, frontBytes, frontText, slot->at, slot->count);
+                    GetKept(slot->at, slot->count, results);
+                    return slot->count;
                 }
             }
             char* at = memoKeyBytes;

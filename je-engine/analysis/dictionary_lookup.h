@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <span>
 #include <string>
@@ -92,7 +93,17 @@ class DictionaryLookup {
 
     // Number of result records, the user-first split, or -1.
     int multidic_search(std::uint32_t flags, const char* word, LookupResult* results,
-                        std::uint8_t minimumLength);
+                        std::uint8_t minimumLength) {
+        return multidic_search(flags, std::string_view(word, strnlen(word, kMaxKeyBytes)), true,
+                               results, minimumLength);
+    }
+    // The same for a text that ends where `text` does (a zero byte or the
+    // end of the caller's text follows it): a walk along a sentence knows
+    // where that is, and whether any byte 0xAD (row 13) lies in it.
+    int multidic_search(std::uint32_t flags, std::string_view text, bool mayHoldRow13,
+                        LookupResult* results, std::uint8_t minimumLength);
+    // The most bytes of a text a search reads.
+    static constexpr std::size_t kMaxKeyBytes = 80;
     // Searches answered from the memo of earlier ones, and all searches, for
     // tests and reports.
     std::uint64_t MemoHits() const { return memoHits_; }
@@ -173,7 +184,20 @@ class DictionaryLookup {
         // Every dictionary read, in order: m, kind and where it keeps the words.
         std::vector<std::tuple<int, int, SlotRun>> walk;
     };
+    // Asked at most positions and nearly always known: inline.
     const DecidingRuns& RunsRead(std::uint32_t flags, std::uint8_t state,
+                                 std::string_view rest) const {
+        if (runsFlags_ == RunsId(flags, state) && !runsByCharacter_.empty()) {
+            if (const std::int32_t known = runsByCharacter_[firstCharacter_]; known >= 0)
+                return decidingRuns_[known];
+        }
+        return ReadRuns(flags, state, rest);
+    }
+    static std::uint64_t RunsId(std::uint32_t flags, std::uint8_t state) {
+        return std::uint64_t{flags} << 8 | state | std::uint64_t{1} << 40;
+    }
+    // RunsRead for runs not known yet.
+    const DecidingRuns& ReadRuns(std::uint32_t flags, std::uint8_t state,
                                  std::string_view rest) const;
     // By first character, for the flags and state of the last search.
     mutable std::vector<std::int32_t> runsByCharacter_;  // index into decidingRuns_, -1 none
@@ -208,9 +232,23 @@ class DictionaryLookup {
         std::uint32_t at = 0;      // of the results in memoBytes_
         std::uint8_t count = 0;
     };
-    FrontSlot& FrontOf(std::uint64_t search, std::uint64_t text) {
-        const std::uint64_t hash = (search ^ text * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
-        return frontSlots_[hash >> (64 - kFrontSlotBits)];
+    static std::uint64_t FrontHash(std::uint64_t search, std::uint64_t text) {
+        return (search ^ text * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
+    }
+    static std::size_t FrontIndex(std::uint64_t hash) { return hash >> (64 - kFrontSlotBits); }
+    // Eight more bits of the hash, kept apart for each slot: most slots a
+    // search asks hold another search, and the marks, a small table, tell
+    // most of those without a read of the slot.
+    static std::uint8_t FrontMark(std::uint64_t hash) {
+        return static_cast<std::uint8_t>(hash >> (64 - kFrontSlotBits - 8));
+    }
+    // The slot that holds this search of these bytes; none when it holds another.
+    const FrontSlot* FrontHolding(std::uint64_t search, std::uint64_t text) const {
+        const std::uint64_t hash = FrontHash(search, text);
+        const std::size_t at = FrontIndex(hash);
+        if (frontMarks_[at] != FrontMark(hash)) return nullptr;
+        const FrontSlot& slot = frontSlots_[at];
+        return slot.search == search && slot.text == text ? &slot : nullptr;
     }
     // The front slot of a search of the n bytes of `text` (the first
     // kFrontBytes of a key), and keeping one there.
@@ -231,11 +269,20 @@ class DictionaryLookup {
         return search | std::uint64_t{0x80u | (ends ? 0x40u : 0u) | n} << 56;
     }
     void KeepSlot(std::uint64_t search, std::uint64_t text, std::uint32_t at, int count) {
-        FrontOf(search, text) = {search, text, at, static_cast<std::uint8_t>(count)};
+        const std::uint64_t hash = FrontHash(search, text);
+        frontSlots_[FrontIndex(hash)] = {search, text, at, static_cast<std::uint8_t>(count)};
+        frontMarks_[FrontIndex(hash)] = FrontMark(hash);
     }
+    // The kept results of a search of `front` whose key (keyBytes long)
+    // begins with `text` (its first kFrontBytes), from the slots of its
+    // first n bytes or, when the key ends within them, from the slot of a
+    // search decided by all of it; none when none holds them.
+    const FrontSlot* FindFront(std::uint64_t front, std::uint64_t text,
+                               std::size_t keyBytes) const;
     // Copies `count` kept results from `at` of memoBytes_.
     void GetKept(std::uint32_t at, int count, LookupResult* results) const;
     std::vector<FrontSlot> frontSlots_;
+    std::vector<std::uint8_t> frontMarks_;  // by slot
     static constexpr std::size_t kMaxMemo = 1 << 16;
     // What a kept result takes, about: most keep a short word and few merges.
     static constexpr std::size_t kKeptResultBytes = 64;

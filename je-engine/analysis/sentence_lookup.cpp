@@ -24,12 +24,14 @@ constexpr std::uint16_t kOpenDoubleBracket = 0xA1D8;       // 『
 constexpr std::uint16_t kOpenLenticular = 0xA1DA;          // 【
 constexpr int kMaxIterations = 40000;
 
-// Copied where a result starts afresh: a copy reads the digit groups only up
-// to their end, where building a result clears all of them first.
+// The sentence end's result.
 const LookupResult kNoResult{};
 
+// A result starts afresh with its head cleared: the digit groups are read
+// only up to their end.
 void SetSynthetic(LookupResult& result, const char* text, int n, const char* category) {
-    result = kNoResult;
+    static_cast<LookupResultHead&>(result) = LookupResultHead{};
+    result.digitGroups[0] = '\0';
     const std::size_t bytes =
         std::min<std::size_t>(2 * static_cast<std::size_t>(n), sizeof result.word - 1);
     std::memcpy(result.word, text, bytes);
@@ -85,15 +87,17 @@ int SentenceLookup::ClassOf(int p) const {
 
 int SentenceLookup::numeral_hit_add(LookupResult* results, int& count, int span, const char* text,
                                     int& n, const BunsetsuTables& tables) {
-    const auto numerals = tables.KanjiNumerals();
-    const auto groupsOf = [&](std::uint16_t ch) {
-        std::vector<std::int32_t> groups;
-        for (const auto& numeral : numerals) {
-            if (numeral.numeral == ch) groups.push_back(numeral.group);
-        }
-        return groups;
-    };
     if (n != 1) {
+        // A single numeral has no groups to compare: the table is read for
+        // longer runs only.
+        const auto numerals = tables.KanjiNumerals();
+        const auto groupsOf = [&](std::uint16_t ch) {
+            std::vector<std::int32_t> groups;
+            for (const auto& numeral : numerals) {
+                if (numeral.numeral == ch) groups.push_back(numeral.group);
+            }
+            return groups;
+        };
         const auto first = groupsOf(EucCode(text, 0));
         const std::int32_t group = first.empty() ? -1 : first.front();
         for (int i = 1; i < n; ++i) {
@@ -169,9 +173,8 @@ int SentenceLookup::DigitRunLength(int p, int cls) {
     return n;
 }
 
-int SentenceLookup::RunLength(int p, int cls, bool fallback) {
+int SentenceLookup::MeasureRun(int p, int cls, bool fallback) {
     const int length = sentence_.Length();
-    if (cls != kClassKanjiNumeral && cls != kClassDigit) separatorFlag_ = false;
     int n = 1;
     switch (cls) {
         case kClassKatakana:
@@ -347,6 +350,7 @@ int SentenceLookup::sentence_lookup() {
         if (sentence_.Flags(q) & kCharExcluded) working_[2 * q] = '\0';
     }
     ForgetClasses();
+    ForgetText();
     lattice_.Reset();
     registration_.ResetSentence();
     posHits_.fill(0xFF);
@@ -395,7 +399,7 @@ int SentenceLookup::sentence_lookup() {
                 if (!fallback) {
                     const bool katakana = cls == kClassKatakana;
                     count = dictionaries_.multidic_search(
-                        openKinds_, text, results_.data(),
+                        openKinds_, TextFrom(p), mayHoldRow13_, results_.data(),
                         static_cast<std::uint8_t>(cls == kClassKanjiNumeral || katakana ? 1 : n));
                     if (count < 0) return -1;
                     AddCooccurrenceWords(p, count);

@@ -7,7 +7,10 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <iostream>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "je-engine/analysis/bunsetsu_tables.h"
@@ -69,9 +72,37 @@ class SentenceLookup {
         return ClassOf(p);
     }
     int ClassOf(int p) const;
+    // The working text from character p to its first zero byte (or its
+    // end), as a search reads it: searched for at every position, so the
+    // end found is kept while the walk stays before it.
+    std::string_view TextFrom(int p) {
+        const std::size_t at = 2 * static_cast<std::size_t>(p);
+        if (at < textFrom_ || at > textEnd_) {
+            const void* zero = std::memchr(working_.data() + at, 0, working_.size() - at);
+            textEnd_ = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) -
+                                                       working_.data())
+                            : working_.size();
+            textFrom_ = at;
+        }
+        return std::string_view(working_.data() + at, textEnd_ - at);
+    }
+    // The working text is set: its zero bytes and row-13 bytes are not known.
+    void ForgetText() {
+        textFrom_ = std::string::npos;
+        mayHoldRow13_ = std::memchr(working_.data(), 0xAD, working_.size()) != nullptr;
+    }
     // The working text is set: no class is known yet.
     void ForgetClasses() { classes_.assign(working_.size() / 2, kClassUnread); }
-    int RunLength(int p, int cls, bool fallback);
+    // Asked at every position, and mostly of a class whose run is one
+    // character: inline, the runs measured out of line.
+    int RunLength(int p, int cls, bool fallback) {
+        if (cls != kClassKanjiNumeral && cls != kClassDigit) separatorFlag_ = false;
+        if (cls != kClassKatakana && cls != kClassLetter && cls != kClassDigit &&
+            cls != kClassKanjiNumeral)
+            return 1;
+        return MeasureRun(p, cls, fallback);
+    }
+    int MeasureRun(int p, int cls, bool fallback);
     int DigitRunLength(int p, int cls);
     int SpanOfNumerals(int p) const;
     void UnknownResult(int p, int n, const char* category);
@@ -99,6 +130,9 @@ class SentenceLookup {
     std::string working_;
     static constexpr std::int16_t kClassUnread = -2;
     mutable std::vector<std::int16_t> classes_;
+    std::size_t textFrom_ = std::string::npos;  // TextFrom's last search, from here
+    std::size_t textEnd_ = 0;                   // to the first zero byte here
+    bool mayHoldRow13_ = true;
     std::array<std::uint8_t, kLookupPositions> posHits_{};
     std::array<std::uint8_t, kLookupPositions> posReached_{};
     std::array<std::uint8_t, kLookupPositions> posFreeLen_{};
