@@ -655,17 +655,56 @@ bool PlaceNameDictionary::DigitsFrom(PlaceText& text, std::size_t at) {
 bool PlaceNameDictionary::IsKanjiNumeral(std::uint16_t c) { return NumeralValue(c) != 0; }
 
 // Asked at nearly every lookup, and nearly always answered no at once: inline.
-[[gnu::always_inline]] inline const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(
+[[gnu::always_inline]] inline std::int32_t PlaceNameDictionary::SearchMayFind(
     std::string_view head) {
-    if (head.size() < 2) return nullptr;
+    if (head.size() < 2) return kNoRun;
     const std::uint16_t c = Code(head, 0);
-    if (!jpdb_has_first(c)) return nullptr;
+    if (!jpdb_has_first(c)) return kNoRun;
     // Asked at most positions, nearly always of a character whose keys are
     // gathered already: those are found here, without a call.
-    const KeyRun* run = !runOfFirst_.empty() && runOfFirst_[c] != kNoRun
-                            ? &keyRuns_[static_cast<std::size_t>(runOfFirst_[c])]
-                            : KeysBeginning(c);
-    return run && run->MayMatch(head) ? run : nullptr;
+    if (runOfFirst_.empty() || runOfFirst_[c] == kNoRun) {
+        if (!KeysBeginning(c)) return kNoRun;
+    }
+    const std::int32_t run = runOfFirst_[c];
+    return keyRuns_[static_cast<std::size_t>(run)].MayMatch(head) ? run : kNoRun;
+}
+
+namespace {
+
+// The first `bytes` of `text` with each "つ" between kanji read as "ツ"
+// (a "ツ" is no kanji, so the test reads the text as it stands); the first
+// character has none before it.
+void ReadTsu(std::string& into, std::string_view text, std::size_t bytes) {
+    into.assign(text.substr(0, bytes));
+    for (std::size_t i = 2; i + 1 < bytes && i + 3 < text.size(); i += 2) {
+        if (Code(text, i) == 0xA4C4 && Kanji(text, i - 2) && Kanji(text, i + 2)) {
+            into[i + 1] = static_cast<char>(0xC4);
+            into[i] = static_cast<char>(0xA5);
+        }
+    }
+}
+
+}  // namespace
+
+PlaceNameDictionary::LookupPlan PlaceNameDictionary::jpdb_plan(PlaceText& whole, std::size_t at,
+                                                               bool numerals) {
+    LookupPlan plan;
+    plan.at = at;
+    if (!IsOpen() || at >= whole.text_.size()) return plan;
+    const std::string_view text = whole.text_.substr(at);
+    // Most characters begin no key: the searches would all end at once.
+    if (!MayBegin(Code(text, 0))) return plan;
+    plan.plain = SearchMayFind(whole.kana_.substr(at, 6));
+    if (whole.lastTsu_ >= static_cast<std::ptrdiff_t>(at + 2)) {
+        // The head first: most searches are spared before the whole is copied.
+        ReadTsu(keyText_, text, std::min<std::size_t>(6, text.size()));
+        plan.tsu = SearchMayFind(keyText_);
+    }
+    // Only a text of wide characters alone is searched in digit form, and
+    // only when a placeholder (which stands for numerals) is in it.
+    if (numerals && whole.lowEnd_ <= at && DigitsFrom(whole, at))
+        plan.digits = SearchMayFind(digits_.key);
+    return plan;
 }
 
 int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
@@ -675,48 +714,27 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
 
 int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool numerals,
                                      bool readings) {
+    return jpdb_lookup(whole, jpdb_plan(whole, at, numerals), readings);
+}
+
+int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, const LookupPlan& plan, bool readings) {
     matches_.clear();
     readings_ = readings;
-    if (!IsOpen() || at >= whole.text_.size()) return 0;
-    const std::string_view text = whole.text_.substr(at);
-    // Most characters begin no key: the searches would all end at once.
-    if (!MayBegin(Code(text, 0))) return 0;
-    const std::string_view kana = whole.kana_.substr(at);
-    if (const KeyRun* run = SearchMayFind(kana.substr(0, 6))) {
+    if (!plan.Searches()) return 0;
+    const std::string_view text = whole.text_.substr(plan.at);
+    if (plan.plain != kNoRun) {
+        const KeyRun& run = keyRuns_[static_cast<std::size_t>(plan.plain)];
         // A search reads no further than a character past its longest key.
-        const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run->longest + 2, 4));
-        jpdb_search(*run, kana.substr(0, reach & ~std::size_t{1}), Mode::Plain, text);
+        const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run.longest + 2, 4));
+        jpdb_search(run, whole.kana_.substr(plan.at, reach & ~std::size_t{1}), Mode::Plain, text);
     }
-    // "つ" between kanji read as "ツ" (a "ツ" is no kanji, so the test reads
-    // the text as it stands); the first character has none before it here.
-    if (whole.lastTsu_ >= static_cast<std::ptrdiff_t>(at + 2)) {
-        const auto tsu = [&](std::size_t i) {
-            return Code(text, i) == 0xA4C4 && Kanji(text, i - 2) && Kanji(text, i + 2);
-        };
-        // The text's first `bytes` with those つ read so.
-        const auto withTsu = [&](std::string& into, std::size_t bytes) {
-            into.assign(text.substr(0, bytes));
-            for (std::size_t i = 2; i + 1 < bytes && i + 3 < text.size(); i += 2) {
-                if (tsu(i)) {
-                    into[i + 1] = static_cast<char>(0xC4);
-                    into[i] = static_cast<char>(0xA5);
-                }
-            }
-        };
-        std::string& copy = keyText_;  // its room kept from lookup to lookup
-        // The head first: most searches are spared before the whole is copied.
-        withTsu(copy, std::min<std::size_t>(6, text.size()));
-        if (const KeyRun* run = SearchMayFind(copy)) {
-            withTsu(copy, text.size());
-            jpdb_search(*run, copy, Mode::Plain, text);
-        }
+    if (plan.tsu != kNoRun) {
+        ReadTsu(keyText_, text, text.size());
+        jpdb_search(keyRuns_[static_cast<std::size_t>(plan.tsu)], keyText_, Mode::Plain, text);
     }
-    // Only a text of wide characters alone is searched in digit form, and
-    // only when a placeholder (which stands for numerals) is in it.
-    if (numerals && whole.lowEnd_ <= at && DigitsFrom(whole, at)) {
-        if (const KeyRun* run = SearchMayFind(digits_.key))
-            jpdb_search(*run, digits_.key, Mode::Digits, text);
-    }
+    if (plan.digits != kNoRun)
+        jpdb_search(keyRuns_[static_cast<std::size_t>(plan.digits)], digits_.key, Mode::Digits,
+                    text);
     return static_cast<int>(matches_.size());
 }
 

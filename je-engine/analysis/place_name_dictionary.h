@@ -99,6 +99,19 @@ class PlaceNameDictionary {
     // Without `readings` the matches of the text as it stands (not in digit
     // form) leave theirs unread: most are never asked for them.
     int jpdb_lookup(PlaceText& text, std::size_t at, bool numerals, bool readings = true);
+    // The searches a lookup at `at` would run: most positions that may
+    // begin a key are turned away by the characters after, before any
+    // search, and a caller may want to know that first.
+    struct LookupPlan {
+        std::size_t at = 0;
+        std::int32_t plain = -1;  // the keys each search runs through, or -1
+        std::int32_t tsu = -1;
+        std::int32_t digits = -1;
+        bool Searches() const { return plain >= 0 || tsu >= 0 || digits >= 0; }
+    };
+    LookupPlan jpdb_plan(PlaceText& text, std::size_t at, bool numerals);
+    // The lookup of a plan made last, of the same text.
+    int jpdb_lookup(PlaceText& text, const LookupPlan& plan, bool readings);
     // Reads the readings a lookup left (`PlaceMatch::unread`). False when
     // their entry cannot be read: the lookup checked it in a block that
     // stays in memory, so only a closed dictionary does that.
@@ -179,8 +192,8 @@ class PlaceNameDictionary {
     const KeyRun* KeysBeginning(std::uint16_t c);
     // Whether a search of a key that begins with `head` (its first three
     // characters, or all of a shorter key) can find a key: the keys of its
-    // first character if so, else null.
-    const KeyRun* SearchMayFind(std::string_view head);
+    // first character if so (an index into keyRuns_), else kNoRun.
+    std::int32_t SearchMayFind(std::string_view head);
     // `run`: SearchMayFind's answer for the key.
     void jpdb_search(const KeyRun& run, std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
