@@ -601,14 +601,15 @@ bool MayBeNoted(std::uint64_t bytes) {
 
 PlaceText::PlaceText(std::string_view text)
     : text_(text.substr(0, text.size() & ~std::size_t{1})), kana_(text_) {
-    std::size_t plainUntil = 0;  // characters before this hold nothing to note
     for (std::size_t i = 0; i < text_.size(); i += 2) {
-        if (i >= plainUntil && i + 8 <= text_.size()) {
+        // Four characters with nothing to note are stepped over at once.
+        while (i + 8 <= text_.size()) {
             std::uint64_t bytes;
             std::memcpy(&bytes, text_.data() + i, 8);
-            if (!MayBeNoted(bytes)) plainUntil = i + 8;
+            if (MayBeNoted(bytes)) break;
+            i += 8;
         }
-        if (i < plainUntil) continue;
+        if (i >= text_.size()) break;
         const auto lead = static_cast<std::uint8_t>(text_[i]);
         const auto trail = static_cast<std::uint8_t>(text_[i + 1]);
         if (lead < 0x80) lowEnd_ = i + 1;
