@@ -384,26 +384,6 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
     return true;
 }
 
-namespace {
-
-std::size_t PairBit(std::uint16_t second, std::uint16_t third) {
-    return (static_cast<std::uint32_t>(second) * 0x9E37u ^ third) & 4095;
-}
-
-}  // namespace
-
-inline bool PlaceNameDictionary::KeyRun::MayMatch(std::string_view key) const {
-    // A key that matches is the character alone, the character and 市 or 町
-    // left out, or shares the second character and, when it is longer, the
-    // third.
-    if (single || cityStem) return true;
-    if (key.size() < 4) return false;
-    const auto low = static_cast<std::uint8_t>(key[3]);
-    if (!seconds.test(low)) return false;
-    if (key.size() < 6 || lastSeconds.test(low)) return true;
-    return pairs.test(PairBit(Code(key, 2), Code(key, 4)));
-}
-
 const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
     if (runOfFirst_.empty()) {
         runOfFirst_.assign(0x10000, kNoRun);
@@ -449,7 +429,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         run.seconds.set(low);
         const bool cut = key.size() == 6 && (Code(key, 4) == kCity || Code(key, 4) == kTown);
         if (key.size() == 4 || cut) run.lastSeconds.set(low);
-        if (key.size() >= 6) run.pairs.set(PairBit(second, Code(key, 4)));
+        if (key.size() >= 6) run.pairs.set(KeyRun::PairBit(second, Code(key, 4)));
     }
     run.keys.assign(gathered_.begin(), gathered_.end());  // sized once
     runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
@@ -687,8 +667,8 @@ void ReadTsu(std::string& into, std::string_view text, std::size_t bytes) {
 
 }  // namespace
 
-PlaceNameDictionary::LookupPlan PlaceNameDictionary::jpdb_plan(PlaceText& whole, std::size_t at,
-                                                               bool numerals) {
+PlaceNameDictionary::LookupPlan PlaceNameDictionary::PlanSearches(PlaceText& whole, std::size_t at,
+                                                                  bool numerals) {
     LookupPlan plan;
     plan.at = at;
     if (!IsOpen() || at >= whole.text_.size()) return plan;

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/place_name_format.h"
 #include "platform/win32/unique_fd.h"
 
@@ -109,7 +110,24 @@ class PlaceNameDictionary {
         std::int32_t digits = -1;
         bool Searches() const { return plain >= 0 || tsu >= 0 || digits >= 0; }
     };
-    LookupPlan jpdb_plan(PlaceText& text, std::size_t at, bool numerals);
+    // Asked at most positions of a sentence. A position with no "つ" and no
+    // digit form to plan for, whose first character's keys are gathered
+    // already, is answered here without a call: most are turned away.
+    LookupPlan jpdb_plan(PlaceText& text, std::size_t at, bool numerals) {
+        if (at < text.text_.size() && text.lastTsu_ < static_cast<std::ptrdiff_t>(at + 2) &&
+            (!numerals || text.lowEnd_ > at) && !runOfFirst_.empty()) {
+            LookupPlan plan;
+            plan.at = at;
+            if (!MayBegin(EucCode(text.text_, at))) return plan;
+            const std::int32_t run = runOfFirst_[EucCode(text.kana_, at)];
+            if (run != kNoRun) {
+                if (keyRuns_[static_cast<std::size_t>(run)].MayMatch(text.kana_.substr(at, 6)))
+                    plan.plain = run;
+                return plan;
+            }
+        }
+        return PlanSearches(text, at, numerals);
+    }
     // The lookup of a plan made last, of the same text.
     int jpdb_lookup(PlaceText& text, const LookupPlan& plan, bool readings);
     // Reads the readings a lookup left (`PlaceMatch::unread`). False when
@@ -184,8 +202,20 @@ class PlaceNameDictionary {
         std::bitset<4096> pairs;
         std::size_t longest = 0;  // bytes of the longest key
         // Whether a key (with the character first) can begin or be cut down
-        // to a prefix of it.
-        bool MayMatch(std::string_view key) const;
+        // to a prefix of it: it is the character alone, the character and
+        // 市 or 町 left out, or shares the second character and, when it is
+        // longer, the third.
+        bool MayMatch(std::string_view key) const {
+            if (single || cityStem) return true;
+            if (key.size() < 4) return false;
+            const auto low = static_cast<std::uint8_t>(key[3]);
+            if (!seconds.test(low)) return false;
+            if (key.size() < 6 || lastSeconds.test(low)) return true;
+            return pairs.test(PairBit(EucCode(key, 2), EucCode(key, 4)));
+        }
+        static std::size_t PairBit(std::uint16_t second, std::uint16_t third) {
+            return (static_cast<std::uint32_t>(second) * 0x9E37u ^ third) & 4095;
+        }
     };
     // Read from the blocks on the first search of the character. Null when
     // a block cannot be read.
@@ -203,6 +233,8 @@ class PlaceNameDictionary {
     // the entry runs past its block.
     bool ReadEntry(int entry, std::size_t keyBytes, Mode mode,
                    std::vector<PlaceReading>* readings) const;
+    // jpdb_plan for the positions it does not answer itself.
+    LookupPlan PlanSearches(PlaceText& text, std::size_t at, bool numerals);
     // The digit form of the text from `at` on, in digits_; false when it has
     // none with a placeholder.
     bool DigitsFrom(PlaceText& text, std::size_t at);
