@@ -425,10 +425,10 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         }
         const std::uint16_t second = Code(key, 2);
         run.cityStem = run.cityStem || (key.size() == 4 && (second == kCity || second == kTown));
-        const auto low = static_cast<std::uint8_t>(second & 0xFF);
-        run.seconds.set(low);
+        const std::size_t bit = KeyRun::SecondBit(second);
+        run.seconds.set(bit);
         const bool cut = key.size() == 6 && (Code(key, 4) == kCity || Code(key, 4) == kTown);
-        if (key.size() == 4 || cut) run.lastSeconds.set(low);
+        if (key.size() == 4 || cut) run.lastSeconds.set(bit);
         if (key.size() >= 6) run.pairs.set(KeyRun::PairBit(second, Code(key, 4)));
     }
     run.keys.assign(gathered_.begin(), gathered_.end());  // sized once

@@ -192,13 +192,13 @@ class PlaceNameDictionary {
     // character go on with one that no key has second.
     struct KeyRun {
         std::vector<KeyAt> keys;
-        bool single = false;       // a key of the character alone (or not of whole characters)
-        bool cityStem = false;     // a key of the character and 市 or 町
-        std::bitset<256> seconds;  // second characters, by low byte
+        bool single = false;        // a key of the character alone (or not of whole characters)
+        bool cityStem = false;      // a key of the character and 市 or 町
+        std::bitset<1024> seconds;  // second characters, by SecondBit
         // Second characters that end a key (or end it before its 市 or 町),
-        // by low byte; and second and third characters of the longer keys,
+        // by SecondBit; and second and third characters of the longer keys,
         // by a hash of the pair.
-        std::bitset<256> lastSeconds;
+        std::bitset<1024> lastSeconds;
         std::bitset<4096> pairs;
         std::size_t longest = 0;  // bytes of the longest key
         // Whether a key (with the character first) can begin or be cut down
@@ -208,10 +208,16 @@ class PlaceNameDictionary {
         bool MayMatch(std::string_view key) const {
             if (single || cityStem) return true;
             if (key.size() < 4) return false;
-            const auto low = static_cast<std::uint8_t>(key[3]);
-            if (!seconds.test(low)) return false;
-            if (key.size() < 6 || lastSeconds.test(low)) return true;
-            return pairs.test(PairBit(EucCode(key, 2), EucCode(key, 4)));
+            const std::uint16_t second = EucCode(key, 2);
+            const std::size_t bit = SecondBit(second);
+            if (!seconds.test(bit)) return false;
+            if (key.size() < 6 || lastSeconds.test(bit)) return true;
+            return pairs.test(PairBit(second, EucCode(key, 4)));
+        }
+        // The low bits of both bytes: the rows of kanji that stand together
+        // differ in them, as the characters of a row do in the second.
+        static std::size_t SecondBit(std::uint16_t second) {
+            return (second >> 1 & 0x380) | (second & 0x7F);
         }
         static std::size_t PairBit(std::uint16_t second, std::uint16_t third) {
             return (static_cast<std::uint32_t>(second) * 0x9E37u ^ third) & 4095;
