@@ -99,7 +99,8 @@ int UnknownWordRules::group_unknown_runs() {
     int starts = 0;
     for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
-        if (!word.Live() || word.entry_ref != 0 || word.start < 1 || word.start >= endStart)
+        // Most words are of a dictionary: that is asked first.
+        if (word.entry_ref != 0 || !word.Live() || word.start < 1 || word.start >= endStart)
             continue;
         int at = starts++;
         for (; at > 0 && lattice_[order[at - 1]].start > word.start; --at)
@@ -199,7 +200,9 @@ void UnknownWordRules::drop_covered_unknowns() {
 void UnknownWordRules::drop_covered_mixed_unknowns() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        if (!word.Live() || w == lattice_.end() || !FieldIs(word.category, kMixedUnknown)) continue;
+        if (word.category[0] != kMixedUnknown[0] || !word.Live() || w == lattice_.end() ||
+            !FieldIs(word.category, kMixedUnknown))
+            continue;
         if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
     }
 }
