@@ -35,7 +35,14 @@ int EdgeDigits(std::string_view text, bool atEnd) {
     return n;
 }
 
-bool OnlyKatakana(std::string_view text) { return !text.empty() && non_katakana_count(text) == 0; }
+// A text of a character or more begins with a katakana: its first byte
+// turns most texts away before they are counted.
+bool OnlyKatakana(std::string_view text) {
+    if (text.empty() ||
+        (text.size() > 1 && !euc_is_katakana_lead(static_cast<std::uint8_t>(text[0]))))
+        return false;
+    return non_katakana_count(text) == 0;
+}
 
 }  // namespace
 
