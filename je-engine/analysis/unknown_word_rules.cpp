@@ -122,22 +122,24 @@ int UnknownWordRules::group_unknown_runs() {
         span.assign(1, w);
         int runClass = RunClassAfter(w);
         int runLength = lattice_[w].length;
-        for (bool extended = true; extended;) {
-            extended = false;
-            const SourceWord& last = lattice_[span.back()];
-            // Numbers first, then the other successors in list order.
-            for (int numbersFirst = 1; numbersFirst >= 0 && !extended; --numbersFirst) {
-                for (int k = 0; k < last.succ.size() && !extended; ++k) {
-                    const int x = last.succ[k];
-                    const bool number = FieldIs(lattice_[x].category, kNumeral);
-                    if (number != (numbersFirst == 1)) continue;
-                    if (!Continues(span.back(), x, runClass, flags, runLength)) continue;
-                    span.push_back(x);
-                    runLength += lattice_[x].length;
-                    runClass = RunClassAfter(x);
-                    extended = true;
-                }
+        for (;;) {
+            const int previous = span.back();
+            const SourceWord& last = lattice_[previous];
+            // Numbers first, then the other successors, each in list order:
+            // one pass keeps the first other that continues until a number does.
+            int next = -1;
+            for (int k = 0; k < last.succ.size(); ++k) {
+                const int x = last.succ[k];
+                const bool number = FieldIs(lattice_[x].category, kNumeral);
+                if ((!number && next >= 0) || !Continues(previous, x, runClass, flags, runLength))
+                    continue;
+                next = x;
+                if (number) break;
             }
+            if (next < 0) break;
+            span.push_back(next);
+            runLength += lattice_[next].length;
+            runClass = RunClassAfter(next);
         }
         if (span.size() < 2) continue;
         const int merged = lattice_.swlist_merge(
