@@ -141,7 +141,10 @@ int KanjiNameRules::join_surname_suffixes() {
         bool taken = false;
         for (int x = 1; x < lattice_.count(); ++x) {
             const SourceWord& other = lattice_[x];
-            if (x == lattice_.end() || !other.Live()) continue;
+            // Only the words at the two starts asked of below count.
+            if ((other.start != c1 + 3 && other.start != c1 + 1) || x == lattice_.end() ||
+                !other.Live())
+                continue;
             suffix =
                 suffix || (other.start == c1 + 3 && suffixes.Of(other.props, lattice_.count(), [&] {
                     return properties_.Has(x, "subcats", "jmbi");
