@@ -116,11 +116,12 @@ class PlaceNameDictionary {
     LookupPlan jpdb_plan(PlaceText& text, std::size_t at, bool numerals) {
         if (at < text.text_.size() && text.lastTsu_ < static_cast<std::ptrdiff_t>(at + 2) &&
             (!numerals || text.lowEnd_ > at) && !runOfFirst_.empty()) {
-            LookupPlan plan;
-            plan.at = at;
-            if (!MayBegin(EucCode(text.text_, at))) return plan;
+            // Keys gathered for the character as read (runs are kept only
+            // while open) answer MayBegin as well.
             const std::int32_t run = runOfFirst_[EucCode(text.kana_, at)];
             if (run != kNoRun) {
+                LookupPlan plan;
+                plan.at = at;
                 if (keyRuns_[static_cast<std::size_t>(run)].MayMatch(text.kana_.substr(at, 6)))
                     plan.plain = run;
                 return plan;
