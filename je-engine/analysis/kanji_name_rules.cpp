@@ -20,6 +20,7 @@ constexpr std::int16_t kSuffixLeftCode = 158;
 constexpr std::int16_t kSuffixRightCode = 275;
 
 bool IsKanji(std::uint16_t ch) { return (ch >> 8) >= 0xB0; }
+bool NameLead(char lead) { return lead == kGivenName[0] || lead == kSurname[0]; }
 
 // A property test's answer for the last set asked. The readings of one name
 // come one after another with its entry's set, which the rules here never
@@ -108,7 +109,9 @@ int KanjiNameRules::resolve_kanji_names() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
         // The property look-up costs most, and few names fail the others.
-        if (w == lattice_.end() || !word.Live() || word.surface[0] == 0 ||
+        // Both name categories begin with a byte most categories lack.
+        if (!NameLead(word.category[0]) || w == lattice_.end() || !word.Live() ||
+            word.surface[0] == 0 ||
             (!FieldIs(word.category, kGivenName) && !FieldIs(word.category, kSurname)) ||
             !KanjiNotNumeral(EucCode(word.surface, 0)) || KeepsName(w))
             continue;
@@ -126,7 +129,8 @@ int KanjiNameRules::join_surname_suffixes() {
     LastSetAnswer suffixes;
     for (int w = 1; w < count; ++w) {
         const SourceWord& surname = lattice_[w];
-        if (w == lattice_.end() || !surname.Live() || !FieldIs(surname.category, kSurname))
+        if (surname.category[0] != kSurname[0] || w == lattice_.end() || !surname.Live() ||
+            !FieldIs(surname.category, kSurname))
             continue;
         const int c1 = surname.End() - 1;  // 0-based
         if (!IsKanji(sentence_.Char(c1 + 1)) || !IsKanji(sentence_.Char(c1 + 2)) ||
@@ -137,7 +141,10 @@ int KanjiNameRules::join_surname_suffixes() {
         bool taken = false;
         for (int x = 1; x < lattice_.count(); ++x) {
             const SourceWord& other = lattice_[x];
-            if (x == lattice_.end() || !other.Live()) continue;
+            // Only the words at the two starts asked of below count.
+            if ((other.start != c1 + 3 && other.start != c1 + 1) || x == lattice_.end() ||
+                !other.Live())
+                continue;
             suffix =
                 suffix || (other.start == c1 + 3 && suffixes.Of(other.props, lattice_.count(), [&] {
                     return properties_.Has(x, "subcats", "jmbi");

@@ -421,6 +421,18 @@ TEST_F(MorphAnalysis, AddressesBecomeOneWord) {
     EXPECT_FALSE(analyzer_.Sentence().Flags(12) & kCharAddress);  // に
 }
 
+// A place name before an excluded character is looked up in its own
+// stretch of text, and the address after it stays whole.
+TEST_F(MorphAnalysis, AnAddressAfterAnExcludedCharacterBecomesOneWord) {
+    ASSERT_TRUE(analyzer_.SetSentence(Euc("港、千代田区丸の内１−２−３に住む")));
+    analyzer_.Sentence().sentence_char_flags[1] |= kCharExcluded;
+    ASSERT_EQ(analyzer_.morph_analyze(0, kKindMask), 0);
+    ASSERT_EQ(analyzer_.Addresses().size(), 1u);
+    EXPECT_EQ(analyzer_.Addresses()[0].start, 3);
+    EXPECT_EQ(analyzer_.Addresses()[0].length, 12);
+    EXPECT_EQ(analyzer_.Addresses()[0].english, "1-2-3, Marunouchi, Chiyodaku");
+}
+
 // The names of an address are listed for the sentences after it: each
 // place of a listed name gets a word with the listed English, the names of
 // one place in the reverse of their listing (the name without its 区

@@ -71,6 +71,11 @@ int PlaceNameAnalysis::placename_candidates() {
     // The known answers are read here, in the loop; a character not yet
     // asked of goes to the dictionary, which may move them.
     const std::int8_t* known = places_.MayBeginAnswers();
+    // A link joins names at two positions, and most sentences have one
+    // position at most where a search runs: the first waits for a second.
+    // (The matches of one position come nowhere near the candidates' limit.)
+    std::optional<Waiting> waiting;
+    bool searching = false;
     for (int p = 0; p < length; ++p) {
         // Most characters begin no place name: their lookup would find none.
         // That is asked first, of the bytes themselves; most stretches are
@@ -101,19 +106,46 @@ int PlaceNameAnalysis::placename_candidates() {
             while (numeral < end && !PlaceNameDictionary::IsAddressNumeral(sentence_.Char(numeral)))
                 ++numeral;
         }
-        places_.jpdb_lookup(*text, 2 * static_cast<std::size_t>(p - start), numeral < end, false);
-        for (PlaceMatch& match : places_.TakeMatches()) {
-            if (static_cast<int>(candidates_.size()) >= kMaxCandidates)
-                return Fail("***** jpdb_swlist overflow");
-            Candidate candidate{p, static_cast<int>(match.text.size() / 2), match.suffixKind,
-                                std::move(match.readings), match.unread};
-            const int after = p + candidate.length;
-            if (sentence_.Char(after - 1) == kTori && sentence_.Char(after) == kRi)
-                ++candidate.length;
-            candidates_.push_back(std::move(candidate));
+        const std::size_t at = 2 * static_cast<std::size_t>(p - start);
+        PlaceNameDictionary::LookupPlan plan = places_.jpdb_plan(*text, at, numeral < end);
+        if (!plan.Searches()) continue;
+        if (!searching) {
+            if (!waiting) {
+                waiting = Waiting{p, start, end, numeral < end};
+                continue;
+            }
+            searching = true;
+            if (LookUpWaiting(*waiting, start, *text) < 0) return -1;
+            // That lookup was planned after this one.
+            plan = places_.jpdb_plan(*text, at, numeral < end);
         }
+        if (LookUp(p, *text, plan) < 0) return -1;
     }
     KeepLinkable();
+    return 0;
+}
+
+int PlaceNameAnalysis::LookUpWaiting(const Waiting& waiting, int start, PlaceText& text) {
+    const auto at = [&](int from) { return 2 * static_cast<std::size_t>(waiting.at - from); };
+    if (waiting.start == start)
+        return LookUp(waiting.at, text, places_.jpdb_plan(text, at(start), waiting.numerals));
+    PlaceText own(std::string_view(sentence_.sentence_chars)
+                      .substr(2 * static_cast<std::size_t>(waiting.start),
+                              2 * static_cast<std::size_t>(waiting.end - waiting.start)));
+    return LookUp(waiting.at, own, places_.jpdb_plan(own, at(waiting.start), waiting.numerals));
+}
+
+int PlaceNameAnalysis::LookUp(int p, PlaceText& text, const PlaceNameDictionary::LookupPlan& plan) {
+    places_.jpdb_lookup(text, plan, false);
+    for (PlaceMatch& match : places_.TakeMatches()) {
+        if (static_cast<int>(candidates_.size()) >= kMaxCandidates)
+            return Fail("***** jpdb_swlist overflow");
+        Candidate candidate{p, static_cast<int>(match.text.size() / 2), match.suffixKind,
+                            std::move(match.readings), match.unread};
+        const int after = p + candidate.length;
+        if (sentence_.Char(after - 1) == kTori && sentence_.Char(after) == kRi) ++candidate.length;
+        candidates_.push_back(std::move(candidate));
+    }
     return 0;
 }
 

@@ -106,6 +106,17 @@ class PlaceNameAnalysis {
     };
 
     int placename_candidates();
+    // A position whose lookup waits, and its stretch of text.
+    struct Waiting {
+        int at = 0;
+        int start = 0;
+        int end = 0;
+        bool numerals = false;
+    };
+    // The lookup of a position before the stretch from `start` (`text`) or in it.
+    int LookUpWaiting(const Waiting& waiting, int start, PlaceText& text);
+    // The lookup of the plan made last, its matches candidates at `p`; -1 on overflow.
+    int LookUp(int p, PlaceText& text, const PlaceNameDictionary::LookupPlan& plan);
     // Whether `second` stands where a link from `first` needs it: right
     // after it, or after a "字" or "大字" between them.
     bool Adjacent(const Candidate& first, const Candidate& second) const;

@@ -384,26 +384,6 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
     return true;
 }
 
-namespace {
-
-std::size_t PairBit(std::uint16_t second, std::uint16_t third) {
-    return (static_cast<std::uint32_t>(second) * 0x9E37u ^ third) & 4095;
-}
-
-}  // namespace
-
-inline bool PlaceNameDictionary::KeyRun::MayMatch(std::string_view key) const {
-    // A key that matches is the character alone, the character and 市 or 町
-    // left out, or shares the second character and, when it is longer, the
-    // third.
-    if (single || cityStem) return true;
-    if (key.size() < 4) return false;
-    const auto low = static_cast<std::uint8_t>(key[3]);
-    if (!seconds.test(low)) return false;
-    if (key.size() < 6 || lastSeconds.test(low)) return true;
-    return pairs.test(PairBit(Code(key, 2), Code(key, 4)));
-}
-
 const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
     if (runOfFirst_.empty()) {
         runOfFirst_.assign(0x10000, kNoRun);
@@ -445,11 +425,11 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         }
         const std::uint16_t second = Code(key, 2);
         run.cityStem = run.cityStem || (key.size() == 4 && (second == kCity || second == kTown));
-        const auto low = static_cast<std::uint8_t>(second & 0xFF);
-        run.seconds.set(low);
+        const std::size_t bit = KeyRun::SecondBit(second);
+        run.seconds.set(bit);
         const bool cut = key.size() == 6 && (Code(key, 4) == kCity || Code(key, 4) == kTown);
-        if (key.size() == 4 || cut) run.lastSeconds.set(low);
-        if (key.size() >= 6) run.pairs.set(PairBit(second, Code(key, 4)));
+        if (key.size() == 4 || cut) run.lastSeconds.set(bit);
+        if (key.size() >= 6) run.pairs.set(KeyRun::PairBit(second, Code(key, 4)));
     }
     run.keys.assign(gathered_.begin(), gathered_.end());  // sized once
     runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
@@ -601,14 +581,15 @@ bool MayBeNoted(std::uint64_t bytes) {
 
 PlaceText::PlaceText(std::string_view text)
     : text_(text.substr(0, text.size() & ~std::size_t{1})), kana_(text_) {
-    std::size_t plainUntil = 0;  // characters before this hold nothing to note
     for (std::size_t i = 0; i < text_.size(); i += 2) {
-        if (i >= plainUntil && i + 8 <= text_.size()) {
+        // Four characters with nothing to note are stepped over at once.
+        while (i + 8 <= text_.size()) {
             std::uint64_t bytes;
             std::memcpy(&bytes, text_.data() + i, 8);
-            if (!MayBeNoted(bytes)) plainUntil = i + 8;
+            if (MayBeNoted(bytes)) break;
+            i += 8;
         }
-        if (i < plainUntil) continue;
+        if (i >= text_.size()) break;
         const auto lead = static_cast<std::uint8_t>(text_[i]);
         const auto trail = static_cast<std::uint8_t>(text_[i + 1]);
         if (lead < 0x80) lowEnd_ = i + 1;
@@ -655,17 +636,56 @@ bool PlaceNameDictionary::DigitsFrom(PlaceText& text, std::size_t at) {
 bool PlaceNameDictionary::IsKanjiNumeral(std::uint16_t c) { return NumeralValue(c) != 0; }
 
 // Asked at nearly every lookup, and nearly always answered no at once: inline.
-[[gnu::always_inline]] inline const PlaceNameDictionary::KeyRun* PlaceNameDictionary::SearchMayFind(
+[[gnu::always_inline]] inline std::int32_t PlaceNameDictionary::SearchMayFind(
     std::string_view head) {
-    if (head.size() < 2) return nullptr;
+    if (head.size() < 2) return kNoRun;
     const std::uint16_t c = Code(head, 0);
-    if (!jpdb_has_first(c)) return nullptr;
+    if (!jpdb_has_first(c)) return kNoRun;
     // Asked at most positions, nearly always of a character whose keys are
     // gathered already: those are found here, without a call.
-    const KeyRun* run = !runOfFirst_.empty() && runOfFirst_[c] != kNoRun
-                            ? &keyRuns_[static_cast<std::size_t>(runOfFirst_[c])]
-                            : KeysBeginning(c);
-    return run && run->MayMatch(head) ? run : nullptr;
+    if (runOfFirst_.empty() || runOfFirst_[c] == kNoRun) {
+        if (!KeysBeginning(c)) return kNoRun;
+    }
+    const std::int32_t run = runOfFirst_[c];
+    return keyRuns_[static_cast<std::size_t>(run)].MayMatch(head) ? run : kNoRun;
+}
+
+namespace {
+
+// The first `bytes` of `text` with each "つ" between kanji read as "ツ"
+// (a "ツ" is no kanji, so the test reads the text as it stands); the first
+// character has none before it.
+void ReadTsu(std::string& into, std::string_view text, std::size_t bytes) {
+    into.assign(text.substr(0, bytes));
+    for (std::size_t i = 2; i + 1 < bytes && i + 3 < text.size(); i += 2) {
+        if (Code(text, i) == 0xA4C4 && Kanji(text, i - 2) && Kanji(text, i + 2)) {
+            into[i + 1] = static_cast<char>(0xC4);
+            into[i] = static_cast<char>(0xA5);
+        }
+    }
+}
+
+}  // namespace
+
+PlaceNameDictionary::LookupPlan PlaceNameDictionary::PlanSearches(PlaceText& whole, std::size_t at,
+                                                                  bool numerals) {
+    LookupPlan plan;
+    plan.at = at;
+    if (!IsOpen() || at >= whole.text_.size()) return plan;
+    const std::string_view text = whole.text_.substr(at);
+    // Most characters begin no key: the searches would all end at once.
+    if (!MayBegin(Code(text, 0))) return plan;
+    plan.plain = SearchMayFind(whole.kana_.substr(at, 6));
+    if (whole.lastTsu_ >= static_cast<std::ptrdiff_t>(at + 2)) {
+        // The head first: most searches are spared before the whole is copied.
+        ReadTsu(keyText_, text, std::min<std::size_t>(6, text.size()));
+        plan.tsu = SearchMayFind(keyText_);
+    }
+    // Only a text of wide characters alone is searched in digit form, and
+    // only when a placeholder (which stands for numerals) is in it.
+    if (numerals && whole.lowEnd_ <= at && DigitsFrom(whole, at))
+        plan.digits = SearchMayFind(digits_.key);
+    return plan;
 }
 
 int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
@@ -675,48 +695,27 @@ int PlaceNameDictionary::jpdb_lookup(std::string_view text, bool numerals) {
 
 int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, std::size_t at, bool numerals,
                                      bool readings) {
+    return jpdb_lookup(whole, jpdb_plan(whole, at, numerals), readings);
+}
+
+int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, const LookupPlan& plan, bool readings) {
     matches_.clear();
     readings_ = readings;
-    if (!IsOpen() || at >= whole.text_.size()) return 0;
-    const std::string_view text = whole.text_.substr(at);
-    // Most characters begin no key: the searches would all end at once.
-    if (!MayBegin(Code(text, 0))) return 0;
-    const std::string_view kana = whole.kana_.substr(at);
-    if (const KeyRun* run = SearchMayFind(kana.substr(0, 6))) {
+    if (!plan.Searches()) return 0;
+    const std::string_view text = whole.text_.substr(plan.at);
+    if (plan.plain != kNoRun) {
+        const KeyRun& run = keyRuns_[static_cast<std::size_t>(plan.plain)];
         // A search reads no further than a character past its longest key.
-        const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run->longest + 2, 4));
-        jpdb_search(*run, kana.substr(0, reach & ~std::size_t{1}), Mode::Plain, text);
+        const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run.longest + 2, 4));
+        jpdb_search(run, whole.kana_.substr(plan.at, reach & ~std::size_t{1}), Mode::Plain, text);
     }
-    // "つ" between kanji read as "ツ" (a "ツ" is no kanji, so the test reads
-    // the text as it stands); the first character has none before it here.
-    if (whole.lastTsu_ >= static_cast<std::ptrdiff_t>(at + 2)) {
-        const auto tsu = [&](std::size_t i) {
-            return Code(text, i) == 0xA4C4 && Kanji(text, i - 2) && Kanji(text, i + 2);
-        };
-        // The text's first `bytes` with those つ read so.
-        const auto withTsu = [&](std::string& into, std::size_t bytes) {
-            into.assign(text.substr(0, bytes));
-            for (std::size_t i = 2; i + 1 < bytes && i + 3 < text.size(); i += 2) {
-                if (tsu(i)) {
-                    into[i + 1] = static_cast<char>(0xC4);
-                    into[i] = static_cast<char>(0xA5);
-                }
-            }
-        };
-        std::string& copy = keyText_;  // its room kept from lookup to lookup
-        // The head first: most searches are spared before the whole is copied.
-        withTsu(copy, std::min<std::size_t>(6, text.size()));
-        if (const KeyRun* run = SearchMayFind(copy)) {
-            withTsu(copy, text.size());
-            jpdb_search(*run, copy, Mode::Plain, text);
-        }
+    if (plan.tsu != kNoRun) {
+        ReadTsu(keyText_, text, text.size());
+        jpdb_search(keyRuns_[static_cast<std::size_t>(plan.tsu)], keyText_, Mode::Plain, text);
     }
-    // Only a text of wide characters alone is searched in digit form, and
-    // only when a placeholder (which stands for numerals) is in it.
-    if (numerals && whole.lowEnd_ <= at && DigitsFrom(whole, at)) {
-        if (const KeyRun* run = SearchMayFind(digits_.key))
-            jpdb_search(*run, digits_.key, Mode::Digits, text);
-    }
+    if (plan.digits != kNoRun)
+        jpdb_search(keyRuns_[static_cast<std::size_t>(plan.digits)], digits_.key, Mode::Digits,
+                    text);
     return static_cast<int>(matches_.size());
 }
 

@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/place_name_format.h"
 #include "platform/win32/unique_fd.h"
 
@@ -99,6 +100,37 @@ class PlaceNameDictionary {
     // Without `readings` the matches of the text as it stands (not in digit
     // form) leave theirs unread: most are never asked for them.
     int jpdb_lookup(PlaceText& text, std::size_t at, bool numerals, bool readings = true);
+    // The searches a lookup at `at` would run: most positions that may
+    // begin a key are turned away by the characters after, before any
+    // search, and a caller may want to know that first.
+    struct LookupPlan {
+        std::size_t at = 0;
+        std::int32_t plain = -1;  // the keys each search runs through, or -1
+        std::int32_t tsu = -1;
+        std::int32_t digits = -1;
+        bool Searches() const { return plain >= 0 || tsu >= 0 || digits >= 0; }
+    };
+    // Asked at most positions of a sentence. A position with no "つ" and no
+    // digit form to plan for, whose first character's keys are gathered
+    // already, is answered here without a call: most are turned away.
+    LookupPlan jpdb_plan(PlaceText& text, std::size_t at, bool numerals) {
+        if (at < text.text_.size() && text.lastTsu_ < static_cast<std::ptrdiff_t>(at + 2) &&
+            (!numerals || text.lowEnd_ > at) && !runOfFirst_.empty()) {
+            // Keys gathered for the character as read (runs are kept only
+            // while open) answer MayBegin as well.
+            const std::int32_t run = runOfFirst_[EucCode(text.kana_, at)];
+            if (run != kNoRun) {
+                LookupPlan plan;
+                plan.at = at;
+                if (keyRuns_[static_cast<std::size_t>(run)].MayMatch(text.kana_.substr(at, 6)))
+                    plan.plain = run;
+                return plan;
+            }
+        }
+        return PlanSearches(text, at, numerals);
+    }
+    // The lookup of a plan made last, of the same text.
+    int jpdb_lookup(PlaceText& text, const LookupPlan& plan, bool readings);
     // Reads the readings a lookup left (`PlaceMatch::unread`). False when
     // their entry cannot be read: the lookup checked it in a block that
     // stays in memory, so only a closed dictionary does that.
@@ -161,26 +193,44 @@ class PlaceNameDictionary {
     // character go on with one that no key has second.
     struct KeyRun {
         std::vector<KeyAt> keys;
-        bool single = false;       // a key of the character alone (or not of whole characters)
-        bool cityStem = false;     // a key of the character and 市 or 町
-        std::bitset<256> seconds;  // second characters, by low byte
+        bool single = false;        // a key of the character alone (or not of whole characters)
+        bool cityStem = false;      // a key of the character and 市 or 町
+        std::bitset<1024> seconds;  // second characters, by SecondBit
         // Second characters that end a key (or end it before its 市 or 町),
-        // by low byte; and second and third characters of the longer keys,
+        // by SecondBit; and second and third characters of the longer keys,
         // by a hash of the pair.
-        std::bitset<256> lastSeconds;
+        std::bitset<1024> lastSeconds;
         std::bitset<4096> pairs;
         std::size_t longest = 0;  // bytes of the longest key
         // Whether a key (with the character first) can begin or be cut down
-        // to a prefix of it.
-        bool MayMatch(std::string_view key) const;
+        // to a prefix of it: it is the character alone, the character and
+        // 市 or 町 left out, or shares the second character and, when it is
+        // longer, the third.
+        bool MayMatch(std::string_view key) const {
+            if (single || cityStem) return true;
+            if (key.size() < 4) return false;
+            const std::uint16_t second = EucCode(key, 2);
+            const std::size_t bit = SecondBit(second);
+            if (!seconds.test(bit)) return false;
+            if (key.size() < 6 || lastSeconds.test(bit)) return true;
+            return pairs.test(PairBit(second, EucCode(key, 4)));
+        }
+        // The low bits of both bytes: the rows of kanji that stand together
+        // differ in them, as the characters of a row do in the second.
+        static std::size_t SecondBit(std::uint16_t second) {
+            return (second >> 1 & 0x380) | (second & 0x7F);
+        }
+        static std::size_t PairBit(std::uint16_t second, std::uint16_t third) {
+            return (static_cast<std::uint32_t>(second) * 0x9E37u ^ third) & 4095;
+        }
     };
     // Read from the blocks on the first search of the character. Null when
     // a block cannot be read.
     const KeyRun* KeysBeginning(std::uint16_t c);
     // Whether a search of a key that begins with `head` (its first three
     // characters, or all of a shorter key) can find a key: the keys of its
-    // first character if so, else null.
-    const KeyRun* SearchMayFind(std::string_view head);
+    // first character if so (an index into keyRuns_), else kNoRun.
+    std::int32_t SearchMayFind(std::string_view head);
     // `run`: SearchMayFind's answer for the key.
     void jpdb_search(const KeyRun& run, std::string_view key, Mode mode, std::string_view text);
     void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
@@ -190,6 +240,8 @@ class PlaceNameDictionary {
     // the entry runs past its block.
     bool ReadEntry(int entry, std::size_t keyBytes, Mode mode,
                    std::vector<PlaceReading>* readings) const;
+    // jpdb_plan for the positions it does not answer itself.
+    LookupPlan PlanSearches(PlaceText& text, std::size_t at, bool numerals);
     // The digit form of the text from `at` on, in digits_; false when it has
     // none with a placeholder.
     bool DigitsFrom(PlaceText& text, std::size_t at);

@@ -27,7 +27,7 @@ bool UndefinedWordRegistration::SpanTaken(int i) const {
     const SourceWord& word = lattice_[i];
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& other = lattice_[w];
-        if (w == i || w == lattice_.end() || other.start != word.start) continue;
+        if (other.start != word.start || w == i || w == lattice_.end()) continue;
         if (other.Live() && other.length >= word.length) return true;
         if (!other.Live() && std::strcmp(other.surface, word.surface) == 0 && Unknown(other))
             return true;
@@ -70,9 +70,9 @@ int UndefinedWordRegistration::AddUndefined(const char* surface, int start, int 
 
 int UndefinedWordRegistration::register_undefined_word(int i) {
     if (SpanTaken(i)) return 0;
-    const int added = AddUndefined(lattice_[i].surface, lattice_[i].start, lattice_[i].length,
-                                   lattice_[i].conj, lattice_.Connection(i).left,
-                                   lattice_.Connection(i).right);
+    const int added =
+        AddUndefined(lattice_[i].surface, lattice_[i].start, lattice_[i].length, lattice_[i].conj,
+                     lattice_.Connection(i).left, lattice_.Connection(i).right);
     if (added < 0) return -1;
     SourceWord& undefined = lattice_[added];
     const SourceWord& original = lattice_[i];

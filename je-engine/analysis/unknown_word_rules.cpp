@@ -35,7 +35,14 @@ int EdgeDigits(std::string_view text, bool atEnd) {
     return n;
 }
 
-bool OnlyKatakana(std::string_view text) { return !text.empty() && non_katakana_count(text) == 0; }
+// A text of a character or more begins with a katakana: its first byte
+// turns most texts away before they are counted.
+bool OnlyKatakana(std::string_view text) {
+    if (text.empty() ||
+        (text.size() > 1 && !euc_is_katakana_lead(static_cast<std::uint8_t>(text[0]))))
+        return false;
+    return non_katakana_count(text) == 0;
+}
 
 }  // namespace
 
@@ -99,7 +106,8 @@ int UnknownWordRules::group_unknown_runs() {
     int starts = 0;
     for (int w = 1; w < count; ++w) {
         const SourceWord& word = lattice_[w];
-        if (!word.Live() || word.entry_ref != 0 || word.start < 1 || word.start >= endStart)
+        // Most words are of a dictionary: that is asked first.
+        if (word.entry_ref != 0 || !word.Live() || word.start < 1 || word.start >= endStart)
             continue;
         int at = starts++;
         for (; at > 0 && lattice_[order[at - 1]].start > word.start; --at)
@@ -114,22 +122,24 @@ int UnknownWordRules::group_unknown_runs() {
         span.assign(1, w);
         int runClass = RunClassAfter(w);
         int runLength = lattice_[w].length;
-        for (bool extended = true; extended;) {
-            extended = false;
-            const SourceWord& last = lattice_[span.back()];
-            // Numbers first, then the other successors in list order.
-            for (int numbersFirst = 1; numbersFirst >= 0 && !extended; --numbersFirst) {
-                for (int k = 0; k < last.succ.size() && !extended; ++k) {
-                    const int x = last.succ[k];
-                    const bool number = FieldIs(lattice_[x].category, kNumeral);
-                    if (number != (numbersFirst == 1)) continue;
-                    if (!Continues(span.back(), x, runClass, flags, runLength)) continue;
-                    span.push_back(x);
-                    runLength += lattice_[x].length;
-                    runClass = RunClassAfter(x);
-                    extended = true;
-                }
+        for (;;) {
+            const int previous = span.back();
+            const SourceWord& last = lattice_[previous];
+            // Numbers first, then the other successors, each in list order:
+            // one pass keeps the first other that continues until a number does.
+            int next = -1;
+            for (int k = 0; k < last.succ.size(); ++k) {
+                const int x = last.succ[k];
+                const bool number = FieldIs(lattice_[x].category, kNumeral);
+                if ((!number && next >= 0) || !Continues(previous, x, runClass, flags, runLength))
+                    continue;
+                next = x;
+                if (number) break;
             }
+            if (next < 0) break;
+            span.push_back(next);
+            runLength += lattice_[next].length;
+            runClass = RunClassAfter(next);
         }
         if (span.size() < 2) continue;
         const int merged = lattice_.swlist_merge(
@@ -199,7 +209,9 @@ void UnknownWordRules::drop_covered_unknowns() {
 void UnknownWordRules::drop_covered_mixed_unknowns() {
     for (int w = 1; w < lattice_.count(); ++w) {
         const SourceWord& word = lattice_[w];
-        if (!word.Live() || w == lattice_.end() || !FieldIs(word.category, kMixedUnknown)) continue;
+        if (word.category[0] != kMixedUnknown[0] || !word.Live() || w == lattice_.end() ||
+            !FieldIs(word.category, kMixedUnknown))
+            continue;
         if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
     }
 }

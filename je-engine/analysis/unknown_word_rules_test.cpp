@@ -78,6 +78,24 @@ TEST_F(UnknownRules, RunsOfOneClassBecomeOneWord) {
     }
 }
 
+// A run goes on to a number before any other successor, wherever the
+// number stands in the list.
+TEST_F(UnknownRules, ARunGoesOnToANumberFirst) {
+    const int two = Add(1, "二", "数字");
+    const int other = Add(2, "三", "両未");
+    const int thousand = Add(2, "千", "数字");
+    const int end = End(3);
+    lattice_.swlist_link(0, two);
+    for (const int w : {other, thousand}) {
+        lattice_.swlist_link(two, w);
+        lattice_.swlist_link(w, end);
+    }
+    const int before = lattice_.count();
+    ASSERT_EQ(rules_.group_unknown_runs(), 0);
+    ASSERT_GT(lattice_.count(), before);
+    EXPECT_EQ(std::string(lattice_[before].surface), Euc("二千"));
+}
+
 TEST_F(UnknownRules, UnknownWordsThatAnotherWordCoversGo) {
     const int unknown = Add(1, "カナ", "両未");
     const int known = Add(1, "カナ", "名", 5);
