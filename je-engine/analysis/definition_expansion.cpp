@@ -214,8 +214,8 @@ void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) 
     }
 }
 
-const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(int w, std::uint16_t kindMask,
-                                                                      std::uint64_t hash) {
+DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(int w, std::uint16_t kindMask,
+                                                                std::uint64_t hash) {
     // The expansion prepared the table; a full one starts anew at a miss.
     const SourceWord& word = lattice_[w];
     const auto address = static_cast<std::uint32_t>(word.entry_ref);
@@ -223,15 +223,14 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(int w, std
     std::size_t at = hash & (kMergeSlots - 1);
     for (; mergeSlots_[at].entry != 0; at = (at + 1) & (kMergeSlots - 1)) {
         if (mergeSlots_[at].hash != hash) continue;
-        const auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
+        auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
         if (known.Matches(address, kindMask, references, word.surface)) return merged;
     }
     return MergeAnew(w, kindMask, hash, at);
 }
 
-const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t kindMask,
-                                                                  std::uint64_t hash,
-                                                                  std::size_t at) {
+DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t kindMask,
+                                                            std::uint64_t hash, std::size_t at) {
     if (mergeEntries_.size() >= kMaxMerges) {
         PrepareMerges();
         at = hash & (kMergeSlots - 1);
@@ -319,11 +318,11 @@ void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& mer
         out_ << "*** property update error " << code << " [" << text << "]\n";
 }
 
-bool DefinitionExpansion::GiveEntryForm(SourceWord& word, const Merged& merged) {
+bool DefinitionExpansion::GiveEntryForm(SourceWord& word, Merged& merged) {
     if (!merged.givesForm || !properties_) return false;
     // A share that fails leaves the word's set as it was: none.
     return properties_->ShareWithForm(&word.props, *merged.conditions, *merged.shared,
-                                      merged.form) == 0;
+                                      merged.form, merged.formSet) == 0;
 }
 
 void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from,
@@ -383,7 +382,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         const int w = merging[k];
         if (done[w]) continue;
         SourceWord& word = lattice_[w];
-        const Merged& record = MergedEntries(w, kindMask, hashes[k]);
+        Merged& record = MergedEntries(w, kindMask, hashes[k]);
         if (record.failed) {
             done[w] = true;  // no target words
             continue;

@@ -91,6 +91,8 @@ class DefinitionExpansion {
         // the form pass has no gender to take out of it, no clock time to
         // add first.
         bool givesForm = false;
+        // That set, once a word took it: read with the merge, not looked up.
+        SharedPropertySets::FormHint formSet;
     };
     struct MergeKey {
         std::uint32_t address = 0;
@@ -118,11 +120,11 @@ class DefinitionExpansion {
     // entry.
     // The merge of word `w`'s entries, its key's hash known. Inlined: defined
     // and used in the .cpp only.
-    [[gnu::always_inline]] inline const Merged& MergedEntries(int w, std::uint16_t kindMask,
-                                                              std::uint64_t hash);
+    [[gnu::always_inline]] inline Merged& MergedEntries(int w, std::uint16_t kindMask,
+                                                        std::uint64_t hash);
     // A miss: merges the entries and keeps them in free slot `at`. Apart, so
     // that a lookup that finds its merge sets up none of this.
-    [[gnu::noinline]] const Merged& MergeAnew(int w, std::uint16_t kindMask, std::uint64_t hash,
+    [[gnu::noinline]] Merged& MergeAnew(int w, std::uint16_t kindMask, std::uint64_t hash,
                                               std::size_t at);
     // A fresh table when the dictionaries changed or it is full; called before
     // the merges of an expansion are looked up.
@@ -144,7 +146,7 @@ class DefinitionExpansion {
     // The entry's set with the word's written form, for a word without
     // properties whose form pass would end there: false when the word did
     // not take it.
-    [[gnu::always_inline]] inline bool GiveEntryForm(SourceWord& word, const Merged& merged);
+    [[gnu::always_inline]] inline bool GiveEntryForm(SourceWord& word, Merged& merged);
 
     const TranslationDictionaries& dictionaries_;
     const BunsetsuTables& tables_;
