@@ -35,6 +35,38 @@ int LineCount(std::string_view text) {
     return lines;
 }
 
+// Whether two text fields hold the same text as strcmp tells it, read eight
+// bytes at a time up to the first NUL; a field without one is left to
+// strcmp, which reads on past it.
+template <std::size_t N>
+[[gnu::noinline]] bool SameText(const char (&a)[N], const char (&b)[N]) {
+    // Equal up to the first zero byte of `mine` and in it.
+    const auto sameToZero = [](std::uint64_t mine, std::uint64_t theirs, std::uint64_t zero) {
+        return ((mine ^ theirs) & (zero ^ (zero - 1))) == 0;
+    };
+    if constexpr (N <= sizeof(std::uint64_t)) {
+        // The zeros a short field is padded with are no NUL of it.
+        constexpr std::uint64_t kField = N == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * N) - 1;
+        std::size_t length = 0;
+        const std::uint64_t mine = LoadField(a, length);
+        const std::uint64_t theirs = LoadField(b, length);
+        if (const std::uint64_t zero = ZeroBytesFromFirst(mine) & kField; zero != 0)
+            return sameToZero(mine, theirs, zero);
+    } else {
+        static_assert(N % 8 == 0);
+        for (std::size_t at = 0; at < N; at += 8) {
+            std::uint64_t mine;
+            std::uint64_t theirs;
+            std::memcpy(&mine, a + at, 8);
+            std::memcpy(&theirs, b + at, 8);
+            if (const std::uint64_t zero = ZeroBytesFromFirst(mine); zero != 0)
+                return sameToZero(mine, theirs, zero);
+            if (mine != theirs) return false;
+        }
+    }
+    return std::strcmp(a, b) == 0;
+}
+
 std::uint16_t FirstPair(std::string_view text, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[at]) << 8 |
                                       static_cast<std::uint8_t>(text[at + 1]));
@@ -208,8 +240,8 @@ void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) 
         const MergeSlot& slot = mergeSlots_[hash & (kMergeSlots - 1)];
         if (slot.entry != 0 && slot.hash == hash) {
             const auto* entry = reinterpret_cast<const char*>(&mergeEntries_[slot.entry - 1]);
-            __builtin_prefetch(entry);
-            __builtin_prefetch(entry + 64);
+            for (std::size_t line = 0; line < kMergeEntryLines; ++line)
+                __builtin_prefetch(entry + 64 * line);
         }
     }
 }
@@ -274,7 +306,7 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
                        static_cast<std::uint8_t>(key.surface[0]) != 0xA3;
     mergeEntries_.emplace_back(key, std::move(merged));
     mergeSlots_[at] = {hash, static_cast<std::uint32_t>(mergeEntries_.size())};
-    return mergeEntries_.back().second;
+    return mergeEntries_.back().merged;
 }
 
 const std::string* DefinitionExpansion::WordText(const SourceWord& word,
@@ -399,8 +431,8 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             SourceWord& same = lattice_[v];
             // The word itself, first, takes its merge without a comparison.
             if (v != w && (done[v] || !same.Live() || same.hit_index != word.hit_index ||
-                           std::strcmp(same.surface, word.surface) != 0 ||
-                           std::strcmp(same.category, word.category) != 0))
+                           !SameText(same.surface, word.surface) ||
+                           !SameText(same.category, word.category)))
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = *source;

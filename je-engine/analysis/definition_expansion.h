@@ -192,7 +192,13 @@ class DefinitionExpansion {
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
     std::array<WordNote, kMaxSourceWords> notes_{};
-    std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
+    // A kept merge: a hit reads all of it, so it fills whole cache lines.
+    struct alignas(64) MergeEntry {
+        MergeKey key;
+        Merged merged;
+    };
+    static constexpr std::size_t kMergeEntryLines = sizeof(MergeEntry) / 64;
+    std::vector<MergeEntry> mergeEntries_;
     // The property texts of the merges: many entries share one, and a hint
     // kept for the text serves all of them, also once the sets were reset;
     // so does the text's gender answer. Emptied with the merges.
