@@ -46,7 +46,8 @@ template <std::size_t N>
     };
     if constexpr (N <= sizeof(std::uint64_t)) {
         // The zeros a short field is padded with are no NUL of it.
-        constexpr std::uint64_t kField = N == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * N) - 1;
+        constexpr std::uint64_t kField =
+            N == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * N) - 1;
         std::size_t length = 0;
         const std::uint64_t mine = LoadField(a, length);
         const std::uint64_t theirs = LoadField(b, length);
@@ -238,7 +239,7 @@ void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) 
     // hold are asked for at once, so that the reads overlap.
     for (const std::uint64_t hash : hashes) {
         const MergeSlot& slot = mergeSlots_[hash & (kMergeSlots - 1)];
-        if (slot.entry != 0 && slot.hash == hash) {
+        if (slot.entry != 0 && slot.tag == MergeSlot::Tag(hash)) {
             const auto* entry = reinterpret_cast<const char*>(&mergeEntries_[slot.entry - 1]);
             for (std::size_t line = 0; line < kMergeEntryLines; ++line)
                 __builtin_prefetch(entry + 64 * line);
@@ -254,7 +255,7 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(int w, std::uint
     const auto& references = lattice_.Connection(w).merged;
     std::size_t at = hash & (kMergeSlots - 1);
     for (; mergeSlots_[at].entry != 0; at = (at + 1) & (kMergeSlots - 1)) {
-        if (mergeSlots_[at].hash != hash) continue;
+        if (mergeSlots_[at].tag != MergeSlot::Tag(hash)) continue;
         auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
         if (known.Matches(address, kindMask, references, word.surface)) return merged;
     }
@@ -305,7 +306,7 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     merged.givesForm = merged.conditions && !merged.mayHoldGender &&
                        static_cast<std::uint8_t>(key.surface[0]) != 0xA3;
     mergeEntries_.emplace_back(key, std::move(merged));
-    mergeSlots_[at] = {hash, static_cast<std::uint32_t>(mergeEntries_.size())};
+    mergeSlots_[at] = {MergeSlot::Tag(hash), static_cast<std::uint32_t>(mergeEntries_.size())};
     return mergeEntries_.back().merged;
 }
 
@@ -353,8 +354,8 @@ void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& mer
 bool DefinitionExpansion::GiveEntryForm(SourceWord& word, Merged& merged) {
     if (!merged.givesForm || !properties_) return false;
     // A share that fails leaves the word's set as it was: none.
-    return properties_->ShareWithForm(&word.props, *merged.conditions, *merged.shared,
-                                      merged.form, merged.formSet) == 0;
+    return properties_->ShareWithForm(&word.props, *merged.conditions, *merged.shared, merged.form,
+                                      merged.formSet) == 0;
 }
 
 void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from,
@@ -430,9 +431,9 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
             // The word itself, first, takes its merge without a comparison.
-            if (v != w && (done[v] || !same.Live() || same.hit_index != word.hit_index ||
-                           !SameText(same.surface, word.surface) ||
-                           !SameText(same.category, word.category)))
+            if (v != w &&
+                (done[v] || !same.Live() || same.hit_index != word.hit_index ||
+                 !SameText(same.surface, word.surface) || !SameText(same.category, word.category)))
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
             same.tw_text = *source;

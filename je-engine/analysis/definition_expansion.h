@@ -125,7 +125,7 @@ class DefinitionExpansion {
     // A miss: merges the entries and keeps them in free slot `at`. Apart, so
     // that a lookup that finds its merge sets up none of this.
     [[gnu::noinline]] Merged& MergeAnew(int w, std::uint16_t kindMask, std::uint64_t hash,
-                                              std::size_t at);
+                                        std::size_t at);
     // A fresh table when the dictionaries changed or it is full; called before
     // the merges of an expansion are looked up.
     void PrepareMerges();
@@ -175,8 +175,13 @@ class DefinitionExpansion {
     };
     UnitTable units_;
     UnitTable chunks_;
+    // A slot tells hashes apart by their high half (the low bits place it):
+    // half the size of a whole hash, so twice as many slots stay cached.
     struct MergeSlot {
-        std::uint64_t hash = 0;
+        static std::uint32_t Tag(std::uint64_t hash) {
+            return static_cast<std::uint32_t>(hash >> 32);
+        }
+        std::uint32_t tag = 0;
         std::uint32_t entry = 0;  // index + 1 into mergeEntries_; 0 = free
     };
     std::vector<MergeSlot> mergeSlots_;

@@ -74,8 +74,8 @@ class SharedPropertySets {
     // set end, without a share of the text's set between. Nonzero when that
     // cannot be done (also for a text of no properties). A current
     // `formHint` is the answer (inline), else it is set to it.
-    int ShareWithForm(std::int16_t* handle, const std::string& text, Hint& hint,
-                      std::uint8_t form, FormHint& formHint) {
+    int ShareWithForm(std::int16_t* handle, const std::string& text, Hint& hint, std::uint8_t form,
+                      FormHint& formHint) {
         if (formHint.generation == generation_) {
             ShareHeld(handle, formHint.set);
             return 0;
