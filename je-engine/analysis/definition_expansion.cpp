@@ -172,8 +172,11 @@ void DefinitionExpansion::romanize_katakana(int word) {
 inline bool DefinitionExpansion::MergeKey::Matches(std::uint32_t wordAddress,
                                                    std::uint16_t wordKindMask,
                                                    const std::array<std::int32_t, 16>& wordMerged,
-                                                   const char (&wordSurface)[kSurfaceBytes]) const {
+                                                   const char (&wordSurface)[kSurfaceBytes],
+                                                   const std::vector<References>& kept) const {
     if (address != wordAddress || kindMask != wordKindMask) return false;
+    static constexpr References kNone{};
+    const References& merged = references == 0 ? kNone : kept[references - 1];
     // The references sixteen bytes at a time, without a call.
     static_assert(sizeof merged == sizeof wordMerged && sizeof merged % 16 == 0);
     using Lanes = std::uint64_t __attribute__((vector_size(16)));
@@ -229,6 +232,7 @@ void DefinitionExpansion::PrepareMerges() {
         mergeSlots_.assign(kMergeSlots, MergeSlot{});
         mergeEntries_.clear();
         mergeEntries_.reserve(kMaxMerges);
+        mergeReferences_.clear();
         sharedTexts_.clear();
         mergesGeneration_ = dictionaries_.Generation();
     }
@@ -257,7 +261,8 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(int w, std::uint
     for (; mergeSlots_[at].entry != 0; at = (at + 1) & (kMergeSlots - 1)) {
         if (mergeSlots_[at].tag != MergeSlot::Tag(hash)) continue;
         auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
-        if (known.Matches(address, kindMask, references, word.surface)) return merged;
+        if (known.Matches(address, kindMask, references, word.surface, mergeReferences_))
+            return merged;
     }
     return MergeAnew(w, kindMask, hash, at);
 }
@@ -276,8 +281,13 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     static_assert(sizeof key.surface == sizeof word.surface);
     std::memcpy(key.surface.data(), word.surface, sizeof key.surface);
     key.surface[kSurfaceBytes - 1] = '\0';
-    static_assert(sizeof key.merged == sizeof lattice_.Connection(w).merged);
-    std::memcpy(key.merged.data(), lattice_.Connection(w).merged.data(), sizeof key.merged);
+    References references;
+    static_assert(sizeof references == sizeof lattice_.Connection(w).merged);
+    std::memcpy(references.data(), lattice_.Connection(w).merged.data(), sizeof references);
+    if (references != References{}) {
+        mergeReferences_.push_back(references);
+        key.references = static_cast<std::uint32_t>(mergeReferences_.size());
+    }
     TranslationRecord record;
     Merged merged;
     const std::string_view surface(key.surface.data(), strnlen(key.surface.data(), kSurfaceBytes));
@@ -287,7 +297,7 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     // hang on what is asked).
     constexpr std::uint16_t kKept = kRequestTargetWords | kRequestMark | kRequestConditions;
     merged.failed =
-        trbuf_merge_entries(dictionaries_, key.address, key.merged, key.kindMask & kKept, record,
+        trbuf_merge_entries(dictionaries_, key.address, references, key.kindMask & kKept, record,
                             mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
     merged.targetWords = std::move(record.category6);
@@ -295,8 +305,7 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
         const auto [found, added] = sharedTexts_.try_emplace(std::move(record.condition));
         auto& [text, shared] = *found;
         if (added) shared.mayHoldGender = SharedPropertySets::TextMayHold(text, "gender");
-        merged.conditions = &text;
-        merged.shared = &shared.hint;
+        merged.conditions = &*found;
         merged.mayHoldGender = shared.mayHoldGender;
     }
     merged.lines = LineCount(merged.targetWords);
@@ -342,9 +351,9 @@ const std::string* DefinitionExpansion::WordText(const SourceWord& word,
 
 void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& merged) {
     if (!properties_ || !merged.conditions) return;
-    const std::string& text = *merged.conditions;
+    auto& [text, shared] = *merged.conditions;
     // A word without properties shares the set built for the text.
-    const int code = word.props == -1 ? properties_->Share(&word.props, text, *merged.shared)
+    const int code = word.props == -1 ? properties_->Share(&word.props, text, shared.hint)
                                       : prop_update(properties_->Area(), &word.props, "",
                                                     text.c_str(), kPropAddWithoutLooking);
     if (code != 0 && verbose_)
@@ -354,7 +363,8 @@ void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& mer
 bool DefinitionExpansion::GiveEntryForm(SourceWord& word, Merged& merged) {
     if (!merged.givesForm || !properties_) return false;
     // A share that fails leaves the word's set as it was: none.
-    return properties_->ShareWithForm(&word.props, *merged.conditions, *merged.shared, merged.form,
+    auto& [text, shared] = *merged.conditions;
+    return properties_->ShareWithForm(&word.props, text, shared.hint, merged.form,
                                       merged.formSet) == 0;
 }
 

@@ -71,15 +71,22 @@ class DefinitionExpansion {
     }
 
   private:
+    // The property texts of the merges: many entries share one, and a hint
+    // kept for the text serves all of them, also once the sets were reset;
+    // so does the text's gender answer. Emptied with the merges.
+    struct SharedText {
+        SharedPropertySets::Hint hint;
+        bool mayHoldGender = false;
+    };
+    using SharedTexts = std::unordered_map<std::string, SharedText>;
     // What the expansion takes from one merge of entries.
     struct Merged {
         bool failed = false;
         int mark = 0;
         std::string targetWords;
-        // The entry's property text and the hint to its shared set, kept once
-        // for all the merges of that text in sharedTexts_; null for none.
-        const std::string* conditions = nullptr;
-        SharedPropertySets::Hint* shared = nullptr;
+        // The entry's property text with what is kept for it, once for all
+        // the merges of that text in sharedTexts_; null for none.
+        SharedTexts::value_type* conditions = nullptr;
         int lines = 0;  // of targetWords
         // Of the surface and the property text, for the notes.
         std::uint8_t form = 0;
@@ -94,19 +101,23 @@ class DefinitionExpansion {
         // That set, once a word took it: read with the merge, not looked up.
         SharedPropertySets::FormHint formSet;
     };
+    using References = std::array<std::uint32_t, 16>;
     struct MergeKey {
         std::uint32_t address = 0;
-        std::array<std::uint32_t, 16> merged{};
+        // The 16 further references of the entry: most merges have none, so
+        // they are kept apart, in mergeReferences_ (index + 1; 0 for none).
+        std::uint32_t references = 0;
         std::uint16_t kindMask = 0;
         // A source-word marker in the entry becomes this word: a stored
         // surface, which ends at its first zero byte.
         std::array<char, kSurfaceBytes> surface{};
         // The key of a word, read where it lies: its entry, the 16 further
         // references of its connection and its stored surface (its last byte
-        // taken as zero).
+        // taken as zero); `kept` holds the keys' references.
         bool Matches(std::uint32_t wordAddress, std::uint16_t wordKindMask,
                      const std::array<std::int32_t, 16>& wordMerged,
-                     const char (&wordSurface)[kSurfaceBytes]) const;
+                     const char (&wordSurface)[kSurfaceBytes],
+                     const std::vector<References>& kept) const;
         // Of all but the surface: an entry is nearly always met under one
         // surface, and the few that are not are told apart by the comparison.
         // Asked for every word: inlined, defined and used in the .cpp only.
@@ -197,21 +208,17 @@ class DefinitionExpansion {
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
     std::array<WordNote, kMaxSourceWords> notes_{};
-    // A kept merge: a hit reads all of it, so it fills whole cache lines.
+    // A kept merge: a hit reads all of it, so it fills whole cache lines
+    // (two).
     struct alignas(64) MergeEntry {
         MergeKey key;
         Merged merged;
     };
     static constexpr std::size_t kMergeEntryLines = sizeof(MergeEntry) / 64;
+    static_assert(kMergeEntryLines == 2);
     std::vector<MergeEntry> mergeEntries_;
-    // The property texts of the merges: many entries share one, and a hint
-    // kept for the text serves all of them, also once the sets were reset;
-    // so does the text's gender answer. Emptied with the merges.
-    struct SharedText {
-        SharedPropertySets::Hint hint;
-        bool mayHoldGender = false;
-    };
-    std::unordered_map<std::string, SharedText> sharedTexts_;
+    std::vector<References> mergeReferences_;
+    SharedTexts sharedTexts_;
     // What a merge reads into and writes, kept so that their buffers serve
     // the next one.
     std::vector<DictionaryEntry> mergeReads_;
