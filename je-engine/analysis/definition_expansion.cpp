@@ -233,6 +233,7 @@ void DefinitionExpansion::PrepareMerges() {
         mergeEntries_.clear();
         mergeEntries_.reserve(kMaxMerges);
         mergeReferences_.clear();
+        longTargetWords_.clear();
         sharedTexts_.clear();
         mergesGeneration_ = dictionaries_.Generation();
     }
@@ -300,7 +301,7 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
         trbuf_merge_entries(dictionaries_, key.address, references, key.kindMask & kKept, record,
                             mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
-    merged.targetWords = std::move(record.category6);
+    const std::string& targetWords = record.category6;
     if (!record.condition.empty()) {
         const auto [found, added] = sharedTexts_.try_emplace(std::move(record.condition));
         auto& [text, shared] = *found;
@@ -308,8 +309,15 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
         merged.conditions = &*found;
         merged.mayHoldGender = shared.mayHoldGender;
     }
-    merged.lines = LineCount(merged.targetWords);
-    merged.plain = !Quoted(key.surface.data()) && merged.targetWords.size() < kTargetTextBytes;
+    merged.lines = LineCount(targetWords);
+    merged.plain = !Quoted(key.surface.data()) && targetWords.size() < kTargetTextBytes;
+    merged.targetBytes = static_cast<std::uint32_t>(targetWords.size());
+    if (targetWords.size() <= kHeldTargetBytes) {
+        targetWords.copy(merged.targetWords, targetWords.size());
+    } else {
+        longTargetWords_.push_back(std::move(record.category6));
+        merged.longTargetWords = static_cast<std::uint32_t>(longTargetWords_.size());
+    }
     merged.form = WrittenFormNumber(surface);
     // A time begins with a full-width digit.
     merged.givesForm = merged.conditions && !merged.mayHoldGender &&
@@ -319,31 +327,32 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     return mergeEntries_.back().merged;
 }
 
-const std::string* DefinitionExpansion::WordText(const SourceWord& word,
-                                                 const std::string& targetWords,
-                                                 std::string& text) {
-    const std::string* source = &targetWords;
+std::string_view DefinitionExpansion::WordText(const SourceWord& word, std::string_view targetWords,
+                                               std::string& text) {
+    std::string_view source = targetWords;
     if (Quoted(word.surface)) {
         for (std::size_t at = 0; at < targetWords.size();) {
             const std::size_t tab = targetWords.find('\t', at);
-            if (tab == std::string::npos) break;
-            text += '"' + targetWords.substr(at, tab - at) + '"';
+            if (tab == std::string_view::npos) break;
+            text += '"';
+            text += targetWords.substr(at, tab - at);
+            text += '"';
             const std::size_t line = targetWords.find('\n', tab);
-            text += targetWords.substr(tab, line == std::string::npos ? line : line + 1 - tab);
-            at = line == std::string::npos ? targetWords.size() : line + 1;
+            text += targetWords.substr(tab, line == std::string_view::npos ? line : line + 1 - tab);
+            at = line == std::string_view::npos ? targetWords.size() : line + 1;
         }
-        source = &text;
+        source = text;
     }
     if (word.hit_index >= 0 && digitGroups_) {
-        text = expand_digit_template(0, *source, {}, digitGroups_->Text(word.hit_index));
-        source = &text;
+        text = expand_digit_template(0, source, {}, digitGroups_->Text(word.hit_index));
+        source = text;
     }
-    if (source->size() >= kTargetTextBytes) {
+    if (source.size() >= kTargetTextBytes) {
         // The field holds 600 bytes: whole lines up to that.
-        if (source != &text) text = *source;
-        source = &text;
+        if (source.data() != text.data()) text = source;
         const std::size_t cut = text.rfind('\n', kTargetTextBytes - 2);
         text.resize(cut == std::string::npos ? 0 : cut + 1);
+        source = text;
         if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
     }
     return source;
@@ -431,12 +440,13 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             continue;
         }
         // Most words take the merged text as it is: copied once, into the words.
-        std::string text;
-        const std::string* source = &record.targetWords;
+        const std::string_view targetWords = TargetWords(record);
+        std::string_view source = targetWords;
         int lines = record.lines;
         if (!record.plain || (word.hit_index >= 0 && digitGroups_)) {
-            source = WordText(word, record.targetWords, text);
-            lines = source == &record.targetWords ? record.lines : LineCount(*source);
+            wordText_.clear();
+            source = WordText(word, targetWords, wordText_);
+            lines = source.data() == targetWords.data() ? record.lines : LineCount(source);
         }
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
@@ -446,7 +456,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
                  !SameText(same.surface, word.surface) || !SameText(same.category, word.category)))
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
-            same.tw_text = *source;
+            same.tw_text = source;
             same.tw_count = lines;
             // The key's surface ends at byte 39: a field without a NUL is
             // not the text the form was read from.

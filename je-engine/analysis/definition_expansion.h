@@ -79,28 +79,39 @@ class DefinitionExpansion {
         bool mayHoldGender = false;
     };
     using SharedTexts = std::unordered_map<std::string, SharedText>;
+    // Target words of this many bytes or fewer (most) lie in their merge, and
+    // are read with it; longer ones in longTargetWords_.
+    static constexpr std::size_t kHeldTargetBytes = 88;
     // What the expansion takes from one merge of entries.
     struct Merged {
-        bool failed = false;
-        int mark = 0;
-        std::string targetWords;
         // The entry's property text with what is kept for it, once for all
         // the merges of that text in sharedTexts_; null for none.
         SharedTexts::value_type* conditions = nullptr;
-        int lines = 0;  // of targetWords
+        // The set a word takes with its written form, once one took it:
+        // read with the merge, not looked up.
+        SharedPropertySets::FormHint formSet;
+        bool failed = false;
+        int mark = 0;
+        int lines = 0;  // of the target words
+        std::uint32_t targetBytes = 0;
+        std::uint32_t longTargetWords = 0;  // index + 1; 0 for target words held here
         // Of the surface and the property text, for the notes.
         std::uint8_t form = 0;
         bool mayHoldGender = false;
-        // Whether the words take targetWords as they are, when no digit
+        // Whether the words take the target words as they are, when no digit
         // group is filled in: the surface is not quoted, the text not cut.
         bool plain = false;
         // Whether a word may take the set of the text with its form at once:
         // the form pass has no gender to take out of it, no clock time to
         // add first.
         bool givesForm = false;
-        // That set, once a word took it: read with the merge, not looked up.
-        SharedPropertySets::FormHint formSet;
+        char targetWords[kHeldTargetBytes];
     };
+    std::string_view TargetWords(const Merged& merged) const {
+        return merged.longTargetWords == 0
+                   ? std::string_view(merged.targetWords, merged.targetBytes)
+                   : longTargetWords_[merged.longTargetWords - 1];
+    }
     using References = std::array<std::uint32_t, 16>;
     struct MergeKey {
         std::uint32_t address = 0;
@@ -148,9 +159,8 @@ class DefinitionExpansion {
     // The text a word takes of its merge's target words (quoted, its digit
     // groups filled in, cut to the field): `targetWords` itself or `text`.
     // Out of line: most merges are plain.
-    [[gnu::noinline]] const std::string* WordText(const SourceWord& word,
-                                                  const std::string& targetWords,
-                                                  std::string& text);
+    [[gnu::noinline]] std::string_view WordText(const SourceWord& word,
+                                                std::string_view targetWords, std::string& text);
     // Adds an entry's property text to a word's properties.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline void AddEntryProperties(SourceWord& word, const Merged& merged);
@@ -209,20 +219,24 @@ class DefinitionExpansion {
     std::uint32_t entryGeneration_ = 0;
     std::array<WordNote, kMaxSourceWords> notes_{};
     // A kept merge: a hit reads all of it, so it fills whole cache lines
-    // (two).
+    // (three).
     struct alignas(64) MergeEntry {
         MergeKey key;
         Merged merged;
     };
     static constexpr std::size_t kMergeEntryLines = sizeof(MergeEntry) / 64;
-    static_assert(kMergeEntryLines == 2);
+    static_assert(sizeof(MergeEntry) == 3 * 64);
     std::vector<MergeEntry> mergeEntries_;
     std::vector<References> mergeReferences_;
+    std::vector<std::string> longTargetWords_;
     SharedTexts sharedTexts_;
     // What a merge reads into and writes, kept so that their buffers serve
     // the next one.
     std::vector<DictionaryEntry> mergeReads_;
     std::string mergeBuffer_;
+    // The text of a word that does not take its merge's target words as they
+    // are, kept for its room likewise.
+    std::string wordText_;
     std::uint64_t mergesGeneration_ = 0;
 };
 
