@@ -81,7 +81,7 @@ class DefinitionExpansion {
     using SharedTexts = std::unordered_map<std::string, SharedText>;
     // Target words of this many bytes or fewer (most) lie in their merge, and
     // are read with it; longer ones in longTargetWords_.
-    static constexpr std::size_t kHeldTargetBytes = 88;
+    static constexpr std::size_t kHeldTargetBytes = 152;
     // What the expansion takes from one merge of entries.
     struct Merged {
         // The entry's property text with what is kept for it, once for all
@@ -219,13 +219,13 @@ class DefinitionExpansion {
     std::uint32_t entryGeneration_ = 0;
     std::array<WordNote, kMaxSourceWords> notes_{};
     // A kept merge: a hit reads all of it, so it fills whole cache lines
-    // (three).
+    // (four).
     struct alignas(64) MergeEntry {
         MergeKey key;
         Merged merged;
     };
     static constexpr std::size_t kMergeEntryLines = sizeof(MergeEntry) / 64;
-    static_assert(sizeof(MergeEntry) == 3 * 64);
+    static_assert(sizeof(MergeEntry) == 4 * 64);
     std::vector<MergeEntry> mergeEntries_;
     std::vector<References> mergeReferences_;
     std::vector<std::string> longTargetWords_;
