@@ -218,8 +218,8 @@ class DefinitionExpansion {
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
     std::array<WordNote, kMaxSourceWords> notes_{};
-    // A kept merge: a hit reads all of it, so it fills whole cache lines
-    // (four).
+    // A kept merge, with its target words when they fit: whole cache lines
+    // (four), all asked for once its slot is read.
     struct alignas(64) MergeEntry {
         MergeKey key;
         Merged merged;
