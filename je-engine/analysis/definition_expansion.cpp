@@ -35,6 +35,39 @@ int LineCount(std::string_view text) {
     return lines;
 }
 
+// Whether two text fields hold the same text as strcmp tells it, read eight
+// bytes at a time up to the first NUL; a field without one is left to
+// strcmp, which reads on past it.
+template <std::size_t N>
+[[gnu::noinline]] bool SameText(const char (&a)[N], const char (&b)[N]) {
+    // Equal up to the first zero byte of `mine` and in it.
+    const auto sameToZero = [](std::uint64_t mine, std::uint64_t theirs, std::uint64_t zero) {
+        return ((mine ^ theirs) & (zero ^ (zero - 1))) == 0;
+    };
+    if constexpr (N <= sizeof(std::uint64_t)) {
+        // The zeros a short field is padded with are no NUL of it.
+        constexpr std::uint64_t kField =
+            N == 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << 8 * N) - 1;
+        std::size_t length = 0;
+        const std::uint64_t mine = LoadField(a, length);
+        const std::uint64_t theirs = LoadField(b, length);
+        if (const std::uint64_t zero = ZeroBytesFromFirst(mine) & kField; zero != 0)
+            return sameToZero(mine, theirs, zero);
+    } else {
+        static_assert(N % 8 == 0);
+        for (std::size_t at = 0; at < N; at += 8) {
+            std::uint64_t mine;
+            std::uint64_t theirs;
+            std::memcpy(&mine, a + at, 8);
+            std::memcpy(&theirs, b + at, 8);
+            if (const std::uint64_t zero = ZeroBytesFromFirst(mine); zero != 0)
+                return sameToZero(mine, theirs, zero);
+            if (mine != theirs) return false;
+        }
+    }
+    return std::strcmp(a, b) == 0;
+}
+
 std::uint16_t FirstPair(std::string_view text, std::size_t at) {
     return static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[at]) << 8 |
                                       static_cast<std::uint8_t>(text[at + 1]));
@@ -139,8 +172,11 @@ void DefinitionExpansion::romanize_katakana(int word) {
 inline bool DefinitionExpansion::MergeKey::Matches(std::uint32_t wordAddress,
                                                    std::uint16_t wordKindMask,
                                                    const std::array<std::int32_t, 16>& wordMerged,
-                                                   const char (&wordSurface)[kSurfaceBytes]) const {
+                                                   const char (&wordSurface)[kSurfaceBytes],
+                                                   const std::vector<References>& kept) const {
     if (address != wordAddress || kindMask != wordKindMask) return false;
+    static constexpr References kNone{};
+    const References& merged = references == 0 ? kNone : kept[references - 1];
     // The references sixteen bytes at a time, without a call.
     static_assert(sizeof merged == sizeof wordMerged && sizeof merged % 16 == 0);
     using Lanes = std::uint64_t __attribute__((vector_size(16)));
@@ -196,6 +232,8 @@ void DefinitionExpansion::PrepareMerges() {
         mergeSlots_.assign(kMergeSlots, MergeSlot{});
         mergeEntries_.clear();
         mergeEntries_.reserve(kMaxMerges);
+        mergeReferences_.clear();
+        longTargetWords_.clear();
         sharedTexts_.clear();
         mergesGeneration_ = dictionaries_.Generation();
     }
@@ -206,32 +244,32 @@ void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) 
     // hold are asked for at once, so that the reads overlap.
     for (const std::uint64_t hash : hashes) {
         const MergeSlot& slot = mergeSlots_[hash & (kMergeSlots - 1)];
-        if (slot.entry != 0 && slot.hash == hash) {
+        if (slot.entry != 0 && slot.tag == MergeSlot::Tag(hash)) {
             const auto* entry = reinterpret_cast<const char*>(&mergeEntries_[slot.entry - 1]);
-            __builtin_prefetch(entry);
-            __builtin_prefetch(entry + 64);
+            for (std::size_t line = 0; line < kMergeEntryLines; ++line)
+                __builtin_prefetch(entry + 64 * line);
         }
     }
 }
 
-const DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(int w, std::uint16_t kindMask,
-                                                                      std::uint64_t hash) {
+DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(int w, std::uint16_t kindMask,
+                                                                std::uint64_t hash) {
     // The expansion prepared the table; a full one starts anew at a miss.
     const SourceWord& word = lattice_[w];
     const auto address = static_cast<std::uint32_t>(word.entry_ref);
     const auto& references = lattice_.Connection(w).merged;
     std::size_t at = hash & (kMergeSlots - 1);
     for (; mergeSlots_[at].entry != 0; at = (at + 1) & (kMergeSlots - 1)) {
-        if (mergeSlots_[at].hash != hash) continue;
-        const auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
-        if (known.Matches(address, kindMask, references, word.surface)) return merged;
+        if (mergeSlots_[at].tag != MergeSlot::Tag(hash)) continue;
+        auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
+        if (known.Matches(address, kindMask, references, word.surface, mergeReferences_))
+            return merged;
     }
     return MergeAnew(w, kindMask, hash, at);
 }
 
-const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t kindMask,
-                                                                  std::uint64_t hash,
-                                                                  std::size_t at) {
+DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t kindMask,
+                                                            std::uint64_t hash, std::size_t at) {
     if (mergeEntries_.size() >= kMaxMerges) {
         PrepareMerges();
         at = hash & (kMergeSlots - 1);
@@ -244,8 +282,13 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
     static_assert(sizeof key.surface == sizeof word.surface);
     std::memcpy(key.surface.data(), word.surface, sizeof key.surface);
     key.surface[kSurfaceBytes - 1] = '\0';
-    static_assert(sizeof key.merged == sizeof lattice_.Connection(w).merged);
-    std::memcpy(key.merged.data(), lattice_.Connection(w).merged.data(), sizeof key.merged);
+    References references;
+    static_assert(sizeof references == sizeof lattice_.Connection(w).merged);
+    std::memcpy(references.data(), lattice_.Connection(w).merged.data(), sizeof references);
+    if (references != References{}) {
+        mergeReferences_.push_back(references);
+        key.references = static_cast<std::uint32_t>(mergeReferences_.size());
+    }
     TranslationRecord record;
     Merged merged;
     const std::string_view surface(key.surface.data(), strnlen(key.surface.data(), kSurfaceBytes));
@@ -255,54 +298,61 @@ const DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::ui
     // hang on what is asked).
     constexpr std::uint16_t kKept = kRequestTargetWords | kRequestMark | kRequestConditions;
     merged.failed =
-        trbuf_merge_entries(dictionaries_, key.address, key.merged, key.kindMask & kKept, record,
+        trbuf_merge_entries(dictionaries_, key.address, references, key.kindMask & kKept, record,
                             mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
-    merged.targetWords = std::move(record.category6);
+    const std::string& targetWords = record.category6;
     if (!record.condition.empty()) {
         const auto [found, added] = sharedTexts_.try_emplace(std::move(record.condition));
         auto& [text, shared] = *found;
         if (added) shared.mayHoldGender = SharedPropertySets::TextMayHold(text, "gender");
-        merged.conditions = &text;
-        merged.shared = &shared.hint;
+        merged.conditions = &*found;
         merged.mayHoldGender = shared.mayHoldGender;
     }
-    merged.lines = LineCount(merged.targetWords);
-    merged.plain = !Quoted(key.surface.data()) && merged.targetWords.size() < kTargetTextBytes;
+    merged.lines = LineCount(targetWords);
+    merged.plain = !Quoted(key.surface.data()) && targetWords.size() < kTargetTextBytes;
+    merged.targetBytes = static_cast<std::uint32_t>(targetWords.size());
+    if (targetWords.size() <= kHeldTargetBytes) {
+        targetWords.copy(merged.targetWords, targetWords.size());
+    } else {
+        longTargetWords_.push_back(std::move(record.category6));
+        merged.longTargetWords = static_cast<std::uint32_t>(longTargetWords_.size());
+    }
     merged.form = WrittenFormNumber(surface);
     // A time begins with a full-width digit.
     merged.givesForm = merged.conditions && !merged.mayHoldGender &&
                        static_cast<std::uint8_t>(key.surface[0]) != 0xA3;
     mergeEntries_.emplace_back(key, std::move(merged));
-    mergeSlots_[at] = {hash, static_cast<std::uint32_t>(mergeEntries_.size())};
-    return mergeEntries_.back().second;
+    mergeSlots_[at] = {MergeSlot::Tag(hash), static_cast<std::uint32_t>(mergeEntries_.size())};
+    return mergeEntries_.back().merged;
 }
 
-const std::string* DefinitionExpansion::WordText(const SourceWord& word,
-                                                 const std::string& targetWords,
-                                                 std::string& text) {
-    const std::string* source = &targetWords;
+std::string_view DefinitionExpansion::WordText(const SourceWord& word, std::string_view targetWords,
+                                               std::string& text) {
+    std::string_view source = targetWords;
     if (Quoted(word.surface)) {
         for (std::size_t at = 0; at < targetWords.size();) {
             const std::size_t tab = targetWords.find('\t', at);
-            if (tab == std::string::npos) break;
-            text += '"' + targetWords.substr(at, tab - at) + '"';
+            if (tab == std::string_view::npos) break;
+            text += '"';
+            text += targetWords.substr(at, tab - at);
+            text += '"';
             const std::size_t line = targetWords.find('\n', tab);
-            text += targetWords.substr(tab, line == std::string::npos ? line : line + 1 - tab);
-            at = line == std::string::npos ? targetWords.size() : line + 1;
+            text += targetWords.substr(tab, line == std::string_view::npos ? line : line + 1 - tab);
+            at = line == std::string_view::npos ? targetWords.size() : line + 1;
         }
-        source = &text;
+        source = text;
     }
     if (word.hit_index >= 0 && digitGroups_) {
-        text = expand_digit_template(0, *source, {}, digitGroups_->Text(word.hit_index));
-        source = &text;
+        text = expand_digit_template(0, source, {}, digitGroups_->Text(word.hit_index));
+        source = text;
     }
-    if (source->size() >= kTargetTextBytes) {
+    if (source.size() >= kTargetTextBytes) {
         // The field holds 600 bytes: whole lines up to that.
-        if (source != &text) text = *source;
-        source = &text;
+        if (source.data() != text.data()) text = source;
         const std::size_t cut = text.rfind('\n', kTargetTextBytes - 2);
         text.resize(cut == std::string::npos ? 0 : cut + 1);
+        source = text;
         if (verbose_) out_ << "*** ddefexpand trbuf overfolw [" << word.surface << "]\n";
     }
     return source;
@@ -310,20 +360,21 @@ const std::string* DefinitionExpansion::WordText(const SourceWord& word,
 
 void DefinitionExpansion::AddEntryProperties(SourceWord& word, const Merged& merged) {
     if (!properties_ || !merged.conditions) return;
-    const std::string& text = *merged.conditions;
+    auto& [text, shared] = *merged.conditions;
     // A word without properties shares the set built for the text.
-    const int code = word.props == -1 ? properties_->Share(&word.props, text, *merged.shared)
+    const int code = word.props == -1 ? properties_->Share(&word.props, text, shared.hint)
                                       : prop_update(properties_->Area(), &word.props, "",
                                                     text.c_str(), kPropAddWithoutLooking);
     if (code != 0 && verbose_)
         out_ << "*** property update error " << code << " [" << text << "]\n";
 }
 
-bool DefinitionExpansion::GiveEntryForm(SourceWord& word, const Merged& merged) {
+bool DefinitionExpansion::GiveEntryForm(SourceWord& word, Merged& merged) {
     if (!merged.givesForm || !properties_) return false;
     // A share that fails leaves the word's set as it was: none.
-    return properties_->ShareWithForm(&word.props, *merged.conditions, *merged.shared,
-                                      merged.form) == 0;
+    auto& [text, shared] = *merged.conditions;
+    return properties_->ShareWithForm(&word.props, text, shared.hint, merged.form,
+                                      merged.formSet) == 0;
 }
 
 void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int from,
@@ -383,28 +434,29 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         const int w = merging[k];
         if (done[w]) continue;
         SourceWord& word = lattice_[w];
-        const Merged& record = MergedEntries(w, kindMask, hashes[k]);
+        Merged& record = MergedEntries(w, kindMask, hashes[k]);
         if (record.failed) {
             done[w] = true;  // no target words
             continue;
         }
         // Most words take the merged text as it is: copied once, into the words.
-        std::string text;
-        const std::string* source = &record.targetWords;
+        const std::string_view targetWords = TargetWords(record);
+        std::string_view source = targetWords;
         int lines = record.lines;
         if (!record.plain || (word.hit_index >= 0 && digitGroups_)) {
-            source = WordText(word, record.targetWords, text);
-            lines = source == &record.targetWords ? record.lines : LineCount(*source);
+            wordText_.clear();
+            source = WordText(word, targetWords, wordText_);
+            lines = source.data() == targetWords.data() ? record.lines : LineCount(source);
         }
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
             // The word itself, first, takes its merge without a comparison.
-            if (v != w && (done[v] || !same.Live() || same.hit_index != word.hit_index ||
-                           std::strcmp(same.surface, word.surface) != 0 ||
-                           std::strcmp(same.category, word.category) != 0))
+            if (v != w &&
+                (done[v] || !same.Live() || same.hit_index != word.hit_index ||
+                 !SameText(same.surface, word.surface) || !SameText(same.category, word.category)))
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
-            same.tw_text = *source;
+            same.tw_text = source;
             same.tw_count = lines;
             // The key's surface ends at byte 39: a field without a NUL is
             // not the text the form was read from.

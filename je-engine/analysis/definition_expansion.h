@@ -71,40 +71,64 @@ class DefinitionExpansion {
     }
 
   private:
+    // The property texts of the merges: many entries share one, and a hint
+    // kept for the text serves all of them, also once the sets were reset;
+    // so does the text's gender answer. Emptied with the merges.
+    struct SharedText {
+        SharedPropertySets::Hint hint;
+        bool mayHoldGender = false;
+    };
+    using SharedTexts = std::unordered_map<std::string, SharedText>;
+    // Target words of this many bytes or fewer (most) lie in their merge, and
+    // are read with it; longer ones in longTargetWords_.
+    static constexpr std::size_t kHeldTargetBytes = 152;
     // What the expansion takes from one merge of entries.
     struct Merged {
+        // The entry's property text with what is kept for it, once for all
+        // the merges of that text in sharedTexts_; null for none.
+        SharedTexts::value_type* conditions = nullptr;
+        // The set a word takes with its written form, once one took it:
+        // read with the merge, not looked up.
+        SharedPropertySets::FormHint formSet;
         bool failed = false;
         int mark = 0;
-        std::string targetWords;
-        // The entry's property text and the hint to its shared set, kept once
-        // for all the merges of that text in sharedTexts_; null for none.
-        const std::string* conditions = nullptr;
-        SharedPropertySets::Hint* shared = nullptr;
-        int lines = 0;  // of targetWords
+        int lines = 0;  // of the target words
+        std::uint32_t targetBytes = 0;
+        std::uint32_t longTargetWords = 0;  // index + 1; 0 for target words held here
         // Of the surface and the property text, for the notes.
         std::uint8_t form = 0;
         bool mayHoldGender = false;
-        // Whether the words take targetWords as they are, when no digit
+        // Whether the words take the target words as they are, when no digit
         // group is filled in: the surface is not quoted, the text not cut.
         bool plain = false;
         // Whether a word may take the set of the text with its form at once:
         // the form pass has no gender to take out of it, no clock time to
         // add first.
         bool givesForm = false;
+        char targetWords[kHeldTargetBytes];
     };
+    std::string_view TargetWords(const Merged& merged) const {
+        return merged.longTargetWords == 0
+                   ? std::string_view(merged.targetWords, merged.targetBytes)
+                   : longTargetWords_[merged.longTargetWords - 1];
+    }
+    using References = std::array<std::uint32_t, 16>;
     struct MergeKey {
         std::uint32_t address = 0;
-        std::array<std::uint32_t, 16> merged{};
+        // The 16 further references of the entry: most merges have none, so
+        // they are kept apart, in mergeReferences_ (index + 1; 0 for none).
+        std::uint32_t references = 0;
         std::uint16_t kindMask = 0;
         // A source-word marker in the entry becomes this word: a stored
         // surface, which ends at its first zero byte.
         std::array<char, kSurfaceBytes> surface{};
         // The key of a word, read where it lies: its entry, the 16 further
         // references of its connection and its stored surface (its last byte
-        // taken as zero).
+        // taken as zero); `kept` holds the keys' references.
         bool Matches(std::uint32_t wordAddress, std::uint16_t wordKindMask,
                      const std::array<std::int32_t, 16>& wordMerged,
-                     const char (&wordSurface)[kSurfaceBytes]) const;
+                     const char (&wordSurface)[kSurfaceBytes],
+                     const std::vector<References>& kept) const;
         // Of all but the surface: an entry is nearly always met under one
         // surface, and the few that are not are told apart by the comparison.
         // Asked for every word: inlined, defined and used in the .cpp only.
@@ -118,12 +142,12 @@ class DefinitionExpansion {
     // entry.
     // The merge of word `w`'s entries, its key's hash known. Inlined: defined
     // and used in the .cpp only.
-    [[gnu::always_inline]] inline const Merged& MergedEntries(int w, std::uint16_t kindMask,
-                                                              std::uint64_t hash);
+    [[gnu::always_inline]] inline Merged& MergedEntries(int w, std::uint16_t kindMask,
+                                                        std::uint64_t hash);
     // A miss: merges the entries and keeps them in free slot `at`. Apart, so
     // that a lookup that finds its merge sets up none of this.
-    [[gnu::noinline]] const Merged& MergeAnew(int w, std::uint16_t kindMask, std::uint64_t hash,
-                                              std::size_t at);
+    [[gnu::noinline]] Merged& MergeAnew(int w, std::uint16_t kindMask, std::uint64_t hash,
+                                        std::size_t at);
     // A fresh table when the dictionaries changed or it is full; called before
     // the merges of an expansion are looked up.
     void PrepareMerges();
@@ -135,16 +159,15 @@ class DefinitionExpansion {
     // The text a word takes of its merge's target words (quoted, its digit
     // groups filled in, cut to the field): `targetWords` itself or `text`.
     // Out of line: most merges are plain.
-    [[gnu::noinline]] const std::string* WordText(const SourceWord& word,
-                                                  const std::string& targetWords,
-                                                  std::string& text);
+    [[gnu::noinline]] std::string_view WordText(const SourceWord& word,
+                                                std::string_view targetWords, std::string& text);
     // Adds an entry's property text to a word's properties.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline void AddEntryProperties(SourceWord& word, const Merged& merged);
     // The entry's set with the word's written form, for a word without
     // properties whose form pass would end there: false when the word did
     // not take it.
-    [[gnu::always_inline]] inline bool GiveEntryForm(SourceWord& word, const Merged& merged);
+    [[gnu::always_inline]] inline bool GiveEntryForm(SourceWord& word, Merged& merged);
 
     const TranslationDictionaries& dictionaries_;
     const BunsetsuTables& tables_;
@@ -173,8 +196,13 @@ class DefinitionExpansion {
     };
     UnitTable units_;
     UnitTable chunks_;
+    // A slot tells hashes apart by their high half (the low bits place it):
+    // half the size of a whole hash, so twice as many slots stay cached.
     struct MergeSlot {
-        std::uint64_t hash = 0;
+        static std::uint32_t Tag(std::uint64_t hash) {
+            return static_cast<std::uint32_t>(hash >> 32);
+        }
+        std::uint32_t tag = 0;
         std::uint32_t entry = 0;  // index + 1 into mergeEntries_; 0 = free
     };
     std::vector<MergeSlot> mergeSlots_;
@@ -190,19 +218,25 @@ class DefinitionExpansion {
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
     std::array<WordNote, kMaxSourceWords> notes_{};
-    std::vector<std::pair<MergeKey, Merged>> mergeEntries_;
-    // The property texts of the merges: many entries share one, and a hint
-    // kept for the text serves all of them, also once the sets were reset;
-    // so does the text's gender answer. Emptied with the merges.
-    struct SharedText {
-        SharedPropertySets::Hint hint;
-        bool mayHoldGender = false;
+    // A kept merge, with its target words when they fit: whole cache lines
+    // (four), all asked for once its slot is read.
+    struct alignas(64) MergeEntry {
+        MergeKey key;
+        Merged merged;
     };
-    std::unordered_map<std::string, SharedText> sharedTexts_;
+    static constexpr std::size_t kMergeEntryLines = sizeof(MergeEntry) / 64;
+    static_assert(sizeof(MergeEntry) == 4 * 64);
+    std::vector<MergeEntry> mergeEntries_;
+    std::vector<References> mergeReferences_;
+    std::vector<std::string> longTargetWords_;
+    SharedTexts sharedTexts_;
     // What a merge reads into and writes, kept so that their buffers serve
     // the next one.
     std::vector<DictionaryEntry> mergeReads_;
     std::string mergeBuffer_;
+    // The text of a word that does not take its merge's target words as they
+    // are, kept for its room likewise.
+    std::string wordText_;
     std::uint64_t mergesGeneration_ = 0;
 };
 

@@ -63,18 +63,30 @@ class SharedPropertySets {
     }
     // `*handle` (the empty set) shares the set WithForm gave: that cannot fail.
     void ShareForm(std::int16_t* handle, const std::int16_t* set) { ShareHeld(handle, *set); }
+    // The set ShareWithForm gave for one text and form, kept by the caller
+    // so that the next share of it reads nothing here; stale after Forget.
+    struct FormHint {
+        std::uint64_t generation = 0;
+        std::int16_t set = -1;
+    };
     // `*handle` (the empty set) shares the set of `text` with "swfrm" set to
     // the form numbered `form`: where Share and a share of WithForm of its
     // set end, without a share of the text's set between. Nonzero when that
-    // cannot be done (also for a text of no properties).
-    int ShareWithForm(std::int16_t* handle, const std::string& text, Hint& hint,
-                      std::uint8_t form) {
+    // cannot be done (also for a text of no properties). A current
+    // `formHint` is the answer (inline), else it is set to it.
+    int ShareWithForm(std::int16_t* handle, const std::string& text, Hint& hint, std::uint8_t form,
+                      FormHint& formHint) {
+        if (formHint.generation == generation_) {
+            ShareHeld(handle, formHint.set);
+            return 0;
+        }
         int code = 0;
         const std::int16_t* set = HintedSet(text, hint, code);
         if (!set || form >= kWrittenFormNames.size()) return -1;
         // A set of a text: no handle to check.
         std::int16_t* withForm = FormSet(*set, form);
         if (!withForm) return -1;
+        formHint = {generation_, *withForm};
         ShareForm(handle, withForm);
         return 0;
     }

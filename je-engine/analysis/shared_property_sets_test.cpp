@@ -167,8 +167,9 @@ TEST_F(SharedPropertySetsTest, MayHoldRulesOutOnlyNamesMissingFromASharedText) {
 
 TEST_F(SharedPropertySetsTest, ShareWithFormEndsWhereShareAndAShareOfItsFormSetEnd) {
     je::SharedPropertySets::Hint hint;
+    je::SharedPropertySets::FormHint kanjiHint;
     std::int16_t early = -1;
-    ASSERT_EQ(sets_.ShareWithForm(&early, kEntry, hint, Form("kanji")), 0);
+    ASSERT_EQ(sets_.ShareWithForm(&early, kEntry, hint, Form("kanji"), kanjiHint), 0);
     // The set of the text is the one Share gives, and the hint finds it.
     const std::int16_t set = Shared(kEntry);
     ASSERT_TRUE(hint.set);
@@ -178,12 +179,31 @@ TEST_F(SharedPropertySetsTest, ShareWithFormEndsWhereShareAndAShareOfItsFormSetE
     EXPECT_EQ(early, *kanji);
     EXPECT_EQ(Get(early), "(frd (fr c)(or c))(subcats wkjm)(swfrm kanji)");
     std::int16_t again = -1;
-    ASSERT_EQ(sets_.ShareWithForm(&again, kEntry, hint, Form("kanji")), 0);
+    ASSERT_EQ(sets_.ShareWithForm(&again, kEntry, hint, Form("kanji"), kanjiHint), 0);
     EXPECT_EQ(again, early);
     // A text of no properties has no set, and a form out of the list none.
     je::SharedPropertySets::Hint other;
+    je::SharedPropertySets::FormHint otherForm;
     std::int16_t none = -1;
-    EXPECT_NE(sets_.ShareWithForm(&none, "", other, Form("kata")), 0);
-    EXPECT_NE(sets_.ShareWithForm(&none, kEntry, hint, 6), 0);
+    EXPECT_NE(sets_.ShareWithForm(&none, "", other, Form("kata"), otherForm), 0);
+    EXPECT_NE(sets_.ShareWithForm(&none, kEntry, hint, 6, otherForm), 0);
     EXPECT_EQ(none, -1);
+}
+
+TEST_F(SharedPropertySetsTest, AFormHintKeptOverAResetGivesTheNewSet) {
+    je::SharedPropertySets::Hint hint;
+    je::SharedPropertySets::FormHint kataHint;
+    std::int16_t before = -1;
+    ASSERT_EQ(sets_.ShareWithForm(&before, kEntry, hint, Form("kata"), kataHint), 0);
+    // A reset takes the held sets away: the hints name cells that may be
+    // given to anything.
+    prop_area_reset(*area_);
+    sets_.Forget();
+    std::int16_t other = -1;
+    ASSERT_EQ(prop_update(*area_, &other, "", "(gender f)", kPropReplace), 0);
+    std::int16_t after = -1;
+    ASSERT_EQ(sets_.ShareWithForm(&after, kEntry, hint, Form("kata"), kataHint), 0);
+    EXPECT_NE(after, other);
+    EXPECT_EQ(Get(after), "(frd (fr c)(or c))(subcats wkjm)(swfrm kata)");
+    EXPECT_EQ(kataHint.set, after);
 }
