@@ -2541,6 +2541,18 @@ TEST_F(WholeSentenceGolden, ABareVerbAndAPhraseOfHowItActsIsACommand) {
     });
 }
 
+// An adjective with no noun after it stands for the noun it names after a
+// preposition, where a misreading of the words around it gave the line
+// another head.
+TEST_F(WholeSentenceGolden, AnAdjectiveStandsForTheNounItNames) {
+    CheckWhole({
+        {"Save as opaque", "不透明として保存"},
+        {"Saving as opaque.", "不透明として保存しています。"},
+        {"Convert Image to Indexed", "画像をインデックスに変換"},
+        {"Switch to octal", "8進数に切り替え"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
