@@ -2553,6 +2553,17 @@ TEST_F(WholeSentenceGolden, AnAdjectiveStandsForTheNounItNames) {
     });
 }
 
+// A line that is a preposition and its object stands as a title, above a
+// command whose verb the object's first noun would give.
+TEST_F(WholeSentenceGolden, APrepositionalPhraseStandsAsATitle) {
+    CheckWhole({
+        {"Before record change", "レコード変更の前に"},
+        {"Below Paragraph Spacing", "段落間隔の下に"},
+        {"By Type", "種類で"},
+        {"Above left", "上左"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
