@@ -2564,6 +2564,17 @@ TEST_F(WholeSentenceGolden, APrepositionalPhraseStandsAsATitle) {
     });
 }
 
+// A preposition before an -ing verb with its object takes the verb phrase,
+// above a noun compound that the -ing form's noun starts.
+TEST_F(WholeSentenceGolden, APrepositionTakesAnIngVerbWithItsObject) {
+    CheckWhole({
+        {"Optimize paths by joining adjacent segments",
+         "隣のセグメントをつけることでパスを最適化します"},
+        {"Save the image before closing the window",
+         "ウィンドウを閉じている前に画像を保存します"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
