@@ -2575,6 +2575,19 @@ TEST_F(WholeSentenceGolden, APrepositionTakesAnIngVerbWithItsObject) {
     });
 }
 
+// A verb phrase and a colon before a sentence say what failed or what is
+// done, and the sentence after them the reason, where the words before the
+// colon would otherwise be bent into a noun phrase's label.
+TEST_F(WholeSentenceGolden, AVerbPhraseBeforeAColonLabelsTheSentenceAfterIt) {
+    CheckWhole({
+        {"Failed to download changelogs: unexpected exception",
+         "変更履歴のダウンロードに失敗した:想定外の例外"},
+        {"Could not create table: invalid object descriptor.",
+         "テーブルを作成できませんでした:無効なオブジェクト記述子です。"},
+        {"Display Mode: Outline", "表示モード:アウトライン"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
