@@ -290,7 +290,7 @@ TEST_F(EnglishGrammarGolden, VerbAndPrepositionComplementsAreGerunds) {
     Check({
         {"Keep the cells from being printed.",
          "(S (VP (VP (VT01 keep) (NP (15019 (ART the)) (N1 (N cells)))) (PP (PREP[from] from) "
-         "(NP (GERUND (VP (BE being) (VP (VT01 printed))))))) (563 (PRD .)))"},
+         "(GERUND (VP (BE being) (VP (VT01 printed)))))) (563 (PRD .)))"},
         // A transitive -ing form before a noun takes it as its object.
         {"Creating new connector",
          "(S (VP (VT01 creating) (NP (N1 (ADJP (ADJ new)) (N1 (N connector))))) (CRPERIOD zxjCR))"},

@@ -2541,6 +2541,53 @@ TEST_F(WholeSentenceGolden, ABareVerbAndAPhraseOfHowItActsIsACommand) {
     });
 }
 
+// An adjective with no noun after it stands for the noun it names after a
+// preposition, where a misreading of the words around it gave the line
+// another head.
+TEST_F(WholeSentenceGolden, AnAdjectiveStandsForTheNounItNames) {
+    CheckWhole({
+        {"Save as opaque", "不透明として保存"},
+        {"Saving as opaque.", "不透明として保存しています。"},
+        {"Convert Image to Indexed", "画像をインデックスに変換"},
+        {"Switch to octal", "8進数に切り替え"},
+    });
+}
+
+// A line that is a preposition and its object stands as a title, above a
+// command whose verb the object's first noun would give.
+TEST_F(WholeSentenceGolden, APrepositionalPhraseStandsAsATitle) {
+    CheckWhole({
+        {"Before record change", "レコード変更の前に"},
+        {"Below Paragraph Spacing", "段落間隔の下に"},
+        {"By Type", "種類で"},
+        {"Above left", "上左"},
+    });
+}
+
+// A preposition before an -ing verb with its object takes the verb phrase,
+// above a noun compound that the -ing form's noun starts.
+TEST_F(WholeSentenceGolden, APrepositionTakesAnIngVerbWithItsObject) {
+    CheckWhole({
+        {"Optimize paths by joining adjacent segments",
+         "隣のセグメントをつけることでパスを最適化します"},
+        {"Save the image before closing the window",
+         "ウィンドウを閉じている前に画像を保存します"},
+    });
+}
+
+// A verb phrase and a colon before a sentence say what failed or what is
+// done, and the sentence after them the reason, where the words before the
+// colon would otherwise be bent into a noun phrase's label.
+TEST_F(WholeSentenceGolden, AVerbPhraseBeforeAColonLabelsTheSentenceAfterIt) {
+    CheckWhole({
+        {"Failed to download changelogs: unexpected exception",
+         "変更履歴のダウンロードに失敗した:想定外の例外"},
+        {"Could not create table: invalid object descriptor.",
+         "テーブルを作成できませんでした:無効なオブジェクト記述子です。"},
+        {"Display Mode: Outline", "表示モード:アウトライン"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
