@@ -1401,7 +1401,7 @@ TEST_F(VerbAdjectiveGolden, AdjectivesTranslatedAsVerbsConjugateAsTheVerb) {
 TEST_F(JapaneseTransferGolden, CompoundNounsOfProgramTextsTranslateAsOneWord) {
     CheckSentences({
         {"Enter a file name.", "ファイル名を入力します。"},
-        {"The file names are too long.", "ファイル名はあまりにも長いです。"},
+        {"The file names are too long.", "ファイル名が長すぎます。"},
         {"Show the status bar", "ステータスバーを表示します"},
         {"Invalid regular expression", "無効な正規表現"},
         {"Insert a page break before the table.", "テーブルの前に改ページを挿入します。"},
@@ -1420,7 +1420,7 @@ TEST_F(JapaneseTransferGolden, PhrasalVerbsAndCommonWordsTakeTheSoftwareTranslat
         {"Use the default settings.", "デフォルトの設定を使用します。"},
         {"Delete the table?", "テーブルを削除しますか？"},
         {"Place the image in the center.", "中央に画像を置きます。"},
-        {"The image is too light.", "画像はあまりにも明るいです。"},
+        {"The image is too light.", "画像が明るすぎます。"},
         {"This format is not supported.", "この形式はサポートされていません。"},
         {"Supports multiple files.", "複数のファイルをサポートします。"},
     });
@@ -4088,5 +4088,19 @@ TEST_F(JapaneseTransferGolden, NoSubjectCouldBeFoundIsMitsukarimasendeshita) {
     CheckSentences({
         {"No table format could be found.", "テーブル形式が見つかりませんでした。"},
         {"No fonts could be found on the system.", "フォントがシステムで見つかりませんでした。"},
+    });
+}
+
+// "Too" and an adjective are the adjective's stem and すぎる; a title of
+// "too many X" puts X first with が.
+TEST_F(JapaneseTransferGolden, TooAndAnAdjectiveIsSugiru) {
+    CheckSentences({
+        {"Query is too complex", "クエリーが複雑すぎます"},
+        {"Text contrast is too low.", "テキストコントラストが低すぎます。"},
+        {"The image was too big.", "画像が大きすぎました。"},
+        {"There are too many columns.", "列が多すぎます。"},
+        {"Too many files.", "ファイルが多すぎます。"},
+        {"Too much ink!", "インクが多すぎます!"},
+        {"HN too long", "HN が長すぎます"},
     });
 }
