@@ -4104,3 +4104,13 @@ TEST_F(JapaneseTransferGolden, TooAndAnAdjectiveIsSugiru) {
         {"HN too long", "HN が長すぎます"},
     });
 }
+
+// "Contain no X" says there is no X in it, as "have no X" does, in its tense.
+TEST_F(JapaneseTransferGolden, ContainNoIsThereIsNone) {
+    CheckSentences({
+        {"The document contains no pages", "ドキュメントにはページがありません"},
+        {"The selected source contains no colors.", "選択したソースには色がありません。"},
+        {"The archive contained no files.", "アーカイブにはファイルがありませんでした。"},
+        {"The image had no layers.", "画像にはレイヤーがありませんでした。"},
+    });
+}
