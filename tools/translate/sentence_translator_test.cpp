@@ -4114,3 +4114,12 @@ TEST_F(JapaneseTransferGolden, ContainNoIsThereIsNone) {
         {"The image had no layers.", "画像にはレイヤーがありませんでした。"},
     });
 }
+
+// Two adjectives joined by "and" before a noun share the last one's の.
+TEST_F(JapaneseTransferGolden, AdjectivesJoinedByAndShareTheirNo) {
+    CheckSentences({
+        {"Shows positive and negative error bars.", "正と負のエラーバーを表示します。"},
+        {"Ignore first and last points", "最初と最後の点を無視します"},
+        {"First and Last Characters", "最初と最後の文字"},
+    });
+}
