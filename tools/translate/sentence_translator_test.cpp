@@ -4123,3 +4123,14 @@ TEST_F(JapaneseTransferGolden, AdjectivesJoinedByAndShareTheirNo) {
         {"First and Last Characters", "最初と最後の文字"},
     });
 }
+
+// A subject with "no" before "could be" or "can be" could not be so, and
+// "not all" before them says that some could not.
+TEST_F(JapaneseTransferGolden, NoOrNotAllSubjectsBeforeCouldBeAreNegated) {
+    CheckSentences({
+        {"No file could be opened.", "ファイルが開けませんでした。"},
+        {"No items can be selected.", "アイテムが選択できません。"},
+        {"Not all attributes could be recorded.", "一部の属性が記録できませんでした。"},
+        {"Not all files can be opened.", "一部のファイルが開けません。"},
+    });
+}
