@@ -2235,7 +2235,7 @@ TEST_F(WholeSentenceGolden, AnAdverbInParentheses) {
 TEST_F(WholeSentenceGolden, APassiveTakesNoObject) {
     CheckWhole({
         {"The gridlines will be shown in major grid line color",
-         "グリッド線は主要なグリッド線色に表示されます"},
+         "グリッド線は主要なグリッド線色で表示されます"},
         {"The document is automatically reloaded on file change.",
          "ドキュメントはファイル変更に自動的に再読み込みされます。"},
     });
@@ -2389,7 +2389,7 @@ TEST_F(WholeSentenceGolden, ACommandsVerbBeforeAnIntransitiveInfinitive) {
     CheckWhole({
         {"Go to Slide", "スライドへ移動"},
         {"Go to beginning of current line", "現在の行の始めへ移動"},
-        {"Area to export in SVG user units", "SVG ユーザー単位にエクスポートする領域"},
+        {"Area to export in SVG user units", "SVG ユーザー単位でエクスポートする領域"},
         {"Rows to Repeat", "繰り返す行"},
         {"The text to go into each cell.", "各セルに行くテキスト。"},
     });
@@ -4132,5 +4132,19 @@ TEST_F(JapaneseTransferGolden, NoOrNotAllSubjectsBeforeCouldBeAreNegated) {
         {"No items can be selected.", "アイテムが選択できません。"},
         {"Not all attributes could be recorded.", "一部の属性が記録できませんでした。"},
         {"Not all files can be opened.", "一部のファイルが開けません。"},
+    });
+}
+
+// "In" a mode, a format, a way or a unit before a verb says how it is done,
+// で; "be in" a mode keeps に.
+TEST_F(JapaneseTransferGolden, InAModeOrAFormatIsDe) {
+    CheckSentences({
+        {"Start in fullscreen mode", "全画面モードで開始します"},
+        {"Enter numbers in scientific format", "科学的な形式で数を入力します"},
+        {"Convert text in different ways", "別の方法でテキストを変換します"},
+        {"Defines the spacing between the columns in percent.",
+         "パーセントで列の間に間隔を定義します。"},
+        {"When enabled, GIMP is in a single-window mode.",
+         "有効にしたときは、 GIMP が単一 - ウィンドウモードにあります。"},
     });
 }
