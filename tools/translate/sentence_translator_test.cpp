@@ -4148,3 +4148,15 @@ TEST_F(JapaneseTransferGolden, InAModeOrAFormatIsDe) {
          "有効にしたときは、 GIMP が単一 - ウィンドウモードにあります。"},
     });
 }
+
+// "On" and an event at the start of a title say when: the event and 時; "on"
+// before a place or after the noun stays as it was.
+TEST_F(JapaneseTransferGolden, OnAndAnEventIsJi) {
+    CheckSentences({
+        {"On startup", "起動時"},
+        {"on click", "クリック時"},
+        {"On selection change", "選択変更時"},
+        {"On canvas", "上のキャンバス"},
+        {"Footer on", "上のフッター"},
+    });
+}
