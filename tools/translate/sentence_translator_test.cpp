@@ -1204,7 +1204,7 @@ TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
 // An -ing form of a sahen verb right before its noun makes a compound.
 TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
     CheckSentences({
-        {"Show or hide the snapping controls", "スナップコントロールを表示または非表示"},
+        {"Show or hide the snapping controls", "スナップコントロールの表示/非表示を切り替えます"},
         {"Simple posterizing effect", "シンプルなポスタライズエフェクト"},
         {"Loading the file", "ファイルを読み込んでいます"},
     });
@@ -1249,9 +1249,9 @@ TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
 // A sahen verb before "or" is written as its noun.
 TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
     CheckSentences({
-        {"Show or hide guides", "ガイドを表示または非表示"},
+        {"Show or hide guides", "ガイドの表示/非表示を切り替えます"},
         {"Hides or shows the data source browser.",
-         "データソースブラウザーを非表示または表示します。"},
+         "データソースブラウザーの表示/非表示を切り替えます。"},
         {"Reduce or remove antialiasing around shapes",
          "シェイプの周りにアンチエイリアスを減らすまたは削除します"},
     });
@@ -2164,7 +2164,7 @@ TEST_F(WholeSentenceGolden, ARelativeAdverbsClauseBeforeItsNoun) {
 // participles do not join so, where a title's words would offer it.
 TEST_F(WholeSentenceGolden, TwoVerbsThatShareTheirObject) {
     CheckWhole({
-        {"Show or hide the color palette", "色パレットを表示または非表示"},
+        {"Show or hide the color palette", "色パレットの表示/非表示を切り替えます"},
         {"Lock or unlock current layer", "現在のレイヤーをロックまたはロック解除します"},
         {"Installing and removing software", "ソフトウェアをインストールして削除しています"},
         {"Forward and Left Arrow", "前方と左矢印"},
@@ -2197,7 +2197,7 @@ TEST_F(WholeSentenceGolden, BarePastOfATransitiveVerbInATitleIsPassive) {
 // "or"; -ing forms so joined stay nouns.
 TEST_F(WholeSentenceGolden, TwoVerbsJoinedByASlashShareTheirObject) {
     CheckWhole({
-        {"Show/Hide Current Layer", "現在のレイヤーを表示する / 非表示"},
+        {"Show/Hide Current Layer", "現在のレイヤーの表示 / 非表示"},
         {"Start/stop recording a macro", "マクロの記録を開始する / 止めます"},
         {"Filtering / Sorting", "フィルタリング / 並べ替え"},
     });
@@ -4158,5 +4158,17 @@ TEST_F(JapaneseTransferGolden, OnAndAnEventIsJi) {
         {"On selection change", "選択変更時"},
         {"On canvas", "上のキャンバス"},
         {"Footer on", "上のフッター"},
+    });
+}
+
+// "Show or hide X" switches between the two states of X; "Show/Hide X" names
+// the pair; a clause inside a sentence keeps its verbs.
+TEST_F(JapaneseTransferGolden, ShowOrHideSwitchesTheDisplay) {
+    CheckSentences({
+        {"Show or hide the canvas rulers", "キャンバスルーラーの表示/非表示を切り替えます"},
+        {"Shows or hides the Navigator list.", "ナビゲーターリストの表示/非表示を切り替えます。"},
+        {"Show/Hide Dialogs", "ダイアログの表示 / 非表示"},
+        {"Specifies whether to show or hide the axis labels.",
+         "軸ラベルを表示または非表示にするかどうかを指定します。"},
     });
 }
