@@ -2248,7 +2248,7 @@ TEST_F(WholeSentenceGolden, TwoNounsJoinedByASlash) {
     CheckWhole({
         {"import/export filter", "インポート / エクスポートフィルター"},
         {"Add / Import", "追加 / インポート"},
-        {"Lock/Unlock Current Layer", "現在のレイヤーをロックする / ロック解除"},
+        {"Lock/Unlock Current Layer", "現在のレイヤーのロック / ロック解除"},
         {"Open/Close Split View", "分割表示を開く / 閉じる"},
     });
 }
@@ -4170,5 +4170,16 @@ TEST_F(JapaneseTransferGolden, ShowOrHideSwitchesTheDisplay) {
         {"Show/Hide Dialogs", "ダイアログの表示 / 非表示"},
         {"Specifies whether to show or hide the axis labels.",
          "軸ラベルを表示または非表示にするかどうかを指定します。"},
+    });
+}
+
+// Two sahen verbs joined by a slash in a title name the pair by their nouns;
+// a verb of another class keeps the pair as verbs.
+TEST_F(JapaneseTransferGolden, SahenVerbsJoinedByASlashInATitleAreNouns) {
+    CheckSentences({
+        {"Lock/Unlock Current Layer", "現在のレイヤーのロック / ロック解除"},
+        {"Enable/disable high quality preview", "高品質プレビューの有効 / 無効"},
+        {"Add/Remove fonts", "フォントの追加 / 削除"},
+        {"Start/stop recording a macro", "マクロの記録を開始する / 止めます"},
     });
 }
