@@ -4183,3 +4183,12 @@ TEST_F(JapaneseTransferGolden, SahenVerbsJoinedByASlashInATitleAreNouns) {
         {"Start/stop recording a macro", "マクロの記録を開始する / 止めます"},
     });
 }
+
+// What is clicked "on" is the click's object, を.
+TEST_F(JapaneseTransferGolden, ClickOnTakesWo) {
+    CheckSentences({
+        {"Click on the image", "画像をクリックします"},
+        {"Advances to the next slide when you click on the background of a slide.",
+         "スライドの背景をクリックするとき次のスライドに進みます。"},
+    });
+}
