@@ -4192,3 +4192,13 @@ TEST_F(JapaneseTransferGolden, ClickOnTakesWo) {
          "スライドの背景をクリックするとき次のスライドに進みます。"},
     });
 }
+
+// A bare noun after "click to" in a title is the click's purpose, a label
+// after a colon; a noun with its article is a place.
+TEST_F(JapaneseTransferGolden, ClickToABareNounIsALabel) {
+    CheckSentences({
+        {"Click to paint", "クリック:ペイント"},
+        {"Click to blur", "クリック:ぼかし"},
+        {"Click to the left", "左にクリックします"},
+    });
+}
