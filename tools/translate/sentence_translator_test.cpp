@@ -4202,3 +4202,13 @@ TEST_F(JapaneseTransferGolden, ClickToABareNounIsALabel) {
         {"Click to the left", "左にクリックします"},
     });
 }
+
+// "Without" and a sahen -ing form before a verb are せずに, the object with を.
+TEST_F(JapaneseTransferGolden, WithoutAndASahenIngFormIsSezuni) {
+    CheckSentences({
+        {"Close without saving", "保存せずに閉じる"},
+        {"Closes the dialog without saving.", "保存せずにダイアログを閉じます。"},
+        {"Previews the converted image without applying the changes.",
+         "変更を適用せずに変換された画像をプレビューします。"},
+    });
+}
