@@ -4212,3 +4212,13 @@ TEST_F(JapaneseTransferGolden, WithoutAndASahenIngFormIsSezuni) {
          "変更を適用せずに変換された画像をプレビューします。"},
     });
 }
+
+// A title of "no" and a noun with an infinitive says there is nothing to do;
+// "no" and a noun alone stay a title.
+TEST_F(JapaneseTransferGolden, NoNounToDoIsThereIsNone) {
+    CheckSentences({
+        {"No selection to convert", "変換する選択範囲がありません"},
+        {"No items to show", "表示するアイテムがありません"},
+        {"No items", "アイテムなし"},
+    });
+}
