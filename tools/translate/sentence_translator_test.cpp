@@ -4222,3 +4222,14 @@ TEST_F(JapaneseTransferGolden, NoNounToDoIsThereIsNone) {
         {"No items", "アイテムなし"},
     });
 }
+
+// An adjective translated as a past verb before "be" says the state the
+// action left, ている.
+TEST_F(JapaneseTransferGolden, APastVerbAdjectiveBeforeBeIsTeiru) {
+    CheckSentences({
+        {"The file is corrupt!", "ファイルは破損しています!"},
+        {"This document is open in read-only mode.",
+         "このドキュメントは読み取り専用のモードで開いています。"},
+        {"The image is small.", "画像は小さいです。"},
+    });
+}
