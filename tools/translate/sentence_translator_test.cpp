@@ -3173,7 +3173,7 @@ TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
         {"A value is required.", "値が必要です。"},
         {"gvfs metadata support is required", "gvfs メタデータサポートは必要です"},
         {"At least one image is needed to compose", "少なくとも一つの画像が詠むのに必要です"},
-        {"The file that is required is missing.", "必要とされるファイルは乗り遅れています。"},
+        {"The file that is required is missing.", "必要とされるファイルが見つかりません。"},
     });
 }
 
@@ -4231,5 +4231,14 @@ TEST_F(JapaneseTransferGolden, APastVerbAdjectiveBeforeBeIsTeiru) {
         {"This document is open in read-only mode.",
          "このドキュメントは読み取り専用のモードで開いています。"},
         {"The image is small.", "画像は小さいです。"},
+    });
+}
+
+// "Be missing" without an object says the thing cannot be found.
+TEST_F(JapaneseTransferGolden, BeMissingIsMitsukarimasen) {
+    CheckSentences({
+        {"Help browser is missing", "ヘルプブラウザーが見つかりません"},
+        {"The file is missing.", "ファイルが見つかりません。"},
+        {"I missed the train.", "汽車を見逃しました。"},
     });
 }
