@@ -4242,3 +4242,13 @@ TEST_F(JapaneseTransferGolden, BeMissingIsMitsukarimasen) {
         {"I missed the train.", "汽車を見逃しました。"},
     });
 }
+
+// "Too X to Y" says what it is too much so for first, with には.
+TEST_F(JapaneseTransferGolden, TooAdjectiveToVerbIsNiwaSugiru) {
+    CheckSentences({
+        {"Output is too long to write into the sheet.", "出力がシートに書くには長すぎます。"},
+        {"The image is too small to print.", "画像が印刷するには小さすぎます。"},
+        {"Selected table cells are too complex to merge.",
+         "選択したテーブルセルが結合するには複雑すぎます。"},
+    });
+}
