@@ -4252,3 +4252,12 @@ TEST_F(JapaneseTransferGolden, TooAdjectiveToVerbIsNiwaSugiru) {
          "選択したテーブルセルが結合するには複雑すぎます。"},
     });
 }
+
+// "Sorry" and its comma before a message are left out; "sorry" as a
+// predicate keeps its word.
+TEST_F(JapaneseTransferGolden, SorryBeforeAMessageIsLeftOut) {
+    CheckSentences({
+        {"Sorry, channels and masks can not be rotated.", "チャンネルとマスクは回転できません。"},
+        {"I am sorry.", "済まないです。"},
+    });
+}
