@@ -4261,3 +4261,17 @@ TEST_F(JapaneseTransferGolden, SorryBeforeAMessageIsLeftOut) {
         {"I am sorry.", "済まないです。"},
     });
 }
+
+// "Too large", one word of the dictionary, is "too" and "large"; "too" left
+// over before an adjective is still すぎる.
+TEST_F(JapaneseTransferGolden, TooLargeIsOokisugiru) {
+    CheckSentences({
+        {"The file is too large.", "ファイルが大きすぎます。"},
+        {"Program too large.", "プログラムが大きすぎます。"},
+        {"The table cannot be inserted because it is too large",
+         "テーブルが大きすぎるので挿入できません"},
+        {"Disable effect if the output is too complex",
+         "出力が複雑すぎる場合エフェクトを無効にする"},
+        {"Too long", "長すぎる"},
+    });
+}
