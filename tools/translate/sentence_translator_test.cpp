@@ -1204,7 +1204,7 @@ TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
 // An -ing form of a sahen verb right before its noun makes a compound.
 TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
     CheckSentences({
-        {"Show or hide the snapping controls", "スナップコントロールを表示または非表示"},
+        {"Show or hide the snapping controls", "スナップコントロールの表示/非表示を切り替えます"},
         {"Simple posterizing effect", "シンプルなポスタライズエフェクト"},
         {"Loading the file", "ファイルを読み込んでいます"},
     });
@@ -1249,9 +1249,9 @@ TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
 // A sahen verb before "or" is written as its noun.
 TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
     CheckSentences({
-        {"Show or hide guides", "ガイドを表示または非表示"},
+        {"Show or hide guides", "ガイドの表示/非表示を切り替えます"},
         {"Hides or shows the data source browser.",
-         "データソースブラウザーを非表示または表示します。"},
+         "データソースブラウザーの表示/非表示を切り替えます。"},
         {"Reduce or remove antialiasing around shapes",
          "シェイプの周りにアンチエイリアスを減らすまたは削除します"},
     });
@@ -1401,7 +1401,7 @@ TEST_F(VerbAdjectiveGolden, AdjectivesTranslatedAsVerbsConjugateAsTheVerb) {
 TEST_F(JapaneseTransferGolden, CompoundNounsOfProgramTextsTranslateAsOneWord) {
     CheckSentences({
         {"Enter a file name.", "ファイル名を入力します。"},
-        {"The file names are too long.", "ファイル名はあまりにも長いです。"},
+        {"The file names are too long.", "ファイル名が長すぎます。"},
         {"Show the status bar", "ステータスバーを表示します"},
         {"Invalid regular expression", "無効な正規表現"},
         {"Insert a page break before the table.", "テーブルの前に改ページを挿入します。"},
@@ -1420,7 +1420,7 @@ TEST_F(JapaneseTransferGolden, PhrasalVerbsAndCommonWordsTakeTheSoftwareTranslat
         {"Use the default settings.", "デフォルトの設定を使用します。"},
         {"Delete the table?", "テーブルを削除しますか？"},
         {"Place the image in the center.", "中央に画像を置きます。"},
-        {"The image is too light.", "画像はあまりにも明るいです。"},
+        {"The image is too light.", "画像が明るすぎます。"},
         {"This format is not supported.", "この形式はサポートされていません。"},
         {"Supports multiple files.", "複数のファイルをサポートします。"},
     });
@@ -2164,7 +2164,7 @@ TEST_F(WholeSentenceGolden, ARelativeAdverbsClauseBeforeItsNoun) {
 // participles do not join so, where a title's words would offer it.
 TEST_F(WholeSentenceGolden, TwoVerbsThatShareTheirObject) {
     CheckWhole({
-        {"Show or hide the color palette", "色パレットを表示または非表示"},
+        {"Show or hide the color palette", "色パレットの表示/非表示を切り替えます"},
         {"Lock or unlock current layer", "現在のレイヤーをロックまたはロック解除します"},
         {"Installing and removing software", "ソフトウェアをインストールして削除しています"},
         {"Forward and Left Arrow", "前方と左矢印"},
@@ -2197,7 +2197,7 @@ TEST_F(WholeSentenceGolden, BarePastOfATransitiveVerbInATitleIsPassive) {
 // "or"; -ing forms so joined stay nouns.
 TEST_F(WholeSentenceGolden, TwoVerbsJoinedByASlashShareTheirObject) {
     CheckWhole({
-        {"Show/Hide Current Layer", "現在のレイヤーを表示する / 非表示"},
+        {"Show/Hide Current Layer", "現在のレイヤーの表示 / 非表示"},
         {"Start/stop recording a macro", "マクロの記録を開始する / 止めます"},
         {"Filtering / Sorting", "フィルタリング / 並べ替え"},
     });
@@ -2235,7 +2235,7 @@ TEST_F(WholeSentenceGolden, AnAdverbInParentheses) {
 TEST_F(WholeSentenceGolden, APassiveTakesNoObject) {
     CheckWhole({
         {"The gridlines will be shown in major grid line color",
-         "グリッド線は主要なグリッド線色に表示されます"},
+         "グリッド線は主要なグリッド線色で表示されます"},
         {"The document is automatically reloaded on file change.",
          "ドキュメントはファイル変更に自動的に再読み込みされます。"},
     });
@@ -2248,7 +2248,7 @@ TEST_F(WholeSentenceGolden, TwoNounsJoinedByASlash) {
     CheckWhole({
         {"import/export filter", "インポート / エクスポートフィルター"},
         {"Add / Import", "追加 / インポート"},
-        {"Lock/Unlock Current Layer", "現在のレイヤーをロックする / ロック解除"},
+        {"Lock/Unlock Current Layer", "現在のレイヤーのロック / ロック解除"},
         {"Open/Close Split View", "分割表示を開く / 閉じる"},
     });
 }
@@ -2389,7 +2389,7 @@ TEST_F(WholeSentenceGolden, ACommandsVerbBeforeAnIntransitiveInfinitive) {
     CheckWhole({
         {"Go to Slide", "スライドへ移動"},
         {"Go to beginning of current line", "現在の行の始めへ移動"},
-        {"Area to export in SVG user units", "SVG ユーザー単位にエクスポートする領域"},
+        {"Area to export in SVG user units", "SVG ユーザー単位でエクスポートする領域"},
         {"Rows to Repeat", "繰り返す行"},
         {"The text to go into each cell.", "各セルに行くテキスト。"},
     });
@@ -3220,7 +3220,7 @@ TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
         {"A value is required.", "値が必要です。"},
         {"gvfs metadata support is required", "gvfs メタデータサポートは必要です"},
         {"At least one image is needed to compose", "少なくとも一つの画像が詠むのに必要です"},
-        {"The file that is required is missing.", "必要とされるファイルは乗り遅れています。"},
+        {"The file that is required is missing.", "必要とされるファイルが見つかりません。"},
     });
 }
 
@@ -4135,5 +4135,190 @@ TEST_F(JapaneseTransferGolden, NoSubjectCouldBeFoundIsMitsukarimasendeshita) {
     CheckSentences({
         {"No table format could be found.", "テーブル形式が見つかりませんでした。"},
         {"No fonts could be found on the system.", "フォントがシステムで見つかりませんでした。"},
+    });
+}
+
+// "Too" and an adjective are the adjective's stem and すぎる; a title of
+// "too many X" puts X first with が.
+TEST_F(JapaneseTransferGolden, TooAndAnAdjectiveIsSugiru) {
+    CheckSentences({
+        {"Query is too complex", "クエリーが複雑すぎます"},
+        {"Text contrast is too low.", "テキストコントラストが低すぎます。"},
+        {"The image was too big.", "画像が大きすぎました。"},
+        {"There are too many columns.", "列が多すぎます。"},
+        {"Too many files.", "ファイルが多すぎます。"},
+        {"Too much ink!", "インクが多すぎます!"},
+        {"HN too long", "HN が長すぎます"},
+    });
+}
+
+// "Contain no X" says there is no X in it, as "have no X" does, in its tense.
+TEST_F(JapaneseTransferGolden, ContainNoIsThereIsNone) {
+    CheckSentences({
+        {"The document contains no pages", "ドキュメントにはページがありません"},
+        {"The selected source contains no colors.", "選択したソースには色がありません。"},
+        {"The archive contained no files.", "アーカイブにはファイルがありませんでした。"},
+        {"The image had no layers.", "画像にはレイヤーがありませんでした。"},
+    });
+}
+
+// Two adjectives joined by "and" before a noun share the last one's の.
+TEST_F(JapaneseTransferGolden, AdjectivesJoinedByAndShareTheirNo) {
+    CheckSentences({
+        {"Shows positive and negative error bars.", "正と負のエラーバーを表示します。"},
+        {"Ignore first and last points", "最初と最後の点を無視します"},
+        {"First and Last Characters", "最初と最後の文字"},
+    });
+}
+
+// A subject with "no" before "could be" or "can be" could not be so, and
+// "not all" before them says that some could not.
+TEST_F(JapaneseTransferGolden, NoOrNotAllSubjectsBeforeCouldBeAreNegated) {
+    CheckSentences({
+        {"No file could be opened.", "ファイルが開けませんでした。"},
+        {"No items can be selected.", "アイテムが選択できません。"},
+        {"Not all attributes could be recorded.", "一部の属性が記録できませんでした。"},
+        {"Not all files can be opened.", "一部のファイルが開けません。"},
+    });
+}
+
+// "In" a mode, a format, a way or a unit before a verb says how it is done,
+// で; "be in" a mode keeps に.
+TEST_F(JapaneseTransferGolden, InAModeOrAFormatIsDe) {
+    CheckSentences({
+        {"Start in fullscreen mode", "全画面モードで開始します"},
+        {"Enter numbers in scientific format", "科学的な形式で数を入力します"},
+        {"Convert text in different ways", "別の方法でテキストを変換します"},
+        {"Defines the spacing between the columns in percent.",
+         "パーセントで列の間に間隔を定義します。"},
+        {"When enabled, GIMP is in a single-window mode.",
+         "有効にしたときは、 GIMP が単一 - ウィンドウモードにあります。"},
+    });
+}
+
+// "On" and an event at the start of a title say when: the event and 時; "on"
+// before a place or after the noun stays as it was.
+TEST_F(JapaneseTransferGolden, OnAndAnEventIsJi) {
+    CheckSentences({
+        {"On startup", "起動時"},
+        {"on click", "クリック時"},
+        {"On selection change", "選択変更時"},
+        {"On canvas", "上のキャンバス"},
+        {"Footer on", "上のフッター"},
+    });
+}
+
+// "Show or hide X" switches between the two states of X; "Show/Hide X" names
+// the pair; a clause inside a sentence keeps its verbs.
+TEST_F(JapaneseTransferGolden, ShowOrHideSwitchesTheDisplay) {
+    CheckSentences({
+        {"Show or hide the canvas rulers", "キャンバスルーラーの表示/非表示を切り替えます"},
+        {"Shows or hides the Navigator list.", "ナビゲーターリストの表示/非表示を切り替えます。"},
+        {"Show/Hide Dialogs", "ダイアログの表示 / 非表示"},
+        {"Specifies whether to show or hide the axis labels.",
+         "軸ラベルを表示または非表示にするかどうかを指定します。"},
+    });
+}
+
+// Two sahen verbs joined by a slash in a title name the pair by their nouns;
+// a verb of another class keeps the pair as verbs.
+TEST_F(JapaneseTransferGolden, SahenVerbsJoinedByASlashInATitleAreNouns) {
+    CheckSentences({
+        {"Lock/Unlock Current Layer", "現在のレイヤーのロック / ロック解除"},
+        {"Enable/disable high quality preview", "高品質プレビューの有効 / 無効"},
+        {"Add/Remove fonts", "フォントの追加 / 削除"},
+        {"Start/stop recording a macro", "マクロの記録を開始する / 止めます"},
+    });
+}
+
+// What is clicked "on" is the click's object, を.
+TEST_F(JapaneseTransferGolden, ClickOnTakesWo) {
+    CheckSentences({
+        {"Click on the image", "画像をクリックします"},
+        {"Advances to the next slide when you click on the background of a slide.",
+         "スライドの背景をクリックするとき次のスライドに進みます。"},
+    });
+}
+
+// A bare noun after "click to" in a title is the click's purpose, a label
+// after a colon; a noun with its article is a place.
+TEST_F(JapaneseTransferGolden, ClickToABareNounIsALabel) {
+    CheckSentences({
+        {"Click to paint", "クリック:ペイント"},
+        {"Click to blur", "クリック:ぼかし"},
+        {"Click to the left", "左にクリックします"},
+    });
+}
+
+// "Without" and a sahen -ing form before a verb are せずに, the object with を.
+TEST_F(JapaneseTransferGolden, WithoutAndASahenIngFormIsSezuni) {
+    CheckSentences({
+        {"Close without saving", "保存せずに閉じる"},
+        {"Closes the dialog without saving.", "保存せずにダイアログを閉じます。"},
+        {"Previews the converted image without applying the changes.",
+         "変更を適用せずに変換された画像をプレビューします。"},
+    });
+}
+
+// A title of "no" and a noun with an infinitive says there is nothing to do;
+// "no" and a noun alone stay a title.
+TEST_F(JapaneseTransferGolden, NoNounToDoIsThereIsNone) {
+    CheckSentences({
+        {"No selection to convert", "変換する選択範囲がありません"},
+        {"No items to show", "表示するアイテムがありません"},
+        {"No items", "アイテムなし"},
+    });
+}
+
+// An adjective translated as a past verb before "be" says the state the
+// action left, ている.
+TEST_F(JapaneseTransferGolden, APastVerbAdjectiveBeforeBeIsTeiru) {
+    CheckSentences({
+        {"The file is corrupt!", "ファイルは破損しています!"},
+        {"This document is open in read-only mode.",
+         "このドキュメントは読み取り専用のモードで開いています。"},
+        {"The image is small.", "画像は小さいです。"},
+    });
+}
+
+// "Be missing" without an object says the thing cannot be found.
+TEST_F(JapaneseTransferGolden, BeMissingIsMitsukarimasen) {
+    CheckSentences({
+        {"Help browser is missing", "ヘルプブラウザーが見つかりません"},
+        {"The file is missing.", "ファイルが見つかりません。"},
+        {"I missed the train.", "汽車を見逃しました。"},
+    });
+}
+
+// "Too X to Y" says what it is too much so for first, with には.
+TEST_F(JapaneseTransferGolden, TooAdjectiveToVerbIsNiwaSugiru) {
+    CheckSentences({
+        {"Output is too long to write into the sheet.", "出力がシートに書くには長すぎます。"},
+        {"The image is too small to print.", "画像が印刷するには小さすぎます。"},
+        {"Selected table cells are too complex to merge.",
+         "選択したテーブルセルが結合するには複雑すぎます。"},
+    });
+}
+
+// "Sorry" and its comma before a message are left out; "sorry" as a
+// predicate keeps its word.
+TEST_F(JapaneseTransferGolden, SorryBeforeAMessageIsLeftOut) {
+    CheckSentences({
+        {"Sorry, channels and masks can not be rotated.", "チャンネルとマスクは回転できません。"},
+        {"I am sorry.", "済まないです。"},
+    });
+}
+
+// "Too large", one word of the dictionary, is "too" and "large"; "too" left
+// over before an adjective is still すぎる.
+TEST_F(JapaneseTransferGolden, TooLargeIsOokisugiru) {
+    CheckSentences({
+        {"The file is too large.", "ファイルが大きすぎます。"},
+        {"Program too large.", "プログラムが大きすぎます。"},
+        {"The table cannot be inserted because it is too large",
+         "テーブルが大きすぎるので挿入できません"},
+        {"Disable effect if the output is too complex",
+         "出力が複雑すぎる場合エフェクトを無効にする"},
+        {"Too long", "長すぎる"},
     });
 }
