@@ -2644,6 +2644,20 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
         {"Impress Templates", "Impress テンプレート"},
         {"Mac OS X address book", "Mac OS X アドレス帳"},
         {"Twitter header", "Twitter ヘッダー"},
+        {"Apple Macintosh file", "Apple Macintosh ファイル"},
+        {"Eat an apple.", "りんごを食べます。"},
+    });
+}
+
+// Common words that begin with Mac keep their reading with a capital, where
+// the name rule of MacDonald took them and kept the English.
+TEST_F(WholeSentenceGolden, WordsBeginningWithMacAreNoNames) {
+    CheckWhole({
+        {"Macro is empty", "マクロは空です"},
+        {"Run Macro", "マクロの実行"},
+        {"Existing Macros", "既存のマクロ"},
+        {"Machine name", "マシン名"},
+        {"MacDonald is here", "マクドナルド (MacDonald) はここです"},
     });
 }
 
