@@ -1545,13 +1545,14 @@ TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
 }
 
 // The first word's capital is the sentence's: a word the dictionary writes
-// in lower case is no name there ("Align" is a verb), while a word with a
-// capital inside stays a name.
+// in lower case is no name there ("Align" is a verb, "AutoCorrect" a noun),
+// while a word with a capital inside that no dictionary reads stays a name.
 TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
     CheckSentences({
         {"Align to top edge", "上端に揃えます"},
         {"Remove from address", "アドレスから削除"},
-        {"AutoCorrect completed.", "AutoCorrect は完了しました。"},
+        {"PhotoRec completed.", "PhotoRec は完了しました。"},
+        {"AutoCorrect completed.", "オートコレクトは完了しました。"},
     });
 }
 
@@ -2658,6 +2659,17 @@ TEST_F(WholeSentenceGolden, WordsBeginningWithMacAreNoNames) {
         {"Existing Macros", "既存のマクロ"},
         {"Machine name", "マシン名"},
         {"MacDonald is here", "マクドナルド (MacDonald) はここです"},
+    });
+}
+
+// Features named by "auto" and a word read as a word with their capitals, not
+// as a name that repeats its English.
+TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
+    CheckWhole({
+        {"Wrong AutoText document version.", "正しくない定型文ドキュメントバージョン。"},
+        {"Add to AutoCorrect", "オートコレクトに追加"},
+        {"The following AutoFormat entry will be deleted:", "以下のオートフォーマット項目は削除されます:"},
+        {"Enable autocomplete", "オートコンプリートを有効にする"},
     });
 }
 
