@@ -2662,14 +2662,15 @@ TEST_F(WholeSentenceGolden, WordsBeginningWithMacAreNoNames) {
     });
 }
 
-// Features named by "auto" and a word read as a word with their capitals, not
-// as a name that repeats its English.
+// Features named by "auto" and a word, and Fontwork, read as a word with their
+// capitals, not as a name that repeats or keeps its English.
 TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
     CheckWhole({
         {"Wrong AutoText document version.", "正しくない定型文ドキュメントバージョン。"},
         {"Add to AutoCorrect", "オートコレクトに追加"},
         {"The following AutoFormat entry will be deleted:", "以下のオートフォーマット項目は削除されます:"},
         {"Enable autocomplete", "オートコンプリートを有効にする"},
+        {"Select a Fontwork style:", "フォントワークスタイルを選択:"},
     });
 }
 
