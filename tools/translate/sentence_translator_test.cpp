@@ -2651,9 +2651,11 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
 }
 
 // Common words that begin with Mac keep their reading with a capital, where
-// the name rule of MacDonald took them and kept the English.
+// the name rule of MacDonald took them and kept the English; the plural of ID
+// is written as ID.
 TEST_F(WholeSentenceGolden, WordsBeginningWithMacAreNoNames) {
     CheckWhole({
+        {"Remove unused IDs", "未使用の ID を削除"},
         {"Macro is empty", "マクロは空です"},
         {"Run Macro", "マクロの実行"},
         {"Existing Macros", "既存のマクロ"},
