@@ -1274,7 +1274,7 @@ TEST_F(JapaneseTransferGolden, CommaBeforeTheLastConjunctionOfAList) {
 TEST_F(JapaneseTransferGolden, AcronymsAreKeptInRunningText) {
     CheckSentences({
         {"Error in GIMP brush pipe file.", "GIMP ブラシパイプファイルのエラー。"},
-        {"Assign ICC Color Profile", "ICC 色プロファイルを割り当てる"},
+        {"Assign ICC Color Profile", "ICC カラープロファイルを割り当てる"},
         {"Do NOT remove the file", "ファイルを削除しない"},
         // A name whose words are all written in English is not repeated.
         {"Use the CPU IDLE mode", "CPU IDLE モードを使用します"},
@@ -2165,7 +2165,7 @@ TEST_F(WholeSentenceGolden, ARelativeAdverbsClauseBeforeItsNoun) {
 // participles do not join so, where a title's words would offer it.
 TEST_F(WholeSentenceGolden, TwoVerbsThatShareTheirObject) {
     CheckWhole({
-        {"Show or hide the color palette", "色パレットを表示または非表示"},
+        {"Show or hide the color palette", "カラーパレットを表示または非表示"},
         {"Lock or unlock current layer", "現在のレイヤーをロックまたはロック解除します"},
         {"Installing and removing software", "ソフトウェアをインストールして削除しています"},
         {"Forward and Left Arrow", "前方と左矢印"},
@@ -2447,7 +2447,7 @@ TEST_F(WholeSentenceGolden, ADeterminedNounWithAParticipleBeforeAFullStop) {
 // noun's verb reading made an odd command; commands and progressives stay.
 TEST_F(WholeSentenceGolden, AMenuItemsEllipsisEndsATitle) {
     CheckWhole({
-        {"Color Balance...", "色バランス..."},
+        {"Color Balance...", "カラーバランス..."},
         {"Document Properties...", "ドキュメントプロパティ..."},
         {"Save Image...", "画像を保存..."},
         {"Open File...", "ファイルを開く..."},
@@ -2703,6 +2703,11 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Don't unload the plugin from memory", "メモリからプラグインをアンロードしない"},
         {"Return Type", "戻り値の型"},
         {"Filter Editor", "フィルターエディター"},
+        {"New Color Profile", "新しいカラープロファイル"},
+        {"Color Balance", "カラーバランス"},
+        {"Port number:", "ポート番号:"},
+        {"Serial Number", "シリアル番号"},
+        {"Enter your phone number.", "電話番号を入力します。"},
     });
 }
 
