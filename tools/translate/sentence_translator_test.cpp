@@ -2708,6 +2708,11 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Port number:", "ポート番号:"},
         {"Serial Number", "シリアル番号"},
         {"Enter your phone number.", "電話番号を入力します。"},
+        {"White Balance", "ホワイトバランス"},
+        {"Dash Dot Dot", "二点鎖線"},
+        {"Text Frame", "テキスト枠"},
+        {"Object rotation center", "オブジェクト回転中心"},
+        {"Help line distance", "補助線距離"},
     });
 }
 
@@ -3811,7 +3816,7 @@ TEST_F(JapaneseTransferGolden, ForAloneInAParenthesisIsYou) {
     CheckSentences({
         {"Optimize (for GIF)", "最適化する(GIF 用)"},
         {"Default X-coordinate of the origin of a glyph (for horizontal text)",
-         "グリフの原点のデフォルトの X - 座標(水平テキスト用)"},
+         "グリフの原点のデフォルトの X - 座標(横書きテキスト用)"},
     });
 }
 
