@@ -2713,6 +2713,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Text Frame", "テキスト枠"},
         {"Object rotation center", "オブジェクト回転中心"},
         {"Help line distance", "補助線距離"},
+        {"Left-to-right (LTR)", "左から右(LTR)"},
+        {"Bottom-to-top, left-to-right (vertical)", "下から上、左から右(垂直)"},
+        {"Move from left to right", "左から右に移動します"},
     });
 }
 
