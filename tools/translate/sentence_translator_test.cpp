@@ -1684,7 +1684,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Chart type:", "グラフ種類:"},
         {"Saturation", "彩度"},
         {"Refresh the Preview window", "プレビューウィンドウを更新します"},
-        {"Failed to mount the cdrom.", "cdrom のマウントに失敗しました。"},
+        {"Failed to mount the cdrom.", "CD-ROM のマウントに失敗しました。"},
         {"Convert to Dashes", "破線に変換"},
         {"Import from PostScript", "PostScript からインポート"},
         {"Reload Package Information", "パッケージ情報の再読み込み"},
@@ -2652,10 +2652,11 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
 
 // Common words that begin with Mac keep their reading with a capital, where
 // the name rule of MacDonald took them and kept the English; the plural of ID
-// is written as ID.
+// is written as ID, a CD-ROM with its hyphen.
 TEST_F(WholeSentenceGolden, WordsBeginningWithMacAreNoNames) {
     CheckWhole({
         {"Remove unused IDs", "未使用の ID を削除"},
+        {"Do you want to add another CD-ROM?", "別の CD-ROM を追加しますか？"},
         {"Macro is empty", "マクロは空です"},
         {"Run Macro", "マクロの実行"},
         {"Existing Macros", "既存のマクロ"},
