@@ -2717,6 +2717,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Left-to-right (LTR)", "左から右(LTR)"},
         {"Bottom-to-top, left-to-right (vertical)", "下から上、左から右(垂直)"},
         {"Move from left to right", "左から右に移動します"},
+        {"Reference value (off)", "参照値(オフ)"},
+        {"Hyphenate: Off", "ハイフネーションする:オフ"},
     });
 }
 
