@@ -2719,6 +2719,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Move from left to right", "左から右に移動します"},
         {"Reference value (off)", "参照値(オフ)"},
         {"Hyphenate: Off", "ハイフネーションする:オフ"},
+        {"Bold Italic", "太字の斜体"},
     });
 }
 
