@@ -2720,6 +2720,10 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Reference value (off)", "参照値(オフ)"},
         {"Hyphenate: Off", "ハイフネーションする:オフ"},
         {"Bold Italic", "太字の斜体"},
+        {"Check Spelling...", "スペルチェック..."},
+        {"Select a color from the drop-down box.", "ドロップダウンボックスから色を選択します。"},
+        {"Language of complex scripts", "複合文字の言語"},
+        {"Remove the filter from the package list", "パッケージ一覧からフィルターを削除します"},
     });
 }
 
