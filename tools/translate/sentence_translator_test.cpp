@@ -1955,7 +1955,7 @@ TEST_F(WholeSentenceGolden, AQuotedMarkNamesTheCharacter) {
 // An adverb after or before a noun phrase standing as a title.
 TEST_F(WholeSentenceGolden, AnAdverbWithANounPhraseTitle) {
     CheckWhole({
-        {"Sobel horizontally", "ソーベル (Sobel) 水平に"},
+        {"Sobel horizontally", "ソーベル水平に"},
         {"Almost noon", "ほぼ昼"},
         {"Exports only the Notes page views.", ""},
     });
@@ -2724,6 +2724,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Select a color from the drop-down box.", "ドロップダウンボックスから色を選択します。"},
         {"Language of complex scripts", "複合文字の言語"},
         {"Remove the filter from the package list", "パッケージ一覧からフィルターを削除します"},
+        {"Steiner ellipse", "シュタイナー楕円"},
+        {"Returns the values of the Weibull distribution.", "ワイブル分布の値を返します。"},
+        {"Detect edges with the Sobel method.", "ソーベル方式でエッジを検出します。"},
     });
 }
 
@@ -3555,7 +3558,7 @@ TEST_F(JapaneseTransferGolden, AFinalParenthesisEndsTheLine) {
         {"Do not render filters (for speed)", "フィルターを描画しない(速度のために)"},
         {"Enter a comment (optional).", "コメントを入力します(任意)。"},
         {"Open Text File (UTF-8)", "テキストファイル(UTF - 8)を開く"},
-        {"Returns the Bessel function Jn(x)", "Bessel 関数 Jn (x)を返します。"},
+        {"Returns the Bessel function Jn(x)", "ベッセル関数 Jn (x)を返します。"},
         {"Switch to arc (unclosed shape)", "弧(閉じていないシェイプ)に切り替え"},
     });
 }
