@@ -1274,7 +1274,7 @@ TEST_F(JapaneseTransferGolden, CommaBeforeTheLastConjunctionOfAList) {
 TEST_F(JapaneseTransferGolden, AcronymsAreKeptInRunningText) {
     CheckSentences({
         {"Error in GIMP brush pipe file.", "GIMP ブラシパイプファイルのエラー。"},
-        {"Assign ICC Color Profile", "ICC 色プロファイルを割り当てる"},
+        {"Assign ICC Color Profile", "ICC カラープロファイルを割り当てる"},
         {"Do NOT remove the file", "ファイルを削除しない"},
         // A name whose words are all written in English is not repeated.
         {"Use the CPU IDLE mode", "CPU IDLE モードを使用します"},
@@ -1545,13 +1545,14 @@ TEST_F(JapaneseTransferGolden, DescriptionsInTheThirdPersonAreStatements) {
 }
 
 // The first word's capital is the sentence's: a word the dictionary writes
-// in lower case is no name there ("Align" is a verb), while a word with a
-// capital inside stays a name.
+// in lower case is no name there ("Align" is a verb, "AutoCorrect" a noun),
+// while a word with a capital inside that no dictionary reads stays a name.
 TEST_F(JapaneseTransferGolden, TheFirstWordsCapitalMakesNoName) {
     CheckSentences({
         {"Align to top edge", "上端に揃えます"},
         {"Remove from address", "アドレスから削除"},
-        {"AutoCorrect completed.", "AutoCorrect は完了しました。"},
+        {"PhotoRec completed.", "PhotoRec は完了しました。"},
+        {"AutoCorrect completed.", "オートコレクトは完了しました。"},
     });
 }
 
@@ -1683,7 +1684,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Chart type:", "グラフ種類:"},
         {"Saturation", "彩度"},
         {"Refresh the Preview window", "プレビューウィンドウを更新します"},
-        {"Failed to mount the cdrom.", "cdrom のマウントに失敗しました。"},
+        {"Failed to mount the cdrom.", "CD-ROM のマウントに失敗しました。"},
         {"Convert to Dashes", "破線に変換"},
         {"Import from PostScript", "PostScript からインポート"},
         {"Reload Package Information", "パッケージ情報の再読み込み"},
@@ -1954,7 +1955,7 @@ TEST_F(WholeSentenceGolden, AQuotedMarkNamesTheCharacter) {
 // An adverb after or before a noun phrase standing as a title.
 TEST_F(WholeSentenceGolden, AnAdverbWithANounPhraseTitle) {
     CheckWhole({
-        {"Sobel horizontally", "ソーベル (Sobel) 水平に"},
+        {"Sobel horizontally", "ソーベル水平に"},
         {"Almost noon", "ほぼ昼"},
         {"Exports only the Notes page views.", ""},
     });
@@ -2164,7 +2165,7 @@ TEST_F(WholeSentenceGolden, ARelativeAdverbsClauseBeforeItsNoun) {
 // participles do not join so, where a title's words would offer it.
 TEST_F(WholeSentenceGolden, TwoVerbsThatShareTheirObject) {
     CheckWhole({
-        {"Show or hide the color palette", "色パレットの表示/非表示を切り替えます"},
+        {"Show or hide the color palette", "カラーパレットの表示/非表示を切り替えます"},
         {"Lock or unlock current layer", "現在のレイヤーをロックまたはロック解除します"},
         {"Installing and removing software", "ソフトウェアをインストールして削除しています"},
         {"Forward and Left Arrow", "前方と左矢印"},
@@ -2446,7 +2447,7 @@ TEST_F(WholeSentenceGolden, ADeterminedNounWithAParticipleBeforeAFullStop) {
 // noun's verb reading made an odd command; commands and progressives stay.
 TEST_F(WholeSentenceGolden, AMenuItemsEllipsisEndsATitle) {
     CheckWhole({
-        {"Color Balance...", "色バランス..."},
+        {"Color Balance...", "カラーバランス..."},
         {"Document Properties...", "ドキュメントプロパティ..."},
         {"Save Image...", "画像を保存..."},
         {"Open File...", "ファイルを開く..."},
@@ -2691,6 +2692,35 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
         {"Impress Templates", "Impress テンプレート"},
         {"Mac OS X address book", "Mac OS X アドレス帳"},
         {"Twitter header", "Twitter ヘッダー"},
+        {"Apple Macintosh file", "Apple Macintosh ファイル"},
+        {"Eat an apple.", "りんごを食べます。"},
+    });
+}
+
+// Common words that begin with Mac keep their reading with a capital, where
+// the name rule of MacDonald took them and kept the English; the plural of ID
+// is written as ID, a CD-ROM with its hyphen.
+TEST_F(WholeSentenceGolden, WordsBeginningWithMacAreNoNames) {
+    CheckWhole({
+        {"Remove unused IDs", "未使用の ID を削除"},
+        {"Do you want to add another CD-ROM?", "別の CD-ROM を追加しますか？"},
+        {"Macro is empty", "マクロは空です"},
+        {"Run Macro", "マクロの実行"},
+        {"Existing Macros", "既存のマクロ"},
+        {"Machine name", "マシン名"},
+        {"MacDonald is here", "マクドナルド (MacDonald) はここです"},
+    });
+}
+
+// Features named by "auto" and a word, and Fontwork, read as a word with their
+// capitals, not as a name that repeats or keeps its English.
+TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
+    CheckWhole({
+        {"Wrong AutoText document version.", "正しくない定型文ドキュメントバージョン。"},
+        {"Add to AutoCorrect", "オートコレクトに追加"},
+        {"The following AutoFormat entry will be deleted:", "以下のオートフォーマット項目は削除されます:"},
+        {"Enable autocomplete", "オートコンプリートを有効にする"},
+        {"Select a Fontwork style:", "フォントワークスタイルを選択:"},
     });
 }
 
@@ -2721,6 +2751,29 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Don't unload the plugin from memory", "メモリからプラグインをアンロードしない"},
         {"Return Type", "戻り値の型"},
         {"Filter Editor", "フィルターエディター"},
+        {"New Color Profile", "新しいカラープロファイル"},
+        {"Color Balance", "カラーバランス"},
+        {"Port number:", "ポート番号:"},
+        {"Serial Number", "シリアル番号"},
+        {"Enter your phone number.", "電話番号を入力します。"},
+        {"White Balance", "ホワイトバランス"},
+        {"Dash Dot Dot", "二点鎖線"},
+        {"Text Frame", "テキスト枠"},
+        {"Object rotation center", "オブジェクト回転中心"},
+        {"Help line distance", "補助線距離"},
+        {"Left-to-right (LTR)", "左から右(LTR)"},
+        {"Bottom-to-top, left-to-right (vertical)", "下から上、左から右(垂直)"},
+        {"Move from left to right", "左から右に移動します"},
+        {"Reference value (off)", "参照値(オフ)"},
+        {"Hyphenate: Off", "ハイフネーションする:オフ"},
+        {"Bold Italic", "太字の斜体"},
+        {"Check Spelling...", "スペルチェック..."},
+        {"Select a color from the drop-down box.", "ドロップダウンボックスから色を選択します。"},
+        {"Language of complex scripts", "複合文字の言語"},
+        {"Remove the filter from the package list", "パッケージ一覧からフィルターを削除します"},
+        {"Steiner ellipse", "シュタイナー楕円"},
+        {"Returns the values of the Weibull distribution.", "ワイブル分布の値を返します。"},
+        {"Detect edges with the Sobel method.", "ソーベル方式でエッジを検出します。"},
     });
 }
 
@@ -3552,7 +3605,7 @@ TEST_F(JapaneseTransferGolden, AFinalParenthesisEndsTheLine) {
         {"Do not render filters (for speed)", "フィルターを描画しない(速度のために)"},
         {"Enter a comment (optional).", "コメントを入力します(任意)。"},
         {"Open Text File (UTF-8)", "テキストファイル(UTF - 8)を開く"},
-        {"Returns the Bessel function Jn(x)", "Bessel 関数 Jn (x)を返します。"},
+        {"Returns the Bessel function Jn(x)", "ベッセル関数 Jn (x)を返します。"},
         {"Switch to arc (unclosed shape)", "弧(閉じていないシェイプ)に切り替え"},
     });
 }
@@ -3824,7 +3877,7 @@ TEST_F(JapaneseTransferGolden, ForAloneInAParenthesisIsYou) {
     CheckSentences({
         {"Optimize (for GIF)", "最適化する(GIF 用)"},
         {"Default X-coordinate of the origin of a glyph (for horizontal text)",
-         "グリフの原点のデフォルトの X - 座標(水平テキスト用)"},
+         "グリフの原点のデフォルトの X - 座標(横書きテキスト用)"},
     });
 }
 
