@@ -4090,3 +4090,14 @@ TEST_F(JapaneseTransferGolden, NoSubjectCouldBeFoundIsMitsukarimasendeshita) {
         {"No fonts could be found on the system.", "フォントがシステムで見つかりませんでした。"},
     });
 }
+
+// Adverbials of quantity, time and frequency, and verbs with particles.
+
+// "At least" before a number is 少なくとも, its noun phrase the object.
+TEST_F(JapaneseTransferGolden, AtLeastBeforeANumberIsSukunakutomo) {
+    CheckSentences({
+        {"Select at least one object.", "少なくとも一つのオブジェクトを選択します。"},
+        {"You must select at least two elements.", "少なくとも2つの要素を選択してください。"},
+        {"Length (at least)", "長さ(最低)"},
+    });
+}
