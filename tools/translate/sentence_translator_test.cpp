@@ -4101,3 +4101,18 @@ TEST_F(JapaneseTransferGolden, AtLeastBeforeANumberIsSukunakutomo) {
         {"Length (at least)", "長さ(最低)"},
     });
 }
+
+// "Every" or "each" before a unit of time says how often, and the verb's を
+// stays with its object.
+TEST_F(JapaneseTransferGolden, EveryBeforeAUnitOfTimeIsMai) {
+    CheckSentences({
+        {"Every day", "毎日"},
+        {"Ask every time", "毎回尋ねる"},
+        {"Show this every time", "これを毎回表示します"},
+        {"Save the file every week.", "ファイルを毎週保存します。"},
+        {"Check for updates every day", "更新を毎日確認します"},
+        {"Every time you open a file, the program asks.",
+         "ファイルを開くたびに、プログラムは尋ねます。"},
+        {"Check every object", "すべてのオブジェクトを確認"},
+    });
+}
