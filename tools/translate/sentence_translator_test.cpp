@@ -4116,3 +4116,14 @@ TEST_F(JapaneseTransferGolden, EveryBeforeAUnitOfTimeIsMai) {
         {"Check every object", "すべてのオブジェクトを確認"},
     });
 }
+
+// "Round up" and "round down" are one verb each, 切り上げる and 切り捨てる.
+TEST_F(JapaneseTransferGolden, RoundUpAndDownAreKiriageruAndKirisuteru) {
+    CheckSentences({
+        {"Rounds a number down to the nearest integer.", "数を最も近い整数に切り捨てます。"},
+        {"The number to be rounded up.", "切り上げる数。"},
+        {"The value is rounded down.", "値は切り捨てられます。"},
+        {"Round Up", "切り上げる"},
+        {"Move the item up and round the value", "アイテムを上へ移動して値を丸めます"},
+    });
+}
