@@ -4127,3 +4127,12 @@ TEST_F(JapaneseTransferGolden, RoundUpAndDownAreKiriageruAndKirisuteru) {
         {"Move the item up and round the value", "アイテムを上へ移動して値を丸めます"},
     });
 }
+
+// "At a time" is 一度に, and "only once" 一度だけ.
+TEST_F(JapaneseTransferGolden, AtATimeIsIchidoNi) {
+    CheckSentences({
+        {"Show one page at a time.", "一度に一つのページを表示します。"},
+        {"At that time, the file was saved.", "その時間で、ファイルが保存されました。"},
+        {"Ignore this word only once", "一度だけこの単語を無視します"},
+    });
+}
