@@ -4136,3 +4136,12 @@ TEST_F(JapaneseTransferGolden, AtATimeIsIchidoNi) {
         {"Ignore this word only once", "一度だけこの単語を無視します"},
     });
 }
+
+// "On" or "off" by default is whether a setting starts enabled.
+TEST_F(JapaneseTransferGolden, OnOrOffByDefaultIsYukouOrMukou) {
+    CheckSentences({
+        {"On by default.", "デフォルトで有効。"},
+        {"Off by default.", "デフォルトで無効。"},
+        {"Export Exif metadata by default.", "デフォルトで Exif メタデータをエクスポートします。"},
+    });
+}
