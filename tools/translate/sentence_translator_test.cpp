@@ -4145,3 +4145,12 @@ TEST_F(JapaneseTransferGolden, OnOrOffByDefaultIsYukouOrMukou) {
         {"Export Exif metadata by default.", "デフォルトで Exif メタデータをエクスポートします。"},
     });
 }
+
+// "Take" a picture of the screen is 撮る.
+TEST_F(JapaneseTransferGolden, TakeAScreenshotIsToru) {
+    CheckSentences({
+        {"Take a screenshot of the entire screen", "全体の画面のスクリーンショットを撮ります"},
+        {"Take and annotate a screenshot", "スクリーンショットを撮って注します"},
+        {"Take the file", "ファイルを取る"},
+    });
+}
