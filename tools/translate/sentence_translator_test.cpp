@@ -4154,3 +4154,13 @@ TEST_F(JapaneseTransferGolden, TakeAScreenshotIsToru) {
         {"Take the file", "ファイルを取る"},
     });
 }
+
+// "On" or "at" the program's start or end is 時に after the event.
+TEST_F(JapaneseTransferGolden, OnStartupIsKidoujiNi) {
+    CheckSentences({
+        {"Show tips on startup", "起動時にヒントを表示します"},
+        {"Show this dialog at startup", "起動時にこのダイアログを表示します"},
+        {"Save tool options on exit", "終了時にツールオプションを保存します"},
+        {"Wait for the startup of the program", "プログラムの起動を待ちます"},
+    });
+}
