@@ -4164,3 +4164,16 @@ TEST_F(JapaneseTransferGolden, OnStartupIsKidoujiNi) {
         {"Wait for the startup of the program", "プログラムの起動を待ちます"},
     });
 }
+
+// "Per" a thing before a verb or alone is ごと after it; a unit per second
+// or hour is a rate of speed, and per a unit of measure 当たり.
+TEST_F(JapaneseTransferGolden, PerIsGotoOrARate) {
+    CheckSentences({
+        {"Feet per second", "フィート毎秒"},
+        {"Miles per hour", "マイル毎時"},
+        {"Sentences per paragraph:", "段落当たりの文:"},
+        {"Print multiple pages per sheet of paper.", "用紙ごとに複数のページを印刷します。"},
+        {"Per Page", "ページごと"},
+        {"The number of interest payments per year.", "年当たりの利息支払数。"},
+    });
+}
