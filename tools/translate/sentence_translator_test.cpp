@@ -2823,7 +2823,7 @@ TEST_F(JapaneseTransferGolden, ForEachIsGoto) {
     CheckSentences({
         {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を立ちかわります"},
         {"Selects a random size for each stroke.",
-         "ストロークごとのランダムなサイズを選択します。"},
+         "ストロークごとにランダムなサイズを選択します。"},
     });
 }
 
@@ -4175,5 +4175,13 @@ TEST_F(JapaneseTransferGolden, PerIsGotoOrARate) {
         {"Print multiple pages per sheet of paper.", "用紙ごとに複数のページを印刷します。"},
         {"Per Page", "ページごと"},
         {"The number of interest payments per year.", "年当たりの利息支払数。"},
+    });
+}
+
+// "For each" thing, a phrase of the verb, is ごとに before the object too.
+TEST_F(JapaneseTransferGolden, ForEachOfTheVerbIsGotoNi) {
+    CheckSentences({
+        {"Cumulate the rotation for each column", "列ごとに回転を相まります"},
+        {"Show the size of each file", "各ファイルのサイズを表示します"},
     });
 }
