@@ -4185,3 +4185,12 @@ TEST_F(JapaneseTransferGolden, ForEachOfTheVerbIsGotoNi) {
         {"Show the size of each file", "各ファイルのサイズを表示します"},
     });
 }
+
+// "Zoom in" and "zoom out" are one verb each, whatever the form of the verb.
+TEST_F(JapaneseTransferGolden, ZoomInAndOutAreOneVerb) {
+    CheckSentences({
+        {"Line color when zooming out", "ズームアウトするときに色を打ちます"},
+        {"Make symbols bigger by zooming in.", "ズームインで大きい記号を作ります。"},
+        {"Zoom in on the image", "画像にズームインします"},
+    });
+}
