@@ -4194,3 +4194,13 @@ TEST_F(JapaneseTransferGolden, ZoomInAndOutAreOneVerb) {
         {"Zoom in on the image", "画像にズームインします"},
     });
 }
+
+// "Now" after a command is 今すぐ; in a sentence it stays 今.
+TEST_F(JapaneseTransferGolden, NowAfterACommandIsImasugu) {
+    CheckSentences({
+        {"Edit now", "今すぐ編集"},
+        {"Restart Now", "今すぐ再起動"},
+        {"Save Tool Options Now", "今すぐツールオプションを保存"},
+        {"The file is now saved.", "ファイルは今保存されます。"},
+    });
+}
