@@ -4204,3 +4204,12 @@ TEST_F(JapaneseTransferGolden, NowAfterACommandIsImasugu) {
         {"The file is now saved.", "ファイルは今保存されます。"},
     });
 }
+
+// "Go back" or "go forward" one unit moves to the one before or after.
+TEST_F(JapaneseTransferGolden, GoBackOrForwardOneUnitIsMaeOrTsugi) {
+    CheckSentences({
+        {"Go back one word", "前の単語へ戻ります"},
+        {"Go forward one character", "次の文字へ進みます"},
+        {"Go back to shorten list", "リストを縮める戻ります"},
+    });
+}
