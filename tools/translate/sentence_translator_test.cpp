@@ -4213,3 +4213,11 @@ TEST_F(JapaneseTransferGolden, GoBackOrForwardOneUnitIsMaeOrTsugi) {
         {"Go back to shorten list", "リストを縮める戻ります"},
     });
 }
+
+// "Turn off" a thing read as spinning away from it sets it off.
+TEST_F(JapaneseTransferGolden, TurnOffReadAsSpinningIsOffNiSuru) {
+    CheckSentences({
+        {"Turns off color transparency.", "色透明度をオフにします。"},
+        {"The wheel turns on its axis.", "ホイールは軸に回ります。"},
+    });
+}
