@@ -2923,7 +2923,7 @@ TEST_F(JapaneseTransferGolden, ForEachIsGoto) {
     CheckSentences({
         {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を立ちかわります"},
         {"Selects a random size for each stroke.",
-         "ストロークごとのランダムなサイズを選択します。"},
+         "ストロークごとにランダムなサイズを選択します。"},
     });
 }
 
@@ -4373,5 +4373,136 @@ TEST_F(JapaneseTransferGolden, TooLargeIsOokisugiru) {
         {"Disable effect if the output is too complex",
          "出力が複雑すぎる場合エフェクトを無効にする"},
         {"Too long", "長すぎる"},
+    });
+}
+
+// Adverbials of quantity, time and frequency, and verbs with particles.
+
+// "At least" before a number is 少なくとも, its noun phrase the object.
+TEST_F(JapaneseTransferGolden, AtLeastBeforeANumberIsSukunakutomo) {
+    CheckSentences({
+        {"Select at least one object.", "少なくとも一つのオブジェクトを選択します。"},
+        {"You must select at least two elements.", "少なくとも2つの要素を選択してください。"},
+        {"Length (at least)", "長さ(最低)"},
+    });
+}
+
+// "Every" or "each" before a unit of time says how often, and the verb's を
+// stays with its object.
+TEST_F(JapaneseTransferGolden, EveryBeforeAUnitOfTimeIsMai) {
+    CheckSentences({
+        {"Every day", "毎日"},
+        {"Ask every time", "毎回尋ねる"},
+        {"Show this every time", "これを毎回表示します"},
+        {"Save the file every week.", "ファイルを毎週保存します。"},
+        {"Check for updates every day", "更新を毎日確認します"},
+        {"Every time you open a file, the program asks.",
+         "ファイルを開くたびに、プログラムは尋ねます。"},
+        {"Check every object", "すべてのオブジェクトを確認"},
+    });
+}
+
+// "Round up" and "round down" are one verb each, 切り上げる and 切り捨てる.
+TEST_F(JapaneseTransferGolden, RoundUpAndDownAreKiriageruAndKirisuteru) {
+    CheckSentences({
+        {"Rounds a number down to the nearest integer.", "数を最も近い整数に切り捨てます。"},
+        {"The number to be rounded up.", "切り上げる数。"},
+        {"The value is rounded down.", "値は切り捨てられます。"},
+        {"Round Up", "切り上げる"},
+        {"Move the item up and round the value", "アイテムを上へ移動して値を丸めます"},
+    });
+}
+
+// "At a time" is 一度に, and "only once" 一度だけ.
+TEST_F(JapaneseTransferGolden, AtATimeIsIchidoNi) {
+    CheckSentences({
+        {"Show one page at a time.", "一度に一つのページを表示します。"},
+        {"At that time, the file was saved.", "その時間で、ファイルが保存されました。"},
+        {"Ignore this word only once", "一度だけこの単語を無視します"},
+    });
+}
+
+// "On" or "off" by default is whether a setting starts enabled.
+TEST_F(JapaneseTransferGolden, OnOrOffByDefaultIsYukouOrMukou) {
+    CheckSentences({
+        {"On by default.", "デフォルトで有効。"},
+        {"Off by default.", "デフォルトで無効。"},
+        {"Export Exif metadata by default.", "デフォルトで Exif メタデータをエクスポートします。"},
+    });
+}
+
+// "Take" a picture of the screen is 撮る.
+TEST_F(JapaneseTransferGolden, TakeAScreenshotIsToru) {
+    CheckSentences({
+        {"Take a screenshot of the entire screen", "全体の画面のスクリーンショットを撮ります"},
+        {"Take and annotate a screenshot", "スクリーンショットを撮って注します"},
+        {"Take the file", "ファイルを取る"},
+    });
+}
+
+// "On" or "at" the program's start or end is 時に after the event.
+TEST_F(JapaneseTransferGolden, OnStartupIsKidoujiNi) {
+    CheckSentences({
+        {"Show tips on startup", "起動時にヒントを表示します"},
+        {"Show this dialog at startup", "起動時にこのダイアログを表示します"},
+        {"Save tool options on exit", "終了時にツールオプションを保存します"},
+        {"Wait for the startup of the program", "プログラムの起動を待ちます"},
+    });
+}
+
+// "Per" a thing before a verb or alone is ごと after it; a unit per second
+// or hour is a rate of speed, and per a unit of measure 当たり.
+TEST_F(JapaneseTransferGolden, PerIsGotoOrARate) {
+    CheckSentences({
+        {"Feet per second", "フィート毎秒"},
+        {"Miles per hour", "マイル毎時"},
+        {"Sentences per paragraph:", "段落当たりの文:"},
+        {"Print multiple pages per sheet of paper.", "用紙ごとに複数のページを印刷します。"},
+        {"Per Page", "ページごと"},
+        {"The number of interest payments per year.", "年当たりの利息支払数。"},
+    });
+}
+
+// "For each" thing, a phrase of the verb, is ごとに before the object too.
+TEST_F(JapaneseTransferGolden, ForEachOfTheVerbIsGotoNi) {
+    CheckSentences({
+        {"Cumulate the rotation for each column", "列ごとに回転を相まります"},
+        {"Show the size of each file", "各ファイルのサイズを表示します"},
+    });
+}
+
+// "Zoom in" and "zoom out" are one verb each, whatever the form of the verb.
+TEST_F(JapaneseTransferGolden, ZoomInAndOutAreOneVerb) {
+    CheckSentences({
+        {"Line color when zooming out", "ズームアウトするときに色を打ちます"},
+        {"Make symbols bigger by zooming in.", "ズームインで大きい記号を作ります。"},
+        {"Zoom in on the image", "画像にズームインします"},
+    });
+}
+
+// "Now" after a command is 今すぐ; in a sentence it stays 今.
+TEST_F(JapaneseTransferGolden, NowAfterACommandIsImasugu) {
+    CheckSentences({
+        {"Edit now", "今すぐ編集"},
+        {"Restart Now", "今すぐ再起動"},
+        {"Save Tool Options Now", "今すぐツールオプションを保存"},
+        {"The file is now saved.", "ファイルは今保存されます。"},
+    });
+}
+
+// "Go back" or "go forward" one unit moves to the one before or after.
+TEST_F(JapaneseTransferGolden, GoBackOrForwardOneUnitIsMaeOrTsugi) {
+    CheckSentences({
+        {"Go back one word", "前の単語へ戻ります"},
+        {"Go forward one character", "次の文字へ進みます"},
+        {"Go back to shorten list", "リストを縮める戻ります"},
+    });
+}
+
+// "Turn off" a thing read as spinning away from it sets it off.
+TEST_F(JapaneseTransferGolden, TurnOffReadAsSpinningIsOffNiSuru) {
+    CheckSentences({
+        {"Turns off color transparency.", "色透明度をオフにします。"},
+        {"The wheel turns on its axis.", "ホイールは軸に回ります。"},
     });
 }
