@@ -4275,3 +4275,12 @@ TEST_F(JapaneseTransferGolden, TooLargeIsOokisugiru) {
         {"Too long", "長すぎる"},
     });
 }
+
+// The verb of what is compared against, before より, is plain.
+TEST_F(JapaneseTransferGolden, AVerbBeforeYoriIsPlain) {
+    CheckSentences({
+        {"Image width is larger than GIMP can handle.", "画像幅は GIMP が取り扱えるより大きいです。"},
+        {"It is larger than you can see.", "見られるより大きいです。"},
+        {"The file is larger than the limit.", "ファイルは制限より大きいです。"},
+    });
+}
