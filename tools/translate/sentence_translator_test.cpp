@@ -4284,3 +4284,14 @@ TEST_F(JapaneseTransferGolden, AVerbBeforeYoriIsPlain) {
         {"The file is larger than the limit.", "ファイルは制限より大きいです。"},
     });
 }
+
+// "Without" and the -ing form of a verb of any other class is its negative
+// stem and ずに.
+TEST_F(JapaneseTransferGolden, WithoutAndAnIngFormIsZuni) {
+    CheckSentences({
+        {"Show the legend without overlapping the chart", "グラフを被らずに凡例を表示します"},
+        {"Open the file without reading it", "読まずにファイルを開きます"},
+        {"Quit without closing the window", "ウィンドウを閉じずに終了します"},
+        {"Close without saving", "保存せずに閉じる"},
+    });
+}
