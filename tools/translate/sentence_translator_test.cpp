@@ -4295,3 +4295,13 @@ TEST_F(JapaneseTransferGolden, WithoutAndAnIngFormIsZuni) {
         {"Close without saving", "保存せずに閉じる"},
     });
 }
+
+// "Without" and a noun that modify no verb name what is left out, なし.
+TEST_F(JapaneseTransferGolden, WithoutANounAloneIsNashi) {
+    CheckSentences({
+        {"Without frame", "フレームなし"},
+        {"Next (without effects):", "次(エフェクトなし):"},
+        {"the selected filenames (without paths)", "選択したファイル名(パスなし)"},
+        {"Run without a user interface", "ユーザーインタフェースなしで走ります"},
+    });
+}
