@@ -4305,3 +4305,13 @@ TEST_F(JapaneseTransferGolden, WithoutANounAloneIsNashi) {
         {"Run without a user interface", "ユーザーインタフェースなしで走ります"},
     });
 }
+
+// What a thing is too much so "for" takes には.
+TEST_F(JapaneseTransferGolden, TooAdjectiveForANounIsNiwaSugiru) {
+    CheckSentences({
+        {"Too large for preview", "プレビューには大きすぎる"},
+        {"The image is too big for the screen.", "画像が画面には大きすぎます。"},
+        {"The file name is too long for the target file system.",
+         "ファイル名がターゲットファイルシステムには長すぎます。"},
+    });
+}
