@@ -4315,3 +4315,11 @@ TEST_F(JapaneseTransferGolden, TooAdjectiveForANounIsNiwaSugiru) {
          "ファイル名がターゲットファイルシステムには長すぎます。"},
     });
 }
+
+// "Several" before a noun is 複数の.
+TEST_F(JapaneseTransferGolden, SeveralBeforeANounIsFukusuuNo) {
+    CheckSentences({
+        {"Combine several paths into one", "一に複数のパスを結合します"},
+        {"GIMP encountered several critical errors!", "GIMP は複数の重大なエラーを直面しました!"},
+    });
+}
