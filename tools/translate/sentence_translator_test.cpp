@@ -4323,3 +4323,11 @@ TEST_F(JapaneseTransferGolden, SeveralBeforeANounIsFukusuuNo) {
         {"GIMP encountered several critical errors!", "GIMP は複数の重大なエラーを直面しました!"},
     });
 }
+
+// "Some" before the noun of a subject is 一部の; elsewhere it keeps いくつかの.
+TEST_F(JapaneseTransferGolden, SomeBeforeASubjectIsIchibuNo) {
+    CheckSentences({
+        {"Some packages were broken.", "一部のパッケージは壊されました。"},
+        {"Show some states on the title bar", "タイトルバーにいくつかの状態を表示します"},
+    });
+}
