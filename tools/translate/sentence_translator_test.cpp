@@ -1338,7 +1338,7 @@ TEST_F(JapaneseTransferGolden, CausativesWithHaveAndObjectivePronouns) {
         {"Have the user wait.", "ユーザーを待たせてください。"},
         {"Have the user save the file.", "ユーザーにファイルを保存させてください。"},
         {"Make them wait.", "彼らを待たせてください。"},
-        {"Objects have the same fill.", "オブジェクトは同一のフィルを持っています。"},
+        {"Objects have the same fill.", "オブジェクトは同じフィルを持っています。"},
     });
 }
 
@@ -3867,7 +3867,7 @@ TEST_F(JapaneseTransferGolden, WhenAndAParticipleAloneIsShitaTokiWa) {
     CheckSentences({
         {"When enabled, the image tabs bar is shown.", "有効にしたときは、画像タブバーが表示されます。"},
         {"When locked, change both width and height by the same proportion",
-         "ロックしたときは、同一の比率で幅と高さの両方を変更します"},
+         "ロックしたときは、同じ比率で幅と高さの両方を変更します"},
     });
 }
 
@@ -4329,5 +4329,13 @@ TEST_F(JapaneseTransferGolden, SomeBeforeASubjectIsIchibuNo) {
     CheckSentences({
         {"Some packages were broken.", "一部のパッケージは壊されました。"},
         {"Show some states on the title bar", "タイトルバーにいくつかの状態を表示します"},
+    });
+}
+
+// "The same" before a noun is 同じ.
+TEST_F(JapaneseTransferGolden, TheSameBeforeANounIsOnaji) {
+    CheckSentences({
+        {"Repeat the last extension with the same settings", "同じ設定で最後の拡張を繰り返します"},
+        {"Object with the same name already exists.", "同じ名前のオブジェクトはすでに存在します。"},
     });
 }
