@@ -1338,7 +1338,7 @@ TEST_F(JapaneseTransferGolden, CausativesWithHaveAndObjectivePronouns) {
         {"Have the user wait.", "ユーザーを待たせてください。"},
         {"Have the user save the file.", "ユーザーにファイルを保存させてください。"},
         {"Make them wait.", "彼らを待たせてください。"},
-        {"Objects have the same fill.", "オブジェクトは同一のフィルを持っています。"},
+        {"Objects have the same fill.", "オブジェクトは同じフィルを持っています。"},
     });
 }
 
@@ -3967,7 +3967,7 @@ TEST_F(JapaneseTransferGolden, WhenAndAParticipleAloneIsShitaTokiWa) {
     CheckSentences({
         {"When enabled, the image tabs bar is shown.", "有効にしたときは、画像タブバーが表示されます。"},
         {"When locked, change both width and height by the same proportion",
-         "ロックしたときは、同一の比率で幅と高さの両方を変更します"},
+         "ロックしたときは、同じ比率で幅と高さの両方を変更します"},
     });
 }
 
@@ -4373,6 +4373,70 @@ TEST_F(JapaneseTransferGolden, TooLargeIsOokisugiru) {
         {"Disable effect if the output is too complex",
          "出力が複雑すぎる場合エフェクトを無効にする"},
         {"Too long", "長すぎる"},
+    });
+}
+
+// The verb of what is compared against, before より, is plain.
+TEST_F(JapaneseTransferGolden, AVerbBeforeYoriIsPlain) {
+    CheckSentences({
+        {"Image width is larger than GIMP can handle.", "画像幅は GIMP が取り扱えるより大きいです。"},
+        {"It is larger than you can see.", "見られるより大きいです。"},
+        {"The file is larger than the limit.", "ファイルは制限より大きいです。"},
+    });
+}
+
+// "Without" and the -ing form of a verb of any other class is its negative
+// stem and ずに.
+TEST_F(JapaneseTransferGolden, WithoutAndAnIngFormIsZuni) {
+    CheckSentences({
+        {"Show the legend without overlapping the chart", "グラフを被らずに凡例を表示します"},
+        {"Open the file without reading it", "読まずにファイルを開きます"},
+        {"Quit without closing the window", "ウィンドウを閉じずに終了します"},
+        {"Close without saving", "保存せずに閉じる"},
+    });
+}
+
+// "Without" and a noun that modify no verb name what is left out, なし.
+TEST_F(JapaneseTransferGolden, WithoutANounAloneIsNashi) {
+    CheckSentences({
+        {"Without frame", "フレームなし"},
+        {"Next (without effects):", "次(エフェクトなし):"},
+        {"the selected filenames (without paths)", "選択したファイル名(パスなし)"},
+        {"Run without a user interface", "ユーザーインタフェースなしで走ります"},
+    });
+}
+
+// What a thing is too much so "for" takes には.
+TEST_F(JapaneseTransferGolden, TooAdjectiveForANounIsNiwaSugiru) {
+    CheckSentences({
+        {"Too large for preview", "プレビューには大きすぎる"},
+        {"The image is too big for the screen.", "画像が画面には大きすぎます。"},
+        {"The file name is too long for the target file system.",
+         "ファイル名がターゲットファイルシステムには長すぎます。"},
+    });
+}
+
+// "Several" before a noun is 複数の.
+TEST_F(JapaneseTransferGolden, SeveralBeforeANounIsFukusuuNo) {
+    CheckSentences({
+        {"Combine several paths into one", "一に複数のパスを結合します"},
+        {"GIMP encountered several critical errors!", "GIMP は複数の重大なエラーを直面しました!"},
+    });
+}
+
+// "Some" before the noun of a subject is 一部の; elsewhere it keeps いくつかの.
+TEST_F(JapaneseTransferGolden, SomeBeforeASubjectIsIchibuNo) {
+    CheckSentences({
+        {"Some packages were broken.", "一部のパッケージは壊されました。"},
+        {"Show some states on the title bar", "タイトルバーにいくつかの状態を表示します"},
+    });
+}
+
+// "The same" before a noun is 同じ.
+TEST_F(JapaneseTransferGolden, TheSameBeforeANounIsOnaji) {
+    CheckSentences({
+        {"Repeat the last extension with the same settings", "同じ設定で最後の拡張を繰り返します"},
+        {"Object with the same name already exists.", "同じ名前のオブジェクトはすでに存在します。"},
     });
 }
 
