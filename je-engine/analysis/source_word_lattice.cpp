@@ -10,17 +10,21 @@
 namespace je {
 
 void LinkList::remove(std::uint8_t index) {
-    // The items before the first that goes stay where they are.
-    int at = 0;
-    while (at < size_ && items_[at] != index) ++at;
-    if (at == size_) return;
+    // Read once: a byte stored in the list could be the size, as far as the
+    // compiler knows. The items before the first that goes stay where they are.
+    const int size = size_;
+    const int at = FirstOf(index);
+    if (at >= size) return;
+    // Every item from there is passed on and its place emptied, so that the
+    // places past the new end hold kLinkEnd without a loop of their own.
     int out = at;
-    for (int i = at + 1; i < size_; ++i) {
-        if (items_[i] == index) continue;
-        items_[out] = items_[i];
+    for (int i = at; i < size; ++i) {
+        const std::uint8_t item = items_[i];
+        items_[i] = kLinkEnd;
+        if (item == index) continue;
+        items_[out] = item;
         attrs_[out++] = attrs_[i];
     }
-    for (int i = out; i < size_; ++i) items_[i] = kLinkEnd;
     size_ = static_cast<std::uint8_t>(out);
 }
 
