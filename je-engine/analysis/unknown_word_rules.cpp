@@ -127,14 +127,17 @@ int UnknownWordRules::group_unknown_runs() {
             const SourceWord& last = lattice_[previous];
             // Numbers first, then the other successors, each in list order:
             // one pass keeps the first other that continues until a number does.
+            // Whether a successor is a number is asked only once it
+            // continues the run, or once another does: most do not continue.
             int next = -1;
             for (int k = 0; k < last.succ.size(); ++k) {
                 const int x = last.succ[k];
-                const bool number = FieldIs(lattice_[x].category, kNumeral);
-                if ((!number && next >= 0) || !Continues(previous, x, runClass, flags, runLength))
+                const auto isNumber = [&] { return FieldIs(lattice_[x].category, kNumeral); };
+                if ((next >= 0 && !isNumber()) ||
+                    !Continues(previous, x, runClass, flags, runLength))
                     continue;
                 next = x;
-                if (number) break;
+                if (isNumber()) break;
             }
             if (next < 0) break;
             span.push_back(next);
