@@ -179,12 +179,15 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
     // Asked of most unknown words: the other words live on the stack.
     std::array<int, kMaxSourceWords> others;
     std::size_t count = 0;
-    for (int o = 1; o < lattice_.count(); ++o) {
+    // Walked by record, the index worked out only for a word of the span.
+    const SourceWord* const first = &lattice_[0];
+    const SourceWord* const last = first + lattice_.count();
+    for (const SourceWord* other = first + 1; other < last; ++other) {
         // The span first: it turns most words away at once (a removed word
         // has no length).
-        if (lattice_[o].start != w.start || lattice_[o].length != w.length || o == word ||
-            o == lattice_.end() || !lattice_[o].Live())
-            continue;
+        if (other->start != w.start || other->length != w.length) continue;
+        const int o = static_cast<int>(other - first);
+        if (o == word || o == lattice_.end() || !other->Live()) continue;
         if (singleOther) {
             const int one[] = {o};
             if (coveredBy(one)) return true;
