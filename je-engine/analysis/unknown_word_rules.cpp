@@ -198,14 +198,19 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
     return count > 0 && coveredBy(std::span<const int>(others.data(), count));
 }
 
+// Both passes walk by record, the index worked out only for a word that
+// passes the first tests; a deletion adds or drops no record.
 void UnknownWordRules::drop_covered_unknowns() {
-    for (int w = 1; w < lattice_.count(); ++w) {
-        const SourceWord& word = lattice_[w];
+    const SourceWord* const first = &lattice_[0];
+    const SourceWord* const last = first + lattice_.count();
+    for (const SourceWord* at = first + 1; at < last; ++at) {
+        const SourceWord& word = *at;
         // A katakana text of a character or more begins with a katakana:
         // that byte turns most words away at once, then the category.
         const auto lead = static_cast<std::uint8_t>(word.surface[0]);
-        if (lead == 0 || (lead != 0xA5 && word.surface[1] != 0) || !word.Live() ||
-            w == lattice_.end() || !IsUnknownCategory(word.category) ||
+        if (lead == 0 || (lead != 0xA5 && word.surface[1] != 0) || !word.Live()) continue;
+        const int w = static_cast<int>(at - first);
+        if (w == lattice_.end() || !IsUnknownCategory(word.category) ||
             non_katakana_count(word.surface) != 0)
             continue;
         if (CoveredBySpan(w, true)) lattice_.swlist_delete(1, w, word.start);
@@ -213,11 +218,13 @@ void UnknownWordRules::drop_covered_unknowns() {
 }
 
 void UnknownWordRules::drop_covered_mixed_unknowns() {
-    for (int w = 1; w < lattice_.count(); ++w) {
-        const SourceWord& word = lattice_[w];
-        if (word.category[0] != kMixedUnknown[0] || !word.Live() || w == lattice_.end() ||
-            !FieldIs(word.category, kMixedUnknown))
-            continue;
+    const SourceWord* const first = &lattice_[0];
+    const SourceWord* const last = first + lattice_.count();
+    for (const SourceWord* at = first + 1; at < last; ++at) {
+        const SourceWord& word = *at;
+        if (word.category[0] != kMixedUnknown[0] || !word.Live()) continue;
+        const int w = static_cast<int>(at - first);
+        if (w == lattice_.end() || !FieldIs(word.category, kMixedUnknown)) continue;
         if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
     }
 }
