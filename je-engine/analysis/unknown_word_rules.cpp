@@ -104,11 +104,14 @@ int UnknownWordRules::group_unknown_runs() {
     const int count = lattice_.count();
     std::array<std::uint8_t, kMaxSourceWords> order;
     int starts = 0;
-    for (int w = 1; w < count; ++w) {
-        const SourceWord& word = lattice_[w];
+    // Walked by record, the index worked out only for a word kept.
+    const SourceWord* const first = &lattice_[0];
+    for (const SourceWord* record = first + 1; record < first + count; ++record) {
+        const SourceWord& word = *record;
         // Most words are of a dictionary: that is asked first.
         if (word.entry_ref != 0 || !word.Live() || word.start < 1 || word.start >= endStart)
             continue;
+        const int w = static_cast<int>(record - first);
         int at = starts++;
         for (; at > 0 && lattice_[order[at - 1]].start > word.start; --at)
             order[at] = order[at - 1];
@@ -243,11 +246,16 @@ bool UnknownWordRules::IsOneChar(int w, std::string_view ch) const {
 int UnknownWordRules::join_katakana_around_short_words() {
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
     const int count = lattice_.count();
-    for (int w = 1; w < count; ++w) {
-        const SourceWord& word = lattice_[w];
+    // Walked by record, the index worked out only for a word past the first
+    // tests; the words joined here come after `count`.
+    const SourceWord* const first = &lattice_[0];
+    for (const SourceWord* record = first + 1; record < first + count; ++record) {
+        const SourceWord& word = *record;
         // The links first: they turn most words away at once.
-        if (w == lattice_.end() || !word.Live() || word.length > 3 || word.pred.size() != 1 ||
-            word.succ.size() != 1 || !OnlyKatakana(word.surface) ||
+        if (!word.Live() || word.length > 3 || word.pred.size() != 1 || word.succ.size() != 1)
+            continue;
+        const int w = static_cast<int>(record - first);
+        if (w == lattice_.end() || !OnlyKatakana(word.surface) ||
             IsUnknownCategory(word.category) || !IsKanaUnknown(word.pred[0]) ||
             !IsKanaUnknown(word.succ[0]))
             continue;
