@@ -201,13 +201,18 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
 int SourceWordLattice::Prune() {
     for (bool changed = linksChanged_; changed;) {
         changed = false;
-        for (int w = 1; w < count_ && !changed; ++w) {
-            SourceWord& word = words_[w];
+        // Walked by record, the index worked out only for a word without a
+        // neighbour; a removal drops no record.
+        const SourceWord* const first = words_.data();
+        const SourceWord* const last = first + count_;
+        for (const SourceWord* word = first + 1; word < last; ++word) {
             // Most words have both neighbours: asked first.
-            if (word.succ.size() != 0 && word.pred.size() != 0) continue;
-            if (w == end_ || !word.Live()) continue;
+            if (word->succ.size() != 0 && word->pred.size() != 0) continue;
+            const int w = static_cast<int>(word - first);
+            if (w == end_ || !word->Live()) continue;
             RemoveWord(w);
             changed = true;
+            break;
         }
     }
     linksChanged_ = false;
