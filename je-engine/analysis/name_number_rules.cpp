@@ -65,10 +65,13 @@ void NameNumberRules::mark_name_connections(const LatticeProperties& properties)
 
 int NameNumberRules::split_ann_names() {
     const int count = lattice_.count();
-    for (int w = 1; w < count; ++w) {
-        if (!lattice_[w].Live() || !FieldIs(lattice_[w].surface, kAnn) ||
-            !FieldIs(lattice_[w].pos, "MUD"))
+    // Walked by record, the index worked out only for the name; its copies
+    // come after `count`.
+    const SourceWord* const first = &lattice_[0];
+    for (const SourceWord* record = first + 1; record < first + count; ++record) {
+        if (!FieldIs(record->surface, kAnn) || !record->Live() || !FieldIs(record->pos, "MUD"))
             continue;
+        const int w = static_cast<int>(record - first);
         // The unknown reading stays, as a copy beside the name.
         const int copy = lattice_.Append();
         if (copy < 0) return -1;
