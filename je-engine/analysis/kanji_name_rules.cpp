@@ -127,11 +127,14 @@ int KanjiNameRules::join_surname_suffixes() {
     const int count = lattice_.count();
     LastSetAnswer hidden;
     LastSetAnswer suffixes;
-    for (int w = 1; w < count; ++w) {
-        const SourceWord& surname = lattice_[w];
-        if (surname.category[0] != kSurname[0] || w == lattice_.end() || !surname.Live() ||
-            !FieldIs(surname.category, kSurname))
-            continue;
+    // Both walks go by record, the index worked out only for a word past
+    // the first tests; a word added here comes after `count`.
+    const SourceWord* const first = &lattice_[0];
+    for (const SourceWord* record = first + 1; record < first + count; ++record) {
+        const SourceWord& surname = *record;
+        if (surname.category[0] != kSurname[0] || !surname.Live()) continue;
+        const int w = static_cast<int>(record - first);
+        if (w == lattice_.end() || !FieldIs(surname.category, kSurname)) continue;
         const int c1 = surname.End() - 1;  // 0-based
         if (!IsKanji(sentence_.Char(c1 + 1)) || !IsKanji(sentence_.Char(c1 + 2)) ||
             !hidden.Of(surname.props, lattice_.count(),
@@ -139,12 +142,13 @@ int KanjiNameRules::join_surname_suffixes() {
             continue;
         bool suffix = false;
         bool taken = false;
-        for (int x = 1; x < lattice_.count(); ++x) {
-            const SourceWord& other = lattice_[x];
+        const SourceWord* const last = first + lattice_.count();
+        for (const SourceWord* at = first + 1; at < last; ++at) {
+            const SourceWord& other = *at;
             // Only the words at the two starts asked of below count.
-            if ((other.start != c1 + 3 && other.start != c1 + 1) || x == lattice_.end() ||
-                !other.Live())
-                continue;
+            if (other.start != c1 + 3 && other.start != c1 + 1) continue;
+            const int x = static_cast<int>(at - first);
+            if (x == lattice_.end() || !other.Live()) continue;
             suffix =
                 suffix || (other.start == c1 + 3 && suffixes.Of(other.props, lattice_.count(), [&] {
                     return properties_.Has(x, "subcats", "jmbi");

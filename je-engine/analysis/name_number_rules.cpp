@@ -38,33 +38,40 @@ void NameNumberRules::mark_name_connections(const LatticeProperties& properties)
     auto& known = knownCells_;  // its room kept from sentence to sentence
     known.clear();
     names_ = {};
-    for (int w = 1; w < lattice_.count(); ++w) {
-        const auto& category = lattice_[w].category;
+    // Read once: the byte stores below could be the lattice's size or the
+    // reference, as far as the compiler knows. Nothing here adds a word.
+    SourceWordLattice& lattice = lattice_;
+    const int count = lattice.count();
+    for (int w = 1; w < count; ++w) {
+        const auto& category = lattice[w].category;
         // Both name categories begin with a byte most categories lack.
         if (category[0] != kGivenName[0] && category[0] != kSurname[0]) continue;
         if (FieldIs(category, kGivenName)) {
             names_.given = true;
-            lattice_.Connection(w).conn_kind = kConnKeep;
+            lattice.Connection(w).conn_kind = kConnKeep;
         } else if (FieldIs(category, kSurname)) {
             names_.surname = true;
-            const std::int16_t cell = lattice_[w].props;
+            const std::int16_t cell = lattice[w].props;
             const auto found = std::find_if(known.begin(), known.end(),
                                             [cell](const auto& k) { return k.first == cell; });
             const bool kept =
                 found != known.end()
                     ? found->second
                     : known.emplace_back(cell, properties.Has(w, "subcats", "wkjm")).second;
-            lattice_.Connection(w).conn_kind = kept ? kConnKeep : 0;
+            lattice.Connection(w).conn_kind = kept ? kConnKeep : 0;
         }
     }
 }
 
 int NameNumberRules::split_ann_names() {
     const int count = lattice_.count();
-    for (int w = 1; w < count; ++w) {
-        if (!lattice_[w].Live() || !FieldIs(lattice_[w].surface, kAnn) ||
-            !FieldIs(lattice_[w].pos, "MUD"))
+    // Walked by record, the index worked out only for the name; its copies
+    // come after `count`.
+    const SourceWord* const first = &lattice_[0];
+    for (const SourceWord* record = first + 1; record < first + count; ++record) {
+        if (!FieldIs(record->surface, kAnn) || !record->Live() || !FieldIs(record->pos, "MUD"))
             continue;
+        const int w = static_cast<int>(record - first);
         // The unknown reading stays, as a copy beside the name.
         const int copy = lattice_.Append();
         if (copy < 0) return -1;

@@ -10,17 +10,21 @@
 namespace je {
 
 void LinkList::remove(std::uint8_t index) {
-    // The items before the first that goes stay where they are.
-    int at = 0;
-    while (at < size_ && items_[at] != index) ++at;
-    if (at == size_) return;
+    // Read once: a byte stored in the list could be the size, as far as the
+    // compiler knows. The items before the first that goes stay where they are.
+    const int size = size_;
+    const int at = FirstOf(index);
+    if (at >= size) return;
+    // Every item from there is passed on and its place emptied, so that the
+    // places past the new end hold kLinkEnd without a loop of their own.
     int out = at;
-    for (int i = at + 1; i < size_; ++i) {
-        if (items_[i] == index) continue;
-        items_[out] = items_[i];
+    for (int i = at; i < size; ++i) {
+        const std::uint8_t item = items_[i];
+        items_[i] = kLinkEnd;
+        if (item == index) continue;
+        items_[out] = item;
         attrs_[out++] = attrs_[i];
     }
-    for (int i = out; i < size_; ++i) items_[i] = kLinkEnd;
     size_ = static_cast<std::uint8_t>(out);
 }
 
@@ -197,13 +201,18 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
 int SourceWordLattice::Prune() {
     for (bool changed = linksChanged_; changed;) {
         changed = false;
-        for (int w = 1; w < count_ && !changed; ++w) {
-            SourceWord& word = words_[w];
+        // Walked by record, the index worked out only for a word without a
+        // neighbour; a removal drops no record.
+        const SourceWord* const first = words_.data();
+        const SourceWord* const last = first + count_;
+        for (const SourceWord* word = first + 1; word < last; ++word) {
             // Most words have both neighbours: asked first.
-            if (word.succ.size() != 0 && word.pred.size() != 0) continue;
-            if (w == end_ || !word.Live()) continue;
+            if (word->succ.size() != 0 && word->pred.size() != 0) continue;
+            const int w = static_cast<int>(word - first);
+            if (w == end_ || !word->Live()) continue;
             RemoveWord(w);
             changed = true;
+            break;
         }
     }
     linksChanged_ = false;

@@ -113,6 +113,26 @@ class LinkList {
         return first;
     }
 
+    // The place of the first `index` (never kLinkEnd), sixteen at a time:
+    // the items past the list's end are kLinkEnd and match nothing. kMaxLinks
+    // when the list lacks it.
+    int FirstOf(std::uint8_t index) const {
+        using Bytes = std::uint8_t __attribute__((vector_size(16)));
+        Bytes items;
+        std::memcpy(&items, items_.data(), sizeof items);
+        const auto same = items == index;
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, &same, 8);
+        std::memcpy(&high, reinterpret_cast<const char*>(&same) + 8, 8);
+        if (low != 0) return std::countr_zero(low) / 8;
+        if (high != 0) return 8 + std::countr_zero(high) / 8;
+        for (int i = sizeof(Bytes); i < kMaxLinks; ++i) {
+            if (items_[i] == index) return i;
+        }
+        return kMaxLinks;
+    }
+
     void clear() {
         items_.fill(kLinkEnd);
         attrs_.fill(0);

@@ -25,9 +25,15 @@ bool UndefinedWordRegistration::chain_stops_short(int word, int end, int k) cons
 
 bool UndefinedWordRegistration::SpanTaken(int i) const {
     const SourceWord& word = lattice_[i];
-    for (int w = 1; w < lattice_.count(); ++w) {
-        const SourceWord& other = lattice_[w];
-        if (other.start != word.start || w == i || w == lattice_.end()) continue;
+    // Both walks go by record, the index worked out only for a word of the
+    // start asked for: the start turns most words away.
+    const SourceWord* const first = &lattice_[0];
+    const SourceWord* const last = first + lattice_.count();
+    for (const SourceWord* at = first + 1; at < last; ++at) {
+        if (at->start != word.start) continue;
+        const int w = static_cast<int>(at - first);
+        const SourceWord& other = *at;
+        if (w == i || w == lattice_.end()) continue;
         if (other.Live() && other.length >= word.length) return true;
         if (!other.Live() && std::strcmp(other.surface, word.surface) == 0 && Unknown(other))
             return true;
@@ -36,9 +42,10 @@ bool UndefinedWordRegistration::SpanTaken(int i) const {
     }
     for (int k = 0; k < word.pred.size(); ++k) {
         const SourceWord& p = lattice_[word.pred[k]];
-        for (int w = 1; w < lattice_.count(); ++w) {
-            if (w != lattice_.end() && lattice_[w].Live() && lattice_[w].start == p.start &&
-                lattice_[w].length > p.length && lattice_.Connection(w).conn_kind == 0)
+        for (const SourceWord* at = first + 1; at < last; ++at) {
+            if (at->start != p.start || at->length <= p.length) continue;
+            const int w = static_cast<int>(at - first);
+            if (w != lattice_.end() && at->Live() && lattice_.Connection(w).conn_kind == 0)
                 return true;
         }
     }

@@ -104,11 +104,14 @@ int UnknownWordRules::group_unknown_runs() {
     const int count = lattice_.count();
     std::array<std::uint8_t, kMaxSourceWords> order;
     int starts = 0;
-    for (int w = 1; w < count; ++w) {
-        const SourceWord& word = lattice_[w];
+    // Walked by record, the index worked out only for a word kept.
+    const SourceWord* const first = &lattice_[0];
+    for (const SourceWord* record = first + 1; record < first + count; ++record) {
+        const SourceWord& word = *record;
         // Most words are of a dictionary: that is asked first.
         if (word.entry_ref != 0 || !word.Live() || word.start < 1 || word.start >= endStart)
             continue;
+        const int w = static_cast<int>(record - first);
         int at = starts++;
         for (; at > 0 && lattice_[order[at - 1]].start > word.start; --at)
             order[at] = order[at - 1];
@@ -127,14 +130,17 @@ int UnknownWordRules::group_unknown_runs() {
             const SourceWord& last = lattice_[previous];
             // Numbers first, then the other successors, each in list order:
             // one pass keeps the first other that continues until a number does.
+            // Whether a successor is a number is asked only once it
+            // continues the run, or once another does: most do not continue.
             int next = -1;
             for (int k = 0; k < last.succ.size(); ++k) {
                 const int x = last.succ[k];
-                const bool number = FieldIs(lattice_[x].category, kNumeral);
-                if ((!number && next >= 0) || !Continues(previous, x, runClass, flags, runLength))
+                const auto isNumber = [&] { return FieldIs(lattice_[x].category, kNumeral); };
+                if ((next >= 0 && !isNumber()) ||
+                    !Continues(previous, x, runClass, flags, runLength))
                     continue;
                 next = x;
-                if (number) break;
+                if (isNumber()) break;
             }
             if (next < 0) break;
             span.push_back(next);
@@ -176,12 +182,15 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
     // Asked of most unknown words: the other words live on the stack.
     std::array<int, kMaxSourceWords> others;
     std::size_t count = 0;
-    for (int o = 1; o < lattice_.count(); ++o) {
+    // Walked by record, the index worked out only for a word of the span.
+    const SourceWord* const first = &lattice_[0];
+    const SourceWord* const last = first + lattice_.count();
+    for (const SourceWord* other = first + 1; other < last; ++other) {
         // The span first: it turns most words away at once (a removed word
         // has no length).
-        if (lattice_[o].start != w.start || lattice_[o].length != w.length || o == word ||
-            o == lattice_.end() || !lattice_[o].Live())
-            continue;
+        if (other->start != w.start || other->length != w.length) continue;
+        const int o = static_cast<int>(other - first);
+        if (o == word || o == lattice_.end() || !other->Live()) continue;
         if (singleOther) {
             const int one[] = {o};
             if (coveredBy(one)) return true;
@@ -192,14 +201,19 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
     return count > 0 && coveredBy(std::span<const int>(others.data(), count));
 }
 
+// Both passes walk by record, the index worked out only for a word that
+// passes the first tests; a deletion adds or drops no record.
 void UnknownWordRules::drop_covered_unknowns() {
-    for (int w = 1; w < lattice_.count(); ++w) {
-        const SourceWord& word = lattice_[w];
+    const SourceWord* const first = &lattice_[0];
+    const SourceWord* const last = first + lattice_.count();
+    for (const SourceWord* at = first + 1; at < last; ++at) {
+        const SourceWord& word = *at;
         // A katakana text of a character or more begins with a katakana:
         // that byte turns most words away at once, then the category.
         const auto lead = static_cast<std::uint8_t>(word.surface[0]);
-        if (lead == 0 || (lead != 0xA5 && word.surface[1] != 0) || !word.Live() ||
-            w == lattice_.end() || !IsUnknownCategory(word.category) ||
+        if (lead == 0 || (lead != 0xA5 && word.surface[1] != 0) || !word.Live()) continue;
+        const int w = static_cast<int>(at - first);
+        if (w == lattice_.end() || !IsUnknownCategory(word.category) ||
             non_katakana_count(word.surface) != 0)
             continue;
         if (CoveredBySpan(w, true)) lattice_.swlist_delete(1, w, word.start);
@@ -207,11 +221,13 @@ void UnknownWordRules::drop_covered_unknowns() {
 }
 
 void UnknownWordRules::drop_covered_mixed_unknowns() {
-    for (int w = 1; w < lattice_.count(); ++w) {
-        const SourceWord& word = lattice_[w];
-        if (word.category[0] != kMixedUnknown[0] || !word.Live() || w == lattice_.end() ||
-            !FieldIs(word.category, kMixedUnknown))
-            continue;
+    const SourceWord* const first = &lattice_[0];
+    const SourceWord* const last = first + lattice_.count();
+    for (const SourceWord* at = first + 1; at < last; ++at) {
+        const SourceWord& word = *at;
+        if (word.category[0] != kMixedUnknown[0] || !word.Live()) continue;
+        const int w = static_cast<int>(at - first);
+        if (w == lattice_.end() || !FieldIs(word.category, kMixedUnknown)) continue;
         if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
     }
 }
@@ -230,11 +246,16 @@ bool UnknownWordRules::IsOneChar(int w, std::string_view ch) const {
 int UnknownWordRules::join_katakana_around_short_words() {
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
     const int count = lattice_.count();
-    for (int w = 1; w < count; ++w) {
-        const SourceWord& word = lattice_[w];
+    // Walked by record, the index worked out only for a word past the first
+    // tests; the words joined here come after `count`.
+    const SourceWord* const first = &lattice_[0];
+    for (const SourceWord* record = first + 1; record < first + count; ++record) {
+        const SourceWord& word = *record;
         // The links first: they turn most words away at once.
-        if (w == lattice_.end() || !word.Live() || word.length > 3 || word.pred.size() != 1 ||
-            word.succ.size() != 1 || !OnlyKatakana(word.surface) ||
+        if (!word.Live() || word.length > 3 || word.pred.size() != 1 || word.succ.size() != 1)
+            continue;
+        const int w = static_cast<int>(record - first);
+        if (w == lattice_.end() || !OnlyKatakana(word.surface) ||
             IsUnknownCategory(word.category) || !IsKanaUnknown(word.pred[0]) ||
             !IsKanaUnknown(word.succ[0]))
             continue;

@@ -1205,10 +1205,18 @@ bool Utf8ToUtf16Units(std::string_view text, std::u16string& units,
             ++at;
             continue;
         }
-        if (wellFormedThreeBytes(bytes + at, text.size() - at)) {
-            *unit++ = static_cast<char16_t>(sequenceCode(bytes + at, 3));
-            at += 3;
-            continue;
+        // Most of a Japanese line: a three-byte sequence, judged on its
+        // code point (below U+0800 is overlong, D800-DFFF a surrogate) and
+        // its two trail bytes at once; anything else takes the general test.
+        if ((lead & 0xF0) == 0xE0 && text.size() - at >= 3) {
+            const unsigned trail1 = bytes[at + 1] ^ 0x80u;
+            const unsigned trail2 = bytes[at + 2] ^ 0x80u;
+            const char32_t code = (lead & 0x0Fu) << 12 | trail1 << 6 | trail2;
+            if ((trail1 | trail2) < 0x40 && code >= 0x800 && code - 0xD800 >= 0x800) {
+                *unit++ = static_cast<char16_t>(code);
+                at += 3;
+                continue;
+            }
         }
         const size_t size = wellFormedUtf8Length(bytes + at, text.size() - at);
         if (size == 0) return false;
