@@ -2729,6 +2729,8 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
         {"High Surrogates", "高い代用"},
+        {"Sami, Northern (Sweden)", "サーミ語、北部(スウェーデン)"},
+        {"Armenian, Western (Armenia)", "アルメニア語、西部(アルメニア)"},
         {"No connection could be established.", "接続が確立できませんでした。"},
         {"Establish network connection", "ネットワーク接続を確立"},
         {"Zip code", "郵便番号"},
