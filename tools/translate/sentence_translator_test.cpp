@@ -2729,6 +2729,13 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
         {"High Surrogates", "高い代用"},
+        {"Round cap", "丸型線端"},
+        {"CC Attribution-NonCommercial-ShareAlike", "CC 帰属 - 非営利 - 継承"},
+        {"Not enough stack memory.", "スタックメモリが足りません。"},
+        {"Sami, Northern (Sweden)", "サーミ語、北部(スウェーデン)"},
+        {"Armenian, Western (Armenia)", "アルメニア語、西部(アルメニア)"},
+        {"No connection could be established.", "接続が確立できませんでした。"},
+        {"Establish network connection", "ネットワーク接続を確立"},
         {"Zip code", "郵便番号"},
         {"Low Quality", "低品質"},
         {"Color management", "カラーマネジメント"},
