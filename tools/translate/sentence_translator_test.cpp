@@ -4320,6 +4320,17 @@ TEST_F(JapaneseTransferGolden, WithoutAndASahenIngFormIsSezuni) {
     });
 }
 
+// A noun that is a verb's stem form takes no する after "without": the verb's
+// own negative says it, godan from an -i stem, ichidan keeping an -e stem.
+TEST_F(JapaneseTransferGolden, WithoutAndAVerbStemIngFormIsTheVerbsZuni) {
+    CheckSentences({
+        {"Continue without waiting", "待たずに続行"},
+        {"Close without writing", "書き込まずに閉じる"},
+        {"Continue without buying", "買わずに続行"},
+        {"Continue without teaching", "教えずに続行"},
+    });
+}
+
 // A title of "no" and a noun with an infinitive says there is nothing to do;
 // "no" and a noun alone stay a title.
 TEST_F(JapaneseTransferGolden, NoNounToDoIsThereIsNone) {
