@@ -93,22 +93,34 @@ class LinkList {
         size_ = static_cast<std::uint8_t>(out);
     }
 
+    using Lanes = std::uint8_t __attribute__((vector_size(16)));
+    static constexpr int kLanes = sizeof(Lanes);
+    static_assert(kMaxLinks + 1 > kLanes);
+
+    Lanes FirstSixteen() const {
+        Lanes items;
+        std::memcpy(&items, items_.data(), sizeof items);
+        return items;
+    }
+    // The first lane a comparison of FirstSixteen() holds true in, or kLanes.
+    template <typename Mask>
+    static int FirstTrueLane(const Mask& mask) {
+        static_assert(sizeof mask == 16);
+        std::uint64_t low;
+        std::uint64_t high;
+        std::memcpy(&low, &mask, 8);
+        std::memcpy(&high, reinterpret_cast<const char*>(&mask) + 8, 8);
+        if (low != 0) return std::countr_zero(low) / 8;
+        if (high != 0) return 8 + std::countr_zero(high) / 8;
+        return kLanes;
+    }
+
     // The first item at or above `bound`, sixteen at a time: the items past
     // the list's end are kLinkEnd, at or above any bound, so no size is
     // tested (the answer is size() or more when every item is below it).
     int FirstAtOrAbove(std::uint8_t bound) const {
-        using Bytes = std::uint8_t __attribute__((vector_size(16)));
-        static_assert(kMaxLinks + 1 > sizeof(Bytes));
-        Bytes items;
-        std::memcpy(&items, items_.data(), sizeof items);
-        const auto above = items >= bound;
-        std::uint64_t low;
-        std::uint64_t high;
-        std::memcpy(&low, &above, 8);
-        std::memcpy(&high, reinterpret_cast<const char*>(&above) + 8, 8);
-        if (low != 0) return std::countr_zero(low) / 8;
-        if (high != 0) return 8 + std::countr_zero(high) / 8;
-        int first = sizeof(Bytes);
+        int first = FirstTrueLane(FirstSixteen() >= bound);
+        if (first < kLanes) return first;
         while (items_[first] < bound) ++first;  // the last item is past the end
         return first;
     }
@@ -117,17 +129,9 @@ class LinkList {
     // the items past the list's end are kLinkEnd and match nothing. kMaxLinks
     // when the list lacks it.
     int FirstOf(std::uint8_t index) const {
-        using Bytes = std::uint8_t __attribute__((vector_size(16)));
-        Bytes items;
-        std::memcpy(&items, items_.data(), sizeof items);
-        const auto same = items == index;
-        std::uint64_t low;
-        std::uint64_t high;
-        std::memcpy(&low, &same, 8);
-        std::memcpy(&high, reinterpret_cast<const char*>(&same) + 8, 8);
-        if (low != 0) return std::countr_zero(low) / 8;
-        if (high != 0) return 8 + std::countr_zero(high) / 8;
-        for (int i = sizeof(Bytes); i < kMaxLinks; ++i) {
+        const int lane = FirstTrueLane(FirstSixteen() == index);
+        if (lane < kLanes) return lane;
+        for (int i = kLanes; i < kMaxLinks; ++i) {
             if (items_[i] == index) return i;
         }
         return kMaxLinks;
