@@ -322,7 +322,7 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     // A time begins with a full-width digit.
     merged.givesForm = merged.conditions && !merged.mayHoldGender &&
                        static_cast<std::uint8_t>(key.surface[0]) != 0xA3;
-    mergeEntries_.emplace_back(key, std::move(merged));
+    mergeEntries_.push_back(MergeEntry{key, std::move(merged)});
     mergeSlots_[at] = {MergeSlot::Tag(hash), static_cast<std::uint32_t>(mergeEntries_.size())};
     return mergeEntries_.back().merged;
 }
