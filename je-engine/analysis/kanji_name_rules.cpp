@@ -129,11 +129,9 @@ int KanjiNameRules::join_surname_suffixes() {
     LastSetAnswer suffixes;
     // Both walks go by record, the index worked out only for a word past
     // the first tests; a word added here comes after `count`.
-    const SourceWord* const first = &lattice_[0];
-    for (const SourceWord* record = first + 1; record < first + count; ++record) {
-        const SourceWord& surname = *record;
+    for (const SourceWord& surname : lattice_.RecordsBelow(count)) {
         if (surname.category[0] != kSurname[0] || !surname.Live()) continue;
-        const int w = static_cast<int>(record - first);
+        const int w = lattice_.IndexOf(surname);
         if (w == lattice_.end() || !FieldIs(surname.category, kSurname)) continue;
         const int c1 = surname.End() - 1;  // 0-based
         if (!IsKanji(sentence_.Char(c1 + 1)) || !IsKanji(sentence_.Char(c1 + 2)) ||
@@ -142,12 +140,10 @@ int KanjiNameRules::join_surname_suffixes() {
             continue;
         bool suffix = false;
         bool taken = false;
-        const SourceWord* const last = first + lattice_.count();
-        for (const SourceWord* at = first + 1; at < last; ++at) {
-            const SourceWord& other = *at;
+        for (const SourceWord& other : lattice_.RecordsBelow(lattice_.count())) {
             // Only the words at the two starts asked of below count.
             if (other.start != c1 + 3 && other.start != c1 + 1) continue;
-            const int x = static_cast<int>(at - first);
+            const int x = lattice_.IndexOf(other);
             if (x == lattice_.end() || !other.Live()) continue;
             suffix =
                 suffix || (other.start == c1 + 3 && suffixes.Of(other.props, lattice_.count(), [&] {

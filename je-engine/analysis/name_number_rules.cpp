@@ -67,11 +67,10 @@ int NameNumberRules::split_ann_names() {
     const int count = lattice_.count();
     // Walked by record, the index worked out only for the name; its copies
     // come after `count`.
-    const SourceWord* const first = &lattice_[0];
-    for (const SourceWord* record = first + 1; record < first + count; ++record) {
-        if (!FieldIs(record->surface, kAnn) || !record->Live() || !FieldIs(record->pos, "MUD"))
+    for (const SourceWord& record : lattice_.RecordsBelow(count)) {
+        if (!FieldIs(record.surface, kAnn) || !record.Live() || !FieldIs(record.pos, "MUD"))
             continue;
-        const int w = static_cast<int>(record - first);
+        const int w = lattice_.IndexOf(record);
         // The unknown reading stays, as a copy beside the name.
         const int copy = lattice_.Append();
         if (copy < 0) return -1;

@@ -203,13 +203,11 @@ int SourceWordLattice::Prune() {
         changed = false;
         // Walked by record, the index worked out only for a word without a
         // neighbour; a removal drops no record.
-        const SourceWord* const first = words_.data();
-        const SourceWord* const last = first + count_;
-        for (const SourceWord* word = first + 1; word < last; ++word) {
+        for (const SourceWord& word : RecordsBelow(count_)) {
             // Most words have both neighbours: asked first.
-            if (word->succ.size() != 0 && word->pred.size() != 0) continue;
-            const int w = static_cast<int>(word - first);
-            if (w == end_ || !word->Live()) continue;
+            if (word.succ.size() != 0 && word.pred.size() != 0) continue;
+            const int w = IndexOf(word);
+            if (w == end_ || !word.Live()) continue;
             RemoveWord(w);
             changed = true;
             break;

@@ -234,6 +234,13 @@ class SourceWordLattice {
     }
     SourceWord& operator[](int i) { return words_[i]; }
     const SourceWord& operator[](int i) const { return words_[i]; }
+    // The records from index 1 to below `end`, for a walk that works out a
+    // word's index (IndexOf) only for the few records its first tests let
+    // through; the walk's end is fixed when it starts.
+    std::span<const SourceWord> RecordsBelow(int end) const {
+        return {words_.data() + 1, static_cast<std::size_t>(std::max(end - 1, 0))};
+    }
+    int IndexOf(const SourceWord& word) const { return static_cast<int>(&word - words_.data()); }
     SourceWordConnection& Connection(int i) { return connections_[i]; }
     const SourceWordConnection& Connection(int i) const { return connections_[i]; }
     bool Full() const { return count_ >= kMaxSourceWords; }

@@ -27,12 +27,10 @@ bool UndefinedWordRegistration::SpanTaken(int i) const {
     const SourceWord& word = lattice_[i];
     // Both walks go by record, the index worked out only for a word of the
     // start asked for: the start turns most words away.
-    const SourceWord* const first = &lattice_[0];
-    const SourceWord* const last = first + lattice_.count();
-    for (const SourceWord* at = first + 1; at < last; ++at) {
-        if (at->start != word.start) continue;
-        const int w = static_cast<int>(at - first);
-        const SourceWord& other = *at;
+    const std::span<const SourceWord> records = lattice_.RecordsBelow(lattice_.count());
+    for (const SourceWord& other : records) {
+        if (other.start != word.start) continue;
+        const int w = lattice_.IndexOf(other);
         if (w == i || w == lattice_.end()) continue;
         if (other.Live() && other.length >= word.length) return true;
         if (!other.Live() && std::strcmp(other.surface, word.surface) == 0 && Unknown(other))
@@ -42,10 +40,10 @@ bool UndefinedWordRegistration::SpanTaken(int i) const {
     }
     for (int k = 0; k < word.pred.size(); ++k) {
         const SourceWord& p = lattice_[word.pred[k]];
-        for (const SourceWord* at = first + 1; at < last; ++at) {
-            if (at->start != p.start || at->length <= p.length) continue;
-            const int w = static_cast<int>(at - first);
-            if (w != lattice_.end() && at->Live() && lattice_.Connection(w).conn_kind == 0)
+        for (const SourceWord& other : records) {
+            if (other.start != p.start || other.length <= p.length) continue;
+            const int w = lattice_.IndexOf(other);
+            if (w != lattice_.end() && other.Live() && lattice_.Connection(w).conn_kind == 0)
                 return true;
         }
     }

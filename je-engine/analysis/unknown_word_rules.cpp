@@ -105,13 +105,11 @@ int UnknownWordRules::group_unknown_runs() {
     std::array<std::uint8_t, kMaxSourceWords> order;
     int starts = 0;
     // Walked by record, the index worked out only for a word kept.
-    const SourceWord* const first = &lattice_[0];
-    for (const SourceWord* record = first + 1; record < first + count; ++record) {
-        const SourceWord& word = *record;
+    for (const SourceWord& word : lattice_.RecordsBelow(count)) {
         // Most words are of a dictionary: that is asked first.
         if (word.entry_ref != 0 || !word.Live() || word.start < 1 || word.start >= endStart)
             continue;
-        const int w = static_cast<int>(record - first);
+        const int w = lattice_.IndexOf(word);
         int at = starts++;
         for (; at > 0 && lattice_[order[at - 1]].start > word.start; --at)
             order[at] = order[at - 1];
@@ -183,14 +181,12 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
     std::array<int, kMaxSourceWords> others;
     std::size_t count = 0;
     // Walked by record, the index worked out only for a word of the span.
-    const SourceWord* const first = &lattice_[0];
-    const SourceWord* const last = first + lattice_.count();
-    for (const SourceWord* other = first + 1; other < last; ++other) {
+    for (const SourceWord& other : lattice_.RecordsBelow(lattice_.count())) {
         // The span first: it turns most words away at once (a removed word
         // has no length).
-        if (other->start != w.start || other->length != w.length) continue;
-        const int o = static_cast<int>(other - first);
-        if (o == word || o == lattice_.end() || !other->Live()) continue;
+        if (other.start != w.start || other.length != w.length) continue;
+        const int o = lattice_.IndexOf(other);
+        if (o == word || o == lattice_.end() || !other.Live()) continue;
         if (singleOther) {
             const int one[] = {o};
             if (coveredBy(one)) return true;
@@ -204,15 +200,12 @@ bool UnknownWordRules::CoveredBySpan(int word, bool singleOther) const {
 // Both passes walk by record, the index worked out only for a word that
 // passes the first tests; a deletion adds or drops no record.
 void UnknownWordRules::drop_covered_unknowns() {
-    const SourceWord* const first = &lattice_[0];
-    const SourceWord* const last = first + lattice_.count();
-    for (const SourceWord* at = first + 1; at < last; ++at) {
-        const SourceWord& word = *at;
+    for (const SourceWord& word : lattice_.RecordsBelow(lattice_.count())) {
         // A katakana text of a character or more begins with a katakana:
         // that byte turns most words away at once, then the category.
         const auto lead = static_cast<std::uint8_t>(word.surface[0]);
         if (lead == 0 || (lead != 0xA5 && word.surface[1] != 0) || !word.Live()) continue;
-        const int w = static_cast<int>(at - first);
+        const int w = lattice_.IndexOf(word);
         if (w == lattice_.end() || !IsUnknownCategory(word.category) ||
             non_katakana_count(word.surface) != 0)
             continue;
@@ -221,12 +214,9 @@ void UnknownWordRules::drop_covered_unknowns() {
 }
 
 void UnknownWordRules::drop_covered_mixed_unknowns() {
-    const SourceWord* const first = &lattice_[0];
-    const SourceWord* const last = first + lattice_.count();
-    for (const SourceWord* at = first + 1; at < last; ++at) {
-        const SourceWord& word = *at;
+    for (const SourceWord& word : lattice_.RecordsBelow(lattice_.count())) {
         if (word.category[0] != kMixedUnknown[0] || !word.Live()) continue;
-        const int w = static_cast<int>(at - first);
+        const int w = lattice_.IndexOf(word);
         if (w == lattice_.end() || !FieldIs(word.category, kMixedUnknown)) continue;
         if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
     }
@@ -248,13 +238,11 @@ int UnknownWordRules::join_katakana_around_short_words() {
     const int count = lattice_.count();
     // Walked by record, the index worked out only for a word past the first
     // tests; the words joined here come after `count`.
-    const SourceWord* const first = &lattice_[0];
-    for (const SourceWord* record = first + 1; record < first + count; ++record) {
-        const SourceWord& word = *record;
+    for (const SourceWord& word : lattice_.RecordsBelow(count)) {
         // The links first: they turn most words away at once.
         if (!word.Live() || word.length > 3 || word.pred.size() != 1 || word.succ.size() != 1)
             continue;
-        const int w = static_cast<int>(record - first);
+        const int w = lattice_.IndexOf(word);
         if (w == lattice_.end() || !OnlyKatakana(word.surface) ||
             IsUnknownCategory(word.category) || !IsKanaUnknown(word.pred[0]) ||
             !IsKanaUnknown(word.succ[0]))
