@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <span>
 #include <unordered_map>
 #include <vector>
@@ -36,11 +35,32 @@ class EntryPageCache {
     std::unordered_map<Key, std::vector<std::uint8_t>, KeyHash> pages_;
 };
 
+// Room for a data area straight from the kernel, in 2 MB pages where it
+// grants them: reads reach nearly every block of an area, and a fault for
+// each 4 KB page cost more than the reads themselves. Nothing is committed
+// until touched. Empty (no data) when the room is refused.
+class AreaMemory {
+  public:
+    AreaMemory() = default;
+    explicit AreaMemory(std::size_t size);
+    AreaMemory(AreaMemory&& other) noexcept;
+    AreaMemory& operator=(AreaMemory&& other) noexcept;
+    ~AreaMemory();
+
+    std::uint8_t* data() const { return data_; }
+    std::size_t size() const { return size_; }
+
+  private:
+    std::uint8_t* data_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t mapped_ = 0;
+};
+
 // A dictionary's data area read a block at a time, each block when an entry
 // is first read from it, and kept unscrambled: the whole development set
 // reads entries from nearly every block of every common dictionary, and one
 // read of a block is far cheaper than a read of each entry's pages. Room for
-// the whole area is reserved, but only the blocks read are ever mapped in.
+// the whole area is reserved (AreaMemory); only what is read is committed.
 class EntryAreaBlocks {
   public:
     // A multiple of the scramble table, so a block unscrambles as a read of
@@ -63,20 +83,20 @@ class EntryAreaBlocks {
             if (state_[block] == kRead) continue;
             if (state_[block] == kFailed) return {};
             const std::size_t start = block * kBlockBytes;
-            const std::span<std::uint8_t> bytes(bytes_.get() + start,
+            const std::span<std::uint8_t> bytes(bytes_.data() + start,
                                                 std::min(kBlockBytes, size_ - start));
             state_[block] = fill(start, bytes) ? kRead : kFailed;
             if (state_[block] == kFailed) return {};
         }
-        return {bytes_.get() + at, size};
+        return {bytes_.data() + at, size};
     }
 
   private:
     enum State : std::uint8_t { kNotRead, kRead, kFailed };
     bool sized_ = false;
     std::size_t size_ = 0;
-    std::unique_ptr<std::uint8_t[]> bytes_;  // left uninitialised: blocks are read in
-    std::vector<State> state_;               // per block
+    AreaMemory bytes_;
+    std::vector<State> state_;  // per block
 };
 
 }  // namespace je
