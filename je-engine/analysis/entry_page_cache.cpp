@@ -1,6 +1,7 @@
 #include "je-engine/analysis/entry_page_cache.h"
 
 #include <sys/mman.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <utility>
@@ -29,9 +30,11 @@ std::size_t RoundUp(std::size_t size, std::size_t unit) { return (size + unit - 
 
 AreaMemory::AreaMemory(std::size_t size) {
     if (size == 0 || size > SIZE_MAX - 2 * kHugePage) return;
-    // Whole huge pages on a huge-page boundary: the kernel backs only such
-    // ranges with huge pages. The slack of the alignment goes back at once.
-    const std::size_t length = RoundUp(size, kHugePage);
+    // On a huge-page boundary: the kernel backs only whole aligned 2 MB
+    // stretches with huge pages. The area's tail past the last of them stays
+    // in small pages, so as not to commit up to 2 MB more than is read. The
+    // slack of the alignment goes back at once.
+    const std::size_t length = RoundUp(size, static_cast<std::size_t>(sysconf(_SC_PAGESIZE)));
     void* mapped = mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
                         MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
     if (mapped == MAP_FAILED) return;
