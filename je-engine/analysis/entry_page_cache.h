@@ -36,9 +36,10 @@ class EntryPageCache {
 };
 
 // Room for a data area straight from the kernel, in 2 MB pages where it
-// grants them: reads reach nearly every block of an area, and a fault for
-// each 4 KB page cost more than the reads themselves. Nothing is committed
-// until touched. Empty (no data) when the room is refused.
+// grants them (all but the tail past the last whole one): reads reach nearly
+// every block of an area, and a fault for each 4 KB page cost more than the
+// reads themselves. Nothing is committed until touched. Empty (no data) when
+// the room is refused.
 class AreaMemory {
   public:
     AreaMemory() = default;
