@@ -265,6 +265,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (lattice_.lattice_prune() < 0) return -2;
     const std::uint64_t firstNew = lattice_.MarkNewRecords();
     if (triggers.katakana && nameRules_.split_ann_names() < 0) return -1;
+    const std::uint64_t beforeRuns = lattice_.MarkNewRecords();
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     if (triggers.digit) unknownRules_.regroup_edge_digits();
     // Only words of a name category are looked at by the name passes: a
@@ -280,7 +281,12 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     wordForms_.mark_object_heads();
     if (names.surname && kanjiNames_.join_surname_suffixes() < 0) return -1;
     if (deletionRules_.apply_deletion_rules() < 0) return -1;
-    if (unknownRules_.group_unknown_runs() < 0) return -1;
+    // The passes since the first grouping change no word in place: they add
+    // words or take words and links out. Taking out makes no run, so without
+    // a word added since (a joined run is one) there is none to find.
+    if (lattice_.FirstSince(beforeRuns) < lattice_.count() &&
+        unknownRules_.group_unknown_runs() < 0)
+        return -1;
     if (triggers.marker) nameRules_.cut_incompatible_links(registration_);
     if (lattice_.lattice_prune() < 0) return -2;
     if (triggers.digit && numberJoins_.join_year_numbers() < 0) return -1;
