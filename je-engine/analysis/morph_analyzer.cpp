@@ -352,37 +352,29 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
 void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     path.clear();
     const int count = lattice_.count();
-    if (lattice_.end() == kNoEnd) return;
+    const int end = lattice_.end();
+    if (end == kNoEnd) return;
     constexpr int kUnreached = std::numeric_limits<int>::max();
     // The table holds at most kMaxSourceWords records: the working arrays
     // live on the stack, not in four allocations a sentence.
     // A word's cost is the least of the paths up to it, its own not yet
     // added: every path into it pays that alike, so the same predecessor
-    // wins, and the word's own is added once, not once a link.
+    // wins, and the word's own is added once, not once a link. A word's
+    // predecessor is read only once its cost is set, the end's always.
     std::array<int, kMaxSourceWords> cost;
     std::array<int, kMaxSourceWords> from;
     std::fill_n(cost.begin(), count, kUnreached);
-    std::fill_n(from.begin(), count, -1);
-    // Nearly every word is reached, over several links: its cost is worked
-    // out once, in a first walk. A removed word (still linked) is never
-    // taken: it leads nowhere, and its cost marks it.
+    cost[0] = 0;
+    from[end] = -1;
+    // A removed word (still linked) is never taken: it leads nowhere, and
+    // its cost marks it.
     constexpr int kRemoved = -1;
     std::array<int, kMaxSourceWords> wordCost;
-    bool byStart = true;
-    std::size_t lastStart = 0;
-    int taken = 0;
-    for (int w = 0; w < count; ++w) {
-        const bool edge = w == 0 || w == lattice_.end();
-        if (!edge && !lattice_[w].Live()) {
-            wordCost[w] = kRemoved;
-            continue;
-        }
-        wordCost[w] = edge ? 0 : WordCost(lattice_[w]);
-        const std::size_t start = lattice_[w].start;
-        byStart = byStart && start >= lastStart;
-        lastStart = std::max(lastStart, start);
-        ++taken;
-    }
+    const auto costOf = [&](int w) {
+        const bool edge = w == 0 || w == end;
+        wordCost[w] = edge ? 0 : lattice_[w].Live() ? WordCost(lattice_[w]) : kRemoved;
+        return wordCost[w];
+    };
     // A word is taken after every word before it in the sentence: by start,
     // in table order within a start.
     const auto reach = [&](int w) {
@@ -397,32 +389,45 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
             }
         }
     };
-    cost[0] = 0;
-    if (byStart) {
-        // Most tables hold their words so already.
-        for (int w = 0; w < count; ++w) {
-            if (wordCost[w] != kRemoved) reach(w);
-        }
-    } else {
-        // Starts are bytes: a counting sort.
+    // Most tables hold their words by start already: each is taken as its
+    // cost is worked out, in one walk, until a word starts before the last.
+    int w = 0;
+    for (int lastStart = 0; w < count; ++w) {
+        if (costOf(w) == kRemoved) continue;
+        const int start = lattice_[w].start;
+        if (start < lastStart) break;
+        lastStart = start;
+        reach(w);
+    }
+    if (w < count) {
+        // Out of order: the costs start again, taken by start. Starts are
+        // bytes: a counting sort.
+        for (int rest = w + 1; rest < count; ++rest) costOf(rest);
+        std::fill_n(cost.begin(), count, kUnreached);
+        cost[0] = 0;
+        from[end] = -1;
         std::array<int, 257> firstOfStart{};
-        for (int w = 0; w < count; ++w) {
-            if (wordCost[w] != kRemoved) ++firstOfStart[lattice_[w].start + 1];
+        int lastStart = 0;
+        for (int v = 0; v < count; ++v) {
+            if (wordCost[v] == kRemoved) continue;
+            ++firstOfStart[lattice_[v].start + 1];
+            lastStart = std::max<int>(lastStart, lattice_[v].start);
         }
         // Sums up to the last start only: the sentence end is near the front.
-        for (std::size_t start = 1; start <= lastStart + 1; ++start)
+        for (int start = 1; start <= lastStart + 1; ++start)
             firstOfStart[start] += firstOfStart[start - 1];
+        const int taken = firstOfStart[lastStart + 1];
         std::array<int, kMaxSourceWords> order;
-        for (int w = 0; w < count; ++w) {
-            if (wordCost[w] != kRemoved) order[firstOfStart[lattice_[w].start]++] = w;
+        for (int v = 0; v < count; ++v) {
+            if (wordCost[v] != kRemoved) order[firstOfStart[lattice_[v].start]++] = v;
         }
         for (int o = 0; o < taken; ++o) reach(order[o]);
     }
     // The path back from the end, counted first: sized once.
     std::size_t steps = 0;
-    for (int w = from[lattice_.end()]; w > 0; w = from[w]) ++steps;
+    for (int v = from[end]; v > 0; v = from[v]) ++steps;
     path.resize(steps);
-    for (int w = from[lattice_.end()]; w > 0; w = from[w]) path[--steps] = w;
+    for (int v = from[end]; v > 0; v = from[v]) path[--steps] = v;
 }
 
 }  // namespace je
