@@ -21,6 +21,51 @@ constexpr std::uint16_t kKatakanaPe = 0xA5DA;  // ペ
 constexpr std::uint16_t kBoxDash = 0xA8A1;     // ─
 constexpr std::uint16_t kMinus = 0xA1DD;       // −
 
+// Eight characters of a sentence as stored, two bytes each, a unit a
+// character: the characters the normalisation changes are looked for eight
+// at a time, and a character is looked at alone only where one is found.
+using CharLanes = std::uint16_t __attribute__((vector_size(16)));
+constexpr std::size_t kLaneBytes = sizeof(CharLanes);
+constexpr bool kLeadLow = std::endian::native == std::endian::little;
+
+// A character (lead byte high) as its unit in CharLanes: the bytes as
+// stored, lead first, read in the machine's order.
+constexpr std::uint16_t LaneUnit(std::uint16_t ch) {
+    return kLeadLow ? static_cast<std::uint16_t>(ch << 8 | ch >> 8) : ch;
+}
+
+// The eight characters from byte `at`; past the end of the text the lanes
+// hold a kanji, which no scan looks for.
+CharLanes LoadChars(std::string_view chars, std::size_t at) {
+    CharLanes lanes;
+    const std::size_t left = chars.size() - at;
+    if (left >= kLaneBytes) {
+        std::memcpy(&lanes, chars.data() + at, kLaneBytes);
+        return lanes;
+    }
+    // The last characters of most sentences: a few, one at a time.
+    constexpr std::uint16_t kKanji = 0xB0B0;
+    lanes = CharLanes{} + kKanji;
+    for (std::size_t byte = 0; byte < left; byte += 2)
+        std::memcpy(reinterpret_cast<char*>(&lanes) + byte, chars.data() + at + byte, 2);
+    return lanes;
+}
+
+// Calls `visit` with the byte offset of each character whose lane holds
+// true in `mask`, in text order, for the eight from byte `at`.
+template <typename Mask, typename Visit>
+void ForEachTrueLane(const Mask& mask, std::size_t at, const Visit& visit) {
+    static_assert(sizeof mask == kLaneBytes);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    // One bit a lane: the lowest of its sixteen.
+    constexpr std::uint64_t kLaneBits = 0x0001000100010001ull;
+    for (std::size_t half = 0; half < 2; ++half) {
+        for (std::uint64_t bits = halves[half] & kLaneBits; bits != 0; bits &= bits - 1)
+            visit(at + half * 8 + static_cast<std::size_t>(std::countr_zero(bits)) / 8);
+    }
+}
+
 }  // namespace
 
 MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionaries& dictionaries,
@@ -125,37 +170,30 @@ void MorphAnalyzer::SetChar(int n, std::uint16_t ch) {
 }
 
 void MorphAnalyzer::normalize_sentence_chars() {
-    const int length = sentence_.Length();
-    // A character is changed in place: the bytes stay where they are.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(sentence_.sentence_chars.data());
-    // り and ぺ differ in two bits of their trail byte only: with those set,
-    // one test finds both (and two characters more, which the exact test
-    // below turns away).
-    constexpr std::uint8_t kHiraganaRow = kHiraganaRi >> 8;
-    constexpr std::uint8_t kRiPeDiffer = (kHiraganaRi ^ kHiraganaPe) & 0xFF;
-    constexpr std::uint8_t kRiPeTrail = (kHiraganaRi & 0xFF) | kRiPeDiffer;
-    static_assert(kHiraganaPe >> 8 == kHiraganaRow && std::popcount(kRiPeDiffer) == 2);
-    for (int n = 0; n < length; ++n) {
-        // Only three characters are ever changed: their bytes turn the others
-        // away.
-        const std::uint8_t lead = bytes[2 * static_cast<std::size_t>(n)];
-        const std::uint8_t trail = bytes[2 * static_cast<std::size_t>(n) + 1];
-        if (lead == kHiraganaRow ? (trail | kRiPeDiffer) != kRiPeTrail
-                                 : lead != kBoxDash >> 8 || trail != (kBoxDash & 0xFF))
-            continue;
-        const auto ch = static_cast<std::uint16_t>(lead << 8 | trail);
-        if (ch != kBoxDash && ch != kHiraganaRi && ch != kHiraganaPe) continue;
-        const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
-        const int after = sentence_.Char(n + 1) >> 8;
-        if (ch == kBoxDash && before == 0xA3 && after == 0xA3) {
-            SetChar(n, kMinus);
-        } else if ((ch == kHiraganaRi || ch == kHiraganaPe) && n > 0 && IsKatakanaAt(n - 1) &&
-                   IsKatakanaAt(n + 1)) {
-            SetChar(n, ch == kHiraganaRi ? kKatakanaRi : kKatakanaPe);
-        } else if (ch == kHiraganaPe && IsKatakanaAt(n + 1) &&
-                   !(before >= 0xA3 && before <= 0xA5)) {
-            SetChar(n, kKatakanaPe);
-        }
+    // A character is changed in place: the bytes stay where they are. Only
+    // three characters are ever changed, and a change makes none of them:
+    // those found in a block are worked through before the next is read.
+    const std::string_view chars = sentence_.sentence_chars;
+    for (std::size_t at = 0; at < chars.size(); at += kLaneBytes) {
+        const CharLanes lanes = LoadChars(chars, at);
+        const auto found = (lanes == LaneUnit(kBoxDash)) | (lanes == LaneUnit(kHiraganaRi)) |
+                           (lanes == LaneUnit(kHiraganaPe));
+        ForEachTrueLane(found, at,
+                        [&](std::size_t byte) { NormalizeChar(static_cast<int>(byte / 2)); });
+    }
+}
+
+void MorphAnalyzer::NormalizeChar(int n) {
+    const std::uint16_t ch = sentence_.Char(n);
+    const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
+    const int after = sentence_.Char(n + 1) >> 8;
+    if (ch == kBoxDash && before == 0xA3 && after == 0xA3) {
+        SetChar(n, kMinus);
+    } else if ((ch == kHiraganaRi || ch == kHiraganaPe) && n > 0 && IsKatakanaAt(n - 1) &&
+               IsKatakanaAt(n + 1)) {
+        SetChar(n, ch == kHiraganaRi ? kKatakanaRi : kKatakanaPe);
+    } else if (ch == kHiraganaPe && IsKatakanaAt(n + 1) && !(before >= 0xA3 && before <= 0xA5)) {
+        SetChar(n, kKatakanaPe);
     }
 }
 
@@ -188,7 +226,8 @@ MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
     constexpr std::uint32_t kTriggerRows = 1u << 1 | 1u << 3 | 1u << 5 | 1u << 6;
     for (std::size_t at = 0; at + 1 < chars.size(); at += 2) {
         const auto lead = static_cast<std::uint8_t>(chars[at]);
-        if (const unsigned row = lead - 0xA0u; row < 32 ? (kTriggerRows >> row & 1) == 0 : lead >= 0xA0)
+        if (const unsigned row = lead - 0xA0u;
+            row < 32 ? (kTriggerRows >> row & 1) == 0 : lead >= 0xA0)
             continue;
         const auto trail = static_cast<std::uint8_t>(chars[at + 1]);
         if (lead == 0xA1 && at >= 2 && chars[at - 2] == chars[at] && chars[at - 1] == chars[at + 1])

@@ -75,6 +75,9 @@ class MorphAnalyzer {
 
   private:
     void normalize_sentence_chars();
+    // Character n, one of those normalize_sentence_chars changes, changed
+    // where its neighbours ask for it.
+    void NormalizeChar(int n);
     void ReleaseProperties();
     // The list follows the dictionaries: open while they are, and a new
     // sentence clears the previous one's marks.

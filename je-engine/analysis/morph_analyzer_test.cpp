@@ -504,8 +504,17 @@ TEST_F(MorphAnalysis, KanaLookalikesAreReadAsKatakana) {
         const char* text;
         const char* read;
     } cases[] = {
-        {"アりア", "アリア"}, {"ぺア", "ペア"},   {"３─４", "３−４"},
-        {"アなア", "アなア"}, {"か─か", "か─か"}, {"ありがとう", "ありがとう"},
+        {"アりア", "アリア"},
+        {"ぺア", "ペア"},
+        {"３─４", "３−４"},
+        {"アなア", "アなア"},
+        {"か─か", "か─か"},
+        {"ありがとう", "ありがとう"},
+        // Characters are looked for eight at a time: the lookalikes at the
+        // last place of a block, the first of the next and in a short last one.
+        {"あいうえおかきアりア", "あいうえおかきアリア"},
+        {"あいうえおかき漢ぺアけ", "あいうえおかき漢ペアけ"},
+        {"あいうえおかきくけこさしすせそ３─４", "あいうえおかきくけこさしすせそ３−４"},
     };
     for (const auto& c : cases) {
         Segment(c.text);
