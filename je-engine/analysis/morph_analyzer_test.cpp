@@ -510,10 +510,10 @@ TEST_F(MorphAnalysis, KanaLookalikesAreReadAsKatakana) {
         {"アなア", "アなア"},
         {"か─か", "か─か"},
         {"ありがとう", "ありがとう"},
-        // Characters are looked for eight at a time: the lookalikes at the
-        // last place of a block, the first of the next and in a short last one.
+        // Characters are looked for eight at a time: a lookalike first in a
+        // block, one last in a block and a dash in a short last block.
         {"あいうえおかきアりア", "あいうえおかきアリア"},
-        {"あいうえおかき漢ぺアけ", "あいうえおかき漢ペアけ"},
+        {"あいうえおか漢ぺアけ", "あいうえおか漢ペアけ"},
         {"あいうえおかきくけこさしすせそ３─４", "あいうえおかきくけこさしすせそ３−４"},
     };
     for (const auto& c : cases) {
