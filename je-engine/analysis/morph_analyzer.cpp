@@ -169,32 +169,42 @@ void MorphAnalyzer::SetChar(int n, std::uint16_t ch) {
     sentence_.sentence_chars[2 * n + 1] = static_cast<char>(ch & 0xFF);
 }
 
-void MorphAnalyzer::normalize_sentence_chars() {
+bool MorphAnalyzer::normalize_sentence_chars() {
     // A character is changed in place: the bytes stay where they are. Only
     // three characters are ever changed, and a change makes none of them:
     // those found in a block are worked through before the next is read.
+    // A character changes only when it is worked through, and the one after
+    // a lookalike left as it is never becomes katakana (a lookalike after a
+    // hiragana stays): whether a lookalike is left beside katakana is known
+    // when it is worked through.
+    bool left = false;
     const std::string_view chars = sentence_.sentence_chars;
     for (std::size_t at = 0; at < chars.size(); at += kLaneBytes) {
         const CharLanes lanes = LoadChars(chars, at);
         const auto found = (lanes == LaneUnit(kBoxDash)) | (lanes == LaneUnit(kHiraganaRi)) |
                            (lanes == LaneUnit(kHiraganaPe));
-        ForEachTrueLane(found, at,
-                        [&](std::size_t byte) { NormalizeChar(static_cast<int>(byte / 2)); });
+        ForEachTrueLane(found, at, [&](std::size_t byte) {
+            left = NormalizeChar(static_cast<int>(byte / 2)) || left;
+        });
     }
+    return left;
 }
 
-void MorphAnalyzer::NormalizeChar(int n) {
+bool MorphAnalyzer::NormalizeChar(int n) {
     const std::uint16_t ch = sentence_.Char(n);
     const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
     const int after = sentence_.Char(n + 1) >> 8;
+    const bool lookalike = ch == kHiraganaRi || ch == kHiraganaPe;
     if (ch == kBoxDash && before == 0xA3 && after == 0xA3) {
         SetChar(n, kMinus);
-    } else if ((ch == kHiraganaRi || ch == kHiraganaPe) && n > 0 && IsKatakanaAt(n - 1) &&
-               IsKatakanaAt(n + 1)) {
+    } else if (lookalike && n > 0 && IsKatakanaAt(n - 1) && IsKatakanaAt(n + 1)) {
         SetChar(n, ch == kHiraganaRi ? kKatakanaRi : kKatakanaPe);
     } else if (ch == kHiraganaPe && IsKatakanaAt(n + 1) && !(before >= 0xA3 && before <= 0xA5)) {
         SetChar(n, kKatakanaPe);
+    } else {
+        return lookalike && ((n > 0 && IsKatakanaAt(n - 1)) || IsKatakanaAt(n + 1));
     }
+    return false;
 }
 
 bool MorphAnalyzer::fix_kana_lookalikes() {
@@ -277,7 +287,9 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     sentenceLookup_.SetOpenKinds(dictionaries_.State());
     ReleaseProperties();
     BeginProperNouns();
-    normalize_sentence_chars();
+    // A lookalike the lookup reads as a word is fixed only beside katakana:
+    // without one left there, none is.
+    const bool lookalikesLeft = normalize_sentence_chars();
     if (mode != 0) return AnalyzeSingleWord(kindMask);
     // Read before the lookalikes are fixed, which changes no trigger: a
     // lookalike becomes katakana only beside katakana, and without katakana
@@ -286,7 +298,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     for (int pass = 0;; ++pass) {
         if (const int result = sentenceLookup_.sentence_lookup(); result != 0)
             return static_cast<std::int16_t>(result);
-        if (pass > 0 || !triggers.katakana || !fix_kana_lookalikes()) break;
+        if (pass > 0 || !lookalikesLeft || !fix_kana_lookalikes()) break;
     }
     if (lattice_.end() == kNoEnd) return -2;
     if (register_leading_alnum_run(registration_, lattice_, sentence_) < 0) return -1;
