@@ -405,7 +405,9 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     const int count = lattice_.count();
     const int end = lattice_.end();
     if (end == kNoEnd) return;
-    constexpr int kUnreached = std::numeric_limits<int>::max();
+    // Far above any path's cost, and far enough below the largest int that
+    // a word's own cost adds to it: an unreached word lowers no cost.
+    constexpr int kUnreached = std::numeric_limits<int>::max() / 2;
     // The table holds at most kMaxSourceWords records: the working arrays
     // live on the stack, not in four allocations a sentence.
     // A word's cost is the least of the paths up to it, its own not yet
@@ -421,15 +423,15 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     // its cost marks it.
     constexpr int kRemoved = -1;
     std::array<int, kMaxSourceWords> wordCost;
+    // The top, word 0, costs nothing and is taken first.
+    wordCost[0] = 0;
     const auto costOf = [&](int w) {
-        const bool edge = w == 0 || w == end;
-        wordCost[w] = edge ? 0 : lattice_[w].Live() ? WordCost(lattice_[w]) : kRemoved;
+        wordCost[w] = w == end ? 0 : lattice_[w].Live() ? WordCost(lattice_[w]) : kRemoved;
         return wordCost[w];
     };
     // A word is taken after every word before it in the sentence: by start,
     // in table order within a start.
     const auto reach = [&](int w) {
-        if (cost[w] == kUnreached) return;
         const int total = cost[w] + wordCost[w];
         const LinkList& succ = lattice_[w].succ;
         for (int k = 0; k < succ.size(); ++k) {
@@ -442,8 +444,9 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     };
     // Most tables hold their words by start already: each is taken as its
     // cost is worked out, in one walk, until a word starts before the last.
-    int w = 0;
-    for (int lastStart = 0; w < count; ++w) {
+    reach(0);
+    int w = 1;
+    for (int lastStart = lattice_[0].start; w < count; ++w) {
         if (costOf(w) == kRemoved) continue;
         const int start = lattice_[w].start;
         if (start < lastStart) break;
