@@ -48,6 +48,7 @@ bool LatticeReduction::MayCut() {
     givingWayEnds_.reset();
     int shortest = kPositions;
     bool any = false;
+    int longWords = 0;
     // The tables stay as they are for the whole walk: whether the rule
     // answers by category is asked once, and each answer has a walk of its
     // own. Nothing here changes the lattice: where it is, its size and its
@@ -60,7 +61,11 @@ bool LatticeReduction::MayCut() {
         for (int w = 1; w < count; ++w) {
             const SourceWord& word = lattice[w];
             if (w == end || !word.Live() || !Printable(word)) continue;
-            if (word.length > 1 && lattice.Connection(w).conn_kind == kConnAnyChain) any = true;
+            if (word.length > 1) {
+                const std::uint8_t kind = lattice.Connection(w).conn_kind;
+                any = any || kind == kConnAnyChain;
+                if (kind != kConnExempt) longWords_[longWords++] = static_cast<std::uint8_t>(w);
+            }
             // Every word is asked here first: the answer is kept without looking.
             const bool givesWay = givesWayOf(word);
             givesWayKnown_[w] = givesWay ? 1 : -1;
@@ -76,6 +81,7 @@ bool LatticeReduction::MayCut() {
     else
         scan([this](const SourceWord& word) { return AskGivesWay(word); });
     shortestGivingWay_ = shortest;
+    longWordCount_ = longWords;
     return any;
 }
 
@@ -97,9 +103,6 @@ bool LatticeReduction::RunPasses(bool forward, int end, int lowerBound) {
 
 bool LatticeReduction::Qualifies(int w, bool forward, int end, int lowerBound) const {
     const SourceWord& word = lattice_[w];
-    if (w == lattice_.end() || !word.Live() || word.length <= 1 || !Printable(word) ||
-        lattice_.Connection(w).conn_kind == kConnExempt)
-        return false;
     if (forward && (word.start <= lowerBound || word.End() >= end)) return false;
     const auto anyLive = [&](const LinkList& links) {
         for (int k = 0; k < links.size(); ++k) {
@@ -134,18 +137,14 @@ bool LatticeReduction::LinksWithin(int of, int in, bool successors) const {
 
 bool LatticeReduction::Pass(bool forward, int end, int lowerBound) {
     bool cut = false;
-    // A pass only collects cuts: the lattice stays as it is, and where it is,
-    // its size and its end are read once (the answers kept on the way are
-    // byte stores, which would have them read again).
+    // A pass only collects cuts: the lattice stays as it is, and where it is
+    // and its end are read once (the answers kept on the way are byte
+    // stores, which would have them read again).
     const SourceWordLattice& lattice = lattice_;
-    const int count = lattice.count();
     const int latticeEnd = lattice.end();
-    for (int w = 1; w < count; ++w) {
-        // A long word is longer than one character (a dead one has none):
-        // most words go on that byte alone.
-        if (lattice[w].length <= 1 || !MayCover(w, forward) ||
-            !Qualifies(w, forward, end, lowerBound))
-            continue;
+    for (int at = 0; at < longWordCount_; ++at) {
+        const int w = longWords_[at];
+        if (!MayCover(w, forward) || !Qualifies(w, forward, end, lowerBound)) continue;
         const SourceWord& word = lattice[w];
         const bool anyWord = lattice.Connection(w).conn_kind == kConnAnyChain;
         // Forward: the neighbours before the long word and the chains they

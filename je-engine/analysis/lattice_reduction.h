@@ -46,6 +46,7 @@ class LatticeReduction {
     // none is shorter.
     bool MayCover(int w, bool forward) const;
     bool Pass(bool forward, int end, int lowerBound);
+    // Whether a word of longWords_ is one a pass looks under now.
     bool Qualifies(int w, bool forward, int end, int lowerBound) const;
     bool SameSuccessorsAsOthersEndingThere(int w) const;
     // Every link of `of` (successors or predecessors) is one of `in`'s.
@@ -79,6 +80,12 @@ class LatticeReduction {
     std::bitset<kPositions> givingWayStarts_;
     std::bitset<kPositions> givingWayEnds_;
     int shortestGivingWay_ = 0;
+    // Per reduction: the words the passes may find a chain under, in table
+    // order (live, longer than a character, neither the end nor a marker,
+    // and of a connection kind that keeps no chain). The passes change no
+    // word, so the list serves them all.
+    std::array<std::uint8_t, kMaxSourceWords> longWords_{};
+    int longWordCount_ = 0;
 };
 
 }  // namespace je

@@ -21,6 +21,51 @@ constexpr std::uint16_t kKatakanaPe = 0xA5DA;  // ペ
 constexpr std::uint16_t kBoxDash = 0xA8A1;     // ─
 constexpr std::uint16_t kMinus = 0xA1DD;       // −
 
+// Eight characters of a sentence as stored, two bytes each, a unit a
+// character: the characters the normalisation changes are looked for eight
+// at a time, and a character is looked at alone only where one is found.
+using CharLanes = std::uint16_t __attribute__((vector_size(16)));
+constexpr std::size_t kLaneBytes = sizeof(CharLanes);
+constexpr bool kLeadLow = std::endian::native == std::endian::little;
+
+// A character (lead byte high) as its unit in CharLanes: the bytes as
+// stored, lead first, read in the machine's order.
+constexpr std::uint16_t LaneUnit(std::uint16_t ch) {
+    return kLeadLow ? static_cast<std::uint16_t>(ch << 8 | ch >> 8) : ch;
+}
+
+// The eight characters from byte `at`; past the end of the text the lanes
+// hold a kanji, which no scan looks for.
+CharLanes LoadChars(std::string_view chars, std::size_t at) {
+    CharLanes lanes;
+    const std::size_t left = chars.size() - at;
+    if (left >= kLaneBytes) {
+        std::memcpy(&lanes, chars.data() + at, kLaneBytes);
+        return lanes;
+    }
+    // The last characters of most sentences: a few, one at a time.
+    constexpr std::uint16_t kKanji = 0xB0B0;
+    lanes = CharLanes{} + kKanji;
+    for (std::size_t byte = 0; byte < left; byte += 2)
+        std::memcpy(reinterpret_cast<char*>(&lanes) + byte, chars.data() + at + byte, 2);
+    return lanes;
+}
+
+// Calls `visit` with the byte offset of each character whose lane holds
+// true in `mask`, in text order, for the eight from byte `at`.
+template <typename Mask, typename Visit>
+void ForEachTrueLane(const Mask& mask, std::size_t at, const Visit& visit) {
+    static_assert(sizeof mask == kLaneBytes);
+    std::uint64_t halves[2];
+    std::memcpy(halves, &mask, sizeof halves);
+    // One bit a lane: the lowest of its sixteen.
+    constexpr std::uint64_t kLaneBits = 0x0001000100010001ull;
+    for (std::size_t half = 0; half < 2; ++half) {
+        for (std::uint64_t bits = halves[half] & kLaneBits; bits != 0; bits &= bits - 1)
+            visit(at + half * 8 + static_cast<std::size_t>(std::countr_zero(bits)) / 8);
+    }
+}
+
 }  // namespace
 
 MorphAnalyzer::MorphAnalyzer(BunsetsuTables& tables, const TranslationDictionaries& dictionaries,
@@ -124,39 +169,42 @@ void MorphAnalyzer::SetChar(int n, std::uint16_t ch) {
     sentence_.sentence_chars[2 * n + 1] = static_cast<char>(ch & 0xFF);
 }
 
-void MorphAnalyzer::normalize_sentence_chars() {
-    const int length = sentence_.Length();
-    // A character is changed in place: the bytes stay where they are.
-    const auto* bytes = reinterpret_cast<const std::uint8_t*>(sentence_.sentence_chars.data());
-    // り and ぺ differ in two bits of their trail byte only: with those set,
-    // one test finds both (and two characters more, which the exact test
-    // below turns away).
-    constexpr std::uint8_t kHiraganaRow = kHiraganaRi >> 8;
-    constexpr std::uint8_t kRiPeDiffer = (kHiraganaRi ^ kHiraganaPe) & 0xFF;
-    constexpr std::uint8_t kRiPeTrail = (kHiraganaRi & 0xFF) | kRiPeDiffer;
-    static_assert(kHiraganaPe >> 8 == kHiraganaRow && std::popcount(kRiPeDiffer) == 2);
-    for (int n = 0; n < length; ++n) {
-        // Only three characters are ever changed: their bytes turn the others
-        // away.
-        const std::uint8_t lead = bytes[2 * static_cast<std::size_t>(n)];
-        const std::uint8_t trail = bytes[2 * static_cast<std::size_t>(n) + 1];
-        if (lead == kHiraganaRow ? (trail | kRiPeDiffer) != kRiPeTrail
-                                 : lead != kBoxDash >> 8 || trail != (kBoxDash & 0xFF))
-            continue;
-        const auto ch = static_cast<std::uint16_t>(lead << 8 | trail);
-        if (ch != kBoxDash && ch != kHiraganaRi && ch != kHiraganaPe) continue;
-        const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
-        const int after = sentence_.Char(n + 1) >> 8;
-        if (ch == kBoxDash && before == 0xA3 && after == 0xA3) {
-            SetChar(n, kMinus);
-        } else if ((ch == kHiraganaRi || ch == kHiraganaPe) && n > 0 && IsKatakanaAt(n - 1) &&
-                   IsKatakanaAt(n + 1)) {
-            SetChar(n, ch == kHiraganaRi ? kKatakanaRi : kKatakanaPe);
-        } else if (ch == kHiraganaPe && IsKatakanaAt(n + 1) &&
-                   !(before >= 0xA3 && before <= 0xA5)) {
-            SetChar(n, kKatakanaPe);
-        }
+bool MorphAnalyzer::normalize_sentence_chars() {
+    // A character is changed in place: the bytes stay where they are. Only
+    // three characters are ever changed, and a change makes none of them:
+    // those found in a block are worked through before the next is read.
+    // A character changes only when it is worked through, and the one after
+    // a lookalike left as it is never becomes katakana (a lookalike after a
+    // hiragana stays): whether a lookalike is left beside katakana is known
+    // when it is worked through.
+    bool left = false;
+    const std::string_view chars = sentence_.sentence_chars;
+    for (std::size_t at = 0; at < chars.size(); at += kLaneBytes) {
+        const CharLanes lanes = LoadChars(chars, at);
+        const auto found = (lanes == LaneUnit(kBoxDash)) | (lanes == LaneUnit(kHiraganaRi)) |
+                           (lanes == LaneUnit(kHiraganaPe));
+        ForEachTrueLane(found, at, [&](std::size_t byte) {
+            left = NormalizeChar(static_cast<int>(byte / 2)) || left;
+        });
     }
+    return left;
+}
+
+bool MorphAnalyzer::NormalizeChar(int n) {
+    const std::uint16_t ch = sentence_.Char(n);
+    const int before = n > 0 ? sentence_.Char(n - 1) >> 8 : 0;
+    const int after = sentence_.Char(n + 1) >> 8;
+    const bool lookalike = ch == kHiraganaRi || ch == kHiraganaPe;
+    if (ch == kBoxDash && before == 0xA3 && after == 0xA3) {
+        SetChar(n, kMinus);
+    } else if (lookalike && n > 0 && IsKatakanaAt(n - 1) && IsKatakanaAt(n + 1)) {
+        SetChar(n, ch == kHiraganaRi ? kKatakanaRi : kKatakanaPe);
+    } else if (ch == kHiraganaPe && IsKatakanaAt(n + 1) && !(before >= 0xA3 && before <= 0xA5)) {
+        SetChar(n, kKatakanaPe);
+    } else {
+        return lookalike && ((n > 0 && IsKatakanaAt(n - 1)) || IsKatakanaAt(n + 1));
+    }
+    return false;
 }
 
 bool MorphAnalyzer::fix_kana_lookalikes() {
@@ -188,7 +236,8 @@ MorphAnalyzer::SentenceTriggers MorphAnalyzer::FindTriggers() const {
     constexpr std::uint32_t kTriggerRows = 1u << 1 | 1u << 3 | 1u << 5 | 1u << 6;
     for (std::size_t at = 0; at + 1 < chars.size(); at += 2) {
         const auto lead = static_cast<std::uint8_t>(chars[at]);
-        if (const unsigned row = lead - 0xA0u; row < 32 ? (kTriggerRows >> row & 1) == 0 : lead >= 0xA0)
+        if (const unsigned row = lead - 0xA0u;
+            row < 32 ? (kTriggerRows >> row & 1) == 0 : lead >= 0xA0)
             continue;
         const auto trail = static_cast<std::uint8_t>(chars[at + 1]);
         if (lead == 0xA1 && at >= 2 && chars[at - 2] == chars[at] && chars[at - 1] == chars[at + 1])
@@ -238,7 +287,9 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     sentenceLookup_.SetOpenKinds(dictionaries_.State());
     ReleaseProperties();
     BeginProperNouns();
-    normalize_sentence_chars();
+    // A lookalike the lookup reads as a word is fixed only beside katakana:
+    // without one left there, none is.
+    const bool lookalikesLeft = normalize_sentence_chars();
     if (mode != 0) return AnalyzeSingleWord(kindMask);
     // Read before the lookalikes are fixed, which changes no trigger: a
     // lookalike becomes katakana only beside katakana, and without katakana
@@ -247,7 +298,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     for (int pass = 0;; ++pass) {
         if (const int result = sentenceLookup_.sentence_lookup(); result != 0)
             return static_cast<std::int16_t>(result);
-        if (pass > 0 || !triggers.katakana || !fix_kana_lookalikes()) break;
+        if (pass > 0 || !lookalikesLeft || !fix_kana_lookalikes()) break;
     }
     if (lattice_.end() == kNoEnd) return -2;
     if (register_leading_alnum_run(registration_, lattice_, sentence_) < 0) return -1;
@@ -265,6 +316,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     if (lattice_.lattice_prune() < 0) return -2;
     const std::uint64_t firstNew = lattice_.MarkNewRecords();
     if (triggers.katakana && nameRules_.split_ann_names() < 0) return -1;
+    const std::uint64_t beforeRuns = lattice_.MarkNewRecords();
     if (unknownRules_.group_unknown_runs() < 0) return -1;
     if (triggers.digit) unknownRules_.regroup_edge_digits();
     // Only words of a name category are looked at by the name passes: a
@@ -280,7 +332,12 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     wordForms_.mark_object_heads();
     if (names.surname && kanjiNames_.join_surname_suffixes() < 0) return -1;
     if (deletionRules_.apply_deletion_rules() < 0) return -1;
-    if (unknownRules_.group_unknown_runs() < 0) return -1;
+    // The passes since the first grouping change no word in place: they add
+    // words or take words and links out. Taking out makes no run, so without
+    // a word added since (a joined run is one) there is none to find.
+    if (lattice_.FirstSince(beforeRuns) < lattice_.count() &&
+        unknownRules_.group_unknown_runs() < 0)
+        return -1;
     if (triggers.marker) nameRules_.cut_incompatible_links(registration_);
     if (lattice_.lattice_prune() < 0) return -2;
     if (triggers.digit && numberJoins_.join_year_numbers() < 0) return -1;
@@ -346,41 +403,35 @@ std::vector<int> MorphAnalyzer::BestSegmentation() const {
 void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
     path.clear();
     const int count = lattice_.count();
-    if (lattice_.end() == kNoEnd) return;
-    constexpr int kUnreached = std::numeric_limits<int>::max();
+    const int end = lattice_.end();
+    if (end == kNoEnd) return;
+    // Far above any path's cost, and far enough below the largest int that
+    // a word's own cost adds to it: an unreached word lowers no cost.
+    constexpr int kUnreached = std::numeric_limits<int>::max() / 2;
     // The table holds at most kMaxSourceWords records: the working arrays
     // live on the stack, not in four allocations a sentence.
     // A word's cost is the least of the paths up to it, its own not yet
     // added: every path into it pays that alike, so the same predecessor
-    // wins, and the word's own is added once, not once a link.
+    // wins, and the word's own is added once, not once a link. A word's
+    // predecessor is read only once its cost is set, the end's always.
     std::array<int, kMaxSourceWords> cost;
     std::array<int, kMaxSourceWords> from;
     std::fill_n(cost.begin(), count, kUnreached);
-    std::fill_n(from.begin(), count, -1);
-    // Nearly every word is reached, over several links: its cost is worked
-    // out once, in a first walk. A removed word (still linked) is never
-    // taken: it leads nowhere, and its cost marks it.
+    cost[0] = 0;
+    from[end] = -1;
+    // A removed word (still linked) is never taken: it leads nowhere, and
+    // its cost marks it.
     constexpr int kRemoved = -1;
     std::array<int, kMaxSourceWords> wordCost;
-    bool byStart = true;
-    std::size_t lastStart = 0;
-    int taken = 0;
-    for (int w = 0; w < count; ++w) {
-        const bool edge = w == 0 || w == lattice_.end();
-        if (!edge && !lattice_[w].Live()) {
-            wordCost[w] = kRemoved;
-            continue;
-        }
-        wordCost[w] = edge ? 0 : WordCost(lattice_[w]);
-        const std::size_t start = lattice_[w].start;
-        byStart = byStart && start >= lastStart;
-        lastStart = std::max(lastStart, start);
-        ++taken;
-    }
+    // The top, word 0, costs nothing and is taken first.
+    wordCost[0] = 0;
+    const auto costOf = [&](int w) {
+        wordCost[w] = w == end ? 0 : lattice_[w].Live() ? WordCost(lattice_[w]) : kRemoved;
+        return wordCost[w];
+    };
     // A word is taken after every word before it in the sentence: by start,
     // in table order within a start.
     const auto reach = [&](int w) {
-        if (cost[w] == kUnreached) return;
         const int total = cost[w] + wordCost[w];
         const LinkList& succ = lattice_[w].succ;
         for (int k = 0; k < succ.size(); ++k) {
@@ -391,32 +442,46 @@ void MorphAnalyzer::BestSegmentation(std::vector<int>& path) const {
             }
         }
     };
-    cost[0] = 0;
-    if (byStart) {
-        // Most tables hold their words so already.
-        for (int w = 0; w < count; ++w) {
-            if (wordCost[w] != kRemoved) reach(w);
-        }
-    } else {
-        // Starts are bytes: a counting sort.
+    // Most tables hold their words by start already: each is taken as its
+    // cost is worked out, in one walk, until a word starts before the last.
+    reach(0);
+    int w = 1;
+    for (int lastStart = lattice_[0].start; w < count; ++w) {
+        if (costOf(w) == kRemoved) continue;
+        const int start = lattice_[w].start;
+        if (start < lastStart) break;
+        lastStart = start;
+        reach(w);
+    }
+    if (w < count) {
+        // Out of order: the costs start again, taken by start. Starts are
+        // bytes: a counting sort.
+        for (int rest = w + 1; rest < count; ++rest) costOf(rest);
+        std::fill_n(cost.begin(), count, kUnreached);
+        cost[0] = 0;
+        from[end] = -1;
         std::array<int, 257> firstOfStart{};
-        for (int w = 0; w < count; ++w) {
-            if (wordCost[w] != kRemoved) ++firstOfStart[lattice_[w].start + 1];
+        int lastStart = 0;
+        for (int v = 0; v < count; ++v) {
+            if (wordCost[v] == kRemoved) continue;
+            ++firstOfStart[lattice_[v].start + 1];
+            lastStart = std::max<int>(lastStart, lattice_[v].start);
         }
         // Sums up to the last start only: the sentence end is near the front.
-        for (std::size_t start = 1; start <= lastStart + 1; ++start)
+        for (int start = 1; start <= lastStart + 1; ++start)
             firstOfStart[start] += firstOfStart[start - 1];
+        const int taken = firstOfStart[lastStart + 1];
         std::array<int, kMaxSourceWords> order;
-        for (int w = 0; w < count; ++w) {
-            if (wordCost[w] != kRemoved) order[firstOfStart[lattice_[w].start]++] = w;
+        for (int v = 0; v < count; ++v) {
+            if (wordCost[v] != kRemoved) order[firstOfStart[lattice_[v].start]++] = v;
         }
         for (int o = 0; o < taken; ++o) reach(order[o]);
     }
     // The path back from the end, counted first: sized once.
     std::size_t steps = 0;
-    for (int w = from[lattice_.end()]; w > 0; w = from[w]) ++steps;
+    for (int v = from[end]; v > 0; v = from[v]) ++steps;
     path.resize(steps);
-    for (int w = from[lattice_.end()]; w > 0; w = from[w]) path[--steps] = w;
+    for (int v = from[end]; v > 0; v = from[v]) path[--steps] = v;
 }
 
 }  // namespace je

@@ -74,7 +74,12 @@ class MorphAnalyzer {
     void BestSegmentation(std::vector<int>& path) const;
 
   private:
-    void normalize_sentence_chars();
+    // Whether a lookalike of katakana is left beside katakana.
+    bool normalize_sentence_chars();
+    // Character n, one of those normalize_sentence_chars changes, changed
+    // where its neighbours ask for it; whether it is a lookalike left beside
+    // katakana.
+    bool NormalizeChar(int n);
     void ReleaseProperties();
     // The list follows the dictionaries: open while they are, and a new
     // sentence clears the previous one's marks.

@@ -504,8 +504,17 @@ TEST_F(MorphAnalysis, KanaLookalikesAreReadAsKatakana) {
         const char* text;
         const char* read;
     } cases[] = {
-        {"アりア", "アリア"}, {"ぺア", "ペア"},   {"３─４", "３−４"},
-        {"アなア", "アなア"}, {"か─か", "か─か"}, {"ありがとう", "ありがとう"},
+        {"アりア", "アリア"},
+        {"ぺア", "ペア"},
+        {"３─４", "３−４"},
+        {"アなア", "アなア"},
+        {"か─か", "か─か"},
+        {"ありがとう", "ありがとう"},
+        // Characters are looked for eight at a time: a lookalike first in a
+        // block, one last in a block and a dash in a short last block.
+        {"あいうえおかきアりア", "あいうえおかきアリア"},
+        {"あいうえおか漢ぺアけ", "あいうえおか漢ペアけ"},
+        {"あいうえおかきくけこさしすせそ３─４", "あいうえおかきくけこさしすせそ３−４"},
     };
     for (const auto& c : cases) {
         Segment(c.text);

@@ -9,25 +9,6 @@
 
 namespace je {
 
-void LinkList::remove(std::uint8_t index) {
-    // Read once: a byte stored in the list could be the size, as far as the
-    // compiler knows. The items before the first that goes stay where they are.
-    const int size = size_;
-    const int at = FirstOf(index);
-    if (at >= size) return;
-    // Every item from there is passed on and its place emptied, so that the
-    // places past the new end hold kLinkEnd without a loop of their own.
-    int out = at;
-    for (int i = at; i < size; ++i) {
-        const std::uint8_t item = items_[i];
-        items_[i] = kLinkEnd;
-        if (item == index) continue;
-        items_[out] = item;
-        attrs_[out++] = attrs_[i];
-    }
-    size_ = static_cast<std::uint8_t>(out);
-}
-
 int tail_run_length(std::string_view text, const KanjiNumeralTest& isKanjiNumeral) {
     if (text.size() < 2) return static_cast<int>(text.size());
     std::size_t at = text.size() - 2;

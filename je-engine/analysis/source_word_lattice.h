@@ -64,7 +64,25 @@ class LinkList {
     // Lists shrink only through the lattice, which notes that a prune may
     // find a dead end again.
     friend class SourceWordLattice;
-    void remove(std::uint8_t index);
+    // Asked for every link taken out, most in lists of a few items: inline.
+    void remove(std::uint8_t index) {
+        // Read once: a byte stored in the list could be the size, as far as the
+        // compiler knows. The items before the first that goes stay where they are.
+        const int size = size_;
+        const int at = FirstOf(index);
+        if (at >= size) return;
+        // Every item from there is passed on and its place emptied, so that the
+        // places past the new end hold kLinkEnd without a loop of their own.
+        int out = at;
+        for (int i = at; i < size; ++i) {
+            const std::uint8_t item = items_[i];
+            items_[i] = kLinkEnd;
+            if (item == index) continue;
+            items_[out] = item;
+            attrs_[out++] = attrs_[i];
+        }
+        size_ = static_cast<std::uint8_t>(out);
+    }
     // Every index through `map`, which keeps those below `bound`; an index
     // mapped to kLinkEnd leaves the list. The items before the first at or
     // above `bound` stay where they are: they are passed, not rewritten.
