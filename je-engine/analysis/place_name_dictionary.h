@@ -2,8 +2,8 @@
 // readings and place codes; a lookup gives every key that begins a stretch
 // of text, also with "ヵ"/"ヶ" read as "カ"/"ケ", "つ" between kanji read as
 // "ツ", numbers read through a placeholder, and a trailing "市" or "町" of
-// the key left out before a non-kanji. Blocks are read from the file on
-// demand; it is never written.
+// the key left out before a non-kanji. The file is mapped and its blocks
+// read where they lie; it is never written.
 #pragma once
 
 #include <array>
@@ -20,6 +20,7 @@
 
 #include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/place_name_format.h"
+#include "platform/win32/mapping.h"
 #include "platform/win32/unique_fd.h"
 
 namespace je {
@@ -132,8 +133,8 @@ class PlaceNameDictionary {
     // The lookup of a plan made last, of the same text.
     int jpdb_lookup(PlaceText& text, const LookupPlan& plan, bool readings);
     // Reads the readings a lookup left (`PlaceMatch::unread`). False when
-    // their entry cannot be read: the lookup checked it in a block that
-    // stays in memory, so only a closed dictionary does that.
+    // their entry cannot be read: the lookup checked it in the mapped file,
+    // so only a closed dictionary does that.
     bool ReadReadings(const PlaceMatch::Entry& entry, std::vector<PlaceReading>& readings);
     // A full-width digit or a kanji numeral from 一 to 十: what the digit
     // form of a text stands in for.
@@ -171,7 +172,33 @@ class PlaceNameDictionary {
         std::size_t block = 0;
         int entry = 0;
     };
+    // A block as the file holds it, read in place: every fourth byte from
+    // its first less the offset. Lookups read a few bytes of an entry in
+    // most blocks they meet, so no block is copied for them.
+    class StoredBlock {
+      public:
+        StoredBlock(const std::uint8_t* bytes, std::uint8_t offset)
+            : bytes_(bytes), offset_(offset) {}
+        std::uint8_t operator[](std::size_t i) const {
+            return static_cast<std::uint8_t>(bytes_[i] - (i % 4 == 0 ? offset_ : 0));
+        }
+        int EntryCount() const;
+        void Unscramble(std::array<std::uint8_t, place_name_format::kUnit>& into) const;
+        // Where the entry table begins; entries lie before it.
+        std::size_t Table() const;
+        // The first byte from `at` on that reads zero, or `end`.
+        std::size_t ZeroFrom(std::size_t at, std::size_t end) const;
+
+      private:
+        const std::uint8_t* bytes_;
+        std::uint8_t offset_;
+        // The offset in the bytes of a word read at a multiple of four.
+        std::uint64_t wordOffsets_ = offset_ * 0x0000000100000001ull;
+    };
     int Fail(const char* message);
+    // Null when the block is past the last or the file ends inside it.
+    std::optional<StoredBlock> jpdb_stored_block(std::size_t block);
+    // Unscrambles the block into block_, for the walks that read it whole.
     bool jpdb_load_block(std::size_t block);
     std::string_view EntryKey(int entry) const;
     // Whether some key begins with the character.
@@ -181,18 +208,23 @@ class PlaceNameDictionary {
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
     bool jpdb_partition_point(Below below, Position& point);
-    // A key of a loaded block, where it stands.
+    // A key of a run, and the entry it begins.
     struct KeyAt {
-        std::string_view key;    // into loadedBlocks_
         std::uint64_t head = 0;  // KeyHead of the key: most comparisons end there
+        std::uint32_t at = 0;    // into the run's text
         std::uint32_t block = 0;
-        std::uint32_t entry = 0;
+        std::uint16_t bytes = 0;
+        std::uint8_t entry = 0;
     };
     // The keys that begin with one character, in key order, and what tells
     // a search that none of them can match: most texts that begin with the
     // character go on with one that no key has second.
     struct KeyRun {
         std::vector<KeyAt> keys;
+        // The keys' bytes one after another, in a buffer that stays where
+        // it is when the run moves.
+        std::vector<char> text;
+        std::string_view Key(const KeyAt& key) const { return {text.data() + key.at, key.bytes}; }
         bool single = false;        // a key of the character alone (or not of whole characters)
         bool cityStem = false;      // a key of the character and 市 or 町
         std::bitset<1024> seconds;  // second characters, by SecondBit
@@ -233,12 +265,11 @@ class PlaceNameDictionary {
     std::int32_t SearchMayFind(std::string_view head);
     // `run`: SearchMayFind's answer for the key.
     void jpdb_search(const KeyRun& run, std::string_view key, Mode mode, std::string_view text);
-    void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
-                        int suffixKind, std::size_t keyLength);
-    // The readings of an entry of the current block whose key is `keyBytes`
-    // long, into `readings`, or only checked when that is null. False when
-    // the entry runs past its block.
-    bool ReadEntry(int entry, std::size_t keyBytes, Mode mode,
+    void jpdb_add_match(const StoredBlock& block, const KeyAt& found, Mode mode,
+                        std::string_view text, int suffixKind, std::size_t keyLength);
+    // The readings of an entry of `block` whose key is `keyBytes` long, into `readings`, or only
+    // checked when that is null. False when the entry runs past its block.
+    bool ReadEntry(const StoredBlock& block, int entry, std::size_t keyBytes, Mode mode,
                    std::vector<PlaceReading>* readings) const;
     // jpdb_plan for the positions it does not answer itself.
     LookupPlan PlanSearches(PlaceText& text, std::size_t at, bool numerals);
@@ -249,6 +280,7 @@ class PlaceNameDictionary {
     bool verbose_;
     std::ostream& errors_;
     win32::UniqueFd file_;
+    std::optional<win32::MappedFile> mapped_;
     std::uint8_t byteOffset_ = place_name_format::kDefaultByteOffset;
     std::size_t blockCount_ = 0;
     std::vector<std::uint32_t> offsets_;
@@ -267,9 +299,9 @@ class PlaceNameDictionary {
     std::vector<KeyRun> keyRuns_;
     // The keys of a run as they are gathered, the room kept from run to run.
     std::vector<KeyAt> gathered_;
-    // Blocks stay decoded once read: the same few are searched at most positions.
-    std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
-    std::span<const std::uint8_t> block_;
+    std::vector<char> gatheredText_;
+    // The block a walk reads whole, unscrambled.
+    std::array<std::uint8_t, place_name_format::kUnit> block_{};
     std::size_t currentBlock_ = SIZE_MAX;
     int entryCount_ = 0;
     std::vector<PlaceMatch> matches_;
