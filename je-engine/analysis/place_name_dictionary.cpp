@@ -227,14 +227,6 @@ void PlaceNameDictionary::StoredBlock::Unscramble(std::array<std::uint8_t, kUnit
     }
 }
 
-int PlaceNameDictionary::StoredBlock::EntryCount() const {
-    return std::min<int>(bytes_[kCountAt], static_cast<int>((kUnit - 1) / 2));
-}
-
-std::size_t PlaceNameDictionary::StoredBlock::Table() const {
-    return kCountAt - 2 * static_cast<std::size_t>(EntryCount());
-}
-
 std::size_t PlaceNameDictionary::StoredBlock::ZeroFrom(std::size_t at, std::size_t end) const {
     // Eight bytes at a time: a byte stored with the offset reads zero where
     // it holds the offset.
@@ -311,22 +303,29 @@ bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
     return known > 0;
 }
 
-void PlaceNameDictionary::jpdb_add_match(const StoredBlock& block, const KeyAt& found, Mode mode,
-                                         std::string_view text, int suffixKind,
-                                         std::size_t keyLength) {
+void PlaceNameDictionary::jpdb_add_match(KeyAt& found, Mode mode, std::string_view text,
+                                         int suffixKind, std::size_t keyLength) {
     PlaceMatch match;
+    if (mode == Mode::Plain && !readings_) {
+        // Checked, so that the match stands as it would with its readings.
+        using Readings = KeyAt::Readings;
+        if (found.readings == Readings::Unchecked) {
+            const std::optional<StoredBlock> block = jpdb_stored_block(found.block);
+            found.readings = block && ReadEntry(*block, found.entry, found.bytes, mode, nullptr)
+                                 ? Readings::Fit
+                                 : Readings::RunPast;
+        }
+        if (found.readings != Readings::Fit) return;
+        match.unread = PlaceMatch::Entry{found.block, found.entry, found.bytes};
+    } else {
+        const std::optional<StoredBlock> block = jpdb_stored_block(found.block);
+        if (!block || !ReadEntry(*block, found.entry, found.bytes, mode, &match.readings)) return;
+    }
     match.suffixKind = suffixKind;
     match.sourceLength = mode == Mode::Digits && keyLength / 2 < digits_.sourcePositions.size()
                              ? digits_.sourcePositions[keyLength / 2] - digits_.base
                              : static_cast<int>(keyLength);
     match.text = Cut(text.substr(0, std::min<std::size_t>(match.sourceLength, text.size())));
-    if (mode == Mode::Plain && !readings_) {
-        // Checked now, so that the match stands as it would with its readings.
-        if (!ReadEntry(block, found.entry, found.bytes, mode, nullptr)) return;
-        match.unread = PlaceMatch::Entry{found.block, found.entry, found.bytes};
-    } else if (!ReadEntry(block, found.entry, found.bytes, mode, &match.readings)) {
-        return;
-    }
     matches_.push_back(std::move(match));
 }
 
@@ -415,7 +414,7 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
 
 const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
     if (runOfFirst_.empty()) runOfFirst_.assign(0x10000, kNoRun);
-    if (runOfFirst_[c] != kNoRun) return &keyRuns_[runOfFirst_[c]];
+    if (runOfFirst_[c] != kNoRun) return &keyRuns_[RunIndex(runOfFirst_[c])];
     std::string head;
     Put(head, c);
     Position at;
@@ -470,14 +469,14 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     run.keys.assign(gathered_.begin(), gathered_.end());  // sized once
     run.text.assign(gatheredText_.begin(),
                     gatheredText_.begin() + static_cast<std::ptrdiff_t>(textBytes));
-    runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
+    runOfFirst_[c] = static_cast<std::int32_t>(2 * keyRuns_.size()) + (run.single || run.cityStem);
     keyRuns_.push_back(std::move(run));
     return &keyRuns_.back();
 }
 
-void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, Mode mode,
+void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mode,
                                       std::string_view text) {
-    const std::vector<KeyAt>& keys = run.keys;
+    std::vector<KeyAt>& keys = run.keys;
     const auto hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
             if (Code(key, i) == kDigitPlaceholder) return true;
@@ -485,9 +484,8 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
         return false;
     };
     const bool adding = mode == Mode::Plain || hasPlaceholder();
-    const auto add = [&](const KeyAt& found, int suffixKind, std::size_t keyLength) {
-        if (const std::optional<StoredBlock> block = jpdb_stored_block(found.block))
-            jpdb_add_match(*block, found, mode, text, suffixKind, keyLength);
+    const auto add = [&](KeyAt& found, int suffixKind, std::size_t keyLength) {
+        jpdb_add_match(found, mode, text, suffixKind, keyLength);
     };
     // Keys sort ascending: the prefixes of the key come in order of length,
     // and a key met between them tells which prefix can come next.
@@ -684,7 +682,7 @@ bool PlaceNameDictionary::IsKanjiNumeral(std::uint16_t c) { return NumeralValue(
         if (!KeysBeginning(c)) return kNoRun;
     }
     const std::int32_t run = runOfFirst_[c];
-    return keyRuns_[static_cast<std::size_t>(run)].MayMatch(head) ? run : kNoRun;
+    return RunMayMatch(run, head) ? RunIndex(run) : kNoRun;
 }
 
 namespace {
@@ -741,7 +739,7 @@ int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, const LookupPlan& plan, b
     if (!plan.Searches()) return 0;
     const std::string_view text = whole.text_.substr(plan.at);
     if (plan.plain != kNoRun) {
-        const KeyRun& run = keyRuns_[static_cast<std::size_t>(plan.plain)];
+        KeyRun& run = keyRuns_[static_cast<std::size_t>(plan.plain)];
         // A search reads no further than a character past its longest key.
         const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run.longest + 2, 4));
         jpdb_search(run, whole.kana_.substr(plan.at, reach & ~std::size_t{1}), Mode::Plain, text);

@@ -6,6 +6,7 @@
 // read where they lie; it is never written.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstddef>
@@ -123,8 +124,7 @@ class PlaceNameDictionary {
             if (run != kNoRun) {
                 LookupPlan plan;
                 plan.at = at;
-                if (keyRuns_[static_cast<std::size_t>(run)].MayMatch(text.kana_.substr(at, 6)))
-                    plan.plain = run;
+                if (RunMayMatch(run, text.kana_.substr(at, 6))) plan.plain = RunIndex(run);
                 return plan;
             }
         }
@@ -182,10 +182,16 @@ class PlaceNameDictionary {
         std::uint8_t operator[](std::size_t i) const {
             return static_cast<std::uint8_t>(bytes_[i] - (i % 4 == 0 ? offset_ : 0));
         }
-        int EntryCount() const;
+        // The last byte is at an odd place: stored as it is.
+        int EntryCount() const {
+            return std::min<int>(bytes_[place_name_format::kCountAt],
+                                 static_cast<int>((place_name_format::kUnit - 1) / 2));
+        }
         void Unscramble(std::array<std::uint8_t, place_name_format::kUnit>& into) const;
         // Where the entry table begins; entries lie before it.
-        std::size_t Table() const;
+        std::size_t Table() const {
+            return place_name_format::kCountAt - 2 * static_cast<std::size_t>(EntryCount());
+        }
         // The first byte from `at` on that reads zero, or `end`.
         std::size_t ZeroFrom(std::size_t at, std::size_t end) const;
 
@@ -215,6 +221,10 @@ class PlaceNameDictionary {
         std::uint32_t block = 0;
         std::uint16_t bytes = 0;
         std::uint8_t entry = 0;
+        // Whether the entry's readings lie within its block, once a lookup
+        // asked: the matches of a sentence after sentence are of few keys.
+        enum class Readings : std::uint8_t { Unchecked, Fit, RunPast };
+        Readings readings = Readings::Unchecked;
     };
     // The keys that begin with one character, in key order, and what tells
     // a search that none of them can match: most texts that begin with the
@@ -236,10 +246,9 @@ class PlaceNameDictionary {
         std::size_t longest = 0;  // bytes of the longest key
         // Whether a key (with the character first) can begin or be cut down
         // to a prefix of it: it is the character alone, the character and
-        // 市 or 町 left out, or shares the second character and, when it is
-        // longer, the third.
-        bool MayMatch(std::string_view key) const {
-            if (single || cityStem) return true;
+        // 市 or 町 left out (`single` or `cityStem`), or, as told here,
+        // shares the second character and, when it is longer, the third.
+        bool SecondsMayMatch(std::string_view key) const {
             if (key.size() < 4) return false;
             const std::uint16_t second = EucCode(key, 2);
             const std::size_t bit = SecondBit(second);
@@ -264,9 +273,9 @@ class PlaceNameDictionary {
     // first character if so (an index into keyRuns_), else kNoRun.
     std::int32_t SearchMayFind(std::string_view head);
     // `run`: SearchMayFind's answer for the key.
-    void jpdb_search(const KeyRun& run, std::string_view key, Mode mode, std::string_view text);
-    void jpdb_add_match(const StoredBlock& block, const KeyAt& found, Mode mode,
-                        std::string_view text, int suffixKind, std::size_t keyLength);
+    void jpdb_search(KeyRun& run, std::string_view key, Mode mode, std::string_view text);
+    void jpdb_add_match(KeyAt& found, Mode mode, std::string_view text, int suffixKind,
+                        std::size_t keyLength);
     // The readings of an entry of `block` whose key is `keyBytes` long, into `readings`, or only
     // checked when that is null. False when the entry runs past its block.
     bool ReadEntry(const StoredBlock& block, int entry, std::size_t keyBytes, Mode mode,
@@ -292,10 +301,19 @@ class PlaceNameDictionary {
     std::vector<std::int8_t> mayBegin_;
     // Every search of a position runs through the keys of one first
     // character, halving several times: they stand together, their lengths
-    // known, rather than spread over blocks. By first character, an index
-    // into keyRuns_ or kNoRun.
+    // known, rather than spread over blocks. By first character, kNoRun or
+    // twice an index into keyRuns_, plus one when the run is `single` or
+    // `cityStem`: most positions are answered by that, and runs lie far
+    // apart in memory.
     static constexpr std::int32_t kNoRun = -1;
     std::vector<std::int32_t> runOfFirst_;
+    static std::int32_t RunIndex(std::int32_t entry) { return entry >> 1; }
+    // Whether a key of an entry's run may begin `key` (or be cut down to a
+    // prefix of it), `key` the first three characters of a text or fewer.
+    bool RunMayMatch(std::int32_t entry, std::string_view key) const {
+        return (entry & 1) != 0 ||
+               keyRuns_[static_cast<std::size_t>(RunIndex(entry))].SecondsMayMatch(key);
+    }
     std::vector<KeyRun> keyRuns_;
     // The keys of a run as they are gathered, the room kept from run to run.
     std::vector<KeyAt> gathered_;
