@@ -303,22 +303,25 @@ bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
     return known > 0;
 }
 
-void PlaceNameDictionary::jpdb_add_match(KeyAt& found, Mode mode, std::string_view text,
-                                         int suffixKind, std::size_t keyLength) {
+void PlaceNameDictionary::jpdb_add_match(KeyRun& run, std::size_t k, Mode mode,
+                                         std::string_view text, int suffixKind,
+                                         std::size_t keyLength) {
+    KeyAt& found = run.keys[k];
+    const std::uint32_t blockOfKey = run.BlockOf(k);
     PlaceMatch match;
     if (mode == Mode::Plain && !readings_) {
         // Checked, so that the match stands as it would with its readings.
         using Readings = KeyAt::Readings;
         if (found.readings == Readings::Unchecked) {
-            const std::optional<StoredBlock> block = jpdb_stored_block(found.block);
+            const std::optional<StoredBlock> block = jpdb_stored_block(blockOfKey);
             found.readings = block && ReadEntry(*block, found.entry, found.bytes, mode, nullptr)
                                  ? Readings::Fit
                                  : Readings::RunPast;
         }
         if (found.readings != Readings::Fit) return;
-        match.unread = PlaceMatch::Entry{found.block, found.entry, found.bytes};
+        match.unread = PlaceMatch::Entry{blockOfKey, found.entry, found.bytes};
     } else {
-        const std::optional<StoredBlock> block = jpdb_stored_block(found.block);
+        const std::optional<StoredBlock> block = jpdb_stored_block(blockOfKey);
         if (!block || !ReadEntry(*block, found.entry, found.bytes, mode, &match.readings)) return;
     }
     match.suffixKind = suffixKind;
@@ -423,6 +426,8 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     KeyRun run;
     gathered_.clear();
     std::size_t textBytes = 0;
+    run.firstBlock = static_cast<std::uint32_t>(at.block);
+    run.blockStarts.push_back(0);
     // The keys of a block are read one after another: it is loaded once.
     if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
     while (at.block < blockCount_) {
@@ -430,6 +435,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
             ++at.block;
             at.entry = 0;
             if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
+            run.blockStarts.push_back(static_cast<std::uint32_t>(gathered_.size()));
             continue;
         }
         const int entry = at.entry++;
@@ -441,9 +447,9 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         const auto keyAt = static_cast<std::size_t>(
             reinterpret_cast<const std::uint8_t*>(key.data()) - block_.data());
         const std::uint64_t head = KeyHeadAt(block_, keyAt, key.size());
-        gathered_.push_back(
-            {head, static_cast<std::uint32_t>(textBytes), static_cast<std::uint32_t>(at.block),
-             static_cast<std::uint16_t>(key.size()), static_cast<std::uint8_t>(entry)});
+        gathered_.push_back({head, static_cast<std::uint32_t>(textBytes),
+                             static_cast<std::uint16_t>(key.size()),
+                             static_cast<std::uint8_t>(entry)});
         // Most keys are copied in one piece of sixteen bytes.
         constexpr std::size_t kPiece = 16;
         if (gatheredText_.size() < textBytes + key.size() + kPiece)
@@ -476,7 +482,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
 
 void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mode,
                                       std::string_view text) {
-    std::vector<KeyAt>& keys = run.keys;
+    const std::vector<KeyAt>& keys = run.keys;
     const auto hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
             if (Code(key, i) == kDigitPlaceholder) return true;
@@ -484,8 +490,8 @@ void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mo
         return false;
     };
     const bool adding = mode == Mode::Plain || hasPlaceholder();
-    const auto add = [&](KeyAt& found, int suffixKind, std::size_t keyLength) {
-        jpdb_add_match(found, mode, text, suffixKind, keyLength);
+    const auto add = [&](std::size_t k, int suffixKind, std::size_t keyLength) {
+        jpdb_add_match(run, k, mode, text, suffixKind, keyLength);
     };
     // Keys sort ascending: the prefixes of the key come in order of length,
     // and a key met between them tells which prefix can come next.
@@ -514,7 +520,7 @@ void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mo
     while (at < keys.size()) {
         const std::string_view entry = run.Key(keys[at]);
         if (key.starts_with(entry)) {
-            if (adding) add(keys[at], 0, entry.size());
+            if (adding) add(at, 0, entry.size());
             ++at;
             continue;
         }
@@ -548,7 +554,7 @@ void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mo
     const std::string_view stem = entry.substr(0, entry.size() - 2);
     if (key.substr(0, stem.size()) == stem && key.size() > stem.size() &&
         static_cast<std::uint8_t>(key[stem.size()]) < 0xB0 && adding) {
-        add(*after, last == kCity ? 1 : 2, stem.size());
+        add(static_cast<std::size_t>(after - keys.begin()), last == kCity ? 1 : 2, stem.size());
     }
 }
 

@@ -214,11 +214,10 @@ class PlaceNameDictionary {
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
     bool jpdb_partition_point(Below below, Position& point);
-    // A key of a run, and the entry it begins.
+    // A key of a run, and the entry it begins (its block told by the run).
     struct KeyAt {
         std::uint64_t head = 0;  // KeyHead of the key: most comparisons end there
         std::uint32_t at = 0;    // into the run's text
-        std::uint32_t block = 0;
         std::uint16_t bytes = 0;
         std::uint8_t entry = 0;
         // Whether the entry's readings lie within its block, once a lookup
@@ -235,6 +234,15 @@ class PlaceNameDictionary {
         // it is when the run moves.
         std::vector<char> text;
         std::string_view Key(const KeyAt& key) const { return {text.data() + key.at, key.bytes}; }
+        // The blocks the keys were read from, one after another from
+        // `firstBlock`: the index of each one's first key. Asked only of a
+        // match, so the keys, which searches halve, are the smaller.
+        std::uint32_t firstBlock = 0;
+        std::vector<std::uint32_t> blockStarts;
+        std::uint32_t BlockOf(std::size_t key) const {
+            const auto after = std::upper_bound(blockStarts.begin(), blockStarts.end(), key);
+            return firstBlock + static_cast<std::uint32_t>(after - blockStarts.begin() - 1);
+        }
         bool single = false;        // a key of the character alone (or not of whole characters)
         bool cityStem = false;      // a key of the character and 市 or 町
         std::bitset<1024> seconds;  // second characters, by SecondBit
@@ -274,8 +282,9 @@ class PlaceNameDictionary {
     std::int32_t SearchMayFind(std::string_view head);
     // `run`: SearchMayFind's answer for the key.
     void jpdb_search(KeyRun& run, std::string_view key, Mode mode, std::string_view text);
-    void jpdb_add_match(KeyAt& found, Mode mode, std::string_view text, int suffixKind,
-                        std::size_t keyLength);
+    // The run's key `k`.
+    void jpdb_add_match(KeyRun& run, std::size_t k, Mode mode, std::string_view text,
+                        int suffixKind, std::size_t keyLength);
     // The readings of an entry of `block` whose key is `keyBytes` long, into `readings`, or only
     // checked when that is null. False when the entry runs past its block.
     bool ReadEntry(const StoredBlock& block, int entry, std::size_t keyBytes, Mode mode,
