@@ -173,8 +173,8 @@ class PlaceNameDictionary {
         int entry = 0;
     };
     // A block as the file holds it, read in place: every fourth byte from
-    // its first less the offset. Lookups read a few bytes of an entry in
-    // most blocks they meet, so no block is copied for them.
+    // its first less the offset. A match reads a few bytes of its entry, so
+    // no block is copied for it.
     class StoredBlock {
       public:
         StoredBlock(const std::uint8_t* bytes, std::uint8_t offset)
@@ -220,8 +220,8 @@ class PlaceNameDictionary {
         std::uint32_t at = 0;    // into the run's text
         std::uint16_t bytes = 0;
         std::uint8_t entry = 0;
-        // Whether the entry's readings lie within its block, once a lookup
-        // asked: the matches of a sentence after sentence are of few keys.
+        // Whether the entry's readings lie within its block, once a match
+        // asked: the matches of sentence after sentence are of few keys.
         enum class Readings : std::uint8_t { Unchecked, Fit, RunPast };
         Readings readings = Readings::Unchecked;
     };
