@@ -50,21 +50,6 @@ bool ReadAt(int fd, void* buffer, std::size_t size, std::size_t offset) {
     }
     return true;
 }
-// Every fourth byte of a block, from its first, was stored with the offset
-// (its last byte, the entry count, is at an odd place and stays as it is).
-// Read a word at a time: a block is read at most positions' first search.
-void Unscramble(std::vector<std::uint8_t>& bytes, std::uint8_t offset) {
-    static_assert(kUnit % 4 == 0);
-    for (std::size_t i = 0; i + 4 <= bytes.size(); i += 4) {
-        std::uint32_t word;
-        std::memcpy(&word, bytes.data() + i, 4);
-        if constexpr (std::endian::native == std::endian::little)
-            word = (word & 0xFFFFFF00u) | ((word - offset) & 0xFFu);
-        else
-            word = (word & 0x00FFFFFFu) | ((word - (std::uint32_t{offset} << 24)) & 0xFF000000u);
-        std::memcpy(bytes.data() + i, &word, 4);
-    }
-}
 std::string Cut(std::string_view text) {
     return std::string(text.substr(0, std::min(text.size(), kMaxText)));
 }
@@ -136,6 +121,7 @@ std::string kanji_numeral_to_digits(std::string_view text, std::size_t* consumed
 int PlaceNameDictionary::Fail(const char* message) {
     if (verbose_) errors_ << message << "\n";
     file_.reset();
+    mapped_.reset();
     offsets_.clear();
     firstKeys_.clear();
     runOfFirst_.clear();
@@ -201,6 +187,11 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     if (!ReadAt(file_.get(), bitmap_.data(), kBitmapSize, directory + 4 * blockCount_ + keyBytes)) {
         return Fail("JPDB: Dir data read error");
     }
+    try {
+        mapped_.emplace(file_.get(), path);
+    } catch (const std::exception&) {
+        return Fail("JPDB: Memory alloc error");
+    }
     currentBlock_ = SIZE_MAX;
     return 0;
 }
@@ -216,30 +207,59 @@ void PlaceNameDictionary::jpdb_close() {
     bitmap_.clear();
     mayBegin_.clear();
     file_.reset();
-    loadedBlocks_.clear();
-    block_ = {};
+    mapped_.reset();
     currentBlock_ = SIZE_MAX;
+}
+
+void PlaceNameDictionary::StoredBlock::Unscramble(std::array<std::uint8_t, kUnit>& into) const {
+    // Sixteen bytes at a time, each lane on its own: a walk reads every
+    // block of a run. The last byte, the entry count, is at an odd place
+    // and stays as it is.
+    using Lanes = std::uint8_t __attribute__((vector_size(16)));
+    static_assert(kUnit % sizeof(Lanes) == 0);
+    Lanes less{};
+    for (std::size_t lane = 0; lane < sizeof less; lane += 4) less[lane] = offset_;
+    for (std::size_t i = 0; i < kUnit; i += sizeof(Lanes)) {
+        Lanes bytes;
+        std::memcpy(&bytes, bytes_ + i, sizeof bytes);
+        bytes -= less;
+        std::memcpy(into.data() + i, &bytes, sizeof bytes);
+    }
+}
+
+std::size_t PlaceNameDictionary::StoredBlock::ZeroFrom(std::size_t at, std::size_t end) const {
+    // Eight bytes at a time: a byte stored with the offset reads zero where
+    // it holds the offset.
+    for (; at + 8 <= end; at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes_ + at, 8);
+        const std::uint64_t offsets = wordOffsets_ << (8 * (-at & 3));
+        if (const std::uint64_t zeros = ZeroBytesFromFirst(word ^ offsets); zeros != 0)
+            return at + static_cast<std::size_t>(std::countr_zero(zeros) / 8);
+    }
+    while (at < end && (*this)[at] != 0) ++at;
+    return at;
+}
+
+std::optional<PlaceNameDictionary::StoredBlock> PlaceNameDictionary::jpdb_stored_block(
+    std::size_t block) {
+    if (block >= blockCount_ || !mapped_) return std::nullopt;
+    if (mapped_->size() / kUnit < block + 2) {
+        if (verbose_) errors_ << "JPDB: load block error\n";
+        return std::nullopt;
+    }
+    return StoredBlock(reinterpret_cast<const std::uint8_t*>(mapped_->data()) + (block + 1) * kUnit,
+                       byteOffset_);
 }
 
 bool PlaceNameDictionary::jpdb_load_block(std::size_t block) {
     if (block == currentBlock_) return true;
-    if (block >= blockCount_) return false;
-    if (block >= loadedBlocks_.size()) loadedBlocks_.resize(block + 1);
-    std::vector<std::uint8_t>& loaded = loadedBlocks_[block];
-    if (loaded.empty()) {
-        std::vector<std::uint8_t> bytes(kUnit, 0);
-        if (!ReadAt(file_.get(), bytes.data(), kUnit, (block + 1) * kUnit)) {
-            if (verbose_) errors_ << "JPDB: load block error\n";
-            block_ = {};
-            currentBlock_ = SIZE_MAX;
-            return false;
-        }
-        Unscramble(bytes, byteOffset_);
-        loaded = std::move(bytes);
-    }
-    block_ = loaded;
+    currentBlock_ = SIZE_MAX;
+    const std::optional<StoredBlock> stored = jpdb_stored_block(block);
+    if (!stored) return false;
+    stored->Unscramble(block_);
     currentBlock_ = block;
-    entryCount_ = std::min<int>(block_[kCountAt], static_cast<int>((kUnit - 1) / 2));
+    entryCount_ = stored->EntryCount();
     return true;
 }
 
@@ -283,54 +303,65 @@ bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
     return known > 0;
 }
 
-void PlaceNameDictionary::jpdb_add_match(int entry, std::string_view key, Mode mode,
+void PlaceNameDictionary::jpdb_add_match(KeyRun& run, std::size_t k, Mode mode,
                                          std::string_view text, int suffixKind,
                                          std::size_t keyLength) {
+    KeyAt& found = run.keys[k];
+    const std::uint32_t blockOfKey = run.BlockOf(k);
     PlaceMatch match;
+    if (mode == Mode::Plain && !readings_) {
+        // Checked, so that the match stands as it would with its readings.
+        using Readings = KeyAt::Readings;
+        if (found.readings == Readings::Unchecked) {
+            const std::optional<StoredBlock> block = jpdb_stored_block(blockOfKey);
+            found.readings = block && ReadEntry(*block, found.entry, found.bytes, mode, nullptr)
+                                 ? Readings::Fit
+                                 : Readings::RunPast;
+        }
+        if (found.readings != Readings::Fit) return;
+        match.unread = PlaceMatch::Entry{blockOfKey, found.entry, found.bytes};
+    } else {
+        const std::optional<StoredBlock> block = jpdb_stored_block(blockOfKey);
+        if (!block || !ReadEntry(*block, found.entry, found.bytes, mode, &match.readings)) return;
+    }
     match.suffixKind = suffixKind;
     match.sourceLength = mode == Mode::Digits && keyLength / 2 < digits_.sourcePositions.size()
                              ? digits_.sourcePositions[keyLength / 2] - digits_.base
                              : static_cast<int>(keyLength);
     match.text = Cut(text.substr(0, std::min<std::size_t>(match.sourceLength, text.size())));
-    if (mode == Mode::Plain && !readings_) {
-        // Checked now, so that the match stands as it would with its readings.
-        if (!ReadEntry(entry, key.size(), mode, nullptr)) return;
-        match.unread = PlaceMatch::Entry{static_cast<std::uint32_t>(currentBlock_),
-                                         static_cast<std::uint32_t>(entry),
-                                         static_cast<std::uint32_t>(key.size())};
-    } else if (!ReadEntry(entry, key.size(), mode, &match.readings)) {
-        return;
-    }
     matches_.push_back(std::move(match));
 }
 
 bool PlaceNameDictionary::ReadReadings(const PlaceMatch::Entry& entry,
                                        std::vector<PlaceReading>& readings) {
-    return IsOpen() && jpdb_load_block(entry.block) &&
-           static_cast<int>(entry.entry) < entryCount_ &&
-           ReadEntry(static_cast<int>(entry.entry), entry.keyBytes, Mode::Plain, &readings);
+    if (!IsOpen()) return false;
+    const std::optional<StoredBlock> block = jpdb_stored_block(entry.block);
+    return block && static_cast<int>(entry.entry) < block->EntryCount() &&
+           ReadEntry(*block, static_cast<int>(entry.entry), entry.keyBytes, Mode::Plain, &readings);
 }
 
-bool PlaceNameDictionary::ReadEntry(int entry, std::size_t keyBytes, Mode mode,
-                                    std::vector<PlaceReading>* readings) const {
-    const std::size_t table = kCountAt - 2 * static_cast<std::size_t>(entryCount_);
-    std::size_t at =
-        (block_[table + 2 * entry] << 8 | block_[table + 2 * entry + 1]) + keyBytes + 1;
+bool PlaceNameDictionary::ReadEntry(const StoredBlock& block, int entry, std::size_t keyBytes,
+                                    Mode mode, std::vector<PlaceReading>* readings) const {
+    const std::size_t table = block.Table();
+    std::size_t at = (block[table + 2 * entry] << 8 | block[table + 2 * entry + 1]) + keyBytes + 1;
     if (at >= table) return false;
-    const int count = block_[at++];
+    const int count = block[at++];
     if (readings) readings->reserve(static_cast<std::size_t>(count));
+    std::string reading;
     for (int r = 0; r < count; ++r) {
         if (at >= table) return false;
-        const auto* start = reinterpret_cast<const char*>(block_.data() + at);
-        std::string_view reading(start, strnlen(start, table - at));
-        at += reading.size() + 1;
+        const std::size_t start = at;
+        const std::size_t end = block.ZeroFrom(at, table);
+        at = end + 1;
         if (at >= table) return false;
-        const int codes = block_[at++];
+        const int codes = block[at++];
         if (at + 3u * codes > table) return false;
         if (!readings) {
             at += 3u * codes;
             continue;
         }
+        reading.resize(end - start);
+        for (std::size_t i = start; i < end; ++i) reading[i - start] = static_cast<char>(block[i]);
         PlaceReading out;
         if (mode == Mode::Digits) {
             // The digits go back where the placeholders stand.
@@ -348,7 +379,7 @@ bool PlaceNameDictionary::ReadEntry(int entry, std::size_t keyBytes, Mode mode,
         }
         out.codes.reserve(static_cast<std::size_t>(codes));
         for (int c = 0; c < codes; ++c, at += 3) {
-            out.codes.push_back(block_[at] << 16 | block_[at + 1] << 8 | block_[at + 2]);
+            out.codes.push_back(block[at] << 16 | block[at + 1] << 8 | block[at + 2]);
         }
         readings->push_back(std::move(out));
     }
@@ -385,12 +416,8 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
 }
 
 const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
-    if (runOfFirst_.empty()) {
-        runOfFirst_.assign(0x10000, kNoRun);
-        // Keys point into the blocks: their buffers must stay where they are.
-        loadedBlocks_.resize(blockCount_);
-    }
-    if (runOfFirst_[c] != kNoRun) return &keyRuns_[runOfFirst_[c]];
+    if (runOfFirst_.empty()) runOfFirst_.assign(0x10000, kNoRun);
+    if (runOfFirst_[c] != kNoRun) return &keyRuns_[RunIndex(runOfFirst_[c])];
     std::string head;
     Put(head, c);
     Position at;
@@ -398,6 +425,9 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         return nullptr;
     KeyRun run;
     gathered_.clear();
+    std::size_t textBytes = 0;
+    run.firstBlock = static_cast<std::uint32_t>(at.block);
+    run.blockStarts.push_back(0);
     // The keys of a block are read one after another: it is loaded once.
     if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
     while (at.block < blockCount_) {
@@ -405,6 +435,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
             ++at.block;
             at.entry = 0;
             if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
+            run.blockStarts.push_back(static_cast<std::uint32_t>(gathered_.size()));
             continue;
         }
         const int entry = at.entry++;
@@ -416,8 +447,18 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         const auto keyAt = static_cast<std::size_t>(
             reinterpret_cast<const std::uint8_t*>(key.data()) - block_.data());
         const std::uint64_t head = KeyHeadAt(block_, keyAt, key.size());
-        gathered_.push_back(
-            {key, head, static_cast<std::uint32_t>(at.block), static_cast<std::uint32_t>(entry)});
+        gathered_.push_back({head, static_cast<std::uint32_t>(textBytes),
+                             static_cast<std::uint16_t>(key.size()),
+                             static_cast<std::uint8_t>(entry)});
+        // Most keys are copied in one piece of sixteen bytes.
+        constexpr std::size_t kPiece = 16;
+        if (gatheredText_.size() < textBytes + key.size() + kPiece)
+            gatheredText_.resize(2 * (textBytes + key.size() + kPiece));
+        if (key.size() <= kPiece && keyAt + kPiece <= block_.size())
+            std::memcpy(gatheredText_.data() + textBytes, key.data(), kPiece);
+        else
+            std::memcpy(gatheredText_.data() + textBytes, key.data(), key.size());
+        textBytes += key.size();
         run.longest = std::max(run.longest, key.size());
         if (key.size() < 4 || key.size() % 2 != 0) {
             run.single = true;
@@ -432,12 +473,14 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         if (key.size() >= 6) run.pairs.set(KeyRun::PairBit(second, Code(key, 4)));
     }
     run.keys.assign(gathered_.begin(), gathered_.end());  // sized once
-    runOfFirst_[c] = static_cast<std::int32_t>(keyRuns_.size());
+    run.text.assign(gatheredText_.begin(),
+                    gatheredText_.begin() + static_cast<std::ptrdiff_t>(textBytes));
+    runOfFirst_[c] = static_cast<std::int32_t>(2 * keyRuns_.size()) + (run.single || run.cityStem);
     keyRuns_.push_back(std::move(run));
     return &keyRuns_.back();
 }
 
-void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, Mode mode,
+void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mode,
                                       std::string_view text) {
     const std::vector<KeyAt>& keys = run.keys;
     const auto hasPlaceholder = [&] {
@@ -447,10 +490,8 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
         return false;
     };
     const bool adding = mode == Mode::Plain || hasPlaceholder();
-    const auto add = [&](const KeyAt& found, int suffixKind, std::size_t keyLength) {
-        if (jpdb_load_block(found.block))
-            jpdb_add_match(static_cast<int>(found.entry), found.key, mode, text, suffixKind,
-                           keyLength);
+    const auto add = [&](std::size_t k, int suffixKind, std::size_t keyLength) {
+        jpdb_add_match(run, k, mode, text, suffixKind, keyLength);
     };
     // Keys sort ascending: the prefixes of the key come in order of length,
     // and a key met between them tells which prefix can come next.
@@ -463,7 +504,7 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
     const auto order = [&](const KeyAt& found, std::size_t bytes) {
         if (const std::uint64_t head = headOf(bytes); found.head != head)
             return found.head < head ? -1 : 1;
-        return found.key.compare(key.substr(0, bytes));
+        return run.Key(found).compare(key.substr(0, bytes));
     };
     // The first key from `from` on that the key's first `prefixLength`
     // bytes do not sort after; the keys before `from` all sort before.
@@ -477,9 +518,9 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
     };
     std::size_t at = 0;
     while (at < keys.size()) {
-        const std::string_view entry = keys[at].key;
+        const std::string_view entry = run.Key(keys[at]);
         if (key.starts_with(entry)) {
-            if (adding) add(keys[at], 0, entry.size());
+            if (adding) add(at, 0, entry.size());
             ++at;
             continue;
         }
@@ -500,20 +541,20 @@ void PlaceNameDictionary::jpdb_search(const KeyRun& run, std::string_view key, M
     // Keys ending in 市 or 町, met without that character before a non-kanji:
     // such a key sorts right after those the key begins or extends.
     // The keys the search passed sort before the key or begin it.
-    const auto after =
-        std::partition_point(keys.begin() + static_cast<std::ptrdiff_t>(std::min(at, keys.size())),
-                             keys.end(), [&](const KeyAt& found) {
-                                 return order(found, std::min(found.key.size(), key.size())) <= 0;
-                             });
+    const auto after = std::partition_point(
+        keys.begin() + static_cast<std::ptrdiff_t>(std::min(at, keys.size())), keys.end(),
+        [&](const KeyAt& found) {
+            return order(found, std::min<std::size_t>(found.bytes, key.size())) <= 0;
+        });
     if (after == keys.end()) return;
-    const std::string_view entry = after->key;
+    const std::string_view entry = run.Key(*after);
     if (entry.size() < 4) return;
     const std::uint16_t last = Code(entry, entry.size() - 2);
     if (last != kCity && last != kTown) return;
     const std::string_view stem = entry.substr(0, entry.size() - 2);
     if (key.substr(0, stem.size()) == stem && key.size() > stem.size() &&
         static_cast<std::uint8_t>(key[stem.size()]) < 0xB0 && adding) {
-        add(*after, last == kCity ? 1 : 2, stem.size());
+        add(static_cast<std::size_t>(after - keys.begin()), last == kCity ? 1 : 2, stem.size());
     }
 }
 
@@ -647,7 +688,7 @@ bool PlaceNameDictionary::IsKanjiNumeral(std::uint16_t c) { return NumeralValue(
         if (!KeysBeginning(c)) return kNoRun;
     }
     const std::int32_t run = runOfFirst_[c];
-    return keyRuns_[static_cast<std::size_t>(run)].MayMatch(head) ? run : kNoRun;
+    return RunMayMatch(run, head) ? RunIndex(run) : kNoRun;
 }
 
 namespace {
@@ -704,7 +745,7 @@ int PlaceNameDictionary::jpdb_lookup(PlaceText& whole, const LookupPlan& plan, b
     if (!plan.Searches()) return 0;
     const std::string_view text = whole.text_.substr(plan.at);
     if (plan.plain != kNoRun) {
-        const KeyRun& run = keyRuns_[static_cast<std::size_t>(plan.plain)];
+        KeyRun& run = keyRuns_[static_cast<std::size_t>(plan.plain)];
         // A search reads no further than a character past its longest key.
         const std::size_t reach = std::min(text.size(), std::max<std::size_t>(run.longest + 2, 4));
         jpdb_search(run, whole.kana_.substr(plan.at, reach & ~std::size_t{1}), Mode::Plain, text);

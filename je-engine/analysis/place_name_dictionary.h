@@ -2,10 +2,11 @@
 // readings and place codes; a lookup gives every key that begins a stretch
 // of text, also with "ヵ"/"ヶ" read as "カ"/"ケ", "つ" between kanji read as
 // "ツ", numbers read through a placeholder, and a trailing "市" or "町" of
-// the key left out before a non-kanji. Blocks are read from the file on
-// demand; it is never written.
+// the key left out before a non-kanji. The file is mapped and its blocks
+// read where they lie; it is never written.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <bitset>
 #include <cstddef>
@@ -20,6 +21,7 @@
 
 #include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/place_name_format.h"
+#include "platform/win32/mapping.h"
 #include "platform/win32/unique_fd.h"
 
 namespace je {
@@ -122,8 +124,7 @@ class PlaceNameDictionary {
             if (run != kNoRun) {
                 LookupPlan plan;
                 plan.at = at;
-                if (keyRuns_[static_cast<std::size_t>(run)].MayMatch(text.kana_.substr(at, 6)))
-                    plan.plain = run;
+                if (RunMayMatch(run, text.kana_.substr(at, 6))) plan.plain = RunIndex(run);
                 return plan;
             }
         }
@@ -132,8 +133,8 @@ class PlaceNameDictionary {
     // The lookup of a plan made last, of the same text.
     int jpdb_lookup(PlaceText& text, const LookupPlan& plan, bool readings);
     // Reads the readings a lookup left (`PlaceMatch::unread`). False when
-    // their entry cannot be read: the lookup checked it in a block that
-    // stays in memory, so only a closed dictionary does that.
+    // their entry cannot be read: the lookup checked it in the mapped file,
+    // so only a closed dictionary does that.
     bool ReadReadings(const PlaceMatch::Entry& entry, std::vector<PlaceReading>& readings);
     // A full-width digit or a kanji numeral from 一 to 十: what the digit
     // form of a text stands in for.
@@ -171,7 +172,39 @@ class PlaceNameDictionary {
         std::size_t block = 0;
         int entry = 0;
     };
+    // A block as the file holds it, read in place: every fourth byte from
+    // its first less the offset. A match reads a few bytes of its entry, so
+    // no block is copied for it.
+    class StoredBlock {
+      public:
+        StoredBlock(const std::uint8_t* bytes, std::uint8_t offset)
+            : bytes_(bytes), offset_(offset) {}
+        std::uint8_t operator[](std::size_t i) const {
+            return static_cast<std::uint8_t>(bytes_[i] - (i % 4 == 0 ? offset_ : 0));
+        }
+        // The last byte is at an odd place: stored as it is.
+        int EntryCount() const {
+            return std::min<int>(bytes_[place_name_format::kCountAt],
+                                 static_cast<int>((place_name_format::kUnit - 1) / 2));
+        }
+        void Unscramble(std::array<std::uint8_t, place_name_format::kUnit>& into) const;
+        // Where the entry table begins; entries lie before it.
+        std::size_t Table() const {
+            return place_name_format::kCountAt - 2 * static_cast<std::size_t>(EntryCount());
+        }
+        // The first byte from `at` on that reads zero, or `end`.
+        std::size_t ZeroFrom(std::size_t at, std::size_t end) const;
+
+      private:
+        const std::uint8_t* bytes_;
+        std::uint8_t offset_;
+        // The offset in the bytes of a word read at a multiple of four.
+        std::uint64_t wordOffsets_ = offset_ * 0x0000000100000001ull;
+    };
     int Fail(const char* message);
+    // Null when the block is past the last or the file ends inside it.
+    std::optional<StoredBlock> jpdb_stored_block(std::size_t block);
+    // Unscrambles the block into block_, for the walks that read it whole.
     bool jpdb_load_block(std::size_t block);
     std::string_view EntryKey(int entry) const;
     // Whether some key begins with the character.
@@ -181,18 +214,35 @@ class PlaceNameDictionary {
     // The first entry, in key order, that `below` does not hold for.
     template <typename Below>
     bool jpdb_partition_point(Below below, Position& point);
-    // A key of a loaded block, where it stands.
+    // A key of a run, and the entry it begins (its block told by the run).
     struct KeyAt {
-        std::string_view key;    // into loadedBlocks_
         std::uint64_t head = 0;  // KeyHead of the key: most comparisons end there
-        std::uint32_t block = 0;
-        std::uint32_t entry = 0;
+        std::uint32_t at = 0;    // into the run's text
+        std::uint16_t bytes = 0;
+        std::uint8_t entry = 0;
+        // Whether the entry's readings lie within its block, once a match
+        // asked: the matches of sentence after sentence are of few keys.
+        enum class Readings : std::uint8_t { Unchecked, Fit, RunPast };
+        Readings readings = Readings::Unchecked;
     };
     // The keys that begin with one character, in key order, and what tells
     // a search that none of them can match: most texts that begin with the
     // character go on with one that no key has second.
     struct KeyRun {
         std::vector<KeyAt> keys;
+        // The keys' bytes one after another, in a buffer that stays where
+        // it is when the run moves.
+        std::vector<char> text;
+        std::string_view Key(const KeyAt& key) const { return {text.data() + key.at, key.bytes}; }
+        // The blocks the keys were read from, one after another from
+        // `firstBlock`: the index of each one's first key. Asked only of a
+        // match, so the keys, which searches halve, are the smaller.
+        std::uint32_t firstBlock = 0;
+        std::vector<std::uint32_t> blockStarts;
+        std::uint32_t BlockOf(std::size_t key) const {
+            const auto after = std::upper_bound(blockStarts.begin(), blockStarts.end(), key);
+            return firstBlock + static_cast<std::uint32_t>(after - blockStarts.begin() - 1);
+        }
         bool single = false;        // a key of the character alone (or not of whole characters)
         bool cityStem = false;      // a key of the character and 市 or 町
         std::bitset<1024> seconds;  // second characters, by SecondBit
@@ -204,10 +254,9 @@ class PlaceNameDictionary {
         std::size_t longest = 0;  // bytes of the longest key
         // Whether a key (with the character first) can begin or be cut down
         // to a prefix of it: it is the character alone, the character and
-        // 市 or 町 left out, or shares the second character and, when it is
-        // longer, the third.
-        bool MayMatch(std::string_view key) const {
-            if (single || cityStem) return true;
+        // 市 or 町 left out (`single` or `cityStem`), or, as told here,
+        // shares the second character and, when it is longer, the third.
+        bool SecondsMayMatch(std::string_view key) const {
             if (key.size() < 4) return false;
             const std::uint16_t second = EucCode(key, 2);
             const std::size_t bit = SecondBit(second);
@@ -232,13 +281,13 @@ class PlaceNameDictionary {
     // first character if so (an index into keyRuns_), else kNoRun.
     std::int32_t SearchMayFind(std::string_view head);
     // `run`: SearchMayFind's answer for the key.
-    void jpdb_search(const KeyRun& run, std::string_view key, Mode mode, std::string_view text);
-    void jpdb_add_match(int entry, std::string_view key, Mode mode, std::string_view text,
+    void jpdb_search(KeyRun& run, std::string_view key, Mode mode, std::string_view text);
+    // The run's key `k`.
+    void jpdb_add_match(KeyRun& run, std::size_t k, Mode mode, std::string_view text,
                         int suffixKind, std::size_t keyLength);
-    // The readings of an entry of the current block whose key is `keyBytes`
-    // long, into `readings`, or only checked when that is null. False when
-    // the entry runs past its block.
-    bool ReadEntry(int entry, std::size_t keyBytes, Mode mode,
+    // The readings of an entry of `block` whose key is `keyBytes` long, into `readings`, or only
+    // checked when that is null. False when the entry runs past its block.
+    bool ReadEntry(const StoredBlock& block, int entry, std::size_t keyBytes, Mode mode,
                    std::vector<PlaceReading>* readings) const;
     // jpdb_plan for the positions it does not answer itself.
     LookupPlan PlanSearches(PlaceText& text, std::size_t at, bool numerals);
@@ -249,6 +298,7 @@ class PlaceNameDictionary {
     bool verbose_;
     std::ostream& errors_;
     win32::UniqueFd file_;
+    std::optional<win32::MappedFile> mapped_;
     std::uint8_t byteOffset_ = place_name_format::kDefaultByteOffset;
     std::size_t blockCount_ = 0;
     std::vector<std::uint32_t> offsets_;
@@ -260,16 +310,25 @@ class PlaceNameDictionary {
     std::vector<std::int8_t> mayBegin_;
     // Every search of a position runs through the keys of one first
     // character, halving several times: they stand together, their lengths
-    // known, rather than spread over blocks. By first character, an index
-    // into keyRuns_ or kNoRun.
+    // known, rather than spread over blocks. By first character, kNoRun or
+    // twice an index into keyRuns_, plus one when the run is `single` or
+    // `cityStem`: most positions are answered by that, and runs lie far
+    // apart in memory.
     static constexpr std::int32_t kNoRun = -1;
     std::vector<std::int32_t> runOfFirst_;
+    static std::int32_t RunIndex(std::int32_t entry) { return entry >> 1; }
+    // Whether a key of an entry's run may begin `key` (or be cut down to a
+    // prefix of it), `key` the first three characters of a text or fewer.
+    bool RunMayMatch(std::int32_t entry, std::string_view key) const {
+        return (entry & 1) != 0 ||
+               keyRuns_[static_cast<std::size_t>(RunIndex(entry))].SecondsMayMatch(key);
+    }
     std::vector<KeyRun> keyRuns_;
     // The keys of a run as they are gathered, the room kept from run to run.
     std::vector<KeyAt> gathered_;
-    // Blocks stay decoded once read: the same few are searched at most positions.
-    std::vector<std::vector<std::uint8_t>> loadedBlocks_;  // by block, empty until read
-    std::span<const std::uint8_t> block_;
+    std::vector<char> gatheredText_;
+    // The block a walk reads whole, unscrambled.
+    std::array<std::uint8_t, place_name_format::kUnit> block_{};
     std::size_t currentBlock_ = SIZE_MAX;
     int entryCount_ = 0;
     std::vector<PlaceMatch> matches_;

@@ -179,6 +179,38 @@ TEST_F(PlaceNames, KeysOfOneCharacterAcrossBlocks) {
     EXPECT_EQ(places_.jpdb_lookup(Euc("谷に")), 1);
 }
 
+TEST(PlaceNameFile, BlocksTheFileDoesNotHoldFindNothing) {
+    // Keys over several blocks; then a file of the header and the directory
+    // alone, the header pointing at it: the blocks after the first are gone.
+    std::vector<PlaceEntry> entries;
+    for (int i = 0; i < 600; ++i) {
+        std::string key = Euc("山");
+        key += static_cast<char>(0xB0 + i / 94);
+        key += static_cast<char>(0xA1 + i % 94);
+        entries.push_back({key, {{Euc("やま"), {1}}}});
+    }
+    entries.push_back(Place("谷", "たに", 3));
+    const auto good = BuildPlaceNameImage(entries);
+    const auto number = [&](std::size_t at) {
+        return static_cast<std::uint32_t>(good[at] | good[at + 1] << 8 | good[at + 2] << 16 |
+                                          good[at + 3] << 24);
+    };
+    ASSERT_GT(number(place_name_format::kBlockCountAt), 2u);
+    std::string cut(good.begin(), good.begin() + place_name_format::kUnit);
+    cut.append(good.begin() + number(place_name_format::kDirectoryAt), good.end());
+    ASSERT_LT(cut.size(), 3 * place_name_format::kUnit);
+    for (int shift = 0; shift < 32; shift += 8)
+        cut[place_name_format::kDirectoryAt + shift / 8] =
+            static_cast<char>(place_name_format::kUnit >> shift & 0xFF);
+    TemporaryFolder folder;
+    std::ofstream(folder / "jpdb.dic", std::ios::binary) << cut;
+    std::ostringstream errors;
+    PlaceNameDictionary places(true, errors);
+    ASSERT_EQ(places.jpdb_open(folder / "jpdb.dic"), 0);
+    EXPECT_EQ(places.jpdb_lookup(Euc("谷に")), 0);
+    EXPECT_NE(errors.str().find("JPDB: load block error"), std::string::npos);
+}
+
 TEST(PlaceNameFile, DamagedHeadersAreRefused) {
     TemporaryFolder folder;
     const auto good = BuildPlaceNameImage({Place("横浜", "よこはま", 1)});
