@@ -327,7 +327,12 @@ int SourceWordRegistration::swlist_link_new(int word) {
 int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool listsExact) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
-    if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
+    if (keptFacts_) {
+        // Field by field: a record built apart and copied whole is read back
+        // in pieces that straddle its stores, which stalls the load.
+        facts_[word].serial = lattice_.Serial(word);
+        facts_[word].facts = facts;
+    }
     bool linked = false;
     const LeftWords& lefts = WordsEndingAt(word);
     // The new word's left code is the same for every pair: checked once. Out
