@@ -190,10 +190,10 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     // it as the plan's slot gives it.
     std::uint64_t category = 0;
     const Plan plan = PlanFor(hit.attribute, category, kind);
-    for (std::uint32_t step = plan.begin; step < plan.end;) {
-        // Read in one piece: no plan is made meanwhile, but the stores below
-        // could change it as far as the compiler knows.
-        const PlanStep planned = planSteps_[step++];
+    // No plan is made meanwhile: the steps stay where they are.
+    const PlanStep* const steps = planSteps_.data();
+    for (const PlanStep *step = steps + plan.begin, *end = steps + plan.end; step < end;) {
+        const PlanStep& planned = *step++;
         if (planned.followingBytes != 0 && !Follows(followingText, planned)) continue;
         const CachedAction& cached = *planned.action;
         const RegistrationAction* action = &cached.action;
