@@ -158,6 +158,9 @@ SourceWordRegistration::Plan SourceWordRegistration::PlanOf(std::string_view att
             step.control = action.control;
             step.matchesPatterns =
                 !action.surfacePattern.empty() || !action.propertyPattern.empty();
+            step.left = action.left;
+            step.right = action.right;
+            step.codes = cached.codes;
         }
         if (rule.control == bunsetsu_format::kRuleLast) break;
     }
@@ -195,13 +198,13 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     for (const PlanStep *step = steps + plan.begin, *end = steps + plan.end; step < end;) {
         const PlanStep& planned = *step++;
         if (planned.followingBytes != 0 && !Follows(followingText, planned)) continue;
-        const CachedAction& cached = *planned.action;
-        const RegistrationAction* action = &cached.action;
-        if (planned.matchesPatterns &&
-            ((!action->surfacePattern.empty() && !WildcardMatch(word, action->surfacePattern)) ||
-             (!action->propertyPattern.empty() &&
-              !WildcardMatch(hit.properties, action->propertyPattern))))
-            continue;
+        if (planned.matchesPatterns) {
+            const RegistrationAction& action = planned.action->action;
+            if ((!action.surfacePattern.empty() && !WildcardMatch(word, action.surfacePattern)) ||
+                (!action.propertyPattern.empty() &&
+                 !WildcardMatch(hit.properties, action.propertyPattern)))
+                continue;
+        }
         // Both stops end the rule: the plan goes on with the next one.
         if (planned.control == bunsetsu_format::kActionStopBefore) {
             step += planned.toRuleEnd - 1;
@@ -210,8 +213,8 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         if (mode == 0) {
             ++registered;
         } else {
-            const int extra = static_cast<int>(action->followingText.size() / 2);
-            if (AddHit(hit, word, category, cached.codes, start, hit.length + extra) < 0)
+            const int extra = planned.followingBytes / 2;
+            if (AddHit(hit, word, category, planned.codes, start, hit.length + extra) < 0)
                 return -1;
             const int w = lattice_.count() - 1;
             if (extra != 0) lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
@@ -221,8 +224,8 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
             if (hit.digitGroups[0] != '\0' || !SameShortText(span.substr(0, ownBytes), word))
                 MarkMismatch(w, word, hit, span, ownBytes);
             SourceWordConnection& conn = lattice_.Connection(w);
-            if (conn.left == 0) conn.left = action->left;
-            if (conn.right == 0) conn.right = action->right;
+            if (conn.left == 0) conn.left = planned.left;
+            if (conn.right == 0) conn.right = planned.right;
             ApplyModifier(leftModifiers_, w, hit, conn.left);
             if (nameAttribute && conn.left == kNameLeftCode && hit.digitGroups[0] == '\0') {
                 const std::string_view stored = lattice_[w].surface;

@@ -241,8 +241,9 @@ class SourceWordRegistration {
     // up to the first matching rule that ends the rule list, as one run of
     // steps in planSteps_: a registration walks them without a hop through
     // each rule and its action list, loads that wait on one another.
-    // A step holds what its first tests read, so that an action whose
-    // following text is not there is passed without a look at it.
+    // A step holds what its tests read first and what it gives a word, so
+    // that the action itself is read only for its patterns and for a
+    // following text of more than two bytes.
     struct PlanStep {
         const CachedAction* action = nullptr;
         std::uint16_t toRuleEnd = 0;  // steps to the one after the last of its rule
@@ -250,8 +251,11 @@ class SourceWordRegistration {
         char followingStart[2] = {};  // the first two bytes of the following text
         std::uint8_t control = 0;
         bool matchesPatterns = false;  // it names a surface or a property pattern
+        std::int16_t left = 0;
+        std::int16_t right = 0;
+        WordCodes codes;
     };
-    static_assert(sizeof(PlanStep) == 16);
+    static_assert(sizeof(PlanStep) == 32);
     // Whether `text` starts with the following text of the step, one it names.
     [[gnu::always_inline]] static inline bool Follows(std::string_view text, const PlanStep& step);
     struct Plan {
