@@ -382,7 +382,6 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool lists
     const bool leftInRange = leftCode >= 1 && leftCode <= bunsetsu_format::kLeftCodes;
     for (int k = 0; k < lefts.count; ++k) {
         const int x = lefts.words[k];
-        if (x == lattice_.end()) continue;
         if (w.pred.full()) {
             if (verbose_) out_ << "*** forward pointer overflow\n";
             break;
@@ -418,8 +417,12 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         found.scanned = 0;
         found.count = 0;
     }
+    // The sentence end is no left word. It stays where it is while the
+    // words of a position are registered, as no other word changes.
+    const int end = lattice_.end();
     // Taken for every left word of a position: inline.
     const auto take = [&](int x) __attribute__((always_inline)) {
+        if (x == end) return;
         const KeptFacts& kept = facts_[x];
         found.facts[found.count] =
             keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(lattice_[x]);
