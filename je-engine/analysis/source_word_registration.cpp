@@ -151,8 +151,8 @@ SourceWordRegistration::Plan SourceWordRegistration::PlanOf(std::string_view att
             const RegistrationAction& action = cached.action;
             PlanStep& step = planSteps_.emplace_back();
             step.action = &cached;
-            step.toRuleEnd = static_cast<std::uint16_t>(rule.count - a);
-            step.followingBytes = static_cast<std::uint16_t>(action.followingText.size());
+            step.toRuleEnd = static_cast<std::uint8_t>(rule.count - a);
+            step.followingBytes = static_cast<std::uint32_t>(action.followingText.size());
             std::memcpy(step.followingStart, action.followingText.data(),
                         std::min<std::size_t>(action.followingText.size(), 2));
             step.control = action.control;

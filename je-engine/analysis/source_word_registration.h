@@ -246,13 +246,13 @@ class SourceWordRegistration {
     // following text of more than two bytes.
     struct PlanStep {
         const CachedAction* action = nullptr;
-        std::uint16_t toRuleEnd = 0;  // steps to the one after the last of its rule
-        std::uint16_t followingBytes = 0;
-        char followingStart[2] = {};  // the first two bytes of the following text
-        std::uint8_t control = 0;
-        bool matchesPatterns = false;  // it names a surface or a property pattern
+        std::uint32_t followingBytes = 0;
         std::int16_t left = 0;
         std::int16_t right = 0;
+        std::uint8_t toRuleEnd = 0;  // steps to the one past its rule (a rule has 255 at most)
+        std::uint8_t control = 0;
+        bool matchesPatterns = false;  // it names a surface or a property pattern
+        char followingStart[2] = {};   // the first two bytes of the following text
         WordCodes codes;
     };
     static_assert(sizeof(PlanStep) == 32);
