@@ -170,6 +170,12 @@ SourceWordRegistration::Plan SourceWordRegistration::PlanOf(std::string_view att
 
 int SourceWordRegistration::register_source_word(int start, const LookupResult& hit,
                                                  std::string_view followingText, int mode) {
+    // The plan is found by the attribute, and every word registered stores
+    // it as the plan's slot gives it. Its slot is read first: the tests
+    // below need not wait for it.
+    const CategoryFacts* kind = nullptr;
+    std::uint64_t category = 0;
+    const Plan plan = PlanFor(hit.attribute, category, kind);
     // The word is measured once, in place: every test below reads it. The
     // attribute is compared in place.
     const std::string_view word(hit.word, FieldLength(hit.word));
@@ -188,11 +194,6 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         if (kanaBefore || kanaAfter) return 0;
     }
     int registered = 0;
-    const CategoryFacts* kind = nullptr;
-    // The plan is found by the attribute, and every word registered stores
-    // it as the plan's slot gives it.
-    std::uint64_t category = 0;
-    const Plan plan = PlanFor(hit.attribute, category, kind);
     // No plan is made meanwhile: the steps stay where they are.
     const PlanStep* const steps = planSteps_.data();
     for (const PlanStep *step = steps + plan.begin, *end = steps + plan.end; step < end;) {
