@@ -28,6 +28,21 @@ void CopyText(char (&out)[N], std::string_view text) {
     std::memcpy(out, text.data(), std::min(text.size(), N - 1));
 }
 
+// CopyText of the first `length` bytes (fewer than N) of a field at least N
+// bytes long into a field of a fresh record (all NUL): eight bytes at a
+// time, the last piece cut to the length. Asked for nearly every word: a
+// call to memcpy costs more than the few pieces of a surface.
+template <std::size_t N, std::size_t M>
+void CopyFieldStart(char (&out)[N], const char (&field)[M], std::size_t length) {
+    static_assert(N % 8 == 0 && M >= N);
+    for (std::size_t at = 0; at < length; at += 8) {
+        std::uint64_t bytes;
+        std::memcpy(&bytes, field + at, sizeof bytes);
+        if (length - at < sizeof bytes) bytes &= (std::uint64_t{1} << (8 * (length - at))) - 1;
+        std::memcpy(out + at, &bytes, sizeof bytes);
+    }
+}
+
 // CopyText into a field of a fresh record (all NUL) for a text of a few
 // bytes: built in a register and stored in one piece.
 template <std::size_t N>
@@ -38,15 +53,6 @@ void CopyShortText(char (&out)[N], std::string_view text) {
     for (std::size_t i = 0; i < n; ++i)
         bytes |= std::uint64_t{static_cast<std::uint8_t>(text[i])} << (8 * i);
     std::memcpy(out, &bytes, N);
-}
-
-// Whether `text` starts with `start`. Asked for every action with an ending,
-// and endings are kana that mostly differ in their first character: that is
-// compared in place before the call.
-bool StartsWith(std::string_view text, std::string_view start) {
-    if (text.size() < start.size()) return false;
-    if (start.size() >= 2 && (text[0] != start[0] || text[1] != start[1])) return false;
-    return std::memcmp(text.data(), start.data(), start.size()) == 0;
 }
 
 // Digits, kana or symbols, but neither all Latin letters nor letters and
@@ -70,6 +76,16 @@ bool MixedSurface(const char (&surface)[kSurfaceBytes]) {
 
 }  // namespace
 
+bool SourceWordRegistration::Follows(std::string_view text, const PlanStep& step) {
+    // Endings are kana that mostly differ in their first character: the two
+    // bytes the step holds are compared first.
+    const std::size_t bytes = step.followingBytes;
+    if (text.size() < bytes || text[0] != step.followingStart[0]) return false;
+    if (bytes == 1) return true;
+    return text[1] == step.followingStart[1] &&
+           std::memcmp(text.data() + 2, step.action->action.followingText.data() + 2, bytes - 2) == 0;
+}
+
 std::string_view SourceWordRegistration::SpanText(int start, int length) const {
     const std::string_view chars = sentence_.sentence_chars;
     const std::size_t from = static_cast<std::size_t>(start - 1) * 2;
@@ -84,26 +100,29 @@ void SourceWordRegistration::ReadRules() {
         CachedRule& cached = rules_.emplace_back();
         cached.pattern = rule->pattern;
         cached.control = rule->control;
+        cached.first = static_cast<std::uint32_t>(actions_.size());
         for (int a = 0; a < rule->actionCount; ++a) {
             const auto action = tables_.Action(rule->firstAction + a);
             if (!action) break;
-            cached.actions.push_back({*action, CodesOf(action->conjugation, action->pos)});
+            actions_.push_back({*action, CodesOf(action->conjugation, action->pos)});
         }
+        cached.count = static_cast<std::uint32_t>(actions_.size()) - cached.first;
     }
     leftModifiers_ = CompileModifiers(tables_.LeftModifiers());
     rightModifiers_ = CompileModifiers(tables_.RightModifiers());
 }
 
-const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::NewRulesFor(
-    const char (&attribute)[6], std::uint64_t key, std::uint64_t& category,
-    const CategoryFacts*& kind) {
+SourceWordRegistration::Plan SourceWordRegistration::NewPlanFor(const char (&attribute)[6],
+                                                                std::uint64_t key,
+                                                                std::uint64_t& category,
+                                                                const CategoryFacts*& kind) {
     if (rules_.empty()) ReadRules();
     std::size_t length = 0;
     const std::uint64_t measured = FieldKey(attribute, length);  // sets length
     category = StoredField(measured, length);
     const std::string_view text(attribute, length);
     kind = nullptr;
-    const auto& rules = MatchingRules(text);
+    const Plan plan = PlanOf(text);
     if (length < sizeof attribute) {
         // Half full at most, so that a search always meets a free slot. The
         // bytes past a NUL may keep changing: a full table starts again
@@ -113,28 +132,50 @@ const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistra
             ruleSlotCount_ = 0;
         }
         RuleSlot& slot = ruleSlots_[SlotOf(ruleSlots_, key)];
-        slot = {key, &rules, FactsOfCategory(text), category};
+        slot = {key, plan, FactsOfCategory(text), category};
         ++ruleSlotCount_;
         kind = &slot.kind;
     }
-    return rules;
+    return plan;
 }
 
-const std::vector<const SourceWordRegistration::CachedRule*>& SourceWordRegistration::MatchingRules(
-    std::string_view attribute) {
-    auto found = rulesByAttribute_.find(attribute);
-    if (found != rulesByAttribute_.end()) return found->second;
-    std::vector<const CachedRule*> matching;
+SourceWordRegistration::Plan SourceWordRegistration::PlanOf(std::string_view attribute) {
+    auto found = plansByAttribute_.find(attribute);
+    if (found != plansByAttribute_.end()) return found->second;
+    Plan plan;
+    plan.begin = static_cast<std::uint32_t>(planSteps_.size());
     for (const CachedRule& rule : rules_) {
         if (!WildcardMatch(attribute, rule.pattern)) continue;
-        matching.push_back(&rule);
+        for (std::uint32_t a = 0; a < rule.count; ++a) {
+            const CachedAction& cached = actions_[rule.first + a];
+            const RegistrationAction& action = cached.action;
+            PlanStep& step = planSteps_.emplace_back();
+            step.action = &cached;
+            step.toRuleEnd = static_cast<std::uint8_t>(rule.count - a);
+            step.followingBytes = static_cast<std::uint32_t>(action.followingText.size());
+            std::memcpy(step.followingStart, action.followingText.data(),
+                        std::min<std::size_t>(action.followingText.size(), 2));
+            step.control = action.control;
+            step.matchesPatterns =
+                !action.surfacePattern.empty() || !action.propertyPattern.empty();
+            step.left = action.left;
+            step.right = action.right;
+            step.codes = cached.codes;
+        }
         if (rule.control == bunsetsu_format::kRuleLast) break;
     }
-    return rulesByAttribute_.emplace(std::string(attribute), std::move(matching)).first->second;
+    plan.end = static_cast<std::uint32_t>(planSteps_.size());
+    return plansByAttribute_.emplace(std::string(attribute), plan).first->second;
 }
 
 int SourceWordRegistration::register_source_word(int start, const LookupResult& hit,
                                                  std::string_view followingText, int mode) {
+    // The plan is found by the attribute, and every word registered stores
+    // it as the plan's slot gives it. Its slot is read first: the tests
+    // below need not wait for it.
+    const CategoryFacts* kind = nullptr;
+    std::uint64_t category = 0;
+    const Plan plan = PlanFor(hit.attribute, category, kind);
     // The word is measured once, in place: every test below reads it. The
     // attribute is compared in place.
     const std::string_view word(hit.word, FieldLength(hit.word));
@@ -153,58 +194,59 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
         if (kanaBefore || kanaAfter) return 0;
     }
     int registered = 0;
-    const CategoryFacts* kind = nullptr;
-    // The rules are found by the attribute, and every word registered
-    // stores it as the rules' slot gives it.
-    std::uint64_t category = 0;
-    for (const CachedRule* rule : RulesFor(hit.attribute, category, kind)) {
-        for (const CachedAction& cached : rule->actions) {
-            const RegistrationAction* action = &cached.action;
-            if (!action->followingText.empty() && !StartsWith(followingText, action->followingText))
+    // No plan is made meanwhile: the steps stay where they are.
+    const PlanStep* const steps = planSteps_.data();
+    for (const PlanStep *step = steps + plan.begin, *end = steps + plan.end; step < end;) {
+        const PlanStep& planned = *step++;
+        if (planned.followingBytes != 0 && !Follows(followingText, planned)) continue;
+        if (planned.matchesPatterns) {
+            const RegistrationAction& action = planned.action->action;
+            if ((!action.surfacePattern.empty() && !WildcardMatch(word, action.surfacePattern)) ||
+                (!action.propertyPattern.empty() &&
+                 !WildcardMatch(hit.properties, action.propertyPattern)))
                 continue;
-            if (!action->surfacePattern.empty() && !WildcardMatch(word, action->surfacePattern))
-                continue;
-            if (!action->propertyPattern.empty() &&
-                !WildcardMatch(hit.properties, action->propertyPattern))
-                continue;
-            if (action->control == bunsetsu_format::kActionStopBefore) break;
-            if (mode == 0) {
-                ++registered;
-            } else {
-                const int extra = static_cast<int>(action->followingText.size() / 2);
-                if (AddHit(hit, word, category, cached.codes, start, hit.length + extra) < 0)
-                    return -1;
-                const int w = lattice_.count() - 1;
-                if (extra != 0) lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
-                // A loose match or a number: how the word differs from the text.
-                const std::string_view span = SpanText(start, hit.length + extra);
-                const std::size_t ownBytes = std::min<std::size_t>(2u * hit.length, span.size());
-                if (hit.digitGroups[0] != '\0' || !SameShortText(span.substr(0, ownBytes), word))
-                    MarkMismatch(w, word, hit, span, ownBytes);
-                SourceWordConnection& conn = lattice_.Connection(w);
-                if (conn.left == 0) conn.left = action->left;
-                if (conn.right == 0) conn.right = action->right;
-                ApplyModifier(leftModifiers_, w, hit, conn.left);
-                if (nameAttribute && conn.left == kNameLeftCode && hit.digitGroups[0] == '\0') {
-                    const std::string_view stored = lattice_[w].surface;
-                    if (stored.size() != 2u * lattice_[w].length && stored.size() >= 2 &&
-                        CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji)
-                        conn.left = kNameKanaLeftCode;
-                }
-                // The word's category is the attribute. Within the walk
-                // (keptFacts_) the word was just appended and the lists are exact.
-                if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]),
-                             keptFacts_)) {
-                    // No left neighbour takes it: this word goes again.
-                    lattice_.TruncateTo(w);
-                    leftWords_.start = -1;
-                } else {
-                    ApplyModifier(rightModifiers_, w, hit, conn.right);
-                    ++registered;
-                }
-            }
-            if (action->control == bunsetsu_format::kActionStopAfter) break;
         }
+        // Both stops end the rule: the plan goes on with the next one.
+        if (planned.control == bunsetsu_format::kActionStopBefore) {
+            step += planned.toRuleEnd - 1;
+            continue;
+        }
+        if (mode == 0) {
+            ++registered;
+        } else {
+            const int extra = planned.followingBytes / 2;
+            if (AddHit(hit, word, category, planned.codes, start, hit.length + extra) < 0)
+                return -1;
+            const int w = lattice_.count() - 1;
+            if (extra != 0) lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
+            // A loose match or a number: how the word differs from the text.
+            const std::string_view span = SpanText(start, hit.length + extra);
+            const std::size_t ownBytes = std::min<std::size_t>(2u * hit.length, span.size());
+            if (hit.digitGroups[0] != '\0' || !SameShortText(span.substr(0, ownBytes), word))
+                MarkMismatch(w, word, hit, span, ownBytes);
+            SourceWordConnection& conn = lattice_.Connection(w);
+            if (conn.left == 0) conn.left = planned.left;
+            if (conn.right == 0) conn.right = planned.right;
+            ApplyModifier(leftModifiers_, w, hit, conn.left);
+            if (nameAttribute && conn.left == kNameLeftCode && hit.digitGroups[0] == '\0') {
+                const std::string_view stored = lattice_[w].surface;
+                if (stored.size() != 2u * lattice_[w].length && stored.size() >= 2 &&
+                    CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji)
+                    conn.left = kNameKanaLeftCode;
+            }
+            // The word's category is the attribute. Within the walk
+            // (keptFacts_) the word was just appended and the lists are exact.
+            if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]),
+                         keptFacts_)) {
+                // No left neighbour takes it: this word goes again.
+                lattice_.TruncateTo(w);
+                leftWords_.start = -1;
+            } else {
+                ApplyModifier(rightModifiers_, w, hit, conn.right);
+                ++registered;
+            }
+        }
+        if (planned.control == bunsetsu_format::kActionStopAfter) step += planned.toRuleEnd - 1;
     }
     if (mode == 1 && word.size() >= kSurfaceBytes) {
         const int offset = long_surface_put(word);
@@ -264,7 +306,7 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     SourceWord& word = lattice_[w];
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
     if (length <= hit.length && own.size() < kSurfaceBytes) {
-        CopyText(word.surface, own);  // stored as it is
+        CopyFieldStart(word.surface, hit.word, own.size());  // stored as it is
     } else {
         std::string surface(own);
         if (length > hit.length) surface += SpanText(start + hit.length, length - hit.length);
@@ -327,7 +369,12 @@ int SourceWordRegistration::swlist_link_new(int word) {
 int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool listsExact) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
-    if (keptFacts_) facts_[word] = {lattice_.Serial(word), facts};
+    if (keptFacts_) {
+        // Field by field: a record built apart and copied whole is read back
+        // in pieces that straddle its stores, which stalls the load.
+        facts_[word].serial = lattice_.Serial(word);
+        facts_[word].facts = facts;
+    }
     bool linked = false;
     const LeftWords& lefts = WordsEndingAt(word);
     // The new word's left code is the same for every pair: checked once. Out
@@ -336,7 +383,6 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool lists
     const bool leftInRange = leftCode >= 1 && leftCode <= bunsetsu_format::kLeftCodes;
     for (int k = 0; k < lefts.count; ++k) {
         const int x = lefts.words[k];
-        if (x == lattice_.end()) continue;
         if (w.pred.full()) {
             if (verbose_) out_ << "*** forward pointer overflow\n";
             break;
@@ -372,8 +418,12 @@ const SourceWordRegistration::LeftWords& SourceWordRegistration::WordsEndingAt(i
         found.scanned = 0;
         found.count = 0;
     }
+    // The sentence end is no left word. It stays where it is while the
+    // words of a position are registered, as no other word changes.
+    const int end = lattice_.end();
     // Taken for every left word of a position: inline.
     const auto take = [&](int x) __attribute__((always_inline)) {
+        if (x == end) return;
         const KeptFacts& kept = facts_[x];
         found.facts[found.count] =
             keptFacts_ && kept.serial == lattice_.Serial(x) ? kept.facts : FactsOf(lattice_[x]);

@@ -228,37 +228,59 @@ class SourceWordRegistration {
         RegistrationAction action;
         WordCodes codes;
     };
+    // A rule's actions are the `count` from `first` on in actions_.
     struct CachedRule {
         std::string_view pattern;
         std::uint8_t control = 0;
-        std::vector<CachedAction> actions;
+        std::uint32_t first = 0;
+        std::uint32_t count = 0;
     };
     // The registration rules and connection modifiers, read once.
     void ReadRules();
-    // The rules whose pattern matches an attribute, in order, up to the
-    // first matching rule that ends the rule list.
-    // `*kind` becomes the facts of the attribute as a category, or null when
-    // they were not worked out with the rules; `category` the attribute's
-    // bytes as a word stores them (StoredField). Asked at every
-    // registration: an attribute met before is found inline by the six
-    // bytes of its field as they are, none of them measured.
-    const std::vector<const CachedRule*>& RulesFor(const char (&attribute)[6],
-                                                   std::uint64_t& category,
-                                                   const CategoryFacts*& kind) {
+    // The actions of the rules whose pattern matches an attribute, in order,
+    // up to the first matching rule that ends the rule list, as one run of
+    // steps in planSteps_: a registration walks them without a hop through
+    // each rule and its action list, loads that wait on one another.
+    // A step holds what its tests read first and what it gives a word, so
+    // that the action itself is read only for its patterns and for a
+    // following text of more than two bytes.
+    struct PlanStep {
+        const CachedAction* action = nullptr;
+        std::uint32_t followingBytes = 0;
+        std::int16_t left = 0;
+        std::int16_t right = 0;
+        std::uint8_t toRuleEnd = 0;  // steps to the one past its rule (a rule has 255 at most)
+        std::uint8_t control = 0;
+        bool matchesPatterns = false;  // it names a surface or a property pattern
+        char followingStart[2] = {};   // the first two bytes of the following text
+        WordCodes codes;
+    };
+    static_assert(sizeof(PlanStep) == 32);
+    // Whether `text` starts with the following text of the step, one it names.
+    [[gnu::always_inline]] static inline bool Follows(std::string_view text, const PlanStep& step);
+    struct Plan {
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+    // The plan of an attribute. `*kind` becomes the facts of the attribute
+    // as a category, or null when they were not worked out with the plan;
+    // `category` the attribute's bytes as a word stores them (StoredField).
+    // Asked at every registration: an attribute met before is found inline
+    // by the six bytes of its field as they are, none of them measured.
+    Plan PlanFor(const char (&attribute)[6], std::uint64_t& category, const CategoryFacts*& kind) {
         const std::uint64_t key = RawFieldKey(attribute);
-        RuleSlot& slot = ruleSlots_[SlotOf(ruleSlots_, key)];
-        if (slot.rules) {
+        const RuleSlot& slot = ruleSlots_[SlotOf(ruleSlots_, key)];
+        if (slot.key != 0) {
             kind = &slot.kind;
             category = slot.category;
-            return *slot.rules;
+            return slot.plan;
         }
-        return NewRulesFor(attribute, key, category, kind);
+        return NewPlanFor(attribute, key, category, kind);
     }
     // The same for a field not met before, with its key; reads the rules
     // first. An attribute that fills its field is not kept.
-    const std::vector<const CachedRule*>& NewRulesFor(const char (&attribute)[6],
-                                                      std::uint64_t key, std::uint64_t& category,
-                                                      const CategoryFacts*& kind);
+    Plan NewPlanFor(const char (&attribute)[6], std::uint64_t key, std::uint64_t& category,
+                    const CategoryFacts*& kind);
     // The six bytes of a field as read, bytes past a NUL too, with a bit
     // above them: a key that is never 0. Fields that differ only past
     // their NUL get keys of their own, with the same answers.
@@ -295,7 +317,7 @@ class SourceWordRegistration {
         while (slots[at].key != 0 && slots[at].key != key) at = (at + 1) & (N - 1);
         return at;
     }
-    const std::vector<const CachedRule*>& MatchingRules(std::string_view attribute);
+    Plan PlanOf(std::string_view attribute);
     // A connection modifier whose condition was split into its terms once,
     // when the rules were read.
     struct ModifierTerm {
@@ -457,6 +479,8 @@ class SourceWordRegistration {
     };
     PositionIndex index_;
     std::vector<CachedRule> rules_;  // read from the tables once
+    std::vector<CachedAction> actions_;  // of every rule, in order; not moved once read
+    std::vector<PlanStep> planSteps_;    // grows with the attributes met
     ModifierList leftModifiers_;
     ModifierList rightModifiers_;
     struct AttributeHash {
@@ -466,14 +490,13 @@ class SourceWordRegistration {
         }
     };
     // Asked at every registration: hashed rather than ordered.
-    std::unordered_map<std::string, std::vector<const CachedRule*>, AttributeHash, std::equal_to<>>
-        rulesByAttribute_;
+    std::unordered_map<std::string, Plan, AttributeHash, std::equal_to<>> plansByAttribute_;
     // In front of that map, for the short attributes of dictionary hits: a
     // flat table keyed by the attribute's bytes.
     static constexpr int kRuleSlotBits = 10;
     struct RuleSlot {
         std::uint64_t key = 0;  // RawFieldKey; 0 free
-        const std::vector<const CachedRule*>* rules = nullptr;
+        Plan plan;
         CategoryFacts kind;         // of the attribute as a category
         std::uint64_t category = 0;  // StoredField of the attribute
     };

@@ -220,6 +220,71 @@ TEST_F(Linking, AnUnknownWordWhoseAttributeFillsItsFieldIsFoundAgain) {
     EXPECT_GT(registration_.swlist_find_unknown(hit, 1), 0);
 }
 
+TEST_F(Linking, EveryAttributeTakesTheActionsOfItsRulesInOrderUpToTheirStops) {
+    // The rules read as they stand: each matching rule's actions in order,
+    // a stop ending the rule (0x11 after its word), a last rule the list.
+    const auto expected = [&](std::string_view attribute, std::string_view following,
+                              std::string_view word) {
+        int count = 0;
+        for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
+            const auto rule = tables_->Rule(r);
+            if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
+            if (!WildcardMatch(attribute, rule->pattern)) continue;
+            for (int a = 0; a < rule->actionCount; ++a) {
+                const auto action = tables_->Action(rule->firstAction + a);
+                if (!action) break;
+                if (!following.starts_with(action->followingText) ||
+                    (!action->surfacePattern.empty() &&
+                     !WildcardMatch(word, action->surfacePattern)) ||
+                    (!action->propertyPattern.empty() &&
+                     !WildcardMatch("", action->propertyPattern)))  // the hit has no properties
+                    continue;
+                if (action->control == bunsetsu_format::kActionStopBefore) break;
+                ++count;
+                if (action->control == bunsetsu_format::kActionStopAfter) break;
+            }
+            if (rule->control == bunsetsu_format::kRuleLast) break;
+        }
+        return count;
+    };
+    // The attributes the patterns name, and every following text of the
+    // actions, whole, with more after it and cut after its first byte.
+    std::vector<std::string> attributes;
+    std::vector<std::string> followings{"", testing::Euc("あ")};
+    for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
+        const auto rule = tables_->Rule(r);
+        if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
+        std::string attribute(rule->pattern);
+        std::erase(attribute, '*');
+        if (attribute.size() < sizeof LookupResult{}.attribute) attributes.push_back(attribute);
+        for (int a = 0; a < rule->actionCount; ++a) {
+            const auto action = tables_->Action(rule->firstAction + a);
+            if (!action || action->followingText.empty()) continue;
+            const std::string text(action->followingText);
+            followings.insert(followings.end(), {text, text + testing::Euc("ん"), text.substr(0, 1)});
+        }
+    }
+    // Pairs of them, which more than one rule may match.
+    const std::size_t named = attributes.size();
+    for (std::size_t i = 0; i < named; ++i)
+        for (std::size_t j = 0; j < named; ++j)
+            if (attributes[i].size() + attributes[j].size() < sizeof LookupResult{}.attribute)
+                attributes.push_back(attributes[i] + attributes[j]);
+    ASSERT_GT(named, 10u);
+    for (const std::string& word : {testing::Euc("ア"), testing::Euc("する")}) {
+        for (const std::string& attribute : attributes) {
+            LookupResult hit;
+            std::snprintf(hit.word, sizeof hit.word, "%s", word.c_str());
+            hit.length = static_cast<std::uint8_t>(word.size() / 2);
+            std::memcpy(hit.attribute, attribute.c_str(), attribute.size() + 1);
+            for (const std::string& following : followings)
+                ASSERT_EQ(registration_.register_source_word(1, hit, following, 0),
+                          expected(attribute, following, word))
+                    << attribute << " / " << following << " / " << word;
+        }
+    }
+}
+
 TEST(UnknownCategories, AFieldIsReadUpToItsNulOrItsEnd) {
     struct {
         char field[6];
