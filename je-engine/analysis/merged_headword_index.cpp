@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "je-engine/analysis/merged_headword_format.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
@@ -327,7 +328,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         return at;
     };
     std::size_t firstFree = 1;  // no cell before it is free
-    // A character's tree is built with a list of children a state, then
+    // Each character's tree is built with a list of children a state, then
     // placed: each state's children where their codes fit among the cells
     // still free.
     struct Built {
@@ -335,9 +336,9 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         std::uint32_t key = kNoKey;
         std::vector<std::uint32_t> children;
     };
-    std::vector<Built> built;
+    std::vector<Built> built(1);                           // 0 for none
+    std::vector<std::uint32_t> rootOf(runs_.size(), 0);  // by character
     std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;  // built state, cell
     for (std::size_t number = 0; number < runs_.size(); ++number) {
         const CharacterRun& run = runs_[number];
         sorted.clear();
@@ -350,10 +351,12 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         if (sorted.empty()) continue;
         // In order, so the keys through a state come together.
         std::sort(sorted.begin(), sorted.end());
-        built.assign(1, Built{});
+        const auto root = static_cast<std::uint32_t>(built.size());
+        built.emplace_back();
+        rootOf[number] = root;
         for (const auto& [text, k] : sorted) {
             // A walk reads whole characters: a last byte alone leads nowhere.
-            std::uint32_t state = 0;
+            std::uint32_t state = root;
             for (std::size_t at = 0; at + 2 <= text.size(); at += 2) {
                 const std::uint32_t code = format::TreeCode(static_cast<std::uint8_t>(text[at]),
                                                             static_cast<std::uint8_t>(text[at + 1]));
@@ -364,54 +367,75 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
                 }
                 state = built[state].children.back();
             }
-            if (state != 0 && text.size() % 2 == 0 && built[state].key == kNoKey)
+            if (state != root && text.size() % 2 == 0 && built[state].key == kNoKey)
                 built[state].key = k;
         }
-        // The root has no cell (cell 0 stands for it): its base is the character's.
-        pending.assign(1, {0, 0});
+    }
+    // The cells of a state's children, at the first base no state has, from
+    // the first free cell on, where the cells of every child are free (after
+    // many tries, past the cells in use); the base, 0 for a state without
+    // children, none when the cells' fields cannot hold it.
+    const auto place = [&](std::uint32_t from) -> std::optional<std::size_t> {
+        const std::vector<std::uint32_t>& children = built[from].children;
+        if (children.empty()) return 0;
+        std::size_t low = format::kCodeMask;
+        std::size_t high = 0;
+        for (const std::uint32_t child : children) {
+            low = std::min<std::size_t>(low, built[child].code);
+            high = std::max<std::size_t>(high, built[child].code);
+        }
+        std::size_t at = freeFrom(std::max(firstFree, low + 1));
+        for (int tries = 0;; ++tries) {
+            if (tries == 1 << 20) at = std::max(used.size(), low + 1);
+            const std::size_t base = at - low;
+            const auto free = [&](std::size_t to) { return to >= used.size() || !used[to]; };
+            if ((base >= bases.size() || !bases[base]) &&
+                std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
+                    return free(base + built[child].code);
+                }))
+                break;
+            at = freeFrom(at + 1);
+        }
+        const std::size_t base = at - low;
+        if (base + high >= format::kMaxCells) return std::nullopt;
+        if (base >= bases.size()) bases.resize(base + 1, false);
+        bases[base] = true;
+        for (const std::uint32_t child : children) {
+            const std::uint32_t key = built[child].key;
+            take(base + built[child].code,
+                 built[child].code |
+                     (key == kNoKey ? 0 : std::uint64_t{key + 1} << format::kKeyAt));
+        }
+        firstFree = freeFrom(firstFree);
+        return base;
+    };
+    // The roots' children first, all characters' together: every walk reads
+    // one of them, and so they lie in the fewest lines. The roots have no
+    // cells: their bases are the characters'.
+    for (std::size_t number = 0; number < runs_.size(); ++number) {
+        if (rootOf[number] == 0) continue;
+        const auto base = place(rootOf[number]);
+        if (!base) return noTree();
+        tree.roots[number] = static_cast<std::uint32_t>(*base);
+    }
+    // Then each character's states depth first, the first child next: a walk
+    // goes down one path, and a path's states then lie near one another.
+    std::vector<std::pair<std::uint32_t, std::size_t>> pending;  // built state, cell
+    const auto pushChildren = [&](std::uint32_t from, std::size_t base) {
+        const std::vector<std::uint32_t>& children = built[from].children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.emplace_back(*child, base + built[*child].code);
+    };
+    for (std::size_t number = 0; number < runs_.size(); ++number) {
+        if (rootOf[number] == 0) continue;
+        pushChildren(rootOf[number], tree.roots[number]);
         while (!pending.empty()) {
             const auto [from, cell] = pending.back();
             pending.pop_back();
-            if (built[from].key != kNoKey)
-                tree.cells[cell] |= std::uint64_t{built[from].key + 1} << format::kKeyAt;
-            const std::vector<std::uint32_t>& children = built[from].children;
-            if (children.empty()) continue;
-            // The first base no state has, from the first free cell on, where
-            // the cells of every child are free; after many tries, past the
-            // cells in use.
-            std::size_t low = format::kCodeMask;
-            std::size_t high = 0;
-            for (const std::uint32_t child : children) {
-                low = std::min<std::size_t>(low, built[child].code);
-                high = std::max<std::size_t>(high, built[child].code);
-            }
-            std::size_t at = freeFrom(std::max(firstFree, low + 1));
-            for (int tries = 0;; ++tries) {
-                if (tries == 1 << 20) at = std::max(used.size(), low + 1);
-                const std::size_t base = at - low;
-                const auto free = [&](std::size_t to) { return to >= used.size() || !used[to]; };
-                if ((base >= bases.size() || !bases[base]) &&
-                    std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
-                        return free(base + built[child].code);
-                    }))
-                    break;
-                at = freeFrom(at + 1);
-            }
-            const std::size_t base = at - low;
-            if (base + high >= format::kMaxCells) return noTree();
-            if (base >= bases.size()) bases.resize(base + 1, false);
-            bases[base] = true;
-            if (cell == 0)
-                tree.roots[number] = static_cast<std::uint32_t>(base);
-            else
-                tree.cells[cell] |= std::uint64_t{base} << format::kCodeBits;
-            for (const std::uint32_t child : children)
-                take(base + built[child].code, built[child].code);
-            // Depth first, the first child next: a walk goes down one path, and
-            // a path's states then lie near one another.
-            for (auto child = children.rbegin(); child != children.rend(); ++child)
-                pending.push_back({*child, static_cast<std::uint32_t>(base + built[*child].code)});
-            firstFree = freeFrom(firstFree);
+            const auto base = place(from);
+            if (!base) return noTree();
+            tree.cells[cell] |= std::uint64_t{*base} << format::kCodeBits;
+            pushChildren(from, *base);
         }
     }
     return tree;
