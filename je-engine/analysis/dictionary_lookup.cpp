@@ -458,7 +458,9 @@ std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std:
         const auto prefetch = [this](const MergedHeadwordIndex::Posting& posting) {
             __builtin_prefetch(dictionaries_.Slot(posting.slot).index.data() + posting.at);
         };
+        matchSlots_ = merged.TailSlots(number);
         for (std::size_t k = 0; k < matchCount_; ++k) {
+            matchSlots_ |= merged.PostingSlots(matches_[k].key);
             for (const auto& posting : merged.Postings(matches_[k].key)) prefetch(posting);
         }
         for (const auto& posting : merged.Tails(number)) prefetch(posting);
@@ -553,6 +555,9 @@ int DictionaryLookup::SearchSlotRun(int m, int kind, const SlotRun& run, std::st
                                     std::uint8_t minimumLength) {
     switch (run.path) {
         case SlotRun::kMerged:
+            // Most of the position's dictionaries hold none of its keys.
+            MergedMatches(run.bucket.number, key);
+            if (!(matchSlots_ >> DictionarySlot(kind, m) & 1u)) return 0;
             if (tdic_add_merged_hits(m, kind, run.bucket.number, key,
                                      std::max(0, minimumLength - 1)) < 0)
                 return -1;

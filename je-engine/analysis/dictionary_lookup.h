@@ -142,7 +142,9 @@ class DictionaryLookup {
                           std::span<const MergedHeadwordIndex::Posting> postings,
                           std::size_t keyBytes);
     // The merged index's keys under first character `number` that are
-    // prefixes of `key`; kept while the position's dictionaries are searched.
+    // prefixes of `key`; kept while the position's dictionaries are searched,
+    // with the slots that hold any of them or a one-character word
+    // (matchSlots_).
     std::span<const MergedHeadwordIndex::Match> MergedMatches(std::uint32_t number,
                                                               std::string_view key);
     // The names of the record's property bits, cut to its field; their length.
@@ -312,6 +314,7 @@ class DictionaryLookup {
     std::array<std::string_view, kMaxLookupHits + 1> display_;
     std::array<MergedHeadwordIndex::Match, MergedHeadwordIndex::kMaxMatches> matches_{};
     std::size_t matchCount_ = 0;
+    std::uint32_t matchSlots_ = 0;  // a bit per slot with a posting of a match or a tail
     std::uint32_t matchNumber_ = 0;
     std::string_view matchKey_;  // valid while matchesValid_
     bool matchesValid_ = false;

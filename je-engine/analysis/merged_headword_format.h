@@ -9,18 +9,19 @@
 //   postings        postings x 8 (at u32, size u16, slot u8, 0)
 //   tails           tails x 8 (postings)
 //   groups          groups x 8 (first key, keys: u32 each)
+//   cells           cells x 8 (code u17, base u23 << 17, key + 1 u24 << 40,
+//                   0 for none): the key tree as a double array over the
+//                   keys' characters (TreeCode); from state s a character
+//                   of code c leads to t = base(s) + c when t's code is c,
+//                   each base the base of one state alone and base 0 no
+//                   state's. A state that ends a key keeps the key's number.
+//                   Roots have no cell; cell 0 and free cells have code 0
 //   character runs  runs x 28 (slots, empty slots, first tail, tails, tail
 //                   slots, first group, groups: u32 each)
 //   posting starts  (keys + 1) x 4
 //   key slots       keys x 4
-//   roots           runs x 4 (the character's state of the key tree, 0 none)
-//   cells           cells x 4 (base << 9 | ends << 8 | the byte that leads
-//                   to the state): the key tree as a double array over key
-//                   bytes; from state s a byte b leads to t = base(s) + b
-//                   when t's byte is b, each base the base of one state
-//                   alone. A state that ends a key keeps the key's number in
-//                   the cell at its base (key << 8). Roots, cell 0 and free
-//                   cells have byte 0
+//   roots           runs x 4 (the base of the character's root state in
+//                   the key tree, 0 none)
 //   group codes     groups x 2 (the key's first two bytes)
 #pragma once
 
@@ -30,7 +31,7 @@
 
 namespace je::merged_index_format {
 
-constexpr std::string_view kMagic = "ZTMHIDX2";
+constexpr std::string_view kMagic = "ZTMHIDX3";
 constexpr std::string_view kExtension = ".mhi";
 constexpr std::size_t kSlots = 32;
 
@@ -52,9 +53,26 @@ constexpr std::size_t kKeySize = 16;
 constexpr std::size_t kPostingStartSize = 4;
 constexpr std::size_t kKeySlotsSize = 4;
 constexpr std::size_t kRootSize = 4;
-constexpr std::size_t kCellSize = 4;
+constexpr std::size_t kCellSize = 8;
 constexpr std::size_t kMaxCells = std::size_t{1} << 23;
 constexpr std::size_t kMaxTreeKeys = std::size_t{1} << 24;
 constexpr std::uint32_t kNoKey = 0xFFFFFFFFu;
+
+// A cell's fields.
+constexpr int kCodeBits = 17;
+constexpr int kBaseBits = 23;
+constexpr int kKeyAt = kCodeBits + kBaseBits;
+constexpr std::uint64_t kCodeMask = (std::uint64_t{1} << kCodeBits) - 1;
+static_assert(kMaxCells == std::size_t{1} << kBaseBits && kMaxTreeKeys == std::size_t{1} << 24);
+// The code of a key's character in the tree: the two-byte characters of the
+// keys, nearly all of them, in one dense range from 1, so that a state's
+// children lie close together; any other pair of bytes after them.
+constexpr std::uint32_t TreeCode(std::uint8_t lead, std::uint8_t trail) {
+    constexpr std::uint32_t kRowCells = 0x100 - 0xA1;
+    if (lead >= 0xA1 && trail >= 0xA1) return (lead - 0xA1u) * kRowCells + (trail - 0xA1u) + 1;
+    return kRowCells * kRowCells + 1 + (std::uint32_t{lead} << 8 | trail);
+}
+static_assert(TreeCode(0xFF, 0xFF) < TreeCode(0, 0) && TreeCode(0, 0) + 0xFFFF <= kCodeMask);
+
 
 }  // namespace je::merged_index_format

@@ -5,6 +5,7 @@
 #include <bit>
 #include <cstring>
 #include <functional>
+#include <optional>
 
 #include "je-engine/analysis/merged_headword_format.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
@@ -239,32 +240,32 @@ std::size_t MergedHeadwordIndex::LongestSharedStart(std::uint32_t number,
 
 std::size_t MergedHeadwordIndex::WalkTree(std::uint32_t number, std::string_view key, Match* out,
                                           std::size_t& count) const {
+    namespace format = merged_index_format;
     count = 0;
     const Tables& tables = read_;
     if (number >= tables.roots.size()) return 0;
-    const std::uint32_t* const cells = tables.cells.data();
+    const std::uint64_t* const cells = tables.cells.data();
     const std::size_t cellCount = tables.cells.size();
-    std::size_t state = tables.roots[number];
-    if (state == 0 || state >= cellCount) return 0;
-    // A step reads a cell of the table only; a cell whose byte is the one
+    // The root's base is kept with the character, so the first step reads
+    // the cell of the text's first character.
+    std::size_t base = tables.roots[number];
+    if (base == 0) return 0;
+    // A step reads one cell of the table: a cell whose code is the one
     // stepped on is the state's child, as bases are the states' own. Each
     // step reads on in the text, so a damaged tree's walk ends.
-    const auto step = [&](std::size_t from, std::uint8_t byte) -> std::size_t {
-        const std::size_t to = std::size_t{cells[from] >> 9} + byte;
-        return to < cellCount && (cells[to] & 0xFF) == byte ? to : 0;
-    };
     std::size_t walked = 0;
     while (walked + 2 <= key.size()) {
-        const std::size_t lead = step(state, static_cast<std::uint8_t>(key[walked]));
-        if (lead == 0) break;
-        const std::size_t next = step(lead, static_cast<std::uint8_t>(key[walked + 1]));
-        if (next == 0) break;
-        state = next;
+        const std::uint32_t code = format::TreeCode(static_cast<std::uint8_t>(key[walked]),
+                                                    static_cast<std::uint8_t>(key[walked + 1]));
+        const std::size_t to = base + code;
+        if (to >= cellCount || (cells[to] & format::kCodeMask) != code) break;
+        const std::uint64_t cell = cells[to];
+        base = cell >> format::kCodeBits & (format::kMaxCells - 1);
         walked += 2;
         if (out == nullptr) continue;
-        const std::size_t keyAt = cells[state] >> 9;
-        if (!(cells[state] >> 8 & 1) || keyAt >= cellCount) continue;
-        const std::uint32_t k = cells[keyAt] >> 8;
+        const std::uint64_t ends = cell >> format::kKeyAt;
+        if (ends == 0) continue;
+        const auto k = static_cast<std::uint32_t>(ends - 1);
         if (!PostingsHold(k)) continue;
         // Longer keys matter more: with the list full the shortest goes.
         if (count == kMaxMatches) {
@@ -286,7 +287,8 @@ bool MergedHeadwordIndex::PostingsHold(std::uint32_t k) const {
 }
 
 MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
-    constexpr std::uint32_t kNoKey = merged_index_format::kNoKey;
+    namespace format = merged_index_format;
+    constexpr std::uint32_t kNoKey = format::kNoKey;
     Tree tree;
     tree.roots.assign(runs_.size(), 0);
     tree.cells.assign(1, 0);
@@ -294,8 +296,8 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
     // Per cell, one at or after it that may be free (itself when it is), so
     // runs of cells in use are passed over in a step or two.
     std::vector<std::uint32_t> onward(1, 1);
-    std::vector<bool> bases(1, true);  // base 0 is the leaves'
-    const auto take = [&](std::size_t cell, std::uint32_t value) {
+    std::vector<bool> bases(1, true);  // base 0 is no state's
+    const auto take = [&](std::size_t cell, std::uint64_t value) {
         if (cell >= used.size()) {
             used.resize(cell + 1, false);
             tree.cells.resize(cell + 1, 0);
@@ -313,7 +315,7 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         tree.roots.assign(runs_.size(), 0);
         return tree;
     };
-    if (read_.keys.size() > merged_index_format::kMaxTreeKeys) return noTree();
+    if (read_.keys.size() >= format::kMaxTreeKeys) return noTree();
     const auto freeFrom = [&](std::size_t cell) {
         std::size_t at = cell;
         while (at < used.size() && used[at]) at = onward[at];
@@ -326,17 +328,17 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
         return at;
     };
     std::size_t firstFree = 1;  // no cell before it is free
-    // A character's tree is built with a list of children a state, then
-    // placed: each state's children where their bytes fit
-    // among the cells still free.
+    // Each character's tree is built with a list of children a state, then
+    // placed: each state's children where their codes fit among the cells
+    // still free.
     struct Built {
-        std::uint8_t byte = 0;
+        std::uint32_t code = 0;
         std::uint32_t key = kNoKey;
         std::vector<std::uint32_t> children;
     };
-    std::vector<Built> built;
+    std::vector<Built> built(1);                           // 0 for none
+    std::vector<std::uint32_t> rootOf(runs_.size(), 0);  // by character
     std::vector<std::pair<std::string_view, std::uint32_t>> sorted;
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> pending;  // built state, cell
     for (std::size_t number = 0; number < runs_.size(); ++number) {
         const CharacterRun& run = runs_[number];
         sorted.clear();
@@ -347,63 +349,93 @@ MergedHeadwordIndex::Tree MergedHeadwordIndex::BuildTree() const {
                 sorted.emplace_back(KeyText(read_.keys[k]), k);
         }
         if (sorted.empty()) continue;
-        // Ascending, so a state's children come in byte order.
+        // In order, so the keys through a state come together.
         std::sort(sorted.begin(), sorted.end());
-        built.assign(1, Built{});
+        const auto root = static_cast<std::uint32_t>(built.size());
+        built.emplace_back();
+        rootOf[number] = root;
         for (const auto& [text, k] : sorted) {
-            std::uint32_t state = 0;
-            for (const char c : text) {
-                const auto byte = static_cast<std::uint8_t>(c);
+            // A walk reads whole characters: a last byte alone leads nowhere.
+            std::uint32_t state = root;
+            for (std::size_t at = 0; at + 2 <= text.size(); at += 2) {
+                const std::uint32_t code = format::TreeCode(static_cast<std::uint8_t>(text[at]),
+                                                            static_cast<std::uint8_t>(text[at + 1]));
                 if (built[state].children.empty() ||
-                    built[built[state].children.back()].byte != byte) {
-                    built.push_back({byte, kNoKey, {}});
+                    built[built[state].children.back()].code != code) {
+                    built.push_back({code, kNoKey, {}});
                     built[state].children.push_back(static_cast<std::uint32_t>(built.size() - 1));
                 }
                 state = built[state].children.back();
             }
-            if (built[state].key == kNoKey) built[state].key = k;
+            if (state != root && text.size() % 2 == 0 && built[state].key == kNoKey)
+                built[state].key = k;
         }
-        const std::size_t root = firstFree;
-        take(root, 0);
-        firstFree = freeFrom(root);
-        tree.roots[number] = static_cast<std::uint32_t>(root);
-        pending.assign(1, {0, static_cast<std::uint32_t>(root)});
+    }
+    // The cells of a state's children, at the first base no state has, from
+    // the first free cell on, where the cells of every child are free (after
+    // many tries, past the cells in use); the base, 0 for a state without
+    // children, none when the cells' fields cannot hold it.
+    const auto place = [&](std::uint32_t from) -> std::optional<std::size_t> {
+        const std::vector<std::uint32_t>& children = built[from].children;
+        if (children.empty()) return 0;
+        std::size_t low = format::kCodeMask;
+        std::size_t high = 0;
+        for (const std::uint32_t child : children) {
+            low = std::min<std::size_t>(low, built[child].code);
+            high = std::max<std::size_t>(high, built[child].code);
+        }
+        std::size_t at = freeFrom(std::max(firstFree, low + 1));
+        for (int tries = 0;; ++tries) {
+            if (tries == 1 << 20) at = std::max(used.size(), low + 1);
+            const std::size_t base = at - low;
+            const auto free = [&](std::size_t to) { return to >= used.size() || !used[to]; };
+            if ((base >= bases.size() || !bases[base]) &&
+                std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
+                    return free(base + built[child].code);
+                }))
+                break;
+            at = freeFrom(at + 1);
+        }
+        const std::size_t base = at - low;
+        if (base + high >= format::kMaxCells) return std::nullopt;
+        if (base >= bases.size()) bases.resize(base + 1, false);
+        bases[base] = true;
+        for (const std::uint32_t child : children) {
+            const std::uint32_t key = built[child].key;
+            take(base + built[child].code,
+                 built[child].code |
+                     (key == kNoKey ? 0 : std::uint64_t{key + 1} << format::kKeyAt));
+        }
+        firstFree = freeFrom(firstFree);
+        return base;
+    };
+    // The roots' children first, all characters' together: every walk reads
+    // one of them, and so they lie in the fewest lines. The roots have no
+    // cells: their bases are the characters'.
+    for (std::size_t number = 0; number < runs_.size(); ++number) {
+        if (rootOf[number] == 0) continue;
+        const auto base = place(rootOf[number]);
+        if (!base) return noTree();
+        tree.roots[number] = static_cast<std::uint32_t>(*base);
+    }
+    // Then each character's states depth first, the first child next: a walk
+    // goes down one path, and a path's states then lie near one another.
+    std::vector<std::pair<std::uint32_t, std::size_t>> pending;  // built state, cell
+    const auto pushChildren = [&](std::uint32_t from, std::size_t base) {
+        const std::vector<std::uint32_t>& children = built[from].children;
+        for (auto child = children.rbegin(); child != children.rend(); ++child)
+            pending.emplace_back(*child, base + built[*child].code);
+    };
+    for (std::size_t number = 0; number < runs_.size(); ++number) {
+        if (rootOf[number] == 0) continue;
+        pushChildren(rootOf[number], tree.roots[number]);
         while (!pending.empty()) {
             const auto [from, cell] = pending.back();
             pending.pop_back();
-            const std::vector<std::uint32_t>& children = built[from].children;
-            const bool ends = built[from].key != kNoKey;
-            if (children.empty() && !ends) continue;
-            // The first base no state has, from the first free cell on, where
-            // the cells of every child and of the key are free; after many
-            // tries, past the cells in use.
-            const std::size_t low = ends ? 0 : built[children.front()].byte;
-            const std::size_t high = children.empty() ? 0 : built[children.back()].byte;
-            std::size_t at = freeFrom(std::max(firstFree, low + 1));
-            for (int tries = 0;; ++tries) {
-                if (tries == 4096) at = std::max(used.size(), low + 1);
-                const std::size_t base = at - low;
-                const auto free = [&](std::size_t to) { return to >= used.size() || !used[to]; };
-                if ((base >= bases.size() || !bases[base]) && (!ends || free(base)) &&
-                    std::all_of(children.begin(), children.end(), [&](std::uint32_t child) {
-                        return free(base + built[child].byte);
-                    }))
-                    break;
-                at = freeFrom(at + 1);
-            }
-            const std::size_t base = at - low;
-            if (base + high >= merged_index_format::kMaxCells) return noTree();
-            if (base >= bases.size()) bases.resize(base + 1, false);
-            bases[base] = true;
-            tree.cells[cell] |= static_cast<std::uint32_t>(base) << 9 | std::uint32_t{ends} << 8;
-            if (ends) take(base, built[from].key << 8);
-            for (const std::uint32_t child : children)
-                take(base + built[child].byte, built[child].byte);
-            // Depth first, the first child next: a walk goes down one path, and
-            // a path's states then lie near one another.
-            for (auto child = children.rbegin(); child != children.rend(); ++child)
-                pending.push_back({*child, static_cast<std::uint32_t>(base + built[*child].byte)});
-            firstFree = freeFrom(firstFree);
+            const auto base = place(from);
+            if (!base) return noTree();
+            tree.cells[cell] |= std::uint64_t{*base} << format::kCodeBits;
+            pushChildren(from, *base);
         }
     }
     return tree;
@@ -483,6 +515,7 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
         PutU32(out, tables.groups[g].firstKey);
         PutU32(out, groupStates_[g] == GroupState::Empty ? 0 : tables.groups[g].keyCount);
     }
+    for (const std::uint64_t cell : tree.cells) PutU64(out, cell);
     for (const CharacterRun& run : runs_) {
         for (const std::uint32_t field : {run.slots, run.emptySlots, run.firstTail, run.tailCount,
                                           run.tailSlots, run.firstGroup, run.groupCount})
@@ -491,7 +524,6 @@ std::vector<std::uint8_t> MergedHeadwordIndex::Save(
     for (const std::uint32_t first : tables.postingFirst) PutU32(out, first);
     for (const std::uint32_t slots : tables.keySlots) PutU32(out, slots);
     for (const std::uint32_t root : tree.roots) PutU32(out, root);
-    for (const std::uint32_t cell : tree.cells) PutU32(out, cell);
     for (const std::uint16_t code : tables.groupCodes) PutU16(out, code);
     return out;
 }
@@ -507,6 +539,7 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     static_assert(sizeof(KeyGroup) == format::kGroupSize && offsetof(KeyGroup, keyCount) == 4);
     static_assert(sizeof(Posting) == format::kPostingSize && offsetof(Posting, at) == 0 &&
                   offsetof(Posting, size) == 4 && offsetof(Posting, slot) == 6);
+    static_assert(sizeof(std::uint64_t) == format::kCellSize);
     Clear();
     if constexpr (std::endian::native != std::endian::little) return false;
     if (file.size() < format::kHeaderSize || reinterpret_cast<std::uintptr_t>(file.data()) % 8 ||
@@ -539,6 +572,7 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     view(tables.postings, postings);
     view(tables.tails, tails);
     view(tables.groups, groups);
+    view(tables.cells, cells);
     groupStates_.assign(groups, GroupState::Unread);  // each checked on first use
     runs_.resize(runs);
     for (CharacterRun& run : runs_) {
@@ -551,7 +585,6 @@ bool MergedHeadwordIndex::Load(std::span<const std::uint8_t> file,
     view(tables.postingFirst, keys + 1);
     view(tables.keySlots, keys);
     view(tables.roots, runs);
-    view(tables.cells, cells);
     view(tables.groupCodes, groups);
     read_ = tables;
     for (std::size_t s = 0; s < format::kSlots; ++s) {

@@ -152,10 +152,11 @@ class MergedHeadwordIndex {
         std::uint32_t partCount = 0;
     };
     enum class GroupState : std::uint8_t { Unread, Read, Empty };
-    // A loaded index's key tree: each first character's keys byte by byte
-    // in one double array (merged_headword_format.h), so that one walk along
-    // a text finds the keys that begin it and how far any key agrees with
-    // it, a step a byte, without a read of the keys' bytes.
+    // A loaded index's key tree: each first character's keys character by
+    // character in one double array (merged_headword_format.h), so that one
+    // walk along a text finds the keys that begin it and how far any key
+    // agrees with it, a step (one cell, its key in it) a character, without
+    // a read of the keys' bytes.
     // The walk along `key` from the root of `number`: the keys met, longest
     // first, into `out` when it is given; the bytes walked.
     std::size_t WalkTree(std::uint32_t number, std::string_view key, Match* out,
@@ -166,7 +167,7 @@ class MergedHeadwordIndex {
     // The key tree's tables in file form, over every merged group.
     struct Tree {
         std::vector<std::uint32_t> roots;
-        std::vector<std::uint32_t> cells;
+        std::vector<std::uint64_t> cells;
     };
     Tree BuildTree() const;
     // The keys of `number` that begin with the first two bytes of `key`.
@@ -206,7 +207,7 @@ class MergedHeadwordIndex {
         std::span<const KeyGroup> groups;
         // A loaded file's key tree; none while the index is merged here.
         std::span<const std::uint32_t> roots;
-        std::span<const std::uint32_t> cells;
+        std::span<const std::uint64_t> cells;
     };
     mutable Tables read_;
     // After the tables below grow.

@@ -196,7 +196,8 @@ class SavedIndexFixture : public MergedIndexFixture {
         return format::kHeaderSize + keys * format::kKeySize +
                (Count(format::kPostingCountAt) + Count(format::kTailCountAt)) *
                    format::kPostingSize +
-               Count(format::kGroupCountAt) * format::kGroupSize + number * format::kRunSize;
+               Count(format::kGroupCountAt) * format::kGroupSize +
+               Count(format::kCellCountAt) * format::kCellSize + number * format::kRunSize;
     }
 
     // What the index tells of every character: its runs and tails by slot.
@@ -290,25 +291,37 @@ TEST_F(SavedIndexFixture, ADamagedKeyTreeEndsItsWalksInsideItsTable) {
     const std::size_t rootsAt = RunAt(0) + runs * format::kRunSize +
                                 (keys + 1) * format::kPostingStartSize +
                                 keys * format::kKeySlotsSize;
-    const std::size_t cellsAt = rootsAt + runs * format::kRootSize;
     const std::size_t cells = Count(format::kCellCountAt);
+    const std::size_t cellsAt = RunAt(0) - cells * format::kCellSize;
     ASSERT_GT(cells, 1u);
-    const auto cellsWith = [&](const std::function<std::uint32_t(std::uint32_t)>& change) {
+    const auto cellsWith = [&](const std::function<std::uint64_t(std::uint64_t)>& change) {
         std::vector<std::uint8_t> bytes = saved_;
         for (std::size_t c = 0; c < cells; ++c) {
-            std::uint32_t cell;
-            std::memcpy(&cell, bytes.data() + cellsAt + c * format::kCellSize, 4);
+            std::uint64_t cell;
+            std::memcpy(&cell, bytes.data() + cellsAt + c * format::kCellSize, 8);
             cell = change(cell);
-            std::memcpy(bytes.data() + cellsAt + c * format::kCellSize, &cell, 4);
+            std::memcpy(bytes.data() + cellsAt + c * format::kCellSize, &cell, 8);
         }
         return bytes;
     };
-    // Every cell's base out of the table, every cell's byte one no key
-    // holds, no state ending a key.
+    // Every base out of the table (the roots' too), every cell's code one no
+    // key holds, every state ending a key past the keys, no state ending a key.
+    const std::uint64_t base = (format::kMaxCells - 1) << format::kCodeBits;
+    const auto basesOut = [&] {
+        std::vector<std::uint8_t> bytes = cellsWith([&](std::uint64_t cell) { return cell | base; });
+        for (std::size_t r = 0; r < runs; ++r) {
+            const std::uint32_t root = format::kMaxCells - 1;
+            std::memcpy(bytes.data() + rootsAt + r * format::kRootSize, &root, 4);
+        }
+        return bytes;
+    };
     const std::vector<std::uint8_t> damaged[] = {
-        cellsWith([](std::uint32_t cell) { return cell | 0xFFFFFE00u; }),
-        cellsWith([](std::uint32_t cell) { return (cell & ~0xFFu) | 1u; }),
-        cellsWith([](std::uint32_t cell) { return cell & ~0x100u; }),
+        basesOut(),
+        cellsWith([](std::uint64_t cell) { return (cell & ~format::kCodeMask) | 1u; }),
+        cellsWith([](std::uint64_t cell) {
+            return cell >> format::kKeyAt ? cell | ~std::uint64_t{0} << format::kKeyAt : cell;
+        }),
+        cellsWith([](std::uint64_t cell) { return cell & ~(~std::uint64_t{0} << format::kKeyAt); }),
     };
     for (const auto& bytes : damaged) {
         WriteSaved(bytes);
