@@ -4588,3 +4588,12 @@ TEST_F(JapaneseTransferGolden, TurnOffReadAsSpinningIsOffNiSuru) {
         {"The wheel turns on its axis.", "ホイールは軸に回ります。"},
     });
 }
+
+// "non-" on a word is the prefix 非; a hyphen not after "non" stays.
+TEST_F(JapaneseTransferGolden, NonBeforeAWordIsHi) {
+    CheckSentences({
+        {"Delete segment between two non-endpoint nodes", "2つの非端点ノードの間にセグメントを削除します"},
+        {"Non-square pixels.", "非平方ピクセル。"},
+        {"Join type for non-smooth nodes", "非平滑ノードの結合種類"},
+    });
+}
