@@ -2309,7 +2309,7 @@ TEST_F(WholeSentenceGolden, AnIngParticipleAfterANounTakesItsObject) {
         {"Produce a lense flare effect using gradients",
          "グラデーションを使用してレンズフレアエフェクトを生じます"},
         {"Apply clippath/mask to group containing all objects",
-         "クリップパス / マスクをすべてのオブジェクトを含んでいるグループに適用します"},
+         "クリップパス / マスクをすべてのオブジェクトを含むグループに適用します"},
     });
 }
 
@@ -4151,7 +4151,7 @@ TEST_F(JapaneseTransferGolden, ANounAndASahenIngFormAreACompound) {
         {"Allow tile splitting", "タイル分割を許可"},
         {"Toggle alignment snapping", "配置スナップを切り替える"},
         {"While adjusting", "調整時"},
-        {"Exponent value controlling the focus", "フォーカスを制御している指数値"},
+        {"Exponent value controlling the focus", "フォーカスを制御する指数値"},
     });
 }
 
@@ -4597,3 +4597,19 @@ TEST_F(JapaneseTransferGolden, NonBeforeAWordIsHi) {
         {"Join type for non-smooth nodes", "非平滑ノードの結合種類"},
     });
 }
+
+// An -ing form that describes a noun, after it or before it, is the plain
+// present of a relative clause; as a clause's verb or before 時 it is not.
+TEST_F(JapaneseTransferGolden, IngFormsOfNounsAreThePlainPresent) {
+    CheckSentences({
+        {"String containing a valid XPath expression", "有効な XPath 式を含む文字列"},
+        {"Glowing Metal", "光る金属"},
+        {"Select all objects matching the selection criteria",
+         "選択基準を一致するすべてのオブジェクトを選択します"},
+        {"No records corresponding to your data found.",
+         "データに対するレコードが見つかりませんでした。"},
+        {"Error while adding:", "追加時のエラー中:"},
+        {"The program is running.", "プログラムは走っています。"},
+    });
+}
+
