@@ -4605,7 +4605,7 @@ TEST_F(JapaneseTransferGolden, IngFormsOfNounsAreThePlainPresent) {
         {"String containing a valid XPath expression", "有効な XPath 式を含む文字列"},
         {"Glowing Metal", "光る金属"},
         {"Select all objects matching the selection criteria",
-         "選択基準を一致するすべてのオブジェクトを選択します"},
+         "選択基準に一致するすべてのオブジェクトを選択します"},
         {"No records corresponding to your data found.",
          "データに対するレコードが見つかりませんでした。"},
         {"Error while adding:", "追加時のエラー中:"},
@@ -4613,3 +4613,14 @@ TEST_F(JapaneseTransferGolden, IngFormsOfNounsAreThePlainPresent) {
     });
 }
 
+// What is matched, accessed, affected or reached takes に before the verb.
+TEST_F(JapaneseTransferGolden, MatchAccessAffectAndReachTakeNi) {
+    CheckSentences({
+        {"Access the image menu", "画像メニューにアクセスします"},
+        {"This constant affects the Phong lighting model.",
+         "この定数は Phong 照明モデルに影響します。"},
+        {"Select all files that match a certain pattern",
+         "特定のパターンに一致するすべてのファイルを選択します"},
+        {"The value reaches the maximum.", "値は最大に達します。"},
+    });
+}
