@@ -4624,3 +4624,14 @@ TEST_F(JapaneseTransferGolden, MatchAccessAffectAndReachTakeNi) {
         {"The value reaches the maximum.", "値は最大に達します。"},
     });
 }
+
+// "Try to" and a verb name what is attempted before を試みる: a sahen verb by
+// its noun, any other verb by its plain form and こと.
+TEST_F(JapaneseTransferGolden, TryToNamesTheAttempt) {
+    CheckSentences({
+        {"Try to use the system monitor profile", "システムモニタープロファイルの使用を試みます"},
+        {"The program tries to open the file.", "プログラムはファイルを開くことを試みます。"},
+        {"An error occurred while trying to print:", "印刷を試みている間エラーが発生しました:"},
+        {"Try a different search term.", "別の検索語を試みます。"},
+    });
+}
