@@ -4004,7 +4004,7 @@ TEST_F(JapaneseTransferGolden, TheSameAsIsToOnaji) {
         {"Select all objects with the same fill as the selected objects",
          "選択したオブジェクトと同じフィルですべてのオブジェクトを選択します"},
         {"The list of values must have the same size as the attributes list.",
-         "値のリストは属性リストと同じサイズを持っていなければなりません。"},
+         "値のリストは属性リストとサイズが同じでなければなりません。"},
     });
 }
 
@@ -4633,5 +4633,16 @@ TEST_F(JapaneseTransferGolden, TryToNamesTheAttempt) {
         {"The program tries to open the file.", "プログラムはファイルを開くことを試みます。"},
         {"An error occurred while trying to print:", "印刷を試みている間エラーが発生しました:"},
         {"Try a different search term.", "別の検索語を試みます。"},
+    });
+}
+
+// "Must have" Y says Y has to be there (Xには Yがなければ); "must have the
+// same Y" says the Ys have to agree (Yが同じでなければ).
+TEST_F(JapaneseTransferGolden, MustHaveSaysWhatHasToBeThere) {
+    CheckSentences({
+        {"The submission must have a name.", "サブミッションには名前がなければなりません。"},
+        {"Objects in selection must have the same grandparents.",
+         "選択範囲のオブジェクトは祖父母が同じでなければなりません。"},
+        {"Images have different size", "画像は別のサイズを持っています"},
     });
 }
