@@ -1843,7 +1843,7 @@ TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
 TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
     CheckWhole({
         {"Duplicate objects, with Shift delete",
-         "オブジェクトを複製する、 Shiftを押しながら削除します"},
+         "オブジェクトを複製し、 Shiftを押しながら削除します"},
         {"Move objects towards cursor; with Shift from cursor",
          "カーソルの方へオブジェクトを移動する; Shiftを押しながらカーソルから"},
     });
@@ -4644,5 +4644,18 @@ TEST_F(JapaneseTransferGolden, MustHaveSaysWhatHasToBeThere) {
         {"Objects in selection must have the same grandparents.",
          "選択範囲のオブジェクトは祖父母が同じでなければなりません。"},
         {"Images have different size", "画像は別のサイズを持っています"},
+    });
+}
+
+// Two verb phrases joined by a comma: the first verb takes its continuative
+// form before the comma, of whatever class.
+TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByACommaTakeTheContinuative) {
+    CheckSentences({
+        {"Hide all bars, use whole terminal", "すべてのバーを非表示にし、全体のターミナルを使用します"},
+        {"Only keep mirrored part of the path, remove the original.",
+         "パスのみ反転された部分を保持し、オリジナルを削除します。"},
+        {"Close the active window, does not check for data loss",
+         "アクティブなウィンドウを閉じ、データ損失を確認しない"},
+        {"Orient along the path, reversing at the start", "パスに沿って方向づけ、開始で反転しています"},
     });
 }
