@@ -4659,3 +4659,13 @@ TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByACommaTakeTheContinuative) {
         {"Orient along the path, reversing at the start", "パスに沿って方向づけ、開始で反転しています"},
     });
 }
+
+// "Every" and a number of units of time says how often, ごとに after them,
+// and a verb's object before them keeps its を.
+TEST_F(JapaneseTransferGolden, EveryNumberUnitsIsGotoNi) {
+    CheckSentences({
+        {"Update every 5 seconds", "5秒ごとに更新"},
+        {"Update every 5 minutes", "5分ごとに更新"},
+        {"Refresh the view every 10 minutes.", "表示を10分ごとに更新します。"},
+    });
+}
