@@ -4669,3 +4669,13 @@ TEST_F(JapaneseTransferGolden, EveryNumberUnitsIsGotoNi) {
         {"Refresh the view every 10 minutes.", "表示を10分ごとに更新します。"},
     });
 }
+
+// What follows "click on" is what is clicked, a button's name too, not the
+// purpose of a click after "click to".
+TEST_F(JapaneseTransferGolden, ClickOnANameClicksIt) {
+    CheckSentences({
+        {"Click on OK", "OK のクリック"},
+        {"Click on Apply to save the changes.", "Apply をクリックして変更を保存してください。"},
+        {"Click to paint", "クリック:ペイント"},
+    });
+}
