@@ -1712,7 +1712,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Scanning disc...", "ディスクをスキャンしています..."},
         {"Toggle the visibility of the sidebar", "サイドバーの表示を切り替えます"},
         {"Resetting a property will permanently remove the settings.",
-         "プロパティのリセットは完全に設定を削除します。"},
+         "プロパティのリセットは設定を完全に削除します。"},
     });
 }
 
@@ -2650,7 +2650,7 @@ TEST_F(WholeSentenceGolden, MoreCommandsNamedAfterWhatTheyActOn) {
     CheckWhole({
         {"Auto Grow", "自動拡大"},
         {"Grow Selection", "選択範囲の拡大"},
-        {"Skew nodes horizontally", "水平にノードを傾ける"},
+        {"Skew nodes horizontally", "ノードを水平に傾ける"},
         {"Carve white areas", "白い領域を彫刻"},
         {"Image to carve", "彫刻する画像"},
         {"Alpha Turbulent", "アルファ乱流"},
@@ -3549,7 +3549,7 @@ TEST_F(JapaneseTransferGolden, AClauseBeforeAFinalColonIsPolite) {
         {"File not found:", "ファイルが見つかりません:"},
         {"The following packages will be REMOVED:", "以下のパッケージは削除されます:"},
         {"The following commands are available:", "以下のコマンドは利用可能です:"},
-        {"Automatically hide the panel:", "自動的にパネルを非表示:"},
+        {"Automatically hide the panel:", "パネルを自動的に非表示:"},
     });
 }
 
@@ -4677,5 +4677,16 @@ TEST_F(JapaneseTransferGolden, ClickOnANameClicksIt) {
         {"Click on OK", "OK のクリック"},
         {"Click on Apply to save the changes.", "Apply をクリックして変更を保存してください。"},
         {"Click to paint", "クリック:ペイント"},
+    });
+}
+
+// An adverb of manner goes right before the verb, after its object; an
+// adverb of the whole sentence keeps its place first.
+TEST_F(JapaneseTransferGolden, AdverbsOfMannerComeRightBeforeTheVerb) {
+    CheckSentences({
+        {"Distribute selected nodes horizontally.", "選択したノードを水平に配置します。"},
+        {"Draw a path recursively", "パスを再帰的に描きます"},
+        {"Automatically close open quotes.", "開いた引用符を自動的に閉じます。"},
+        {"Do you really want to delete this object?", "本当にこのオブジェクトを削除しますか？"},
     });
 }
