@@ -4690,3 +4690,20 @@ TEST_F(JapaneseTransferGolden, AdverbsOfMannerComeRightBeforeTheVerb) {
         {"Do you really want to delete this object?", "本当にこのオブジェクトを削除しますか？"},
     });
 }
+
+// "How" or "which" and a clause as a verb's object ask how or which:
+// どのように after the subject or どの before it, かを after the clause;
+// "how many" things are their number.
+TEST_F(JapaneseTransferGolden, HowAndWhichClausesAskWithKa) {
+    CheckSentences({
+        {"Defines how data is to be converted to numbers.",
+         "データがどのように数に変換されるかを定義します。"},
+        {"Select which parts of the document should be printed.",
+         "ドキュメントのどの部分が印刷されるべきかを選択します。"},
+        {"Forget which packages are new", "どのパッケージが新しいかを忘れます"},
+        {"Select how many slides to print per page.",
+         "ページごとに印刷するスライドの数を選択します。"},
+        {"Specify how to arrange slides on the printed page.",
+         "印刷されたページにスライドを配置する方法を指定します。"},
+    });
+}
