@@ -4437,7 +4437,7 @@ TEST_F(JapaneseTransferGolden, TooAdjectiveForANounIsNiwaSugiru) {
 // "Several" before a noun is 複数の.
 TEST_F(JapaneseTransferGolden, SeveralBeforeANounIsFukusuuNo) {
     CheckSentences({
-        {"Combine several paths into one", "一に複数のパスを結合します"},
+        {"Combine several paths into one", "複数のパスを一に結合します"},
         {"GIMP encountered several critical errors!", "GIMP は複数の重大なエラーを直面しました!"},
     });
 }
@@ -4705,5 +4705,14 @@ TEST_F(JapaneseTransferGolden, HowAndWhichClausesAskWithKa) {
          "ページごとに印刷するスライドの数を選択します。"},
         {"Specify how to arrange slides on the printed page.",
          "印刷されたページにスライドを配置する方法を指定します。"},
+    });
+}
+
+// What "into" turns or splits a verb's object into follows the object.
+TEST_F(JapaneseTransferGolden, IntoFollowsTheObject) {
+    CheckSentences({
+        {"Converts a decimal number into an octal number", "10進数を8進数に変換します。"},
+        {"Break selected paths into subpaths", "選択したパスをサブパスに壊します"},
+        {"Moving files into the trash...", "ファイルをゴミに移動しています..."},
     });
 }
