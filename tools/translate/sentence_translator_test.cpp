@@ -552,7 +552,7 @@ TEST_F(JapaneseTransferGolden, NotAndAnAdjectiveAfterASubjectLeaveOutBe) {
         {"Device not available.", "デバイスは利用できません。"},
         {"Grouping not possible", "グループ化はできません"},
         {"Variable not defined.", "変数は定義されていません。"},
-        {"Search not available for this document", "検索はこのドキュメントのために利用できません"},
+        {"Search not available for this document", "検索はこのドキュメントに利用できません"},
         {"Image not big enough", "画像は十分に大きくありません"},
         {"Connection not valid.", "接続は有効ではありません。"},
         // The adjective after "not" is negated, not one later in the sentence.
@@ -3288,7 +3288,7 @@ TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
 TEST_F(JapaneseTransferGolden, PassivesOfStateUnderANegativeSubject) {
     CheckSentences({
         {"No formatter is defined for this type of file",
-         "フォーマッタがファイルのこの種類のために定義されていません"},
+         "フォーマッタがファイルのこの種類に定義されていません"},
         {"Nothing is selected.", "何も選択されていません。"},
     });
 }
@@ -4714,5 +4714,16 @@ TEST_F(JapaneseTransferGolden, IntoFollowsTheObject) {
         {"Converts a decimal number into an octal number", "10進数を8進数に変換します。"},
         {"Break selected paths into subpaths", "選択したパスをサブパスに壊します"},
         {"Moving files into the trash...", "ファイルをゴミに移動しています..."},
+    });
+}
+
+// "For" what a thing is defined, specified, found or available for is に,
+// not the のために of a purpose.
+TEST_F(JapaneseTransferGolden, ForWhatAThingHoldsForIsNi) {
+    CheckSentences({
+        {"No string specified for barcode.", "文字列がバーコードに指定されていません。"},
+        {"No ellipse found for specified points", "楕円が指定された点に見つかりませんでした"},
+        {"The WHERE condition could not be created for the primary key.",
+         "WHERE 条件はプライマリのキーに作成できませんでした。"},
     });
 }
