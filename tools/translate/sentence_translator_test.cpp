@@ -2718,7 +2718,7 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
     CheckWhole({
         {"Wrong AutoText document version.", "正しくない定型文ドキュメントバージョン。"},
         {"Add to AutoCorrect", "オートコレクトに追加"},
-        {"The following AutoFormat entry will be deleted:", "以下のオートフォーマット項目は削除されます:"},
+        {"The following AutoFormat entry will be deleted:", "以下のオートフォーマット項目が削除されます:"},
         {"Enable autocomplete", "オートコンプリートを有効にする"},
         {"Select a Fontwork style:", "フォントワークスタイルを選択:"},
     });
@@ -3547,8 +3547,8 @@ TEST_F(JapaneseTransferGolden, AClauseBeforeAFinalColonIsPolite) {
     CheckSentences({
         {"An error occurred:", "エラーが発生しました:"},
         {"File not found:", "ファイルが見つかりません:"},
-        {"The following packages will be REMOVED:", "以下のパッケージは削除されます:"},
-        {"The following commands are available:", "以下のコマンドは利用可能です:"},
+        {"The following packages will be REMOVED:", "以下のパッケージが削除されます:"},
+        {"The following commands are available:", "以下のコマンドが利用可能です:"},
         {"Automatically hide the panel:", "パネルを自動的に非表示:"},
     });
 }
@@ -4725,5 +4725,13 @@ TEST_F(JapaneseTransferGolden, ForWhatAThingHoldsForIsNi) {
         {"No ellipse found for specified points", "楕円が指定された点に見つかりませんでした"},
         {"The WHERE condition could not be created for the primary key.",
          "WHERE 条件はプライマリのキーに作成できませんでした。"},
+    });
+}
+
+// "The following" things are new to the reader and take が.
+TEST_F(JapaneseTransferGolden, TheFollowingTakesGa) {
+    CheckSentences({
+        {"The following error occurred:", "以下のエラーが発生しました:"},
+        {"The following files will be recovered:", "以下のファイルが復元されます:"},
     });
 }
