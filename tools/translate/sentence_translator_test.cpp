@@ -736,7 +736,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"The text is long!", "テキストは長いです!"},
         {"a valid file", "有効なファイル"},
         {"the current file", "現在のファイル"},
-        {"a single path", "単一のパス"},
+        {"a single path", "単一パス"},
         {"Default settings", "デフォルトの設定"},
         {"The file is valid.", "ファイルは有効です。"},
         {"The value is current.", "値は現在です。"},
@@ -1854,7 +1854,7 @@ TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
 TEST_F(WholeSentenceGolden, ParenthesesInsideACompound) {
     CheckWhole({
         {"Tool (Knife) offset correction (mm):", "ツール(ナイフ)オフセット訂正(mm):"},
-        {"Display the total length of a (curved) path", "(曲がった)パスの合計の長さを表示します"},
+        {"Display the total length of a (curved) path", "(曲がった)パスの合計長さを表示します"},
     });
 }
 
@@ -4111,7 +4111,7 @@ TEST_F(JapaneseTransferGolden, WantToIsTai) {
 // A progressive before a full stop takes the polite form as a verb there does.
 TEST_F(JapaneseTransferGolden, AProgressiveBeforeAStopIsPolite) {
     CheckSentences({
-        {"Updating external links.", "外部のリンクを更新しています。"},
+        {"Updating external links.", "外部リンクを更新しています。"},
         {"Applying marked changes.", "マークされた変更を適用しています。"},
     });
 }
@@ -4733,5 +4733,16 @@ TEST_F(JapaneseTransferGolden, TheFollowingTakesGa) {
     CheckSentences({
         {"The following error occurred:", "以下のエラーが発生しました:"},
         {"The following files will be recovered:", "以下のファイルが復元されます:"},
+    });
+}
+
+// Adjectives of kind whose translation is a kanji word make a compound with
+// the noun after them.
+TEST_F(JapaneseTransferGolden, KanjiAdjectivesOfKindMakeCompounds) {
+    CheckSentences({
+        {"Total editing time", "合計編集時間"},
+        {"Initial value:", "初期値:"},
+        {"Temporary folder:", "一時フォルダー:"},
+        {"Manual proxy configuration", "手動プロキシ設定"},
     });
 }
