@@ -1748,7 +1748,7 @@ TEST_F(JapaneseTransferGolden, InThePlaceOfAnActivityIsDe) {
         {"Open link in browser", "ブラウザーでリンクを開きます"},
         {"Find objects in document", "ドキュメントでオブジェクトを見つけます"},
         {"Show package properties in the main window",
-         "メインのウィンドウにパッケージプロパティを表示します"},
+         "メインウィンドウにパッケージプロパティを表示します"},
     });
 }
 
@@ -2773,7 +2773,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Move from left to right", "左から右に移動します"},
         {"Reference value (off)", "参照値(オフ)"},
         {"Hyphenate: Off", "ハイフネーションする:オフ"},
-        {"Bold Italic", "太字の斜体"},
+        {"Bold Italic", "太字斜体"},
         {"Check Spelling...", "スペルチェック..."},
         {"Select a color from the drop-down box.", "ドロップダウンボックスから色を選択します。"},
         {"Language of complex scripts", "複合文字の言語"},
@@ -4724,7 +4724,7 @@ TEST_F(JapaneseTransferGolden, ForWhatAThingHoldsForIsNi) {
         {"No string specified for barcode.", "文字列がバーコードに指定されていません。"},
         {"No ellipse found for specified points", "楕円が指定された点に見つかりませんでした"},
         {"The WHERE condition could not be created for the primary key.",
-         "WHERE 条件はプライマリのキーに作成できませんでした。"},
+         "WHERE 条件はプライマリキーに作成できませんでした。"},
     });
 }
 
@@ -4744,5 +4744,7 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesOfKindMakeCompounds) {
         {"Initial value:", "初期値:"},
         {"Temporary folder:", "一時フォルダー:"},
         {"Manual proxy configuration", "手動プロキシ設定"},
+        {"Quick Setup", "クイック設定"},
+        {"Gray Mode", "グレーモード"},
     });
 }
