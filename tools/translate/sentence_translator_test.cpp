@@ -4746,5 +4746,8 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesOfKindMakeCompounds) {
         {"Manual proxy configuration", "手動プロキシ設定"},
         {"Quick Setup", "クイック設定"},
         {"Gray Mode", "グレーモード"},
+        {"Soft light", "ソフトライト"},
+        {"Use symbolic icons", "シンボリックアイコンを使用"},
+        {"a valid file", "有効なファイル"},
     });
 }
