@@ -4751,3 +4751,13 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesOfKindMakeCompounds) {
         {"a valid file", "有効なファイル"},
     });
 }
+
+// "More" before an adjective is より, after a number and "or" 以上, and
+// before a verb that cannot be done これ以上.
+TEST_F(JapaneseTransferGolden, MoreIsYoriIjouOrKoreIjou) {
+    CheckSentences({
+        {"More transparent", "より透明"},
+        {"Select two or more objects", "二以上のオブジェクトを選択します"},
+        {"Layer cannot be lowered more.", "レイヤーはこれ以上下げられません。"},
+    });
+}
