@@ -1570,7 +1570,7 @@ TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
 TEST_F(JapaneseTransferGolden, ParticiplesWithAnAdverbBeforeANoun) {
     CheckSentences({
         {"Export automatically inserted blank pages",
-         "自動的に挿入された空白のページをエクスポートします"},
+         "自動的に挿入された空白ページをエクスポートします"},
     });
 }
 
@@ -4747,6 +4747,8 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesOfKindMakeCompounds) {
         {"Quick Setup", "クイック設定"},
         {"Gray Mode", "グレーモード"},
         {"Soft light", "ソフトライト"},
+        {"Recommended Packages", "推奨パッケージ"},
+        {"Values of the inverse normal distribution.", "逆正規分布の値。"},
         {"Use symbolic icons", "シンボリックアイコンを使用"},
         {"a valid file", "有効なファイル"},
     });
