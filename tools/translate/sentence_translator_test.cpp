@@ -4763,3 +4763,16 @@ TEST_F(JapaneseTransferGolden, MoreIsYoriIjouOrKoreIjou) {
         {"Layer cannot be lowered more.", "レイヤーはこれ以上下げられません。"},
     });
 }
+
+// A to-infinitive before "select" or "enable" with no object but "this"
+// says when to choose the option, 場合に; before another object it is a
+// relative clause of that object.
+TEST_F(JapaneseTransferGolden, SelectToSaysWhenToChoose) {
+    CheckSentences({
+        {"Select to print the document in brochure format.",
+         "パンフレット形式でドキュメントを印刷する場合に選択します。"},
+        {"Enable this option to print hidden text.",
+         "非表示のテキストを印刷する場合にこのオプションを有効にします。"},
+        {"Select file to open", "開くファイルを選択します"},
+    });
+}
