@@ -4749,6 +4749,8 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesOfKindMakeCompounds) {
         {"Soft light", "ソフトライト"},
         {"Recommended Packages", "推奨パッケージ"},
         {"Values of the inverse normal distribution.", "逆正規分布の値。"},
+        {"Composite mode:", "合成モード:"},
+        {"Compact view", "コンパクト表示"},
         {"Use symbolic icons", "シンボリックアイコンを使用"},
         {"a valid file", "有効なファイル"},
     });
