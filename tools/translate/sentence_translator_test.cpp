@@ -4778,3 +4778,12 @@ TEST_F(JapaneseTransferGolden, SelectToSaysWhenToChoose) {
         {"Select file to open", "開くファイルを選択します"},
     });
 }
+
+// "Must be" a place or an i-adjective takes no で before なければ.
+TEST_F(JapaneseTransferGolden, MustBeAPlaceOrAnIAdjectiveTakesNoDe) {
+    CheckSentences({
+        {"The value must be in the range 2 - 36.", "値は範囲2 - 36になければなりません。"},
+        {"The value must be smaller than 10.", "値は10より小さくなければなりません。"},
+        {"The file must be valid.", "ファイルは有効でなければなりません。"},
+    });
+}
