@@ -4787,3 +4787,13 @@ TEST_F(JapaneseTransferGolden, MustBeAPlaceOrAnIAdjectiveTakesNoDe) {
         {"The file must be valid.", "ファイルは有効でなければなりません。"},
     });
 }
+
+// "During" an action before its verb is 中に; a stretch of time keeps の間.
+TEST_F(JapaneseTransferGolden, DuringAnActionIsChuuNi) {
+    CheckSentences({
+        {"An error occurred during initialization.", "エラーが初期化中に発生しました。"},
+        {"Shows the mouse pointer during a slide show.",
+         "スライドショー中にマウスポインターを表示します。"},
+        {"Keep asking during this session", "このセッションの間聴取を保持します"},
+    });
+}
