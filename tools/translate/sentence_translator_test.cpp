@@ -4797,3 +4797,12 @@ TEST_F(JapaneseTransferGolden, DuringAnActionIsChuuNi) {
         {"Keep asking during this session", "このセッションの間聴取を保持します"},
     });
 }
+
+// "Right" before a noun of place or layout is the side, 右.
+TEST_F(JapaneseTransferGolden, RightBeforeAPlaceIsMigi) {
+    CheckSentences({
+        {"Right Endpoint", "右端点"},
+        {"Right guide:", "右ガイド:"},
+        {"Right margin", "右マージン"},
+    });
+}
