@@ -4806,3 +4806,14 @@ TEST_F(JapaneseTransferGolden, RightBeforeAPlaceIsMigi) {
         {"Right margin", "右マージン"},
     });
 }
+
+// A title that aligns, rotates or shifts to a side names the side first, as
+// one word with the action.
+TEST_F(JapaneseTransferGolden, SideTitlesAreOneWord) {
+    CheckSentences({
+        {"Align left", "左揃え"},
+        {"Rotate Left", "左回転"},
+        {"Shift Right", "右シフト"},
+        {"Align left edges", "左端を揃える"},
+    });
+}
