@@ -4798,12 +4798,15 @@ TEST_F(JapaneseTransferGolden, DuringAnActionIsChuuNi) {
     });
 }
 
-// "Right" before a noun of place or layout is the side, 右.
+// "Right" before a noun of place or layout is the side, 右; after "lower",
+// "upper", "up" or "down" it names a corner with them.
 TEST_F(JapaneseTransferGolden, RightBeforeAPlaceIsMigi) {
     CheckSentences({
         {"Right Endpoint", "右端点"},
         {"Right guide:", "右ガイド:"},
         {"Right margin", "右マージン"},
+        {"Down Left", "左下"},
+        {"Lower right corner", "右下角"},
     });
 }
 
