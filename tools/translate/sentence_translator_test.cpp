@@ -552,7 +552,7 @@ TEST_F(JapaneseTransferGolden, NotAndAnAdjectiveAfterASubjectLeaveOutBe) {
         {"Device not available.", "デバイスは利用できません。"},
         {"Grouping not possible", "グループ化はできません"},
         {"Variable not defined.", "変数は定義されていません。"},
-        {"Search not available for this document", "検索はこのドキュメントのために利用できません"},
+        {"Search not available for this document", "検索はこのドキュメントに利用できません"},
         {"Image not big enough", "画像は十分に大きくありません"},
         {"Connection not valid.", "接続は有効ではありません。"},
         // The adjective after "not" is negated, not one later in the sentence.
@@ -736,7 +736,7 @@ TEST_F(JapaneseTransferGolden, AdjectivesTakeTheirEndings) {
         {"The text is long!", "テキストは長いです!"},
         {"a valid file", "有効なファイル"},
         {"the current file", "現在のファイル"},
-        {"a single path", "単一のパス"},
+        {"a single path", "単一パス"},
         {"Default settings", "デフォルトの設定"},
         {"The file is valid.", "ファイルは有効です。"},
         {"The value is current.", "値は現在です。"},
@@ -1570,7 +1570,7 @@ TEST_F(JapaneseTransferGolden, LabelsBeforeASentence) {
 TEST_F(JapaneseTransferGolden, ParticiplesWithAnAdverbBeforeANoun) {
     CheckSentences({
         {"Export automatically inserted blank pages",
-         "自動的に挿入された空白のページをエクスポートします"},
+         "自動的に挿入された空白ページをエクスポートします"},
     });
 }
 
@@ -1712,7 +1712,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Scanning disc...", "ディスクをスキャンしています..."},
         {"Toggle the visibility of the sidebar", "サイドバーの表示を切り替えます"},
         {"Resetting a property will permanently remove the settings.",
-         "プロパティのリセットは完全に設定を削除します。"},
+         "プロパティのリセットは設定を完全に削除します。"},
     });
 }
 
@@ -1748,7 +1748,7 @@ TEST_F(JapaneseTransferGolden, InThePlaceOfAnActivityIsDe) {
         {"Open link in browser", "ブラウザーでリンクを開きます"},
         {"Find objects in document", "ドキュメントでオブジェクトを見つけます"},
         {"Show package properties in the main window",
-         "メインのウィンドウにパッケージプロパティを表示します"},
+         "メインウィンドウにパッケージプロパティを表示します"},
     });
 }
 
@@ -1843,7 +1843,7 @@ TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
 TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
     CheckWhole({
         {"Duplicate objects, with Shift delete",
-         "オブジェクトを複製する、 Shiftを押しながら削除します"},
+         "オブジェクトを複製し、 Shiftを押しながら削除します"},
         {"Move objects towards cursor; with Shift from cursor",
          "カーソルの方へオブジェクトを移動する; Shiftを押しながらカーソルから"},
     });
@@ -1854,7 +1854,7 @@ TEST_F(WholeSentenceGolden, AModifierKeyHeldDown) {
 TEST_F(WholeSentenceGolden, ParenthesesInsideACompound) {
     CheckWhole({
         {"Tool (Knife) offset correction (mm):", "ツール(ナイフ)オフセット訂正(mm):"},
-        {"Display the total length of a (curved) path", "(曲がった)パスの合計の長さを表示します"},
+        {"Display the total length of a (curved) path", "(曲がった)パスの合計長さを表示します"},
     });
 }
 
@@ -2309,7 +2309,7 @@ TEST_F(WholeSentenceGolden, AnIngParticipleAfterANounTakesItsObject) {
         {"Produce a lense flare effect using gradients",
          "グラデーションを使用してレンズフレアエフェクトを生じます"},
         {"Apply clippath/mask to group containing all objects",
-         "クリップパス / マスクをすべてのオブジェクトを含んでいるグループに適用します"},
+         "クリップパス / マスクをすべてのオブジェクトを含むグループに適用します"},
     });
 }
 
@@ -2650,7 +2650,7 @@ TEST_F(WholeSentenceGolden, MoreCommandsNamedAfterWhatTheyActOn) {
     CheckWhole({
         {"Auto Grow", "自動拡大"},
         {"Grow Selection", "選択範囲の拡大"},
-        {"Skew nodes horizontally", "水平にノードを傾ける"},
+        {"Skew nodes horizontally", "ノードを水平に傾ける"},
         {"Carve white areas", "白い領域を彫刻"},
         {"Image to carve", "彫刻する画像"},
         {"Alpha Turbulent", "アルファ乱流"},
@@ -2718,7 +2718,7 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
     CheckWhole({
         {"Wrong AutoText document version.", "正しくない定型文ドキュメントバージョン。"},
         {"Add to AutoCorrect", "オートコレクトに追加"},
-        {"The following AutoFormat entry will be deleted:", "以下のオートフォーマット項目は削除されます:"},
+        {"The following AutoFormat entry will be deleted:", "以下のオートフォーマット項目が削除されます:"},
         {"Enable autocomplete", "オートコンプリートを有効にする"},
         {"Select a Fontwork style:", "フォントワークスタイルを選択:"},
     });
@@ -2773,7 +2773,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Move from left to right", "左から右に移動します"},
         {"Reference value (off)", "参照値(オフ)"},
         {"Hyphenate: Off", "ハイフネーションする:オフ"},
-        {"Bold Italic", "太字の斜体"},
+        {"Bold Italic", "太字斜体"},
         {"Check Spelling...", "スペルチェック..."},
         {"Select a color from the drop-down box.", "ドロップダウンボックスから色を選択します。"},
         {"Language of complex scripts", "複合文字の言語"},
@@ -3288,7 +3288,7 @@ TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
 TEST_F(JapaneseTransferGolden, PassivesOfStateUnderANegativeSubject) {
     CheckSentences({
         {"No formatter is defined for this type of file",
-         "フォーマッタがファイルのこの種類のために定義されていません"},
+         "フォーマッタがファイルのこの種類に定義されていません"},
         {"Nothing is selected.", "何も選択されていません。"},
     });
 }
@@ -3547,9 +3547,9 @@ TEST_F(JapaneseTransferGolden, AClauseBeforeAFinalColonIsPolite) {
     CheckSentences({
         {"An error occurred:", "エラーが発生しました:"},
         {"File not found:", "ファイルが見つかりません:"},
-        {"The following packages will be REMOVED:", "以下のパッケージは削除されます:"},
-        {"The following commands are available:", "以下のコマンドは利用可能です:"},
-        {"Automatically hide the panel:", "自動的にパネルを非表示:"},
+        {"The following packages will be REMOVED:", "以下のパッケージが削除されます:"},
+        {"The following commands are available:", "以下のコマンドが利用可能です:"},
+        {"Automatically hide the panel:", "パネルを自動的に非表示:"},
     });
 }
 
@@ -4004,7 +4004,7 @@ TEST_F(JapaneseTransferGolden, TheSameAsIsToOnaji) {
         {"Select all objects with the same fill as the selected objects",
          "選択したオブジェクトと同じフィルですべてのオブジェクトを選択します"},
         {"The list of values must have the same size as the attributes list.",
-         "値のリストは属性リストと同じサイズを持っていなければなりません。"},
+         "値のリストは属性リストとサイズが同じでなければなりません。"},
     });
 }
 
@@ -4111,7 +4111,7 @@ TEST_F(JapaneseTransferGolden, WantToIsTai) {
 // A progressive before a full stop takes the polite form as a verb there does.
 TEST_F(JapaneseTransferGolden, AProgressiveBeforeAStopIsPolite) {
     CheckSentences({
-        {"Updating external links.", "外部のリンクを更新しています。"},
+        {"Updating external links.", "外部リンクを更新しています。"},
         {"Applying marked changes.", "マークされた変更を適用しています。"},
     });
 }
@@ -4151,7 +4151,7 @@ TEST_F(JapaneseTransferGolden, ANounAndASahenIngFormAreACompound) {
         {"Allow tile splitting", "タイル分割を許可"},
         {"Toggle alignment snapping", "配置スナップを切り替える"},
         {"While adjusting", "調整時"},
-        {"Exponent value controlling the focus", "フォーカスを制御している指数値"},
+        {"Exponent value controlling the focus", "フォーカスを制御する指数値"},
     });
 }
 
@@ -4437,7 +4437,7 @@ TEST_F(JapaneseTransferGolden, TooAdjectiveForANounIsNiwaSugiru) {
 // "Several" before a noun is 複数の.
 TEST_F(JapaneseTransferGolden, SeveralBeforeANounIsFukusuuNo) {
     CheckSentences({
-        {"Combine several paths into one", "一に複数のパスを結合します"},
+        {"Combine several paths into one", "複数のパスを一に結合します"},
         {"GIMP encountered several critical errors!", "GIMP は複数の重大なエラーを直面しました!"},
     });
 }
@@ -4586,5 +4586,237 @@ TEST_F(JapaneseTransferGolden, TurnOffReadAsSpinningIsOffNiSuru) {
     CheckSentences({
         {"Turns off color transparency.", "色透明度をオフにします。"},
         {"The wheel turns on its axis.", "ホイールは軸に回ります。"},
+    });
+}
+
+// "non-" on a word is the prefix 非; a hyphen not after "non" stays.
+TEST_F(JapaneseTransferGolden, NonBeforeAWordIsHi) {
+    CheckSentences({
+        {"Delete segment between two non-endpoint nodes", "2つの非端点ノードの間にセグメントを削除します"},
+        {"Non-square pixels.", "非平方ピクセル。"},
+        {"Join type for non-smooth nodes", "非平滑ノードの結合種類"},
+    });
+}
+
+// An -ing form that describes a noun, after it or before it, is the plain
+// present of a relative clause; as a clause's verb or before 時 it is not.
+TEST_F(JapaneseTransferGolden, IngFormsOfNounsAreThePlainPresent) {
+    CheckSentences({
+        {"String containing a valid XPath expression", "有効な XPath 式を含む文字列"},
+        {"Glowing Metal", "光る金属"},
+        {"Select all objects matching the selection criteria",
+         "選択基準に一致するすべてのオブジェクトを選択します"},
+        {"No records corresponding to your data found.",
+         "データに対するレコードが見つかりませんでした。"},
+        {"Error while adding:", "追加時のエラー中:"},
+        {"The program is running.", "プログラムは走っています。"},
+    });
+}
+
+// What is matched, accessed, affected or reached takes に before the verb.
+TEST_F(JapaneseTransferGolden, MatchAccessAffectAndReachTakeNi) {
+    CheckSentences({
+        {"Access the image menu", "画像メニューにアクセスします"},
+        {"This constant affects the Phong lighting model.",
+         "この定数は Phong 照明モデルに影響します。"},
+        {"Select all files that match a certain pattern",
+         "特定のパターンに一致するすべてのファイルを選択します"},
+        {"The value reaches the maximum.", "値は最大に達します。"},
+    });
+}
+
+// "Try to" and a verb name what is attempted before を試みる: a sahen verb by
+// its noun, any other verb by its plain form and こと.
+TEST_F(JapaneseTransferGolden, TryToNamesTheAttempt) {
+    CheckSentences({
+        {"Try to use the system monitor profile", "システムモニタープロファイルの使用を試みます"},
+        {"The program tries to open the file.", "プログラムはファイルを開くことを試みます。"},
+        {"An error occurred while trying to print:", "印刷を試みている間エラーが発生しました:"},
+        {"Try a different search term.", "別の検索語を試みます。"},
+    });
+}
+
+// "Must have" Y says Y has to be there (Xには Yがなければ); "must have the
+// same Y" says the Ys have to agree (Yが同じでなければ).
+TEST_F(JapaneseTransferGolden, MustHaveSaysWhatHasToBeThere) {
+    CheckSentences({
+        {"The submission must have a name.", "サブミッションには名前がなければなりません。"},
+        {"Objects in selection must have the same grandparents.",
+         "選択範囲のオブジェクトは祖父母が同じでなければなりません。"},
+        {"Images have different size", "画像は別のサイズを持っています"},
+    });
+}
+
+// Two verb phrases joined by a comma: the first verb takes its continuative
+// form before the comma, of whatever class.
+TEST_F(JapaneseTransferGolden, VerbPhrasesJoinedByACommaTakeTheContinuative) {
+    CheckSentences({
+        {"Hide all bars, use whole terminal", "すべてのバーを非表示にし、全体のターミナルを使用します"},
+        {"Only keep mirrored part of the path, remove the original.",
+         "パスのみ反転された部分を保持し、オリジナルを削除します。"},
+        {"Close the active window, does not check for data loss",
+         "アクティブなウィンドウを閉じ、データ損失を確認しない"},
+        {"Orient along the path, reversing at the start", "パスに沿って方向づけ、開始で反転しています"},
+    });
+}
+
+// "Every" and a number of units of time says how often, ごとに after them,
+// and a verb's object before them keeps its を.
+TEST_F(JapaneseTransferGolden, EveryNumberUnitsIsGotoNi) {
+    CheckSentences({
+        {"Update every 5 seconds", "5秒ごとに更新"},
+        {"Update every 5 minutes", "5分ごとに更新"},
+        {"Refresh the view every 10 minutes.", "表示を10分ごとに更新します。"},
+    });
+}
+
+// What follows "click on" is what is clicked, a button's name too, not the
+// purpose of a click after "click to".
+TEST_F(JapaneseTransferGolden, ClickOnANameClicksIt) {
+    CheckSentences({
+        {"Click on OK", "OK のクリック"},
+        {"Click on Apply to save the changes.", "Apply をクリックして変更を保存してください。"},
+        {"Click to paint", "クリック:ペイント"},
+    });
+}
+
+// An adverb of manner goes right before the verb, after its object; an
+// adverb of the whole sentence keeps its place first.
+TEST_F(JapaneseTransferGolden, AdverbsOfMannerComeRightBeforeTheVerb) {
+    CheckSentences({
+        {"Distribute selected nodes horizontally.", "選択したノードを水平に配置します。"},
+        {"Draw a path recursively", "パスを再帰的に描きます"},
+        {"Automatically close open quotes.", "開いた引用符を自動的に閉じます。"},
+        {"Do you really want to delete this object?", "本当にこのオブジェクトを削除しますか？"},
+    });
+}
+
+// "How" or "which" and a clause as a verb's object ask how or which:
+// どのように after the subject or どの before it, かを after the clause;
+// "how many" things are their number.
+TEST_F(JapaneseTransferGolden, HowAndWhichClausesAskWithKa) {
+    CheckSentences({
+        {"Defines how data is to be converted to numbers.",
+         "データがどのように数に変換されるかを定義します。"},
+        {"Select which parts of the document should be printed.",
+         "ドキュメントのどの部分が印刷されるべきかを選択します。"},
+        {"Forget which packages are new", "どのパッケージが新しいかを忘れます"},
+        {"Select how many slides to print per page.",
+         "ページごとに印刷するスライドの数を選択します。"},
+        {"Specify how to arrange slides on the printed page.",
+         "印刷されたページにスライドを配置する方法を指定します。"},
+    });
+}
+
+// What "into" turns or splits a verb's object into follows the object.
+TEST_F(JapaneseTransferGolden, IntoFollowsTheObject) {
+    CheckSentences({
+        {"Converts a decimal number into an octal number", "10進数を8進数に変換します。"},
+        {"Break selected paths into subpaths", "選択したパスをサブパスに壊します"},
+        {"Moving files into the trash...", "ファイルをゴミに移動しています..."},
+    });
+}
+
+// "For" what a thing is defined, specified, found or available for is に,
+// not the のために of a purpose.
+TEST_F(JapaneseTransferGolden, ForWhatAThingHoldsForIsNi) {
+    CheckSentences({
+        {"No string specified for barcode.", "文字列がバーコードに指定されていません。"},
+        {"No ellipse found for specified points", "楕円が指定された点に見つかりませんでした"},
+        {"The WHERE condition could not be created for the primary key.",
+         "WHERE 条件はプライマリキーに作成できませんでした。"},
+    });
+}
+
+// "The following" things are new to the reader and take が.
+TEST_F(JapaneseTransferGolden, TheFollowingTakesGa) {
+    CheckSentences({
+        {"The following error occurred:", "以下のエラーが発生しました:"},
+        {"The following files will be recovered:", "以下のファイルが復元されます:"},
+    });
+}
+
+// Adjectives of kind whose translation is a kanji word make a compound with
+// the noun after them.
+TEST_F(JapaneseTransferGolden, KanjiAdjectivesOfKindMakeCompounds) {
+    CheckSentences({
+        {"Total editing time", "合計編集時間"},
+        {"Initial value:", "初期値:"},
+        {"Temporary folder:", "一時フォルダー:"},
+        {"Manual proxy configuration", "手動プロキシ設定"},
+        {"Quick Setup", "クイック設定"},
+        {"Gray Mode", "グレーモード"},
+        {"Soft light", "ソフトライト"},
+        {"Recommended Packages", "推奨パッケージ"},
+        {"Values of the inverse normal distribution.", "逆正規分布の値。"},
+        {"Composite mode:", "合成モード:"},
+        {"Compact view", "コンパクト表示"},
+        {"Use symbolic icons", "シンボリックアイコンを使用"},
+        {"a valid file", "有効なファイル"},
+    });
+}
+
+// "More" before an adjective is より, after a number and "or" 以上, and
+// before a verb that cannot be done これ以上.
+TEST_F(JapaneseTransferGolden, MoreIsYoriIjouOrKoreIjou) {
+    CheckSentences({
+        {"More transparent", "より透明"},
+        {"Select two or more objects", "二以上のオブジェクトを選択します"},
+        {"Layer cannot be lowered more.", "レイヤーはこれ以上下げられません。"},
+    });
+}
+
+// A to-infinitive before "select" or "enable" with no object but "this"
+// says when to choose the option, 場合に; before another object it is a
+// relative clause of that object.
+TEST_F(JapaneseTransferGolden, SelectToSaysWhenToChoose) {
+    CheckSentences({
+        {"Select to print the document in brochure format.",
+         "パンフレット形式でドキュメントを印刷する場合に選択します。"},
+        {"Enable this option to print hidden text.",
+         "非表示のテキストを印刷する場合にこのオプションを有効にします。"},
+        {"Select file to open", "開くファイルを選択します"},
+    });
+}
+
+// "Must be" a place or an i-adjective takes no で before なければ.
+TEST_F(JapaneseTransferGolden, MustBeAPlaceOrAnIAdjectiveTakesNoDe) {
+    CheckSentences({
+        {"The value must be in the range 2 - 36.", "値は範囲2 - 36になければなりません。"},
+        {"The value must be smaller than 10.", "値は10より小さくなければなりません。"},
+        {"The file must be valid.", "ファイルは有効でなければなりません。"},
+    });
+}
+
+// "During" an action before its verb is 中に; a stretch of time keeps の間.
+TEST_F(JapaneseTransferGolden, DuringAnActionIsChuuNi) {
+    CheckSentences({
+        {"An error occurred during initialization.", "エラーが初期化中に発生しました。"},
+        {"Shows the mouse pointer during a slide show.",
+         "スライドショー中にマウスポインターを表示します。"},
+        {"Keep asking during this session", "このセッションの間聴取を保持します"},
+    });
+}
+
+// "Right" before a noun of place or layout is the side, 右; after "lower",
+// "upper", "up" or "down" it names a corner with them.
+TEST_F(JapaneseTransferGolden, RightBeforeAPlaceIsMigi) {
+    CheckSentences({
+        {"Right Endpoint", "右端点"},
+        {"Right guide:", "右ガイド:"},
+        {"Right margin", "右マージン"},
+        {"Down Left", "左下"},
+        {"Lower right corner", "右下角"},
+    });
+}
+
+// A title that aligns, rotates or shifts to a side names the side first, as
+// one word with the action.
+TEST_F(JapaneseTransferGolden, SideTitlesAreOneWord) {
+    CheckSentences({
+        {"Align left", "左揃え"},
+        {"Rotate Left", "左回転"},
+        {"Shift Right", "右シフト"},
+        {"Align left edges", "左端を揃える"},
     });
 }
