@@ -2589,6 +2589,17 @@ TEST_F(WholeSentenceGolden, AVerbPhraseBeforeAColonLabelsTheSentenceAfterIt) {
     });
 }
 
+// "how much" before a to-infinitive asks to what degree the action is done,
+// where "how" and "much" with its infinitive would read as a question of how
+// much something is.
+TEST_F(WholeSentenceGolden, HowMuchBeforeAnInfinitiveAsksTheDegree) {
+    CheckWhole({
+        {"How much to blur the drop shadow", "どの程度ドロップシャドウをぼかします"},
+        {"How much to dim everything outside selection",
+         "どの程度選択範囲の外側にすべてを暗くします"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
