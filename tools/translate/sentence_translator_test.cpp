@@ -2600,6 +2600,19 @@ TEST_F(WholeSentenceGolden, HowMuchBeforeAnInfinitiveAsksTheDegree) {
     });
 }
 
+// "but" joins two noun, verb or adjective phrases as it joins two clauses,
+// never the adverb "but" (たった, "only"), which program texts do not write.
+TEST_F(WholeSentenceGolden, ButJoinsPhrasesAsItJoinsClauses) {
+    CheckWhole({
+        {"Better quality, but slower display", "ましな品質しかし遅い表示"},
+        {"Does not filter but adds a filter region",
+         "フィルタリングしないしかしフィルター領域を追加します"},
+        {"Simple but slow method", "シンプルしかし遅い方式"},
+        {"I want to resolve dependencies, but no dependency resolver was created.",
+         "依存関係を解決したいが、依存関係再ソルバーが作成されていません。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
