@@ -2613,6 +2613,18 @@ TEST_F(WholeSentenceGolden, ButJoinsPhrasesAsItJoinsClauses) {
     });
 }
 
+// A number after a noun is the noun's number, as a label writes it ("Master
+// 2"), above a reading of the noun as a verb or an adjective that takes the
+// number as its object or its noun.
+TEST_F(WholeSentenceGolden, ANumberAfterANounIsItsNumber) {
+    CheckWhole({
+        {"Master 2", "マスター2"},
+        {"Numbering 5 End", "番号付け5終点"},
+        {"(Minimum 1 character)", "(最小1文字)"},
+        {"Set surroundings to index 0", "周囲を索引0に設定します"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
@@ -3121,7 +3133,7 @@ TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
         {"Not at end of line:", "行の終点ではない:"},
         {"Not With Report Footer", "レポートフッターなし"},
         {"Not in the list", "リストにない"},
-        {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一つではない)"},
+        {"(Not one of the Standard 14 Fonts)", "(標準14フォントの一つではない)"},
     });
 }
 
