@@ -2625,6 +2625,18 @@ TEST_F(WholeSentenceGolden, ANumberAfterANounIsItsNumber) {
     });
 }
 
+// A clause after a noun with no word to join them is a contact clause only
+// where a clause or a compound does not read the words better.
+TEST_F(WholeSentenceGolden, AContactClauseComesBelowACompoundOrAClause) {
+    CheckWhole({
+        {"No GhostScript executable was found", "実行可能な GhostScript が見つかりませんでした"},
+        {"Script-Fu evaluation mode only allows non-interactive invocation",
+         "スクリプト - Fu 評価モードは対話的な non - のみ発動を許可します"},
+        {"The settings you changed were saved.", "変更した設定は保存されました。"},
+        {"Select the file you want to open", "開くファイルを選択します"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
