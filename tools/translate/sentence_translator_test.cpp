@@ -2637,6 +2637,17 @@ TEST_F(WholeSentenceGolden, AContactClauseComesBelowACompoundOrAClause) {
     });
 }
 
+// A verb that takes a that-clause takes a bare clause after it only where
+// its object and a participle or a noun compound do not read the words.
+TEST_F(WholeSentenceGolden, ABareClauseAfterAVerbComesBelowItsObject) {
+    CheckWhole({
+        {"Sets the dynamics search path.", "動的特性検索パスを設定します。"},
+        {"Specified DLL function not found.", "指定された DLL 関数が見つかりません。"},
+        {"Requested clipboard format is not available.",
+         "頼まれたクリップボード形式は利用できません。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
