@@ -1665,7 +1665,7 @@ TEST_F(JapaneseTransferGolden, RecentIsSaiKin) {
 // "disabled" as an adjective is 無効, not the 体の不自由 of a person.
 TEST_F(JapaneseTransferGolden, DisabledAsAnAdjectiveIsMukou) {
     CheckSentences({
-        {"Selected output not disabled", "選択した出力は無効ではありません"},
+        {"Selected output not disabled", "選択した出力は無効にされていません"},
     });
 }
 
@@ -2645,6 +2645,15 @@ TEST_F(WholeSentenceGolden, ABareClauseAfterAVerbComesBelowItsObject) {
         {"Specified DLL function not found.", "指定された DLL 関数が見つかりません。"},
         {"Requested clipboard format is not available.",
          "頼まれたクリップボード形式は利用できません。"},
+    });
+}
+
+// A subject and "not" with a participle say the action has not been done to
+// the subject, a little above "not" with the participle read as an adjective.
+TEST_F(WholeSentenceGolden, NotAndAParticipleAfterASubjectSayItWasNotDone) {
+    CheckWhole({
+        {"Default file formats not registered", "デフォルトのファイル形式は登録されていません"},
+        {"Device not available.", "デバイスは利用できません。"},
     });
 }
 
