@@ -2657,6 +2657,16 @@ TEST_F(WholeSentenceGolden, NotAndAParticipleAfterASubjectSayItWasNotDone) {
     });
 }
 
+// "there is" and a long noun phrase with its infinitive still says the thing
+// exists, above "there" as a place.
+TEST_F(WholeSentenceGolden, ThereIsAndALongNounPhraseSaysItExists) {
+    CheckWhole({
+        {"There is no active layer or channel to stroke to",
+         "アクティブなレイヤーまたはストロークするチャンネルがありません"},
+        {"There are no files to delete.", "削除するファイルがありません。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
