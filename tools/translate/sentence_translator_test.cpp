@@ -2667,6 +2667,15 @@ TEST_F(WholeSentenceGolden, ThereIsAndALongNounPhraseSaysItExists) {
     });
 }
 
+// A clause keeps its verb phrase whole before a comma and a prepositional
+// phrase or a subordinate clause that adds to the whole clause.
+TEST_F(WholeSentenceGolden, AClauseBeforeACommaAndAPhraseKeepsItsVerb) {
+    CheckWhole({
+        {"Values could not be modified, due to a missing condition statement.",
+         "値が変更できませんでした、見つからない条件ステートメントが原因で。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
