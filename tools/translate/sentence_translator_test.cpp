@@ -2676,6 +2676,15 @@ TEST_F(WholeSentenceGolden, AClauseBeforeACommaAndAPhraseKeepsItsVerb) {
     });
 }
 
+// A noun before a noun that has its own adjective or participle is part of
+// the compound, above a verb reading of the last noun.
+TEST_F(WholeSentenceGolden, ANounBeforeANounWithItsOwnAdjectiveJoinsTheCompound) {
+    CheckWhole({
+        {"browser based update", "ブラウザーベースの更新"},
+        {"HSV clockwise hue", "HSV 時計回りの色相"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
