@@ -2685,6 +2685,18 @@ TEST_F(WholeSentenceGolden, ANounBeforeANounWithItsOwnAdjectiveJoinsTheCompound)
     });
 }
 
+// "or" or "and" and a noun phrase after a verb phrase join two nouns inside
+// the phrase, a verb phrase and a noun phrase only where nothing else reads
+// the words.
+TEST_F(WholeSentenceGolden, AConjunctionJoinsTwoNounsBeforeAVerbPhraseAndANoun) {
+    CheckWhole({
+        {"Width of drawing or object (if specified by --query-id)",
+         "描画またはオブジェクトの幅(で指定された - クエリー- id 場合)"},
+        {"Click or Click-Drag to add a point",
+         "クリックまたはクリック - ドラッグ:点を追加 (Click - Drag) "},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
