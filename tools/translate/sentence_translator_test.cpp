@@ -2697,6 +2697,17 @@ TEST_F(WholeSentenceGolden, AConjunctionJoinsTwoNounsBeforeAVerbPhraseAndANoun) 
     });
 }
 
+// An -ing participle with its object after a command's object says how the
+// command is done, above a compound of the -ing word's noun.
+TEST_F(WholeSentenceGolden, AnIngParticipleWithItsObjectSaysHowTheCommandIsDone) {
+    CheckWhole({
+        {"Open new document using template", "テンプレートを使用して新しいドキュメントを開きます"},
+        {"Exports the document to PDF using Scribus",
+         "ドキュメントを Scribus を使用して PDF にエクスポートします。"},
+        {"Try Bounding Box", "境界枠を試みる"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
