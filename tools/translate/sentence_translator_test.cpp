@@ -2708,6 +2708,15 @@ TEST_F(WholeSentenceGolden, AnIngParticipleWithItsObjectSaysHowTheCommandIsDone)
     });
 }
 
+// An adjective takes a prepositional phrase as its complement a little below
+// a noun's reading of the word or a range from one place to another.
+TEST_F(WholeSentenceGolden, AnAdjectiveTakesAPrepositionalPhraseBelowANoun) {
+    CheckWhole({
+        {"Vertical (top to bottom)", "垂直(上から下へ)"},
+        {"Delete (opposite of create)", "削除(作成の反対)"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
