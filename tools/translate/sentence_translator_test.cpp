@@ -1665,7 +1665,7 @@ TEST_F(JapaneseTransferGolden, RecentIsSaiKin) {
 // "disabled" as an adjective is 無効, not the 体の不自由 of a person.
 TEST_F(JapaneseTransferGolden, DisabledAsAnAdjectiveIsMukou) {
     CheckSentences({
-        {"Selected output not disabled", "選択した出力は無効ではありません"},
+        {"Selected output not disabled", "選択した出力は無効にされていません"},
     });
 }
 
@@ -2589,6 +2589,134 @@ TEST_F(WholeSentenceGolden, AVerbPhraseBeforeAColonLabelsTheSentenceAfterIt) {
     });
 }
 
+// "how much" before a to-infinitive asks to what degree the action is done,
+// where "how" and "much" with its infinitive would read as a question of how
+// much something is.
+TEST_F(WholeSentenceGolden, HowMuchBeforeAnInfinitiveAsksTheDegree) {
+    CheckWhole({
+        {"How much to blur the drop shadow", "どの程度ドロップシャドウをぼかします"},
+        {"How much to dim everything outside selection",
+         "どの程度選択範囲の外側にすべてを暗くします"},
+    });
+}
+
+// "but" joins two noun, verb or adjective phrases as it joins two clauses,
+// never the adverb "but" (たった, "only"), which program texts do not write.
+TEST_F(WholeSentenceGolden, ButJoinsPhrasesAsItJoinsClauses) {
+    CheckWhole({
+        {"Better quality, but slower display", "ましな品質しかし遅い表示"},
+        {"Does not filter but adds a filter region",
+         "フィルタリングしないしかしフィルター領域を追加します"},
+        {"Simple but slow method", "シンプルしかし遅い方式"},
+        {"I want to resolve dependencies, but no dependency resolver was created.",
+         "依存関係を解決したいが、依存関係再ソルバーが作成されていません。"},
+    });
+}
+
+// A number after a noun is the noun's number, as a label writes it ("Master
+// 2"), above a reading of the noun as a verb or an adjective that takes the
+// number as its object or its noun.
+TEST_F(WholeSentenceGolden, ANumberAfterANounIsItsNumber) {
+    CheckWhole({
+        {"Master 2", "マスター2"},
+        {"Numbering 5 End", "番号付け5終点"},
+        {"(Minimum 1 character)", "(最小1文字)"},
+        {"Set surroundings to index 0", "周囲を索引0に設定します"},
+    });
+}
+
+// A clause after a noun with no word to join them is a contact clause only
+// where a clause or a compound does not read the words better.
+TEST_F(WholeSentenceGolden, AContactClauseComesBelowACompoundOrAClause) {
+    CheckWhole({
+        {"No GhostScript executable was found", "実行可能な GhostScript が見つかりませんでした"},
+        {"Script-Fu evaluation mode only allows non-interactive invocation",
+         "スクリプト - Fu 評価モードは対話的な non - のみ発動を許可します"},
+        {"The settings you changed were saved.", "変更した設定は保存されました。"},
+        {"Select the file you want to open", "開くファイルを選択します"},
+    });
+}
+
+// A verb that takes a that-clause takes a bare clause after it only where
+// its object and a participle or a noun compound do not read the words.
+TEST_F(WholeSentenceGolden, ABareClauseAfterAVerbComesBelowItsObject) {
+    CheckWhole({
+        {"Sets the dynamics search path.", "動的特性検索パスを設定します。"},
+        {"Specified DLL function not found.", "指定された DLL 関数が見つかりません。"},
+        {"Requested clipboard format is not available.",
+         "頼まれたクリップボード形式は利用できません。"},
+    });
+}
+
+// A subject and "not" with a participle say the action has not been done to
+// the subject, a little above "not" with the participle read as an adjective.
+TEST_F(WholeSentenceGolden, NotAndAParticipleAfterASubjectSayItWasNotDone) {
+    CheckWhole({
+        {"Default file formats not registered", "デフォルトのファイル形式は登録されていません"},
+        {"Device not available.", "デバイスは利用できません。"},
+    });
+}
+
+// "there is" and a long noun phrase with its infinitive still says the thing
+// exists, above "there" as a place.
+TEST_F(WholeSentenceGolden, ThereIsAndALongNounPhraseSaysItExists) {
+    CheckWhole({
+        {"There is no active layer or channel to stroke to",
+         "アクティブなレイヤーまたはストロークするチャンネルがありません"},
+        {"There are no files to delete.", "削除するファイルがありません。"},
+    });
+}
+
+// A clause keeps its verb phrase whole before a comma and a prepositional
+// phrase or a subordinate clause that adds to the whole clause.
+TEST_F(WholeSentenceGolden, AClauseBeforeACommaAndAPhraseKeepsItsVerb) {
+    CheckWhole({
+        {"Values could not be modified, due to a missing condition statement.",
+         "値が変更できませんでした、見つからない条件ステートメントが原因で。"},
+    });
+}
+
+// A noun before a noun that has its own adjective or participle is part of
+// the compound, above a verb reading of the last noun.
+TEST_F(WholeSentenceGolden, ANounBeforeANounWithItsOwnAdjectiveJoinsTheCompound) {
+    CheckWhole({
+        {"browser based update", "ブラウザーベースの更新"},
+        {"HSV clockwise hue", "HSV 時計回りの色相"},
+    });
+}
+
+// "or" or "and" and a noun phrase after a verb phrase join two nouns inside
+// the phrase, a verb phrase and a noun phrase only where nothing else reads
+// the words.
+TEST_F(WholeSentenceGolden, AConjunctionJoinsTwoNounsBeforeAVerbPhraseAndANoun) {
+    CheckWhole({
+        {"Width of drawing or object (if specified by --query-id)",
+         "描画またはオブジェクトの幅(で指定された - クエリー- id 場合)"},
+        {"Click or Click-Drag to add a point",
+         "クリックまたはクリック - ドラッグ:点を追加 (Click - Drag) "},
+    });
+}
+
+// An -ing participle with its object after a command's object says how the
+// command is done, above a compound of the -ing word's noun.
+TEST_F(WholeSentenceGolden, AnIngParticipleWithItsObjectSaysHowTheCommandIsDone) {
+    CheckWhole({
+        {"Open new document using template", "テンプレートを使用して新しいドキュメントを開きます"},
+        {"Exports the document to PDF using Scribus",
+         "ドキュメントを Scribus を使用して PDF にエクスポートします。"},
+        {"Try Bounding Box", "境界枠を試みる"},
+    });
+}
+
+// An adjective takes a prepositional phrase as its complement a little below
+// a noun's reading of the word or a range from one place to another.
+TEST_F(WholeSentenceGolden, AnAdjectiveTakesAPrepositionalPhraseBelowANoun) {
+    CheckWhole({
+        {"Vertical (top to bottom)", "垂直(上から下へ)"},
+        {"Delete (opposite of create)", "削除(作成の反対)"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
@@ -3097,7 +3225,7 @@ TEST_F(JapaneseTransferGolden, NotBeforeAPrepositionalPhrase) {
         {"Not at end of line:", "行の終点ではない:"},
         {"Not With Report Footer", "レポートフッターなし"},
         {"Not in the list", "リストにない"},
-        {"(Not one of the Standard 14 Fonts)", "(標準の14フォントの一つではない)"},
+        {"(Not one of the Standard 14 Fonts)", "(標準14フォントの一つではない)"},
     });
 }
 
