@@ -2728,6 +2728,12 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Edit Externally...", "外部で編集..."},
+        {"Use secure connection", "安全な接続を使用"},
+        {"Dense dots", "密なドット"},
+        {"Camera Make", "カメラメーカー"},
+        {"Mail Reader", "メーラー"},
+        {"Case Sensitive Search", "大文字と小文字を区別する検索"},
         {"High Surrogates", "高い代用"},
         {"Round cap", "丸型線端"},
         {"CC Attribution-NonCommercial-ShareAlike", "CC 帰属 - 非営利 - 継承"},
