@@ -981,7 +981,7 @@ TEST_F(JapaneseTransferGolden, FullWidthLettersAndDigitsAreWrittenInHalfWidth) {
     CheckSentences({
         {"HTTP proxy:", "HTTP プロキシ:"},
         {"Java Programming Language", "Java プログラミング言語"},
-        {"Hexadecimal color", "16進法の色"},
+        {"Hexadecimal color", "16進数の色"},
     });
 }
 
@@ -2728,6 +2728,14 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Fuse paths", "パスを融合"},
+        {"The certificate is OK.", "証明書は OK です。"},
+        {"Close Sidebar Deck", "サイドバーデッキを閉じる"},
+        {"Unsatisfied dependencies", "満たされない依存関係"},
+        {"Switch to hexadecimal", "16進数に切り替え"},
+        {"Center of Mass", "重心"},
+        {"CPU usage", "CPU使用率"},
+        {"Next Reminder", "次のリマインダー"},
         {"Edit Externally...", "外部で編集..."},
         {"Use secure connection", "安全な接続を使用"},
         {"Dense dots", "密なドット"},
