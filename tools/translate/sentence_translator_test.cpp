@@ -2728,6 +2728,11 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Support non-uniform scaling", "不均一な拡大縮小をサポートします"},
+        {"Split selected paths into non-overlapping sections", "重ならないセクションに選択したパスを分割します"},
+        {"Non-Encrypted Streams", "暗号化されていないストリーム"},
+        {"Factorial is only defined for non-negative real numbers", "階乗は非負の実数のみ定義されています"},
+        {"Insert a non-breaking space", "ノーブレークスペースを挿入します"},
         {"Fuse paths", "パスを融合"},
         {"The certificate is OK.", "証明書は OK です。"},
         {"Close Sidebar Deck", "サイドバーデッキを閉じる"},
