@@ -957,7 +957,7 @@ TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun)
          "設定を変更できるウィンドウを開きます。"},
         {"Select the folder where you can save files.",
          "ファイルを保存できるフォルダーを選択します。"},
-        {"Choose the file you want to open.", "開くファイルを選びます。"},
+        {"Choose the file you want to open.", "開くファイルを選択します。"},
         {"The folder you selected is empty.", "選択したフォルダーは空です。"},
     });
 }
@@ -970,7 +970,7 @@ TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
     CheckSentences({
         {"Open in New Window", "新しいウィンドウで開く"},
         {"Select a Slide Design", "スライドデザインの選択"},
-        {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選びます"},
+        {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選択します"},
     });
 }
 
@@ -2728,6 +2728,8 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Choose directory:", "ディレクトリを選択:"},
+        {"Please choose a printer and try again.", "プリンターを選択して再び試みてください。"},
         {"Support non-uniform scaling", "不均一な拡大縮小をサポートします"},
         {"Split selected paths into non-overlapping sections", "重ならないセクションに選択したパスを分割します"},
         {"Non-Encrypted Streams", "暗号化されていないストリーム"},
