@@ -970,7 +970,7 @@ TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
     CheckSentences({
         {"Open in New Window", "新しいウィンドウで開く"},
         {"Select a Slide Design", "スライドデザインの選択"},
-        {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選択します"},
+        {"Choose a custom File Manager", "カスタムファイルマネージャー(File Manager) を選択します"},
     });
 }
 
@@ -2728,6 +2728,8 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Browse the filesystem with the file manager", "ファイルマネージャーでファイルシステムを閲覧します"},
+        {"Mouse handler", "マウスハンドラー"},
         {"Choose directory:", "ディレクトリを選択:"},
         {"Please choose a printer and try again.", "プリンターを選択して再び試みてください。"},
         {"Support non-uniform scaling", "不均一な拡大縮小をサポートします"},
