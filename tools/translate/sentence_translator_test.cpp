@@ -2728,6 +2728,12 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Number of times to apply filter", "フィルターを適用する回数"},
+        {"The level of the confidence interval.", "信頼区間のレベル。"},
+        {"Time Stamp Authority:", "時刻認証局:"},
+        {"Pink Gradient", "ピンクグラデーション"},
+        {"Random Pick", "ランダムな選択"},
+        {"Fades hue progressively to white", "徐々に色相を白に引きます。"},
         {"Browse the filesystem with the file manager", "ファイルマネージャーでファイルシステムを閲覧します"},
         {"Mouse handler", "マウスハンドラー"},
         {"Choose directory:", "ディレクトリを選択:"},
