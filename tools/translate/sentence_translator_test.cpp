@@ -2728,6 +2728,9 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Browse export directory", "エクスポートディレクトリを閲覧"},
+        {"Filter Criteria", "フィルター条件"},
+        {"Error setting the sort criteria", "並べ替え条件の設定時のエラー"},
         {"Number of times to apply filter", "フィルターを適用する回数"},
         {"The level of the confidence interval.", "信頼区間のレベル。"},
         {"Time Stamp Authority:", "時刻認証局:"},
