@@ -2728,6 +2728,9 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Lock layer", "レイヤーをロック"},
+        {"Lock Screen", "画面をロック"},
+        {"Could not create lock file", "ロックファイルを作成できませんでした"},
         {"Browse export directory", "エクスポートディレクトリを閲覧"},
         {"Filter Criteria", "フィルター条件"},
         {"Error setting the sort criteria", "並べ替え条件の設定時のエラー"},
@@ -3832,7 +3835,7 @@ TEST_F(JapaneseTransferGolden, ByAfterANounIsNiYoru) {
     CheckSentences({
         {"Group by dependency", "依存関係によるグループ"},
         {"Circle by 3 points", "3点による円"},
-        {"Lock canvas rotation by default", "デフォルトのロックキャンバス回転"},
+        {"Lock canvas rotation by default", "デフォルトでキャンバス回転をロックします"},
     });
 }
 
