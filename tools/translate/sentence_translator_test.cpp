@@ -1241,7 +1241,7 @@ TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
 TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
     CheckSentences({
         {"Run it after", "後に実行"},
-        {"Force dithering or disables it", "ディザリングを強いるまたは無効にする"},
+        {"Force dithering or disables it", "ディザリングを強制または無効にする"},
         {"It is saved.", "保存されます。"},
     });
 }
@@ -2728,6 +2728,9 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Force arc", "弧を強制"},
+        {"Force quit", "強制終了"},
+        {"The force of gravity.", "重力の力。"},
         {"Lock layer", "レイヤーをロック"},
         {"Lock Screen", "画面をロック"},
         {"Could not create lock file", "ロックファイルを作成できませんでした"},
