@@ -2728,6 +2728,10 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Select Soft-Proof Profile", "ソフトプルーフプロファイルの選択"},
+        {"Optimize soft-proofing for:", "ソフトプルーフを最適化:"},
+        {"Norwegian Nynorsk (nn)", "ノルウェー語ニーノシュク(nn)"},
+        {"Norwegian, Bokmål", "ノルウェー語、ブークモール"},
         {"Force arc", "弧を強制"},
         {"Force quit", "強制終了"},
         {"The force of gravity.", "重力の力。"},
