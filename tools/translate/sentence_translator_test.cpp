@@ -1194,7 +1194,7 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
 TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
     CheckSentences({
         {"Enhance contrast using the Retinex method",
-         "レティネックス (Retinex) 方式を使用してコントラストを強調します"},
+         "レティネックス方式を使用してコントラストを強調します"},
         {"Colorize image using a sample image as a guide",
          "サンプル画像をガイドとして使用して画像を着色します"},
         {"The program is using memory.", "プログラムはメモリを使用しています。"},
@@ -2728,6 +2728,10 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Create Spiro path", "スピロパスを作成"},
+        {"Hanja above", "ハンチャ上"},
+        {"Yaka (Congo)", "ヤカ語(コンゴ)"},
+        {"Not Superset", "上位集合ではない"},
         {"Select Soft-Proof Profile", "ソフトプルーフプロファイルの選択"},
         {"Optimize soft-proofing for:", "ソフトプルーフを最適化:"},
         {"Norwegian Nynorsk (nn)", "ノルウェー語ニーノシュク(nn)"},
