@@ -2728,6 +2728,9 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Syloti Nagri", "シロティ・ナグリ文字"},
+        {"Hunspell SpellChecker", "Hunspell スペルチェッカー"},
+        {"the Nile delta", "ナイルデルタ"},
         {"Create Spiro path", "スピロパスを作成"},
         {"Hanja above", "ハンチャ上"},
         {"Yaka (Congo)", "ヤカ語(コンゴ)"},
