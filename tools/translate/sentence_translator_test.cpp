@@ -2728,6 +2728,11 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Tai Tham", "ラーンナー文字"},
+        {"Inscriptional Parthian", "碑文のパルティア文字"},
+        {"Papiamentu (Netherlands Antilles)", "パピアメント語(オランダ領アンティル)"},
+        {"Tetun (Timor-Leste)", "テトゥン語(東ティモール)"},
+        {"Sami, Skolt (Finland)", "サーミ語、スコルト(フィンランド)"},
         {"Syloti Nagri", "シロティ・ナグリ文字"},
         {"Hunspell SpellChecker", "Hunspell スペルチェッカー"},
         {"the Nile delta", "ナイルデルタ"},
