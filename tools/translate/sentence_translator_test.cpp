@@ -2667,7 +2667,7 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
     CheckWhole({
         {"Python Console", "Python コンソール"},
         {"Very Large", "とても大きい"},
-        {"Odia (or)", "オリヤー語 (Odia) (or)"},
+        {"Odia (or)", "オリヤー語(or)"},
         {"Mail Merge Wizard", "差し込み印刷ウィザード"},
         {"End point", "終点"},
         {"Decimal places", "小数点以下の桁"},
@@ -2728,6 +2728,10 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"Macedonian (mk)", "マケドニア語(mk)"},
+        {"Guarani (Paraguay)", "グアラニー語(パラグァイ)"},
+        {"Options for Voronoi diagram", "ボロノイ図のオプション"},
+        {"Returns the Pearson product moment correlation coefficient.", "ピアソン積率相関係数を返します。"},
         {"Tai Tham", "ラーンナー文字"},
         {"Inscriptional Parthian", "碑文のパルティア文字"},
         {"Papiamentu (Netherlands Antilles)", "パピアメント語(オランダ領アンティル)"},
