@@ -2728,6 +2728,8 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"GIMP Online", "GIMP オンライン"},
+        {"CJK Miscellaneous", "CJK その他"},
         {"Macedonian (mk)", "マケドニア語(mk)"},
         {"Guarani (Paraguay)", "グアラニー語(パラグァイ)"},
         {"Options for Voronoi diagram", "ボロノイ図のオプション"},
