@@ -957,7 +957,7 @@ TEST_F(JapaneseTransferGolden, RelativeClausesAboutTheReaderComeBeforeTheirNoun)
          "設定を変更できるウィンドウを開きます。"},
         {"Select the folder where you can save files.",
          "ファイルを保存できるフォルダーを選択します。"},
-        {"Choose the file you want to open.", "開くファイルを選びます。"},
+        {"Choose the file you want to open.", "開くファイルを選択します。"},
         {"The folder you selected is empty.", "選択したフォルダーは空です。"},
     });
 }
@@ -970,7 +970,7 @@ TEST_F(JapaneseTransferGolden, TitleCaseHeadingsRepeatNoEnglish) {
     CheckSentences({
         {"Open in New Window", "新しいウィンドウで開く"},
         {"Select a Slide Design", "スライドデザインの選択"},
-        {"Choose a custom File Manager", "カスタムファイルマネージャ (File Manager) を選びます"},
+        {"Choose a custom File Manager", "カスタムファイルマネージャー(File Manager) を選択します"},
     });
 }
 
@@ -981,7 +981,7 @@ TEST_F(JapaneseTransferGolden, FullWidthLettersAndDigitsAreWrittenInHalfWidth) {
     CheckSentences({
         {"HTTP proxy:", "HTTP プロキシ:"},
         {"Java Programming Language", "Java プログラミング言語"},
-        {"Hexadecimal color", "16進法の色"},
+        {"Hexadecimal color", "16進数の色"},
     });
 }
 
@@ -1194,7 +1194,7 @@ TEST_F(JapaneseTransferGolden, SelectedBeforeANounIsTheActivePast) {
 TEST_F(JapaneseTransferGolden, UsingAfterAnObjectIsTheTeForm) {
     CheckSentences({
         {"Enhance contrast using the Retinex method",
-         "レティネックス (Retinex) 方式を使用してコントラストを強調します"},
+         "レティネックス方式を使用してコントラストを強調します"},
         {"Colorize image using a sample image as a guide",
          "サンプル画像をガイドとして使用して画像を着色します"},
         {"The program is using memory.", "プログラムはメモリを使用しています。"},
@@ -1241,7 +1241,7 @@ TEST_F(JapaneseTransferGolden, ParenthesisedPluralEndingsGo) {
 TEST_F(JapaneseTransferGolden, ItAsAnObjectIsLeftOut) {
     CheckSentences({
         {"Run it after", "後に実行"},
-        {"Force dithering or disables it", "ディザリングを強いるまたは無効にする"},
+        {"Force dithering or disables it", "ディザリングを強制または無効にする"},
         {"It is saved.", "保存されます。"},
     });
 }
@@ -2795,7 +2795,7 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
     CheckWhole({
         {"Python Console", "Python コンソール"},
         {"Very Large", "とても大きい"},
-        {"Odia (or)", "オリヤー語 (Odia) (or)"},
+        {"Odia (or)", "オリヤー語(or)"},
         {"Mail Merge Wizard", "差し込み印刷ウィザード"},
         {"End point", "終点"},
         {"Decimal places", "小数点以下の桁"},
@@ -2856,6 +2856,66 @@ TEST_F(WholeSentenceGolden, AutoFeaturesWithCapitalsAreNoNames) {
 // one the converted lexicon put first.
 TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     CheckWhole({
+        {"GIMP Online", "GIMP オンライン"},
+        {"CJK Miscellaneous", "CJK その他"},
+        {"Macedonian (mk)", "マケドニア語(mk)"},
+        {"Guarani (Paraguay)", "グアラニー語(パラグァイ)"},
+        {"Options for Voronoi diagram", "ボロノイ図のオプション"},
+        {"Returns the Pearson product moment correlation coefficient.", "ピアソン積率相関係数を返します。"},
+        {"Tai Tham", "ラーンナー文字"},
+        {"Inscriptional Parthian", "碑文のパルティア文字"},
+        {"Papiamentu (Netherlands Antilles)", "パピアメント語(オランダ領アンティル)"},
+        {"Tetun (Timor-Leste)", "テトゥン語(東ティモール)"},
+        {"Sami, Skolt (Finland)", "サーミ語、スコルト(フィンランド)"},
+        {"Syloti Nagri", "シロティ・ナグリ文字"},
+        {"Hunspell SpellChecker", "Hunspell スペルチェッカー"},
+        {"the Nile delta", "ナイルデルタ"},
+        {"Create Spiro path", "スピロパスを作成"},
+        {"Hanja above", "ハンチャ上"},
+        {"Yaka (Congo)", "ヤカ語(コンゴ)"},
+        {"Not Superset", "上位集合ではない"},
+        {"Select Soft-Proof Profile", "ソフトプルーフプロファイルの選択"},
+        {"Optimize soft-proofing for:", "ソフトプルーフを最適化:"},
+        {"Norwegian Nynorsk (nn)", "ノルウェー語ニーノシュク(nn)"},
+        {"Norwegian, Bokmål", "ノルウェー語、ブークモール"},
+        {"Force arc", "弧を強制"},
+        {"Force quit", "強制終了"},
+        {"The force of gravity.", "重力の力。"},
+        {"Lock layer", "レイヤーをロック"},
+        {"Lock Screen", "画面をロック"},
+        {"Could not create lock file", "ロックファイルを作成できませんでした"},
+        {"Browse export directory", "エクスポートディレクトリを閲覧"},
+        {"Filter Criteria", "フィルター条件"},
+        {"Error setting the sort criteria", "並べ替え条件の設定時のエラー"},
+        {"Number of times to apply filter", "フィルターを適用する回数"},
+        {"The level of the confidence interval.", "信頼区間のレベル。"},
+        {"Time Stamp Authority:", "時刻認証局:"},
+        {"Pink Gradient", "ピンクグラデーション"},
+        {"Random Pick", "ランダムな選択"},
+        {"Fades hue progressively to white", "徐々に色相を白に引きます。"},
+        {"Browse the filesystem with the file manager", "ファイルマネージャーでファイルシステムを閲覧します"},
+        {"Mouse handler", "マウスハンドラー"},
+        {"Choose directory:", "ディレクトリを選択:"},
+        {"Please choose a printer and try again.", "プリンターを選択して再び試みてください。"},
+        {"Support non-uniform scaling", "不均一な拡大縮小をサポートします"},
+        {"Split selected paths into non-overlapping sections", "重ならないセクションに選択したパスを分割します"},
+        {"Non-Encrypted Streams", "暗号化されていないストリーム"},
+        {"Factorial is only defined for non-negative real numbers", "階乗は非負の実数のみ定義されています"},
+        {"Insert a non-breaking space", "ノーブレークスペースを挿入します"},
+        {"Fuse paths", "パスを融合"},
+        {"The certificate is OK.", "証明書は OK です。"},
+        {"Close Sidebar Deck", "サイドバーデッキを閉じる"},
+        {"Unsatisfied dependencies", "満たされない依存関係"},
+        {"Switch to hexadecimal", "16進数に切り替え"},
+        {"Center of Mass", "重心"},
+        {"CPU usage", "CPU使用率"},
+        {"Next Reminder", "次のリマインダー"},
+        {"Edit Externally...", "外部で編集..."},
+        {"Use secure connection", "安全な接続を使用"},
+        {"Dense dots", "密なドット"},
+        {"Camera Make", "カメラメーカー"},
+        {"Mail Reader", "メーラー"},
+        {"Case Sensitive Search", "大文字と小文字を区別する検索"},
         {"High Surrogates", "高い代用"},
         {"Round cap", "丸型線端"},
         {"CC Attribution-NonCommercial-ShareAlike", "CC 帰属 - 非営利 - 継承"},
@@ -3928,7 +3988,7 @@ TEST_F(JapaneseTransferGolden, ByAfterANounIsNiYoru) {
     CheckSentences({
         {"Group by dependency", "依存関係によるグループ"},
         {"Circle by 3 points", "3点による円"},
-        {"Lock canvas rotation by default", "デフォルトのロックキャンバス回転"},
+        {"Lock canvas rotation by default", "デフォルトでキャンバス回転をロックします"},
     });
 }
 
