@@ -2631,7 +2631,7 @@ TEST_F(WholeSentenceGolden, AContactClauseComesBelowACompoundOrAClause) {
     CheckWhole({
         {"No GhostScript executable was found", "実行可能な GhostScript が見つかりませんでした"},
         {"Script-Fu evaluation mode only allows non-interactive invocation",
-         "スクリプト - Fu 評価モードは対話的な non - のみ発動を許可します"},
+         "スクリプト - Fu 評価モードは非対話型の発動のみを許可します"},
         {"The settings you changed were saved.", "変更した設定は保存されました。"},
         {"Select the file you want to open", "開くファイルを選択します"},
     });
@@ -2898,7 +2898,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Choose directory:", "ディレクトリを選択:"},
         {"Please choose a printer and try again.", "プリンターを選択して再び試みてください。"},
         {"Support non-uniform scaling", "不均一な拡大縮小をサポートします"},
-        {"Split selected paths into non-overlapping sections", "重ならないセクションに選択したパスを分割します"},
+        {"Split selected paths into non-overlapping sections", "選択したパスを重ならないセクションに分割します"},
         {"Non-Encrypted Streams", "暗号化されていないストリーム"},
         {"Factorial is only defined for non-negative real numbers", "階乗は非負の実数のみ定義されています"},
         {"Insert a non-breaking space", "ノーブレークスペースを挿入します"},
@@ -4781,8 +4781,8 @@ TEST_F(JapaneseTransferGolden, TurnOffReadAsSpinningIsOffNiSuru) {
 TEST_F(JapaneseTransferGolden, NonBeforeAWordIsHi) {
     CheckSentences({
         {"Delete segment between two non-endpoint nodes", "2つの非端点ノードの間にセグメントを削除します"},
-        {"Non-square pixels.", "非平方ピクセル。"},
-        {"Join type for non-smooth nodes", "非平滑ノードの結合種類"},
+        {"Remove non-local links", "非ローカルリンクを削除します"},
+        {"Show non-printing characters", "非印刷文字を表示します"},
     });
 }
 
@@ -4793,7 +4793,7 @@ TEST_F(JapaneseTransferGolden, IngFormsOfNounsAreThePlainPresent) {
         {"String containing a valid XPath expression", "有効な XPath 式を含む文字列"},
         {"Glowing Metal", "光る金属"},
         {"Select all objects matching the selection criteria",
-         "選択基準に一致するすべてのオブジェクトを選択します"},
+         "選択条件に一致するすべてのオブジェクトを選択します"},
         {"No records corresponding to your data found.",
          "データに対するレコードが見つかりませんでした。"},
         {"Error while adding:", "追加時のエラー中:"},
