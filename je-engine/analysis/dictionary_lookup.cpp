@@ -51,26 +51,26 @@ static_assert(kFieldRunBytes == sizeof LookupResultHead::attribute + 2 * sizeof(
                                     sizeof LookupResultHead::classBytes +
                                     sizeof LookupResultHead::properties + 2);
 
-void PutResult(std::vector<char>& out, const LookupResultHead& result) {
+// The most bytes PutResult writes.
+constexpr std::size_t kMaxKeptResultBytes = sizeof(KeptFields) + sizeof(LookupResultHead);
+
+// Writes a kept result at `out`; where it ends.
+char* PutResult(char* out, const LookupResultHead& result) {
     const auto word = TextLength(result.word);
     const auto properties = TextLength(result.properties);
     KeptFields fields{};
     fields.address = result.address;
     if (!word || !properties) {
         fields.merged = kKeptWhole;
-        const auto* bytes = reinterpret_cast<const char*>(&fields);
-        out.insert(out.end(), bytes, bytes + sizeof fields);
-        bytes = reinterpret_cast<const char*>(&result);
-        out.insert(out.end(), bytes, bytes + sizeof result);
-        return;
+        std::memcpy(out, &fields, sizeof fields);
+        std::memcpy(out + sizeof fields, &result, sizeof result);
+        return out + sizeof fields + sizeof result;
     }
     static constexpr decltype(result.merged) kNoMerges{};
     fields.merged =
         result.merged == kNoMerges ? 0 : static_cast<std::uint8_t>(result.merged.size());
     fields.word = static_cast<std::uint8_t>(*word);
-    // Made in place, in pieces of fixed size, and added in one.
-    char kept[sizeof fields + sizeof result.merged + kFieldRunBytes + sizeof result.word] = {};
-    char* to = kept;
+    char* to = out;
     std::memcpy(to, &fields, sizeof fields);
     to += sizeof fields;
     if (fields.merged > 0) {
@@ -82,9 +82,14 @@ void PutResult(std::vector<char>& out, const LookupResultHead& result) {
     const std::size_t propertiesAt = offsetof(LookupResultHead, properties) - kFieldRunAt;
     std::memset(to + propertiesAt + *properties, 0, sizeof result.properties - *properties);
     to += kFieldRunBytes;
+    const std::size_t kept = KeptWordBytes(fields.word);
     std::memcpy(to, result.word, fields.word);
-    out.insert(out.end(), kept, to + KeptWordBytes(fields.word));
+    std::memset(to + fields.word, 0, kept - fields.word);
+    return to + kept;
 }
+static_assert(sizeof(KeptFields) + sizeof(std::array<std::uint32_t, 16>) + kFieldRunBytes +
+                  KeptWordBytes(sizeof LookupResultHead::word - 1) <=
+              kMaxKeptResultBytes);
 
 const char* GetResult(const char* in, LookupResultHead& result) {
     KeptFields fields;
@@ -746,12 +751,12 @@ const DictionaryLookup::DecidingRuns& DictionaryLookup::ReadRuns(std::uint32_t f
 
 const DictionaryLookup::MemoSlot* DictionaryLookup::FindMemo(std::uint64_t hash,
                                                              std::string_view memoKey) const {
-    if (memoSlots_.empty()) return nullptr;
-    const std::size_t mask = memoSlots_.size() - 1;
+    if (memoSlots_ == nullptr) return nullptr;
+    constexpr std::size_t mask = kMemoSlots - 1;
     for (std::size_t at = hash & mask; memoSlots_[at].used; at = (at + 1) & mask) {
         const MemoSlot& slot = memoSlots_[at];
         if (slot.hash == hash && slot.keyBytes == memoKey.size() &&
-            std::memcmp(memoBytes_.data() + slot.at, memoKey.data(), memoKey.size()) == 0)
+            std::memcmp(memoBytes_ + slot.at, memoKey.data(), memoKey.size()) == 0)
             return &slot;
     }
     return nullptr;
@@ -770,34 +775,60 @@ const DictionaryLookup::FrontSlot* DictionaryLookup::FindFront(std::uint64_t fro
 }
 
 void DictionaryLookup::GetKept(std::uint32_t at, int count, LookupResult* results) const {
-    const char* kept = memoBytes_.data() + at;
+    const char* kept = memoBytes_ + at;
     for (int r = 0; r < count; ++r) {
         kept = GetResult(kept, results[r]);
         results[r].digitGroups[0] = '\0';
     }
 }
 
-std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
+void DictionaryLookup::MakeMemoRoom() {
+    // Each table on a cache line of its own; the bytes last, as they fill.
+    constexpr std::size_t kLine = 64;
+    constexpr auto lines = [](std::size_t bytes) { return (bytes + kLine - 1) / kLine * kLine; };
+    constexpr std::size_t slotsBytes = lines(kMemoSlots * sizeof(MemoSlot));
+    constexpr std::size_t frontBytes = lines(kFrontSlots * sizeof(FrontSlot));
+    constexpr std::size_t marksBytes = lines(kFrontSlots);
+    static_assert(std::is_trivially_copyable_v<MemoSlot> && std::is_trivially_copyable_v<FrontSlot>);
+    DropMemoRoom();
+    memoRoom_ = AreaMemory(slotsBytes + frontBytes + marksBytes + kMemoBytes);
+    std::uint8_t* const room = memoRoom_.data();
+    if (room == nullptr) return;
+    // Zero bytes are empty slots: no slot is written before it is kept.
+    memoSlots_ = reinterpret_cast<MemoSlot*>(room);
+    frontSlots_ = reinterpret_cast<FrontSlot*>(room + slotsBytes);
+    frontMarks_ = room + slotsBytes + frontBytes;
+    memoBytes_ = reinterpret_cast<char*>(room + slotsBytes + frontBytes + marksBytes);
+}
+
+void DictionaryLookup::DropMemoRoom() {
+    memoRoom_ = AreaMemory();
+    memoSlots_ = nullptr;
+    frontSlots_ = nullptr;
+    frontMarks_ = nullptr;
+    memoBytes_ = nullptr;
+    memoBytesUsed_ = 0;
+    memoCount_ = 0;
+}
+
+std::optional<std::uint32_t> DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
                                          const LookupResult* results, int count) {
-    if (memoSlots_.empty() || memoCount_ >= kMaxMemo) {
-        memoSlots_.assign(kMemoSlots, MemoSlot{});
-        frontSlots_.assign(std::size_t{1} << kFrontSlotBits, FrontSlot{});
-        frontMarks_.assign(frontSlots_.size(), 0);
-        memoBytes_.clear();
-        // Room for the usual few results of each search, so that growing the
-        // bytes does not copy them; pages never written to are never mapped in.
-        memoBytes_.reserve(kMaxMemo * (32 + 4 * kKeptResultBytes));
-        memoCount_ = 0;
-    }
-    const std::size_t mask = memoSlots_.size() - 1;
+    const std::size_t most = memoKey.size() + static_cast<std::size_t>(count) * kMaxKeptResultBytes;
+    if (memoSlots_ == nullptr || memoCount_ >= kMaxMemo || most > kMemoBytes - memoBytesUsed_)
+        MakeMemoRoom();
+    if (memoSlots_ == nullptr) return std::nullopt;
+    constexpr std::size_t mask = kMemoSlots - 1;
     std::size_t at = hash & mask;
     while (memoSlots_[at].used) at = (at + 1) & mask;
-    memoSlots_[at] = {hash, static_cast<std::uint32_t>(memoBytes_.size()),
+    memoSlots_[at] = {hash, static_cast<std::uint32_t>(memoBytesUsed_),
                       static_cast<std::uint16_t>(memoKey.size()), static_cast<std::uint8_t>(count),
                       true};
-    memoBytes_.insert(memoBytes_.end(), memoKey.begin(), memoKey.end());
-    const auto kept = static_cast<std::uint32_t>(memoBytes_.size());
-    for (int r = 0; r < count; ++r) PutResult(memoBytes_, results[r]);
+    char* to = memoBytes_ + memoBytesUsed_;
+    std::memcpy(to, memoKey.data(), memoKey.size());
+    to += memoKey.size();
+    const auto kept = static_cast<std::uint32_t>(to - memoBytes_);
+    for (int r = 0; r < count; ++r) to = PutResult(to, results[r]);
+    memoBytesUsed_ = static_cast<std::size_t>(to - memoBytes_);
     ++memoCount_;
     return kept;
 }
@@ -896,13 +927,11 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
     if (sokuonMode_ == 0 && !maskSwitch_ && !userFirst_ && !digitFirst &&
         !dictionaries_.Options().verbose) {
         if (memoGeneration_ != dictionaries_.Generation()) {
-            memoSlots_.clear();
-            frontSlots_.clear();
-            frontMarks_.clear();
+            DropMemoRoom();
             runsByCharacter_.clear();
             memoGeneration_ = dictionaries_.Generation();
         }
-        if (!frontSlots_.empty()) {
+        if (frontSlots_ != nullptr) {
             front = std::uint64_t{flags} | std::uint64_t{minimumLength} << 32 |
                     std::uint64_t{state} << 40 | std::uint64_t(searchMode_ & 0xFF) << 48;
             // Mostly a whole word: read in one.
@@ -1015,9 +1044,10 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
     if (!memoKey.empty() && std::all_of(results, results + stored, [](const LookupResult& result) {
             return result.digitGroups[0] == '\0';
         })) {
-        const std::uint32_t at = KeepMemo(memoHash, memoKey, results, stored);
-        if (frontBytes != 0) KeepFront(front, frontBytes, frontText, at, stored);
-        if (decided != 0) KeepSlot(decided, decidedText, at, stored);
+        if (const auto at = KeepMemo(memoHash, memoKey, results, stored)) {
+            if (frontBytes != 0) KeepFront(front, frontBytes, frontText, *at, stored);
+            if (decided != 0) KeepSlot(decided, decidedText, *at, stored);
+        }
     }
     return stored;
 }

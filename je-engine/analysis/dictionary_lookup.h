@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "je-engine/analysis/dictionary_key_compare.h"
+#include "je-engine/analysis/entry_page_cache.h"
 #include "je-engine/analysis/headword_index.h"
 #include "je-engine/analysis/merged_headword_index.h"
 #include "je-engine/analysis/translation_dictionaries.h"
@@ -218,8 +219,8 @@ class DictionaryLookup {
         bool used = false;
     };
     const MemoSlot* FindMemo(std::uint64_t hash, std::string_view memoKey) const;
-    // Where the kept results begin in memoBytes_.
-    std::uint32_t KeepMemo(std::uint64_t hash, std::string_view memoKey,
+    // Where the kept results begin in memoBytes_; none without room for them.
+    std::optional<std::uint32_t> KeepMemo(std::uint64_t hash, std::string_view memoKey,
                            const LookupResult* results, int count);
     // Most texts are decided by their first few characters: the kept results
     // of a text that fewer than its first n bytes decide (n up to
@@ -283,14 +284,25 @@ class DictionaryLookup {
                                std::size_t keyBytes) const;
     // Copies `count` kept results from `at` of memoBytes_.
     void GetKept(std::uint32_t at, int count, LookupResult* results) const;
-    std::vector<FrontSlot> frontSlots_;
-    std::vector<std::uint8_t> frontMarks_;  // by slot
     static constexpr std::size_t kMaxMemo = 1 << 16;
     // What a kept result takes, about: most keep a short word and few merges.
     static constexpr std::size_t kKeptResultBytes = 64;
     static constexpr std::size_t kMemoSlots = 2 * kMaxMemo;  // a power of two
-    std::vector<MemoSlot> memoSlots_;
-    std::vector<char> memoBytes_;
+    static constexpr std::size_t kFrontSlots = std::size_t{1} << kFrontSlotBits;
+    static constexpr std::size_t kMemoBytes = kMaxMemo * (32 + 4 * kKeptResultBytes);
+    // The memo's tables lie in one room from the kernel, zeroed (empty slots)
+    // and in 2 MB pages: filled a few slots a sentence all over, they took a
+    // fault for nearly every 4 KB page. Made anew when the memo fills or the
+    // dictionaries change; none while no search is kept (or the room is
+    // refused, and then none is).
+    void MakeMemoRoom();
+    void DropMemoRoom();
+    AreaMemory memoRoom_;
+    MemoSlot* memoSlots_ = nullptr;
+    FrontSlot* frontSlots_ = nullptr;
+    std::uint8_t* frontMarks_ = nullptr;  // by slot
+    char* memoBytes_ = nullptr;           // kMemoBytes
+    std::size_t memoBytesUsed_ = 0;
     std::size_t memoCount_ = 0;
     std::uint64_t memoGeneration_ = 0;
     std::uint64_t memoHits_ = 0;

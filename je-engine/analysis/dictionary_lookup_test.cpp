@@ -251,6 +251,21 @@ TEST_F(LookupFixture, TextsThatPartAfterTheKeysShareASearch) {
     EXPECT_EQ(lookup_.MemoHits(), 2u);
 }
 
+// What was kept over dictionaries that are closed is never given for the
+// ones opened after them, nor is a search kept then lost with them.
+TEST_F(LookupFixture, ReopenedDictionariesAreSearchedAfresh) {
+    Open();
+    const auto first = Search("学生です");
+    EXPECT_EQ(Search("学生です"), first);
+    EXPECT_EQ(lookup_.MemoHits(), 1u);
+    dictionaries_.close_translation_dics();
+    Open();
+    EXPECT_EQ(Search("学生です"), first);
+    EXPECT_EQ(lookup_.MemoHits(), 1u);
+    EXPECT_EQ(Search("学生です"), first);
+    EXPECT_EQ(lookup_.MemoHits(), 2u);
+}
+
 TEST_F(LookupFixture, ScrambledAndPlainFilesGiveTheSameHits) {
     TranslationDictionaryLayout plain;
     plain.scrambled = false;
