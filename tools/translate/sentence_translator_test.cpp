@@ -4588,3 +4588,17 @@ TEST_F(JapaneseTransferGolden, TurnOffReadAsSpinningIsOffNiSuru) {
         {"The wheel turns on its axis.", "ホイールは軸に回ります。"},
     });
 }
+
+// Whole sentences of more than one clause.
+
+// A clause that "how" or "which" opens as a verb's object is an embedded
+// question: the question word stands inside it and the clause ends in かを;
+// "which" after a noun stays a relative clause.
+TEST_F(JapaneseTransferGolden, HowOrWhichClauseObjectIsAnEmbeddedQuestion) {
+    CheckSentences({
+        {"Choose how the text should be aligned.", "テキストがどのように揃えられるべきかを選びます。"},
+        {"Select which files should be deleted.", "どのファイルが削除されるべきかを選択します。"},
+        {"Shows which options are enabled.", "どのオプションが有効にされるかを表示します。"},
+        {"Delete the files which are no longer needed.", "もはや必要とされないファイルを削除します。"},
+    });
+}
