@@ -4602,3 +4602,13 @@ TEST_F(JapaneseTransferGolden, HowOrWhichClauseObjectIsAnEmbeddedQuestion) {
         {"Delete the files which are no longer needed.", "もはや必要とされないファイルを削除します。"},
     });
 }
+
+// An adverb that opens a command goes to its verb, after the clause of time
+// or condition that follows it.
+TEST_F(JapaneseTransferGolden, OpeningAdverbGoesAfterTheClauseOfTime) {
+    CheckSentences({
+        {"Automatically save the file when the window is closed.",
+         "ウィンドウが閉じられたとき自動的にファイルを保存します。"},
+        {"Always ask before the file is deleted.", "ファイルが削除される前に常に尋ねます。"},
+    });
+}
