@@ -4612,3 +4612,13 @@ TEST_F(JapaneseTransferGolden, OpeningAdverbGoesAfterTheClauseOfTime) {
         {"Always ask before the file is deleted.", "ファイルが削除される前に常に尋ねます。"},
     });
 }
+
+// A relative clause of "you" giving the program input is in the past; what
+// "you want to" do keeps the present.
+TEST_F(JapaneseTransferGolden, RelativeClauseOfYouGivingInputIsPast) {
+    CheckSentences({
+        {"Deletes the rows that you select in the table.", "テーブルに選択した行を削除します。"},
+        {"Uses the name that you specify in the dialog.", "ダイアログに指定した名前を使用します。"},
+        {"Shows the files that you want to create.", "作成するファイルを表示します。"},
+    });
+}
