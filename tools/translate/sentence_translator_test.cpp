@@ -4622,3 +4622,13 @@ TEST_F(JapaneseTransferGolden, RelativeClauseOfYouGivingInputIsPast) {
         {"Shows the files that you want to create.", "作成するファイルを表示します。"},
     });
 }
+
+// The clause before 後 is in the past, whatever the English tense.
+TEST_F(JapaneseTransferGolden, ClauseBeforeAtoIsPast) {
+    CheckSentences({
+        {"Close the window after the file is saved.", "ファイルが保存された後にウィンドウを閉じます。"},
+        {"Restart the program after the update is installed.",
+         "更新がインストールされた後にプログラムを再起動します。"},
+        {"Check the list after you enter the name.", "名前を入力した後にリストを確認します。"},
+    });
+}
