@@ -4632,3 +4632,13 @@ TEST_F(JapaneseTransferGolden, ClauseBeforeAtoIsPast) {
         {"Check the list after you enter the name.", "名前を入力した後にリストを確認します。"},
     });
 }
+
+// "If" after a verb of deciding or finding out is whether: かどうかを, or
+// AかBかを for two choices; after another verb it stays a condition.
+TEST_F(JapaneseTransferGolden, IfAfterAVerbOfDecidingIsWhether) {
+    CheckSentences({
+        {"Tests if the value is a number.", "値が数かどうかを試します。"},
+        {"Determines if the file is saved or deleted.", "ファイルが保存されるか削除されるかを定めます。"},
+        {"Warn if the file is changed.", "ファイルが変更される場合警告します。"},
+    });
+}
