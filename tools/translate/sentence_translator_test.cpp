@@ -4642,3 +4642,13 @@ TEST_F(JapaneseTransferGolden, IfAfterAVerbOfDecidingIsWhether) {
         {"Warn if the file is changed.", "ファイルが変更される場合警告します。"},
     });
 }
+
+// "But" after a clause and its comma, or between two adjectives before a
+// noun, is が, not the adverb たった.
+TEST_F(JapaneseTransferGolden, ButJoiningClausesOrAdjectivesIsGa) {
+    CheckSentences({
+        {"The file was saved, but the window was not closed.",
+         "ファイルが保存されたが、ウィンドウが閉じられませんでした。"},
+        {"Use a fast but rough preview", "高速だがラフなプレビューを使用します"},
+    });
+}
