@@ -4652,3 +4652,14 @@ TEST_F(JapaneseTransferGolden, ButJoiningClausesOrAdjectivesIsGa) {
         {"Use a fast but rough preview", "高速だがラフなプレビューを使用します"},
     });
 }
+
+// "So that" ends its clause in ように, before the action it is for, however
+// the parse reads "so".
+TEST_F(JapaneseTransferGolden, SoThatClauseIsYouni) {
+    CheckSentences({
+        {"Resize the window so that the whole image is visible",
+         "全体の画像が可視であるようにウィンドウのサイズを変更します"},
+        {"Move the dialog so that it does not cover the text",
+         "それがテキストを埋めないようにダイアログを移動します"},
+    });
+}
