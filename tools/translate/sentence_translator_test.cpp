@@ -4663,3 +4663,13 @@ TEST_F(JapaneseTransferGolden, SoThatClauseIsYouni) {
          "それがテキストを埋めないようにダイアログを移動します"},
     });
 }
+
+// "Should X be done?" asks whether to do it: XをVしますか; a question of
+// which thing keeps its passive.
+TEST_F(JapaneseTransferGolden, ShouldItBeDoneQuestionAsksWhetherToDoIt) {
+    CheckSentences({
+        {"Should the changes be saved as defaults?", "変更をデフォルトとして保存しますか？"},
+        {"Should it be canceled?", "取り消しますか？"},
+        {"Which file should be saved?", "どのファイルが保存されるべきですか？"},
+    });
+}
