@@ -4673,3 +4673,12 @@ TEST_F(JapaneseTransferGolden, ShouldItBeDoneQuestionAsksWhetherToDoIt) {
         {"Which file should be saved?", "どのファイルが保存されるべきですか？"},
     });
 }
+
+// "Try again" ending a message is 再試行, its "again" taken in wherever the
+// parse hung it.
+TEST_F(JapaneseTransferGolden, TryAgainEndingAMessageIsSaishikou) {
+    CheckSentences({
+        {"Please close the file and try again.", "ファイルを閉じて再試行してください。"},
+        {"Check the name and try again.", "名前を確認して再試行します。"},
+    });
+}
