@@ -2606,8 +2606,8 @@ TEST_F(WholeSentenceGolden, ButJoinsPhrasesAsItJoinsClauses) {
     CheckWhole({
         {"Better quality, but slower display", "ましな品質しかし遅い表示"},
         {"Does not filter but adds a filter region",
-         "フィルタリングしないしかしフィルター領域を追加します"},
-        {"Simple but slow method", "シンプルしかし遅い方式"},
+         "フィルタリングしないが、フィルター領域を追加します"},
+        {"Simple but slow method", "シンプルだが遅い方式"},
         {"I want to resolve dependencies, but no dependency resolver was created.",
          "依存関係を解決したいが、依存関係再ソルバーが作成されていません。"},
     });
@@ -2896,7 +2896,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Browse the filesystem with the file manager", "ファイルマネージャーでファイルシステムを閲覧します"},
         {"Mouse handler", "マウスハンドラー"},
         {"Choose directory:", "ディレクトリを選択:"},
-        {"Please choose a printer and try again.", "プリンターを選択して再び試みてください。"},
+        {"Please choose a printer and try again.", "プリンターを選択して再試行してください。"},
         {"Support non-uniform scaling", "不均一な拡大縮小をサポートします"},
         {"Split selected paths into non-overlapping sections", "選択したパスを重ならないセクションに分割します"},
         {"Non-Encrypted Streams", "暗号化されていないストリーム"},
@@ -5006,5 +5006,102 @@ TEST_F(JapaneseTransferGolden, SideTitlesAreOneWord) {
         {"Rotate Left", "左回転"},
         {"Shift Right", "右シフト"},
         {"Align left edges", "左端を揃える"},
+    });
+}
+
+// Whole sentences of more than one clause.
+
+// A clause that "how" or "which" opens as a verb's object is an embedded
+// question: the question word stands inside it and the clause ends in かを;
+// "which" after a noun stays a relative clause.
+TEST_F(JapaneseTransferGolden, HowOrWhichClauseObjectIsAnEmbeddedQuestion) {
+    CheckSentences({
+        {"Choose how the text should be aligned.", "テキストがどのように揃えられるべきかを選択します。"},
+        {"Select which files should be deleted.", "どのファイルが削除されるべきかを選択します。"},
+        {"Shows which options are enabled.", "どのオプションが有効にされるかを表示します。"},
+        {"Delete the files which are no longer needed.", "もはや必要とされないファイルを削除します。"},
+    });
+}
+
+// An adverb that opens a command goes to its verb, after the clause of time
+// or condition that follows it.
+TEST_F(JapaneseTransferGolden, OpeningAdverbGoesAfterTheClauseOfTime) {
+    CheckSentences({
+        {"Automatically save the file when the window is closed.",
+         "ウィンドウが閉じられたとき自動的にファイルを保存します。"},
+        {"Always ask before the file is deleted.", "ファイルが削除される前に常に尋ねます。"},
+    });
+}
+
+// A relative clause of "you" giving the program input is in the past; what
+// "you want to" do keeps the present.
+TEST_F(JapaneseTransferGolden, RelativeClauseOfYouGivingInputIsPast) {
+    CheckSentences({
+        {"Deletes the rows that you select in the table.", "テーブルに選択した行を削除します。"},
+        {"Uses the name that you specify in the dialog.", "ダイアログに指定した名前を使用します。"},
+        {"Shows the files that you want to create.", "作成するファイルを表示します。"},
+    });
+}
+
+// The clause before 後 is in the past, whatever the English tense.
+TEST_F(JapaneseTransferGolden, ClauseBeforeAtoIsPast) {
+    CheckSentences({
+        {"Close the window after the file is saved.", "ファイルが保存された後にウィンドウを閉じます。"},
+        {"Restart the program after the update is installed.",
+         "更新がインストールされた後にプログラムを再起動します。"},
+        {"Check the list after you enter the name.", "名前を入力した後にリストを確認します。"},
+    });
+}
+
+// "If" after a verb of deciding or finding out is whether: かどうかを, or
+// AかBかを for two choices; after another verb it stays a condition.
+TEST_F(JapaneseTransferGolden, IfAfterAVerbOfDecidingIsWhether) {
+    CheckSentences({
+        {"Tests if the value is a number.", "値が数かどうかを試します。"},
+        {"Determines if the file is saved or deleted.", "ファイルが保存されるか削除されるかを定めます。"},
+        {"Warn if the file is changed.", "ファイルが変更される場合警告します。"},
+    });
+}
+
+// "But" after a clause and its comma, or between two adjectives before a
+// noun, is が, not the adverb たった.
+TEST_F(JapaneseTransferGolden, ButJoiningClausesOrAdjectivesIsGa) {
+    CheckSentences({
+        {"The file was saved, but the window was not closed.",
+         "ファイルが保存されたが、ウィンドウが閉じられませんでした。"},
+        {"Use a fast but rough preview", "高速だがラフなプレビューを使用します"},
+        {"Use a small but useful window", "小さいが有用なウィンドウを使用します"},
+        {"The files will be downloaded, but not installed",
+         "ファイルはダウンロードされたが、インストールされません"},
+    });
+}
+
+// "So that" ends its clause in ように, before the action it is for, however
+// the parse reads "so".
+TEST_F(JapaneseTransferGolden, SoThatClauseIsYouni) {
+    CheckSentences({
+        {"Resize the window so that the whole image is visible",
+         "全体の画像が可視であるようにウィンドウのサイズを変更します"},
+        {"Move the dialog so that it does not cover the text",
+         "それがテキストを埋めないようにダイアログを移動します"},
+    });
+}
+
+// "Should X be done?" asks whether to do it: XをVしますか; a question of
+// which thing keeps its passive.
+TEST_F(JapaneseTransferGolden, ShouldItBeDoneQuestionAsksWhetherToDoIt) {
+    CheckSentences({
+        {"Should the changes be saved as defaults?", "変更をデフォルトとして保存しますか？"},
+        {"Should it be canceled?", "取り消しますか？"},
+        {"Which file should be saved?", "どのファイルが保存されるべきですか？"},
+    });
+}
+
+// "Try again" ending a message is 再試行, its "again" taken in wherever the
+// parse hung it.
+TEST_F(JapaneseTransferGolden, TryAgainEndingAMessageIsSaishikou) {
+    CheckSentences({
+        {"Please close the file and try again.", "ファイルを閉じて再試行してください。"},
+        {"Check the name and try again.", "名前を確認して再試行します。"},
     });
 }
