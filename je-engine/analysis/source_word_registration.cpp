@@ -215,7 +215,11 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
             ++registered;
         } else {
             const int extra = planned.followingBytes / 2;
-            if (AddHit(hit, word, category, planned.codes, start, hit.length + extra) < 0)
+            // A code the hit does not give is the step's.
+            const auto hitLeft = static_cast<std::int16_t>(hit.left);
+            const auto hitRight = static_cast<std::int16_t>(hit.right);
+            if (AddHit(hit, word, category, planned.codes, hitLeft != 0 ? hitLeft : planned.left,
+                       hitRight != 0 ? hitRight : planned.right, start, hit.length + extra) < 0)
                 return -1;
             const int w = lattice_.count() - 1;
             if (extra != 0) lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
@@ -225,8 +229,6 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
             if (hit.digitGroups[0] != '\0' || !SameShortText(span.substr(0, ownBytes), word))
                 MarkMismatch(w, word, hit, span, ownBytes);
             SourceWordConnection& conn = lattice_.Connection(w);
-            if (conn.left == 0) conn.left = planned.left;
-            if (conn.right == 0) conn.right = planned.right;
             ApplyModifier(leftModifiers_, w, hit, conn.left);
             if (nameAttribute && conn.left == kNameLeftCode && hit.digitGroups[0] == '\0') {
                 const std::string_view stored = lattice_[w].surface;
@@ -286,12 +288,13 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     std::size_t attributeLength = 0;
     const std::uint64_t key = FieldKey(hit.attribute, attributeLength);
     return AddHit(hit, hit.word, StoredField(key, attributeLength), CodesOf(conjugation, pos),
-                  start, length);
+                  static_cast<std::int16_t>(hit.left), static_cast<std::int16_t>(hit.right), start,
+                  length);
 }
 
 int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own,
-                                   std::uint64_t category, const WordCodes& codes, int start,
-                                   int length) {
+                                   std::uint64_t category, const WordCodes& codes,
+                                   std::int16_t left, std::int16_t right, int start, int length) {
     if (lattice_.Full()) {
         leftWords_.start = -1;  // compaction renumbers the words
         if (lattice_.swlist_compact() == 0) {
@@ -300,9 +303,8 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
         }
         if (index_.valid) RebuildIndex();
     }
-    const int w = lattice_.Append(hit.merged, static_cast<std::int16_t>(hit.left),
-                                  static_cast<std::int16_t>(hit.right),
-                                  static_cast<std::uint8_t>(hit.connectionKind));
+    const int w =
+        lattice_.Append(hit.merged, left, right, static_cast<std::uint8_t>(hit.connectionKind));
     SourceWord& word = lattice_[w];
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
     if (length <= hit.length && own.size() < kSurfaceBytes) {

@@ -218,11 +218,13 @@ class SourceWordRegistration {
     };
     static WordCodes CodesOf(std::string_view conjugation, std::string_view pos);
     // `own` is the hit's word, measured by the caller; `category` the bytes
-    // of its attribute as stored (StoredField).
+    // of its attribute as stored (StoredField); `left` and `right` its
+    // connection codes.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline int AddHit(const LookupResult& hit, std::string_view own,
                                              std::uint64_t category, const WordCodes& codes,
-                                             int start, int length);
+                                             std::int16_t left, std::int16_t right, int start,
+                                             int length);
     // An action with the fields it gives a word, made when the rules are read.
     struct CachedAction {
         RegistrationAction action;
