@@ -218,10 +218,10 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
             // A code the hit does not give is the step's.
             const auto hitLeft = static_cast<std::int16_t>(hit.left);
             const auto hitRight = static_cast<std::int16_t>(hit.right);
-            if (AddHit(hit, word, category, planned.codes, hitLeft != 0 ? hitLeft : planned.left,
-                       hitRight != 0 ? hitRight : planned.right, start, hit.length + extra) < 0)
-                return -1;
-            const int w = lattice_.count() - 1;
+            const int w =
+                AddHit(hit, word, category, planned.codes, hitLeft != 0 ? hitLeft : planned.left,
+                       hitRight != 0 ? hitRight : planned.right, start, hit.length + extra);
+            if (w < 0) return -1;
             if (extra != 0) lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
             // A loose match or a number: how the word differs from the text.
             const std::string_view span = SpanText(start, hit.length + extra);
@@ -289,7 +289,9 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     const std::uint64_t key = FieldKey(hit.attribute, attributeLength);
     return AddHit(hit, hit.word, StoredField(key, attributeLength), CodesOf(conjugation, pos),
                   static_cast<std::int16_t>(hit.left), static_cast<std::int16_t>(hit.right), start,
-                  length);
+                  length) < 0
+               ? -1
+               : 0;
 }
 
 int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own,
@@ -331,7 +333,7 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     if (hit.attribute[0] == '\xBD' && hit.attribute[1] == '\xF5') SetProperty(w, "joshi", "y");
     if (FieldHolds(hit.properties, 'I')) SetProperty(w, "IDW", "y");
     if (index_.valid) IndexRecord(w, word.start, word.End());
-    return 0;
+    return w;
 }
 
 void SourceWordRegistration::CopyField(char (&out)[6], const char (&field)[6]) {

@@ -219,7 +219,8 @@ class SourceWordRegistration {
     static WordCodes CodesOf(std::string_view conjugation, std::string_view pos);
     // `own` is the hit's word, measured by the caller; `category` the bytes
     // of its attribute as stored (StoredField); `left` and `right` its
-    // connection codes.
+    // connection codes. The new word's index (the last record), or -1 when
+    // the table is full.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline int AddHit(const LookupResult& hit, std::string_view own,
                                              std::uint64_t category, const WordCodes& codes,
