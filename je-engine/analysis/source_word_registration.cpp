@@ -218,9 +218,10 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
             // A code the hit does not give is the step's.
             const auto hitLeft = static_cast<std::int16_t>(hit.left);
             const auto hitRight = static_cast<std::int16_t>(hit.right);
-            const int w =
-                AddHit(hit, word, category, planned.codes, hitLeft != 0 ? hitLeft : planned.left,
-                       hitRight != 0 ? hitRight : planned.right, start, hit.length + extra);
+            std::int16_t left = hitLeft != 0 ? hitLeft : planned.left;
+            const int w = AddHit(hit, word, category, planned.codes, left,
+                                 hitRight != 0 ? hitRight : planned.right, start,
+                                 hit.length + extra);
             if (w < 0) return -1;
             if (extra != 0) lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
             // A loose match or a number: how the word differs from the text.
@@ -228,14 +229,17 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
             const std::size_t ownBytes = std::min<std::size_t>(2u * hit.length, span.size());
             if (hit.digitGroups[0] != '\0' || !SameShortText(span.substr(0, ownBytes), word))
                 MarkMismatch(w, word, hit, span, ownBytes);
+            // The left code is worked out in a register and stored once: the
+            // record's stores would make the compiler read it back.
             SourceWordConnection& conn = lattice_.Connection(w);
-            ApplyModifier(leftModifiers_, w, hit, conn.left);
-            if (nameAttribute && conn.left == kNameLeftCode && hit.digitGroups[0] == '\0') {
+            ApplyModifier(leftModifiers_, w, hit, left);
+            if (nameAttribute && left == kNameLeftCode && hit.digitGroups[0] == '\0') {
                 const std::string_view stored = lattice_[w].surface;
                 if (stored.size() != 2u * lattice_[w].length && stored.size() >= 2 &&
                     CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji)
-                    conn.left = kNameKanaLeftCode;
+                    left = kNameKanaLeftCode;
             }
+            conn.left = left;
             // The word's category is the attribute. Within the walk
             // (keptFacts_) the word was just appended and the lists are exact.
             if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]),
