@@ -242,7 +242,7 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
             conn.left = left;
             // The word's category is the attribute. Within the walk
             // (keptFacts_) the word was just appended and the lists are exact.
-            if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]),
+            if (!LinkNew(w, left, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]),
                          keptFacts_)) {
                 // No left neighbour takes it: this word goes again.
                 lattice_.TruncateTo(w);
@@ -371,10 +371,11 @@ bool SourceWordRegistration::CodeOutOfRange(int rightOfLeft) const {
 }
 
 int SourceWordRegistration::swlist_link_new(int word) {
-    return LinkNew(word, FactsOf(lattice_[word]), false);
+    return LinkNew(word, lattice_.Connection(word).left, FactsOf(lattice_[word]), false);
 }
 
-int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool listsExact) {
+int SourceWordRegistration::LinkNew(int word, int leftCode, const LinkFacts& facts,
+                                    bool listsExact) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
     if (keptFacts_) {
@@ -387,7 +388,6 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool lists
     const LeftWords& lefts = WordsEndingAt(word);
     // The new word's left code is the same for every pair: checked once. Out
     // of range, every pair takes the full check and its message.
-    const int leftCode = lattice_.Connection(word).left;
     const bool leftInRange = leftCode >= 1 && leftCode <= bunsetsu_format::kLeftCodes;
     for (int k = 0; k < lefts.count; ++k) {
         const int x = lefts.words[k];

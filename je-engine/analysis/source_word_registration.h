@@ -200,12 +200,14 @@ class SourceWordRegistration {
         bool mixed = false;    // digits, kana or symbols (asked of suffixes and unknowns)
     };
     LinkFacts FactsOf(const SourceWord& word) const;
-    // swlist_link_new with the new word's facts known. `listsExact`: the word
-    // was just appended and every link stands in both its words' lists, as
-    // the walk keeps them, so that no list names the word yet (outside the
-    // walk, ClearLinks and the passes can leave a list naming a record).
+    // swlist_link_new with the new word's left code and facts known.
+    // `listsExact`: the word was just appended and every link stands in both
+    // its words' lists, as the walk keeps them, so that no list names the
+    // word yet (outside the walk, ClearLinks and the passes can leave a list
+    // naming a record).
     // Inlined: defined and used in the .cpp only.
-    [[gnu::always_inline]] inline int LinkNew(int word, const LinkFacts& facts, bool listsExact);
+    [[gnu::always_inline]] inline int LinkNew(int word, int leftCode, const LinkFacts& facts,
+                                              bool listsExact);
     // A word's facts, those of its category known.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] static inline LinkFacts FactsWith(const CategoryFacts& kind,
