@@ -215,28 +215,34 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
             ++registered;
         } else {
             const int extra = planned.followingBytes / 2;
-            if (AddHit(hit, word, category, planned.codes, start, hit.length + extra) < 0)
-                return -1;
-            const int w = lattice_.count() - 1;
+            // A code the hit does not give is the step's.
+            const auto hitLeft = static_cast<std::int16_t>(hit.left);
+            const auto hitRight = static_cast<std::int16_t>(hit.right);
+            std::int16_t left = hitLeft != 0 ? hitLeft : planned.left;
+            const int w = AddHit(hit, word, category, planned.codes, left,
+                                 hitRight != 0 ? hitRight : planned.right, start,
+                                 hit.length + extra);
+            if (w < 0) return -1;
             if (extra != 0) lattice_[w].ending_length = static_cast<std::uint8_t>(extra);
             // A loose match or a number: how the word differs from the text.
             const std::string_view span = SpanText(start, hit.length + extra);
             const std::size_t ownBytes = std::min<std::size_t>(2u * hit.length, span.size());
             if (hit.digitGroups[0] != '\0' || !SameShortText(span.substr(0, ownBytes), word))
                 MarkMismatch(w, word, hit, span, ownBytes);
+            // The left code is worked out in a register and stored once: the
+            // record's stores would make the compiler read it back.
             SourceWordConnection& conn = lattice_.Connection(w);
-            if (conn.left == 0) conn.left = planned.left;
-            if (conn.right == 0) conn.right = planned.right;
-            ApplyModifier(leftModifiers_, w, hit, conn.left);
-            if (nameAttribute && conn.left == kNameLeftCode && hit.digitGroups[0] == '\0') {
+            ApplyModifier(leftModifiers_, w, hit, left);
+            if (nameAttribute && left == kNameLeftCode && hit.digitGroups[0] == '\0') {
                 const std::string_view stored = lattice_[w].surface;
                 if (stored.size() != 2u * lattice_[w].length && stored.size() >= 2 &&
                     CharClassOf(EucCode(stored, 0), NoKanjiNumerals) == kClassKanji)
-                    conn.left = kNameKanaLeftCode;
+                    left = kNameKanaLeftCode;
             }
+            conn.left = left;
             // The word's category is the attribute. Within the walk
             // (keptFacts_) the word was just appended and the lists are exact.
-            if (!LinkNew(w, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]),
+            if (!LinkNew(w, left, kind ? FactsWith(*kind, lattice_[w]) : FactsOf(lattice_[w]),
                          keptFacts_)) {
                 // No left neighbour takes it: this word goes again.
                 lattice_.TruncateTo(w);
@@ -286,12 +292,15 @@ int SourceWordRegistration::swlist_add_hit(const LookupResult& hit, std::string_
     std::size_t attributeLength = 0;
     const std::uint64_t key = FieldKey(hit.attribute, attributeLength);
     return AddHit(hit, hit.word, StoredField(key, attributeLength), CodesOf(conjugation, pos),
-                  start, length);
+                  static_cast<std::int16_t>(hit.left), static_cast<std::int16_t>(hit.right), start,
+                  length) < 0
+               ? -1
+               : 0;
 }
 
 int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own,
-                                   std::uint64_t category, const WordCodes& codes, int start,
-                                   int length) {
+                                   std::uint64_t category, const WordCodes& codes,
+                                   std::int16_t left, std::int16_t right, int start, int length) {
     if (lattice_.Full()) {
         leftWords_.start = -1;  // compaction renumbers the words
         if (lattice_.swlist_compact() == 0) {
@@ -300,9 +309,8 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
         }
         if (index_.valid) RebuildIndex();
     }
-    const int w = lattice_.Append(hit.merged, static_cast<std::int16_t>(hit.left),
-                                  static_cast<std::int16_t>(hit.right),
-                                  static_cast<std::uint8_t>(hit.connectionKind));
+    const int w =
+        lattice_.Append(hit.merged, left, right, static_cast<std::uint8_t>(hit.connectionKind));
     SourceWord& word = lattice_[w];
     const auto isNumeral = [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); };
     if (length <= hit.length && own.size() < kSurfaceBytes) {
@@ -329,7 +337,7 @@ int SourceWordRegistration::AddHit(const LookupResult& hit, std::string_view own
     if (hit.attribute[0] == '\xBD' && hit.attribute[1] == '\xF5') SetProperty(w, "joshi", "y");
     if (FieldHolds(hit.properties, 'I')) SetProperty(w, "IDW", "y");
     if (index_.valid) IndexRecord(w, word.start, word.End());
-    return 0;
+    return w;
 }
 
 void SourceWordRegistration::CopyField(char (&out)[6], const char (&field)[6]) {
@@ -363,10 +371,11 @@ bool SourceWordRegistration::CodeOutOfRange(int rightOfLeft) const {
 }
 
 int SourceWordRegistration::swlist_link_new(int word) {
-    return LinkNew(word, FactsOf(lattice_[word]), false);
+    return LinkNew(word, lattice_.Connection(word).left, FactsOf(lattice_[word]), false);
 }
 
-int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool listsExact) {
+int SourceWordRegistration::LinkNew(int word, int leftCode, const LinkFacts& facts,
+                                    bool listsExact) {
     SourceWord& w = lattice_[word];
     const bool isEnd = word == lattice_.end();
     if (keptFacts_) {
@@ -379,7 +388,6 @@ int SourceWordRegistration::LinkNew(int word, const LinkFacts& facts, bool lists
     const LeftWords& lefts = WordsEndingAt(word);
     // The new word's left code is the same for every pair: checked once. Out
     // of range, every pair takes the full check and its message.
-    const int leftCode = lattice_.Connection(word).left;
     const bool leftInRange = leftCode >= 1 && leftCode <= bunsetsu_format::kLeftCodes;
     for (int k = 0; k < lefts.count; ++k) {
         const int x = lefts.words[k];

@@ -200,12 +200,14 @@ class SourceWordRegistration {
         bool mixed = false;    // digits, kana or symbols (asked of suffixes and unknowns)
     };
     LinkFacts FactsOf(const SourceWord& word) const;
-    // swlist_link_new with the new word's facts known. `listsExact`: the word
-    // was just appended and every link stands in both its words' lists, as
-    // the walk keeps them, so that no list names the word yet (outside the
-    // walk, ClearLinks and the passes can leave a list naming a record).
+    // swlist_link_new with the new word's left code and facts known.
+    // `listsExact`: the word was just appended and every link stands in both
+    // its words' lists, as the walk keeps them, so that no list names the
+    // word yet (outside the walk, ClearLinks and the passes can leave a list
+    // naming a record).
     // Inlined: defined and used in the .cpp only.
-    [[gnu::always_inline]] inline int LinkNew(int word, const LinkFacts& facts, bool listsExact);
+    [[gnu::always_inline]] inline int LinkNew(int word, int leftCode, const LinkFacts& facts,
+                                              bool listsExact);
     // A word's facts, those of its category known.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] static inline LinkFacts FactsWith(const CategoryFacts& kind,
@@ -218,11 +220,14 @@ class SourceWordRegistration {
     };
     static WordCodes CodesOf(std::string_view conjugation, std::string_view pos);
     // `own` is the hit's word, measured by the caller; `category` the bytes
-    // of its attribute as stored (StoredField).
+    // of its attribute as stored (StoredField); `left` and `right` its
+    // connection codes. The new word's index (the last record), or -1 when
+    // the table is full.
     // Inlined: defined and used in the .cpp only.
     [[gnu::always_inline]] inline int AddHit(const LookupResult& hit, std::string_view own,
                                              std::uint64_t category, const WordCodes& codes,
-                                             int start, int length);
+                                             std::int16_t left, std::int16_t right, int start,
+                                             int length);
     // An action with the fields it gives a word, made when the rules are read.
     struct CachedAction {
         RegistrationAction action;
