@@ -8,6 +8,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "je-engine/analysis/area_memory.h"
+
 namespace je {
 
 class EntryPageCache {
@@ -33,28 +35,6 @@ class EntryPageCache {
         }
     };
     std::unordered_map<Key, std::vector<std::uint8_t>, KeyHash> pages_;
-};
-
-// Room for a data area straight from the kernel, in 2 MB pages where it
-// grants them (all but the tail past the last whole one): reads reach nearly
-// every block of an area, and a fault for each 4 KB page cost more than the
-// reads themselves. Nothing is committed until touched. Empty (no data) when
-// the room is refused.
-class AreaMemory {
-  public:
-    AreaMemory() = default;
-    explicit AreaMemory(std::size_t size);
-    AreaMemory(AreaMemory&& other) noexcept;
-    AreaMemory& operator=(AreaMemory&& other) noexcept;
-    ~AreaMemory();
-
-    std::uint8_t* data() const { return data_; }
-    std::size_t size() const { return size_; }
-
-  private:
-    std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t mapped_ = 0;
 };
 
 // A dictionary's data area read a block at a time, each block when an entry

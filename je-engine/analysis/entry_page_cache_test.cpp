@@ -76,27 +76,5 @@ TEST(EntryAreaBlocks, NothingOutsideTheAreaOrInABlockThatCannotBeRead) {
     EXPECT_FALSE(fixture.blocks.Sized());
 }
 
-// Sizes about the 2 MB page: every byte of the room is there, writable, and
-// starts at zero; a move leaves the old holder empty.
-TEST(AreaMemory, GivesTheWholeRoomZeroedAndMovesIt) {
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    for (const std::size_t size : {std::size_t{1}, kHuge - 1, kHuge, kHuge + 1, 5 * kHuge / 2}) {
-        AreaMemory memory(size);
-        ASSERT_NE(memory.data(), nullptr) << size;
-        ASSERT_EQ(memory.size(), size);
-        const std::size_t ends[] = {0, size / 2, size - 1};
-        for (const std::size_t at : ends) EXPECT_EQ(memory.data()[at], 0) << size << " " << at;
-        for (const std::size_t at : ends) memory.data()[at] = 0xA5;
-        AreaMemory moved = std::move(memory);
-        EXPECT_EQ(memory.data(), nullptr);
-        EXPECT_EQ(memory.size(), 0u);
-        EXPECT_EQ(moved.data()[size - 1], 0xA5);
-        moved = AreaMemory(kHuge);
-        EXPECT_EQ(moved.size(), kHuge);
-    }
-    EXPECT_EQ(AreaMemory(0).data(), nullptr);
-    EXPECT_EQ(AreaMemory(SIZE_MAX).data(), nullptr);
-}
-
 }  // namespace
 }  // namespace je
