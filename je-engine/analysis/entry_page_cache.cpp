@@ -14,11 +14,11 @@ std::span<const std::uint8_t> EntryPageCache::Insert(const Key& key,
     return pages_.insert_or_assign(key, std::move(bytes)).first->second;
 }
 
-void EntryAreaBlocks::Reset(std::size_t size) {
+void EntryAreaBlocks::Reset(std::span<std::uint8_t> room) {
     sized_ = true;
     // Without room every read is refused and the caller reads pages alone.
-    bytes_ = AreaMemory(size);
-    size_ = bytes_.size();
+    room_ = room;
+    size_ = room.size();
     state_.assign((size_ + kBlockBytes - 1) / kBlockBytes, kNotRead);
 }
 

@@ -21,9 +21,10 @@ struct AreaFixture {
     }();
     std::vector<std::size_t> filled;
     std::size_t failing = SIZE_MAX;
+    std::vector<std::uint8_t> room = std::vector<std::uint8_t>(area.size());
     EntryAreaBlocks blocks;
 
-    AreaFixture() { blocks.Reset(area.size()); }
+    AreaFixture() { blocks.Reset(room); }
     std::span<const std::uint8_t> Read(std::size_t at, std::size_t size) {
         return blocks.Bytes(at, size, [this](std::size_t start, std::span<std::uint8_t> out) {
             filled.push_back(start);
