@@ -14,6 +14,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "je-engine/analysis/area_memory.h"
 #include "je-engine/analysis/bunsetsu_tables.h"
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/digit_group_table.h"
@@ -226,7 +227,9 @@ class DefinitionExpansion {
     };
     static constexpr std::size_t kMergeEntryLines = sizeof(MergeEntry) / 64;
     static_assert(sizeof(MergeEntry) == 4 * 64);
-    std::vector<MergeEntry> mergeEntries_;
+    // Reserved whole at the start: on room in 2 MB pages, the entries a run
+    // fills take a fault for each 2 MB in place of one for each 16 entries.
+    std::vector<MergeEntry, AreaAllocator<MergeEntry>> mergeEntries_;
     std::vector<References> mergeReferences_;
     std::vector<std::string> longTargetWords_;
     SharedTexts sharedTexts_;

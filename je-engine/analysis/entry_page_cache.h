@@ -35,33 +35,13 @@ class EntryPageCache {
     std::unordered_map<Key, std::vector<std::uint8_t>, KeyHash> pages_;
 };
 
-// Room for a data area straight from the kernel, in 2 MB pages where it
-// grants them (all but the tail past the last whole one): reads reach nearly
-// every block of an area, and a fault for each 4 KB page cost more than the
-// reads themselves. Nothing is committed until touched. Empty (no data) when
-// the room is refused.
-class AreaMemory {
-  public:
-    AreaMemory() = default;
-    explicit AreaMemory(std::size_t size);
-    AreaMemory(AreaMemory&& other) noexcept;
-    AreaMemory& operator=(AreaMemory&& other) noexcept;
-    ~AreaMemory();
-
-    std::uint8_t* data() const { return data_; }
-    std::size_t size() const { return size_; }
-
-  private:
-    std::uint8_t* data_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t mapped_ = 0;
-};
-
 // A dictionary's data area read a block at a time, each block when an entry
 // is first read from it, and kept unscrambled: the whole development set
 // reads entries from nearly every block of every common dictionary, and one
-// read of a block is far cheaper than a read of each entry's pages. Room for
-// the whole area is reserved (AreaMemory); only what is read is committed.
+// read of a block is far cheaper than a read of each entry's pages. The room
+// for the whole area is the owner's (see TranslationDictionaries, which
+// holds the areas of all its dictionaries in one AreaMemory); only what is
+// read is committed.
 class EntryAreaBlocks {
   public:
     // A multiple of the scramble table, so a block unscrambles as a read of
@@ -69,8 +49,9 @@ class EntryAreaBlocks {
     static constexpr std::size_t kBlockBytes = 16384;
 
     bool Sized() const { return sized_; }
-    // Empty, for an area of `size` bytes.
-    void Reset(std::size_t size);
+    // Empty, for an area as large as `room`, which stays the caller's and
+    // must outlive the reads; no room refuses every read.
+    void Reset(std::span<std::uint8_t> room);
     void Clear() { *this = EntryAreaBlocks{}; }
     // Bytes [at, at + size) of the area, reading each block they touch that
     // is not in yet with fill(blockStart, bytes), which reads and unscrambles
@@ -84,19 +65,19 @@ class EntryAreaBlocks {
             if (state_[block] == kRead) continue;
             if (state_[block] == kFailed) return {};
             const std::size_t start = block * kBlockBytes;
-            const std::span<std::uint8_t> bytes(bytes_.data() + start,
+            const std::span<std::uint8_t> bytes(room_.data() + start,
                                                 std::min(kBlockBytes, size_ - start));
             state_[block] = fill(start, bytes) ? kRead : kFailed;
             if (state_[block] == kFailed) return {};
         }
-        return {bytes_.data() + at, size};
+        return {room_.data() + at, size};
     }
 
   private:
     enum State : std::uint8_t { kNotRead, kRead, kFailed };
     bool sized_ = false;
     std::size_t size_ = 0;
-    AreaMemory bytes_;
+    std::span<std::uint8_t> room_;
     std::vector<State> state_;  // per block
 };
 

@@ -21,9 +21,10 @@ struct AreaFixture {
     }();
     std::vector<std::size_t> filled;
     std::size_t failing = SIZE_MAX;
+    std::vector<std::uint8_t> room = std::vector<std::uint8_t>(area.size());
     EntryAreaBlocks blocks;
 
-    AreaFixture() { blocks.Reset(area.size()); }
+    AreaFixture() { blocks.Reset(room); }
     std::span<const std::uint8_t> Read(std::size_t at, std::size_t size) {
         return blocks.Bytes(at, size, [this](std::size_t start, std::span<std::uint8_t> out) {
             filled.push_back(start);
@@ -74,28 +75,6 @@ TEST(EntryAreaBlocks, NothingOutsideTheAreaOrInABlockThatCannotBeRead) {
     EXPECT_EQ(fixture.Read(10, 10).size(), 10u);
     fixture.blocks.Clear();
     EXPECT_FALSE(fixture.blocks.Sized());
-}
-
-// Sizes about the 2 MB page: every byte of the room is there, writable, and
-// starts at zero; a move leaves the old holder empty.
-TEST(AreaMemory, GivesTheWholeRoomZeroedAndMovesIt) {
-    constexpr std::size_t kHuge = std::size_t{2} << 20;
-    for (const std::size_t size : {std::size_t{1}, kHuge - 1, kHuge, kHuge + 1, 5 * kHuge / 2}) {
-        AreaMemory memory(size);
-        ASSERT_NE(memory.data(), nullptr) << size;
-        ASSERT_EQ(memory.size(), size);
-        const std::size_t ends[] = {0, size / 2, size - 1};
-        for (const std::size_t at : ends) EXPECT_EQ(memory.data()[at], 0) << size << " " << at;
-        for (const std::size_t at : ends) memory.data()[at] = 0xA5;
-        AreaMemory moved = std::move(memory);
-        EXPECT_EQ(memory.data(), nullptr);
-        EXPECT_EQ(memory.size(), 0u);
-        EXPECT_EQ(moved.data()[size - 1], 0xA5);
-        moved = AreaMemory(kHuge);
-        EXPECT_EQ(moved.size(), kHuge);
-    }
-    EXPECT_EQ(AreaMemory(0).data(), nullptr);
-    EXPECT_EQ(AreaMemory(SIZE_MAX).data(), nullptr);
 }
 
 }  // namespace

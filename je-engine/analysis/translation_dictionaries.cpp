@@ -166,7 +166,30 @@ void TranslationDictionaries::ReleaseSlots() {
 
 void TranslationDictionaries::ForgetEntryPages() {
     for (EntryAreaBlocks& area : entryAreas_) area.Clear();
+    entryRoom_ = {};
     entryPages_.Clear();
+}
+
+void TranslationDictionaries::SizeEntryAreas() const {
+    // Each area starts on a block of its own.
+    constexpr std::size_t kBlock = EntryAreaBlocks::kBlockBytes;
+    std::array<std::size_t, kDictionarySlots> starts{};
+    std::array<std::size_t, kDictionarySlots> sizes{};
+    std::size_t total = 0;
+    bool fits = true;
+    for (int s = 0; s < kDictionarySlots && fits; ++s) {
+        starts[s] = total;
+        if (slots_[s].Open()) sizes[s] = GetArea(slots_[s].header, kDataAreaAt).Size();
+        fits = sizes[s] <= SIZE_MAX - kBlock - total;
+        if (fits) total += (sizes[s] + kBlock - 1) / kBlock * kBlock;
+    }
+    // Without room (or with areas too large for it) pages are read alone.
+    entryRoom_ = AreaMemory(fits ? total : 0);
+    for (int s = 0; s < kDictionarySlots; ++s) {
+        entryAreas_[s].Reset(entryRoom_.data()
+                                 ? std::span(entryRoom_.data() + starts[s], sizes[s])
+                                 : std::span<std::uint8_t>());
+    }
 }
 
 // The table restarts at every block and every page, so pages read with their
@@ -182,7 +205,7 @@ std::span<const std::uint8_t> TranslationDictionaries::EntryPages(int slotNumber
     const DictionarySlotData& slot = slots_[slotNumber];
     const std::size_t areaAt = GetArea(slot.header, kDataAreaAt).Offset();
     EntryAreaBlocks& blocks = entryAreas_[slotNumber];
-    if (!blocks.Sized()) blocks.Reset(GetArea(slot.header, kDataAreaAt).Size());
+    if (!blocks.Sized()) SizeEntryAreas();
     const auto read =
         blocks.Bytes(pageStart, size, [&](std::size_t at, std::span<std::uint8_t> out) {
             if (!ReadAt(slot.file.get(), out.data(), out.size(), areaAt + at)) return false;

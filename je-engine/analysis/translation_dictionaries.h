@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "je-engine/analysis/area_memory.h"
 #include "je-engine/analysis/entry_page_cache.h"
 #include "je-engine/analysis/headword_index.h"
 #include "je-engine/analysis/merged_headword_index.h"
@@ -169,6 +170,9 @@ class TranslationDictionaries {
     int ReloadUser(int slot);
     // Forgets the entry pages read.
     void ForgetEntryPages();
+    // Gives each open slot's data area its part of one room, at the first
+    // entry read after the dictionaries open or change.
+    void SizeEntryAreas() const;
     void Report(int code, const std::string& path) const;
 
     DictionaryOptions options_;
@@ -183,6 +187,9 @@ class TranslationDictionaries {
     std::int16_t lexiconVersion_ = -1;
     std::uint64_t generation_ = 0;
     mutable std::array<EntryAreaBlocks, kDictionarySlots> entryAreas_;
+    // The data areas of all slots one after another: most are a little over
+    // one 2 MB page, so apart their tails took a fault for each 4 KB.
+    mutable AreaMemory entryRoom_;
     // Pages that a block read could not serve (an area the file does not hold whole).
     mutable EntryPageCache entryPages_;
     // Built on use from the open slots, which do not change meanwhile.

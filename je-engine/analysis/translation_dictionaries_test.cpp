@@ -181,6 +181,31 @@ TEST_F(OpeningFixture, EntriesReadBeforeAUserDictionaryReloadAreNotServedAfterIt
     EXPECT_EQ(translation(), "pupil\tn\n");
 }
 
+// The dictionaries' entry areas share one room: entries read from one, then
+// another, then the first again, each give their own text.
+TEST_F(OpeningFixture, EntriesOfEachDictionaryKeepTheirOwnBytes) {
+    const std::string user =
+        WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
+    const std::string technical =
+        WriteDictionary(folder_, "tech.jtd", {Word("学会", "名", "society\tn\n")});
+    ASSERT_EQ(dictionaries_.open_translation_dics(FunctionWords(), Common("jecom.dic"),
+                                                  technical, user, nullptr),
+              0);
+    DictionaryLookup lookup(dictionaries_);
+    std::array<LookupResult, kMaxLookupResults> results;
+    auto translation = [&](std::uint32_t kinds, std::string_view word) -> std::string {
+        const std::string key = Euc(word);
+        if (lookup.multidic_search(kinds, key.c_str(), results.data(), 1) != 1) return "(none)";
+        const auto entry = ReadDictionaryEntry(dictionaries_, results[0].address);
+        return entry && entry->fields[6] ? entry->fields[6]->substr(2) : "(unreadable)";
+    };
+    for (int round = 0; round < 2; ++round) {
+        EXPECT_EQ(translation(DictionaryLookup::kUser, "学生"), "student\tn\n") << round;
+        EXPECT_EQ(translation(DictionaryLookup::kCommon, "学校"), "school\tn\n") << round;
+        EXPECT_EQ(translation(DictionaryLookup::kTechnical, "学会"), "society\tn\n") << round;
+    }
+}
+
 TEST_F(OpeningFixture, CutFilesGiveTheirReadCodes) {
     const std::string fw = FunctionWords();
     const std::string whole = Common("whole.dic");

@@ -1,0 +1,50 @@
+#include "je-engine/analysis/area_memory.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace je {
+namespace {
+
+// Sizes about the 2 MB page: every byte of the room is there, writable, and
+// starts at zero; a move leaves the old holder empty.
+TEST(AreaMemory, GivesTheWholeRoomZeroedAndMovesIt) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    for (const std::size_t size : {std::size_t{1}, kHuge - 1, kHuge, kHuge + 1, 5 * kHuge / 2}) {
+        AreaMemory memory(size);
+        ASSERT_NE(memory.data(), nullptr) << size;
+        ASSERT_EQ(memory.size(), size);
+        const std::size_t ends[] = {0, size / 2, size - 1};
+        for (const std::size_t at : ends) EXPECT_EQ(memory.data()[at], 0) << size << " " << at;
+        for (const std::size_t at : ends) memory.data()[at] = 0xA5;
+        AreaMemory moved = std::move(memory);
+        EXPECT_EQ(memory.data(), nullptr);
+        EXPECT_EQ(memory.size(), 0u);
+        EXPECT_EQ(moved.data()[size - 1], 0xA5);
+        moved = AreaMemory(kHuge);
+        EXPECT_EQ(moved.size(), kHuge);
+    }
+    EXPECT_EQ(AreaMemory(0).data(), nullptr);
+    EXPECT_EQ(AreaMemory(SIZE_MAX).data(), nullptr);
+}
+
+// A vector on the room keeps what it holds in its reserve and as it grows
+// past it.
+TEST(AreaAllocator, HoldsAVectorThroughGrowthAndReserve) {
+    std::vector<std::uint64_t, AreaAllocator<std::uint64_t>> values;
+    values.reserve(1 << 18);  // 2 MB
+    const auto* room = values.data();
+    for (std::uint64_t i = 0; i < (1 << 18); ++i) values.push_back(i * 7);
+    EXPECT_EQ(values.data(), room);
+    values.push_back(1);
+    for (std::uint64_t i = 0; i < (1 << 18); i += 4099) EXPECT_EQ(values[i], i * 7);
+    EXPECT_EQ(values.back(), 1u);
+    // Room the kernel cannot give is a failure to allocate.
+    EXPECT_THROW(AreaAllocator<std::uint64_t>{}.allocate(SIZE_MAX / 8), std::bad_alloc);
+}
+
+}  // namespace
+}  // namespace je
