@@ -16,8 +16,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "je-engine/analysis/area_memory.h"
 #include "je-engine/analysis/dictionary_key_compare.h"
-#include "je-engine/analysis/entry_page_cache.h"
 #include "je-engine/analysis/headword_index.h"
 #include "je-engine/analysis/merged_headword_index.h"
 #include "je-engine/analysis/translation_dictionaries.h"
