@@ -4820,3 +4820,17 @@ TEST_F(JapaneseTransferGolden, SideTitlesAreOneWord) {
         {"Align left edges", "左端を揃える"},
     });
 }
+
+// "More" before a noun: 詳細 for details and information, その他の in a
+// title of "More" and its noun, さらに elsewhere; より before an adverb; after
+// a number and "or" 以上の, an adjective after them too.
+TEST_F(JapaneseTransferGolden, MoreBeforeANoun) {
+    CheckSentences({
+        {"More details", "詳細"},
+        {"More info", "詳細情報"},
+        {"More Templates...", "その他のテンプレート..."},
+        {"Show more results", "さらに結果を表示"},
+        {"Measure the distance more accurately", "よりきちんと距離を計ります"},
+        {"Select three or more consecutive cells", "三以上の連続的なセルを選択します"},
+    });
+}
