@@ -4834,3 +4834,16 @@ TEST_F(JapaneseTransferGolden, MoreBeforeANoun) {
         {"Select three or more consecutive cells", "三以上の連続的なセルを選択します"},
     });
 }
+
+// "In", "inside", "within" or "on" a place before an object of "all" says
+// which things are meant and goes with the object, 内の or 上の; a verb of
+// showing or using keeps its に.
+TEST_F(JapaneseTransferGolden, PlaceBeforeAnObjectOfAll) {
+    CheckSentences({
+        {"Delete all rows in the table", "テーブル内のすべての行を削除します"},
+        {"Close all windows on this screen", "この画面上のすべてのウィンドウを閉じます"},
+        {"Copy every file inside the folder", "フォルダー内のすべてのファイルをコピーします"},
+        {"Count all words within the selection", "選択範囲内のすべての単語を数えます"},
+        {"Show all layers in the list", "リストにすべてのレイヤーを表示します"},
+    });
+}
