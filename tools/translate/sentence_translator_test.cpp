@@ -4835,9 +4835,10 @@ TEST_F(JapaneseTransferGolden, MoreBeforeANoun) {
     });
 }
 
-// "In", "inside", "within" or "on" a place before an object of "all" says
-// which things are meant and goes with the object, 内の or 上の; a verb of
-// showing or using keeps its に.
+// "In", "inside", "within" or "on" a place before an object of "all", or
+// "in" before a count, says which things are meant and goes with the object,
+// 内の or 上の; a verb of showing or using keeps its に, as does another
+// object.
 TEST_F(JapaneseTransferGolden, PlaceBeforeAnObjectOfAll) {
     CheckSentences({
         {"Delete all rows in the table", "テーブル内のすべての行を削除します"},
@@ -4845,5 +4846,7 @@ TEST_F(JapaneseTransferGolden, PlaceBeforeAnObjectOfAll) {
         {"Copy every file inside the folder", "フォルダー内のすべてのファイルをコピーします"},
         {"Count all words within the selection", "選択範囲内のすべての単語を数えます"},
         {"Show all layers in the list", "リストにすべてのレイヤーを表示します"},
+        {"Count the number of words in the document", "ドキュメント内の単語数を数えます"},
+        {"Set the size of text in the box", "ボックスにテキストのサイズを設定します"},
     });
 }
