@@ -4608,7 +4608,7 @@ TEST_F(JapaneseTransferGolden, IngFormsOfNounsAreThePlainPresent) {
          "選択基準に一致するすべてのオブジェクトを選択します"},
         {"No records corresponding to your data found.",
          "データに対するレコードが見つかりませんでした。"},
-        {"Error while adding:", "追加時のエラー中:"},
+        {"Error while adding:", "追加中のエラー:"},
         {"The program is running.", "プログラムは走っています。"},
     });
 }
@@ -4848,5 +4848,13 @@ TEST_F(JapaneseTransferGolden, PlaceBeforeAnObjectOfAll) {
         {"Show all layers in the list", "リストにすべてのレイヤーを表示します"},
         {"Count the number of words in the document", "ドキュメント内の単語数を数えます"},
         {"Set the size of text in the box", "ボックスにテキストのサイズを設定します"},
+    });
+}
+
+// "Error while" an action is the action's noun and 中の before エラー.
+TEST_F(JapaneseTransferGolden, ErrorWhileAnAction) {
+    CheckSentences({
+        {"Error while removing:", "削除中のエラー:"},
+        {"Error while deleting the file", "ファイルの削除中のエラー"},
     });
 }
