@@ -4858,3 +4858,14 @@ TEST_F(JapaneseTransferGolden, ErrorWhileAnAction) {
         {"Error while deleting the file", "ファイルの削除中のエラー"},
     });
 }
+
+// A passive infinitive before the object of a verb says what one is to do to
+// the object, the active verb; "is to be" keeps the passive.
+TEST_F(JapaneseTransferGolden, PassiveInfinitiveBeforeAnObject) {
+    CheckSentences({
+        {"Choose the files to be deleted.", "削除するファイルを選びます。"},
+        {"Enter the text to be shown in the title bar.",
+         "タイトルバーに表示するテキストを入力します。"},
+        {"The file is to be deleted.", "ファイルは削除されます。"},
+    });
+}
