@@ -2401,7 +2401,7 @@ TEST_F(WholeSentenceGolden, ACommandsVerbBeforeAnIntransitiveInfinitive) {
 // it is not yet written).
 TEST_F(WholeSentenceGolden, WhichAndItsPrepositionBeforeAnInfinitiveAfterAVerb) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Specifies at which position to display the values.", "どの位置で値を表示する"},
+        {"Specifies at which position to display the values.", "どの位置に値を表示する"},
         {"Choose in which folder to save the file.", "どのフォルダーにファイルを保存する"},
     };
     for (const auto& [english, question] : cases) {
@@ -4867,5 +4867,16 @@ TEST_F(JapaneseTransferGolden, PassiveInfinitiveBeforeAnObject) {
         {"Enter the text to be shown in the title bar.",
          "タイトルバーに表示するテキストを入力します。"},
         {"The file is to be deleted.", "ファイルは削除されます。"},
+    });
+}
+
+// "At" a place where a verb puts or shows something is に; a size keeps で,
+// as does a place where anything else happens.
+TEST_F(JapaneseTransferGolden, AtAPlaceOfPutting) {
+    CheckSentences({
+        {"Insert a picture at the cursor position.", "カーソル位置に画像を挿入します。"},
+        {"Show the toolbar at the top of the window", "ウィンドウの上にツールバーを表示します"},
+        {"Display the image at a larger size", "大きいサイズで画像を表示します"},
+        {"Stop at the end of the file", "ファイルの終点で止めます"},
     });
 }
