@@ -4880,3 +4880,12 @@ TEST_F(JapaneseTransferGolden, AtAPlaceOfPutting) {
         {"Stop at the end of the file", "ファイルの終点で止めます"},
     });
 }
+
+// "The last" before a participle is 最後に before the verb in its active past.
+TEST_F(JapaneseTransferGolden, TheLastBeforeAParticiple) {
+    CheckSentences({
+        {"Open the last saved file", "最後に保存したファイルを開きます"},
+        {"Show the last selected layer", "最後に選択したレイヤーを表示します"},
+        {"The last page", "最後のページ"},
+    });
+}
