@@ -4889,3 +4889,10 @@ TEST_F(JapaneseTransferGolden, TheLastBeforeAParticiple) {
         {"The last page", "最後のページ"},
     });
 }
+
+// "At the moment" is 現在.
+TEST_F(JapaneseTransferGolden, AtTheMomentIsNow) {
+    CheckSentences({
+        {"Only tables are supported at the moment.", "テーブルのみは現在サポートされています。"},
+    });
+}
