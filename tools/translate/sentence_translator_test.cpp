@@ -2401,7 +2401,7 @@ TEST_F(WholeSentenceGolden, ACommandsVerbBeforeAnIntransitiveInfinitive) {
 // it is not yet written).
 TEST_F(WholeSentenceGolden, WhichAndItsPrepositionBeforeAnInfinitiveAfterAVerb) {
     const std::pair<const char*, const char*> cases[] = {
-        {"Specifies at which position to display the values.", "どの位置で値を表示する"},
+        {"Specifies at which position to display the values.", "どの位置に値を表示する"},
         {"Choose in which folder to save the file.", "どのフォルダーにファイルを保存する"},
     };
     for (const auto& [english, question] : cases) {
@@ -4796,7 +4796,7 @@ TEST_F(JapaneseTransferGolden, IngFormsOfNounsAreThePlainPresent) {
          "選択条件に一致するすべてのオブジェクトを選択します"},
         {"No records corresponding to your data found.",
          "データに対するレコードが見つかりませんでした。"},
-        {"Error while adding:", "追加時のエラー中:"},
+        {"Error while adding:", "追加中のエラー:"},
         {"The program is running.", "プログラムは走っています。"},
     });
 }
@@ -5103,5 +5103,81 @@ TEST_F(JapaneseTransferGolden, TryAgainEndingAMessageIsSaishikou) {
     CheckSentences({
         {"Please close the file and try again.", "ファイルを閉じて再試行してください。"},
         {"Check the name and try again.", "名前を確認して再試行します。"},
+    });
+}
+
+// "More" before a noun: 詳細 for details and information, その他の in a
+// title of "More" and its noun, さらに elsewhere; より before an adverb; after
+// a number and "or" 以上の, an adjective after them too.
+TEST_F(JapaneseTransferGolden, MoreBeforeANoun) {
+    CheckSentences({
+        {"More details", "詳細"},
+        {"More info", "詳細情報"},
+        {"More Templates...", "その他のテンプレート..."},
+        {"Show more results", "さらに結果を表示"},
+        {"Measure the distance more accurately", "よりきちんと距離を計ります"},
+        {"Select three or more consecutive cells", "三以上の連続的なセルを選択します"},
+    });
+}
+
+// "In", "inside", "within" or "on" a place before an object of "all", or
+// "in" before a count, says which things are meant and goes with the object,
+// 内の or 上の; a verb of showing or using keeps its に, as does another
+// object.
+TEST_F(JapaneseTransferGolden, PlaceBeforeAnObjectOfAll) {
+    CheckSentences({
+        {"Delete all rows in the table", "テーブル内のすべての行を削除します"},
+        {"Close all windows on this screen", "この画面上のすべてのウィンドウを閉じます"},
+        {"Copy every file inside the folder", "フォルダー内のすべてのファイルをコピーします"},
+        {"Count all words within the selection", "選択範囲内のすべての単語を数えます"},
+        {"Show all layers in the list", "リストにすべてのレイヤーを表示します"},
+        {"Count the number of words in the document", "ドキュメント内の単語数を数えます"},
+        {"Set the size of text in the box", "ボックスにテキストのサイズを設定します"},
+    });
+}
+
+// "Error while" an action is the action's noun and 中の before エラー.
+TEST_F(JapaneseTransferGolden, ErrorWhileAnAction) {
+    CheckSentences({
+        {"Error while removing:", "削除中のエラー:"},
+        {"Error while deleting the file", "ファイルの削除中のエラー"},
+    });
+}
+
+// A passive infinitive before the object of a verb says what one is to do to
+// the object, the active verb; "is to be" keeps the passive.
+TEST_F(JapaneseTransferGolden, PassiveInfinitiveBeforeAnObject) {
+    CheckSentences({
+        {"Choose the files to be deleted.", "削除するファイルを選択します。"},
+        {"Enter the text to be shown in the title bar.",
+         "タイトルバーに表示するテキストを入力します。"},
+        {"The file is to be deleted.", "ファイルは削除されます。"},
+    });
+}
+
+// "At" a place where a verb puts or shows something is に; a size keeps で,
+// as does a place where anything else happens.
+TEST_F(JapaneseTransferGolden, AtAPlaceOfPutting) {
+    CheckSentences({
+        {"Insert a picture at the cursor position.", "カーソル位置に画像を挿入します。"},
+        {"Show the toolbar at the top of the window", "ウィンドウの上にツールバーを表示します"},
+        {"Display the image at a larger size", "大きいサイズで画像を表示します"},
+        {"Stop at the end of the file", "ファイルの終点で止めます"},
+    });
+}
+
+// "The last" before a participle is 最後に before the verb in its active past.
+TEST_F(JapaneseTransferGolden, TheLastBeforeAParticiple) {
+    CheckSentences({
+        {"Open the last saved file", "最後に保存したファイルを開きます"},
+        {"Show the last selected layer", "最後に選択したレイヤーを表示します"},
+        {"The last page", "最後のページ"},
+    });
+}
+
+// "At the moment" is 現在.
+TEST_F(JapaneseTransferGolden, AtTheMomentIsNow) {
+    CheckSentences({
+        {"Only tables are supported at the moment.", "テーブルのみは現在サポートされています。"},
     });
 }
