@@ -2717,6 +2717,18 @@ TEST_F(WholeSentenceGolden, AnAdjectiveTakesAPrepositionalPhraseBelowANoun) {
     });
 }
 
+// A participle without its object after a noun is below the clause the same
+// words make, where the participle is the clause's verb; an -ing form after a
+// noun still makes a compound with it.
+TEST_F(WholeSentenceGolden, AParticipleAfterANounIsBelowTheClause) {
+    CheckWhole({
+        {"Search key not found", "検索キーが見つかりません"},
+        {"Modifying the panel is not allowed", "パネルの変更は許可されません"},
+        {"Removing shortcut failed.", "ショートカットの削除に失敗しました。"},
+        {"Allow tile splitting", "タイル分割を許可"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
