@@ -2729,6 +2729,16 @@ TEST_F(WholeSentenceGolden, AParticipleAfterANounIsBelowTheClause) {
     });
 }
 
+// A past participle before a noun modifies it, above a clause whose verb the
+// participle would be, also after "only" or a preposition.
+TEST_F(WholeSentenceGolden, APastParticipleBeforeANounModifiesIt) {
+    CheckWhole({
+        {"Print only selected sheets", "選択したシートのみを印刷します"},
+        {"Click the Callout style that you want to apply to the selected callout.",
+         "選択した吹き出しに適用する吹き出しスタイルをクリックします。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
@@ -3607,7 +3617,7 @@ TEST_F(JapaneseTransferGolden, NumberWordsFromTwoAreDigits) {
 // its noun, not だけ before the participle.
 TEST_F(JapaneseTransferGolden, OnlyBeforeAModifiedNounIsNomi) {
     CheckSentences({
-        {"Change only selected nodes", "選択されたノードのみを変更します"},
+        {"Change only selected nodes", "選択したノードのみを変更します"},
         {"Show only minimized windows", "最小化されたウィンドウのみを表示します"},
         {"Download package files only", "パッケージファイルのみをダウンロードします"},
     });
