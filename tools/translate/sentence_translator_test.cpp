@@ -2717,6 +2717,28 @@ TEST_F(WholeSentenceGolden, AnAdjectiveTakesAPrepositionalPhraseBelowANoun) {
     });
 }
 
+// A participle without its object after a noun is below the clause the same
+// words make, where the participle is the clause's verb; an -ing form after a
+// noun still makes a compound with it.
+TEST_F(WholeSentenceGolden, AParticipleAfterANounIsBelowTheClause) {
+    CheckWhole({
+        {"Search key not found", "検索キーが見つかりません"},
+        {"Modifying the panel is not allowed", "パネルの変更は許可されません"},
+        {"Removing shortcut failed.", "ショートカットの削除に失敗しました。"},
+        {"Allow tile splitting", "タイル分割を許可"},
+    });
+}
+
+// A past participle before a noun modifies it, above a clause whose verb the
+// participle would be, also after "only" or a preposition.
+TEST_F(WholeSentenceGolden, APastParticipleBeforeANounModifiesIt) {
+    CheckWhole({
+        {"Print only selected sheets", "選択したシートのみを印刷します"},
+        {"Click the Callout style that you want to apply to the selected callout.",
+         "選択した吹き出しに適用する吹き出しスタイルをクリックします。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
@@ -3655,7 +3677,7 @@ TEST_F(JapaneseTransferGolden, NumberWordsFromTwoAreDigits) {
 // its noun, not だけ before the participle.
 TEST_F(JapaneseTransferGolden, OnlyBeforeAModifiedNounIsNomi) {
     CheckSentences({
-        {"Change only selected nodes", "選択されたノードのみを変更します"},
+        {"Change only selected nodes", "選択したノードのみを変更します"},
         {"Show only minimized windows", "最小化されたウィンドウのみを表示します"},
         {"Download package files only", "パッケージファイルのみをダウンロードします"},
     });
