@@ -416,10 +416,7 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
 }
 
 const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
-    if (runOfFirst_.empty()) {
-        runOfFirst_.assign(kMaxRuns, kNoRun);
-        keyRuns_.reserve(kMaxRuns);
-    }
+    if (runOfFirst_.empty()) runOfFirst_.assign(0x10000, kNoRun);
     if (runOfFirst_[c] != kNoRun) return &keyRuns_[RunIndex(runOfFirst_[c])];
     std::string head;
     Put(head, c);

@@ -19,7 +19,6 @@
 #include <string_view>
 #include <vector>
 
-#include "je-engine/analysis/area_memory.h"
 #include "je-engine/analysis/euc_char.h"
 #include "je-engine/analysis/place_name_format.h"
 #include "platform/win32/mapping.h"
@@ -324,11 +323,7 @@ class PlaceNameDictionary {
         return (entry & 1) != 0 ||
                keyRuns_[static_cast<std::size_t>(RunIndex(entry))].SecondsMayMatch(key);
     }
-    // At most one run a character: reserved for all of them at the first, on
-    // room in 2 MB pages, so runs never move and the few hundred a text
-    // meets fill one page in place of a vector grown and copied.
-    static constexpr std::size_t kMaxRuns = 0x10000;
-    std::vector<KeyRun, AreaAllocator<KeyRun>> keyRuns_;
+    std::vector<KeyRun> keyRuns_;
     // The keys of a run as they are gathered, the room kept from run to run.
     std::vector<KeyAt> gathered_;
     std::vector<char> gatheredText_;
