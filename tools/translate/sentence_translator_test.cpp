@@ -2986,6 +2986,18 @@ TEST_F(WholeSentenceGolden, CapitalisedAdjectivesOfTitles) {
     });
 }
 
+// Codes of languages in small letters keep their letters, not the element or
+// the acronym the lexicon reads the letters as.
+TEST_F(WholeSentenceGolden, LanguageCodesKeepTheirLetters) {
+    CheckWhole({
+        {"French (fr)", "フランス語(fr)"},
+        {"Czech (cs)", "チェコ語(cs)"},
+        {"Norwegian Bokmal (nb)", "ノルウェー語ブークモール(nb)"},
+        {"Catalan (ca)", "カタルーニャ語(ca)"},
+        {"Arabic (ar)", "アラビア語(ar)"},
+    });
+}
+
 // A compound that opens with an ordinal or "last" reads as one noun alone on
 // its line too, not as the function word and a noun.
 TEST_F(WholeSentenceGolden, CompoundsOpeningWithAFunctionWord) {
