@@ -2995,6 +2995,8 @@ TEST_F(WholeSentenceGolden, LanguageCodesKeepTheirLetters) {
         {"Norwegian Bokmal (nb)", "ノルウェー語ブークモール(nb)"},
         {"Catalan (ca)", "カタルーニャ語(ca)"},
         {"Arabic (ar)", "アラビア語(ar)"},
+        {"Danish (da)", "デンマーク語(da)"},
+        {"Croatian (hr)", "クロアチア語(hr)"},
     });
 }
 
