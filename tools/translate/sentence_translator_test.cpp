@@ -2983,6 +2983,7 @@ TEST_F(WholeSentenceGolden, CapitalisedAdjectivesOfTitles) {
         {"Wheelchair Accessible", "アクセス可能な車いす"},
         {"Light Downward Diagonal", "明るい下向きの斜め"},
         {"Opaque fill", "不透明なフィル"},
+        {"Select page:", "選択のページ:"},
     });
 }
 
