@@ -2984,6 +2984,7 @@ TEST_F(WholeSentenceGolden, CapitalisedAdjectivesOfTitles) {
         {"Light Downward Diagonal", "明るい下向きの斜め"},
         {"Opaque fill", "不透明なフィル"},
         {"Select page:", "選択のページ:"},
+        {"FG to Transparent", "FG を透明に"},
     });
 }
 
