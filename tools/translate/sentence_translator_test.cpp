@@ -2994,6 +2994,36 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
     });
 }
 
+// Adjectives that end or fill a title with a capital read as the adjective,
+// not as a name kept in English.
+TEST_F(WholeSentenceGolden, CapitalisedAdjectivesOfTitles) {
+    CheckWhole({
+        {"Black Opaque", "不透明な黒"},
+        {"Zoom Previous", "前のズーム"},
+        {"Tile Seamless", "シームレスのタイル"},
+        {"Area Hyperbolic Sine", "領域双曲線正弦"},
+        {"Wheelchair Accessible", "アクセス可能な車いす"},
+        {"Light Downward Diagonal", "明るい下向きの斜め"},
+        {"Opaque fill", "不透明なフィル"},
+        {"Select page:", "選択のページ:"},
+        {"FG to Transparent", "FG を透明に"},
+    });
+}
+
+// Codes of languages in small letters keep their letters, not the element or
+// the acronym the lexicon reads the letters as.
+TEST_F(WholeSentenceGolden, LanguageCodesKeepTheirLetters) {
+    CheckWhole({
+        {"French (fr)", "フランス語(fr)"},
+        {"Czech (cs)", "チェコ語(cs)"},
+        {"Norwegian Bokmal (nb)", "ノルウェー語ブークモール(nb)"},
+        {"Catalan (ca)", "カタルーニャ語(ca)"},
+        {"Arabic (ar)", "アラビア語(ar)"},
+        {"Danish (da)", "デンマーク語(da)"},
+        {"Croatian (hr)", "クロアチア語(hr)"},
+    });
+}
+
 // A compound that opens with an ordinal or "last" reads as one noun alone on
 // its line too, not as the function word and a noun.
 TEST_F(WholeSentenceGolden, CompoundsOpeningWithAFunctionWord) {
