@@ -153,8 +153,10 @@ SourceWordRegistration::Plan SourceWordRegistration::PlanOf(std::string_view att
             step.action = &cached;
             step.toRuleEnd = static_cast<std::uint8_t>(rule.count - a);
             step.followingBytes = static_cast<std::uint32_t>(action.followingText.size());
-            std::memcpy(step.followingStart, action.followingText.data(),
-                        std::min<std::size_t>(action.followingText.size(), 2));
+            // An empty text may have no bytes at all to copy from.
+            if (!action.followingText.empty())
+                std::memcpy(step.followingStart, action.followingText.data(),
+                            std::min<std::size_t>(action.followingText.size(), 2));
             step.control = action.control;
             step.matchesPatterns =
                 !action.surfacePattern.empty() || !action.propertyPattern.empty();
