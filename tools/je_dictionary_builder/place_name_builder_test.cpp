@@ -157,23 +157,29 @@ TEST(KanjiNumerals, UpToNinetyNine) {
     }
 }
 
+// The i-th of many two-character keys beginning with 山, enough to fill
+// several blocks.
+std::string KeyOfYama(int i) {
+    std::string key = Euc("山");
+    key += static_cast<char>(0xB0 + i / 94);
+    key += static_cast<char>(0xA1 + i % 94);
+    return key;
+}
+
+std::vector<PlaceEntry> ManyKeysOfYama() {
+    std::vector<PlaceEntry> entries;
+    for (int i = 0; i < 600; ++i) entries.push_back({KeyOfYama(i), {{Euc("やま"), {1}}}});
+    return entries;
+}
+
 TEST_F(PlaceNames, KeysOfOneCharacterAcrossBlocks) {
     // Enough keys beginning with 山 to fill several blocks.
-    std::vector<PlaceEntry> entries;
-    for (int i = 0; i < 600; ++i) {
-        std::string key = Euc("山");
-        key += static_cast<char>(0xB0 + i / 94);
-        key += static_cast<char>(0xA1 + i % 94);
-        entries.push_back({key, {{Euc("やま"), {1}}}});
-    }
+    std::vector<PlaceEntry> entries = ManyKeysOfYama();
     entries.push_back(Place("川", "かわ", 2));
     entries.push_back(Place("谷", "たに", 3));
     Build(entries);
     for (int i : {0, 250, 599}) {
-        std::string text = Euc("山");
-        text += static_cast<char>(0xB0 + i / 94);
-        text += static_cast<char>(0xA1 + i % 94);
-        text += Euc("に");
+        const std::string text = KeyOfYama(i) + Euc("に");
         EXPECT_EQ(places_.jpdb_lookup(text), 1) << i;
     }
     EXPECT_EQ(places_.jpdb_lookup(Euc("谷に")), 1);
@@ -182,13 +188,7 @@ TEST_F(PlaceNames, KeysOfOneCharacterAcrossBlocks) {
 TEST(PlaceNameFile, BlocksTheFileDoesNotHoldFindNothing) {
     // Keys over several blocks; then a file of the header and the directory
     // alone, the header pointing at it: the blocks after the first are gone.
-    std::vector<PlaceEntry> entries;
-    for (int i = 0; i < 600; ++i) {
-        std::string key = Euc("山");
-        key += static_cast<char>(0xB0 + i / 94);
-        key += static_cast<char>(0xA1 + i % 94);
-        entries.push_back({key, {{Euc("やま"), {1}}}});
-    }
+    std::vector<PlaceEntry> entries = ManyKeysOfYama();
     entries.push_back(Place("谷", "たに", 3));
     const auto good = BuildPlaceNameImage(entries);
     const auto number = [&](std::size_t at) {
