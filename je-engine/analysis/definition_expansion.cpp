@@ -4,6 +4,7 @@
 #include <array>
 #include <bit>
 #include <cstring>
+#include <new>
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/dictionary_key_compare.h"
@@ -169,35 +170,36 @@ void DefinitionExpansion::romanize_katakana(int word) {
     lattice_[word].tw_text += kRomanTail;
 }
 
-inline bool DefinitionExpansion::MergeKey::Matches(std::uint32_t wordAddress,
-                                                   std::uint16_t wordKindMask,
-                                                   const std::array<std::int32_t, 16>& wordMerged,
-                                                   const char (&wordSurface)[kSurfaceBytes],
-                                                   const std::vector<References>& kept) const {
-    if (address != wordAddress || kindMask != wordKindMask) return false;
+inline bool DefinitionExpansion::Matches(const Merged& merged, std::uint32_t wordAddress,
+                                         std::uint16_t wordKindMask,
+                                         const std::array<std::int32_t, 16>& wordMerged,
+                                         const char (&wordSurface)[kSurfaceBytes]) const {
+    if (merged.address != wordAddress || merged.kindMask != wordKindMask) return false;
     static constexpr References kNone{};
-    const References& merged = references == 0 ? kNone : kept[references - 1];
+    const References& references =
+        merged.references == 0 ? kNone : mergeReferences_[merged.references - 1];
     // The references sixteen bytes at a time, without a call.
-    static_assert(sizeof merged == sizeof wordMerged && sizeof merged % 16 == 0);
+    static_assert(sizeof references == sizeof wordMerged && sizeof references % 16 == 0);
     using Lanes = std::uint64_t __attribute__((vector_size(16)));
     Lanes differ{};
 #pragma GCC unroll 4
-    for (std::size_t at = 0; at < sizeof merged; at += sizeof(Lanes)) {
+    for (std::size_t at = 0; at < sizeof references; at += sizeof(Lanes)) {
         Lanes mine;
         Lanes theirs;
-        std::memcpy(&mine, reinterpret_cast<const char*>(merged.data()) + at, sizeof mine);
+        std::memcpy(&mine, reinterpret_cast<const char*>(references.data()) + at, sizeof mine);
         std::memcpy(&theirs, reinterpret_cast<const char*>(wordMerged.data()) + at, sizeof theirs);
         differ |= mine ^ theirs;
     }
     if ((differ[0] | differ[1]) != 0) return false;
     // The surfaces up to the first zero byte, eight bytes at a time: what
-    // follows it in a stored surface means nothing. The key's last byte is
-    // zero, and the word's is taken as zero.
+    // follows it in a stored surface means nothing. The stored pieces hold a
+    // zero byte, and the word's last byte is taken as zero.
     static_assert(kSurfaceBytes % 8 == 0);
-    for (std::size_t at = 0; at < kSurfaceBytes; at += 8) {
+    const char* const surface = SurfaceOf(merged);
+    for (std::size_t at = 0;; at += 8) {
         std::uint64_t mine;
         std::uint64_t theirs;
-        std::memcpy(&mine, surface.data() + at, 8);
+        std::memcpy(&mine, surface + at, 8);
         std::memcpy(&theirs, wordSurface + at, 8);
         if (at + 8 == kSurfaceBytes) theirs &= ~(std::uint64_t{0xFF} << 56);
         // Exact at the lowest zero byte, which is the first in memory order.
@@ -208,11 +210,10 @@ inline bool DefinitionExpansion::MergeKey::Matches(std::uint32_t wordAddress,
         }
         return ((mine ^ theirs) & (zero ^ (zero - 1))) == 0;
     }
-    return true;
 }
 
-std::uint64_t DefinitionExpansion::MergeKey::Hash(std::uint32_t address, std::uint16_t kindMask,
-                                                  const std::array<std::int32_t, 16>& merged) {
+std::uint64_t DefinitionExpansion::KeyHash(std::uint32_t address, std::uint16_t kindMask,
+                                           const std::array<std::int32_t, 16>& merged) {
     std::uint64_t hash = (address * 0x9E3779B97F4A7C15ull) ^ kindMask;
     // The further references two at a time, up to the first pair without
     // one: a lookup fills them from the front, and most words have none.
@@ -227,27 +228,42 @@ std::uint64_t DefinitionExpansion::MergeKey::Hash(std::uint32_t address, std::ui
 }
 
 void DefinitionExpansion::PrepareMerges() {
-    if (mergesGeneration_ != dictionaries_.Generation() || mergeEntries_.size() >= kMaxMerges ||
-        mergeSlots_.empty()) {
-        mergeSlots_.assign(kMergeSlots, MergeSlot{});
-        mergeEntries_.clear();
-        mergeEntries_.reserve(kMaxMerges);
-        mergeReferences_.clear();
-        longTargetWords_.clear();
-        sharedTexts_.clear();
-        mergesGeneration_ = dictionaries_.Generation();
+    if (mergesGeneration_ == dictionaries_.Generation() && mergeCount_ < kMaxMerges &&
+        mergeRoom_.data())
+        return;
+    if (!mergeRoom_.data()) {
+        mergeRoom_ = AreaMemory(kSlotBytes + kMergeBytes);
+        if (!mergeRoom_.data()) throw std::bad_alloc();
+        mergeSlots_ = reinterpret_cast<MergeSlot*>(mergeRoom_.data());
+        mergeLines_ = mergeRoom_.data() + kSlotBytes - kLine;
+    } else if (slotsUsed_) {
+        // Fresh room is zero: free slots.
+        std::memset(mergeRoom_.data(), 0, kSlotBytes);
     }
+    slotsUsed_ = false;
+    mergeCount_ = 0;
+    mergeLinesUsed_ = 0;
+    mergeReferences_.clear();
+    longTargetWords_.clear();
+    sharedTexts_.clear();
+    mergesGeneration_ = dictionaries_.Generation();
 }
 
 void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) const {
-    // The slots were asked for as the hashes were made: the entries they
-    // hold are asked for at once, so that the reads overlap.
+    // The slots were asked for as the hashes were made: the lines of the
+    // merges they hold are asked for at once, so that the reads overlap.
+    const MergeSlot* const slots = mergeSlots_;
     for (const std::uint64_t hash : hashes) {
-        const MergeSlot& slot = mergeSlots_[hash & (kMergeSlots - 1)];
-        if (slot.entry != 0 && slot.tag == MergeSlot::Tag(hash)) {
-            const auto* entry = reinterpret_cast<const char*>(&mergeEntries_[slot.entry - 1]);
-            for (std::size_t line = 0; line < kMergeEntryLines; ++line)
-                __builtin_prefetch(entry + 64 * line);
+        const MergeSlot& slot = slots[hash & (kMergeSlots - 1)];
+        if (slot.where != 0 && slot.tag == MergeSlot::Tag(hash)) {
+            const auto* merged = reinterpret_cast<const char*>(&MergeAt(slot.where));
+            // Two lines hold most merges: those without a branch.
+            __builtin_prefetch(merged);
+            __builtin_prefetch(merged + kLine);
+            if (slot.where & 2) {
+                __builtin_prefetch(merged + 2 * kLine);
+                __builtin_prefetch(merged + 3 * kLine);
+            }
         }
     }
 }
@@ -258,47 +274,45 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergedEntries(int w, std::uint
     const SourceWord& word = lattice_[w];
     const auto address = static_cast<std::uint32_t>(word.entry_ref);
     const auto& references = lattice_.Connection(w).merged;
+    const MergeSlot* const slots = mergeSlots_;
     std::size_t at = hash & (kMergeSlots - 1);
-    for (; mergeSlots_[at].entry != 0; at = (at + 1) & (kMergeSlots - 1)) {
-        if (mergeSlots_[at].tag != MergeSlot::Tag(hash)) continue;
-        auto& [known, merged] = mergeEntries_[mergeSlots_[at].entry - 1];
-        if (known.Matches(address, kindMask, references, word.surface, mergeReferences_))
-            return merged;
+    for (; slots[at].where != 0; at = (at + 1) & (kMergeSlots - 1)) {
+        if (slots[at].tag != MergeSlot::Tag(hash)) continue;
+        Merged& merged = MergeAt(slots[at].where);
+        if (Matches(merged, address, kindMask, references, word.surface)) return merged;
     }
     return MergeAnew(w, kindMask, hash, at);
 }
 
 DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t kindMask,
                                                             std::uint64_t hash, std::size_t at) {
-    if (mergeEntries_.size() >= kMaxMerges) {
+    if (mergeCount_ >= kMaxMerges) {
         PrepareMerges();
         at = hash & (kMergeSlots - 1);
     }
     // The key, made only here: a word that finds its merge copies nothing.
     const SourceWord& word = lattice_[w];
-    MergeKey key;
-    key.address = static_cast<std::uint32_t>(word.entry_ref);
-    key.kindMask = kindMask;
-    static_assert(sizeof key.surface == sizeof word.surface);
-    std::memcpy(key.surface.data(), word.surface, sizeof key.surface);
-    key.surface[kSurfaceBytes - 1] = '\0';
+    Merged merged;
+    merged.address = static_cast<std::uint32_t>(word.entry_ref);
+    merged.kindMask = kindMask;
+    // The stored surface ends at byte 39.
+    const std::string_view surface(word.surface, strnlen(word.surface, kSurfaceBytes - 1));
+    merged.surfacePieces = static_cast<std::uint8_t>(surface.size() / 8 + 1);
     References references;
     static_assert(sizeof references == sizeof lattice_.Connection(w).merged);
     std::memcpy(references.data(), lattice_.Connection(w).merged.data(), sizeof references);
     if (references != References{}) {
         mergeReferences_.push_back(references);
-        key.references = static_cast<std::uint32_t>(mergeReferences_.size());
+        merged.references = static_cast<std::uint32_t>(mergeReferences_.size());
     }
     TranslationRecord record;
-    Merged merged;
-    const std::string_view surface(key.surface.data(), strnlen(key.surface.data(), kSurfaceBytes));
     mergeBuffer_.clear();
     // Only the target words, the mark and the conditions are kept: the
     // category texts are not asked for (whether the merge fails does not
     // hang on what is asked).
     constexpr std::uint16_t kKept = kRequestTargetWords | kRequestMark | kRequestConditions;
     merged.failed =
-        trbuf_merge_entries(dictionaries_, key.address, references, key.kindMask & kKept, record,
+        trbuf_merge_entries(dictionaries_, merged.address, references, kindMask & kKept, record,
                             mergeBuffer_, false, surface, mergeReads_) < 0;
     merged.mark = record.mark;
     const std::string& targetWords = record.category6;
@@ -310,21 +324,31 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
         merged.mayHoldGender = shared.mayHoldGender;
     }
     merged.lines = LineCount(targetWords);
-    merged.plain = !Quoted(key.surface.data()) && targetWords.size() < kTargetTextBytes;
-    merged.targetBytes = static_cast<std::uint32_t>(targetWords.size());
-    if (targetWords.size() <= kHeldTargetBytes) {
-        targetWords.copy(merged.targetWords, targetWords.size());
-    } else {
-        longTargetWords_.push_back(std::move(record.category6));
-        merged.longTargetWords = static_cast<std::uint32_t>(longTargetWords_.size());
-    }
+    merged.plain = !Quoted(word.surface) && targetWords.size() < kTargetTextBytes;
+    const bool held = targetWords.size() <= kHeldTargetBytes;
+    if (held) merged.targetBytes = static_cast<std::uint16_t>(targetWords.size());
     merged.form = WrittenFormNumber(surface);
     // A time begins with a full-width digit.
     merged.givesForm = merged.conditions && !merged.mayHoldGender &&
-                       static_cast<std::uint8_t>(key.surface[0]) != 0xA3;
-    mergeEntries_.push_back(MergeEntry{key, std::move(merged)});
-    mergeSlots_[at] = {MergeSlot::Tag(hash), static_cast<std::uint32_t>(mergeEntries_.size())};
-    return mergeEntries_.back().merged;
+                       static_cast<std::uint8_t>(word.surface[0]) != 0xA3;
+    // The merge, its surface and its held target words, on lines of its own.
+    const std::size_t bytes = sizeof merged + 8 * merged.surfacePieces + merged.targetBytes;
+    const std::size_t lines = (bytes + kLine - 1) / kLine;
+    char* const room = reinterpret_cast<char*>(mergeLines_) + (mergeLinesUsed_ + 1) * kLine;
+    std::memset(room + sizeof merged, 0, 8 * merged.surfacePieces);
+    surface.copy(room + sizeof merged, surface.size());
+    targetWords.copy(room + sizeof merged + 8 * merged.surfacePieces, merged.targetBytes);
+    if (!held) {
+        longTargetWords_.push_back(std::move(record.category6));
+        merged.longTargetWords = static_cast<std::uint32_t>(longTargetWords_.size());
+    }
+    new (room) Merged(merged);
+    const auto where = static_cast<std::uint32_t>((mergeLinesUsed_ + 1) << 2 | (lines - 1));
+    mergeLinesUsed_ += lines;
+    ++mergeCount_;
+    mergeSlots_[at] = {MergeSlot::Tag(hash), where};
+    slotsUsed_ = true;
+    return MergeAt(where);
 }
 
 std::string_view DefinitionExpansion::WordText(const SourceWord& word, std::string_view targetWords,
@@ -421,7 +445,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
         slot = {entry, entryGeneration_, static_cast<std::uint8_t>(w)};
         --first;
         mergingFromBack[first] = static_cast<std::uint8_t>(w);
-        hashesFromBack[first] = MergeKey::Hash(entry, kindMask, lattice_.Connection(w).merged);
+        hashesFromBack[first] = KeyHash(entry, kindMask, lattice_.Connection(w).merged);
         // The table is far larger than the caches: each slot is asked for as
         // soon as its hash is known, so that the reads overlap.
         __builtin_prefetch(&mergeSlots_[hashesFromBack[first] & (kMergeSlots - 1)]);

@@ -11,6 +11,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -83,7 +84,11 @@ class DefinitionExpansion {
     // Target words of this many bytes or fewer (most) lie in their merge, and
     // are read with it; longer ones in longTargetWords_.
     static constexpr std::size_t kHeldTargetBytes = 152;
-    // What the expansion takes from one merge of entries.
+    // What the expansion takes from one merge of entries, and its key. Kept
+    // in mergeRoom_ on whole cache lines, followed by the key's surface (its
+    // text up to byte 39 in eight-byte pieces, zero-padded, at least one zero
+    // byte) and the target words when they are held: a merge of a short text
+    // fills two lines, and a word that finds it reads no more.
     struct Merged {
         // The entry's property text with what is kept for it, once for all
         // the merges of that text in sharedTexts_; null for none.
@@ -91,13 +96,20 @@ class DefinitionExpansion {
         // The set a word takes with its written form, once one took it:
         // read with the merge, not looked up.
         SharedPropertySets::FormHint formSet;
-        bool failed = false;
-        int mark = 0;
-        int lines = 0;  // of the target words
-        std::uint32_t targetBytes = 0;
+        // The key: the entry and the 16 further references of the word's
+        // connection; most merges have none, so they are kept apart, in
+        // mergeReferences_ (index + 1; 0 for none). Its surface follows.
+        std::uint32_t address = 0;
+        std::uint32_t references = 0;
         std::uint32_t longTargetWords = 0;  // index + 1; 0 for target words held here
+        int lines = 0;                      // of the target words
+        std::uint16_t targetBytes = 0;      // of target words held here
+        std::uint16_t kindMask = 0;
+        std::uint8_t surfacePieces = 0;
         // Of the surface and the property text, for the notes.
         std::uint8_t form = 0;
+        char mark = 0;
+        bool failed = false;
         bool mayHoldGender = false;
         // Whether the words take the target words as they are, when no digit
         // group is filled in: the surface is not quoted, the text not cut.
@@ -106,37 +118,28 @@ class DefinitionExpansion {
         // the form pass has no gender to take out of it, no clock time to
         // add first.
         bool givesForm = false;
-        char targetWords[kHeldTargetBytes];
     };
+    static const char* SurfaceOf(const Merged& merged) {
+        return reinterpret_cast<const char*>(&merged + 1);
+    }
     std::string_view TargetWords(const Merged& merged) const {
         return merged.longTargetWords == 0
-                   ? std::string_view(merged.targetWords, merged.targetBytes)
+                   ? std::string_view(SurfaceOf(merged) + 8 * merged.surfacePieces,
+                                      merged.targetBytes)
                    : longTargetWords_[merged.longTargetWords - 1];
     }
     using References = std::array<std::uint32_t, 16>;
-    struct MergeKey {
-        std::uint32_t address = 0;
-        // The 16 further references of the entry: most merges have none, so
-        // they are kept apart, in mergeReferences_ (index + 1; 0 for none).
-        std::uint32_t references = 0;
-        std::uint16_t kindMask = 0;
-        // A source-word marker in the entry becomes this word: a stored
-        // surface, which ends at its first zero byte.
-        std::array<char, kSurfaceBytes> surface{};
-        // The key of a word, read where it lies: its entry, the 16 further
-        // references of its connection and its stored surface (its last byte
-        // taken as zero); `kept` holds the keys' references.
-        bool Matches(std::uint32_t wordAddress, std::uint16_t wordKindMask,
-                     const std::array<std::int32_t, 16>& wordMerged,
-                     const char (&wordSurface)[kSurfaceBytes],
-                     const std::vector<References>& kept) const;
-        // Of all but the surface: an entry is nearly always met under one
-        // surface, and the few that are not are told apart by the comparison.
-        // Asked for every word: inlined, defined and used in the .cpp only.
-        [[gnu::always_inline]] static inline std::uint64_t Hash(
-            std::uint32_t address, std::uint16_t kindMask,
-            const std::array<std::int32_t, 16>& merged);
-    };
+    // Whether a merge is the one of a word, read where it lies: its entry,
+    // the 16 further references of its connection and its stored surface
+    // (its last byte taken as zero).
+    bool Matches(const Merged& merged, std::uint32_t wordAddress, std::uint16_t wordKindMask,
+                 const std::array<std::int32_t, 16>& wordMerged,
+                 const char (&wordSurface)[kSurfaceBytes]) const;
+    // Of all of the key but the surface: an entry is nearly always met under
+    // one surface, and the few that are not are told apart by the comparison.
+    // Asked for every word: inlined, defined and used in the .cpp only.
+    [[gnu::always_inline]] static inline std::uint64_t KeyHash(
+        std::uint32_t address, std::uint16_t kindMask, const std::array<std::int32_t, 16>& merged);
     // Common words come back in sentence after sentence: each merge is kept
     // until the dictionaries change. Looked up for nearly every word, so the
     // table is flat: a probe reads one slot and, when its hash agrees, one
@@ -204,9 +207,29 @@ class DefinitionExpansion {
             return static_cast<std::uint32_t>(hash >> 32);
         }
         std::uint32_t tag = 0;
-        std::uint32_t entry = 0;  // index + 1 into mergeEntries_; 0 = free
+        // (first line + 1) << 2 | (lines - 1) of the merge in the room; 0 = free.
+        std::uint32_t where = 0;
     };
-    std::vector<MergeSlot> mergeSlots_;
+    static constexpr std::size_t kLine = 64;
+    static constexpr std::size_t kMostMergeLines = 4;
+    static_assert(sizeof(Merged) + kSurfaceBytes + kHeldTargetBytes <= kMostMergeLines * kLine);
+    static_assert(std::is_trivially_copyable_v<Merged> && std::is_trivially_copyable_v<MergeSlot>);
+    // The slots first, then the merges: reserved whole at the start, on room
+    // in 2 MB pages, so that the slots and the merges a run fills take a
+    // fault for each 2 MB in place of one for each 4 KB. The merges' room
+    // holds kMaxMerges of the largest.
+    static constexpr std::size_t kSlotBytes = kMergeSlots * sizeof(MergeSlot);
+    static constexpr std::size_t kMergeBytes = kMaxMerges * kMostMergeLines * kLine;
+    Merged& MergeAt(std::uint32_t where) const {
+        return *reinterpret_cast<Merged*>(mergeLines_ + std::size_t{where & ~3u} * (kLine / 4));
+    }
+    AreaMemory mergeRoom_;
+    MergeSlot* mergeSlots_ = nullptr;
+    // A line before the first merge: lines are counted from 1.
+    std::uint8_t* mergeLines_ = nullptr;
+    std::size_t mergeCount_ = 0;
+    std::size_t mergeLinesUsed_ = 0;
+    bool slotsUsed_ = false;
     // The last word met of an entry, for one expansion: a slot of another
     // generation is free. Twice as many slots as words, so that one is met.
     struct EntrySlot {
@@ -219,17 +242,6 @@ class DefinitionExpansion {
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
     std::array<WordNote, kMaxSourceWords> notes_{};
-    // A kept merge, with its target words when they fit: whole cache lines
-    // (four), all asked for once its slot is read.
-    struct alignas(64) MergeEntry {
-        MergeKey key;
-        Merged merged;
-    };
-    static constexpr std::size_t kMergeEntryLines = sizeof(MergeEntry) / 64;
-    static_assert(sizeof(MergeEntry) == 4 * 64);
-    // Reserved whole at the start: on room in 2 MB pages, the entries a run
-    // fills take a fault for each 2 MB in place of one for each 16 entries.
-    std::vector<MergeEntry, AreaAllocator<MergeEntry>> mergeEntries_;
     std::vector<References> mergeReferences_;
     std::vector<std::string> longTargetWords_;
     SharedTexts sharedTexts_;
