@@ -176,17 +176,17 @@ inline bool DefinitionExpansion::Matches(const Merged& merged, std::uint32_t wor
                                          const char (&wordSurface)[kSurfaceBytes]) const {
     if (merged.address != wordAddress || merged.kindMask != wordKindMask) return false;
     static constexpr References kNone{};
-    const References& references =
-        merged.references == 0 ? kNone : mergeReferences_[merged.references - 1];
+    const char* const references =
+        merged.surfaceAt == 0 ? reinterpret_cast<const char*>(kNone.data()) : AfterHead(merged);
     // The references sixteen bytes at a time, without a call.
-    static_assert(sizeof references == sizeof wordMerged && sizeof references % 16 == 0);
+    static_assert(sizeof kNone == sizeof wordMerged && sizeof kNone % 16 == 0);
     using Lanes = std::uint64_t __attribute__((vector_size(16)));
     Lanes differ{};
 #pragma GCC unroll 4
-    for (std::size_t at = 0; at < sizeof references; at += sizeof(Lanes)) {
+    for (std::size_t at = 0; at < sizeof kNone; at += sizeof(Lanes)) {
         Lanes mine;
         Lanes theirs;
-        std::memcpy(&mine, reinterpret_cast<const char*>(references.data()) + at, sizeof mine);
+        std::memcpy(&mine, references + at, sizeof mine);
         std::memcpy(&theirs, reinterpret_cast<const char*>(wordMerged.data()) + at, sizeof theirs);
         differ |= mine ^ theirs;
     }
@@ -195,7 +195,7 @@ inline bool DefinitionExpansion::Matches(const Merged& merged, std::uint32_t wor
     // follows it in a stored surface means nothing. The stored pieces hold a
     // zero byte, and the word's last byte is taken as zero.
     static_assert(kSurfaceBytes % 8 == 0);
-    const char* const surface = SurfaceOf(merged);
+    const char* const surface = AfterHead(merged) + merged.surfaceAt;
     for (std::size_t at = 0;; at += 8) {
         std::uint64_t mine;
         std::uint64_t theirs;
@@ -243,7 +243,6 @@ void DefinitionExpansion::PrepareMerges() {
     slotsUsed_ = false;
     mergeCount_ = 0;
     mergeLinesUsed_ = 0;
-    mergeReferences_.clear();
     longTargetWords_.clear();
     sharedTexts_.clear();
     mergesGeneration_ = dictionaries_.Generation();
@@ -257,12 +256,18 @@ void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) 
         const MergeSlot& slot = slots[hash & (kMergeSlots - 1)];
         if (slot.where != 0 && slot.tag == MergeSlot::Tag(hash)) {
             const auto* merged = reinterpret_cast<const char*>(&MergeAt(slot.where));
-            // Two lines hold most merges: those without a branch.
+            // Lines two at a time: two hold most merges, asked for without
+            // a branch.
+            const std::uint32_t lastLine = slot.where & 7;
             __builtin_prefetch(merged);
             __builtin_prefetch(merged + kLine);
-            if (slot.where & 2) {
+            if (lastLine >= 2) {
                 __builtin_prefetch(merged + 2 * kLine);
                 __builtin_prefetch(merged + 3 * kLine);
+            }
+            if (lastLine >= 4) {
+                __builtin_prefetch(merged + 4 * kLine);
+                __builtin_prefetch(merged + 5 * kLine);
             }
         }
     }
@@ -297,14 +302,11 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     merged.kindMask = kindMask;
     // The stored surface ends at byte 39.
     const std::string_view surface(word.surface, strnlen(word.surface, kSurfaceBytes - 1));
-    merged.surfacePieces = static_cast<std::uint8_t>(surface.size() / 8 + 1);
     References references;
     static_assert(sizeof references == sizeof lattice_.Connection(w).merged);
     std::memcpy(references.data(), lattice_.Connection(w).merged.data(), sizeof references);
-    if (references != References{}) {
-        mergeReferences_.push_back(references);
-        merged.references = static_cast<std::uint32_t>(mergeReferences_.size());
-    }
+    merged.surfaceAt = references == References{} ? 0 : sizeof references;
+    merged.targetAt = static_cast<std::uint8_t>(merged.surfaceAt + (surface.size() / 8 + 1) * 8);
     TranslationRecord record;
     mergeBuffer_.clear();
     // Only the target words, the mark and the conditions are kept: the
@@ -332,18 +334,20 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     merged.givesForm = merged.conditions && !merged.mayHoldGender &&
                        static_cast<std::uint8_t>(word.surface[0]) != 0xA3;
     // The merge, its surface and its held target words, on lines of its own.
-    const std::size_t bytes = sizeof merged + 8 * merged.surfacePieces + merged.targetBytes;
+    const std::size_t bytes = sizeof merged + merged.targetAt + merged.targetBytes;
     const std::size_t lines = (bytes + kLine - 1) / kLine;
     char* const room = reinterpret_cast<char*>(mergeLines_) + (mergeLinesUsed_ + 1) * kLine;
-    std::memset(room + sizeof merged, 0, 8 * merged.surfacePieces);
-    surface.copy(room + sizeof merged, surface.size());
-    targetWords.copy(room + sizeof merged + 8 * merged.surfacePieces, merged.targetBytes);
+    char* const afterHead = room + sizeof merged;
+    if (merged.surfaceAt != 0) std::memcpy(afterHead, references.data(), sizeof references);
+    std::memset(afterHead + merged.surfaceAt, 0, merged.targetAt - merged.surfaceAt);
+    surface.copy(afterHead + merged.surfaceAt, surface.size());
+    targetWords.copy(afterHead + merged.targetAt, merged.targetBytes);
     if (!held) {
         longTargetWords_.push_back(std::move(record.category6));
         merged.longTargetWords = static_cast<std::uint32_t>(longTargetWords_.size());
     }
     new (room) Merged(merged);
-    const auto where = static_cast<std::uint32_t>((mergeLinesUsed_ + 1) << 2 | (lines - 1));
+    const auto where = static_cast<std::uint32_t>((mergeLinesUsed_ + 1) << 3 | (lines - 1));
     mergeLinesUsed_ += lines;
     ++mergeCount_;
     mergeSlots_[at] = {MergeSlot::Tag(hash), where};

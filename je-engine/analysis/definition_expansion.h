@@ -83,12 +83,14 @@ class DefinitionExpansion {
     using SharedTexts = std::unordered_map<std::string, SharedText>;
     // Target words of this many bytes or fewer (most) lie in their merge, and
     // are read with it; longer ones in longTargetWords_.
-    static constexpr std::size_t kHeldTargetBytes = 152;
+    static constexpr std::size_t kHeldTargetBytes = 224;
     // What the expansion takes from one merge of entries, and its key. Kept
-    // in mergeRoom_ on whole cache lines, followed by the key's surface (its
-    // text up to byte 39 in eight-byte pieces, zero-padded, at least one zero
-    // byte) and the target words when they are held: a merge of a short text
-    // fills two lines, and a word that finds it reads no more.
+    // in mergeRoom_ on whole cache lines, followed by the rest of the key
+    // (the 16 further references of the word's connection when it has any,
+    // then the surface: its text up to byte 39 in eight-byte pieces,
+    // zero-padded, at least one zero byte) and the target words when they
+    // are held: a merge of a short text fills two lines, and a word that
+    // finds it reads no more.
     struct Merged {
         // The entry's property text with what is kept for it, once for all
         // the merges of that text in sharedTexts_; null for none.
@@ -96,16 +98,16 @@ class DefinitionExpansion {
         // The set a word takes with its written form, once one took it:
         // read with the merge, not looked up.
         SharedPropertySets::FormHint formSet;
-        // The key: the entry and the 16 further references of the word's
-        // connection; most merges have none, so they are kept apart, in
-        // mergeReferences_ (index + 1; 0 for none). Its surface follows.
+        // The key's entry; the rest of it follows.
         std::uint32_t address = 0;
-        std::uint32_t references = 0;
         std::uint32_t longTargetWords = 0;  // index + 1; 0 for target words held here
         int lines = 0;                      // of the target words
         std::uint16_t targetBytes = 0;      // of target words held here
         std::uint16_t kindMask = 0;
-        std::uint8_t surfacePieces = 0;
+        // Where the surface and the held target words begin, in bytes
+        // after this head: the references, when any, come first.
+        std::uint8_t surfaceAt = 0;
+        std::uint8_t targetAt = 0;
         // Of the surface and the property text, for the notes.
         std::uint8_t form = 0;
         char mark = 0;
@@ -119,19 +121,18 @@ class DefinitionExpansion {
         // add first.
         bool givesForm = false;
     };
-    static const char* SurfaceOf(const Merged& merged) {
+    static const char* AfterHead(const Merged& merged) {
         return reinterpret_cast<const char*>(&merged + 1);
     }
     std::string_view TargetWords(const Merged& merged) const {
         return merged.longTargetWords == 0
-                   ? std::string_view(SurfaceOf(merged) + 8 * merged.surfacePieces,
-                                      merged.targetBytes)
+                   ? std::string_view(AfterHead(merged) + merged.targetAt, merged.targetBytes)
                    : longTargetWords_[merged.longTargetWords - 1];
     }
     using References = std::array<std::uint32_t, 16>;
     // Whether a merge is the one of a word, read where it lies: its entry,
-    // the 16 further references of its connection and its stored surface
-    // (its last byte taken as zero).
+    // the 16 further references of its connection (none stored: all zero)
+    // and its stored surface (its last byte taken as zero).
     bool Matches(const Merged& merged, std::uint32_t wordAddress, std::uint16_t wordKindMask,
                  const std::array<std::int32_t, 16>& wordMerged,
                  const char (&wordSurface)[kSurfaceBytes]) const;
@@ -207,12 +208,13 @@ class DefinitionExpansion {
             return static_cast<std::uint32_t>(hash >> 32);
         }
         std::uint32_t tag = 0;
-        // (first line + 1) << 2 | (lines - 1) of the merge in the room; 0 = free.
+        // (first line + 1) << 3 | (lines - 1) of the merge in the room; 0 = free.
         std::uint32_t where = 0;
     };
     static constexpr std::size_t kLine = 64;
-    static constexpr std::size_t kMostMergeLines = 4;
-    static_assert(sizeof(Merged) + kSurfaceBytes + kHeldTargetBytes <= kMostMergeLines * kLine);
+    static constexpr std::size_t kMostMergeLines = 6;
+    static_assert(sizeof(Merged) + sizeof(References) + kSurfaceBytes + kHeldTargetBytes <=
+                  kMostMergeLines * kLine);
     static_assert(std::is_trivially_copyable_v<Merged> && std::is_trivially_copyable_v<MergeSlot>);
     // The slots first, then the merges: reserved whole at the start, on room
     // in 2 MB pages, so that the slots and the merges a run fills take a
@@ -221,7 +223,7 @@ class DefinitionExpansion {
     static constexpr std::size_t kSlotBytes = kMergeSlots * sizeof(MergeSlot);
     static constexpr std::size_t kMergeBytes = kMaxMerges * kMostMergeLines * kLine;
     Merged& MergeAt(std::uint32_t where) const {
-        return *reinterpret_cast<Merged*>(mergeLines_ + std::size_t{where & ~3u} * (kLine / 4));
+        return *reinterpret_cast<Merged*>(mergeLines_ + std::size_t{where & ~7u} * (kLine / 8));
     }
     AreaMemory mergeRoom_;
     MergeSlot* mergeSlots_ = nullptr;
@@ -242,7 +244,6 @@ class DefinitionExpansion {
     std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
     std::uint32_t entryGeneration_ = 0;
     std::array<WordNote, kMaxSourceWords> notes_{};
-    std::vector<References> mergeReferences_;
     std::vector<std::string> longTargetWords_;
     SharedTexts sharedTexts_;
     // What a merge reads into and writes, kept so that their buffers serve
