@@ -418,12 +418,20 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
     // so that they stand in order; and each one's next word of the same entry,
     // as only those can share its merge (a word of the entry that does not
     // merge is not live and shares nothing). Found in one walk back, with the
-    // last word met of each entry in a table whose slots of an earlier
-    // expansion count as free.
-    if (++entryGeneration_ == 0) {
-        entrySlots_.fill({});
-        entryGeneration_ = 1;
-    }
+    // last word met of each entry in a table on the stack with twice as many
+    // slots as the words walked (so that a free one is met), cleared for each
+    // expansion: a few lines, which stay cached.
+    struct EntrySlot {
+        std::uint32_t entry;  // 0: free (a word that merges has an entry)
+        std::uint32_t word;
+    };
+    constexpr int kMostEntrySlotBits = 9;
+    static_assert((1 << kMostEntrySlotBits) >= 2 * kMaxSourceWords);
+    std::array<EntrySlot, std::size_t{1} << kMostEntrySlotBits> entrySlots;
+    const int entrySlotBits =
+        std::bit_width(static_cast<unsigned>(2 * std::max(count - from, 1) - 1));
+    const std::size_t entryMask = (std::size_t{1} << entrySlotBits) - 1;
+    std::memset(entrySlots.data(), 0, (entryMask + 1) * sizeof(EntrySlot));
     std::array<std::uint8_t, kMaxSourceWords> nextOfEntry;
     std::array<std::uint8_t, kMaxSourceWords> mergingFromBack;
     std::array<std::uint64_t, kMaxSourceWords> hashesFromBack;
@@ -441,12 +449,12 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             continue;
         }
         const auto entry = static_cast<std::uint32_t>(word.entry_ref);
-        std::size_t at = (entry * 0x9E3779B97F4A7C15ull) >> (64 - kEntrySlotBits);
-        while (entrySlots_[at].generation == entryGeneration_ && entrySlots_[at].entry != entry)
-            at = (at + 1) & (entrySlots_.size() - 1);
-        EntrySlot& slot = entrySlots_[at];
-        nextOfEntry[w] = slot.generation == entryGeneration_ ? slot.word : kLinkEnd;
-        slot = {entry, entryGeneration_, static_cast<std::uint8_t>(w)};
+        std::size_t at = (entry * 0x9E3779B97F4A7C15ull) >> (64 - entrySlotBits);
+        while (entrySlots[at].entry != 0 && entrySlots[at].entry != entry)
+            at = (at + 1) & entryMask;
+        EntrySlot& slot = entrySlots[at];
+        nextOfEntry[w] = slot.entry != 0 ? static_cast<std::uint8_t>(slot.word) : kLinkEnd;
+        slot = {entry, static_cast<std::uint32_t>(w)};
         --first;
         mergingFromBack[first] = static_cast<std::uint8_t>(w);
         hashesFromBack[first] = KeyHash(entry, kindMask, lattice_.Connection(w).merged);

@@ -232,17 +232,6 @@ class DefinitionExpansion {
     std::size_t mergeCount_ = 0;
     std::size_t mergeLinesUsed_ = 0;
     bool slotsUsed_ = false;
-    // The last word met of an entry, for one expansion: a slot of another
-    // generation is free. Twice as many slots as words, so that one is met.
-    struct EntrySlot {
-        std::uint32_t entry = 0;
-        std::uint32_t generation = 0;
-        std::uint8_t word = 0;
-    };
-    static constexpr int kEntrySlotBits = 9;
-    static_assert((1 << kEntrySlotBits) >= 2 * kMaxSourceWords);
-    std::array<EntrySlot, 1 << kEntrySlotBits> entrySlots_{};
-    std::uint32_t entryGeneration_ = 0;
     std::array<WordNote, kMaxSourceWords> notes_{};
     std::vector<std::string> longTargetWords_;
     SharedTexts sharedTexts_;
