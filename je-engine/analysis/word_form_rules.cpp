@@ -57,7 +57,7 @@ std::uint8_t WrittenFormNumber(std::string_view surface) {
 // Asked once for each new surface of the pass: inline.
 [[gnu::always_inline]] inline std::uint8_t WordFormRules::WrittenForms::Of(
     const char (&field)[kSurfaceBytes], std::size_t size) {
-    if (size >= kSurfaceBytes) return WrittenFormNumber({field, size});
+    if (size > 8 * kPieces) return WrittenFormNumber({field, size});
     // Whole pieces of the field, read in place; the bytes past the text in
     // the last one are cleared.
     std::array<std::uint64_t, kPieces> pieces;

@@ -43,9 +43,12 @@ class WordFormRules {
 
   private:
     // The written forms ("swfrm": alp, alpnum, kata, hira, kanji, other) of
-    // the surfaces met, kept across sentences: most words
-    // recur (particles, endings), and reading a surface's script is dearer
-    // than finding it again. A slot holds the last surface that hashed to it.
+    // the short surfaces met, kept across sentences: most words recur
+    // (particles, endings), and reading a surface's script is dearer than
+    // finding it again. A slot holds the last surface that hashed to it. The
+    // table is small, so that it stays cached from sentence to sentence (a
+    // large one was read from memory at nearly every look-up); a longer
+    // surface is read each time.
     class WrittenForms {
       public:
         // The form of a surface field's first `size` bytes, as its place in
@@ -54,8 +57,8 @@ class WordFormRules {
 
       private:
         // A surface is hashed and compared as zero-padded eight-byte pieces.
-        static constexpr std::size_t kPieces = (kSurfaceBytes + 7) / 8;
-        static constexpr int kSlotBits = 13;
+        static constexpr std::size_t kPieces = 2;
+        static constexpr int kSlotBits = 11;
         struct Slot {
             std::array<std::uint64_t, kPieces> pieces{};
             std::uint8_t size = 0;
