@@ -323,6 +323,63 @@ TEST_F(MorphAnalysis, ExpansionNotesServeOnlyTheRecordsTheyWereMadeFor) {
     EXPECT_EQ(form(replaced), "kata");
 }
 
+TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
+    // A dictionary word's record and connection, as the analysis made them,
+    // expanded sentence after sentence by one expansion, which keeps its
+    // merges: a word whose surface differs only past its first eight bytes,
+    // or whose connection names a further entry, must not take the merge of
+    // another.
+    Segment("漢字");
+    const SourceWordLattice& analyzed = analyzer_.Lattice();
+    int found = -1;
+    for (int w = 1; w < analyzed.count(); ++w)
+        if (analyzed[w].Live() && analyzed[w].entry_ref != 0 && Utf8(analyzed[w].surface) == "漢字")
+            found = w;
+    ASSERT_GE(found, 0);
+    const auto area = std::make_unique<PropArea>();
+    prop_area_reset(*area);
+    SharedPropertySets sets(*area);
+    SourceWordLattice lattice;
+    SentenceBuffer sentence;
+    DefinitionExpansion expansion(*dictionaries_, *tables_, lattice);
+    expansion.SetPropertySets(&sets);
+    WordFormRules forms(lattice, sentence, *area);
+    forms.SetPropertySets(&sets);
+    forms.SetExpansion(&expansion);
+    // The word's target words and written form, alone in a sentence, with
+    // a further entry (0 for none) after those its connection names.
+    const auto expand = [&](const char* surface, std::int32_t further) {
+        lattice.Reset();
+        const int w = lattice.Append();
+        static_cast<SourceWordFields&>(lattice[w]) = analyzed[found];
+        lattice.Connection(w) = analyzed.Connection(found);
+        lattice.ClearLinks(w);
+        lattice[w].props = -1;
+        std::snprintf(lattice[w].surface, sizeof lattice[w].surface, "%s", Euc(surface).c_str());
+        auto& merged = lattice.Connection(w).merged;
+        const auto free = std::find(merged.begin(), merged.end(), 0);
+        EXPECT_NE(free, merged.end());
+        if (free != merged.end()) *free = further;
+        expansion.expand_word_definitions(kKindMask, 1, true);
+        forms.set_word_form_properties(1);
+        std::string form;
+        if (prop_get(*area, lattice[w].props, "swfrm", form) != 0) form = "none";
+        return std::make_pair(lattice[w].tw_text, form);
+    };
+    const std::int32_t itself = analyzed[found].entry_ref;
+    const std::int32_t unreadable = 3 << 22 | 1;  // no user dictionary is open
+    const auto kanji = expand("漢字漢字漢字", 0);
+    EXPECT_FALSE(kanji.first.empty());
+    EXPECT_EQ(kanji.second, "kanji");
+    EXPECT_EQ(expand("漢字漢字漢カ", 0), std::make_pair(kanji.first, std::string("other")));
+    EXPECT_EQ(expand("漢字漢字漢字", itself).second, "kanji");
+    EXPECT_EQ(expand("漢字漢字漢カ", itself).second, "other");
+    // A further entry that cannot be read fails the merge: no target words.
+    EXPECT_EQ(expand("漢字漢字漢字", unreadable).first, "");
+    EXPECT_EQ(expand("漢字漢字漢字", 0), kanji);
+    EXPECT_EQ(expand("漢字漢字漢カ", itself).second, "other");
+}
+
 TEST_F(MorphAnalysis, WordsGivenTheirFormWithTheirEntryEndAsTheFormPassLeavesThem) {
     // Kana, kanji and a clock time, as the analysis registered them, and a
     // dictionary word's record written as a clock time; expanded and given
