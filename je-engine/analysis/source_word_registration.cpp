@@ -167,6 +167,13 @@ SourceWordRegistration::Plan SourceWordRegistration::PlanOf(std::string_view att
         if (rule.control == bunsetsu_format::kRuleLast) break;
     }
     plan.end = static_cast<std::uint32_t>(planSteps_.size());
+    for (std::uint32_t after = plan.end; after-- > plan.begin + 1;) {
+        PlanStep& step = planSteps_[after - 1];
+        const PlanStep& next = planSteps_[after];
+        if (step.followingBytes != 0 && next.followingBytes != 0 &&
+            step.followingStart[0] == next.followingStart[0])
+            step.sameLeadAfter = static_cast<std::uint8_t>(std::min(next.sameLeadAfter + 1, 255));
+    }
     return plansByAttribute_.emplace(std::string(attribute), plan).first->second;
 }
 
@@ -200,7 +207,13 @@ int SourceWordRegistration::register_source_word(int start, const LookupResult& 
     const PlanStep* const steps = planSteps_.data();
     for (const PlanStep *step = steps + plan.begin, *end = steps + plan.end; step < end;) {
         const PlanStep& planned = *step++;
-        if (planned.followingBytes != 0 && !Follows(followingText, planned)) continue;
+        if (planned.followingBytes != 0 && !Follows(followingText, planned)) {
+            // Its first byte differs: so does that of the steps after it
+            // that start alike (an ending's kana or the kanji after a stem).
+            if (followingText.empty() || followingText[0] != planned.followingStart[0])
+                step += planned.sameLeadAfter;
+            continue;
+        }
         if (planned.matchesPatterns) {
             const RegistrationAction& action = planned.action->action;
             if ((!action.surfacePattern.empty() && !WildcardMatch(word, action.surfacePattern)) ||

@@ -258,6 +258,10 @@ class SourceWordRegistration {
         std::uint8_t control = 0;
         bool matchesPatterns = false;  // it names a surface or a property pattern
         char followingStart[2] = {};   // the first two bytes of the following text
+        // How many steps right after this one name following texts that
+        // start with the same byte as its own: a text that differs from it
+        // there differs from them all.
+        std::uint8_t sameLeadAfter = 0;
         WordCodes codes;
     };
     static_assert(sizeof(PlanStep) == 32);

@@ -248,9 +248,11 @@ TEST_F(Linking, EveryAttributeTakesTheActionsOfItsRulesInOrderUpToTheirStops) {
         return count;
     };
     // The attributes the patterns name, and every following text of the
-    // actions, whole, with more after it and cut after its first byte.
+    // actions, whole, with more after it and cut after its first byte, and
+    // texts that start unlike any of them.
     std::vector<std::string> attributes;
-    std::vector<std::string> followings{"", testing::Euc("あ")};
+    std::vector<std::string> followings{"", testing::Euc("あ"), testing::Euc("ア"),
+                                        testing::Euc("日の")};
     for (int r = 0; r < static_cast<int>(bunsetsu_format::kRuleCount); ++r) {
         const auto rule = tables_->Rule(r);
         if (!rule || rule->control == bunsetsu_format::kRuleEnd) break;
