@@ -30,8 +30,14 @@ TEST(PlaceNameDictionary, AddressNumeralsAreFullWidthDigitsAndOneToTen) {
         return PlaceNameDictionary::IsAddressNumeral(static_cast<std::uint16_t>(
             static_cast<std::uint8_t>(euc[0]) << 8 | static_cast<std::uint8_t>(euc[1])));
     };
-    for (const char* yes : {"０", "９", "一", "五", "九", "十"}) EXPECT_TRUE(numeral(yes)) << yes;
+    for (const char* yes : {"０", "９", "一", "二", "三", "四", "五", "六", "七", "八", "九", "十"})
+        EXPECT_TRUE(numeral(yes)) << yes;
     for (const char* no : {"百", "〇", "丁", "ａ", "あ", "−"}) EXPECT_FALSE(numeral(no)) << no;
+    // Those twenty and no other code.
+    int count = 0;
+    for (std::uint32_t c = 0; c <= 0xFFFF; ++c)
+        count += PlaceNameDictionary::IsAddressNumeral(static_cast<std::uint16_t>(c)) ? 1 : 0;
+    EXPECT_EQ(count, 20);
 }
 
 TEST(BunsetsuTables, BuiltTablesLoadWithThePlaceNames) {

@@ -674,8 +674,6 @@ bool PlaceNameDictionary::DigitsFrom(PlaceText& text, std::size_t at) {
     return true;
 }
 
-bool PlaceNameDictionary::IsKanjiNumeral(std::uint16_t c) { return NumeralValue(c) != 0; }
-
 // Asked at nearly every lookup, and nearly always answered no at once: inline.
 [[gnu::always_inline]] inline std::int32_t PlaceNameDictionary::SearchMayFind(
     std::string_view head) {

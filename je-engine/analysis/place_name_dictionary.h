@@ -83,6 +83,20 @@ class PlaceText {
     std::optional<DigitForm> digits_;  // of the whole text, read when first asked
 };
 
+namespace kanji_numerals {
+constexpr std::size_t Slot(std::uint16_t c) {
+    return static_cast<std::uint32_t>(c) * 0x10DF3Du >> 28;
+}
+// "一" to "十" in their slots. No numeral is 0, and 0 falls in the slot of one.
+inline constexpr std::array<std::uint16_t, 16> kSlots = [] {
+    std::array<std::uint16_t, 16> slots{};
+    for (const std::uint16_t numeral :
+         {0xB0EC, 0xC6F3, 0xBBB0, 0xBBCD, 0xB8DE, 0xCFBB, 0xBCB7, 0xC8AC, 0xB6E5, 0xBDBD})
+        slots[Slot(numeral)] = numeral;
+    return slots;
+}();
+}  // namespace kanji_numerals
+
 class PlaceNameDictionary {
   public:
     explicit PlaceNameDictionary(bool verbose = false, std::ostream& errors = std::cerr)
@@ -165,8 +179,11 @@ class PlaceNameDictionary {
     std::vector<PlaceMatch>& TakeMatches() { return matches_; }
 
   private:
-    // "一" to "十".
-    static bool IsKanjiNumeral(std::uint16_t c);
+    // "一" to "十". Asked of most kanji of a sentence: each numeral has a
+    // slot of its own under this hash, so one slot is read and compared.
+    static bool IsKanjiNumeral(std::uint16_t c) {
+        return kanji_numerals::kSlots[kanji_numerals::Slot(c)] == c;
+    }
     enum class Mode { Plain, Digits };
     struct Position {
         std::size_t block = 0;

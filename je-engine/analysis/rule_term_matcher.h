@@ -110,11 +110,17 @@ class RuleTermMatcher {
     bool AskGivesWay(const SourceWord& word);
     // The category field's bytes (those after the NUL count too: a field is
     // compared whole) and the slot of its kept answer.
+    // The key is made in registers from two loads: six bytes copied into a
+    // word on the stack and read back whole would wait for the stores to
+    // finish, for every word of every sentence. It only has to be the same
+    // for the same bytes.
     static std::uint64_t CategoryKey(const SourceWord& word) {
-        static_assert(sizeof word.category <= sizeof(std::uint64_t));
-        std::uint64_t category = 0;
-        std::memcpy(&category, word.category, sizeof word.category);
-        return category;
+        static_assert(sizeof word.category == 6);
+        std::uint32_t low;
+        std::uint16_t high;
+        std::memcpy(&low, word.category, sizeof low);
+        std::memcpy(&high, word.category + sizeof low, sizeof high);
+        return low | std::uint64_t{high} << 32;
     }
     static std::size_t CategorySlot(std::uint64_t category) {
         return (category * 0x9E3779B97F4A7C15ull) >> 56;
