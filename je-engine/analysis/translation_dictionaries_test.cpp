@@ -181,8 +181,9 @@ TEST_F(OpeningFixture, EntriesReadBeforeAUserDictionaryReloadAreNotServedAfterIt
     EXPECT_EQ(translation(), "pupil\tn\n");
 }
 
-// The dictionaries' entry areas share one room: entries read from one, then
-// another, then the first again, each give their own text.
+// Entries are read from a mapping (common, technical) or from the file
+// (user), through one buffer: entries read from one, then another, then the
+// first again, each give their own text.
 TEST_F(OpeningFixture, EntriesOfEachDictionaryKeepTheirOwnBytes) {
     const std::string user =
         WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
