@@ -1,6 +1,7 @@
 #include "je-engine/analysis/translation_dictionaries.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -155,6 +156,7 @@ void TranslationDictionaries::ReleaseSlots() {
         slot.mapped.reset();
         slot.file.reset();
         slot.index = {};
+        slot.ownIndex = {};
         slot.firstChars = {};
         slot.codeTable = {};
         slot.extraTable = {};
@@ -162,6 +164,8 @@ void TranslationDictionaries::ReleaseSlots() {
     }
     ClearHeadwords();
     functionWords_ = {};
+    indexRoom_ = {};
+    indexRoomUsed_ = 0;
     entryBytes_ = {};
     ++generation_;
 }
@@ -236,6 +240,7 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
         slot.writable = request.writable;
         slot.path = *request.path;
     }
+    ReserveIndexRoom();
 
     auto fail = [&](int code, int kind, const std::string& path) {
         Report(code, path);
@@ -261,10 +266,51 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
             }
         }
     }
+    indexRoom_.Keep(indexRoomUsed_);
     if (lexiconVersionOut) *lexiconVersionOut = lexiconVersion_;
     state_ = working & (kStateNoTechnical | kStateNoUser);
     MergeHeadwords();
     ++generation_;
+    return 0;
+}
+
+void TranslationDictionaries::ReserveIndexRoom() {
+    // No index is larger than its file.
+    std::size_t total = 0;
+    for (const DictionarySlotData& slot : slots_) {
+        struct stat status;
+        if (slot.kind == kNoDictionary || ::stat(slot.path.c_str(), &status) != 0) continue;
+        const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+        total = size > SIZE_MAX - total ? SIZE_MAX : total + size;
+    }
+    indexRoom_ = AreaMemory(total);
+    indexRoomUsed_ = 0;
+}
+
+std::uint8_t* TranslationDictionaries::IndexRoom(DictionarySlotData& slot, std::size_t size) {
+    // A reload that did not grow the index reads it where it was.
+    if (size <= slot.index.size()) return slot.index.data();
+    if (size <= indexRoom_.size() - indexRoomUsed_) {
+        std::uint8_t* room = indexRoom_.data() + indexRoomUsed_;
+        // Each area on a cache line of its own.
+        indexRoomUsed_ += std::min((size + 63) / 64 * 64, indexRoom_.size() - indexRoomUsed_);
+        return room;
+    }
+    slot.ownIndex = AreaMemory(size);
+    return slot.ownIndex.data();
+}
+
+int TranslationDictionaries::ReadIndex(DictionarySlotData& slot) {
+    const Area area = GetArea(slot.header, kIndexAreaAt);
+    const std::size_t size = area.Size();
+    std::uint8_t* room = IndexRoom(slot, size);
+    if (size != 0 && room == nullptr) return -25;
+    // Read straight into its room: no zeroing first.
+    slot.index = {room, size};
+    if (!ReadAt(slot.file.get(), room, size, area.Offset())) return -27;
+    if (form_ == HeaderForm::Scrambled) {
+        scramble_table_add(options_.scramble, room, static_cast<std::int32_t>(size));
+    }
     return 0;
 }
 
@@ -386,7 +432,7 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     }
     if (slot.codeTable.size() < kCodeTableSize) return -24;
     slot.codeTable.resize(kCodeTableSize);
-    if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
+    if (const int code = ReadIndex(slot); code != 0) {
         return code;
     }
     if (kind == kFunctionWordDictionary) IndexFunctionWords();
@@ -596,7 +642,7 @@ int TranslationDictionaries::ReloadUser(int slotNumber) {
         }
     }
     if (GetArea(slot.header, kIndexAreaAt).blocks != 0) {
-        if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
+        if (const int code = ReadIndex(slot); code != 0) {
             return fail(code);
         }
     }

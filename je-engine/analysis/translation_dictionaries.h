@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "je-engine/analysis/area_memory.h"
 #include "je-engine/analysis/headword_index.h"
 #include "je-engine/analysis/merged_headword_index.h"
 #include "je-engine/dictionary/scramble.h"
@@ -63,7 +64,8 @@ struct DictionarySlotData {
     std::string path;
     win32::UniqueFd file;
     std::array<std::uint8_t, 256> header{};
-    std::vector<std::uint8_t> index;
+    std::span<std::uint8_t> index;          // in the owner's index room or in ownIndex
+    AreaMemory ownIndex;                    // for an index the index room cannot hold
     std::vector<std::uint32_t> firstChars;  // 7427 bucket words
     std::vector<std::uint8_t> codeTable;    // 12288 bytes
     std::vector<std::uint8_t> extraTable;   // slot 3 only
@@ -155,6 +157,11 @@ class TranslationDictionaries {
 
   private:
     int tdic_open_one(int m, int kind);
+    // Reads the slot's index into its room (see indexRoom_): 0, -25 or -27.
+    int ReadIndex(DictionarySlotData& slot);
+    std::uint8_t* IndexRoom(DictionarySlotData& slot, std::size_t size);
+    // Room for the index areas of the slots about to open.
+    void ReserveIndexRoom();
     int ReadArea(DictionarySlotData& slot, std::size_t headerAt, std::vector<std::uint8_t>& out,
                  int allocCode, int readCode) const;
     void ReleaseSlots();
@@ -185,6 +192,12 @@ class TranslationDictionaries {
     int addressShift_ = 0;
     std::int16_t lexiconVersion_ = -1;
     std::uint64_t generation_ = 0;
+    // The index areas one after another, in 2 MB pages: each is read whole
+    // at open and searched at every lookup, and apart, each under 2 MB, they
+    // took a fault for each 4 KB. Reserved at open for the files' sizes; only
+    // what is read is committed, and the rest is given back once all are in.
+    AreaMemory indexRoom_;
+    std::size_t indexRoomUsed_ = 0;
     // The last pages EntryPages gave; grows to the longest entry read.
     mutable std::vector<std::uint8_t> entryBytes_;
     // Built on use from the open slots, which do not change meanwhile.
