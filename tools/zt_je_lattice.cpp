@@ -10,6 +10,7 @@
 // Usage: zt_je_lattice [--data FOLDER] [--kyoki FILE] [--segment] [--verbose] [TEXT...]
 //        (standard input without TEXT)
 
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -166,6 +168,32 @@ void CutSentences(std::u16string_view text, std::vector<std::u16string_view>& se
     }
 }
 
+// An object on 2 MB pages of its own where the kernel grants them: the
+// analyzer's tables (660 KB, the lattice among them) are read at every step,
+// and on the stack's 4 KB pages they took some 160 TLB entries. Heap room, so
+// the leak checker still sees what the object owns.
+constexpr std::size_t kHugePage = std::size_t{2} << 20;
+template <typename T>
+struct HugePageDelete {
+    void operator()(T* object) const {
+        object->~T();
+        ::operator delete(object, std::align_val_t{kHugePage});
+    }
+};
+template <typename T, typename... Args>
+std::unique_ptr<T, HugePageDelete<T>> MakeOnHugePages(Args&&... args) {
+    const std::size_t size = (sizeof(T) + kHugePage - 1) / kHugePage * kHugePage;
+    void* room = ::operator new(size, std::align_val_t{kHugePage});
+    // Advice only: without it the object is the same, in small pages.
+    madvise(room, size, MADV_HUGEPAGE);
+    try {
+        return std::unique_ptr<T, HugePageDelete<T>>(new (room) T(std::forward<Args>(args)...));
+    } catch (...) {
+        ::operator delete(room, std::align_val_t{kHugePage});
+        throw;
+    }
+}
+
 void PrintLattice(const je::MorphAnalyzer& analyzer) {
     const auto& lattice = analyzer.Lattice();
     for (int w = 0; w < lattice.count(); ++w) {
@@ -250,7 +278,8 @@ int main(int argc, char** argv) {
                   << '\n';
         return 1;
     }
-    je::MorphAnalyzer analyzer(tables, dictionaries, verbose);
+    const auto analyzerRoom = MakeOnHugePages<je::MorphAnalyzer>(tables, dictionaries, verbose);
+    je::MorphAnalyzer& analyzer = *analyzerRoom;
     // The dictionary is opened as the engine opens the one DICT_KYOKI names:
     // one that cannot be read is reported and the analysis goes on without it.
     je::CooccurrenceAccess kyoki(je::engine_state().lockMode);
