@@ -296,7 +296,10 @@ std::uint8_t* TranslationDictionaries::IndexRoom(DictionarySlotData& slot, std::
         indexRoomUsed_ += std::min((size + 63) / 64 * 64, indexRoom_.size() - indexRoomUsed_);
         return room;
     }
-    slot.ownIndex = AreaMemory(size);
+    // Refused, the index read before stays as it was.
+    AreaMemory own(size);
+    if (own.data() == nullptr) return nullptr;
+    slot.ownIndex = std::move(own);
     return slot.ownIndex.data();
 }
 
