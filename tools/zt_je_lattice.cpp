@@ -10,12 +10,16 @@
 // Usage: zt_je_lattice [--data FOLDER] [--kyoki FILE] [--segment] [--verbose] [TEXT...]
 //        (standard input without TEXT)
 
+#include <malloc.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bitset>
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
@@ -166,6 +170,32 @@ void CutSentences(std::u16string_view text, std::vector<std::u16string_view>& se
     }
 }
 
+// The heap on 2 MB pages where the kernel grants them: the analysis keeps
+// its records (the analyzer's own 660 KB of tables, the lattice's words,
+// strings, the place-name and merge vectors) over some 10 MB of heap, read
+// at every step, and on 4 KB pages they took a TLB entry for each 4 KB. The
+// heap grows once by room for the whole run, advised as huge pages; it is
+// not trimmed, and large blocks come from it too rather than from mappings
+// of their own. Advice only: where refused, the heap is as before.
+void HeapOnHugePages() {
+    constexpr std::size_t kHugePage = std::size_t{2} << 20;
+    constexpr int kRoom = 32 << 20;
+    mallopt(M_TOP_PAD, kRoom);
+    mallopt(M_TRIM_THRESHOLD, 2 * kRoom);
+    mallopt(M_MMAP_THRESHOLD, kRoom);
+    const auto before = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // One block from the heap grows it by the whole room.
+    void* volatile block = std::malloc(1 << 20);
+    std::free(block);
+    const auto after = reinterpret_cast<std::uintptr_t>(sbrk(0));
+    // Only whole aligned 2 MB stretches can be huge pages.
+    constexpr auto kNoBreak = static_cast<std::uintptr_t>(-1);
+    if (before == kNoBreak || after == kNoBreak || after <= before) return;
+    const std::uintptr_t from = (before + kHugePage - 1) / kHugePage * kHugePage;
+    const std::uintptr_t to = after / kHugePage * kHugePage;
+    if (to > from) madvise(reinterpret_cast<void*>(from), to - from, MADV_HUGEPAGE);
+}
+
 void PrintLattice(const je::MorphAnalyzer& analyzer) {
     const auto& lattice = analyzer.Lattice();
     for (int w = 0; w < lattice.count(); ++w) {
@@ -198,6 +228,7 @@ void PrintLattice(const je::MorphAnalyzer& analyzer) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    HeapOnHugePages();
     std::filesystem::path data = DefaultData();
     bool segmentOnly = false;
     bool verbose = false;
@@ -250,7 +281,9 @@ int main(int argc, char** argv) {
                   << '\n';
         return 1;
     }
-    je::MorphAnalyzer analyzer(tables, dictionaries, verbose);
+    // On the heap, not the stack: its tables then lie on huge pages too.
+    const auto analyzerRoom = std::make_unique<je::MorphAnalyzer>(tables, dictionaries, verbose);
+    je::MorphAnalyzer& analyzer = *analyzerRoom;
     // The dictionary is opened as the engine opens the one DICT_KYOKI names:
     // one that cannot be read is reported and the analysis goes on without it.
     je::CooccurrenceAccess kyoki(je::engine_state().lockMode);

@@ -46,6 +46,16 @@ void AreaMemory::Give(std::uint8_t* data, std::size_t size) noexcept {
     if (data) munmap(data, MappedLength(size));
 }
 
+void AreaMemory::Keep(std::size_t size) noexcept {
+    if (size >= size_) return;
+    const std::size_t kept = MappedLength(size);
+    if (const std::size_t mapped = MappedLength(size_); kept < mapped) {
+        munmap(data_ + kept, mapped - kept);
+    }
+    size_ = size;
+    if (size == 0) data_ = nullptr;
+}
+
 AreaMemory::AreaMemory(std::size_t size) : data_(Take(size)), size_(data_ ? size : 0) {}
 
 AreaMemory::AreaMemory(AreaMemory&& other) noexcept

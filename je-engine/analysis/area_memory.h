@@ -23,6 +23,8 @@ class AreaMemory {
 
     std::uint8_t* data() const { return data_; }
     std::size_t size() const { return size_; }
+    // Gives back the room past its first `size` bytes (no more than it has).
+    void Keep(std::size_t size) noexcept;
 
     // The same room held by the caller, for an allocator: null when refused;
     // Give takes back what Take gave, with the same size.

@@ -31,6 +31,29 @@ TEST(AreaMemory, GivesTheWholeRoomZeroedAndMovesIt) {
     EXPECT_EQ(AreaMemory(SIZE_MAX).data(), nullptr);
 }
 
+// Keeping the first bytes keeps what they hold; the room past them is
+// given back, and keeping no more than that, or more, changes nothing.
+TEST(AreaMemory, KeepsItsFirstBytes) {
+    constexpr std::size_t kHuge = std::size_t{2} << 20;
+    for (const std::size_t kept : {std::size_t{1}, std::size_t{4097}, kHuge, kHuge + 5}) {
+        AreaMemory memory(3 * kHuge);
+        for (std::size_t at = 0; at < kept; at += 511) memory.data()[at] = 0x5A;
+        memory.data()[kept - 1] = 0x3C;
+        memory.Keep(kept);
+        ASSERT_EQ(memory.size(), kept);
+        memory.Keep(kept + 1);
+        ASSERT_EQ(memory.size(), kept);
+        for (std::size_t at = 0; at + 1 < kept; at += 511) EXPECT_EQ(memory.data()[at], 0x5A);
+        EXPECT_EQ(memory.data()[kept - 1], 0x3C);
+        // Room kept stays writable.
+        memory.data()[kept - 1] = 1;
+    }
+    AreaMemory memory(kHuge);
+    memory.Keep(0);
+    EXPECT_EQ(memory.data(), nullptr);
+    EXPECT_EQ(memory.size(), 0u);
+}
+
 // A vector on the room keeps what it holds in its reserve and as it grows
 // past it.
 TEST(AreaAllocator, HoldsAVectorThroughGrowthAndReserve) {

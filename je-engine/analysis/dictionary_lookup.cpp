@@ -248,7 +248,7 @@ int DictionaryLookup::tdic_scan_run(int m, int kind, const Bucket& bucket, std::
                                     std::uint8_t minimumLength, bool loose,
                                     const std::string* lengthMarks) {
     const DictionarySlotData& slot = dictionaries_.Slot(DictionarySlot(kind, m));
-    const std::vector<std::uint8_t>& index = slot.index;
+    const std::span<const std::uint8_t> index = slot.index;
     const std::size_t start = BucketOffset(bucket.word);
     const std::size_t end = BucketOffset(bucket.end);
     const std::size_t tail = BucketTail(bucket.word);

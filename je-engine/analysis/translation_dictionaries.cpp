@@ -1,10 +1,12 @@
 #include "je-engine/analysis/translation_dictionaries.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -151,8 +153,10 @@ int TranslationDictionaries::open_translation_dics(
 
 void TranslationDictionaries::ReleaseSlots() {
     for (auto& slot : slots_) {
+        slot.mapped.reset();
         slot.file.reset();
         slot.index = {};
+        slot.ownIndex = {};
         slot.firstChars = {};
         slot.codeTable = {};
         slot.extraTable = {};
@@ -160,43 +164,26 @@ void TranslationDictionaries::ReleaseSlots() {
     }
     ClearHeadwords();
     functionWords_ = {};
-    ForgetEntryPages();
+    indexRoom_ = {};
+    indexRoomUsed_ = 0;
+    entryBytes_ = {};
     ++generation_;
 }
 
-void TranslationDictionaries::ForgetEntryPages() {
-    for (EntryAreaBlocks& area : entryAreas_) area.Clear();
-    entryRoom_ = {};
-    entryPages_.Clear();
-}
-
-void TranslationDictionaries::SizeEntryAreas() const {
-    // Each area starts on a block of its own.
-    constexpr std::size_t kBlock = EntryAreaBlocks::kBlockBytes;
-    std::array<std::size_t, kDictionarySlots> starts{};
-    std::array<std::size_t, kDictionarySlots> sizes{};
-    std::size_t total = 0;
-    bool fits = true;
-    for (int s = 0; s < kDictionarySlots && fits; ++s) {
-        starts[s] = total;
-        if (slots_[s].Open()) sizes[s] = GetArea(slots_[s].header, kDataAreaAt).Size();
-        fits = sizes[s] <= SIZE_MAX - kBlock - total;
-        if (fits) total += (sizes[s] + kBlock - 1) / kBlock * kBlock;
-    }
-    // Without room (or with areas too large for it) pages are read alone.
-    entryRoom_ = AreaMemory(fits ? total : 0);
-    for (int s = 0; s < kDictionarySlots; ++s) {
-        entryAreas_[s].Reset(entryRoom_.data()
-                                 ? std::span(entryRoom_.data() + starts[s], sizes[s])
-                                 : std::span<std::uint8_t>());
+void TranslationDictionaries::MapEntries(DictionarySlotData& slot) const {
+    if (slot.kind != kCommonDictionary && slot.kind != kTechnicalDictionary) return;
+    try {
+        slot.mapped.emplace(slot.file.get(), slot.path);
+    } catch (const win32::FileSystemError&) {
+        // Entries are then read from the file.
+        slot.mapped.reset();
     }
 }
 
-// The table restarts at every block and every page, so pages read with their
-// block unscramble as pages read alone do.
+// The table restarts at every page, so pages unscrambled from their own start
+// read as the whole area would.
 constexpr std::size_t kScrambleCycle = std::tuple_size_v<decltype(ScrambleKey::table)>;
-static_assert(EntryAreaBlocks::kBlockBytes % kScrambleCycle == 0 &&
-              (std::size_t{1} << kPlainPageShift) % kScrambleCycle == 0 &&
+static_assert((std::size_t{1} << kPlainPageShift) % kScrambleCycle == 0 &&
               (std::size_t{1} << kDetailPageShift) % kScrambleCycle == 0);
 
 std::span<const std::uint8_t> TranslationDictionaries::EntryPages(int slotNumber,
@@ -204,28 +191,20 @@ std::span<const std::uint8_t> TranslationDictionaries::EntryPages(int slotNumber
                                                                   std::size_t size) const {
     const DictionarySlotData& slot = slots_[slotNumber];
     const std::size_t areaAt = GetArea(slot.header, kDataAreaAt).Offset();
-    EntryAreaBlocks& blocks = entryAreas_[slotNumber];
-    if (!blocks.Sized()) SizeEntryAreas();
-    const auto read =
-        blocks.Bytes(pageStart, size, [&](std::size_t at, std::span<std::uint8_t> out) {
-            if (!ReadAt(slot.file.get(), out.data(), out.size(), areaAt + at)) return false;
-            if (Scrambled())
-                scramble_table_add(options_.scramble, out.data(),
-                                   static_cast<std::int32_t>(out.size()));
-            return true;
-        });
-    if (!read.empty()) return read;
-    const EntryPageCache::Key key{slotNumber, pageStart, size};
-    if (const auto cached = entryPages_.Find(key); !cached.empty()) return cached;
-    std::vector<std::uint8_t> pages(size);
-    if (size == 0 || !ReadAt(slot.file.get(), pages.data(), size,
-                             GetArea(slot.header, kDataAreaAt).Offset() + pageStart)) {
+    if (size == 0 || size > INT32_MAX || pageStart > SIZE_MAX - areaAt) return {};
+    const std::size_t at = areaAt + pageStart;
+    if (entryBytes_.size() < size) entryBytes_.resize(size);
+    std::uint8_t* bytes = entryBytes_.data();
+    if (slot.mapped) {
+        // The mapping holds the file as it was at open: nothing past its end.
+        const std::size_t fileSize = slot.mapped->size();
+        if (at > fileSize || size > fileSize - at) return {};
+        std::memcpy(bytes, slot.mapped->data() + at, size);
+    } else if (!ReadAt(slot.file.get(), bytes, size, at)) {
         return {};
     }
-    if (Scrambled()) {
-        scramble_table_add(options_.scramble, pages.data(), static_cast<std::int32_t>(size));
-    }
-    return entryPages_.Insert(key, std::move(pages));
+    if (Scrambled()) scramble_table_add(options_.scramble, bytes, static_cast<std::int32_t>(size));
+    return {bytes, size};
 }
 
 int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>& requests,
@@ -261,6 +240,7 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
         slot.writable = request.writable;
         slot.path = *request.path;
     }
+    ReserveIndexRoom();
 
     auto fail = [&](int code, int kind, const std::string& path) {
         Report(code, path);
@@ -286,10 +266,54 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
             }
         }
     }
+    indexRoom_.Keep(indexRoomUsed_);
     if (lexiconVersionOut) *lexiconVersionOut = lexiconVersion_;
     state_ = working & (kStateNoTechnical | kStateNoUser);
     MergeHeadwords();
     ++generation_;
+    return 0;
+}
+
+void TranslationDictionaries::ReserveIndexRoom() {
+    // No index is larger than its file.
+    std::size_t total = 0;
+    for (const DictionarySlotData& slot : slots_) {
+        struct stat status;
+        if (slot.kind == kNoDictionary || ::stat(slot.path.c_str(), &status) != 0) continue;
+        const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
+        total = size > SIZE_MAX - total ? SIZE_MAX : total + size;
+    }
+    indexRoom_ = AreaMemory(total);
+    indexRoomUsed_ = 0;
+}
+
+std::uint8_t* TranslationDictionaries::IndexRoom(DictionarySlotData& slot, std::size_t size) {
+    // A reload that did not grow the index reads it where it was.
+    if (size <= slot.index.size()) return slot.index.data();
+    if (size <= indexRoom_.size() - indexRoomUsed_) {
+        std::uint8_t* room = indexRoom_.data() + indexRoomUsed_;
+        // Each area on a cache line of its own.
+        indexRoomUsed_ += std::min((size + 63) / 64 * 64, indexRoom_.size() - indexRoomUsed_);
+        return room;
+    }
+    // Refused, the index read before stays as it was.
+    AreaMemory own(size);
+    if (own.data() == nullptr) return nullptr;
+    slot.ownIndex = std::move(own);
+    return slot.ownIndex.data();
+}
+
+int TranslationDictionaries::ReadIndex(DictionarySlotData& slot) {
+    const Area area = GetArea(slot.header, kIndexAreaAt);
+    const std::size_t size = area.Size();
+    std::uint8_t* room = IndexRoom(slot, size);
+    if (size != 0 && room == nullptr) return -25;
+    // Read straight into its room: no zeroing first.
+    slot.index = {room, size};
+    if (!ReadAt(slot.file.get(), room, size, area.Offset())) return -27;
+    if (form_ == HeaderForm::Scrambled) {
+        scramble_table_add(options_.scramble, room, static_cast<std::int32_t>(size));
+    }
     return 0;
 }
 
@@ -411,10 +435,11 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     }
     if (slot.codeTable.size() < kCodeTableSize) return -24;
     slot.codeTable.resize(kCodeTableSize);
-    if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
+    if (const int code = ReadIndex(slot); code != 0) {
         return code;
     }
     if (kind == kFunctionWordDictionary) IndexFunctionWords();
+    MapEntries(slot);
     return 0;
 }
 
@@ -589,9 +614,7 @@ int TranslationDictionaries::tdic_reload_user(int slotNumber) {
 int TranslationDictionaries::ReloadUser(int slotNumber) {
     DictionarySlotData& slot = slots_[slotNumber];
     if (!slot.Open()) return 0;
-    // Entries may have moved in the rewritten file; a failed reload leaves
-    // the lookup to read the runs as they are.
-    ForgetEntryPages();
+    // A failed reload leaves the lookup to read the runs as they are.
     ClearHeadwords();
     ++generation_;
     auto fail = [this](int code) {
@@ -622,7 +645,7 @@ int TranslationDictionaries::ReloadUser(int slotNumber) {
         }
     }
     if (GetArea(slot.header, kIndexAreaAt).blocks != 0) {
-        if (const int code = ReadArea(slot, kIndexAreaAt, slot.index, -25, -27); code != 0) {
+        if (const int code = ReadIndex(slot); code != 0) {
             return fail(code);
         }
     }

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "je-engine/analysis/area_memory.h"
-#include "je-engine/analysis/entry_page_cache.h"
 #include "je-engine/analysis/headword_index.h"
 #include "je-engine/analysis/merged_headword_index.h"
 #include "je-engine/dictionary/scramble.h"
@@ -65,11 +64,15 @@ struct DictionarySlotData {
     std::string path;
     win32::UniqueFd file;
     std::array<std::uint8_t, 256> header{};
-    std::vector<std::uint8_t> index;
+    std::span<std::uint8_t> index;          // in the owner's index room or in ownIndex
+    AreaMemory ownIndex;                    // for an index the index room cannot hold
     std::vector<std::uint32_t> firstChars;  // 7427 bucket words
     std::vector<std::uint8_t> codeTable;    // 12288 bytes
     std::vector<std::uint8_t> extraTable;   // slot 3 only
     HeadwordIndex headwords;                // over `index`; function words only
+    // The whole file as it was at open, for entry reads; none for a user
+    // dictionary, which may be rewritten in place, nor when it cannot be mapped.
+    std::optional<win32::MappedFile> mapped;
     bool option = false;
     bool Open() const { return static_cast<bool>(file); }
 };
@@ -144,15 +147,21 @@ class TranslationDictionaries {
     // Changes whenever the dictionaries open, close or a user dictionary
     // reloads: what was read from them before may no longer hold.
     std::uint64_t Generation() const { return generation_; }
-    // `size` bytes of a slot's data area from `pageStart`, unscrambled; read
-    // once (with the rest of their blocks, see EntryAreaBlocks) and then
-    // served from memory until the dictionaries close or a user dictionary
-    // reloads. Empty when they cannot be read. Valid until then.
+    // `size` bytes of a slot's data area from `pageStart`, unscrambled, each
+    // time from the file's mapping (or the file): a copy of every area kept in
+    // memory costs more in fresh pages than the few entries a text reads cost
+    // to unscramble again. Empty when they do not lie in the file. Valid until
+    // the next call.
     std::span<const std::uint8_t> EntryPages(int slot, std::size_t pageStart,
                                              std::size_t size) const;
 
   private:
     int tdic_open_one(int m, int kind);
+    // Reads the slot's index into its room (see indexRoom_): 0, -25 or -27.
+    int ReadIndex(DictionarySlotData& slot);
+    std::uint8_t* IndexRoom(DictionarySlotData& slot, std::size_t size);
+    // Room for the index areas of the slots about to open.
+    void ReserveIndexRoom();
     int ReadArea(DictionarySlotData& slot, std::size_t headerAt, std::vector<std::uint8_t>& out,
                  int allocCode, int readCode) const;
     void ReleaseSlots();
@@ -168,11 +177,8 @@ class TranslationDictionaries {
     // The merged index is empty and stays so until MergeHeadwords.
     void ClearHeadwords();
     int ReloadUser(int slot);
-    // Forgets the entry pages read.
-    void ForgetEntryPages();
-    // Gives each open slot's data area its part of one room, at the first
-    // entry read after the dictionaries open or change.
-    void SizeEntryAreas() const;
+    // Maps the slot's file for entry reads when its kind is read in place.
+    void MapEntries(DictionarySlotData& slot) const;
     void Report(int code, const std::string& path) const;
 
     DictionaryOptions options_;
@@ -186,12 +192,14 @@ class TranslationDictionaries {
     int addressShift_ = 0;
     std::int16_t lexiconVersion_ = -1;
     std::uint64_t generation_ = 0;
-    mutable std::array<EntryAreaBlocks, kDictionarySlots> entryAreas_;
-    // The data areas of all slots one after another: most are a little over
-    // one 2 MB page, so apart their tails took a fault for each 4 KB.
-    mutable AreaMemory entryRoom_;
-    // Pages that a block read could not serve (an area the file does not hold whole).
-    mutable EntryPageCache entryPages_;
+    // The index areas one after another, in 2 MB pages: each is read whole
+    // at open and searched at every lookup, and apart, each under 2 MB, they
+    // took a fault for each 4 KB. Reserved at open for the files' sizes; only
+    // what is read is committed, and the rest is given back once all are in.
+    AreaMemory indexRoom_;
+    std::size_t indexRoomUsed_ = 0;
+    // The last pages EntryPages gave; grows to the longest entry read.
+    mutable std::vector<std::uint8_t> entryBytes_;
     // Built on use from the open slots, which do not change meanwhile.
     mutable MergedHeadwordIndex headwords_;
     std::optional<win32::MappedFile> headwordFile_;  // when the index was read from its file

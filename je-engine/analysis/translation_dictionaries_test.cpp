@@ -154,6 +154,51 @@ TEST_F(OpeningFixture, UserDictionaryIsReloadedAfterAnEdit) {
     EXPECT_EQ(lookup.multidic_search(DictionaryLookup::kUser, key.c_str(), results.data(), 1), 1);
 }
 
+// The index areas lie one after another in one room: a reload that grows a
+// user dictionary's index reads it elsewhere, and the index after it (an
+// extra common dictionary's) stays whole.
+TEST_F(OpeningFixture, AReloadThatGrowsAnIndexLeavesTheNextIndexWhole) {
+    const std::string user =
+        WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
+    settings_["DICT_COMM_OPTIONAL"] = "extra";
+    WriteDictionary(folder_, "extra.dic", {Word("学会", "名", "society\tn\n")});
+    ASSERT_EQ(dictionaries_.open_translation_dics(FunctionWords(), Common("jecom.dic"),
+                                                  std::nullopt, user, nullptr),
+              0);
+    const std::size_t indexBefore = dictionaries_.Slot(kUserDictionary).index.size();
+    const auto& extra = dictionaries_.Slot(DictionarySlot(kCommonDictionary, 1));
+    ASSERT_TRUE(extra.Open());
+    const std::vector<std::uint8_t> extraIndex(extra.index.begin(), extra.index.end());
+    // Hundreds of kana words: an index many times the size of the first.
+    TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
+    const std::string kana = "かきくけこさしすせそたちつてとなにぬねのはひふへほまみむめも";
+    for (std::size_t first = 0; first < kana.size(); first += 3) {
+        for (std::size_t second = 0; second < kana.size(); second += 3) {
+            writer.Add(Word(kana.substr(first, 3) + kana.substr(second, 3), "名", "kana\tn\n"));
+        }
+    }
+    writer.Add(Word("学生", "名", "pupil\tn\n"));
+    const auto bytes = writer.Build();
+    std::fstream(user, std::ios::in | std::ios::out | std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    ASSERT_EQ(dictionaries_.tdic_reload_user_dics(), 0);
+    ASSERT_GT(dictionaries_.Slot(kUserDictionary).index.size(), 4 * indexBefore);
+    DictionaryLookup lookup(dictionaries_);
+    std::array<LookupResult, kMaxLookupResults> results;
+    auto translation = [&](std::uint32_t kinds, std::string_view word) -> std::string {
+        const std::string key = Euc(word);
+        if (lookup.multidic_search(kinds, key.c_str(), results.data(), 1) != 1) return "(none)";
+        const auto entry = ReadDictionaryEntry(dictionaries_, results[0].address);
+        return entry && entry->fields[6] ? entry->fields[6]->substr(2) : "(unreadable)";
+    };
+    EXPECT_TRUE(std::equal(extra.index.begin(), extra.index.end(), extraIndex.begin(),
+                           extraIndex.end()));
+    EXPECT_EQ(translation(DictionaryLookup::kCommon, "学校"), "school\tn\n");
+    EXPECT_EQ(translation(DictionaryLookup::kUser, "学生"), "pupil\tn\n");
+    EXPECT_EQ(translation(DictionaryLookup::kUser, "もも"), "kana\tn\n");
+}
+
 TEST_F(OpeningFixture, EntriesReadBeforeAUserDictionaryReloadAreNotServedAfterIt) {
     const std::string user =
         WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
@@ -181,8 +226,9 @@ TEST_F(OpeningFixture, EntriesReadBeforeAUserDictionaryReloadAreNotServedAfterIt
     EXPECT_EQ(translation(), "pupil\tn\n");
 }
 
-// The dictionaries' entry areas share one room: entries read from one, then
-// another, then the first again, each give their own text.
+// Entries are read from a mapping (common, technical) or from the file
+// (user), through one buffer: entries read from one, then another, then the
+// first again, each give their own text.
 TEST_F(OpeningFixture, EntriesOfEachDictionaryKeepTheirOwnBytes) {
     const std::string user =
         WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
