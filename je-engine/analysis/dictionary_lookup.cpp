@@ -764,24 +764,29 @@ std::uint32_t DictionaryLookup::FindMemo(std::uint64_t hash, std::string_view me
     return 0;
 }
 
-inline std::uint64_t DictionaryLookup::SlotSearchOf(std::uint32_t kept, bool decided) const {
-    // The memo key begins with the search and whether the text ends there.
-    const char* at = Kept(kept);
-    std::uint64_t search;
-    std::memcpy(&search, at + kKeptKeyAt, sizeof search);
-    const std::size_t deciding = static_cast<std::uint8_t>(at[1]) - sizeof search;
-    const bool ends = search >> 56 != 0;
-    search &= ~std::uint64_t{0} >> 8;
-    if (decided) return DecidedSearch(search, deciding, ends);
-    // A text that ends with its deciding bytes has no front slot.
-    return ends ? 0 : FrontSearch(search, std::max<std::size_t>(4, deciding + 2));
-}
-
 inline std::uint32_t DictionaryLookup::SlotHolding(std::uint64_t search, std::uint64_t text,
                                                    std::uint64_t hash) const {
     const FrontSlot& slot = frontSlots_[FrontIndex(hash)];
-    if (slot.kept == 0 || slot.tag != FrontTag(hash) || slot.text != text) return 0;
-    return SlotSearchOf(slot.kept, search >> 63) == search ? slot.kept : 0;
+    if (slot.kept == 0 || slot.tag != FrontTag(hash)) return 0;
+    // The memo key begins with the search and whether the text ends with
+    // its deciding bytes, which follow.
+    const char* const at = Kept(slot.kept) + kKeptKeyAt;
+    std::uint64_t kept;
+    std::memcpy(&kept, at, sizeof kept);
+    const std::size_t deciding = static_cast<std::uint8_t>(at[-1]) - sizeof kept;
+    const bool ends = kept >> 56 != 0;
+    kept &= ~std::uint64_t{0} >> 8;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at + sizeof kept, sizeof bytes);
+    if (search >> 63) {
+        if (search != DecidedSearch(kept, deciding, ends)) return 0;
+        bytes = FrontText(bytes, deciding);
+    } else {
+        // A text that ends with its deciding bytes has no front slot.
+        if (ends || search != FrontSearch(kept, deciding + 2)) return 0;
+        bytes = FrontText(bytes, deciding) | std::uint64_t{slot.parting} << (8 * deciding);
+    }
+    return bytes == text ? slot.kept : 0;
 }
 
 std::uint32_t DictionaryLookup::FindFront(std::uint64_t front, std::uint64_t text,
@@ -854,7 +859,8 @@ void DictionaryLookup::DropMemoRoom() {
 
 std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
                                          const LookupResult* results, int count) {
-    const std::size_t most = kKeptAlign + kKeptKeyAt + memoKey.size() +
+    // The slots read eight bytes of a key that may be shorter.
+    const std::size_t most = kKeptAlign + kKeptKeyAt + memoKey.size() + sizeof(std::uint64_t) +
                              static_cast<std::size_t>(count) * kMaxKeptResultBytes;
     if (memoSlots_ == nullptr || memoCount_ >= kMaxMemo || most > kMemoBytes - memoBytesUsed_)
         MakeMemoRoom();

@@ -237,17 +237,19 @@ class DictionaryLookup {
     // A slot holds the last search that hashed to it; emptied with the memo.
     static constexpr std::size_t kFrontBytes = 8;
     static constexpr int kFrontSlotBits = 15;
+    // Its text is the kept search's deciding bytes, and for a front slot the
+    // character after them (parting), so that eight bytes hold a slot.
     struct FrontSlot {
-        std::uint64_t text = 0;  // the first n bytes of the key, zeros after them
         std::uint32_t kept = 0;  // 0 none
-        std::uint32_t tag = 0;
+        std::uint16_t tag = 0;
+        std::uint16_t parting = 0;
     };
     static std::uint64_t FrontHash(std::uint64_t search, std::uint64_t text) {
         return (search ^ text * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
     }
     static std::size_t FrontIndex(std::uint64_t hash) { return hash >> (64 - kFrontSlotBits); }
-    static std::uint32_t FrontTag(std::uint64_t hash) {
-        return static_cast<std::uint32_t>(hash >> (64 - kFrontSlotBits - 32));
+    static std::uint16_t FrontTag(std::uint64_t hash) {
+        return static_cast<std::uint16_t>(hash >> (64 - kFrontSlotBits - 16));
     }
     // The front slot of a search of the n bytes of `text` (the first
     // kFrontBytes of a key), and keeping one there.
@@ -268,13 +270,14 @@ class DictionaryLookup {
     }
     void KeepSlot(std::uint64_t search, std::uint64_t text, std::uint32_t kept) {
         const std::uint64_t hash = FrontHash(search, text);
-        frontSlots_[FrontIndex(hash)] = {text, kept, FrontTag(hash)};
+        const std::size_t n = search >> 56 & 0x3F;
+        const bool front = search >> 63 == 0;
+        frontSlots_[FrontIndex(hash)] = {
+            kept, FrontTag(hash),
+            static_cast<std::uint16_t>(front ? text >> (8 * (n - 2)) & 0xFFFF : 0)};
     }
-    // The slot search (FrontSearch or DecidedSearch) that leads to kept
-    // search `kept`.
-    std::uint64_t SlotSearchOf(std::uint32_t kept, bool decided) const;
-    // The kept search of this slot search of these bytes; 0 when the slot
-    // holds another.
+    // The kept search of this slot search (FrontSearch or DecidedSearch) of
+    // these bytes; 0 when the slot holds another.
     std::uint32_t SlotHolding(std::uint64_t search, std::uint64_t text) const {
         return SlotHolding(search, text, FrontHash(search, text));
     }
