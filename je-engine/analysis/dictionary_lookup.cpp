@@ -791,30 +791,13 @@ inline std::uint32_t DictionaryLookup::SlotHolding(std::uint64_t search, std::ui
 
 std::uint32_t DictionaryLookup::FindFront(std::uint64_t front, std::uint64_t text,
                                           std::size_t keyBytes) const {
-    // Most slots asked hold another search: their reads are started
-    // together, not one after another's miss.
-    struct Asked {
-        std::uint64_t search;
-        std::uint64_t text;
-        std::uint64_t hash;
-    };
-    std::array<Asked, 4> asked;
-    std::size_t count = 0;
-    const auto ask = [&](std::uint64_t search, std::uint64_t bytes) {
-        const std::uint64_t hash = FrontHash(search, bytes);
-        __builtin_prefetch(&frontSlots_[FrontIndex(hash)]);
-        asked[count++] = {search, bytes, hash};
-    };
-    for (std::size_t n = 4; n <= std::min(keyBytes, kFrontBytes); n += 2)
-        ask(FrontSearch(front, n), FrontText(text, n));
-    // A key that ends there is its own deciding bytes.
-    if (keyBytes <= kFrontBytes)
-        ask(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
-    for (std::size_t i = 0; i < count; ++i) {
-        if (const std::uint32_t kept = SlotHolding(asked[i].search, asked[i].text, asked[i].hash))
+    for (std::size_t n = 4; n <= std::min(keyBytes, kFrontBytes); n += 2) {
+        if (const std::uint32_t kept = SlotHolding(FrontSearch(front, n), FrontText(text, n)))
             return kept;
     }
-    return 0;
+    // A key that ends there is its own deciding bytes.
+    if (keyBytes > kFrontBytes) return 0;
+    return SlotHolding(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
 }
 
 int DictionaryLookup::GetKept(std::uint32_t kept, LookupResult* results) const {
