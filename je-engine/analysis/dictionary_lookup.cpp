@@ -800,6 +800,12 @@ std::uint32_t DictionaryLookup::FindFront(std::uint64_t front, std::uint64_t tex
     return SlotHolding(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
 }
 
+void DictionaryLookup::PrefetchFront(std::uint64_t front, std::uint64_t text) const {
+    for (std::size_t n = 4; n <= kFrontBytes; n += 2)
+        __builtin_prefetch(
+            &frontSlots_[FrontIndex(FrontHash(FrontSearch(front, n), FrontText(text, n)))]);
+}
+
 int DictionaryLookup::GetKept(std::uint32_t kept, LookupResult* results) const {
     const char* at = Kept(kept);
     const int count = static_cast<std::uint8_t>(at[0]);
@@ -972,6 +978,14 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
                 std::memcpy(&frontText, key.data(), kFrontBytes);
             else
                 std::memcpy(&frontText, key.data(), key.size());
+            // Most searches come at the character after the last one's, with
+            // its flags: the slots of the next are read while this one's
+            // words are registered.
+            if (whole.size() >= 2 + kFrontBytes) {
+                std::uint64_t next;
+                std::memcpy(&next, whole.data() + 2, sizeof next);
+                PrefetchFront(front, next);
+            }
             if (const std::uint32_t kept = FindFront(front, frontText, key.size())) {
                 ++memoHits_;
                 return GetKept(kept, results);

@@ -287,6 +287,9 @@ class DictionaryLookup {
     // first n bytes or, when the key ends within them, from the slot of a
     // search decided by all of it; 0 when none holds it.
     std::uint32_t FindFront(std::uint64_t front, std::uint64_t text, std::size_t keyBytes) const;
+    // Starts the reads of the slots FindFront asks for a search of `front`
+    // of a key (at least kFrontBytes long) that begins with `text`.
+    void PrefetchFront(std::uint64_t front, std::uint64_t text) const;
     // Copies the results of kept search `kept`; how many.
     int GetKept(std::uint32_t kept, LookupResult* results) const;
     static constexpr std::size_t kMaxMemo = 1 << 16;
