@@ -752,14 +752,13 @@ const DictionaryLookup::DecidingRuns& DictionaryLookup::ReadRuns(std::uint32_t f
 std::uint32_t DictionaryLookup::FindMemo(std::uint64_t hash, std::string_view memoKey) const {
     if (memoSlots_ == nullptr) return 0;
     constexpr std::size_t mask = kMemoSlots - 1;
-    const auto tag = static_cast<std::uint32_t>(hash >> 32);
-    for (std::size_t at = hash & mask; memoSlots_[at].kept != 0; at = (at + 1) & mask) {
+    for (std::size_t at = hash & mask; memoSlots_[at].bits != 0; at = (at + 1) & mask) {
         const MemoSlot& slot = memoSlots_[at];
-        if (slot.tag != tag) continue;
-        const char* kept = Kept(slot.kept);
+        if (!slot.Tagged(hash)) continue;
+        const char* kept = Kept(slot.Kept());
         if (static_cast<std::uint8_t>(kept[1]) == memoKey.size() &&
             std::memcmp(kept + kKeptKeyAt, memoKey.data(), memoKey.size()) == 0)
-            return slot.kept;
+            return slot.Kept();
     }
     return 0;
 }
@@ -857,8 +856,8 @@ std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view me
     const auto kept = static_cast<std::uint32_t>(memoBytesUsed_ / kKeptAlign);
     constexpr std::size_t mask = kMemoSlots - 1;
     std::size_t at = hash & mask;
-    while (memoSlots_[at].kept != 0) at = (at + 1) & mask;
-    memoSlots_[at] = {kept, static_cast<std::uint32_t>(hash >> 32)};
+    while (memoSlots_[at].bits != 0) at = (at + 1) & mask;
+    memoSlots_[at].bits = kept | MemoSlot::Tag(hash);
     char* to = memoBytes_ + memoBytesUsed_;
     *to++ = static_cast<char>(count);
     *to++ = static_cast<char>(memoKey.size());

@@ -219,10 +219,15 @@ class DictionaryLookup {
     static constexpr std::size_t kKeptAlign = 8;
     static constexpr std::size_t kKeptKeyAt = 2;
     // Asked at every position: a flat table of the kept searches by the
-    // hash of their memo keys.
+    // hash of their memo keys, each slot the search's number and a tag.
     struct MemoSlot {
-        std::uint32_t kept = 0;
-        std::uint32_t tag = 0;
+        static constexpr int kKeptBits = 22;
+        std::uint32_t bits = 0;  // 0 none
+        std::uint32_t Kept() const { return bits & ((1u << kKeptBits) - 1); }
+        static std::uint32_t Tag(std::uint64_t hash) {
+            return static_cast<std::uint32_t>(hash >> 32) << kKeptBits;
+        }
+        bool Tagged(std::uint64_t hash) const { return (bits ^ Tag(hash)) >> kKeptBits == 0; }
     };
     // The kept search of this memo key; 0 none.
     std::uint32_t FindMemo(std::uint64_t hash, std::string_view memoKey) const;
@@ -298,7 +303,7 @@ class DictionaryLookup {
     static constexpr std::size_t kMemoSlots = 2 * kMaxMemo;  // a power of two
     static constexpr std::size_t kFrontSlots = std::size_t{1} << kFrontSlotBits;
     static constexpr std::size_t kMemoBytes = kMaxMemo * (32 + 4 * kKeptResultBytes);
-    static_assert(kMemoBytes / kKeptAlign <= UINT32_MAX);
+    static_assert(kMemoBytes / kKeptAlign < std::size_t{1} << MemoSlot::kKeptBits);
     // The memo's tables lie in one room from the kernel, zeroed (empty slots)
     // and in 2 MB pages: filled a few slots a sentence all over, they took a
     // fault for nearly every 4 KB page. Made anew when the memo fills or the
