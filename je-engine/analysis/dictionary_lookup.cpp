@@ -756,7 +756,7 @@ std::uint32_t DictionaryLookup::FindMemo(std::uint64_t hash, std::string_view me
         const MemoSlot& slot = memoSlots_[at];
         if (!slot.Tagged(hash)) continue;
         const char* kept = Kept(slot.Kept());
-        if (static_cast<std::uint8_t>(kept[1]) == memoKey.size() &&
+        if (static_cast<std::uint8_t>(kept[kKeptKeyBytesAt]) == memoKey.size() &&
             std::memcmp(kept + kKeptKeyAt, memoKey.data(), memoKey.size()) == 0)
             return slot.Kept();
     }
@@ -769,10 +769,11 @@ inline std::uint32_t DictionaryLookup::SlotHolding(std::uint64_t search, std::ui
     if (slot.kept == 0 || slot.tag != FrontTag(hash)) return 0;
     // The memo key begins with the search and whether the text ends with
     // its deciding bytes, which follow.
-    const char* const at = Kept(slot.kept) + kKeptKeyAt;
+    const char* const head = Kept(slot.kept);
+    const char* const at = head + kKeptKeyAt;
     std::uint64_t kept;
     std::memcpy(&kept, at, sizeof kept);
-    const std::size_t deciding = static_cast<std::uint8_t>(at[-1]) - sizeof kept;
+    const std::size_t deciding = static_cast<std::uint8_t>(head[kKeptKeyBytesAt]) - sizeof kept;
     const bool ends = kept >> 56 != 0;
     kept &= ~std::uint64_t{0} >> 8;
     std::uint64_t bytes;
@@ -807,8 +808,17 @@ void DictionaryLookup::PrefetchFront(std::uint64_t front, std::uint64_t text) co
 
 int DictionaryLookup::GetKept(std::uint32_t kept, LookupResult* results) const {
     const char* at = Kept(kept);
+    // Each result's place follows from the one before: the reads of all
+    // its lines are started at once, not one after another's parse.
+    std::uint16_t bytes;
+    std::memcpy(&bytes, at + kKeptBytesAt, sizeof bytes);
+    constexpr std::uintptr_t kLine = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(at) & ~(kLine - 1);
+    for (std::uintptr_t line = first + kLine; line < reinterpret_cast<std::uintptr_t>(at) + bytes;
+         line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
     const int count = static_cast<std::uint8_t>(at[0]);
-    at += kKeptKeyAt + static_cast<std::uint8_t>(at[1]);
+    at += kKeptKeyAt + static_cast<std::uint8_t>(at[kKeptKeyBytesAt]);
     for (int r = 0; r < count; ++r) {
         at = GetResult(at, results[r]);
         results[r].digitGroups[0] = '\0';
@@ -858,12 +868,16 @@ std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view me
     std::size_t at = hash & mask;
     while (memoSlots_[at].bits != 0) at = (at + 1) & mask;
     memoSlots_[at].bits = kept | MemoSlot::Tag(hash);
-    char* to = memoBytes_ + memoBytesUsed_;
-    *to++ = static_cast<char>(count);
-    *to++ = static_cast<char>(memoKey.size());
+    char* const head = memoBytes_ + memoBytesUsed_;
+    head[0] = static_cast<char>(count);
+    head[kKeptKeyBytesAt] = static_cast<char>(memoKey.size());
+    char* to = head + kKeptKeyAt;
     std::memcpy(to, memoKey.data(), memoKey.size());
     to += memoKey.size();
     for (int r = 0; r < count; ++r) to = PutResult(to, results[r]);
+    static_assert(kKeptKeyAt + 0xFF + kMaxLookupResults * kMaxKeptResultBytes <= 0xFFFF);
+    const auto bytes = static_cast<std::uint16_t>(to - head);
+    std::memcpy(head + kKeptBytesAt, &bytes, sizeof bytes);
     const std::size_t used = static_cast<std::size_t>(to - memoBytes_);
     memoBytesUsed_ = (used + kKeptAlign - 1) / kKeptAlign * kKeptAlign;
     ++memoCount_;

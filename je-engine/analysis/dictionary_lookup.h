@@ -211,13 +211,15 @@ class DictionaryLookup {
     // the flags, minimum length and state, until the dictionaries change.
     // A kept search lies in memoBytes_ at a multiple of kKeptAlign bytes,
     // which numbers it (0 is none): its result count, its memo key's length,
-    // the key (its first eight bytes the search: flags, minimum length,
+    // the bytes it takes, the key (its first eight bytes the search: flags, minimum length,
     // state, mode and whether the text ends with the deciding bytes), then
     // its results. The tables that lead to it hold only its number and a tag
     // of their hash: a slot's search is told by the kept search itself, read
     // then anyway, so that a hit waits on one read of a table, not two.
     static constexpr std::size_t kKeptAlign = 8;
-    static constexpr std::size_t kKeptKeyAt = 2;
+    static constexpr std::size_t kKeptKeyBytesAt = 1;
+    static constexpr std::size_t kKeptBytesAt = 2;  // u16
+    static constexpr std::size_t kKeptKeyAt = 4;
     // Asked at every position: a flat table of the kept searches by the
     // hash of their memo keys, each slot the search's number and a tag.
     struct MemoSlot {
