@@ -774,6 +774,8 @@ inline std::uint32_t DictionaryLookup::SlotHolding(std::uint64_t search, std::ui
     std::uint64_t kept;
     std::memcpy(&kept, at, sizeof kept);
     const std::size_t deciding = static_cast<std::uint8_t>(head[kKeptKeyBytesAt]) - sizeof kept;
+    // Only searches decided within the slots' bytes are kept in them.
+    if (deciding > kFrontBytes) return 0;
     const bool ends = kept >> 56 != 0;
     kept &= ~std::uint64_t{0} >> 8;
     std::uint64_t bytes;
