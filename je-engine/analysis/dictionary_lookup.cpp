@@ -749,37 +749,83 @@ const DictionaryLookup::DecidingRuns& DictionaryLookup::ReadRuns(std::uint32_t f
     return decidingRuns_.back();
 }
 
-const DictionaryLookup::MemoSlot* DictionaryLookup::FindMemo(std::uint64_t hash,
-                                                             std::string_view memoKey) const {
-    if (memoSlots_ == nullptr) return nullptr;
+std::uint32_t DictionaryLookup::FindMemo(std::uint64_t hash, std::string_view memoKey) const {
+    if (memoSlots_ == nullptr) return 0;
     constexpr std::size_t mask = kMemoSlots - 1;
-    for (std::size_t at = hash & mask; memoSlots_[at].used; at = (at + 1) & mask) {
+    for (std::size_t at = hash & mask; memoSlots_[at].bits != 0; at = (at + 1) & mask) {
         const MemoSlot& slot = memoSlots_[at];
-        if (slot.hash == hash && slot.keyBytes == memoKey.size() &&
-            std::memcmp(memoBytes_ + slot.at, memoKey.data(), memoKey.size()) == 0)
-            return &slot;
+        if (!slot.Tagged(hash)) continue;
+        const char* kept = Kept(slot.Kept());
+        if (static_cast<std::uint8_t>(kept[kKeptKeyBytesAt]) == memoKey.size() &&
+            std::memcmp(kept + kKeptKeyAt, memoKey.data(), memoKey.size()) == 0)
+            return slot.Kept();
     }
-    return nullptr;
+    return 0;
 }
 
-const DictionaryLookup::FrontSlot* DictionaryLookup::FindFront(std::uint64_t front,
-                                                               std::uint64_t text,
-                                                               std::size_t keyBytes) const {
+inline std::uint32_t DictionaryLookup::SlotHolding(std::uint64_t search, std::uint64_t text,
+                                                   std::uint64_t hash) const {
+    const FrontSlot& slot = frontSlots_[FrontIndex(hash)];
+    if (slot.kept == 0 || slot.tag != FrontTag(hash)) return 0;
+    // The memo key begins with the search and whether the text ends with
+    // its deciding bytes, which follow.
+    const char* const head = Kept(slot.kept);
+    const char* const at = head + kKeptKeyAt;
+    std::uint64_t kept;
+    std::memcpy(&kept, at, sizeof kept);
+    const std::size_t deciding = static_cast<std::uint8_t>(head[kKeptKeyBytesAt]) - sizeof kept;
+    // Only searches decided within the slots' bytes are kept in them.
+    if (deciding > kFrontBytes) return 0;
+    const bool ends = kept >> 56 != 0;
+    kept &= ~std::uint64_t{0} >> 8;
+    std::uint64_t bytes;
+    std::memcpy(&bytes, at + sizeof kept, sizeof bytes);
+    if (search >> 63) {
+        if (search != DecidedSearch(kept, deciding, ends)) return 0;
+        bytes = FrontText(bytes, deciding);
+    } else {
+        // A text that ends with its deciding bytes has no front slot.
+        if (ends || search != FrontSearch(kept, deciding + 2)) return 0;
+        bytes = FrontText(bytes, deciding) | std::uint64_t{slot.parting} << (8 * deciding);
+    }
+    return bytes == text ? slot.kept : 0;
+}
+
+std::uint32_t DictionaryLookup::FindFront(std::uint64_t front, std::uint64_t text,
+                                          std::size_t keyBytes) const {
     for (std::size_t n = 4; n <= std::min(keyBytes, kFrontBytes); n += 2) {
-        if (const FrontSlot* slot = FrontHolding(FrontSearch(front, n), FrontText(text, n)))
-            return slot;
+        if (const std::uint32_t kept = SlotHolding(FrontSearch(front, n), FrontText(text, n)))
+            return kept;
     }
     // A key that ends there is its own deciding bytes.
-    if (keyBytes > kFrontBytes) return nullptr;
-    return FrontHolding(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
+    if (keyBytes > kFrontBytes) return 0;
+    return SlotHolding(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
 }
 
-void DictionaryLookup::GetKept(std::uint32_t at, int count, LookupResult* results) const {
-    const char* kept = memoBytes_ + at;
+void DictionaryLookup::PrefetchFront(std::uint64_t front, std::uint64_t text) const {
+    for (std::size_t n = 4; n <= kFrontBytes; n += 2)
+        __builtin_prefetch(
+            &frontSlots_[FrontIndex(FrontHash(FrontSearch(front, n), FrontText(text, n)))]);
+}
+
+int DictionaryLookup::GetKept(std::uint32_t kept, LookupResult* results) const {
+    const char* at = Kept(kept);
+    // Each result's place follows from the one before: the reads of all
+    // its lines are started at once, not one after another's parse.
+    std::uint16_t bytes;
+    std::memcpy(&bytes, at + kKeptBytesAt, sizeof bytes);
+    constexpr std::uintptr_t kLine = 64;
+    const auto first = reinterpret_cast<std::uintptr_t>(at) & ~(kLine - 1);
+    for (std::uintptr_t line = first + kLine; line < reinterpret_cast<std::uintptr_t>(at) + bytes;
+         line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
+    const int count = static_cast<std::uint8_t>(at[0]);
+    at += kKeptKeyAt + static_cast<std::uint8_t>(at[kKeptKeyBytesAt]);
     for (int r = 0; r < count; ++r) {
-        kept = GetResult(kept, results[r]);
+        at = GetResult(at, results[r]);
         results[r].digitGroups[0] = '\0';
     }
+    return count;
 }
 
 void DictionaryLookup::MakeMemoRoom() {
@@ -788,47 +834,54 @@ void DictionaryLookup::MakeMemoRoom() {
     constexpr auto lines = [](std::size_t bytes) { return (bytes + kLine - 1) / kLine * kLine; };
     constexpr std::size_t slotsBytes = lines(kMemoSlots * sizeof(MemoSlot));
     constexpr std::size_t frontBytes = lines(kFrontSlots * sizeof(FrontSlot));
-    constexpr std::size_t marksBytes = lines(kFrontSlots);
-    static_assert(std::is_trivially_copyable_v<MemoSlot> && std::is_trivially_copyable_v<FrontSlot>);
+    static_assert(std::is_trivially_copyable_v<MemoSlot> &&
+                  std::is_trivially_copyable_v<FrontSlot>);
     DropMemoRoom();
-    memoRoom_ = AreaMemory(slotsBytes + frontBytes + marksBytes + kMemoBytes);
+    memoRoom_ = AreaMemory(slotsBytes + frontBytes + kMemoBytes);
     std::uint8_t* const room = memoRoom_.data();
     if (room == nullptr) return;
     // Zero bytes are empty slots: no slot is written before it is kept.
     memoSlots_ = reinterpret_cast<MemoSlot*>(room);
     frontSlots_ = reinterpret_cast<FrontSlot*>(room + slotsBytes);
-    frontMarks_ = room + slotsBytes + frontBytes;
-    memoBytes_ = reinterpret_cast<char*>(room + slotsBytes + frontBytes + marksBytes);
+    memoBytes_ = reinterpret_cast<char*>(room + slotsBytes + frontBytes);
+    // Kept search 0 is none.
+    memoBytesUsed_ = kKeptAlign;
 }
 
 void DictionaryLookup::DropMemoRoom() {
     memoRoom_ = AreaMemory();
     memoSlots_ = nullptr;
     frontSlots_ = nullptr;
-    frontMarks_ = nullptr;
     memoBytes_ = nullptr;
     memoBytesUsed_ = 0;
     memoCount_ = 0;
 }
 
-std::optional<std::uint32_t> DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
+std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view memoKey,
                                          const LookupResult* results, int count) {
-    const std::size_t most = memoKey.size() + static_cast<std::size_t>(count) * kMaxKeptResultBytes;
+    // The slots read eight bytes of a key that may be shorter.
+    const std::size_t most = kKeptAlign + kKeptKeyAt + memoKey.size() + sizeof(std::uint64_t) +
+                             static_cast<std::size_t>(count) * kMaxKeptResultBytes;
     if (memoSlots_ == nullptr || memoCount_ >= kMaxMemo || most > kMemoBytes - memoBytesUsed_)
         MakeMemoRoom();
-    if (memoSlots_ == nullptr) return std::nullopt;
+    if (memoSlots_ == nullptr) return 0;
+    const auto kept = static_cast<std::uint32_t>(memoBytesUsed_ / kKeptAlign);
     constexpr std::size_t mask = kMemoSlots - 1;
     std::size_t at = hash & mask;
-    while (memoSlots_[at].used) at = (at + 1) & mask;
-    memoSlots_[at] = {hash, static_cast<std::uint32_t>(memoBytesUsed_),
-                      static_cast<std::uint16_t>(memoKey.size()), static_cast<std::uint8_t>(count),
-                      true};
-    char* to = memoBytes_ + memoBytesUsed_;
+    while (memoSlots_[at].bits != 0) at = (at + 1) & mask;
+    memoSlots_[at].bits = kept | MemoSlot::Tag(hash);
+    char* const head = memoBytes_ + memoBytesUsed_;
+    head[0] = static_cast<char>(count);
+    head[kKeptKeyBytesAt] = static_cast<char>(memoKey.size());
+    char* to = head + kKeptKeyAt;
     std::memcpy(to, memoKey.data(), memoKey.size());
     to += memoKey.size();
-    const auto kept = static_cast<std::uint32_t>(to - memoBytes_);
     for (int r = 0; r < count; ++r) to = PutResult(to, results[r]);
-    memoBytesUsed_ = static_cast<std::size_t>(to - memoBytes_);
+    static_assert(kKeptKeyAt + 0xFF + kMaxLookupResults * kMaxKeptResultBytes <= 0xFFFF);
+    const auto bytes = static_cast<std::uint16_t>(to - head);
+    std::memcpy(head + kKeptBytesAt, &bytes, sizeof bytes);
+    const std::size_t used = static_cast<std::size_t>(to - memoBytes_);
+    memoBytesUsed_ = (used + kKeptAlign - 1) / kKeptAlign * kKeptAlign;
     ++memoCount_;
     return kept;
 }
@@ -916,6 +969,7 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
     // Exact searches of sorted runs are decided by a few bytes of the text.
     // Made in place: at most the flags, four bytes and the key.
     char memoKeyBytes[sizeof(std::uint32_t) + 4 + kMaxKeyBytes + 4 + kMemoHashPad];
+    static_assert(sizeof memoKeyBytes - kMemoHashPad <= 0xFF);  // a kept search's key length
     std::string_view memoKey;
     std::uint64_t memoHash = 0;
     const DecidingRuns* walk = nullptr;  // the dictionaries to read, when known
@@ -939,10 +993,17 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
                 std::memcpy(&frontText, key.data(), kFrontBytes);
             else
                 std::memcpy(&frontText, key.data(), key.size());
-            if (const FrontSlot* slot = FindFront(front, frontText, key.size())) {
+            // Most searches come at the character after the last one's, with
+            // its flags: the slots of the next are read while this one's
+            // words are registered.
+            if (whole.size() >= 2 + kFrontBytes) {
+                std::uint64_t next;
+                std::memcpy(&next, whole.data() + 2, sizeof next);
+                PrefetchFront(front, next);
+            }
+            if (const std::uint32_t kept = FindFront(front, frontText, key.size())) {
                 ++memoHits_;
-                GetKept(slot->at, slot->count, results);
-                return slot->count;
+                return GetKept(kept, results);
             }
         }
         // Read once here: a later read of another character may move it.
@@ -957,12 +1018,10 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
             if (front != 0 && *deciding <= kFrontBytes) {
                 decided = DecidedSearch(front, *deciding, *deciding == key.size());
                 decidedText = FrontText(frontText, *deciding);
-                if (const FrontSlot* slot = FrontHolding(decided, decidedText)) {
+                if (const std::uint32_t kept = SlotHolding(decided, decidedText)) {
                     ++memoHits_;
-                    if (frontBytes != 0)
-                        KeepFront(front, frontBytes, frontText, slot->at, slot->count);
-                    GetKept(slot->at, slot->count, results);
-                    return slot->count;
+                    if (frontBytes != 0) KeepFront(front, frontBytes, frontText, kept);
+                    return GetKept(kept, results);
                 }
             }
             char* at = memoKeyBytes;
@@ -977,13 +1036,11 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
                                        static_cast<std::size_t>(at - memoKeyBytes) + *deciding);
             std::memset(at + *deciding, 0, kMemoHashPad);
             memoHash = MemoHash(memoKey);
-            if (const MemoSlot* memo = FindMemo(memoHash, memoKey)) {
+            if (const std::uint32_t kept = FindMemo(memoHash, memoKey)) {
                 ++memoHits_;
-                const std::uint32_t at = memo->at + memo->keyBytes;
-                if (frontBytes != 0) KeepFront(front, frontBytes, frontText, at, memo->count);
-                if (decided != 0) KeepSlot(decided, decidedText, at, memo->count);
-                GetKept(at, memo->count, results);
-                return memo->count;
+                if (frontBytes != 0) KeepFront(front, frontBytes, frontText, kept);
+                if (decided != 0) KeepSlot(decided, decidedText, kept);
+                return GetKept(kept, results);
             }
         }
     }
@@ -1044,9 +1101,9 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
     if (!memoKey.empty() && std::all_of(results, results + stored, [](const LookupResult& result) {
             return result.digitGroups[0] == '\0';
         })) {
-        if (const auto at = KeepMemo(memoHash, memoKey, results, stored)) {
-            if (frontBytes != 0) KeepFront(front, frontBytes, frontText, *at, stored);
-            if (decided != 0) KeepSlot(decided, decidedText, *at, stored);
+        if (const std::uint32_t kept = KeepMemo(memoHash, memoKey, results, stored)) {
+            if (frontBytes != 0) KeepFront(front, frontBytes, frontText, kept);
+            if (decided != 0) KeepSlot(decided, decidedText, kept);
         }
     }
     return stored;

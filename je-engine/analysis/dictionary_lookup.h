@@ -209,19 +209,34 @@ class DictionaryLookup {
     // Sentence after sentence the same few characters decide most searches:
     // the results of a search are kept under the bytes that decided it, with
     // the flags, minimum length and state, until the dictionaries change.
-    // Asked at every position: a flat table whose slot leads to the key and
-    // the results, kept one after the other.
+    // A kept search lies in memoBytes_ at a multiple of kKeptAlign bytes,
+    // which numbers it (0 is none): its result count, its memo key's length,
+    // the bytes it takes, the key (its first eight bytes the search: flags, minimum length,
+    // state, mode and whether the text ends with the deciding bytes), then
+    // its results. The tables that lead to it hold only its number and a tag
+    // of their hash: a slot's search is told by the kept search itself, read
+    // then anyway, so that a hit waits on one read of a table, not two.
+    static constexpr std::size_t kKeptAlign = 8;
+    static constexpr std::size_t kKeptKeyBytesAt = 1;
+    static constexpr std::size_t kKeptBytesAt = 2;  // u16
+    static constexpr std::size_t kKeptKeyAt = 4;
+    // Asked at every position: a flat table of the kept searches by the
+    // hash of their memo keys, each slot the search's number and a tag.
     struct MemoSlot {
-        std::uint64_t hash = 0;
-        std::uint32_t at = 0;  // of the key in memoBytes_
-        std::uint16_t keyBytes = 0;
-        std::uint8_t count = 0;
-        bool used = false;
+        static constexpr int kKeptBits = 22;
+        std::uint32_t bits = 0;  // 0 none
+        std::uint32_t Kept() const { return bits & ((1u << kKeptBits) - 1); }
+        static std::uint32_t Tag(std::uint64_t hash) {
+            return static_cast<std::uint32_t>(hash >> 32) << kKeptBits;
+        }
+        bool Tagged(std::uint64_t hash) const { return (bits ^ Tag(hash)) >> kKeptBits == 0; }
     };
-    const MemoSlot* FindMemo(std::uint64_t hash, std::string_view memoKey) const;
-    // Where the kept results begin in memoBytes_; none without room for them.
-    std::optional<std::uint32_t> KeepMemo(std::uint64_t hash, std::string_view memoKey,
+    // The kept search of this memo key; 0 none.
+    std::uint32_t FindMemo(std::uint64_t hash, std::string_view memoKey) const;
+    // Keeps a search; its number, 0 without room for it.
+    std::uint32_t KeepMemo(std::uint64_t hash, std::string_view memoKey,
                            const LookupResult* results, int count);
+    const char* Kept(std::uint32_t kept) const { return memoBytes_ + kept * kKeptAlign; }
     // Most texts are decided by their first few characters: the kept results
     // of a text that fewer than its first n bytes decide (n up to
     // kFrontBytes) are also found by the flags, minimum length, state and
@@ -229,29 +244,19 @@ class DictionaryLookup {
     // A slot holds the last search that hashed to it; emptied with the memo.
     static constexpr std::size_t kFrontBytes = 8;
     static constexpr int kFrontSlotBits = 15;
+    // Its text is the kept search's deciding bytes, and for a front slot the
+    // character after them (parting), so that eight bytes hold a slot.
     struct FrontSlot {
-        std::uint64_t search = 0;  // flags, minimum length, state, mode and n; 0 none
-        std::uint64_t text = 0;    // the first n bytes of the key, zeros after them
-        std::uint32_t at = 0;      // of the results in memoBytes_
-        std::uint8_t count = 0;
+        std::uint32_t kept = 0;  // 0 none
+        std::uint16_t tag = 0;
+        std::uint16_t parting = 0;
     };
     static std::uint64_t FrontHash(std::uint64_t search, std::uint64_t text) {
         return (search ^ text * 0x9E3779B97F4A7C15ull) * 0xC2B2AE3D27D4EB4Full;
     }
     static std::size_t FrontIndex(std::uint64_t hash) { return hash >> (64 - kFrontSlotBits); }
-    // Eight more bits of the hash, kept apart for each slot: most slots a
-    // search asks hold another search, and the marks, a small table, tell
-    // most of those without a read of the slot.
-    static std::uint8_t FrontMark(std::uint64_t hash) {
-        return static_cast<std::uint8_t>(hash >> (64 - kFrontSlotBits - 8));
-    }
-    // The slot that holds this search of these bytes; none when it holds another.
-    const FrontSlot* FrontHolding(std::uint64_t search, std::uint64_t text) const {
-        const std::uint64_t hash = FrontHash(search, text);
-        const std::size_t at = FrontIndex(hash);
-        if (frontMarks_[at] != FrontMark(hash)) return nullptr;
-        const FrontSlot& slot = frontSlots_[at];
-        return slot.search == search && slot.text == text ? &slot : nullptr;
+    static std::uint16_t FrontTag(std::uint64_t hash) {
+        return static_cast<std::uint16_t>(hash >> (64 - kFrontSlotBits - 16));
     }
     // The front slot of a search of the n bytes of `text` (the first
     // kFrontBytes of a key), and keeping one there.
@@ -261,9 +266,8 @@ class DictionaryLookup {
     static std::uint64_t FrontText(std::uint64_t text, std::size_t n) {
         return n >= 8 ? text : text & (~std::uint64_t{0} >> (64 - 8 * n));
     }
-    void KeepFront(std::uint64_t search, std::size_t n, std::uint64_t text, std::uint32_t at,
-                   int count) {
-        KeepSlot(FrontSearch(search, n), FrontText(text, n), at, count);
+    void KeepFront(std::uint64_t search, std::size_t n, std::uint64_t text, std::uint32_t kept) {
+        KeepSlot(FrontSearch(search, n), FrontText(text, n), kept);
     }
     // The slot of a search decided by exactly the first n bytes of its key
     // (n up to kFrontBytes), which end the key or not: read as soon as the
@@ -271,25 +275,37 @@ class DictionaryLookup {
     static std::uint64_t DecidedSearch(std::uint64_t search, std::size_t n, bool ends) {
         return search | std::uint64_t{0x80u | (ends ? 0x40u : 0u) | n} << 56;
     }
-    void KeepSlot(std::uint64_t search, std::uint64_t text, std::uint32_t at, int count) {
+    void KeepSlot(std::uint64_t search, std::uint64_t text, std::uint32_t kept) {
         const std::uint64_t hash = FrontHash(search, text);
-        frontSlots_[FrontIndex(hash)] = {search, text, at, static_cast<std::uint8_t>(count)};
-        frontMarks_[FrontIndex(hash)] = FrontMark(hash);
+        const std::size_t n = search >> 56 & 0x3F;
+        const bool front = search >> 63 == 0;
+        frontSlots_[FrontIndex(hash)] = {
+            kept, FrontTag(hash),
+            static_cast<std::uint16_t>(front ? text >> (8 * (n - 2)) & 0xFFFF : 0)};
     }
-    // The kept results of a search of `front` whose key (keyBytes long)
+    // The kept search of this slot search (FrontSearch or DecidedSearch) of
+    // these bytes; 0 when the slot holds another.
+    std::uint32_t SlotHolding(std::uint64_t search, std::uint64_t text) const {
+        return SlotHolding(search, text, FrontHash(search, text));
+    }
+    std::uint32_t SlotHolding(std::uint64_t search, std::uint64_t text, std::uint64_t hash) const;
+    // The kept search of a search of `front` whose key (keyBytes long)
     // begins with `text` (its first kFrontBytes), from the slots of its
     // first n bytes or, when the key ends within them, from the slot of a
-    // search decided by all of it; none when none holds them.
-    const FrontSlot* FindFront(std::uint64_t front, std::uint64_t text,
-                               std::size_t keyBytes) const;
-    // Copies `count` kept results from `at` of memoBytes_.
-    void GetKept(std::uint32_t at, int count, LookupResult* results) const;
+    // search decided by all of it; 0 when none holds it.
+    std::uint32_t FindFront(std::uint64_t front, std::uint64_t text, std::size_t keyBytes) const;
+    // Starts the reads of the slots FindFront asks for a search of `front`
+    // of a key (at least kFrontBytes long) that begins with `text`.
+    void PrefetchFront(std::uint64_t front, std::uint64_t text) const;
+    // Copies the results of kept search `kept`; how many.
+    int GetKept(std::uint32_t kept, LookupResult* results) const;
     static constexpr std::size_t kMaxMemo = 1 << 16;
     // What a kept result takes, about: most keep a short word and few merges.
     static constexpr std::size_t kKeptResultBytes = 64;
     static constexpr std::size_t kMemoSlots = 2 * kMaxMemo;  // a power of two
     static constexpr std::size_t kFrontSlots = std::size_t{1} << kFrontSlotBits;
     static constexpr std::size_t kMemoBytes = kMaxMemo * (32 + 4 * kKeptResultBytes);
+    static_assert(kMemoBytes / kKeptAlign < std::size_t{1} << MemoSlot::kKeptBits);
     // The memo's tables lie in one room from the kernel, zeroed (empty slots)
     // and in 2 MB pages: filled a few slots a sentence all over, they took a
     // fault for nearly every 4 KB page. Made anew when the memo fills or the
@@ -300,8 +316,7 @@ class DictionaryLookup {
     AreaMemory memoRoom_;
     MemoSlot* memoSlots_ = nullptr;
     FrontSlot* frontSlots_ = nullptr;
-    std::uint8_t* frontMarks_ = nullptr;  // by slot
-    char* memoBytes_ = nullptr;           // kMemoBytes
+    char* memoBytes_ = nullptr;  // kMemoBytes
     std::size_t memoBytesUsed_ = 0;
     std::size_t memoCount_ = 0;
     std::uint64_t memoGeneration_ = 0;

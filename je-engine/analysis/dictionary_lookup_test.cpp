@@ -179,20 +179,25 @@ TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
                                  "第３章",
                                  "キャンプ場",
                                  "龠です"};
+    // Searches of other flags or minimum lengths meet the same text in the
+    // tables and must not take each other's results.
+    constexpr std::uint32_t kinds[] = {kAllKinds, DictionaryLookup::kCommon};
     for (int round = 0; round < 2; ++round) {
         for (const char* text : texts) {
-            for (const std::uint8_t minimum : {1, 2}) {
-                const std::string key = Euc(text);
-                std::array<LookupResult, kMaxLookupResults> kept;
-                const int count =
-                    lookup_.multidic_search(kAllKinds, key.c_str(), kept.data(), minimum);
-                DictionaryLookup fresh(dictionaries_);
-                std::array<LookupResult, kMaxLookupResults> found;
-                ASSERT_EQ(count,
-                          fresh.multidic_search(kAllKinds, key.c_str(), found.data(), minimum))
-                    << text;
-                for (int r = 0; r < count; ++r)
-                    EXPECT_TRUE(SameResult(kept[r], found[r])) << text << " result " << r;
+            for (const std::uint32_t flags : kinds) {
+                for (const std::uint8_t minimum : {1, 2}) {
+                    const std::string key = Euc(text);
+                    std::array<LookupResult, kMaxLookupResults> kept;
+                    const int count =
+                        lookup_.multidic_search(flags, key.c_str(), kept.data(), minimum);
+                    DictionaryLookup fresh(dictionaries_);
+                    std::array<LookupResult, kMaxLookupResults> found;
+                    ASSERT_EQ(count,
+                              fresh.multidic_search(flags, key.c_str(), found.data(), minimum))
+                        << text << " flags " << flags;
+                    for (int r = 0; r < count; ++r)
+                        EXPECT_TRUE(SameResult(kept[r], found[r])) << text << " result " << r;
+                }
             }
         }
     }
