@@ -3480,7 +3480,7 @@ TEST_F(JapaneseTransferGolden, YetAsAnAdverbIsMada) {
     CheckSentences({
         {"not yet matched", "まだ一致されていない"},
         {"Calculate the next solution that has not yet been generated.",
-         "まだ生成されない次の解決方法を計算します。"},
+         "まだ生成されていない次の解決方法を計算します。"},
     });
 }
 
@@ -5231,5 +5231,19 @@ TEST_F(JapaneseTransferGolden, TheLastBeforeAParticiple) {
 TEST_F(JapaneseTransferGolden, AtTheMomentIsNow) {
     CheckSentences({
         {"Only tables are supported at the moment.", "テーブルのみは現在サポートされています。"},
+    });
+}
+
+// "Has not" and a participle says it has not happened yet: the ている form,
+// negated, active or passive, also in a relative clause; "has been" keeps the
+// past.
+TEST_F(JapaneseTransferGolden, HasNotAndAParticiple) {
+    CheckSentences({
+        {"The password has not been set.", "パスワードは設定されていません。"},
+        {"A range has not been selected.", "範囲が選択されていません。"},
+        {"You have not selected a file.", "あなたはファイルを選択していません。"},
+        {"The process has not started", "処理は始まっていません"},
+        {"Files that have not been saved", "保存されていないファイル"},
+        {"The document has been saved.", "ドキュメントは保存されました。"},
     });
 }
