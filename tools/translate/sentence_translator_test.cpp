@@ -5247,3 +5247,13 @@ TEST_F(JapaneseTransferGolden, HasNotAndAParticiple) {
         {"The document has been saved.", "ドキュメントは保存されました。"},
     });
 }
+
+// "Can have" and "cannot have" are 持つことができる, in the style's ending at
+// the sentence's end and plain before a noun.
+TEST_F(JapaneseTransferGolden, CanHaveIsToHold) {
+    CheckSentences({
+        {"A name cannot have spaces", "名前が空白を持つことができません"},
+        {"Items can have a color", "アイテムは色を持つことができます"},
+        {"Files that can have tags", "タグを持つことができるファイル"},
+    });
+}
