@@ -5257,3 +5257,14 @@ TEST_F(JapaneseTransferGolden, CanHaveIsToHold) {
         {"Files that can have tags", "タグを持つことができるファイル"},
     });
 }
+
+// A noun before a passive participle before a noun says how it was done: a
+// sahen verb's compound with の, another verb's passive after で; never を.
+TEST_F(JapaneseTransferGolden, NounBeforeAParticipleIsTheMeans) {
+    CheckSentences({
+        {"Gzip compressed archive", "Gzip 圧縮のアーカイブ"},
+        {"Open a Gzip compressed file", "Gzip 圧縮のファイルを開きます"},
+        {"Comma delimited file", "コンマで区切られたファイル"},
+        {"Change color managed state", "色管理の状態を変更します"},
+    });
+}
