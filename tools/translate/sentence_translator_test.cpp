@@ -4883,7 +4883,7 @@ TEST_F(JapaneseTransferGolden, MustHaveSaysWhatHasToBeThere) {
         {"The submission must have a name.", "サブミッションには名前がなければなりません。"},
         {"Objects in selection must have the same grandparents.",
          "選択範囲のオブジェクトは祖父母が同じでなければなりません。"},
-        {"Images have different size", "画像は別のサイズを持っています"},
+        {"Images have different size", "画像のサイズが異なっています"},
     });
 }
 
@@ -5266,5 +5266,15 @@ TEST_F(JapaneseTransferGolden, NounBeforeAParticipleIsTheMeans) {
         {"Open a Gzip compressed file", "Gzip 圧縮のファイルを開きます"},
         {"Comma delimited file", "コンマで区切られたファイル"},
         {"Change color managed state", "色管理の状態を変更します"},
+    });
+}
+
+// "Have different" things says they differ: XのYが異なっています at the end,
+// 異なる before a noun.
+TEST_F(JapaneseTransferGolden, HaveDifferentThingsDiffer) {
+    CheckSentences({
+        {"The pages have different margins.", "ページのマージンが異なっています。"},
+        {"The two layers have different names", "2つのレイヤーの名前が異なっています"},
+        {"Select files that have different names", "名前が異なるファイルを選択します"},
     });
 }
