@@ -5278,3 +5278,15 @@ TEST_F(JapaneseTransferGolden, HaveDifferentThingsDiffer) {
         {"Select files that have different names", "名前が異なるファイルを選択します"},
     });
 }
+
+// "X contains Y" is XにはYが含まれています, negated and in the past too, with
+// に in a clause before its conjunction; a relative clause keeps 含む.
+TEST_F(JapaneseTransferGolden, ContainsSaysWhatIsInIt) {
+    CheckSentences({
+        {"The form contains invalid data.", "フォームには無効なデータが含まれています。"},
+        {"Clipboard does not contain a path.", "クリップボードにはパスが含まれていません。"},
+        {"Because the file contains errors, it cannot be opened.",
+         "ファイルにエラーが含まれているので、開けません。"},
+        {"Select a folder that contains images", "画像を含むフォルダーを選択します"},
+    });
+}
