@@ -5290,3 +5290,17 @@ TEST_F(JapaneseTransferGolden, ContainsSaysWhatIsInIt) {
         {"Select a folder that contains images", "画像を含むフォルダーを選択します"},
     });
 }
+
+// "Include X" as a command, a description without its subject or an
+// infinitive is 含める; a subject that includes something, and "including",
+// keep 含む.
+TEST_F(JapaneseTransferGolden, IncludeAsACommandPutsIn) {
+    CheckSentences({
+        {"Include backtraces in log", "ログにバックトレースを含めます"},
+        {"Never include the country/region", "国 / 領域を含めない"},
+        {"Enter the number of rows to include in the heading.",
+         "見出しに含める行数を入力します。"},
+        {"This bounding box includes only the bare path", "この境界枠はむき出しなパスのみを含みます"},
+        {"Characters including spaces", "空白を含む文字"},
+    });
+}
