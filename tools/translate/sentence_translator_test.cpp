@@ -2417,7 +2417,7 @@ TEST_F(WholeSentenceGolden, AParticipleAfterADeterminedNounModifiesIt) {
         {"Do you want to save the changes made to the current index?",
          "現在の索引に作られた変更を保存しますか？"},
         {"Tests the XSLT stylesheets used by the selected XML filter.",
-         "選択した XML フィルターで使用された XSLT スタイルシートを試します。"},
+         "選択した XML フィルターで使用される XSLT スタイルシートを試します。"},
         {"Connection interrupted by user.", "接続はユーザーで遮られました。"},
     });
 }
@@ -2437,7 +2437,7 @@ TEST_F(WholeSentenceGolden, TwoPrepositionalPhrasesJoinedByOr) {
 // the item, where an intransitive past made a clause of it.
 TEST_F(WholeSentenceGolden, ADeterminedNounWithAParticipleBeforeAFullStop) {
     CheckWhole({
-        {"The number of periods used in the calculation.", "計算に使用された期間数。"},
+        {"The number of periods used in the calculation.", "計算に使用される期間数。"},
         {"The maximum number of actions saved in history.", "履歴に保存されたアクションの最大数。"},
         {"Connection interrupted by user.", "接続はユーザーで遮られました。"},
     });
@@ -2474,7 +2474,7 @@ TEST_F(WholeSentenceGolden, OnlyAfterANounEndsATitle) {
 TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
     CheckWhole({
         {"The amount of time, in milliseconds, required between keystrokes",
-         "キーストロークの間に必要とされた時間の量、ミリ秒に、"},
+         "キーストロークの間に必要とされる時間の量、ミリ秒に、"},
         {"The delay, in milliseconds, between successive blinks of the cursor",
          "カーソルの連続の点滅間のディレイ、ミリ秒に、"},
     });
@@ -5302,5 +5302,16 @@ TEST_F(JapaneseTransferGolden, IncludeAsACommandPutsIn) {
          "見出しに含める行数を入力します。"},
         {"This bounding box includes only the bare path", "この境界枠はむき出しなパスのみを含みます"},
         {"Characters including spaces", "空白を含む文字"},
+    });
+}
+
+// A participle of use after its noun, with what it is used for, by or in,
+// says what the thing is for: the present passive される.
+TEST_F(JapaneseTransferGolden, UsedForIsWhatAThingIsFor) {
+    CheckSentences({
+        {"Color used for normal grid lines", "通常のグリッド線に使用される色"},
+        {"Sets the browser used by the help system.",
+         "ヘルプシステムで使用されるブラウザーを設定します。"},
+        {"Files created by the program", "プログラムで作成されたファイル"},
     });
 }
