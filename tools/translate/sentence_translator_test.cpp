@@ -5223,6 +5223,7 @@ TEST_F(JapaneseTransferGolden, TheLastBeforeAParticiple) {
     CheckSentences({
         {"Open the last saved file", "最後に保存したファイルを開きます"},
         {"Show the last selected layer", "最後に選択したレイヤーを表示します"},
+        {"Last used style", "最後に使用したスタイル"},
         {"The last page", "最後のページ"},
     });
 }
