@@ -5316,3 +5316,19 @@ TEST_F(JapaneseTransferGolden, UsedForIsWhatAThingIsFor) {
         {"Files created by the program", "プログラムで作成されたファイル"},
     });
 }
+
+// "X requires Y" is XにはYが必要です, without a subject Yが必要です; "X
+// required" is Xが必要です; "X need to be" and a participle is Xを…する必要が
+// あります; a clause before its conjunction keeps 必要とする.
+TEST_F(JapaneseTransferGolden, RequiresSaysWhatIsNeeded) {
+    CheckSentences({
+        {"This extension requires the numpy library.",
+         "この拡張には numpy ライブラリが必要です。"},
+        {"Requires restart", "再起動が必要です。"},
+        {"Object required.", "オブジェクトが必要です。"},
+        {"At least two paths need to be selected", "少なくとも2つのパスを選択する必要があります"},
+        {"No changes need to be saved.", "変更を保存する必要はありません。"},
+        {"Select if your SMTP server requires a user name and password.",
+         "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
+    });
+}
