@@ -3518,7 +3518,7 @@ TEST_F(JapaneseTransferGolden, NothingAsAnObjectNegatesTheVerb) {
 TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
     CheckSentences({
         {"A value is required.", "値が必要です。"},
-        {"gvfs metadata support is required", "gvfs メタデータサポートは必要です"},
+        {"gvfs metadata support is required", "gvfs メタデータサポートが必要です"},
         {"At least one image is needed to compose", "少なくとも一つの画像が詠むのに必要です"},
         {"The file that is required is missing.", "必要とされるファイルが見つかりません。"},
     });
