@@ -5332,3 +5332,13 @@ TEST_F(JapaneseTransferGolden, RequiresSaysWhatIsNeeded) {
          "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
     });
 }
+
+// "Is being" and a participle is under way: されている, in a clause before
+// its conjunction too; "is" and a participle keeps the plain passive.
+TEST_F(JapaneseTransferGolden, BeingDoneIsUnderWay) {
+    CheckSentences({
+        {"The package is being removed.", "パッケージは削除されています。"},
+        {"while a link is being updated", "リンクが更新されている間"},
+        {"The file is removed.", "ファイルは削除されます。"},
+    });
+}
