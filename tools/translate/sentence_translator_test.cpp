@@ -4990,6 +4990,8 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesOfKindMakeCompounds) {
         {"Recommended Packages", "推奨パッケージ"},
         {"Values of the inverse normal distribution.", "逆正規分布の値。"},
         {"Composite mode:", "合成モード:"},
+        {"Adaptive Threshold", "適応しきい値"},
+        {"Minimal connector radius:", "最小コネクター半径:"},
         {"Compact view", "コンパクト表示"},
         {"Use symbolic icons", "シンボリックアイコンを使用"},
         {"a valid file", "有効なファイル"},
