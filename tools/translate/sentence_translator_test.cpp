@@ -4993,6 +4993,7 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesOfKindMakeCompounds) {
         {"Adaptive Threshold", "適応しきい値"},
         {"Minimal connector radius:", "最小コネクター半径:"},
         {"Compact view", "コンパクト表示"},
+        {"Serial stop bits:", "シリアルストップビット:"},
         {"Use symbolic icons", "シンボリックアイコンを使用"},
         {"a valid file", "有効なファイル"},
     });
