@@ -5345,3 +5345,13 @@ TEST_F(JapaneseTransferGolden, BeingDoneIsUnderWay) {
         {"The file is removed.", "ファイルは削除されます。"},
     });
 }
+
+// An adverb of manner goes right before the verb after its object and the
+// place the verb puts it.
+TEST_F(JapaneseTransferGolden, MannerAdverbAfterObjectAndPlace) {
+    CheckSentences({
+        {"Align selection vertically to top edge.", "選択範囲を上端に垂直に揃えます。"},
+        {"Move the nodes horizontally to the grid", "ノードをグリッドに水平に移動します"},
+        {"Distribute selected nodes horizontally.", "選択したノードを水平に配置します。"},
+    });
+}
