@@ -5355,3 +5355,14 @@ TEST_F(JapaneseTransferGolden, MannerAdverbAfterObjectAndPlace) {
         {"Distribute selected nodes horizontally.", "選択したノードを水平に配置します。"},
     });
 }
+
+// "There must be X" is Xがなければなりません, "there should be X" Xがあるべき
+// です; "it must be X" keeps でなければ.
+TEST_F(JapaneseTransferGolden, ThereMustBeSaysItHasToBeThere) {
+    CheckSentences({
+        {"There must be a name.", "名前がなければなりません。"},
+        {"There must be at least one layer.", "最低の一つのレイヤーがなければなりません。"},
+        {"There should be a file.", "ファイルがあるべきです。"},
+        {"It must be a name.", "名前でなければなりません。"},
+    });
+}
