@@ -5366,3 +5366,12 @@ TEST_F(JapaneseTransferGolden, ThereMustBeSaysItHasToBeThere) {
         {"It must be a name.", "名前でなければなりません。"},
     });
 }
+
+// Two adjectives joined by "and" before a noun: an i-adjective first takes
+// くて, without と.
+TEST_F(JapaneseTransferGolden, AdjectivesJoinedBeforeANoun) {
+    CheckSentences({
+        {"Deep and dark metal shading", "濃くて暗い金属シェーディング"},
+        {"Add a long and thin line", "長くて細い線を追加します"},
+    });
+}
