@@ -1134,9 +1134,9 @@ TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
 TEST_F(JapaneseTransferGolden, TitleCaseHeadingsNameTheAction) {
     CheckSentences({
         {"Search Results", "検索結果"},
-        {"Installed Files", "インストールされたファイル"},
+        {"Installed Files", "インストール済みファイル"},
         {"Selected Package", "選択されたパッケージ"},
-        {"Installed packages", "インストールされたパッケージ"},
+        {"Installed packages", "インストール済みパッケージ"},
         {"Import Options", "インポートオプション"},
         {"Move Tool", "移動ツール"},
         {"Search results", "結果を検索"},
@@ -5373,5 +5373,16 @@ TEST_F(JapaneseTransferGolden, AdjectivesJoinedBeforeANoun) {
     CheckSentences({
         {"Deep and dark metal shading", "濃くて暗い金属シェーディング"},
         {"Add a long and thin line", "長くて細い線を追加します"},
+    });
+}
+
+// "Installed" before a noun or as a title is インストール済み; after an
+// adverb it keeps インストールされた.
+TEST_F(JapaneseTransferGolden, InstalledIsTheState) {
+    CheckSentences({
+        {"Automatically upgrade installed packages",
+         "インストール済みパッケージを自動的にアップグレードします"},
+        {"Installed (manual)", "インストール済み(手動)"},
+        {"Use a locally installed copy", "ローカルにインストールされたコピーを使用します"},
     });
 }
