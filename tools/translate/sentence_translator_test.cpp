@@ -5386,3 +5386,13 @@ TEST_F(JapaneseTransferGolden, InstalledIsTheState) {
         {"Use a locally installed copy", "ローカルにインストールされたコピーを使用します"},
     });
 }
+
+// "Currently" before a participle before its noun is the state now,
+// されている.
+TEST_F(JapaneseTransferGolden, CurrentlyDoneIsTheStateNow) {
+    CheckSentences({
+        {"Delete the currently selected item", "現在選択されているアイテムを削除します"},
+        {"Remove the currently connected display profile.",
+         "現在接続されている表示プロファイルを削除します。"},
+    });
+}
