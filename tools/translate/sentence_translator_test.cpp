@@ -5396,3 +5396,12 @@ TEST_F(JapaneseTransferGolden, CurrentlyDoneIsTheStateNow) {
          "現在接続されている表示プロファイルを削除します。"},
     });
 }
+
+// "Downloaded" before a noun is what the user downloaded, the active past, as
+// "selected" is; as a title it keeps the passive.
+TEST_F(JapaneseTransferGolden, DownloadedIsWhatTheUserDownloaded) {
+    CheckSentences({
+        {"Deleting downloaded files", "ダウンロードしたファイルを削除しています"},
+        {"Downloaded Files", "ダウンロードされたファイル"},
+    });
+}
