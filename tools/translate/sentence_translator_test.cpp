@@ -3812,7 +3812,7 @@ TEST_F(JapaneseTransferGolden, ANounNotAndAParticipleHasNotBeenDone) {
         {"Filename not specified!", "ファイル名は指定されていません!"},
         {"Command not configured", "コマンドは設定されていません"},
         {"Document not saved.", "ドキュメントは保存されていません。"},
-        {"The document did not change.", "ドキュメントは変更しませんでした。"},
+        {"The document did not change.", "ドキュメントは変更されませんでした。"},
     });
 }
 
@@ -5403,5 +5403,17 @@ TEST_F(JapaneseTransferGolden, DownloadedIsWhatTheUserDownloaded) {
     CheckSentences({
         {"Deleting downloaded files", "ダウンロードしたファイルを削除しています"},
         {"Downloaded Files", "ダウンロードされたファイル"},
+    });
+}
+
+// "Change" without an object, right after its subject, is the passive 変更さ
+// れる; one with an object, and a command to change to something, keep the
+// act.
+TEST_F(JapaneseTransferGolden, ChangedItselfIsThePassive) {
+    CheckSentences({
+        {"Image size has changed.", "画像サイズは変更されました。"},
+        {"The file has not changed.", "ファイルは変更されていません。"},
+        {"Change to default weight", "デフォルトの重みに変更します"},
+        {"He changed his name.", "彼は彼の名前を変更しました。"},
     });
 }
