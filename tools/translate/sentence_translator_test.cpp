@@ -1134,9 +1134,9 @@ TEST_F(JapaneseTransferGolden, ClickToAndUseToComeFirstInTheTeForm) {
 TEST_F(JapaneseTransferGolden, TitleCaseHeadingsNameTheAction) {
     CheckSentences({
         {"Search Results", "検索結果"},
-        {"Installed Files", "インストールされたファイル"},
+        {"Installed Files", "インストール済みファイル"},
         {"Selected Package", "選択されたパッケージ"},
-        {"Installed packages", "インストールされたパッケージ"},
+        {"Installed packages", "インストール済みパッケージ"},
         {"Import Options", "インポートオプション"},
         {"Move Tool", "移動ツール"},
         {"Search results", "結果を検索"},
@@ -2417,7 +2417,7 @@ TEST_F(WholeSentenceGolden, AParticipleAfterADeterminedNounModifiesIt) {
         {"Do you want to save the changes made to the current index?",
          "現在の索引に作られた変更を保存しますか？"},
         {"Tests the XSLT stylesheets used by the selected XML filter.",
-         "選択した XML フィルターで使用された XSLT スタイルシートを試します。"},
+         "選択した XML フィルターで使用される XSLT スタイルシートを試します。"},
         {"Connection interrupted by user.", "接続はユーザーで遮られました。"},
     });
 }
@@ -2437,7 +2437,7 @@ TEST_F(WholeSentenceGolden, TwoPrepositionalPhrasesJoinedByOr) {
 // the item, where an intransitive past made a clause of it.
 TEST_F(WholeSentenceGolden, ADeterminedNounWithAParticipleBeforeAFullStop) {
     CheckWhole({
-        {"The number of periods used in the calculation.", "計算に使用された期間数。"},
+        {"The number of periods used in the calculation.", "計算に使用される期間数。"},
         {"The maximum number of actions saved in history.", "履歴に保存されたアクションの最大数。"},
         {"Connection interrupted by user.", "接続はユーザーで遮られました。"},
     });
@@ -2474,7 +2474,7 @@ TEST_F(WholeSentenceGolden, OnlyAfterANounEndsATitle) {
 TEST_F(WholeSentenceGolden, ACommaPhraseInsertedAfterANoun) {
     CheckWhole({
         {"The amount of time, in milliseconds, required between keystrokes",
-         "キーストロークの間に必要とされた時間の量、ミリ秒に、"},
+         "キーストロークの間に必要とされる時間の量、ミリ秒に、"},
         {"The delay, in milliseconds, between successive blinks of the cursor",
          "カーソルの連続の点滅間のディレイ、ミリ秒に、"},
     });
@@ -3480,7 +3480,7 @@ TEST_F(JapaneseTransferGolden, YetAsAnAdverbIsMada) {
     CheckSentences({
         {"not yet matched", "まだ一致されていない"},
         {"Calculate the next solution that has not yet been generated.",
-         "まだ生成されない次の解決方法を計算します。"},
+         "まだ生成されていない次の解決方法を計算します。"},
     });
 }
 
@@ -3518,7 +3518,7 @@ TEST_F(JapaneseTransferGolden, NothingAsAnObjectNegatesTheVerb) {
 TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
     CheckSentences({
         {"A value is required.", "値が必要です。"},
-        {"gvfs metadata support is required", "gvfs メタデータサポートは必要です"},
+        {"gvfs metadata support is required", "gvfs メタデータサポートが必要です"},
         {"At least one image is needed to compose", "少なくとも一つの画像が詠むのに必要です"},
         {"The file that is required is missing.", "必要とされるファイルが見つかりません。"},
     });
@@ -3812,7 +3812,7 @@ TEST_F(JapaneseTransferGolden, ANounNotAndAParticipleHasNotBeenDone) {
         {"Filename not specified!", "ファイル名は指定されていません!"},
         {"Command not configured", "コマンドは設定されていません"},
         {"Document not saved.", "ドキュメントは保存されていません。"},
-        {"The document did not change.", "ドキュメントは変更しませんでした。"},
+        {"The document did not change.", "ドキュメントは変更されませんでした。"},
     });
 }
 
@@ -4883,7 +4883,7 @@ TEST_F(JapaneseTransferGolden, MustHaveSaysWhatHasToBeThere) {
         {"The submission must have a name.", "サブミッションには名前がなければなりません。"},
         {"Objects in selection must have the same grandparents.",
          "選択範囲のオブジェクトは祖父母が同じでなければなりません。"},
-        {"Images have different size", "画像は別のサイズを持っています"},
+        {"Images have different size", "画像のサイズが異なっています"},
     });
 }
 
@@ -4990,7 +4990,10 @@ TEST_F(JapaneseTransferGolden, KanjiAdjectivesOfKindMakeCompounds) {
         {"Recommended Packages", "推奨パッケージ"},
         {"Values of the inverse normal distribution.", "逆正規分布の値。"},
         {"Composite mode:", "合成モード:"},
+        {"Adaptive Threshold", "適応しきい値"},
+        {"Minimal connector radius:", "最小コネクター半径:"},
         {"Compact view", "コンパクト表示"},
+        {"Serial stop bits:", "シリアルストップビット:"},
         {"Use symbolic icons", "シンボリックアイコンを使用"},
         {"a valid file", "有効なファイル"},
     });
@@ -5223,6 +5226,7 @@ TEST_F(JapaneseTransferGolden, TheLastBeforeAParticiple) {
     CheckSentences({
         {"Open the last saved file", "最後に保存したファイルを開きます"},
         {"Show the last selected layer", "最後に選択したレイヤーを表示します"},
+        {"Last used style", "最後に使用したスタイル"},
         {"The last page", "最後のページ"},
     });
 }
@@ -5231,5 +5235,185 @@ TEST_F(JapaneseTransferGolden, TheLastBeforeAParticiple) {
 TEST_F(JapaneseTransferGolden, AtTheMomentIsNow) {
     CheckSentences({
         {"Only tables are supported at the moment.", "テーブルのみは現在サポートされています。"},
+    });
+}
+
+// "Has not" and a participle says it has not happened yet: the ている form,
+// negated, active or passive, also in a relative clause; "has been" keeps the
+// past.
+TEST_F(JapaneseTransferGolden, HasNotAndAParticiple) {
+    CheckSentences({
+        {"The password has not been set.", "パスワードは設定されていません。"},
+        {"A range has not been selected.", "範囲が選択されていません。"},
+        {"You have not selected a file.", "あなたはファイルを選択していません。"},
+        {"The process has not started", "処理は始まっていません"},
+        {"Files that have not been saved", "保存されていないファイル"},
+        {"The document has been saved.", "ドキュメントは保存されました。"},
+    });
+}
+
+// "Can have" and "cannot have" are 持つことができる, in the style's ending at
+// the sentence's end and plain before a noun.
+TEST_F(JapaneseTransferGolden, CanHaveIsToHold) {
+    CheckSentences({
+        {"A name cannot have spaces", "名前が空白を持つことができません"},
+        {"Items can have a color", "アイテムは色を持つことができます"},
+        {"Files that can have tags", "タグを持つことができるファイル"},
+    });
+}
+
+// A noun before a passive participle before a noun says how it was done: a
+// sahen verb's compound with の, another verb's passive after で; never を.
+TEST_F(JapaneseTransferGolden, NounBeforeAParticipleIsTheMeans) {
+    CheckSentences({
+        {"Gzip compressed archive", "Gzip 圧縮のアーカイブ"},
+        {"Open a Gzip compressed file", "Gzip 圧縮のファイルを開きます"},
+        {"Comma delimited file", "コンマで区切られたファイル"},
+        {"Change color managed state", "色管理の状態を変更します"},
+    });
+}
+
+// "Have different" things says they differ: XのYが異なっています at the end,
+// 異なる before a noun.
+TEST_F(JapaneseTransferGolden, HaveDifferentThingsDiffer) {
+    CheckSentences({
+        {"The pages have different margins.", "ページのマージンが異なっています。"},
+        {"The two layers have different names", "2つのレイヤーの名前が異なっています"},
+        {"Select files that have different names", "名前が異なるファイルを選択します"},
+    });
+}
+
+// "X contains Y" is XにはYが含まれています, negated and in the past too, with
+// に in a clause before its conjunction; a relative clause keeps 含む.
+TEST_F(JapaneseTransferGolden, ContainsSaysWhatIsInIt) {
+    CheckSentences({
+        {"The form contains invalid data.", "フォームには無効なデータが含まれています。"},
+        {"Clipboard does not contain a path.", "クリップボードにはパスが含まれていません。"},
+        {"Because the file contains errors, it cannot be opened.",
+         "ファイルにエラーが含まれているので、開けません。"},
+        {"Select a folder that contains images", "画像を含むフォルダーを選択します"},
+    });
+}
+
+// "Include X" as a command, a description without its subject or an
+// infinitive is 含める; a subject that includes something, and "including",
+// keep 含む.
+TEST_F(JapaneseTransferGolden, IncludeAsACommandPutsIn) {
+    CheckSentences({
+        {"Include backtraces in log", "ログにバックトレースを含めます"},
+        {"Never include the country/region", "国 / 領域を含めない"},
+        {"Enter the number of rows to include in the heading.",
+         "見出しに含める行数を入力します。"},
+        {"This bounding box includes only the bare path", "この境界枠はむき出しなパスのみを含みます"},
+        {"Characters including spaces", "空白を含む文字"},
+    });
+}
+
+// A participle of use after its noun, with what it is used for, by or in,
+// says what the thing is for: the present passive される.
+TEST_F(JapaneseTransferGolden, UsedForIsWhatAThingIsFor) {
+    CheckSentences({
+        {"Color used for normal grid lines", "通常のグリッド線に使用される色"},
+        {"Sets the browser used by the help system.",
+         "ヘルプシステムで使用されるブラウザーを設定します。"},
+        {"Files created by the program", "プログラムで作成されたファイル"},
+    });
+}
+
+// "X requires Y" is XにはYが必要です, without a subject Yが必要です; "X
+// required" is Xが必要です; "X need to be" and a participle is Xを…する必要が
+// あります; a clause before its conjunction keeps 必要とする.
+TEST_F(JapaneseTransferGolden, RequiresSaysWhatIsNeeded) {
+    CheckSentences({
+        {"This extension requires the numpy library.",
+         "この拡張には numpy ライブラリが必要です。"},
+        {"Requires restart", "再起動が必要です。"},
+        {"Object required.", "オブジェクトが必要です。"},
+        {"At least two paths need to be selected", "少なくとも2つのパスを選択する必要があります"},
+        {"No changes need to be saved.", "変更を保存する必要はありません。"},
+        {"Select if your SMTP server requires a user name and password.",
+         "SMTP サーバーがユーザー名とパスワードを必要とする場合選択します。"},
+    });
+}
+
+// "Is being" and a participle is under way: されている, in a clause before
+// its conjunction too; "is" and a participle keeps the plain passive.
+TEST_F(JapaneseTransferGolden, BeingDoneIsUnderWay) {
+    CheckSentences({
+        {"The package is being removed.", "パッケージは削除されています。"},
+        {"while a link is being updated", "リンクが更新されている間"},
+        {"The file is removed.", "ファイルは削除されます。"},
+    });
+}
+
+// An adverb of manner goes right before the verb after its object and the
+// place the verb puts it.
+TEST_F(JapaneseTransferGolden, MannerAdverbAfterObjectAndPlace) {
+    CheckSentences({
+        {"Align selection vertically to top edge.", "選択範囲を上端に垂直に揃えます。"},
+        {"Move the nodes horizontally to the grid", "ノードをグリッドに水平に移動します"},
+        {"Distribute selected nodes horizontally.", "選択したノードを水平に配置します。"},
+    });
+}
+
+// "There must be X" is Xがなければなりません, "there should be X" Xがあるべき
+// です; "it must be X" keeps でなければ.
+TEST_F(JapaneseTransferGolden, ThereMustBeSaysItHasToBeThere) {
+    CheckSentences({
+        {"There must be a name.", "名前がなければなりません。"},
+        {"There must be at least one layer.", "最低の一つのレイヤーがなければなりません。"},
+        {"There should be a file.", "ファイルがあるべきです。"},
+        {"It must be a name.", "名前でなければなりません。"},
+    });
+}
+
+// Two adjectives joined by "and" before a noun: an i-adjective first takes
+// くて, without と.
+TEST_F(JapaneseTransferGolden, AdjectivesJoinedBeforeANoun) {
+    CheckSentences({
+        {"Deep and dark metal shading", "濃くて暗い金属シェーディング"},
+        {"Add a long and thin line", "長くて細い線を追加します"},
+    });
+}
+
+// "Installed" before a noun or as a title is インストール済み; after an
+// adverb it keeps インストールされた.
+TEST_F(JapaneseTransferGolden, InstalledIsTheState) {
+    CheckSentences({
+        {"Automatically upgrade installed packages",
+         "インストール済みパッケージを自動的にアップグレードします"},
+        {"Installed (manual)", "インストール済み(手動)"},
+        {"Use a locally installed copy", "ローカルにインストールされたコピーを使用します"},
+    });
+}
+
+// "Currently" before a participle before its noun is the state now,
+// されている.
+TEST_F(JapaneseTransferGolden, CurrentlyDoneIsTheStateNow) {
+    CheckSentences({
+        {"Delete the currently selected item", "現在選択されているアイテムを削除します"},
+        {"Remove the currently connected display profile.",
+         "現在接続されている表示プロファイルを削除します。"},
+    });
+}
+
+// "Downloaded" before a noun is what the user downloaded, the active past, as
+// "selected" is; as a title it keeps the passive.
+TEST_F(JapaneseTransferGolden, DownloadedIsWhatTheUserDownloaded) {
+    CheckSentences({
+        {"Deleting downloaded files", "ダウンロードしたファイルを削除しています"},
+        {"Downloaded Files", "ダウンロードされたファイル"},
+    });
+}
+
+// "Change" without an object, right after its subject, is the passive 変更さ
+// れる; one with an object, and a command to change to something, keep the
+// act.
+TEST_F(JapaneseTransferGolden, ChangedItselfIsThePassive) {
+    CheckSentences({
+        {"Image size has changed.", "画像サイズは変更されました。"},
+        {"The file has not changed.", "ファイルは変更されていません。"},
+        {"Change to default weight", "デフォルトの重みに変更します"},
+        {"He changed his name.", "彼は彼の名前を変更しました。"},
     });
 }
