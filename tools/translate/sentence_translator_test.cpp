@@ -2739,6 +2739,19 @@ TEST_F(WholeSentenceGolden, APastParticipleBeforeANounModifiesIt) {
     });
 }
 
+// "make" and an adjective without an object makes the thing at hand so: the
+// adjective and する, with に after a na- or no-adjective and an i-adjective
+// in く; a noun after "make" stays what is made.
+TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveWithoutAnObject) {
+    CheckWhole({
+        {"Make bold", "太字にする"},
+        {"Make transparent.", "透明にします。"},
+        {"Make elliptical", "楕円にする"},
+        {"Make bigger", "大きくする"},
+        {"Make polygon", "角形を作る"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
