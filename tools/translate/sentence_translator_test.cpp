@@ -2739,16 +2739,21 @@ TEST_F(WholeSentenceGolden, APastParticipleBeforeANounModifiesIt) {
     });
 }
 
-// "make" and an adjective without an object makes the thing at hand so: the
-// adjective and する, with に after a na- or no-adjective and an i-adjective
-// in く; a noun after "make" stays what is made.
-TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveWithoutAnObject) {
+// "make" and an adjective, with or without its object, makes the thing so:
+// the adjective and する, with に after a na- or no-adjective and an
+// i-adjective in く, each of two joined ones too; a noun after "make" stays
+// what is made, and another verb that takes an object and a bare infinitive
+// keeps its noun ("Allow tile splitting").
+TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveMakesTheThingSo) {
     CheckWhole({
         {"Make bold", "太字にする"},
         {"Make transparent.", "透明にします。"},
         {"Make elliptical", "楕円にする"},
         {"Make bigger", "大きくする"},
         {"Make polygon", "角形を作る"},
+        {"Make selected nodes smooth", "選択したノードをスムーズにする"},
+        {"Make background brighter or darker", "背景を明るくまたは暗くする"},
+        {"Allow tile splitting", "タイル分割を許可"},
     });
 }
 
@@ -4810,7 +4815,7 @@ TEST_F(JapaneseTransferGolden, ForEachOfTheVerbIsGotoNi) {
 TEST_F(JapaneseTransferGolden, ZoomInAndOutAreOneVerb) {
     CheckSentences({
         {"Line color when zooming out", "ズームアウトするときに色を打ちます"},
-        {"Make symbols bigger by zooming in.", "ズームインで大きい記号を作ります。"},
+        {"Make symbols bigger by zooming in.", "ズームインで記号を大きくします。"},
         {"Zoom in on the image", "画像にズームインします"},
     });
 }
