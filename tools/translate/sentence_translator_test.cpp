@@ -2757,6 +2757,16 @@ TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveMakesTheThingSo) {
     });
 }
 
+// One noun and a phrase of "of" as a title take the whole of the phrase,
+// nouns joined in it too; a clause's verb after the phrase stays its verb.
+TEST_F(WholeSentenceGolden, ANounAndItsOfPhraseAsATitleTakeTheWholePhrase) {
+    CheckWhole({
+        {"Orientation of the line and labels", "行とラベルの方向"},
+        {"Unit of fixed width, height or size", "固定幅、高さまたはサイズの単位"},
+        {"Download of update completed", "更新のダウンロードが完了しました"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
