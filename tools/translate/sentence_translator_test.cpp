@@ -2740,8 +2740,8 @@ TEST_F(WholeSentenceGolden, APastParticipleBeforeANounModifiesIt) {
 }
 
 // "make" and an adjective, with or without its object, makes the thing so:
-// the adjective and する, with に after a na- or no-adjective and an
-// i-adjective in く, each of two joined ones too; a noun after "make" stays
+// the adjective and する, with に after a na- or no-adjective (the last of two
+// joined ones) and an i-adjective in く (each); a noun after "make" stays
 // what is made, and another verb that takes an object and a bare infinitive
 // keeps its noun ("Allow tile splitting").
 TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveMakesTheThingSo) {
@@ -2753,6 +2753,7 @@ TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveMakesTheThingSo) {
         {"Make polygon", "角形を作る"},
         {"Make selected nodes smooth", "選択したノードをスムーズにする"},
         {"Make background brighter or darker", "背景を明るくまたは暗くする"},
+        {"Make the text bold and italic.", "テキストを太字と斜体にします。"},
         {"Allow tile splitting", "タイル分割を許可"},
     });
 }
