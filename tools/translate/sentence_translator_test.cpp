@@ -2755,6 +2755,8 @@ TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveMakesTheThingSo) {
         {"Make background brighter or darker", "背景を明るくまたは暗くする"},
         {"Make the text bold and italic.", "テキストを太字と斜体にします。"},
         {"Allow tile splitting", "タイル分割を許可"},
+        {"The text was made bold.", "テキストは太字にされました。"},
+        {"The text was made bold and italic.", "テキストは太字と斜体にされました。"},
     });
 }
 
