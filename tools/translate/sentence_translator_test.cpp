@@ -2770,6 +2770,17 @@ TEST_F(WholeSentenceGolden, ANounAndItsOfPhraseAsATitleTakeTheWholePhrase) {
     });
 }
 
+// A title of a noun, a participle and a hyphenated code names a variant of
+// the noun's thing, the participle's noun in the compound; a code inside a
+// longer phrase is left to the hyphen's other readings.
+TEST_F(WholeSentenceGolden, ATitleOfANounAndAParticipleWithACodeNamesAVariant) {
+    CheckWhole({
+        {"Latin Extended-B", "ラテン拡張 - B "},
+        {"Cyrillic Extended-C", "キリル拡張 - C "},
+        {"Use 1 byte Run-Length-Encoding", "使用1バイトランレングス - エンコーディング"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
