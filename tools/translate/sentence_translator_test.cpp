@@ -2781,6 +2781,17 @@ TEST_F(WholeSentenceGolden, ATitleOfANounAndAParticipleWithACodeNamesAVariant) {
     });
 }
 
+// "make" with its object and a determined noun phrase makes the object that;
+// a noun phrase alone after it stays what is made.
+TEST_F(WholeSentenceGolden, MakeWithAnObjectAndANounPhraseMakesTheObjectThat) {
+    CheckWhole({
+        {"Make this the default", "これをデフォルトにします"},
+        {"Make the layer the active layer.", "レイヤーをアクティブなレイヤーにします。"},
+        {"Make the shape a whole ellipse", "シェイプを全体の楕円にします"},
+        {"Make a new folder", "新しいフォルダーを作ります"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
