@@ -2777,6 +2777,7 @@ TEST_F(WholeSentenceGolden, ATitleOfANounAndAParticipleWithACodeNamesAVariant) {
     CheckWhole({
         {"Latin Extended-B", "ラテン拡張 - B "},
         {"Cyrillic Extended-C", "キリル拡張 - C "},
+        {"Latin Extended-A", "ラテン拡張 - A "},
         {"Use 1 byte Run-Length-Encoding", "使用1バイトランレングス - エンコーディング"},
     });
 }
