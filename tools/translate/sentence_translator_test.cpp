@@ -2739,6 +2739,60 @@ TEST_F(WholeSentenceGolden, APastParticipleBeforeANounModifiesIt) {
     });
 }
 
+// "make" and an adjective, with or without its object, makes the thing so:
+// the adjective and する, with に after a na- or no-adjective (the last of two
+// joined ones) and an i-adjective in く (each); a noun after "make" stays
+// what is made, and another verb that takes an object and a bare infinitive
+// keeps its noun ("Allow tile splitting").
+TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveMakesTheThingSo) {
+    CheckWhole({
+        {"Make bold", "太字にする"},
+        {"Make transparent.", "透明にします。"},
+        {"Make elliptical", "楕円にする"},
+        {"Make bigger", "大きくする"},
+        {"Make polygon", "角形を作る"},
+        {"Make selected nodes smooth", "選択したノードをスムーズにする"},
+        {"Make background brighter or darker", "背景を明るくまたは暗くする"},
+        {"Make the text bold and italic.", "テキストを太字と斜体にします。"},
+        {"Allow tile splitting", "タイル分割を許可"},
+        {"The text was made bold.", "テキストは太字にされました。"},
+        {"The text was made bold and italic.", "テキストは太字と斜体にされました。"},
+    });
+}
+
+// One noun and a phrase of "of" as a title take the whole of the phrase,
+// nouns joined in it too; a clause's verb after the phrase stays its verb.
+TEST_F(WholeSentenceGolden, ANounAndItsOfPhraseAsATitleTakeTheWholePhrase) {
+    CheckWhole({
+        {"Orientation of the line and labels", "行とラベルの方向"},
+        {"Unit of fixed width, height or size", "固定幅、高さまたはサイズの単位"},
+        {"Download of update completed", "更新のダウンロードが完了しました"},
+    });
+}
+
+// A title of a noun, a participle and a hyphenated code names a variant of
+// the noun's thing, the participle's noun in the compound; a code inside a
+// longer phrase is left to the hyphen's other readings.
+TEST_F(WholeSentenceGolden, ATitleOfANounAndAParticipleWithACodeNamesAVariant) {
+    CheckWhole({
+        {"Latin Extended-B", "ラテン拡張 - B "},
+        {"Cyrillic Extended-C", "キリル拡張 - C "},
+        {"Latin Extended-A", "ラテン拡張 - A "},
+        {"Use 1 byte Run-Length-Encoding", "使用1バイトランレングス - エンコーディング"},
+    });
+}
+
+// "make" with its object and a determined noun phrase makes the object that;
+// a noun phrase alone after it stays what is made.
+TEST_F(WholeSentenceGolden, MakeWithAnObjectAndANounPhraseMakesTheObjectThat) {
+    CheckWhole({
+        {"Make this the default", "これをデフォルトにします"},
+        {"Make the layer the active layer.", "レイヤーをアクティブなレイヤーにします。"},
+        {"Make the shape a whole ellipse", "シェイプを全体の楕円にします"},
+        {"Make a new folder", "新しいフォルダーを作ります"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
@@ -4797,7 +4851,7 @@ TEST_F(JapaneseTransferGolden, ForEachOfTheVerbIsGotoNi) {
 TEST_F(JapaneseTransferGolden, ZoomInAndOutAreOneVerb) {
     CheckSentences({
         {"Line color when zooming out", "ズームアウトするときに色を打ちます"},
-        {"Make symbols bigger by zooming in.", "ズームインで大きい記号を作ります。"},
+        {"Make symbols bigger by zooming in.", "ズームインで記号を大きくします。"},
         {"Zoom in on the image", "画像にズームインします"},
     });
 }
