@@ -2991,6 +2991,12 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Steiner ellipse", "シュタイナー楕円"},
         {"Returns the values of the Weibull distribution.", "ワイブル分布の値を返します。"},
         {"Detect edges with the Sobel method.", "ソーベル方式でエッジを検出します。"},
+        {"Prepare path for plasma", "プラズマのパスを準備します"},
+        {"Failed to get file information", "ファイル情報の取得に失敗しました"},
+        {"Paste Height Separately", "高さを個別に貼り付ける"},
+        {"GIF specific options", "GIF 固有オプション"},
+        {"Move to Trash", "ゴミ箱に移動"},
+        {"Cast Shadow", "投影"},
     });
 }
 
@@ -4953,7 +4959,7 @@ TEST_F(JapaneseTransferGolden, IntoFollowsTheObject) {
     CheckSentences({
         {"Converts a decimal number into an octal number", "10進数を8進数に変換します。"},
         {"Break selected paths into subpaths", "選択したパスをサブパスに壊します"},
-        {"Moving files into the trash...", "ファイルをゴミに移動しています..."},
+        {"Moving files into the trash...", "ファイルをゴミ箱に移動しています..."},
     });
 }
 
