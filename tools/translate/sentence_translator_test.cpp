@@ -3030,6 +3030,18 @@ TEST_F(WholeSentenceGolden, LanguageCodesKeepTheirLetters) {
     });
 }
 
+// The logical values and the null pointer in capitals are names a formula
+// or a program uses and keep their letters; in small letters true is 真.
+TEST_F(WholeSentenceGolden, LogicalValuesInCapitalsKeepTheirLetters) {
+    CheckWhole({
+        {"Returns TRUE if all arguments are TRUE.", "すべての引数が TRUE の場合 TRUE を返します。"},
+        {"Defines the logical value as FALSE.", "論理値を FALSE として定義します。"},
+        {"The object cannot be NULL.", "オブジェクトは NULL ではいけません。"},
+        {"The statement is true.", "ステートメントは真です。"},
+        {"24 bit true color", "24ビットトゥルーカラー"},
+    });
+}
+
 // A compound that opens with an ordinal or "last" reads as one noun alone on
 // its line too, not as the function word and a noun.
 TEST_F(WholeSentenceGolden, CompoundsOpeningWithAFunctionWord) {
