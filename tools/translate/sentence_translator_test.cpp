@@ -2822,6 +2822,8 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"End point", "終点"},
         {"Decimal places", "小数点以下の桁"},
         {"Type your last name.", "姓を入力します。"},
+        {"Change the intensity of the red channel", "赤チャンネルの強度を変更します"},
+        {"Pick the Red component of the color", "色の赤成分を選択します"},
     });
 }
 
