@@ -2999,6 +2999,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"GIF specific options", "GIF 固有オプション"},
         {"Move to Trash", "ゴミ箱に移動"},
         {"Cast Shadow", "投影"},
+        {"Determine page orientation from text direction", "テキスト方向からページ方向を決定します"},
+        {"Displays stacked series for Line charts.", "行グラフの積み上げの系列を表示します。"},
+        {"Break Apart", "分解"},
     });
 }
 
@@ -5130,7 +5133,7 @@ TEST_F(JapaneseTransferGolden, ClauseBeforeAtoIsPast) {
 TEST_F(JapaneseTransferGolden, IfAfterAVerbOfDecidingIsWhether) {
     CheckSentences({
         {"Tests if the value is a number.", "値が数かどうかを試します。"},
-        {"Determines if the file is saved or deleted.", "ファイルが保存されるか削除されるかを定めます。"},
+        {"Determines if the file is saved or deleted.", "ファイルが保存されるか削除されるかを決定します。"},
         {"Warn if the file is changed.", "ファイルが変更される場合警告します。"},
     });
 }
