@@ -2822,6 +2822,7 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"End point", "終点"},
         {"Decimal places", "小数点以下の桁"},
         {"Type your last name.", "姓を入力します。"},
+        {"Evince Document Viewer", "Evince ドキュメントビューアー"},
         {"Change the intensity of the red channel", "赤チャンネルの強度を変更します"},
         {"Pick the Red component of the color", "色の赤成分を選択します"},
     });
@@ -3002,6 +3003,10 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Determine page orientation from text direction", "テキスト方向からページ方向を決定します"},
         {"Displays stacked series for Line charts.", "行グラフの積み上げの系列を表示します。"},
         {"Break Apart", "分解"},
+        {"Declares the item as read-only.", "アイテムを読み取り専用として宣言します。"},
+        {"Capitalize first letter of every sentence", "すべての文の最初の文字を大文字にする"},
+        {"Suppress hidden elements of documents", "ドキュメントの非表示の要素を抑制します"},
+        {"The value at which the function is to be evaluated", "関数を評価する値"},
     });
 }
 
@@ -3128,7 +3133,7 @@ TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
 TEST_F(JapaneseTransferGolden, ThatClauseObjectsTakeKotoWo) {
     CheckSentences({
         {"Specifies that the server uses IMAP.", "サーバーが IMAP を使用することを指定します。"},
-        {"Declares that the item is calculated.", "アイテムが計算されることを言い切ります。"},
+        {"Declares that the item is calculated.", "アイテムが計算されることを宣言します。"},
         {"Specifies whether the file is shown.", "ファイルが表示されるかどうかを指定します。"},
         {"Click where you want to place the pivot point.",
          "ピボット点を置く場所をクリックします。"},
@@ -5190,7 +5195,7 @@ TEST_F(JapaneseTransferGolden, MoreBeforeANoun) {
         {"More info", "詳細情報"},
         {"More Templates...", "その他のテンプレート..."},
         {"Show more results", "さらに結果を表示"},
-        {"Measure the distance more accurately", "よりきちんと距離を計ります"},
+        {"Measure the distance more accurately", "よりきちんと距離を測定します"},
         {"Select three or more consecutive cells", "三以上の連続的なセルを選択します"},
     });
 }
