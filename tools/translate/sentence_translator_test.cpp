@@ -2107,7 +2107,7 @@ TEST_F(WholeSentenceGolden, APastWithItsObjectWithoutAStop) {
     CheckWhole({
         {"Reading extended state information", "拡張された状態情報を読んでいます"},
         {"Blur selected objects", "選択したオブジェクトをぼかす"},
-        {"The user cancelled the operation", "ユーザーは操作を取り消しました"},
+        {"The user cancelled the operation", "ユーザーは操作をキャンセルしました"},
         {"The program deleted the file.", "プログラムはファイルを削除しました。"},
     });
 }
@@ -2644,7 +2644,7 @@ TEST_F(WholeSentenceGolden, ABareClauseAfterAVerbComesBelowItsObject) {
         {"Sets the dynamics search path.", "動的特性検索パスを設定します。"},
         {"Specified DLL function not found.", "指定された DLL 関数が見つかりません。"},
         {"Requested clipboard format is not available.",
-         "頼まれたクリップボード形式は利用できません。"},
+         "要求されたクリップボード形式は利用できません。"},
     });
 }
 
@@ -3007,6 +3007,10 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Capitalize first letter of every sentence", "すべての文の最初の文字を大文字にする"},
         {"Suppress hidden elements of documents", "ドキュメントの非表示の要素を抑制します"},
         {"The value at which the function is to be evaluated", "関数を評価する値"},
+        {"Drawing cancelled", "描画がキャンセルされました"},
+        {"Compose Channels", "チャンネルの合成"},
+        {"Cannot find the requested file.", "要求されたファイルが見つかりません。"},
+        {"The device is busy.", "デバイスはビジーです。"},
     });
 }
 
@@ -3377,7 +3381,7 @@ TEST_F(JapaneseTransferGolden, ReportTitlesTakeGa) {
         {"Column inserted", "列が挿入されました"},
         {"Policy broken", "ポリシーが壊れました"},
         {"The file was deleted.", "ファイルは削除されました。"},
-        {"The user cancelled the operation", "ユーザーは操作を取り消しました"},
+        {"The user cancelled the operation", "ユーザーは操作をキャンセルしました"},
         {"Theme decides", "テーマは決めます"},
     });
 }
@@ -3547,7 +3551,7 @@ TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
     CheckSentences({
         {"A value is required.", "値が必要です。"},
         {"gvfs metadata support is required", "gvfs メタデータサポートは必要です"},
-        {"At least one image is needed to compose", "少なくとも一つの画像が詠むのに必要です"},
+        {"At least one image is needed to compose", "少なくとも一つの画像が合成するのに必要です"},
         {"The file that is required is missing.", "必要とされるファイルが見つかりません。"},
     });
 }
@@ -5172,7 +5176,7 @@ TEST_F(JapaneseTransferGolden, SoThatClauseIsYouni) {
 TEST_F(JapaneseTransferGolden, ShouldItBeDoneQuestionAsksWhetherToDoIt) {
     CheckSentences({
         {"Should the changes be saved as defaults?", "変更をデフォルトとして保存しますか？"},
-        {"Should it be canceled?", "取り消しますか？"},
+        {"Should it be canceled?", "キャンセルしますか？"},
         {"Which file should be saved?", "どのファイルが保存されるべきですか？"},
     });
 }
