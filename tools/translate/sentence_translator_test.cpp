@@ -3011,6 +3011,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Compose Channels", "チャンネルの合成"},
         {"Cannot find the requested file.", "要求されたファイルが見つかりません。"},
         {"The device is busy.", "デバイスはビジーです。"},
+        {"Compare Documents", "ドキュメントの比較"},
     });
 }
 
@@ -3041,6 +3042,9 @@ TEST_F(WholeSentenceGolden, LanguageCodesKeepTheirLetters) {
         {"Arabic (ar)", "アラビア語(ar)"},
         {"Danish (da)", "デンマーク語(da)"},
         {"Croatian (hr)", "クロアチア語(hr)"},
+        {"Marathi (mr)", "マラーティー語(mr)"},
+        {"Ukrainian (uk)", "ウクライナ語(uk)"},
+        {"Tagalog (tl)", "タガログ語(tl)"},
     });
 }
 
