@@ -1697,7 +1697,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Font size (pt)", "フォントサイズ(pt)"},
         {"Invert the brightness of each pixel", "各ピクセルの明るさを反転します"},
         {"Deactivate path effect", "パスエフェクトを無効にする"},
-        {"Color paint tweak", "色ペイント微調整"},
+        {"Color paint tweak", "色描画微調整"},
         {"Create an embossing effect using a bump map",
          "バンプマップを使用してエンボスエフェクトを作成します"},
         {"Export aborted.", "エクスポートは中止しました。"},
@@ -3012,6 +3012,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Cannot find the requested file.", "要求されたファイルが見つかりません。"},
         {"The device is busy.", "デバイスはビジーです。"},
         {"Compare Documents", "ドキュメントの比較"},
+        {"Paint mode:", "描画モード:"},
+        {"Open Paint Servers", "ペイントサーバーを開く"},
     });
 }
 
@@ -4580,7 +4582,7 @@ TEST_F(JapaneseTransferGolden, ClickOnTakesWo) {
 // after a colon; a noun with its article is a place.
 TEST_F(JapaneseTransferGolden, ClickToABareNounIsALabel) {
     CheckSentences({
-        {"Click to paint", "クリック:ペイント"},
+        {"Click to paint", "クリック:描画"},
         {"Click to blur", "クリック:ぼかし"},
         {"Click to the left", "左にクリックします"},
     });
@@ -4952,7 +4954,7 @@ TEST_F(JapaneseTransferGolden, ClickOnANameClicksIt) {
     CheckSentences({
         {"Click on OK", "OK のクリック"},
         {"Click on Apply to save the changes.", "Apply をクリックして変更を保存してください。"},
-        {"Click to paint", "クリック:ペイント"},
+        {"Click to paint", "クリック:描画"},
     });
 }
 
