@@ -3014,6 +3014,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Compare Documents", "ドキュメントの比較"},
         {"Paint mode:", "描画モード:"},
         {"Open Paint Servers", "ペイントサーバーを開く"},
+        {"Delete swatch", "スウォッチを削除"},
     });
 }
 
