@@ -2486,7 +2486,7 @@ TEST_F(WholeSentenceGolden, ToBeforeANounOfAPlace) {
     CheckWhole({
         {"Go to end of current line", "現在の行の終点へ移動"},
         {"Jump to start of file", "ファイルの開始にジャンプ"},
-        {"Toggle snapping to midpoints of lines", "行の中点へのスナップを切り替えます"},
+        {"Toggle snapping to midpoints of lines", "行の中間点へのスナップを切り替えます"},
         {"Go to the end of the document", "ドキュメントの終点へ移動"},
         {"Add an alpha channel to all layers of imported images.",
          "インポート済みの画像のアルファチャンネルをすべてのレイヤーに追加します。"},
@@ -3015,6 +3015,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Paint mode:", "描画モード:"},
         {"Open Paint Servers", "ペイントサーバーを開く"},
         {"Delete swatch", "スウォッチを削除"},
+        {"Bounding box midpoint", "境界枠中間点"},
     });
 }
 
