@@ -1697,7 +1697,7 @@ TEST_F(JapaneseTransferGolden, CommonWordsOfProgramTextsInTheirSoftwareSense) {
         {"Font size (pt)", "フォントサイズ(pt)"},
         {"Invert the brightness of each pixel", "各ピクセルの明るさを反転します"},
         {"Deactivate path effect", "パスエフェクトを無効にする"},
-        {"Color paint tweak", "色ペイント微調整"},
+        {"Color paint tweak", "色描画微調整"},
         {"Create an embossing effect using a bump map",
          "バンプマップを使用してエンボスエフェクトを作成します"},
         {"Export aborted.", "エクスポートは中止しました。"},
@@ -2107,7 +2107,7 @@ TEST_F(WholeSentenceGolden, APastWithItsObjectWithoutAStop) {
     CheckWhole({
         {"Reading extended state information", "拡張された状態情報を読んでいます"},
         {"Blur selected objects", "選択したオブジェクトをぼかす"},
-        {"The user cancelled the operation", "ユーザーは操作を取り消しました"},
+        {"The user cancelled the operation", "ユーザーは操作をキャンセルしました"},
         {"The program deleted the file.", "プログラムはファイルを削除しました。"},
     });
 }
@@ -2486,7 +2486,7 @@ TEST_F(WholeSentenceGolden, ToBeforeANounOfAPlace) {
     CheckWhole({
         {"Go to end of current line", "現在の行の終点へ移動"},
         {"Jump to start of file", "ファイルの開始にジャンプ"},
-        {"Toggle snapping to midpoints of lines", "行の中点へのスナップを切り替えます"},
+        {"Toggle snapping to midpoints of lines", "行の中間点へのスナップを切り替えます"},
         {"Go to the end of the document", "ドキュメントの終点へ移動"},
         {"Add an alpha channel to all layers of imported images.",
          "インポート済みの画像のアルファチャンネルをすべてのレイヤーに追加します。"},
@@ -2644,7 +2644,7 @@ TEST_F(WholeSentenceGolden, ABareClauseAfterAVerbComesBelowItsObject) {
         {"Sets the dynamics search path.", "動的特性検索パスを設定します。"},
         {"Specified DLL function not found.", "指定された DLL 関数が見つかりません。"},
         {"Requested clipboard format is not available.",
-         "頼まれたクリップボード形式は利用できません。"},
+         "要求されたクリップボード形式は利用できません。"},
     });
 }
 
@@ -2876,6 +2876,9 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"End point", "終点"},
         {"Decimal places", "小数点以下の桁"},
         {"Type your last name.", "姓を入力します。"},
+        {"Evince Document Viewer", "Evince ドキュメントビューアー"},
+        {"Change the intensity of the red channel", "赤チャンネルの強度を変更します"},
+        {"Pick the Red component of the color", "色の赤成分を選択します"},
     });
 }
 
@@ -3045,6 +3048,28 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Steiner ellipse", "シュタイナー楕円"},
         {"Returns the values of the Weibull distribution.", "ワイブル分布の値を返します。"},
         {"Detect edges with the Sobel method.", "ソーベル方式でエッジを検出します。"},
+        {"Prepare path for plasma", "プラズマのパスを準備します"},
+        {"Failed to get file information", "ファイル情報の取得に失敗しました"},
+        {"Paste Height Separately", "高さを個別に貼り付ける"},
+        {"GIF specific options", "GIF 固有オプション"},
+        {"Move to Trash", "ゴミ箱に移動"},
+        {"Cast Shadow", "投影"},
+        {"Determine page orientation from text direction", "テキスト方向からページ方向を決定します"},
+        {"Displays stacked series for Line charts.", "行グラフの積み上げの系列を表示します。"},
+        {"Break Apart", "分解"},
+        {"Declares the item as read-only.", "アイテムを読み取り専用として宣言します。"},
+        {"Capitalize first letter of every sentence", "すべての文の最初の文字を大文字にする"},
+        {"Suppress hidden elements of documents", "ドキュメントの非表示の要素を抑制します"},
+        {"The value at which the function is to be evaluated", "関数を評価する値"},
+        {"Drawing cancelled", "描画がキャンセルされました"},
+        {"Compose Channels", "チャンネルの合成"},
+        {"Cannot find the requested file.", "要求されたファイルが見つかりません。"},
+        {"The device is busy.", "デバイスはビジーです。"},
+        {"Compare Documents", "ドキュメントの比較"},
+        {"Paint mode:", "描画モード:"},
+        {"Open Paint Servers", "ペイントサーバーを開く"},
+        {"Delete swatch", "スウォッチを削除"},
+        {"Bounding box midpoint", "境界枠中間点"},
     });
 }
 
@@ -3075,6 +3100,21 @@ TEST_F(WholeSentenceGolden, LanguageCodesKeepTheirLetters) {
         {"Arabic (ar)", "アラビア語(ar)"},
         {"Danish (da)", "デンマーク語(da)"},
         {"Croatian (hr)", "クロアチア語(hr)"},
+        {"Marathi (mr)", "マラーティー語(mr)"},
+        {"Ukrainian (uk)", "ウクライナ語(uk)"},
+        {"Tagalog (tl)", "タガログ語(tl)"},
+    });
+}
+
+// The logical values and the null pointer in capitals are names a formula
+// or a program uses and keep their letters; in small letters true is 真.
+TEST_F(WholeSentenceGolden, LogicalValuesInCapitalsKeepTheirLetters) {
+    CheckWhole({
+        {"Returns TRUE if all arguments are TRUE.", "すべての引数が TRUE の場合 TRUE を返します。"},
+        {"Defines the logical value as FALSE.", "論理値を FALSE として定義します。"},
+        {"The object cannot be NULL.", "オブジェクトは NULL ではいけません。"},
+        {"The statement is true.", "ステートメントは真です。"},
+        {"24 bit true color", "24ビットトゥルーカラー"},
     });
 }
 
@@ -3159,7 +3199,7 @@ TEST_F(JapaneseTransferGolden, SomeTitleCaseCommandsKeepWo) {
 TEST_F(JapaneseTransferGolden, ThatClauseObjectsTakeKotoWo) {
     CheckSentences({
         {"Specifies that the server uses IMAP.", "サーバーが IMAP を使用することを指定します。"},
-        {"Declares that the item is calculated.", "アイテムが計算されることを言い切ります。"},
+        {"Declares that the item is calculated.", "アイテムが計算されることを宣言します。"},
         {"Specifies whether the file is shown.", "ファイルが表示されるかどうかを指定します。"},
         {"Click where you want to place the pivot point.",
          "ピボット点を置く場所をクリックします。"},
@@ -3403,7 +3443,7 @@ TEST_F(JapaneseTransferGolden, ReportTitlesTakeGa) {
         {"Column inserted", "列が挿入されました"},
         {"Policy broken", "ポリシーが壊れました"},
         {"The file was deleted.", "ファイルは削除されました。"},
-        {"The user cancelled the operation", "ユーザーは操作を取り消しました"},
+        {"The user cancelled the operation", "ユーザーは操作をキャンセルしました"},
         {"Theme decides", "テーマは決めます"},
     });
 }
@@ -3573,7 +3613,7 @@ TEST_F(JapaneseTransferGolden, RequiredAtTheEndIsNeeded) {
     CheckSentences({
         {"A value is required.", "値が必要です。"},
         {"gvfs metadata support is required", "gvfs メタデータサポートが必要です"},
-        {"At least one image is needed to compose", "少なくとも一つの画像が詠むのに必要です"},
+        {"At least one image is needed to compose", "少なくとも一つの画像が合成するのに必要です"},
         {"The file that is required is missing.", "必要とされるファイルが見つかりません。"},
     });
 }
@@ -4598,7 +4638,7 @@ TEST_F(JapaneseTransferGolden, ClickOnTakesWo) {
 // after a colon; a noun with its article is a place.
 TEST_F(JapaneseTransferGolden, ClickToABareNounIsALabel) {
     CheckSentences({
-        {"Click to paint", "クリック:ペイント"},
+        {"Click to paint", "クリック:描画"},
         {"Click to blur", "クリック:ぼかし"},
         {"Click to the left", "左にクリックします"},
     });
@@ -4970,7 +5010,7 @@ TEST_F(JapaneseTransferGolden, ClickOnANameClicksIt) {
     CheckSentences({
         {"Click on OK", "OK のクリック"},
         {"Click on Apply to save the changes.", "Apply をクリックして変更を保存してください。"},
-        {"Click to paint", "クリック:ペイント"},
+        {"Click to paint", "クリック:描画"},
     });
 }
 
@@ -5007,7 +5047,7 @@ TEST_F(JapaneseTransferGolden, IntoFollowsTheObject) {
     CheckSentences({
         {"Converts a decimal number into an octal number", "10進数を8進数に変換します。"},
         {"Break selected paths into subpaths", "選択したパスをサブパスに壊します"},
-        {"Moving files into the trash...", "ファイルをゴミに移動しています..."},
+        {"Moving files into the trash...", "ファイルをゴミ箱に移動しています..."},
     });
 }
 
@@ -5167,7 +5207,7 @@ TEST_F(JapaneseTransferGolden, ClauseBeforeAtoIsPast) {
 TEST_F(JapaneseTransferGolden, IfAfterAVerbOfDecidingIsWhether) {
     CheckSentences({
         {"Tests if the value is a number.", "値が数かどうかを試します。"},
-        {"Determines if the file is saved or deleted.", "ファイルが保存されるか削除されるかを定めます。"},
+        {"Determines if the file is saved or deleted.", "ファイルが保存されるか削除されるかを決定します。"},
         {"Warn if the file is changed.", "ファイルが変更される場合警告します。"},
     });
 }
@@ -5201,7 +5241,7 @@ TEST_F(JapaneseTransferGolden, SoThatClauseIsYouni) {
 TEST_F(JapaneseTransferGolden, ShouldItBeDoneQuestionAsksWhetherToDoIt) {
     CheckSentences({
         {"Should the changes be saved as defaults?", "変更をデフォルトとして保存しますか？"},
-        {"Should it be canceled?", "取り消しますか？"},
+        {"Should it be canceled?", "キャンセルしますか？"},
         {"Which file should be saved?", "どのファイルが保存されるべきですか？"},
     });
 }
@@ -5224,7 +5264,7 @@ TEST_F(JapaneseTransferGolden, MoreBeforeANoun) {
         {"More info", "詳細情報"},
         {"More Templates...", "その他のテンプレート..."},
         {"Show more results", "さらに結果を表示"},
-        {"Measure the distance more accurately", "よりきちんと距離を計ります"},
+        {"Measure the distance more accurately", "よりきちんと距離を測定します"},
         {"Select three or more consecutive cells", "三以上の連続的なセルを選択します"},
     });
 }
