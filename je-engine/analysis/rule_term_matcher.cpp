@@ -114,16 +114,14 @@ bool RuleTermMatcher::AskGivesWay(const SourceWord& word) {
         byCategory_ =
             std::all_of(reduction_.terms_.begin(), reduction_.terms_.begin() + reduction_.count_,
                         [](const Condition::Term& term) { return term.kind == kRuleKindForm; });
-        categoryAnswers_.fill({});
+        categoryAnswers_.fill(0);
     }
     if (!byCategory_) return Holds(reduction_, word);
     const std::uint64_t category = CategoryKey(word);
-    CategoryAnswer& answer = categoryAnswers_[CategorySlot(category)];
-    if (answer.holds < 0 || answer.category != category) {
-        answer.category = category;
-        answer.holds = Holds(reduction_, word) ? 1 : 0;
-    }
-    return answer.holds > 0;
+    std::uint64_t& answer = categoryAnswers_[CategorySlot(category)];
+    if (!AnswerFor(answer, category))
+        answer = category | kAsked | (Holds(reduction_, word) ? kHolds : 0);
+    return (answer & kHolds) != 0;
 }
 
 }  // namespace je

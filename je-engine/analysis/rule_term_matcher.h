@@ -77,8 +77,8 @@ class RuleTermMatcher {
     bool AnswersByCategory() const { return reductionLoad_ == tables_.LoadCount() && byCategory_; }
     bool GivesWayByCategory(const SourceWord& word) {
         const std::uint64_t category = CategoryKey(word);
-        const CategoryAnswer& answer = categoryAnswers_[CategorySlot(category)];
-        if (answer.holds >= 0 && answer.category == category) return answer.holds > 0;
+        const std::uint64_t answer = categoryAnswers_[CategorySlot(category)];
+        if (AnswerFor(answer, category)) return (answer & kHolds) != 0;
         return AskGivesWay(word);
     }
 
@@ -133,13 +133,18 @@ class RuleTermMatcher {
     std::uint64_t reductionLoad_ = kNotCompiled;
     // A reduction condition of category terms alone gives one answer per
     // category: asked of most words of every sentence, it is kept for the
-    // categories met. A slot holds the last category that hashed to it.
-    struct CategoryAnswer {
-        std::uint64_t category = 0;  // the field's bytes
-        std::int8_t holds = -1;      // -1 not yet asked
-    };
+    // categories met. A slot holds the last category that hashed to it in
+    // its low six bytes, kAsked and the answer (kHolds) above them: eight
+    // bytes a slot, half the cache lines of a slot with a separate flag.
+    static constexpr std::uint64_t kHolds = std::uint64_t{1} << 48;
+    static constexpr std::uint64_t kAsked = std::uint64_t{1} << 49;
+    // Whether the slot holds the category's answer: the slot differs from
+    // the category in the answer's bit at most, once asked.
+    static bool AnswerFor(std::uint64_t slot, std::uint64_t category) {
+        return ((slot ^ category) | kHolds) == (kAsked | kHolds);
+    }
     bool byCategory_ = false;
-    std::array<CategoryAnswer, 256> categoryAnswers_{};
+    std::array<std::uint64_t, 256> categoryAnswers_{};  // 0: none asked
 };
 
 }  // namespace je

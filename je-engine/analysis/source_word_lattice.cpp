@@ -227,7 +227,7 @@ int SourceWordLattice::swlist_compact() {
         const bool keep = words_[w].Live() || w == end;
         moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
     }
-    std::memcpy(moved.data() + count_, kSame.data() + count_, moved.size() - count_);
+    std::memcpy(moved.data() + count, kSame.data() + count, moved.size() - count);
     // Links to deleted records leave the lists.
     linksChanged_ = true;
     const auto map = [&](std::uint8_t index) { return moved[index]; };
@@ -241,7 +241,7 @@ int SourceWordLattice::swlist_compact() {
     // The records below the first deleted one stay where they are; those
     // kept after it move down.
     for (int w = 0; w < firstDeleted; ++w) renumber(w);
-    for (int w = firstDeleted; w < count_; ++w) {
+    for (int w = firstDeleted; w < count; ++w) {
         const int to = moved[w];
         if (to == kLinkEnd) continue;
         renumber(w);
@@ -249,8 +249,8 @@ int SourceWordLattice::swlist_compact() {
         connections_[to] = connections_[w];
         serials_[to] = serials_[w];
     }
-    const int removed = count_ - live;
-    if (end_ != kNoEnd) end_ = moved[end_];
+    const int removed = count - live;
+    if (end != kNoEnd) end_ = moved[end];
     count_ = live;
     return removed;
 }

@@ -43,14 +43,16 @@ class LinkList {
     }
     bool push(std::uint8_t index, std::uint8_t attr = 0) {
         if (size_ >= kMaxLinks) return false;
-        items_[size_] = index;
-        attrs_[size_++] = attr;
+        append(index, attr);
         return true;
     }
-    // A push into a list known to have room.
+    // A push into a list known to have room. The size is read once: the
+    // item's byte stored could be it, as far as the compiler knows.
     void append(std::uint8_t index, std::uint8_t attr = 0) {
-        items_[size_] = index;
-        attrs_[size_++] = attr;
+        const std::uint8_t size = size_;
+        items_[size] = index;
+        attrs_[size] = attr;
+        size_ = static_cast<std::uint8_t>(size + 1);
     }
     std::uint8_t attr(int i) const { return attrs_[i]; }
     // Sets bits in the attribute byte of the link to `index`.
