@@ -5233,3 +5233,18 @@ TEST_F(JapaneseTransferGolden, AtTheMomentIsNow) {
         {"Only tables are supported at the moment.", "テーブルのみは現在サポートされています。"},
     });
 }
+
+// A noun, "not" and a participle of a verb that takes an object says the
+// state, the passive with ている in every verb class, also with a phrase
+// between them; an intransitive verb stays active.
+TEST_F(JapaneseTransferGolden, StateAfterANounAndNot) {
+    CheckSentences({
+        {"Argument not defined for zero", "引数はゼロに定義されていません"},
+        {"Privilege not revoked", "特権は取り消されていません"},
+        {"Key not pressed.", "キーは押されていません。"},
+        {"Image not loaded.", "画像は読み込まれていません。"},
+        {"Message not delivered.", "メッセージは届けられていません。"},
+        {"Task not finished.", "用は済みません。"},
+        {"The extension will not be installed.", "拡張はインストールされません。"},
+    });
+}
