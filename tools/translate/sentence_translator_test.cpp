@@ -5248,3 +5248,13 @@ TEST_F(JapaneseTransferGolden, StateAfterANounAndNot) {
         {"The extension will not be installed.", "拡張はインストールされません。"},
     });
 }
+
+// A past verb of trying with an infinitive and no subject is the active past,
+// as it is with one.
+TEST_F(JapaneseTransferGolden, TriedToWithoutASubject) {
+    CheckSentences({
+        {"Tried to display an invalid layer.", "無効なレイヤーの表示を試みました。"},
+        {"Tried to open the file.", "ファイルを開くことを試みました。"},
+        {"He tried to open the file.", "彼はファイルを開くことを試みました。"},
+    });
+}
