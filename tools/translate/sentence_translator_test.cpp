@@ -5244,8 +5244,19 @@ TEST_F(JapaneseTransferGolden, StateAfterANounAndNot) {
         {"Key not pressed.", "キーは押されていません。"},
         {"Image not loaded.", "画像は読み込まれていません。"},
         {"Message not delivered.", "メッセージは届けられていません。"},
+        {"File not written.", "ファイルは書かれていません。"},
         {"Task not finished.", "用は済みません。"},
         {"The extension will not be installed.", "拡張はインストールされません。"},
+    });
+}
+
+// A negated participle after the noun it describes is the same state before
+// it; a relative clause keeps what the thing does not do.
+TEST_F(JapaneseTransferGolden, NegatedParticipleAfterItsNoun) {
+    CheckSentences({
+        {"Object variable not set.", "設定されていないオブジェクト変数。"},
+        {"Delete the files not saved", "保存されていないファイルを削除します"},
+        {"Files that do not open", "開かないファイル"},
     });
 }
 
