@@ -5269,3 +5269,12 @@ TEST_F(JapaneseTransferGolden, TriedToWithoutASubject) {
         {"He tried to open the file.", "彼はファイルを開くことを試みました。"},
     });
 }
+
+// "available for use with" a thing is the thing and で before 利用可能.
+TEST_F(JapaneseTransferGolden, AvailableForUseWith) {
+    CheckSentences({
+        {"No brushes available for use with this tool.",
+         "このツールで利用可能なブラシはありません。"},
+        {"Fonts available for use with the printer", "プリンターで利用可能なフォント"},
+    });
+}
