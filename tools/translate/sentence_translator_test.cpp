@@ -5278,3 +5278,17 @@ TEST_F(JapaneseTransferGolden, AvailableForUseWith) {
         {"Fonts available for use with the printer", "プリンターで利用可能なフォント"},
     });
 }
+
+// "within" a place is 内 (で where only there, から after "from", bare as a
+// heading); a time keeps 以内.
+TEST_F(JapaneseTransferGolden, WithinAPlace) {
+    CheckSentences({
+        {"Create an empty folder within the current folder",
+         "現在のフォルダー内に空のフォルダーを作成します"},
+        {"Select only within current layer", "現在のレイヤー内でのみ選択します"},
+        {"Select the format of submitting forms from within the PDF file.",
+         "PDF ファイル内からフォームの送信の形式を選択します。"},
+        {"Within Groups", "グループ内"},
+        {"Finish within an hour.", "時間以内に済みます。"},
+    });
+}
