@@ -4883,7 +4883,7 @@ TEST_F(JapaneseTransferGolden, MustHaveSaysWhatHasToBeThere) {
         {"The submission must have a name.", "サブミッションには名前がなければなりません。"},
         {"Objects in selection must have the same grandparents.",
          "選択範囲のオブジェクトは祖父母が同じでなければなりません。"},
-        {"Images have different size", "画像は別のサイズを持っています"},
+        {"Images have different size", "画像のサイズが異なっています"},
     });
 }
 
@@ -5290,5 +5290,16 @@ TEST_F(JapaneseTransferGolden, WithinAPlace) {
          "PDF ファイル内からフォームの送信の形式を選択します。"},
         {"Within Groups", "グループ内"},
         {"Finish within an hour.", "時間以内に済みます。"},
+    });
+}
+
+// Things that "have different" quality say the quality differs; with another
+// object the verb of having stays.
+TEST_F(JapaneseTransferGolden, HaveADifferentQuality) {
+    CheckSentences({
+        {"Drawables have different size", "描画対象のサイズが異なっています"},
+        {"The layers have different names.", "レイヤーの名前が異なっています。"},
+        {"Images have different sizes and the same mode",
+         "画像は別のサイズと同じモードを持っています"},
     });
 }
