@@ -5293,12 +5293,16 @@ TEST_F(JapaneseTransferGolden, WithinAPlace) {
     });
 }
 
-// Things that "have different" quality say the quality differs; with another
-// object the verb of having stays.
-TEST_F(JapaneseTransferGolden, HaveADifferentQuality) {
+// Things that "have" a different, wrong or invalid quality say how the
+// quality is; with another object the verb of having stays.
+TEST_F(JapaneseTransferGolden, HaveAQualityOfSomeKind) {
     CheckSentences({
         {"Drawables have different size", "描画対象のサイズが異なっています"},
         {"The layers have different names.", "レイヤーの名前が異なっています。"},
+        {"The file has an incorrect format.", "ファイルの形式が正しくありません。"},
+        {"This document has an invalid signature.", "このドキュメントの署名は無効です。"},
+        {"The file has an invalid name and a wrong size.",
+         "ファイルは無効な名前と正しくないサイズを持っています。"},
         {"Images have different sizes and the same mode",
          "画像は別のサイズと同じモードを持っています"},
     });
