@@ -5511,3 +5511,51 @@ TEST_F(JapaneseTransferGolden, ChangedItselfIsThePassive) {
         {"He changed his name.", "彼は彼の名前を変更しました。"},
     });
 }
+
+// A past verb of trying with an infinitive and no subject is the active past,
+// as it is with one.
+TEST_F(JapaneseTransferGolden, TriedToWithoutASubject) {
+    CheckSentences({
+        {"Tried to display an invalid layer.", "無効なレイヤーの表示を試みました。"},
+        {"Tried to open the file.", "ファイルを開くことを試みました。"},
+        {"He tried to open the file.", "彼はファイルを開くことを試みました。"},
+    });
+}
+
+// "available for use with" a thing is the thing and で before 利用可能.
+TEST_F(JapaneseTransferGolden, AvailableForUseWith) {
+    CheckSentences({
+        {"No brushes available for use with this tool.",
+         "このツールで利用可能なブラシはありません。"},
+        {"Fonts available for use with the printer", "プリンターで利用可能なフォント"},
+    });
+}
+
+// "within" a place is 内 (で where only there, から after "from", bare as a
+// heading); a time keeps 以内.
+TEST_F(JapaneseTransferGolden, WithinAPlace) {
+    CheckSentences({
+        {"Create an empty folder within the current folder",
+         "現在のフォルダー内に空のフォルダーを作成します"},
+        {"Select only within current layer", "現在のレイヤー内でのみ選択します"},
+        {"Select the format of submitting forms from within the PDF file.",
+         "PDF ファイル内からフォームの送信の形式を選択します。"},
+        {"Within Groups", "グループ内"},
+        {"Finish within an hour.", "時間以内に済みます。"},
+    });
+}
+
+// Things that "have" a different, wrong or invalid quality say how the
+// quality is; with another object the verb of having stays.
+TEST_F(JapaneseTransferGolden, HaveAQualityOfSomeKind) {
+    CheckSentences({
+        {"Drawables have different size", "描画対象のサイズが異なっています"},
+        {"The layers have different names.", "レイヤーの名前が異なっています。"},
+        {"The file has an incorrect format.", "ファイルの形式が正しくありません。"},
+        {"This document has an invalid signature.", "このドキュメントの署名は無効です。"},
+        {"The file has an invalid name and a wrong size.",
+         "ファイルは無効な名前と正しくないサイズを持っています。"},
+        {"Images have different sizes and the same mode",
+         "画像は別のサイズと同じモードを持っています"},
+    });
+}
