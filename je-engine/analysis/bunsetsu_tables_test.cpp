@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -38,6 +39,38 @@ TEST(PlaceNameDictionary, AddressNumeralsAreFullWidthDigitsAndOneToTen) {
     for (std::uint32_t c = 0; c <= 0xFFFF; ++c)
         count += PlaceNameDictionary::IsAddressNumeral(static_cast<std::uint16_t>(c)) ? 1 : 0;
     EXPECT_EQ(count, 20);
+}
+
+// The prefectures and cities of many first characters, with many second
+// characters: each is found whole, none turned away by what the search
+// knows of the keys' second characters.
+TEST(PlaceNameDictionary, PrefecturesAndCitiesAreEachFoundWhole) {
+    PlaceNameDictionary places;
+    ASSERT_EQ(places.jpdb_open(kBuilt / "jpdb.dic"), 0);
+    for (const char* name :
+         {"北海道",   "青森県",   "岩手県",   "宮城県",   "秋田県",   "山形県",   "福島県",
+          "茨城県",   "栃木県",   "群馬県",   "埼玉県",   "千葉県",   "東京都",   "神奈川県",
+          "新潟県",   "富山県",   "石川県",   "福井県",   "山梨県",   "長野県",   "岐阜県",
+          "静岡県",   "愛知県",   "三重県",   "滋賀県",   "京都府",   "大阪府",   "兵庫県",
+          "奈良県",   "和歌山県", "鳥取県",   "島根県",   "岡山県",   "広島県",   "山口県",
+          "徳島県",   "香川県",   "愛媛県",   "高知県",   "福岡県",   "佐賀県",   "長崎県",
+          "熊本県",   "大分県",   "宮崎県",   "鹿児島県", "沖縄県",   "札幌市",   "仙台市",
+          "横浜市",   "川崎市",   "名古屋市", "神戸市",   "堺市",     "函館市",   "旭川市",
+          "釧路市",   "帯広市",   "苫小牧市", "稚内市",   "弘前市",   "盛岡市",   "郡山市",
+          "宇都宮市", "前橋市",   "高崎市",   "浦和市",   "船橋市",   "柏市",     "八王子市",
+          "町田市",   "相模原市", "藤沢市",   "鎌倉市",   "甲府市",   "松本市",   "諏訪市",
+          "浜松市",   "沼津市",   "豊橋市",   "岡崎市",   "豊田市",   "四日市市", "津市",
+          "伊勢市",   "彦根市",   "舞鶴市",   "宇治市",   "枚方市",   "姫路市",   "尼崎市",
+          "西宮市",   "倉敷市",   "呉市",     "尾道市",   "福山市",   "下関市",   "萩市",
+          "鳴門市",   "丸亀市",   "松山市",   "今治市",   "北九州市", "久留米市", "唐津市",
+          "佐世保市", "諫早市",   "別府市",   "延岡市",   "那覇市"}) {
+        const std::string euc = Euc(name);
+        places.jpdb_lookup(euc + Euc("の"));
+        const auto& matches = places.Matches();
+        EXPECT_TRUE(std::any_of(matches.begin(), matches.end(), [&](const PlaceMatch& m) {
+            return m.text == euc;
+        })) << name;
+    }
 }
 
 TEST(BunsetsuTables, BuiltTablesLoadWithThePlaceNames) {

@@ -416,8 +416,8 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
 }
 
 const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
-    if (runOfFirst_.empty()) runOfFirst_.assign(0x10000, kNoRun);
-    if (runOfFirst_[c] != kNoRun) return &keyRuns_[RunIndex(runOfFirst_[c])];
+    if (runOfFirst_.empty()) runOfFirst_.assign(0x10000, kUngathered);
+    if (runOfFirst_[c] != kUngathered) return &keyRuns_[RunIndex(runOfFirst_[c])];
     std::string head;
     Put(head, c);
     Position at;
@@ -426,6 +426,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     KeyRun run;
     gathered_.clear();
     std::size_t textBytes = 0;
+    std::uint32_t seconds = 0;  // SecondMask of every second character
     run.firstBlock = static_cast<std::uint32_t>(at.block);
     run.blockStarts.push_back(0);
     // The keys of a block are read one after another: it is loaded once.
@@ -468,6 +469,7 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         run.cityStem = run.cityStem || (key.size() == 4 && (second == kCity || second == kTown));
         const std::size_t bit = KeyRun::SecondBit(second);
         run.seconds.set(bit);
+        seconds |= SecondMask(second);
         const bool cut = key.size() == 6 && (Code(key, 4) == kCity || Code(key, 4) == kTown);
         if (key.size() == 4 || cut) run.lastSeconds.set(bit);
         if (key.size() >= 6) run.pairs.set(KeyRun::PairBit(second, Code(key, 4)));
@@ -475,7 +477,10 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
     run.keys.assign(gathered_.begin(), gathered_.end());  // sized once
     run.text.assign(gatheredText_.begin(),
                     gatheredText_.begin() + static_cast<std::ptrdiff_t>(textBytes));
-    runOfFirst_[c] = static_cast<std::int32_t>(2 * keyRuns_.size()) + (run.single || run.cityStem);
+    // A run of no key at all (the first characters' bitmap is coarse) keeps
+    // a mask other than 0: its bitsets turn every search away.
+    runOfFirst_[c] = static_cast<std::uint32_t>(keyRuns_.size()) << 16 |
+                     (run.single || run.cityStem ? 0 : std::max(seconds, 1u));
     keyRuns_.push_back(std::move(run));
     return &keyRuns_.back();
 }
@@ -682,10 +687,10 @@ bool PlaceNameDictionary::DigitsFrom(PlaceText& text, std::size_t at) {
     if (!jpdb_has_first(c)) return kNoRun;
     // Asked at most positions, nearly always of a character whose keys are
     // gathered already: those are found here, without a call.
-    if (runOfFirst_.empty() || runOfFirst_[c] == kNoRun) {
+    if (runOfFirst_.empty() || runOfFirst_[c] == kUngathered) {
         if (!KeysBeginning(c)) return kNoRun;
     }
-    const std::int32_t run = runOfFirst_[c];
+    const std::uint32_t run = runOfFirst_[c];
     return RunMayMatch(run, head) ? RunIndex(run) : kNoRun;
 }
 

@@ -134,8 +134,8 @@ class PlaceNameDictionary {
             (!numerals || text.lowEnd_ > at) && !runOfFirst_.empty()) {
             // Keys gathered for the character as read (runs are kept only
             // while open) answer MayBegin as well.
-            const std::int32_t run = runOfFirst_[EucCode(text.kana_, at)];
-            if (run != kNoRun) {
+            const std::uint32_t run = runOfFirst_[EucCode(text.kana_, at)];
+            if (run != kUngathered) {
                 LookupPlan plan;
                 plan.at = at;
                 if (RunMayMatch(run, text.kana_.substr(at, 6))) plan.plain = RunIndex(run);
@@ -327,18 +327,27 @@ class PlaceNameDictionary {
     std::vector<std::int8_t> mayBegin_;
     // Every search of a position runs through the keys of one first
     // character, halving several times: they stand together, their lengths
-    // known, rather than spread over blocks. By first character, kNoRun or
-    // twice an index into keyRuns_, plus one when the run is `single` or
-    // `cityStem`: most positions are answered by that, and runs lie far
-    // apart in memory.
+    // known, rather than spread over blocks. By first character,
+    // kUngathered, or an index into keyRuns_ (the high half) and, low, a
+    // mask of the second characters its keys have (SecondMask), 0 when the
+    // run is `single` or `cityStem`. Most positions are answered by the
+    // entry alone: runs lie far apart in memory, and reading one's bitsets
+    // is a cache miss. (No key begins with the character 0, so there are
+    // fewer runs than 0xFFFF and no entry is kUngathered.)
     static constexpr std::int32_t kNoRun = -1;
-    std::vector<std::int32_t> runOfFirst_;
-    static std::int32_t RunIndex(std::int32_t entry) { return entry >> 1; }
+    static constexpr std::uint32_t kUngathered = UINT32_MAX;
+    std::vector<std::uint32_t> runOfFirst_;
+    static std::int32_t RunIndex(std::uint32_t entry) {
+        return static_cast<std::int32_t>(entry >> 16);
+    }
+    static std::uint32_t SecondMask(std::uint16_t second) { return 1u << (second & 15); }
     // Whether a key of an entry's run may begin `key` (or be cut down to a
     // prefix of it), `key` the first three characters of a text or fewer.
-    bool RunMayMatch(std::int32_t entry, std::string_view key) const {
-        return (entry & 1) != 0 ||
-               keyRuns_[static_cast<std::size_t>(RunIndex(entry))].SecondsMayMatch(key);
+    bool RunMayMatch(std::uint32_t entry, std::string_view key) const {
+        const std::uint32_t seconds = entry & 0xFFFF;
+        if (seconds == 0) return true;
+        if (key.size() < 4 || (seconds & SecondMask(EucCode(key, 2))) == 0) return false;
+        return keyRuns_[static_cast<std::size_t>(RunIndex(entry))].SecondsMayMatch(key);
     }
     std::vector<KeyRun> keyRuns_;
     // The keys of a run as they are gathered, the room kept from run to run.
