@@ -793,7 +793,10 @@ inline std::uint32_t DictionaryLookup::SlotHolding(std::uint64_t search, std::ui
 
 std::uint32_t DictionaryLookup::FindFront(std::uint64_t front, std::uint64_t text,
                                           std::size_t keyBytes) const {
-    for (std::size_t n = 4; n <= std::min(keyBytes, kFrontBytes); n += 2) {
+    // Unrolled, each probe's byte count is known where it is checked.
+#pragma GCC unroll 4
+    for (std::size_t n = 4; n <= kFrontBytes; n += 2) {
+        if (n > keyBytes) break;
         if (const std::uint32_t kept = SlotHolding(FrontSearch(front, n), FrontText(text, n)))
             return kept;
     }
