@@ -5417,3 +5417,12 @@ TEST_F(JapaneseTransferGolden, ChangedItselfIsThePassive) {
         {"He changed his name.", "彼は彼の名前を変更しました。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, GoingToTakesTheVerbsEnding) {
+    CheckSentences({
+        {"The file is going to be deleted.", "ファイルは削除されます。"},
+        {"but it is not going to be installed", "たったインストールされません"},
+        {"I am going to buy a new computer.", "新しいコンピューターを買います。"},
+        {"I am going to be reading the book.", "本を読んでいます。"},
+    });
+}
