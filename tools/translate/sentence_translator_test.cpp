@@ -5426,3 +5426,15 @@ TEST_F(JapaneseTransferGolden, GoingToTakesTheVerbsEnding) {
         {"I am going to be reading the book.", "本を読んでいます。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, AllowSomethingToDoIt) {
+    CheckSentences({
+        {"Allow links to change the zoom level.",
+         "リンクがズームレベルを変更することを許可します。"},
+        {"The firewall does not allow programs to connect to the internet.",
+         "ファイアウォールはプログラムがインターネットに接続することを許可しません。"},
+        {"Allow completely transparent regions to be filled",
+         "完全に透明な領域を塗りつぶすことを許可します"},
+        {"Allow the file to be deleted.", "ファイルの削除を許可します。"},
+    });
+}
