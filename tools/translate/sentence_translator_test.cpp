@@ -5438,3 +5438,12 @@ TEST_F(JapaneseTransferGolden, AllowSomethingToDoIt) {
         {"Allow the file to be deleted.", "ファイルの削除を許可します。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, NoObjectIsTheNegative) {
+    CheckSentences({
+        {"Log no operations", "操作を記録しない"},
+        {"The program found no errors.", "プログラムはエラーを見つけませんでした。"},
+        {"The server sends no data.", "サーバーはデータを送りません。"},
+        {"Interpolate none", "なしを補間する"},
+    });
+}
