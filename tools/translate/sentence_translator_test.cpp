@@ -5447,3 +5447,13 @@ TEST_F(JapaneseTransferGolden, NoObjectIsTheNegative) {
         {"Interpolate none", "なしを補間する"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, ByAnAmountComesBeforeTheVerb) {
+    CheckSentences({
+        {"Rotate the image by 180 degrees.", "画像を180度回転します。"},
+        {"Move the selection up by 10 pixels.", "選択範囲を上へ10ピクセル移動します。"},
+        {"Increase the size by 5 rows.", "サイズを5行増やします。"},
+        {"Multiply the values by 100.", "100で値を乗算します。"},
+        {"Move the window by its title bar.", "タイトルバーでウィンドウを移動します。"},
+    });
+}
