@@ -2982,7 +2982,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Bottom-to-top, left-to-right (vertical)", "下から上、左から右(垂直)"},
         {"Move from left to right", "左から右に移動します"},
         {"Reference value (off)", "参照値(オフ)"},
-        {"Hyphenate: Off", "ハイフネーションする:オフ"},
+        {"Hyphenate: Off", "ハイフネーション:オフ"},
         {"Bold Italic", "太字斜体"},
         {"Check Spelling...", "スペルチェック..."},
         {"Select a color from the drop-down box.", "ドロップダウンボックスから色を選択します。"},
@@ -4122,7 +4122,7 @@ TEST_F(JapaneseTransferGolden, AUnitOfTextByTheSameUnitIsZutsu) {
 // "for" and its noun alone in a parenthesis are 用 after the noun.
 TEST_F(JapaneseTransferGolden, ForAloneInAParenthesisIsYou) {
     CheckSentences({
-        {"Optimize (for GIF)", "最適化する(GIF 用)"},
+        {"Optimize (for GIF)", "最適化(GIF 用)"},
         {"Default X-coordinate of the origin of a glyph (for horizontal text)",
          "グリフの原点のデフォルトの X - 座標(横書きテキスト用)"},
     });
@@ -5455,5 +5455,15 @@ TEST_F(JapaneseTransferGolden, ByAnAmountComesBeforeTheVerb) {
         {"Increase the size by 5 rows.", "サイズを5行増やします。"},
         {"Multiply the values by 100.", "100で値を乗算します。"},
         {"Move the window by its title bar.", "タイトルバーでウィンドウを移動します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AGerundNounIsTheActsNoun) {
+    CheckSentences({
+        {"The adding of columns is not supported.", "列の追加はサポートされていません。"},
+        {"Enable the adding of columns.", "列の追加を有効にします。"},
+        {"Hyphenate: On", "ハイフネーション:上"},
+        {"Lighten only", "明るくするのみ"},
+        {"Preformatted Text", "前もってフォーマットするテキスト"},
     });
 }
