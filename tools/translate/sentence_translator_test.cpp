@@ -5467,3 +5467,10 @@ TEST_F(JapaneseTransferGolden, AGerundNounIsTheActsNoun) {
         {"Preformatted Text", "前もってフォーマットするテキスト"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, RequiresInParenthesesIsWhatIsNeeded) {
+    CheckSentences({
+        {"Check for updates (requires internet)", "更新を確認します(インターネットが必要)"},
+        {"Select a file (needs a password)", "ファイルを選択します(パスワードが必要)"},
+    });
+}
