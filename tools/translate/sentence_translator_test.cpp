@@ -3039,7 +3039,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Bottom-to-top, left-to-right (vertical)", "下から上、左から右(垂直)"},
         {"Move from left to right", "左から右に移動します"},
         {"Reference value (off)", "参照値(オフ)"},
-        {"Hyphenate: Off", "ハイフネーションする:オフ"},
+        {"Hyphenate: Off", "ハイフネーション:オフ"},
         {"Bold Italic", "太字斜体"},
         {"Check Spelling...", "スペルチェック..."},
         {"Select a color from the drop-down box.", "ドロップダウンボックスから色を選択します。"},
@@ -4216,7 +4216,7 @@ TEST_F(JapaneseTransferGolden, AUnitOfTextByTheSameUnitIsZutsu) {
 // "for" and its noun alone in a parenthesis are 用 after the noun.
 TEST_F(JapaneseTransferGolden, ForAloneInAParenthesisIsYou) {
     CheckSentences({
-        {"Optimize (for GIF)", "最適化する(GIF 用)"},
+        {"Optimize (for GIF)", "最適化(GIF 用)"},
         {"Default X-coordinate of the origin of a glyph (for horizontal text)",
          "グリフの原点のデフォルトの X - 座標(横書きテキスト用)"},
     });
@@ -5557,5 +5557,62 @@ TEST_F(JapaneseTransferGolden, HaveAQualityOfSomeKind) {
          "ファイルは無効な名前と正しくないサイズを持っています。"},
         {"Images have different sizes and the same mode",
          "画像は別のサイズと同じモードを持っています"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, GoingToTakesTheVerbsEnding) {
+    CheckSentences({
+        {"The file is going to be deleted.", "ファイルは削除されます。"},
+        {"but it is not going to be installed", "たったインストールされません"},
+        {"I am going to buy a new computer.", "新しいコンピューターを買います。"},
+        {"I am going to be reading the book.", "本を読んでいます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AllowSomethingToDoIt) {
+    CheckSentences({
+        {"Allow links to change the zoom level.",
+         "リンクがズームレベルを変更することを許可します。"},
+        {"The firewall does not allow programs to connect to the internet.",
+         "ファイアウォールはプログラムがインターネットに接続することを許可しません。"},
+        {"Allow completely transparent regions to be filled",
+         "完全に透明な領域を塗りつぶすことを許可します"},
+        {"Allow the file to be deleted.", "ファイルの削除を許可します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, NoObjectIsTheNegative) {
+    CheckSentences({
+        {"Log no operations", "操作を記録しない"},
+        {"The program found no errors.", "プログラムはエラーを見つけませんでした。"},
+        {"The server sends no data.", "サーバーはデータを送りません。"},
+        {"Interpolate none", "なしを補間する"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ByAnAmountComesBeforeTheVerb) {
+    CheckSentences({
+        {"Rotate the image by 180 degrees.", "画像を180度回転します。"},
+        {"Move the selection up by 10 pixels.", "選択範囲を上へ10ピクセル移動します。"},
+        {"Increase the size by 5 rows.", "サイズを5行増やします。"},
+        {"Multiply the values by 100.", "100で値を乗算します。"},
+        {"Move the window by its title bar.", "タイトルバーでウィンドウを移動します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AGerundNounIsTheActsNoun) {
+    CheckSentences({
+        {"The adding of columns is not supported.", "列の追加はサポートされていません。"},
+        {"Enable the adding of columns.", "列の追加を有効にします。"},
+        {"Hyphenate: On", "ハイフネーション:上"},
+        {"Lighten only", "明るくするのみ"},
+        {"Preformatted Text", "前もってフォーマットするテキスト"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, RequiresInParenthesesIsWhatIsNeeded) {
+    CheckSentences({
+        {"Check for updates (requires internet)", "更新を確認します(インターネットが必要)"},
+        {"Select a file (needs a password)", "ファイルを選択します(パスワードが必要)"},
     });
 }
