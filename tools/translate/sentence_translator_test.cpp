@@ -3070,6 +3070,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Open Paint Servers", "ペイントサーバーを開く"},
         {"Delete swatch", "スウォッチを削除"},
         {"Bounding box midpoint", "境界枠中間点"},
+        {"Latin Extended-D", "ラテン拡張 - D "},
+        {"Transformation matrix element D", "変形行列要素 D "},
     });
 }
 
