@@ -3072,6 +3072,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Bounding box midpoint", "境界枠中間点"},
         {"Latin Extended-D", "ラテン拡張 - D "},
         {"Transformation matrix element D", "変形行列要素 D "},
+        {"Create Tiled Clones", "タイル状のクローンを作成"},
     });
 }
 
