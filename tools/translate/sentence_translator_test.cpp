@@ -3073,6 +3073,9 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Latin Extended-D", "ラテン拡張 - D "},
         {"Transformation matrix element D", "変形行列要素 D "},
         {"Create Tiled Clones", "タイル状のクローンを作成"},
+        {"Move backward", "後方に移動"},
+        {"Extrapolate Backward", "後方に外挿"},
+        {"a backward step", "後方のステップ"},
     });
 }
 
