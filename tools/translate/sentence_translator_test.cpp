@@ -3076,6 +3076,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Move backward", "後方に移動"},
         {"Extrapolate Backward", "後方に外挿"},
         {"a backward step", "後方のステップ"},
+        {"Relative colorimetric rendering intent", "相対的な測色のレンダリングインテント"},
     });
 }
 
