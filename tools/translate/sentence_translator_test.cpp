@@ -3070,6 +3070,13 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Open Paint Servers", "ペイントサーバーを開く"},
         {"Delete swatch", "スウォッチを削除"},
         {"Bounding box midpoint", "境界枠中間点"},
+        {"Latin Extended-D", "ラテン拡張 - D "},
+        {"Transformation matrix element D", "変形行列要素 D "},
+        {"Create Tiled Clones", "タイル状のクローンを作成"},
+        {"Move backward", "後方に移動"},
+        {"Extrapolate Backward", "後方に外挿"},
+        {"a backward step", "後方のステップ"},
+        {"Relative colorimetric rendering intent", "相対的な測色のレンダリングインテント"},
     });
 }
 
