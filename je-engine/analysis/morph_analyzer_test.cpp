@@ -67,6 +67,29 @@ class MorphAnalysis : public ::testing::Test {
         }
         return "none";
     }
+    // The record of a dictionary word the analysis of `text` made with that
+    // surface; -1 for none.
+    int DictionaryWord(std::string_view text) {
+        Segment(text);
+        const SourceWordLattice& analyzed = analyzer_.Lattice();
+        int found = -1;
+        for (int w = 1; w < analyzed.count(); ++w)
+            if (analyzed[w].Live() && analyzed[w].entry_ref != 0 && Utf8(analyzed[w].surface) == text)
+                found = w;
+        return found;
+    }
+    // A copy of the analysis's record `w` and its connection appended to
+    // `lattice`, without links or properties and written as `surface`.
+    int AppendCopy(SourceWordLattice& lattice, int w, const char* surface) const {
+        const SourceWordLattice& analyzed = analyzer_.Lattice();
+        const int copy = lattice.Append();
+        static_cast<SourceWordFields&>(lattice[copy]) = analyzed[w];
+        lattice.Connection(copy) = analyzed.Connection(w);
+        lattice.ClearLinks(copy);
+        lattice[copy].props = -1;
+        std::snprintf(lattice[copy].surface, sizeof lattice[copy].surface, "%s", Euc(surface).c_str());
+        return copy;
+    }
 
     static BunsetsuTables* tables_;
     static TranslationDictionaries* dictionaries_;
@@ -277,12 +300,7 @@ TEST_F(MorphAnalysis, EntryPropertiesOutliveAFreshPropertyArea) {
 
 TEST_F(MorphAnalysis, ExpansionNotesServeOnlyTheRecordsTheyWereMadeFor) {
     // A dictionary word's record and connection, as the analysis made them.
-    Segment("漢字");
-    const SourceWordLattice& analyzed = analyzer_.Lattice();
-    int found = -1;
-    for (int w = 1; w < analyzed.count(); ++w)
-        if (analyzed[w].Live() && analyzed[w].entry_ref != 0 && Utf8(analyzed[w].surface) == "漢字")
-            found = w;
+    const int found = DictionaryWord("漢字");
     ASSERT_GE(found, 0);
     const auto area = std::make_unique<PropArea>();
     prop_area_reset(*area);
@@ -295,15 +313,7 @@ TEST_F(MorphAnalysis, ExpansionNotesServeOnlyTheRecordsTheyWereMadeFor) {
     WordFormRules forms(lattice, sentence, *area);
     forms.SetPropertySets(&sets);
     forms.SetExpansion(&expansion);
-    const auto add = [&](const char* surface) {
-        const int w = lattice.Append();
-        static_cast<SourceWordFields&>(lattice[w]) = analyzed[found];
-        lattice.Connection(w) = analyzed.Connection(found);
-        lattice.ClearLinks(w);
-        lattice[w].props = -1;
-        std::snprintf(lattice[w].surface, sizeof lattice[w].surface, "%s", Euc(surface).c_str());
-        return w;
-    };
+    const auto add = [&](const char* surface) { return AppendCopy(lattice, found, surface); };
     const auto form = [&](int w) {
         std::string value;
         return prop_get(*area, lattice[w].props, "swfrm", value) == 0 ? value : "none";
@@ -329,12 +339,7 @@ TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
     // merges: a word whose surface differs only past its first eight bytes,
     // or whose connection names a further entry, must not take the merge of
     // another.
-    Segment("漢字");
-    const SourceWordLattice& analyzed = analyzer_.Lattice();
-    int found = -1;
-    for (int w = 1; w < analyzed.count(); ++w)
-        if (analyzed[w].Live() && analyzed[w].entry_ref != 0 && Utf8(analyzed[w].surface) == "漢字")
-            found = w;
+    const int found = DictionaryWord("漢字");
     ASSERT_GE(found, 0);
     const auto area = std::make_unique<PropArea>();
     prop_area_reset(*area);
@@ -350,12 +355,7 @@ TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
     // a further entry (0 for none) after those its connection names.
     const auto expand = [&](const char* surface, std::int32_t further) {
         lattice.Reset();
-        const int w = lattice.Append();
-        static_cast<SourceWordFields&>(lattice[w]) = analyzed[found];
-        lattice.Connection(w) = analyzed.Connection(found);
-        lattice.ClearLinks(w);
-        lattice[w].props = -1;
-        std::snprintf(lattice[w].surface, sizeof lattice[w].surface, "%s", Euc(surface).c_str());
+        const int w = AppendCopy(lattice, found, surface);
         auto& merged = lattice.Connection(w).merged;
         const auto free = std::find(merged.begin(), merged.end(), 0);
         EXPECT_NE(free, merged.end());
@@ -366,7 +366,7 @@ TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
         if (prop_get(*area, lattice[w].props, "swfrm", form) != 0) form = "none";
         return std::make_pair(lattice[w].tw_text, form);
     };
-    const std::int32_t itself = analyzed[found].entry_ref;
+    const std::int32_t itself = analyzer_.Lattice()[found].entry_ref;
     const std::int32_t unreadable = 3 << 22 | 1;  // no user dictionary is open
     const auto kanji = expand("漢字漢字漢字", 0);
     EXPECT_FALSE(kanji.first.empty());

@@ -33,6 +33,22 @@ class OpeningFixture : public ::testing::Test {
     std::string Common(std::string_view name, TranslationDictionaryLayout layout = {}) {
         return WriteDictionary(folder_, name, {Word("学校", "名", "school\tn\n")}, layout);
     }
+    // Writes a dictionary of `writer`'s words over the file at `path`, in
+    // place, as the user-dictionary writer does.
+    static void Overwrite(const std::string& path, TranslationDictionaryWriter& writer) {
+        const auto bytes = writer.Build();
+        std::fstream(path, std::ios::in | std::ios::out | std::ios::binary)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    }
+    // The first translation the dictionaries of `kinds` give `word`.
+    std::string TranslationOf(DictionaryLookup& lookup, std::uint32_t kinds, std::string_view word) {
+        std::array<LookupResult, kMaxLookupResults> results;
+        const std::string key = Euc(word);
+        if (lookup.multidic_search(kinds, key.c_str(), results.data(), 1) != 1) return "(none)";
+        const auto entry = ReadDictionaryEntry(dictionaries_, results[0].address);
+        return entry && entry->fields[6] ? entry->fields[6]->substr(2) : "(unreadable)";
+    }
     // Changes one byte of a plain file's header.
     void Patch(const std::string& path, std::size_t at, std::uint8_t value) {
         std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
@@ -146,10 +162,7 @@ TEST_F(OpeningFixture, UserDictionaryIsReloadedAfterAnEdit) {
     // The user-dictionary writer changes the file in place.
     TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
     writer.Add(Word("学校", "名", "school\tn\n"));
-    const auto bytes = writer.Build();
-    std::fstream(user, std::ios::in | std::ios::out | std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    Overwrite(user, writer);
     ASSERT_EQ(dictionaries_.tdic_reload_user_dics(), 0);
     EXPECT_EQ(lookup.multidic_search(DictionaryLookup::kUser, key.c_str(), results.data(), 1), 1);
 }
@@ -178,19 +191,12 @@ TEST_F(OpeningFixture, AReloadThatGrowsAnIndexLeavesTheNextIndexWhole) {
         }
     }
     writer.Add(Word("学生", "名", "pupil\tn\n"));
-    const auto bytes = writer.Build();
-    std::fstream(user, std::ios::in | std::ios::out | std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    Overwrite(user, writer);
     ASSERT_EQ(dictionaries_.tdic_reload_user_dics(), 0);
     ASSERT_GT(dictionaries_.Slot(kUserDictionary).index.size(), 4 * indexBefore);
     DictionaryLookup lookup(dictionaries_);
-    std::array<LookupResult, kMaxLookupResults> results;
-    auto translation = [&](std::uint32_t kinds, std::string_view word) -> std::string {
-        const std::string key = Euc(word);
-        if (lookup.multidic_search(kinds, key.c_str(), results.data(), 1) != 1) return "(none)";
-        const auto entry = ReadDictionaryEntry(dictionaries_, results[0].address);
-        return entry && entry->fields[6] ? entry->fields[6]->substr(2) : "(unreadable)";
+    const auto translation = [&](std::uint32_t kinds, std::string_view word) {
+        return TranslationOf(lookup, kinds, word);
     };
     EXPECT_TRUE(std::equal(extra.index.begin(), extra.index.end(), extraIndex.begin(),
                            extraIndex.end()));
@@ -206,22 +212,12 @@ TEST_F(OpeningFixture, EntriesReadBeforeAUserDictionaryReloadAreNotServedAfterIt
                                                   std::nullopt, user, nullptr),
               0);
     DictionaryLookup lookup(dictionaries_);
-    std::array<LookupResult, kMaxLookupResults> results;
-    const std::string key = Euc("学生");
-    auto translation = [&]() -> std::string {
-        if (lookup.multidic_search(DictionaryLookup::kUser, key.c_str(), results.data(), 1) != 1)
-            return "(none)";
-        const auto entry = ReadDictionaryEntry(dictionaries_, results[0].address);
-        return entry && entry->fields[6] ? entry->fields[6]->substr(2) : "(unreadable)";
-    };
+    const auto translation = [&] { return TranslationOf(lookup, DictionaryLookup::kUser, "学生"); };
     ASSERT_EQ(translation(), "student\tn\n");
     // The same word at the same place with a new translation.
     TranslationDictionaryWriter writer(TranslationDictionaryLayout{});
     writer.Add(Word("学生", "名", "pupil\tn\n"));
-    const auto bytes = writer.Build();
-    std::fstream(user, std::ios::in | std::ios::out | std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    Overwrite(user, writer);
     ASSERT_EQ(dictionaries_.tdic_reload_user_dics(), 0);
     EXPECT_EQ(translation(), "pupil\tn\n");
 }
@@ -238,12 +234,8 @@ TEST_F(OpeningFixture, EntriesOfEachDictionaryKeepTheirOwnBytes) {
                                                   technical, user, nullptr),
               0);
     DictionaryLookup lookup(dictionaries_);
-    std::array<LookupResult, kMaxLookupResults> results;
-    auto translation = [&](std::uint32_t kinds, std::string_view word) -> std::string {
-        const std::string key = Euc(word);
-        if (lookup.multidic_search(kinds, key.c_str(), results.data(), 1) != 1) return "(none)";
-        const auto entry = ReadDictionaryEntry(dictionaries_, results[0].address);
-        return entry && entry->fields[6] ? entry->fields[6]->substr(2) : "(unreadable)";
+    const auto translation = [&](std::uint32_t kinds, std::string_view word) {
+        return TranslationOf(lookup, kinds, word);
     };
     for (int round = 0; round < 2; ++round) {
         EXPECT_EQ(translation(DictionaryLookup::kUser, "学生"), "student\tn\n") << round;
