@@ -97,6 +97,25 @@ class MorphAnalysis : public ::testing::Test {
     MorphAnalyzer analyzer_{*tables_, *dictionaries_, true, out_};
 };
 
+// The expansion and the word forms over a lattice of their own, with their
+// property area, as the analyzer wires them.
+struct ExpansionPasses {
+    ExpansionPasses(const TranslationDictionaries& dictionaries, const BunsetsuTables& tables)
+        : expansion(dictionaries, tables, lattice), forms(lattice, sentence, *area) {
+        prop_area_reset(*area);
+        lattice.Reset();
+        expansion.SetPropertySets(&sets);
+        forms.SetPropertySets(&sets);
+        forms.SetExpansion(&expansion);
+    }
+    std::unique_ptr<PropArea> area = std::make_unique<PropArea>();
+    SharedPropertySets sets{*area};
+    SourceWordLattice lattice;
+    SentenceBuffer sentence;
+    DefinitionExpansion expansion;
+    WordFormRules forms;
+};
+
 BunsetsuTables* MorphAnalysis::tables_ = nullptr;
 TranslationDictionaries* MorphAnalysis::dictionaries_ = nullptr;
 
@@ -302,17 +321,8 @@ TEST_F(MorphAnalysis, ExpansionNotesServeOnlyTheRecordsTheyWereMadeFor) {
     // A dictionary word's record and connection, as the analysis made them.
     const int found = DictionaryWord("漢字");
     ASSERT_GE(found, 0);
-    const auto area = std::make_unique<PropArea>();
-    prop_area_reset(*area);
-    SharedPropertySets sets(*area);
-    SourceWordLattice lattice;
-    lattice.Reset();
-    SentenceBuffer sentence;
-    DefinitionExpansion expansion(*dictionaries_, *tables_, lattice);
-    expansion.SetPropertySets(&sets);
-    WordFormRules forms(lattice, sentence, *area);
-    forms.SetPropertySets(&sets);
-    forms.SetExpansion(&expansion);
+    ExpansionPasses passes(*dictionaries_, *tables_);
+    auto& [area, sets, lattice, sentence, expansion, forms] = passes;
     const auto add = [&](const char* surface) { return AppendCopy(lattice, found, surface); };
     const auto form = [&](int w) {
         std::string value;
@@ -341,16 +351,8 @@ TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
     // another.
     const int found = DictionaryWord("漢字");
     ASSERT_GE(found, 0);
-    const auto area = std::make_unique<PropArea>();
-    prop_area_reset(*area);
-    SharedPropertySets sets(*area);
-    SourceWordLattice lattice;
-    SentenceBuffer sentence;
-    DefinitionExpansion expansion(*dictionaries_, *tables_, lattice);
-    expansion.SetPropertySets(&sets);
-    WordFormRules forms(lattice, sentence, *area);
-    forms.SetPropertySets(&sets);
-    forms.SetExpansion(&expansion);
+    ExpansionPasses passes(*dictionaries_, *tables_);
+    auto& [area, sets, lattice, sentence, expansion, forms] = passes;
     // The word's target words and written form, alone in a sentence, with
     // a further entry (0 for none) after those its connection names.
     const auto expand = [&](const char* surface, std::int32_t further) {

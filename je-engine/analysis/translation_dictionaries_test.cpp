@@ -33,6 +33,10 @@ class OpeningFixture : public ::testing::Test {
     std::string Common(std::string_view name, TranslationDictionaryLayout layout = {}) {
         return WriteDictionary(folder_, name, {Word("学校", "名", "school\tn\n")}, layout);
     }
+    // A user dictionary of one word, 学生 "student".
+    std::string UserDictionary() {
+        return WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
+    }
     // Writes a dictionary of `writer`'s words over the file at `path`, in
     // place, as the user-dictionary writer does.
     static void Overwrite(const std::string& path, TranslationDictionaryWriter& writer) {
@@ -150,8 +154,7 @@ TEST_F(OpeningFixture, FailedPathsGoToTheInitialisationLog) {
 }
 
 TEST_F(OpeningFixture, UserDictionaryIsReloadedAfterAnEdit) {
-    const std::string user =
-        WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
+    const std::string user = UserDictionary();
     ASSERT_EQ(dictionaries_.open_translation_dics(FunctionWords(), Common("jecom.dic"),
                                                   std::nullopt, user, nullptr),
               0);
@@ -171,8 +174,7 @@ TEST_F(OpeningFixture, UserDictionaryIsReloadedAfterAnEdit) {
 // user dictionary's index reads it elsewhere, and the index after it (an
 // extra common dictionary's) stays whole.
 TEST_F(OpeningFixture, AReloadThatGrowsAnIndexLeavesTheNextIndexWhole) {
-    const std::string user =
-        WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
+    const std::string user = UserDictionary();
     settings_["DICT_COMM_OPTIONAL"] = "extra";
     WriteDictionary(folder_, "extra.dic", {Word("学会", "名", "society\tn\n")});
     ASSERT_EQ(dictionaries_.open_translation_dics(FunctionWords(), Common("jecom.dic"),
@@ -206,8 +208,7 @@ TEST_F(OpeningFixture, AReloadThatGrowsAnIndexLeavesTheNextIndexWhole) {
 }
 
 TEST_F(OpeningFixture, EntriesReadBeforeAUserDictionaryReloadAreNotServedAfterIt) {
-    const std::string user =
-        WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
+    const std::string user = UserDictionary();
     ASSERT_EQ(dictionaries_.open_translation_dics(FunctionWords(), Common("jecom.dic"),
                                                   std::nullopt, user, nullptr),
               0);
@@ -226,8 +227,7 @@ TEST_F(OpeningFixture, EntriesReadBeforeAUserDictionaryReloadAreNotServedAfterIt
 // (user), through one buffer: entries read from one, then another, then the
 // first again, each give their own text.
 TEST_F(OpeningFixture, EntriesOfEachDictionaryKeepTheirOwnBytes) {
-    const std::string user =
-        WriteDictionary(folder_, "mine.jud", {Word("学生", "名", "student\tn\n")});
+    const std::string user = UserDictionary();
     const std::string technical =
         WriteDictionary(folder_, "tech.jtd", {Word("学会", "名", "society\tn\n")});
     ASSERT_EQ(dictionaries_.open_translation_dics(FunctionWords(), Common("jecom.dic"),
