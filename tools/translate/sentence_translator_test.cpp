@@ -5623,3 +5623,15 @@ TEST_F(JapaneseTransferGolden, RequiresInParenthesesIsWhatIsNeeded) {
         {"Select a file (needs a password)", "ファイルを選択します(パスワードが必要)"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, AfterTitlesPutTheTimeAfterTheAct) {
+    CheckSentences({
+        {"After record change", "レコード変更後"},
+        {"After updating", "更新後"},
+        {"After resetting", "リセット後"},
+        {"After animation:", "アニメーション後:"},
+        {"Show the after image", "後の画像を表示します"},
+        {"After the delay, the screenshot is taken.",
+         "ディレイの後に、スクリーンショットが取られます。"},
+    });
+}
