@@ -5635,3 +5635,13 @@ TEST_F(JapaneseTransferGolden, AfterTitlesPutTheTimeAfterTheAct) {
          "ディレイの後に、スクリーンショットが取られます。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, NothingToAnActIsNothingToWorkOn) {
+    CheckSentences({
+        {"Nothing to redo.", "やり直しするものがありません。"},
+        {"Nothing to redo", "やり直しするものがありません"},
+        {"Nothing to print.", "印刷するものがありません。"},
+        {"Nothing to undo", "元に戻すものがありません"},
+        {"Nothing to the north", "北への何も"},
+    });
+}
