@@ -2558,7 +2558,7 @@ TEST_F(WholeSentenceGolden, AnAdjectiveStandsForTheNounItNames) {
 // command whose verb the object's first noun would give.
 TEST_F(WholeSentenceGolden, APrepositionalPhraseStandsAsATitle) {
     CheckWhole({
-        {"Before record change", "レコード変更の前に"},
+        {"Before record change", "レコード変更の前"},
         {"Below Paragraph Spacing", "段落間隔の下に"},
         {"By Type", "種類で"},
         {"Above left", "上左"},
@@ -5643,5 +5643,15 @@ TEST_F(JapaneseTransferGolden, NothingToAnActIsNothingToWorkOn) {
         {"Nothing to print.", "印刷するものがありません。"},
         {"Nothing to undo", "元に戻すものがありません"},
         {"Nothing to the north", "北への何も"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, BeforeTitlesNameWhatComesBefore) {
+    CheckSentences({
+        {"Before section", "セクションの前"},
+        {"Before updating", "更新の前"},
+        {"Before applying the filter", "フィルターの適用の前"},
+        {"Save the file before closing.", "閉鎖の前にファイルを保存します。"},
+        {"Before you begin, save the file.", "始まる前に、ファイルを保存します。"},
     });
 }
