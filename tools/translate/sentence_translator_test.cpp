@@ -2874,6 +2874,7 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"Odia (or)", "オリヤー語(or)"},
         {"Mail Merge Wizard", "差し込み印刷ウィザード"},
         {"End point", "終点"},
+        {"Add non breaking space", "ノーブレークスペースを追加します"},
         {"Decimal places", "小数点以下の桁"},
         {"Type your last name.", "姓を入力します。"},
         {"Evince Document Viewer", "Evince ドキュメントビューアー"},
