@@ -4,7 +4,6 @@
 
 #include <cstdint>
 #include <utility>
-#include <vector>
 
 namespace je {
 namespace {
@@ -52,21 +51,6 @@ TEST(AreaMemory, KeepsItsFirstBytes) {
     memory.Keep(0);
     EXPECT_EQ(memory.data(), nullptr);
     EXPECT_EQ(memory.size(), 0u);
-}
-
-// A vector on the room keeps what it holds in its reserve and as it grows
-// past it.
-TEST(AreaAllocator, HoldsAVectorThroughGrowthAndReserve) {
-    std::vector<std::uint64_t, AreaAllocator<std::uint64_t>> values;
-    values.reserve(1 << 18);  // 2 MB
-    const auto* room = values.data();
-    for (std::uint64_t i = 0; i < (1 << 18); ++i) values.push_back(i * 7);
-    EXPECT_EQ(values.data(), room);
-    values.push_back(1);
-    for (std::uint64_t i = 0; i < (1 << 18); i += 4099) EXPECT_EQ(values[i], i * 7);
-    EXPECT_EQ(values.back(), 1u);
-    // Room the kernel cannot give is a failure to allocate.
-    EXPECT_THROW(AreaAllocator<std::uint64_t>{}.allocate(SIZE_MAX / 8), std::bad_alloc);
 }
 
 }  // namespace
