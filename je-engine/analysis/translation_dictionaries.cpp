@@ -200,10 +200,10 @@ std::span<const std::uint8_t> TranslationDictionaries::EntryPages(int slotNumber
         const std::size_t fileSize = slot.mapped->size();
         if (at > fileSize || size > fileSize - at) return {};
         std::memcpy(bytes, slot.mapped->data() + at, size);
-    } else if (!ReadAt(slot.file.get(), bytes, size, at)) {
+        Unscramble(bytes, size);
+    } else if (!ReadUnscrambled(slot, bytes, size, at)) {
         return {};
     }
-    if (Scrambled()) scramble_table_add(options_.scramble, bytes, static_cast<std::int32_t>(size));
     return {bytes, size};
 }
 
@@ -310,11 +310,18 @@ int TranslationDictionaries::ReadIndex(DictionarySlotData& slot) {
     if (size != 0 && room == nullptr) return -25;
     // Read straight into its room: no zeroing first.
     slot.index = {room, size};
-    if (!ReadAt(slot.file.get(), room, size, area.Offset())) return -27;
-    if (form_ == HeaderForm::Scrambled) {
-        scramble_table_add(options_.scramble, room, static_cast<std::int32_t>(size));
-    }
-    return 0;
+    return ReadUnscrambled(slot, room, size, area.Offset()) ? 0 : -27;
+}
+
+bool TranslationDictionaries::ReadUnscrambled(const DictionarySlotData& slot, std::uint8_t* out,
+                                              std::size_t size, std::size_t offset) const {
+    if (!ReadAt(slot.file.get(), out, size, offset)) return false;
+    Unscramble(out, size);
+    return true;
+}
+
+void TranslationDictionaries::Unscramble(std::uint8_t* bytes, std::size_t size) const {
+    if (Scrambled()) scramble_table_add(options_.scramble, bytes, static_cast<std::int32_t>(size));
 }
 
 int TranslationDictionaries::ReadArea(DictionarySlotData& slot, std::size_t headerAt,
@@ -327,11 +334,7 @@ int TranslationDictionaries::ReadArea(DictionarySlotData& slot, std::size_t head
     } catch (const std::bad_alloc&) {
         return allocCode;
     }
-    if (!ReadAt(slot.file.get(), out.data(), out.size(), area.Offset())) return readCode;
-    if (form_ == HeaderForm::Scrambled) {
-        scramble_table_add(options_.scramble, out.data(), static_cast<std::int32_t>(out.size()));
-    }
-    return 0;
+    return ReadUnscrambled(slot, out.data(), out.size(), area.Offset()) ? 0 : readCode;
 }
 
 int TranslationDictionaries::tdic_open_one(int m, int kind) {

@@ -162,6 +162,11 @@ class TranslationDictionaries {
     std::uint8_t* IndexRoom(DictionarySlotData& slot, std::size_t size);
     // Room for the index areas of the slots about to open.
     void ReserveIndexRoom();
+    // Reads `size` bytes of the slot's file from `offset` and unscrambles
+    // them when the dictionaries are scrambled.
+    bool ReadUnscrambled(const DictionarySlotData& slot, std::uint8_t* out, std::size_t size,
+                         std::size_t offset) const;
+    void Unscramble(std::uint8_t* bytes, std::size_t size) const;
     int ReadArea(DictionarySlotData& slot, std::size_t headerAt, std::vector<std::uint8_t>& out,
                  int allocCode, int readCode) const;
     void ReleaseSlots();
