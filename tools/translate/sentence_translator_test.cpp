@@ -2793,6 +2793,20 @@ TEST_F(WholeSentenceGolden, MakeWithAnObjectAndANounPhraseMakesTheObjectThat) {
     });
 }
 
+// An intransitive verb and an adjective in a clause say what the subject
+// becomes, stays or looks like; without a subject the words keep a title's
+// reading.
+TEST_F(WholeSentenceGolden, AVerbAndAnAdjectiveSayWhatTheSubjectBecomes) {
+    CheckWhole({
+        {"The image becomes visible.", "画像は可視になります。"},
+        {"The window gets smaller.", "ウィンドウは小さくなります。"},
+        {"Text remains visible after the effect is applied.",
+         "テキストはエフェクトが適用された後に可視のまま残ります。"},
+        {"The item seems broken.", "アイテムは壊れたように見えます。"},
+        {"Open both", "両方のオープン"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
