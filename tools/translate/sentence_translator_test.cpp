@@ -2757,6 +2757,8 @@ TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveMakesTheThingSo) {
         {"Allow tile splitting", "タイル分割を許可"},
         {"The text was made bold.", "テキストは太字にされました。"},
         {"The text was made bold and italic.", "テキストは太字と斜体にされました。"},
+        {"The text is made bold.", "テキストは太字にされます。"},
+        {"The text is made bold and italic.", "テキストは太字と斜体にされます。"},
     });
 }
 
