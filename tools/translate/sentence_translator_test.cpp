@@ -2809,6 +2809,17 @@ TEST_F(WholeSentenceGolden, AVerbAndAnAdjectiveSayWhatTheSubjectBecomes) {
     });
 }
 
+// A verb with two objects has its object: in the past without a final stop
+// the words are likelier a title's participle before its noun than a report
+// of what was done.
+TEST_F(WholeSentenceGolden, AVerbWithTwoObjectsHasItsObject) {
+    CheckWhole({
+        {"CJK Unified Ideographs Extension B", "CJK 統合表意文字拡張 B "},
+        {"GIMP compressed XJT image", "GIMP 圧縮の XJT 画像"},
+        {"The program sent the user a message.", "プログラムはユーザーにメッセージを送りました。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
