@@ -2820,6 +2820,15 @@ TEST_F(WholeSentenceGolden, AVerbWithTwoObjectsHasItsObject) {
     });
 }
 
+// A clause before a parenthesis keeps its marks: a past with its object
+// stays below a title's reading.
+TEST_F(WholeSentenceGolden, AClauseBeforeAParenthesisKeepsItsMarks) {
+    CheckWhole({
+        {"JessyInk zipped pdf or png output (*.zip)", "JessyInk 圧縮の pdf または png 出力(* .zip)"},
+        {"Threshold selected bitmap(s)", "しきい値を選択したビットマップ"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
