@@ -2829,6 +2829,15 @@ TEST_F(WholeSentenceGolden, AClauseBeforeAParenthesisKeepsItsMarks) {
     });
 }
 
+// A clause after a noun without a relative word lacks its object: a clause
+// in the past with its object is no such clause.
+TEST_F(WholeSentenceGolden, AContactClauseLacksItsObject) {
+    CheckWhole({
+        {"Corel DRAW Compressed Exchange files input", "Corel DRAW 圧縮の交換ファイル入力"},
+        {"The file you saved", "保存したファイル"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
