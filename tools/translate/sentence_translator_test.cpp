@@ -2784,14 +2784,19 @@ TEST_F(WholeSentenceGolden, ATitleOfANounAndAParticipleWithACodeNamesAVariant) {
     });
 }
 
-// "make" with its object and a determined noun phrase makes the object that;
-// a noun phrase alone after it stays what is made.
+// "make" with its object and a determined noun phrase, or a plural object and
+// a bare noun, makes the object that; a noun phrase alone after it stays what
+// is made.
 TEST_F(WholeSentenceGolden, MakeWithAnObjectAndANounPhraseMakesTheObjectThat) {
     CheckWhole({
         {"Make this the default", "これをデフォルトにします"},
         {"Make the layer the active layer.", "レイヤーをアクティブなレイヤーにします。"},
         {"Make the shape a whole ellipse", "シェイプを全体の楕円にします"},
         {"Make a new folder", "新しいフォルダーを作ります"},
+        {"Make selected segments curves", "選択したセグメントをカーブにします"},
+        {"Make selected nodes corner", "選択したノードを角にします"},
+        {"Make backup copies", "バックアップコピーを作る"},
+        {"Go back one page", "前のページへ戻ります"},
     });
 }
 
