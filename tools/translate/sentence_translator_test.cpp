@@ -2795,6 +2795,8 @@ TEST_F(WholeSentenceGolden, MakeWithAnObjectAndANounPhraseMakesTheObjectThat) {
         {"Make a new folder", "新しいフォルダーを作ります"},
         {"Make selected segments curves", "選択したセグメントをカーブにします"},
         {"Make selected nodes corner", "選択したノードを角にします"},
+        {"Make selected nodes auto-smooth", "選択したノードを自動 - 平滑にします"},
+        {"Make auto-backup", "自動 - バックアップを作ります"},
         {"Make backup copies", "バックアップコピーを作る"},
         {"Go back one page", "前のページへ戻ります"},
     });
