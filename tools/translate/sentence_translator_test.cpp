@@ -2777,9 +2777,9 @@ TEST_F(WholeSentenceGolden, ANounAndItsOfPhraseAsATitleTakeTheWholePhrase) {
 // longer phrase is left to the hyphen's other readings.
 TEST_F(WholeSentenceGolden, ATitleOfANounAndAParticipleWithACodeNamesAVariant) {
     CheckWhole({
-        {"Latin Extended-B", "ラテン拡張 - B "},
-        {"Cyrillic Extended-C", "キリル拡張 - C "},
-        {"Latin Extended-A", "ラテン拡張 - A "},
+        {"Latin Extended-B", "ラテン拡張 B "},
+        {"Cyrillic Extended-C", "キリル拡張 C "},
+        {"Latin Extended-A", "ラテン拡張 A "},
         {"Use 1 byte Run-Length-Encoding", "使用1バイトランレングス - エンコーディング"},
     });
 }
@@ -3123,7 +3123,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Open Paint Servers", "ペイントサーバーを開く"},
         {"Delete swatch", "スウォッチを削除"},
         {"Bounding box midpoint", "境界枠中間点"},
-        {"Latin Extended-D", "ラテン拡張 - D "},
+        {"Latin Extended-D", "ラテン拡張 D "},
         {"Transformation matrix element D", "変形行列要素 D "},
         {"Create Tiled Clones", "タイル状のクローンを作成"},
         {"Move backward", "後方に移動"},
