@@ -318,6 +318,15 @@ bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
     return known > 0;
 }
 
+PlaceNameDictionary::KeyAt::Readings PlaceNameDictionary::CheckReadings(const KeyRun& run,
+                                                                        std::size_t k) {
+    const KeyAt& key = run.keys[k];
+    const std::optional<StoredBlock> block = jpdb_stored_block(run.BlockOf(k));
+    return block && ReadEntry(*block, key.entry, key.bytes, Mode::Plain, nullptr)
+               ? KeyAt::Readings::Fit
+               : KeyAt::Readings::RunPast;
+}
+
 void PlaceNameDictionary::jpdb_add_match(KeyRun& run, std::size_t k, Mode mode,
                                          std::string_view text, int suffixKind,
                                          std::size_t keyLength) {
@@ -325,8 +334,10 @@ void PlaceNameDictionary::jpdb_add_match(KeyRun& run, std::size_t k, Mode mode,
     const std::uint32_t blockOfKey = run.BlockOf(k);
     PlaceMatch match;
     if (mode == Mode::Plain && !readings_) {
-        // Checked as gathered, so that the match stands as it would with its readings.
-        if (found.readings != KeyAt::Readings::Fit) return;
+        // Checked, so that the match stands as it would with its readings.
+        using Readings = KeyAt::Readings;
+        if (found.readings == Readings::Unchecked) found.readings = CheckReadings(run, k);
+        if (found.readings != Readings::Fit) return;
         match.unread = PlaceMatch::Entry{blockOfKey, found.entry, found.bytes};
     } else {
         const std::optional<StoredBlock> block = jpdb_stored_block(blockOfKey);
@@ -439,17 +450,12 @@ std::optional<PlaceNameDictionary::FoundRun> PlaceNameDictionary::GatherKeys(std
     run.firstBlock = static_cast<std::uint32_t>(at.block);
     into.blockStarts.push_back(0);
     // The keys of a block are read one after another: it is loaded once.
-    std::optional<StoredBlock> stored;
-    const auto load = [&] {
-        stored = jpdb_stored_block(at.block);
-        return stored && jpdb_load_block(at.block);
-    };
-    if (at.block < blockCount_ && !load()) return std::nullopt;
+    if (at.block < blockCount_ && !jpdb_load_block(at.block)) return std::nullopt;
     while (at.block < blockCount_) {
         if (at.entry >= entryCount_) {
             ++at.block;
             at.entry = 0;
-            if (at.block < blockCount_ && !load()) return std::nullopt;
+            if (at.block < blockCount_ && !jpdb_load_block(at.block)) return std::nullopt;
             into.blockStarts.push_back(static_cast<std::uint32_t>(gathered_.size()));
             continue;
         }
@@ -462,14 +468,9 @@ std::optional<PlaceNameDictionary::FoundRun> PlaceNameDictionary::GatherKeys(std
         const auto keyAt = static_cast<std::size_t>(
             reinterpret_cast<const std::uint8_t*>(key.data()) - block_.data());
         const std::uint64_t keyHead = KeyHeadAt(block_, keyAt, key.size());
-        // Checked once here, so that a match that leaves its readings
-        // unread stands as it would with them.
-        const auto readings = ReadEntry(*stored, entry, key.size(), Mode::Plain, nullptr)
-                                  ? KeyAt::Readings::Fit
-                                  : KeyAt::Readings::RunPast;
         gathered_.push_back({keyHead, static_cast<std::uint32_t>(textBytes),
                              static_cast<std::uint16_t>(key.size()),
-                             static_cast<std::uint8_t>(entry), readings});
+                             static_cast<std::uint8_t>(entry)});
         // Most keys are copied in one piece of sixteen bytes.
         constexpr std::size_t kPiece = 16;
         if (gatheredText_.size() < textBytes + key.size() + kPiece)
@@ -609,6 +610,10 @@ std::vector<std::uint8_t> PlaceNameDictionary::SaveKeyRuns() {
             const std::optional<FoundRun> found = GatherKeys(c, gathered);
             if (!found) continue;
             const KeyRun& run = found->run;
+            // Checked here, so that no key of the file is checked (or
+            // written) when read.
+            for (std::size_t k = 0; k < run.keys.size(); ++k)
+                gathered.keys[k].readings = CheckReadings(run, k);
             Record record;
             record.dataAt = data.size();
             record.firstBlock = run.firstBlock;
@@ -714,7 +719,7 @@ std::optional<PlaceNameDictionary::FoundRun> PlaceNameDictionary::StoredKeys(
     // A damaged file is gathered around, not read past its runs.
     const auto outside = [&](const KeyAt& key) {
         return key.at > run.text.size() || key.bytes > run.text.size() - key.at ||
-               key.bytes > run.longest;
+               key.bytes > run.longest || key.readings == KeyAt::Readings::Unchecked;
     };
     const auto startsOutside = [&](std::uint32_t start) { return start > run.keys.size(); };
     if (std::any_of(run.keys.begin(), run.keys.end(), outside) ||

@@ -248,10 +248,12 @@ class PlaceNameDictionary {
         std::uint32_t at = 0;    // into the run's text
         std::uint16_t bytes = 0;
         std::uint8_t entry = 0;
-        // Whether the entry's readings lie within its block, checked as the
-        // key is gathered.
+        // Whether the entry's readings lie within its block, once a match
+        // asked: the matches of sentence after sentence are of few keys.
+        // Checked before a key goes into the key-run file, whose keys are
+        // therefore never written.
         enum class Readings : std::uint8_t { Unchecked, Fit, RunPast };
-        Readings readings = Readings::Unchecked;
+        mutable Readings readings = Readings::Unchecked;
     };
     // What tells a search that no key of a run can match, by SecondBit and
     // PairBit (see KeyRun).
@@ -336,6 +338,8 @@ class PlaceNameDictionary {
     // characters, or all of a shorter key) can find a key: the keys of its
     // first character if so (an index into keyRuns_), else kNoRun.
     std::int32_t SearchMayFind(std::string_view head);
+    // Whether the readings of the run's key `k` lie within its block.
+    KeyAt::Readings CheckReadings(const KeyRun& run, std::size_t k);
     // `run`: SearchMayFind's answer for the key.
     void jpdb_search(KeyRun& run, std::string_view key, Mode mode, std::string_view text);
     // The run's key `k`.
