@@ -524,14 +524,15 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
 
 namespace {
 
-// The key-run file: a header, a record for each first character in order of
-// them, then each run's data: its keys, their bytes, its block starts and
-// its filters, each on eight bytes. Numbers as the machine holds them: the
+// The key-run file: a header, the first characters of the runs in order
+// (two bytes each, searched before any record is read), a record for each,
+// then each run's data: its keys, their bytes, its block starts and its
+// filters, each on eight bytes. Numbers as the machine holds them: the
 // file is built beside the database, on the machine that reads it.
 namespace key_runs {
 
 constexpr std::array<char, 8> kRunsMagic = {'j', 'p', 'd', 'b', 'k', 'e', 'y', 's'};
-constexpr std::uint32_t kRunsVersion = 1;
+constexpr std::uint32_t kRunsVersion = 2;
 constexpr std::uint32_t kOrder = 0x01020304;  // reads otherwise on a machine of another order
 constexpr std::uint64_t kSumSeed = 0x6A70646Bu;
 
@@ -566,6 +567,9 @@ struct Record {
 static_assert(std::is_trivially_copyable_v<Header> && std::is_trivially_copyable_v<Record>);
 
 constexpr std::size_t Aligned(std::size_t bytes) { return (bytes + 7) / 8 * 8; }
+
+// Where the records of a file of `runs` begin.
+constexpr std::size_t RecordsAt(std::size_t runs) { return sizeof(Header) + Aligned(2 * runs); }
 
 // Where a run's parts lie from its data's start.
 struct Layout {
@@ -643,11 +647,14 @@ std::vector<std::uint8_t> PlaceNameDictionary::SaveKeyRuns() {
     header.runCount = static_cast<std::uint32_t>(records.size());
     header.keyBytes = sizeof(KeyAt);
     header.filterBytes = sizeof(KeyFilters);
-    const std::size_t dataAt = sizeof(Header) + records.size() * sizeof(Record);
+    const std::size_t recordsAt = RecordsAt(records.size());
+    const std::size_t dataAt = recordsAt + records.size() * sizeof(Record);
     for (Record& record : records) record.dataAt += dataAt;
     std::vector<std::uint8_t> file(dataAt + data.size());
     std::memcpy(file.data(), &header, sizeof header);
-    std::memcpy(file.data() + sizeof header, records.data(), records.size() * sizeof(Record));
+    for (std::size_t i = 0; i < records.size(); ++i)
+        std::memcpy(file.data() + sizeof header + 2 * i, &records[i].first, 2);
+    std::memcpy(file.data() + recordsAt, records.data(), records.size() * sizeof(Record));
     std::memcpy(file.data() + dataAt, data.data(), data.size());
     return file;
 }
@@ -664,8 +671,9 @@ void PlaceNameDictionary::OpenKeyRuns(const std::filesystem::path& path) {
     Header header;
     const std::span<const std::byte> bytes = keyRunsFile_->bytes();
     if (bytes.size() >= sizeof header) std::memcpy(&header, bytes.data(), sizeof header);
-    const bool fits = bytes.size() >= sizeof header &&
-                      (bytes.size() - sizeof header) / sizeof(Record) >= header.runCount;
+    const bool fits =
+        bytes.size() >= sizeof header && bytes.size() >= RecordsAt(header.runCount) &&
+        (bytes.size() - RecordsAt(header.runCount)) / sizeof(Record) >= header.runCount;
     if (!fits || header.magic != kRunsMagic || header.version != kRunsVersion ||
         header.order != kOrder || header.databaseBytes != mapped_->size() ||
         header.databaseTime != databaseTime_ || header.directorySum != DirectorySum() ||
@@ -681,23 +689,14 @@ std::optional<PlaceNameDictionary::FoundRun> PlaceNameDictionary::StoredKeys(
     const std::span<const std::byte> bytes = keyRunsFile_->bytes();
     Header header;
     std::memcpy(&header, bytes.data(), sizeof header);
-    // Records in order of their characters, each read whole.
-    const auto recordAt = [&](std::size_t i) {
-        Record record;
-        std::memcpy(&record, bytes.data() + sizeof header + i * sizeof record, sizeof record);
-        return record;
-    };
-    std::size_t low = 0;
-    std::size_t high = header.runCount;
-    while (low < high) {
-        const std::size_t middle = (low + high) / 2;
-        if (recordAt(middle).first < c)
-            low = middle + 1;
-        else
-            high = middle;
-    }
-    if (low == header.runCount) return std::nullopt;
-    const Record record = recordAt(low);
+    const auto* firsts = reinterpret_cast<const std::uint16_t*>(bytes.data() + sizeof header);
+    const std::uint16_t* const first = std::lower_bound(firsts, firsts + header.runCount, c);
+    if (first == firsts + header.runCount || *first != c) return std::nullopt;
+    Record record;
+    std::memcpy(&record,
+                bytes.data() + RecordsAt(header.runCount) +
+                    static_cast<std::size_t>(first - firsts) * sizeof record,
+                sizeof record);
     if (record.first != c || record.dataAt % 8 != 0 || record.dataAt > bytes.size() ||
         record.blockStarts == 0)
         return std::nullopt;
