@@ -8,6 +8,7 @@
 // for every word or position cost the most. The place-name search, one of
 // its larger shares, is also timed alone.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include "je-engine/analysis/morph_analyzer.h"
+#include "je-engine/analysis/place_name_dictionary.h"
 #include "platform/win32/codepage.h"
 
 namespace {
@@ -105,5 +107,38 @@ void BM_JePlaceNameLookup(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_JePlaceNameLookup);
+
+// The place-name database opened and searched from every character of the
+// sentences, so that each first character's keys are read for the first
+// time: from the key-run file built beside it (argument 1), or gathered
+// from its blocks (0, a copy of the database alone). Goal: with the file,
+// opening and first searches take well under half the time of gathering.
+void BM_JePlaceNameFirstSearches(benchmark::State& state) {
+    std::filesystem::path database = JeDataFolder() / "jpdb.dic";
+    const std::filesystem::path alone =
+        std::filesystem::temp_directory_path() / ("zt-bench-jpdb-" + std::to_string(getpid()));
+    if (state.range(0) == 0) {
+        std::filesystem::create_directories(alone);
+        std::filesystem::copy_file(database, alone / "jpdb.dic",
+                                   std::filesystem::copy_options::overwrite_existing);
+        database = alone / "jpdb.dic";
+    }
+    const std::vector<std::string> sentences = EucSentences(
+        std::vector<const char*>{std::begin(kLongSentences), std::end(kLongSentences)});
+    for (auto _ : state) {
+        je::PlaceNameDictionary places;
+        if (places.jpdb_open(database) != 0) {
+            state.SkipWithError("the place-name database does not open");
+            break;
+        }
+        for (const std::string& sentence : sentences) {
+            for (std::size_t at = 0; at < sentence.size(); at += 2)
+                benchmark::DoNotOptimize(places.jpdb_lookup(sentence.substr(at)));
+        }
+    }
+    std::error_code ignored;
+    std::filesystem::remove_all(alone, ignored);
+}
+BENCHMARK(BM_JePlaceNameFirstSearches)->Arg(0)->Arg(1);
 
 }  // namespace

@@ -1,7 +1,8 @@
 // Builds the Japanese-to-English engine's data files into one folder: the
 // translation dictionaries from EDICT (and names from ENAMDICT), the
 // morphology tables bunsetsu.dic from data/je/bunsetsu and mecab-ipadic, and
-// the place-name database jpdb.dic from ENAMDICT's places.
+// the place-name database jpdb.dic from ENAMDICT's places, with its keys by
+// first character in jpdb.jpk.
 //   build_je_dictionaries OUTPUT-FOLDER --edict FILE [--enamdict FILE]
 //       --sources FOLDER --ipadic FOLDER [--scramble-key HEX]
 #include <chrono>
@@ -11,8 +12,10 @@
 #include <map>
 #include <optional>
 #include <span>
+#include <stdexcept>
 #include <string>
 
+#include "je-engine/analysis/place_name_dictionary.h"
 #include "platform/win32/atomic_file.h"
 #include "tools/je_dictionary_builder/bunsetsu_builder.h"
 #include "tools/je_dictionary_builder/dictionary_set_builder.h"
@@ -71,8 +74,15 @@ int main(int argc, char** argv) {
         Save(*output / "bunsetsu.dic",
              je::BuildBunsetsuTables(options["sources"], options["ipadic"]));
         const auto places = je::ReadPlaceEntries(names.value_or(""), options["sources"]);
-        Save(*output / "jpdb.dic", je::BuildPlaceNameImage(places));
+        const std::filesystem::path placesPath = *output / "jpdb.dic";
+        Save(placesPath, je::BuildPlaceNameImage(places));
         std::printf("jpdb.dic: %zu place names\n", places.size());
+        // The keys the engine would gather from it by first character on
+        // first use, for it to read in place.
+        je::PlaceNameDictionary placeNames;
+        if (placeNames.jpdb_open(placesPath) != 0)
+            throw std::runtime_error("cannot open " + placesPath.string());
+        Save(je::PlaceNameDictionary::KeyRunsPath(placesPath), placeNames.SaveKeyRuns());
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("built in %.1f s\n", seconds);

@@ -1,15 +1,18 @@
 #include "je-engine/analysis/place_name_dictionary.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <bit>
 #include <cstring>
+#include <type_traits>
 
 #include "je-engine/analysis/field_bytes.h"
 #include "je-engine/analysis/headword_index.h"
+#include "je-engine/analysis/table_sum.h"
 
 namespace je {
 namespace {
@@ -126,6 +129,8 @@ int PlaceNameDictionary::Fail(const char* message) {
     firstKeys_.clear();
     runOfFirst_.clear();
     keyRuns_.clear();
+    gatheredRuns_.clear();
+    keyRunsFile_.reset();
     keyData_.clear();
     bitmap_.clear();
     mayBegin_.clear();
@@ -175,6 +180,8 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     firstKeys_.clear();
     runOfFirst_.clear();
     keyRuns_.clear();
+    gatheredRuns_.clear();
+    keyRunsFile_.reset();
     for (const std::uint32_t at : offsets_) {
         firstKeys_.push_back(
             at >= keyData_.size()
@@ -192,6 +199,12 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
     } catch (const std::exception&) {
         return Fail("JPDB: Memory alloc error");
     }
+    struct stat status;
+    databaseTime_ = -1;
+    if (::fstat(file_.get(), &status) == 0)
+        databaseTime_ =
+            std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec;
+    OpenKeyRuns(path);
     currentBlock_ = SIZE_MAX;
     return 0;
 }
@@ -203,6 +216,8 @@ void PlaceNameDictionary::jpdb_close() {
     firstKeys_.clear();
     runOfFirst_.clear();
     keyRuns_.clear();
+    gatheredRuns_.clear();
+    keyRunsFile_.reset();
     keyData_.clear();
     bitmap_.clear();
     mayBegin_.clear();
@@ -303,21 +318,25 @@ bool PlaceNameDictionary::jpdb_may_begin(std::uint16_t c) {
     return known > 0;
 }
 
+PlaceNameDictionary::KeyAt::Readings PlaceNameDictionary::CheckReadings(const KeyRun& run,
+                                                                        std::size_t k) {
+    const KeyAt& key = run.keys[k];
+    const std::optional<StoredBlock> block = jpdb_stored_block(run.BlockOf(k));
+    return block && ReadEntry(*block, key.entry, key.bytes, Mode::Plain, nullptr)
+               ? KeyAt::Readings::Fit
+               : KeyAt::Readings::RunPast;
+}
+
 void PlaceNameDictionary::jpdb_add_match(KeyRun& run, std::size_t k, Mode mode,
                                          std::string_view text, int suffixKind,
                                          std::size_t keyLength) {
-    KeyAt& found = run.keys[k];
+    const KeyAt& found = run.keys[k];
     const std::uint32_t blockOfKey = run.BlockOf(k);
     PlaceMatch match;
     if (mode == Mode::Plain && !readings_) {
         // Checked, so that the match stands as it would with its readings.
         using Readings = KeyAt::Readings;
-        if (found.readings == Readings::Unchecked) {
-            const std::optional<StoredBlock> block = jpdb_stored_block(blockOfKey);
-            found.readings = block && ReadEntry(*block, found.entry, found.bytes, mode, nullptr)
-                                 ? Readings::Fit
-                                 : Readings::RunPast;
-        }
+        if (found.readings == Readings::Unchecked) found.readings = CheckReadings(run, k);
         if (found.readings != Readings::Fit) return;
         match.unread = PlaceMatch::Entry{blockOfKey, found.entry, found.bytes};
     } else {
@@ -415,28 +434,29 @@ bool PlaceNameDictionary::jpdb_partition_point(Below below, Position& point) {
     return true;
 }
 
-const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
-    if (runOfFirst_.empty()) runOfFirst_.assign(0x10000, kUngathered);
-    if (runOfFirst_[c] != kUngathered) return &keyRuns_[RunIndex(runOfFirst_[c])];
+std::optional<PlaceNameDictionary::FoundRun> PlaceNameDictionary::GatherKeys(std::uint16_t c,
+                                                                             GatheredRun& into) {
     std::string head;
     Put(head, c);
     Position at;
     if (!jpdb_partition_point([&head](std::string_view entry) { return entry < head; }, at))
-        return nullptr;
-    KeyRun run;
+        return std::nullopt;
+    FoundRun found;
+    KeyRun& run = found.run;
     gathered_.clear();
+    into.blockStarts.clear();
     std::size_t textBytes = 0;
     std::uint32_t seconds = 0;  // SecondMask of every second character
     run.firstBlock = static_cast<std::uint32_t>(at.block);
-    run.blockStarts.push_back(0);
+    into.blockStarts.push_back(0);
     // The keys of a block are read one after another: it is loaded once.
-    if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
+    if (at.block < blockCount_ && !jpdb_load_block(at.block)) return std::nullopt;
     while (at.block < blockCount_) {
         if (at.entry >= entryCount_) {
             ++at.block;
             at.entry = 0;
-            if (at.block < blockCount_ && !jpdb_load_block(at.block)) return nullptr;
-            run.blockStarts.push_back(static_cast<std::uint32_t>(gathered_.size()));
+            if (at.block < blockCount_ && !jpdb_load_block(at.block)) return std::nullopt;
+            into.blockStarts.push_back(static_cast<std::uint32_t>(gathered_.size()));
             continue;
         }
         const int entry = at.entry++;
@@ -447,8 +467,8 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         // always be read in one piece.
         const auto keyAt = static_cast<std::size_t>(
             reinterpret_cast<const std::uint8_t*>(key.data()) - block_.data());
-        const std::uint64_t head = KeyHeadAt(block_, keyAt, key.size());
-        gathered_.push_back({head, static_cast<std::uint32_t>(textBytes),
+        const std::uint64_t keyHead = KeyHeadAt(block_, keyAt, key.size());
+        gathered_.push_back({keyHead, static_cast<std::uint32_t>(textBytes),
                              static_cast<std::uint16_t>(key.size()),
                              static_cast<std::uint8_t>(entry)});
         // Most keys are copied in one piece of sixteen bytes.
@@ -468,26 +488,250 @@ const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint1
         const std::uint16_t second = Code(key, 2);
         run.cityStem = run.cityStem || (key.size() == 4 && (second == kCity || second == kTown));
         const std::size_t bit = KeyRun::SecondBit(second);
-        run.seconds.set(bit);
+        run.filters.seconds.set(bit);
         seconds |= SecondMask(second);
         const bool cut = key.size() == 6 && (Code(key, 4) == kCity || Code(key, 4) == kTown);
-        if (key.size() == 4 || cut) run.lastSeconds.set(bit);
-        if (key.size() >= 6) run.pairs.set(KeyRun::PairBit(second, Code(key, 4)));
+        if (key.size() == 4 || cut) run.filters.lastSeconds.set(bit);
+        if (key.size() >= 6) run.filters.pairs.set(KeyRun::PairBit(second, Code(key, 4)));
     }
-    run.keys.assign(gathered_.begin(), gathered_.end());  // sized once
-    run.text.assign(gatheredText_.begin(),
-                    gatheredText_.begin() + static_cast<std::ptrdiff_t>(textBytes));
+    into.keys.assign(gathered_.begin(), gathered_.end());  // sized once
+    into.text.assign(gatheredText_.begin(),
+                     gatheredText_.begin() + static_cast<std::ptrdiff_t>(textBytes));
+    run.keys = into.keys;
+    run.text = std::string_view(into.text.data(), into.text.size());
+    run.blockStarts = into.blockStarts;
     // A run of no key at all (the first characters' bitmap is coarse) keeps
     // a mask other than 0: its bitsets turn every search away.
-    runOfFirst_[c] = static_cast<std::uint32_t>(keyRuns_.size()) << 16 |
-                     (run.single || run.cityStem ? 0 : std::max(seconds, 1u));
-    keyRuns_.push_back(std::move(run));
+    found.seconds = run.single || run.cityStem ? 0 : std::max(seconds, 1u);
+    return found;
+}
+
+const PlaceNameDictionary::KeyRun* PlaceNameDictionary::KeysBeginning(std::uint16_t c) {
+    if (runOfFirst_.empty()) runOfFirst_.assign(0x10000, kUngathered);
+    if (runOfFirst_[c] != kUngathered) return &keyRuns_[RunIndex(runOfFirst_[c])];
+    std::optional<FoundRun> found = StoredKeys(c);
+    if (!found) {
+        found = GatherKeys(c, gatheredRuns_.emplace_back());
+        if (!found) {
+            gatheredRuns_.pop_back();
+            return nullptr;
+        }
+    }
+    runOfFirst_[c] = static_cast<std::uint32_t>(keyRuns_.size()) << 16 | found->seconds;
+    keyRuns_.push_back(found->run);
     return &keyRuns_.back();
+}
+
+namespace {
+
+// The key-run file: a header, the first characters of the runs in order
+// (two bytes each, searched before any record is read), a record for each,
+// then each run's data: its keys, their bytes, its block starts and its
+// filters, each on eight bytes. Numbers as the machine holds them: the
+// file is built beside the database, on the machine that reads it.
+namespace key_runs {
+
+constexpr std::array<char, 8> kRunsMagic = {'j', 'p', 'd', 'b', 'k', 'e', 'y', 's'};
+constexpr std::uint32_t kRunsVersion = 2;
+constexpr std::uint32_t kOrder = 0x01020304;  // reads otherwise on a machine of another order
+constexpr std::uint64_t kSumSeed = 0x6A70646Bu;
+
+struct Header {
+    std::array<char, 8> magic = kRunsMagic;
+    std::uint32_t version = kRunsVersion;
+    std::uint32_t order = kOrder;
+    // The database the runs were gathered from: its size, the time it was
+    // last written (nanoseconds) and DirectorySum.
+    std::uint64_t databaseBytes = 0;
+    std::int64_t databaseTime = 0;
+    std::uint64_t directorySum = 0;
+    std::uint32_t runCount = 0;
+    std::uint32_t keyBytes = 0;     // of a key
+    std::uint32_t filterBytes = 0;  // of a run's filters
+    std::uint32_t unused = 0;
+};
+
+struct Record {
+    std::uint64_t dataAt = 0;  // from the file's start
+    std::uint32_t firstBlock = 0;
+    std::uint32_t blockStarts = 0;
+    std::uint32_t keys = 0;
+    std::uint32_t textBytes = 0;
+    std::uint32_t longest = 0;
+    std::uint32_t seconds = 0;
+    std::uint16_t first = 0;
+    std::uint8_t single = 0;
+    std::uint8_t cityStem = 0;
+    std::uint32_t unused = 0;
+};
+static_assert(std::is_trivially_copyable_v<Header> && std::is_trivially_copyable_v<Record>);
+
+constexpr std::size_t Aligned(std::size_t bytes) { return (bytes + 7) / 8 * 8; }
+
+// Where the records of a file of `runs` begin.
+constexpr std::size_t RecordsAt(std::size_t runs) { return sizeof(Header) + Aligned(2 * runs); }
+
+// Where a run's parts lie from its data's start.
+struct Layout {
+    std::size_t text = 0;
+    std::size_t blockStarts = 0;
+    std::size_t filters = 0;
+    std::size_t end = 0;
+    Layout(const Record& record, std::size_t keyBytes, std::size_t filterBytes)
+        : text(Aligned(std::size_t{record.keys} * keyBytes)),
+          blockStarts(text + Aligned(record.textBytes)),
+          filters(blockStarts + Aligned(std::size_t{record.blockStarts} * 4)),
+          end(filters + filterBytes) {}
+};
+
+}  // namespace key_runs
+
+}  // namespace
+
+std::filesystem::path PlaceNameDictionary::KeyRunsPath(const std::filesystem::path& path) {
+    std::filesystem::path runs = path;
+    return runs.replace_extension(".jpk");
+}
+
+std::uint64_t PlaceNameDictionary::DirectorySum() const {
+    std::uint64_t sum = TableSum(key_runs::kSumSeed ^ byteOffset_, offsets_.data(),
+                                 offsets_.size() * sizeof offsets_[0]);
+    sum = TableSum(sum, keyData_.data(), keyData_.size());
+    return TableSum(sum, bitmap_.data(), bitmap_.size());
+}
+
+std::vector<std::uint8_t> PlaceNameDictionary::SaveKeyRuns() {
+    if (!IsOpen()) return {};
+    using namespace key_runs;
+    std::vector<Record> records;
+    std::vector<std::uint8_t> data;
+    GatheredRun gathered;
+    // Every character of two EUC-JP bytes that may begin a key.
+    for (unsigned lead = 0xA1; lead <= 0xFE; ++lead) {
+        for (unsigned trail = 0xA1; trail <= 0xFE; ++trail) {
+            const auto c = static_cast<std::uint16_t>(lead << 8 | trail);
+            if (!jpdb_has_first(c)) continue;
+            const std::optional<FoundRun> found = GatherKeys(c, gathered);
+            if (!found) continue;
+            const KeyRun& run = found->run;
+            // Checked here, so that no key of the file is checked (or
+            // written) when read.
+            for (std::size_t k = 0; k < run.keys.size(); ++k)
+                gathered.keys[k].readings = CheckReadings(run, k);
+            Record record;
+            record.dataAt = data.size();
+            record.firstBlock = run.firstBlock;
+            record.blockStarts = static_cast<std::uint32_t>(run.blockStarts.size());
+            record.keys = static_cast<std::uint32_t>(run.keys.size());
+            record.textBytes = static_cast<std::uint32_t>(run.text.size());
+            record.longest = static_cast<std::uint32_t>(run.longest);
+            record.seconds = found->seconds;
+            record.first = c;
+            record.single = run.single;
+            record.cityStem = run.cityStem;
+            const Layout layout(record, sizeof(KeyAt), sizeof(KeyFilters));
+            data.resize(data.size() + layout.end);
+            std::uint8_t* const at = data.data() + record.dataAt;
+            std::memcpy(at, run.keys.data(), run.keys.size_bytes());
+            std::memcpy(at + layout.text, run.text.data(), run.text.size());
+            std::memcpy(at + layout.blockStarts, run.blockStarts.data(),
+                        run.blockStarts.size_bytes());
+            std::memcpy(at + layout.filters, &run.filters, sizeof(KeyFilters));
+            records.push_back(record);
+        }
+    }
+    Header header;
+    header.databaseBytes = mapped_->size();
+    header.databaseTime = databaseTime_;
+    header.directorySum = DirectorySum();
+    header.runCount = static_cast<std::uint32_t>(records.size());
+    header.keyBytes = sizeof(KeyAt);
+    header.filterBytes = sizeof(KeyFilters);
+    const std::size_t recordsAt = RecordsAt(records.size());
+    const std::size_t dataAt = recordsAt + records.size() * sizeof(Record);
+    for (Record& record : records) record.dataAt += dataAt;
+    std::vector<std::uint8_t> file(dataAt + data.size());
+    std::memcpy(file.data(), &header, sizeof header);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        std::memcpy(file.data() + sizeof header + 2 * i, &records[i].first, 2);
+    std::memcpy(file.data() + recordsAt, records.data(), records.size() * sizeof(Record));
+    std::memcpy(file.data() + dataAt, data.data(), data.size());
+    return file;
+}
+
+void PlaceNameDictionary::OpenKeyRuns(const std::filesystem::path& path) {
+    using namespace key_runs;
+    keyRunsFile_.reset();
+    if (databaseTime_ < 0) return;  // unknown: no file can be told to fit
+    try {
+        keyRunsFile_.emplace(KeyRunsPath(path));
+    } catch (const std::exception&) {
+        return;  // the runs are gathered from the blocks
+    }
+    Header header;
+    const std::span<const std::byte> bytes = keyRunsFile_->bytes();
+    if (bytes.size() >= sizeof header) std::memcpy(&header, bytes.data(), sizeof header);
+    const bool fits =
+        bytes.size() >= sizeof header && bytes.size() >= RecordsAt(header.runCount) &&
+        (bytes.size() - RecordsAt(header.runCount)) / sizeof(Record) >= header.runCount;
+    if (!fits || header.magic != kRunsMagic || header.version != kRunsVersion ||
+        header.order != kOrder || header.databaseBytes != mapped_->size() ||
+        header.databaseTime != databaseTime_ || header.directorySum != DirectorySum() ||
+        header.keyBytes != sizeof(KeyAt) || header.filterBytes != sizeof(KeyFilters)) {
+        keyRunsFile_.reset();
+    }
+}
+
+std::optional<PlaceNameDictionary::FoundRun> PlaceNameDictionary::StoredKeys(
+    std::uint16_t c) const {
+    using namespace key_runs;
+    if (!keyRunsFile_) return std::nullopt;
+    const std::span<const std::byte> bytes = keyRunsFile_->bytes();
+    Header header;
+    std::memcpy(&header, bytes.data(), sizeof header);
+    const auto* firsts = reinterpret_cast<const std::uint16_t*>(bytes.data() + sizeof header);
+    const std::uint16_t* const first = std::lower_bound(firsts, firsts + header.runCount, c);
+    if (first == firsts + header.runCount || *first != c) return std::nullopt;
+    Record record;
+    std::memcpy(&record,
+                bytes.data() + RecordsAt(header.runCount) +
+                    static_cast<std::size_t>(first - firsts) * sizeof record,
+                sizeof record);
+    if (record.first != c || record.dataAt % 8 != 0 || record.dataAt > bytes.size() ||
+        record.blockStarts == 0)
+        return std::nullopt;
+    const Layout layout(record, sizeof(KeyAt), sizeof(KeyFilters));
+    if (bytes.size() - record.dataAt < layout.end) return std::nullopt;
+    const auto* data = reinterpret_cast<const std::uint8_t*>(bytes.data()) + record.dataAt;
+    FoundRun found;
+    KeyRun& run = found.run;
+    run.keys = {reinterpret_cast<const KeyAt*>(data), record.keys};
+    run.text = {reinterpret_cast<const char*>(data + layout.text), record.textBytes};
+    run.firstBlock = record.firstBlock;
+    run.blockStarts = {reinterpret_cast<const std::uint32_t*>(data + layout.blockStarts),
+                       record.blockStarts};
+    std::memcpy(&run.filters, data + layout.filters, sizeof(KeyFilters));
+    run.single = record.single != 0;
+    run.cityStem = record.cityStem != 0;
+    run.longest = record.longest;
+    found.seconds = record.seconds;
+    // A damaged file is gathered around, not read past its runs.
+    const auto outside = [&](const KeyAt& key) {
+        return key.at > run.text.size() || key.bytes > run.text.size() - key.at ||
+               key.bytes > run.longest || key.readings == KeyAt::Readings::Unchecked;
+    };
+    const auto startsOutside = [&](std::uint32_t start) { return start > run.keys.size(); };
+    if (std::any_of(run.keys.begin(), run.keys.end(), outside) ||
+        std::any_of(run.blockStarts.begin(), run.blockStarts.end(), startsOutside) ||
+        !std::is_sorted(run.blockStarts.begin(), run.blockStarts.end()) ||
+        run.blockStarts.front() != 0 || record.firstBlock > blockCount_)
+        return std::nullopt;
+    return found;
 }
 
 void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mode,
                                       std::string_view text) {
-    const std::vector<KeyAt>& keys = run.keys;
+    const std::span<const KeyAt> keys = run.keys;
     const auto hasPlaceholder = [&] {
         for (std::size_t i = 0; i + 1 < key.size(); i += 2) {
             if (Code(key, i) == kDigitPlaceholder) return true;

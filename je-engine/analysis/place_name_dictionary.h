@@ -3,7 +3,9 @@
 // of text, also with "ヵ"/"ヶ" read as "カ"/"ケ", "つ" between kanji read as
 // "ツ", numbers read through a placeholder, and a trailing "市" or "町" of
 // the key left out before a non-kanji. The file is mapped and its blocks
-// read where they lie; it is never written.
+// read where they lie; it is never written. The keys of each first
+// character, gathered from the blocks on its first search, may be served
+// instead from a file of them built beside it (KeyRunsPath), mapped too.
 #pragma once
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <filesystem>
 #include <iostream>
 #include <optional>
@@ -106,6 +109,14 @@ class PlaceNameDictionary {
     int jpdb_open(const std::filesystem::path& path,
                   std::uint8_t byteOffset = place_name_format::kDefaultByteOffset);
     void jpdb_close();
+    // The keys of every first character, gathered from the blocks, as the
+    // file at KeyRunsPath holds them: found there when this same database
+    // (its size, the time it was written and its directory) opens again,
+    // they are read in place, not gathered anew. Empty while closed.
+    std::vector<std::uint8_t> SaveKeyRuns();
+    static std::filesystem::path KeyRunsPath(const std::filesystem::path& path);
+    // Whether the key-run file opened with the database.
+    bool KeyRunsRead() const { return keyRunsFile_.has_value(); }
     bool IsOpen() const { return static_cast<bool>(file_); }
     // Every key that is a prefix of the EUC-JP text, with readings and codes.
     // The matches stay valid until the next lookup.
@@ -239,35 +250,43 @@ class PlaceNameDictionary {
         std::uint8_t entry = 0;
         // Whether the entry's readings lie within its block, once a match
         // asked: the matches of sentence after sentence are of few keys.
+        // Checked before a key goes into the key-run file, whose keys are
+        // therefore never written.
         enum class Readings : std::uint8_t { Unchecked, Fit, RunPast };
-        Readings readings = Readings::Unchecked;
+        mutable Readings readings = Readings::Unchecked;
+    };
+    // What tells a search that no key of a run can match, by SecondBit and
+    // PairBit (see KeyRun).
+    struct KeyFilters {
+        std::bitset<1024> seconds;
+        std::bitset<1024> lastSeconds;
+        std::bitset<4096> pairs;
     };
     // The keys that begin with one character, in key order, and what tells
     // a search that none of them can match: most texts that begin with the
-    // character go on with one that no key has second.
+    // character go on with one that no key has second. Views of a gathered
+    // run (GatheredRun) or of the key-run file.
     struct KeyRun {
-        std::vector<KeyAt> keys;
-        // The keys' bytes one after another, in a buffer that stays where
-        // it is when the run moves.
-        std::vector<char> text;
+        std::span<const KeyAt> keys;
+        // The keys' bytes one after another.
+        std::string_view text;
         std::string_view Key(const KeyAt& key) const { return {text.data() + key.at, key.bytes}; }
         // The blocks the keys were read from, one after another from
         // `firstBlock`: the index of each one's first key. Asked only of a
         // match, so the keys, which searches halve, are the smaller.
         std::uint32_t firstBlock = 0;
-        std::vector<std::uint32_t> blockStarts;
+        std::span<const std::uint32_t> blockStarts;
         std::uint32_t BlockOf(std::size_t key) const {
             const auto after = std::upper_bound(blockStarts.begin(), blockStarts.end(), key);
             return firstBlock + static_cast<std::uint32_t>(after - blockStarts.begin() - 1);
         }
-        bool single = false;        // a key of the character alone (or not of whole characters)
-        bool cityStem = false;      // a key of the character and 市 or 町
-        std::bitset<1024> seconds;  // second characters, by SecondBit
-        // Second characters that end a key (or end it before its 市 or 町),
-        // by SecondBit; and second and third characters of the longer keys,
-        // by a hash of the pair.
-        std::bitset<1024> lastSeconds;
-        std::bitset<4096> pairs;
+        bool single = false;    // a key of the character alone (or not of whole characters)
+        bool cityStem = false;  // a key of the character and 市 or 町
+        // Second characters (`seconds`); second characters that end a key
+        // (or end it before its 市 or 町, `lastSeconds`); and second and
+        // third characters of the longer keys, by a hash of the pair. Held
+        // here, not viewed: most searches end on them.
+        KeyFilters filters;
         std::size_t longest = 0;  // bytes of the longest key
         // Whether a key (with the character first) can begin or be cut down
         // to a prefix of it: it is the character alone, the character and
@@ -277,9 +296,9 @@ class PlaceNameDictionary {
             if (key.size() < 4) return false;
             const std::uint16_t second = EucCode(key, 2);
             const std::size_t bit = SecondBit(second);
-            if (!seconds.test(bit)) return false;
-            if (key.size() < 6 || lastSeconds.test(bit)) return true;
-            return pairs.test(PairBit(second, EucCode(key, 4)));
+            if (!filters.seconds.test(bit)) return false;
+            if (key.size() < 6 || filters.lastSeconds.test(bit)) return true;
+            return filters.pairs.test(PairBit(second, EucCode(key, 4)));
         }
         // The low bits of both bytes: the rows of kanji that stand together
         // differ in them, as the characters of a row do in the second.
@@ -290,13 +309,37 @@ class PlaceNameDictionary {
             return (static_cast<std::uint32_t>(second) * 0x9E37u ^ third) & 4095;
         }
     };
-    // Read from the blocks on the first search of the character. Null when
-    // a block cannot be read.
+    // The keys of a run as gathered from the blocks, which its KeyRun views.
+    struct GatheredRun {
+        std::vector<KeyAt> keys;
+        std::vector<char> text;
+        std::vector<std::uint32_t> blockStarts;
+    };
+    // A run and its entry of runOfFirst_ less the run's index.
+    struct FoundRun {
+        KeyRun run;
+        std::uint32_t seconds = 0;
+    };
+    // From the key-run file, or else from the blocks, on the first search of
+    // the character. Null when a block cannot be read.
     const KeyRun* KeysBeginning(std::uint16_t c);
+    // Gathers the character's keys from the blocks into `into`; none when a
+    // block cannot be read.
+    std::optional<FoundRun> GatherKeys(std::uint16_t c, GatheredRun& into);
+    // The character's run in the key-run file, when it holds one that was
+    // gathered from blocks as they stand.
+    std::optional<FoundRun> StoredKeys(std::uint16_t c) const;
+    // Maps the key-run file beside the database when it was built over the
+    // directory just read.
+    void OpenKeyRuns(const std::filesystem::path& path);
+    // A checksum of the directory as read, with the byte offset.
+    std::uint64_t DirectorySum() const;
     // Whether a search of a key that begins with `head` (its first three
     // characters, or all of a shorter key) can find a key: the keys of its
     // first character if so (an index into keyRuns_), else kNoRun.
     std::int32_t SearchMayFind(std::string_view head);
+    // Whether the readings of the run's key `k` lie within its block.
+    KeyAt::Readings CheckReadings(const KeyRun& run, std::size_t k);
     // `run`: SearchMayFind's answer for the key.
     void jpdb_search(KeyRun& run, std::string_view key, Mode mode, std::string_view text);
     // The run's key `k`.
@@ -350,9 +393,13 @@ class PlaceNameDictionary {
         return keyRuns_[static_cast<std::size_t>(RunIndex(entry))].SecondsMayMatch(key);
     }
     std::vector<KeyRun> keyRuns_;
+    // The runs gathered from the blocks, where they stay while open.
+    std::deque<GatheredRun> gatheredRuns_;
     // The keys of a run as they are gathered, the room kept from run to run.
     std::vector<KeyAt> gathered_;
     std::vector<char> gatheredText_;
+    std::optional<win32::MappedFile> keyRunsFile_;
+    std::int64_t databaseTime_ = -1;  // when the database was last written (ns); -1 unknown
     // The block a walk reads whole, unscrambled.
     std::array<std::uint8_t, place_name_format::kUnit> block_{};
     std::size_t currentBlock_ = SIZE_MAX;

@@ -14,6 +14,7 @@
 #include <span>
 
 #include "je-engine/analysis/merged_headword_format.h"
+#include "je-engine/analysis/table_sum.h"
 #include "je-engine/dictionary/translation_dictionary_format.h"
 #include "platform/win32/atomic_file.h"
 #include "platform/win32/system_error.h"
@@ -468,38 +469,6 @@ void TranslationDictionaries::ClearHeadwords() {
     mergeOnUse_ = false;
     headwordsRead_ = false;
 }
-
-namespace {
-
-// A checksum of a table's words: in each of four lanes two running sums,
-// the second weighing each word by its place, so a changed or moved word
-// changes it. The lanes keep apart, so it is taken at the speed the table is
-// read: cheap enough over every index area at each open.
-std::uint64_t TableSum(std::uint64_t seed, const void* data, std::size_t size) {
-    constexpr std::size_t kLanes = 4;
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    std::array<std::uint64_t, kLanes> sums{seed, seed, seed, seed};
-    std::array<std::uint64_t, kLanes> weighed{};
-    std::size_t at = 0;
-    for (; at + 8 * kLanes <= size; at += 8 * kLanes) {
-        std::array<std::uint64_t, kLanes> words;
-        std::memcpy(words.data(), bytes + at, sizeof words);
-        for (std::size_t lane = 0; lane < kLanes; ++lane) {
-            sums[lane] += words[lane];
-            weighed[lane] += sums[lane];
-        }
-    }
-    std::uint64_t hash = size;
-    for (; at < size; ++at) hash = (hash ^ bytes[at]) * 0x100000001B3ull;
-    for (std::size_t lane = 0; lane < kLanes; ++lane) {
-        hash = (hash ^ sums[lane]) * 0x9E3779B97F4A7C15ull;
-        hash = (hash ^ weighed[lane]) * 0xC2B2AE3D27D4EB4Full;
-        hash ^= hash >> 31;
-    }
-    return hash;
-}
-
-}  // namespace
 
 std::array<std::uint64_t, 32> TranslationDictionaries::HeadwordIdentities() const {
     std::array<std::uint64_t, 32> identities{};

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 
@@ -239,6 +240,72 @@ TEST(PlaceNameFile, DamagedHeadersAreRefused) {
     }
     PlaceNameDictionary missing;
     EXPECT_EQ(missing.jpdb_open(folder / "none.dic"), 1);
+}
+
+// What lookups at every position of a few texts find, readings and all.
+std::string EveryLookup(PlaceNameDictionary& places) {
+    std::string out;
+    for (const char* text :
+         {"三十五丁目の八つ山横浜市役所", "横浜に住む霞ヶ関", "山谷に川崎町で"}) {
+        const std::string euc = Euc(text);
+        PlaceText whole(euc);
+        for (std::size_t at = 0; at < euc.size(); at += 2) {
+            places.jpdb_lookup(whole, at, true, at % 4 == 0);
+            for (PlaceMatch& match : places.TakeMatches()) {
+                if (match.unread) EXPECT_TRUE(places.ReadReadings(*match.unread, match.readings));
+                out += Utf8(match.text) + "/" + std::to_string(match.suffixKind);
+                for (const auto& reading : match.readings) out += ":" + Utf8(reading.text);
+                out += ";";
+            }
+            out += "|";
+        }
+    }
+    return out;
+}
+
+// The keys saved beside the database serve its lookups as the blocks did;
+// a file of them that does not fit the database, or is damaged, is passed
+// over or read around.
+TEST_F(PlaceNames, KeyRunsFromTheirFileFindWhatTheBlocksFind) {
+    std::vector<PlaceEntry> entries = ManyKeysOfYama();
+    for (const char* key : {"横浜", "横浜市", "八ツ山", "霞ケ関", "川崎町", "谷"})
+        entries.push_back(Place(key, "な", 5));
+    entries.push_back({std::string("\xA2\xD1") + Euc("丁目"), {{Euc("ちょうめ"), {1}}}});
+    Build(entries);
+    EXPECT_FALSE(places_.KeyRunsRead());
+    const std::string gathered = EveryLookup(places_);
+    ASSERT_NE(gathered.find(Utf8(KeyOfYama(0).substr(0, 2))), std::string::npos);
+    const std::filesystem::path database = folder_ / "jpdb.dic";
+    const std::filesystem::path runs = PlaceNameDictionary::KeyRunsPath(database);
+    const std::vector<std::uint8_t> saved = places_.SaveKeyRuns();
+    const auto write = [&](const std::vector<std::uint8_t>& bytes) {
+        std::ofstream(runs, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto reopened = [&](bool read) {
+        PlaceNameDictionary places;
+        EXPECT_EQ(places.jpdb_open(database), 0);
+        EXPECT_EQ(places.KeyRunsRead(), read);
+        return EveryLookup(places);
+    };
+    write(saved);
+    EXPECT_EQ(reopened(true), gathered);
+    // Keys that point past their run's bytes: the run is gathered instead.
+    std::vector<std::uint8_t> damaged = saved;
+    for (std::size_t at = damaged.size() / 2; at < damaged.size() / 2 + 2048; ++at)
+        damaged[at] = 0xFF;
+    write(damaged);
+    EXPECT_EQ(reopened(true), gathered);
+    write({saved.begin(), saved.begin() + static_cast<std::ptrdiff_t>(saved.size() / 3)});
+    EXPECT_EQ(reopened(true), gathered);
+    write({saved.begin(), saved.begin() + 20});
+    EXPECT_EQ(reopened(false), gathered);
+    // The database written again: the keys are gathered from it anew.
+    write(saved);
+    std::filesystem::last_write_time(
+        database, std::filesystem::last_write_time(database) + std::chrono::seconds(1));
+    EXPECT_EQ(reopened(false), gathered);
 }
 
 TEST_F(PlaceNames, TableMunicipalitiesLieInTheirPrefecture) {

@@ -1,0 +1,39 @@
+// A checksum of a table's bytes that a derived file keeps of what it was
+// built from, taken at the speed the table is read.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+namespace je {
+
+// In each of four lanes two running sums of eight-byte words, the second
+// weighing each word by its place, so a changed or moved word changes it.
+// The lanes keep apart: cheap enough over every index area at each open.
+inline std::uint64_t TableSum(std::uint64_t seed, const void* data, std::size_t size) {
+    constexpr std::size_t kLanes = 4;
+    const auto* bytes = static_cast<const std::uint8_t*>(data);
+    std::array<std::uint64_t, kLanes> sums{seed, seed, seed, seed};
+    std::array<std::uint64_t, kLanes> weighed{};
+    std::size_t at = 0;
+    for (; at + 8 * kLanes <= size; at += 8 * kLanes) {
+        std::array<std::uint64_t, kLanes> words;
+        std::memcpy(words.data(), bytes + at, sizeof words);
+        for (std::size_t lane = 0; lane < kLanes; ++lane) {
+            sums[lane] += words[lane];
+            weighed[lane] += sums[lane];
+        }
+    }
+    std::uint64_t hash = size;
+    for (; at < size; ++at) hash = (hash ^ bytes[at]) * 0x100000001B3ull;
+    for (std::size_t lane = 0; lane < kLanes; ++lane) {
+        hash = (hash ^ sums[lane]) * 0x9E3779B97F4A7C15ull;
+        hash = (hash ^ weighed[lane]) * 0xC2B2AE3D27D4EB4Full;
+        hash ^= hash >> 31;
+    }
+    return hash;
+}
+
+}  // namespace je
