@@ -14,6 +14,15 @@
 namespace je {
 namespace {
 
+// std::partition_point, with the first item asked alone first: a search of
+// the keys nearly always stops at the key it stands at, and the halving
+// would read keys far off (cache misses) to come back to it.
+template <typename Iterator, typename Predicate>
+Iterator PartitionPointFrom(Iterator first, Iterator last, const Predicate& holds) {
+    if (first == last || !holds(*first)) return first;
+    return std::partition_point(first + 1, last, holds);
+}
+
 using namespace place_name_format;
 
 constexpr std::uint16_t kCity = 0xBBD4;  // 市
@@ -517,8 +526,8 @@ void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mo
         if (prefixLength == 2) return 0;
         const std::size_t bytes = std::min(prefixLength, key.size());
         return static_cast<std::size_t>(
-            std::partition_point(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(),
-                                 [&](const KeyAt& entry) { return order(entry, bytes) < 0; }) -
+            PartitionPointFrom(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(),
+                               [&](const KeyAt& entry) { return order(entry, bytes) < 0; }) -
             keys.begin());
     };
     std::size_t at = 0;
@@ -546,7 +555,7 @@ void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mo
     // Keys ending in 市 or 町, met without that character before a non-kanji:
     // such a key sorts right after those the key begins or extends.
     // The keys the search passed sort before the key or begin it.
-    const auto after = std::partition_point(
+    const auto after = PartitionPointFrom(
         keys.begin() + static_cast<std::ptrdiff_t>(std::min(at, keys.size())), keys.end(),
         [&](const KeyAt& found) {
             return order(found, std::min<std::size_t>(found.bytes, key.size())) <= 0;
