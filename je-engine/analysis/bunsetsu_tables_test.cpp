@@ -73,6 +73,29 @@ TEST(PlaceNameDictionary, PrefecturesAndCitiesAreEachFoundWhole) {
     }
 }
 
+// Names past eight bytes, whose search reads the keys' text beyond their
+// heads, and the same names met without their 市 before a non-kanji.
+TEST(PlaceNameDictionary, LongNamesAreFoundWholeAndWithoutTheirCity) {
+    PlaceNameDictionary places;
+    ASSERT_EQ(places.jpdb_open(kBuilt / "jpdb.dic"), 0);
+    const auto found = [&](const std::string& text, const std::string& name, int suffixKind) {
+        places.jpdb_lookup(text);
+        const auto& matches = places.Matches();
+        return std::any_of(matches.begin(), matches.end(), [&](const PlaceMatch& m) {
+            return m.text == name && m.suffixKind == suffixKind;
+        });
+    };
+    // 1: a key that ends in 市, 2: in 町.
+    const std::pair<const char*, int> names[] = {
+        {"あきる野市", 1}, {"いかるが町", 2}, {"あけぼの本町", 2}, {"あけぼの西町", 2}};
+    for (const auto& [name, suffixKind] : names) {
+        const std::string whole = Euc(name);
+        EXPECT_TRUE(found(whole + Euc("の"), whole, 0)) << name;
+        const std::string stem = whole.substr(0, whole.size() - 2);
+        EXPECT_TRUE(found(stem + Euc("の"), stem, suffixKind)) << name;
+    }
+}
+
 TEST(BunsetsuTables, BuiltTablesLoadWithThePlaceNames) {
     BunsetsuTables tables;
     ASSERT_EQ(tables.load_bunsetsu_dic(kBuilt), 0);

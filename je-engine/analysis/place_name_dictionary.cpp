@@ -17,6 +17,15 @@
 namespace je {
 namespace {
 
+// std::partition_point, with the first item asked alone first: a search of
+// the keys nearly always stops at the key it stands at, and the halving
+// would read keys far off (cache misses) to come back to it.
+template <typename Iterator, typename Predicate>
+Iterator PartitionPointFrom(Iterator first, Iterator last, const Predicate& holds) {
+    if (first == last || !holds(*first)) return first;
+    return std::partition_point(first + 1, last, holds);
+}
+
 using namespace place_name_format;
 
 constexpr std::uint16_t kCity = 0xBBD4;  // 市
@@ -761,25 +770,45 @@ void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mo
         if (prefixLength == 2) return 0;
         const std::size_t bytes = std::min(prefixLength, key.size());
         return static_cast<std::size_t>(
-            std::partition_point(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(),
-                                 [&](const KeyAt& entry) { return order(entry, bytes) < 0; }) -
+            PartitionPointFrom(keys.begin() + static_cast<std::ptrdiff_t>(from), keys.end(),
+                               [&](const KeyAt& entry) { return order(entry, bytes) < 0; }) -
             keys.begin());
+    };
+    // Most keys are eight bytes or shorter: their heads alone tell whether
+    // the key begins with one and where the two part, and the text, which
+    // lies apart from the heads, is read only for a longer key. No key holds
+    // a zero byte, so a head's zero bytes past its key's end order a
+    // shorter text first, as compare() does.
+    const auto pairAt = [](std::uint64_t head, std::size_t byte) {
+        return head >> (48 - 8 * byte) & 0xFFFF;
     };
     std::size_t at = 0;
     while (at < keys.size()) {
-        const std::string_view entry = run.Key(keys[at]);
-        if (key.starts_with(entry)) {
-            if (adding) add(at, 0, entry.size());
+        const KeyAt& found = keys[at];
+        const std::size_t bytes = found.bytes;
+        if (bytes <= 8 ? headOf(bytes) == found.head
+                       : found.head == keyHead && key.starts_with(run.Key(found))) {
+            if (adding) add(at, 0, bytes);
             ++at;
             continue;
         }
-        std::size_t common = 0;
-        while (common + 1 < std::min(entry.size(), key.size()) && entry[common] == key[common] &&
-               entry[common + 1] == key[common + 1]) {
-            common += 2;
+        // The bytes both have in common, two at a time.
+        const std::size_t both = std::min<std::size_t>(bytes, key.size());
+        const std::uint64_t differ = found.head ^ keyHead;
+        const std::size_t firstDiffering =
+            differ != 0 ? static_cast<std::size_t>(std::countl_zero(differ)) / 8 : 8;
+        std::size_t common = std::min(firstDiffering, both) & ~std::size_t{1};
+        if (differ == 0 && both > 8) {
+            const std::string_view entry = run.Key(found);
+            while (common + 1 < both && entry[common] == key[common] &&
+                   entry[common + 1] == key[common + 1]) {
+                common += 2;
+            }
         }
-        if (common >= key.size() ||
-            (common < entry.size() && entry.substr(common, 2) > key.substr(common, 2))) {
+        if (common >= key.size()) break;
+        if (common < bytes &&
+            (common + 2 <= 8 ? pairAt(found.head, common) > pairAt(keyHead, common)
+                             : run.Key(found).substr(common, 2) > key.substr(common, 2))) {
             break;
         }
         // The keys up to this one sort before the key's first common + 2
@@ -790,7 +819,7 @@ void PlaceNameDictionary::jpdb_search(KeyRun& run, std::string_view key, Mode mo
     // Keys ending in 市 or 町, met without that character before a non-kanji:
     // such a key sorts right after those the key begins or extends.
     // The keys the search passed sort before the key or begin it.
-    const auto after = std::partition_point(
+    const auto after = PartitionPointFrom(
         keys.begin() + static_cast<std::ptrdiff_t>(std::min(at, keys.size())), keys.end(),
         [&](const KeyAt& found) {
             return order(found, std::min<std::size_t>(found.bytes, key.size())) <= 0;
