@@ -8,6 +8,7 @@
 
 #include "je-engine/analysis/dictionary_entry_reader.h"
 #include "je-engine/analysis/dictionary_key_compare.h"
+#include "je-engine/analysis/euc_char_classes.h"
 #include "je-engine/analysis/field_bytes.h"
 #include "je-engine/analysis/word_form_rules.h"
 
@@ -21,7 +22,14 @@ constexpr std::string_view kRomanTail =
     "\tnam,X\x02"
     "c\n";
 
-bool AllKatakanaWord(std::string_view text) {
+// Asked for every word of no entry, most of which are symbols or kanji: a
+// first character that is not katakana turns the word away before its
+// surface is measured.
+bool AllKatakanaWord(const char (&surface)[kSurfaceBytes]) {
+    if (surface[0] != 0 && surface[1] != 0 &&
+        !euc_is_katakana_lead(static_cast<std::uint8_t>(surface[0])))
+        return false;
+    const std::string_view text = surface;
     return !text.empty() && non_katakana_count(text) == 0;
 }
 

@@ -6,8 +6,8 @@ void SharedPropertySets::Forget() {
     ++generation_;
     byText_.clear();
     lastSet_ = nullptr;
-    Of(-1) = {};
-    for (const std::int16_t handle : held_) Of(handle) = {};
+    for (const Known& known : known_) knownAt_[known.handle + 1] = 0;
+    known_.clear();
     held_.clear();
 }
 

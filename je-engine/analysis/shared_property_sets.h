@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -56,9 +57,12 @@ class SharedPropertySets {
     // The answer is where the set is kept here, for ShareForm, until the
     // sets are forgotten.
     [[gnu::always_inline]] std::int16_t* WithForm(std::int16_t handle, std::uint8_t form) {
-        if (handle < -1 || handle >= kPropCells || (handle != -1 && !Of(handle).text) ||
-            form >= kWrittenFormNames.size())
+        if (handle < -1 || handle >= kPropCells || form >= kWrittenFormNames.size())
             return nullptr;
+        if (handle != -1) {
+            const Known* known = Find(handle);
+            if (!known || !known->text) return nullptr;
+        }
         return FormSet(handle, form);
     }
     // `*handle` (the empty set) shares the set WithForm gave: that cannot fail.
@@ -94,8 +98,10 @@ class SharedPropertySets {
     // `name`: a lookup there finds nothing. An answer given before is found
     // inline.
     [[gnu::always_inline]] bool MayHold(std::int16_t handle, std::string_view name) {
-        if (handle < 0 || handle >= kPropCells || !Of(handle).text) return true;
-        for (const auto& [asked, answer] : Of(handle).names)
+        if (handle < 0 || handle >= kPropCells) return true;
+        const Known* known = Find(handle);
+        if (!known || !known->text) return true;
+        for (const auto& [asked, answer] : known->names)
             if (SameShortText(asked, name)) return answer;
         return NewAnswer(handle, name);
     }
@@ -134,6 +140,7 @@ class SharedPropertySets {
     // with a written form made from it, by form (index 0: from the empty set).
     static constexpr std::int16_t kNoSet = -2;
     struct Known {
+        std::int16_t handle = -1;
         const std::string* text = nullptr;
         std::array<std::int16_t, kWrittenFormNames.size()> forms = [] {
             std::array<std::int16_t, kWrittenFormNames.size()> none;
@@ -142,7 +149,20 @@ class SharedPropertySets {
         }();
         std::vector<std::pair<std::string, bool>> names;  // MayHold's answers
     };
-    Known& Of(std::int16_t handle) { return known_[handle + 1]; }
+    // What is known of a handle in range; null for nothing.
+    const Known* Find(std::int16_t handle) const {
+        const std::uint16_t at = knownAt_[handle + 1];
+        return at == 0 ? nullptr : &known_[at - 1];
+    }
+    // The same, made when nothing is known yet.
+    Known& Of(std::int16_t handle) {
+        std::uint16_t& at = knownAt_[handle + 1];
+        if (at == 0) {
+            known_.emplace_back().handle = handle;
+            at = static_cast<std::uint16_t>(known_.size());
+        }
+        return known_[at - 1];
+    }
 
     PropArea& area_;
     std::uint64_t generation_ = 1;  // rises at every Forget
@@ -151,7 +171,15 @@ class SharedPropertySets {
     // The words of one entry come one after another: the last text shared.
     std::string lastText_;
     std::int16_t* lastSet_ = nullptr;  // in byText_
-    std::vector<Known> known_ = std::vector<Known>(kPropCells + 1);
+    // Something is known of few handles (the empty set and the sets held
+    // here): by handle + 1, the place of its entry in known_ + 1, or 0 for
+    // none. Two bytes for each cell of the area in place of a whole entry:
+    // 26 KB where the entries took 620 KB, all written when made, and
+    // fresh memory is dear.
+    static_assert(kPropCells + 1 <= 0xFFFF);
+    std::vector<std::uint16_t> knownAt_ = std::vector<std::uint16_t>(kPropCells + 1, 0);
+    // A deque: the sets WithForm answered stay where they are as it grows.
+    std::deque<Known> known_;
 };
 
 }  // namespace je

@@ -136,6 +136,20 @@ TEST_F(SharedPropertySetsTest, MoreWordsThanACellCountsShareOneFormSet) {
     EXPECT_EQ(again, handles.back());
 }
 
+TEST_F(SharedPropertySetsTest, AFormSetStaysWhereItWasGivenAsSetsOfMoreTextsAreMade) {
+    const std::int16_t set = Shared(kEntry);
+    const std::int16_t* kanji = sets_.WithForm(set, Form("kanji"));
+    ASSERT_TRUE(kanji);
+    const std::int16_t given = *kanji;
+    for (int text = 0; text < 200; ++text) {
+        const std::int16_t other = Shared("(sem t" + std::to_string(text) + ")");
+        ASSERT_GE(other, 0);
+        ASSERT_TRUE(sets_.WithForm(other, Form("hira")));
+    }
+    EXPECT_EQ(sets_.WithForm(set, Form("kanji")), kanji);
+    EXPECT_EQ(*kanji, given);
+}
+
 TEST_F(SharedPropertySetsTest, WrittenFormOnSharedSetsOnly) {
     const std::int16_t set = Shared(kEntry);
     const auto kanji = sets_.WithForm(set, Form("kanji"));

@@ -58,7 +58,7 @@ class WordFormRules {
       private:
         // A surface is hashed and compared as zero-padded eight-byte pieces.
         static constexpr std::size_t kPieces = 2;
-        static constexpr int kSlotBits = 11;
+        static constexpr int kSlotBits = 8;
         struct Slot {
             std::array<std::uint64_t, kPieces> pieces{};
             std::uint8_t size = 0;
