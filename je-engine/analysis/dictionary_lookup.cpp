@@ -709,17 +709,16 @@ void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, in
     }
 }
 
-const DictionaryLookup::DecidingRuns& DictionaryLookup::ReadRuns(std::uint32_t flags,
-                                                                 std::uint8_t state,
-                                                                 std::string_view rest) const {
+DictionaryLookup::RunsKnown DictionaryLookup::ReadRuns(std::uint32_t flags, std::uint8_t state,
+                                                       std::string_view rest) const {
     const std::uint64_t id = RunsId(flags, state);
     if (runsFlags_ != id || runsByCharacter_.empty()) {
-        runsByCharacter_.assign(0x10000, -1);
+        runsByCharacter_.assign(kRunsCharacters, 0);
         decidingRuns_.clear();
         runsFlags_ = id;
     }
-    if (const std::int32_t known = runsByCharacter_[firstCharacter_]; known >= 0)
-        return decidingRuns_[known];
+    std::uint32_t& known = runsByCharacter_[RunsIndex(firstCharacter_)];
+    if (known != 0) return Known(known);
     DecidingRuns runs;
     // One a dictionary searched: room for the usual few, made once.
     runs.walk.reserve(8);
@@ -744,9 +743,12 @@ const DictionaryLookup::DecidingRuns& DictionaryLookup::ReadRuns(std::uint32_t f
         return 0;
     });
     runs.decided = walked >= 0;
-    runsByCharacter_[firstCharacter_] = static_cast<std::int32_t>(decidingRuns_.size());
+    static_assert(kRunsCharacters < 1u << kKnownPlaceBits && kLastBucket < 1 << 15);
+    known = static_cast<std::uint32_t>(decidingRuns_.size() + 1) |
+            runs.number << kKnownPlaceBits |
+            (runs.decided && runs.merged && runs.sorted.empty() ? kKnownMergedAlone : 0);
     decidingRuns_.push_back(std::move(runs));
-    return decidingRuns_.back();
+    return Known(known);
 }
 
 std::uint32_t DictionaryLookup::FindMemo(std::uint64_t hash, std::string_view memoKey) const {
@@ -889,13 +891,18 @@ std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view me
     return kept;
 }
 
-std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* read,
+std::optional<std::size_t> DictionaryLookup::DecidingBytes(RunsKnown read,
                                                            std::string_view key) const {
     const std::string_view rest = key.substr(2);
     // Without a second character only the one-character words are read.
     if (rest.size() < 2) return key.size();
-    if (!read || !read->decided) return std::nullopt;
-    const DecidingRuns& runs = *read;
+    if (read.mergedAlone) {
+        const std::size_t shared =
+            dictionaries_.Headwords(read.number).LongestSharedStart(read.number, rest);
+        return std::min(key.size(), 2 + (shared & ~std::size_t{1}));
+    }
+    if (!read.runs || !read.runs->decided) return std::nullopt;
+    const DecidingRuns& runs = *read.runs;
     std::size_t shared = 0;
     if (runs.merged)
         shared = dictionaries_.Headwords(runs.number).LongestSharedStart(runs.number, rest);
@@ -1010,10 +1017,9 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
             }
         }
         // Read once here: a later read of another character may move it.
-        const DecidingRuns* read =
-            key.size() >= 4 ? &RunsRead(flags, state, key.substr(2)) : nullptr;
+        const RunsKnown read = key.size() >= 4 ? RunsRead(flags, state, key.substr(2)) : RunsKnown{};
         if (const auto deciding = DecidingBytes(read, key)) {
-            walk = read;
+            walk = read.runs;
             // Texts that agree on their first n bytes are decided alike when
             // fewer bytes decide them (and neither ends there).
             frontBytes = std::max<std::size_t>(4, *deciding + 2);
