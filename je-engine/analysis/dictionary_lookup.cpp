@@ -807,10 +807,17 @@ std::uint32_t DictionaryLookup::FindFront(std::uint64_t front, std::uint64_t tex
     return SlotHolding(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
 }
 
-void DictionaryLookup::PrefetchFront(std::uint64_t front, std::uint64_t text) const {
-    for (std::size_t n = 4; n <= kFrontBytes; n += 2)
+void DictionaryLookup::PrefetchFront(std::uint64_t front, std::uint64_t text,
+                                     std::size_t keyBytes) const {
+#pragma GCC unroll 3
+    for (std::size_t n = 4; n <= kFrontBytes; n += 2) {
+        if (n > keyBytes) break;
         __builtin_prefetch(
             &frontSlots_[FrontIndex(FrontHash(FrontSearch(front, n), FrontText(text, n)))]);
+    }
+    if (keyBytes <= kFrontBytes)
+        __builtin_prefetch(&frontSlots_[FrontIndex(
+            FrontHash(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes)))]);
 }
 
 int DictionaryLookup::GetKept(std::uint32_t kept, LookupResult* results) const {
@@ -1005,11 +1012,16 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
                 std::memcpy(&frontText, key.data(), key.size());
             // Most searches come at the character after the last one's, with
             // its flags: the slots of the next are read while this one's
-            // words are registered.
+            // words are registered, up to the last character of a sentence.
             if (whole.size() >= 2 + kFrontBytes) {
                 std::uint64_t next;
                 std::memcpy(&next, whole.data() + 2, sizeof next);
-                PrefetchFront(front, next);
+                PrefetchFront(front, next, kFrontBytes + 2);
+            } else if (whole.size() >= 4) {
+                const std::size_t nextBytes = (whole.size() - 2) & ~std::size_t{1};
+                std::uint64_t next = 0;
+                std::memcpy(&next, whole.data() + 2, nextBytes);
+                PrefetchFront(front, next, nextBytes);
             }
             if (const std::uint32_t kept = FindFront(front, frontText, key.size())) {
                 ++memoHits_;

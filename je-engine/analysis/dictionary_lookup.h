@@ -314,8 +314,9 @@ class DictionaryLookup {
     // search decided by all of it; 0 when none holds it.
     std::uint32_t FindFront(std::uint64_t front, std::uint64_t text, std::size_t keyBytes) const;
     // Starts the reads of the slots FindFront asks for a search of `front`
-    // of a key (at least kFrontBytes long) that begins with `text`.
-    void PrefetchFront(std::uint64_t front, std::uint64_t text) const;
+    // of a key of keyBytes that begins with `text` (zeros after a shorter
+    // key).
+    void PrefetchFront(std::uint64_t front, std::uint64_t text, std::size_t keyBytes) const;
     // Copies the results of kept search `kept`; how many.
     int GetKept(std::uint32_t kept, LookupResult* results) const;
     static constexpr std::size_t kMaxMemo = 1 << 16;
