@@ -20,13 +20,14 @@ using namespace tdic_format;
 
 // A kept result: its address, its merged addresses (all or none: nearly all
 // have none), the fields from the attribute to the length as they lie in a
-// result (the properties ended by zeros), so that they are copied back in one
-// piece, and only the used part of the word (what a search left after it
-// means nothing), so that many searches fit where a few whole results would.
-// The word is followed by zeros up to a whole number of 16-byte pieces, its
-// end among them, so that it is read back a piece at a time (most in one).
-// One with a text that fills its field is kept whole.
-constexpr std::size_t KeptWordBytes(std::size_t length) { return (length + 16) & ~std::size_t{15}; }
+// result but for the properties, which are kept only when there are any
+// (ended by zeros; a search's hits have none, nearly all), and only the used
+// part of the word (what a search left after it means nothing), so that many
+// searches fit where a few whole results would and a kept search takes few
+// lines. The word is followed by zeros up to a whole number of 8-byte
+// pieces, its end among them, so that it is read back a piece at a time
+// (most in one). One with a text that fills its field is kept whole.
+constexpr std::size_t KeptWordBytes(std::size_t length) { return (length + 8) & ~std::size_t{7}; }
 
 // The length of a text that ends before the end of its field.
 template <std::size_t N>
@@ -38,18 +39,24 @@ std::optional<std::size_t> TextLength(const char (&text)[N]) {
 
 struct KeptFields {
     std::uint32_t address;
-    std::uint8_t merged;  // merged addresses kept: none, all, or kKeptWhole
-    std::uint8_t word;    // bytes of the word
-    std::uint8_t unused[2];
+    std::uint8_t merged;      // merged addresses kept: none, all, or kKeptWhole
+    std::uint8_t word;        // bytes of the word
+    std::uint8_t properties;  // whether the properties are kept
+    std::uint8_t unused;
 };
 constexpr std::uint8_t kKeptWhole = 0xFF;
 
-// From the attribute to the length, with no room between them.
+// From the attribute to the length, with no room between them: the
+// properties and the fields before and after them.
 constexpr std::size_t kFieldRunAt = offsetof(LookupResultHead, attribute);
 constexpr std::size_t kFieldRunBytes = offsetof(LookupResultHead, length) + 1 - kFieldRunAt;
 static_assert(kFieldRunBytes == sizeof LookupResultHead::attribute + 2 * sizeof(std::uint16_t) +
                                     sizeof LookupResultHead::classBytes +
                                     sizeof LookupResultHead::properties + 2);
+constexpr std::size_t kPropertiesAt = offsetof(LookupResultHead, properties);
+constexpr std::size_t kBeforePropertiesBytes = kPropertiesAt - kFieldRunAt;
+constexpr std::size_t kAfterPropertiesAt = kPropertiesAt + sizeof LookupResultHead::properties;
+constexpr std::size_t kAfterPropertiesBytes = kFieldRunAt + kFieldRunBytes - kAfterPropertiesAt;
 
 // The most bytes PutResult writes.
 constexpr std::size_t kMaxKeptResultBytes = sizeof(KeptFields) + sizeof(LookupResultHead);
@@ -70,6 +77,7 @@ char* PutResult(char* out, const LookupResultHead& result) {
     fields.merged =
         result.merged == kNoMerges ? 0 : static_cast<std::uint8_t>(result.merged.size());
     fields.word = static_cast<std::uint8_t>(*word);
+    fields.properties = *properties != 0;
     char* to = out;
     std::memcpy(to, &fields, sizeof fields);
     to += sizeof fields;
@@ -77,11 +85,18 @@ char* PutResult(char* out, const LookupResultHead& result) {
         std::memcpy(to, result.merged.data(), sizeof result.merged);
         to += sizeof result.merged;
     }
-    std::memcpy(to, reinterpret_cast<const char*>(&result) + kFieldRunAt, kFieldRunBytes);
-    // Nothing of a search is kept past the properties' end.
-    const std::size_t propertiesAt = offsetof(LookupResultHead, properties) - kFieldRunAt;
-    std::memset(to + propertiesAt + *properties, 0, sizeof result.properties - *properties);
-    to += kFieldRunBytes;
+    const char* const head = reinterpret_cast<const char*>(&result);
+    if (fields.properties) {
+        std::memcpy(to, head + kFieldRunAt, kFieldRunBytes);
+        // Nothing of a search is kept past the properties' end.
+        const std::size_t propertiesAt = kPropertiesAt - kFieldRunAt;
+        std::memset(to + propertiesAt + *properties, 0, sizeof result.properties - *properties);
+        to += kFieldRunBytes;
+    } else {
+        std::memcpy(to, head + kFieldRunAt, kBeforePropertiesBytes);
+        std::memcpy(to + kBeforePropertiesBytes, head + kAfterPropertiesAt, kAfterPropertiesBytes);
+        to += kBeforePropertiesBytes + kAfterPropertiesBytes;
+    }
     const std::size_t kept = KeptWordBytes(fields.word);
     std::memcpy(to, result.word, fields.word);
     std::memset(to + fields.word, 0, kept - fields.word);
@@ -106,13 +121,21 @@ const char* GetResult(const char* in, LookupResultHead& result) {
     } else {
         result.merged.fill(0);
     }
-    std::memcpy(reinterpret_cast<char*>(&result) + kFieldRunAt, in, kFieldRunBytes);
-    in += kFieldRunBytes;
+    char* const head = reinterpret_cast<char*>(&result);
+    if (fields.properties) {
+        std::memcpy(head + kFieldRunAt, in, kFieldRunBytes);
+        in += kFieldRunBytes;
+    } else {
+        std::memcpy(head + kFieldRunAt, in, kBeforePropertiesBytes);
+        std::memset(head + kPropertiesAt, 0, sizeof result.properties);
+        std::memcpy(head + kAfterPropertiesAt, in + kBeforePropertiesBytes, kAfterPropertiesBytes);
+        in += kBeforePropertiesBytes + kAfterPropertiesBytes;
+    }
     // A kept word fits its field: its zeros end within it.
     const std::size_t kept = KeptWordBytes(fields.word);
     static_assert(KeptWordBytes(sizeof result.word - 1) <= sizeof result.word);
-    std::memcpy(result.word, in, 16);
-    for (std::size_t at = 16; at < kept; at += 16) std::memcpy(result.word + at, in + at, 16);
+    std::memcpy(result.word, in, 8);
+    for (std::size_t at = 8; at < kept; at += 8) std::memcpy(result.word + at, in + at, 8);
     return in + kept;
 }
 
