@@ -434,9 +434,10 @@ int DictionaryLookup::tdic_add_merged_hits(int m, int kind, std::uint32_t number
     const std::span<const std::uint8_t> index(dictionaries_.Slot(slotNumber).index);
     const MergedHeadwordIndex& merged = dictionaries_.Headwords(number);
     const std::size_t floor = 2 * static_cast<std::size_t>(std::max(minimumKey, 1));
-    for (const MergedHeadwordIndex::Match& match : MergedMatches(number, key)) {
-        if (match.keyBytes < floor || !(merged.PostingSlots(match.key) >> slotNumber & 1u))
-            continue;
+    const std::span<const MergedHeadwordIndex::Match> matches = MergedMatches(number, key);
+    for (std::size_t k = 0; k < matches.size(); ++k) {
+        const MergedHeadwordIndex::Match& match = matches[k];
+        if (match.keyBytes < floor || !(matchKeySlots_[k] >> slotNumber & 1u)) continue;
         if (tdic_add_postings(m, kind, index, merged.Postings(match.key), match.keyBytes) != 0)
             return -1;
     }
@@ -483,13 +484,20 @@ std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std:
         matchesValid_ = true;
         // Every dictionary of the position reads its records of these keys and
         // its one-character words: their reads are started together.
+        // The slots of a key's postings are told by the postings themselves,
+        // which are read here anyway.
+        // A damaged file's posting may name no slot: it is read as none.
         const auto prefetch = [this](const MergedHeadwordIndex::Posting& posting) {
+            if (posting.slot >= kDictionarySlots) return 0u;
             __builtin_prefetch(dictionaries_.Slot(posting.slot).index.data() + posting.at);
+            return 1u << posting.slot;
         };
         matchSlots_ = merged.TailSlots(number);
         for (std::size_t k = 0; k < matchCount_; ++k) {
-            matchSlots_ |= merged.PostingSlots(matches_[k].key);
-            for (const auto& posting : merged.Postings(matches_[k].key)) prefetch(posting);
+            std::uint32_t slots = 0;
+            for (const auto& posting : merged.Postings(matches_[k].key)) slots |= prefetch(posting);
+            matchKeySlots_[k] = slots;
+            matchSlots_ |= slots;
         }
         for (const auto& posting : merged.Tails(number)) prefetch(posting);
     }

@@ -145,7 +145,7 @@ class DictionaryLookup {
     // The merged index's keys under first character `number` that are
     // prefixes of `key`; kept while the position's dictionaries are searched,
     // with the slots that hold any of them or a one-character word
-    // (matchSlots_).
+    // (matchSlots_) and the slots of each key's postings (matchKeySlots_).
     std::span<const MergedHeadwordIndex::Match> MergedMatches(std::uint32_t number,
                                                               std::string_view key);
     // The names of the record's property bits, cut to its field; their length.
@@ -362,6 +362,7 @@ class DictionaryLookup {
     std::array<MergedHeadwordIndex::Match, MergedHeadwordIndex::kMaxMatches> matches_{};
     std::size_t matchCount_ = 0;
     std::uint32_t matchSlots_ = 0;  // a bit per slot with a posting of a match or a tail
+    std::array<std::uint32_t, MergedHeadwordIndex::kMaxMatches> matchKeySlots_{};  // by match
     std::uint32_t matchNumber_ = 0;
     std::string_view matchKey_;  // valid while matchesValid_
     bool matchesValid_ = false;
