@@ -775,8 +775,7 @@ DictionaryLookup::RunsKnown DictionaryLookup::ReadRuns(std::uint32_t flags, std:
     });
     runs.decided = walked >= 0;
     static_assert(kRunsCharacters < 1u << kKnownPlaceBits && kLastBucket < 1 << 15);
-    known = static_cast<std::uint32_t>(decidingRuns_.size() + 1) |
-            runs.number << kKnownPlaceBits |
+    known = static_cast<std::uint32_t>(decidingRuns_.size() + 1) | runs.number << kKnownPlaceBits |
             (runs.decided && runs.merged && runs.sorted.empty() ? kKnownMergedAlone : 0);
     decidingRuns_.push_back(std::move(runs));
     return Known(known);
@@ -1060,7 +1059,8 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
             }
         }
         // Read once here: a later read of another character may move it.
-        const RunsKnown read = key.size() >= 4 ? RunsRead(flags, state, key.substr(2)) : RunsKnown{};
+        const RunsKnown read =
+            key.size() >= 4 ? RunsRead(flags, state, key.substr(2)) : RunsKnown{};
         if (const auto deciding = DecidingBytes(read, key)) {
             walk = read.runs;
             // Texts that agree on their first n bytes are decided alike when

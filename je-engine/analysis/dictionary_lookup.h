@@ -219,8 +219,7 @@ class DictionaryLookup {
     static constexpr std::uint32_t kKnownMergedAlone = 1u << 31;
     RunsKnown Known(std::uint32_t known) const {
         return {&decidingRuns_[(known & ((1u << kKnownPlaceBits) - 1)) - 1],
-                (known & kKnownMergedAlone) != 0,
-                (known & ~kKnownMergedAlone) >> kKnownPlaceBits};
+                (known & kKnownMergedAlone) != 0, (known & ~kKnownMergedAlone) >> kKnownPlaceBits};
     }
     mutable std::vector<std::uint32_t> runsByCharacter_;
     mutable std::vector<DecidingRuns> decidingRuns_;
