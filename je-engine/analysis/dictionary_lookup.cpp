@@ -20,13 +20,14 @@ using namespace tdic_format;
 
 // A kept result: its address, its merged addresses (all or none: nearly all
 // have none), the fields from the attribute to the length as they lie in a
-// result (the properties ended by zeros), so that they are copied back in one
-// piece, and only the used part of the word (what a search left after it
-// means nothing), so that many searches fit where a few whole results would.
-// The word is followed by zeros up to a whole number of 16-byte pieces, its
-// end among them, so that it is read back a piece at a time (most in one).
-// One with a text that fills its field is kept whole.
-constexpr std::size_t KeptWordBytes(std::size_t length) { return (length + 16) & ~std::size_t{15}; }
+// result but for the properties, which are kept only when there are any
+// (ended by zeros; a search's hits have none, nearly all), and only the used
+// part of the word (what a search left after it means nothing), so that many
+// searches fit where a few whole results would and a kept search takes few
+// lines. The word is followed by zeros up to a whole number of 8-byte
+// pieces, its end among them, so that it is read back a piece at a time
+// (most in one). One with a text that fills its field is kept whole.
+constexpr std::size_t KeptWordBytes(std::size_t length) { return (length + 8) & ~std::size_t{7}; }
 
 // The length of a text that ends before the end of its field.
 template <std::size_t N>
@@ -38,18 +39,24 @@ std::optional<std::size_t> TextLength(const char (&text)[N]) {
 
 struct KeptFields {
     std::uint32_t address;
-    std::uint8_t merged;  // merged addresses kept: none, all, or kKeptWhole
-    std::uint8_t word;    // bytes of the word
-    std::uint8_t unused[2];
+    std::uint8_t merged;      // merged addresses kept: none, all, or kKeptWhole
+    std::uint8_t word;        // bytes of the word
+    std::uint8_t properties;  // whether the properties are kept
+    std::uint8_t unused;
 };
 constexpr std::uint8_t kKeptWhole = 0xFF;
 
-// From the attribute to the length, with no room between them.
+// From the attribute to the length, with no room between them: the
+// properties and the fields before and after them.
 constexpr std::size_t kFieldRunAt = offsetof(LookupResultHead, attribute);
 constexpr std::size_t kFieldRunBytes = offsetof(LookupResultHead, length) + 1 - kFieldRunAt;
 static_assert(kFieldRunBytes == sizeof LookupResultHead::attribute + 2 * sizeof(std::uint16_t) +
                                     sizeof LookupResultHead::classBytes +
                                     sizeof LookupResultHead::properties + 2);
+constexpr std::size_t kPropertiesAt = offsetof(LookupResultHead, properties);
+constexpr std::size_t kBeforePropertiesBytes = kPropertiesAt - kFieldRunAt;
+constexpr std::size_t kAfterPropertiesAt = kPropertiesAt + sizeof LookupResultHead::properties;
+constexpr std::size_t kAfterPropertiesBytes = kFieldRunAt + kFieldRunBytes - kAfterPropertiesAt;
 
 // The most bytes PutResult writes.
 constexpr std::size_t kMaxKeptResultBytes = sizeof(KeptFields) + sizeof(LookupResultHead);
@@ -70,6 +77,7 @@ char* PutResult(char* out, const LookupResultHead& result) {
     fields.merged =
         result.merged == kNoMerges ? 0 : static_cast<std::uint8_t>(result.merged.size());
     fields.word = static_cast<std::uint8_t>(*word);
+    fields.properties = *properties != 0;
     char* to = out;
     std::memcpy(to, &fields, sizeof fields);
     to += sizeof fields;
@@ -77,11 +85,18 @@ char* PutResult(char* out, const LookupResultHead& result) {
         std::memcpy(to, result.merged.data(), sizeof result.merged);
         to += sizeof result.merged;
     }
-    std::memcpy(to, reinterpret_cast<const char*>(&result) + kFieldRunAt, kFieldRunBytes);
-    // Nothing of a search is kept past the properties' end.
-    const std::size_t propertiesAt = offsetof(LookupResultHead, properties) - kFieldRunAt;
-    std::memset(to + propertiesAt + *properties, 0, sizeof result.properties - *properties);
-    to += kFieldRunBytes;
+    const char* const head = reinterpret_cast<const char*>(&result);
+    if (fields.properties) {
+        std::memcpy(to, head + kFieldRunAt, kFieldRunBytes);
+        // Nothing of a search is kept past the properties' end.
+        const std::size_t propertiesAt = kPropertiesAt - kFieldRunAt;
+        std::memset(to + propertiesAt + *properties, 0, sizeof result.properties - *properties);
+        to += kFieldRunBytes;
+    } else {
+        std::memcpy(to, head + kFieldRunAt, kBeforePropertiesBytes);
+        std::memcpy(to + kBeforePropertiesBytes, head + kAfterPropertiesAt, kAfterPropertiesBytes);
+        to += kBeforePropertiesBytes + kAfterPropertiesBytes;
+    }
     const std::size_t kept = KeptWordBytes(fields.word);
     std::memcpy(to, result.word, fields.word);
     std::memset(to + fields.word, 0, kept - fields.word);
@@ -106,13 +121,21 @@ const char* GetResult(const char* in, LookupResultHead& result) {
     } else {
         result.merged.fill(0);
     }
-    std::memcpy(reinterpret_cast<char*>(&result) + kFieldRunAt, in, kFieldRunBytes);
-    in += kFieldRunBytes;
+    char* const head = reinterpret_cast<char*>(&result);
+    if (fields.properties) {
+        std::memcpy(head + kFieldRunAt, in, kFieldRunBytes);
+        in += kFieldRunBytes;
+    } else {
+        std::memcpy(head + kFieldRunAt, in, kBeforePropertiesBytes);
+        std::memset(head + kPropertiesAt, 0, sizeof result.properties);
+        std::memcpy(head + kAfterPropertiesAt, in + kBeforePropertiesBytes, kAfterPropertiesBytes);
+        in += kBeforePropertiesBytes + kAfterPropertiesBytes;
+    }
     // A kept word fits its field: its zeros end within it.
     const std::size_t kept = KeptWordBytes(fields.word);
     static_assert(KeptWordBytes(sizeof result.word - 1) <= sizeof result.word);
-    std::memcpy(result.word, in, 16);
-    for (std::size_t at = 16; at < kept; at += 16) std::memcpy(result.word + at, in + at, 16);
+    std::memcpy(result.word, in, 8);
+    for (std::size_t at = 8; at < kept; at += 8) std::memcpy(result.word + at, in + at, 8);
     return in + kept;
 }
 
@@ -411,9 +434,10 @@ int DictionaryLookup::tdic_add_merged_hits(int m, int kind, std::uint32_t number
     const std::span<const std::uint8_t> index(dictionaries_.Slot(slotNumber).index);
     const MergedHeadwordIndex& merged = dictionaries_.Headwords(number);
     const std::size_t floor = 2 * static_cast<std::size_t>(std::max(minimumKey, 1));
-    for (const MergedHeadwordIndex::Match& match : MergedMatches(number, key)) {
-        if (match.keyBytes < floor || !(merged.PostingSlots(match.key) >> slotNumber & 1u))
-            continue;
+    const std::span<const MergedHeadwordIndex::Match> matches = MergedMatches(number, key);
+    for (std::size_t k = 0; k < matches.size(); ++k) {
+        const MergedHeadwordIndex::Match& match = matches[k];
+        if (match.keyBytes < floor || !(matchKeySlots_[k] >> slotNumber & 1u)) continue;
         if (tdic_add_postings(m, kind, index, merged.Postings(match.key), match.keyBytes) != 0)
             return -1;
     }
@@ -460,13 +484,20 @@ std::span<const MergedHeadwordIndex::Match> DictionaryLookup::MergedMatches(std:
         matchesValid_ = true;
         // Every dictionary of the position reads its records of these keys and
         // its one-character words: their reads are started together.
+        // The slots of a key's postings are told by the postings themselves,
+        // which are read here anyway.
+        // A damaged file's posting may name no slot: it is read as none.
         const auto prefetch = [this](const MergedHeadwordIndex::Posting& posting) {
+            if (posting.slot >= kDictionarySlots) return 0u;
             __builtin_prefetch(dictionaries_.Slot(posting.slot).index.data() + posting.at);
+            return 1u << posting.slot;
         };
         matchSlots_ = merged.TailSlots(number);
         for (std::size_t k = 0; k < matchCount_; ++k) {
-            matchSlots_ |= merged.PostingSlots(matches_[k].key);
-            for (const auto& posting : merged.Postings(matches_[k].key)) prefetch(posting);
+            std::uint32_t slots = 0;
+            for (const auto& posting : merged.Postings(matches_[k].key)) slots |= prefetch(posting);
+            matchKeySlots_[k] = slots;
+            matchSlots_ |= slots;
         }
         for (const auto& posting : merged.Tails(number)) prefetch(posting);
     }
@@ -709,17 +740,16 @@ void DictionaryLookup::tdic_merge_hit_group(LookupResult* records, int begin, in
     }
 }
 
-const DictionaryLookup::DecidingRuns& DictionaryLookup::ReadRuns(std::uint32_t flags,
-                                                                 std::uint8_t state,
-                                                                 std::string_view rest) const {
+DictionaryLookup::RunsKnown DictionaryLookup::ReadRuns(std::uint32_t flags, std::uint8_t state,
+                                                       std::string_view rest) const {
     const std::uint64_t id = RunsId(flags, state);
     if (runsFlags_ != id || runsByCharacter_.empty()) {
-        runsByCharacter_.assign(0x10000, -1);
+        runsByCharacter_.assign(kRunsCharacters, 0);
         decidingRuns_.clear();
         runsFlags_ = id;
     }
-    if (const std::int32_t known = runsByCharacter_[firstCharacter_]; known >= 0)
-        return decidingRuns_[known];
+    std::uint32_t& known = runsByCharacter_[RunsIndex(firstCharacter_)];
+    if (known != 0) return Known(known);
     DecidingRuns runs;
     // One a dictionary searched: room for the usual few, made once.
     runs.walk.reserve(8);
@@ -744,9 +774,11 @@ const DictionaryLookup::DecidingRuns& DictionaryLookup::ReadRuns(std::uint32_t f
         return 0;
     });
     runs.decided = walked >= 0;
-    runsByCharacter_[firstCharacter_] = static_cast<std::int32_t>(decidingRuns_.size());
+    static_assert(kRunsCharacters < 1u << kKnownPlaceBits && kLastBucket < 1 << 15);
+    known = static_cast<std::uint32_t>(decidingRuns_.size() + 1) | runs.number << kKnownPlaceBits |
+            (runs.decided && runs.merged && runs.sorted.empty() ? kKnownMergedAlone : 0);
     decidingRuns_.push_back(std::move(runs));
-    return decidingRuns_.back();
+    return Known(known);
 }
 
 std::uint32_t DictionaryLookup::FindMemo(std::uint64_t hash, std::string_view memoKey) const {
@@ -805,10 +837,17 @@ std::uint32_t DictionaryLookup::FindFront(std::uint64_t front, std::uint64_t tex
     return SlotHolding(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes));
 }
 
-void DictionaryLookup::PrefetchFront(std::uint64_t front, std::uint64_t text) const {
-    for (std::size_t n = 4; n <= kFrontBytes; n += 2)
+void DictionaryLookup::PrefetchFront(std::uint64_t front, std::uint64_t text,
+                                     std::size_t keyBytes) const {
+#pragma GCC unroll 3
+    for (std::size_t n = 4; n <= kFrontBytes; n += 2) {
+        if (n > keyBytes) break;
         __builtin_prefetch(
             &frontSlots_[FrontIndex(FrontHash(FrontSearch(front, n), FrontText(text, n)))]);
+    }
+    if (keyBytes <= kFrontBytes)
+        __builtin_prefetch(&frontSlots_[FrontIndex(
+            FrontHash(DecidedSearch(front, keyBytes, true), FrontText(text, keyBytes)))]);
 }
 
 int DictionaryLookup::GetKept(std::uint32_t kept, LookupResult* results) const {
@@ -889,13 +928,18 @@ std::uint32_t DictionaryLookup::KeepMemo(std::uint64_t hash, std::string_view me
     return kept;
 }
 
-std::optional<std::size_t> DictionaryLookup::DecidingBytes(const DecidingRuns* read,
+std::optional<std::size_t> DictionaryLookup::DecidingBytes(RunsKnown read,
                                                            std::string_view key) const {
     const std::string_view rest = key.substr(2);
     // Without a second character only the one-character words are read.
     if (rest.size() < 2) return key.size();
-    if (!read || !read->decided) return std::nullopt;
-    const DecidingRuns& runs = *read;
+    if (read.mergedAlone) {
+        const std::size_t shared =
+            dictionaries_.Headwords(read.number).LongestSharedStart(read.number, rest);
+        return std::min(key.size(), 2 + (shared & ~std::size_t{1}));
+    }
+    if (!read.runs || !read.runs->decided) return std::nullopt;
+    const DecidingRuns& runs = *read.runs;
     std::size_t shared = 0;
     if (runs.merged)
         shared = dictionaries_.Headwords(runs.number).LongestSharedStart(runs.number, rest);
@@ -998,11 +1042,16 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
                 std::memcpy(&frontText, key.data(), key.size());
             // Most searches come at the character after the last one's, with
             // its flags: the slots of the next are read while this one's
-            // words are registered.
+            // words are registered, up to the last character of a sentence.
             if (whole.size() >= 2 + kFrontBytes) {
                 std::uint64_t next;
                 std::memcpy(&next, whole.data() + 2, sizeof next);
-                PrefetchFront(front, next);
+                PrefetchFront(front, next, kFrontBytes + 2);
+            } else if (whole.size() >= 4) {
+                const std::size_t nextBytes = (whole.size() - 2) & ~std::size_t{1};
+                std::uint64_t next = 0;
+                std::memcpy(&next, whole.data() + 2, nextBytes);
+                PrefetchFront(front, next, nextBytes);
             }
             if (const std::uint32_t kept = FindFront(front, frontText, key.size())) {
                 ++memoHits_;
@@ -1010,10 +1059,10 @@ int DictionaryLookup::multidic_search(std::uint32_t flags, std::string_view whol
             }
         }
         // Read once here: a later read of another character may move it.
-        const DecidingRuns* read =
-            key.size() >= 4 ? &RunsRead(flags, state, key.substr(2)) : nullptr;
+        const RunsKnown read =
+            key.size() >= 4 ? RunsRead(flags, state, key.substr(2)) : RunsKnown{};
         if (const auto deciding = DecidingBytes(read, key)) {
-            walk = read;
+            walk = read.runs;
             // Texts that agree on their first n bytes are decided alike when
             // fewer bytes decide them (and neither ends there).
             frontBytes = std::max<std::size_t>(4, *deciding + 2);

@@ -145,7 +145,7 @@ class DictionaryLookup {
     // The merged index's keys under first character `number` that are
     // prefixes of `key`; kept while the position's dictionaries are searched,
     // with the slots that hold any of them or a one-character word
-    // (matchSlots_).
+    // (matchSlots_) and the slots of each key's postings (matchKeySlots_).
     std::span<const MergedHeadwordIndex::Match> MergedMatches(std::uint32_t number,
                                                               std::string_view key);
     // The names of the record's property bits, cut to its field; their length.
@@ -167,14 +167,21 @@ class DictionaryLookup {
     int OrderExactHits(int count, LookupResult* results);
 
     struct DecidingRuns;
+    // The runs a search of the position's first character reads, as
+    // RunsRead finds them; `runs` none for a key of one character. Most
+    // characters' searches read the merged index alone: that, and the
+    // character's number there, are told without a read of `runs`.
+    struct RunsKnown {
+        const DecidingRuns* runs = nullptr;
+        bool mergedAlone = false;
+        std::uint32_t number = 0;
+    };
     // The bytes of `key` that decide a search: the first character and the
     // most that any key read shares with the text (a word the text begins
     // with lies within them, so texts that agree on them and share no more
     // find the same words); none when a dictionary read has a run that is
     // not sorted (searched record by record, under digit placeholders).
-    // `read` is what RunsRead gives for the key, none for a key of one
-    // character.
-    std::optional<std::size_t> DecidingBytes(const DecidingRuns* read, std::string_view key) const;
+    std::optional<std::size_t> DecidingBytes(RunsKnown read, std::string_view key) const;
     // The runs a search reads beyond the tails, which the first character,
     // the flags and the state decide: whether the merged index is read (of
     // character `number`), and the sorted runs; not `decided` when a run
@@ -188,11 +195,10 @@ class DictionaryLookup {
         std::vector<std::tuple<int, int, SlotRun>> walk;
     };
     // Asked at most positions and nearly always known: inline.
-    const DecidingRuns& RunsRead(std::uint32_t flags, std::uint8_t state,
-                                 std::string_view rest) const {
+    RunsKnown RunsRead(std::uint32_t flags, std::uint8_t state, std::string_view rest) const {
         if (runsFlags_ == RunsId(flags, state) && !runsByCharacter_.empty()) {
-            if (const std::int32_t known = runsByCharacter_[firstCharacter_]; known >= 0)
-                return decidingRuns_[known];
+            if (const std::uint32_t known = runsByCharacter_[RunsIndex(firstCharacter_)])
+                return Known(known);
         }
         return ReadRuns(flags, state, rest);
     }
@@ -200,10 +206,22 @@ class DictionaryLookup {
         return std::uint64_t{flags} << 8 | state | std::uint64_t{1} << 40;
     }
     // RunsRead for runs not known yet.
-    const DecidingRuns& ReadRuns(std::uint32_t flags, std::uint8_t state,
-                                 std::string_view rest) const;
-    // By first character, for the flags and state of the last search.
-    mutable std::vector<std::int32_t> runsByCharacter_;  // index into decidingRuns_, -1 none
+    RunsKnown ReadRuns(std::uint32_t flags, std::uint8_t state, std::string_view rest) const;
+    // By first character (both its bytes 0xA1 to 0xFE), for the flags and
+    // state of the last search: a few lines hold the usual characters'.
+    // Each the runs' place in decidingRuns_ + 1 (0 none, kKnownPlaceBits),
+    // the character's number, and kKnownMergedAlone.
+    static constexpr std::size_t kRunsCharacters = 94 * 94;
+    static std::size_t RunsIndex(std::uint16_t character) {
+        return ((character >> 8) - 0xA1u) * 94 + ((character & 0xFF) - 0xA1u);
+    }
+    static constexpr int kKnownPlaceBits = 16;
+    static constexpr std::uint32_t kKnownMergedAlone = 1u << 31;
+    RunsKnown Known(std::uint32_t known) const {
+        return {&decidingRuns_[(known & ((1u << kKnownPlaceBits) - 1)) - 1],
+                (known & kKnownMergedAlone) != 0, (known & ~kKnownMergedAlone) >> kKnownPlaceBits};
+    }
+    mutable std::vector<std::uint32_t> runsByCharacter_;
     mutable std::vector<DecidingRuns> decidingRuns_;
     mutable std::uint64_t runsFlags_ = 0;
     // Sentence after sentence the same few characters decide most searches:
@@ -295,8 +313,9 @@ class DictionaryLookup {
     // search decided by all of it; 0 when none holds it.
     std::uint32_t FindFront(std::uint64_t front, std::uint64_t text, std::size_t keyBytes) const;
     // Starts the reads of the slots FindFront asks for a search of `front`
-    // of a key (at least kFrontBytes long) that begins with `text`.
-    void PrefetchFront(std::uint64_t front, std::uint64_t text) const;
+    // of a key of keyBytes that begins with `text` (zeros after a shorter
+    // key).
+    void PrefetchFront(std::uint64_t front, std::uint64_t text, std::size_t keyBytes) const;
     // Copies the results of kept search `kept`; how many.
     int GetKept(std::uint32_t kept, LookupResult* results) const;
     static constexpr std::size_t kMaxMemo = 1 << 16;
@@ -342,6 +361,7 @@ class DictionaryLookup {
     std::array<MergedHeadwordIndex::Match, MergedHeadwordIndex::kMaxMatches> matches_{};
     std::size_t matchCount_ = 0;
     std::uint32_t matchSlots_ = 0;  // a bit per slot with a posting of a match or a tail
+    std::array<std::uint32_t, MergedHeadwordIndex::kMaxMatches> matchKeySlots_{};  // by match
     std::uint32_t matchNumber_ = 0;
     std::string_view matchKey_;  // valid while matchesValid_
     bool matchesValid_ = false;

@@ -66,6 +66,9 @@ class LookupFixture : public ::testing::Test {
             Word("国際連合安全保障理事会", "名", "Security Council\tn\n"),
             Word("国際", "名", "international\tn\n"),
         };
+        // With a word-form flag: its results have properties.
+        common.push_back(Word("静か", "形動", "quiet\tadj\n"));
+        common.back().formFlags = {"I"};
         common.push_back(Word("x", "名", "high\tn\n"));
         common.back().key = "\xF7\xA1\xA4\xA2";
         common.push_back(Word("x", "名", "one\tn\n"));
@@ -178,7 +181,9 @@ TEST_F(LookupFixture, RepeatedSearchesGiveWhatAFreshSearchFinds) {
                                  "１２円です",
                                  "第３章",
                                  "キャンプ場",
-                                 "龠です"};
+                                 "龠です",
+                                 "静かな",
+                                 "静かだ"};
     // Searches of other flags or minimum lengths meet the same text in the
     // tables and must not take each other's results.
     constexpr std::uint32_t kinds[] = {kAllKinds, DictionaryLookup::kCommon};
