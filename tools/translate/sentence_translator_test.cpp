@@ -5656,3 +5656,12 @@ TEST_F(JapaneseTransferGolden, BeforeTitlesNameWhatComesBefore) {
         {"Before you begin, save the file.", "始まる前に、ファイルを保存します。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, SameAsComparesWithIt) {
+    CheckSentences({
+        {"Same as the previous page", "前のページと同じ"},
+        {"Same as above", "上と同じ"},
+        {"Same as the default, but with a border", "デフォルトと同じですが、境界線で"},
+        {"Use the same version of the program.", "プログラムの同じバージョンを使用します。"},
+    });
+}
