@@ -5665,3 +5665,12 @@ TEST_F(JapaneseTransferGolden, SameAsComparesWithIt) {
         {"Use the same version of the program.", "プログラムの同じバージョンを使用します。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, SaveSomethingAsAsksForAName) {
+    CheckSentences({
+        {"Save Images As", "名前を付けて画像を保存"},
+        {"Export As...", "名前を付けてエクスポート..."},
+        {"Save the file as a PDF", "ファイルを PDF として保存します"},
+        {"Export the drawing as PNG", "描画を PNG としてエクスポートします"},
+    });
+}
