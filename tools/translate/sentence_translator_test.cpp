@@ -5674,3 +5674,12 @@ TEST_F(JapaneseTransferGolden, SaveSomethingAsAsksForAName) {
         {"Export the drawing as PNG", "描画を PNG としてエクスポートします"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, ThanAtTheEndComesBeforeTheAdjective) {
+    CheckSentences({
+        {"greater than", "より大きい"},
+        {"is less than", "より小さい"},
+        {"is smaller than", "より小さい"},
+        {"The file is larger than 10 MB", "ファイルは10 MB より大きいです"},
+    });
+}
