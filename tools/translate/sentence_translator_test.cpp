@@ -5683,3 +5683,12 @@ TEST_F(JapaneseTransferGolden, ThanAtTheEndComesBeforeTheAdjective) {
         {"The file is larger than 10 MB", "ファイルは10 MB より大きいです"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, AlongWithIsTogether) {
+    CheckSentences({
+        {"Orphaned clones are deleted along with their original",
+         "親なしのクローンはオリジナルと一緒に削除されます"},
+        {"The file is sent along with the message.", "ファイルはメッセージと一緒に送られます。"},
+        {"Draw a line along the edge with the pen tool.", "ペンツールでエッジに沿って線を引きます。"},
+    });
+}
