@@ -5692,3 +5692,14 @@ TEST_F(JapaneseTransferGolden, AlongWithIsTogether) {
         {"Draw a line along the edge with the pen tool.", "ペンツールでエッジに沿って線を引きます。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, APrepositionLeftAtTheEndOfARelativeClauseGoes) {
+    CheckSentences({
+        {"Line you want to move the cursor to", "カーソルを移動する行"},
+        {"Enter the text that you want to replace the Term with.",
+         "用語を置き換えるテキストを入力します。"},
+        {"Choose the field that you want to view the details for.",
+         "詳細を表示するフィールドを選択します。"},
+        {"Open with", "で開く"},
+    });
+}
