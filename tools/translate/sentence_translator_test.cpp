@@ -5703,3 +5703,11 @@ TEST_F(JapaneseTransferGolden, APrepositionLeftAtTheEndOfARelativeClauseGoes) {
         {"Open with", "で開く"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, ViewAsALayoutShowsInIt) {
+    CheckSentences({
+        {"View as list", "リストで表示"},
+        {"View as a list", "リストで表示します"},
+        {"View the image as a thumbnail", "画像をサムネイルとして表示します"},
+    });
+}
