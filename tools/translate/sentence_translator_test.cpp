@@ -5711,3 +5711,13 @@ TEST_F(JapaneseTransferGolden, ViewAsALayoutShowsInIt) {
         {"View the image as a thumbnail", "画像をサムネイルとして表示します"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, ToFitSaysWhatTheActMatches) {
+    CheckSentences({
+        {"Shrink to fit cell size", "セルサイズに合わせて縮小します"},
+        {"Resize page to fit", "合わせてページのサイズを変更します"},
+        {"Zoom to fit page in window", "ウィンドウにページを合わせるようにズームします"},
+        {"Cut the board to fit the frame.", "フレームに合わせてボードを切ります。"},
+        {"Shrink to fit cell: On", "セルに合わせる縮小:上"},
+    });
+}
