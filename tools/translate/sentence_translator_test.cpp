@@ -5719,5 +5719,7 @@ TEST_F(JapaneseTransferGolden, ToFitSaysWhatTheActMatches) {
         {"Zoom to fit page in window", "ウィンドウにページを合わせるようにズームします"},
         {"Cut the board to fit the frame.", "フレームに合わせてボードを切ります。"},
         {"Shrink to fit cell: On", "セルに合わせる縮小:上"},
+        {"Scale selection to match the size of the copied object",
+         "コピーされたオブジェクトのサイズに一致するように選択範囲を拡大縮小します"},
     });
 }
