@@ -3856,8 +3856,8 @@ TEST_F(JapaneseTransferGolden, SignedAndHyphenatedNumbersHugJapanese) {
 TEST_F(JapaneseTransferGolden, PerBeforeTheNounCountedFor) {
     CheckSentences({
         {"Cost per unit", "単位当たりの価格"},
-        {"Rows per sample:", "サンプル当たりの行:"},
-        {"Paragraphs per level", "レベル当たりの段落"},
+        {"Rows per sample:", "サンプル当たりの行数:"},
+        {"Paragraphs per level", "レベル当たりの段落数"},
     });
 }
 
@@ -4880,7 +4880,7 @@ TEST_F(JapaneseTransferGolden, PerIsGotoOrARate) {
     CheckSentences({
         {"Feet per second", "フィート毎秒"},
         {"Miles per hour", "マイル毎時"},
-        {"Sentences per paragraph:", "段落当たりの文:"},
+        {"Sentences per paragraph:", "段落当たりの文数:"},
         {"Print multiple pages per sheet of paper.", "用紙ごとに複数のページを印刷します。"},
         {"Per Page", "ページごと"},
         {"The number of interest payments per year.", "年当たりの利息支払数。"},
@@ -5721,5 +5721,13 @@ TEST_F(JapaneseTransferGolden, ToFitSaysWhatTheActMatches) {
         {"Shrink to fit cell: On", "セルに合わせる縮小:上"},
         {"Scale selection to match the size of the copied object",
          "コピーされたオブジェクトのサイズに一致するように選択範囲を拡大縮小します"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ALabelOfThingsPerAUnitCountsThem) {
+    CheckSentences({
+        {"Lines per page:", "ページ当たりの行数:"},
+        {"Cost per item", "アイテム当たりの価格"},
+        {"Miles per hour", "マイル毎時"},
     });
 }
