@@ -2086,7 +2086,7 @@ TEST_F(WholeSentenceGolden, AQuotedPrepositionalPhraseOrTitle) {
 // "how" asks a manner.
 TEST_F(WholeSentenceGolden, HowManyAndHowMuch) {
     CheckWhole({
-        {"How many columns in the tiling", "タイル方式のいくつの列"},
+        {"How many columns in the tiling", "タイル方式の列数"},
         {"Adjust how much the hue should be changed randomly", ""},
     });
 }
@@ -5729,5 +5729,13 @@ TEST_F(JapaneseTransferGolden, ALabelOfThingsPerAUnitCountsThem) {
         {"Lines per page:", "ページ当たりの行数:"},
         {"Cost per item", "アイテム当たりの価格"},
         {"Miles per hour", "マイル毎時"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, HowManyAsATitleIsTheNumber) {
+    CheckSentences({
+        {"How many columns in the tiling", "タイル方式の列数"},
+        {"How many copies:", "コピー数:"},
+        {"How many copies", "コピー数"},
     });
 }
