@@ -5229,7 +5229,7 @@ TEST_F(JapaneseTransferGolden, ButJoiningClausesOrAdjectivesIsGa) {
         {"Use a fast but rough preview", "高速だがラフなプレビューを使用します"},
         {"Use a small but useful window", "小さいが有用なウィンドウを使用します"},
         {"The files will be downloaded, but not installed",
-         "ファイルはダウンロードされたが、インストールされません"},
+         "ファイルはダウンロードされますが、インストールされません"},
     });
 }
 
@@ -5737,5 +5737,12 @@ TEST_F(JapaneseTransferGolden, HowManyAsATitleIsTheNumber) {
         {"How many columns in the tiling", "タイル方式の列数"},
         {"How many copies:", "コピー数:"},
         {"How many copies", "コピー数"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WillBeDoneButNotSharesTheFuture) {
+    CheckSentences({
+        {"The file will be saved, but not printed.", "ファイルは保存されますが、印刷されません。"},
+        {"The file was saved, but not printed.", "ファイルは保存されたが、印刷されませんでした。"},
     });
 }
