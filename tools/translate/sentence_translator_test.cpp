@@ -5746,3 +5746,12 @@ TEST_F(JapaneseTransferGolden, WillBeDoneButNotSharesTheFuture) {
         {"The file was saved, but not printed.", "ファイルは保存されたが、印刷されませんでした。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, AvailableForUseIsUsable) {
+    CheckSentences({
+        {"OpenCL is available for use.", "OpenCL は使用可能です。"},
+        {"The printer is available for use", "プリンターは使用可能です"},
+        {"No gradient available for use with this tool.",
+         "このツールで利用可能なグラデーションはありません。"},
+    });
+}
