@@ -5755,3 +5755,11 @@ TEST_F(JapaneseTransferGolden, AvailableForUseIsUsable) {
          "このツールで利用可能なグラデーションはありません。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, ThereBeforeAVerbOfBeingOnlyOpensTheClause) {
+    CheckSentences({
+        {"There does not exist", "存在しません"},
+        {"There exists a file with this name.", "この名前でファイルが存在します。"},
+        {"There remain two files.", "2つのファイルが残ります。"},
+    });
+}
