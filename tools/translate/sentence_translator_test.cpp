@@ -5763,3 +5763,12 @@ TEST_F(JapaneseTransferGolden, ThereBeforeAVerbOfBeingOnlyOpensTheClause) {
         {"There remain two files.", "2つのファイルが残ります。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, ForRightBeforeAThingNamesWhatItIsFor) {
+    CheckSentences({
+        {"Failed to create pipe for dpkg selections.", "dpkg 選択用のパイプの作成に失敗しました。"},
+        {"Failed to prepare the temporary file for encoding tests",
+         "エンコーディングテスト用の一時ファイルの準備に失敗しました"},
+        {"Do not render filters (for speed)", "フィルターを描画しない(速度のために)"},
+    });
+}
