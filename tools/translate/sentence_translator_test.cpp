@@ -5772,3 +5772,11 @@ TEST_F(JapaneseTransferGolden, ForRightBeforeAThingNamesWhatItIsFor) {
         {"Do not render filters (for speed)", "フィルターを描画しない(速度のために)"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, IsAndAnAdjectiveAsATitleNamesTheState) {
+    CheckSentences({
+        {"Is Parallel To", "平行"},
+        {"is unique", "一意"},
+        {"File is read-only", "ファイルは読み取り専用です"},
+    });
+}
