@@ -5780,3 +5780,13 @@ TEST_F(JapaneseTransferGolden, IsAndAnAdjectiveAsATitleNamesTheState) {
         {"File is read-only", "ファイルは読み取り専用です"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, IsNoThingSaysItIsNotOne) {
+    CheckSentences({
+        {"The given object is no table object.",
+         "与えられたオブジェクトはテーブルオブジェクトではありません。"},
+        {"This is no valid file.", "これは有効なファイルではありません。"},
+        {"There is no file.", "ファイルがありません。"},
+        {"No file", "ファイルなし"},
+    });
+}
