@@ -5700,6 +5700,8 @@ TEST_F(JapaneseTransferGolden, APrepositionLeftAtTheEndOfARelativeClauseGoes) {
          "用語を置き換えるテキストを入力します。"},
         {"Choose the field that you want to view the details for.",
          "詳細を表示するフィールドを選択します。"},
+        {"Select the level that you want to define the options for.",
+         "オプションを定義するレベルを選択します。"},
         {"Open with", "で開く"},
     });
 }
