@@ -5792,3 +5792,10 @@ TEST_F(JapaneseTransferGolden, IsNoThingSaysItIsNotOne) {
         {"No file", "ファイルなし"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, LessThanANumberIsSmaller) {
+    CheckSentences({
+        {"Positive integer less than 2^48.", "2 ^ 48より小さい正の整数。"},
+        {"The value must be less than 100.", "値は100より小さくなければなりません。"},
+    });
+}
