@@ -5799,3 +5799,12 @@ TEST_F(JapaneseTransferGolden, LessThanANumberIsSmaller) {
         {"The value must be less than 100.", "値は100より小さくなければなりません。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, WhenDoingWithAGodanVerbIsThePlainPresent) {
+    CheckSentences({
+        {"Update links when opening", "開くときにリンクを更新します"},
+        {"Update Links when Loading", "読み込むときにリンクを更新します"},
+        {"When the program is running, do not close it.",
+         "プログラムが走っているとき、閉じないでください。"},
+    });
+}
