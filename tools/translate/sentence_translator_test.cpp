@@ -2572,7 +2572,7 @@ TEST_F(WholeSentenceGolden, APrepositionTakesAnIngVerbWithItsObject) {
         {"Optimize paths by joining adjacent segments",
          "隣のセグメントをつけることでパスを最適化します"},
         {"Save the image before closing the window",
-         "ウィンドウを閉じている前に画像を保存します"},
+         "ウィンドウを閉じる前に画像を保存します"},
     });
 }
 
@@ -5806,5 +5806,14 @@ TEST_F(JapaneseTransferGolden, WhenDoingWithAGodanVerbIsThePlainPresent) {
         {"Update Links when Loading", "読み込むときにリンクを更新します"},
         {"When the program is running, do not close it.",
          "プログラムが走っているとき、閉じないでください。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, DoingBeforeIsThePlainPresent) {
+    CheckSentences({
+        {"Save the file before closing the window.", "ウィンドウを閉じる前にファイルを保存します。"},
+        {"Before opening the file, check it.", "ファイルを開く前に、確認します。"},
+        {"Enter the amount of time to wait before repeating the effect.",
+         "エフェクトを繰り返す前に待つ時間の量を入力します。"},
     });
 }
