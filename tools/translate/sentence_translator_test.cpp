@@ -5817,3 +5817,11 @@ TEST_F(JapaneseTransferGolden, DoingBeforeIsThePlainPresent) {
          "エフェクトを繰り返す前に待つ時間の量を入力します。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, DoingAfterIsThePast) {
+    CheckSentences({
+        {"Save the file after closing the window.", "ウィンドウを閉じた後にファイルを保存します。"},
+        {"Close the window after reading the file.", "ファイルを読んだ後にウィンドウを閉じます。"},
+        {"Close the dialog after printing the page.", "ページの印刷の後にダイアログを閉じます。"},
+    });
+}
