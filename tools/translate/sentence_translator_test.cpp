@@ -5825,3 +5825,12 @@ TEST_F(JapaneseTransferGolden, DoingAfterIsThePast) {
         {"Close the dialog after printing the page.", "ページの印刷の後にダイアログを閉じます。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, SwitchToIsTheActOfSwitching) {
+    CheckSentences({
+        {"Switched to next layer.", "次のレイヤーに切り替えました。"},
+        {"Switch to the next page.", "次のページに切り替えます。"},
+        {"It does not switch to the next page.", "次のページに切り替えません。"},
+        {"Switch to fullscreen", "全画面に切り替え"},
+    });
+}
