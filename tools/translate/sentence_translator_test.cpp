@@ -5834,3 +5834,11 @@ TEST_F(JapaneseTransferGolden, SwitchToIsTheActOfSwitching) {
         {"Switch to fullscreen", "全画面に切り替え"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, FitToAsACommandMakesItFit) {
+    CheckSentences({
+        {"Fit to page", "ページに合わせる"},
+        {"Fit to printable page", "印刷可能なページに合わせます"},
+        {"The image does not fit.", "画像は合いません。"},
+    });
+}
