@@ -5840,5 +5840,7 @@ TEST_F(JapaneseTransferGolden, FitToAsACommandMakesItFit) {
         {"Fit to page", "ページに合わせる"},
         {"Fit to printable page", "印刷可能なページに合わせます"},
         {"The image does not fit.", "画像は合いません。"},
+        {"Fit in window", "ウィンドウに合わせる"},
+        {"Fit in the window.", "ウィンドウに合わせます。"},
     });
 }
