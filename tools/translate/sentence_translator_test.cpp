@@ -2086,7 +2086,7 @@ TEST_F(WholeSentenceGolden, AQuotedPrepositionalPhraseOrTitle) {
 // "how" asks a manner.
 TEST_F(WholeSentenceGolden, HowManyAndHowMuch) {
     CheckWhole({
-        {"How many columns in the tiling", "タイル方式のいくつの列"},
+        {"How many columns in the tiling", "タイル方式の列数"},
         {"Adjust how much the hue should be changed randomly", ""},
     });
 }
@@ -2572,7 +2572,7 @@ TEST_F(WholeSentenceGolden, APrepositionTakesAnIngVerbWithItsObject) {
         {"Optimize paths by joining adjacent segments",
          "隣のセグメントをつけることでパスを最適化します"},
         {"Save the image before closing the window",
-         "ウィンドウを閉じている前に画像を保存します"},
+         "ウィンドウを閉じる前に画像を保存します"},
     });
 }
 
@@ -3908,8 +3908,8 @@ TEST_F(JapaneseTransferGolden, SignedAndHyphenatedNumbersHugJapanese) {
 TEST_F(JapaneseTransferGolden, PerBeforeTheNounCountedFor) {
     CheckSentences({
         {"Cost per unit", "単位当たりの価格"},
-        {"Rows per sample:", "サンプル当たりの行:"},
-        {"Paragraphs per level", "レベル当たりの段落"},
+        {"Rows per sample:", "サンプル当たりの行数:"},
+        {"Paragraphs per level", "レベル当たりの段落数"},
     });
 }
 
@@ -4932,7 +4932,7 @@ TEST_F(JapaneseTransferGolden, PerIsGotoOrARate) {
     CheckSentences({
         {"Feet per second", "フィート毎秒"},
         {"Miles per hour", "マイル毎時"},
-        {"Sentences per paragraph:", "段落当たりの文:"},
+        {"Sentences per paragraph:", "段落当たりの文数:"},
         {"Print multiple pages per sheet of paper.", "用紙ごとに複数のページを印刷します。"},
         {"Per Page", "ページごと"},
         {"The number of interest payments per year.", "年当たりの利息支払数。"},
@@ -5281,7 +5281,7 @@ TEST_F(JapaneseTransferGolden, ButJoiningClausesOrAdjectivesIsGa) {
         {"Use a fast but rough preview", "高速だがラフなプレビューを使用します"},
         {"Use a small but useful window", "小さいが有用なウィンドウを使用します"},
         {"The files will be downloaded, but not installed",
-         "ファイルはダウンロードされたが、インストールされません"},
+         "ファイルはダウンロードされますが、インストールされません"},
     });
 }
 
@@ -5706,5 +5706,193 @@ TEST_F(JapaneseTransferGolden, BeforeTitlesNameWhatComesBefore) {
         {"Before applying the filter", "フィルターの適用の前"},
         {"Save the file before closing.", "閉鎖の前にファイルを保存します。"},
         {"Before you begin, save the file.", "始まる前に、ファイルを保存します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, SameAsComparesWithIt) {
+    CheckSentences({
+        {"Same as the previous page", "前のページと同じ"},
+        {"Same as above", "上と同じ"},
+        {"Same as the default, but with a border", "デフォルトと同じですが、境界線で"},
+        {"Use the same version of the program.", "プログラムの同じバージョンを使用します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, SaveSomethingAsAsksForAName) {
+    CheckSentences({
+        {"Save Images As", "名前を付けて画像を保存"},
+        {"Export As...", "名前を付けてエクスポート..."},
+        {"Save the file as a PDF", "ファイルを PDF として保存します"},
+        {"Export the drawing as PNG", "描画を PNG としてエクスポートします"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ThanAtTheEndComesBeforeTheAdjective) {
+    CheckSentences({
+        {"greater than", "より大きい"},
+        {"is less than", "より小さい"},
+        {"is smaller than", "より小さい"},
+        {"The file is larger than 10 MB", "ファイルは10 MB より大きいです"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AlongWithIsTogether) {
+    CheckSentences({
+        {"Orphaned clones are deleted along with their original",
+         "親なしのクローンはオリジナルと一緒に削除されます"},
+        {"The file is sent along with the message.", "ファイルはメッセージと一緒に送られます。"},
+        {"Draw a line along the edge with the pen tool.", "ペンツールでエッジに沿って線を引きます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, APrepositionLeftAtTheEndOfARelativeClauseGoes) {
+    CheckSentences({
+        {"Line you want to move the cursor to", "カーソルを移動する行"},
+        {"Enter the text that you want to replace the Term with.",
+         "用語を置き換えるテキストを入力します。"},
+        {"Choose the field that you want to view the details for.",
+         "詳細を表示するフィールドを選択します。"},
+        {"Select the level that you want to define the options for.",
+         "オプションを定義するレベルを選択します。"},
+        {"Open with", "で開く"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ViewAsALayoutShowsInIt) {
+    CheckSentences({
+        {"View as list", "リストで表示"},
+        {"View as a list", "リストで表示します"},
+        {"View the image as a thumbnail", "画像をサムネイルとして表示します"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ToFitSaysWhatTheActMatches) {
+    CheckSentences({
+        {"Shrink to fit cell size", "セルサイズに合わせて縮小します"},
+        {"Resize page to fit", "合わせてページのサイズを変更します"},
+        {"Zoom to fit page in window", "ウィンドウにページを合わせるようにズームします"},
+        {"Cut the board to fit the frame.", "フレームに合わせてボードを切ります。"},
+        {"Shrink to fit cell: On", "セルに合わせる縮小:上"},
+        {"Scale selection to match the size of the copied object",
+         "コピーされたオブジェクトのサイズに一致するように選択範囲を拡大縮小します"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ALabelOfThingsPerAUnitCountsThem) {
+    CheckSentences({
+        {"Lines per page:", "ページ当たりの行数:"},
+        {"Cost per item", "アイテム当たりの価格"},
+        {"Miles per hour", "マイル毎時"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, HowManyAsATitleIsTheNumber) {
+    CheckSentences({
+        {"How many columns in the tiling", "タイル方式の列数"},
+        {"How many copies:", "コピー数:"},
+        {"How many copies", "コピー数"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WillBeDoneButNotSharesTheFuture) {
+    CheckSentences({
+        {"The file will be saved, but not printed.", "ファイルは保存されますが、印刷されません。"},
+        {"The file was saved, but not printed.", "ファイルは保存されたが、印刷されませんでした。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AvailableForUseIsUsable) {
+    CheckSentences({
+        {"OpenCL is available for use.", "OpenCL は使用可能です。"},
+        {"The printer is available for use", "プリンターは使用可能です"},
+        {"No gradient available for use with this tool.",
+         "このツールで利用可能なグラデーションはありません。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ThereBeforeAVerbOfBeingOnlyOpensTheClause) {
+    CheckSentences({
+        {"There does not exist", "存在しません"},
+        {"There exists a file with this name.", "この名前でファイルが存在します。"},
+        {"There remain two files.", "2つのファイルが残ります。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ForRightBeforeAThingNamesWhatItIsFor) {
+    CheckSentences({
+        {"Failed to create pipe for dpkg selections.", "dpkg 選択用のパイプの作成に失敗しました。"},
+        {"Failed to prepare the temporary file for encoding tests",
+         "エンコーディングテスト用の一時ファイルの準備に失敗しました"},
+        {"Do not render filters (for speed)", "フィルターを描画しない(速度のために)"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, IsAndAnAdjectiveAsATitleNamesTheState) {
+    CheckSentences({
+        {"Is Parallel To", "平行"},
+        {"is unique", "一意"},
+        {"File is read-only", "ファイルは読み取り専用です"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, IsNoThingSaysItIsNotOne) {
+    CheckSentences({
+        {"The given object is no table object.",
+         "与えられたオブジェクトはテーブルオブジェクトではありません。"},
+        {"This is no valid file.", "これは有効なファイルではありません。"},
+        {"There is no file.", "ファイルがありません。"},
+        {"No file", "ファイルなし"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, LessThanANumberIsSmaller) {
+    CheckSentences({
+        {"Positive integer less than 2^48.", "2 ^ 48より小さい正の整数。"},
+        {"The value must be less than 100.", "値は100より小さくなければなりません。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhenDoingWithAGodanVerbIsThePlainPresent) {
+    CheckSentences({
+        {"Update links when opening", "開くときにリンクを更新します"},
+        {"Update Links when Loading", "読み込むときにリンクを更新します"},
+        {"When the program is running, do not close it.",
+         "プログラムが走っているとき、閉じないでください。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, DoingBeforeIsThePlainPresent) {
+    CheckSentences({
+        {"Save the file before closing the window.", "ウィンドウを閉じる前にファイルを保存します。"},
+        {"Before opening the file, check it.", "ファイルを開く前に、確認します。"},
+        {"Enter the amount of time to wait before repeating the effect.",
+         "エフェクトを繰り返す前に待つ時間の量を入力します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, DoingAfterIsThePast) {
+    CheckSentences({
+        {"Save the file after closing the window.", "ウィンドウを閉じた後にファイルを保存します。"},
+        {"Close the window after reading the file.", "ファイルを読んだ後にウィンドウを閉じます。"},
+        {"Close the dialog after printing the page.", "ページの印刷の後にダイアログを閉じます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, SwitchToIsTheActOfSwitching) {
+    CheckSentences({
+        {"Switched to next layer.", "次のレイヤーに切り替えました。"},
+        {"Switch to the next page.", "次のページに切り替えます。"},
+        {"It does not switch to the next page.", "次のページに切り替えません。"},
+        {"Switch to fullscreen", "全画面に切り替え"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, FitToAsACommandMakesItFit) {
+    CheckSentences({
+        {"Fit to page", "ページに合わせる"},
+        {"Fit to printable page", "印刷可能なページに合わせます"},
+        {"The image does not fit.", "画像は合いません。"},
+        {"Fit in window", "ウィンドウに合わせる"},
+        {"Fit in the window.", "ウィンドウに合わせます。"},
     });
 }
