@@ -228,15 +228,17 @@ int SourceWordLattice::swlist_compact() {
         moved[w] = keep ? static_cast<std::uint8_t>(live++) : kLinkEnd;
     }
     std::memcpy(moved.data() + count, kSame.data() + count, moved.size() - count);
-    // Links to deleted records leave the lists.
-    linksChanged_ = true;
     const auto map = [&](std::uint8_t index) { return moved[index]; };
     // The indices below the first deleted record stay: a list is rewritten
     // from its first index past them, in the one walk that finds it.
     const auto bound = static_cast<std::uint8_t>(firstDeleted);
+    // Links to deleted records leave the lists, which may leave a word
+    // dead. Without that the live words and their links stay as they were,
+    // and so does whether a prune would find one.
+    bool linkLeft = false;
     const auto renumber = [&](int w) {
-        words_[w].succ.renumber(map, bound);
-        words_[w].pred.renumber(map, bound);
+        linkLeft = words_[w].succ.renumber(map, bound) || linkLeft;
+        linkLeft = words_[w].pred.renumber(map, bound) || linkLeft;
     };
     // The records below the first deleted one stay where they are; those
     // kept after it move down.
@@ -249,6 +251,7 @@ int SourceWordLattice::swlist_compact() {
         connections_[to] = connections_[w];
         serials_[to] = serials_[w];
     }
+    if (linkLeft) linksChanged_ = true;
     const int removed = count - live;
     if (end != kNoEnd) end_ = moved[end];
     count_ = live;

@@ -88,8 +88,9 @@ class LinkList {
     // Every index through `map`, which keeps those below `bound`; an index
     // mapped to kLinkEnd leaves the list. The items before the first at or
     // above `bound` stay where they are: they are passed, not rewritten.
+    // Whether an item left.
     template <typename Map>
-    void renumber(const Map& map, std::uint8_t bound) {
+    bool renumber(const Map& map, std::uint8_t bound) {
         // Read once: a byte stored in the list could be the size, as far as
         // the compiler knows.
         const int size = size_;
@@ -101,7 +102,7 @@ class LinkList {
             if (index == kLinkEnd) break;
             items_[i] = index;
         }
-        if (i >= size) return;
+        if (i >= size) return false;
         int out = i;
         for (++i; i < size; ++i) {
             const std::uint8_t index = map(items_[i]);
@@ -111,6 +112,7 @@ class LinkList {
         }
         for (int i = out; i < size; ++i) items_[i] = kLinkEnd;
         size_ = static_cast<std::uint8_t>(out);
+        return true;
     }
 
     using Lanes = std::uint8_t __attribute__((vector_size(16)));

@@ -201,6 +201,25 @@ TEST_F(LatticeFixture, PruneFindsDeadEndsLeftByEveryKindOfChange) {
     }
 }
 
+// The passes skip a prune's scan after a compaction that took no link out:
+// the words it moved keep their neighbours, and the ones it found still
+// count.
+TEST_F(LatticeFixture, ACompactionThatTakesNoLinkOutKeepsThePrunedLattice) {
+    // 0 -> 1 -> 4 (end), 0 -> 3 -> 4, and 2 removed with its links.
+    Add(1), Add(1), Add(1), Add(2);
+    lattice_.SetEnd(4);
+    for (const auto& [from, to] : {std::pair{0, 1}, {0, 2}, {2, 4}, {0, 3}, {1, 4}, {3, 4}})
+        lattice_.swlist_link(from, to);
+    lattice_.RemoveWord(2);
+    ASSERT_EQ(lattice_.lattice_prune(), 0);
+    ASSERT_TRUE(lattice_.Pruned());
+    EXPECT_EQ(lattice_.swlist_compact(), 1);
+    EXPECT_TRUE(lattice_.Pruned());
+    EXPECT_EQ(lattice_.end(), 3);
+    EXPECT_EQ(lattice_[0].succ.size(), 2);
+    EXPECT_EQ(lattice_[2].succ[0], 3);  // old 3 -> old 4
+}
+
 TEST(SourceWordLattice, DeadEndRemovalFindsEveryPositionUncovered) {
     struct Case {
         std::vector<std::pair<int, int>> words;  // start, length
