@@ -3078,6 +3078,14 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Extrapolate Backward", "後方に外挿"},
         {"a backward step", "後方のステップ"},
         {"Relative colorimetric rendering intent", "相対的な測色のレンダリングインテント"},
+        {"Maintain the aspect ratio", "縦横比を維持します"},
+        {"Recall the last command", "最後のコマンドを呼び出します"},
+        {"Displace the layer by ten pixels", "10ピクセルでレイヤーをずらします"},
+        {"Transferring files...", "ファイルを転送しています..."},
+        {"Position the window at the center", "中央にウィンドウを配置します"},
+        {"Set the position of the window", "ウィンドウの位置を設定します"},
+        {"Recolor the selection", "選択範囲を再着色"},
+        {"Give up", "あきらめる"},
     });
 }
 
