@@ -3086,6 +3086,15 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Set the position of the window", "ウィンドウの位置を設定します"},
         {"Recolor the selection", "選択範囲を再着色"},
         {"Give up", "あきらめる"},
+        {"Cumulate the values for each column", "列ごとに値を累積します"},
+        {"The range to be totalled.", "合計する範囲。"},
+        {"Switches the two layers.", "2つのレイヤーを切り替えます。"},
+        {"Switch to the next page", "次のページに切り替え"},
+        {"Show labels next to icons", "アイコンの横にラベルを表示します"},
+        {"The button next to the field", "フィールドの横のボタン"},
+        {"Separate the words with spaces", "空白で単語を区切ります"},
+        {"Solve the traveling salesman problem", "巡回セールスマン問題を解きます"},
+        {"Number of steps to perform", "実行するステップ数"},
     });
 }
 
@@ -3362,7 +3371,7 @@ TEST_F(JapaneseTransferGolden, StraightQuotesStay) {
 TEST_F(JapaneseTransferGolden, SemicolonsAndExclamationMarksInAscii) {
     CheckSentences({
         {"Enter a value!", "値を入力してください!"},
-        {"Values are separated; use commas.", "隔てられる値;コンマを使用します。"},
+        {"Values are separated; use commas.", "区切られる値;コンマを使用します。"},
     });
 }
 
@@ -4898,7 +4907,7 @@ TEST_F(JapaneseTransferGolden, PerIsGotoOrARate) {
 // "For each" thing, a phrase of the verb, is ごとに before the object too.
 TEST_F(JapaneseTransferGolden, ForEachOfTheVerbIsGotoNi) {
     CheckSentences({
-        {"Cumulate the rotation for each column", "列ごとに回転を相まります"},
+        {"Cumulate the rotation for each column", "列ごとに回転を累積します"},
         {"Show the size of each file", "各ファイルのサイズを表示します"},
     });
 }
