@@ -2878,6 +2878,7 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"Decimal places", "小数点以下の桁"},
         {"Type your last name.", "姓を入力します。"},
         {"Evince Document Viewer", "Evince ドキュメントビューアー"},
+        {"Save as an Excel file", "Excel ファイルとして保存します"},
         {"Change the intensity of the red channel", "赤チャンネルの強度を変更します"},
         {"Pick the Red component of the color", "色の赤成分を選択します"},
     });
@@ -3095,6 +3096,13 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Separate the words with spaces", "空白で単語を区切ります"},
         {"Solve the traveling salesman problem", "巡回セールスマン問題を解きます"},
         {"Number of steps to perform", "実行するステップ数"},
+        {"Skip this file", "このファイルをスキップ"},
+        {"Rearrange the colormap", "カラーマップを並べ替える"},
+        {"Melted Jelly", "溶けたゼリー"},
+        {"Trim spaces", "空白を切り詰める"},
+        {"Empty the trash", "ゴミ箱を空にする"},
+        {"Empty layer", "空のレイヤー"},
+        {"Create flowed text", "流し込みテキストを作成"},
     });
 }
 
