@@ -3103,6 +3103,10 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Empty the trash", "ゴミ箱を空にする"},
         {"Empty layer", "空のレイヤー"},
         {"Create flowed text", "流し込みテキストを作成"},
+        {"The download has finished.", "ダウンロードは完了しました。"},
+        {"Finish the drawing", "描画を終了"},
+        {"Distribute with even spacing", "等間隔で配置します"},
+        {"Uppercase Roman number", "大文字ローマ数字"},
     });
 }
 
@@ -3862,7 +3866,7 @@ TEST_F(JapaneseTransferGolden, PastParticipleTitlesArePassive) {
         {"Name already used", "名前はすでに使用されました"},
         {"Mouse moved", "マウスが移動しました"},
         {"Error occurred", "エラーが発生しました"},
-        {"Drawing finished", "描画が済みました"},
+        {"Drawing finished", "描画が完了しました"},
     });
 }
 
@@ -5574,7 +5578,7 @@ TEST_F(JapaneseTransferGolden, WithinAPlace) {
         {"Select the format of submitting forms from within the PDF file.",
          "PDF ファイル内からフォームの送信の形式を選択します。"},
         {"Within Groups", "グループ内"},
-        {"Finish within an hour.", "時間以内に済みます。"},
+        {"Finish within an hour.", "時間以内に完了します。"},
     });
 }
 
