@@ -3107,6 +3107,12 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Finish the drawing", "描画を終了"},
         {"Distribute with even spacing", "等間隔で配置します"},
         {"Uppercase Roman number", "大文字ローマ数字"},
+        {"Bring Forward", "前面へ移動"},
+        {"Send Backward", "背面へ移動"},
+        {"Bring to Front", "最前面へ移動"},
+        {"Send to Back", "最背面へ移動"},
+        {"Forward the message", "メッセージを転送"},
+        {"Sick leave", "病気休暇"},
     });
 }
 
