@@ -3113,6 +3113,11 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Send to Back", "最背面へ移動"},
         {"Forward the message", "メッセージを転送"},
         {"Sick leave", "病気休暇"},
+        {"Set the date and time", "日付と時刻を設定します"},
+        {"Hide the dialog next time.", "次回ダイアログを非表示にします。"},
+        {"Arrange the windows side by side", "並べてウィンドウを配置します"},
+        {"Averages the arguments that meet the conditions.", "条件を満たす引数を平均します。"},
+        {"Show side panel", "サイドパネルを表示"},
     });
 }
 
