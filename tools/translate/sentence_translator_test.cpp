@@ -3118,6 +3118,11 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Arrange the windows side by side", "並べてウィンドウを配置します"},
         {"Averages the arguments that meet the conditions.", "条件を満たす引数を平均します。"},
         {"Show side panel", "サイドパネルを表示"},
+        {"The package depends on libc.", "パッケージは libc に依存します。"},
+        {"This conflicts with the current version.", "これは現在のバージョンと競合します。"},
+        {"Resolve the conflict", "競合を解決"},
+        {"Adaptive Supersampling", "適応スーパーサンプリング"},
+        {"Refresh rate:", "リフレッシュレート:"},
     });
 }
 
