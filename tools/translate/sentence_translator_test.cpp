@@ -3123,6 +3123,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Resolve the conflict", "競合を解決"},
         {"Adaptive Supersampling", "適応スーパーサンプリング"},
         {"Refresh rate:", "リフレッシュレート:"},
+        {"The degrees of freedom of the distribution.", "分布の自由度。"},
+        {"undefined filter", "未定義のフィルター"},
     });
 }
 
