@@ -2570,7 +2570,7 @@ TEST_F(WholeSentenceGolden, APrepositionalPhraseStandsAsATitle) {
 TEST_F(WholeSentenceGolden, APrepositionTakesAnIngVerbWithItsObject) {
     CheckWhole({
         {"Optimize paths by joining adjacent segments",
-         "隣のセグメントをつけることでパスを最適化します"},
+         "隣のセグメントの結合でパスを最適化します"},
         {"Save the image before closing the window",
          "ウィンドウを閉じている前に画像を保存します"},
     });
@@ -3125,6 +3125,16 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Refresh rate:", "リフレッシュレート:"},
         {"The degrees of freedom of the distribution.", "分布の自由度。"},
         {"undefined filter", "未定義のフィルター"},
+        {"Join the paths", "パスを結合"},
+        {"Join type", "結合種類"},
+        {"Fetching package lists...", "パッケージ一覧を取得しています..."},
+        {"Flush the cache", "キャッシュをフラッシュ"},
+        {"Navigate to the folder", "フォルダーに移動します"},
+        {"Playback paused", "再生が一時停止しました"},
+        {"Upload the file", "ファイルをアップロード"},
+        {"Validate the document", "ドキュメントを検証"},
+        {"Dismiss the notification", "通知を閉じる"},
+        {"Stack trace", "スタックトレース"},
     });
 }
 
