@@ -2418,7 +2418,7 @@ TEST_F(WholeSentenceGolden, AParticipleAfterADeterminedNounModifiesIt) {
          "現在の索引に作られた変更を保存しますか？"},
         {"Tests the XSLT stylesheets used by the selected XML filter.",
          "選択した XML フィルターで使用される XSLT スタイルシートを試します。"},
-        {"Connection interrupted by user.", "接続はユーザーで遮られました。"},
+        {"Connection interrupted by user.", "接続はユーザーで中断されました。"},
     });
 }
 
@@ -2439,7 +2439,7 @@ TEST_F(WholeSentenceGolden, ADeterminedNounWithAParticipleBeforeAFullStop) {
     CheckWhole({
         {"The number of periods used in the calculation.", "計算に使用される期間数。"},
         {"The maximum number of actions saved in history.", "履歴に保存されたアクションの最大数。"},
-        {"Connection interrupted by user.", "接続はユーザーで遮られました。"},
+        {"Connection interrupted by user.", "接続はユーザーで中断されました。"},
     });
 }
 
@@ -3135,6 +3135,17 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Validate the document", "ドキュメントを検証"},
         {"Dismiss the notification", "通知を閉じる"},
         {"Stack trace", "スタックトレース"},
+        {"Commit the changes", "変更をコミット"},
+        {"Compiling the source", "ソースをコンパイルしています"},
+        {"Eject the disc", "ディスクを取り出す"},
+        {"The certificate has expired.", "証明書は期限切れになりました。"},
+        {"Strip trailing spaces", "末尾の空白を取り除く"},
+        {"Tag the photo", "写真をタグ付け"},
+        {"Tag name", "タグ名"},
+        {"Unzip the archive", "アーカイブを解凍"},
+        {"Quote the text", "テキストを引用"},
+        {"Maximize the window", "ウィンドウを最大化"},
+        {"Destroy the window", "ウィンドウを破棄"},
     });
 }
 
