@@ -3146,6 +3146,12 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Quote the text", "テキストを引用"},
         {"Maximize the window", "ウィンドウを最大化"},
         {"Destroy the window", "ウィンドウを破棄"},
+        {"Pin the tab", "タブをピン留め"},
+        {"Post a message", "メッセージを投稿"},
+        {"Post office", "郵便局"},
+        {"Freeze the first row", "最初の行を固定します"},
+        {"Block the sender", "差出人をブロック"},
+        {"Block size", "ブロックサイズ"},
     });
 }
 
