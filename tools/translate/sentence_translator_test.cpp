@@ -2418,7 +2418,7 @@ TEST_F(WholeSentenceGolden, AParticipleAfterADeterminedNounModifiesIt) {
          "現在の索引に作られた変更を保存しますか？"},
         {"Tests the XSLT stylesheets used by the selected XML filter.",
          "選択した XML フィルターで使用される XSLT スタイルシートを試します。"},
-        {"Connection interrupted by user.", "接続はユーザーで遮られました。"},
+        {"Connection interrupted by user.", "接続はユーザーで中断されました。"},
     });
 }
 
@@ -2439,7 +2439,7 @@ TEST_F(WholeSentenceGolden, ADeterminedNounWithAParticipleBeforeAFullStop) {
     CheckWhole({
         {"The number of periods used in the calculation.", "計算に使用される期間数。"},
         {"The maximum number of actions saved in history.", "履歴に保存されたアクションの最大数。"},
-        {"Connection interrupted by user.", "接続はユーザーで遮られました。"},
+        {"Connection interrupted by user.", "接続はユーザーで中断されました。"},
     });
 }
 
@@ -2570,7 +2570,7 @@ TEST_F(WholeSentenceGolden, APrepositionalPhraseStandsAsATitle) {
 TEST_F(WholeSentenceGolden, APrepositionTakesAnIngVerbWithItsObject) {
     CheckWhole({
         {"Optimize paths by joining adjacent segments",
-         "隣のセグメントをつけることでパスを最適化します"},
+         "隣のセグメントの結合でパスを最適化します"},
         {"Save the image before closing the window",
          "ウィンドウを閉じる前に画像を保存します"},
     });
@@ -2930,6 +2930,7 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"Decimal places", "小数点以下の桁"},
         {"Type your last name.", "姓を入力します。"},
         {"Evince Document Viewer", "Evince ドキュメントビューアー"},
+        {"Save as an Excel file", "Excel ファイルとして保存します"},
         {"Change the intensity of the red channel", "赤チャンネルの強度を変更します"},
         {"Pick the Red component of the color", "色の赤成分を選択します"},
     });
@@ -3130,6 +3131,79 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Extrapolate Backward", "後方に外挿"},
         {"a backward step", "後方のステップ"},
         {"Relative colorimetric rendering intent", "相対的な測色のレンダリングインテント"},
+        {"Maintain the aspect ratio", "縦横比を維持します"},
+        {"Recall the last command", "最後のコマンドを呼び出します"},
+        {"Displace the layer by ten pixels", "10ピクセルでレイヤーをずらします"},
+        {"Transferring files...", "ファイルを転送しています..."},
+        {"Position the window at the center", "中央にウィンドウを配置します"},
+        {"Set the position of the window", "ウィンドウの位置を設定します"},
+        {"Recolor the selection", "選択範囲を再着色"},
+        {"Give up", "あきらめる"},
+        {"Cumulate the values for each column", "列ごとに値を累積します"},
+        {"The range to be totalled.", "合計する範囲。"},
+        {"Switches the two layers.", "2つのレイヤーを切り替えます。"},
+        {"Switch to the next page", "次のページに切り替え"},
+        {"Show labels next to icons", "アイコンの横にラベルを表示します"},
+        {"The button next to the field", "フィールドの横のボタン"},
+        {"Separate the words with spaces", "空白で単語を区切ります"},
+        {"Solve the traveling salesman problem", "巡回セールスマン問題を解きます"},
+        {"Number of steps to perform", "実行するステップ数"},
+        {"Skip this file", "このファイルをスキップ"},
+        {"Rearrange the colormap", "カラーマップを並べ替える"},
+        {"Melted Jelly", "溶けたゼリー"},
+        {"Trim spaces", "空白を切り詰める"},
+        {"Empty the trash", "ゴミ箱を空にする"},
+        {"Empty layer", "空のレイヤー"},
+        {"Create flowed text", "流し込みテキストを作成"},
+        {"The download has finished.", "ダウンロードは完了しました。"},
+        {"Finish the drawing", "描画を終了"},
+        {"Distribute with even spacing", "等間隔で配置します"},
+        {"Uppercase Roman number", "大文字ローマ数字"},
+        {"Bring Forward", "前面へ移動"},
+        {"Send Backward", "背面へ移動"},
+        {"Bring to Front", "最前面へ移動"},
+        {"Send to Back", "最背面へ移動"},
+        {"Forward the message", "メッセージを転送"},
+        {"Sick leave", "病気休暇"},
+        {"Set the date and time", "日付と時刻を設定します"},
+        {"Hide the dialog next time.", "次回ダイアログを非表示にします。"},
+        {"Arrange the windows side by side", "並べてウィンドウを配置します"},
+        {"Averages the arguments that meet the conditions.", "条件を満たす引数を平均します。"},
+        {"Show side panel", "サイドパネルを表示"},
+        {"The package depends on libc.", "パッケージは libc に依存します。"},
+        {"This conflicts with the current version.", "これは現在のバージョンと競合します。"},
+        {"Resolve the conflict", "競合を解決"},
+        {"Adaptive Supersampling", "適応スーパーサンプリング"},
+        {"Refresh rate:", "リフレッシュレート:"},
+        {"The degrees of freedom of the distribution.", "分布の自由度。"},
+        {"undefined filter", "未定義のフィルター"},
+        {"Join the paths", "パスを結合"},
+        {"Join type", "結合種類"},
+        {"Fetching package lists...", "パッケージ一覧を取得しています..."},
+        {"Flush the cache", "キャッシュをフラッシュ"},
+        {"Navigate to the folder", "フォルダーに移動します"},
+        {"Playback paused", "再生が一時停止しました"},
+        {"Upload the file", "ファイルをアップロード"},
+        {"Validate the document", "ドキュメントを検証"},
+        {"Dismiss the notification", "通知を閉じる"},
+        {"Stack trace", "スタックトレース"},
+        {"Commit the changes", "変更をコミット"},
+        {"Compiling the source", "ソースをコンパイルしています"},
+        {"Eject the disc", "ディスクを取り出す"},
+        {"The certificate has expired.", "証明書は期限切れになりました。"},
+        {"Strip trailing spaces", "末尾の空白を取り除く"},
+        {"Tag the photo", "写真をタグ付け"},
+        {"Tag name", "タグ名"},
+        {"Unzip the archive", "アーカイブを解凍"},
+        {"Quote the text", "テキストを引用"},
+        {"Maximize the window", "ウィンドウを最大化"},
+        {"Destroy the window", "ウィンドウを破棄"},
+        {"Pin the tab", "タブをピン留め"},
+        {"Post a message", "メッセージを投稿"},
+        {"Post office", "郵便局"},
+        {"Freeze the first row", "最初の行を固定します"},
+        {"Block the sender", "差出人をブロック"},
+        {"Block size", "ブロックサイズ"},
     });
 }
 
@@ -3406,7 +3480,7 @@ TEST_F(JapaneseTransferGolden, StraightQuotesStay) {
 TEST_F(JapaneseTransferGolden, SemicolonsAndExclamationMarksInAscii) {
     CheckSentences({
         {"Enter a value!", "値を入力してください!"},
-        {"Values are separated; use commas.", "隔てられる値;コンマを使用します。"},
+        {"Values are separated; use commas.", "区切られる値;コンマを使用します。"},
     });
 }
 
@@ -3889,7 +3963,7 @@ TEST_F(JapaneseTransferGolden, PastParticipleTitlesArePassive) {
         {"Name already used", "名前はすでに使用されました"},
         {"Mouse moved", "マウスが移動しました"},
         {"Error occurred", "エラーが発生しました"},
-        {"Drawing finished", "描画が済みました"},
+        {"Drawing finished", "描画が完了しました"},
     });
 }
 
@@ -4942,7 +5016,7 @@ TEST_F(JapaneseTransferGolden, PerIsGotoOrARate) {
 // "For each" thing, a phrase of the verb, is ごとに before the object too.
 TEST_F(JapaneseTransferGolden, ForEachOfTheVerbIsGotoNi) {
     CheckSentences({
-        {"Cumulate the rotation for each column", "列ごとに回転を相まります"},
+        {"Cumulate the rotation for each column", "列ごとに回転を累積します"},
         {"Show the size of each file", "各ファイルのサイズを表示します"},
     });
 }
@@ -5601,7 +5675,7 @@ TEST_F(JapaneseTransferGolden, WithinAPlace) {
         {"Select the format of submitting forms from within the PDF file.",
          "PDF ファイル内からフォームの送信の形式を選択します。"},
         {"Within Groups", "グループ内"},
-        {"Finish within an hour.", "時間以内に済みます。"},
+        {"Finish within an hour.", "時間以内に完了します。"},
     });
 }
 
