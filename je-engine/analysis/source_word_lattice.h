@@ -309,12 +309,6 @@ class SourceWordLattice {
         words_[j].pred.push(static_cast<std::uint8_t>(i));
         return 1;
     }
-    // swlist_link of a record no list names yet, with room in both lists:
-    // nothing to look for first.
-    void LinkAppended(int i, int j) {
-        words_[i].succ.append(static_cast<std::uint8_t>(j), connections_[j].attr);
-        words_[j].pred.append(static_cast<std::uint8_t>(i));
-    }
     // Deletes the word and, back from it, the words left without a
     // successor; the highest index deleted.
     int swlist_delete(int mode, int word, int from);

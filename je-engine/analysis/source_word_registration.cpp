@@ -424,7 +424,10 @@ int SourceWordRegistration::LinkNew(int word, int leftCode, const LinkFacts& fac
         // The walk keeps every link in both lists, so that no list names a
         // record it took back or deleted: one just appended is named nowhere.
         if (listsExact) {
-            lattice_.LinkAppended(x, word);
+            // The word was just appended: its connection has no attribute
+            // bits for the left word's list.
+            lattice_[x].succ.append(static_cast<std::uint8_t>(word), 0);
+            w.pred.append(static_cast<std::uint8_t>(x));
             linked = true;
         } else {
             linked = lattice_.swlist_link(x, word) == 1 || linked;
