@@ -5708,3 +5708,22 @@ TEST_F(JapaneseTransferGolden, BeforeTitlesNameWhatComesBefore) {
         {"Before you begin, save the file.", "始まる前に、ファイルを保存します。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, TwoClausesJoinedByAndTakeTheContinuative) {
+    CheckSentences({
+        {"Document contains tracked changes and recording is enabled.",
+         "ドキュメントが追跡された変更を含み、記録が有効です。"},
+        {"The server stopped and the connection was closed.",
+         "サーバーが止まり、接続が閉じられました。"},
+        {"This document is digitally signed and the signature is valid.",
+         "このドキュメントがデジタルに署名されており、署名が有効です。"},
+        {"The file does not exist and the folder is locked.",
+         "ファイルが存在せず、フォルダーがロックされています。"},
+        {"The disk is full and the file cannot be saved.",
+         "ディスクがフルであり、ファイルが保存できません。"},
+        {"The file is large and the disk is full.", "ファイルが大きく、ディスクがフルです。"},
+        {"The window closes and the program exits.", "ウィンドウが閉じ、プログラムが終了します。"},
+        {"Select a layer and click Apply.", "レイヤーを選択して Apply をクリックします。"},
+        {"Open the file and the folder.", "ファイルとフォルダーを開きます。"},
+    });
+}
