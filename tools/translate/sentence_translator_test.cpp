@@ -5725,5 +5725,10 @@ TEST_F(JapaneseTransferGolden, TwoClausesJoinedByAndTakeTheContinuative) {
         {"The window closes and the program exits.", "ウィンドウが閉じ、プログラムが終了します。"},
         {"Select a layer and click Apply.", "レイヤーを選択して Apply をクリックします。"},
         {"Open the file and the folder.", "ファイルとフォルダーを開きます。"},
+        {"The file will be deleted and cannot be recovered.",
+         "ファイルは削除され、復元できません。"},
+        {"The image is resized and saved.", "画像はサイズを変更され、保存されます。"},
+        {"This is a built-in type and cannot be removed.",
+         "これは内蔵の種類であり、削除できません。"},
     });
 }
