@@ -5732,3 +5732,15 @@ TEST_F(JapaneseTransferGolden, TwoClausesJoinedByAndTakeTheContinuative) {
          "これは内蔵の種類であり、削除できません。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, BecomeAndANounSaysWhatTheSubjectTurnsInto) {
+    CheckSentences({
+        {"The value became zero.", "値はゼロになりました。"},
+        {"When the counter becomes zero, the timer stops.",
+         "カウンターがゼロになるとき、タイマーが止まります。"},
+        {"The window does not become the active window.",
+         "ウィンドウはアクティブなウィンドウになりません。"},
+        {"Become root", "ルートになる"},
+        {"Files become available.", "ファイルは利用可能になります。"},
+    });
+}
