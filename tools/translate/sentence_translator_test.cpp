@@ -1253,7 +1253,7 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
         {"Hides or shows the data source browser.",
          "データソースブラウザーの表示/非表示を切り替えます。"},
         {"Reduce or remove antialiasing around shapes",
-         "シェイプの周りにアンチエイリアスを減らすまたは削除します"},
+         "シェイプの周りにアンチエイリアスを減らしまたは削除します"},
     });
 }
 
@@ -5742,5 +5742,15 @@ TEST_F(JapaneseTransferGolden, BecomeAndANounSaysWhatTheSubjectTurnsInto) {
          "ウィンドウはアクティブなウィンドウになりません。"},
         {"Become root", "ルートになる"},
         {"Files become available.", "ファイルは利用可能になります。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AVerbBeforeOrTakesItsContinuative) {
+    CheckSentences({
+        {"Accept or reject individual changes.", "個々の変更を受け入れまたは拒否します。"},
+        {"Open or create a file", "ファイルを開きまたは作成します"},
+        {"Increase or decrease the contrast", "コントラストを増やしまたは減らします"},
+        {"Save or discard the changes?", "変更を保存または破棄しますか？"},
+        {"Files that were added or removed", "追加または削除されたファイル"},
     });
 }
