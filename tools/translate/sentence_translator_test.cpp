@@ -5754,3 +5754,15 @@ TEST_F(JapaneseTransferGolden, AVerbBeforeOrTakesItsContinuative) {
         {"Files that were added or removed", "追加または削除されたファイル"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, AppearsToSaysHowAThingLooks) {
+    CheckSentences({
+        {"GIMP brush file appears to be corrupted.", "GIMP ブラシファイルは乱されるようです。"},
+        {"The file appears to be empty.", "ファイルは空であるようです。"},
+        {"The program seems to work.", "プログラムは働くようです。"},
+        {"The server appeared to be down.", "サーバーは下であるようでした。"},
+        {"A dialog appears.", "ダイアログが現れます。"},
+        {"Sets the text to appear in image window titles.",
+         "画像ウィンドウタイトルに現れるテキストを設定します。"},
+    });
+}
