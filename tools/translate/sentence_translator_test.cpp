@@ -5766,3 +5766,13 @@ TEST_F(JapaneseTransferGolden, AppearsToSaysHowAThingLooks) {
          "画像ウィンドウタイトルに現れるテキストを設定します。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, IsBeingDoneWithAPhraseIsUnderWay) {
+    CheckSentences({
+        {"The file is being saved to the disk.", "ファイルはディスクに保存されています。"},
+        {"while the file is being saved to the disk", "ファイルがディスクに保存されている間"},
+        {"Files that are being copied to the folder", "フォルダーにコピーされているファイル"},
+        {"The file is saved to the disk.", "ファイルはディスクに保存されます。"},
+        {"The file will be saved to the disk.", "ファイルはディスクに保存されます。"},
+    });
+}
