@@ -2604,7 +2604,7 @@ TEST_F(WholeSentenceGolden, HowMuchBeforeAnInfinitiveAsksTheDegree) {
 // never the adverb "but" (たった, "only"), which program texts do not write.
 TEST_F(WholeSentenceGolden, ButJoinsPhrasesAsItJoinsClauses) {
     CheckWhole({
-        {"Better quality, but slower display", "ましな品質しかし遅い表示"},
+        {"Better quality, but slower display", "ましな品質ですが、遅い表示"},
         {"Does not filter but adds a filter region",
          "フィルタリングしないが、フィルター領域を追加します"},
         {"Simple but slow method", "シンプルだが遅い方式"},
@@ -5774,5 +5774,13 @@ TEST_F(JapaneseTransferGolden, IsBeingDoneWithAPhraseIsUnderWay) {
         {"Files that are being copied to the folder", "フォルダーにコピーされているファイル"},
         {"The file is saved to the disk.", "ファイルはディスクに保存されます。"},
         {"The file will be saved to the disk.", "ファイルはディスクに保存されます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, TwoNounPhrasesJoinedByButSetOneAgainstTheOther) {
+    CheckSentences({
+        {"Lower quality (some artifacts), but display is faster",
+         "低い品質(いくつかのアーティファクト)ですが、表示は高速です"},
+        {"Fast, but inaccurate", "高速だが不明確"},
     });
 }
