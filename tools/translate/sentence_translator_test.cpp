@@ -5784,3 +5784,16 @@ TEST_F(JapaneseTransferGolden, TwoNounPhrasesJoinedByButSetOneAgainstTheOther) {
         {"Fast, but inaccurate", "高速だが不明確"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, HereTakesThePlacesParticleOfItsVerb) {
+    CheckSentences({
+        {"Enter search phrase here", "ここに検索句を入力します"},
+        {"Move here", "ここに移動"},
+        {"A terminal running dpkg will appear here.",
+         "ターミナルの実行中の dpkg がここに現れます。"},
+        {"Open terminal here", "ここでターミナルを開く"},
+        {"Use the previously saved default metadata here",
+         "ここでかねて保存されたデフォルトのメタデータを使用します"},
+        {"Click here", "ここをクリック"},
+    });
+}
