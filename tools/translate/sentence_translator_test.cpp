@@ -5797,3 +5797,14 @@ TEST_F(JapaneseTransferGolden, HereTakesThePlacesParticleOfItsVerb) {
         {"Click here", "ここをクリック"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, NeedAndAnInfinitiveSaysWhatMustBe) {
+    CheckSentences({
+        {"The selection needs to be rectangular.", "選択範囲は矩形である必要があります。"},
+        {"The program needs to restart.", "プログラムは再起動する必要があります。"},
+        {"The program does not need to restart.", "プログラムは再起動する必要はありません。"},
+        {"Show the region that needs to be redrawn", "再び描かれる必要がある領域を表示します"},
+        {"At least two paths need to be selected", "少なくとも2つのパスを選択する必要があります"},
+        {"This extension needs the numpy library.", "この拡張には numpy ライブラリが必要です。"},
+    });
+}
