@@ -5806,5 +5806,8 @@ TEST_F(JapaneseTransferGolden, NeedAndAnInfinitiveSaysWhatMustBe) {
         {"Show the region that needs to be redrawn", "再び描かれる必要がある領域を表示します"},
         {"At least two paths need to be selected", "少なくとも2つのパスを選択する必要があります"},
         {"This extension needs the numpy library.", "この拡張には numpy ライブラリが必要です。"},
+        {"An attribute requires a subsequent comma", "属性には次のコンマが必要です"},
+        {"When a file requires a password, enter it.",
+         "ファイルがパスワードを必要とするとき、入力します。"},
     });
 }
