@@ -1253,7 +1253,7 @@ TEST_F(JapaneseTransferGolden, SahenVerbBeforeOrIsItsNoun) {
         {"Hides or shows the data source browser.",
          "データソースブラウザーの表示/非表示を切り替えます。"},
         {"Reduce or remove antialiasing around shapes",
-         "シェイプの周りにアンチエイリアスを減らすまたは削除します"},
+         "シェイプの周りにアンチエイリアスを減らしまたは削除します"},
     });
 }
 
@@ -2604,7 +2604,7 @@ TEST_F(WholeSentenceGolden, HowMuchBeforeAnInfinitiveAsksTheDegree) {
 // never the adverb "but" (たった, "only"), which program texts do not write.
 TEST_F(WholeSentenceGolden, ButJoinsPhrasesAsItJoinsClauses) {
     CheckWhole({
-        {"Better quality, but slower display", "ましな品質しかし遅い表示"},
+        {"Better quality, but slower display", "ましな品質ですが、遅い表示"},
         {"Does not filter but adds a filter region",
          "フィルタリングしないが、フィルター領域を追加します"},
         {"Simple but slow method", "シンプルだが遅い方式"},
@@ -5968,5 +5968,108 @@ TEST_F(JapaneseTransferGolden, FitToAsACommandMakesItFit) {
         {"The image does not fit.", "画像は合いません。"},
         {"Fit in window", "ウィンドウに合わせる"},
         {"Fit in the window.", "ウィンドウに合わせます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, TwoClausesJoinedByAndTakeTheContinuative) {
+    CheckSentences({
+        {"Document contains tracked changes and recording is enabled.",
+         "ドキュメントが追跡された変更を含み、記録が有効です。"},
+        {"The server stopped and the connection was closed.",
+         "サーバーが止まり、接続が閉じられました。"},
+        {"This document is digitally signed and the signature is valid.",
+         "このドキュメントがデジタルに署名されており、署名が有効です。"},
+        {"The file does not exist and the folder is locked.",
+         "ファイルが存在せず、フォルダーがロックされています。"},
+        {"The disk is full and the file cannot be saved.",
+         "ディスクがフルであり、ファイルが保存できません。"},
+        {"The file is large and the disk is full.", "ファイルが大きく、ディスクがフルです。"},
+        {"The window closes and the program exits.", "ウィンドウが閉じ、プログラムが終了します。"},
+        {"Select a layer and click Apply.", "レイヤーを選択して Apply をクリックします。"},
+        {"Open the file and the folder.", "ファイルとフォルダーを開きます。"},
+        {"The file will be deleted and cannot be recovered.",
+         "ファイルは削除され、復元できません。"},
+        {"The image is resized and saved.", "画像はサイズを変更され、保存されます。"},
+        {"This is a built-in type and cannot be removed.",
+         "これは内蔵の種類であり、削除できません。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, BecomeAndANounSaysWhatTheSubjectTurnsInto) {
+    CheckSentences({
+        {"The value became zero.", "値はゼロになりました。"},
+        {"When the counter becomes zero, the timer stops.",
+         "カウンターがゼロになるとき、タイマーが止まります。"},
+        {"The window does not become the active window.",
+         "ウィンドウはアクティブなウィンドウになりません。"},
+        {"Become root", "ルートになる"},
+        {"Files become available.", "ファイルは利用可能になります。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AVerbBeforeOrTakesItsContinuative) {
+    CheckSentences({
+        {"Accept or reject individual changes.", "個々の変更を受け入れまたは拒否します。"},
+        {"Open or create a file", "ファイルを開きまたは作成します"},
+        {"Increase or decrease the contrast", "コントラストを増やしまたは減らします"},
+        {"Save or discard the changes?", "変更を保存または破棄しますか？"},
+        {"Files that were added or removed", "追加または削除されたファイル"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, AppearsToSaysHowAThingLooks) {
+    CheckSentences({
+        {"GIMP brush file appears to be corrupted.", "GIMP ブラシファイルは乱されるようです。"},
+        {"The file appears to be empty.", "ファイルは空であるようです。"},
+        {"The program seems to work.", "プログラムは働くようです。"},
+        {"The server appeared to be down.", "サーバーは下であるようでした。"},
+        {"A dialog appears.", "ダイアログが現れます。"},
+        {"Sets the text to appear in image window titles.",
+         "画像ウィンドウタイトルに現れるテキストを設定します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, IsBeingDoneWithAPhraseIsUnderWay) {
+    CheckSentences({
+        {"The file is being saved to the disk.", "ファイルはディスクに保存されています。"},
+        {"while the file is being saved to the disk", "ファイルがディスクに保存されている間"},
+        {"Files that are being copied to the folder", "フォルダーにコピーされているファイル"},
+        {"The file is saved to the disk.", "ファイルはディスクに保存されます。"},
+        {"The file will be saved to the disk.", "ファイルはディスクに保存されます。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, TwoNounPhrasesJoinedByButSetOneAgainstTheOther) {
+    CheckSentences({
+        {"Lower quality (some artifacts), but display is faster",
+         "低い品質(いくつかのアーティファクト)ですが、表示は高速です"},
+        {"Fast, but inaccurate", "高速だが不明確"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, HereTakesThePlacesParticleOfItsVerb) {
+    CheckSentences({
+        {"Enter search phrase here", "ここに検索句を入力します"},
+        {"Move here", "ここに移動"},
+        {"A terminal running dpkg will appear here.",
+         "ターミナルの実行中の dpkg がここに現れます。"},
+        {"Open terminal here", "ここでターミナルを開く"},
+        {"Use the previously saved default metadata here",
+         "ここでかねて保存されたデフォルトのメタデータを使用します"},
+        {"Click here", "ここをクリック"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, NeedAndAnInfinitiveSaysWhatMustBe) {
+    CheckSentences({
+        {"The selection needs to be rectangular.", "選択範囲は矩形である必要があります。"},
+        {"The program needs to restart.", "プログラムは再起動する必要があります。"},
+        {"The program does not need to restart.", "プログラムは再起動する必要はありません。"},
+        {"Show the region that needs to be redrawn", "再び描かれる必要がある領域を表示します"},
+        {"At least two paths need to be selected", "少なくとも2つのパスを選択する必要があります"},
+        {"This extension needs the numpy library.", "この拡張には numpy ライブラリが必要です。"},
+        {"An attribute requires a subsequent comma", "属性には次のコンマが必要です"},
+        {"When a file requires a password, enter it.",
+         "ファイルがパスワードを必要とするとき、入力します。"},
     });
 }
