@@ -5896,3 +5896,14 @@ TEST_F(JapaneseTransferGolden, FitToAsACommandMakesItFit) {
         {"Fit in the window.", "ウィンドウに合わせます。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, ReplaceWithPutsTheObjectFirst) {
+    CheckSentences({
+        {"Replace the old text with the new text.", "古いテキストを新しいテキストに置き換えます。"},
+        {"Replace all colors with shades of a specified color",
+         "すべての色を指定された色の陰に置き換えます"},
+        {"The tool replaces the old text with the new text.",
+         "ツールは古いテキストを新しいテキストに置き換えます。"},
+        {"Fill the selection with a color.", "色で選択範囲を塗りつぶします。"},
+    });
+}
