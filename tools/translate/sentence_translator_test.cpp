@@ -5907,3 +5907,12 @@ TEST_F(JapaneseTransferGolden, ReplaceWithPutsTheObjectFirst) {
         {"Fill the selection with a color.", "色で選択範囲を塗りつぶします。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, MoreThanACountGoesBeyondIt) {
+    CheckSentences({
+        {"Cannot convert to a palette with more than 256 colors.",
+         "256より多くの色でパレットに変換できません。"},
+        {"Select more than two elements", "2つより多くの要素を選択します"},
+        {"Cannot select more than one item.", "複数のアイテムを選択できません。"},
+    });
+}
