@@ -5025,7 +5025,7 @@ TEST_F(JapaneseTransferGolden, TryToNamesTheAttempt) {
     CheckSentences({
         {"Try to use the system monitor profile", "システムモニタープロファイルの使用を試みます"},
         {"The program tries to open the file.", "プログラムはファイルを開くことを試みます。"},
-        {"An error occurred while trying to print:", "印刷を試みている間エラーが発生しました:"},
+        {"An error occurred while trying to print:", "印刷を試みるときにエラーが発生しました:"},
         {"Try a different search term.", "別の検索語を試みます。"},
     });
 }
@@ -5914,5 +5914,15 @@ TEST_F(JapaneseTransferGolden, MoreThanACountGoesBeyondIt) {
          "256より多くの色でパレットに変換できません。"},
         {"Select more than two elements", "2つより多くの要素を選択します"},
         {"Cannot select more than one item.", "複数のアイテムを選択できません。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ErrorsWhileDoingHappenAtAPoint) {
+    CheckSentences({
+        {"An error occurred while loading a directory",
+         "ディレクトリを読み込むときにエラーが発生しました"},
+        {"A problem occurred while writing the file.", "ファイルを書くときに問題が発生しました。"},
+        {"Do not close the window while reading the file.",
+         "ファイルを読んでいる間ウィンドウを閉じないでください。"},
     });
 }
