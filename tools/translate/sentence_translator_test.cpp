@@ -2594,9 +2594,9 @@ TEST_F(WholeSentenceGolden, AVerbPhraseBeforeAColonLabelsTheSentenceAfterIt) {
 // much something is.
 TEST_F(WholeSentenceGolden, HowMuchBeforeAnInfinitiveAsksTheDegree) {
     CheckWhole({
-        {"How much to blur the drop shadow", "どの程度ドロップシャドウをぼかします"},
+        {"How much to blur the drop shadow", "ドロップシャドウをどの程度ぼかすか"},
         {"How much to dim everything outside selection",
-         "どの程度選択範囲の外側にすべてを暗くします"},
+         "選択範囲の外側にすべてをどの程度暗くするか"},
     });
 }
 
@@ -5924,5 +5924,13 @@ TEST_F(JapaneseTransferGolden, ErrorsWhileDoingHappenAtAPoint) {
         {"A problem occurred while writing the file.", "ファイルを書くときに問題が発生しました。"},
         {"Do not close the window while reading the file.",
          "ファイルを読んでいる間ウィンドウを閉じないでください。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, HowMuchToAsksTheAmount) {
+    CheckSentences({
+        {"How much to move the layer", "レイヤーをどの程度移動するか"},
+        {"How much to wait", "どの程度待つか"},
+        {"How to blur the drop shadow", "ドロップシャドウをぼかす方法"},
     });
 }
