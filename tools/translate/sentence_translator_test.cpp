@@ -5914,6 +5914,10 @@ TEST_F(JapaneseTransferGolden, MoreThanACountGoesBeyondIt) {
          "256より多くの色でパレットに変換できません。"},
         {"Select more than two elements", "2つより多くの要素を選択します"},
         {"Cannot select more than one item.", "複数のアイテムを選択できません。"},
+        {"more than 10%", "10 % 超"},
+        {"more than 10 seconds", "10秒超"},
+        {"more than 5 MB", "5 MB 超"},
+        {"no more than 8 characters", "8文字以下"},
     });
 }
 
