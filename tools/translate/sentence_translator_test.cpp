@@ -2594,9 +2594,9 @@ TEST_F(WholeSentenceGolden, AVerbPhraseBeforeAColonLabelsTheSentenceAfterIt) {
 // much something is.
 TEST_F(WholeSentenceGolden, HowMuchBeforeAnInfinitiveAsksTheDegree) {
     CheckWhole({
-        {"How much to blur the drop shadow", "どの程度ドロップシャドウをぼかします"},
+        {"How much to blur the drop shadow", "ドロップシャドウをどの程度ぼかすか"},
         {"How much to dim everything outside selection",
-         "どの程度選択範囲の外側にすべてを暗くします"},
+         "選択範囲の外側にすべてをどの程度暗くするか"},
     });
 }
 
@@ -5099,7 +5099,7 @@ TEST_F(JapaneseTransferGolden, TryToNamesTheAttempt) {
     CheckSentences({
         {"Try to use the system monitor profile", "システムモニタープロファイルの使用を試みます"},
         {"The program tries to open the file.", "プログラムはファイルを開くことを試みます。"},
-        {"An error occurred while trying to print:", "印刷を試みている間エラーが発生しました:"},
+        {"An error occurred while trying to print:", "印刷を試みるときにエラーが発生しました:"},
         {"Try a different search term.", "別の検索語を試みます。"},
     });
 }
@@ -6071,5 +6071,47 @@ TEST_F(JapaneseTransferGolden, NeedAndAnInfinitiveSaysWhatMustBe) {
         {"An attribute requires a subsequent comma", "属性には次のコンマが必要です"},
         {"When a file requires a password, enter it.",
          "ファイルがパスワードを必要とするとき、入力します。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ReplaceWithPutsTheObjectFirst) {
+    CheckSentences({
+        {"Replace the old text with the new text.", "古いテキストを新しいテキストに置き換えます。"},
+        {"Replace all colors with shades of a specified color",
+         "すべての色を指定された色の陰に置き換えます"},
+        {"The tool replaces the old text with the new text.",
+         "ツールは古いテキストを新しいテキストに置き換えます。"},
+        {"Fill the selection with a color.", "色で選択範囲を塗りつぶします。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, MoreThanACountGoesBeyondIt) {
+    CheckSentences({
+        {"Cannot convert to a palette with more than 256 colors.",
+         "256より多くの色でパレットに変換できません。"},
+        {"Select more than two elements", "2つより多くの要素を選択します"},
+        {"Cannot select more than one item.", "複数のアイテムを選択できません。"},
+        {"more than 10%", "10 % 超"},
+        {"more than 10 seconds", "10秒超"},
+        {"more than 5 MB", "5 MB 超"},
+        {"no more than 8 characters", "8文字以下"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, ErrorsWhileDoingHappenAtAPoint) {
+    CheckSentences({
+        {"An error occurred while loading a directory",
+         "ディレクトリを読み込むときにエラーが発生しました"},
+        {"A problem occurred while writing the file.", "ファイルを書くときに問題が発生しました。"},
+        {"Do not close the window while reading the file.",
+         "ファイルを読んでいる間ウィンドウを閉じないでください。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, HowMuchToAsksTheAmount) {
+    CheckSentences({
+        {"How much to move the layer", "レイヤーをどの程度移動するか"},
+        {"How much to wait", "どの程度待つか"},
+        {"How to blur the drop shadow", "ドロップシャドウをぼかす方法"},
     });
 }
