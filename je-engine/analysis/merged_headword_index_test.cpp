@@ -407,6 +407,18 @@ TEST_F(SavedIndexFixture, BadFilesAreRefusedAndBadPartsLeftOut) {
     Open(false);
     ASSERT_TRUE(dictionaries_.HeadwordsRead());
     EXPECT_TRUE(Search("学校長会議室長会").empty());
+    // Postings that name no dictionary slot give no hits, and no slot past
+    // the dictionaries is read for them.
+    for (const std::uint8_t slot : {std::uint8_t{kDictionarySlots}, std::uint8_t{31},
+                                    std::uint8_t{0xFF}}) {
+        std::vector<std::uint8_t> slots = saved_;
+        for (std::size_t p = 0; p < Count(format::kPostingCountAt); ++p)
+            slots[postingsAt + p * format::kPostingSize + 6] = slot;
+        WriteSaved(slots);
+        Open(false);
+        ASSERT_TRUE(dictionaries_.HeadwordsRead());
+        EXPECT_TRUE(Search("学校長会議室長会").empty()) << int(slot);
+    }
 }
 
 }  // namespace
