@@ -104,9 +104,10 @@ bool KanjiNameRules::NeighboursLinked(const LinkList& pred, const LinkList& succ
     return true;
 }
 
-int KanjiNameRules::resolve_kanji_names() {
+int KanjiNameRules::resolve_kanji_names(const NameNumberRules::NamesSeen* names) {
     LastSetAnswer hidden;
-    for (int w = 1; w < lattice_.count(); ++w) {
+    bool dropped = false;
+    const auto resolve = [&](int w) {
         const SourceWord& word = lattice_[w];
         // The property look-up costs most, and few names fail the others.
         // Both name categories begin with a byte most categories lack.
@@ -114,11 +115,30 @@ int KanjiNameRules::resolve_kanji_names() {
             word.surface[0] == 0 ||
             (!FieldIs(word.category, kGivenName) && !FieldIs(word.category, kSurname)) ||
             !KanjiNotNumeral(EucCode(word.surface, 0)) || KeepsName(w))
-            continue;
+            return 0;
         if (!hidden.Of(word.props, lattice_.count(),
                        [&] { return properties_.Has(w, "subcats", "wkjm"); }))
-            continue;
-        if (const int result = DropName(w); result != 0) return result;
+            return 0;
+        dropped = true;
+        return DropName(w);
+    };
+    int w = 1;
+    // Most records are of other categories: while the list holds, the walk
+    // reads only the names'. A dropped name changes the table: the walk goes
+    // on over every record after it.
+    if (names != nullptr && names->Listed(lattice_)) {
+        w = names->listedBelow;
+        for (int k = 0; k < names->wordCount; ++k) {
+            const int listed = names->words[k];
+            if (const int result = resolve(listed); result != 0) return result;
+            if (dropped) {
+                w = listed + 1;
+                break;
+            }
+        }
+    }
+    for (; w < lattice_.count(); ++w) {
+        if (const int result = resolve(w); result != 0) return result;
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "je-engine/analysis/lattice_properties.h"
+#include "je-engine/analysis/name_number_rules.h"
 #include "je-engine/analysis/undefined_word_registration.h"
 
 namespace je {
@@ -24,8 +25,10 @@ class KanjiNameRules {
           verbose_(verbose),
           out_(out) {}
 
-    // 0, -1 when a registration failed, -2 when the lattice broke.
-    int resolve_kanji_names();
+    // 0, -1 when a registration failed, -2 when the lattice broke. Given
+    // the names mark_name_connections listed, and while that list holds,
+    // only those words and the words since are looked at.
+    int resolve_kanji_names(const NameNumberRules::NamesSeen* names = nullptr);
     // 0, or -1 when the table is full.
     int join_surname_suffixes();
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 #include <vector>
 
 #include "je-engine/analysis/lattice_test_builder.h"
@@ -51,6 +52,38 @@ TEST_F(KanjiNames, NameInsideOtherTextBecomesAnUndefinedWord) {
         EXPECT_STREQ(word.pos, "MUD");
         EXPECT_EQ(word.pred[0], words[c.name - 1]);  // the name's neighbours
         EXPECT_EQ(word.succ[0], words[c.name + 1]);
+    }
+}
+
+// The names listed before the table changed: a reading added since, and a
+// name compaction moved to where the list holds another word, are still met.
+TEST_F(KanjiNames, NamesListedBeforeTheTableChangedAreAllMet) {
+    const struct {
+        bool compacted;  // the first reading dead and compacted away
+    } cases[] = {{false}, {true}};
+    for (const auto& c : cases) {
+        const auto words = build_.Chain({{"「", "記号"}, {"田中", "姓固"}, {"は", "助"}});
+        NameNumberRules names{lattice_, sentence_};
+        const std::string surname = Euc("姓固");
+        // The reading to drop: the one left, or one added after the list.
+        int name = -1;
+        if (c.compacted) {
+            const int second = build_.Beside(words[1], words[1], {"田中", "姓固"});
+            names.mark_name_connections(properties_);
+            lattice_.RemoveWord(words[1]);
+            ASSERT_GT(lattice_.swlist_compact(), 0);
+            for (int w = 1; w < lattice_.count(); ++w) {
+                if (lattice_[w].Live() && lattice_[w].category == surname) name = w;
+            }
+            ASSERT_NE(name, second);
+        } else {
+            names.mark_name_connections(properties_);
+            name = build_.Beside(words[1], words[1], {"田中", "姓固"});
+        }
+        ASSERT_GT(name, 0);
+        Mark(name, "wkjm");
+        ASSERT_EQ(rules_.resolve_kanji_names(&names.Names()), 0);
+        EXPECT_FALSE(lattice_[name].Live()) << c.compacted;
     }
 }
 

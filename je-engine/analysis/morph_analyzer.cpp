@@ -323,7 +323,7 @@ std::int16_t MorphAnalyzer::morph_analyze(std::uint8_t mode, std::uint16_t kindM
     // sentence without one (most have none, or no surname) skips them.
     const NameNumberRules::NamesSeen& names = nameRules_.Names();
     if (names.given || names.surname) {
-        if (const int result = kanjiNames_.resolve_kanji_names(); result != 0)
+        if (const int result = kanjiNames_.resolve_kanji_names(&names); result != 0)
             return static_cast<std::int16_t>(result);
     }
     if (lattice_.lattice_prune() < 0) return -2;

@@ -37,19 +37,26 @@ void NameNumberRules::mark_name_connections(const LatticeProperties& properties)
     // a cell here: each cell's answer is looked up once.
     auto& known = knownCells_;  // its room kept from sentence to sentence
     known.clear();
-    names_ = {};
+    names_.given = false;
+    names_.surname = false;
+    names_.wordCount = 0;
     // Read once: the byte stores below could be the lattice's size or the
     // reference, as far as the compiler knows. Nothing here adds a word.
     SourceWordLattice& lattice = lattice_;
     const int count = lattice.count();
+    names_.listedBelow = count;
+    names_.lastSerial = lattice.Serial(count - 1);
     for (int w = 1; w < count; ++w) {
         const auto& category = lattice[w].category;
         // Both name categories begin with a byte most categories lack.
         if (category[0] != kGivenName[0] && category[0] != kSurname[0]) continue;
+        // Taken by index: listed in order.
         if (FieldIs(category, kGivenName)) {
+            names_.words[names_.wordCount++] = static_cast<std::uint8_t>(w);
             names_.given = true;
             lattice.Connection(w).conn_kind = kConnKeep;
         } else if (FieldIs(category, kSurname)) {
+            names_.words[names_.wordCount++] = static_cast<std::uint8_t>(w);
             names_.surname = true;
             const std::int16_t cell = lattice[w].props;
             const auto found = std::find_if(known.begin(), known.end(),
@@ -61,6 +68,17 @@ void NameNumberRules::mark_name_connections(const LatticeProperties& properties)
             lattice.Connection(w).conn_kind = kept ? kConnKeep : 0;
         }
     }
+}
+
+void NameNumberRules::NamesSeen::List(int w) {
+    int at = wordCount;
+    for (; at > 0 && words[at - 1] >= w; --at) {
+        if (words[at - 1] == w) return;
+    }
+    std::copy_backward(words.begin() + at, words.begin() + wordCount,
+                       words.begin() + wordCount + 1);
+    words[at] = static_cast<std::uint8_t>(w);
+    ++wordCount;
 }
 
 int NameNumberRules::split_ann_names() {
@@ -88,6 +106,7 @@ int NameNumberRules::split_ann_names() {
         name.tw_refs.fill(-1);
         std::memcpy(name.category, kSurname.data(), kSurname.size() + 1);
         names_.surname = true;
+        if (w < names_.listedBelow) names_.List(w);
         name.gender = 'f';
         lattice_.Connection(w).left = 140;
         lattice_.Connection(w).right = 285;

@@ -4,6 +4,7 @@
 // and links across marker words checked under the connection matrix.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -30,6 +31,21 @@ class NameNumberRules {
     struct NamesSeen {
         bool given = false;
         bool surname = false;
+        // Those records by index, in order, for a pass that looks at names
+        // alone. They stay where they were while the records below
+        // `listedBelow` do: then the record at `listedBelow - 1` is the same
+        // (compaction keeps the records' order), and every record from
+        // `listedBelow` on came since.
+        std::array<std::uint8_t, kMaxSourceWords> words;
+        int wordCount = 0;
+        int listedBelow = 0;
+        std::uint64_t lastSerial = 0;
+        bool Listed(const SourceWordLattice& lattice) const {
+            return listedBelow > 0 && lattice.count() >= listedBelow &&
+                   lattice.Serial(listedBelow - 1) == lastSerial;
+        }
+        // Adds a record made a name in place, keeping the order.
+        void List(int w);
     };
     const NamesSeen& Names() const { return names_; }
     int join_symbol_runs();

@@ -24,15 +24,19 @@ inline bool IsUnknownCategory(std::string_view category) {
 }
 // The same for a text field, read up to its NUL or its end: an attribute may
 // fill its field. Asked of every word by several passes: a field of up to
-// eight bytes is read in one piece, its end compared in place, and only a
-// field that ends in 未 walked, character by character, to see that 未 is a
-// character of it (as the pattern match would).
+// six bytes is read in one piece and its last two bytes taken from that
+// number, without a branch on its length, and only a field that ends in 未
+// walked, character by character, to see that 未 is a character of it (as
+// the pattern match would).
 template <std::size_t N>
 [[gnu::always_inline]] inline bool IsUnknownCategory(const char (&field)[N]) {
-    if constexpr (N <= sizeof(std::uint64_t)) {
+    if constexpr (N + 2 <= sizeof(std::uint64_t)) {
         std::size_t length;
-        LoadField(field, length);
-        if (length < 2 || field[length - 2] != '\xCC' || field[length - 1] != '\xA4') return false;
+        const std::uint64_t bytes = LoadField(field, length);
+        // Two zero bytes put below the field stand for the bytes before a
+        // field shorter than two: no 未 ends it.
+        const auto last = static_cast<std::uint16_t>((bytes << 16) >> (8 * length));
+        if (last != 0xA4CC) return false;
         std::size_t at = 0;
         while (at < length - 2)
             at += static_cast<std::uint8_t>(field[at]) >= 0x80 && at + 1 < length ? 2 : 1;
