@@ -2845,6 +2845,21 @@ TEST_F(WholeSentenceGolden, AContactClauseLacksItsObject) {
     });
 }
 
+// A modal governs two verb phrases joined by "and" after it; a past or a
+// modal joined loosely by a comma keeps its own clause.
+TEST_F(WholeSentenceGolden, AModalGovernsVerbPhrasesJoinedByAnd) {
+    CheckWhole({
+        {"You can choose another encoding and open the file.",
+         "あなたは別のエンコーディングを選択してファイルを開けます。"},
+        {"You should save the document and close the window.",
+         "あなたはドキュメントを保存してウィンドウを閉じるべきです。"},
+        {"You may copy the file and share it.", "あなたはファイルをコピーして共有してもよいです。"},
+        {"The file will be deleted and can not be restored.", "ファイルは削除され、戻せません。"},
+        {"Other valid encodings were found, please choose below.",
+         "他の有効なエンコーディングは下に見つけられた、選択してください。"},
+    });
+}
+
 // A letter's fixed salutations and closings are one word each.
 TEST_F(WholeSentenceGolden, LetterSalutationsAndClosings) {
     CheckWhole({
