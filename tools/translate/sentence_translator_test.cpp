@@ -690,7 +690,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"Stop when the value is small", "値が小さいとき止まります"},
         {"An error occurred while saving the file.", "ファイルを保存中にエラーが発生しました。"},
         {"While the program runs, do not close the window.",
-         "プログラムが走る間、ウィンドウを閉じないでください。"},
+         "プログラムが走る間は、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
          "プログラムが止まったら、ファイルを削除しないでください。"},
         {"Because the file is large, close the window.",
@@ -4002,7 +4002,7 @@ TEST_F(JapaneseTransferGolden, AParticipleAfterIsNotHasNotBeenDone) {
 TEST_F(JapaneseTransferGolden, BeAfterAnAdjectiveInsideAClause) {
     CheckSentences({
         {"Cannot select item while a floating selection is active.",
-         "フローティング選択がアクティブな間アイテムを選択できません。"},
+         "フローティング選択がアクティブな間はアイテムを選択できません。"},
         {"Lists the databases that are currently in use.",
          "現在使用中のデータベースを一覧表示します。"},
         {"Whether the CPU is active", "CPU がアクティブかどうか"},
@@ -6104,7 +6104,7 @@ TEST_F(JapaneseTransferGolden, ErrorsWhileDoingHappenAtAPoint) {
          "ディレクトリを読み込むときにエラーが発生しました"},
         {"A problem occurred while writing the file.", "ファイルを書くときに問題が発生しました。"},
         {"Do not close the window while reading the file.",
-         "ファイルを読んでいる間ウィンドウを閉じないでください。"},
+         "ファイルを読んでいる間はウィンドウを閉じないでください。"},
     });
 }
 
@@ -6113,5 +6113,16 @@ TEST_F(JapaneseTransferGolden, HowMuchToAsksTheAmount) {
         {"How much to move the layer", "レイヤーをどの程度移動するか"},
         {"How much to wait", "どの程度待つか"},
         {"How to blur the drop shadow", "ドロップシャドウをぼかす方法"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhileSaysWhenWithinTheTimeOrAllThroughIt) {
+    CheckSentences({
+        {"The program stops while writing the data.",
+         "データを書いている間にプログラムが止まります。"},
+        {"The window cannot be closed while BASIC is running.",
+         "ウィンドウは BASIC が走っている間は閉じられません。"},
+        {"The rate at which keystrokes are generated while a key is pressed",
+         "キーストロークがキーが押される間生成される率"},
     });
 }
