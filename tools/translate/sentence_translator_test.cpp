@@ -6126,3 +6126,11 @@ TEST_F(JapaneseTransferGolden, WhileSaysWhenWithinTheTimeOrAllThroughIt) {
          "キーストロークがキーが押される間生成される率"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, RequiresInsideAWhenClauseKeepsTheAct) {
+    CheckSentences({
+        {"The dialog appears when the document requires a password.",
+         "ダイアログはドキュメントがパスワードを必要とするとき現れます。"},
+        {"This extension requires the numpy library.", "この拡張には numpy ライブラリが必要です。"},
+    });
+}
