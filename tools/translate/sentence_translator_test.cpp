@@ -6134,3 +6134,12 @@ TEST_F(JapaneseTransferGolden, RequiresInsideAWhenClauseKeepsTheAct) {
         {"This extension requires the numpy library.", "この拡張には numpy ライブラリが必要です。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, NoMoreThanACountBeforeAVerbIsAtMostIt) {
+    CheckSentences({
+        {"Select no more than two items.", "2つ以下のアイテムを選択します。"},
+        {"Enter no more than 8 characters.", "8文字以下を入力します。"},
+        {"The user selected no more than two items.", "ユーザーは2つ以下のアイテムを選択しました。"},
+        {"Do not select more than two items.", "2つより多くのアイテムを選択しないでください。"},
+    });
+}
