@@ -6143,3 +6143,13 @@ TEST_F(JapaneseTransferGolden, NoMoreThanACountBeforeAVerbIsAtMostIt) {
         {"Do not select more than two items.", "2つより多くのアイテムを選択しないでください。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, RequiredBeforeAPlaceOrPurposeIsNeededThere) {
+    CheckSentences({
+        {"Input required in field '#'.", "入力がフィールド '#' に必要です。"},
+        {"A restart required to apply the changes.", "再起動が変更を適用するのに必要です。"},
+        {"With graphical user interface (required by some actions)",
+         "GUI と(いくつかのアクションで必要)"},
+        {"The program needed more memory.", "プログラムはさらにメモリを必要としました。"},
+    });
+}
