@@ -6151,5 +6151,7 @@ TEST_F(JapaneseTransferGolden, RequiredBeforeAPlaceOrPurposeIsNeededThere) {
         {"With graphical user interface (required by some actions)",
          "GUI と(いくつかのアクションで必要)"},
         {"The program needed more memory.", "プログラムはさらにメモリを必要としました。"},
+        {"The file that the program needed was deleted.",
+         "プログラムが必要なファイルは削除されました。"},
     });
 }
