@@ -690,7 +690,7 @@ TEST_F(JapaneseTransferGolden, SubordinateClausesEndInTheirConjunction) {
         {"Stop when the value is small", "値が小さいとき止まります"},
         {"An error occurred while saving the file.", "ファイルを保存中にエラーが発生しました。"},
         {"While the program runs, do not close the window.",
-         "プログラムが走る間、ウィンドウを閉じないでください。"},
+         "プログラムが走る間は、ウィンドウを閉じないでください。"},
         {"If the program stops, do not delete the file.",
          "プログラムが止まったら、ファイルを削除しないでください。"},
         {"Because the file is large, close the window.",
@@ -4017,7 +4017,7 @@ TEST_F(JapaneseTransferGolden, AParticipleAfterIsNotHasNotBeenDone) {
 TEST_F(JapaneseTransferGolden, BeAfterAnAdjectiveInsideAClause) {
     CheckSentences({
         {"Cannot select item while a floating selection is active.",
-         "フローティング選択がアクティブな間アイテムを選択できません。"},
+         "フローティング選択がアクティブな間はアイテムを選択できません。"},
         {"Lists the databases that are currently in use.",
          "現在使用中のデータベースを一覧表示します。"},
         {"Whether the CPU is active", "CPU がアクティブかどうか"},
@@ -6119,7 +6119,7 @@ TEST_F(JapaneseTransferGolden, ErrorsWhileDoingHappenAtAPoint) {
          "ディレクトリを読み込むときにエラーが発生しました"},
         {"A problem occurred while writing the file.", "ファイルを書くときに問題が発生しました。"},
         {"Do not close the window while reading the file.",
-         "ファイルを読んでいる間ウィンドウを閉じないでください。"},
+         "ファイルを読んでいる間はウィンドウを閉じないでください。"},
     });
 }
 
@@ -6128,5 +6128,45 @@ TEST_F(JapaneseTransferGolden, HowMuchToAsksTheAmount) {
         {"How much to move the layer", "レイヤーをどの程度移動するか"},
         {"How much to wait", "どの程度待つか"},
         {"How to blur the drop shadow", "ドロップシャドウをぼかす方法"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, WhileSaysWhenWithinTheTimeOrAllThroughIt) {
+    CheckSentences({
+        {"The program stops while writing the data.",
+         "データを書いている間にプログラムが止まります。"},
+        {"The window cannot be closed while BASIC is running.",
+         "ウィンドウは BASIC が走っている間は閉じられません。"},
+        {"The rate at which keystrokes are generated while a key is pressed",
+         "キーストロークがキーが押される間生成される率"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, RequiresInsideAWhenClauseKeepsTheAct) {
+    CheckSentences({
+        {"The dialog appears when the document requires a password.",
+         "ダイアログはドキュメントがパスワードを必要とするとき現れます。"},
+        {"This extension requires the numpy library.", "この拡張には numpy ライブラリが必要です。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, NoMoreThanACountBeforeAVerbIsAtMostIt) {
+    CheckSentences({
+        {"Select no more than two items.", "2つ以下のアイテムを選択します。"},
+        {"Enter no more than 8 characters.", "8文字以下を入力します。"},
+        {"The user selected no more than two items.", "ユーザーは2つ以下のアイテムを選択しました。"},
+        {"Do not select more than two items.", "2つより多くのアイテムを選択しないでください。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, RequiredBeforeAPlaceOrPurposeIsNeededThere) {
+    CheckSentences({
+        {"Input required in field '#'.", "入力がフィールド '#' に必要です。"},
+        {"A restart required to apply the changes.", "再起動が変更を適用するのに必要です。"},
+        {"With graphical user interface (required by some actions)",
+         "GUI と(いくつかのアクションで必要)"},
+        {"The program needed more memory.", "プログラムはさらにメモリを必要としました。"},
+        {"The file that the program needed was deleted.",
+         "プログラムが必要なファイルは削除されました。"},
     });
 }
