@@ -144,6 +144,8 @@ const char* GetResult(const char* in, LookupResultHead& result) {
         return in + sizeof result;
     }
     result.address = fields.address;
+    // Apart, so that the usual result, of no merges, clears them in whole
+    // vector stores.
     if (fields.merged == 0) {
         result.merged.fill(0);
     } else {
@@ -162,10 +164,10 @@ const char* GetResult(const char* in, LookupResultHead& result) {
         std::memcpy(head + kAfterPropertiesAt, in + kBeforePropertiesBytes, kAfterPropertiesBytes);
         in += kBeforePropertiesBytes + kAfterPropertiesBytes;
     }
-    // A kept word fits its field: its zeros end within it. Its field is
-    // written in eight-byte pieces, the last one's second half zero when
-    // the word's pieces end before it (read past the word: the room has
-    // room for a whole result after the last).
+    // A kept word fits its field: its zeros end within it. It is copied in
+    // eight-byte pieces, the last one's second half zeroed when the word was
+    // kept in its first half; the bytes read past it lie in the room, which
+    // keeps more after each search than the search takes.
     const std::size_t kept = KeptWordBytes(fields.word);
     static_assert(KeptWordBytes(sizeof result.word - 1) <= sizeof result.word &&
                   sizeof result.word % 8 == 0 && std::endian::native == std::endian::little);
