@@ -158,8 +158,10 @@ class DefinitionExpansion {
     void PrepareMerges();
     // Starts the reads of the entries held by the slots of these hashes.
     void PrefetchMerges(std::span<const std::uint64_t> hashes) const;
-    static constexpr std::size_t kMaxMerges = 1 << 16;
-    static constexpr std::size_t kMergeSlots = 2 * kMaxMerges;  // a power of two, half full at most
+    // Three quarters full at most: a small table, so that with the merges a
+    // run keeps it takes no more 2 MB pages.
+    static constexpr std::size_t kMergeSlots = std::size_t{1} << 15;  // a power of two
+    static constexpr std::size_t kMaxMerges = kMergeSlots / 4 * 3;
     void LoadTables();
     // The text a word takes of its merge's target words (quoted, its digit
     // groups filled in, cut to the field): `targetWords` itself or `text`.

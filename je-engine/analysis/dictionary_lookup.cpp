@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <bitset>
 #include <cstddef>
 #include <cstdio>
@@ -18,16 +19,20 @@ namespace {
 using namespace tdic_format;
 
 
-// A kept result: its address, its merged addresses (all or none: nearly all
-// have none), the fields from the attribute to the length as they lie in a
-// result but for the properties, which are kept only when there are any
-// (ended by zeros; a search's hits have none, nearly all), and only the used
-// part of the word (what a search left after it means nothing), so that many
-// searches fit where a few whole results would and a kept search takes few
-// lines. The word is followed by zeros up to a whole number of 8-byte
-// pieces, its end among them, so that it is read back a piece at a time
-// (most in one). One with a text that fills its field is kept whole.
-constexpr std::size_t KeptWordBytes(std::size_t length) { return (length + 8) & ~std::size_t{7}; }
+// A kept result: its address, its merged addresses up to the last that is
+// not zero (nearly all have none, the rest one or two), the fields from the
+// attribute to the length as they lie in a result but for the properties,
+// which are kept only when there are any (ended by zeros; a search's hits
+// have none, nearly all), and only the used part of the word (what a search
+// left after it means nothing), so that many searches fit where a few whole
+// results would and a kept search takes few lines. The word is followed by
+// zeros up to a whole number of 4-byte pieces, its end among them (most
+// words are one or two characters), so that it is read back a piece at a
+// time. One with a text that fills its field is kept whole.
+constexpr std::size_t kWordPiece = 4;
+constexpr std::size_t KeptWordBytes(std::size_t length) {
+    return (length + kWordPiece) & ~(kWordPiece - 1);
+}
 
 // The length of a text that ends before the end of its field.
 template <std::size_t N>
@@ -37,14 +42,42 @@ std::optional<std::size_t> TextLength(const char (&text)[N]) {
     return length;
 }
 
+// What heads a kept result, in six bytes: its address, how many merged
+// addresses follow (up to the last that is not zero) or kKeptWhole, and the
+// word's length with whether the properties are kept.
 struct KeptFields {
-    std::uint32_t address;
-    std::uint8_t merged;      // merged addresses kept: none, all, or kKeptWhole
-    std::uint8_t word;        // bytes of the word
-    std::uint8_t properties;  // whether the properties are kept
-    std::uint8_t unused;
+    std::uint32_t address = 0;
+    std::uint8_t merged = 0;
+    std::uint8_t word = 0;
+    bool properties = false;
 };
 constexpr std::uint8_t kKeptWhole = 0xFF;
+constexpr std::size_t kKeptFieldsBytes = 6;
+constexpr std::uint8_t kKeptProperties = 0x80;
+static_assert(sizeof LookupResultHead::word <= kKeptProperties);
+
+void PutFields(char* out, const KeptFields& fields) {
+    std::memcpy(out, &fields.address, sizeof fields.address);
+    out[4] = static_cast<char>(fields.merged);
+    out[5] = static_cast<char>(fields.word | (fields.properties ? kKeptProperties : 0));
+}
+
+KeptFields GetFields(const char* in) {
+    KeptFields fields;
+    std::memcpy(&fields.address, in, sizeof fields.address);
+    fields.merged = static_cast<std::uint8_t>(in[4]);
+    const auto word = static_cast<std::uint8_t>(in[5]);
+    fields.word = word & (kKeptProperties - 1);
+    fields.properties = (word & kKeptProperties) != 0;
+    return fields;
+}
+
+// Merged addresses up to the last that is not zero: a word merges with few.
+std::uint8_t MergedInUse(const LookupResultHead& result) {
+    std::size_t used = result.merged.size();
+    while (used > 0 && result.merged[used - 1] == 0) --used;
+    return static_cast<std::uint8_t>(used);
+}
 
 // From the attribute to the length, with no room between them: the
 // properties and the fields before and after them.
@@ -59,32 +92,29 @@ constexpr std::size_t kAfterPropertiesAt = kPropertiesAt + sizeof LookupResultHe
 constexpr std::size_t kAfterPropertiesBytes = kFieldRunAt + kFieldRunBytes - kAfterPropertiesAt;
 
 // The most bytes PutResult writes.
-constexpr std::size_t kMaxKeptResultBytes = sizeof(KeptFields) + sizeof(LookupResultHead);
+constexpr std::size_t kMaxKeptResultBytes = kKeptFieldsBytes + sizeof(LookupResultHead);
 
 // Writes a kept result at `out`; where it ends.
 char* PutResult(char* out, const LookupResultHead& result) {
     const auto word = TextLength(result.word);
     const auto properties = TextLength(result.properties);
-    KeptFields fields{};
+    KeptFields fields;
     fields.address = result.address;
     if (!word || !properties) {
         fields.merged = kKeptWhole;
-        std::memcpy(out, &fields, sizeof fields);
-        std::memcpy(out + sizeof fields, &result, sizeof result);
-        return out + sizeof fields + sizeof result;
+        PutFields(out, fields);
+        std::memcpy(out + kKeptFieldsBytes, &result, sizeof result);
+        return out + kKeptFieldsBytes + sizeof result;
     }
-    static constexpr decltype(result.merged) kNoMerges{};
-    fields.merged =
-        result.merged == kNoMerges ? 0 : static_cast<std::uint8_t>(result.merged.size());
+    fields.merged = MergedInUse(result);
     fields.word = static_cast<std::uint8_t>(*word);
     fields.properties = *properties != 0;
     char* to = out;
-    std::memcpy(to, &fields, sizeof fields);
-    to += sizeof fields;
-    if (fields.merged > 0) {
-        std::memcpy(to, result.merged.data(), sizeof result.merged);
-        to += sizeof result.merged;
-    }
+    PutFields(to, fields);
+    to += kKeptFieldsBytes;
+    const std::size_t mergedBytes = fields.merged * sizeof result.merged[0];
+    std::memcpy(to, result.merged.data(), mergedBytes);
+    to += mergedBytes;
     const char* const head = reinterpret_cast<const char*>(&result);
     if (fields.properties) {
         std::memcpy(to, head + kFieldRunAt, kFieldRunBytes);
@@ -102,24 +132,27 @@ char* PutResult(char* out, const LookupResultHead& result) {
     std::memset(to + fields.word, 0, kept - fields.word);
     return to + kept;
 }
-static_assert(sizeof(KeptFields) + sizeof(std::array<std::uint32_t, 16>) + kFieldRunBytes +
+static_assert(kKeptFieldsBytes + sizeof(std::array<std::uint32_t, 16>) + kFieldRunBytes +
                   KeptWordBytes(sizeof LookupResultHead::word - 1) <=
               kMaxKeptResultBytes);
 
 const char* GetResult(const char* in, LookupResultHead& result) {
-    KeptFields fields;
-    std::memcpy(&fields, in, sizeof fields);
-    in += sizeof fields;
+    const KeptFields fields = GetFields(in);
+    in += kKeptFieldsBytes;
     if (fields.merged == kKeptWhole) {
         std::memcpy(&result, in, sizeof result);
         return in + sizeof result;
     }
     result.address = fields.address;
-    if (fields.merged > 0) {
-        std::memcpy(result.merged.data(), in, sizeof result.merged);
-        in += sizeof result.merged;
+    // Apart, so that the usual result, of no merges, clears them in whole
+    // vector stores.
+    if (fields.merged == 0) {
+        result.merged.fill(0);
     } else {
         result.merged.fill(0);
+        const std::size_t mergedBytes = fields.merged * sizeof result.merged[0];
+        std::memcpy(result.merged.data(), in, mergedBytes);
+        in += mergedBytes;
     }
     char* const head = reinterpret_cast<char*>(&result);
     if (fields.properties) {
@@ -131,11 +164,21 @@ const char* GetResult(const char* in, LookupResultHead& result) {
         std::memcpy(head + kAfterPropertiesAt, in + kBeforePropertiesBytes, kAfterPropertiesBytes);
         in += kBeforePropertiesBytes + kAfterPropertiesBytes;
     }
-    // A kept word fits its field: its zeros end within it.
+    // A kept word fits its field: its zeros end within it. It is copied in
+    // eight-byte pieces, the last one's second half zeroed when the word was
+    // kept in its first half; the bytes read past it lie in the room, which
+    // keeps more after each search than the search takes.
     const std::size_t kept = KeptWordBytes(fields.word);
-    static_assert(KeptWordBytes(sizeof result.word - 1) <= sizeof result.word);
-    std::memcpy(result.word, in, 8);
-    for (std::size_t at = 8; at < kept; at += 8) std::memcpy(result.word + at, in + at, 8);
+    static_assert(KeptWordBytes(sizeof result.word - 1) <= sizeof result.word &&
+                  sizeof result.word % 8 == 0 && std::endian::native == std::endian::little);
+    const auto copyPiece = [&](std::size_t at) {
+        std::uint64_t piece;
+        std::memcpy(&piece, in + at, sizeof piece);
+        if (kept - at < sizeof piece) piece &= 0xFFFF'FFFFu;
+        std::memcpy(result.word + at, &piece, sizeof piece);
+    };
+    copyPiece(0);  // most words end in it
+    for (std::size_t at = 8; at < kept; at += 8) copyPiece(at);
     return in + kept;
 }
 

@@ -318,10 +318,12 @@ class DictionaryLookup {
     void PrefetchFront(std::uint64_t front, std::uint64_t text, std::size_t keyBytes) const;
     // Copies the results of kept search `kept`; how many.
     int GetKept(std::uint32_t kept, LookupResult* results) const;
-    static constexpr std::size_t kMaxMemo = 1 << 16;
+    // The slots are three quarters full at most: fewer and smaller slots, so
+    // that with the searches a run keeps they take no more 2 MB pages.
+    static constexpr std::size_t kMemoSlots = std::size_t{1} << 16;  // a power of two
+    static constexpr std::size_t kMaxMemo = kMemoSlots / 4 * 3;
     // What a kept result takes, about: most keep a short word and few merges.
     static constexpr std::size_t kKeptResultBytes = 64;
-    static constexpr std::size_t kMemoSlots = 2 * kMaxMemo;  // a power of two
     static constexpr std::size_t kFrontSlots = std::size_t{1} << kFrontSlotBits;
     static constexpr std::size_t kMemoBytes = kMaxMemo * (32 + 4 * kKeptResultBytes);
     static_assert(kMemoBytes / kKeptAlign < std::size_t{1} << MemoSlot::kKeptBits);
