@@ -2938,7 +2938,8 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
 
 // A program's or maker's name spelled with a capital keeps its English where
 // it opens the line or stands inside a sentence in small letters; the common
-// word it spells keeps its reading in small letters and inside a title.
+// word it spells keeps its reading in small letters and inside a title, but
+// for a maker whose common word programs rarely mean (apple, adobe).
 TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
     CheckWhole({
         {"Windows Metafile", "Windows メタファイル"},
@@ -2955,6 +2956,9 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
         {"Twitter header", "Twitter ヘッダー"},
         {"Apple Macintosh file", "Apple Macintosh ファイル"},
         {"Eat an apple.", "りんごを食べます。"},
+        {"Greek (Apple Macintosh)", "ギリシャ語(Apple Macintosh)"},
+        {"Use Apple Keyboard", "Apple キーボードを使用"},
+        {"Western Europe (Adobe)", "西欧(Adobe)"},
     });
 }
 
