@@ -1212,7 +1212,8 @@ TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
 
 // Words whose first reading was a sense program texts do not mean: the noun
 // using, the noun make (a brand), bounding as a verb, gimp, complex numbers,
-// a hanging, a screen's verb.
+// a hanging, a screen's verb, the noun notes before a noun (the verb keeps
+// its command).
 TEST_F(JapaneseTransferGolden, WordsOfProgramTextsReadInTheSenseTheyMeanThere) {
     CheckSentences({
         {"Bend the image using two control curves",
@@ -1225,6 +1226,9 @@ TEST_F(JapaneseTransferGolden, WordsOfProgramTextsReadInTheSenseTheyMeanThere) {
         {"Remember password", "パスワードを記憶"},
         {"Hanging Indent", "ぶら下げインデント"},
         {"Move to Screen", "画面に移動"},
+        {"Notes View", "ノート表示"},
+        {"Notes background", "ノート背景"},
+        {"Note the following:", "以下を記す:"},
     });
 }
 
