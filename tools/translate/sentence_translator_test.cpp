@@ -1213,7 +1213,7 @@ TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
 // Words whose first reading was a sense program texts do not mean: the noun
 // using, the noun make (a brand), bounding as a verb, gimp, complex numbers,
 // a hanging, a screen's verb, the noun notes before a noun (the verb keeps
-// its command).
+// its command), major as the chief one of its kind.
 TEST_F(JapaneseTransferGolden, WordsOfProgramTextsReadInTheSenseTheyMeanThere) {
     CheckSentences({
         {"Bend the image using two control curves",
@@ -1229,6 +1229,7 @@ TEST_F(JapaneseTransferGolden, WordsOfProgramTextsReadInTheSenseTheyMeanThere) {
         {"Notes View", "ノート表示"},
         {"Notes background", "ノート背景"},
         {"Note the following:", "以下を記す:"},
+        {"Major interval", "主な間隔"},
     });
 }
 
@@ -2240,7 +2241,7 @@ TEST_F(WholeSentenceGolden, AnAdverbInParentheses) {
 TEST_F(WholeSentenceGolden, APassiveTakesNoObject) {
     CheckWhole({
         {"The gridlines will be shown in major grid line color",
-         "グリッド線は主要なグリッド線色で表示されます"},
+         "グリッド線は主なグリッド線色で表示されます"},
         {"The document is automatically reloaded on file change.",
          "ドキュメントはファイル変更に自動的に再読み込みされます。"},
     });
