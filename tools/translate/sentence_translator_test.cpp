@@ -2930,6 +2930,7 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"Very Large", "とても大きい"},
         {"Odia (or)", "オリヤー語(or)"},
         {"Mail Merge Wizard", "差し込み印刷ウィザード"},
+        {"Release Notes", "リリースノート"},
         {"End point", "終点"},
         {"Add non breaking space", "ノーブレークスペースを追加します"},
         {"Decimal places", "小数点以下の桁"},
