@@ -2934,6 +2934,8 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"Diffuse Light", "拡散光"},
         {"Hard light", "ハードライト"},
         {"Spot Light", "スポットライト"},
+        {"Square Centimeters", "平方センチメートル"},
+        {"10 square kilometers", "10平方キロメートル"},
         {"End point", "終点"},
         {"Add non breaking space", "ノーブレークスペースを追加します"},
         {"Decimal places", "小数点以下の桁"},
