@@ -2937,6 +2937,8 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"Square Centimeters", "平方センチメートル"},
         {"10 square kilometers", "10平方キロメートル"},
         {"End point", "終点"},
+        {"Start point", "開始点"},
+        {"Starting point to define start angle", "開始角度を定義する開始点"},
         {"Add non breaking space", "ノーブレークスペースを追加します"},
         {"Decimal places", "小数点以下の桁"},
         {"Type your last name.", "姓を入力します。"},
