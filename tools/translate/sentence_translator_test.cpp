@@ -1212,7 +1212,8 @@ TEST_F(JapaneseTransferGolden, SahenIngFormsBeforeANounMakeCompounds) {
 
 // Words whose first reading was a sense program texts do not mean: the noun
 // using, the noun make (a brand), bounding as a verb, gimp, complex numbers,
-// a hanging, a screen's verb.
+// a hanging, a screen's verb, the noun notes before a noun (the verb keeps
+// its command), major as the chief one of its kind.
 TEST_F(JapaneseTransferGolden, WordsOfProgramTextsReadInTheSenseTheyMeanThere) {
     CheckSentences({
         {"Bend the image using two control curves",
@@ -1225,6 +1226,10 @@ TEST_F(JapaneseTransferGolden, WordsOfProgramTextsReadInTheSenseTheyMeanThere) {
         {"Remember password", "パスワードを記憶"},
         {"Hanging Indent", "ぶら下げインデント"},
         {"Move to Screen", "画面に移動"},
+        {"Notes View", "ノート表示"},
+        {"Notes background", "ノート背景"},
+        {"Note the following:", "以下を記す:"},
+        {"Major interval", "主な間隔"},
     });
 }
 
@@ -2236,7 +2241,7 @@ TEST_F(WholeSentenceGolden, AnAdverbInParentheses) {
 TEST_F(WholeSentenceGolden, APassiveTakesNoObject) {
     CheckWhole({
         {"The gridlines will be shown in major grid line color",
-         "グリッド線は主要なグリッド線色で表示されます"},
+         "グリッド線は主なグリッド線色で表示されます"},
         {"The document is automatically reloaded on file change.",
          "ドキュメントはファイル変更に自動的に再読み込みされます。"},
     });
@@ -2940,7 +2945,15 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
         {"Very Large", "とても大きい"},
         {"Odia (or)", "オリヤー語(or)"},
         {"Mail Merge Wizard", "差し込み印刷ウィザード"},
+        {"Release Notes", "リリースノート"},
+        {"Diffuse Light", "拡散光"},
+        {"Hard light", "ハードライト"},
+        {"Spot Light", "スポットライト"},
+        {"Square Centimeters", "平方センチメートル"},
+        {"10 square kilometers", "10平方キロメートル"},
         {"End point", "終点"},
+        {"Start point", "開始点"},
+        {"Starting point to define start angle", "開始角度を定義する開始点"},
         {"Add non breaking space", "ノーブレークスペースを追加します"},
         {"Decimal places", "小数点以下の桁"},
         {"Type your last name.", "姓を入力します。"},
@@ -2953,7 +2966,8 @@ TEST_F(WholeSentenceGolden, NamesAndCompoundsOfProgramTexts) {
 
 // A program's or maker's name spelled with a capital keeps its English where
 // it opens the line or stands inside a sentence in small letters; the common
-// word it spells keeps its reading in small letters and inside a title.
+// word it spells keeps its reading in small letters and inside a title, but
+// for a maker whose common word programs rarely mean (apple, adobe).
 TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
     CheckWhole({
         {"Windows Metafile", "Windows メタファイル"},
@@ -2970,6 +2984,9 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
         {"Twitter header", "Twitter ヘッダー"},
         {"Apple Macintosh file", "Apple Macintosh ファイル"},
         {"Eat an apple.", "りんごを食べます。"},
+        {"Greek (Apple Macintosh)", "ギリシャ語(Apple Macintosh)"},
+        {"Use Apple Keyboard", "Apple キーボードを使用"},
+        {"Western Europe (Adobe)", "西欧(Adobe)"},
     });
 }
 
