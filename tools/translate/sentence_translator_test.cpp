@@ -5396,11 +5396,14 @@ TEST_F(JapaneseTransferGolden, ShouldItBeDoneQuestionAsksWhetherToDoIt) {
 }
 
 // "Try again" ending a message is 再試行, its "again" taken in wherever the
-// parse hung it.
+// parse hung it; "can" makes it 再試行できる.
 TEST_F(JapaneseTransferGolden, TryAgainEndingAMessageIsSaishikou) {
     CheckSentences({
         {"Please close the file and try again.", "ファイルを閉じて再試行してください。"},
         {"Check the name and try again.", "名前を確認して再試行します。"},
+        {"You can try again.", "あなたは再試行できます。"},
+        {"You can also choose another character encoding and try again.",
+         "あなたはまた別の文字エンコーディングを選択して再試行できます。"},
     });
 }
 
