@@ -6173,3 +6173,12 @@ TEST_F(JapaneseTransferGolden, RequiredBeforeAPlaceOrPurposeIsNeededThere) {
          "プログラムが必要なファイルは削除されました。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, RequiredAloneInParenthesesMarksAFieldAsHissu) {
+    CheckSentences({
+        {"Name (required)", "名前(必須)"},
+        {"Address: (required)", "アドレス:(必須)"},
+        {"(Required)", "(必須)"},
+        {"Email address (required for login)", "メールアドレス(ログインに必要)"},
+    });
+}
