@@ -6182,3 +6182,12 @@ TEST_F(JapaneseTransferGolden, RequiredAloneInParenthesesMarksAFieldAsHissu) {
         {"Email address (required for login)", "メールアドレス(ログインに必要)"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, CouldBeforeAVerbIsThePotentialsPolitePast) {
+    CheckSentences({
+        {"You could open the file and edit it.", "あなたはファイルを開いて編集できました。"},
+        {"You could read it and write it.", "あなたは読んで書けました。"},
+        {"You could see the result.", "あなたは結果を見られました。"},
+        {"You could wait.", "あなたは待てました。"},
+    });
+}
