@@ -5413,11 +5413,14 @@ TEST_F(JapaneseTransferGolden, ShouldItBeDoneQuestionAsksWhetherToDoIt) {
 }
 
 // "Try again" ending a message is 再試行, its "again" taken in wherever the
-// parse hung it.
+// parse hung it; "can" makes it 再試行できる.
 TEST_F(JapaneseTransferGolden, TryAgainEndingAMessageIsSaishikou) {
     CheckSentences({
         {"Please close the file and try again.", "ファイルを閉じて再試行してください。"},
         {"Check the name and try again.", "名前を確認して再試行します。"},
+        {"You can try again.", "あなたは再試行できます。"},
+        {"You can also choose another character encoding and try again.",
+         "あなたはまた別の文字エンコーディングを選択して再試行できます。"},
     });
 }
 
@@ -6185,5 +6188,23 @@ TEST_F(JapaneseTransferGolden, RequiredBeforeAPlaceOrPurposeIsNeededThere) {
         {"The program needed more memory.", "プログラムはさらにメモリを必要としました。"},
         {"The file that the program needed was deleted.",
          "プログラムが必要なファイルは削除されました。"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, RequiredAloneInParenthesesMarksAFieldAsHissu) {
+    CheckSentences({
+        {"Name (required)", "名前(必須)"},
+        {"Address: (required)", "アドレス:(必須)"},
+        {"(Required)", "(必須)"},
+        {"Email address (required for login)", "メールアドレス(ログインに必要)"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, CouldBeforeAVerbIsThePotentialsPolitePast) {
+    CheckSentences({
+        {"You could open the file and edit it.", "あなたはファイルを開いて編集できました。"},
+        {"You could read it and write it.", "あなたは読んで書けました。"},
+        {"You could see the result.", "あなたは結果を見られました。"},
+        {"You could wait.", "あなたは待てました。"},
     });
 }
