@@ -6208,3 +6208,17 @@ TEST_F(JapaneseTransferGolden, CouldBeforeAVerbIsThePotentialsPolitePast) {
         {"You could wait.", "あなたは待てました。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, CouldBeSaysWhatMayBeSo) {
+    CheckSentences({
+        {"Your changes could be lost.", "変更は失われるかもしれません。"},
+        {"The file could be deleted by another program.",
+         "ファイルは別のプログラムで削除されるかもしれません。"},
+        {"The file that was deleted could be restored.",
+         "削除されたファイルは戻されるかもしれません。"},
+        {"This could be slow.", "これは遅いかもしれません。"},
+        {"The list could be empty.", "リストは空かもしれません。"},
+        {"This could be a problem.", "これは問題かもしれません。"},
+        {"The image could not be saved.", "画像は保存できませんでした。"},
+    });
+}
