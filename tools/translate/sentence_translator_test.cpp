@@ -2987,6 +2987,8 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
         {"Greek (Apple Macintosh)", "ギリシャ語(Apple Macintosh)"},
         {"Use Apple Keyboard", "Apple キーボードを使用"},
         {"Western Europe (Adobe)", "西欧(Adobe)"},
+        {"Prim's algorithm", "Prim のアルゴリズム"},
+        {"She was very prim.", "彼女はとても四角四面でした。"},
     });
 }
 
