@@ -3028,6 +3028,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Macedonian (mk)", "マケドニア語(mk)"},
         {"Guarani (Paraguay)", "グアラニー語(パラグァイ)"},
         {"Options for Voronoi diagram", "ボロノイ図のオプション"},
+        {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を交互に切り替えます"},
+        {"Alternate tiles", "代替のタイル"},
         {"Returns the Pearson product moment correlation coefficient.", "ピアソン積率相関係数を返します。"},
         {"Tai Tham", "ラーンナー文字"},
         {"Inscriptional Parthian", "碑文のパルティア文字"},
