@@ -3028,7 +3028,7 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Macedonian (mk)", "マケドニア語(mk)"},
         {"Guarani (Paraguay)", "グアラニー語(パラグァイ)"},
         {"Options for Voronoi diagram", "ボロノイ図のオプション"},
-        {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を交互に切り替えます"},
+        {"Alternate the sign of blur change for each row", "行ごとにぼかし変更の符号を交互に切り替えます"},
         {"Alternate tiles", "代替のタイル"},
         {"Returns the Pearson product moment correlation coefficient.", "ピアソン積率相関係数を返します。"},
         {"Tai Tham", "ラーンナー文字"},
@@ -3432,7 +3432,7 @@ TEST_F(JapaneseTransferGolden, NotEnoughSaysShort) {
 // "for each X" is X ごと, ごとの before the object it is for.
 TEST_F(JapaneseTransferGolden, ForEachIsGoto) {
     CheckSentences({
-        {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を立ちかわります"},
+        {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を交互に切り替えます"},
         {"Selects a random size for each stroke.",
          "ストロークごとにランダムなサイズを選択します。"},
     });
