@@ -3030,6 +3030,8 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Options for Voronoi diagram", "ボロノイ図のオプション"},
         {"Alternate the sign of blur change for each row", "行ごとにぼかし変更の符号を交互に切り替えます"},
         {"Alternate tiles", "代替のタイル"},
+        {"Predict the next value", "次の値を予測します"},
+        {"The data array from which you want to forecast.", "予測するデータ配列。"},
         {"Returns the Pearson product moment correlation coefficient.", "ピアソン積率相関係数を返します。"},
         {"Tai Tham", "ラーンナー文字"},
         {"Inscriptional Parthian", "碑文のパルティア文字"},
