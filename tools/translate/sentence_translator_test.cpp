@@ -2987,6 +2987,8 @@ TEST_F(WholeSentenceGolden, NamesBesideTheCommonWordsTheySpell) {
         {"Greek (Apple Macintosh)", "ギリシャ語(Apple Macintosh)"},
         {"Use Apple Keyboard", "Apple キーボードを使用"},
         {"Western Europe (Adobe)", "西欧(Adobe)"},
+        {"Prim's algorithm", "Prim のアルゴリズム"},
+        {"She was very prim.", "彼女はとても四角四面でした。"},
     });
 }
 
@@ -3026,6 +3028,10 @@ TEST_F(WholeSentenceGolden, WordsReadInTheSenseTheyHaveThere) {
         {"Macedonian (mk)", "マケドニア語(mk)"},
         {"Guarani (Paraguay)", "グアラニー語(パラグァイ)"},
         {"Options for Voronoi diagram", "ボロノイ図のオプション"},
+        {"Alternate the sign of blur change for each row", "行ごとにぼかし変更の符号を交互に切り替えます"},
+        {"Alternate tiles", "代替のタイル"},
+        {"Predict the next value", "次の値を予測します"},
+        {"The data array from which you want to forecast.", "予測するデータ配列。"},
         {"Returns the Pearson product moment correlation coefficient.", "ピアソン積率相関係数を返します。"},
         {"Tai Tham", "ラーンナー文字"},
         {"Inscriptional Parthian", "碑文のパルティア文字"},
@@ -3428,7 +3434,7 @@ TEST_F(JapaneseTransferGolden, NotEnoughSaysShort) {
 // "for each X" is X ごと, ごとの before the object it is for.
 TEST_F(JapaneseTransferGolden, ForEachIsGoto) {
     CheckSentences({
-        {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を立ちかわります"},
+        {"Alternate the sign of shifts for each row", "行ごとにシフトの符号を交互に切り替えます"},
         {"Selects a random size for each stroke.",
          "ストロークごとにランダムなサイズを選択します。"},
     });
