@@ -130,16 +130,21 @@ std::string kanji_numeral_to_digits(std::string_view text, std::size_t* consumed
     return {};
 }
 
+void PlaceNameDictionary::ForgetKeyRuns() {
+    // The runs first: they view the gathered runs and the key-run file.
+    runOfFirst_.clear();
+    keyRuns_.clear();
+    gatheredRuns_.clear();
+    keyRunsFile_.reset();
+}
+
 int PlaceNameDictionary::Fail(const char* message) {
     if (verbose_) errors_ << message << "\n";
     file_.reset();
     mapped_.reset();
     offsets_.clear();
     firstKeys_.clear();
-    runOfFirst_.clear();
-    keyRuns_.clear();
-    gatheredRuns_.clear();
-    keyRunsFile_.reset();
+    ForgetKeyRuns();
     keyData_.clear();
     bitmap_.clear();
     mayBegin_.clear();
@@ -187,10 +192,7 @@ int PlaceNameDictionary::jpdb_open(const std::filesystem::path& path, std::uint8
         keyData_[i] = static_cast<char>(keyData_[i] - byteOffset_);
     }
     firstKeys_.clear();
-    runOfFirst_.clear();
-    keyRuns_.clear();
-    gatheredRuns_.clear();
-    keyRunsFile_.reset();
+    ForgetKeyRuns();
     for (const std::uint32_t at : offsets_) {
         firstKeys_.push_back(
             at >= keyData_.size()
@@ -223,10 +225,7 @@ void PlaceNameDictionary::jpdb_close() {
     matches_.clear();
     offsets_.clear();
     firstKeys_.clear();
-    runOfFirst_.clear();
-    keyRuns_.clear();
-    gatheredRuns_.clear();
-    keyRunsFile_.reset();
+    ForgetKeyRuns();
     keyData_.clear();
     bitmap_.clear();
     mayBegin_.clear();

@@ -332,6 +332,8 @@ class PlaceNameDictionary {
     // Maps the key-run file beside the database when it was built over the
     // directory just read.
     void OpenKeyRuns(const std::filesystem::path& path);
+    // Drops every run found so far, gathered or from the key-run file.
+    void ForgetKeyRuns();
     // A checksum of the directory as read, with the byte offset.
     std::uint64_t DirectorySum() const;
     // Whether a search of a key that begins with `head` (its first three
