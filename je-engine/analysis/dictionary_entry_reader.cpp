@@ -115,8 +115,18 @@ void cond_text_merge(std::string& conditionText, std::string_view text, bool rep
 
 std::string sw_to_tw(std::string_view sourceWord) {
     if (sourceWord.size() == 1 && sourceWord[0] >= 0x01 && sourceWord[0] <= 0x06) return {};
-    std::string out;
-    for (std::size_t i = 0; i < sourceWord.size();) {
+    // Only the letters, digits and symbols of rows 1 and 3 become ASCII: a
+    // word of none (most are kana or kanji) is its own text.
+    const auto converts = [&](std::size_t i) {
+        const auto first = static_cast<std::uint8_t>(sourceWord[i]);
+        return first >= 0x80 && i + 1 < sourceWord.size() && (first == 0xA1 || first == 0xA3);
+    };
+    std::size_t same = 0;
+    while (same < sourceWord.size() && !converts(same))
+        same += static_cast<std::uint8_t>(sourceWord[same]) < 0x80 ? 1 : 2;
+    if (same >= sourceWord.size()) return std::string(sourceWord);
+    std::string out(sourceWord.substr(0, same));
+    for (std::size_t i = same; i < sourceWord.size();) {
         const auto first = static_cast<std::uint8_t>(sourceWord[i]);
         if (first < 0x80 || i + 1 >= sourceWord.size()) {
             out += sourceWord[i++];
@@ -275,7 +285,7 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
         if (!ReadEntryInto(dictionaries, order[i], entry)) return nullptr;
         try {
             DecodeEntryCategories(entry.fields, detailMode, isMain, sourceTarget,
-                                  DictionaryLabel(order[i]));
+                                  entry.dictionaryLabel);
         } catch (const EntryCategoryError&) {
             return nullptr;
         }

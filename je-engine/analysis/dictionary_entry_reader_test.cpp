@@ -36,6 +36,11 @@ TEST(SourceToTarget, FullWidthBecomesAscii) {
     EXPECT_EQ(sw_to_tw(Euc("ＡＢＣ")), "ABC");
     EXPECT_EQ(sw_to_tw(Euc("Ｖｅｒ．２")), "Ver.2");
     EXPECT_EQ(sw_to_tw(Euc("東京")), Euc("東京"));
+    // Letters after kana and kanji, after a row-1 mark that stays, and a
+    // lead byte left alone at the end.
+    EXPECT_EQ(sw_to_tw(Euc("東京２号")), Euc("東京") + "2" + Euc("号"));
+    EXPECT_EQ(sw_to_tw(Euc("ーＡ")), Euc("ー") + "A");
+    EXPECT_EQ(sw_to_tw(Euc("あ") + "a\xA3"), Euc("あ") + "a\xA3");
 }
 
 // A common dictionary whose only entry is 花子 with the conditions
