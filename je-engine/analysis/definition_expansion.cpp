@@ -315,7 +315,7 @@ DefinitionExpansion::Merged& DefinitionExpansion::MergeAnew(int w, std::uint16_t
     std::memcpy(references.data(), lattice_.Connection(w).merged.data(), sizeof references);
     merged.surfaceAt = references == References{} ? 0 : sizeof references;
     merged.targetAt = static_cast<std::uint8_t>(merged.surfaceAt + (surface.size() / 8 + 1) * 8);
-    TranslationRecord record;
+    TranslationRecord& record = mergeRecord_;
     mergeBuffer_.clear();
     // Only the target words, the mark and the conditions are kept: the
     // category texts are not asked for (whether the merge fails does not

@@ -240,6 +240,7 @@ class DefinitionExpansion {
     // What a merge reads into and writes, kept so that their buffers serve
     // the next one.
     std::vector<DictionaryEntry> mergeReads_;
+    TranslationRecord mergeRecord_;
     std::string mergeBuffer_;
     // The text of a word that does not take its merge's target words as they
     // are, kept for its room likewise.

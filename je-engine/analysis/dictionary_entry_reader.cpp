@@ -247,7 +247,7 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
                         const std::array<std::uint32_t, 16>& merged, std::uint16_t flags,
                         TranslationRecord& record, std::string& buffer, bool userFirst,
                         std::string_view sourceWord, std::vector<DictionaryEntry>& entries) {
-    record = TranslationRecord{};
+    record.Clear();
     if (address == 0) return 0;
     // Runs of the same kind are reversed; the first of each run is its kind's
     // selected dictionary.
@@ -295,7 +295,8 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     if (!main) return -1;
     if (userFirst && AddressKind(order[0]) == kUserDictionary) main->dictionaryLabel.clear();
     int served = flags & 0x3FFF;
-    std::string conditions;
+    // Built where it is returned.
+    std::string& conditions = record.condition;
     std::string group;
     auto addConditions = [&](const DictionaryEntry& entry, bool replace) {
         cond_text_merge(conditions, MarkedPrefix(entry.codedWord), replace);
@@ -315,7 +316,11 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
     int level = K;
     for (std::size_t i = 1; i < count; ++i) {
         const DictionaryEntry* entry = readDecoded(i, false);
-        if (!entry) return -1;
+        if (!entry) {
+            // A failed merge returns no conditions.
+            conditions.clear();
+            return -1;
+        }
         const int L = entry->level;
         const bool own =
             dictionaries.SearchMode() == 0 ||
@@ -422,7 +427,6 @@ int trbuf_merge_entries(const TranslationDictionaries& dictionaries, std::uint32
             conditions += first.dictionaryLabel;
             conditions += "))";
         }
-        record.condition = std::move(conditions);
     }
     return served;
 }

@@ -44,6 +44,17 @@ struct TranslationRecord {
     char mark = 0;
     std::uint8_t level = 0;
     std::array<std::int32_t, 8> offsets{-1, -1, -1, -1, -1, -1, -1, -1};
+
+    // As fresh, its texts keeping their room for the next merge into it.
+    void Clear() {
+        category6.clear();
+        label.clear();
+        condition.clear();
+        numberMark = 0;
+        mark = 0;
+        level = 0;
+        offsets.fill(-1);
+    }
 };
 
 // Adds one parenthesised group "(name values)" to a condition text of at

@@ -82,6 +82,33 @@ TEST(TranslationRecord, ConditionsAndTheirOrigin) {
     EXPECT_EQ(record.category6, "Hanako\tnam\n");
 }
 
+TEST(TranslationRecord, MergedIntoAgainItHoldsOnlyTheNewMerge) {
+    OneNameDictionaries name("(gender f)");
+    ASSERT_EQ(name.opened, 0);
+    TranslationRecord record;
+    std::string buffer;
+    ASSERT_GE(trbuf_merge_entries(name.dictionaries, OneNameDictionaries::kAddress, {},
+                                  0x40 | kRequestConditions | kRequestTrailingText, record, buffer),
+              0);
+    ASSERT_FALSE(record.condition.empty());
+    // Without the conditions asked for, none are left of the merge before.
+    ASSERT_GE(trbuf_merge_entries(name.dictionaries, OneNameDictionaries::kAddress, {}, 0x40,
+                                  record, buffer),
+              0);
+    EXPECT_EQ(record.condition, "");
+    EXPECT_EQ(record.offsets[7], -1);
+    EXPECT_EQ(record.category6, "Hanako\tnam\n");
+    // A further entry that cannot be read (a function word past that
+    // dictionary's end, read after the main entry) fails the merge after the
+    // main entry's conditions were read: it returns none of them.
+    std::array<std::uint32_t, 16> unreadable{};
+    unreadable[0] = 0x3FFFFF;
+    EXPECT_EQ(trbuf_merge_entries(name.dictionaries, OneNameDictionaries::kAddress, unreadable,
+                                  0x40 | kRequestConditions, record, buffer),
+              -1);
+    EXPECT_EQ(record.condition, "");
+}
+
 TEST(TranslationRecord, OriginGoesOnlyWhereTheConditionsLeaveRoom) {
     // "(frd (fr c)(or c)(mn c))" is 24 bytes: after 175 bytes of conditions
     // the text stays below 200, after 176 it would not.
