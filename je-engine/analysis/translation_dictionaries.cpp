@@ -1,6 +1,7 @@
 #include "je-engine/analysis/translation_dictionaries.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -104,6 +105,15 @@ bool PlainTag(const std::uint8_t* header) {
 constexpr std::uint64_t kIndexSumSeed = 0x7A746978u;
 std::uint64_t IndexSum(std::span<const std::uint8_t> index) {
     return TableSum(kIndexSumSeed, index.data(), index.size());
+}
+
+// Asks for a mapping's file pages to be read and mapped in 2 MB pages. A
+// table walked all over a page a step keeps them once read so, for every
+// process after; read from disk without it, the pages come in small pieces
+// and each 4 KB takes a TLB entry. Only advice: refused, nothing changes.
+void AdviseHugePages(std::span<const std::byte> mapped) {
+    if (!mapped.empty())
+        ::madvise(const_cast<std::byte*>(mapped.data()), mapped.size(), MADV_HUGEPAGE);
 }
 
 namespace index_copy {
@@ -621,6 +631,7 @@ bool TranslationDictionaries::ReadHeadwords() {
     std::array<std::span<const std::uint8_t>, 32> areas{};
     for (int s = 0; s < kDictionarySlots; ++s) areas[s] = slots_[s].index;
     const std::span<const std::byte> bytes = headwordFile_->bytes();
+    AdviseHugePages(bytes);
     if (headwords_.Load({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
                         HeadwordIdentities(), areas))
         return true;
