@@ -1,6 +1,8 @@
 #include "je-engine/analysis/merged_headword_index.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -471,6 +473,18 @@ TEST_F(SavedIndexFixture, IndexCopiesAreMappedOnlyWhereTheyFitTheirDictionaries)
         EXPECT_EQ(Search("学校長会議室長会"), expected);
     }
     writeCopies();
+    // Installed, the dictionary keeps its write time in whole seconds: the
+    // copy still fits it, but not at another second.
+    struct stat status;
+    ASSERT_EQ(::stat(common_.c_str(), &status), 0);
+    for (const auto& [seconds, fits] :
+         {std::pair{status.st_mtim.tv_sec, true}, std::pair{status.st_mtim.tv_sec + 1, false}}) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, common_.c_str(), times, 0), 0);
+        Open(false);
+        EXPECT_EQ(dictionaries_.Slot(kCommonDictionary).indexCopy.has_value(), fits);
+        EXPECT_EQ(Search("学校長会議室長会"), expected);
+    }
     // The technical dictionary rebuilt since its copy was made.
     WriteDictionary(folder_, "computing.jtd",
                     {Word("学校", "名", "academy\tn\n"), Word("学校長会議室", "名", "e\tn\n")});
