@@ -151,9 +151,8 @@ std::uint64_t TablesSum(const DictionarySlotData& slot) {
     return TableSum(sum, slot.codeTable.data(), slot.codeTable.size());
 }
 
-bool Copied(const DictionarySlotData& slot) {
-    return (slot.kind == kCommonDictionary || slot.kind == kTechnicalDictionary) && slot.Open();
-}
+// The kinds whose indexes are copied: the ones never written while open.
+bool Copied(int kind) { return kind == kCommonDictionary || kind == kTechnicalDictionary; }
 
 }  // namespace index_copy
 
@@ -340,11 +339,16 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
 }
 
 void TranslationDictionaries::ReserveIndexRoom() {
-    // No index is larger than its file.
+    // No index is larger than its file. One with a copy is mapped from it:
+    // the room left for the few small indexes read then is in small pages,
+    // not one 2 MB page made for them. (A copy that does not fit after all
+    // has its index read into room of its own.)
     std::size_t total = 0;
     for (const DictionarySlotData& slot : slots_) {
         struct stat status;
         if (slot.kind == kNoDictionary || ::stat(slot.path.c_str(), &status) != 0) continue;
+        if (index_copy::Copied(slot.kind) && ::access(IndexCopyPath(slot.path).c_str(), F_OK) == 0)
+            continue;
         const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
         total = size > SIZE_MAX - total ? SIZE_MAX : total + size;
     }
@@ -388,7 +392,7 @@ std::string TranslationDictionaries::IndexCopyPath(const std::string& dictionary
 std::vector<std::uint8_t> TranslationDictionaries::SaveIndexCopy(int slotNumber) const {
     using namespace index_copy;
     const DictionarySlotData& slot = slots_[slotNumber];
-    if (!Copied(slot)) return {};
+    if (!Copied(slot.kind) || !slot.Open()) return {};
     const auto stamp = Stamp(slot.file.get());
     if (!stamp) return {};
     Header header;
@@ -405,7 +409,7 @@ std::vector<std::uint8_t> TranslationDictionaries::SaveIndexCopy(int slotNumber)
 
 bool TranslationDictionaries::MapIndexCopy(DictionarySlotData& slot) const {
     using namespace index_copy;
-    if (!Copied(slot)) return false;
+    if (!Copied(slot.kind) || !slot.Open()) return false;
     const auto stamp = Stamp(slot.file.get());
     if (!stamp) return false;  // unknown: no copy can be told to fit
     try {

@@ -176,7 +176,7 @@ class TranslationDictionaries {
     // Maps the slot's index from its copy when the copy fits the file.
     bool MapIndexCopy(DictionarySlotData& slot) const;
     std::uint8_t* IndexRoom(DictionarySlotData& slot, std::size_t size);
-    // Room for the index areas of the slots about to open.
+    // Room for the index areas of the slots about to open that have no copy.
     void ReserveIndexRoom();
     // Reads `size` bytes of the slot's file from `offset` and unscrambles
     // them when the dictionaries are scrambled.
@@ -215,8 +215,9 @@ class TranslationDictionaries {
     std::uint64_t generation_ = 0;
     // The index areas one after another, in 2 MB pages: each is read whole
     // at open and searched at every lookup, and apart, each under 2 MB, they
-    // took a fault for each 4 KB. Reserved at open for the files' sizes; only
-    // what is read is committed, and the rest is given back once all are in.
+    // took a fault for each 4 KB. Reserved at open for the sizes of the files
+    // whose indexes are read, not mapped from copies; only what is read is
+    // committed, and the rest is given back once all are in.
     AreaMemory indexRoom_;
     std::size_t indexRoomUsed_ = 0;
     // The last pages EntryPages gave; grows to the longest entry read.
