@@ -1,7 +1,10 @@
 #include "je-engine/analysis/merged_headword_index.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -419,6 +422,76 @@ TEST_F(SavedIndexFixture, BadFilesAreRefusedAndBadPartsLeftOut) {
         ASSERT_TRUE(dictionaries_.HeadwordsRead());
         EXPECT_TRUE(Search("学校長会議室長会").empty()) << int(slot);
     }
+}
+
+// The indexes as the builder copies them beside their dictionaries, read
+// back with the merged index saved over the same dictionaries.
+TEST_F(SavedIndexFixture, IndexCopiesAreMappedOnlyWhereTheyFitTheirDictionaries) {
+    const auto expected = Search("学校長会議室長会");
+    ASSERT_EQ(expected.size(), 7u);
+    const int copied[] = {kCommonDictionary, kTechnicalDictionary};
+    std::vector<std::vector<std::uint8_t>> read, copies;
+    for (const int s : copied) {
+        const auto& index = dictionaries_.Slot(s).index;
+        read.emplace_back(index.begin(), index.end());
+        copies.push_back(dictionaries_.SaveIndexCopy(s));
+    }
+    const auto writeCopy = [this](int s, const std::vector<std::uint8_t>& bytes) {
+        std::ofstream out(TranslationDictionaries::IndexCopyPath(dictionaries_.Slot(s).path),
+                          std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+    };
+    const auto writeCopies = [&] {
+        for (std::size_t c = 0; c < copies.size(); ++c) writeCopy(copied[c], copies[c]);
+    };
+    writeCopies();
+    Open(true);
+    EXPECT_TRUE(dictionaries_.SaveIndexCopy(kUserDictionary).empty());
+    Open(false);
+    ASSERT_TRUE(dictionaries_.HeadwordsRead());
+    for (std::size_t c = 0; c < copies.size(); ++c) {
+        const DictionarySlotData& slot = dictionaries_.Slot(copied[c]);
+        EXPECT_TRUE(slot.indexCopy.has_value()) << c;
+        EXPECT_TRUE(
+            std::equal(slot.index.begin(), slot.index.end(), read[c].begin(), read[c].end()))
+            << c;
+    }
+    EXPECT_EQ(Search("学校長会議室長会"), expected);
+
+    // A copy not of this file is read past: the index comes from the file.
+    std::vector<std::uint8_t> cut = copies[0];
+    cut.pop_back();
+    std::vector<std::uint8_t> wrongMagic = copies[0];
+    wrongMagic[0] ^= 1;
+    for (const auto& bytes : {cut, wrongMagic}) {
+        writeCopy(kCommonDictionary, bytes);
+        Open(false);
+        EXPECT_FALSE(dictionaries_.Slot(kCommonDictionary).indexCopy.has_value());
+        EXPECT_TRUE(dictionaries_.Slot(kTechnicalDictionary).indexCopy.has_value());
+        EXPECT_TRUE(dictionaries_.HeadwordsRead());
+        EXPECT_EQ(Search("学校長会議室長会"), expected);
+    }
+    writeCopies();
+    // Installed, the dictionary keeps its write time in whole seconds: the
+    // copy still fits it, but not at another second.
+    struct stat status;
+    ASSERT_EQ(::stat(common_.c_str(), &status), 0);
+    for (const auto& [seconds, fits] :
+         {std::pair{status.st_mtim.tv_sec, true}, std::pair{status.st_mtim.tv_sec + 1, false}}) {
+        const timespec times[2] = {{seconds, 0}, {seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, common_.c_str(), times, 0), 0);
+        Open(false);
+        EXPECT_EQ(dictionaries_.Slot(kCommonDictionary).indexCopy.has_value(), fits);
+        EXPECT_EQ(Search("学校長会議室長会"), expected);
+    }
+    // The technical dictionary rebuilt since its copy was made.
+    WriteDictionary(folder_, "computing.jtd",
+                    {Word("学校", "名", "academy\tn\n"), Word("学校長会議室", "名", "e\tn\n")});
+    Open(false);
+    EXPECT_FALSE(dictionaries_.Slot(kTechnicalDictionary).indexCopy.has_value());
+    EXPECT_FALSE(dictionaries_.HeadwordsRead());
+    EXPECT_EQ(Search("学校長会議室長会").size(), expected.size() - 1);  // 学校長会議室長会 is gone
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "je-engine/analysis/translation_dictionaries.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,7 +12,10 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <span>
+#include <type_traits>
+#include <utility>
 
 #include "je-engine/analysis/merged_headword_format.h"
 #include "je-engine/analysis/table_sum.h"
@@ -96,6 +100,62 @@ bool PlainTag(const std::uint8_t* header) {
     return std::equal(kPlainTag.begin(), kPlainTag.end(), header);
 }
 
+// The sum of an index area a slot's identity for the merged index is taken
+// from: one that a copy of the index keeps, wherever the slot lies.
+constexpr std::uint64_t kIndexSumSeed = 0x7A746978u;
+std::uint64_t IndexSum(std::span<const std::uint8_t> index) {
+    return TableSum(kIndexSumSeed, index.data(), index.size());
+}
+
+// Asks for a mapping's file pages to be read and mapped in 2 MB pages. A
+// table walked all over a page a step keeps them once read so, for every
+// process after; read from disk without it, the pages come in small pieces
+// and each 4 KB takes a TLB entry. Only advice: refused, nothing changes.
+void AdviseHugePages(std::span<const std::byte> mapped) {
+    if (!mapped.empty())
+        ::madvise(const_cast<std::byte*>(mapped.data()), mapped.size(), MADV_HUGEPAGE);
+}
+
+namespace index_copy {
+
+constexpr std::array<char, 8> kMagic = {'Z', 'T', 'I', 'X', 'C', 'O', 'P', '1'};
+constexpr std::uint32_t kOrder = 0x01020304;  // reads otherwise on a machine of another order
+constexpr std::size_t kIndexAt = 64;          // the index, on a cache line of its own
+
+struct Header {
+    std::array<char, 8> magic = kMagic;
+    std::uint32_t order = kOrder;
+    std::uint32_t unused = 0;
+    // The dictionary the copy was made of: its size, the time it was last
+    // written (nanoseconds) and the sum of its header, first-character table
+    // and code table as read.
+    std::uint64_t dictionaryBytes = 0;
+    std::int64_t dictionaryTime = 0;
+    std::uint64_t tablesSum = 0;
+    std::uint64_t indexSum = 0;
+    std::uint64_t indexBytes = 0;
+};
+static_assert(std::is_trivially_copyable_v<Header> && sizeof(Header) <= kIndexAt);
+
+// The size and write time of the open file; none when unknown.
+std::optional<std::pair<std::uint64_t, std::int64_t>> Stamp(int fd) {
+    struct stat status;
+    if (::fstat(fd, &status) != 0) return std::nullopt;
+    return std::pair{static_cast<std::uint64_t>(status.st_size),
+                     std::int64_t{status.st_mtim.tv_sec} * 1'000'000'000 + status.st_mtim.tv_nsec};
+}
+
+std::uint64_t TablesSum(const DictionarySlotData& slot) {
+    std::uint64_t sum = TableSum(kIndexSumSeed, slot.header.data(), slot.header.size());
+    sum = TableSum(sum, slot.firstChars.data(), slot.firstChars.size() * sizeof slot.firstChars[0]);
+    return TableSum(sum, slot.codeTable.data(), slot.codeTable.size());
+}
+
+// The kinds whose indexes are copied: the ones never written while open.
+bool Copied(int kind) { return kind == kCommonDictionary || kind == kTechnicalDictionary; }
+
+}  // namespace index_copy
+
 }  // namespace
 
 TranslationDictionaries::TranslationDictionaries(DictionaryOptions options)
@@ -157,7 +217,10 @@ void TranslationDictionaries::ReleaseSlots() {
         slot.mapped.reset();
         slot.file.reset();
         slot.index = {};
+        slot.room = {};
         slot.ownIndex = {};
+        slot.indexCopy.reset();
+        slot.indexSum.reset();
         slot.firstChars = {};
         slot.codeTable = {};
         slot.extraTable = {};
@@ -276,11 +339,16 @@ int TranslationDictionaries::tdic_open_all(const std::vector<DictionaryRequest>&
 }
 
 void TranslationDictionaries::ReserveIndexRoom() {
-    // No index is larger than its file.
+    // No index is larger than its file. One with a copy is mapped from it:
+    // the room left for the few small indexes read then is in small pages,
+    // not one 2 MB page made for them. (A copy that does not fit after all
+    // has its index read into room of its own.)
     std::size_t total = 0;
     for (const DictionarySlotData& slot : slots_) {
         struct stat status;
         if (slot.kind == kNoDictionary || ::stat(slot.path.c_str(), &status) != 0) continue;
+        if (index_copy::Copied(slot.kind) && ::access(IndexCopyPath(slot.path).c_str(), F_OK) == 0)
+            continue;
         const auto size = static_cast<std::size_t>(std::max<off_t>(status.st_size, 0));
         total = size > SIZE_MAX - total ? SIZE_MAX : total + size;
     }
@@ -290,7 +358,7 @@ void TranslationDictionaries::ReserveIndexRoom() {
 
 std::uint8_t* TranslationDictionaries::IndexRoom(DictionarySlotData& slot, std::size_t size) {
     // A reload that did not grow the index reads it where it was.
-    if (size <= slot.index.size()) return slot.index.data();
+    if (size <= slot.room.size()) return slot.room.data();
     if (size <= indexRoom_.size() - indexRoomUsed_) {
         std::uint8_t* room = indexRoom_.data() + indexRoomUsed_;
         // Each area on a cache line of its own.
@@ -310,8 +378,64 @@ int TranslationDictionaries::ReadIndex(DictionarySlotData& slot) {
     std::uint8_t* room = IndexRoom(slot, size);
     if (size != 0 && room == nullptr) return -25;
     // Read straight into its room: no zeroing first.
-    slot.index = {room, size};
+    slot.room = {room, size};
+    slot.index = slot.room;
+    slot.indexCopy.reset();
+    slot.indexSum.reset();
     return ReadUnscrambled(slot, room, size, area.Offset()) ? 0 : -27;
+}
+
+std::string TranslationDictionaries::IndexCopyPath(const std::string& dictionaryPath) {
+    return dictionaryPath + ".idx";
+}
+
+std::vector<std::uint8_t> TranslationDictionaries::SaveIndexCopy(int slotNumber) const {
+    using namespace index_copy;
+    const DictionarySlotData& slot = slots_[slotNumber];
+    if (!Copied(slot.kind) || !slot.Open()) return {};
+    const auto stamp = Stamp(slot.file.get());
+    if (!stamp) return {};
+    Header header;
+    header.dictionaryBytes = stamp->first;
+    header.dictionaryTime = stamp->second;
+    header.tablesSum = TablesSum(slot);
+    header.indexSum = IndexSum(slot.index);
+    header.indexBytes = slot.index.size();
+    std::vector<std::uint8_t> file(kIndexAt + slot.index.size());
+    std::memcpy(file.data(), &header, sizeof header);
+    std::copy(slot.index.begin(), slot.index.end(), file.begin() + kIndexAt);
+    return file;
+}
+
+bool TranslationDictionaries::MapIndexCopy(DictionarySlotData& slot) const {
+    using namespace index_copy;
+    if (!Copied(slot.kind) || !slot.Open()) return false;
+    const auto stamp = Stamp(slot.file.get());
+    if (!stamp) return false;  // unknown: no copy can be told to fit
+    try {
+        slot.indexCopy.emplace(IndexCopyPath(slot.path));
+    } catch (const win32::FileSystemError&) {
+        return false;
+    }
+    Header header;
+    const std::span<const std::byte> bytes = slot.indexCopy->bytes();
+    if (bytes.size() >= sizeof header) std::memcpy(&header, bytes.data(), sizeof header);
+    const std::size_t size = GetArea(slot.header, kIndexAreaAt).Size();
+    // Installed, a file keeps its write time in whole seconds only.
+    constexpr std::int64_t kSecond = 1'000'000'000;
+    const bool sameTime = header.dictionaryTime == stamp->second ||
+                          (stamp->second % kSecond == 0 &&
+                           header.dictionaryTime / kSecond == stamp->second / kSecond);
+    if (bytes.size() < kIndexAt || header.magic != kMagic || header.order != kOrder ||
+        header.dictionaryBytes != stamp->first || !sameTime || header.indexBytes != size ||
+        bytes.size() - kIndexAt != size || header.tablesSum != TablesSum(slot)) {
+        slot.indexCopy.reset();
+        return false;
+    }
+    slot.index = {reinterpret_cast<const std::uint8_t*>(bytes.data()) + kIndexAt, size};
+    slot.room = {};
+    slot.indexSum = header.indexSum;
+    return true;
 }
 
 bool TranslationDictionaries::ReadUnscrambled(const DictionarySlotData& slot, std::uint8_t* out,
@@ -439,8 +563,8 @@ int TranslationDictionaries::tdic_open_one(int m, int kind) {
     }
     if (slot.codeTable.size() < kCodeTableSize) return -24;
     slot.codeTable.resize(kCodeTableSize);
-    if (const int code = ReadIndex(slot); code != 0) {
-        return code;
+    if (!MapIndexCopy(slot)) {
+        if (const int code = ReadIndex(slot); code != 0) return code;
     }
     if (kind == kFunctionWordDictionary) IndexFunctionWords();
     MapEntries(slot);
@@ -477,8 +601,8 @@ std::array<std::uint64_t, 32> TranslationDictionaries::HeadwordIdentities() cons
         if (!slot.Open() || slot.kind == kFunctionWordDictionary ||
             slot.firstChars.size() != kFirstCharTableWords)
             continue;
-        std::uint64_t hash =
-            TableSum(static_cast<std::uint64_t>(s), slot.index.data(), slot.index.size());
+        const std::uint64_t indexSum = slot.indexSum ? *slot.indexSum : IndexSum(slot.index);
+        std::uint64_t hash = TableSum(static_cast<std::uint64_t>(s), &indexSum, sizeof indexSum);
         hash ^= TableSum(hash, slot.firstChars.data(),
                          slot.firstChars.size() * sizeof slot.firstChars[0]);
         identities[s] = hash | 1;
@@ -515,6 +639,7 @@ bool TranslationDictionaries::ReadHeadwords() {
     std::array<std::span<const std::uint8_t>, 32> areas{};
     for (int s = 0; s < kDictionarySlots; ++s) areas[s] = slots_[s].index;
     const std::span<const std::byte> bytes = headwordFile_->bytes();
+    AdviseHugePages(bytes);
     if (headwords_.Load({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()},
                         HeadwordIdentities(), areas))
         return true;

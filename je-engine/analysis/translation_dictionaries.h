@@ -64,8 +64,16 @@ struct DictionarySlotData {
     std::string path;
     win32::UniqueFd file;
     std::array<std::uint8_t, 256> header{};
-    std::span<std::uint8_t> index;          // in the owner's index room or in ownIndex
-    AreaMemory ownIndex;                    // for an index the index room cannot hold
+    std::span<const std::uint8_t> index;  // in `room` or in indexCopy
+    // Where the index was read: in the owner's index room or in ownIndex.
+    std::span<std::uint8_t> room;
+    AreaMemory ownIndex;  // for an index the index room cannot hold
+    // The index as it reads unscrambled, mapped from the copy the dictionary
+    // builder writes beside a common or technical dictionary (IndexCopyPath)
+    // when the copy was made of this same file; none when read.
+    std::optional<win32::MappedFile> indexCopy;
+    // The index's sum, as its copy keeps it; none when the index was read.
+    std::optional<std::uint64_t> indexSum;
     std::vector<std::uint32_t> firstChars;  // 7427 bucket words
     std::vector<std::uint8_t> codeTable;    // 12288 bytes
     std::vector<std::uint8_t> extraTable;   // slot 3 only
@@ -143,6 +151,12 @@ class TranslationDictionaries {
     static std::string HeadwordsPath(const std::string& commonPath);
     // Whether the merged index was read from its file.
     bool HeadwordsRead() const { return headwordsRead_; }
+    // The file form of a common or technical slot's index, unscrambled, for
+    // the builder to write at IndexCopyPath of its dictionary: a process that
+    // opens that same file maps the copy instead of reading the index into
+    // fresh memory. Empty for another slot.
+    std::vector<std::uint8_t> SaveIndexCopy(int slot) const;
+    static std::string IndexCopyPath(const std::string& dictionaryPath);
     const DictionaryOptions& Options() const { return options_; }
     // Changes whenever the dictionaries open, close or a user dictionary
     // reloads: what was read from them before may no longer hold.
@@ -159,8 +173,10 @@ class TranslationDictionaries {
     int tdic_open_one(int m, int kind);
     // Reads the slot's index into its room (see indexRoom_): 0, -25 or -27.
     int ReadIndex(DictionarySlotData& slot);
+    // Maps the slot's index from its copy when the copy fits the file.
+    bool MapIndexCopy(DictionarySlotData& slot) const;
     std::uint8_t* IndexRoom(DictionarySlotData& slot, std::size_t size);
-    // Room for the index areas of the slots about to open.
+    // Room for the index areas of the slots about to open that have no copy.
     void ReserveIndexRoom();
     // Reads `size` bytes of the slot's file from `offset` and unscrambles
     // them when the dictionaries are scrambled.
@@ -199,8 +215,9 @@ class TranslationDictionaries {
     std::uint64_t generation_ = 0;
     // The index areas one after another, in 2 MB pages: each is read whole
     // at open and searched at every lookup, and apart, each under 2 MB, they
-    // took a fault for each 4 KB. Reserved at open for the files' sizes; only
-    // what is read is committed, and the rest is given back once all are in.
+    // took a fault for each 4 KB. Reserved at open for the sizes of the files
+    // whose indexes are read, not mapped from copies; only what is read is
+    // committed, and the rest is given back once all are in.
     AreaMemory indexRoom_;
     std::size_t indexRoomUsed_ = 0;
     // The last pages EntryPages gave; grows to the longest entry read.

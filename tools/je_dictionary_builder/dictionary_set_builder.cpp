@@ -136,10 +136,18 @@ void WriteMergedHeadwords(const std::filesystem::path& folder, const DictionaryS
     if (dictionaries.open_translation_dics(base + "jefzk.dic", base + "jecom.dic",
                                            base + "computing.jtd", std::nullopt, nullptr) != 0)
         throw DictionaryBuildError("cannot open the dictionaries built in " + folder.string());
-    const std::vector<std::uint8_t> bytes = dictionaries.SaveHeadwords();
-    win32::AtomicFileWriter writer(path);
-    writer.Write(std::as_bytes(std::span(bytes)));
-    writer.Commit();
+    const auto save = [](const std::string& to, const std::vector<std::uint8_t>& bytes) {
+        win32::AtomicFileWriter writer(to);
+        writer.Write(std::as_bytes(std::span(bytes)));
+        writer.Commit();
+    };
+    save(path, dictionaries.SaveHeadwords());
+    // Each dictionary's index as the engine reads it, for it to map in place.
+    for (int s = 0; s < kDictionarySlots; ++s) {
+        const std::vector<std::uint8_t> copy = dictionaries.SaveIndexCopy(s);
+        if (!copy.empty())
+            save(TranslationDictionaries::IndexCopyPath(dictionaries.Slot(s).path), copy);
+    }
 }
 
 }  // namespace
