@@ -174,8 +174,9 @@ std::string DefinitionExpansion::RomanizedText(std::string_view katakana, bool u
 void DefinitionExpansion::romanize_katakana(int word) {
     const std::string letters = RomanizedText(lattice_[word].surface, kataRoman_);
     if (letters.empty()) return;
-    lattice_[word].tw_text += letters;
-    lattice_[word].tw_text += kRomanTail;
+    SourceWord& romanized = lattice_[word];
+    lattice_.SetTargetText(romanized,
+                           std::string(romanized.tw_text).append(letters).append(kRomanTail));
 }
 
 inline bool DefinitionExpansion::Matches(const Merged& merged, std::uint32_t wordAddress,
@@ -492,6 +493,8 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             source = WordText(word, targetWords, wordText_);
             lines = source.data() == targetWords.data() ? record.lines : LineCount(source);
         }
+        // One copy for the sentence serves every word of the entry.
+        const std::string_view kept = lattice_.KeepText(source);
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
             // The word itself, first, takes its merge without a comparison.
@@ -500,7 +503,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
                  !SameText(same.surface, word.surface) || !SameText(same.category, word.category)))
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
-            same.tw_text = source;
+            same.tw_text = kept;
             same.tw_count = lines;
             // The key's surface ends at byte 39: a field without a NUL is
             // not the text the form was read from.

@@ -727,7 +727,7 @@ TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField)
     ASSERT_EQ(analyzer.morph_analyze(0, kKindMask), 0);
     const auto path = analyzer.BestSegmentation();
     ASSERT_EQ(path.size(), 1u);
-    const std::string& text = analyzer.Lattice()[path[0]].tw_text;
+    const std::string_view text = analyzer.Lattice()[path[0]].tw_text;
     EXPECT_LT(text.size(), 600u);
     EXPECT_GT(text.size(), 500u);
     EXPECT_EQ(text.back(), '\n');
@@ -768,7 +768,7 @@ TEST_F(MorphAnalysis, TranslationsFollowAUserDictionaryReload) {
             return "failed";
         for (const int w : analyzer.BestSegmentation()) {
             if (Utf8(analyzer.Lattice()[w].surface) == "ズィッパラ")
-                return analyzer.Lattice()[w].tw_text;
+                return std::string(analyzer.Lattice()[w].tw_text);
         }
         return "none";
     };
@@ -888,7 +888,7 @@ TEST_F(MorphAnalysis, AddressNodesAreHandedOverBeforeTheirWord) {
     for (const int w : analyzer_.BestSegmentation()) {
         const SourceWord& word = analyzer_.Lattice()[w];
         links.order.push_back(static_cast<int>(links.nodes.size()));
-        links.nodes.push_back({word.start, word.word_flags, word.surface, word.tw_text});
+        links.nodes.push_back({word.start, word.word_flags, word.surface, std::string(word.tw_text)});
     }
     ASSERT_EQ(analyzer_.twlink_build(links), 0);
     std::string order;
@@ -956,7 +956,8 @@ TEST_F(MorphAnalysis, AHeadingOfLettersDigitsAndSpacesIsOneWord) {
         for (const int w : analyzer_.BestSegmentation()) {
             const SourceWord& word = analyzer_.Lattice()[w];
             words +=
-                Utf8(word.surface) + "=" + word.tw_text.substr(0, word.tw_text.find('\t')) + "|";
+                Utf8(word.surface) + "=" +
+                std::string(word.tw_text.substr(0, word.tw_text.find('\t'))) + "|";
         }
         return words;
     };
@@ -972,7 +973,7 @@ TEST_F(MorphAnalysis, AHeadingOfLettersDigitsAndSpacesIsOneWord) {
 }
 
 std::string English(const SourceWord& word) {
-    return word.tw_text.substr(0, word.tw_text.find('\t'));
+    return std::string(word.tw_text.substr(0, word.tw_text.find('\t')));
 }
 
 TEST_F(MorphAnalysis, PlaceNamesOfAnAddressAreFoundInLaterSentences) {
