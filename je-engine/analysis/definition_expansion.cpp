@@ -240,6 +240,7 @@ void DefinitionExpansion::PrepareMerges() {
     if (mergesGeneration_ == dictionaries_.Generation() && mergeCount_ < kMaxMerges &&
         mergeRoom_.data())
         return;
+    KeepTargetTextsApart();
     if (!mergeRoom_.data()) {
         mergeRoom_ = AreaMemory(kSlotBytes + kMergeBytes);
         if (!mergeRoom_.data()) throw std::bad_alloc();
@@ -255,6 +256,15 @@ void DefinitionExpansion::PrepareMerges() {
     longTargetWords_.clear();
     sharedTexts_.clear();
     mergesGeneration_ = dictionaries_.Generation();
+}
+
+void DefinitionExpansion::KeepTargetTextsApart() {
+    // Rare (the merges fill or the dictionaries change): every text is
+    // copied, those that lie elsewhere already too.
+    for (int w = 0; w < lattice_.count(); ++w) {
+        SourceWord& word = lattice_[w];
+        if (!word.tw_text.empty()) word.tw_text = lattice_.KeepText(word.tw_text);
+    }
 }
 
 void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) const {
@@ -493,8 +503,11 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             source = WordText(word, targetWords, wordText_);
             lines = source.data() == targetWords.data() ? record.lines : LineCount(source);
         }
-        // One copy for the sentence serves every word of the entry.
-        const std::string_view kept = lattice_.KeepText(source);
+        // The merge's own text is taken where it lies (the words' texts
+        // leave the merges before they go); a text made for the word is
+        // copied for the sentence. Either serves every word of the entry.
+        const std::string_view kept =
+            source.data() == targetWords.data() ? source : lattice_.KeepText(source);
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
             // The word itself, first, takes its merge without a comparison.

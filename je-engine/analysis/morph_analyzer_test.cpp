@@ -27,15 +27,21 @@ class MorphAnalysis : public ::testing::Test {
         const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
         tables_ = new BunsetsuTables;
         ASSERT_EQ(tables_->load_bunsetsu_dic(folder), 0);
+        dictionaries_ = new TranslationDictionaries(Options());
+        ASSERT_EQ(OpenDictionaries(*dictionaries_), 0);
+    }
+    static DictionaryOptions Options() {
         DictionaryOptions options;
         options.setting = [](std::string_view name) -> std::optional<std::string> {
             if (name == "DICT_COMM_OPTIONAL") return "jecom2/jecom3/jecom4/jecom5/jename";
             return std::nullopt;
         };
-        dictionaries_ = new TranslationDictionaries(options);
-        ASSERT_EQ(dictionaries_->open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
-                                                       std::nullopt, std::nullopt, nullptr),
-                  0);
+        return options;
+    }
+    static int OpenDictionaries(TranslationDictionaries& dictionaries) {
+        const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+        return dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                  std::nullopt, std::nullopt, nullptr);
     }
     static void TearDownTestSuite() {
         delete dictionaries_;
@@ -366,7 +372,7 @@ TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
         forms.set_word_form_properties(1);
         std::string form;
         if (prop_get(*area, lattice[w].props, "swfrm", form) != 0) form = "none";
-        return std::make_pair(lattice[w].tw_text, form);
+        return std::make_pair(std::string(lattice[w].tw_text), form);
     };
     const std::int32_t itself = analyzer_.Lattice()[found].entry_ref;
     const std::int32_t unreadable = 3 << 22 | 1;  // no user dictionary is open
@@ -380,6 +386,31 @@ TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
     EXPECT_EQ(expand("漢字漢字漢字", unreadable).first, "");
     EXPECT_EQ(expand("漢字漢字漢字", 0), kanji);
     EXPECT_EQ(expand("漢字漢字漢カ", itself).second, "other");
+}
+
+// The words of a sentence keep their English when the merges they took it
+// from go (the dictionaries reopened) before the sentence's later words are
+// expanded.
+TEST_F(MorphAnalysis, TargetTextsOutlastTheMergesTheyWereTakenFrom) {
+    TranslationDictionaries dictionaries(Options());
+    ASSERT_EQ(OpenDictionaries(dictionaries), 0);
+    ExpansionPasses passes(dictionaries, *tables_);
+    auto& [area, sets, lattice, sentence, expansion, forms] = passes;
+    const auto english = [&](int w) { return std::string(lattice[w].tw_text); };
+    const int kanji = DictionaryWord("漢字");
+    ASSERT_GE(kanji, 0);
+    const int first = AppendCopy(lattice, kanji, "漢字");
+    expansion.expand_word_definitions(kKindMask);
+    const std::string kanjiEnglish = english(first);
+    ASSERT_NE(kanjiEnglish.find("kanji"), std::string::npos) << kanjiEnglish;
+    dictionaries.close_translation_dics();
+    ASSERT_EQ(OpenDictionaries(dictionaries), 0);
+    const int school = DictionaryWord("学校");
+    ASSERT_GE(school, 0);
+    const int second = AppendCopy(lattice, school, "学校");
+    expansion.expand_word_definitions(kKindMask, second);
+    EXPECT_NE(english(second).find("school"), std::string::npos) << english(second);
+    EXPECT_EQ(english(first), kanjiEnglish);
 }
 
 TEST_F(MorphAnalysis, WordsGivenTheirFormWithTheirEntryEndAsTheFormPassLeavesThem) {
