@@ -124,9 +124,9 @@ bool AlphabeticWordJoins::IsOneSymbol(int w) const {
 }
 
 std::string AlphabeticWordJoins::English(int w) const {
-    const std::string& text = lattice_[w].tw_text;
+    const std::string_view text = lattice_[w].tw_text;
     if (text.empty()) return AsciiForm(lattice_[w].surface);
-    return text.substr(0, text.find_first_of("\t\n"));
+    return std::string(text.substr(0, text.find_first_of("\t\n")));
 }
 
 int AlphabeticWordJoins::join_garbage_runs() {
@@ -179,7 +179,7 @@ int AlphabeticWordJoins::join_garbage_runs() {
         word.long_surface = -1;
         std::strcpy(word.pos, "MUD");
         word.entry_ref = 0;
-        word.tw_text = text + std::string(kUnknownTail);
+        lattice_.SetTargetText(word, text + std::string(kUnknownTail));
         word.tw_count = -1;
         word.tw_refs.fill(-1);
         word.props = -1;
@@ -234,7 +234,7 @@ int AlphabeticWordJoins::JoinAround(const IsMiddle& isMiddle, const ThreeText& t
                     std::strcpy(word.pos, "MUD");
                     std::memcpy(word.category, kAlphaUnknown.data(), kAlphaUnknown.size() + 1);
                     word.entry_ref = 0;
-                    word.tw_text = translation;
+                    lattice_.SetTargetText(word, translation);
                     word.tw_count = -1;
                     word.tw_refs.fill(-1);
                     word.props = -1;

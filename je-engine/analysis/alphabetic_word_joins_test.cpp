@@ -190,7 +190,7 @@ TEST_F(AlphabeticWordJoinsFixture, WordsAroundAnApostropheBecomeOneWord) {
 TEST_F(AlphabeticWordJoinsFixture, ATranslationThatPassesTheFieldFails) {
     const auto words =
         Chain({{"（", "記号", "ZKK"}, {"ＡＢＣ", "英未", "MUD"}, {"）", "記号", "ZKK"}});
-    lattice_[words[1]].tw_text = std::string(598, 'x') + "\tnam\n";
+    lattice_.SetTargetText(lattice_[words[1]], std::string(598, 'x') + "\tnam\n");
     EXPECT_EQ(rules_.join_bracketed_alpha(), -1);
 }
 

@@ -174,8 +174,9 @@ std::string DefinitionExpansion::RomanizedText(std::string_view katakana, bool u
 void DefinitionExpansion::romanize_katakana(int word) {
     const std::string letters = RomanizedText(lattice_[word].surface, kataRoman_);
     if (letters.empty()) return;
-    lattice_[word].tw_text += letters;
-    lattice_[word].tw_text += kRomanTail;
+    SourceWord& romanized = lattice_[word];
+    lattice_.SetTargetText(romanized,
+                           std::string(romanized.tw_text).append(letters).append(kRomanTail));
 }
 
 inline bool DefinitionExpansion::Matches(const Merged& merged, std::uint32_t wordAddress,
@@ -239,6 +240,7 @@ void DefinitionExpansion::PrepareMerges() {
     if (mergesGeneration_ == dictionaries_.Generation() && mergeCount_ < kMaxMerges &&
         mergeRoom_.data())
         return;
+    KeepTargetTextsApart();
     if (!mergeRoom_.data()) {
         mergeRoom_ = AreaMemory(kSlotBytes + kMergeBytes);
         if (!mergeRoom_.data()) throw std::bad_alloc();
@@ -254,6 +256,15 @@ void DefinitionExpansion::PrepareMerges() {
     longTargetWords_.clear();
     sharedTexts_.clear();
     mergesGeneration_ = dictionaries_.Generation();
+}
+
+void DefinitionExpansion::KeepTargetTextsApart() {
+    // Rare (the merges fill or the dictionaries change): every text is
+    // copied, those that lie elsewhere already too.
+    for (int w = 0; w < lattice_.count(); ++w) {
+        SourceWord& word = lattice_[w];
+        if (!word.tw_text.empty()) word.tw_text = lattice_.KeepText(word.tw_text);
+    }
 }
 
 void DefinitionExpansion::PrefetchMerges(std::span<const std::uint64_t> hashes) const {
@@ -492,6 +503,11 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
             source = WordText(word, targetWords, wordText_);
             lines = source.data() == targetWords.data() ? record.lines : LineCount(source);
         }
+        // The merge's own text is taken where it lies (the words' texts
+        // leave the merges before they go); a text made for the word is
+        // copied for the sentence. Either serves every word of the entry.
+        const std::string_view kept =
+            source.data() == targetWords.data() ? source : lattice_.KeepText(source);
         for (int v = w; v != kLinkEnd; v = nextOfEntry[v]) {
             SourceWord& same = lattice_[v];
             // The word itself, first, takes its merge without a comparison.
@@ -500,7 +516,7 @@ void DefinitionExpansion::expand_word_definitions(std::uint16_t kindMask, int fr
                  !SameText(same.surface, word.surface) || !SameText(same.category, word.category)))
                 continue;
             same.mark = static_cast<std::uint8_t>(record.mark);
-            same.tw_text = source;
+            same.tw_text = kept;
             same.tw_count = lines;
             // The key's surface ends at byte 39: a field without a NUL is
             // not the text the form was read from.

@@ -156,6 +156,9 @@ class DefinitionExpansion {
     // A fresh table when the dictionaries changed or it is full; called before
     // the merges of an expansion are looked up.
     void PrepareMerges();
+    // The words' target texts may lie in the merges, which are about to go:
+    // they are copied to the lattice's own texts first.
+    void KeepTargetTextsApart();
     // Starts the reads of the entries held by the slots of these hashes.
     void PrefetchMerges(std::span<const std::uint64_t> hashes) const;
     // Three quarters full at most: a small table, so that with the merges a
@@ -235,6 +238,8 @@ class DefinitionExpansion {
     std::size_t mergeLinesUsed_ = 0;
     bool slotsUsed_ = false;
     std::array<WordNote, kMaxSourceWords> notes_{};
+    // Words view these texts: a string moved as the vector grows keeps its
+    // buffer, as every one is longer than a short string's.
     std::vector<std::string> longTargetWords_;
     SharedTexts sharedTexts_;
     // What a merge reads into and writes, kept so that their buffers serve

@@ -40,7 +40,7 @@ int KatakanaEstimation::AddLettersWord(int first, int last, const std::string& e
     word.start = static_cast<std::uint8_t>(first + 1);
     word.length = static_cast<std::uint8_t>(last - first + 1);
     word.word_flags = sentence_.Flags(first);
-    word.tw_text = english + "\tnud\n";
+    lattice_.SetTargetText(word, english + "\tnud\n");
     std::memcpy(word.category, kAlphaUnknown.data(), kAlphaUnknown.size() + 1);
     std::strcpy(word.pos, "MUD");
     std::strcpy(word.conj, "nil");

@@ -52,7 +52,7 @@ int register_leading_alnum_run(SourceWordRegistration& registration, SourceWordL
     const int before = lattice.count() - registered;  // the new words are the last records
     const int after = 1 + length;
     for (int w = before; w < lattice.count(); ++w) {
-        lattice[w].tw_text = ascii + "\tna,X\n";
+        lattice.SetTargetText(lattice[w], ascii + "\tna,X\n");
         for (int x = 1; x < before; ++x) {
             if ((lattice[x].Live() || x == lattice.end()) && lattice[x].start == after)
                 lattice.swlist_link(w, x);

@@ -27,15 +27,21 @@ class MorphAnalysis : public ::testing::Test {
         const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
         tables_ = new BunsetsuTables;
         ASSERT_EQ(tables_->load_bunsetsu_dic(folder), 0);
+        dictionaries_ = new TranslationDictionaries(Options());
+        ASSERT_EQ(OpenDictionaries(*dictionaries_), 0);
+    }
+    static DictionaryOptions Options() {
         DictionaryOptions options;
         options.setting = [](std::string_view name) -> std::optional<std::string> {
             if (name == "DICT_COMM_OPTIONAL") return "jecom2/jecom3/jecom4/jecom5/jename";
             return std::nullopt;
         };
-        dictionaries_ = new TranslationDictionaries(options);
-        ASSERT_EQ(dictionaries_->open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
-                                                       std::nullopt, std::nullopt, nullptr),
-                  0);
+        return options;
+    }
+    static int OpenDictionaries(TranslationDictionaries& dictionaries) {
+        const std::string folder = std::string(ZT_BINARY_DIR) + "/share/ztpro/je/";
+        return dictionaries.open_translation_dics(folder + "jefzk.dic", folder + "jecom.dic",
+                                                  std::nullopt, std::nullopt, nullptr);
     }
     static void TearDownTestSuite() {
         delete dictionaries_;
@@ -366,7 +372,7 @@ TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
         forms.set_word_form_properties(1);
         std::string form;
         if (prop_get(*area, lattice[w].props, "swfrm", form) != 0) form = "none";
-        return std::make_pair(lattice[w].tw_text, form);
+        return std::make_pair(std::string(lattice[w].tw_text), form);
     };
     const std::int32_t itself = analyzer_.Lattice()[found].entry_ref;
     const std::int32_t unreadable = 3 << 22 | 1;  // no user dictionary is open
@@ -380,6 +386,31 @@ TEST_F(MorphAnalysis, KeptMergesAreToldApartByTheirWholeKey) {
     EXPECT_EQ(expand("漢字漢字漢字", unreadable).first, "");
     EXPECT_EQ(expand("漢字漢字漢字", 0), kanji);
     EXPECT_EQ(expand("漢字漢字漢カ", itself).second, "other");
+}
+
+// The words of a sentence keep their English when the merges they took it
+// from go (the dictionaries reopened) before the sentence's later words are
+// expanded.
+TEST_F(MorphAnalysis, TargetTextsOutlastTheMergesTheyWereTakenFrom) {
+    TranslationDictionaries dictionaries(Options());
+    ASSERT_EQ(OpenDictionaries(dictionaries), 0);
+    ExpansionPasses passes(dictionaries, *tables_);
+    auto& [area, sets, lattice, sentence, expansion, forms] = passes;
+    const auto english = [&](int w) { return std::string(lattice[w].tw_text); };
+    const int kanji = DictionaryWord("漢字");
+    ASSERT_GE(kanji, 0);
+    const int first = AppendCopy(lattice, kanji, "漢字");
+    expansion.expand_word_definitions(kKindMask);
+    const std::string kanjiEnglish = english(first);
+    ASSERT_NE(kanjiEnglish.find("kanji"), std::string::npos) << kanjiEnglish;
+    dictionaries.close_translation_dics();
+    ASSERT_EQ(OpenDictionaries(dictionaries), 0);
+    const int school = DictionaryWord("学校");
+    ASSERT_GE(school, 0);
+    const int second = AppendCopy(lattice, school, "学校");
+    expansion.expand_word_definitions(kKindMask, second);
+    EXPECT_NE(english(second).find("school"), std::string::npos) << english(second);
+    EXPECT_EQ(english(first), kanjiEnglish);
 }
 
 TEST_F(MorphAnalysis, WordsGivenTheirFormWithTheirEntryEndAsTheFormPassLeavesThem) {
@@ -727,7 +758,7 @@ TEST(MorphAnalysisOwnDictionaries, LongTranslationsKeepWholeLinesWithinTheField)
     ASSERT_EQ(analyzer.morph_analyze(0, kKindMask), 0);
     const auto path = analyzer.BestSegmentation();
     ASSERT_EQ(path.size(), 1u);
-    const std::string& text = analyzer.Lattice()[path[0]].tw_text;
+    const std::string_view text = analyzer.Lattice()[path[0]].tw_text;
     EXPECT_LT(text.size(), 600u);
     EXPECT_GT(text.size(), 500u);
     EXPECT_EQ(text.back(), '\n');
@@ -768,7 +799,7 @@ TEST_F(MorphAnalysis, TranslationsFollowAUserDictionaryReload) {
             return "failed";
         for (const int w : analyzer.BestSegmentation()) {
             if (Utf8(analyzer.Lattice()[w].surface) == "ズィッパラ")
-                return analyzer.Lattice()[w].tw_text;
+                return std::string(analyzer.Lattice()[w].tw_text);
         }
         return "none";
     };
@@ -888,7 +919,7 @@ TEST_F(MorphAnalysis, AddressNodesAreHandedOverBeforeTheirWord) {
     for (const int w : analyzer_.BestSegmentation()) {
         const SourceWord& word = analyzer_.Lattice()[w];
         links.order.push_back(static_cast<int>(links.nodes.size()));
-        links.nodes.push_back({word.start, word.word_flags, word.surface, word.tw_text});
+        links.nodes.push_back({word.start, word.word_flags, word.surface, std::string(word.tw_text)});
     }
     ASSERT_EQ(analyzer_.twlink_build(links), 0);
     std::string order;
@@ -956,7 +987,8 @@ TEST_F(MorphAnalysis, AHeadingOfLettersDigitsAndSpacesIsOneWord) {
         for (const int w : analyzer_.BestSegmentation()) {
             const SourceWord& word = analyzer_.Lattice()[w];
             words +=
-                Utf8(word.surface) + "=" + word.tw_text.substr(0, word.tw_text.find('\t')) + "|";
+                Utf8(word.surface) + "=" +
+                std::string(word.tw_text.substr(0, word.tw_text.find('\t'))) + "|";
         }
         return words;
     };
@@ -972,7 +1004,7 @@ TEST_F(MorphAnalysis, AHeadingOfLettersDigitsAndSpacesIsOneWord) {
 }
 
 std::string English(const SourceWord& word) {
-    return word.tw_text.substr(0, word.tw_text.find('\t'));
+    return std::string(word.tw_text.substr(0, word.tw_text.find('\t')));
 }
 
 TEST_F(MorphAnalysis, PlaceNamesOfAnAddressAreFoundInLaterSentences) {

@@ -187,7 +187,7 @@ int NameNumberRules::join_symbol_runs() {
                     text += separator.ascii[0] == '-' ? "\tnam,CX\x02"
                                                         "c\n"
                                                       : "\tnam,CX\n";
-                    symbol.tw_text = text;
+                    lattice_.SetTargetText(symbol, text);
                     std::strcpy(symbol.pos, "ZKK");
                     symbol.entry_ref = 0;
                 }

@@ -92,7 +92,7 @@ int NumberJoinRules::JoinNumber(const std::vector<int>& parts, std::string_view 
         parts, [this](std::uint16_t ch) { return tables_.IsKanjiNumeral(ch); });
     if (word < 0) return -1;
     SourceWord& number = lattice_[word];
-    number.tw_text = EnglishNumberText(tables_)(text);
+    lattice_.SetTargetText(number, EnglishNumberText(tables_)(text));
     number.tw_count = -1;
     number.tw_refs.fill(-1);
     number.entry_ref = 0;
@@ -237,7 +237,7 @@ void NumberJoinRules::join_number_expressions() {
                 if (text.empty() || left.tw_text.starts_with(text) ||
                     text.size() + left.tw_text.size() > kMaxTargetText)
                     continue;
-                left.tw_text = text + left.tw_text;
+                lattice_.SetTargetText(left, text + std::string(left.tw_text));
             }
         }
     }

@@ -100,7 +100,7 @@ TEST_F(NumberJoin, RangeGivesItsUnitToTheLeftNumber) {
     };
     for (const auto& c : cases) {
         const auto words = build_.Chain({{c.left, "数字"}, {"〜", "記号"}, {c.right, "数字"}});
-        lattice_[words[0]].tw_text = c.own;
+        lattice_.SetTargetText(lattice_[words[0]], c.own);
         rules_.join_number_expressions();
         EXPECT_EQ(lattice_[words[0]].tw_text, c.text) << c.left << c.right;
         EXPECT_EQ(lattice_[words[0]].length, Euc(c.left).size() / 2);

@@ -543,7 +543,7 @@ void PlaceNameAnalysis::FillUserWordNodes() {
         block.english = BlockEnglish(block);
         if (block.word >= 0 && block.word < lattice_.count() && lattice_[block.word].Live() &&
             lattice_[block.word].start == block.start)
-            lattice_[block.word].tw_text = block.english + kAddressTail;
+            lattice_.SetTargetText(lattice_[block.word], block.english + kAddressTail);
     }
 }
 
@@ -639,7 +639,7 @@ int PlaceNameAnalysis::address_to_swlist(AddressBlock& block) {
         SourceWord& word = lattice_[w];
         std::strcpy(word.pos, "MKY");
         word.word_flags |= kCharAddress;
-        word.tw_text = block.english + kAddressTail;
+        lattice_.SetTargetText(word, block.english + kAddressTail);
         word.tw_count = 1;
         lattice_.Connection(w).conn_kind = '1';
         for (int x = 1; x < before; ++x) {

@@ -40,7 +40,7 @@ void ProperNounWords::TakeListedText(SourceWord& word, const ProperNoun& noun) {
         if (text.size() + line.size() + 1 >= ProperNoun::kTextBytes) break;
         text.append(line).push_back('\n');
     }
-    word.tw_text = std::move(text);
+    lattice_.SetTargetText(word, text);
 }
 
 ProperNounWords::Presence ProperNounWords::Examine(int p, const ProperNoun& noun) {
@@ -111,7 +111,7 @@ int ProperNounWords::prlist_add_word(int p, const ProperNoun& noun) {
     // records would all be alike: one word for the name.
     lattice_.TruncateTo(w + 1);
     SourceWord& added = lattice_[w];
-    added.tw_text = noun.text;
+    lattice_.SetTargetText(added, noun.text);
     CopyText(added.pos, sizeof added.pos, noun.pos);
     added.props = -1;
     const int end = added.End();

@@ -34,7 +34,7 @@ class ProperNounWords {
     // What the lattice holds at `p` of the listed name's kind; a word of
     // equal length takes the listed English.
     Presence Examine(int p, const ProperNoun& noun);
-    static void TakeListedText(SourceWord& word, const ProperNoun& noun);
+    void TakeListedText(SourceWord& word, const ProperNoun& noun);
     // >= 0 done, -1 failure.
     int prlist_add_word(int p, const ProperNoun& noun);
     // A "両未" word over characters a..b, linked to the words after it: the

@@ -43,7 +43,20 @@ int non_katakana_count(std::string_view text) {
     return count;
 }
 
+void SentenceTexts::NextBlock(std::size_t bytes) {
+    while (++block_ < blocks_.size() && blocks_[block_].size < bytes) {
+    }
+    if (block_ >= blocks_.size()) {
+        block_ = blocks_.size();
+        const std::size_t size = std::max(bytes, kBlockBytes);
+        blocks_.push_back({std::make_unique<char[]>(size), size});
+    }
+    next_ = blocks_[block_].bytes.get();
+    room_ = blocks_[block_].size;
+}
+
 void SourceWordLattice::Reset() {
+    texts_.Clear();
     count_ = 0;
     linksChanged_ = true;
     end_ = kNoEnd;

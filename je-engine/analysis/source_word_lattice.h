@@ -10,10 +10,12 @@
 #include <cstring>
 #include <functional>
 #include <iostream>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <vector>
 
 #include "je-engine/analysis/euc_char.h"
 
@@ -170,8 +172,8 @@ class LinkList {
     std::uint8_t size_ = 0;
 };
 
-// A record's fields but its target text, which a fresh record takes and
-// compaction moves in one block.
+// A record's fields but its target text, which a fresh record takes in one
+// block.
 struct SourceWordFields {
     std::int32_t entry_ref = 0;
     std::uint8_t start = 0;
@@ -201,7 +203,50 @@ struct SourceWordFields {
 static_assert(std::is_trivially_copyable_v<SourceWordFields>);
 
 struct SourceWord : SourceWordFields {
-    std::string tw_text;
+    // Kept by the lattice until it is reset (SetTargetText), so that records
+    // copy and move as plain bytes and a fresh one writes no text buffer.
+    std::string_view tw_text;
+    // The record keeps its size: a multiple of 8 that is not a power of two
+    // spreads the records over the cache sets.
+    char padding_[16] = {};
+};
+
+static_assert(std::is_trivially_copyable_v<SourceWord> && sizeof(SourceWord) == 232);
+
+// The target texts of one sentence's words, each copied once and kept in
+// blocks until Clear: a block is reused sentence after sentence, so that
+// its memory stays warm.
+class SentenceTexts {
+  public:
+    std::string_view Keep(std::string_view text) {
+        if (text.size() > room_) NextBlock(text.size());
+        char* const at = next_;
+        // An empty text may have no bytes to copy from.
+        if (!text.empty()) std::memcpy(at, text.data(), text.size());
+        next_ += text.size();
+        room_ -= text.size();
+        return {at, text.size()};
+    }
+    // Every text kept so far goes; the blocks stay.
+    void Clear() {
+        block_ = 0;
+        next_ = blocks_.empty() ? nullptr : blocks_[0].bytes.get();
+        room_ = blocks_.empty() ? 0 : blocks_[0].size;
+    }
+
+  private:
+    static constexpr std::size_t kBlockBytes = 32 * 1024;
+    struct Block {
+        std::unique_ptr<char[]> bytes;
+        std::size_t size = 0;
+    };
+    // Moves on to the next block that holds `bytes`, made when none does.
+    void NextBlock(std::size_t bytes);
+
+    std::vector<Block> blocks_;
+    std::size_t block_ = 0;  // the block next_ lies in, when there is one
+    char* next_ = nullptr;
+    std::size_t room_ = 0;
 };
 
 struct SourceWordConnection {
@@ -287,6 +332,10 @@ class SourceWordLattice {
         connection.attr = 0;
         return AppendFields();
     }
+    // A copy of `text` that stays until the next Reset.
+    std::string_view KeepText(std::string_view text) { return texts_.Keep(text); }
+    // Gives a record of this lattice a copy of `text` as its target text.
+    void SetTargetText(SourceWord& word, std::string_view text) { word.tw_text = texts_.Keep(text); }
     // Drops the records from `count` on (a registration taken back).
     void TruncateTo(int count);
     // Marks the records appended from now on. A registration into a full
@@ -346,11 +395,10 @@ class SourceWordLattice {
   private:
     // Append of the record, its connection set.
     int AppendFields() {
-        // The fields copied from a fresh record in one block; the target text
-        // keeps its buffer: nearly every word gets one.
+        // The fields copied from a fresh record in one block.
         SourceWord& word = words_[count_];
         static_cast<SourceWordFields&>(word) = kFreshFields;
-        word.tw_text.clear();
+        word.tw_text = {};
         serials_[count_] = nextSerial_++;
         linksChanged_ = true;
         return count_++;
@@ -371,6 +419,7 @@ class SourceWordLattice {
     bool verbose_;
     std::ostream& out_;
     std::array<SourceWord, kMaxSourceWords> words_;
+    SentenceTexts texts_;
     std::array<SourceWordConnection, kMaxSourceWords> connections_;
     // Serial number of each record, rising with the index.
     std::array<std::uint64_t, kMaxSourceWords> serials_{};

@@ -220,6 +220,30 @@ TEST_F(LatticeFixture, ACompactionThatTakesNoLinkOutKeepsThePrunedLattice) {
     EXPECT_EQ(lattice_[2].succ[0], 3);  // old 3 -> old 4
 }
 
+// Target texts outlast the texts they were copied from and every block
+// filled after them, the sentence through; a reset sentence reuses the room.
+TEST_F(LatticeFixture, TargetTextsStayUntilTheNextSentence) {
+    for (int sentence = 0; sentence < 2; ++sentence) {
+        std::vector<std::pair<int, std::string>> given;
+        // Short texts past the first block, one longer than a block, then more.
+        for (const std::size_t bytes : {std::size_t{700}, std::size_t{100000}, std::size_t{3}}) {
+            for (int k = 0; k < 60 && !lattice_.Full(); ++k) {
+                const int w = Add(1);
+                std::string text(bytes, static_cast<char>('a' + (w + sentence) % 26));
+                text += std::to_string(w);
+                lattice_.SetTargetText(lattice_[w], text);
+                given.emplace_back(w, text);
+            }
+        }
+        lattice_[1].tw_text = lattice_[2].tw_text;  // a record shares another's text
+        given[0].second = given[1].second;
+        lattice_.swlist_compact();  // moves no record: none was deleted
+        for (const auto& [w, text] : given) EXPECT_EQ(lattice_[w].tw_text, text) << w;
+        lattice_.Reset();
+        EXPECT_TRUE(lattice_[0].tw_text.empty());
+    }
+}
+
 TEST(SourceWordLattice, DeadEndRemovalFindsEveryPositionUncovered) {
     struct Case {
         std::vector<std::pair<int, int>> words;  // start, length

@@ -283,7 +283,7 @@ int UnknownWordRules::join_parenthesized_katakana() {
         SourceWord& item = lattice_[joined];
         std::snprintf(item.pos, sizeof item.pos, "MNT");
         std::snprintf(item.category, sizeof item.category, "%s", kNotAnItem.data());
-        item.tw_text.clear();
+        item.tw_text = {};
         item.tw_count = -1;
         item.tw_refs.fill(-1);
         item.entry_ref = 0;
@@ -369,7 +369,7 @@ void UnknownWordRules::regroup_edge_digits() {
             // Neither is the dictionary word it was copied from.
             for (SourceWord* w : {&d, &part}) {
                 w->entry_ref = 0;
-                w->tw_text.clear();
+                w->tw_text = {};
                 w->tw_count = -1;
             }
             for (int p = 0; p < lattice_[a].pred.size(); ++p)

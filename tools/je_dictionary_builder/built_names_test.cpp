@@ -39,7 +39,7 @@ TEST(BuiltNames, UsualSpellingOfEachName) {
         for (int w = 1; w < lattice.count(); ++w) {
             if (lattice[w].Live() && Utf8(lattice[w].surface) == surface &&
                 Utf8(lattice[w].category) == category)
-                return lattice[w].tw_text.substr(0, lattice[w].tw_text.find('\t'));
+                return std::string(lattice[w].tw_text.substr(0, lattice[w].tw_text.find('\t')));
         }
         return "none";
     };
