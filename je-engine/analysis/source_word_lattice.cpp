@@ -151,6 +151,13 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     // counts. One with a higher index, counted already, makes the counts
     // start again.
     bool recount = false;
+    // Whether a prune may find a word to remove. A deletion here takes a
+    // word without successors out of its predecessors' lists alone, and a
+    // predecessor left with none goes too, unless it starts before `from`:
+    // the words kept have the predecessors they had, and successors, if
+    // they start at or after `from` and the end is known. A word kept may
+    // be deleted after it was looked at, which only makes the answer yes.
+    bool mayPrune = end_ == kNoEnd;
     for (int w = count_ - 1; w >= 1; --w) {
         const SourceWord& word = words_[w];
         if (w == end_ || !word.Live()) continue;
@@ -158,9 +165,11 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
             recount = swlist_delete(0, w, from) > w || recount;
             continue;
         }
+        mayPrune = mayPrune || word.pred.size() == 0 || word.start < from;
         if (sweep) note(word);
     }
     DropDeletedTail();
+    if (!mayPrune) linksChanged_ = false;
     if (!sweep) return 0;
     if (recount) {
         clear();
