@@ -245,17 +245,19 @@ int SourceWordLattice::swlist_compact() {
     // dead. Without that the live words and their links stay as they were,
     // and so does whether a prune would find one.
     bool linkLeft = false;
-    const auto renumber = [&](int w) {
-        linkLeft = words_[w].succ.renumber(map, bound) || linkLeft;
-        linkLeft = words_[w].pred.renumber(map, bound) || linkLeft;
+    const auto renumber = [&](int w, std::uint8_t from) {
+        linkLeft = words_[w].succ.renumber(map, from) || linkLeft;
+        linkLeft = words_[w].pred.renumber(map, from) || linkLeft;
     };
     // The records below the first deleted one stay where they are; those
-    // kept after it move down.
-    for (int w = 0; w < firstDeleted; ++w) renumber(w);
+    // kept after it move down. Their neighbours are mostly near them, past
+    // the bound too: their lists are mapped whole, without looking for the
+    // first index past it.
+    for (int w = 0; w < firstDeleted; ++w) renumber(w, bound);
     for (int w = firstDeleted; w < count; ++w) {
         const int to = moved[w];
         if (to == kLinkEnd) continue;
-        renumber(w);
+        renumber(w, 0);
         words_[to] = std::move(words_[w]);
         connections_[to] = connections_[w];
         serials_[to] = serials_[w];
