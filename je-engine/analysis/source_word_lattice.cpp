@@ -157,11 +157,13 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     // the words kept have the predecessors they had, and successors, if
     // they start at or after `from` and the end is known. A word kept may
     // be deleted after it was looked at, which only makes the answer yes.
-    bool mayPrune = end_ == kNoEnd;
+    // The end is read once: a deletion keeps it where it is.
+    const int end = end_;
+    bool mayPrune = end == kNoEnd;
     for (int w = count_ - 1; w >= 1; --w) {
         const SourceWord& word = words_[w];
-        if (w == end_ || !word.Live()) continue;
-        if (word.succ.size() == 0 && word.start >= from && (end_ != kNoEnd || word.End() < to)) {
+        if (w == end || !word.Live()) continue;
+        if (word.succ.size() == 0 && word.start >= from && (end != kNoEnd || word.End() < to)) {
             recount = swlist_delete(0, w, from) > w || recount;
             continue;
         }
