@@ -138,9 +138,9 @@ int KanjiNameRules::resolve_kanji_names(const NameNumberRules::NamesSeen* names)
     int w = 1;
     // Most records are of other categories: while the list holds, the walk
     // reads only the names'. A dropped name's reading is a record added
-    // after the list's; only one registered into a full table, which
-    // compacts it, leaves the list behind: the walk goes on over every
-    // record after the name.
+    // after the listed ones (a full table takes none, and is not compacted
+    // for it), so the list still holds after a drop; should it not, the
+    // walk goes on over every record after the name.
     if (names != nullptr && names->Listed(lattice_)) {
         w = names->listedBelow;
         for (int k = 0; k < names->wordCount; ++k) {
