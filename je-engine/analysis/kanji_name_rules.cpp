@@ -16,6 +16,24 @@ constexpr std::string_view kProperNoun = "*\xB8\xC7";        // *固
 // ） ｝ 」 〕 】 』 ］ 〉 》 ・: a given name may stand before them.
 constexpr std::uint16_t kAfterGivenName[] = {0xA1CB, 0xA1D1, 0xA1D7, 0xA1CD, 0xA1DB,
                                              0xA1D9, 0xA1CF, 0xA1D3, 0xA1D5, 0xA1A6};
+// Asked of the character after most given names: the set as bits of the
+// characters' second bytes, all of them of the one row.
+constexpr std::uint8_t kAfterGivenNameRow = 0xA1;
+constexpr std::uint8_t kAfterGivenNameLowest = 0xA6;
+constexpr std::uint64_t kAfterGivenNameBits = [] {
+    std::uint64_t bits = 0;
+    for (const std::uint16_t ch : kAfterGivenName) {
+        if (ch >> 8 != kAfterGivenNameRow || (ch & 0xFF) < kAfterGivenNameLowest ||
+            (ch & 0xFF) - kAfterGivenNameLowest >= 64)
+            throw "a character the bits cannot hold";
+        bits |= std::uint64_t{1} << ((ch & 0xFF) - kAfterGivenNameLowest);
+    }
+    return bits;
+}();
+bool StandsAfterGivenName(std::uint16_t ch) {
+    const unsigned bit = (ch & 0xFFu) - kAfterGivenNameLowest;
+    return ch >> 8 == kAfterGivenNameRow && bit < 64 && (kAfterGivenNameBits >> bit & 1) != 0;
+}
 constexpr std::int16_t kSuffixLeftCode = 158;
 constexpr std::int16_t kSuffixRightCode = 275;
 
@@ -70,11 +88,8 @@ class LastSetAnswer {
     if (kPunctuation.MatchesField(next.category)) return true;
     // A surface of one character: two bytes, then its end.
     if (FieldIs(word.category, kGivenName) && next.surface[0] != 0 && next.surface[1] != 0 &&
-        next.surface[2] == 0) {
-        for (const std::uint16_t ch : kAfterGivenName) {
-            if (EucCode(next.surface, 0) == ch) return true;
-        }
-    }
+        next.surface[2] == 0 && StandsAfterGivenName(EucCode(next.surface, 0)))
+        return true;
     return KanjiOrKana(word.End() - 1);
 }
 
@@ -106,7 +121,6 @@ bool KanjiNameRules::NeighboursLinked(const LinkList& pred, const LinkList& succ
 
 int KanjiNameRules::resolve_kanji_names(const NameNumberRules::NamesSeen* names) {
     LastSetAnswer hidden;
-    bool dropped = false;
     const auto resolve = [&](int w) {
         const SourceWord& word = lattice_[w];
         // The property look-up costs most, and few names fail the others.
@@ -119,19 +133,20 @@ int KanjiNameRules::resolve_kanji_names(const NameNumberRules::NamesSeen* names)
         if (!hidden.Of(word.props, lattice_.count(),
                        [&] { return properties_.Has(w, "subcats", "wkjm"); }))
             return 0;
-        dropped = true;
         return DropName(w);
     };
     int w = 1;
     // Most records are of other categories: while the list holds, the walk
-    // reads only the names'. A dropped name changes the table: the walk goes
-    // on over every record after it.
+    // reads only the names'. A dropped name's reading is a record added
+    // after the listed ones (a full table takes none, and is not compacted
+    // for it), so the list still holds after a drop; should it not, the
+    // walk goes on over every record after the name.
     if (names != nullptr && names->Listed(lattice_)) {
         w = names->listedBelow;
         for (int k = 0; k < names->wordCount; ++k) {
             const int listed = names->words[k];
             if (const int result = resolve(listed); result != 0) return result;
-            if (dropped) {
+            if (!names->Listed(lattice_)) {
                 w = listed + 1;
                 break;
             }

@@ -87,6 +87,19 @@ TEST_F(KanjiNames, NamesListedBeforeTheTableChangedAreAllMet) {
     }
 }
 
+// A drop adds a reading after the listed records: the names listed after
+// the dropped one are still met, and so is one added after the list.
+TEST_F(KanjiNames, EveryListedNameIsMetAfterADrop) {
+    const auto words = build_.Chain({{"「", "記号"}, {"田中", "姓固"}, {"は", "助"}, {"「", "記号"},
+                                     {"山田", "姓固"}, {"は", "助"}});
+    NameNumberRules names{lattice_, sentence_};
+    names.mark_name_connections(properties_);
+    const int added = build_.Beside(words[4], words[4], {"山田", "姓固"});
+    for (const int name : {words[1], words[4], added}) Mark(name, "wkjm");
+    ASSERT_EQ(rules_.resolve_kanji_names(&names.Names()), 0);
+    for (const int name : {words[1], words[4], added}) EXPECT_FALSE(lattice_[name].Live()) << name;
+}
+
 TEST_F(KanjiNames, DroppedNameTakesAWordLeftWithoutLinksWithIt) {
     // A longer word over the name: no undefined word takes its place, and
     // the word after it keeps no predecessor.

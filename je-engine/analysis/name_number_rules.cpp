@@ -46,10 +46,12 @@ void NameNumberRules::mark_name_connections(const LatticeProperties& properties)
     const int count = lattice.count();
     names_.listedBelow = count;
     names_.lastSerial = lattice.Serial(count - 1);
+    const std::uint16_t given = LeadPair(kGivenName.data());
+    const std::uint16_t surname = LeadPair(kSurname.data());
     for (int w = 1; w < count; ++w) {
         const auto& category = lattice[w].category;
-        // Both name categories begin with a byte most categories lack.
-        if (category[0] != kGivenName[0] && category[0] != kSurname[0]) continue;
+        if (const std::uint16_t lead = LeadPair(category); lead != given && lead != surname)
+            continue;
         // Taken by index: listed in order.
         if (FieldIs(category, kGivenName)) {
             names_.words[names_.wordCount++] = static_cast<std::uint8_t>(w);

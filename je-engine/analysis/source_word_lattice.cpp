@@ -164,16 +164,27 @@ int SourceWordLattice::swlist_remove_dead_ends(int from, int to) {
     // counts. One with a higher index, counted already, makes the counts
     // start again.
     bool recount = false;
+    // Whether a prune may find a word to remove. A deletion here takes a
+    // word without successors out of its predecessors' lists alone, and a
+    // predecessor left with none goes too, unless it starts before `from`:
+    // the words kept have the predecessors they had, and successors, if
+    // they start at or after `from` and the end is known. A word kept may
+    // be deleted after it was looked at, which only makes the answer yes.
+    // The end is read once: a deletion keeps it where it is.
+    const int end = end_;
+    bool mayPrune = end == kNoEnd;
     for (int w = count_ - 1; w >= 1; --w) {
         const SourceWord& word = words_[w];
-        if (w == end_ || !word.Live()) continue;
-        if (word.succ.size() == 0 && word.start >= from && (end_ != kNoEnd || word.End() < to)) {
+        if (w == end || !word.Live()) continue;
+        if (word.succ.size() == 0 && word.start >= from && (end != kNoEnd || word.End() < to)) {
             recount = swlist_delete(0, w, from) > w || recount;
             continue;
         }
+        mayPrune = mayPrune || word.pred.size() == 0 || word.start < from;
         if (sweep) note(word);
     }
     DropDeletedTail();
+    if (!mayPrune) linksChanged_ = false;
     if (!sweep) return 0;
     if (recount) {
         clear();
@@ -249,17 +260,19 @@ int SourceWordLattice::swlist_compact() {
     // dead. Without that the live words and their links stay as they were,
     // and so does whether a prune would find one.
     bool linkLeft = false;
-    const auto renumber = [&](int w) {
-        linkLeft = words_[w].succ.renumber(map, bound) || linkLeft;
-        linkLeft = words_[w].pred.renumber(map, bound) || linkLeft;
+    const auto renumber = [&](int w, std::uint8_t from) {
+        linkLeft = words_[w].succ.renumber(map, from) || linkLeft;
+        linkLeft = words_[w].pred.renumber(map, from) || linkLeft;
     };
     // The records below the first deleted one stay where they are; those
-    // kept after it move down.
-    for (int w = 0; w < firstDeleted; ++w) renumber(w);
+    // kept after it move down. Their neighbours are mostly near them, past
+    // the bound too: their lists are mapped whole, without looking for the
+    // first index past it.
+    for (int w = 0; w < firstDeleted; ++w) renumber(w, bound);
     for (int w = firstDeleted; w < count; ++w) {
         const int to = moved[w];
         if (to == kLinkEnd) continue;
-        renumber(w);
+        renumber(w, 0);
         words_[to] = std::move(words_[w]);
         connections_[to] = connections_[w];
         serials_[to] = serials_[w];

@@ -266,6 +266,15 @@ constexpr bool FieldIs(const char (&field)[N], std::string_view text) {
            field[text.size()] == '\0';
 }
 
+// The first two bytes of a text (of two or more bytes, or a field), in one
+// number. A pass looking for words of one category tests them together: a
+// lead byte alone is shared by many categories, and a test that fails only
+// at the second byte is often mispredicted.
+constexpr std::uint16_t LeadPair(const char* text) {
+    return static_cast<std::uint16_t>(static_cast<std::uint8_t>(text[0]) |
+                                      static_cast<std::uint8_t>(text[1]) << 8);
+}
+
 // A marker word stands for something the sentence cutter put in; its
 // surface starts with a control byte (0x01-0x1F or 0x80-0x9F).
 inline bool IsMarkerWord(const SourceWord& word) {

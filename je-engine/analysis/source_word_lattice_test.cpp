@@ -244,6 +244,36 @@ TEST_F(LatticeFixture, TargetTextsStayUntilTheNextSentence) {
     }
 }
 
+// Dead-end removal spares the next prune its scan only when no word it kept
+// can lack a neighbour: a word without a predecessor, or one before `from`
+// left without successors, must still be found.
+TEST_F(LatticeFixture, DeadEndRemovalLeavesThePruneWhatItMayFind) {
+    struct Case {
+        const char* name;
+        int from;
+        std::vector<std::pair<int, int>> links;
+        int left;  // the word the prune must remove, or 0 for none
+    };
+    // 1 and 2 at 1, 3 and 5 at 2, 4 the end at 3; 5 has no successor.
+    const std::vector<Case> cases = {
+        {"a word without a predecessor", 1, {{0, 1}, {1, 3}, {3, 4}, {2, 3}, {2, 5}}, 2},
+        {"a word before from without successors", 2, {{0, 1}, {1, 3}, {3, 4}, {0, 2}, {2, 5}}, 2},
+        {"every word kept linked", 1, {{0, 1}, {1, 3}, {3, 4}, {0, 2}, {2, 3}, {2, 5}}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        lattice_.Reset();
+        Add(1), Add(1), Add(2), Add(3), Add(2);
+        lattice_.SetEnd(4);
+        for (const auto& [from, to] : c.links) lattice_.swlist_link(from, to);
+        ASSERT_EQ(lattice_.swlist_remove_dead_ends(c.from, 3), 0);
+        EXPECT_FALSE(lattice_[5].Live());
+        EXPECT_EQ(lattice_.Pruned(), c.left == 0);
+        ASSERT_EQ(lattice_.lattice_prune(), 0);
+        for (const int w : {1, 2, 3}) EXPECT_EQ(lattice_[w].Live(), w != c.left) << w;
+    }
+}
+
 TEST(SourceWordLattice, DeadEndRemovalFindsEveryPositionUncovered) {
     struct Case {
         std::vector<std::pair<int, int>> words;  // start, length

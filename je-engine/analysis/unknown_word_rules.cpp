@@ -214,8 +214,9 @@ void UnknownWordRules::drop_covered_unknowns() {
 }
 
 void UnknownWordRules::drop_covered_mixed_unknowns() {
+    const std::uint16_t mixed = LeadPair(kMixedUnknown.data());
     for (const SourceWord& word : lattice_.RecordsBelow(lattice_.count())) {
-        if (word.category[0] != kMixedUnknown[0] || !word.Live()) continue;
+        if (LeadPair(word.category) != mixed || !word.Live()) continue;
         const int w = lattice_.IndexOf(word);
         if (w == lattice_.end() || !FieldIs(word.category, kMixedUnknown)) continue;
         if (CoveredBySpan(w, false)) lattice_.swlist_delete(1, w, word.start);
