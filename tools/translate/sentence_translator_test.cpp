@@ -2769,11 +2769,16 @@ TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveMakesTheThingSo) {
 
 // One noun and a phrase of "of" as a title take the whole of the phrase,
 // nouns joined in it too; a clause's verb after the phrase stays its verb.
+// The noun stays a noun where it is also an intransitive verb.
 TEST_F(WholeSentenceGolden, ANounAndItsOfPhraseAsATitleTakeTheWholePhrase) {
     CheckWhole({
         {"Orientation of the line and labels", "行とラベルの方向"},
         {"Unit of fixed width, height or size", "固定幅、高さまたはサイズの単位"},
         {"Download of update completed", "更新のダウンロードが完了しました"},
+        {"Start of line", "行の開始"},
+        {"End of file", "ファイルの終点"},
+        {"End of selection", "選択範囲の終点"},
+        {"Type of object to map to", "マップするオブジェクトの種類"},
     });
 }
 
