@@ -2662,6 +2662,17 @@ TEST_F(WholeSentenceGolden, NotAndAParticipleAfterASubjectSayItWasNotDone) {
     });
 }
 
+// A subject and "not" with an adjective is a message of its own, never a
+// clause after a preposition: the action before the preposition is the
+// subject ("Deleting in merged ranges not possible").
+TEST_F(WholeSentenceGolden, NotAndAnAdjectiveWithoutBeIsNoClauseAfterAPreposition) {
+    CheckWhole({
+        {"Insert into multiple selection not possible", "複数の選択の挿入はできません"},
+        {"Deleting in merged ranges not possible", "結合された範囲の削除はできません"},
+        {"Saving to a network drive not possible", "ネットワークドライブへの保存はできません"},
+    });
+}
+
 // "there is" and a long noun phrase with its infinitive still says the thing
 // exists, above "there" as a place.
 TEST_F(WholeSentenceGolden, ThereIsAndALongNounPhraseSaysItExists) {
