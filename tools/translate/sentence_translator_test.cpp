@@ -2662,6 +2662,15 @@ TEST_F(WholeSentenceGolden, NotAndAParticipleAfterASubjectSayItWasNotDone) {
     });
 }
 
+// "between" takes both nouns joined by "and"; one plural noun stays alone.
+TEST_F(WholeSentenceGolden, BetweenTakesBothNounsJoinedByAnd) {
+    CheckWhole({
+        {"Offset between chart and labels:", "グラフとラベル間のオフセット:"},
+        {"Distance between columns and rows", "列と行間の距離"},
+        {"The distance between the lines", "行間の距離"},
+    });
+}
+
 // A subject and "not" with an adjective is a message of its own, never a
 // clause after a preposition: the action before the preposition is the
 // subject ("Deleting in merged ranges not possible").
