@@ -2662,6 +2662,18 @@ TEST_F(WholeSentenceGolden, NotAndAParticipleAfterASubjectSayItWasNotDone) {
     });
 }
 
+// "when", "while" or "if" with a prepositional phrase, the subject and "be"
+// left out, is a subordinate clause of the state the phrase names.
+TEST_F(WholeSentenceGolden, WhenOrIfWithAPrepositionalPhraseNamesAState) {
+    CheckWhole({
+        {"Show the grid when in edit mode", "編集モードのときグリッドを表示します"},
+        {"Hide the toolbar while in full screen mode", "フル画面モードの間ツールバーを非表示"},
+        {"Use the default value if in doubt", "疑義の場合既定値を使用します"},
+        {"Show the grid when the layer is in edit mode",
+         "レイヤーが編集モードにあるときグリッドを表示します"},
+    });
+}
+
 // "between" takes both nouns joined by "and"; one plural noun stays alone.
 TEST_F(WholeSentenceGolden, BetweenTakesBothNounsJoinedByAnd) {
     CheckWhole({
