@@ -2674,6 +2674,16 @@ TEST_F(WholeSentenceGolden, WhenOrIfWithAPrepositionalPhraseNamesAState) {
     });
 }
 
+// A conjunction and a clause before a colon that ends the line label when
+// what follows applies; a conjunction and a verb keep their own reading.
+TEST_F(WholeSentenceGolden, AClauseAndItsConjunctionBeforeAColonAreALabel) {
+    CheckWhole({
+        {"While space bar is pressed:", "スペースバーが押される間:"},
+        {"If the file exists:", "ファイルが存在する場合:"},
+        {"When rotating:", "回転時:"},
+    });
+}
+
 // "between" takes both nouns joined by "and"; one plural noun stays alone.
 TEST_F(WholeSentenceGolden, BetweenTakesBothNounsJoinedByAnd) {
     CheckWhole({
