@@ -2685,11 +2685,17 @@ TEST_F(WholeSentenceGolden, AClauseAndItsConjunctionBeforeAColonAreALabel) {
 }
 
 // "between" takes both nouns joined by "and"; one plural noun stays alone.
-TEST_F(WholeSentenceGolden, BetweenTakesBothNounsJoinedByAnd) {
+// Any preposition takes the nouns joined by "and" or "or" after it, but not
+// a capitalised word of unknown number ("Updates").
+TEST_F(WholeSentenceGolden, PrepositionsTakeBothNounsJoinedByAndOrOr) {
     CheckWhole({
         {"Offset between chart and labels:", "グラフとラベル間のオフセット:"},
         {"Distance between columns and rows", "列と行間の距離"},
         {"The distance between the lines", "行間の距離"},
+        {"Go to page or object", "ページまたはオブジェクトへ移動"},
+        {"Hint for docks and toolbox:", "ドックとツールボックスのヒント:"},
+        {"The reference to a cell or a range.", "セルまたは範囲への参照。"},
+        {"Check for Updates", "更新の確認"},
     });
 }
 
