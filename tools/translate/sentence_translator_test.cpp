@@ -2685,8 +2685,8 @@ TEST_F(WholeSentenceGolden, AClauseAndItsConjunctionBeforeAColonAreALabel) {
 }
 
 // "between" takes both nouns joined by "and"; one plural noun stays alone.
-// Any preposition takes the nouns joined by "and" or "or" after it, but not
-// a capitalised word of unknown number ("Updates").
+// Any preposition takes the nouns joined by "and" or "or" after it; a
+// capitalised plural alone keeps its dictionary reading ("Updates").
 TEST_F(WholeSentenceGolden, PrepositionsTakeBothNounsJoinedByAndOrOr) {
     CheckWhole({
         {"Offset between chart and labels:", "グラフとラベル間のオフセット:"},
