@@ -2826,6 +2826,8 @@ TEST_F(WholeSentenceGolden, ANounAndItsOfPhraseAsATitleTakeTheWholePhrase) {
         {"Start of line", "行の開始"},
         {"End of file", "ファイルの終点"},
         {"End of selection", "選択範囲の終点"},
+        {"End of file:", "ファイルの終点:"},
+        {"Download of update completed:", "更新のダウンロードは完了しました:"},
         {"Type of object to map to", "マップするオブジェクトの種類"},
     });
 }
