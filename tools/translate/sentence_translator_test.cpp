@@ -2662,6 +2662,54 @@ TEST_F(WholeSentenceGolden, NotAndAParticipleAfterASubjectSayItWasNotDone) {
     });
 }
 
+// "when", "while" or "if" with a prepositional phrase, the subject and "be"
+// left out, is a subordinate clause of the state the phrase names.
+TEST_F(WholeSentenceGolden, WhenOrIfWithAPrepositionalPhraseNamesAState) {
+    CheckWhole({
+        {"Show the grid when in edit mode", "編集モードのときグリッドを表示します"},
+        {"Hide the toolbar while in full screen mode", "フル画面モードの間ツールバーを非表示"},
+        {"Use the default value if in doubt", "疑義の場合既定値を使用します"},
+        {"Show the grid when the layer is in edit mode",
+         "レイヤーが編集モードにあるときグリッドを表示します"},
+    });
+}
+
+// A conjunction and a clause before a colon that ends the line label when
+// what follows applies; a conjunction and a verb keep their own reading.
+TEST_F(WholeSentenceGolden, AClauseAndItsConjunctionBeforeAColonAreALabel) {
+    CheckWhole({
+        {"While space bar is pressed:", "スペースバーが押される間:"},
+        {"If the file exists:", "ファイルが存在する場合:"},
+        {"When rotating:", "回転時:"},
+    });
+}
+
+// "between" takes both nouns joined by "and"; one plural noun stays alone.
+// Any preposition takes the nouns joined by "and" or "or" after it; a
+// capitalised plural alone keeps its dictionary reading ("Updates").
+TEST_F(WholeSentenceGolden, PrepositionsTakeBothNounsJoinedByAndOrOr) {
+    CheckWhole({
+        {"Offset between chart and labels:", "グラフとラベル間のオフセット:"},
+        {"Distance between columns and rows", "列と行間の距離"},
+        {"The distance between the lines", "行間の距離"},
+        {"Go to page or object", "ページまたはオブジェクトへ移動"},
+        {"Hint for docks and toolbox:", "ドックとツールボックスのヒント:"},
+        {"The reference to a cell or a range.", "セルまたは範囲への参照。"},
+        {"Check for Updates", "更新の確認"},
+    });
+}
+
+// A subject and "not" with an adjective is a message of its own, never a
+// clause after a preposition: the action before the preposition is the
+// subject ("Deleting in merged ranges not possible").
+TEST_F(WholeSentenceGolden, NotAndAnAdjectiveWithoutBeIsNoClauseAfterAPreposition) {
+    CheckWhole({
+        {"Insert into multiple selection not possible", "複数の選択の挿入はできません"},
+        {"Deleting in merged ranges not possible", "結合された範囲の削除はできません"},
+        {"Saving to a network drive not possible", "ネットワークドライブへの保存はできません"},
+    });
+}
+
 // "there is" and a long noun phrase with its infinitive still says the thing
 // exists, above "there" as a place.
 TEST_F(WholeSentenceGolden, ThereIsAndALongNounPhraseSaysItExists) {
@@ -2769,11 +2817,18 @@ TEST_F(WholeSentenceGolden, MakeAndAnAdjectiveMakesTheThingSo) {
 
 // One noun and a phrase of "of" as a title take the whole of the phrase,
 // nouns joined in it too; a clause's verb after the phrase stays its verb.
+// The noun stays a noun where it is also an intransitive verb.
 TEST_F(WholeSentenceGolden, ANounAndItsOfPhraseAsATitleTakeTheWholePhrase) {
     CheckWhole({
         {"Orientation of the line and labels", "行とラベルの方向"},
         {"Unit of fixed width, height or size", "固定幅、高さまたはサイズの単位"},
         {"Download of update completed", "更新のダウンロードが完了しました"},
+        {"Start of line", "行の開始"},
+        {"End of file", "ファイルの終点"},
+        {"End of selection", "選択範囲の終点"},
+        {"End of file:", "ファイルの終点:"},
+        {"Download of update completed:", "更新のダウンロードは完了しました:"},
+        {"Type of object to map to", "マップするオブジェクトの種類"},
     });
 }
 
