@@ -6228,3 +6228,12 @@ TEST_F(JapaneseTransferGolden, CouldBeSaysWhatMayBeSo) {
         {"The image could not be saved.", "画像は保存できませんでした。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, EndOrStartOfAThingAsATitleIsItsPlace) {
+    CheckSentences({
+        {"End of page", "ページの終わり"},
+        {"End of file", "ファイルの終わり"},
+        {"Start of line", "行の始まり"},
+        {"The end of the line", "行の終点"},
+    });
+}
