@@ -2333,12 +2333,12 @@ TEST_F(WholeSentenceGolden, ASignedNumberReadsAsTheNumber) {
 }
 
 // "not" and a phrase after a comma at the end of a line says what the thing
-// or the action is not, after the command or the clause.
+// or the action is not: before the command, or after a failure as its reason.
 TEST_F(WholeSentenceGolden, NotAfterACommaAtTheLineEnd) {
     CheckWhole({
-        {"Save the file, not the folder", "ファイルを保存する、フォルダーではない"},
+        {"Save the file, not the folder", "フォルダーではなくファイルを保存する"},
         {"Could not open the file, not a valid image!",
-         "ファイルを開けませんでした、有効な画像ではありません!"},
+         "ファイルを開けませんでした。有効な画像ではありません!"},
         {"Embed the image in the document (not editable in this document)", ""},
     });
 }
@@ -6235,5 +6235,15 @@ TEST_F(JapaneseTransferGolden, EndOrStartOfAThingAsATitleIsItsPlace) {
         {"End of file", "ファイルの終わり"},
         {"Start of line", "行の始まり"},
         {"The end of the line", "行の終点"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, NotAfterACommaGoesBeforeTheAct) {
+    CheckSentences({
+        {"Use spaces, not tabs", "タブではなく空白を使用する"},
+        {"Scroll by lines, not by pages", "ページではなく行でスクロールする"},
+        {"This is a file, not a folder.", "これはフォルダーではなくファイルです。"},
+        {"Cannot open the file, not a directory", "ファイルを開けません。ディレクトリではありません"},
+        {"Save the file, then close it", "ファイルを保存し、それから閉じます"},
     });
 }
