@@ -1834,13 +1834,13 @@ TEST_F(WholeSentenceGolden, QuotationsBeforeAndAfterANoun) {
     });
 }
 
-// A comma and a prepositional phrase or a subordinate clause after a
-// command stay after it.
+// A subordinate clause after a comma and a command stays after it; a
+// prepositional phrase goes before it, the comma after the phrase.
 TEST_F(WholeSentenceGolden, ACommaAndAPhraseAfterACommand) {
     CheckWhole({
         {"Create directory, if it does not exists", "ディレクトリを作成する、存在しない場合"},
         {"Configure extended input devices, such as a graphics tablet",
-         "拡張された入力デバイスを設定する、グラフィックタブレットのような"},
+         "グラフィックタブレットのような、拡張された入力デバイスを設定する"},
     });
 }
 
@@ -6245,5 +6245,15 @@ TEST_F(JapaneseTransferGolden, NotAfterACommaGoesBeforeTheAct) {
         {"This is a file, not a folder.", "これはフォルダーではなくファイルです。"},
         {"Cannot open the file, not a directory", "ファイルを開けません。ディレクトリではありません"},
         {"Save the file, then close it", "ファイルを保存し、それから閉じます"},
+    });
+}
+
+TEST_F(JapaneseTransferGolden, APhraseAfterACommaGoesBeforeTheAct) {
+    CheckSentences({
+        {"Prints the formulas, instead of the results.", "結果の代わりに、式を印刷します。"},
+        {"Configure input devices, such as a graphics tablet",
+         "グラフィックタブレットのような、入力デバイスを設定する"},
+        {"Keep the last measure, for reference", "参照のために、最後の測定を保持する"},
+        {"Save the file, then close it.", "ファイルを保存し、それから閉じます。"},
     });
 }
