@@ -6257,3 +6257,13 @@ TEST_F(JapaneseTransferGolden, APhraseAfterACommaGoesBeforeTheAct) {
         {"Save the file, then close it.", "ファイルを保存し、それから閉じます。"},
     });
 }
+
+TEST_F(JapaneseTransferGolden, NotAndAParticipleAfterANounSaysItIsNotDone) {
+    CheckSentences({
+        {"Argument not defined for zero", "引数はゼロに定義されていません"},
+        {"Document not reverted.", "ドキュメントは戻されていません。"},
+        {"This document is not checked on the server.",
+         "このドキュメントはサーバーに確認されていません。"},
+        {"The user did not save the file.", "ユーザーはファイルを保存しませんでした。"},
+    });
+}
